@@ -1,0 +1,12 @@
+# Fails when a source of the sound engine includes plug-in or UI code.
+file(GLOB_RECURSE files ${ROOT}/processor/*.h ${ROOT}/processor/*.hpp ${ROOT}/processor/*.cpp)
+set(bad "")
+foreach(f IN LISTS files)
+  file(STRINGS ${f} lines REGEX "#[ \t]*include[ \t]*[\"<](wrapperlib|jucequenmarlib|juce_|JuceHeader|aaxshim)")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "The sound engine includes plug-in code:\n${bad}")
+endif()

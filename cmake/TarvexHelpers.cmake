@@ -1,0 +1,20 @@
+# tarvex_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# Builds one GoogleTest executable and registers its cases with CTest. Tests
+# run from their own binary folder; fixtures are found through TARVEX_SOURCE_DIR.
+function(tarvex_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE TARVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# tarvex_glob_sources(<var> <dir>): the .cpp files of a library folder, tests excluded.
+function(tarvex_glob_sources var dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/bench/")
+  set(${var} ${srcs} PARENT_SCOPE)
+endfunction()
