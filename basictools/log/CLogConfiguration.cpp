@@ -1,0 +1,275 @@
+// Reading and applying a log configuration file, and opening the log file.
+
+#include "basictools/log/CLog.h"
+
+#include "basictools/log/LogFileNames.h"
+#include "basictools/stlutils/NumberText.h"
+#include "basictools/stlutils/PathUtils.h"
+
+#include <ctime>
+#include <iostream>
+#include <vector>
+
+namespace Quenmar
+{
+
+namespace
+{
+
+constexpr std::size_t kMaxConfLineLength = 255;
+
+/// Reads the next line, keeping at most maxLength + 1 characters so that an
+/// over-long line is recognised without holding all of it. Line feeds end the
+/// line; carriage returns are dropped wherever they are. False at the end.
+bool ReadBoundedLine(std::istream& in, std::string& line, std::size_t maxLength)
+{
+    line.clear();
+    bool readAny = false;
+    std::istream::int_type c;
+    while ((c = in.get()) != std::istream::traits_type::eof())
+    {
+        readAny = true;
+        const char ch = static_cast<char>(c);
+        if (ch == '\n')
+        {
+            break;
+        }
+        if (ch != '\r' && line.size() <= maxLength)
+        {
+            line += ch;
+        }
+    }
+    return readAny;
+}
+
+bool IsBlankChar(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::vector<std::string> SplitOnBlanks(const std::string& line)
+{
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    while (i < line.size())
+    {
+        while (i < line.size() && IsBlankChar(line[i]))
+        {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlankChar(line[i]))
+        {
+            ++i;
+        }
+        if (i > start)
+        {
+            tokens.emplace_back(line, start, i - start);
+        }
+    }
+    return tokens;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+void Echo(const char* label, const std::string& value)
+{
+    std::cout << label << value << "\n";
+}
+
+} // namespace
+
+LogConf CLog::ReadConfFile(const std::string& path)
+{
+    LogConf conf;
+    long debugAll = 0;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        return conf;
+    }
+    std::string line;
+    while (ReadBoundedLine(file, line, kMaxConfLineLength))
+    {
+        const std::vector<std::string> tokens = SplitOnBlanks(line);
+        if (tokens.empty() || StartsWith(line, "//") || StartsWith(line, "#"))
+        {
+            continue;
+        }
+        if (tokens.size() != 2 || line.size() > kMaxConfLineLength)
+        {
+            if (!StartsWith(tokens.front(), "PERF_"))
+            {
+                std::cout << "## WARNING : this line is ignored as not well-formed "
+                          << line.substr(0, kMaxConfLineLength) << "\n";
+            }
+            continue;
+        }
+        const std::string& key = tokens[0];
+        const std::string& value = tokens[1];
+        if (StartsWith(key, "PERF_"))
+        {
+            continue;
+        }
+        if (key == "OutputFile")
+        {
+            Echo("## OutputFile : ", value);
+            conf.mOutputFile = value;
+        }
+        else if (key == "ExtendedFilename")
+        {
+            Echo("## ExtendedFilename : ", value);
+            if (conf.mLogRotate == 0)
+            {
+                conf.mExtendedFilename = ParseLeadingInt(value) > 0;
+            }
+        }
+        else if (key == "LogRotate")
+        {
+            Echo("## LogRotate : ", value);
+            conf.mLogRotate = ParseLeadingInt(value);
+            if (conf.mLogRotate > 0)
+            {
+                conf.mExtendedFilename = false;
+            }
+        }
+        else if (key == "LogInRelease")
+        {
+            Echo("## LogInRelease : ", value);
+            conf.mLogInRelease = ParseLeadingInt(value) > 0;
+        }
+        else if (key == "LogOutputColors")
+        {
+            Echo("## LogOutputColors : ", value);
+            conf.mLogOutputColors = ParseLeadingInt(value) > 0;
+        }
+        else if (key == "DebugAllFlag")
+        {
+            Echo("## DebugAllFlag : ", value);
+            debugAll = ParseLeadingLong(value).value_or(0);
+        }
+        else if (key == "CsvFormat")
+        {
+            Echo("## CsvFormat : ", value);
+            conf.mCsvFormat = ParseLeadingInt(value) > 0;
+        }
+        else
+        {
+            const int level = debugAll > 0 ? static_cast<int>(LogLevel::Debug) : ParseLevel(value);
+            conf.mCategories.emplace(key, level);
+        }
+    }
+    return conf;
+}
+
+void CLog::LoadConfiguration(const std::string& path, const std::string& outputFileOverride,
+                             bool reportMissing)
+{
+    if (path.empty())
+    {
+        std::cout << "#### Log conf file empty."
+                  << "\n";
+    }
+    else if (!std::ifstream(path, std::ios::binary))
+    {
+        if (reportMissing)
+        {
+            std::cout << "Conf file " << path << " not found."
+                      << "\n";
+        }
+    }
+    else
+    {
+        LogConf conf = ReadConfFile(path);
+        CloseOutputFile();
+        mConf = std::move(conf);
+        mCsvFormat.store(mConf.mCsvFormat);
+        mOutputColors.store(mConf.mLogOutputColors);
+        mConsoleOutput.store(mConf.mLogInRelease);
+        if (mConf.mLogInRelease && !mConsoleAttached)
+        {
+            SetUpConsole();
+        }
+    }
+    if (!outputFileOverride.empty())
+    {
+        mConf.mOutputFile = outputFileOverride;
+    }
+    OpenOutputFile(mConf.mOutputFile, mConf.mExtendedFilename, mConf.mLogRotate);
+}
+
+bool CLog::OpenOutputFile(const std::string& name, bool extendedFileName, int rotationCount)
+{
+    // No name means no file; a file still open stays in use.
+    if (name.empty() || mFile.is_open())
+    {
+        return false;
+    }
+    std::string fileName = name;
+    if (fileName.find_first_of("/\\") == std::string::npos)
+    {
+        std::string desktop;
+        GetKnownFolderPath(Platform::KnownFolder::Desktop, desktop);
+        fileName = desktop + "/" + fileName;
+    }
+
+    if (rotationCount > 0)
+    {
+        const std::string counterFile = InsertLogNumber(fileName, "_N");
+        if (!IsReplaceableCounterFile(counterFile))
+        {
+            std::cout << "#### Log counter file " << counterFile << " is not a log counter: no log file."
+                      << "\n";
+            return false;
+        }
+        long long number = 0;
+        {
+            std::ifstream in(counterFile);
+            long long previous = 0;
+            if (in >> previous)
+            {
+                number = ((previous % rotationCount) + 1 + rotationCount) % rotationCount;
+            }
+        }
+        {
+            std::ofstream out(counterFile, std::ios::trunc);
+            out << number;
+        }
+        fileName = InsertLogNumber(fileName, "_" + std::to_string(number));
+    }
+    else if (extendedFileName)
+    {
+        const std::time_t seconds = static_cast<std::time_t>(mStartTime / 10000000);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        fileName += LogTimeStampSuffix(local);
+    }
+
+    // Replacing whatever happens to bear the name (a document, a device) would
+    // lose someone's data: only our own earlier logs are overwritten.
+    if (!IsReplaceableLogFile(fileName))
+    {
+        std::cout << "#### Log file " << fileName << " exists and is not a log: left untouched."
+                  << "\n";
+        return false;
+    }
+    mFile.open(fileName, std::ios::out | std::ios::trunc);
+    if (!mFile.is_open())
+    {
+        mFile.clear();
+        return false;
+    }
+    mRedirected.store(true);
+    mFilePath = fileName;
+    std::cout << "#### Redirect stdout to file " << fileName << "\n";
+    std::cout.flush();
+    std::cout.rdbuf(mFile.rdbuf());
+    std::cout << "#### Stdout redirected to file " << fileName << "\n";
+    std::cout.flush();
+    return true;
+}
+
+} // namespace Quenmar

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace Quenmar
+{
+
+/// Reads an integer the way the C library's atoi does: leading blanks, an
+/// optional sign, then the leading digits; 0 when there is no digit. Values
+/// beyond the int range saturate instead of being undefined.
+int ParseLeadingInt(std::string_view text);
+
+/// A base-10 integer at the start of the text (after leading blanks), as
+/// strtol reads it; nothing when there is no number or it is out of range.
+std::optional<long> ParseLeadingLong(std::string_view text);
+
+} // namespace Quenmar

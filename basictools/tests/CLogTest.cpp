@@ -1,0 +1,350 @@
+#include "basictools/error/Assert.h"
+#include "basictools/log/AppendInteger.h"
+#include "basictools/log/CLog.h"
+#include "basictools/log/LogHelpers.h"
+#include "LogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+
+using namespace Quenmar;
+using Quenmar::Testing::CapturedLogTest;
+using Quenmar::Testing::gFakeNow;
+
+int gFormatted = 0;
+struct CountingPart
+{
+    friend std::ostream& operator<<(std::ostream& s, const CountingPart&)
+    {
+        ++gFormatted;
+        return s;
+    }
+};
+
+class RecordingSink : public CLog::Output
+{
+public:
+    void AddLine(const std::string& line) override { mLines.push_back(line); }
+    std::vector<std::string> mLines;
+};
+
+using CLogFormatTest = CapturedLogTest;
+
+TEST_F(CLogFormatTest, TextLinePadsEveryFieldOnTheRightAndNeverCuts)
+{
+    struct Case
+    {
+        std::string category;
+        int level;
+        std::string message;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"gui", LogLevel::Warning, "hello", "| 1234      | T42    | gui         | warning | hello\n"},
+        {"twelve_chars", LogLevel::Except, "x", "| 1234      | T42    | twelve_chars | except  | x\n"},
+        {"preset", LogLevel::Debug, "", "| 1234      | T42    | preset      | debug   | \n"},
+        {"db", LogLevel::Assert, "two\nlines", "| 1234      | T42    | db          | assert  | two\nlines\n"},
+    };
+    AdvanceMs(1234);
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.expected, mLog->FormatTextLine(c.category, c.level, c.message)) << c.category;
+    }
+}
+
+TEST_F(CLogFormatTest, ElapsedTimeIsTruncatedMillisecondsSinceTheStart)
+{
+    gFakeNow += 9999; // 0.9999 ms
+    EXPECT_EQ(0u, mLog->FormatTextLine("a", 0, "").rfind("| 0         |", 0));
+    gFakeNow += 1;
+    EXPECT_EQ(0u, mLog->FormatTextLine("a", 0, "").rfind("| 1         |", 0));
+    AdvanceMs(123456789);
+    EXPECT_EQ(0u, mLog->FormatTextLine("a", 0, "").rfind("| 123456790 |", 0));
+}
+
+TEST_F(CLogFormatTest, CsvLineQuotesOnlyTheMessageAndDoublesItsQuotes)
+{
+    AdvanceMs(1234);
+    EXPECT_EQ("1234,42,gui,error,\"say \"\"hi\"\"\"\n",
+              mLog->FormatCsvLine("gui", LogLevel::Error, "say \"hi\""));
+    EXPECT_EQ("1234,42,a,b,info,\"\"\n", mLog->FormatCsvLine("a,b", LogLevel::Info, ""));
+    // The CSV form carries 64-bit milliseconds: no wrap after 24.8 days.
+    AdvanceMs(3'000'000'000LL);
+    EXPECT_EQ("3000001234,42,x,debug,\"m\"\n", mLog->FormatCsvLine("x", LogLevel::Debug, "m"));
+}
+
+using CLogFilterTest = CapturedLogTest;
+
+TEST_F(CLogFilterTest, SilentLogPassesNothingAndAddsNoCategory)
+{
+    for (int level = 0; level < LogLevel::Count; ++level)
+    {
+        EXPECT_FALSE(mLog->IsEnabled("internal", level));
+        EXPECT_FALSE(mLog->IsEnabled("gui", level));
+    }
+    EXPECT_EQ(-1, mLog->GetCategoryLevel("internal"));
+    EXPECT_EQ(-1, mLog->GetCategoryLevel("gui"));
+
+    RecordingSink sink;
+    mLog->SetOutput(&sink);
+    mLog->Log("gui", LogLevel::Assert, "never");
+    EXPECT_TRUE(sink.mLines.empty());
+    EXPECT_EQ("", Output());
+    mLog->SetOutput(nullptr);
+}
+
+TEST_F(CLogFilterTest, UnknownCategoryCountsAsWarningAndIsEnteredOnFirstUse)
+{
+    Configure("LogInRelease 1\n");
+    const bool expected[LogLevel::Count] = {false, false, false, true, true, true, true};
+    for (int level = 0; level < LogLevel::Count; ++level)
+    {
+        EXPECT_EQ(expected[level], mLog->IsEnabled("fresh", level)) << LogLevelName(level);
+    }
+    EXPECT_EQ(LogLevel::Warning, mLog->GetCategoryLevel("fresh"));
+}
+
+TEST_F(CLogFilterTest, ConfiguredAndSetLevelsDecide)
+{
+    Configure("LogInRelease 1\ngui debug\npreset error\n");
+    EXPECT_TRUE(mLog->IsEnabled("gui", LogLevel::Debug));
+    EXPECT_FALSE(mLog->IsEnabled("preset", LogLevel::Warning));
+    EXPECT_TRUE(mLog->IsEnabled("preset", LogLevel::Error));
+
+    mLog->SetCategoryLevel("preset", LogLevel::Info);
+    EXPECT_EQ("[LOG] Setting category preset to level info\n", Output());
+    EXPECT_TRUE(mLog->IsEnabled("preset", LogLevel::Info));
+    mLog->SetCategoryLevel("brand_new", LogLevel::Assert);
+    EXPECT_FALSE(mLog->IsEnabled("brand_new", LogLevel::Except));
+}
+
+TEST_F(CLogFilterTest, ParseLevelIsExactAndCaseSensitive)
+{
+    EXPECT_EQ(LogLevel::Debug, CLog::ParseLevel("debug"));
+    EXPECT_EQ(LogLevel::Except, CLog::ParseLevel("except"));
+    EXPECT_EQ(LogLevel::Assert, CLog::ParseLevel("assert"));
+    EXPECT_EQ("", Output());
+    EXPECT_EQ(LogLevel::Error, CLog::ParseLevel("Debug"));
+    EXPECT_EQ("Log level Debug not existing.\n", Output());
+}
+
+using CLogOutputTest = CapturedLogTest;
+
+TEST_F(CLogOutputTest, ConsoleColoursWarningAndErrorAndResetsAfterEveryLine)
+{
+    Configure("LogInRelease 1\nx debug\n");
+    AdvanceMs(5);
+    mLog->Log("x", LogLevel::Info, "i");
+    EXPECT_EQ("| 5         | T42    | x           | info    | i\n\x1b[0m", Output());
+    ClearOutput();
+    mLog->Log("x", LogLevel::Warning, "w");
+    EXPECT_EQ("\x1b[1;33m| 5         | T42    | x           | warning | w\n\x1b[0m", Output());
+    ClearOutput();
+    mLog->Log("x", LogLevel::Error, "e");
+    EXPECT_EQ("\x1b[1;31m| 5         | T42    | x           | error   | e\n\x1b[0m", Output());
+}
+
+TEST_F(CLogOutputTest, ConsoleWithoutColoursWritesThePlainLine)
+{
+    Configure("LogInRelease 1\nLogOutputColors 0\nCsvFormat 1\n");
+    mLog->Log("x", LogLevel::Error, "e");
+    EXPECT_EQ("0,42,x,error,\"e\"\n", Output());
+}
+
+TEST_F(CLogOutputTest, SinkReceivesEachPassingLineUntilRemoved)
+{
+    Configure("LogInRelease 1\n");
+    RecordingSink first;
+    RecordingSink second;
+    mLog->SetOutput(&first);
+    mLog->Log("x", LogLevel::Warning, "one");
+    mLog->Log("x", LogLevel::Info, "filtered");
+    mLog->SetOutput(&second);
+    mLog->Log("x", LogLevel::Error, "two");
+    mLog->SetOutput(nullptr);
+    mLog->Log("x", LogLevel::Error, "three");
+    ASSERT_EQ(1u, first.mLines.size());
+    EXPECT_EQ("| 0         | T42    | x           | warning | one\n", first.mLines[0]);
+    ASSERT_EQ(1u, second.mLines.size());
+    EXPECT_NE(std::string::npos, second.mLines[0].find("| two\n"));
+}
+
+TEST_F(CLogOutputTest, PartsAreJoinedWithDefaultStreamFormatting)
+{
+    Configure("LogInRelease 1\nLogOutputColors 0\n");
+    RecordingSink sink;
+    mLog->SetOutput(&sink);
+    mLog->Log("x", LogLevel::Error, "count ", 3, '/', true, ' ', 0.1, ' ', 1234567.0, ' ', -2.5f);
+    mLog->Log("x", LogLevel::Error, "", std::string());
+    mLog->Log("x", LogLevel::Error);
+    mLog->SetOutput(nullptr);
+    ASSERT_EQ(3u, sink.mLines.size());
+    EXPECT_NE(std::string::npos, sink.mLines[0].find("| count 3/1 0.1 1.23457e+06 -2.5\n"));
+    EXPECT_NE(std::string::npos, sink.mLines[1].find("| error   | \n"));
+    EXPECT_EQ(sink.mLines[1], sink.mLines[2]);
+}
+
+TEST_F(CLogOutputTest, FilteredPartsAreNeverFormatted)
+{
+    gFormatted = 0;
+    Configure("LogInRelease 1\n");
+    mLog->Log("x", LogLevel::Info, CountingPart{});
+    EXPECT_EQ(0, gFormatted);
+    mLog->Log("x", LogLevel::Error, CountingPart{});
+    EXPECT_EQ(1, gFormatted);
+}
+
+// What a failed assertion does, by the state of the log and the level of
+// "internal".
+TEST_F(CapturedLogTest, AssertionMatrix)
+{
+    struct Case
+    {
+        const char* conf; // nullptr: log silent
+        bool logged;
+        bool throws;
+        bool result;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, false, false, false},
+        {"LogInRelease 1\n", true, true, false},
+        {"LogInRelease 1\ninternal debug\n", true, true, false},
+        {"LogInRelease 1\ninternal warning\n", true, true, false},
+        {"LogInRelease 1\ninternal error\n", true, true, false},
+        {"LogInRelease 1\ninternal except\n", false, true, false},
+        {"LogInRelease 1\ninternal assert\n", false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.conf ? c.conf : "silent");
+        mLog = std::make_unique<CLog>();
+        mLog->SetTimeSource(&Quenmar::Testing::FakeNow);
+        mLog->SetThreadIdSource(&Quenmar::Testing::FakeThreadId);
+        if (c.conf)
+        {
+            Configure(std::string(c.conf) + "LogOutputColors 0\n");
+        }
+        ClearOutput();
+        bool threw = false;
+        bool result = false;
+        try
+        {
+            result = mLog->AssertFailed("a < b", 12, "/src/dir/File.cpp");
+        }
+        catch (const std::logic_error& e)
+        {
+            threw = true;
+            EXPECT_STREQ("a < b", e.what());
+        }
+        EXPECT_EQ(c.throws, threw);
+        EXPECT_EQ(c.result, result);
+        const std::string expectedLine =
+            "| 0         | T42    | internal    | error   | assert fail  => a < b\nat file : File.cpp:12\n\n";
+        EXPECT_EQ(c.logged ? expectedLine : std::string(), Output());
+    }
+}
+
+TEST_F(CapturedLogTest, AssertionMessageFollowsTheReport)
+{
+    Configure("LogInRelease 1\nLogOutputColors 0\ninternal assert\ngui debug\n");
+    mLog->SetCategoryLevel("internal", LogLevel::Error);
+    ClearOutput();
+    EXPECT_THROW(mLog->AssertFailed("false", 7, "C:\\src\\x.cpp", "extra"), std::logic_error);
+    EXPECT_EQ(
+        "| 0         | T42    | internal    | error   | assert fail  => false\nat file : x.cpp:7\nextra\n",
+        Output());
+}
+
+TEST_F(CapturedLogTest, SoftCheckLogsInItsCategoryAndNeverThrows)
+{
+    Configure("LogInRelease 1\nLogOutputColors 0\nquiet except\n");
+    mLog->ConditionFailed("ptr != nullptr", 30, "/a/b/Check.cpp", "quiet");
+    EXPECT_EQ("", Output());
+    mLog->ConditionFailed("ptr != nullptr", 30, "/a/b/Check.cpp", "preset");
+    EXPECT_EQ("| 0         | T42    | preset      | error   | Condition failed  => ptr != nullptr\n"
+              "in file : Check.cpp:30\n\n",
+              Output());
+}
+
+TEST(AssertMacroTest, SilentLibraryLogMakesAssertionsInvisible)
+{
+    CLog::Destroy();
+    int after = 0;
+    QUENMAR_ASSERT(1 + 1 == 3);
+    QUENMAR_ASSERT_MSG(false, "message");
+    QUENMAR_ASSERT_UNREACHABLE();
+    QUENMAR_CHECK(false, "gui");
+    after = 1;
+    EXPECT_EQ(1, after);
+    EXPECT_EQ(-1, CLog::GetInstance().GetCategoryLevel("internal"));
+}
+
+TEST(AssertMacroTest, NoThrowFormKeepsTheExceptionInside)
+{
+    Quenmar::Testing::TempFolder folder;
+    const std::string conf = folder.Write("log.conf", "LogInRelease 1\n");
+    std::ostringstream out;
+    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+    CLog::Destroy();
+    {
+        auto lock = CLog::GetInstance().Lock();
+        CLog::GetInstance().LoadConfiguration(conf, "", true);
+    }
+    EXPECT_THROW(QUENMAR_ASSERT(false), std::logic_error);
+    auto noThrow = []() noexcept { QUENMAR_ASSERT_NOTHROW(2 < 1); };
+    noThrow();
+    EXPECT_NE(std::string::npos, out.str().find("assert fail  => 2 < 1\nat file : CLogTest.cpp:"));
+    CLog::Destroy();
+    std::cout.rdbuf(saved);
+}
+
+TEST(LogHelpersTest, LocatedPrefixShowsBaseNameAndUnqualifiedFunction)
+{
+    std::ostringstream s;
+    s << LocatedPrefix{"C:\\work\\src\\State.cpp", 88, "Quenmar::WrapperLib::Controller::SetState"};
+    EXPECT_EQ("State.cpp:88 [SetState] ", s.str());
+    s.str("");
+    s << "In : " << QUENMAR_HERE;
+    EXPECT_EQ(0u, s.str().rfind("In : CLogTest.cpp:", 0));
+    EXPECT_NE(std::string::npos, s.str().find(" [TestBody] "));
+}
+
+TEST(LogHelpersTest, VariableDumpPutsEachVariableOnItsOwnLine)
+{
+    const int size = 12;
+    const std::string name = "bass";
+    std::ostringstream s;
+    s << "Read failed" << QUENMAR_VAR(name) << QUENMAR_VAR(size * 2);
+    EXPECT_EQ("Read failed\n[LOG] ## name = bass\n[LOG] ## size * 2 = 24", s.str());
+}
+
+TEST(AppendIntegerTest, TableAndDigitLoopAgree)
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "0"},
+        {7, "7"},
+        {-7, "-7"},
+        {255, "255"},
+        {256, "256"},
+        {-255, "-255"},
+        {1000, "1000"},
+        {INT_MAX, "2147483647"},
+        {INT_MIN, "-2147483648"},
+    };
+    for (const auto& [value, digits] : cases)
+    {
+        std::string text = "Channel";
+        EXPECT_EQ("Channel" + digits, AppendInteger(text, value));
+    }
+    std::string chained;
+    AppendInteger(AppendInteger(chained, 1) += "_", 16);
+    EXPECT_EQ("1_16", chained);
+}
+
+} // namespace
