@@ -1,0 +1,83 @@
+#pragma once
+
+// Turns the library's own log (CLog::GetInstance()) on for one test and collects its lines, so that
+// tests of code which logs through the singleton can check what was logged.
+
+#include "basictools/log/CLog.h"
+#include "TestFolders.h"
+
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Quenmar::Testing
+{
+
+class SingletonLogCapture : public CLog::Output
+{
+public:
+    /// Starts a fresh log configured by the given text (console output on by default); standard
+    /// output is captured meanwhile.
+    explicit SingletonLogCapture(const std::string& configuration = "LogInRelease 1\n")
+    {
+        mSavedCout = std::cout.rdbuf(mConsole.rdbuf());
+        CLog::Destroy();
+        const std::string path = mFolder.Write("log.conf", configuration);
+        {
+            auto lock = CLog::GetInstance().Lock();
+            CLog::GetInstance().LoadConfiguration(path, "", true);
+        }
+        CLog::GetInstance().SetOutput(this);
+    }
+
+    ~SingletonLogCapture() override
+    {
+        CLog::GetInstance().SetOutput(nullptr);
+        CLog::Destroy();
+        std::cout.rdbuf(mSavedCout);
+    }
+
+    SingletonLogCapture(const SingletonLogCapture&) = delete;
+    SingletonLogCapture& operator=(const SingletonLogCapture&) = delete;
+
+    void AddLine(const std::string& line) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.push_back(line);
+    }
+
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mLines;
+    }
+
+    /// How many lines of that category and level carry exactly that message.
+    int Count(const std::string& category, const std::string& level, const std::string& message) const
+    {
+        int count = 0;
+        for (const std::string& line : Lines())
+        {
+            const bool place = line.find(" | " + category + " ") != std::string::npos &&
+                               line.find(" | " + level + " ") != std::string::npos;
+            const std::string tail = " | " + message + "\n";
+            if (place && line.size() >= tail.size() &&
+                line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+            {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<std::string> mLines;
+    std::ostringstream mConsole;
+    std::streambuf* mSavedCout = nullptr;
+    TempFolder mFolder;
+};
+
+} // namespace Quenmar::Testing
