@@ -1,0 +1,100 @@
+#include "basictools/constants/FrameworkConstants.h"
+
+#include <algorithm>
+
+namespace Quenmar
+{
+
+namespace
+{
+
+const std::array<const char*, kTutorialTextStyleCount> kTutorialStyleNameTexts = {
+    "title", "header", "body",  "header2",   "body2",       "header3",
+    "body3", "tips",   "image", "maintitle", "above-header"};
+
+} // namespace
+
+// The tables are built on first use, so no other unit's start-up code can see
+// them half-built.
+
+const tsl::robin_map<int, std::string>& GetTutorialStyleNames()
+{
+    static const tsl::robin_map<int, std::string> names = []
+    {
+        tsl::robin_map<int, std::string> table;
+        for (int code = 0; code < kTutorialTextStyleCount; ++code)
+            table.emplace(code, kTutorialStyleNameTexts[code]);
+        return table;
+    }();
+    return names;
+}
+
+const tsl::robin_map<int, int>& GetTutorialStyleCodes()
+{
+    static const tsl::robin_map<int, int> codes = []
+    {
+        tsl::robin_map<int, int> table;
+        for (int code = 0; code < kTutorialTextStyleCount; ++code)
+            table.emplace(code, code);
+        return table;
+    }();
+    return codes;
+}
+
+const tsl::robin_map<std::string, int>& GetTutorialStylesByName()
+{
+    static const tsl::robin_map<std::string, int> byName = []
+    {
+        tsl::robin_map<std::string, int> table;
+        for (int code = 0; code < kTutorialTextStyleCount; ++code)
+            table.emplace(kTutorialStyleNameTexts[code], code);
+        return table;
+    }();
+    return byName;
+}
+
+const std::vector<std::string>& GetTutorialStyleNameList()
+{
+    static const std::vector<std::string> list(kTutorialStyleNameTexts.begin(),
+                                               kTutorialStyleNameTexts.end());
+    return list;
+}
+
+const tsl::robin_map<int, std::string>& GetSwitchStateNames()
+{
+    static const tsl::robin_map<int, std::string> names = {{kSwitchOn, "SwitchOn"},
+                                                           {kSwitchOff, "SwitchOff"}};
+    return names;
+}
+
+const tsl::robin_map<std::string, int>& GetSwitchStateCodes()
+{
+    static const tsl::robin_map<std::string, int> codes = {{"SwitchOn", kSwitchOn},
+                                                           {"SwitchOff", kSwitchOff}};
+    return codes;
+}
+
+const tsl::robin_set<std::string>& GetReservedDeviceNames()
+{
+    static const tsl::robin_set<std::string> names = []
+    {
+        tsl::robin_set<std::string> set = {"CON", "PRN", "AUX", "NUL"};
+        for (char digit = '1'; digit <= '9'; ++digit)
+        {
+            set.insert(std::string("COM") + digit);
+            set.insert(std::string("LPT") + digit);
+        }
+        return set;
+    }();
+    return names;
+}
+
+bool IsReservedDeviceName(std::string_view name)
+{
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+    return GetReservedDeviceNames().count(upper) != 0;
+}
+
+} // namespace Quenmar

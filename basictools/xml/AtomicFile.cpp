@@ -1,0 +1,76 @@
+#include "basictools/xml/xml_tools.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace Quenmar::xml_tools
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kTemporaryNameAttempts = 16;
+
+/// Creates a new file next to target that nobody else uses; the caller owns
+/// the returned handle. Null when none can be made.
+std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary)
+{
+    static std::atomic<unsigned> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt)
+    {
+        temporary = target;
+        temporary += ".tmp" + std::to_string(stamp % 1000000007) + "-" + std::to_string(counter++);
+        // "x": fails instead of reusing a file that already exists.
+        std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+        if (file != nullptr)
+            return file;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view content)
+{
+    std::error_code error;
+    fs::path target(path);
+    // Writing through a link updates the file it points to, not the link.
+    if (fs::is_symlink(target, error))
+    {
+        const fs::path resolved = fs::weakly_canonical(target, error);
+        if (!error)
+            target = resolved;
+    }
+    fs::path temporary;
+    std::FILE* file = CreateTemporaryBeside(target, temporary);
+    if (file == nullptr)
+        return false;
+    const bool written =
+        content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!(written && flushed && closed))
+    {
+        fs::remove(temporary, error);
+        return false;
+    }
+    // Keep the permissions of the file being replaced.
+    const fs::file_status previous = fs::status(target, error);
+    if (!error && fs::exists(previous))
+        fs::permissions(temporary, previous.permissions(), fs::perm_options::replace, error);
+    error.clear();
+    fs::rename(temporary, target, error);
+    if (error)
+    {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Quenmar::xml_tools

@@ -1,0 +1,113 @@
+#include "jucequenmarlib/src/Utils/XMLUtils.h"
+
+#include <cstdio>
+
+namespace Quenmar::XMLUtils
+{
+
+namespace
+{
+
+Attribute* FindOn(const Node* element, const Node* style, std::string_view fullName)
+{
+    if (Attribute* found = FirstAttributeNamed(element, fullName).Get())
+        return found;
+    if (style != nullptr)
+        return FirstAttributeNamed(style, fullName).Get();
+    return nullptr;
+}
+
+} // namespace
+
+Attribute* FindAttribute(std::string_view name, const Node* element, const Node* style)
+{
+    if (element == nullptr)
+        QUENMAR_THROW("Node null when accessing to attribute " + std::string(name));
+    return FindOn(element, style, name);
+}
+
+Attribute* FindPrefixedAttribute(std::string_view name, std::string_view statePrefix, const Node* element,
+                                 const Node* style)
+{
+    const std::string fullName = std::string(statePrefix) + std::string(name);
+    if (element == nullptr)
+        QUENMAR_THROW("Node null when accessing to attribute " + fullName);
+    return FindOn(element, style, fullName);
+}
+
+std::optional<double> EvaluateAttributeExpression(std::string_view name, const Node* element,
+                                                  const Node* style)
+{
+    const Attribute* attribute = FindAttribute(name, element, style);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return Detail::Evaluate(attribute, ExpressionHashConstants());
+}
+
+std::string ResolveConstants(const ConstantContext& context, const std::string& text)
+{
+    if (context.IsBracedSyntax())
+        return stlutils::ReplaceBracedConstants(text, context.GetStringConstants());
+    return stlutils::ReplaceConstants(text, context.GetStringConstants());
+}
+
+std::string GetRequiredAttribute(const ConstantContext& context, std::string_view name, const Node* element,
+                                 const Node* style, std::string_view componentName)
+{
+    const Attribute* attribute = FindAttribute(name, element, style);
+    if (attribute == nullptr)
+        Detail::ThrowRequiredNotDefined(name, componentName);
+    return ResolveConstants(context, std::string(attribute->value(), attribute->value_size()));
+}
+
+namespace Detail
+{
+
+std::string ComponentPrefix(std::string_view componentName)
+{
+    if (componentName.empty())
+        return {};
+    return std::string(componentName) + ": ";
+}
+
+void ThrowRequiredNotDefined(std::string_view name, std::string_view componentName)
+{
+    QUENMAR_THROW(ComponentPrefix(componentName) + "Attribute (" + std::string(name) +
+                  ") required not defined");
+}
+
+double Evaluate(const Attribute* attribute, const ExpressionHashConstants& constants)
+{
+    return ArithmeticExpression::Evaluate(std::string_view(attribute->value(), attribute->value_size()),
+                                          constants);
+}
+
+std::string IntegerText(double value)
+{
+    char buffer[400];
+    std::snprintf(buffer, sizeof(buffer), "%.0f", value);
+    return buffer;
+}
+
+void ThrowTooBig(std::string_view prefix, std::string_view name, const std::string& value,
+                 const std::string& maximum)
+{
+    QUENMAR_THROW(std::string(prefix) + "attribute " + std::string(name) + " too big: " + value + " (max " +
+                  maximum + ")");
+}
+
+void ThrowTooSmall(std::string_view prefix, std::string_view name, const std::string& value,
+                   const std::string& minimum)
+{
+    QUENMAR_THROW(std::string(prefix) + "attribute " + std::string(name) + " too small: " + value + " (min " +
+                  minimum + ")");
+}
+
+void ThrowNotANumber(std::string_view prefix, std::string_view name)
+{
+    QUENMAR_THROW(std::string(prefix) + "attribute " + std::string(name) + " is not a number");
+}
+
+} // namespace Detail
+
+} // namespace Quenmar::XMLUtils
