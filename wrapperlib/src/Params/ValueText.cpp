@@ -1,0 +1,94 @@
+#include "wrapperlib/src/Params/ValueText.h"
+
+#include "wrapperlib/src/Params/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::WrapperLib
+{
+
+int GetAutoPrecision(float value)
+{
+    const float magnitude = std::fabs(value);
+    if (magnitude < 0.0005f)
+        return 2;
+    if (magnitude < 1.0f)
+        return 3;
+    if (magnitude < 10.0f)
+        return 2;
+    if (magnitude < 100.0f)
+        return 1;
+    return 0;
+}
+
+std::string FormatValueAutoPrecision(float value, int decimals)
+{
+    if (decimals < 0)
+        decimals = GetAutoPrecision(value);
+    // Keep the text within what a 63-character buffer would hold.
+    decimals = std::min(decimals, 30);
+    const float scale = std::pow(10.0f, static_cast<float>(decimals));
+    float rounded = std::round(value * scale) / scale;
+    if (std::fabs(rounded) < 1.1920929e-7f)
+        rounded = 0.0f;
+    std::string text = NumberText::FormatFixed(static_cast<double>(rounded), decimals);
+    if (text.size() > 63)
+        text.resize(63);
+    return text;
+}
+
+std::string GetValueText(int precision, int fineTunePrecision, float value, int mode)
+{
+    if (mode == 0)
+        return FormatValueAutoPrecision(value, precision);
+    if (mode == 1)
+        return FormatValueAutoPrecision(value, fineTunePrecision);
+
+    const int normal = precision < 0 ? GetAutoPrecision(value) : precision;
+    const int fine = fineTunePrecision < 0 ? GetAutoPrecision(value) : fineTunePrecision;
+    if (normal >= fine)
+        return FormatValueAutoPrecision(value, normal);
+
+    std::string text = FormatValueAutoPrecision(value, fine);
+    const size_t extra = static_cast<size_t>(fine - normal);
+    if (text.size() > extra &&
+        std::all_of(text.end() - static_cast<long>(extra), text.end(), [](char c) { return c == '0'; }))
+    {
+        text.resize(text.size() - extra);
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+float ComputeCurveValue(float x0, float y0, float x1, float y1, float x, float bend)
+{
+    if (x0 == x1 || std::isnan(x0) || std::isnan(x1))
+        return (y0 + y1) / 2.0f;
+    if (bend == 0.0f || std::isnan(bend))
+        return (y1 - y0) / (x1 - x0) * (x - x0) + y0;
+    if (bend >= 1000.0f)
+        return y0;
+    if (bend <= -1000.0f)
+        return y1;
+
+    const float g = -std::fabs(bend);
+    float start = y0;
+    float end = y1;
+    float t = (x - x0) / (x1 - x0);
+    if (bend > 0.0f)
+    {
+        start = y1;
+        end = y0;
+        t = (x1 - x) / (x1 - x0);
+    }
+    float result = start + (end - start) * std::expm1(g * t) / std::expm1(g);
+    if (std::isnan(result))
+        result = end;
+    const float low = std::min(start, end);
+    const float high = std::max(start, end);
+    return std::clamp(result, low, high);
+}
+
+} // namespace Quenmar::WrapperLib
