@@ -29,6 +29,9 @@ public:
         return *instance;
     }
 
+    /// The same as GetInstance.
+    static T& Instance() { return GetInstance(); }
+
     /// True once an instance exists (it is not created by asking).
     static bool Exists() { return sInstance.load(std::memory_order_acquire) != nullptr; }
 
