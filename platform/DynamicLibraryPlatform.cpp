@@ -1,0 +1,49 @@
+#include "platform/DynamicLibraryPlatform.h"
+
+#include <cerrno>
+#include <dlfcn.h>
+
+namespace Quenmar::Platform
+{
+
+LibraryHandle OpenLibrary(const std::string& path, std::string& errorText)
+{
+    ::dlerror(); // clear an earlier failure
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+    {
+        const char* reason = ::dlerror();
+        errorText = reason != nullptr ? reason : std::to_string(errno);
+    }
+    return handle;
+}
+
+void* FindLibrarySymbol(LibraryHandle library, const char* name)
+{
+    if (library == nullptr || name == nullptr)
+    {
+        return nullptr;
+    }
+    return ::dlsym(library, name);
+}
+
+void CloseLibrary(LibraryHandle library)
+{
+    if (library != nullptr)
+    {
+        ::dlclose(library);
+    }
+}
+
+bool IsLibraryLoaded(const std::string& path)
+{
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr)
+    {
+        return false;
+    }
+    ::dlclose(handle);
+    return true;
+}
+
+} // namespace Quenmar::Platform
