@@ -122,14 +122,25 @@ public:
     /// The log's lock; hold it around LoadConfiguration.
     std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mMutex); }
 
+    /// How a configuration file names its log file.
+    enum class ConfFlavour
+    {
+        /// A bare OutputFile name is placed on the desktop when the file opens.
+        Plugin,
+        /// The AAX library's reading: OutputFile may hold one folder
+        /// placeholder ("${DESKTOP_DIR}", "${DOWNLOADS_DIR}", "${USER_DIR}",
+        /// "${CONF_DIR}"), and a bare name gets the desktop folder as it is read.
+        AaxShim,
+    };
+
     /// Reads and applies a configuration file. The caller holds Lock().
     /// An empty override keeps the file's OutputFile.
-    void LoadConfiguration(const std::string& path, const std::string& outputFileOverride,
-                           bool reportMissing);
+    void LoadConfiguration(const std::string& path, const std::string& outputFileOverride, bool reportMissing,
+                           ConfFlavour flavour = ConfFlavour::Plugin);
 
     /// The settings of a configuration file, starting from the defaults; a
     /// file that cannot be opened gives the defaults. Touches no shared state.
-    static LogConf ReadConfFile(const std::string& path);
+    static LogConf ReadConfFile(const std::string& path, ConfFlavour flavour = ConfFlavour::Plugin);
 
     /// Builds the final file name (desktop for a bare name, numbering or the
     /// time stamp) and redirects standard output into it. The caller holds

@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <locale>
 #include <vector>
 
 namespace Quenmar
@@ -80,9 +81,53 @@ void Echo(const char* label, const std::string& value)
     std::cout << label << value << "\n";
 }
 
+/// The AAX library's OutputFile: one "${...}" folder placeholder replaced
+/// (an unknown one, or a folder that cannot be found, leaves the value as it
+/// is), then the desktop put before a bare name.
+std::string ExpandOutputFile(const std::string& value, const std::string& confPath)
+{
+    std::string result = value;
+    const std::size_t open = result.find("${");
+    const std::size_t close = open == std::string::npos ? open : result.find('}', open + 2);
+    if (close != std::string::npos)
+    {
+        const std::string name = result.substr(open + 2, close - open - 2);
+        std::string folder;
+        bool found = false;
+        if (name == "DESKTOP_DIR")
+        {
+            found = GetKnownFolderPath(Platform::KnownFolder::Desktop, folder);
+        }
+        else if (name == "DOWNLOADS_DIR")
+        {
+            found = GetKnownFolderPath(Platform::KnownFolder::Downloads, folder);
+        }
+        else if (name == "USER_DIR")
+        {
+            found = GetKnownFolderPath(Platform::KnownFolder::Home, folder);
+        }
+        else if (name == "CONF_DIR")
+        {
+            folder = GetFolderFromPath(confPath);
+            found = !folder.empty();
+        }
+        if (found)
+        {
+            result.replace(open, close - open + 1, folder);
+        }
+    }
+    if (!result.empty() && result.find_first_of("/\\") == std::string::npos)
+    {
+        std::string desktop;
+        GetKnownFolderPath(Platform::KnownFolder::Desktop, desktop);
+        result = desktop + "/" + result;
+    }
+    return result;
+}
+
 } // namespace
 
-LogConf CLog::ReadConfFile(const std::string& path)
+LogConf CLog::ReadConfFile(const std::string& path, ConfFlavour flavour)
 {
     LogConf conf;
     long debugAll = 0;
@@ -117,7 +162,7 @@ LogConf CLog::ReadConfFile(const std::string& path)
         if (key == "OutputFile")
         {
             Echo("## OutputFile : ", value);
-            conf.mOutputFile = value;
+            conf.mOutputFile = flavour == ConfFlavour::AaxShim ? ExpandOutputFile(value, path) : value;
         }
         else if (key == "ExtendedFilename")
         {
@@ -166,7 +211,7 @@ LogConf CLog::ReadConfFile(const std::string& path)
 }
 
 void CLog::LoadConfiguration(const std::string& path, const std::string& outputFileOverride,
-                             bool reportMissing)
+                             bool reportMissing, ConfFlavour flavour)
 {
     if (path.empty())
     {
@@ -183,7 +228,7 @@ void CLog::LoadConfiguration(const std::string& path, const std::string& outputF
     }
     else
     {
-        LogConf conf = ReadConfFile(path);
+        LogConf conf = ReadConfFile(path, flavour);
         CloseOutputFile();
         mConf = std::move(conf);
         mCsvFormat.store(mConf.mCsvFormat);
@@ -228,6 +273,7 @@ bool CLog::OpenOutputFile(const std::string& name, bool extendedFileName, int ro
         long long number = 0;
         {
             std::ifstream in(counterFile);
+            in.imbue(std::locale::classic());
             long long previous = 0;
             if (in >> previous)
             {
@@ -236,6 +282,7 @@ bool CLog::OpenOutputFile(const std::string& name, bool extendedFileName, int ro
         }
         {
             std::ofstream out(counterFile, std::ios::trunc);
+            out.imbue(std::locale::classic());
             out << number;
         }
         fileName = InsertLogNumber(fileName, "_" + std::to_string(number));

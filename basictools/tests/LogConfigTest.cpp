@@ -148,6 +148,29 @@ TEST_F(ReadConfFileTest, RotationSwitchesTheTimeStampOffInEitherOrder)
     }
 }
 
+TEST_F(ReadConfFileTest, AaxFlavourExpandsOneFolderPlaceholder)
+{
+    TempFolder desktop;
+    ScopedEnv desktopEnv("XDG_DESKTOP_DIR", desktop.String());
+    ScopedEnv downloadsEnv("XDG_DOWNLOAD_DIR", "/dl");
+    ScopedEnv homeEnv("HOME", "/home/u");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"${DESKTOP_DIR}/a.log", desktop.String() + "/a.log"},
+        {"${DOWNLOADS_DIR}/a.log", "/dl/a.log"},
+        {"${USER_DIR}/logs/${USER_DIR}.log", "/home/u/logs/${USER_DIR}.log"},
+        {"${CONF_DIR}/a.log", mFolder.String() + "/a.log"},
+        {"${OTHER}/a.log", "${OTHER}/a.log"},
+        {"a.log", desktop.String() + "/a.log"},
+        {"${NOT_CLOSED", desktop.String() + "/${NOT_CLOSED"},
+    };
+    for (const auto& [value, expected] : cases)
+    {
+        const std::string path = mFolder.Write("aax.conf", "OutputFile " + value + "\n");
+        EXPECT_EQ(expected, CLog::ReadConfFile(path, CLog::ConfFlavour::AaxShim).mOutputFile) << value;
+        EXPECT_EQ(value, CLog::ReadConfFile(path).mOutputFile);
+    }
+}
+
 TEST(LogFileNamesTest, TimeStampSuffix)
 {
     std::tm time{};
