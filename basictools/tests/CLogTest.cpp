@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <future>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -198,6 +202,77 @@ TEST_F(CLogOutputTest, FilteredPartsAreNeverFormatted)
     EXPECT_EQ(0, gFormatted);
     mLog->Log("x", LogLevel::Error, CountingPart{});
     EXPECT_EQ(1, gFormatted);
+}
+
+TEST_F(CLogOutputTest, RemovingTheSinkWaitsForALineInProgress)
+{
+    Configure("LogInRelease 1\n");
+    struct BlockingSink : CLog::Output
+    {
+        void AddLine(const std::string&) override
+        {
+            mEntered.set_value();
+            mRelease.get_future().wait();
+            mFinished = true;
+        }
+        std::promise<void> mEntered;
+        std::promise<void> mRelease;
+        std::atomic<bool> mFinished{false};
+    } sink;
+    mLog->SetOutput(&sink);
+    std::thread writer([&] { mLog->Log("x", LogLevel::Error, "slow"); });
+    sink.mEntered.get_future().wait();
+    std::atomic<bool> removed{false};
+    std::thread remover(
+        [&]
+        {
+            mLog->SetOutput(nullptr);
+            removed = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(removed.load());
+    sink.mRelease.set_value();
+    remover.join();
+    writer.join();
+    EXPECT_TRUE(sink.mFinished.load());
+    EXPECT_TRUE(removed.load());
+}
+
+TEST_F(CLogOutputTest, LinesFromManyThreadsNeverInterleave)
+{
+    const std::string path = mFolder.String() + "/threads.log";
+    Configure("OutputFile " + path + "\nExtendedFilename 0\n");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [this, t]
+            {
+                for (int i = 0; i < 200; ++i)
+                {
+                    mLog->Log("x", LogLevel::Error, "thread ", t, " line ", i, " ",
+                              std::string(50, char('a' + t)));
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    mLog.reset();
+    std::istringstream file(Quenmar::Testing::ReadWholeFile(path));
+    std::string line;
+    int count = 0;
+    std::getline(file, line); // the redirection banner
+    while (std::getline(file, line))
+    {
+        ++count;
+        const std::size_t at = line.find("| thread ");
+        ASSERT_NE(std::string::npos, at) << line;
+        const char letter = char('a' + (line[at + 9] - '0'));
+        EXPECT_EQ(std::string(50, letter), line.substr(line.size() - 50)) << line;
+    }
+    EXPECT_EQ(800, count);
 }
 
 // What a failed assertion does, by the state of the log and the level of
