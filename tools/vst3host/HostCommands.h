@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/vst3host/HostOptions.h"
+
+#include <ostream>
+
+namespace Quenmar::Vst3Host
+{
+
+/// The two things the tool does. Both need a JUCE message manager on the
+/// calling thread, print their report to `out` and throw HostError on failure.
+
+/// Prints every audio module class of the bundle with its parameters.
+void RunList(const HostOptions& options, std::ostream& out);
+
+/// Loads the first audio module class, prints its name and parameter count,
+/// sets the parameters, plays the notes and writes the WAV file.
+void RunRender(const HostOptions& options, std::ostream& out);
+
+} // namespace Quenmar::Vst3Host

@@ -1,0 +1,177 @@
+#include "tools/vst3host/HostOptions.h"
+
+#include "tools/vst3host/HostError.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace Quenmar::Vst3Host
+{
+
+namespace
+{
+
+constexpr double kMaxRenderSeconds = 600.0;
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw HostError(kExitUsage, message);
+}
+
+// Locale-independent: hosts and shells may set any locale.
+template <typename T> bool ParseNumber(const std::string& text, T& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+template <typename T> T NumberOption(const std::string& option, const std::string& text, T low, T high)
+{
+    T value{};
+    if (!ParseNumber(text, value) || !(value >= low && value <= high))
+    {
+        std::ostringstream message;
+        message << option << " expects a number from " << low << " to " << high << ", got '" << text << "'";
+        Fail(message.str());
+    }
+    return value;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string::size_type begin = 0;
+    while (true)
+    {
+        const auto end = text.find(separator, begin);
+        parts.push_back(text.substr(begin, end - begin));
+        if (end == std::string::npos)
+            return parts;
+        begin = end + 1;
+    }
+}
+
+NoteEvent ParseNote(const std::string& item)
+{
+    const std::vector<std::string> fields = Split(item, ':');
+    if (fields.size() != 3 && fields.size() != 4)
+        Fail("a note is PITCH:START:LENGTH[:VELOCITY], got '" + item + "'");
+    NoteEvent note;
+    note.mPitch = NumberOption<int>("note pitch", fields[0], 0, 127);
+    note.mStart = NumberOption<double>("note start", fields[1], 0.0, kMaxRenderSeconds);
+    note.mLength = NumberOption<double>("note length", fields[2], 0.0, kMaxRenderSeconds);
+    if (note.mLength <= 0.0)
+        Fail("note length must be above 0, got '" + fields[2] + "'");
+    if (fields.size() == 4)
+        note.mVelocity = NumberOption<int>("note velocity", fields[3], 1, 127);
+    return note;
+}
+
+ParameterSetting ParseParameter(const std::string& text)
+{
+    const auto equals = text.rfind('=');
+    if (equals == std::string::npos || equals == 0)
+        Fail("--param expects NAME=VALUE, got '" + text + "'");
+    ParameterSetting setting;
+    setting.mName = text.substr(0, equals);
+    setting.mValue = NumberOption<float>("--param value", text.substr(equals + 1), 0.0f, 1.0f);
+    return setting;
+}
+
+} // namespace
+
+std::vector<NoteEvent> ParseNoteList(const std::string& text)
+{
+    std::vector<NoteEvent> notes;
+    for (const std::string& item : Split(text, ','))
+        notes.push_back(ParseNote(item));
+    return notes;
+}
+
+std::vector<NoteEvent> DefaultPhrase()
+{
+    return {{60, 0.0, 0.25, 100}, {64, 0.25, 0.25, 100}, {67, 0.5, 0.25, 100}, {72, 0.75, 0.25, 100},
+            {60, 1.0, 1.0, 90},   {64, 1.0, 1.0, 90},    {67, 1.0, 1.0, 90}};
+}
+
+double PhraseLength(const std::vector<NoteEvent>& notes, double tail)
+{
+    double end = 0.0;
+    for (const NoteEvent& note : notes)
+        end = std::max(end, note.mStart + note.mLength);
+    return end + tail;
+}
+
+HostOptions ParseHostOptions(const std::vector<std::string>& args)
+{
+    HostOptions options;
+    bool notesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string&
+        {
+            if (i + 1 >= args.size())
+                Fail(arg + " needs a value");
+            return args[++i];
+        };
+
+        if (arg == "--help" || arg == "-h")
+            options.mMode = HostOptions::Mode::Help;
+        else if (arg == "--list")
+            options.mMode = HostOptions::Mode::List;
+        else if (arg == "--out" || arg == "-o")
+            options.mOutput = value();
+        else if (arg == "--rate")
+            options.mSampleRate = NumberOption<double>(arg, value(), 8000.0, 384000.0);
+        else if (arg == "--block")
+            options.mBlockSize = NumberOption<int>(arg, value(), 1, 16384);
+        else if (arg == "--tail")
+            options.mTail = NumberOption<double>(arg, value(), 0.0, kMaxRenderSeconds);
+        else if (arg == "--notes")
+        {
+            options.mNotes = ParseNoteList(value());
+            notesGiven = true;
+        }
+        else if (arg == "--param")
+            options.mParameters.push_back(ParseParameter(value()));
+        else if (!arg.empty() && arg[0] == '-')
+            Fail("unknown option '" + arg + "'");
+        else if (options.mBundle.empty())
+            options.mBundle = arg;
+        else
+            Fail("more than one bundle given: '" + options.mBundle + "' and '" + arg + "'");
+    }
+
+    if (options.mMode == HostOptions::Mode::Help)
+        return options;
+    if (options.mBundle.empty())
+        Fail("no bundle given");
+    if (options.mMode == HostOptions::Mode::Render && options.mOutput.empty())
+        Fail("no output file given (--out FILE.wav)");
+    if (!notesGiven)
+        options.mNotes = DefaultPhrase();
+    if (PhraseLength(options.mNotes, options.mTail) > kMaxRenderSeconds)
+        Fail("the phrase is longer than 600 seconds");
+    return options;
+}
+
+const char* HostUsage()
+{
+    return "usage:\n"
+           "  tarvex-vst3host --list BUNDLE.vst3\n"
+           "  tarvex-vst3host BUNDLE.vst3 --out FILE.wav [--rate HZ] [--block FRAMES]\n"
+           "                  [--notes PITCH:START:LENGTH[:VELOCITY],...] [--tail SECONDS]\n"
+           "                  [--param NAME=VALUE]...\n"
+           "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
+           "(times in seconds; a short default phrase without --notes) and writes a\n"
+           "24-bit stereo WAV file. --param sets a parameter by name or index to a\n"
+           "normalised value from 0 to 1. --list prints the bundle's classes and their\n"
+           "parameters.\n"
+           "Exit codes: 0 done, 1 bad arguments, 2 plug-in not loadable, 3 render or write failed.\n";
+}
+
+} // namespace Quenmar::Vst3Host

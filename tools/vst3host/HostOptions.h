@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Quenmar::Vst3Host
+{
+
+/// One note of the phrase; times in seconds from the start of the render.
+struct NoteEvent
+{
+    int mPitch = 60;
+    double mStart = 0.0;
+    double mLength = 0.5;
+    int mVelocity = 100;
+};
+
+/// A parameter set before rendering: by name (or index), normalised value 0..1.
+struct ParameterSetting
+{
+    std::string mName;
+    float mValue = 0.0f;
+};
+
+struct HostOptions
+{
+    enum class Mode
+    {
+        Render,
+        List,
+        Help,
+    };
+
+    Mode mMode = Mode::Render;
+    std::string mBundle;
+    std::string mOutput;
+    double mSampleRate = 48000.0;
+    int mBlockSize = 512;
+    double mTail = 0.5; ///< seconds rendered after the last note ends
+    std::vector<NoteEvent> mNotes;
+    std::vector<ParameterSetting> mParameters;
+};
+
+/// Parses the arguments after the program name. Throws HostError(kExitUsage)
+/// with a one-line reason. Without --notes the default phrase is used.
+HostOptions ParseHostOptions(const std::vector<std::string>& args);
+
+/// "PITCH:START:LENGTH[:VELOCITY]" items separated by commas; throws HostError(kExitUsage).
+std::vector<NoteEvent> ParseNoteList(const std::string& text);
+
+/// A short arpeggio and a held chord.
+std::vector<NoteEvent> DefaultPhrase();
+
+/// The end of the last note plus the tail, in seconds.
+double PhraseLength(const std::vector<NoteEvent>& notes, double tail);
+
+const char* HostUsage();
+
+} // namespace Quenmar::Vst3Host

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/vst3host/HostOptions.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <vector>
+
+namespace Quenmar::Vst3Host
+{
+
+/// Plays `notes` through `plugin` in blocks of `blockSize` frames, note events
+/// at their exact frames, for PhraseLength(notes, tail) seconds, and returns
+/// the first two output channels (a mono output is copied to both).
+/// Prepares and releases the plug-in. Throws HostError(kExitRender) when the
+/// plug-in has no output. Main thread.
+juce::AudioBuffer<float> RenderPhrase(juce::AudioPluginInstance& plugin, const std::vector<NoteEvent>& notes,
+                                      double sampleRate, int blockSize, double tail);
+
+} // namespace Quenmar::Vst3Host

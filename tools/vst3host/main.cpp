@@ -1,0 +1,45 @@
+// tarvex-vst3host: a headless console VST3 host for testing plug-in bundles.
+#include "tools/vst3host/HostCommands.h"
+#include "tools/vst3host/HostError.h"
+#include "tools/vst3host/HostOptions.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace Quenmar::Vst3Host;
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        const HostOptions options = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.mMode == HostOptions::Mode::Help)
+        {
+            std::cout << HostUsage();
+            return kExitOk;
+        }
+
+        // Makes this thread the message thread; no display is needed.
+        juce::ScopedJuceInitialiser_GUI juce;
+        if (options.mMode == HostOptions::Mode::List)
+            RunList(options, std::cout);
+        else
+            RunRender(options, std::cout);
+        return kExitOk;
+    }
+    catch (const HostError& error)
+    {
+        std::cerr << "tarvex-vst3host: error: " << error.what() << "\n";
+        if (error.GetCode() == kExitUsage)
+            std::cerr << "(tarvex-vst3host --help shows the usage)\n";
+        return error.GetCode();
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "tarvex-vst3host: error: " << error.what() << "\n";
+        return kExitRender;
+    }
+}

@@ -1,0 +1,106 @@
+#include "tools/vst3host/HostError.h"
+#include "tools/vst3host/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Quenmar::Vst3Host;
+
+namespace
+{
+
+std::string UsageErrorOf(const std::vector<std::string>& args)
+{
+    try
+    {
+        ParseHostOptions(args);
+    }
+    catch (const HostError& error)
+    {
+        EXPECT_EQ(error.GetCode(), kExitUsage);
+        return error.what();
+    }
+    return "(no error)";
+}
+
+TEST(HostOptions, RenderDefaults)
+{
+    const HostOptions options = ParseHostOptions({"Synth.vst3", "--out", "a.wav"});
+    EXPECT_EQ(options.mMode, HostOptions::Mode::Render);
+    EXPECT_EQ(options.mBundle, "Synth.vst3");
+    EXPECT_EQ(options.mOutput, "a.wav");
+    EXPECT_EQ(options.mSampleRate, 48000.0);
+    EXPECT_EQ(options.mBlockSize, 512);
+    EXPECT_EQ(options.mNotes.size(), DefaultPhrase().size());
+    EXPECT_DOUBLE_EQ(PhraseLength(options.mNotes, options.mTail), 2.5);
+}
+
+TEST(HostOptions, AllOptions)
+{
+    const HostOptions options = ParseHostOptions({"--rate", "44100", "--block", "64", "--tail", "0.25",
+                                                  "--notes", "69:0.5:1,60:0:2.5:7", "--param", "Gain=0.75",
+                                                  "--param", "Mix = Dry=1", "S.vst3", "-o", "b.wav"});
+    EXPECT_EQ(options.mSampleRate, 44100.0);
+    EXPECT_EQ(options.mBlockSize, 64);
+    ASSERT_EQ(options.mNotes.size(), 2u);
+    EXPECT_EQ(options.mNotes[0].mPitch, 69);
+    EXPECT_DOUBLE_EQ(options.mNotes[0].mStart, 0.5);
+    EXPECT_EQ(options.mNotes[0].mVelocity, 100);
+    EXPECT_EQ(options.mNotes[1].mVelocity, 7);
+    EXPECT_DOUBLE_EQ(PhraseLength(options.mNotes, options.mTail), 2.75);
+    ASSERT_EQ(options.mParameters.size(), 2u);
+    EXPECT_EQ(options.mParameters[0].mName, "Gain");
+    EXPECT_FLOAT_EQ(options.mParameters[0].mValue, 0.75f);
+    // The last "=" separates the value, so names may contain one.
+    EXPECT_EQ(options.mParameters[1].mName, "Mix = Dry");
+}
+
+TEST(HostOptions, ListAndHelpNeedNoOutput)
+{
+    EXPECT_EQ(ParseHostOptions({"--list", "S.vst3"}).mMode, HostOptions::Mode::List);
+    EXPECT_EQ(ParseHostOptions({"--help"}).mMode, HostOptions::Mode::Help);
+}
+
+TEST(HostOptions, UsageErrors)
+{
+    struct Case
+    {
+        std::vector<std::string> mArgs;
+        std::string mMessage;
+    };
+    const Case cases[] = {
+        {{}, "no bundle given"},
+        {{"S.vst3"}, "no output file given (--out FILE.wav)"},
+        {{"S.vst3", "T.vst3", "--out", "a.wav"}, "more than one bundle given: 'S.vst3' and 'T.vst3'"},
+        {{"S.vst3", "--out"}, "--out needs a value"},
+        {{"S.vst3", "--volume", "3"}, "unknown option '--volume'"},
+        {{"S.vst3", "-o", "a.wav", "--rate", "1000"},
+         "--rate expects a number from 8000 to 384000, got '1000'"},
+        {{"S.vst3", "-o", "a.wav", "--rate", "48k"},
+         "--rate expects a number from 8000 to 384000, got '48k'"},
+        {{"S.vst3", "-o", "a.wav", "--block", "0"}, "--block expects a number from 1 to 16384, got '0'"},
+        {{"S.vst3", "-o", "a.wav", "--notes", "60:0"}, "a note is PITCH:START:LENGTH[:VELOCITY], got '60:0'"},
+        {{"S.vst3", "-o", "a.wav", "--notes", "60:0:1,"}, "a note is PITCH:START:LENGTH[:VELOCITY], got ''"},
+        {{"S.vst3", "-o", "a.wav", "--notes", "128:0:1"},
+         "note pitch expects a number from 0 to 127, got '128'"},
+        {{"S.vst3", "-o", "a.wav", "--notes", "60:-1:1"},
+         "note start expects a number from 0 to 600, got '-1'"},
+        {{"S.vst3", "-o", "a.wav", "--notes", "60:0:0"}, "note length must be above 0, got '0'"},
+        {{"S.vst3", "-o", "a.wav", "--notes", "60:0:1:0"},
+         "note velocity expects a number from 1 to 127, got '0'"},
+        {{"S.vst3", "-o", "a.wav", "--notes", "60:599:2"}, "the phrase is longer than 600 seconds"},
+        {{"S.vst3", "-o", "a.wav", "--param", "Gain"}, "--param expects NAME=VALUE, got 'Gain'"},
+        {{"S.vst3", "-o", "a.wav", "--param", "=1"}, "--param expects NAME=VALUE, got '=1'"},
+        {{"S.vst3", "-o", "a.wav", "--param", "Gain=1.5"},
+         "--param value expects a number from 0 to 1, got '1.5'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mMessage);
+        EXPECT_EQ(UsageErrorOf(c.mArgs), c.mMessage);
+    }
+}
+
+} // namespace
