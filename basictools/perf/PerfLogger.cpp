@@ -1,0 +1,199 @@
+#include "basictools/perf/PerfLogger.h"
+
+#include "basictools/resources/Resources.h"
+#include "basictools/stlutils/PathUtils.h"
+#include "platform/ThreadName.h"
+#include "platform/TimeStampCounter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+namespace Quenmar
+{
+
+namespace
+{
+
+constexpr const char* kConfFileName = "log.conf";
+
+// Microseconds of the system clock per time-stamp-counter tick, measured over 10 ms.
+double CalibrateTicks()
+{
+    using Clock = std::chrono::steady_clock;
+    const uint64_t firstTick = Platform::ReadTimeStampCounter();
+    const Clock::time_point firstTime = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const uint64_t lastTick = Platform::ReadTimeStampCounter();
+    const Clock::time_point lastTime = Clock::now();
+    const double microseconds = std::chrono::duration<double, std::micro>(lastTime - firstTime).count();
+    const uint64_t ticks = lastTick - firstTick;
+    return ticks == 0 ? 0.0 : microseconds / static_cast<double>(ticks);
+}
+
+} // namespace
+
+void SetCurrentThreadName(const std::string& name)
+{
+    Platform::SetCurrentThreadName(name);
+}
+
+PerfLogger::PerfLogger() : mOut(&std::cout)
+{
+    ReadSettings();
+}
+
+PerfLogger::~PerfLogger()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStop.store(1);
+    }
+    mWake.notify_all();
+    if (mThread.joinable())
+    {
+        mThread.join();
+    }
+}
+
+void PerfLogger::ReadSettings()
+{
+    std::ifstream file;
+    Resources& resources = Resources::GetInstance();
+    resources.EnsureInitialized();
+    std::string folder;
+    if (resources.FindFile(kConfFileName, folder, false))
+    {
+        file.open(folder + kConfFileName);
+    }
+    else
+    {
+        const std::string libraryFolder = GetFolderFromPath(GetDyLibFullPath());
+        file.open(libraryFolder + "/" + kConfFileName);
+        if (!file.is_open())
+        {
+            file.clear();
+            file.open(GetFolderFromPath(GetFolderFromPath(libraryFolder)) + "/" + kConfFileName);
+        }
+    }
+    PerfSettingsTable table;
+    if (file.is_open())
+    {
+        ReadConfFile(file, table);
+    }
+    ApplySettings(table, *mOut);
+}
+
+void PerfLogger::SetReportStream(std::ostream* out)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mOut = out != nullptr ? out : &std::cout;
+}
+
+bool PerfLogger::IsThreadRunning() const
+{
+    return mThread.joinable() && mStop.load() == 0;
+}
+
+std::unique_ptr<PerfMeter> PerfLogger::CreateMeter(const std::vector<std::string>& names)
+{
+    const CRefCountedSingleton<PerfLogger>::Ref self; // keeps the logger alive during the call
+    int32_t histogramColumn = -1;
+    if (!mHistogramName.empty())
+    {
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            if (names[i] == mHistogramName)
+            {
+                histogramColumn = static_cast<int32_t>(i);
+                break;
+            }
+        }
+    }
+
+    std::unique_ptr<PerfMeter> meter(new PerfMeter(names, &mBufferIndex, mEnabled));
+    meter->mMicrosecondsPerTick = CalibrateTicks();
+
+    std::lock_guard<std::mutex> lock(mMutex);
+    mMeters.push_back(meter.get());
+    if (mMeters.size() == 1)
+    {
+        StartThread();
+    }
+    if (histogramColumn >= 0)
+    {
+        meter->ConfigureHistogram(histogramColumn, *this);
+    }
+    return meter;
+}
+
+void PerfLogger::Unregister(PerfMeter* meter)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mMeters.erase(std::remove(mMeters.begin(), mMeters.end(), meter), mMeters.end());
+}
+
+void PerfLogger::StartThread()
+{
+    if (mThread.joinable())
+    {
+        if (mStop.load() == 0)
+        {
+            return;
+        }
+        mThread.join();
+    }
+    if (mEnabled && mPeriod.load() != 0)
+    {
+        mStop.store(0);
+        mThread = std::thread(&PerfLogger::ThreadLoop, this);
+    }
+}
+
+void PerfLogger::SwapBuffers()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const int32_t receiving = mBufferIndex.load();
+    for (PerfMeter* meter : mMeters)
+    {
+        meter->ClearBuffer(1 - receiving);
+    }
+    mBufferIndex.store(1 - receiving, std::memory_order_release);
+}
+
+bool PerfLogger::ReportAll()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    size_t width = 0;
+    for (const PerfMeter* meter : mMeters)
+    {
+        width = std::max(width, meter->GetLongestNameLength());
+    }
+    bool printed = false;
+    for (PerfMeter* meter : mMeters)
+    {
+        printed = meter->Report(*mOut, mColors, width) || printed;
+    }
+    if (printed)
+    {
+        *mOut << '\n' << std::flush;
+    }
+    return printed;
+}
+
+void PerfLogger::ThreadLoop()
+{
+    SetCurrentThreadName("PerfLogger");
+    while (mStop.load() == 0)
+    {
+        SwapBuffers();
+        // Measures that began under the old index finish meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ReportAll();
+        std::unique_lock<std::mutex> lock(mMutex);
+        mWake.wait_for(lock, std::chrono::milliseconds(std::max(mPeriod.load(), 1)), [this] { return mStop.load() != 0; });
+    }
+}
+
+} // namespace Quenmar
