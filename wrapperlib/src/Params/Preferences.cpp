@@ -1,0 +1,223 @@
+#include "wrapperlib/src/Params/Preferences.h"
+
+#include "basictools/error/CException.h"
+#include "basictools/stlutils/PathUtils.h"
+#include "basictools/xml/xml_tools.h"
+#include "wrapperlib/src/Params/Base64.h"
+#include "wrapperlib/src/Params/NumberText.h"
+#include "wrapperlib/src/Params/ParamsLog.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kRootName = "rootnode";
+constexpr const char* kParam = "param";
+constexpr const char* kGui = "gui";
+constexpr const char* kGuiStr = "guiStr";
+constexpr const char* kName = "name";
+constexpr const char* kValue = "value";
+constexpr const char* kData = "data";
+/// The maker's folder inside the user's working folder.
+constexpr const char* kUserFolder = "/Quenmar";
+
+std::string Text(const xml_tools::Attribute* attribute)
+{
+    return std::string(attribute->value(), attribute->value_size());
+}
+
+const xml_tools::Attribute* Required(const xml_tools::Node* element, const char* name)
+{
+    const xml_tools::Attribute* attribute = element->first_attribute(name);
+    if (attribute == nullptr)
+        QUENMAR_THROW(std::string("Attribute (") + name + ") required not defined");
+    return attribute;
+}
+} // namespace
+
+void Preferences::SetFolder(const std::string& path)
+{
+    std::string folder = GetFolderFromPath(path);
+    if (folder.empty())
+    {
+        // Never the shared /tmp: a folder of this user's own.
+        std::string userFolder;
+        if (GetKnownFolderPath(Platform::KnownFolder::UserWorking, userFolder))
+            folder = userFolder + kUserFolder;
+        else
+            ParamsLog::Log("gui", ParamsLog::kError, "No user folder for the preferences of " + path);
+    }
+    mFilePath = folder.empty() ? std::string() : folder + kFileSuffix;
+}
+
+void Preferences::SetParamValue(const std::string& name, float value)
+{
+    if (std::isnan(value))
+    {
+        ParamsLog::Log("gui", ParamsLog::kError, "Refused a preference value that is not a number for " + name);
+        return;
+    }
+    for (auto& entry : mParamValues)
+    {
+        if (entry.first == name)
+        {
+            entry.second = value;
+            return;
+        }
+    }
+    mParamValues.emplace_back(name, value);
+}
+
+void Preferences::SetParamData(const std::string& name, const uint8_t* bytes, size_t length)
+{
+    std::vector<uint8_t> copy;
+    if (bytes != nullptr)
+        copy.assign(bytes, bytes + length);
+    for (auto& entry : mParamData)
+    {
+        if (entry.first == name)
+        {
+            entry.second = std::move(copy);
+            return;
+        }
+    }
+    mParamData.emplace_back(name, std::move(copy));
+}
+
+bool Preferences::Load()
+{
+    mGuiStrings.clear();
+    mParamValues.clear();
+    mGuiValues.clear();
+    mParamData.clear();
+
+    std::ifstream probe(mFilePath, std::ios::binary);
+    if (mFilePath.empty() || !probe)
+    {
+        PARAMS_LOG_AT("gui", ParamsLog::kNotice, " xml pref file not found : " + mFilePath);
+        return false;
+    }
+    probe.close();
+
+    try
+    {
+        xml_tools::Document document;
+        std::string text;
+        const xml_tools::Node* root = xml_tools::LoadRootNode(mFilePath, document, text);
+        if (root == nullptr)
+        {
+            PARAMS_LOG_AT("gui", ParamsLog::kError, mFilePath);
+            return false;
+        }
+        for (const xml_tools::Node* element = root->first_node(); element != nullptr;
+             element = element->next_sibling())
+        {
+            if (element->type() != rapidxml::node_element)
+                continue;
+            const std::string elementName(element->name(), element->name_size());
+            const std::string name = Text(Required(element, kName));
+
+            if (const xml_tools::Attribute* data = element->first_attribute(kData))
+            {
+                std::vector<uint8_t> bytes;
+                if (!Base64::Decode(Text(data), bytes))
+                    ParamsLog::Log("Preferences ", ParamsLog::kError,
+                                   " Error while reading preference (bad data for data pref " + name + ")");
+                mParamData.emplace_back(name, std::move(bytes));
+                continue;
+            }
+
+            const std::string valueText = Text(Required(element, kValue));
+            if (elementName == kGuiStr)
+            {
+                mGuiStrings[name] = valueText;
+                continue;
+            }
+            if (elementName != kParam && elementName != kGui)
+                continue;
+            const double number = NumberText::ParseLeadingDouble(valueText);
+            if (std::isnan(number))
+            {
+                ParamsLog::Log("gui", ParamsLog::kError,
+                               "Preference " + name + " ignored: its value is not a number in " + mFilePath);
+                continue;
+            }
+            if (elementName == kParam)
+                mParamValues.emplace_back(name, static_cast<float>(number));
+            else
+                mGuiValues[name] = static_cast<float>(number);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        const std::string detail = e.what();
+        ParamsLog::Log("gui", ParamsLog::kError,
+                       "[XML] Error on parse preferences file " + mFilePath + (detail.empty() ? "" : " : " + detail));
+        return false;
+    }
+    catch (...)
+    {
+        ParamsLog::Log("gui", ParamsLog::kError, "[XML] Error on parse preferences file " + mFilePath);
+        return false;
+    }
+    return true;
+}
+
+bool Preferences::Save()
+{
+    try
+    {
+        xml_tools::Document document;
+        xml_tools::Node* root = xml_tools::NewDocument(&document);
+        if (root == nullptr)
+        {
+            ParamsLog::Log("gui", ParamsLog::kError, " Error on opening XML document.");
+            return false;
+        }
+        auto add = [&](const char* element, const std::string& name, const char* attribute, const std::string& value) {
+            xml_tools::Node* node = xml_tools::AddChildNode(document, element, root);
+            xml_tools::AddAttribute(document, node, kName, name);
+            xml_tools::AddAttribute(document, node, attribute, value);
+        };
+        for (const auto& [name, value] : mParamValues)
+            add(kParam, name, kValue, NumberText::FormatFloat(value));
+        for (const auto& [name, value] : mGuiValues)
+            add(kGui, name, kValue, NumberText::FormatFloat(value));
+        for (const auto& [name, value] : mGuiStrings)
+            add(kGuiStr, name, kValue, value);
+        for (const auto& [name, bytes] : mParamData)
+            add(kParam, name, kData, Base64::Encode(bytes.data(), bytes.size()));
+
+        // The working folder may not exist yet (first run, or a new slot folder).
+        const std::filesystem::path file(mFilePath);
+        std::error_code error;
+        if (mFilePath.empty() ||
+            (file.has_parent_path() && !std::filesystem::create_directories(file.parent_path(), error) && error) ||
+            !xml_tools::SaveDocument(mFilePath, &document))
+        {
+            ParamsLog::Log("gui", ParamsLog::kError, " Failed to save preferences on file " + mFilePath);
+            return false;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        const std::string detail = e.what();
+        ParamsLog::Log("gui", ParamsLog::kError,
+                       "[XML] Error on write preferences file " + mFilePath + (detail.empty() ? "" : " : " + detail));
+        return false;
+    }
+    catch (...)
+    {
+        ParamsLog::Log("gui", ParamsLog::kError, "[XML] Error on write preferences file " + mFilePath);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Quenmar::WrapperLib

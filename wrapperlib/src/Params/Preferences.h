@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quenmar::WrapperLib
+{
+
+/// The values of one processor slot that outlive presets and host projects:
+/// parameters saved in the preference file, their data blocks, and the
+/// editor's settings by name. Stored as a small XML file in a per-user working
+/// folder. Message thread only.
+class Preferences
+{
+public:
+    static constexpr const char* kFileSuffix = "/tmp/plugin.pref.xml";
+
+    Preferences() = default;
+    Preferences(const Preferences&) = default;
+    Preferences& operator=(const Preferences&) = default;
+    virtual ~Preferences() = default;
+
+    /// The file becomes the folder of path followed by "/tmp/plugin.pref.xml".
+    /// A path without a folder uses the user's working folder, never the
+    /// shared "/tmp".
+    void SetFolder(const std::string& path);
+    void SetFilePath(const std::string& path) { mFilePath = path; }
+    const std::string& GetFilePath() const { return mFilePath; }
+
+    /// Replaces the content with the file's; false when the file is missing
+    /// or cannot be read (the content then holds what was read before the fault).
+    bool Load();
+    /// Writes the content through a temporary file and a rename, creating the
+    /// folder when it is missing; false on failure (the old file stays whole).
+    bool Save();
+
+    /// Sets the first entry of that name, or appends one. A value that is not
+    /// a number is refused (logged).
+    void SetParamValue(const std::string& name, float value);
+    void SetParamData(const std::string& name, const uint8_t* bytes, size_t length);
+
+    using ParamValues = std::vector<std::pair<std::string, float>>;
+    using ParamData = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    const ParamValues& GetParamValues() const { return mParamValues; }
+    const ParamData& GetParamData() const { return mParamData; }
+    std::map<std::string, float>& GetGuiValues() { return mGuiValues; }
+    const std::map<std::string, float>& GetGuiValues() const { return mGuiValues; }
+    std::map<std::string, std::string>& GetGuiStrings() { return mGuiStrings; }
+    const std::map<std::string, std::string>& GetGuiStrings() const { return mGuiStrings; }
+
+private:
+    ParamValues mParamValues;
+    ParamData mParamData;
+    std::map<std::string, float> mGuiValues;
+    std::map<std::string, std::string> mGuiStrings;
+    std::string mFilePath;
+};
+
+} // namespace Quenmar::WrapperLib

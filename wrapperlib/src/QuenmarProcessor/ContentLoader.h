@@ -1,0 +1,192 @@
+#pragma once
+
+#include "basictools/math/mapping/RangedPotardMapping.h"
+#include "basictools/xml/xml_tools.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentParseContext.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Quenmar::WrapperLib
+{
+
+class InstrumentParamDesc;
+
+/// Reads the processor and parameter description file of one instrument into
+/// the process-wide descriptions (the instrument's InstrumentParamDesc and the
+/// ProcessorDescriptors). Strict: any format error throws CException with the
+/// offending name, which ends the read; ReadContent catches everything, logs
+/// it in "description" and answers 2. Runs on the thread that initialises a
+/// plug-in instance, once per file and process (through the parse-once loader).
+class ContentLoader
+{
+public:
+    /// Read results.
+    static constexpr int kRead = 1;
+    static constexpr int kFailed = 2;
+
+    /// Names of the seven value-mapping attributes, in the order they are filed.
+    enum MappingAttribute : size_t
+    {
+        kMapping = 0,
+        kMappingMin,
+        kMappingMax,
+        kMappingPrecision,
+        kMappingPrecisionFinetune,
+        kMappingFlipped,
+        kMappingTable,
+        kMappingAttributeCount,
+    };
+    using MappingAttributes = std::array<const xml_tools::Attribute*, kMappingAttributeCount>;
+
+    /// What a node hands to the parameters below it.
+    struct WalkContext
+    {
+        std::string hostName;
+        std::string namePrefix;
+        std::string displayPrefix;
+        std::string processorNamePrefix;
+        bool join = true;
+        bool noPrefix = false;
+        std::string parentGroupName;
+        std::string groupName;
+    };
+
+    /// Carries the per-node flags through the walk of the two parameter nodes
+    /// and is the single door through which descriptions enter the instrument.
+    class ParametersParsingHelper
+    {
+    public:
+        ParametersParsingHelper(InstrumentParamDesc& descriptions, bool isVst, bool readProcessors,
+                                bool allowAssignableInternal, bool midiAssignableByDefault);
+        virtual ~ParametersParsingHelper() = default;
+
+        /// Called for every param element once its descriptor is read.
+        virtual void OnParamRead(ParamDescriptor&, const xml_tools::Node*) {}
+        /// Inserts the description: a missing display name becomes the name;
+        /// in VST mode every automatable parameter must come before the first
+        /// non-automatable one (CException otherwise).
+        void InsertParamDescriptor(ParamDescriptor descriptor);
+
+        void SwitchToInternal()
+        {
+            mIsVst = false;
+            mAllAutomatableSoFar = true;
+        }
+
+        InstrumentParamDesc& mDescriptions;
+        std::unordered_map<const xml_tools::Node*, size_t> mParamCountByNode;
+        bool mIsVst;
+        bool mReadProcessors;
+        bool mAllAutomatableSoFar = true;
+        bool mAllowAssignableInternal;
+        bool mMidiAssignableByDefault;
+        std::string mMainProcessorName;
+    };
+
+    /// instrumentId selects the InstrumentParamDesc filled; readProcessors
+    /// reads the processor elements (the main description file).
+    ContentLoader(uint32_t instrumentId, bool readProcessors, std::vector<std::string> controllerNames);
+    virtual ~ContentLoader();
+    ContentLoader(const ContentLoader&) = delete;
+    ContentLoader& operator=(const ContentLoader&) = delete;
+
+    void SetPath(const std::string& path) { mPath = path; }
+    const std::string& GetPath() const { return mPath; }
+
+    /// Reads the file at the path: kRead when it was read and passed the
+    /// mandatory check, kFailed otherwise. Never throws.
+    virtual int ReadContent(const std::string& hostName);
+
+    /// The curve of that name over 0..1 (CException for an unknown name).
+    virtual MappingTools::RangedPotardMapping CreateMappingByName(const std::string& name);
+    /// Hook after the root's item lists and mapping tables are read.
+    virtual void PostProcessContext(ContentParseContext&) {}
+    /// Hook right after the constants are read.
+    virtual void AddArithmeticConstants(ExpressionHashConstants&) {}
+    virtual std::unique_ptr<ParametersParsingHelper> CreateParametersParsingHelper(InstrumentParamDesc& descriptions,
+                                                                                   bool isVst, bool readProcessors,
+                                                                                   bool allowAssignableInternal,
+                                                                                   bool midiAssignableByDefault);
+
+    // ---- File level ----------------------------------------------------------
+    /// Reads the "constants" child of node; false when it met an unsupported element.
+    bool ParseConstants(const xml_tools::Node* node, ContentParseContext& context);
+    /// Resolves the "filename" attribute against the current file's folder and
+    /// parses the file once per read; returns its root and absolute path.
+    std::pair<xml_tools::Node*, std::string> LoadIncludedXmlFile(const xml_tools::Node* node,
+                                                                 ContentParseContext& context);
+    void ReadMappingTables(const xml_tools::Node* node, ContentParseContext& context);
+    void ReadProcessorNode(const xml_tools::Node* node, bool single);
+    void ReadParameterNodes(const xml_tools::Node* root);
+    void ReadParamsOfNode(const xml_tools::Node* node, ContentParseContext& context, ParametersParsingHelper& helper,
+                          const std::string& hostName);
+
+    // ---- Parameter walk and items ------------------------------------------
+    void ReadAndInsertParamsTags(const xml_tools::Node* node, const WalkContext& walk, ContentParseContext& context,
+                                 ParametersParsingHelper& helper);
+    size_t CountParams(const xml_tools::Node* node, ContentParseContext& context, ParametersParsingHelper& helper);
+    void ReadItemLists(const xml_tools::Node* node, ContentParseContext& context, bool clear);
+    void ReadParamItems(const xml_tools::Node* element, ParamDescriptor& descriptor, ContentParseContext& context);
+    const ItemList* ReadUnversionnedItemList(const xml_tools::Node* node, const std::string& paramName,
+                                             bool processorValuesRequired, ContentParseContext& context);
+    static std::string ResolveBlockIndexes(const std::string& text, const std::string& referenceName, int offset);
+
+    // ---- Parameter element ---------------------------------------------------
+    ParamDescriptor ReadParamAttributes(const xml_tools::Node* element, ContentParseContext& context, bool isVst,
+                                        const WalkContext& walk, const std::string& mainProcessorName,
+                                        bool allowAssignableInternal, bool midiAssignableByDefault);
+
+    // ---- Value mappings --------------------------------------------------------
+    void ReadParamMappings(const xml_tools::Node* element, const MappingAttributes& attributes,
+                           ParamDescriptor& descriptor, ContentParseContext& context);
+    static std::optional<MappingTools::RangedPotardMapping>
+    BuildMappingFromAttributes(const MappingAttributes& attributes, const std::string& paramName,
+                               ContentParseContext& context);
+    static std::optional<MappingTools::RangedPotardMapping>
+    ReadMappingChildAttributes(const xml_tools::Node* element, const std::string& paramName,
+                               ContentParseContext& context);
+
+    // ---- Built-in and mandatory parameters -----------------------------------
+    bool AddBuiltInVstParameters(ParametersParsingHelper& helper, bool readProcessors);
+    bool AddBuiltInInternalParameters(ParametersParsingHelper& helper);
+
+    uint32_t GetInstrumentId() const { return mInstrumentId; }
+    bool GetReadProcessors() const { return mReadProcessors; }
+    const std::vector<std::string>& GetControllerNames() const { return mControllerNames; }
+    const std::string& GetHostName() const { return mHostName; }
+    const std::string& GetMainProcessorName() const { return mMainProcessorName; }
+    bool GetCorvaneParams() const { return mCorvaneParams; }
+    ContentParseContext& GetParseContext() { return mParseContext; }
+
+private:
+    void ReadRoot(const xml_tools::Node* root);
+
+    uint32_t mInstrumentId;
+    bool mReadProcessors;
+    std::vector<std::string> mControllerNames;
+    ContentParseContext mParseContext;
+    const xml_tools::Node* mRootNode = nullptr;
+    std::string mHostName;
+    std::string mMainProcessorName;
+    bool mCorvaneParams = true;
+    bool mAllowAssignableInternal = false;
+    bool mMidiAssignableByDefault = true;
+    std::string mPath;
+};
+
+/// The check that the instrument declares the parameters the rest of the
+/// system relies on; false makes the read fail.
+bool CheckQuenmarMandatoryParameterDescriptors(ContentLoader& loader);
+
+/// Whether the host application is the one that shows read-only parameters
+/// badly (there a non-automatable parameter only loses its automation flag).
+bool IsStudioOneHost(const std::string& hostName);
+
+} // namespace Quenmar::WrapperLib

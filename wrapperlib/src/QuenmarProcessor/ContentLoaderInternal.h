@@ -1,0 +1,91 @@
+#pragma once
+
+// Helpers shared by the ContentLoader sources (not part of its interface).
+
+#include "basictools/error/CException.h"
+#include "basictools/xml/xml_tools.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Quenmar::WrapperLib::ContentLoaderInternal
+{
+
+inline std::string NameOf(const xml_tools::Node* node)
+{
+    return std::string(node->name(), node->name_size());
+}
+
+inline std::string ValueOf(const xml_tools::Attribute* attribute)
+{
+    return std::string(attribute->value(), attribute->value_size());
+}
+
+inline bool NameIs(const xml_tools::Node* node, std::string_view name)
+{
+    return std::string_view(node->name(), node->name_size()) == name;
+}
+
+inline bool IsElement(const xml_tools::Node* node)
+{
+    return node->type() == rapidxml::node_element;
+}
+
+/// The attribute named so (exact, case-sensitive), or null.
+inline const xml_tools::Attribute* FindAttribute(const xml_tools::Node* element, std::string_view name)
+{
+    for (const xml_tools::Attribute* a = element->first_attribute(); a != nullptr; a = a->next_attribute())
+        if (std::string_view(a->name(), a->name_size()) == name)
+            return a;
+    return nullptr;
+}
+
+/// "Attribute (<name>) required not defined", with "<prefix>: " first when a prefix is given.
+[[noreturn]] inline void ThrowMissingAttribute(std::string_view name, const std::string& prefix = std::string())
+{
+    QUENMAR_THROW((prefix.empty() ? std::string() : prefix + ": ") + "Attribute (" + std::string(name) +
+                  ") required not defined");
+}
+
+inline std::string RequiredValue(const xml_tools::Node* element, std::string_view name,
+                                 const std::string& prefix = std::string())
+{
+    const xml_tools::Attribute* attribute = FindAttribute(element, name);
+    if (attribute == nullptr)
+        ThrowMissingAttribute(name, prefix);
+    return ValueOf(attribute);
+}
+
+[[noreturn]] inline void ThrowMissingNode(std::string_view name)
+{
+    QUENMAR_THROW("Node (" + std::string(name) + ") required not defined ");
+}
+
+/// std::stoi with the conversion errors worded as the description's messages expect.
+inline int Stoi(const std::string& text)
+{
+    try
+    {
+        return std::stoi(text);
+    }
+    catch (const std::invalid_argument&)
+    {
+        throw std::invalid_argument("invalid stoi argument");
+    }
+    catch (const std::out_of_range&)
+    {
+        throw std::out_of_range("stoi argument out of range");
+    }
+}
+
+/// The first child element named so, or null.
+inline const xml_tools::Node* FirstChild(const xml_tools::Node* node, std::string_view name)
+{
+    for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
+        if (IsElement(child) && NameIs(child, name))
+            return child;
+    return nullptr;
+}
+
+} // namespace Quenmar::WrapperLib::ContentLoaderInternal
