@@ -1,0 +1,357 @@
+// Building, rate changes, reset and release of the engine.
+
+#include "processor/src/engine/SynthEngine.h"
+
+#include "processor/src/engine/EngineLog.h"
+#include "processor/src/engine/ModuleRegistry.h"
+#include "processor/src/engine/NullModules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+
+constexpr float kMaxSampleRate = 768000.0f;
+
+/// One module of a kind: the registered implementation when it offers the
+/// kind's interface, else a silent stand-in.
+template <class Interface>
+std::unique_ptr<Interface> CreateModule(ModuleKind kind, int outputs, const EngineContext& context)
+{
+    std::unique_ptr<IModule> module;
+    if (ModuleFactory factory = ModuleRegistry::Find(kind))
+        module = factory();
+    if (module == nullptr || dynamic_cast<Interface*>(module.get()) == nullptr)
+        module = CreateNullModule(static_cast<int>(kind), outputs);
+    module->Construct(context);
+    return std::unique_ptr<Interface>(static_cast<Interface*>(dynamic_cast<Interface*>(module.release())));
+}
+
+} // namespace
+
+SynthEngine::~SynthEngine()
+{
+    Release();
+}
+
+void SynthEngine::CreateModules()
+{
+    EngineContext context;
+    context.mTables = &mTables;
+    for (int k = 0; k < 3; ++k)
+    {
+        context.mInstance = k + 1;
+        mOscillators[k] = CreateModule<IOscillatorModule>(ModuleKind::Oscillator, 5, context);
+    }
+    context.mInstance = 1;
+    mFilter = CreateModule<IFilterModule>(ModuleKind::Filter, 1, context);
+    for (int e = 0; e < 2; ++e)
+    {
+        context.mInstance = e + 1;
+        mEnvelopes[e] = CreateModule<IEnvelopeModule>(ModuleKind::Envelope, 1, context);
+    }
+    context.mInstance = 1;
+    mAmplifier = CreateModule<IModule>(ModuleKind::Amplifier, 1, context);
+    mDelay = CreateModule<IDelayModule>(ModuleKind::Delay, 0, context);
+    mChorus = CreateModule<IChorusModule>(ModuleKind::Chorus, 0, context);
+    mVoltageProcessor = CreateModule<IModule>(ModuleKind::VoltageProcessor, 4, context);
+    mNoise = CreateModule<IModule>(ModuleKind::Noise, 1, context);
+    mRingModulator = CreateModule<IModule>(ModuleKind::RingModulator, 1, context);
+    mSampleHold = CreateModule<IModule>(ModuleKind::SampleHold, 2, context);
+    mSwitch = CreateModule<IModule>(ModuleKind::ElectronicSwitch, 1, context);
+    for (int u = 0; u < 4; ++u)
+    {
+        context.mInstance = u + 1;
+        mTracking[u] = CreateModule<ITrackingModule>(ModuleKind::Tracking, 1, context);
+    }
+    context.mInstance = 1;
+    mEnvelopeFollower = CreateModule<IModule>(ModuleKind::EnvelopeFollower, 2, context);
+    mReverb = CreateModule<IReverbModule>(ModuleKind::Reverb, 2, context);
+    mLfo = CreateModule<ILfoModule>(ModuleKind::Lfo, 5, context);
+    mSequencer = CreateModule<ISequencerModule>(ModuleKind::Sequencer, 10, context);
+
+    IModule* all[kModuleCount] = {
+        mOscillators[0].get(), mOscillators[1].get(), mOscillators[2].get(), mFilter.get(),
+        mEnvelopes[0].get(),   mEnvelopes[1].get(),   mAmplifier.get(),      mVoltageProcessor.get(),
+        mNoise.get(),          mLfo.get(),            mEnvelopeFollower.get(), mRingModulator.get(),
+        mSampleHold.get(),     mSwitch.get(),         mTracking[0].get(),    mTracking[1].get(),
+        mTracking[2].get(),    mTracking[3].get(),    mDelay.get(),          mChorus.get(),
+        mReverb.get(),         mSequencer.get()};
+    std::copy(all, all + kModuleCount, mModules);
+}
+
+void SynthEngine::Build(const EngineEvent& event)
+{
+    mChannelCount = event.mChannelCount;
+    mTuneRatio = 1.0f;
+    mVolumeTarget = 1.0f;
+    mVolume = 1.0f;
+    mPan = 0.5f;
+    mDcState = 0.0f;
+    mVoiceCount = 3;
+    mRequestedVoiceCount = 3;
+    ComputeRateValues(kEngineDefaultSampleRate);
+
+    mTables.Build();
+
+    // Velocity table and tune steps (semitone ratios from two octaves down to two up).
+    for (int k = 0; k < 127; ++k)
+        mVelocityTable[k] = static_cast<float>(k + 1) / 127.0f;
+    const double semitone = 1.0594630943592953;
+    double up = 1.0;
+    double down = 1.0;
+    mTuneSteps[24] = 1.0f;
+    for (int k = 1; k <= 24; ++k)
+    {
+        up *= semitone;
+        down *= semitone;
+        mTuneSteps[24 + k] = static_cast<float>(up);
+        mTuneSteps[24 - k] = static_cast<float>(1.0 / down);
+    }
+
+    CreateModules();
+
+    mMonoBuffer.reset(new float[kEngineBlockLength]());
+    mReverbInput.reset(new float[kEngineBlockLength]());
+
+    mMixerOut1.Allocate(false, false);
+    mMixerOut2.Allocate(false, false);
+    mRightCopy.Allocate(true, false);
+    mLeftCopy.Allocate(true, false);
+    mExternal.Allocate(true, false);
+    mPitch1.Allocate(false, true);
+    mPitch2.Allocate(false, true);
+    mTrigger.Allocate(false, true);
+    mGate.Allocate(false, true);
+    mVelocity.Allocate(false, true);
+    mPressureOut.Allocate(false, true);
+    mModWheelOut.Allocate(true, true);
+    mBendOut.Allocate(true, true);
+    mHoldOut.Allocate(true, true);
+
+    BuildKeyboardDefaults();
+
+    for (IModule* module : mModules)
+        module->SetVoiceCount(mVoiceCount);
+
+    mReady = true;
+}
+
+void SynthEngine::BuildKeyboardDefaults()
+{
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+    {
+        mRunState[v] = kRunStateStopped;
+        mVoiceNote[v] = -1;
+        mVoiceVelocity[v] = 0.0f;
+        mGlidePitch[v] = 64.0f;
+        mKeyState[v] = 0;
+        mGateChanged[v] = 0;
+        mPressure[v] = 0.0f;
+        mPressureTarget[v] = 0.0f;
+        mVoiceLevel1[v] = 0.0f;
+        mVoiceLevel2[v] = 0.0f;
+    }
+    mGateMode = 0;
+    mPolyphonic = 1;
+    mUnison = 0;
+    mLegato = 0;
+    mAllocationMode = 1;
+    mRoundRobin = 0;
+    mGlideStep = 1.0f;
+    mBend = mBendTarget = 0.0f;
+    mModWheel = mModWheelTarget = 0.0f;
+    mBendRange = 1.0594631f;
+    std::fill(std::begin(mHeldNotes), std::end(mHeldNotes), -1);
+    mHeldCount = 0;
+    mSoundingCount = 0;
+    for (NoteEntry& entry : mNoteRing)
+        entry = NoteEntry{-1, 0};
+    mRingWrite = mRingRead = 0;
+    mLastNote = 72;
+    mLastNoteWindow = static_cast<int>(mSamplesPerMs * 200.0f / kEngineBlockLength);
+    mBlockCounter = mLastNoteWindow + 1;
+
+    mDetuneX = 0.1;
+    mDetuneR = 0.9999999;
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+    {
+        mDetuneX = (1.0 - mDetuneX) * mDetuneX * (mDetuneR * 4.0);
+        mDetune[v] = 1.0f + static_cast<float>(mDetuneX * 0.0001);
+    }
+
+    mFilterType = 6;
+    mFilterNotch = 1.0f;
+    mFilterResonance = 1.0f;
+    mFilterCutoff = 10000.0f;
+    mFilterExtra = 1.0f;
+    mMixLevel1 = mMixLevel2 = 0.0f;
+    mHold = 0;
+    mA440 = 0;
+    mExternalGain = 1.0f;
+    mReturnLeft = mReturnRight = 0.0f;
+    mVibratoDepth = 0.0f;
+    std::fill(std::begin(mSlotSource), std::end(mSlotSource), -1);
+}
+
+void SynthEngine::ComputeRateValues(float rate)
+{
+    mSampleRate = rate;
+    mSamplesPerMs = rate * 0.001f;
+    mInvRate = 1.0f / rate;
+    const double a = std::pow(10.0, -16.0 / rate);
+    mDcCoefficient = static_cast<float>(a);
+    mDcInput = static_cast<float>(1.0 - a);
+    const double s = mSamplesPerMs;
+    mBendCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / s));
+    mModWheelCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (3.0 * s)));
+    mLevelCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (10.0 * s)));
+    mLastNoteWindow = static_cast<int>(200.0f / kEngineBlockLength * mSamplesPerMs);
+}
+
+void SynthEngine::SetSampleRate(float rate)
+{
+    if (!(rate > 0.0f))
+        rate = kEngineDefaultSampleRate;
+    if (rate > kMaxSampleRate)
+    {
+        EngineLog::Warning("Sample rate above 768000 Hz is not supported; using 768000 Hz");
+        rate = kMaxSampleRate;
+    }
+    if (!mReady)
+    {
+        ComputeRateValues(rate);
+        return;
+    }
+
+    mSampleRate = rate;
+    // Every voice of every module stops.
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+    {
+        mRunState[v] = kRunStateStopped;
+        for (IModule* module : mModules)
+            module->SetVoiceState(v, kRunStateStopped);
+        mEnvelopes[0]->StopVoice(v);
+        mEnvelopes[1]->StopVoice(v);
+    }
+    // Each module runs once so that it silences its stopped voices.
+    IModule* order[] = {mSequencer.get(),     mEnvelopes[0].get(),     mEnvelopes[1].get(),   mOscillators[0].get(),
+                        mOscillators[1].get(), mOscillators[2].get(),  mFilter.get(),         mVoltageProcessor.get(),
+                        mNoise.get(),          mEnvelopeFollower.get(), mRingModulator.get(), mSampleHold.get(),
+                        mSwitch.get(),         mTracking[0].get(),      mTracking[1].get(),    mTracking[2].get(),
+                        mTracking[3].get(),    mLfo.get(),              mAmplifier.get()};
+    for (IModule* module : order)
+        module->Process();
+    for (IModule* module : mModules)
+        module->SetSampleRate(rate);
+
+    ComputeRateValues(rate);
+}
+
+void SynthEngine::Reset()
+{
+    if (!mReady)
+        return;
+    for (IOscillatorModule* osc : {mOscillators[0].get(), mOscillators[1].get(), mOscillators[2].get()})
+        osc->Reset();
+    mVoltageProcessor->Reset();
+    mRingModulator->Reset();
+    mSampleHold->Reset();
+    mFilter->Reset();
+    mAmplifier->Reset();
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+    {
+        mEnvelopes[0]->StopVoice(v);
+        mEnvelopes[1]->StopVoice(v);
+        for (EngineSource* source : {&mPitch1, &mPitch2, &mGate, &mTrigger, &mVelocity, &mPressureOut, &mMixerOut1,
+                                     &mMixerOut2})
+            source->Zero(v);
+    }
+    mDelay->Reset();
+    mChorus->Reset();
+    mReverb->Reset();
+    for (EngineSource* source : {&mExternal, &mLeftCopy, &mRightCopy, &mModWheelOut, &mBendOut, &mHoldOut})
+        source->ZeroAll();
+    std::fill(mMonoBuffer.get(), mMonoBuffer.get() + kEngineBlockLength, 0.0f);
+    std::fill(mReverbInput.get(), mReverbInput.get() + kEngineBlockLength, 0.0f);
+    mDcState = 0.0f;
+}
+
+void SynthEngine::Release()
+{
+    mReady = false;
+    for (IModule*& module : mModules)
+        module = nullptr;
+    for (auto& osc : mOscillators)
+        osc.reset();
+    mFilter.reset();
+    for (auto& env : mEnvelopes)
+        env.reset();
+    mAmplifier.reset();
+    mVoltageProcessor.reset();
+    mNoise.reset();
+    mLfo.reset();
+    mEnvelopeFollower.reset();
+    mRingModulator.reset();
+    mSampleHold.reset();
+    mSwitch.reset();
+    for (auto& unit : mTracking)
+        unit.reset();
+    mDelay.reset();
+    mChorus.reset();
+    mReverb.reset();
+    mSequencer.reset();
+    for (EngineSource* source : {&mMixerOut1, &mMixerOut2, &mRightCopy, &mLeftCopy, &mExternal, &mPitch1, &mPitch2,
+                                 &mTrigger, &mGate, &mVelocity, &mPressureOut, &mModWheelOut, &mBendOut, &mHoldOut})
+        source->Free();
+    mMonoBuffer.reset();
+    mReverbInput.reset();
+    for (auto& slot : mEngineSlotPorts)
+        std::fill(std::begin(slot), std::end(slot), nullptr);
+    mReturnPorts[0] = mReturnPorts[1] = nullptr;
+}
+
+void SynthEngine::SetTrackingCurve(int unit, const float* points)
+{
+    if (!mReady || points == nullptr)
+        return;
+    mTracking[std::clamp(unit, 0, 3)]->SetCurve(points);
+}
+
+int SynthEngine::GetSequencerStep() const
+{
+    return mReady ? mSequencer->GetCurrentStep() : 0;
+}
+
+bool SynthEngine::IsSequencerSixteenSteps() const
+{
+    return mReady ? mSequencer->IsSixteenStepMode() : true;
+}
+
+int SynthEngine::TakeSequencerTick()
+{
+    return mReady ? mSequencer->TakeTickFlag() : 0;
+}
+
+int SynthEngine::TakeExternalIndicator()
+{
+    const int value = mExternalIndicator;
+    mExternalIndicator = 0;
+    return value;
+}
+
+float SynthEngine::GetTrackingPosition(int unit) const
+{
+    return mReady ? mTracking[std::clamp(unit, 0, 3)]->GetPosition() : 0.0f;
+}
+
+int SynthEngine::IsTrackingActive(int unit) const
+{
+    return mReady ? mTracking[std::clamp(unit, 0, 3)]->IsActive() : 0;
+}
+
+} // namespace Quenmar::Processor

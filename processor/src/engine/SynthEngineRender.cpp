@@ -1,0 +1,513 @@
+// The render loop: one block of 44 stereo samples in a fixed order.
+
+#include "processor/src/engine/SynthEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+inline float Flush(float value)
+{
+    return (value > -1e-37f && value < 1e-37f) ? 0.0f : value;
+}
+
+inline const float* PortData(const SignalPort* port)
+{
+    return port != nullptr ? port->mData : nullptr;
+}
+} // namespace
+
+void SynthEngine::Render(const float* input1, const float* input2, float* left, float* right)
+{
+    (void)input2;
+    if (!mReady)
+        return;
+    mHasRendered = true;
+    DrainNoteRing();
+
+    for (int k = 0; k < 3; ++k)
+        mOscInUse[k] = mOscillators[k]->IsInUse();
+    mAmpInUse = mAmplifier->IsInUse();
+    mNoiseInUse = mNoise->IsInUse();
+    mRingModInUse = mRingModulator->IsInUse();
+    mSampleHoldInUse = mSampleHold->IsInUse();
+    mSwitchInUse = mSwitch->IsInUse();
+    mFollowerInUse = mEnvelopeFollower->IsInUse();
+    mLfoInUse = mLfo->IsInUse();
+    mFilterInUse = mFilter->IsInUse();
+    for (int u = 0; u < 4; ++u)
+        mTrackingInUse[u] = mTracking[u]->IsInUse();
+    for (int e = 0; e < 2; ++e)
+        mEnvInUse[e] = mEnvelopes[e]->IsInUse();
+
+    RenderSingleSources();
+    for (int v = 0; v < mVoiceCount; ++v)
+        RenderKeyboardGate(v);
+
+    // Control-rate steps (each module checks its own in-use state).
+    mLfo->Process();
+    mSequencer->Process();
+    mEnvelopes[0]->Process();
+    mEnvelopes[1]->Process();
+
+    RenderExternalInput(input1);
+    RenderVoiceLoop();
+    RenderModules();
+    RenderMixerOutputs();
+    RenderMonoMix();
+    RenderDcBlocker();
+
+    // Reverb input: the patched signal, else the mono mix.
+    const bool returns = mReturnLeft != 0.0f || mReturnRight != 0.0f;
+    if (const float* reverbIn = PortData(EngineInput(38, 0)))
+    {
+        std::memcpy(mReverbInput.get(), reverbIn, sizeof(float) * kEngineBlockLength);
+        if (returns)
+            mReverb->ProcessInput(mReverbInput.get());
+    }
+    else if (returns)
+        mReverb->ProcessInput(mMonoBuffer.get());
+
+    RenderDry(left, right);
+    RenderStereoInputs(left, right);
+    RenderReverbReturns(left, right);
+
+    if (mChorusOn != 0)
+    {
+        mChorus->ProcessInto(mMonoBuffer.get(), left, right);
+        if (mDelayOn != 0)
+            mDelay->ProcessStereo(left, right);
+    }
+    else if (mDelayOn != 0)
+        mDelay->ProcessMono(mMonoBuffer.get(), left, right);
+
+    if (mLeftCopy.IsConnected())
+    {
+        mLeftCopy.MoveLeadIn(0);
+        std::memcpy(mLeftCopy.Block(0), left, sizeof(float) * kEngineBlockLength);
+    }
+    if (mRightCopy.IsConnected())
+    {
+        mRightCopy.MoveLeadIn(0);
+        std::memcpy(mRightCopy.Block(0), right, sizeof(float) * kEngineBlockLength);
+    }
+
+    RenderMasterVolume(left, right);
+
+    for (int v = 0; v < mVoiceCount; ++v)
+        mGateChanged[v] = 0;
+}
+
+void SynthEngine::RenderSingleSources()
+{
+    mBend += (mBendTarget - mBend) * mBendCoefficient;
+
+    if (mBendOut.IsConnected())
+    {
+        mBendOut.MoveLeadIn(0);
+        mBendOut.Fill(0, mBend);
+        mBendOut.mWritten = true;
+    }
+    else if (mBendOut.mWritten)
+    {
+        mBendOut.ZeroAll();
+        mBendOut.mWritten = false;
+    }
+
+    if (mModWheelOut.IsConnected())
+    {
+        mModWheelOut.MoveLeadIn(0);
+        float* block = mModWheelOut.Block(0);
+        for (int i = 0; i < kEngineBlockLength; ++i)
+        {
+            mModWheel += (mModWheelTarget - mModWheel) * mModWheelCoefficient;
+            block[i] = mModWheel;
+        }
+        mModWheelOut.mWritten = true;
+    }
+    else if (mModWheelOut.mWritten)
+    {
+        mModWheelOut.ZeroAll();
+        mModWheel = 0.0f;
+        mModWheelOut.mWritten = false;
+    }
+
+    if (mHoldOut.IsConnected())
+    {
+        mHoldOut.MoveLeadIn(0);
+        mHoldOut.Fill(0, mHold != 0 ? 1.0f : 0.0f);
+        mHoldOut.mWritten = true;
+    }
+    else if (mHoldOut.mWritten)
+    {
+        mHoldOut.ZeroAll();
+        mHoldOut.mWritten = false;
+    }
+}
+
+void SynthEngine::RenderExternalInput(const float* input)
+{
+    if (mExternal.IsConnected() && input != nullptr)
+    {
+        mExternal.MoveLeadIn(0);
+        float* block = mExternal.Block(0);
+        for (int i = 0; i < kEngineBlockLength; ++i)
+            block[i] = mExternalGain * input[i];
+        const float level = std::fabs(block[0]);
+        if (level > 0.1f)
+            mExternalIndicator = 1;
+        else if (level < 0.01f)
+            mExternalIndicator = 0;
+        mExternal.mWritten = true;
+    }
+    else if (mExternal.mWritten)
+    {
+        mExternalIndicator = 0;
+        mExternal.ZeroAll();
+        mExternal.mWritten = false;
+    }
+}
+
+void SynthEngine::RenderVoiceLoop()
+{
+    for (int i = 0; i < mVoiceCount; ++i)
+    {
+        const int e1 = mEnvInUse[0] ? mEnvelopes[0]->GetStage(i) : kStageIdle;
+        const int e2 = mEnvInUse[1] ? mEnvelopes[1]->GetStage(i) : kStageIdle;
+        const bool active = e2 != kStageIdle || e1 != kStageIdle || i == 0 || (mMixLevel1 != 0.0f && i < 8);
+        const int previous = mRunState[i];
+        if (active)
+            mRunState[i] = kRunStateRunning;
+        else
+        {
+            mPressure[i] = 0.0f;
+            mPressureTarget[i] = 0.0f;
+            mRunState[i] = kRunStateStopped;
+            // A voice that just stopped is handed once more so that the modules stop it.
+            if (previous != kRunStateRunning)
+                continue;
+        }
+
+        const int state = mRunState[i];
+        if (mAmpInUse)
+            mAmplifier->SetVoiceState(i, state);
+        if (mNoiseInUse)
+            mNoise->SetVoiceState(i, state);
+        if (mRingModInUse)
+            mRingModulator->SetVoiceState(i, state);
+        if (mSampleHoldInUse)
+            mSampleHold->SetVoiceState(i, state);
+        if (mSwitchInUse)
+            mSwitch->SetVoiceState(i, state);
+        for (int u = 0; u < 4; ++u)
+            if (mTrackingInUse[u])
+                mTracking[u]->SetVoiceState(i, state);
+        if (mFollowerInUse)
+            mEnvelopeFollower->SetVoiceState(i, state);
+        if (mLfoInUse)
+            mLfo->SetVoiceState(i, state);
+        if (mFilterInUse)
+            mFilter->SetVoiceState(i, state);
+        for (int k = 0; k < 3; ++k)
+            if (mOscInUse[k])
+                mOscillators[k]->SetVoiceState(i, state);
+        mVoltageProcessor->SetVoiceState(i, state);
+
+        if (!active)
+            continue;
+        UpdatePressure(i);
+        UpdateGlide(i);
+        if (mFilterInUse)
+            mFilter->SetVoiceControl(i, mTuneRatio * mFilterCutoff * mDetune[i], mFilterResonance, mFilterNotch,
+                                     mFilterType, mFilterExtra);
+        for (int k = 0; k < 3; ++k)
+        {
+            if (!mOscInUse[k])
+                continue;
+            mOscillators[k]->SetVoiceControl(i, mDetune[i] * mOscFrequency[k] * mTuneRatio, mOscWidth[k],
+                                             mOscSync[k], mOscLow[k] == 1 ? 1 : 0);
+        }
+    }
+}
+
+void SynthEngine::RenderModules()
+{
+    for (int u = 0; u < 4; ++u)
+        if (mTrackingInUse[u])
+            mTracking[u]->Process();
+    for (int k = 0; k < 3; ++k)
+        if (mOscInUse[k])
+            mOscillators[k]->Process();
+    if (mFilterInUse)
+        mFilter->Process();
+    mVoltageProcessor->Process();
+    if (mNoiseInUse)
+        mNoise->Process();
+    if (mRingModInUse)
+        mRingModulator->Process();
+    if (mSampleHoldInUse)
+        mSampleHold->Process();
+    if (mSwitchInUse)
+        mSwitch->Process();
+    if (mFollowerInUse)
+        mEnvelopeFollower->Process();
+    if (mAmpInUse)
+        mAmplifier->Process();
+}
+
+void SynthEngine::RenderMixerOutputs()
+{
+    const bool out1 = mMixerOut1.IsConnected();
+    const bool out2 = mMixerOut2.IsConnected();
+    if (!out1 && !out2)
+        return;
+    for (int j = 0; j < mVoiceCount; ++j)
+    {
+        if (mRunState[j] != kRunStateRunning)
+            continue;
+        const float* in1 = PortData(EngineInput(33, j));
+        if (out1 && in1 != nullptr)
+        {
+            mMixerOut1.MoveLeadIn(j);
+            float* block = mMixerOut1.Block(j);
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                block[i] = mVoiceLevel1[j] * in1[i];
+            mMixerOut1Written[j] = true;
+        }
+        else if (mMixerOut1Written[j])
+        {
+            mMixerOut1.Zero(j);
+            mMixerOut1Written[j] = false;
+        }
+        const float* in2 = PortData(EngineInput(34, j));
+        if (out2 && in2 != nullptr)
+        {
+            mMixerOut2.MoveLeadIn(j);
+            float* block = mMixerOut2.Block(j);
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                block[i] = mVoiceLevel2[j] * in2[i];
+            mMixerOut2Written[j] = true;
+        }
+        else if (mMixerOut2Written[j])
+        {
+            mMixerOut2.Zero(j);
+            mMixerOut2Written[j] = false;
+        }
+    }
+}
+
+void SynthEngine::RenderMonoMix()
+{
+    float* mono = mMonoBuffer.get();
+    std::fill(mono, mono + kEngineBlockLength, 0.0f);
+
+    if (mA440 == 1)
+    {
+        const float increment = 8192.0f * mInvRate * 440.0f;
+        const float* sine = mTables.Sine();
+        for (int i = 0; i < kEngineBlockLength; ++i)
+        {
+            mA440Phase += increment;
+            while (mA440Phase > 8191.0f)
+                mA440Phase -= 8192.0f;
+            const int n = static_cast<int>(mA440Phase);
+            const float f = mA440Phase - static_cast<float>(n);
+            mono[i] = 0.25f * ((1.0f - f) * sine[n] + f * sine[n + 1]);
+        }
+    }
+
+    for (int k = 0; k < mVoiceCount; ++k)
+        if (mRunState[k] == kRunStateRunning)
+            RenderVoiceMix(k);
+}
+
+void SynthEngine::RenderVoiceMix(int voice)
+{
+    float* mono = mMonoBuffer.get();
+    if (const SignalPort* replacement = EngineInput(32, voice))
+    {
+        if (const float* in = replacement->mData)
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                mono[i] = Flush(mono[i] + in[i]);
+        return;
+    }
+
+    float o = mVoiceLevel1[voice];
+    float v = mVoiceLevel2[voice];
+    const float w = mMixLevel1;
+    const float d = mMixLevel2;
+    const float* b = PortData(EngineInput(33, voice));
+    const float* c = PortData(EngineInput(34, voice));
+    const bool moving1 = std::fabs(o - w) > 1e-4f && b != nullptr;
+    const bool moving2 = std::fabs(v - d) > 1e-4f && c != nullptr;
+
+    if (w == 0.0f && !moving1)
+    {
+        if (!((d == 0.0f && !moving2) || c == nullptr))
+        {
+            v = d;
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                mono[i] += d * c[i];
+        }
+    }
+    else if (d == 0.0f && !moving2)
+    {
+        if (b != nullptr)
+        {
+            o = w;
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                mono[i] += w * b[i];
+        }
+    }
+    else if (b == nullptr || c == nullptr)
+    {
+    }
+    else if (!moving1 && !moving2)
+    {
+        o = w;
+        v = d;
+        for (int i = 0; i < kEngineBlockLength; ++i)
+            mono[i] += w * b[i] + d * c[i];
+    }
+    else
+    {
+        for (int i = 0; i < kEngineBlockLength; ++i)
+        {
+            o -= (o - w) * mLevelCoefficient;
+            v -= (v - d) * mLevelCoefficient;
+            mono[i] += o * b[i] + v * c[i];
+        }
+    }
+    mVoiceLevel1[voice] = o;
+    mVoiceLevel2[voice] = v;
+}
+
+void SynthEngine::RenderDcBlocker()
+{
+    float* mono = mMonoBuffer.get();
+    for (int i = 0; i < kEngineBlockLength; ++i)
+    {
+        mDcState = Flush(mDcState * mDcCoefficient + mono[i] * mDcInput);
+        mono[i] = Flush(mono[i] - mDcState);
+    }
+}
+
+void SynthEngine::RenderDry(float* left, float* right)
+{
+    const float* mono = mMonoBuffer.get();
+    float targetLeft = 1.0f - mPan;
+    float targetRight = mPan;
+    if (mDelayOn != 0)
+    {
+        targetLeft *= mDelayDry;
+        targetRight *= mDelayDry;
+    }
+    if (mChorusOn != 0)
+    {
+        targetLeft *= mChorusDry;
+        targetRight *= mChorusDry;
+    }
+    if (std::fabs(mGainLeft - targetLeft) > 1e-4f || std::fabs(mGainRight - targetRight) > 1e-4f)
+    {
+        for (int i = 0; i < kEngineBlockLength; ++i)
+        {
+            mGainLeft += (targetLeft - mGainLeft) * mLevelCoefficient;
+            mGainRight += (targetRight - mGainRight) * mLevelCoefficient;
+            left[i] = mGainLeft * mono[i];
+            right[i] = mono[i] * mGainRight;
+        }
+    }
+    else
+    {
+        mGainLeft = targetLeft;
+        mGainRight = targetRight;
+        for (int i = 0; i < kEngineBlockLength; ++i)
+        {
+            left[i] = mono[i] * mGainLeft;
+            right[i] = mono[i] * mGainRight;
+        }
+    }
+}
+
+void SynthEngine::RenderStereoInputs(float* left, float* right)
+{
+    const int slots[2] = {35, 36};
+    float* outputs[2] = {left, right};
+    for (int side = 0; side < 2; ++side)
+    {
+        const int slot = slots[side];
+        if (mSlotSource[slot] < 0)
+            continue;
+        float* out = outputs[side];
+        if (mRunState[0] == kRunStateRunning)
+        {
+            if (const float* in = PortData(EngineInput(slot, 0)))
+                for (int i = 0; i < kEngineBlockLength; ++i)
+                    out[i] = Flush(in[i]);
+        }
+        for (int k = 1; k < mVoiceCount; ++k)
+        {
+            if (mRunState[k] != kRunStateRunning)
+                continue;
+            if (const float* in = PortData(EngineInput(slot, k)))
+                for (int i = 0; i < kEngineBlockLength; ++i)
+                    out[i] = Flush(out[i] + in[i]);
+        }
+    }
+}
+
+void SynthEngine::RenderReverbReturns(float* left, float* right)
+{
+    const float levels[2] = {mReturnLeft, mReturnRight};
+    float* outputs[2] = {left, right};
+    for (int side = 0; side < 2; ++side)
+    {
+        if (levels[side] != 0.0f)
+        {
+            if (mReturnPorts[side] == nullptr)
+                mReturnPorts[side] = mReverb->AcquireOutput(side, 0);
+            const float* wet = PortData(mReturnPorts[side]);
+            if (wet != nullptr)
+                for (int i = 0; i < kEngineBlockLength; ++i)
+                    outputs[side][i] += wet[i] * levels[side];
+        }
+        else if (mReturnPorts[side] != nullptr)
+        {
+            mReverb->ReleaseOutput(side, 0);
+            mReturnPorts[side] = nullptr;
+        }
+    }
+}
+
+void SynthEngine::RenderMasterVolume(float* left, float* right)
+{
+    if (std::fabs(mVolume - mVolumeTarget) > 1e-4f)
+    {
+        for (int i = 0; i < kEngineBlockLength; ++i)
+        {
+            mVolume += (mVolumeTarget - mVolume) * mLevelCoefficient;
+            left[i] *= mVolume;
+            right[i] *= mVolume;
+        }
+        return;
+    }
+    mVolume = mVolumeTarget;
+    if (mVolumeTarget == 0.0f)
+    {
+        std::fill(left, left + kEngineBlockLength, 0.0f);
+        std::fill(right, right + kEngineBlockLength, 0.0f);
+        return;
+    }
+    for (int i = 0; i < kEngineBlockLength; ++i)
+    {
+        left[i] *= mVolume;
+        right[i] *= mVolume;
+    }
+}
+
+} // namespace Quenmar::Processor

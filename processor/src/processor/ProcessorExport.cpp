@@ -1,0 +1,8 @@
+// The library's one exported entry point.
+
+#include "processor/src/processor/TarvexProcessorFactory.h"
+
+extern "C" __attribute__((visibility("default"))) Quenmar::Processor::IProcessorFactory* GetProcessorFactory()
+{
+    return new Quenmar::Processor::TarvexProcessorFactory();
+}

@@ -1,0 +1,492 @@
+// Parameter staging: storing a value (stage 1), reading values back, data
+// parameters, the patch rule, and the groups of controllers and commands.
+
+#include "processor/src/processor/TarvexProcessor.h"
+
+#include "processor/src/params/InputSlots.h"
+#include "processor/src/params/ParameterIds.h"
+#include "processor/src/params/ParameterSet.h"
+#include "processor/src/params/ValueTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+constexpr float kOneThird = 0.33333334f;
+constexpr float kTwoThirds = 0.6666667f;
+
+/// The snapping windows of the sequencer's clock multipliers and their targets.
+struct SnapWindow
+{
+    float mLow;
+    float mHigh;
+    float mTarget;
+};
+constexpr SnapWindow kSequencerFmWindows[] = {
+    {0.16166666f, 0.17166667f, 1.0f / 6.0f}, {0.25916f, 0.26916f, 0.26416f},  {0.32833335f, 0.33833334f, kOneThird},
+    {0.425827f, 0.435827f, 0.430827f},       {0.495f, 0.505f, 0.5f},          {0.6616667f, 0.6716667f, kTwoThirds},
+};
+
+bool IsPatchInput(int32_t id)
+{
+    return GetParameterKind(id) == ParamKind::PatchInput;
+}
+} // namespace
+
+float TarvexProcessor::RecordValue(int32_t id) const
+{
+    const int32_t offset = PatchFieldOffset(id);
+    if (offset < 0)
+        return 0.0f;
+    float value;
+    std::memcpy(&value, mPatchRecord + offset, sizeof(value));
+    return value;
+}
+
+void TarvexProcessor::StoreRecordValue(int32_t id, float value)
+{
+    const int32_t offset = PatchFieldOffset(id);
+    if (offset >= 0)
+        std::memcpy(mPatchRecord + offset, &value, sizeof(value));
+}
+
+bool TarvexProcessor::SetParameter(int32_t id, float value)
+{
+    if (id < 0 || id >= kParameterCount)
+        return true;
+    StageValue(id, value);
+    ApplyGroup(id, value);
+    return true;
+}
+
+void TarvexProcessor::StageValue(int32_t id, float v)
+{
+    if (id == NBR_VOICES)
+    {
+        mRawVoiceCount = v;
+        // Positions 0..9 only: a value outside 0..1 must not select a voice count beyond the table.
+        const float clamped = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+        StoreRecordValue(NBR_VOICES, static_cast<float>(static_cast<int>(clamped * 9.0f + 0.5f)));
+        return;
+    }
+    if (id > OSC3_INVERT_SAW)
+        return;
+    float s = v;
+    if (IsPatchInput(id))
+        s = std::isfinite(v) ? v * 64.0f - 2.0f : -2.0f;
+
+    if (id == AMOUNT_FM1_FILTER)
+    {
+        if (RecordValue(IN_FM1_FILTER) == -1.0f)
+        {
+            const float mapped = Map(ValueTable::Amount, s);
+            if (mapped > 0.11f && mapped < 0.112f)
+                s = InverseMap(0.11111f);
+        }
+        StoreRecordValue(id, s);
+        return;
+    }
+    if (id == AMOUNT_FM_SEQUENCEUR)
+    {
+        mRawSequencerFm = s;
+        float position = s;
+        const float mapped = Map(ValueTable::Amount, s);
+        if (RecordValue(SYNCHRO_SEQUENCEUR) >= 0.5f)
+        {
+            if (mapped < 0.0833f)
+                position = 0.0f;
+            else if (mapped < 0.215f)
+                position = InverseMap(1.0f / 6.0f);
+            else if (mapped < 0.2987f)
+                position = InverseMap(0.26416f);
+            else if (mapped < 0.3804f)
+                position = InverseMap(kOneThird);
+            else if (mapped < 0.4654f)
+                position = InverseMap(0.430827f);
+            else if (mapped < 0.583f)
+                position = InverseMap(0.5f);
+            else
+                position = InverseMap(kTwoThirds);
+        }
+        else if (s >= 0.0f && s < 1.0f)
+        {
+            for (const SnapWindow& window : kSequencerFmWindows)
+                if (mapped > window.mLow && mapped < window.mHigh)
+                    position = InverseMap(window.mTarget);
+        }
+        StoreRecordValue(id, position);
+        return;
+    }
+    if ((id >= COURBE1_TRACKING && id <= COURBE4_TRACKING) || (id >= CAN_CLOSE_TRACKING && id <= LED_EXTERNAL))
+        return;
+    StoreRecordValue(id, s);
+}
+
+bool TarvexProcessor::GetParameter(int32_t id, float* value)
+{
+    if (value == nullptr)
+        return true;
+    float result = 0.0f;
+    if (id == AMOUNT_FM_SEQUENCEUR)
+        result = mRawSequencerFm;
+    else if (id == NBR_VOICES)
+        result = mRawVoiceCount;
+    else if (id == AFTERTOUCH_CONTROL)
+        result = mEvent.mPressure;
+    else if (id == HOLD_CONTROL)
+        result = mRawHold;
+    else if (id == ALL_NOTES_OFF)
+        result = mRawAllNotesOff;
+    else if (id == CAN_CLOSE_TRACKING)
+        result = 0.0f;
+    else if (id >= SEQ_LED1 && id <= SEQ_LED16)
+    {
+        const int k = id - CAN_CLOSE_TRACKING;
+        const int step = mEngine.GetSequencerStep();
+        const bool lit = step == k - 1 || (!mEngine.IsSequencerSixteenSteps() && step == k - 9);
+        result = lit ? 1.0f : 0.0f;
+    }
+    else if (id == SEQ_LED_CLOCK)
+        result = static_cast<float>(mEngine.TakeSequencerTick());
+    else if (id == LED_EXTERNAL)
+        result = static_cast<float>(mEngine.TakeExternalIndicator());
+    else if (id >= TRACKING_POS1 && id <= TRACKING_POS4)
+        result = mEngine.GetTrackingPosition(id - TRACKING_POS1);
+    else if (id >= TRACKING_ACTIVE1 && id <= TRACKING_ACTIVE4)
+        result = static_cast<float>(mEngine.IsTrackingActive(id - TRACKING_ACTIVE1));
+    else if (id >= 0 && id <= OSC3_INVERT_SAW)
+    {
+        result = RecordValue(id);
+        if (IsPatchInput(id))
+            result = result * 0.015625f + 0.03125f;
+    }
+    *value = result;
+    return true;
+}
+
+// ------------------------------------------------------ data parameters
+
+bool TarvexProcessor::GetParameterData(int32_t id, void* data, uint32_t* size)
+{
+    if (size == nullptr)
+        return false;
+    if (id >= COURBE1_TRACKING && id <= COURBE4_TRACKING)
+    {
+        // The caller says how much room it has; a block that does not fit is refused.
+        if (data == nullptr || *size < kPatchCurveBytes)
+        {
+            *size = kPatchCurveBytes;
+            return false;
+        }
+        std::memcpy(data, CurveData(id - COURBE1_TRACKING), kPatchCurveBytes);
+        *size = kPatchCurveBytes;
+        return true;
+    }
+    *size = 0;
+    return id == TOOLTIP_TEXT;
+}
+
+bool TarvexProcessor::SetParameterData(int32_t id, const void* data, uint32_t* size)
+{
+    const bool curve = id >= COURBE1_TRACKING && id <= COURBE4_TRACKING;
+    if (!curve && id != TOOLTIP_TEXT)
+        return false;
+    const float required = curve ? 4.0f * kPatchCurvePoints : 4.0f * 64.0f;
+    const uint32_t given = size != nullptr ? *size : 0;
+    if (static_cast<float>(given) != required || data == nullptr)
+    {
+        // Written to the log by the next set-up call, never from here.
+        ++mRefusedDataCount;
+        mRefusedDataId = id;
+        mRefusedDataSize = given;
+        return false;
+    }
+    if (curve)
+    {
+        float* points = CurveData(id - COURBE1_TRACKING);
+        std::memcpy(points, data, kPatchCurveBytes);
+        for (int i = 0; i < kPatchCurvePoints; ++i)
+            if (!std::isfinite(points[i]))
+                points[i] = 0.0f;
+        mEngine.SetTrackingCurve(id - COURBE1_TRACKING, points);
+    }
+    SetParameter(id, 1.0f);
+    return true;
+}
+
+// ---------------------------------------------------------- patch rule
+
+void TarvexProcessor::PatchInput(float source, float amount, int slot)
+{
+    const float bounded = std::isfinite(source) ? std::clamp(source, -1.0e6f, 1.0e6f) : -2.0f;
+    const int d = static_cast<int>(bounded);
+    const int current = mEngine.GetSlotSource(slot);
+    if (d >= 0)
+    {
+        if (amount == 0.0f)
+        {
+            if (current >= 0)
+                mEngine.Disconnect(slot);
+        }
+        else if (d != current)
+        {
+            mEngine.Disconnect(slot);
+            mEngine.Connect(d, slot);
+        }
+        return;
+    }
+    if (d == -2 || amount == 0.0f || std::isnan(amount))
+    {
+        if (current >= 0)
+            mEngine.Disconnect(slot);
+        return;
+    }
+    const int normalled = mNormalled[slot];
+    if (current == normalled)
+        return;
+    mEngine.Disconnect(slot);
+    if (normalled >= 0)
+        mEngine.Connect(normalled, slot);
+}
+
+void TarvexProcessor::PatchInputParameter(int32_t inputId, int32_t amountId, int slot)
+{
+    PatchInput(RecordValue(inputId), amountId >= 0 ? RecordValue(amountId) : 1.0f, slot);
+}
+
+// --------------------------------------------------------------- stage 2
+
+void TarvexProcessor::ApplyGroup(int32_t id, float v)
+{
+    // Module groups, by id range.
+    if (id <= AMOUNT_PWM_OSC3)
+    {
+        const int osc = id / 8;
+        if (id % 8 <= 2)
+            ApplyOscillatorPitch(osc);
+        else
+            ApplyOscillatorModulation(osc);
+        return;
+    }
+    if ((id >= FINE_TUNE_FILTER && id <= AMOUNT_FM3_FILTER) || id == TYPE_FILTER ||
+        (id >= IN_AUDIO1_FILTER && id <= IN_FM3_FILTER))
+        return ApplyFilter();
+    if (id >= IN_FM1_OSC1 && id <= IN_PWM_OSC3)
+        return ApplyOscillatorModulation((id - IN_FM1_OSC1) / 5);
+    if (id >= RANGE_OSC1 && id <= SYNCHRO_OSC3)
+        return ApplyOscillatorPitch((id - RANGE_OSC1) / 2);
+    if (id >= OSC1_INVERT_SAW && id <= OSC3_INVERT_SAW)
+        return ApplyOscillatorPitch(id - OSC1_INVERT_SAW);
+    if (id >= ATTACK_ENVELOPPE1 && id <= RELEASE_ENVELOPPE1)
+        return ApplyEnvelope1();
+    if (id == ATTACK_ENVELOPPE2 || id == RELEASE_ENVELOPPE2)
+        return ApplyEnvelope2();
+    if ((id >= AMOUNT_AUDIO1_VCA && id <= AMOUNT_AM_EXP_VCA) || (id >= IN_AUDIO1_VCA && id <= MODE_AM2_VCA))
+        return ApplyAmplifier();
+    if ((id >= AMOUNT_AUDIO1_MIXER && id <= AMOUNT_PAN_MIXER) || (id >= IN_AUDIO1_MIXER && id <= IN_PAN_MIXER))
+        return ApplyMixer();
+    if (id >= SET_PAS1_SEQUENCEUR && id <= SET_PAS16_SEQUENCEUR)
+    {
+        mEvent.mStep = id - SET_PAS1_SEQUENCEUR;
+        mEvent.mStepValue = 2.0f * v - 1.0f;
+        mEvent.mFlag = mPresetLoading ? 1 : 0;
+        return Post(EV_SEQ_STEP_VALUE);
+    }
+    if (id >= SWITCH_PAS1_SEQUENCEUR && id <= SWITCH_PAS16_SEQUENCEUR)
+    {
+        mEvent.mStep = id - SWITCH_PAS1_SEQUENCEUR;
+        mEvent.mStepSwitch = v < kOneThird ? 2 : (v < kTwoThirds ? 1 : 0);
+        return Post(EV_SEQ_STEP_SWITCH);
+    }
+    if (id >= IN_1_VOLTAGE_PROCESSOR && id <= IN_8_VOLTAGE_PROCESSOR)
+        return PatchInputParameter(id, -1, 47 + (id - IN_1_VOLTAGE_PROCESSOR));
+    if (id >= IN_AM_1_VOLTAGE_PROCESSOR && id <= IN_AM_7_VOLTAGE_PROCESSOR)
+        return PatchInputParameter(id, -1, 71 + (id - IN_AM_1_VOLTAGE_PROCESSOR));
+    if (id >= IN_1_TRACKING && id <= IN_4_TRACKING)
+        return PatchInputParameter(id, -1, 55 + (id - IN_1_TRACKING));
+    if (id >= IN_KEYBOARD_SEQUENCEUR && id <= IN_TRIGG_RESET_SEQUENCEUR)
+        return PatchInputParameter(id, -1, 59 + (id - IN_KEYBOARD_SEQUENCEUR));
+    if (id >= AMOUNT_1_TRACKING && id <= FREQ_4_TRACKING)
+        return ApplyTracking((id - AMOUNT_1_TRACKING) % 4);
+    if (id >= SYNCHRO_1_TRACKING && id <= SYNCHRO_4_TRACKING)
+        return ApplyTracking(id - SYNCHRO_1_TRACKING);
+    if (id >= COURBE1_TRACKING && id <= COURBE4_TRACKING)
+        return mEngine.SetTrackingCurve(id - COURBE1_TRACKING, CurveData(id - COURBE1_TRACKING));
+
+    switch (id)
+    {
+    case START_ENVELOPPES:
+        return Post(v > 0.5f ? EV_START_ENVELOPES_ON : EV_START_ENVELOPES_OFF);
+    case CHOIX_TRIGG_ENVELOPPES:
+    case IN_TRIGG_ENVELOPPE_ADSR:
+    case IN_TRIGG_ENVELOPPE_ALL:
+        return ApplyEnvelopeTriggers();
+    case AMOUNT_LEFT_REVERB:
+    case AMOUNT_RIGHT_REVERB:
+        return ApplyReverb();
+    case IN_AUDIO_REVERB:
+        return PatchInputParameter(id, -1, 38);
+    case AMOUNT_AUDIO_ENV_FOLLOW:
+    case IN_AUDIO_ENV_FOLLOW:
+        return ApplyEnvelopeFollower();
+    case AMOUNT_AUDIO1_RINGMOD:
+    case AMOUNT_AUDIO2_RINGMOD:
+    case SELECT_DC_RINGMOD:
+    case SELECT_HQ_RINGMOD:
+    case IN_AUDIO1_RINGMOD:
+    case IN_AUDIO2_RINGMOD:
+        return ApplyRingModulator();
+    case CUTOFFF_NOISE:
+    case LEVEL_NOISE:
+        return ApplyNoise();
+    case LEVEL_SAMPLE_HOLD:
+    case RATE_SAMPLE_HOLD:
+    case SYNCHRO_SAMPLE_HOLD:
+    case IN_AUDIO_SAMPLE_HOLD:
+        return ApplySampleHold();
+    case IN_CLOCK_SAMPLE_HOLD:
+        return PatchInputParameter(id, -1, 43);
+    case IN_A_ELECT_SWITCH:
+    case IN_B_ELECT_SWITCH:
+    case IN_CLK_ELECT_SWITCH:
+        return ApplySwitchInputs();
+    case MIXE_1_2_VOLTAGE_PROCESSOR:
+    case LAG_1_2_VOLTAGE_PROCESSOR:
+    case AMOUNT_AM_1_VOLTAGE_PROCESSOR:
+    case INV_1_2_VOLTAGE_PROCESSOR:
+        return ApplyVoltageProcessor(0);
+    case MIXE_3_4_VOLTAGE_PROCESSOR:
+    case LAG_3_4_VOLTAGE_PROCESSOR:
+    case AMOUNT_AM_3_VOLTAGE_PROCESSOR:
+    case LINK_3_4_VOLTAGE_PROCESSOR:
+    case INV_3_4_VOLTAGE_PROCESSOR:
+        return ApplyVoltageProcessor(1);
+    case MIXE_5_6_VOLTAGE_PROCESSOR:
+    case LAG_5_6_VOLTAGE_PROCESSOR:
+    case AMOUNT_AM_5_VOLTAGE_PROCESSOR:
+    case LINK_5_6_VOLTAGE_PROCESSOR:
+    case INV_5_6_VOLTAGE_PROCESSOR:
+        return ApplyVoltageProcessor(2);
+    case LEVEL_7_VOLTAGE_PROCESSOR:
+    case LAG_7_VOLTAGE_PROCESSOR:
+    case AMOUNT_AM_7_VOLTAGE_PROCESSOR:
+    case LINK_7_VOLTAGE_PROCESSOR:
+    case INV_7_VOLTAGE_PROCESSOR:
+        return ApplyVoltageProcessor(3);
+    case SPEED_LFO:
+    case DEPTH_VIBRATO:
+    case DELAI_VIBRATO:
+    case AMOUNT_AM_LFO:
+    case SYNCHRO_LFO:
+    case IN_EXTERNE_VIBRATO:
+        return ApplyLfo();
+    case IN_AM_LFO:
+        return PatchInputParameter(id, -1, 70);
+    case RATE_CHORUS:
+    case DEPTH_CHORUS:
+    case DRY_WET_CHORUS:
+    case FEEDBACK_LEFT_DELAY:
+    case FEEDBACK_RIGHT_DELAY:
+    case DRY_WET_DELAY:
+    case TIME_LEFT_DELAY:
+    case TIME_RIGHT_DELAY:
+    case SYNCHRO_DELAY:
+    case ON_CHORUS:
+    case TRAPPE_EFFETS:
+        return ApplyEffects();
+    case STEP_SEQUENCEUR:
+    case RESET_SEQUENCEUR:
+    case ON_OFF_SEQUENCEUR:
+        return ApplySequencerButtons();
+    case RATE_SEQUENCEUR:
+    case AMOUNT_FM_SEQUENCEUR:
+    case AMOUNT_PWM_SEQUENCEUR:
+    case WIDTH_SEQUENCEUR:
+    case SELECT_16_SEQUENCEUR:
+    case SELECT_RANDOM_SEQUENCEUR:
+    case SYNCHRO_SEQUENCEUR:
+    case SKIP_RESET_SEQUENCEUR:
+    case SEQ_START:
+        return ApplySequencerSettings();
+    case PORTAMENTO:
+    case PORTAMENTO_ON:
+    case LEGATO_ON:
+        return ApplyPortamento();
+    case PORTAMENTO_MANUEL:
+        mEvent.mFlag = v >= 0.5f ? 1 : 0;
+        return Post(EV_MANUAL_PORTAMENTO);
+    case IN_TRIGG_PORTAMENTO:
+        return PatchInputParameter(id, -1, 75);
+    case IN_LATCH_KEYBOARD:
+        return PatchInputParameter(id, -1, 76);
+    case AMOUNT_EXTERNAL_AUDIO:
+        mEvent.mAmount[0] = Map(ValueTable::Amount, v);
+        return Post(EV_EXTERNAL_INPUT);
+    case PITCH_WHEEL_CONTROL:
+        mEvent.mPitchWheel = 2.0f * v - 1.0f;
+        return Post(EV_PITCH_WHEEL);
+    case MODULATION_WHEEL_CONTROL:
+        mEvent.mModWheel = v;
+        return Post(EV_MOD_WHEEL);
+    case VOLUME_GENERAL:
+    case TUNE_GENERAL:
+        return ApplyMaster();
+    case SELECT_A440:
+        mEvent.mFlag = v >= 0.5f ? 1 : 0;
+        return Post(EV_A440);
+    case COARSE_BENDER_OSC:
+        mEvent.mBendRange = v;
+        return Post(EV_BEND_RANGE);
+    case KEYBOARD_HOLD:
+        mEvent.mFlag = v < 0.5f ? 1 : 0;
+        return Post(EV_HOLD);
+    case MONO_UNI_POLY:
+        return ApplyVoiceMode(true);
+    case VOICE_DETUNE:
+        return ApplyVoiceMode(false);
+    case NBR_VOICES:
+    case KEYB_AUTO_REPEAT:
+        return ApplyVoiceCount();
+    case AFTERTOUCH_CONTROL:
+        mEvent.mPressure = v;
+        mEvent.mNote = -1;
+        return Post(EV_PRESSURE);
+    case HOLD_CONTROL:
+        mRawHold = v;
+        mEvent.mFlag = v > 0.5f ? 1 : 0;
+        mEvent.mPressure = v;
+        return Post(EV_HOLD);
+    case ALL_NOTES_OFF:
+    case Panic:
+        mRawAllNotesOff = v;
+        return AllNotesOff();
+    case PresetLoading:
+        if (v == 1.0f)
+        {
+            mPresetLoading = true;
+            AllNotesOff();
+        }
+        else
+        {
+            mPresetLoading = false;
+            SetParameter(RESET_SEQUENCEUR, 1.0f);
+            SetParameter(RESET_SEQUENCEUR, 0.0f);
+        }
+        return;
+    case TOOLTIP_UPDATE:
+        // A value that is no id shows nothing rather than reaching the integer conversion.
+        if (std::isfinite(v) && v > -1.0f && v < static_cast<float>(kParameterCount))
+            UpdateTooltip(static_cast<int32_t>(v));
+        return;
+    default:
+        // ON_DELAY, the indicators and TOOLTIP_TEXT belong to no group.
+        return;
+    }
+}
+
+} // namespace Quenmar::Processor

@@ -1,0 +1,168 @@
+#include "processor/src/tables/StepTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+
+// How each table is made: a Kaiser-windowed sinc pulse (the step's
+// derivative) centred where the step crosses one half, integrated and scaled
+// to its final value. Cut-off and window were fitted so that the pulse's
+// response is about -2.8 dB at 0.4 of the rate (512 points per sample),
+// -2.3 dB at 0.3 (1024) and -3 dB at 0.2 (2048), with a deep notch at half
+// the rate, and so that the step settles slightly above 1 as the oscillators
+// expect.
+struct StepDesign
+{
+    int mFactor;
+    int mLength;
+    double mHalfPoint;  // point where the step crosses 0.5
+    double mCutoff;     // cycles per sample
+    double mKaiserBeta;
+    double mFinalValue;
+};
+
+constexpr StepDesign kDesigns[3] = {
+    {512, 16384, 8358.0, 0.4225, 12.0, 1.00154},
+    {1024, 34950, 16730.0, 0.3175, 5.25, 1.01533},
+    {2048, 40400, 17630.0, 0.2275, 7.25, 1.01175},
+};
+
+double BesselI0(double x)
+{
+    double sum = 1.0;
+    double term = 1.0;
+    for (int k = 1; k < 64; ++k)
+    {
+        const double half = x / (2.0 * k);
+        term *= half * half;
+        sum += term;
+        if (term < 1e-17 * sum)
+            break;
+    }
+    return sum;
+}
+
+struct GeneratedTables
+{
+    std::unique_ptr<float[]> mData[3];
+    StepTable mTables[3];
+
+    GeneratedTables()
+    {
+        for (int t = 0; t < 3; ++t)
+        {
+            const StepDesign& d = kDesigns[t];
+            const int length = d.mLength;
+            const double halfWidth = std::min(d.mHalfPoint, length - 1 - d.mHalfPoint) / d.mFactor;
+            const double i0Beta = BesselI0(d.mKaiserBeta);
+
+            std::unique_ptr<double[]> pulse(new double[length]);
+            double total = 0.0;
+            for (int i = 0; i < length; ++i)
+            {
+                const double time = (i - d.mHalfPoint) / d.mFactor;
+                double value = 0.0;
+                if (std::fabs(time) < halfWidth)
+                {
+                    const double x = 2.0 * d.mCutoff * time;
+                    const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
+                    const double r = time / halfWidth;
+                    value = sinc * BesselI0(d.mKaiserBeta * std::sqrt(1.0 - r * r)) / i0Beta;
+                }
+                pulse[i] = value;
+                total += value;
+            }
+
+            mData[t].reset(new float[length]);
+            double running = 0.0;
+            for (int i = 0; i < length; ++i)
+            {
+                running += pulse[i];
+                mData[t][i] = static_cast<float>(d.mFinalValue * running / total);
+            }
+
+            StepTable& table = mTables[t];
+            table.mTable = mData[t].get();
+            table.mFactor = d.mFactor;
+            table.mInvFactor = 1.0f / static_cast<float>(d.mFactor);
+            table.mLength = length;
+            table.mCentre = length / 2;
+            table.mZeroCrossings = length / d.mFactor;
+            table.mEdgeDelay = table.mZeroCrossings / 2 / 2;
+        }
+    }
+};
+
+const GeneratedTables& Tables()
+{
+    static const GeneratedTables tables;
+    return tables;
+}
+
+} // namespace
+
+const StepTable& GetStepTable(int index)
+{
+    return Tables().mTables[std::clamp(index, 0, 2)];
+}
+
+const StepTable& SelectStepTable(float sampleRate)
+{
+    if (sampleRate <= 44100.0f)
+        return GetStepTable(0);
+    if (sampleRate > 48000.0f)
+        return GetStepTable(2);
+    return GetStepTable(1);
+}
+
+void InsertStep(float* ring, int ringMask, int writePos, float jump, int tickOffset, int centreOffset,
+                const StepTable& table)
+{
+    const float* step = table.mTable;
+    int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
+    int p = writePos - 1;
+    while (k > 0)
+    {
+        ring[p & ringMask] += jump * step[k];
+        k -= table.mFactor;
+        --p;
+    }
+    k = std::max(tickOffset + centreOffset, 0);
+    p = writePos;
+    while (k < table.mLength)
+    {
+        ring[p & ringMask] += jump * step[k] - jump;
+        k += table.mFactor;
+        ++p;
+    }
+}
+
+void InsertStepDouble(float* ring, int ringMask, int writePos, double jump, int tickOffset, int centreOffset,
+                      const StepTable& table)
+{
+    const float* step = table.mTable;
+    int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
+    int p = writePos - 1;
+    while (k > 0)
+    {
+        ring[p & ringMask] = static_cast<float>(ring[p & ringMask] + jump * step[k]);
+        k -= table.mFactor;
+        --p;
+    }
+    k = std::max(tickOffset + centreOffset, 0);
+    p = writePos;
+    while (k < table.mLength)
+    {
+        ring[p & ringMask] = static_cast<float>(ring[p & ringMask] + (jump * step[k] - jump));
+        k += table.mFactor;
+        ++p;
+    }
+}
+
+} // namespace Quenmar::Processor
