@@ -1,0 +1,80 @@
+#pragma once
+
+#include "jucequenmarlib/src/Preset/IPresetParamWrapper.h"
+#include "jucequenmarlib/src/Preset/PresetData.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The object through which the instrument reaches its current preset. This
+/// base holds the current preset, its path, its edited mark and the part
+/// being edited, and owns the parameter wrapper; the plug-in's manager
+/// overrides the virtual operations.
+///
+/// Threads: the message thread, except where the preset loader or a host's
+/// state restore calls through the wrapper (see IPresetParamWrapper).
+class IPresetManager
+{
+public:
+    IPresetManager();
+    virtual ~IPresetManager();
+    IPresetManager(const IPresetManager&) = delete;
+    IPresetManager& operator=(const IPresetManager&) = delete;
+
+    // ---- Current preset ------------------------------------------------------
+
+    const PresetData& GetCurrentPreset() const { return mCurrentPreset; }
+    PresetData& GetCurrentPreset() { return mCurrentPreset; }
+    const boost::filesystem::path& GetCurrentPresetPath() const { return mCurrentPresetPath; }
+    bool IsCurrentPresetEdited() const { return mIsCurrentPresetEdited; }
+
+    /// Stores the part (slot) of a host preset that is being edited; 0 = none.
+    virtual void SetCurrentPart(int part) { mCurrentPartIndex = part; }
+    int GetCurrentPart() const { return mCurrentPartIndex; }
+
+    /// The part's id while a part of a host preset is edited, else the
+    /// preset's own id.
+    PresetDataId& GetEditedId();
+    const PresetDataId& GetEditedId() const;
+    /// The part's child list while a part is edited, else mChildren.
+    std::vector<PresetDataId>& GetEditedChildList();
+
+    /// "*" while the current preset is edited, else "".
+    std::string GetEditedMark() const;
+
+    // ---- Parameter wrapper -----------------------------------------------------
+
+    void SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper);
+    IPresetParamWrapper* GetPresetParamWrapper() const { return mPresetParamWrapper.get(); }
+    /// Throws CException "You need to define a mPresetParamWrapper to use
+    /// this function " when there is no wrapper.
+    void RequirePresetParamWrapper() const;
+
+    /// The current preset with the live values of a part (sets the save mode
+    /// first). This and the parameter queries below throw like
+    /// RequirePresetParamWrapper when there is no wrapper.
+    virtual PresetData CollectPresetData(unsigned part, int flag);
+    virtual PresetData CollectCurrentPresetData(int flag) { return CollectPresetData(0, flag); }
+
+    virtual std::string GetParamTitle(IPresetParamWrapper::ParamId id);
+    virtual std::string GetParamKey(IPresetParamWrapper::ParamId id);
+    virtual std::vector<IPresetParamWrapper::ParamId> GetParamIds(unsigned part);
+    virtual std::vector<IPresetParamWrapper::ParamId>& GetParamIdsForQuery(
+        std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag);
+
+protected:
+    PresetData mCurrentPreset;
+    bool mIsCurrentPresetEdited = false;
+    boost::filesystem::path mCurrentPresetPath;
+    unsigned mLoadedPartIndex = 0;
+    int mCurrentPartIndex = 0;
+    std::unique_ptr<IPresetParamWrapper> mPresetParamWrapper;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,18 @@
+#include "jucequenmarlib/src/Preset/ParamWrapper/PresetParamDesc.h"
+
+#include "jucequenmarlib/src/Preset/PresetLog.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+float PresetParamValue::GetFloat() const
+{
+    if (!mIsFloat)
+    {
+        PresetLog::Log("internal", LogLevel::Error, "GetFloat called on a ParamValue containing data.");
+        return 0.0f;
+    }
+    return mFloat;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

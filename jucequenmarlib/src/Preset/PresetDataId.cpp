@@ -1,0 +1,148 @@
+#include "jucequenmarlib/src/Preset/PresetDataId.h"
+
+#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "jucequenmarlib/src/Preset/PresetConstants.h"
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+std::vector<std::string> SplitNonEmpty(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start)
+        {
+            pieces.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::string Join(const std::vector<std::string>& values, const std::string& separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        if (i > 0)
+        {
+            text += separator;
+        }
+        text += values[i];
+    }
+    return text;
+}
+} // namespace
+
+PresetDataId::PresetDataId(const std::string& pack, const std::string& name, const std::string& type,
+                           const std::string& soundDesigner)
+    : mName(name), mPack(pack), mSoundDesigner(soundDesigner), mType(type)
+{
+}
+
+bool PresetDataId::operator==(const PresetDataId& other) const
+{
+    return mName == other.mName && mSoundDesigner == other.mSoundDesigner && mPack == other.mPack &&
+           mArtist == other.mArtist && mType == other.mType && mSubtype == other.mSubtype &&
+           mInstrumentId == other.mInstrumentId && mIsFavorite == other.mIsFavorite &&
+           mCharacteristics == other.mCharacteristics && mComment == other.mComment &&
+           mIsFactory == other.mIsFactory && mSaveTime == other.mSaveTime &&
+           mInstrumentVersion == other.mInstrumentVersion && mByte1 == other.mByte1 && mByte2 == other.mByte2 &&
+           mByte3 == other.mByte3 && mMode == other.mMode;
+}
+
+std::string PresetDataId::ToDebugString() const
+{
+    std::string text;
+    text += "p : " + mName;
+    text += " sd : " + mSoundDesigner;
+    text += " pk : " + mPack;
+    text += " i : " + GetInstrumentTableName(static_cast<unsigned>(mInstrumentId)) + " " +
+            std::to_string(mVariationIdx);
+    text += " t : " + mType;
+    text += " st : " + mSubtype;
+    text += " m : ";
+    text += mMode == 0 ? "Single" : "Multi";
+    text += " c : [";
+    for (const auto& [group, values] : mCharacteristics)
+    {
+        text += " [" + group + ", " + Join(values, ", ") + "] ";
+    }
+    text += "] (";
+    text += mIsFactory ? PresetConstants::kFactoryFolder : PresetConstants::kUserFolder;
+    text += ")";
+    return text;
+}
+
+boost::filesystem::path PresetDataId::GetPresetFilePath(const boost::filesystem::path& root, bool isFactory) const
+{
+    return root / (isFactory ? PresetConstants::kFactoryFolder : PresetConstants::kUserFolder) / mPack / mName;
+}
+
+boost::filesystem::path PresetDataId::GetRelativePresetPath() const
+{
+    return boost::filesystem::path(GetInstrumentName(static_cast<unsigned>(mInstrumentId), true)) /
+           GetPresetFilePath(boost::filesystem::path(), mIsFactory);
+}
+
+nlohmann::json PresetDataId::ToJson() const
+{
+    std::string path = GetRelativePresetPath().string();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    nlohmann::json json = nlohmann::json::object();
+    json["path"] = path;
+    if (!mIsFactory)
+    {
+        json["preset_name"] = mName;
+        json["type_name"] = mType;
+        json["instrument_name"] = GetInstrumentTableName(static_cast<unsigned>(mInstrumentId));
+    }
+    return json;
+}
+
+bool PresetDataId::IsTwoPartMulti() const
+{
+    return mMode == eMode_Multi && (mInstrumentId == 1 || mInstrumentId == 60) && mInstrumentPart1 != 0 &&
+           mInstrumentPart2 != 0;
+}
+
+std::string PresetDataId::GetCharacteristicsText() const
+{
+    std::string text;
+    for (const auto& [group, values] : mCharacteristics)
+    {
+        text += group;
+        text += PresetConstants::kNameSeparator;
+        text += Join(values, PresetConstants::kValueSeparator);
+        text += PresetConstants::kGroupSeparator;
+    }
+    return text;
+}
+
+void PresetDataId::SetCharacteristicsFromText(const std::string& text)
+{
+    mCharacteristics.clear();
+    for (const std::string& piece : SplitNonEmpty(text, PresetConstants::kGroupSeparator.front()))
+    {
+        const std::vector<std::string> parts = SplitNonEmpty(piece, PresetConstants::kNameSeparator.front());
+        if (parts.empty())
+        {
+            continue;
+        }
+        std::vector<std::string> values;
+        if (parts.size() > 1)
+        {
+            values = SplitNonEmpty(parts[1], PresetConstants::kValueSeparator.front());
+        }
+        mCharacteristics[parts[0]] = std::move(values);
+    }
+}
+
+} // namespace Quenmar::JuceQuenmarLib

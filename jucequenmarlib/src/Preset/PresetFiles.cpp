@@ -1,0 +1,436 @@
+#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "jucequenmarlib/src/Preset/PresetConstants.h"
+#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "jucequenmarlib/src/Preset/PresetNameValidity.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <fstream>
+#include <mutex>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+constexpr const char* kPreset = "preset";
+
+std::string Quoted(const fs::path& path)
+{
+    return PresetLog::QuotePath(path.string());
+}
+
+bool IsHostInstrument(std::int32_t id)
+{
+    return id == 1 || id == 50 || id == 60;
+}
+
+/// Writes the text next to the target and renames it over the target, so
+/// that a failed write (full disk, lost permission) leaves the previous
+/// file as it was. Throws ArchiveError when the temporary file cannot be
+/// written, fs::filesystem_error when it cannot replace the target.
+void ReplaceFileContents(const fs::path& target, const std::string& text, bool& opened)
+{
+    const fs::path temporary = target.parent_path() / fs::unique_path(target.filename().string() + ".%%%%%%.saving");
+    {
+        std::ofstream file(temporary.string(), std::ios::binary | std::ios::trunc);
+        opened = file.is_open();
+        if (opened)
+        {
+            file.write(text.data(), static_cast<std::streamsize>(text.size()));
+            file.close();
+        }
+        if (!opened || file.fail())
+        {
+            boost::system::error_code ignored;
+            fs::remove(temporary, ignored);
+            throw ArchiveError(ArchiveError::Code::OutputStreamError, "could not write " + temporary.string());
+        }
+    }
+    try
+    {
+        fs::rename(temporary, target);
+    }
+    catch (...)
+    {
+        boost::system::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+}
+
+std::string WithoutTrailingSeparators(std::string folder)
+{
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+    {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+std::mutex gLocationsMutex;
+std::string gResourcesFolder;
+std::string gCommonDataFolder;
+} // namespace
+
+bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsigned flags)
+{
+    std::ifstream file(path.generic_string(), std::ios::binary);
+    if (!file.is_open())
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Could not read preset. File not found: ", Quoted(path));
+        return false;
+    }
+    try
+    {
+        ReadPresetArchive(preset, file);
+        file.close();
+        if (flags & eReadCheckFileSystem)
+        {
+            CheckPresetDataAgainstFileSystem(path, preset.mId);
+        }
+        if (preset.mId.mIsFactory)
+        {
+            ReadFactoryEditInfo(path, preset.mId);
+        }
+        if (preset.mId.mVariationIdx == -1)
+        {
+            preset.UpdateVariationIndex();
+        }
+        const PresetDataId& id = preset.mId;
+        if (IsHostInstrument(id.mInstrumentId) && (id.mInstrumentPart1 == 0 || id.mInstVersionPart1.empty()) &&
+            (id.mInstrumentPart2 == 0 || id.mInstVersionPart2.empty()))
+        {
+            preset.UpdatePartFields();
+        }
+        if (flags & eReadConvert)
+        {
+            preset.ApplyLegacyConversions();
+        }
+        PresetLog::Log(kPreset, LogLevel::Info, "+ preset ", preset.mId.mName, " in bank ", preset.mId.mPack,
+                       " from file ", Quoted(path));
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
+                           "\" with error : ", error.what());
+    }
+    catch (...)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path), "\"");
+    }
+    return false;
+}
+
+bool PresetData::ReadPresetId(const fs::path& path, PresetDataId& id, unsigned flags)
+{
+    try
+    {
+        PresetDataParseHelper helper;
+        {
+            std::ifstream file(path.generic_string(), std::ios::binary);
+            ReadPresetArchive(helper, file);
+        }
+        id = helper.mId;
+        if (flags & eReadCheckFileSystem)
+        {
+            CheckPresetDataAgainstFileSystem(path, id);
+        }
+        if (id.mIsFactory)
+        {
+            ReadFactoryEditInfo(path, id);
+        }
+        if (flags & eReadConvert)
+        {
+            id.ConvertLegacyClassification();
+        }
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
+                           "\" with error : ", error.what());
+    }
+    catch (...)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path), "\"");
+    }
+    return false;
+}
+
+void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDataId& id)
+{
+    const std::string fileName = path.filename().string();
+    const std::string folderName = path.parent_path().filename().string();
+    if (id.mName == fileName && (id.mPlaylistPreset != 0 || id.mPack == folderName))
+    {
+        return;
+    }
+
+    PresetData fresh;
+    {
+        std::ifstream file(path.generic_string(), std::ios::binary);
+        ReadPresetArchive(fresh, file);
+    }
+    fresh.mId.mName = fileName;
+    if (id.mPlaylistPreset == 0)
+    {
+        fresh.mId.mPack = folderName;
+    }
+
+    const std::string text = WritePresetArchiveText(fresh);
+    bool opened = false;
+    try
+    {
+        ReplaceFileContents(fs::path(path.generic_string()), text, opened);
+    }
+    catch (...)
+    {
+        if (!opened)
+        {
+            PRESET_LOG_LOCATED(kPreset, LogLevel::Error,
+                               "could not reopen preset for save for error checking permissions: ",
+                               path.generic_string());
+        }
+        throw;
+    }
+    PresetLog::Log(kPreset, LogLevel::Notice, "save preset to file : ", Quoted(path));
+
+    id.mName = fresh.mId.mName;
+    id.mPack = fresh.mId.mPack;
+}
+
+bool PresetData::WritePresetFile(const fs::path& path, PresetData& preset)
+{
+    if (path.empty())
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Couldn't write preset file, empty path");
+        return false;
+    }
+    if (fs::exists(path))
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Info, "Writing preset to a file that already exists.", Quoted(path));
+    }
+    const fs::path parent = path.parent_path();
+    if (!parent.empty() && !fs::exists(parent))
+    {
+        fs::create_directories(parent);
+    }
+
+    try
+    {
+        const std::string text = WritePresetArchiveText(preset);
+        bool opened = false;
+        try
+        {
+            ReplaceFileContents(path, text, opened);
+        }
+        catch (...)
+        {
+            if (!opened)
+            {
+                PRESET_LOG_LOCATED(kPreset, LogLevel::Error,
+                                   "could not reopen preset for save for error checking permissions: ",
+                                   path.string());
+            }
+            throw;
+        }
+        PresetLog::Log(kPreset, LogLevel::Notice, "save preset to file : ", path.string());
+    }
+    catch (const std::exception& error)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Failed to write data to ", Quoted(path),
+                           " with error : ", error.what());
+        return false;
+    }
+    catch (...)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Failed to write data to ", Quoted(path));
+        return false;
+    }
+
+    try
+    {
+        std::ifstream file(path.string(), std::ios::binary);
+        if (!file.is_open())
+        {
+            PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "could not reopen preset after save for error checking: ",
+                               path.string());
+        }
+        PresetData written;
+        ReadPresetArchive(written, file);
+        if (written != preset)
+        {
+            PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "error while writing preset ", preset.mId.ToDebugString());
+            return false;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Failed to check for errors in file ", Quoted(path),
+                           " with error : ", error.what());
+        return false;
+    }
+    catch (...)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Failed to check for errors in file ", Quoted(path));
+        return false;
+    }
+    return true;
+}
+
+bool PresetData::SaveToFile(const std::string& root)
+{
+    if (mId.mName.empty() || mId.mPack.empty())
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "can not save a preset that has no pack nor preset name : ",
+                           mId.ToDebugString());
+        return false;
+    }
+    // The name and the pack become a file and a folder under the root: refuse
+    // anything that would leave that folder or that the file system refuses.
+    if (!IsSafePathElement(mId.mPack) || !IsSafePathElement(mId.mName))
+    {
+        const bool packIsBad = !IsSafePathElement(mId.mPack);
+        const std::string& name = packIsBad ? mId.mPack : mId.mName;
+        const int code = ValidateName(name);
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "can not save a preset under this name : ",
+                           GetNameValidityMessage(packIsBad ? "bank" : "preset", code == 0 ? 6 : code), " ",
+                           mId.ToDebugString());
+        return false;
+    }
+    return WritePresetFile(mId.GetPresetFilePath(fs::path(root), mId.mIsFactory), *this);
+}
+
+bool PresetData::SaveToFileFromFullPath(const std::string& path)
+{
+    if (mId.mName.empty() || mId.mPack.empty())
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "can not save a preset that has no pack nor preset name : ",
+                           mId.ToDebugString());
+        return false;
+    }
+    if (path.empty())
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "can not save a preset with an empty path");
+        return false;
+    }
+    return WritePresetFile(fs::path(path), *this);
+}
+
+fs::path PresetData::GetFactoryEditInfoPath(const fs::path& path)
+{
+    const fs::path packFolder = path.parent_path();
+    const fs::path kindFolder = packFolder.parent_path();
+    const fs::path root = kindFolder.parent_path();
+    std::string packName = packFolder.filename().string();
+    if (packName == "Vintage Factory")
+    {
+        packName = PresetConstants::kFactoryFolder;
+    }
+    return root.parent_path() / PresetConstants::kFactoryEditFolder / root.filename() / kindFolder.filename() /
+           packName / (path.filename().string() + ".info");
+}
+
+bool PresetData::ReadFactoryEditInfo(const fs::path& path, PresetDataId& id)
+{
+    try
+    {
+        std::ifstream file(GetFactoryEditInfoPath(path).string(), std::ios::binary);
+        if (!file.is_open())
+        {
+            return false;
+        }
+        PresetDataFactoryModified record;
+        ReadFactoryModifiedArchive(record, file);
+        id.mIsFavorite = record.mIsFavorite;
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool PresetData::WriteFactoryEditInfo(const fs::path& path, const PresetDataId& id)
+{
+    try
+    {
+        const fs::path infoPath = GetFactoryEditInfoPath(path);
+        if (!fs::exists(infoPath.parent_path()))
+        {
+            fs::create_directories(infoPath.parent_path());
+        }
+        std::ofstream file(infoPath.string(), std::ios::binary | std::ios::trunc);
+        PresetDataFactoryModified record;
+        record.mIsFavorite = id.mIsFavorite;
+        WriteFactoryModifiedArchive(file, record);
+        file.close();
+        return !file.fail();
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+void SetPresetLocations(const std::string& resourcesFolder, const std::string& commonDataFolder)
+{
+    std::lock_guard<std::mutex> lock(gLocationsMutex);
+    gResourcesFolder = resourcesFolder;
+    gCommonDataFolder = commonDataFolder;
+}
+
+std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder)
+{
+    const std::string candidateA = WithoutTrailingSeparators(resourcesFolder) + "/preset";
+    std::string chosen = candidateA;
+    if (!fs::exists(candidateA))
+    {
+        const std::string candidateB = WithoutTrailingSeparators(commonDataFolder) + "/Quenmar/Presets";
+        if (fs::exists(candidateB))
+        {
+            chosen = candidateB;
+        }
+        else
+        {
+            fs::create_directories(candidateA);
+        }
+    }
+    PresetLog::Log("description", LogLevel::Info, "[CONF] Presets located on ", chosen);
+    return chosen;
+}
+
+std::string GetPresetsFolder()
+{
+    std::string resources;
+    std::string commonData;
+    {
+        std::lock_guard<std::mutex> lock(gLocationsMutex);
+        resources = gResourcesFolder;
+        commonData = gCommonDataFolder;
+    }
+    return GetPresetsFolder(resources, commonData);
+}
+
+std::string GetDefaultPresetPath(const std::string& resourcesFolder, const std::string& suffix)
+{
+    const bool isEffect = InstrumentTables::GetDefault().IsEffect(kProductInstrumentId);
+    return WithoutTrailingSeparators(resourcesFolder) + "/tmp/defaultpreset" + (isEffect ? suffix : "") + ".pref";
+}
+
+std::string GetDefaultPresetPath(const std::string& suffix)
+{
+    std::string resources;
+    {
+        std::lock_guard<std::mutex> lock(gLocationsMutex);
+        resources = gResourcesFolder;
+    }
+    return GetDefaultPresetPath(resources, suffix);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "jucequenmarlib/src/Preset/PresetLog.h"
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <initializer_list>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace PresetTest
+{
+
+using namespace Quenmar::JuceQuenmarLib;
+
+/// Collects every message of the preset code while it lives.
+class LogCapture : public PresetLog::IObserver
+{
+public:
+    struct Line
+    {
+        std::string mCategory;
+        int mLevel;
+        std::string mText;
+    };
+
+    LogCapture() { PresetLog::SetObserver(this); }
+    ~LogCapture() override { PresetLog::SetObserver(nullptr); }
+
+    void OnMessage(std::string_view category, int level, const std::string& message) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.push_back({std::string(category), level, message});
+    }
+
+    /// Whether a line holds `text`.
+    bool Contains(const std::string& text) const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const Line& line : mLines)
+        {
+            if (line.mText.find(text) != std::string::npos)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// The first line holding `text`, or an empty line.
+    Line Find(const std::string& text) const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const Line& line : mLines)
+        {
+            if (line.mText.find(text) != std::string::npos)
+            {
+                return line;
+            }
+        }
+        return {"", -1, ""};
+    }
+
+    std::size_t Count() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mLines.size();
+    }
+
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.clear();
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<Line> mLines;
+};
+
+/// A fresh folder under the build's test folder, removed afterwards.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        mPath = boost::filesystem::current_path() / boost::filesystem::unique_path("preset-test-%%%%-%%%%");
+        boost::filesystem::create_directories(mPath);
+    }
+    ~TempFolder()
+    {
+        boost::system::error_code ignored;
+        boost::filesystem::remove_all(mPath, ignored);
+    }
+    const boost::filesystem::path& Path() const { return mPath; }
+
+private:
+    boost::filesystem::path mPath;
+};
+
+/// Tokens joined by one blank: a hand-written archive. An empty string is
+/// written as the token "0 " so that the next token follows two blanks.
+inline std::string Archive(std::initializer_list<std::string> tokens)
+{
+    std::string text;
+    for (const std::string& token : tokens)
+    {
+        if (!text.empty())
+        {
+            text += ' ';
+        }
+        text += token;
+    }
+    return text + "\n";
+}
+
+inline std::string ReadFile(const boost::filesystem::path& path)
+{
+    std::ifstream file(path.string(), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline void WriteFile(const boost::filesystem::path& path, const std::string& text)
+{
+    boost::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path.string(), std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+inline std::string FixturePath(const std::string& name)
+{
+    const char* root = std::getenv("TARVEX_SOURCE_DIR");
+    return std::string(root ? root : TARVEX_SOURCE_DIR) + "/jucequenmarlib/tests/Preset/fixtures/" + name;
+}
+
+/// A record with every archived member set to something other than its
+/// default.
+inline PresetData MakeFullPreset()
+{
+    PresetData preset;
+    PresetDataId& id = preset.mId;
+    id.mName = "Deep Bass";
+    id.mPack = "My Pack";
+    id.mInstrumentId = 5;
+    id.mSoundDesigner = "Ana Lopez";
+    id.mLegacyType = "Bass";
+    id.mLegacyTags = {"dark", "fat bass"};
+    id.mIsFactory = true;
+    id.mIsFavorite = true;
+    id.mComment = "line one\nline two";
+    id.mSaveTime = 1700000000;
+    id.mInstrumentVersion = "3.0.0.0";
+    id.mVariationIdx = 1;
+    id.mByte1 = 1;
+    id.mByte2 = 200;
+    id.mByte3 = 255;
+    id.mMode = 1;
+    id.mProductIds = {12, -3, 400};
+    id.mExtraText = "extra";
+    id.mMetadata = {{"Custom Key", "custom value"}};
+    id.mPlaylistPreset = 7;
+    id.mHardwareVersion = 2;
+    id.mIsInitPreset = 0;
+    id.mOriginalPackName = "Old Pack";
+    id.mOriginalPresetName = "Old Name";
+    id.mOriginalFactory = true;
+    id.mInstrumentPart1 = 3;
+    id.mInstrumentPart2 = 9;
+    id.mInstrumentPart1VariationIdx = 0;
+    id.mInstrumentPart2VariationIdx = 2;
+    id.mCVVersionFirst = "1.0.0";
+    id.mCVVersionLast = "1.2.0";
+    id.mInstVersionPart1 = "2.1.0";
+    id.mInstVersionPart2 = "";
+    id.mArtist = "The Artist";
+    id.mSubtype = "Synth Bass";
+    id.mType = "Bass";
+    id.mCharacteristics = {{"Genre", {"Techno", "House"}}, {"Mood", {}}};
+
+    PresetDataId child("Part Pack", "Part One", "Lead", "Sam");
+    child.mInstrumentId = 3;
+    child.mVariationIdx = 2;
+    PresetDataId secondChild;
+    secondChild.mName = "Part Two";
+    preset.mChildren = {child, secondChild};
+    preset.mChildGroups = {{secondChild}, {}};
+    preset.mParams = {{"Cutoff", 0.5f}, {"Tune", 1.0f / 3.0f}, {"Tiny", 1e-5f}, {"A name with blanks", -0.25f}};
+    preset.mData = {{"Text", "two words"}, {"Empty", ""}, {"Lines", "a\nb\n"}};
+    return preset;
+}
+
+} // namespace PresetTest
