@@ -1,0 +1,238 @@
+#include "processor/src/modules/Amplifier.h"
+
+#include "processor/src/engine/ModuleRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+void Amplifier::Construct(const EngineContext& context)
+{
+    mVoiceCount = ClampVoiceCount(context.mVoiceCount);
+    mBlockLength = std::min(context.mBlockLength, 64);
+    mOutputs.Allocate(context.mLeadIn, mBlockLength, 0, 0);
+    mSettings = AmplifierSettings{};
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        for (auto& input : mInputs)
+            input[v] = nullptr;
+        mRunState[v] = kVoiceStopped;
+        mDirty[v] = false;
+        mSmoothed[0][v] = mSmoothed[1][v] = 0.0f;
+    }
+    mGainInUse = false;
+    mInputCount = mOutputCount = 0;
+    mActive = mClearPending = false;
+    SetSampleRate(context.mSampleRate);
+}
+
+void Amplifier::SetSampleRate(float sampleRate)
+{
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSmoothing = OnePoleCoefficient(mSampleRate * 0.001);
+}
+
+void Amplifier::SetVoiceCount(int count)
+{
+    const int newCount = ClampVoiceCount(count);
+    for (int v = newCount; v < mVoiceCount; ++v)
+    {
+        mRunState[v] = kVoiceStopped;
+        mOutputs.Zero(v);
+    }
+    mVoiceCount = newCount;
+}
+
+void Amplifier::SetVoiceState(int voice, int state)
+{
+    if (voice >= 0 && voice < kModuleMaxVoices)
+        mRunState[voice] = state;
+}
+
+void Amplifier::Reset()
+{
+    mOutputs.ZeroAll();
+}
+
+void Amplifier::HandleEvent(int code, const EngineEvent& event)
+{
+    if (code != EV_VCA)
+        return;
+    mSettings.mLevel1 = event.mAmount[0];
+    mSettings.mLevel2 = event.mAmount[1];
+    mSettings.mAmount1 = event.mAmount[2];
+    mSettings.mAmount2 = event.mAmount[3];
+    mSettings.mExponential1 = event.mFlag;
+    mSettings.mExponential2 = event.mFlag2;
+}
+
+void Amplifier::UpdateActive()
+{
+    if (mInputCount > 0 && mOutputCount > 0)
+    {
+        if (!mActive)
+            mClearPending = true;
+        mActive = true;
+    }
+    else
+    {
+        mActive = false;
+    }
+}
+
+SignalPort* Amplifier::AcquireOutput(int output, int voice)
+{
+    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
+        return nullptr;
+    ++mOutputCount;
+    if (mInputCount > 0)
+        mClearPending = true;
+    UpdateActive();
+    return &mOutputs.Port(voice);
+}
+
+void Amplifier::ReleaseOutput(int output, int voice)
+{
+    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices || mOutputCount == 0)
+        return;
+    --mOutputCount;
+    UpdateActive();
+}
+
+void Amplifier::SetInputPort(int input, int voice, SignalPort* port)
+{
+    if (input < 0 || input >= kInputCount || voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    SignalPort*& slot = mInputs[input][voice];
+    if (slot == nullptr && port != nullptr)
+    {
+        ++mInputCount;
+        if (mOutputCount > 0)
+            mClearPending = true;
+    }
+    else if (slot != nullptr && port == nullptr && mInputCount > 0)
+    {
+        --mInputCount;
+    }
+    slot = port;
+    UpdateActive();
+}
+
+bool Amplifier::ComputeGain(int v)
+{
+    const float amounts[2] = {mSettings.mAmount1, mSettings.mAmount2};
+    const int exponential[2] = {mSettings.mExponential1, mSettings.mExponential2};
+    const bool live[2] = {mInputs[kAm1][v] != nullptr && amounts[0] != 0.0f,
+                          mInputs[kAm2][v] != nullptr && amounts[1] != 0.0f};
+    if (!live[0] && !live[1])
+    {
+        if (mGainInUse)
+        {
+            std::fill(mGain, mGain + mBlockLength, 0.0f);
+            mGainInUse = false;
+        }
+        return false;
+    }
+    mGainInUse = true;
+    bool first = true;
+    for (int m = 0; m < 2; ++m)
+    {
+        if (!live[m])
+            continue;
+        const float* in = InputData(mInputs[kAm1 + m], v);
+        if (in == nullptr)
+            return true; // a port without data stops the gain for this block
+        const float amount = amounts[m];
+        // Envelopes hold still for whole stages: reuse the last power while
+        // the control input does not move.
+        float lastInput = 0.0f;
+        float target = 0.0f;
+        bool haveTarget = false;
+        for (int j = 0; j < mBlockLength; ++j)
+        {
+            float g;
+            if (exponential[m] != 0)
+            {
+                if (!haveTarget || in[j] != lastInput)
+                {
+                    lastInput = in[j];
+                    target = static_cast<float>(std::pow(10.0, 8.0 * in[j] * amount - 8.0));
+                    haveTarget = true;
+                }
+                float s = mSmoothed[m][v];
+                s = static_cast<float>(s - (s - target) * mSmoothing);
+                s = FlushTinyF(s, 1e-37f);
+                mSmoothed[m][v] = s;
+                g = s;
+            }
+            else
+            {
+                g = in[j] * amount;
+            }
+            mGain[j] = first ? g : mGain[j] + g;
+        }
+        first = false;
+    }
+    return true;
+}
+
+void Amplifier::Process()
+{
+    if (!mActive)
+    {
+        if (mClearPending)
+        {
+            mClearPending = false;
+            for (int v = 0; v < mVoiceCount; ++v)
+            {
+                mDirty[v] = false;
+                mOutputs.Zero(v);
+            }
+        }
+        return;
+    }
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        if (mRunState[v] != kVoiceRunning)
+        {
+            if (mDirty[v])
+            {
+                mDirty[v] = false;
+                mOutputs.Zero(v);
+            }
+            continue;
+        }
+        mDirty[v] = true;
+        const bool hasGain = ComputeGain(v);
+        mOutputs.MoveLeadIn(v);
+        float* out = mOutputs.Block(v);
+        const float* in1 = mSettings.mLevel1 != 0.0f && mInputs[kAudio1][v] != nullptr ? mInputs[kAudio1][v]->mData
+                                                                                       : nullptr;
+        const float* in2 = mSettings.mLevel2 != 0.0f && mInputs[kAudio2][v] != nullptr ? mInputs[kAudio2][v]->mData
+                                                                                       : nullptr;
+        if (!hasGain || (in1 == nullptr && in2 == nullptr))
+        {
+            std::fill(out, out + mBlockLength, 0.0f);
+            continue;
+        }
+        const float l1 = mSettings.mLevel1;
+        const float l2 = mSettings.mLevel2;
+        for (int j = 0; j < mBlockLength; ++j)
+        {
+            float x;
+            if (in1 != nullptr && in2 != nullptr)
+                x = in2[j] * l2 + in1[j] * l1;
+            else if (in1 != nullptr)
+                x = in1[j] * l1;
+            else
+                x = in2[j] * l2;
+            out[j] = x * mGain[j];
+        }
+    }
+}
+
+TARVEX_REGISTER_MODULE(ModuleKind::Amplifier, Amplifier)
+
+} // namespace Quenmar::Processor

@@ -1,0 +1,127 @@
+#include "processor/src/modules/Chorus.h"
+
+#include "processor/src/engine/ModuleRegistry.h"
+
+#include "processor/src/modules/ModuleKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+void Chorus::Construct(const EngineContext& context)
+{
+    const double sampleRate = context.mSampleRate;
+    mBlockLength = context.mBlockLength;
+    mSine.resize(kTableSize + 1);
+    const double twoPi = 6.283185307179586;
+    for (int i = 0; i < kTableSize; ++i)
+        mSine[i] = static_cast<float>(std::sin(twoPi * i / kTableSize));
+    mSine[kTableSize] = mSine[0];
+    mExp.resize(kTableSize);
+    for (int k = 0; k < kTableSize; ++k)
+        mExp[k] = static_cast<float>(std::pow(4.0, (2.0 * k - 8190.0) / 8190.0));
+    for (DelayLine& line : mLines)
+        line.Create(sampleRate, kCapacityMs, DelayLine::ReadMode::Quadratic);
+    mWetTarget = mWetCurrent = 1.0;
+    mBaseTarget = mBaseCurrent = 5.0;
+    mDepthTarget = mDepthCurrent = 0.5;
+    mMain = SineOscillator{};
+    mSpread = SineOscillator{};
+    mSpreadDepth = 0.1;
+    mOffset1 = mOffset2 = mTimeFactor = 0.0;
+    SetSampleRate(sampleRate);
+}
+
+void Chorus::SetSampleRate(float sampleRate)
+{
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mCoefficient = OnePoleCoefficient(mSampleRate * 0.0003);
+    for (DelayLine& line : mLines)
+        line.SetSampleRate(mSampleRate);
+    UpdateIncrements();
+}
+
+void Chorus::UpdateIncrements()
+{
+    mMain.mIncrement = kTableSize * mMain.mRate / mSampleRate;
+    mSpread.mIncrement = kTableSize * mSpread.mRate / mSampleRate;
+}
+
+void Chorus::Reset()
+{
+    for (DelayLine& line : mLines)
+        line.Clear();
+}
+
+void Chorus::HandleEvent(int code, const EngineEvent& event)
+{
+    if (code != EV_CHORUS)
+        return;
+    ChorusSettings settings;
+    settings.mRateHz = event.mChorusRate;
+    settings.mDepth = event.mChorusDepth;
+    settings.mWet = event.mWet;
+    Apply(settings);
+}
+
+void Chorus::Apply(const ChorusSettings& settings)
+{
+    mWetTarget = settings.mWet;
+    mDepthTarget = std::min<double>(settings.mDepth, 1.0);
+    mBaseTarget = 20.0;
+    mMain.mRate = std::max<double>(settings.mRateHz, 0.000001);
+    mSpread.mRate = 0.02;
+    mSpreadDepth = 0.25 * 0.25;
+    UpdateIncrements();
+}
+
+double Chorus::Advance(SineOscillator& osc) const
+{
+    osc.mPhase += osc.mIncrement;
+    // Keep the phase inside [0, size) so the lookup never leaves the table.
+    while (osc.mPhase >= kTableSize)
+        osc.mPhase -= kTableSize;
+    const int i = std::clamp(static_cast<int>(osc.mPhase), 0, kTableSize - 1);
+    const double f = osc.mPhase - i;
+    return (1.0 - f) * mSine[i] + f * mSine[i + 1];
+}
+
+void Chorus::Process(float* input, float* left, float* right, int count)
+{
+    const double c = mCoefficient;
+    for (int n = 0; n < count; ++n)
+    {
+        mWetCurrent -= (mWetCurrent - mWetTarget) * c;
+        mDepthCurrent -= (mDepthCurrent - mDepthTarget) * c;
+        mBaseCurrent -= (mBaseCurrent - mBaseTarget) * c;
+
+        float x = FlushTinyF(input[n], 1e-37f);
+        input[n] = x;
+        mLines[0].Write(x);
+        mLines[1].Write(x);
+
+        const double y1 = mLines[0].Read(mTimeFactor * mBaseCurrent + mOffset1);
+        const double y2 = mLines[1].Read(mTimeFactor * mBaseCurrent + mOffset2);
+
+        const double s = Advance(mMain);
+        double k = s * mDepthCurrent * 4095.0 + 4095.0;
+        k = std::clamp(k, 0.0, 8190.0);
+        const int ki = std::min(static_cast<int>(k), 8190);
+        const double kf = k - ki;
+        mTimeFactor = (1.0 - kf) * mExp[ki] + kf * mExp[ki + 1];
+
+        left[n] = static_cast<float>(left[n] + y1 * mWetCurrent);
+        right[n] = static_cast<float>(right[n] + y2 * mWetCurrent);
+
+        const double e = Advance(mSpread);
+        const double h = mSpreadDepth * 50.0;
+        mOffset1 = (1.0 + e) * h;
+        mOffset2 = (1.0 - e) * h;
+    }
+}
+
+TARVEX_REGISTER_MODULE(ModuleKind::Chorus, Chorus)
+
+} // namespace Quenmar::Processor

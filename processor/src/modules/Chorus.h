@@ -1,0 +1,82 @@
+#pragma once
+// Stereo chorus of the effects section: the mono mix feeds two delay lines
+// whose delay is a base delay scaled exponentially by one shared sine, plus
+// opposite slow offsets that spread the image. Adds into left/right.
+// Audio thread: Process never allocates.
+
+#include "processor/src/engine/IModule.h"
+#include "processor/src/modules/DelayLine.h"
+
+#include <vector>
+
+namespace Quenmar::Processor
+{
+
+struct ChorusSettings
+{
+    float mRateHz = 0.015f;
+    float mDepth = 0.0f;
+    float mWet = 0.0f;
+};
+
+class Chorus final : public IChorusModule
+{
+public:
+    static constexpr int kTableSize = 8192;
+    static constexpr double kCapacityMs = 1000.0;
+
+    // Build time (allocates lines and tables).
+    void Construct(const EngineContext& context) override;
+    // Rate change (re-creates the lines).
+    void SetSampleRate(float sampleRate) override;
+    void SetVoiceCount(int) override {}
+    void SetVoiceState(int, int) override {}
+    bool IsInUse() const override { return false; }
+    void Process() override {}
+    void Reset() override;
+    void HandleEvent(int code, const EngineEvent& event) override;
+    SignalPort* AcquireOutput(int, int) override { return nullptr; }
+    void ReleaseOutput(int, int) override {}
+    void SetInputPort(int, int, SignalPort*) override {}
+    void ClearInputPort(int, int) override {}
+    // Adds the two wet lines to left/right; input is the mono mix.
+    void ProcessInto(float* input, float* left, float* right) override { Process(input, left, right, mBlockLength); }
+
+    void Apply(const ChorusSettings& settings);
+    void Process(float* input, float* left, float* right, int count);
+
+    double CurrentBaseDelay() const { return mBaseCurrent; }
+    // Delay of line 1 and 2 in ms as used for the next read.
+    double LineDelayMs(int line) const { return mTimeFactor * mBaseCurrent + (line == 0 ? mOffset1 : mOffset2); }
+
+private:
+    struct SineOscillator
+    {
+        double mPhase = 0.0;
+        double mRate = 0.015;
+        double mIncrement = 0.0;
+    };
+    double Advance(SineOscillator& osc) const;
+    void UpdateIncrements();
+
+    DelayLine mLines[2];
+    int mBlockLength = 44;
+    std::vector<float> mSine;
+    std::vector<float> mExp;
+    double mSampleRate = 44100.0;
+    double mCoefficient = 0.0;
+    double mWetTarget = 1.0;
+    double mWetCurrent = 1.0;
+    double mBaseTarget = 5.0;
+    double mBaseCurrent = 5.0;
+    double mDepthTarget = 0.5;
+    double mDepthCurrent = 0.5;
+    SineOscillator mMain;
+    SineOscillator mSpread;
+    double mSpreadDepth = 0.1;
+    double mOffset1 = 0.0;
+    double mOffset2 = 0.0;
+    double mTimeFactor = 0.0;
+};
+
+} // namespace Quenmar::Processor

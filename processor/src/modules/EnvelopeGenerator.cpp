@@ -1,0 +1,231 @@
+#include "processor/src/modules/EnvelopeGenerator.h"
+
+#include "processor/src/engine/ModuleRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+void EnvelopeGenerator::Construct(const EngineContext& context)
+{
+    const double sampleRate = context.mSampleRate;
+    mVoiceCount = ClampVoiceCount(context.mVoiceCount);
+    mBlockLength = context.mBlockLength;
+    mLeadIn = context.mLeadIn;
+    mOutputs.Allocate(mLeadIn, mBlockLength, 1, 0);
+    mUse = ModuleUse{};
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        mGate[v] = nullptr;
+        mStage[v] = kIdle;
+        mGateState[v] = 0;
+        mPendingReset[v] = 0;
+    }
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mRateKHz = mSampleRate * 0.001;
+    mAttack = mDecay = mRelease = 1.0f;
+    mSustain = 1.0f;
+    mHasTimes = false;
+}
+
+void EnvelopeGenerator::SetSampleRate(float sampleRate)
+{
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mRateKHz = mSampleRate * 0.001;
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+        StopVoice(v);
+    if (mHasTimes)
+        ComputeCoefficients();
+}
+
+void EnvelopeGenerator::SetVoiceCount(int count)
+{
+    const int newCount = ClampVoiceCount(count);
+    for (int v = newCount; v < mVoiceCount; ++v)
+    {
+        mStage[v] = kIdle;
+        mOutputs.Zero(v);
+        mGateState[v] = 0;
+    }
+    mVoiceCount = newCount;
+}
+
+void EnvelopeGenerator::StopVoice(int voice)
+{
+    if (mVoiceCount <= 0)
+        return;
+    const int v = std::clamp(voice, 0, mVoiceCount - 1);
+    mStage[v] = kStopped;
+    mGateState[v] = 0;
+}
+
+void EnvelopeGenerator::Reset()
+{
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+        StopVoice(v);
+}
+
+void EnvelopeGenerator::SetParameters(const EnvelopeSettings& settings)
+{
+    SetTimes(settings.mAttackMs, settings.mDecayMs, settings.mReleaseMs, settings.mSustain);
+}
+
+void EnvelopeGenerator::RetriggerVoice(int voice)
+{
+    if (voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    mGateState[voice] = mGateState[voice] != 0 ? 0 : 1;
+}
+
+void EnvelopeGenerator::SetTimes(double attackMs, double decayMs, double releaseMs, double sustain)
+{
+    mAttackMs = attackMs;
+    mDecayMs = decayMs;
+    mReleaseMs = releaseMs;
+    mHasTimes = true;
+    mSustain = static_cast<float>(sustain);
+    ComputeCoefficients();
+}
+
+void EnvelopeGenerator::ComputeCoefficients()
+{
+    const double ta = std::max(1.5 * mAttackMs, 0.3);
+    const double td = std::max(1.1 * mDecayMs, 1.0);
+    const double tr = std::max(mReleaseMs, 10.0);
+    mAttack = static_cast<float>(1.0 - std::exp(-1.0 / (ta * mRateKHz)));
+    mDecay = static_cast<float>(1.0 - std::exp(-1.0 / (td * mRateKHz)));
+    mRelease = static_cast<float>(1.0 - std::exp(-1.0 / (tr * mRateKHz)));
+}
+
+SignalPort* EnvelopeGenerator::AcquireOutput(int output, int voice)
+{
+    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
+        return nullptr;
+    mUse.Acquire();
+    return &mOutputs.Port(voice);
+}
+
+void EnvelopeGenerator::ReleaseOutput(int output, int voice)
+{
+    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    mUse.Release();
+}
+
+void EnvelopeGenerator::SetInputPort(int input, int voice, SignalPort* port)
+{
+    if (input == 0 && voice >= 0 && voice < kModuleMaxVoices)
+        mGate[voice] = port;
+}
+
+void EnvelopeGenerator::RunStage(int v)
+{
+    mOutputs.MoveLeadIn(v);
+    float* out = mOutputs.Block(v);
+    double y = out[-1];
+    const double sustain = mSustain;
+    int stage = mStage[v];
+    if (stage == kDecay && y < sustain + 0.001)
+        stage = kSustain;
+    for (int i = 0; i < mBlockLength; ++i)
+    {
+        switch (stage)
+        {
+        case kAttack:
+            y = FlushTiny(y + (1.5 - y) * mAttack, 1e-38);
+            if (y > 0.999)
+            {
+                y = 1.0;
+                stage = kDecay;
+            }
+            break;
+        case kDecay:
+            y = FlushTiny(y + (sustain - 0.1 - y) * mDecay, 1e-38);
+            if (y < sustain + 0.001)
+                stage = kSustain;
+            break;
+        case kSustain:
+            y = y + (sustain - y) * kSustainSmoothing;
+            if (sustain == 0.0)
+                y = FlushTiny(y, 1e-38);
+            break;
+        default: // release
+            y = FlushTiny(y + (-0.1 - y) * mRelease, 1e-38);
+            if (y < 0.0001)
+            {
+                y = 0.0;
+                if (i == 0)
+                    stage = kIdle;
+            }
+            break;
+        }
+        out[i] = static_cast<float>(y);
+    }
+    mStage[v] = stage;
+}
+
+void EnvelopeGenerator::Process()
+{
+    if (!mUse.mInUse)
+    {
+        if (mUse.TakeClear())
+        {
+            mOutputs.ZeroAll();
+            for (int v = 0; v < kModuleMaxVoices; ++v)
+            {
+                mStage[v] = kIdle;
+                mGateState[v] = 0;
+            }
+        }
+        return;
+    }
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        const float* gate = InputData(mGate, v);
+        if (mGate[v] != nullptr && gate != nullptr)
+        {
+            const float g = gate[0];
+            int level = mGateState[v];
+            if (g > 0.4f)
+                level = 1;
+            else if (g < 0.1f)
+                level = 0;
+            if (level != mGateState[v])
+            {
+                if (level == 1)
+                {
+                    mStage[v] = kAttack;
+                    mPendingReset[v] = 1;
+                }
+                else if (mStage[v] != kStopped)
+                {
+                    mStage[v] = kRelease;
+                }
+                mGateState[v] = level;
+            }
+        }
+        switch (mStage[v])
+        {
+        case kAttack:
+        case kDecay:
+        case kSustain:
+        case kRelease:
+            RunStage(v);
+            break;
+        default:
+            if (mPendingReset[v] != 0)
+            {
+                mPendingReset[v] = 0;
+                mStage[v] = kIdle;
+                mOutputs.Fill(v, 0.0f);
+            }
+            break;
+        }
+    }
+}
+
+TARVEX_REGISTER_MODULE(ModuleKind::Envelope, EnvelopeGenerator)
+
+} // namespace Quenmar::Processor

@@ -1,0 +1,483 @@
+#include "processor/src/modules/Filter.h"
+
+#include "processor/src/engine/ModuleRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+constexpr double kPi = 3.141592653589793;
+constexpr double kMinCutoff = 30.0;
+} // namespace
+
+void Filter::Construct(const EngineContext& context)
+{
+    const int leadIn = context.mLeadIn;
+    mTables = context.mTables;
+    mVoiceCount = ClampVoiceCount(context.mVoiceCount);
+    mBlockLength = std::min(context.mBlockLength, 64);
+    mLeadIn = leadIn;
+    mInputStride = kHistory + mBlockLength;
+    // The filter's output is an audio signal: consumers read every sample.
+    mOutputs.Allocate(leadIn, mBlockLength, 0, 0);
+    mInput.assign(static_cast<size_t>(mInputStride) * kModuleMaxVoices, 0.0f);
+    mUse = ModuleUse{};
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        mVoices[v] = Voice{};
+        for (int i = 0; i < kAudioInputs; ++i)
+            mAudio[i][v] = nullptr;
+        for (int i = 0; i < kFmInputs; ++i)
+            mFm[i][v] = nullptr;
+    }
+    for (float& level : mAudioLevel)
+        level = 0.0f;
+    for (float& amount : mFmAmount)
+        amount = 0.0f;
+    mDriftValue = 0.1;
+    mDriftSmoothed = 0.0;
+    mDriftDepth = 1.0;
+    SetSampleRate(context.mSampleRate);
+}
+
+void Filter::SetSampleRate(float sampleRate)
+{
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mRateKHz = mSampleRate * 0.001;
+    mHighestCutoff = 0.45 * mSampleRate;
+    mGlide03 = OnePoleCoefficient(0.3 * mRateKHz);
+    mGlide5 = OnePoleCoefficient(5.0 * mRateKHz);
+    mGlide05 = OnePoleCoefficient(0.5 * mRateKHz);
+    for (Voice& voice : mVoices)
+    {
+        voice.mRunState = kVoiceStopped;
+        voice.mTargetType = -1; // coefficients follow the new rate
+    }
+}
+
+void Filter::SetVoiceCount(int count)
+{
+    const int newCount = ClampVoiceCount(count);
+    for (int v = newCount; v < mVoiceCount; ++v)
+    {
+        mVoices[v].mRunState = kVoiceStopped;
+        mVoices[v].mRanLastBlock = false;
+        mOutputs.Zero(v);
+    }
+    mVoiceCount = newCount;
+}
+
+void Filter::SetVoiceState(int voice, int state)
+{
+    if (mVoiceCount <= 0)
+        return;
+    mVoices[std::clamp(voice, 0, mVoiceCount - 1)].mRunState = state;
+}
+
+void Filter::Reset()
+{
+    for (Voice& voice : mVoices)
+    {
+        const int state = voice.mRunState;
+        voice = Voice{};
+        voice.mRunState = state;
+        voice.mCutoff = voice.mDriftedCutoff = voice.mWorkingCutoff = 0.0;
+        voice.mType = voice.mPrevType = 0;
+    }
+    std::fill(mInput.begin(), mInput.end(), 0.0f);
+    mOutputs.ZeroAll();
+}
+
+void Filter::SetAudioLevels(const float levels[kAudioInputs])
+{
+    for (int i = 0; i < kAudioInputs; ++i)
+        mAudioLevel[i] = levels[i];
+}
+
+void Filter::SetFmAmounts(const float amounts[kFmInputs])
+{
+    for (int i = 0; i < kFmInputs; ++i)
+        mFmAmount[i] = amounts[i];
+}
+
+void Filter::HandleEvent(int code, const EngineEvent& event)
+{
+    if (code == EV_FILTER_AUDIO)
+        SetAudioLevels(event.mAmount);
+    else if (code == EV_FILTER_FM)
+        SetFmAmounts(event.mAmount);
+    else if (code == EV_DRIFT)
+        mDriftDepth = 10.0 * event.mRatio;
+}
+
+void Filter::SetVoiceControl(int voice, float cutoffF, float resonanceF, float notchF, int type, float)
+{
+    const double cutoff = cutoffF;
+    const double resonance = resonanceF;
+    const double notchRatio = notchF;
+    if (voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    Voice& vs = mVoices[voice];
+    vs.mCutoff = cutoff;
+    vs.mNotchRatio = notchRatio;
+    vs.mType = type;
+    vs.mLadder = type == kFilterLadder;
+    if (vs.mLadder)
+    {
+        const double k = std::min(0.2 * resonance, 4.0);
+        vs.mResonance = k;
+        if (k > 3.99 && k != vs.mPrevK)
+        {
+            vs.mInvCutoff = cutoff == 0.0 ? 100.0 : 1.0 / cutoff;
+            if (vs.mLimiterEnv < 0.001)
+                vs.mExcitation = 3.0 * mSampleRate * vs.mInvCutoff / mBlockLength + 0.1;
+        }
+        vs.mPrevK = k;
+    }
+    else if (type == kFilterBandPass || type == kFilterNotch)
+    {
+        vs.mResonance = resonance + 0.01;
+    }
+    else
+    {
+        vs.mResonance = 4.0 * resonance + 0.707;
+    }
+}
+
+SignalPort* Filter::AcquireOutput(int output, int voice)
+{
+    if (output != 0 || voice < 0 || voice >= kModuleMaxVoices)
+        return nullptr;
+    mUse.Acquire();
+    return &mOutputs.Port(voice);
+}
+
+void Filter::ReleaseOutput(int output, int voice)
+{
+    if (output == 0 && voice >= 0 && voice < kModuleMaxVoices)
+        mUse.Release();
+}
+
+void Filter::SetInputPort(int input, int voice, SignalPort* port)
+{
+    if (voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    if (input >= 0 && input < kAudioInputs)
+        mAudio[input][voice] = port;
+    else if (input >= kAudioInputs && input < kAudioInputs + kFmInputs)
+        mFm[input - kAudioInputs][voice] = port;
+}
+
+void Filter::Process()
+{
+    if (!mUse.mInUse)
+    {
+        if (mUse.TakeClear())
+            mOutputs.ZeroAll();
+        return;
+    }
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        Voice& voice = mVoices[v];
+        if (voice.mRunState == kVoiceRunning)
+        {
+            ProcessVoice(v);
+            voice.mRanLastBlock = true;
+        }
+        else
+        {
+            voice.mRanLastBlock = false;
+        }
+    }
+}
+
+void Filter::SumAudio(int v)
+{
+    float* buffer = mInput.data() + static_cast<size_t>(v) * mInputStride;
+    std::memmove(buffer, buffer + mBlockLength, sizeof(float) * kHistory);
+    float* block = buffer + kHistory;
+    std::fill(block, block + mBlockLength, 0.0f);
+    for (int i = 0; i < kAudioInputs; ++i)
+    {
+        const float level = mAudioLevel[i];
+        if (mAudio[i][v] == nullptr || level == 0.0f)
+            continue;
+        const float* in = InputData(mAudio[i], v);
+        if (in == nullptr)
+            continue;
+        for (int j = 0; j < mBlockLength; ++j)
+            block[j] += level * in[j];
+    }
+    for (int j = 0; j < mBlockLength; ++j)
+        block[j] = std::clamp(block[j], -5.0f, 5.0f);
+}
+
+bool Filter::FormModulation(int v)
+{
+    bool any = false;
+    bool controlRate = true;
+    for (int i = 0; i < kFmInputs; ++i)
+    {
+        if (mFm[i][v] == nullptr || mFmAmount[i] == 0.0f)
+            continue;
+        const SignalPort* port = InputPort(mFm[i], v);
+        if (port == nullptr || port->mData == nullptr)
+            continue;
+        any = true;
+        if (port->mControlRate == 0)
+            controlRate = false;
+    }
+    if (!any)
+    {
+        mFmSum[0] = 0.0f;
+        return true;
+    }
+    const int count = controlRate ? 1 : mBlockLength;
+    std::fill(mFmSum, mFmSum + count, 0.0f);
+    for (int i = 0; i < kFmInputs; ++i)
+    {
+        if (mFm[i][v] == nullptr || mFmAmount[i] == 0.0f)
+            continue;
+        const float* in = InputData(mFm[i], v);
+        if (in == nullptr)
+            continue;
+        const float amount = mFmAmount[i];
+        for (int j = 0; j < count; ++j)
+            mFmSum[j] += amount * in[j];
+    }
+    return controlRate;
+}
+
+double Filter::StepDrift()
+{
+    mDriftValue = 4.0 * mDriftValue * (1.0 - mDriftValue);
+    if (mDriftValue <= 0.0)
+        mDriftValue = 0.000001;
+    else if (mDriftValue >= 1.0)
+        mDriftValue = 0.999999;
+    return mDriftValue;
+}
+
+BiquadCoefficients Filter::Coefficients(const Voice& voice, double cutoff) const
+{
+    const double t = TangentLookup(mTables->Tangent(), kPi * cutoff / mSampleRate);
+    return TwoPoleCoefficients(voice.mType, t, mSampleRate, voice.mResonance, voice.mNotchRatio);
+}
+
+void Filter::ClearVoice(Voice& voice)
+{
+    for (int i = 0; i < 4; ++i)
+        voice.mX[i] = voice.mY[i] = 0.0;
+}
+
+void Filter::ProcessVoice(int v)
+{
+    Voice& voice = mVoices[v];
+    const bool typeChanged = voice.mType != voice.mPrevType;
+    const bool reinit = !voice.mRanLastBlock || typeChanged || voice.mPrevLadder != voice.mLadder;
+    if (!voice.mRanLastBlock)
+        std::fill(mInput.begin() + static_cast<long>(v) * mInputStride,
+                  mInput.begin() + static_cast<long>(v) * mInputStride + kHistory, 0.0f);
+    SumAudio(v);
+    mOutputs.MoveLeadIn(v);
+    const bool controlRate = FormModulation(v);
+
+    StepDrift();
+    mDriftSmoothed -= (mDriftSmoothed - (1.0 - 2.0 * mDriftValue)) * 0.000002;
+    voice.mDriftedCutoff += ((1.0 + mDriftDepth * mDriftSmoothed) * voice.mCutoff - voice.mDriftedCutoff) * 0.07;
+
+    if (voice.mLadder)
+        ProcessLadder(v, controlRate, reinit);
+    else
+        ProcessTwoPole(v, controlRate, reinit);
+    voice.mPrevType = voice.mType;
+    voice.mPrevLadder = voice.mLadder;
+}
+
+void Filter::ProcessTwoPole(int v, bool controlRate, bool reinit)
+{
+    Voice& voice = mVoices[v];
+    const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
+    float* out = mOutputs.Block(v);
+    double* x = voice.mX;
+    double* y = voice.mY;
+    auto remember = [&voice](double cutoff) {
+        voice.mTargetCutoff = cutoff;
+        voice.mTargetQ = voice.mResonance;
+        voice.mTargetNotch = voice.mNotchRatio;
+        voice.mTargetType = voice.mType;
+    };
+    if (reinit)
+    {
+        voice.mDriftedCutoff = voice.mCutoff;
+        voice.mWorkingCutoff = std::clamp(voice.mCutoff * Factor(mFmSum[0]), kMinCutoff, mHighestCutoff);
+        voice.mTarget = voice.mCurrent = Coefficients(voice, voice.mWorkingCutoff);
+        remember(voice.mWorkingCutoff);
+        ClearVoice(voice);
+    }
+    if (controlRate)
+    {
+        voice.mWorkingCutoff = std::clamp(voice.mDriftedCutoff * Factor(mFmSum[0]), kMinCutoff, mHighestCutoff);
+        if (voice.mWorkingCutoff != voice.mTargetCutoff || voice.mResonance != voice.mTargetQ ||
+            voice.mNotchRatio != voice.mTargetNotch || voice.mType != voice.mTargetType)
+        {
+            voice.mTarget = Coefficients(voice, voice.mWorkingCutoff);
+            remember(voice.mWorkingCutoff);
+        }
+        BiquadCoefficients& c = voice.mCurrent;
+        const BiquadCoefficients& t = voice.mTarget;
+        for (int i = 0; i < mBlockLength; ++i)
+        {
+            c.mB0 += (t.mB0 - c.mB0) * mGlide03;
+            c.mB1 += (t.mB1 - c.mB1) * mGlide03;
+            c.mB2 += (t.mB2 - c.mB2) * mGlide03;
+            c.mA1 += (t.mA1 - c.mA1) * mGlide03;
+            c.mA2 += (t.mA2 - c.mA2) * mGlide03;
+            const double xi = in[i];
+            const double yi = FlushTiny(c.mB0 * xi + c.mB1 * x[0] + c.mB2 * x[1] - c.mA1 * y[0] - c.mA2 * y[1], 1e-38);
+            x[1] = x[0];
+            x[0] = xi;
+            y[1] = y[0];
+            y[0] = yi;
+            out[i] = static_cast<float>(yi);
+        }
+        return;
+    }
+    BiquadCoefficients c = voice.mCurrent;
+    for (int i = 0; i < mBlockLength; ++i)
+    {
+        const double target = voice.mDriftedCutoff * Factor(mFmSum[i]);
+        voice.mWorkingCutoff += (target - voice.mWorkingCutoff) * mGlide5;
+        voice.mWorkingCutoff = std::clamp(voice.mWorkingCutoff, kMinCutoff, mHighestCutoff);
+        c = Coefficients(voice, voice.mWorkingCutoff);
+        const double xi = in[i];
+        const double yi = FlushTiny(c.mB0 * xi + c.mB1 * x[0] + c.mB2 * x[1] - c.mA1 * y[0] - c.mA2 * y[1], 1e-38);
+        x[1] = x[0];
+        x[0] = xi;
+        y[1] = y[0];
+        y[0] = yi;
+        out[i] = static_cast<float>(yi);
+    }
+    voice.mTarget = voice.mCurrent = c;
+    remember(voice.mWorkingCutoff);
+}
+
+void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
+{
+    Voice& voice = mVoices[v];
+    const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
+    float* out = mOutputs.Block(v);
+    auto base = [this](double cutoff) {
+        return LadderBase(2.0 * TangentLookup(mTables->Tangent(), kPi * cutoff / mSampleRate));
+    };
+    const double k = voice.mResonance;
+    if (reinit)
+    {
+        voice.mDriftedCutoff = voice.mCutoff;
+        voice.mKs = k;
+        voice.mWorkingCutoff = std::clamp(voice.mCutoff * Factor(mFmSum[0]), kMinCutoff, LadderUpper(voice.mKs));
+        ClearVoice(voice);
+        voice.mLadderBase = base(voice.mWorkingCutoff);
+        voice.mLimiterEnv = voice.mLimiterGain = voice.mLimiterTarget = 1.0;
+        voice.mExcitation = voice.mKs > 3.99 ? 3.0 * mSampleRate * voice.mInvCutoff / mBlockLength + 0.1 : 0.0;
+    }
+    const bool excite = voice.mExcitation > 0.0;
+    if (excite)
+        voice.mExcitation = std::max(0.0, voice.mExcitation - 1.0);
+
+    bool audioRate = !controlRate;
+    if (controlRate)
+    {
+        const double upper = LadderUpper(voice.mKs);
+        const double c = std::clamp(voice.mDriftedCutoff * Factor(mFmSum[0]), kMinCutoff, upper);
+        const double ratio = voice.mWorkingCutoff / c;
+        const bool atTop = voice.mWorkingCutoff >= upper;
+        const double low = atTop ? 0.995 : 0.9756;
+        const double high = atTop ? 1.005 : 1.025;
+        if (ratio >= low && ratio <= high)
+        {
+            voice.mWorkingCutoff = c;
+            voice.mLadderBase = base(c);
+        }
+        else
+        {
+            audioRate = true;
+            for (int i = 1; i < mBlockLength; ++i)
+                mFmSum[i] = mFmSum[0];
+        }
+        if (k < 3.5)
+            voice.mLimiterEnv = voice.mLimiterGain = 1.0;
+    }
+
+    double* x = voice.mX;
+    double* y = voice.mY;
+    for (int i = 0; i < mBlockLength; ++i)
+    {
+        if (audioRate)
+        {
+            const double c =
+                std::clamp(voice.mDriftedCutoff * Factor(mFmSum[i]), kMinCutoff, LadderUpper(voice.mKs));
+            voice.mWorkingCutoff += (c - voice.mWorkingCutoff) * mGlide5;
+            voice.mLadderBase = base(voice.mWorkingCutoff);
+        }
+        voice.mKs = FlushTiny(voice.mKs + (k * voice.mLimiterGain - voice.mKs) * mGlide05, 1e-37);
+        double xi = in[i];
+        if (excite)
+            xi += 2.0 * (2.0 * StepDrift() - 1.0);
+        const LadderCoefficients& b = voice.mLadderBase;
+        const double ks = voice.mKs;
+        const double a0 = b.mD[0] + ks * b.mQ[0];
+        const double a1 = b.mD[1] + ks * b.mQ[1];
+        const double a2 = b.mD[2] + ks * b.mQ[2];
+        const double a3 = b.mD[3] + ks * b.mQ[3];
+        const double a4 = b.mD[4] + ks * b.mQ[4];
+        double yi = (b.mQ[0] * xi + b.mQ[1] * x[0] + b.mQ[2] * x[1] + b.mQ[3] * x[2] + b.mQ[4] * x[3] - a1 * y[0] -
+                     a2 * y[1] - a3 * y[2] - a4 * y[3]) /
+                    a0;
+        yi = FlushTiny(yi, 1e-38);
+
+        const double level = std::fabs(yi);
+        if (level > voice.mLimiterEnv)
+            voice.mLimiterEnv = level;
+        else
+            voice.mLimiterEnv += (level - voice.mLimiterEnv) * mGlide05;
+        const double env = voice.mLimiterEnv;
+        bool cleared = false;
+        if (env < 1.0)
+            voice.mLimiterTarget = 1.0;
+        else if (env < 1.3)
+            voice.mLimiterTarget = 0.99;
+        else if (env < 1.5)
+            voice.mLimiterTarget = 0.9;
+        else if (env < 5.0)
+            voice.mLimiterTarget = 1.0 / env;
+        else
+            cleared = true;
+        if (cleared)
+        {
+            voice.mKs = 0.0;
+            yi = 0.0;
+            for (int j = 0; j < 4; ++j)
+                y[j] = 0.0;
+        }
+        voice.mLimiterGain += (voice.mLimiterTarget - voice.mLimiterGain) * mGlide05;
+
+        out[i] = static_cast<float>(2.0 * yi);
+        x[3] = x[2];
+        x[2] = x[1];
+        x[1] = x[0];
+        x[0] = xi;
+        y[3] = y[2];
+        y[2] = y[1];
+        y[1] = y[0];
+        y[0] = yi;
+    }
+}
+
+TARVEX_REGISTER_MODULE(ModuleKind::Filter, Filter)
+
+} // namespace Quenmar::Processor

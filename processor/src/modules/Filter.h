@@ -1,0 +1,120 @@
+#pragma once
+// The voltage-controlled filter: per voice, five summed audio inputs, three
+// summed frequency-modulation inputs (9 octaves per unit at amount 1) and
+// one of five types: notch, band-pass, high-pass and low-pass (two-pole
+// analogue prototypes) or a four-pole ladder low-pass that self-oscillates
+// at full resonance, held near unit level by a limiter.
+// Audio thread: Process and the setters never allocate.
+
+#include "processor/src/engine/IModule.h"
+#include "processor/src/modules/FilterMath.h"
+#include "processor/src/modules/ModuleKit.h"
+
+#include <vector>
+
+namespace Quenmar::Processor
+{
+
+class Filter final : public IFilterModule
+{
+public:
+    static constexpr int kAudioInputs = 5;
+    static constexpr int kFmInputs = 3;
+    static constexpr int kHistory = 11;
+    static constexpr int kLatency = 10;
+
+    // Build time (allocates buffers).
+    void Construct(const EngineContext& context) override;
+    void SetSampleRate(float sampleRate) override;
+    void SetVoiceCount(int count) override;
+    void SetVoiceState(int voice, int state) override;
+    bool IsInUse() const override { return mUse.mInUse; }
+    void Process() override;
+    void Reset() override;
+    // Audio levels, FM amounts and drift depth.
+    void HandleEvent(int code, const EngineEvent& event) override;
+    SignalPort* AcquireOutput(int output, int voice) override;
+    void ReleaseOutput(int output, int voice) override;
+    // Inputs 0..4: audio 1..5; 5..7: FM 1..3.
+    void SetInputPort(int input, int voice, SignalPort* port) override;
+    void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
+    // Per-voice message of every block, before Process.
+    void SetVoiceControl(int voice, float cutoff, float resonance, float notchRatio, int typeCode,
+                         float extra) override;
+
+    void SetAudioLevels(const float levels[kAudioInputs]);
+    void SetFmAmounts(const float amounts[kFmInputs]);
+    void SetDriftDepth(double depth) { mDriftDepth = depth; }
+    const float* Output(int voice) const { return mOutputs.Block(voice); }
+    double WorkingCutoff(int voice) const { return mVoices[voice].mWorkingCutoff; }
+    double LimiterGain(int voice) const { return mVoices[voice].mLimiterGain; }
+
+private:
+    struct Voice
+    {
+        int mRunState = kVoiceStopped;
+        bool mRanLastBlock = false;
+        int mType = kFilterLowPass;
+        int mPrevType = kFilterLowPass;
+        bool mLadder = false;
+        bool mPrevLadder = false;
+        double mResonance = 0.0; // k for the ladder, Q for the two-pole types
+        double mPrevK = -1.0;
+        double mNotchRatio = 1.0;
+        double mCutoff = 20000.0;
+        double mDriftedCutoff = 20000.0;
+        double mWorkingCutoff = 20000.0;
+        double mKs = 0.0;
+        double mLimiterEnv = 0.0;
+        double mLimiterGain = 1.0;
+        double mLimiterTarget = 1.0;
+        double mExcitation = 0.0;
+        double mInvCutoff = 0.0;
+        double mX[4] = {0, 0, 0, 0};
+        double mY[4] = {0, 0, 0, 0};
+        BiquadCoefficients mTarget;
+        BiquadCoefficients mCurrent;
+        double mTargetCutoff = -1.0;
+        double mTargetQ = -1.0;
+        double mTargetNotch = -1.0;
+        int mTargetType = -1;
+        LadderCoefficients mLadderBase;
+    };
+
+    void ProcessVoice(int v);
+    bool FormModulation(int v); // true when the block is control-rate
+    void SumAudio(int v);
+    double Factor(double s) const { return s == 0.0 ? 1.0 : mTables->Pow512().Lookup(static_cast<float>(s)); }
+    double StepDrift();
+    BiquadCoefficients Coefficients(const Voice& voice, double cutoff) const;
+    void ProcessTwoPole(int v, bool controlRate, bool reinit);
+    void ProcessLadder(int v, bool controlRate, bool reinit);
+    double LadderUpper(double ks) const { return (1.0 - ks / 64.0) * mHighestCutoff; }
+    void ClearVoice(Voice& voice);
+
+    const FunctionTables* mTables = nullptr;
+    VoiceOutputs mOutputs;
+    ModuleUse mUse;
+    std::vector<float> mInput; // per voice: history + block
+    float mFmSum[64]{};
+    SignalPort* mAudio[kAudioInputs][kModuleMaxVoices]{};
+    SignalPort* mFm[kFmInputs][kModuleMaxVoices]{};
+    float mAudioLevel[kAudioInputs]{};
+    float mFmAmount[kFmInputs]{};
+    Voice mVoices[kModuleMaxVoices];
+    int mVoiceCount = 0;
+    int mBlockLength = 44;
+    int mLeadIn = 9;
+    int mInputStride = 55;
+    double mSampleRate = 44100.0;
+    double mRateKHz = 44.1;
+    double mHighestCutoff = 19845.0;
+    double mGlide03 = 0.0;
+    double mGlide5 = 0.0;
+    double mGlide05 = 0.0;
+    double mDriftValue = 0.1;
+    double mDriftSmoothed = 0.0;
+    double mDriftDepth = 1.0;
+};
+
+} // namespace Quenmar::Processor

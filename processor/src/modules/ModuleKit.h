@@ -1,0 +1,190 @@
+#pragma once
+// Small helpers shared by the DSP modules: voice-state constants, the lead-in
+// shift, denormal flushing, port reading and per-voice output buffers.
+// Everything here is header-only and allocation-free except VoiceOutputs::Allocate
+// (build time only).
+
+#include "processor/src/engine/EngineConstants.h"
+#include "processor/src/engine/SignalPort.h"
+#include "processor/src/tables/FunctionTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace Quenmar::Processor
+{
+
+constexpr int kModuleMaxVoices = kEngineMaxVoices;
+constexpr int kVoiceRunning = kRunStateRunning;
+constexpr int kVoiceStopped = kRunStateStopped;
+
+// Values of magnitude below the limit are replaced by 0 inside recursions.
+inline double FlushTiny(double value, double limit)
+{
+    return (value > -limit && value < limit) ? 0.0 : value;
+}
+inline float FlushTinyF(float value, float limit)
+{
+    return (value > -limit && value < limit) ? 0.0f : value;
+}
+
+// Moves the last leadIn samples of the previous block in front of the block.
+// block points at the first block sample; the lead-in area lies before it.
+inline void MoveLeadIn(float* block, int leadIn, int blockLength)
+{
+    if (leadIn > 0 && block != nullptr)
+        std::memmove(block - leadIn, block + blockLength - leadIn, sizeof(float) * static_cast<size_t>(leadIn));
+}
+
+// The port a patched input of voice v reads: voice 0's port when that one is
+// shared, else the voice's own. Null when the input is not patched.
+inline const SignalPort* InputPort(SignalPort* const* ports, int voice)
+{
+    const SignalPort* first = ports[0];
+    if (first != nullptr && first->mShared != 0)
+        return first;
+    return ports[voice];
+}
+
+// Data of a patched input for voice v, or null (unpatched or without data).
+inline const float* InputData(SignalPort* const* ports, int voice)
+{
+    const SignalPort* port = InputPort(ports, voice);
+    return port != nullptr ? port->mData : nullptr;
+}
+
+// Per-voice output buffers of one module output: 32 buffers of
+// lead-in + block floats with their ports, allocated once at build.
+class VoiceOutputs
+{
+public:
+    void Allocate(int leadIn, int blockLength, int controlRate, int shared, int count = kModuleMaxVoices)
+    {
+        mLeadIn = leadIn;
+        mBlockLength = blockLength;
+        mStride = leadIn + blockLength;
+        mCount = count;
+        mStorage.assign(static_cast<size_t>(mStride) * static_cast<size_t>(count), 0.0f);
+        for (int v = 0; v < kModuleMaxVoices; ++v)
+        {
+            SignalPort& port = mPorts[v];
+            port = SignalPort{};
+            if (v >= count)
+                continue;
+            port.mControlRate = controlRate;
+            port.mShared = shared;
+            port.mData = mStorage.data() + static_cast<size_t>(v) * mStride + leadIn;
+            port.mLeadIn = leadIn;
+            port.mBlockLength = blockLength;
+        }
+    }
+
+    SignalPort& Port(int voice) { return mPorts[voice]; }
+    const SignalPort& Port(int voice) const { return mPorts[voice]; }
+    float* Block(int voice) { return mPorts[voice].mData; }
+    const float* Block(int voice) const { return mPorts[voice].mData; }
+
+    void MoveLeadIn(int voice) { Quenmar::Processor::MoveLeadIn(Block(voice), mLeadIn, mBlockLength); }
+    void Fill(int voice, float value) { std::fill(Block(voice), Block(voice) + mBlockLength, value); }
+    // Zeroes the whole buffer, lead-in included.
+    void Zero(int voice)
+    {
+        if (voice < mCount)
+            std::fill(Block(voice) - mLeadIn, Block(voice) + mBlockLength, 0.0f);
+    }
+    void ZeroAll() { std::fill(mStorage.begin(), mStorage.end(), 0.0f); }
+    int LeadIn() const { return mLeadIn; }
+    int BlockLength() const { return mBlockLength; }
+
+private:
+    std::vector<float> mStorage;
+    SignalPort mPorts[kModuleMaxVoices]{};
+    int mLeadIn = 0;
+    int mBlockLength = 0;
+    int mStride = 0;
+    int mCount = 0;
+};
+
+// In-use bookkeeping of a module's outputs, driven by the patching code:
+// every acquired output port counts one consumer; the module computes while
+// it has consumers and zeroes its outputs once after the last one goes.
+struct ModuleUse
+{
+    int mConsumers = 0;
+    bool mInUse = false;
+    bool mClearPending = false;
+
+    void Acquire()
+    {
+        ++mConsumers;
+        mInUse = true;
+        mClearPending = true;
+    }
+    void Release()
+    {
+        if (mConsumers > 0)
+        {
+            --mConsumers;
+            if (mConsumers == 0)
+                mInUse = false;
+        }
+    }
+    // True once when the module has stopped and its outputs must be zeroed.
+    bool TakeClear()
+    {
+        if (mInUse || !mClearPending)
+            return false;
+        mClearPending = false;
+        return true;
+    }
+};
+
+inline int ClampVoiceCount(int n)
+{
+    return std::clamp(n, 0, kModuleMaxVoices);
+}
+
+// 1 - exp(-1 / (timeConstant * unitsPerSecondScale)) with a guard for zero.
+inline double OnePoleCoefficient(double samplesPerTimeConstant)
+{
+    if (!(samplesPerTimeConstant > 0.0))
+        return 1.0;
+    return 1.0 - std::exp(-1.0 / samplesPerTimeConstant);
+}
+
+// tan(angle) for angle in [0, pi/2) read from the shared tangent table
+// (point i = tan((pi/2) i / 8192)) with linear interpolation; the index is
+// kept inside the table.
+inline double TangentLookup(const float* table, double angle)
+{
+    double u = angle * (FunctionTables::kTangentPoints / 1.5707963267948966);
+    if (!(u > 0.0))
+        return 0.0;
+    const double last = FunctionTables::kTangentPoints - 1;
+    if (u >= last)
+        return table[FunctionTables::kTangentPoints - 1];
+    const int i = static_cast<int>(u);
+    const double f = u - i;
+    return (1.0 - f) * table[i] + f * table[i + 1];
+}
+
+// Sine table lookup with the phase kept inside [0, 8192).
+inline float SineAt(const float* table, double phase)
+{
+    constexpr int points = FunctionTables::kSinePoints;
+    if (phase < 0.0 || phase >= points)
+    {
+        phase = std::fmod(phase, static_cast<double>(points));
+        if (phase < 0.0)
+            phase += points;
+    }
+    int i = static_cast<int>(phase);
+    if (i > points - 1)
+        i = points - 1;
+    const double f = phase - i;
+    return static_cast<float>((1.0 - f) * table[i] + f * table[i + 1]);
+}
+
+} // namespace Quenmar::Processor

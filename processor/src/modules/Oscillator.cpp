@@ -1,0 +1,787 @@
+#include "processor/src/modules/Oscillator.h"
+
+#include "processor/src/engine/ModuleRegistry.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+constexpr float kMinFrequency = 0.0107f;
+constexpr float kMaxFrequency = 20000.0f;
+constexpr int kRingSaw = 0;
+constexpr int kRingSquare = 1;
+constexpr int kRingTriangle = 2;
+constexpr int kRingSine = 3;
+
+int ClampTick(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN / 2, INT_MAX / 2));
+}
+} // namespace
+
+void Oscillator::Construct(const EngineContext& context)
+{
+    const int number = context.mInstance;
+    mNumber = number;
+    mTables = context.mTables;
+    mVoiceCount = ClampVoiceCount(context.mVoiceCount);
+    mBlockLength = context.mBlockLength;
+    mStep = &SelectStepTable(44100.0f);
+    mLeadIn = mStep->mEdgeDelay + 1;
+    mLookahead = 2 * mBlockLength + (mBlockLength < mStep->mZeroCrossings ? mStep->mZeroCrossings : 0);
+    mRingSize = mBlockLength + mLookahead > 256 ? 512 : 256;
+    mRingMask = mRingSize - 1;
+    mRead = 0;
+
+    for (VoiceOutputs& out : mOutputs)
+        out.Allocate(mLeadIn, mBlockLength, 0, 0);
+    const int stride = mLeadIn + mBlockLength;
+    mTickStorage.assign(static_cast<size_t>(stride) * kModuleMaxVoices, kNoTick);
+    mSyncSilence.assign(static_cast<size_t>(stride) * kModuleMaxVoices, 0.0f);
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        SignalPort& port = mSyncPorts[v];
+        port = SignalPort{};
+        port.mKind = kSignalSync;
+        port.mTicks = mTickStorage.data() + static_cast<size_t>(v) * stride + mLeadIn;
+        // Read as audio, a sync stream is silence.
+        port.mData = mSyncSilence.data() + static_cast<size_t>(v) * stride + mLeadIn;
+        port.mLeadIn = mLeadIn;
+        port.mBlockLength = mBlockLength;
+        port.mFrequency = 1.0f;
+        port.mPeriod = 1.0f;
+    }
+    mRings.assign(static_cast<size_t>(4) * kModuleMaxVoices * mRingSize, 0.0f);
+    mSyncRing.assign(static_cast<size_t>(kModuleMaxVoices) * mRingSize, kNoTick);
+    mFmStorage.assign(static_cast<size_t>(stride), 0.0f);
+    mFmSum = mFmStorage.data() + mLeadIn;
+    mFmInUse = false;
+    mFmControlRate = true;
+    mPwmOffset = 0.0f;
+
+    for (int k = 0; k < kOutputCount; ++k)
+        mConnected[k] = 0;
+    mConnectedTotal = 0;
+    mClearPending = false;
+    for (auto& input : mIn)
+        for (SignalPort*& port : input)
+            port = nullptr;
+    for (Voice& voice : mVoices)
+        voice = Voice{};
+
+    for (float& a : mAmounts)
+        a = 1.0f;
+    mSawSign = 0.0f;
+    mLow = 0;
+
+    mJitter.mX = 0.01 * number;
+    mJitter.mR = 0.98f;
+    mDriftGen.mX = 0.2 * number;
+    mDriftGen.mR = 1.0f;
+    mPhaseGen.mX = 0.1 * number;
+    mPhaseGen.mR = 0.999f;
+    mDrift = 0.0f;
+    mDriftSmoothing = 2.0e-6f;
+    mDriftDepth = 1.0f;
+    SetSampleRate(context.mSampleRate);
+}
+
+void Oscillator::SetSampleRate(float sampleRate)
+{
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mRateKHz = mSampleRate * 0.001;
+    mPeriodS = 1.0 / mSampleRate;
+    mDcConstant = -16.0 / mSampleRate;
+    mStep = &SelectStepTable(static_cast<float>(mSampleRate));
+    mOversampledRate = mStep->mFactor * mSampleRate;
+    mWidthGlide = OnePoleCoefficient(mRateKHz * 10.0);
+    mTriGainGlide = OnePoleCoefficient(mRateKHz * 0.3);
+    mLowTriGainGlide = OnePoleCoefficient(mRateKHz * 2.0);
+    for (Voice& voice : mVoices)
+        voice.mRunState = kVoiceStopped;
+}
+
+void Oscillator::SetVoiceCount(int count)
+{
+    const int newCount = ClampVoiceCount(count);
+    for (int v = newCount; v < mVoiceCount; ++v)
+    {
+        for (VoiceOutputs& out : mOutputs)
+            out.Zero(v);
+        std::fill(mSyncPorts[v].mTicks - mLeadIn, mSyncPorts[v].mTicks + mBlockLength, kNoTick);
+        mVoices[v].mRunState = kVoiceStopped;
+    }
+    mVoiceCount = newCount;
+}
+
+void Oscillator::SetVoiceState(int voice, int state)
+{
+    if (mVoiceCount > 0)
+        mVoices[std::clamp(voice, 0, mVoiceCount - 1)].mRunState = state;
+}
+
+void Oscillator::ClearRings(int v)
+{
+    for (int r = 0; r < 4; ++r)
+        std::fill(Ring(r, v), Ring(r, v) + mRingSize, 0.0f);
+    std::fill(SyncRing(v), SyncRing(v) + mRingSize, kNoTick);
+}
+
+void Oscillator::Reset()
+{
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        for (VoiceOutputs& out : mOutputs)
+            out.Zero(v);
+        std::fill(mSyncPorts[v].mTicks - mLeadIn, mSyncPorts[v].mTicks + mBlockLength, kNoTick);
+        ClearRings(v);
+    }
+}
+
+void Oscillator::SetLowRange(int low)
+{
+    if (low != mLow)
+        for (Voice& voice : mVoices)
+            voice.mTriGain = 0.0f;
+    mLow = low;
+}
+
+void Oscillator::HandleEvent(int code, const EngineEvent& event)
+{
+    if (code == EV_OSC_MOD)
+        SetAmounts(event.mAmount);
+    else if (code == EV_DRIFT)
+        SetDrift(event.mRatio);
+}
+
+void Oscillator::SetAmounts(const float amounts[5])
+{
+    for (int i = 0; i < 5; ++i)
+        mAmounts[i] = amounts[i];
+}
+
+void Oscillator::SetDrift(float value)
+{
+    mDriftDepth = 10.0f * value;
+    mDriftSmoothing = 2.0e-6f;
+}
+
+void Oscillator::SetVoiceControl(int voice, float frequency, float width, int syncMode, int controlRate)
+{
+    if (voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    Voice& vs = mVoices[voice];
+    vs.mBase = frequency;
+    vs.mTargetWidth = std::clamp(width, 0.0f, 0.99f);
+    vs.mSyncMode = syncMode;
+    for (VoiceOutputs& out : mOutputs)
+        out.Port(voice).mControlRate = controlRate;
+}
+
+SignalPort* Oscillator::AcquireOutput(int output, int voice)
+{
+    if (output < 0 || output >= kOutputCount || voice < 0 || voice >= kModuleMaxVoices)
+        return nullptr;
+    ++mConnected[output];
+    ++mConnectedTotal;
+    mClearPending = true;
+    // A voice that is not generating starts from a fresh phase at its next run.
+    if (!mVoices[voice].mStarted)
+        mVoices[voice].mFirstRun = true;
+    if (output == kSync)
+        return &mSyncPorts[voice];
+    return &mOutputs[output].Port(voice);
+}
+
+void Oscillator::ReleaseOutput(int output, int voice)
+{
+    if (output < 0 || output >= kOutputCount || voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    if (mConnected[output] > 0)
+    {
+        --mConnected[output];
+        --mConnectedTotal;
+    }
+}
+
+void Oscillator::SetInputPort(int input, int voice, SignalPort* port)
+{
+    if (input < 0 || input >= kInputCount || voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    if (input == kSyncIn)
+    {
+        if (port != nullptr && (port->mKind != kSignalSync || port->mTicks == nullptr))
+            port = nullptr;
+        if (port == nullptr && mVoices[voice].mEdgeState == 2)
+        {
+            mVoices[voice].mEdgeState = 0;
+            mVoices[voice].mCountdown = 0;
+        }
+    }
+    mIn[input][voice] = port;
+}
+
+const float* Oscillator::Output(int output, int voice) const
+{
+    if (output == kSync)
+        return mSyncPorts[voice].mData;
+    return mOutputs[output].Block(voice);
+}
+
+void Oscillator::ResetVoice(int v)
+{
+    for (VoiceOutputs& out : mOutputs)
+        out.Zero(v);
+    std::fill(mSyncPorts[v].mTicks - mLeadIn, mSyncPorts[v].mTicks + mBlockLength, kNoTick);
+    ClearRings(v);
+    Voice& vs = mVoices[v];
+    vs.mFirstRun = true;
+    vs.mFrequency = 1.0f;
+    vs.mPeriod = 1.0;
+    vs.mWidthInUse = 0.0;
+    vs.mCountdown = 0;
+    vs.mWidthChanged = vs.mFrequencyChanged = false;
+    vs.mSinePhase = 0.0;
+    vs.mEdgeState = 0;
+    vs.mStarted = false;
+}
+
+void Oscillator::Process()
+{
+    if (mConnectedTotal == 0)
+    {
+        if (mClearPending)
+        {
+            mClearPending = false;
+            for (int v = 0; v < mVoiceCount; ++v)
+            {
+                for (VoiceOutputs& out : mOutputs)
+                    out.Zero(v);
+                std::fill(mSyncPorts[v].mTicks - mLeadIn, mSyncPorts[v].mTicks + mBlockLength, kNoTick);
+            }
+        }
+        return;
+    }
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        Voice& vs = mVoices[v];
+        if (vs.mRunState == kVoiceRunning)
+        {
+            if (vs.mFirstRun)
+            {
+                ClearRings(v);
+                vs.mWrite = mRead;
+            }
+            Usage use;
+            use.mSine = mConnected[kSine] > 0;
+            use.mTriangle = mConnected[kTriangle] > 0;
+            use.mSquare = mConnected[kSquare] > 0 || use.mTriangle;
+            use.mCore = mConnected[kSaw] > 0 || use.mSquare || mConnected[kSync] > 0 || vs.mEdgeState == 2;
+            Generate(v, use);
+            CopyOut(v, use);
+        }
+        else if (vs.mStarted)
+        {
+            ResetVoice(v);
+        }
+    }
+    mRead = (mRead + mBlockLength) & mRingMask;
+}
+
+void Oscillator::Generate(int v, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    // At most a few blocks ahead; the bound keeps a corrupted position from looping.
+    for (int guard = 0; guard < 8 && ((vs.mWrite - mRead) & mRingMask) < mLookahead; ++guard)
+        GenerateBlock(v, use);
+}
+
+float Oscillator::FmAt(int index) const
+{
+    return mFmSum[std::clamp(index, -mLeadIn, mBlockLength - 1)];
+}
+
+void Oscillator::FormModulation(int v)
+{
+    bool anyFm = false;
+    bool controlRate = true;
+    for (int i = kFm1; i <= kFm4; ++i)
+    {
+        if (mIn[i][v] == nullptr || mAmounts[i] == 0.0f)
+            continue;
+        const SignalPort* port = InputPort(mIn[i], v);
+        if (port == nullptr || port->mData == nullptr)
+            return; // a port without data stops the modulation step
+        anyFm = true;
+        if (port->mControlRate == 0)
+            controlRate = false;
+    }
+    if (anyFm)
+    {
+        mFmInUse = true;
+        mFmControlRate = controlRate;
+        const int first = controlRate ? 0 : -mLeadIn;
+        const int last = controlRate ? 1 : mBlockLength;
+        std::fill(mFmSum + first, mFmSum + last, 0.0f);
+        for (int i = kFm1; i <= kFm4; ++i)
+        {
+            if (mIn[i][v] == nullptr || mAmounts[i] == 0.0f)
+                continue;
+            const float* in = InputPort(mIn[i], v)->mData;
+            const float amount = mAmounts[i];
+            for (int j = first; j < last; ++j)
+                mFmSum[j] += amount * in[j];
+        }
+    }
+    else if (mFmInUse)
+    {
+        std::fill(mFmSum, mFmSum + mBlockLength, 0.0f);
+        mFmInUse = false;
+    }
+    if (mIn[kPwm][v] != nullptr && mAmounts[kPwm] != 0.0f)
+    {
+        const float* pwm = InputData(mIn[kPwm], v);
+        if (pwm == nullptr)
+            return;
+        mPwmOffset = mAmounts[kPwm] * pwm[0];
+    }
+    else
+    {
+        mPwmOffset = 0.0f;
+    }
+}
+
+bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    bool more = false;
+    const double target = std::clamp(static_cast<double>(vs.mTargetWidth) + mPwmOffset, 0.0, 0.95);
+    vs.mGlided = FlushTiny(vs.mGlided - (vs.mGlided - target) * mWidthGlide, 1e-37);
+    if (vs.mFirstRun || std::fabs(vs.mGlided - target) <= 0.001)
+        vs.mGlided = target;
+    else
+        more = true;
+
+    double f = vs.mBase;
+    if (mFmInUse)
+    {
+        if (mFmControlRate)
+        {
+            if (mFmSum[0] != 0.0f)
+                f = vs.mBase * mTables->Pow16().Lookup(mFmSum[0]);
+        }
+        else
+        {
+            f = vs.mBase * mTables->Pow16().Lookup(FmAt(index));
+            more = true;
+        }
+    }
+    const float frequency = static_cast<float>(std::clamp(f, static_cast<double>(kMinFrequency),
+                                                          static_cast<double>(kMaxFrequency)));
+    if (frequency != vs.mFrequency)
+    {
+        vs.mFrequency = frequency;
+        vs.mFrequencyChanged = true;
+    }
+    if (vs.mEdgeState != 0)
+        return more;
+    vs.mLatchedSync = vs.mSyncMode;
+    if (vs.mFirstRun)
+        vs.mWidthInUse = vs.mGlided;
+    vs.mWidthChanged = vs.mGlided != vs.mWidthInUse;
+    if (vs.mFrequencyChanged)
+    {
+        vs.mFrequencyChanged = false;
+        vs.mPeriod = 1.0 / vs.mFrequency;
+        Increments(v, use);
+    }
+    return more;
+}
+
+void Oscillator::Increments(int v, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    const int os = mStep->mFactor;
+    if (use.mTriangle && mLow == 0)
+    {
+        const double a = std::pow(6.0, 0.5 - vs.mWidthInUse);
+        vs.mTriTarget = static_cast<float>(4.0 * a);
+        vs.mTriPole =
+            mTables->Pow10().Lookup(static_cast<float>(vs.mFrequency * (1.0 / 64.0) * 4.0 * a * mDcConstant));
+    }
+    if (use.mCore)
+    {
+        // Cycles of very low notes at high rates exceed 32 bits of ticks.
+        vs.mB = std::max<int64_t>(1, static_cast<int64_t>(std::floor(vs.mPeriod * mOversampledRate + 0.5)));
+        vs.mInvB = 1.0 / static_cast<double>(vs.mB);
+        vs.mInc = os * vs.mInvB;
+        vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
+        vs.mHw = static_cast<int64_t>(std::floor(vs.mB * vs.mWidthInUse + 0.5));
+        vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
+        if (use.mTriangle)
+        {
+            const double l = vs.mFrequency * 0.5 / mSampleRate - 1.0;
+            vs.mLeak = l * l;
+        }
+    }
+    if (use.mSine)
+        vs.mSineInc = FunctionTables::kSinePoints * vs.mFrequency / mSampleRate;
+    if (mLow != 0)
+    {
+        vs.mUp = (vs.mWidthInUse == 0.0 || vs.mHw <= 0) ? 0.0f : static_cast<float>(os / static_cast<double>(vs.mHw));
+        const int64_t rest = vs.mB - vs.mHw;
+        vs.mDown = static_cast<float>(os / static_cast<double>(vs.mWidthInUse == 0.0 || rest <= 0 ? vs.mB : rest));
+        if (vs.mF == 0)
+            vs.mLowTri = static_cast<float>(0.5 - (vs.mG - vs.mHw) * vs.mDown / os);
+        else
+            vs.mLowTri = static_cast<float>(vs.mG * vs.mUp / os - 0.5);
+    }
+    if (vs.mFirstRun)
+    {
+        vs.mStarted = true;
+        vs.mFirstRun = false;
+        double x = mPhaseGen.Advance();
+        if (x == 0.0)
+            x = mPhaseGen.mX = 1e-6;
+        else if (x == 1.0)
+            x = mPhaseGen.mX = 0.999999;
+        vs.mH = 0.5 - x;
+        if (vs.mH >= vs.mPulseThreshold)
+        {
+            vs.mF = 1;
+            vs.mK = 0.5f;
+        }
+        else
+        {
+            vs.mF = 0;
+            vs.mK = -0.5f;
+        }
+        vs.mSinePhase = 0.0;
+        vs.mEdgePosition = -1;
+        if (use.mCore)
+            vs.mG = static_cast<int64_t>(std::floor(x * vs.mB + 0.5));
+    }
+}
+
+void Oscillator::GenerateBlock(int v, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    // Drift: generator B, with A's state kept inside its range too.
+    double x = mDriftGen.Advance();
+    if (x < 1e-12)
+        x = mDriftGen.mX = 1e-6;
+    else if (x > 0.9999999999999)
+        x = mDriftGen.mX = 0.999999;
+    if (mJitter.mX < 1e-11)
+        mJitter.mX = 1e-6;
+    else if (mJitter.mX > 0.9999999999999)
+        mJitter.mX = 0.999999;
+    mDrift = static_cast<float>(mDrift - (mDrift - (1.0 - 2.0 * x)) * mDriftSmoothing);
+    vs.mBase *= 1.0 + mDrift * mDriftDepth;
+
+    FormModulation(v);
+    if (vs.mFirstRun)
+        FrequencyUpdate(v, 0, use); // the first cycle starts with the right period and width
+    Increments(v, use);
+
+    float* sine = Ring(kRingSine, v);
+    float* tri = Ring(kRingTriangle, v);
+    Cursor cursor;
+    cursor.mCount = mBlockLength;
+    bool more = true;
+    // Rewinds add iterations; the cap keeps pathological settings bounded.
+    const int cap = mBlockLength * 64;
+    for (int n = 0; n < cursor.mCount && n < cap; ++n)
+    {
+        if (n == 0 || more)
+            more = FrequencyUpdate(v, cursor.mIndex, use);
+        if (use.mCore)
+            Core(v, use, cursor);
+        if (use.mTriangle && mLow != 0)
+        {
+            if (vs.mF == 1)
+                vs.mLowTri += vs.mUp;
+            else
+                vs.mLowTri -= vs.mDown;
+            tri[vs.mWrite] = vs.mLowTri;
+        }
+        if (use.mSine && (vs.mEdgePosition == -1 || vs.mEdgePosition == vs.mWrite))
+        {
+            vs.mSinePhase += vs.mSineInc;
+            if (vs.mSinePhase >= FunctionTables::kSinePoints)
+                vs.mSinePhase = std::fmod(vs.mSinePhase, static_cast<double>(FunctionTables::kSinePoints));
+            sine[vs.mWrite] = SineAt(mTables->Sine(), vs.mSinePhase);
+        }
+        if (vs.mEdgePosition == vs.mWrite)
+            vs.mEdgePosition = -1;
+        ++cursor.mIndex;
+        vs.mWrite = (vs.mWrite + 1) & mRingMask;
+    }
+}
+
+void Oscillator::Core(int v, const Usage& use, Cursor& cursor)
+{
+    Voice& vs = mVoices[v];
+    const int os = mStep->mFactor;
+    const int delay = mStep->mEdgeDelay;
+    vs.mG += os;
+    vs.mH -= vs.mInc;
+    if (vs.mH < -100.0)
+    {
+        vs.mH = 0.0;
+        vs.mF = vs.mPulseThreshold <= 0.0 ? 1 : 0;
+        vs.mK = vs.mPulseThreshold > 0.0 ? -0.5f : 0.5f;
+        vs.mSinePhase = 0.0;
+        vs.mEdgePosition = -1;
+        vs.mG = (vs.mB + 1) / 2;
+    }
+
+    if (vs.mLatchedSync == 1)
+    {
+        const SignalPort* master = mIn[kSyncIn][v];
+        if (master == nullptr)
+        {
+            // Without a master only a pending sync reset is dropped.
+            if (vs.mEdgeState == 2)
+            {
+                vs.mEdgeState = 0;
+                vs.mCountdown = 0;
+            }
+        }
+        else
+        {
+            const int lead = master->mLeadIn;
+            const int index = std::clamp(cursor.mIndex, -lead + 1, master->mBlockLength - 1);
+            int32_t* ticks = master->mTicks;
+            const int64_t s = ticks[index];
+            const int64_t u = ticks[index - 1];
+            const int64_t q = static_cast<int64_t>(std::floor(master->mPeriod * mOversampledRate * 0.25 + 0.5));
+            if (u - s > q && s < q && s > -30LL * os && vs.mEdgeState != 1)
+            {
+                ticks[index - 1] = kNoTick;
+                vs.mEdgeState = 2;
+                vs.mCountdown = 1;
+                vs.mSyncPhase = static_cast<double>(s) * vs.mInvB + vs.mH;
+            }
+            if (vs.mCountdown > 0 && vs.mEdgeState != 1)
+            {
+                const int before = vs.mCountdown;
+                ++vs.mCountdown;
+                if (vs.mCountdown > delay + 1)
+                {
+                    vs.mCountdown = 0;
+                    const double sawJump = 0.5 - vs.mSyncPhase;
+                    const double squareJump = vs.mF == 0 ? 1.0 : 0.0;
+                    vs.mF = 1;
+                    const int64_t elapsed = s <= static_cast<int64_t>(delay + 1) * os ? vs.mG - s : vs.mG;
+                    ApplyEdge(v, use, cursor, before, sawJump, squareJump, elapsed, mStep->mCentre);
+                }
+            }
+        }
+    }
+
+    const double threshold = vs.mF == 1 ? vs.mPulseThreshold : vs.mWrapThreshold;
+    if (vs.mH <= threshold && vs.mEdgeState != 2)
+    {
+        vs.mEdgeState = 1;
+        ++vs.mCountdown;
+        if (vs.mCountdown > delay)
+        {
+            vs.mCountdown = 0;
+            if (vs.mF == 0)
+            {
+                vs.mF = 1;
+                ApplyEdge(v, use, cursor, delay + 1, 1.0, 1.0, vs.mB, mStep->mCentre);
+            }
+            else
+            {
+                vs.mF = 0;
+                ApplyEdge(v, use, cursor, delay + 1, 0.0, -1.0, 0, mStep->mCentre - ClampTick(vs.mHw));
+            }
+        }
+    }
+
+    float* saw = Ring(kRingSaw, v);
+    float* square = Ring(kRingSquare, v);
+    saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] + vs.mH);
+    square[vs.mWrite] += vs.mK;
+    SyncRing(v)[vs.mWrite] = ClampTick(vs.mG);
+}
+
+void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
+                           int64_t elapsed, int centre)
+{
+    Voice& vs = mVoices[v];
+    const int os = mStep->mFactor;
+    if (mLow == 0)
+    {
+        const double x = mJitter.Advance();
+        const float f = vs.mFrequency;
+        double j = 0.0;
+        if (f < 32.0f)
+            j = x * 0.006;
+        else if (f < 65.0f)
+            j = x * 0.003;
+        else if (f < 130.0f)
+            j = x * 0.002;
+        else if (f < 1000.0f)
+            j = x * 0.0005;
+        else if (f < 1500.0f)
+            j = x * 0.0001;
+        sawJump *= 1.0 - j;
+        squareJump *= 1.0 - j;
+    }
+    vs.mEdgePosition = vs.mWrite;
+    vs.mG = static_cast<int64_t>(std::floor(static_cast<double>(vs.mB) * (0.5 - vs.mH) + 0.5)) - elapsed;
+    const int tick = ClampTick(vs.mG);
+    float* saw = Ring(kRingSaw, v);
+    float* square = Ring(kRingSquare, v);
+    if (vs.mF == 1)
+    {
+        if (sawJump != 0.0)
+            InsertStepDouble(saw, mRingMask, vs.mWrite, sawJump, tick, centre, *mStep);
+        if (use.mSquare && squareJump != 0.0)
+            InsertStep(square, mRingMask, vs.mWrite, static_cast<float>(squareJump), tick, centre, *mStep);
+    }
+    else if (use.mSquare)
+    {
+        InsertStep(square, mRingMask, vs.mWrite, static_cast<float>(squareJump), tick, centre, *mStep);
+    }
+    vs.mH += sawJump;
+    vs.mEdgeState = 0;
+    vs.mK = static_cast<float>(vs.mK + squareJump);
+
+    int32_t* sync = SyncRing(v);
+    for (int r = 0; r < rewind; ++r)
+    {
+        vs.mH = static_cast<float>(vs.mH + vs.mInc);
+        vs.mG -= os;
+        vs.mWrite = (vs.mWrite - 1) & mRingMask;
+        saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] - vs.mH);
+        sync[vs.mWrite] = ClampTick(vs.mG);
+        square[vs.mWrite] -= vs.mK;
+        --cursor.mIndex;
+        ++cursor.mCount;
+    }
+
+    if (vs.mF == 1 && vs.mWidthChanged)
+    {
+        vs.mWidthChanged = false;
+        vs.mFrequencyChanged = false;
+        vs.mWidthInUse = vs.mGlided;
+        vs.mPeriod = 1.0 / vs.mFrequency;
+        Increments(v, use);
+    }
+    if (vs.mFrequencyChanged)
+    {
+        vs.mFrequencyChanged = false;
+        vs.mPeriod = 1.0 / vs.mFrequency;
+        Increments(v, use);
+    }
+}
+
+void Oscillator::CopyOut(int v, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    float* saw = Ring(kRingSaw, v);
+    float* square = Ring(kRingSquare, v);
+    float* tri = Ring(kRingTriangle, v);
+    float* sine = Ring(kRingSine, v);
+    const int32_t* sync = SyncRing(v);
+    const int r0 = mRead;
+    if (mConnected[kSquare] > 0)
+    {
+        mOutputs[kSquare].MoveLeadIn(v);
+        float* out = mOutputs[kSquare].Block(v);
+        for (int j = 0; j < mBlockLength; ++j)
+            out[j] = square[(r0 + j) & mRingMask];
+    }
+    if (mConnected[kSaw] > 0)
+    {
+        mOutputs[kSaw].MoveLeadIn(v);
+        float* out = mOutputs[kSaw].Block(v);
+        const float sign = mSawSign == 0.0f ? -1.0f : 1.0f;
+        for (int j = 0; j < mBlockLength; ++j)
+            out[j] = saw[(r0 + j) & mRingMask] * sign;
+    }
+    if (mConnected[kSine] > 0)
+    {
+        mOutputs[kSine].MoveLeadIn(v);
+        float* out = mOutputs[kSine].Block(v);
+        for (int j = 0; j < mBlockLength; ++j)
+            out[j] = sine[(r0 + j) & mRingMask];
+    }
+    if (mConnected[kTriangle] > 0)
+    {
+        mOutputs[kTriangle].MoveLeadIn(v);
+        float* out = mOutputs[kTriangle].Block(v);
+        if (mLow == 0)
+        {
+            double m = vs.mIntegrator;
+            double h = vs.mLowPass;
+            const double l = vs.mLeak;
+            const double g = vs.mTriPole;
+            float e = vs.mTriGain;
+            for (int j = 0; j < mBlockLength; ++j)
+            {
+                const double eo = static_cast<double>(e) * square[(r0 + j) & mRingMask];
+                m = FlushTiny(eo - (eo - m) * l, 1e-37);
+                h = FlushTiny(m * (1.0 - g) + g * h, 1e-37);
+                out[j] = static_cast<float>(m - h);
+                if (std::fabs(e - vs.mTriTarget) > 1e-4f)
+                    e = static_cast<float>(e - (e - vs.mTriTarget) * mTriGainGlide);
+                else
+                    e = vs.mTriTarget;
+            }
+            vs.mIntegrator = m;
+            vs.mLowPass = h;
+            vs.mTriGain = e;
+        }
+        else
+        {
+            float e = vs.mTriGain;
+            for (int j = 0; j < mBlockLength; ++j)
+            {
+                if (std::fabs(e - 1.0f) > 1e-4f)
+                {
+                    out[j] = e * tri[(r0 + j) & mRingMask];
+                    e = static_cast<float>(e - (e - 1.0) * mLowTriGainGlide);
+                }
+                else
+                {
+                    e = 1.0f;
+                    out[j] = tri[(r0 + j) & mRingMask];
+                }
+            }
+            vs.mTriGain = e;
+        }
+    }
+    if (mConnected[kSync] > 0)
+    {
+        SignalPort& port = mSyncPorts[v];
+        port.mFrequency = vs.mFrequency;
+        port.mPeriod = static_cast<float>(vs.mPeriod);
+        std::memmove(port.mTicks - mLeadIn, port.mTicks + mBlockLength - mLeadIn, sizeof(int32_t) * mLeadIn);
+        for (int j = 0; j < mBlockLength; ++j)
+            port.mTicks[j] = sync[(r0 + j) & mRingMask];
+    }
+    // Free the slots read a lookahead ago so later steps add onto zeros; every
+    // float ring is cleared so an output connected later starts clean.
+    for (int j = 0; j < mBlockLength; ++j)
+    {
+        const int slot = (r0 - mLookahead + j) & mRingMask;
+        saw[slot] = 0.0f;
+        square[slot] = 0.0f;
+        tri[slot] = 0.0f;
+        sine[slot] = 0.0f;
+    }
+}
+
+TARVEX_REGISTER_MODULE(ModuleKind::Oscillator, Oscillator)
+
+} // namespace Quenmar::Processor

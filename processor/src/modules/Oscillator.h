@@ -1,0 +1,209 @@
+#pragma once
+// One of the three polyphonic oscillators. Per voice it produces a sine, a
+// band-limited sawtooth and pulse (a band-limited step is added at every
+// discontinuity, placed to a fraction of a sample, applied a few samples
+// after the edge by rewinding), a triangle integrated from the pulse, and a
+// sync stream (the tick counter) that another oscillator uses for hard sync.
+// Small chaotic generators give random start phases, edge-height jitter and
+// slow pitch drift. In the Low range it runs as a control-rate LFO.
+// Audio thread: Process and the setters never allocate.
+
+#include "processor/src/engine/IModule.h"
+#include "processor/src/modules/ModuleKit.h"
+#include "processor/src/tables/StepTables.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Quenmar::Processor
+{
+
+class Oscillator final : public IOscillatorModule
+{
+public:
+    enum Output : int
+    {
+        kSine = 0,
+        kSaw = 1,
+        kTriangle = 2,
+        kSquare = 3,
+        kSync = 4,
+        kOutputCount = 5
+    };
+    enum Input : int
+    {
+        kFm1 = 0,
+        kFm2,
+        kFm3,
+        kFm4,
+        kPwm,
+        kSyncIn,
+        kInputCount
+    };
+    static constexpr int32_t kNoTick = -300000;
+
+    // Build (allocates); the instance number 1..3 seeds the chaotic generators.
+    void Construct(const EngineContext& context) override;
+    void SetSampleRate(float sampleRate) override;
+    void SetVoiceCount(int count) override;
+    void SetVoiceState(int voice, int state) override;
+    bool IsInUse() const override { return mConnectedTotal > 0; }
+    void Process() override;
+    void Reset() override;
+    // Modulation amounts and drift.
+    void HandleEvent(int code, const EngineEvent& event) override;
+    SignalPort* AcquireOutput(int output, int voice) override;
+    void ReleaseOutput(int output, int voice) override;
+    // Sync input: only a sync stream (kind 1) connects; anything else leaves it unconnected.
+    void SetInputPort(int input, int voice, SignalPort* port) override;
+    void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
+    // Per block, for every running voice: base frequency (Hz), target width,
+    // sync mode and the outputs' control-rate flag (the Low-range flag).
+    void SetVoiceControl(int voice, float frequency, float width, int syncMode, int controlRate) override;
+    void SetLowRange(int low) override;
+    void SetSawInvert(float invert) override { mSawSign = invert; }
+
+    void SetAmounts(const float amounts[5]);
+    void SetDrift(float value);
+    int LeadIn() const { return mLeadIn; }
+    int BlockLength() const { return mBlockLength; }
+    bool IsLowRange() const { return mLow != 0; }
+    float VoiceFrequency(int voice) const { return mVoices[voice].mFrequency; }
+    const float* Output(int output, int voice) const;
+    const int32_t* Ticks(int voice) const { return mSyncPorts[voice].mTicks; }
+    const StepTable& Steps() const { return *mStep; }
+
+private:
+    struct Voice
+    {
+        int mRunState = kVoiceStopped;
+        bool mFirstRun = true;
+        bool mStarted = false;
+        double mBase = 0.0;
+        float mFrequency = 1.0f;
+        double mPeriod = 1.0;
+        float mTargetWidth = 0.5f;
+        double mGlided = 0.0;
+        double mWidthInUse = 0.0;
+        bool mFrequencyChanged = false;
+        bool mWidthChanged = false;
+        double mH = 0.0;
+        int64_t mB = 1;
+        int64_t mHw = 0;
+        double mInc = 0.0;
+        double mInvB = 1.0;
+        double mWrapThreshold = 0.0;
+        double mPulseThreshold = 0.0;
+        int64_t mG = 0;
+        float mK = -0.5f;
+        int mF = 0;
+        int mEdgeState = 0;
+        int mCountdown = 0;
+        int mEdgePosition = -1;
+        int mSyncMode = 0;
+        int mLatchedSync = 0;
+        double mSyncPhase = 0.0;
+        double mSinePhase = 0.0;
+        double mSineInc = 0.0;
+        float mLowTri = 0.0f;
+        float mUp = 0.0f;
+        float mDown = 0.0f;
+        float mTriGain = 0.0f;
+        double mIntegrator = 0.0;
+        double mLowPass = 0.0;
+        double mTriPole = 0.99;
+        double mLeak = 0.0;
+        float mTriTarget = 0.0f;
+        double mTriWidth = -1.0;
+        int mWrite = 0;
+    };
+    struct Logistic
+    {
+        double mX = 0.0;
+        float mR = 1.0f;
+        double Advance()
+        {
+            mX = 4.0 * mR * mX * (1.0 - mX);
+            return mX;
+        }
+    };
+    struct Usage
+    {
+        bool mSine = false;
+        bool mTriangle = false;
+        bool mSquare = false;
+        bool mCore = false;
+    };
+    // State of the sample loop of one generated block.
+    struct Cursor
+    {
+        int mIndex = 0;
+        int mCount = 0;
+    };
+
+    void ResetVoice(int v);
+    void Generate(int v, const Usage& use);
+    void GenerateBlock(int v, const Usage& use);
+    void FormModulation(int v);
+    bool FrequencyUpdate(int v, int index, const Usage& use);
+    void Increments(int v, const Usage& use);
+    void Core(int v, const Usage& use, Cursor& cursor);
+    void ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
+                   int64_t elapsed, int centre);
+    void CopyOut(int v, const Usage& use);
+    float FmAt(int index) const;
+    void ClearRings(int v);
+    float* Ring(int ring, int v) { return mRings.data() + (static_cast<size_t>(ring) * kModuleMaxVoices + v) * mRingSize; }
+    int32_t* SyncRing(int v) { return mSyncRing.data() + static_cast<size_t>(v) * mRingSize; }
+
+    int mNumber = 1;
+    const FunctionTables* mTables = nullptr;
+    const StepTable* mStep = nullptr;
+    VoiceOutputs mOutputs[4]; // sine, saw, triangle, square
+    std::vector<int32_t> mTickStorage;
+    std::vector<float> mSyncSilence;
+    SignalPort mSyncPorts[kModuleMaxVoices]{};
+    int mConnected[kOutputCount]{};
+    int mConnectedTotal = 0;
+    bool mClearPending = false;
+    SignalPort* mIn[kInputCount][kModuleMaxVoices]{};
+    Voice mVoices[kModuleMaxVoices];
+
+    std::vector<float> mRings; // saw, square, triangle, sine per voice
+    std::vector<int32_t> mSyncRing;
+    int mRingSize = 256;
+    int mRingMask = 255;
+    int mLookahead = 88;
+    int mRead = 0;
+
+    std::vector<float> mFmStorage;
+    float* mFmSum = nullptr;
+    bool mFmInUse = false;
+    bool mFmControlRate = true;
+    float mPwmOffset = 0.0f;
+
+    float mAmounts[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    float mSawSign = 0.0f;
+    int mLow = 0;
+
+    Logistic mJitter;
+    Logistic mDriftGen;
+    Logistic mPhaseGen;
+    float mDrift = 0.0f;
+    float mDriftSmoothing = 2.0e-6f;
+    float mDriftDepth = 1.0f;
+
+    int mVoiceCount = 0;
+    int mBlockLength = 44;
+    int mLeadIn = 9;
+    double mSampleRate = 44100.0;
+    double mRateKHz = 44.1;
+    double mPeriodS = 1.0 / 44100.0;
+    double mDcConstant = -16.0 / 44100.0;
+    double mOversampledRate = 44100.0 * 512.0;
+    double mWidthGlide = 0.0;
+    double mTriGainGlide = 0.0;
+    double mLowTriGainGlide = 0.0;
+};
+
+} // namespace Quenmar::Processor

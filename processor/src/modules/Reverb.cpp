@@ -1,0 +1,276 @@
+#include "processor/src/modules/Reverb.h"
+
+#include "processor/src/engine/ModuleRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+struct StageMs
+{
+    double mD1, mD2, mGain;
+};
+constexpr StageMs kLeftStages[Reverb::kStages] = {
+    {0.6, 18.3, 0.1}, {0.7, 4.1, 0.2},   {4.9, 7.8, 0.1},   {8.9, 16.8, 0.1},
+    {18.1, 80.1, 0.5}, {19.7, 31.5, 0.1}, {41.8, 59.5, 0.1}, {61.8, 79.5, 0.2}};
+constexpr StageMs kRightStages[Reverb::kStages] = {
+    {0.7, 18.1, 0.1}, {0.8, 4.3, 0.2},   {4.9, 7.5, 0.1},   {7.9, 16.5, 0.1},
+    {17.1, 81.1, 0.5}, {18.7, 30.7, 0.1}, {42.3, 58.9, 0.1}, {59.3, 80.9, 0.2}};
+constexpr double kRecirculationMs[2] = {125.7, 126.7};
+constexpr double kTapMs[2][2] = {{20.1, 79.3}, {21.3, 80.1}};
+constexpr float kTapGain[2] = {0.7f, 0.2f};
+constexpr double kInputTapMs[3] = {2.8, 5.8, 9.3};
+constexpr float kInputTapGain[3] = {0.1f, 0.15f, 0.2f};
+constexpr double kPreDelayMs = 10.1;
+constexpr double kC0 = 0.6654375;
+constexpr double kC1 = 0.05;
+constexpr double kC2 = 0.000625;
+constexpr int kSilenceLimit = 1000;
+} // namespace
+
+void Reverb::Construct(const EngineContext& context)
+{
+    const int blockLength = context.mBlockLength;
+    const int leadIn = context.mLeadIn;
+    const double sampleRate = context.mSampleRate;
+    mBlockLength = blockLength;
+    mLeadIn = leadIn;
+    for (VoiceOutputs& out : mOutputs)
+        out.Allocate(leadIn, blockLength, 0, 1, 1);
+    mLine.assign(kLineSize, 0.0f);
+    for (Tank& tank : mTanks)
+        tank.mBuffer.assign(kTankSize, 0.0f);
+    mConfigured = false;
+    mUse = ModuleUse{};
+    SetSampleRate(sampleRate);
+    Reset();
+}
+
+void Reverb::SetSampleRate(float sampleRate)
+{
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mRateKHz = mSampleRate * 0.001;
+    // Lengths and the equaliser depend on the rate: follow it at once rather
+    // than waiting for the next configuration event.
+    if (mConfigured)
+        Configure(kModeStandard);
+}
+
+int Reverb::LineSamples(double ms) const
+{
+    const int samples = static_cast<int>(ms * mRateKHz + 0.5);
+    return std::clamp(samples, 0, kLineSize - 1);
+}
+
+int Reverb::TankSamples(double ms) const
+{
+    const int samples = static_cast<int>(ms * mRateKHz + 0.5);
+    return std::clamp(samples, 0, kTankSize - 1);
+}
+
+void Reverb::Configure(int mode)
+{
+    if (mode != kModeStandard)
+        return;
+    mConfigured = true;
+    for (int t = 0; t < 3; ++t)
+    {
+        mInputTap[t] = LineSamples(kInputTapMs[t]);
+        mInputGain[t] = kInputTapGain[t];
+    }
+    mPreDelay = LineSamples(kPreDelayMs);
+    for (int side = 0; side < 2; ++side)
+    {
+        Tank& tank = mTanks[side];
+        const StageMs* stages = side == 0 ? kLeftStages : kRightStages;
+        for (int s = 0; s < kStages; ++s)
+        {
+            tank.mStages[s].mD1 = TankSamples(stages[s].mD1);
+            tank.mStages[s].mD2 = TankSamples(stages[s].mD2);
+            tank.mStages[s].mGain = static_cast<float>(stages[s].mGain);
+        }
+        tank.mRecirculation = TankSamples(kRecirculationMs[side]);
+        for (int t = 0; t < 2; ++t)
+        {
+            tank.mTapDelay[t] = TankSamples(kTapMs[side][t]);
+            tank.mTapGain[t] = kTapGain[t];
+        }
+    }
+    ComputeEqualiser();
+}
+
+void Reverb::ComputeEqualiser()
+{
+    // Bilinear transform of (s^2 + w1^2) / (5.623413 (s^2 + (w0/5) s + w0^2)),
+    // w0 = 2 pi 560 Hz, w1 = 2 pi 1120 Hz.
+    const double x = 1.0 / mSampleRate;
+    const double y = 17405072.0 * x * x;
+    const double a = 12380432.0 * x * x;
+    const double z = 5.623413 + 1978.6451 * x + y;
+    mB0 = (a + 1.0) / z;
+    mB2 = mB0;
+    mB1 = 2.0 * (a - 1.0) / z;
+    mA1 = 2.0 * (y - 5.623413) / z;
+    mA2 = (5.623413 - 1978.6451 * x + y) / z;
+}
+
+void Reverb::ClearState()
+{
+    std::fill(mLine.begin(), mLine.end(), 0.0f);
+    for (Tank& tank : mTanks)
+    {
+        std::fill(tank.mBuffer.begin(), tank.mBuffer.end(), 0.0f);
+        tank.mY1 = tank.mY2 = 0.0;
+        tank.mSilence = 0;
+    }
+    mX1 = mX2 = mY1 = mY2 = 0.0;
+    mInputSilence = 0;
+}
+
+void Reverb::Reset()
+{
+    ClearState();
+    for (VoiceOutputs& out : mOutputs)
+        out.ZeroAll();
+}
+
+float Reverb::RunTank(Tank& tank, float u)
+{
+    constexpr int mask = kTankSize - 1;
+    float* buf = tank.mBuffer.data();
+    const int w = mTankIndex;
+    buf[w] = u;
+    for (const Stage& stage : tank.mStages)
+    {
+        const int i1 = (w - stage.mD1) & mask;
+        const int i2 = (w - stage.mD2) & mask;
+        const float a = buf[i1];
+        const float b = buf[i2];
+        const float lowered = b - stage.mGain * a;
+        buf[i2] = lowered;
+        buf[i1] = a + stage.mGain * lowered;
+    }
+    const double r = buf[(w - tank.mRecirculation) & mask];
+    const double o = kC0 * r + kC1 * tank.mY1 - kC2 * tank.mY2;
+    tank.mY2 = tank.mY1;
+    tank.mY1 = o;
+    buf[w] = static_cast<float>(buf[w] + o);
+
+    float out = u;
+    for (int t = 0; t < 2; ++t)
+        out += tank.mTapGain[t] * buf[(w - tank.mTapDelay[t]) & mask];
+    if (std::fabs(out) < 1e-37f)
+    {
+        out = 0.0f;
+        if (++tank.mSilence > kSilenceLimit)
+        {
+            tank.mSilence = 0;
+            if (tank.mY1 != 0.0)
+            {
+                std::fill(tank.mBuffer.begin(), tank.mBuffer.end(), 0.0f);
+                tank.mY1 = tank.mY2 = 0.0;
+            }
+        }
+    }
+    return out;
+}
+
+void Reverb::ProcessInput(const float* input)
+{
+    constexpr int lineMask = kLineSize - 1;
+    mOutputs[0].MoveLeadIn(0);
+    mOutputs[1].MoveLeadIn(0);
+    float* outLeft = mOutputs[0].Block(0);
+    float* outRight = mOutputs[1].Block(0);
+    float* line = mLine.data();
+    for (int n = 0; n < mBlockLength; ++n)
+    {
+        const float x = FlushTinyF(input[n], 1e-37f);
+        const int j = mLineIndex;
+        line[j] = x;
+        double c = line[j];
+        for (int t = 0; t < 3; ++t)
+            c += mInputGain[t] * line[(j - mInputTap[t]) & lineMask];
+
+        const double y = mB0 * c + mB1 * mX1 + mB2 * mX2 - mA1 * mY1 - mA2 * mY2;
+        mX2 = mX1;
+        mX1 = c;
+        mY2 = mY1;
+        mY1 = FlushTiny(y, 1e-37);
+        line[j] = static_cast<float>(mY1);
+
+        float u = line[(j - mPreDelay) & lineMask];
+        if (std::fabs(u) < 1e-37f)
+        {
+            u = 0.0f;
+            if (++mInputSilence > kSilenceLimit)
+            {
+                mInputSilence = 0;
+                if (mY1 != 0.0)
+                {
+                    std::fill(mLine.begin(), mLine.end(), 0.0f);
+                    mX1 = mX2 = mY1 = mY2 = 0.0;
+                }
+            }
+        }
+
+        outLeft[n] = RunTank(mTanks[0], u);
+        outRight[n] = RunTank(mTanks[1], u);
+        mTankIndex = (mTankIndex + 1) & (kTankSize - 1);
+        mLineIndex = (mLineIndex + 1) & lineMask;
+    }
+}
+
+void Reverb::Process()
+{
+    if (mUse.TakeClear())
+        Reset();
+}
+
+void Reverb::HandleEvent(int code, const EngineEvent& event)
+{
+    if (code == EV_REVERB)
+        Configure(event.mFlag);
+}
+
+SignalPort* Reverb::AcquireOutput(int output, int voice)
+{
+    if (output < 0 || output > 1 || voice < 0 || voice >= kModuleMaxVoices)
+        return nullptr;
+    mUse.Acquire();
+    return &mOutputs[output].Port(0);
+}
+
+void Reverb::ReleaseOutput(int output, int voice)
+{
+    if (output < 0 || output > 1 || voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    mUse.Release();
+    // Nobody runs the reverb once its last consumer goes: clear it now.
+    if (mUse.TakeClear())
+        Reset();
+}
+
+int Reverb::TankDelaySamples(int tank, int which) const
+{
+    const Tank& t = mTanks[std::clamp(tank, 0, 1)];
+    switch (which)
+    {
+    case 0:
+        return t.mRecirculation;
+    case 1:
+        return t.mTapDelay[0];
+    case 2:
+        return t.mTapDelay[1];
+    default:
+        return mPreDelay;
+    }
+}
+
+TARVEX_REGISTER_MODULE(ModuleKind::Reverb, Reverb)
+
+} // namespace Quenmar::Processor

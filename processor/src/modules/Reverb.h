@@ -1,0 +1,97 @@
+#pragma once
+// Reverb: input equaliser and short multi-tap echo feeding two decorrelated
+// tanks (left, right) of in-place allpass stages with a recirculation each.
+// Outputs are two shared audio-rate signals; the right one is a patch source.
+// Audio thread: Process/Reset never allocate.
+
+#include "processor/src/engine/IModule.h"
+#include "processor/src/modules/ModuleKit.h"
+
+#include <vector>
+
+namespace Quenmar::Processor
+{
+
+class Reverb final : public IReverbModule
+{
+public:
+    static constexpr int kLineSize = 4096;
+    static constexpr int kTankSize = 65536;
+    static constexpr int kStages = 8;
+    static constexpr int kModeStandard = 6;
+
+    // Build time (allocates every buffer).
+    void Construct(const EngineContext& context) override;
+    // Rate change: stores the rate and, once configured, recomputes every
+    // length and the equaliser for it.
+    void SetSampleRate(float sampleRate) override;
+    void SetVoiceCount(int) override {}
+    void SetVoiceState(int, int) override {}
+    bool IsInUse() const override { return mUse.mInUse; }
+    // Not in use with a clear pending: zero everything once.
+    void Process() override;
+    void Reset() override;
+    void HandleEvent(int code, const EngineEvent& event) override;
+    // Outputs 0 (left) and 1 (right, a patch source): one shared port each.
+    SignalPort* AcquireOutput(int output, int voice) override;
+    void ReleaseOutput(int output, int voice) override;
+    void SetInputPort(int, int, SignalPort*) override {}
+    void ClearInputPort(int, int) override {}
+    // One block of the mono input into both output buffers.
+    void ProcessInput(const float* input) override;
+
+    // Configuration mode (6 is the only one).
+    void Configure(int mode);
+    SignalPort& OutputPort(int output) { return mOutputs[output].Port(0); }
+    const float* Output(int output) const { return mOutputs[output].Block(0); }
+    bool IsConfigured() const { return mConfigured; }
+
+    int TankDelaySamples(int tank, int which) const;
+
+private:
+    struct Stage
+    {
+        int mD1 = 0;
+        int mD2 = 0;
+        float mGain = 0.0f;
+    };
+    struct Tank
+    {
+        std::vector<float> mBuffer;
+        Stage mStages[kStages];
+        int mRecirculation = 0;
+        int mTapDelay[2] = {0, 0};
+        float mTapGain[2] = {0.0f, 0.0f};
+        double mY1 = 0.0;
+        double mY2 = 0.0;
+        int mSilence = 0;
+    };
+
+    int LineSamples(double ms) const;
+    int TankSamples(double ms) const;
+    void ComputeEqualiser();
+    void ClearState();
+    float RunTank(Tank& tank, float u);
+
+    VoiceOutputs mOutputs[2];
+    ModuleUse mUse;
+    int mBlockLength = 44;
+    int mLeadIn = 9;
+    double mSampleRate = 44100.0;
+    double mRateKHz = 44.1;
+    bool mConfigured = false;
+
+    std::vector<float> mLine;
+    int mLineIndex = 0;
+    int mTankIndex = 0;
+    int mInputTap[3] = {0, 0, 0};
+    float mInputGain[3] = {0.0f, 0.0f, 0.0f};
+    int mPreDelay = 0;
+    int mInputSilence = 0;
+    Tank mTanks[2];
+
+    double mB0 = 0.0, mB1 = 0.0, mB2 = 0.0, mA1 = 0.0, mA2 = 0.0;
+    double mX1 = 0.0, mX2 = 0.0, mY1 = 0.0, mY2 = 0.0;
+};
+
+} // namespace Quenmar::Processor

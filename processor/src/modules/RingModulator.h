@@ -1,0 +1,72 @@
+#pragma once
+// Ring modulator: per voice, input 1 times input 2 with a depth (amount 2:
+// 0 passes input 1, 1 gives the full product). The high-quality mode forms
+// the product at twice the rate through a 66-tap half-band style low-pass,
+// so sum frequencies above half the rate do not fold back.
+// Audio thread: Process never allocates.
+
+#include "processor/src/engine/IModule.h"
+#include "processor/src/modules/ModuleKit.h"
+
+namespace Quenmar::Processor
+{
+
+class RingModulator final : public IModule
+{
+public:
+    static constexpr int kTaps = 66;
+    static constexpr int kHistory = 512;
+    static constexpr int kHalf = 256;
+
+    void Construct(const EngineContext& context) override;
+    void SetSampleRate(float sampleRate) override;
+    void SetVoiceCount(int count) override;
+    void SetVoiceState(int voice, int state) override;
+    bool IsInUse() const override { return mUse.mInUse; }
+    void Process() override;
+    void Reset() override;
+    void HandleEvent(int code, const EngineEvent& event) override;
+    SignalPort* AcquireOutput(int output, int voice) override;
+    void ReleaseOutput(int output, int voice) override;
+    void SetInputPort(int input, int voice, SignalPort* port) override;
+    void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
+
+    void Apply(float amount1, float amount2, int highQuality);
+    const float* Output(int voice) const { return mOutputs.Block(voice); }
+    static const double* Coefficients();
+
+private:
+    struct History
+    {
+        float mData[kHistory];
+        int mIndex;
+        void Clear();
+        void Write(float value)
+        {
+            mData[mIndex] = value;
+            mData[mIndex - kHalf] = value;
+            if (++mIndex >= kHistory)
+                mIndex = kHalf;
+        }
+    };
+    void ProcessVoice(int v);
+    void Interpolate(const History& h, float& a, float& b) const;
+
+    VoiceOutputs mOutputs;
+    ModuleUse mUse;
+    SignalPort* mIn[2][kModuleMaxVoices]{};
+    int mRunState[kModuleMaxVoices]{};
+    bool mDirty[kModuleMaxVoices]{};
+    History* mH1 = nullptr;
+    History* mH2 = nullptr;
+    History* mY = nullptr;
+    History mStorage[3][kModuleMaxVoices];
+    float mAmount1 = 0.0f;
+    float mAmount2 = 0.0f;
+    int mHighQuality = 0;
+    int mVoiceCount = 0;
+    int mBlockLength = 44;
+    double mSampleRate = 44100.0;
+};
+
+} // namespace Quenmar::Processor

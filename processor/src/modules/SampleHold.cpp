@@ -1,0 +1,258 @@
+#include "processor/src/modules/SampleHold.h"
+
+#include "processor/src/engine/ModuleRegistry.h"
+
+#include "processor/src/engine/EngineEvent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+// The internal clock never toggles faster than every sample nor slower than
+// once in a very long time, so the samples per toggle stay finite.
+constexpr double kMinToggleRate = 1e-6;
+} // namespace
+
+void SampleHold::Construct(const EngineContext& context)
+{
+    const int leadIn = context.mLeadIn;
+    const int blockLength = context.mBlockLength;
+    mVoiceCount = ClampVoiceCount(context.mVoiceCount);
+    mBlockLength = blockLength;
+    mClock.Allocate(leadIn, blockLength, 1, 0);
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+        mClock.Port(v).mKind = kSignalClock;
+    mOutput.Allocate(leadIn, blockLength, 1, 0);
+    mUse = ModuleUse{};
+    mClockConsumers = mOutputConsumers = 0;
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        mIn[0][v] = mIn[1][v] = nullptr;
+        mRunState[v] = kVoiceStopped;
+        mDirty[v] = false;
+        mPhase[v] = static_cast<float>(v * 100);
+        mClockValue[v] = 0.0f;
+        mClockLow[v] = 0;
+        mHeld[v] = mSmoothed[v] = 0.0f;
+    }
+    mSettings = SampleHoldSettings{};
+    mSmoothingTime = 0.01;
+    mToggleRate = 10.0;
+    SetSampleRate(context.mSampleRate);
+    mSmoothing = 1.0;
+}
+
+void SampleHold::SetSampleRate(float sampleRate)
+{
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    mSmoothing = mSmoothingTime == 0.0 ? 1.0 : OnePoleCoefficient(mSmoothingTime * mSampleRate * 0.01);
+}
+
+void SampleHold::SetVoiceCount(int count)
+{
+    const int newCount = ClampVoiceCount(count);
+    for (int v = newCount; v < mVoiceCount; ++v)
+    {
+        mRunState[v] = kVoiceStopped;
+        mOutput.Zero(v);
+        mClock.Zero(v);
+    }
+    mVoiceCount = newCount;
+}
+
+void SampleHold::SetVoiceState(int voice, int state)
+{
+    if (voice >= 0 && voice < kModuleMaxVoices)
+        mRunState[voice] = state;
+}
+
+void SampleHold::HandleEvent(int code, const EngineEvent& event)
+{
+    if (code != EV_SAMPLE_HOLD)
+        return;
+    SampleHoldSettings settings;
+    settings.mLevel = event.mAmount[0];
+    settings.mRateHz = event.mRate;
+    settings.mTempoSync = event.mTempoSync != 0;
+    settings.mTempo = event.mTempo;
+    settings.mDivision = event.mDivision;
+    Apply(settings);
+}
+
+void SampleHold::Apply(const SampleHoldSettings& settings)
+{
+    mSettings = settings;
+    mSmoothingTime = 0.002;
+    mSmoothing = OnePoleCoefficient(mSmoothingTime * mSampleRate * 0.01);
+    if (settings.mTempoSync)
+        mToggleRate = TempoFactor(settings.mTempo, settings.mDivision);
+    else
+        mToggleRate = 2.0 * settings.mRateHz;
+}
+
+void SampleHold::Reset()
+{
+    mOutput.ZeroAll();
+    mClock.ZeroAll();
+}
+
+SignalPort* SampleHold::AcquireOutput(int output, int voice)
+{
+    if (voice < 0 || voice >= kModuleMaxVoices || output < 0 || output > 1)
+        return nullptr;
+    mUse.Acquire();
+    if (output == kClock)
+    {
+        ++mClockConsumers;
+        return &mClock.Port(voice);
+    }
+    ++mOutputConsumers;
+    return &mOutput.Port(voice);
+}
+
+void SampleHold::ReleaseOutput(int output, int voice)
+{
+    if (voice < 0 || voice >= kModuleMaxVoices || output < 0 || output > 1)
+        return;
+    int& count = output == kClock ? mClockConsumers : mOutputConsumers;
+    if (count > 0)
+        --count;
+    mUse.Release();
+}
+
+void SampleHold::SetInputPort(int input, int voice, SignalPort* port)
+{
+    if (input >= 0 && input < 2 && voice >= 0 && voice < kModuleMaxVoices)
+        mIn[input][voice] = port;
+}
+
+const float* SampleHold::Output(int output, int voice) const
+{
+    return output == kClock ? mClock.Block(voice) : mOutput.Block(voice);
+}
+
+void SampleHold::Process()
+{
+    if (!mUse.mInUse)
+    {
+        if (mUse.TakeClear())
+            for (int v = 0; v < mVoiceCount; ++v)
+            {
+                mOutput.Zero(v);
+                mDirty[v] = false;
+                mHeld[v] = mSmoothed[v] = 0.0f;
+                mClockLow[v] = 0;
+            }
+        return;
+    }
+    const bool clockRuns = mClockConsumers > 0 || (mOutputConsumers > 0 && mIn[kClockIn][0] == nullptr);
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        RunClock(v, clockRuns);
+        RunHold(v);
+    }
+}
+
+void SampleHold::RunClock(int v, bool runs)
+{
+    if (!runs)
+    {
+        mPhase[v] = 0.0f;
+        return;
+    }
+    mClock.MoveLeadIn(v);
+    float* out = mClock.Block(v);
+    const float period = static_cast<float>(mSampleRate / std::max(std::fabs(mToggleRate), kMinToggleRate));
+    float phase = mPhase[v];
+    float value = mClockValue[v];
+    if (phase < period - mBlockLength)
+    {
+        mPhase[v] = phase + mBlockLength;
+        std::fill(out, out + mBlockLength, value);
+        return;
+    }
+    for (int j = 0; j < mBlockLength; ++j)
+    {
+        phase += 1.0f;
+        if (phase >= period)
+        {
+            phase -= period;
+            // A period below one sample would keep the phase above it forever.
+            if (phase >= period)
+                phase = 0.0f;
+            value = value != 0.0f ? 0.0f : 1.0f;
+        }
+        out[j] = value;
+    }
+    mPhase[v] = phase;
+    mClockValue[v] = value;
+}
+
+void SampleHold::RunHold(int v)
+{
+    const SignalPort* audio = InputPort(mIn[kAudio], v);
+    const bool sharedSource = audio != nullptr && mIn[kAudio][0] != nullptr && mIn[kAudio][0]->mShared != 0;
+    const bool computed = mRunState[v] == kVoiceRunning && mIn[kAudio][v] != nullptr && audio != nullptr &&
+                          audio->mData != nullptr && mOutputConsumers > 0 && (!sharedSource || v == 0);
+    if (!computed)
+    {
+        if (mDirty[v])
+        {
+            mOutput.Zero(v);
+            mDirty[v] = false;
+        }
+        mClockLow[v] = 0;
+        mHeld[v] = mSmoothed[v] = 0.0f;
+        return;
+    }
+    SignalPort& port = mOutput.Port(v);
+    port.mShared = sharedSource ? 1 : 0;
+    const float* clock;
+    const SignalPort* clockPort = InputPort(mIn[kClockIn], v);
+    if (mIn[kClockIn][v] != nullptr && clockPort != nullptr && clockPort->mData != nullptr)
+    {
+        clock = clockPort->mData;
+        port.mControlRate = clockPort->mControlRate;
+    }
+    else
+    {
+        clock = mClock.Block(v);
+        port.mControlRate = 1;
+    }
+    mDirty[v] = true;
+    mOutput.MoveLeadIn(v);
+    float* out = port.mData;
+    const float* in = audio->mData;
+    const float level = mSettings.mLevel;
+    float held = mHeld[v];
+    float smoothed = mSmoothed[v];
+    int low = mClockLow[v];
+    for (int j = 0; j < mBlockLength; ++j)
+    {
+        const float c = clock[j];
+        if (c > 0.5f)
+        {
+            if (low != 0)
+                held = in[j];
+            low = 0;
+        }
+        else if (static_cast<double>(c) < 0.4 && low == 0)
+        {
+            held = in[j];
+            low = 1;
+        }
+        smoothed = static_cast<float>(smoothed - (smoothed - held) * mSmoothing);
+        out[j] = smoothed * level;
+    }
+    mHeld[v] = held;
+    mSmoothed[v] = smoothed;
+    mClockLow[v] = low;
+}
+
+TARVEX_REGISTER_MODULE(ModuleKind::SampleHold, SampleHold)
+
+} // namespace Quenmar::Processor

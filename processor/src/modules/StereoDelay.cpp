@@ -1,0 +1,126 @@
+#include "processor/src/modules/StereoDelay.h"
+
+#include "processor/src/engine/ModuleRegistry.h"
+
+#include "processor/src/modules/ModuleKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::Processor
+{
+
+namespace
+{
+double SyncedTime(double beatMs, int division)
+{
+    if (division > 0)
+        return division * beatMs;
+    if (division < 0)
+        return beatMs / -division;
+    return beatMs;
+}
+} // namespace
+
+void StereoDelay::Construct(const EngineContext& context)
+{
+    const double sampleRate = context.mSampleRate;
+    mBlockLength = context.mBlockLength;
+    for (DelayLine& line : mLines)
+        line.Create(sampleRate, kCapacityMs, DelayLine::ReadMode::Raw);
+    SetSampleRate(sampleRate);
+}
+
+void StereoDelay::SetSampleRate(float sampleRate)
+{
+    mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    // Parameter smoothing: a 3 microsecond time constant.
+    mSmoothing = OnePoleCoefficient(mSampleRate * 0.000003);
+    for (DelayLine& line : mLines)
+        line.SetSampleRate(mSampleRate);
+}
+
+void StereoDelay::Reset()
+{
+    for (DelayLine& line : mLines)
+        line.Clear();
+}
+
+void StereoDelay::HandleEvent(int code, const EngineEvent& event)
+{
+    if (code != EV_DELAY)
+        return;
+    DelaySettings settings;
+    settings.mTimeLeftMs = event.mTimeLeft;
+    settings.mTimeRightMs = event.mTimeRight;
+    settings.mFeedbackLeft = event.mFeedbackLeft;
+    settings.mFeedbackRight = event.mFeedbackRight;
+    settings.mWet = event.mWet;
+    settings.mTempoSync = event.mTempoSync != 0;
+    settings.mTempo = event.mTempo;
+    settings.mDivisionLeft = event.mDivision;
+    settings.mDivisionRight = event.mDivisionRight;
+    Apply(settings);
+}
+
+void StereoDelay::Apply(const DelaySettings& settings)
+{
+    mTargetFeedback[0] = std::min<double>(settings.mFeedbackLeft, kMaxFeedback);
+    mTargetFeedback[1] = std::min<double>(settings.mFeedbackRight, kMaxFeedback);
+    mTargetTime[0] = settings.mTimeLeftMs;
+    mTargetTime[1] = settings.mTimeRightMs;
+    if (settings.mTempoSync && settings.mTempo != 0.0f)
+    {
+        const double beat = 60000.0 / settings.mTempo;
+        mTargetTime[0] = SyncedTime(beat, settings.mDivisionLeft);
+        mTargetTime[1] = SyncedTime(beat, settings.mDivisionRight);
+    }
+    for (double& t : mTargetTime)
+        t = std::clamp(t, 0.0, kMaxTimeMs);
+    mTargetWet = settings.mWet;
+}
+
+inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float& outRight)
+{
+    if (std::fabs(mCurrentWet - mTargetWet) > 0.0001 || std::fabs(mCurrentFeedback[0] - mTargetFeedback[0]) > 0.0001 ||
+        std::fabs(mCurrentFeedback[1] - mTargetFeedback[1]) > 0.0001)
+    {
+        mCurrentWet = FlushTiny(mCurrentWet - (mCurrentWet - mTargetWet) * mSmoothing, 1e-37);
+        for (int s = 0; s < 2; ++s)
+            mCurrentFeedback[s] =
+                FlushTiny(mCurrentFeedback[s] - (mCurrentFeedback[s] - mTargetFeedback[s]) * mSmoothing, 1e-37);
+    }
+    else
+    {
+        mCurrentWet = mTargetWet;
+        mCurrentFeedback[0] = mTargetFeedback[0];
+        mCurrentFeedback[1] = mTargetFeedback[1];
+    }
+    for (int s = 0; s < 2; ++s)
+        mCurrentTime[s] += (mTargetTime[s] - mCurrentTime[s]) * 0.0001;
+
+    const double eL = mLines[0].Read(mCurrentTime[0]);
+    const double eR = mLines[1].Read(mCurrentTime[1]);
+    const double wL = FlushTiny(eL * mCurrentFeedback[0] + inLeft, 1e-37);
+    const double wR = FlushTiny(eR * mCurrentFeedback[1] + inRight, 1e-37);
+    mLines[0].Write(static_cast<float>(wL));
+    mLines[1].Write(static_cast<float>(wR));
+    outLeft = static_cast<float>(outLeft + eL * mCurrentWet);
+    outRight = static_cast<float>(outRight + eR * mCurrentWet);
+}
+
+void StereoDelay::ProcessMono(const float* input, float* left, float* right, int count)
+{
+    for (int n = 0; n < count; ++n)
+        Step(input[n], input[n], left[n], right[n]);
+}
+
+void StereoDelay::ProcessStereo(float* left, float* right, int count)
+{
+    for (int n = 0; n < count; ++n)
+        Step(left[n], right[n], left[n], right[n]);
+}
+
+TARVEX_REGISTER_MODULE(ModuleKind::Delay, StereoDelay)
+
+} // namespace Quenmar::Processor

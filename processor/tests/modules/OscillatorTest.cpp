@@ -1,0 +1,309 @@
+// Oscillator behaviour measured from its rendered outputs: pitch, band
+// limiting, pulse width, hard sync, FM, the Low range and the clears.
+
+#include "processor/src/modules/Oscillator.h"
+#include "processor/tests/modules/ModuleTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Quenmar::Processor::Test
+{
+namespace
+{
+
+struct OscillatorRig
+{
+    std::unique_ptr<Oscillator> mOsc = std::make_unique<Oscillator>();
+    float mRate;
+    OscillatorRig(float rate = 44100.0f, int instance = 1) : mRate(rate)
+    {
+        Prepare(*mOsc, rate, 1, instance);
+    }
+    void Connect(int output) { Take(*mOsc, output); }
+    // Renders `blocks` blocks of voice 0 at a fixed frequency and width.
+    std::vector<float> Render(int output, float frequency, int blocks, float width = 0.5f, int low = 0)
+    {
+        std::vector<float> out;
+        for (int b = 0; b < blocks; ++b)
+            Append(out, Step(output, frequency, width, low));
+        return out;
+    }
+    const float* Step(int output, float frequency, float width = 0.5f, int low = 0, int sync = 0)
+    {
+        mOsc->SetVoiceState(0, kRunStateRunning);
+        mOsc->SetVoiceControl(0, frequency, width, sync, low);
+        mOsc->Process();
+        return mOsc->Output(output, 0);
+    }
+};
+
+struct PitchCase
+{
+    float mRate;
+    int mOutput;
+    float mFrequency;
+};
+
+class OscillatorPitch : public ::testing::TestWithParam<PitchCase>
+{
+};
+
+TEST_P(OscillatorPitch, RendersTheRequestedFrequency)
+{
+    const PitchCase c = GetParam();
+    OscillatorRig rig(c.mRate);
+    rig.Connect(c.mOutput);
+    const int blocks = static_cast<int>(c.mRate / kEngineBlockLength); // one second
+    const std::vector<float> out = rig.Render(c.mOutput, c.mFrequency, blocks);
+    const double measured = MeasureFrequency(out, c.mRate, 2 * kEngineBlockLength);
+    EXPECT_NEAR(measured / c.mFrequency, 1.0, 0.002) << "measured " << measured;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waveforms, OscillatorPitch,
+    ::testing::Values(PitchCase{44100.0f, Oscillator::kSaw, 65.405f}, PitchCase{44100.0f, Oscillator::kSaw, 261.62f},
+                      PitchCase{44100.0f, Oscillator::kSquare, 440.0f}, PitchCase{44100.0f, Oscillator::kSine, 440.0f},
+                      PitchCase{44100.0f, Oscillator::kTriangle, 523.24f},
+                      PitchCase{44100.0f, Oscillator::kSaw, 3520.0f}, PitchCase{48000.0f, Oscillator::kSaw, 440.0f},
+                      PitchCase{48000.0f, Oscillator::kSquare, 1046.5f}, PitchCase{96000.0f, Oscillator::kSaw, 440.0f},
+                      PitchCase{96000.0f, Oscillator::kTriangle, 2093.0f}));
+
+TEST(Oscillator, SawAndSquareSpanUnitPeakToPeakAndTheSawRises)
+{
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSaw);
+    rig.Connect(Oscillator::kSquare);
+    rig.Connect(Oscillator::kSine);
+    std::vector<float> saw, square, sine;
+    for (int b = 0; b < 200; ++b)
+    {
+        rig.Step(Oscillator::kSaw, 100.0f);
+        Append(saw, rig.mOsc->Output(Oscillator::kSaw, 0));
+        Append(square, rig.mOsc->Output(Oscillator::kSquare, 0));
+        Append(sine, rig.mOsc->Output(Oscillator::kSine, 0));
+    }
+    EXPECT_NEAR(Peak(sine, 441), 1.0, 0.01);
+    // The band-limited edges ring a little beyond the naive ±0.5.
+    EXPECT_NEAR(Peak(square, 441), 0.5, 0.1);
+    EXPECT_NEAR(Peak(saw, 441), 0.5, 0.1);
+    // Away from the edges the saw climbs by frequency / rate per sample.
+    int rising = 0, falling = 0;
+    for (size_t i = 441; i + 1 < saw.size(); ++i)
+        (saw[i + 1] > saw[i] ? rising : falling)++;
+    EXPECT_GT(rising, 20 * falling);
+}
+
+TEST(Oscillator, SawInvertMakesTheRampFall)
+{
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSaw);
+    rig.mOsc->SetSawInvert(1.0f);
+    const std::vector<float> saw = rig.Render(Oscillator::kSaw, 100.0f, 100);
+    int rising = 0, falling = 0;
+    for (size_t i = 441; i + 1 < saw.size(); ++i)
+        (saw[i + 1] > saw[i] ? rising : falling)++;
+    EXPECT_GT(falling, 20 * rising);
+}
+
+// A naive saw of the same frequency, for comparison of the aliasing.
+std::vector<float> NaiveSaw(double frequency, double rate, size_t count)
+{
+    std::vector<float> out(count);
+    double phase = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        out[i] = static_cast<float>(phase - 0.5);
+        phase += frequency / rate;
+        if (phase >= 1.0)
+            phase -= 1.0;
+    }
+    return out;
+}
+
+TEST(Oscillator, HighSawAliasesFarLessThanANaiveSaw)
+{
+    const double rate = 44100.0;
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSaw);
+    const std::vector<float> saw = rig.Render(Oscillator::kSaw, 5000.0f, 1000);
+    const double f0 = MeasureFrequency(saw, rate, 441);
+    const std::vector<float> naive = NaiveSaw(f0, rate, saw.size());
+    // Harmonics 5 to 8 fold back below half the rate.
+    for (int k = 5; k <= 8; ++k)
+    {
+        const double alias = std::fabs(rate - k * f0);
+        const double band = Magnitude(saw, alias, rate, 441);
+        const double plain = Magnitude(naive, alias, rate, 441);
+        EXPECT_LT(band, 0.1 * plain) << "harmonic " << k << " at " << alias << " Hz";
+    }
+    // The fundamental keeps its level (1/pi for a unit ramp).
+    EXPECT_NEAR(Magnitude(saw, f0, rate, 441), 1.0 / kPi, 0.03);
+}
+
+class OscillatorWidth : public ::testing::TestWithParam<float>
+{
+};
+
+TEST_P(OscillatorWidth, SquareIsHighForTheWidthOfEachCycle)
+{
+    const float width = GetParam();
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSquare);
+    const std::vector<float> square = rig.Render(Oscillator::kSquare, 100.0f, 500, width);
+    size_t high = 0;
+    for (size_t i = 441; i < square.size(); ++i)
+        high += square[i] > 0.0f ? 1 : 0;
+    EXPECT_NEAR(static_cast<double>(high) / (square.size() - 441), width, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, OscillatorWidth, ::testing::Values(0.1f, 0.25f, 0.5f, 0.75f, 0.9f));
+
+TEST(Oscillator, WidthZeroGivesASilentSquareAndWidthIsHeldBelow095)
+{
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSquare);
+    // The pulse edge coincides with the wrap and the two steps cancel: what
+    // is left is a constant level without any tone.
+    const std::vector<float> silent = rig.Render(Oscillator::kSquare, 200.0f, 100, 0.0f);
+    EXPECT_LT(AcRms(silent, 20 * kEngineBlockLength), 0.02);
+
+    OscillatorRig wide;
+    wide.Connect(Oscillator::kSquare);
+    const std::vector<float> square = wide.Render(Oscillator::kSquare, 100.0f, 500, 0.99f);
+    size_t high = 0;
+    for (size_t i = 441; i < square.size(); ++i)
+        high += square[i] > 0.0f ? 1 : 0;
+    EXPECT_NEAR(static_cast<double>(high) / (square.size() - 441), 0.95, 0.01);
+}
+
+TEST(Oscillator, FrequencyModulationIsExponentialSixteenPerUnit)
+{
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSaw);
+    TestSource cv(true);
+    Patch(*rig.mOsc, Oscillator::kFm1, cv.Port());
+    const float amounts[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    rig.mOsc->SetAmounts(amounts);
+    struct Case
+    {
+        float mCv;
+        double mRatio;
+    };
+    for (const Case c : {Case{0.25f, 2.0}, Case{-0.25f, 0.5}, Case{0.5f, 4.0}, Case{0.0f, 1.0}})
+    {
+        std::vector<float> out;
+        for (int b = 0; b < 600; ++b)
+        {
+            cv.Constant(c.mCv);
+            Append(out, rig.Step(Oscillator::kSaw, 220.0f));
+        }
+        EXPECT_NEAR(MeasureFrequency(out, 44100.0, 4410) / (220.0 * c.mRatio), 1.0, 0.003) << c.mCv;
+    }
+}
+
+TEST(Oscillator, HardSyncLocksTheSlaveToTheMasterPeriod)
+{
+    OscillatorRig master(44100.0f, 2);
+    OscillatorRig slave(44100.0f, 1);
+    SignalPort* syncPort = master.mOsc->AcquireOutput(Oscillator::kSync, 0);
+    ASSERT_EQ(syncPort->mKind, kSignalSync);
+    slave.mOsc->SetInputPort(Oscillator::kSyncIn, 0, syncPort);
+    slave.Connect(Oscillator::kSaw);
+    std::vector<float> out;
+    for (int b = 0; b < 1000; ++b)
+    {
+        master.Step(Oscillator::kSync, 220.0f);
+        Append(out, slave.Step(Oscillator::kSaw, 487.0f, 0.5f, 0, 1));
+    }
+    // The slave's waveform now repeats at the master's rate: strong energy at
+    // 220 Hz, none at its own free-running 487 Hz.
+    EXPECT_GT(Magnitude(out, 220.0, 44100.0, 4410), 0.05);
+    EXPECT_LT(Magnitude(out, 487.0, 44100.0, 4410), 0.02);
+    // Without sync mode the slave runs free.
+    OscillatorRig free(44100.0f, 1);
+    free.mOsc->SetInputPort(Oscillator::kSyncIn, 0, syncPort);
+    free.Connect(Oscillator::kSaw);
+    std::vector<float> freeOut;
+    for (int b = 0; b < 500; ++b)
+    {
+        master.Step(Oscillator::kSync, 220.0f);
+        Append(freeOut, free.Step(Oscillator::kSaw, 487.0f));
+    }
+    EXPECT_NEAR(MeasureFrequency(freeOut, 44100.0, 441), 487.0, 1.0);
+}
+
+TEST(Oscillator, SyncSlotRefusesOrdinarySignals)
+{
+    OscillatorRig slave;
+    TestSource plain;
+    slave.mOsc->SetInputPort(Oscillator::kSyncIn, 0, plain.Port());
+    slave.Connect(Oscillator::kSaw);
+    std::vector<float> out;
+    for (int b = 0; b < 300; ++b)
+    {
+        plain.Constant(1.0f);
+        Append(out, slave.Step(Oscillator::kSaw, 300.0f, 0.5f, 0, 1));
+    }
+    EXPECT_NEAR(MeasureFrequency(out, 44100.0, 441), 300.0, 1.0);
+}
+
+TEST(Oscillator, LowRangeRunsAsAControlRateLfo)
+{
+    OscillatorRig rig;
+    const SignalPort* tri = Take(*rig.mOsc, Oscillator::kTriangle);
+    rig.mOsc->SetLowRange(1);
+    std::vector<float> out;
+    for (int b = 0; b < 4000; ++b)
+        out.push_back(rig.Step(Oscillator::kTriangle, 2.0f, 0.5f, 1)[0]);
+    EXPECT_EQ(tri->mControlRate, 1);
+    const double blockRate = 44100.0 / kEngineBlockLength;
+    EXPECT_NEAR(MeasureFrequency(out, blockRate, 200), 2.0, 0.02);
+    EXPECT_NEAR(Peak(out, 200), 0.5, 0.02);
+}
+
+TEST(Oscillator, NotesStartAtDifferentPhasesAndStoppedVoicesAreCleared)
+{
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSaw);
+    const float first = rig.Step(Oscillator::kSaw, 100.0f)[0];
+    rig.mOsc->SetVoiceState(0, kRunStateStopped);
+    rig.mOsc->Process();
+    EXPECT_EQ(rig.mOsc->Output(Oscillator::kSaw, 0)[0], 0.0f);
+    const float second = rig.Step(Oscillator::kSaw, 100.0f)[0];
+    EXPECT_NE(first, second);
+}
+
+TEST(Oscillator, LastDisconnectClearsOutputsOnce)
+{
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSaw);
+    SignalPort* sync = rig.mOsc->AcquireOutput(Oscillator::kSync, 0);
+    rig.Render(Oscillator::kSaw, 100.0f, 10);
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+        rig.mOsc->ReleaseOutput(Oscillator::kSaw, v);
+    rig.mOsc->ReleaseOutput(Oscillator::kSync, 0);
+    EXPECT_FALSE(rig.mOsc->IsInUse());
+    rig.mOsc->Process();
+    const float* saw = rig.mOsc->Output(Oscillator::kSaw, 0);
+    for (int i = 0; i < kEngineBlockLength; ++i)
+        ASSERT_EQ(saw[i], 0.0f);
+    EXPECT_EQ(sync->mTicks[0], Oscillator::kNoTick);
+}
+
+TEST(Oscillator, RateChangeKeepsThePitch)
+{
+    OscillatorRig rig;
+    rig.Connect(Oscillator::kSaw);
+    rig.Render(Oscillator::kSaw, 440.0f, 50);
+    rig.mOsc->SetVoiceState(0, kRunStateStopped);
+    rig.mOsc->Process();
+    rig.mOsc->SetSampleRate(96000.0f);
+    rig.mRate = 96000.0f;
+    const std::vector<float> out = rig.Render(Oscillator::kSaw, 440.0f, 2000);
+    EXPECT_NEAR(MeasureFrequency(out, 96000.0, 960), 440.0, 0.5);
+}
+
+} // namespace
+} // namespace Quenmar::Processor::Test
