@@ -22,6 +22,7 @@ void EnvelopeGenerator::Construct(const EngineContext& context)
         mStage[v] = kIdle;
         mGateState[v] = 0;
         mPendingReset[v] = 0;
+        mRetrigger[v] = 0;
     }
     mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     mRateKHz = mSampleRate * 0.001;
@@ -76,7 +77,11 @@ void EnvelopeGenerator::RetriggerVoice(int voice)
 {
     if (voice < 0 || voice >= kModuleMaxVoices)
         return;
-    mGateState[voice] = mGateState[voice] != 0 ? 0 : 1;
+    // The next block sees an edge whatever its gate does: inverting the
+    // remembered gate now would swallow a gate that changes in that same
+    // block (a note starting right after all notes off would never attack,
+    // a key released in it would never release).
+    mRetrigger[voice] = 1;
 }
 
 void EnvelopeGenerator::SetTimes(double attackMs, double decayMs, double releaseMs, double sustain)
@@ -177,6 +182,7 @@ void EnvelopeGenerator::Process()
             {
                 mStage[v] = kIdle;
                 mGateState[v] = 0;
+                mRetrigger[v] = 0;
             }
         }
         return;
@@ -192,6 +198,11 @@ void EnvelopeGenerator::Process()
                 level = 1;
             else if (g < 0.1f)
                 level = 0;
+            if (mRetrigger[v] != 0)
+            {
+                mRetrigger[v] = 0;
+                mGateState[v] = level != 0 ? 0 : 1;
+            }
             if (level != mGateState[v])
             {
                 if (level == 1)

@@ -63,6 +63,7 @@ private:
     int mStage[kModuleMaxVoices]{};
     int mGateState[kModuleMaxVoices]{};
     int mPendingReset[kModuleMaxVoices]{};
+    int mRetrigger[kModuleMaxVoices]{}; // message 56 waiting for the next gate test
     int mVoiceCount = 0;
     int mBlockLength = 44;
     int mLeadIn = 9;
