@@ -525,6 +525,7 @@ bool DescriptorPresetParamWrapper::ApplyPresetDataEntries(PresetData& preset, un
     context.mController = mController;
     context.mInstrumentId = slot > 2 ? 0 : mController->GetSlotInstrument(slot, IsPreload(kind));
     context.mKeyPrefix = slot == 0 ? std::string() : GetKeyForSlot(std::string(), slot);
+    context.mLabelPrefix = slot == 0 ? std::string() : "Part " + std::to_string(slot);
     context.mSlot = slot;
     context.mPreset = &preset;
     context.mSlotId = slot == 0 ? &preset.mId : (slot <= preset.mChildren.size() ? &preset.mChildren[slot - 1] : nullptr);

@@ -20,6 +20,7 @@ struct PresetConversionContext
     const IPresetParamController* mController = nullptr; ///< descriptions of the slots' instruments
     std::int32_t mInstrumentId = 0;                      ///< the slot's instrument
     std::string mKeyPrefix;                              ///< "_Slot<n>_" for slot n, empty for slot 0
+    std::string mLabelPrefix;                            ///< "Part <n>" for slot n, empty for slot 0
     std::uint32_t mSlot = 0;
     PresetData* mPreset = nullptr;
     PresetDataId* mSlotId = nullptr; ///< slot 0: the preset's id; slot n: its part n (may be null)
