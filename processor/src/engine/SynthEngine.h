@@ -39,6 +39,15 @@ public:
     /// Applies one engine event at once (notes wait in the note ring for the next block).
     /// The record may be written back (a clamped oscillator width).
     void Dispatch(EngineEvent& event, int code);
+    /// Called with every event before it is applied (tests and tools trace the
+    /// events of parameter groups with it). Runs on the dispatching thread and
+    /// must not allocate there. Null removes it.
+    using EventObserver = void (*)(void* context, const EngineEvent& event, int code);
+    void SetEventObserver(EventObserver observer, void* context)
+    {
+        mEventObserver = observer;
+        mEventObserverContext = context;
+    }
     /// One block of 44 stereo samples; input 1 (may be null) is the external audio input.
     void Render(const float* input1, const float* input2, float* left, float* right);
     /// Silences every buffer after an all-notes-off event; settings and patching stay.
@@ -146,6 +155,9 @@ private:
     void RenderStereoInputs(float* left, float* right);
     void RenderReverbReturns(float* left, float* right);
     void RenderMasterVolume(float* left, float* right);
+
+    EventObserver mEventObserver = nullptr;
+    void* mEventObserverContext = nullptr;
 
     // State flags
     bool mReady = false;

@@ -10,6 +10,8 @@ namespace Quenmar::Processor
 
 void SynthEngine::Dispatch(EngineEvent& event, int code)
 {
+    if (mEventObserver != nullptr)
+        mEventObserver(mEventObserverContext, event, code);
     if (!mReady)
     {
         if (code == EV_SAMPLE_RATE)

@@ -432,7 +432,8 @@ void TarvexProcessor::ApplyVoiceCount()
         PatchInput(42.0f, 1.0f, 69);
     }
     const float position = RecordValue(NBR_VOICES);
-    const int n = std::isfinite(position) ? static_cast<int>(std::clamp(position, 0.0f, 9.0f) + 1.0f) : 1;
+    // A position loaded from outside (a state chunk) is kept inside 0..31 before it becomes a count.
+    const int n = position >= 0.0f ? static_cast<int>(std::min(position, 31.0f) + 1.0f) : 1;
     mEvent.mVoiceCount = n == 9 ? 16 : (n == 10 ? 32 : n);
     Post(EV_VOICE_COUNT);
 }

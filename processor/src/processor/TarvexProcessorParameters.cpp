@@ -19,6 +19,8 @@ namespace
 {
 constexpr float kOneThird = 0.33333334f;
 constexpr float kTwoThirds = 0.6666667f;
+/// Position n runs n + 1 voices; 31 is the last that names a voice count.
+constexpr float kMaxVoiceCountPosition = 31.0f;
 
 /// The snapping windows of the sequencer's clock multipliers and their targets.
 struct SnapWindow
@@ -31,6 +33,18 @@ constexpr SnapWindow kSequencerFmWindows[] = {
     {0.16166666f, 0.17166667f, 1.0f / 6.0f}, {0.25916f, 0.26916f, 0.26416f},  {0.32833335f, 0.33833334f, kOneThird},
     {0.425827f, 0.435827f, 0.430827f},       {0.495f, 0.505f, 0.5f},          {0.6616667f, 0.6716667f, kTwoThirds},
 };
+
+/// The voice-count position of a host value: floor(v × 9 + 0.5), 0..9 for v in 0..1.
+/// Values beyond (the raw 2.0 of a fresh processor gives 18) are kept up to the
+/// position of 32 voices; negative values and values that are not numbers give 0,
+/// so no value reaches the integer conversion out of range or asks for fewer than one voice.
+float VoiceCountPosition(float v)
+{
+    const float position = v * 9.0f + 0.5f;
+    if (!(position >= 0.0f))
+        return 0.0f;
+    return static_cast<float>(static_cast<int>(std::min(position, kMaxVoiceCountPosition)));
+}
 
 bool IsPatchInput(int32_t id)
 {
@@ -69,9 +83,7 @@ void TarvexProcessor::StageValue(int32_t id, float v)
     if (id == NBR_VOICES)
     {
         mRawVoiceCount = v;
-        // Positions 0..9 only: a value outside 0..1 must not select a voice count beyond the table.
-        const float clamped = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-        StoreRecordValue(NBR_VOICES, static_cast<float>(static_cast<int>(clamped * 9.0f + 0.5f)));
+        StoreRecordValue(NBR_VOICES, VoiceCountPosition(v));
         return;
     }
     if (id > OSC3_INVERT_SAW)

@@ -1,0 +1,413 @@
+// The parameter set: names and kinds of the 298 ids, storing and reading
+// values (staging), the patch rule's source values and the data parameters.
+
+#include "processor/src/engine/EngineLog.h"
+#include "processor/src/params/ParameterSet.h"
+#include "processor/src/params/ValueTables.h"
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Quenmar::Processor::Test
+{
+namespace
+{
+
+// The names by id, written out independently of the engine's table.
+const char* const kExpectedNames[] = {
+    // 0
+    "WIDTH_OSC1", "FINE_TUNE_OSC1", "COARSE_TUNE_OSC1", "AMOUNT_FM1_OSC1", "AMOUNT_FM2_OSC1", "AMOUNT_FM3_OSC1", "AMOUNT_FM4_OSC1", "AMOUNT_PWM_OSC1",
+    // 8
+    "WIDTH_OSC2", "FINE_TUNE_OSC2", "COARSE_TUNE_OSC2", "AMOUNT_FM1_OSC2", "AMOUNT_FM2_OSC2", "AMOUNT_FM3_OSC2", "AMOUNT_FM4_OSC2", "AMOUNT_PWM_OSC2",
+    // 16
+    "WIDTH_OSC3", "FINE_TUNE_OSC3", "COARSE_TUNE_OSC3", "AMOUNT_FM1_OSC3", "AMOUNT_FM2_OSC3", "AMOUNT_FM3_OSC3", "AMOUNT_FM4_OSC3", "AMOUNT_PWM_OSC3",
+    // 24
+    "FINE_TUNE_FILTER", "COARSE_TUNE_FILTER", "RESONANCE_FILTER", "NOTCH_FREQ_FILTER", "AMOUNT_AUDIO1_FILTER", "AMOUNT_AUDIO2_FILTER", "AMOUNT_AUDIO3_FILTER", "AMOUNT_AUDIO4_FILTER", "AMOUNT_AUDIO5_FILTER", "AMOUNT_FM1_FILTER", "AMOUNT_FM2_FILTER", "AMOUNT_FM3_FILTER",
+    // 36
+    "ATTACK_ENVELOPPE1", "DECAY_ENVELOPPE1", "SUSTAIN_ENVELOPPE1", "RELEASE_ENVELOPPE1",
+    // 40
+    "ATTACK_ENVELOPPE2", "RELEASE_ENVELOPPE2",
+    // 42
+    "AMOUNT_AUDIO1_VCA", "AMOUNT_AUDIO2_VCA", "AMOUNT_AM_LIN_VCA", "AMOUNT_AM_EXP_VCA",
+    // 46
+    "AMOUNT_AUDIO1_MIXER", "AMOUNT_AUDIO2_MIXER", "AMOUNT_PAN_MIXER",
+    // 49
+    "AMOUNT_LEFT_REVERB", "AMOUNT_RIGHT_REVERB",
+    // 51
+    "AMOUNT_AUDIO_ENV_FOLLOW",
+    // 52
+    "AMOUNT_AUDIO1_RINGMOD", "AMOUNT_AUDIO2_RINGMOD",
+    // 54
+    "CUTOFFF_NOISE", "LEVEL_NOISE",
+    // 56
+    "LEVEL_SAMPLE_HOLD", "RATE_SAMPLE_HOLD",
+    // 58
+    "MIXE_1_2_VOLTAGE_PROCESSOR", "MIXE_3_4_VOLTAGE_PROCESSOR", "MIXE_5_6_VOLTAGE_PROCESSOR", "LEVEL_7_VOLTAGE_PROCESSOR", "LAG_1_2_VOLTAGE_PROCESSOR", "LAG_3_4_VOLTAGE_PROCESSOR", "LAG_5_6_VOLTAGE_PROCESSOR", "LAG_7_VOLTAGE_PROCESSOR", "AMOUNT_AM_1_VOLTAGE_PROCESSOR", "AMOUNT_AM_3_VOLTAGE_PROCESSOR", "AMOUNT_AM_5_VOLTAGE_PROCESSOR", "AMOUNT_AM_7_VOLTAGE_PROCESSOR",
+    // 70
+    "AMOUNT_1_TRACKING", "AMOUNT_2_TRACKING", "AMOUNT_3_TRACKING", "AMOUNT_4_TRACKING", "SMOOTH_1_TRACKING", "SMOOTH_2_TRACKING", "SMOOTH_3_TRACKING", "SMOOTH_4_TRACKING", "FREQ_1_TRACKING", "FREQ_2_TRACKING", "FREQ_3_TRACKING", "FREQ_4_TRACKING",
+    // 82
+    "SPEED_LFO", "DEPTH_VIBRATO", "DELAI_VIBRATO", "AMOUNT_AM_LFO",
+    // 86
+    "RATE_CHORUS", "DEPTH_CHORUS", "DRY_WET_CHORUS",
+    // 89
+    "FEEDBACK_LEFT_DELAY", "FEEDBACK_RIGHT_DELAY", "DRY_WET_DELAY",
+    // 92
+    "SET_PAS1_SEQUENCEUR", "SET_PAS2_SEQUENCEUR", "SET_PAS3_SEQUENCEUR", "SET_PAS4_SEQUENCEUR", "SET_PAS5_SEQUENCEUR", "SET_PAS6_SEQUENCEUR", "SET_PAS7_SEQUENCEUR", "SET_PAS8_SEQUENCEUR", "SET_PAS9_SEQUENCEUR", "SET_PAS10_SEQUENCEUR", "SET_PAS11_SEQUENCEUR", "SET_PAS12_SEQUENCEUR", "SET_PAS13_SEQUENCEUR", "SET_PAS14_SEQUENCEUR", "SET_PAS15_SEQUENCEUR", "SET_PAS16_SEQUENCEUR",
+    // 108
+    "RATE_SEQUENCEUR", "AMOUNT_FM_SEQUENCEUR", "AMOUNT_PWM_SEQUENCEUR", "WIDTH_SEQUENCEUR",
+    // 112
+    "PORTAMENTO", "AMOUNT_EXTERNAL_AUDIO", "PITCH_WHEEL_CONTROL", "MODULATION_WHEEL_CONTROL", "VOLUME_GENERAL", "TUNE_GENERAL",
+    // 118
+    "RANGE_OSC1", "SYNCHRO_OSC1", "RANGE_OSC2", "SYNCHRO_OSC2", "RANGE_OSC3", "SYNCHRO_OSC3", "TYPE_FILTER", "START_ENVELOPPES", "CHOIX_TRIGG_ENVELOPPES", "SELECT_DC_RINGMOD", "SELECT_HQ_RINGMOD", "LINK_3_4_VOLTAGE_PROCESSOR", "LINK_5_6_VOLTAGE_PROCESSOR", "LINK_7_VOLTAGE_PROCESSOR", "INV_1_2_VOLTAGE_PROCESSOR", "INV_3_4_VOLTAGE_PROCESSOR", "INV_5_6_VOLTAGE_PROCESSOR", "INV_7_VOLTAGE_PROCESSOR", "TIME_LEFT_DELAY", "TIME_RIGHT_DELAY", "SYNCHRO_DELAY", "ON_DELAY", "ON_CHORUS", "SYNCHRO_LFO", "SYNCHRO_SAMPLE_HOLD", "SYNCHRO_1_TRACKING", "SYNCHRO_2_TRACKING", "SYNCHRO_3_TRACKING", "SYNCHRO_4_TRACKING", "SWITCH_PAS1_SEQUENCEUR",
+    // 148
+    "SWITCH_PAS2_SEQUENCEUR", "SWITCH_PAS3_SEQUENCEUR", "SWITCH_PAS4_SEQUENCEUR", "SWITCH_PAS5_SEQUENCEUR", "SWITCH_PAS6_SEQUENCEUR", "SWITCH_PAS7_SEQUENCEUR", "SWITCH_PAS8_SEQUENCEUR", "SWITCH_PAS9_SEQUENCEUR", "SWITCH_PAS10_SEQUENCEUR", "SWITCH_PAS11_SEQUENCEUR", "SWITCH_PAS12_SEQUENCEUR", "SWITCH_PAS13_SEQUENCEUR", "SWITCH_PAS14_SEQUENCEUR", "SWITCH_PAS15_SEQUENCEUR", "SWITCH_PAS16_SEQUENCEUR", "SELECT_16_SEQUENCEUR", "SELECT_RANDOM_SEQUENCEUR", "SYNCHRO_SEQUENCEUR", "STEP_SEQUENCEUR", "RESET_SEQUENCEUR", "ON_OFF_SEQUENCEUR", "SKIP_RESET_SEQUENCEUR", "SEQ_START", "VOICE_DETUNE", "KEYBOARD_HOLD", "PORTAMENTO_MANUEL", "PORTAMENTO_ON", "LEGATO_ON", "SELECT_A440", "COARSE_BENDER_OSC",
+    // 178
+    "IN_FM1_OSC1", "IN_FM2_OSC1", "IN_FM3_OSC1", "IN_FM4_OSC1", "IN_PWM_OSC1", "IN_FM1_OSC2", "IN_FM2_OSC2", "IN_FM3_OSC2", "IN_FM4_OSC2", "IN_PWM_OSC2", "IN_FM1_OSC3", "IN_FM2_OSC3", "IN_FM3_OSC3", "IN_FM4_OSC3", "IN_PWM_OSC3", "IN_AUDIO1_FILTER", "IN_AUDIO2_FILTER", "IN_AUDIO3_FILTER", "IN_AUDIO4_FILTER", "IN_AUDIO5_FILTER", "IN_FM1_FILTER", "IN_FM2_FILTER", "IN_FM3_FILTER", "IN_TRIGG_ENVELOPPE_ADSR", "IN_TRIGG_ENVELOPPE_ALL", "IN_AUDIO1_VCA", "IN_AUDIO2_VCA", "IN_AM_LIN_VCA", "IN_AM_EXP_VCA", "MODE_AM1_VCA",
+    // 208
+    "MODE_AM2_VCA", "IN_AUDIO1_MIXER", "IN_AUDIO2_MIXER", "IN_LEFT_MIXER", "IN_RIGHT_MIXER", "IN_PAN_MIXER", "IN_AUDIO_REVERB", "IN_AUDIO_ENV_FOLLOW", "IN_AUDIO1_RINGMOD", "IN_AUDIO2_RINGMOD", "IN_AUDIO_SAMPLE_HOLD", "IN_CLOCK_SAMPLE_HOLD", "IN_A_ELECT_SWITCH", "IN_B_ELECT_SWITCH", "IN_CLK_ELECT_SWITCH", "IN_1_VOLTAGE_PROCESSOR", "IN_2_VOLTAGE_PROCESSOR", "IN_3_VOLTAGE_PROCESSOR", "IN_4_VOLTAGE_PROCESSOR", "IN_5_VOLTAGE_PROCESSOR", "IN_6_VOLTAGE_PROCESSOR", "IN_7_VOLTAGE_PROCESSOR", "IN_8_VOLTAGE_PROCESSOR", "IN_AM_1_VOLTAGE_PROCESSOR", "IN_AM_3_VOLTAGE_PROCESSOR", "IN_AM_5_VOLTAGE_PROCESSOR", "IN_AM_7_VOLTAGE_PROCESSOR", "IN_1_TRACKING", "IN_2_TRACKING", "IN_3_TRACKING",
+    // 238
+    "IN_4_TRACKING", "IN_EXTERNE_VIBRATO", "IN_AM_LFO", "IN_KEYBOARD_SEQUENCEUR", "IN_CLOCK_FM_SEQUENCEUR", "IN_CLOCK_PWM_SEQUENCEUR", "IN_A_SEQUENCEUR", "IN_B_SEQUENCEUR", "IN_TRIGG_ON_SEQUENCEUR", "IN_TRIGG_OFF_SEQUENCEUR", "IN_TRIGG_ON_OFF_SEQUENCEUR", "IN_TRIGG_STEP_SEQUENCEUR", "IN_TRIGG_RESET_SEQUENCEUR", "IN_TRIGG_PORTAMENTO", "IN_LATCH_KEYBOARD",
+    // 253
+    "MONO_UNI_POLY", "NBR_VOICES", "KEYB_AUTO_REPEAT", "COURBE1_TRACKING", "COURBE2_TRACKING", "COURBE3_TRACKING", "COURBE4_TRACKING",
+    // 260
+    "TRAPPE_EFFETS", "CAN_CLOSE_TRACKING", "SEQ_LED1", "SEQ_LED2", "SEQ_LED3", "SEQ_LED4", "SEQ_LED5", "SEQ_LED6", "SEQ_LED7", "SEQ_LED8", "SEQ_LED9", "SEQ_LED10", "SEQ_LED11", "SEQ_LED12", "SEQ_LED13", "SEQ_LED14", "SEQ_LED15", "SEQ_LED16", "SEQ_LED_CLOCK", "LED_EXTERNAL",
+    // 280
+    "OSC1_INVERT_SAW", "OSC2_INVERT_SAW", "OSC3_INVERT_SAW", "TRACKING_POS1", "TRACKING_POS2", "TRACKING_POS3", "TRACKING_POS4", "TRACKING_ACTIVE1", "TRACKING_ACTIVE2", "TRACKING_ACTIVE3", "TRACKING_ACTIVE4", "AFTERTOUCH_CONTROL", "HOLD_CONTROL", "ALL_NOTES_OFF", "Panic", "PresetLoading", "TOOLTIP_TEXT", "TOOLTIP_UPDATE",
+};
+static_assert(sizeof(kExpectedNames) / sizeof(kExpectedNames[0]) == 298);
+
+TEST(ProcessorParameters, EveryNameByIdAndTheLongestFitsThirtyCharacters)
+{
+    auto processor = MakeProcessor();
+    size_t longest = 0;
+    for (uint32_t id = 0; id < 298; ++id)
+    {
+        char name[256];
+        std::memset(name, 'x', sizeof(name));
+        ASSERT_TRUE(processor->GetParameterName(id, name)) << id;
+        EXPECT_STREQ(name, kExpectedNames[id]) << id;
+        longest = std::max(longest, std::strlen(name) + 1);
+    }
+    EXPECT_EQ(longest, 30u);
+    EXPECT_EQ(processor->GetParameterCount(), 298);
+}
+
+struct KindRange
+{
+    int mFirst;
+    int mLast;
+    ParamKind mKind;
+};
+
+TEST(ProcessorParameters, KindOfEveryId)
+{
+    const KindRange ranges[] = {
+        {0, 91, ParamKind::Continuous},    {92, 107, ParamKind::StepValue},    {108, 113, ParamKind::Continuous},
+        {114, 115, ParamKind::Controller}, {116, 117, ParamKind::Continuous},  {118, 135, ParamKind::Switch},
+        {136, 137, ParamKind::Continuous}, {138, 170, ParamKind::Switch},      {171, 171, ParamKind::Continuous},
+        {172, 176, ParamKind::Switch},     {177, 177, ParamKind::Continuous},  {178, 206, ParamKind::PatchInput},
+        {207, 208, ParamKind::Switch},     {209, 252, ParamKind::PatchInput},  {253, 253, ParamKind::Switch},
+        {254, 254, ParamKind::VoiceCount}, {255, 255, ParamKind::Switch},      {256, 259, ParamKind::CurveData},
+        {260, 260, ParamKind::PanelState}, {261, 279, ParamKind::Indicator},   {280, 282, ParamKind::Switch},
+        {283, 290, ParamKind::Indicator},  {291, 292, ParamKind::Controller},  {293, 295, ParamKind::Command},
+        {296, 296, ParamKind::TextData},   {297, 297, ParamKind::Command},
+    };
+    int next = 0;
+    int patchInputs = 0;
+    for (const KindRange& range : ranges)
+    {
+        ASSERT_EQ(range.mFirst, next);
+        for (int id = range.mFirst; id <= range.mLast; ++id)
+        {
+            EXPECT_EQ(GetParameterKind(id), range.mKind) << id;
+            patchInputs += range.mKind == ParamKind::PatchInput ? 1 : 0;
+        }
+        next = range.mLast + 1;
+    }
+    EXPECT_EQ(next, 298);
+    EXPECT_EQ(patchInputs, 73);
+}
+
+// ---------------------------------------------------------------- staging
+
+TEST(ProcessorStaging, PatchInputValuesStoreSourceIds)
+{
+    auto processor = MakeConfiguredProcessor();
+    SynthEngine& engine = processor->GetEngine();
+    // The default patch normals slot 0 (oscillator 1 FM1) to the keyboard pitch, source 54.
+    EXPECT_EQ(engine.GetSlotSource(0), 54);
+
+    struct Case
+    {
+        float mValue;
+        float mStored;
+        int mSlotSource;
+    };
+    const Case cases[] = {
+        {0.0f, -2.0f, -1},               // no cable
+        {1.0f / 64.0f, -1.0f, 54},       // the normalled source
+        {9.0f / 64.0f, 7.0f, 7},         // source 7 (oscillator 2 triangle)
+        {(29.0f + 2.0f) / 64.0f, 29.0f, 29},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mValue);
+        processor->SetParameter(IN_FM1_OSC1, c.mValue);
+        EXPECT_EQ(RecordFloat(*processor, 76), c.mStored);
+        EXPECT_EQ(engine.GetSlotSource(0), c.mSlotSource);
+        float back = -1.0f;
+        processor->GetParameter(IN_FM1_OSC1, &back);
+        EXPECT_FLOAT_EQ(back, c.mStored * 0.015625f + 0.03125f);
+    }
+
+    // The amount decides: at 0 the slot is unpatched whatever the cable says, and
+    // restoring it re-plugs the same choice.
+    processor->SetParameter(IN_FM1_OSC1, 9.0f / 64.0f);
+    processor->SetParameter(AMOUNT_FM1_OSC1, 0.0f);
+    EXPECT_EQ(engine.GetSlotSource(0), -1);
+    processor->SetParameter(AMOUNT_FM1_OSC1, 0.7f);
+    EXPECT_EQ(engine.GetSlotSource(0), 7);
+}
+
+TEST(ProcessorStaging, VoiceCountStoresItsPositionAndKeepsTheHostValue)
+{
+    auto processor = MakeProcessor();
+    constexpr size_t kPositionOffset = 996;
+    // Before any NBR_VOICES call the raw value is 2.0: re-applying stores position 18.
+    processor->ReapplyAllParameters();
+    EXPECT_EQ(RecordFloat(*processor, kPositionOffset), 18.0f);
+    EXPECT_EQ(processor->GetEngine().GetRequestedVoiceCount(), 19);
+
+    struct Case
+    {
+        float mValue;
+        float mPosition;
+        int mVoices;
+    };
+    const Case cases[] = {
+        {0.5f, 5.0f, 6}, {0.0f, 0.0f, 1}, {7.0f / 9.0f, 7.0f, 8}, {8.0f / 9.0f, 8.0f, 16}, {1.0f, 9.0f, 32},
+        // Out of range and corrupt values stay inside the positions that name a voice count.
+        {-3.0f, 0.0f, 1}, {500.0f, 31.0f, 32}, {std::nanf(""), 0.0f, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mValue);
+        processor->SetParameter(NBR_VOICES, c.mValue);
+        EXPECT_EQ(RecordFloat(*processor, kPositionOffset), c.mPosition);
+        EXPECT_EQ(processor->GetEngine().GetRequestedVoiceCount(), c.mVoices);
+        float back = 0.0f;
+        processor->GetParameter(NBR_VOICES, &back);
+        if (std::isnan(c.mValue))
+            EXPECT_TRUE(std::isnan(back));
+        else
+            EXPECT_EQ(back, c.mValue);
+    }
+}
+
+TEST(ProcessorStaging, FilterFmAmountSnapsToOneNinthWhileTheKeyboardIsNormalled)
+{
+    auto processor = MakeConfiguredProcessor();
+    constexpr size_t kAmountOffset = 216 + 9 * 4;
+    const float knob = InverseMap(0.111f);
+    ASSERT_GT(Map(ValueTable::Amount, knob), 0.11f);
+    ASSERT_LT(Map(ValueTable::Amount, knob), 0.112f);
+
+    processor->SetParameter(AMOUNT_FM1_FILTER, knob);
+    EXPECT_EQ(RecordFloat(*processor, kAmountOffset), InverseMap(0.11111f));
+
+    processor->SetParameter(IN_FM1_FILTER, (5.0f + 2.0f) / 64.0f);
+    processor->SetParameter(AMOUNT_FM1_FILTER, knob);
+    EXPECT_EQ(RecordFloat(*processor, kAmountOffset), knob);
+}
+
+TEST(ProcessorStaging, SequencerFmAmountSnapsToClockMultipliers)
+{
+    auto processor = MakeConfiguredProcessor();
+    constexpr size_t kPositionOffset = 772 + 36 * 4;
+    // Free running: inside a window the position snaps, outside it is stored as sent.
+    processor->SetParameter(AMOUNT_FM_SEQUENCEUR, InverseMap(0.33f));
+    EXPECT_EQ(RecordFloat(*processor, kPositionOffset), InverseMap(0.33333334f));
+    processor->SetParameter(AMOUNT_FM_SEQUENCEUR, InverseMap(0.3f));
+    EXPECT_EQ(RecordFloat(*processor, kPositionOffset), InverseMap(0.3f));
+    float raw = 0.0f;
+    processor->GetParameter(AMOUNT_FM_SEQUENCEUR, &raw);
+    EXPECT_EQ(raw, InverseMap(0.3f));
+
+    // Synchronised: every position falls onto one of the multipliers (or none).
+    processor->SetParameter(SYNCHRO_SEQUENCEUR, 1.0f);
+    const std::pair<float, float> cases[] = {
+        {0.05f, 0.0f}, {0.2f, 1.0f / 6.0f}, {0.25f, 0.26416f}, {0.35f, 0.33333334f},
+        {0.45f, 0.430827f}, {0.55f, 0.5f}, {0.9f, 0.6666667f},
+    };
+    for (const auto& [mapped, target] : cases)
+    {
+        SCOPED_TRACE(mapped);
+        processor->SetParameter(AMOUNT_FM_SEQUENCEUR, InverseMap(mapped));
+        const float expected = target == 0.0f ? 0.0f : InverseMap(target);
+        EXPECT_EQ(RecordFloat(*processor, kPositionOffset), expected);
+    }
+}
+
+TEST(ProcessorStaging, CommandsAndControllers)
+{
+    auto processor = MakeConfiguredProcessor();
+    // An id outside the set is accepted and changes nothing.
+    std::vector<uint8_t> before(processor->GetPatchRecordBytes(), processor->GetPatchRecordBytes() + 5288);
+    EXPECT_TRUE(processor->SetParameter(300, 0.7f));
+    EXPECT_TRUE(processor->SetParameter(-1, 0.7f));
+    EXPECT_EQ(0, std::memcmp(before.data(), processor->GetPatchRecordBytes(), 5288));
+    float value = 5.0f;
+    EXPECT_TRUE(processor->GetParameter(300, &value));
+    EXPECT_EQ(value, 0.0f);
+
+    processor->SetParameter(HOLD_CONTROL, 0.8f);
+    processor->GetParameter(HOLD_CONTROL, &value);
+    EXPECT_EQ(value, 0.8f);
+    // The hold controller leaves its value as the pressure, which the aftertouch reads back.
+    processor->GetParameter(AFTERTOUCH_CONTROL, &value);
+    EXPECT_EQ(value, 0.8f);
+    processor->SetParameter(AFTERTOUCH_CONTROL, 0.25f);
+    processor->GetParameter(AFTERTOUCH_CONTROL, &value);
+    EXPECT_EQ(value, 0.25f);
+    processor->SetParameter(ALL_NOTES_OFF, 0.3f);
+    processor->GetParameter(ALL_NOTES_OFF, &value);
+    EXPECT_EQ(value, 0.3f);
+    for (const int32_t id : {COURBE1_TRACKING, Panic, PresetLoading, TOOLTIP_TEXT, TOOLTIP_UPDATE})
+    {
+        processor->GetParameter(id, &value);
+        EXPECT_EQ(value, 0.0f) << id;
+    }
+}
+
+TEST(ProcessorStaging, AllNotesOffSilencesEveryVoiceWhateverItsValue)
+{
+    auto processor = MakeConfiguredProcessor();
+    processor->SetParameter(MONO_UNI_POLY, 0.0f);
+    processor->SetParameter(NBR_VOICES, 3.0f / 9.0f);
+    for (const int note : {60, 64, 67})
+        processor->NoteOn(note, 100, 0, 1);
+    Render(*processor, 44);
+    ASSERT_EQ(processor->GetEngine().GetHeldCount(), 3);
+    processor->SetParameter(ALL_NOTES_OFF, 0.0f);
+    Render(*processor, 44);
+    EXPECT_EQ(processor->GetEngine().GetHeldCount(), 0);
+    for (int v = 0; v < 4; ++v)
+        EXPECT_LE(processor->GetEngine().GetVoiceNote(v), 0) << v;
+}
+
+TEST(ProcessorStaging, PresetLoadingMutesProcessingUntilItEnds)
+{
+    auto processor = MakeConfiguredProcessor();
+    processor->SetParameter(SELECT_A440, 1.0f);
+    EXPECT_GT(Peak(Render(*processor, 4410).mLeft), 0.0f);
+
+    processor->SetParameter(PresetLoading, 1.0f);
+    EXPECT_TRUE(processor->IsPresetLoading());
+    const Stereo muted = Render(*processor, 440);
+    EXPECT_EQ(Peak(muted.mLeft), 0.0f);
+    EXPECT_EQ(Peak(muted.mRight), 0.0f);
+
+    processor->SetParameter(PresetLoading, 0.999f);
+    EXPECT_FALSE(processor->IsPresetLoading());
+    EXPECT_GT(Peak(Render(*processor, 4410).mLeft), 0.0f);
+}
+
+// ------------------------------------------------------- data parameters
+
+TEST(ProcessorDataParameters, CurvesRoundTripAndWrongSizesAreRefused)
+{
+    auto processor = MakeConfiguredProcessor();
+    std::vector<float> curve(255);
+    for (int i = 0; i < 255; ++i)
+        curve[i] = static_cast<float>(i) / 254.0f;
+    uint32_t size = 1020;
+    ASSERT_TRUE(processor->SetParameterData(COURBE1_TRACKING, curve.data(), &size));
+
+    std::vector<float> back(255, -1.0f);
+    size = 1020;
+    ASSERT_TRUE(processor->GetParameterData(COURBE1_TRACKING, back.data(), &size));
+    EXPECT_EQ(size, 1020u);
+    EXPECT_EQ(curve, back);
+    // The curve is part of the record (unit 1's block at 1088).
+    EXPECT_EQ(RecordFloat(*processor, 1088 + 4 * 254), 1.0f);
+
+    std::vector<float> other(256, 0.5f);
+    for (const uint32_t wrong : {1016u, 1024u, 0u})
+    {
+        size = wrong;
+        EXPECT_FALSE(processor->SetParameterData(COURBE1_TRACKING, other.data(), &size)) << wrong;
+    }
+    size = 1020;
+    processor->GetParameterData(COURBE1_TRACKING, back.data(), &size);
+    EXPECT_EQ(curve, back);
+}
+
+TEST(ProcessorDataParameters, ReadingACurveChecksTheCallersRoom)
+{
+    auto processor = MakeConfiguredProcessor();
+    // A caller that offers less than a curve gets nothing written and learns the size.
+    std::vector<uint8_t> small(1016 + 16, 0xAB);
+    uint32_t size = 1016;
+    EXPECT_FALSE(processor->GetParameterData(COURBE2_TRACKING, small.data(), &size));
+    EXPECT_EQ(size, 1020u);
+    for (const uint8_t byte : small)
+        ASSERT_EQ(byte, 0xAB);
+    size = 4096;
+    std::vector<uint8_t> large(4096, 0xAB);
+    EXPECT_TRUE(processor->GetParameterData(COURBE2_TRACKING, large.data(), &size));
+    EXPECT_EQ(size, 1020u);
+    EXPECT_EQ(large[1019], 0);
+    EXPECT_EQ(large[1020], 0xAB);
+}
+
+TEST(ProcessorDataParameters, TooltipTextAndOtherIds)
+{
+    auto processor = MakeConfiguredProcessor();
+    char text[256] = "ignored";
+    uint32_t size = 256;
+    EXPECT_TRUE(processor->SetParameterData(TOOLTIP_TEXT, text, &size));
+    size = 255;
+    EXPECT_FALSE(processor->SetParameterData(TOOLTIP_TEXT, text, &size));
+    size = 77;
+    EXPECT_TRUE(processor->GetParameterData(TOOLTIP_TEXT, text, &size));
+    EXPECT_EQ(size, 0u);
+    size = 77;
+    EXPECT_FALSE(processor->GetParameterData(WIDTH_OSC1, text, &size));
+    EXPECT_EQ(size, 0u);
+    size = 4;
+    EXPECT_FALSE(processor->SetParameterData(WIDTH_OSC1, text, &size));
+}
+
+// ------------------------------------------------------------ indicators
+
+TEST(ProcessorIndicators, ReadOnlyIdsIgnoreWritesAndExternalIndicatorResetsOnRead)
+{
+    auto processor = MakeConfiguredProcessor();
+    float value = 1.0f;
+    processor->SetParameter(CAN_CLOSE_TRACKING, 1.0f);
+    processor->GetParameter(CAN_CLOSE_TRACKING, &value);
+    EXPECT_EQ(value, 0.0f);
+
+    // The external input patched to the envelope follower (its normalled source, 24)
+    // lights the indicator when the input is loud.
+    processor->SetParameter(AMOUNT_EXTERNAL_AUDIO, 1.0f);
+    processor->SetParameter(AMOUNT_AUDIO_ENV_FOLLOW, 0.5f);
+    ASSERT_EQ(processor->GetEngine().GetSlotSource(39), 24);
+    std::vector<float> input(44, 0.5f);
+    std::vector<float> left(44), right(44);
+    float* inputs[2] = {input.data(), input.data()};
+    float* outputs[2] = {left.data(), right.data()};
+    TimingInfo timing;
+    processor->Process(inputs, outputs, 44, &timing);
+    processor->GetParameter(LED_EXTERNAL, &value);
+    EXPECT_EQ(value, 1.0f);
+    processor->GetParameter(LED_EXTERNAL, &value);
+    EXPECT_EQ(value, 0.0f);
+}
+
+} // namespace
+} // namespace Quenmar::Processor::Test
