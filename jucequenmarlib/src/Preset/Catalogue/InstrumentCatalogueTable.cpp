@@ -160,7 +160,6 @@ const InstrumentAliasTable& GetInstrumentAliasTableData()
 const InstrumentVariationTable& GetInstrumentVariationTableData()
 {
     static const InstrumentVariationTable variations = {
-        {0, {"", {"Undefined"}, false}},
         {15, StereoMono()},
         {22, StereoMonoToStereoMono()},
         {40, {"Model", {"Classic", "Classic", "Classic"}, false}},
