@@ -1,0 +1,181 @@
+// The filter heard through the engine: white noise from the noise generator
+// into its fifth audio input, its output on the left channel and the noise on
+// the right, so the measured response is output over input.
+
+#include "processor/tests/modules/EngineRig.h"
+#include "processor/tests/modules/ModuleTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+
+namespace Quenmar::Processor::Test
+{
+namespace
+{
+
+using Complex = std::complex<double>;
+
+constexpr int kFilterOut = 15;
+constexpr int kNoise = 27;
+constexpr double kRate = 48000.0;
+// Knob positions: cut-off table point 4 of 6 is 1000 Hz.
+constexpr float kCutoff1k = 4.0f / 6.0f;
+
+// The filter reads the noise of the previous block (the noise runs after it)
+// and adds a fixed latency of 10 samples.
+constexpr size_t kLatency = kEngineBlockLength + 10;
+
+// Response of y to x at f: the averaged cross spectrum over the input
+// spectrum, over Hann-windowed segments of 4096 samples (y delayed by lag).
+Complex Response(const std::vector<float>& x, const std::vector<float>& y, double f, size_t skip, size_t lag)
+{
+    const size_t n = 4096;
+    Complex sxy = 0.0, sxx = 0.0;
+    for (size_t start = skip; start + n + lag <= y.size(); start += n / 2)
+    {
+        Complex fx = 0.0, fy = 0.0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const double w = 0.5 - 0.5 * std::cos(2.0 * kPi * i / (n - 1));
+            const Complex e = std::polar(1.0, -2.0 * kPi * f * static_cast<double>(i) / kRate);
+            fx += w * static_cast<double>(x[start + i]) * e;
+            fy += w * static_cast<double>(y[start + i + lag]) * e;
+        }
+        sxy += fy * std::conj(fx);
+        sxx += fx * std::conj(fx);
+    }
+    return sxy / sxx;
+}
+
+// The analogue prototypes at the prewarped frequency (the bilinear transform
+// maps f onto tan(pi f / rate) rate / pi).
+double Prewarp(double f)
+{
+    return std::tan(kPi * f / kRate) * kRate / kPi;
+}
+
+double Prototype(int type, double f, double fc, double q, double k)
+{
+    const Complex s(0.0, Prewarp(f) / Prewarp(fc)); // normalised to the cut-off
+    Complex h;
+    switch (type)
+    {
+    case 6: // low-pass
+        h = 1.0 / (s * s + s / q + 1.0);
+        break;
+    case 5: // high-pass
+        h = s * s / (s * s + s / q + 1.0);
+        break;
+    case 7: // band-pass
+        h = (s / q) / (s * s + s / q + 1.0);
+        break;
+    case 10: // notch, ratio 1
+        h = (s * s + 1.0) / (s * s + s / q + 1.0);
+        break;
+    default: // ladder: four poles in a loop of gain k, output doubled
+        h = 2.0 / (std::pow(1.0 + s, 4.0) + k);
+        break;
+    }
+    return std::abs(h);
+}
+
+struct FilterCase
+{
+    const char* mName;
+    float mTypeKnob;
+    int mType;
+    float mResonanceKnob;
+    double mQ; // two-pole Q, or the ladder's k
+};
+
+class FilterResponse : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+TEST_P(FilterResponse, MatchesItsPrototype)
+{
+    const FilterCase c = GetParam();
+    EngineRig rig(static_cast<float>(kRate));
+    rig.Set(CUTOFFF_NOISE, 1.0f);          // white
+    rig.Set(LEVEL_NOISE, 0.5f);            // level 0.2: the noise spans ±0.4
+    rig.Set(AMOUNT_AUDIO2_FILTER, 0.0f);   // oscillator 1 off
+    rig.Set(AMOUNT_AUDIO5_FILTER, 1.0f);   // noise in
+    rig.Set(TYPE_FILTER, c.mTypeKnob);
+    rig.Set(RESONANCE_FILTER, c.mResonanceKnob);
+    rig.Set(COARSE_TUNE_FILTER, kCutoff1k);
+    rig.ObserveLeft(kFilterOut);
+    rig.ObserveRight(kNoise);
+    rig.RenderSeconds(3.0);
+    const size_t skip = 4800;
+    const bool ladder = c.mType == 12;
+    for (const double f : {100.0, 300.0, 600.0, 850.0, 1000.0, 1200.0, 1700.0, 3000.0, 6000.0})
+    {
+        const double expected = Prototype(c.mType, f, 1000.0, c.mQ, ladder ? c.mQ : 0.0);
+        const double measured = std::abs(Response(rig.Right(), rig.Left(), f, skip, kLatency));
+        if (Db(expected) < -40.0)
+            EXPECT_LT(Db(measured), -34.0) << c.mName << " at " << f << " Hz";
+        else
+            EXPECT_NEAR(Db(measured), Db(expected), 0.5) << c.mName << " at " << f << " Hz";
+    }
+}
+
+// TYPE_FILTER: below 0.2 notch, below 0.4 band-pass, below 0.6 high-pass,
+// below 0.8 low-pass, else ladder. Resonance knob 0 gives Q 0.707 (low- and
+// high-pass); 0.4 gives resonance 1, that is Q 1.01 (band-pass, notch); the
+// ladder's knob 0.2 gives resonance 5, that is k = 1.
+INSTANTIATE_TEST_SUITE_P(Types, FilterResponse,
+                         ::testing::Values(FilterCase{"low-pass", 0.7f, 6, 0.0f, 0.707},
+                                           FilterCase{"high-pass", 0.5f, 5, 0.0f, 0.707},
+                                           FilterCase{"band-pass", 0.3f, 7, 0.4f, 1.01},
+                                           FilterCase{"notch", 0.1f, 10, 0.4f, 1.01},
+                                           FilterCase{"ladder", 0.9f, 12, 0.0f, 0.0},
+                                           FilterCase{"ladder k=1", 0.9f, 12, 0.2f, 1.0}));
+
+TEST(EngineFilter, LadderSelfOscillatesAtTheCutoffAtABoundedLevel)
+{
+    EngineRig rig(static_cast<float>(kRate));
+    rig.Set(AMOUNT_AUDIO2_FILTER, 0.0f); // no input at all
+    rig.Set(TYPE_FILTER, 1.0f);
+    rig.Set(RESONANCE_FILTER, 1.0f); // resonance 20: k = 4
+    rig.Set(COARSE_TUNE_FILTER, kCutoff1k);
+    rig.ObserveLeft(kFilterOut);
+    rig.RenderSeconds(2.0);
+    const std::vector<float>& out = rig.Left();
+    const size_t settled = static_cast<size_t>(kRate);
+    EXPECT_NEAR(MeasureFrequency(out, kRate, settled) / 1000.0, 1.0, 0.02);
+    EXPECT_GT(Rms(out, settled), 0.3);
+    // The limiter holds the loop near unit amplitude (the output is doubled).
+    EXPECT_LT(Peak(out, settled), 3.0);
+
+    // Driven hard from outside it still does not run away.
+    rig.Set(CUTOFFF_NOISE, 1.0f);
+    rig.Set(LEVEL_NOISE, 1.0f);
+    rig.Set(AMOUNT_AUDIO5_FILTER, 1.0f);
+    rig.Clear();
+    rig.RenderSeconds(1.0);
+    EXPECT_LT(Peak(rig.Left()), 10.0);
+    EXPECT_GT(Rms(rig.Left()), 0.1);
+}
+
+TEST(EngineFilter, KeyboardTrackingAtOneNinthMovesTheCutoffAnOctavePerOctave)
+{
+    EngineRig rig(static_cast<float>(kRate));
+    rig.Set(AMOUNT_AUDIO2_FILTER, 0.0f);
+    rig.Set(TYPE_FILTER, 1.0f);
+    rig.Set(RESONANCE_FILTER, 1.0f);
+    rig.Set(COARSE_TUNE_FILTER, kCutoff1k);
+    rig.Set(AMOUNT_FM1_FILTER, 0.411f); // near 1/9: snapped to exactly one octave per unit
+    rig.ObserveLeft(kFilterOut);
+    for (const auto& [note, ratio] : {std::pair{60, 1.0}, std::pair{72, 2.0}, std::pair{48, 0.5}})
+    {
+        rig.NoteOn(note);
+        rig.Clear();
+        rig.RenderSeconds(1.0);
+        rig.NoteOff(note);
+        EXPECT_NEAR(MeasureFrequency(rig.Left(), kRate, 24000) / (1000.0 * ratio), 1.0, 0.03) << note;
+    }
+}
+
+} // namespace
+} // namespace Quenmar::Processor::Test
