@@ -141,16 +141,14 @@ struct PresetDataParseHelper : PresetData
 /// machine-wide "Quenmar/Presets" folder, else the first one, created.
 /// Logs where the presets are.
 std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder);
-/// The same with the folders given to SetPresetLocations.
+/// The same with the resources folder and the application data folder of
+/// the library's Resources.
 std::string GetPresetsFolder();
 
 /// The default preset file: the resource folder + "/tmp/defaultpreset" +
 /// suffix (only for an effect product) + ".pref".
 std::string GetDefaultPresetPath(const std::string& resourcesFolder, const std::string& suffix);
+/// The same with the resources folder of the library's Resources.
 std::string GetDefaultPresetPath(const std::string& suffix);
-
-/// The resource folder and the machine-wide application data folder that the
-/// two functions above use; the plug-in sets them at start-up.
-void SetPresetLocations(const std::string& resourcesFolder, const std::string& commonDataFolder);
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -4,10 +4,11 @@
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 #include "jucequenmarlib/src/Preset/PresetNameValidity.h"
 
+#include "basictools/resources/Resources.h"
+
 #include <boost/filesystem/operations.hpp>
 
 #include <fstream>
-#include <mutex>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -70,10 +71,6 @@ std::string WithoutTrailingSeparators(std::string folder)
     }
     return folder;
 }
-
-std::mutex gLocationsMutex;
-std::string gResourcesFolder;
-std::string gCommonDataFolder;
 } // namespace
 
 bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsigned flags)
@@ -378,13 +375,6 @@ bool PresetData::WriteFactoryEditInfo(const fs::path& path, const PresetDataId& 
     }
 }
 
-void SetPresetLocations(const std::string& resourcesFolder, const std::string& commonDataFolder)
-{
-    std::lock_guard<std::mutex> lock(gLocationsMutex);
-    gResourcesFolder = resourcesFolder;
-    gCommonDataFolder = commonDataFolder;
-}
-
 std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder)
 {
     const std::string candidateA = WithoutTrailingSeparators(resourcesFolder) + "/preset";
@@ -407,14 +397,8 @@ std::string GetPresetsFolder(const std::string& resourcesFolder, const std::stri
 
 std::string GetPresetsFolder()
 {
-    std::string resources;
-    std::string commonData;
-    {
-        std::lock_guard<std::mutex> lock(gLocationsMutex);
-        resources = gResourcesFolder;
-        commonData = gCommonDataFolder;
-    }
-    return GetPresetsFolder(resources, commonData);
+    const Resources& resources = Resources::GetInstance();
+    return GetPresetsFolder(resources.GetResourcesFolder(), resources.GetProgramDataPath());
 }
 
 std::string GetDefaultPresetPath(const std::string& resourcesFolder, const std::string& suffix)
@@ -425,12 +409,7 @@ std::string GetDefaultPresetPath(const std::string& resourcesFolder, const std::
 
 std::string GetDefaultPresetPath(const std::string& suffix)
 {
-    std::string resources;
-    {
-        std::lock_guard<std::mutex> lock(gLocationsMutex);
-        resources = gResourcesFolder;
-    }
-    return GetDefaultPresetPath(resources, suffix);
+    return GetDefaultPresetPath(Resources::GetInstance().GetResourcesFolder(), suffix);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -8,6 +8,8 @@
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "jucequenmarlib/src/Preset/PresetNameValidity.h"
 
+#include "basictools/resources/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -315,10 +317,11 @@ TEST(PresetFiles, PresetsFolderAndDefaultPresetPath)
     EXPECT_EQ(GetPresetsFolder(resources.string(), common.string()), resources.string() + "/preset");
 
     EXPECT_EQ(GetDefaultPresetPath("/res/", "Pack"), "/res/tmp/defaultpreset.pref");
-    SetPresetLocations(resources.string(), common.string());
+    // Without arguments: the folders of the library's Resources.
+    Quenmar::Resources::GetInstance().SetResourcesFolder(resources.string());
     EXPECT_EQ(GetDefaultPresetPath("Pack"), resources.string() + "/tmp/defaultpreset.pref");
     EXPECT_EQ(GetPresetsFolder(), resources.string() + "/preset");
-    SetPresetLocations("", "");
+    Quenmar::Resources::GetInstance().SetResourcesFolder("");
 }
 
 TEST(PresetFiles, QuotedPathsEscapeQuotesAndAmpersands)
