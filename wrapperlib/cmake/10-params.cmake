@@ -3,7 +3,8 @@
 # reader of the processor and parameter description file.
 file(GLOB WRAPPERLIB_PARAMS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/Params/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/QuenmarProcessor/ContentLoader*.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/QuenmarProcessor/ContentLoader*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/QuenmarProcessor/ContentParseContext.cpp)
 # The host-visible parameter needs the VST3 SDK.
 list(FILTER WRAPPERLIB_PARAMS_SOURCES EXCLUDE REGEX "/VstParam\\.cpp$")
 add_library(wrapperlib_params STATIC ${WRAPPERLIB_PARAMS_SOURCES})

@@ -43,7 +43,9 @@ const xml_tools::Attribute* Required(const xml_tools::Node* element, const char*
 
 void Preferences::SetFolder(const std::string& path)
 {
-    std::string folder = GetFolderFromPath(path);
+    // The folder part: the text up to the last separator (either kind).
+    const size_t separator = path.find_last_of("/\\");
+    std::string folder = separator == std::string::npos ? std::string() : path.substr(0, separator);
     if (folder.empty())
     {
         // Never the shared /tmp: a folder of this user's own.

@@ -117,29 +117,35 @@ ContentLoader::CreateParametersParsingHelper(InstrumentParamDesc& descriptions, 
                                                      midiAssignableByDefault);
 }
 
+int32_t ContentLoader::ReadContent(void* hostName)
+{
+    static const std::string kNoHost;
+    return ReadContent(hostName != nullptr ? *static_cast<const std::string*>(hostName) : kNoHost);
+}
+
 int ContentLoader::ReadContent(const std::string& hostName)
 {
     mHostName = hostName;
-    mParseContext.mCurrentFile = mPath;
-    ReadTimer timer("Read Parameter XML " + GetFileNameFromPath(mPath));
+    mParseContext.mCurrentFile = mFilePath;
+    ReadTimer timer("Read Parameter XML " + GetFileNameFromPath(mFilePath));
 
     InstrumentParamDesc& descriptions = InstrumentParamDescArray::GetInstance().AddInstrument(mInstrumentId);
-    if (mPath.empty())
+    if (mFilePath.empty())
     {
         ParamsLog::Log("description", ParamsLog::kNotice, "[XML] File not initialized, unlock and exit.");
         return kFailed;
     }
-    ParamsLog::Log("description", ParamsLog::kNotice, "Parsing processor contents file " + mPath);
+    ParamsLog::Log("description", ParamsLog::kNotice, "Parsing processor contents file " + mFilePath);
 
     try
     {
         xml_tools::Document document;
         std::string text;
-        const xml_tools::Node* root = xml_tools::LoadRootNode(mPath, document, text);
+        const xml_tools::Node* root = xml_tools::LoadRootNode(mFilePath, document, text);
         if (root == nullptr)
             ThrowMissingNode(xml_tools::kRootNodeName);
         mParseContext.mDescriptions = &descriptions;
-        mParseContext.mOpenFiles.assign(1, AbsolutePath(mPath));
+        mParseContext.mOpenFiles.assign(1, AbsolutePath(mFilePath));
         mRootNode = root;
         ReadRoot(root);
         mRootNode = nullptr;
@@ -148,14 +154,14 @@ int ContentLoader::ReadContent(const std::string& hostName)
     {
         mRootNode = nullptr;
         mParseContext.FreeIncludedDocuments();
-        ParamsLog::Log("description", ParamsLog::kError, "[XML] Error on parse file " + mPath + " : " + e.what());
+        ParamsLog::Log("description", ParamsLog::kError, "[XML] Error on parse file " + mFilePath + " : " + e.what());
         return kFailed;
     }
     catch (...)
     {
         mRootNode = nullptr;
         mParseContext.FreeIncludedDocuments();
-        ParamsLog::Log("description", ParamsLog::kError, "[XML] Error on parse file " + mPath);
+        ParamsLog::Log("description", ParamsLog::kError, "[XML] Error on parse file " + mFilePath);
         return kFailed;
     }
 
@@ -165,7 +171,7 @@ int ContentLoader::ReadContent(const std::string& hostName)
     if (!complete)
     {
         ParamsLog::Log("description", ParamsLog::kNotice,
-                       "[XML] CheckQuenmarMandatoryParameterDescriptors failed, exit." + mPath);
+                       "[XML] CheckQuenmarMandatoryParameterDescriptors failed, exit." + mFilePath);
         return kFailed;
     }
     return kRead;

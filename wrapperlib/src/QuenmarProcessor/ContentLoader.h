@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basictools/loader/MultiThreadLoader.h"
 #include "basictools/math/mapping/RangedPotardMapping.h"
 #include "basictools/xml/xml_tools.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
@@ -23,8 +24,9 @@ class InstrumentParamDesc;
 /// ProcessorDescriptors). Strict: any format error throws CException with the
 /// offending name, which ends the read; ReadContent catches everything, logs
 /// it in "description" and answers 2. Runs on the thread that initialises a
-/// plug-in instance, once per file and process (through the parse-once loader).
-class ContentLoader
+/// plug-in instance, once per file and process: Load (of the parse-once
+/// loader) reads a path the first time and answers its stored result after.
+class ContentLoader : public MultiThreadLoader
 {
 public:
     /// Read results.
@@ -93,12 +95,21 @@ public:
     /// instrumentId selects the InstrumentParamDesc filled; readProcessors
     /// reads the processor elements (the main description file).
     ContentLoader(uint32_t instrumentId, bool readProcessors, std::vector<std::string> controllerNames);
-    virtual ~ContentLoader();
+    ~ContentLoader() override;
     ContentLoader(const ContentLoader&) = delete;
     ContentLoader& operator=(const ContentLoader&) = delete;
 
-    void SetPath(const std::string& path) { mPath = path; }
-    const std::string& GetPath() const { return mPath; }
+    /// The file ReadContent reads (Load sets it too).
+    void SetPath(const std::string& path) { mFilePath = path; }
+    const std::string& GetPath() const { return mFilePath; }
+
+    /// Reads path once per process with the host application's name: the
+    /// first call reads, later ones (from any instance or thread) answer the
+    /// stored kRead or kFailed.
+    int Load(const std::string& path, const std::string& hostName)
+    {
+        return MultiThreadLoader::Load(path, const_cast<std::string*>(&hostName));
+    }
 
     /// Reads the file at the path: kRead when it was read and passed the
     /// mandatory check, kFailed otherwise. Never throws.
@@ -165,6 +176,10 @@ public:
     bool GetCorvaneParams() const { return mCorvaneParams; }
     ContentParseContext& GetParseContext() { return mParseContext; }
 
+protected:
+    /// The parse-once loader's entry: the argument is the host name (a std::string).
+    int32_t ReadContent(void* hostName) override;
+
 private:
     void ReadRoot(const xml_tools::Node* root);
 
@@ -178,7 +193,6 @@ private:
     bool mCorvaneParams = true;
     bool mAllowAssignableInternal = false;
     bool mMidiAssignableByDefault = true;
-    std::string mPath;
 };
 
 /// The check that the instrument declares the parameters the rest of the
