@@ -90,6 +90,15 @@ TEST(PresetFiles, SavedPresetsLieInTheirFolderAndReadBack)
     ASSERT_TRUE(PresetData::ReadPresetFile(userPath, read, 0));
     EXPECT_EQ(read.mParams.at("Cutoff"), 0.75f);
     EXPECT_EQ(ListFiles(root).size(), 2u) << "no temporary file is left behind";
+
+    // Names beyond ASCII come back unchanged from the folder listing.
+    PresetData accented = MakeUserPreset(u8"Pack été", u8"Bässe ✓");
+    ASSERT_TRUE(accented.SaveToFile(root.string()));
+    EXPECT_EQ(ListFiles(root)[2], std::string(u8"User/Pack été/Bässe ✓"));
+    ASSERT_TRUE(PresetData::ReadPresetFile(root / "User" / accented.mId.mPack / accented.mId.mName, read,
+                                           PresetData::eReadDefault));
+    EXPECT_EQ(read.mId.mName, accented.mId.mName);
+    EXPECT_EQ(read.mId.mPack, accented.mId.mPack);
 }
 
 TEST(PresetFiles, FullPathSavesAndRefusals)
