@@ -28,6 +28,8 @@ public:
     const std::string& GetErrorText() const { return mErrorText; }
 
     bool IsLoaded() const { return mHandle != nullptr; }
+    /// Unloads the library when one is loaded and forgets the handle.
+    void Free() { Release(); }
     bool GetFlag() const { return mFlag; }
 
     /// The address of an entry point, or null when the library has none of that name (or nothing is

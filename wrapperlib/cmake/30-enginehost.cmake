@@ -1,0 +1,23 @@
+# ---- Engine hosting -------------------------------------------------------------
+# Loading the sound-engine library and driving its processors: handlers,
+# re-buffering, the per-block exchange with the engine, the slots, the engine
+# cache and its garbage collector, and the slot mixer. No JUCE here: the 20 ms
+# drain is started by the front end's message-thread timer.
+file(GLOB WRAPPERLIB_ENGINEHOST_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/QuenmarProcessor/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/Midi/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/Macros/*.cpp)
+# The description reader and its parse context belong to the parameters area.
+list(FILTER WRAPPERLIB_ENGINEHOST_SOURCES EXCLUDE REGEX "/ContentLoader[^/]*\\.cpp$")
+list(FILTER WRAPPERLIB_ENGINEHOST_SOURCES EXCLUDE REGEX "/ContentParseContext\\.cpp$")
+find_package(Boost REQUIRED)
+add_library(wrapperlib_enginehost STATIC ${WRAPPERLIB_ENGINEHOST_SOURCES})
+target_include_directories(wrapperlib_enginehost PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(wrapperlib_enginehost PUBLIC wrapperlib_params basictools tarvex_vst3sdk Boost::headers
+  Threads::Threads)
+
+# ThreadSanitizer run of the engine host's threaded tests (see
+# tests/EngineHost/run-tsan.sh, which configures its own build folder with
+# -DTARVEX_ENGINEHOST_TSAN=ON): everything in that folder is built with
+# -fsanitize=thread, so ordinary builds and CI pay nothing.
+option(TARVEX_ENGINEHOST_TSAN "Build with ThreadSanitizer (use a separate build folder)" OFF)
