@@ -323,7 +323,8 @@ bool TarvexProcessor::SetState(const void* data, size_t size)
     AllNotesOff();
     LoadDefaultPatch();
     const size_t count = data != nullptr ? std::min(size, kPatchRecordSize) : 0;
-    std::memcpy(mPatchRecord, data, count);
+    if (count > 0)
+        std::memcpy(mPatchRecord, data, count);
 
     // A chunk is outside input: a field that is not a number, or a patch input
     // that names no source, falls back to the default patch's value, and curve
