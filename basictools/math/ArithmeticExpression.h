@@ -1,19 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include <tsl/robin_map.h>
+#include "basictools/math/ExpressionConstants.h"
 
 namespace Quenmar
 {
-
-/// Numeric constants that description files may use inside expressions.
-using ExpressionConstants = std::map<std::string, double>;
-using ExpressionHashConstants = tsl::robin_map<std::string, double>;
 
 /// One-pass recursive-descent evaluator of the arithmetic expressions that
 /// description files may write instead of plain numbers ("W/2", "N gt 4 and

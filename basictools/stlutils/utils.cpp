@@ -94,8 +94,7 @@ bool ReplaceAllInPlace(std::string& text, std::string_view from, std::string_vie
 
 } // namespace stlutils
 
-std::string ReplaceNumericConstants(std::string text,
-                                    const std::unordered_map<std::string, double>& constants,
+std::string ReplaceNumericConstants(std::string text, const ExpressionHashConstants& constants,
                                     const std::vector<std::string>& excluded)
 {
     for (const auto& [name, value] : constants)

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
+
+#include "basictools/math/ExpressionConstants.h"
 
 namespace Quenmar
 {
@@ -96,9 +97,9 @@ bool ReplaceAllInPlace(std::string& text, std::string_view from, std::string_vie
 
 /// A copy of text in which every name of the table (unless excluded) is
 /// replaced by its number written like a default text stream writes a double
-/// (0.5, 100, 1.23457e+06). Names are replaced in the table's iteration order.
-std::string ReplaceNumericConstants(std::string text,
-                                    const std::unordered_map<std::string, double>& constants,
+/// (0.5, 100, 1.23457e+06), whatever the process locale. Names are replaced in
+/// the table's iteration order.
+std::string ReplaceNumericConstants(std::string text, const ExpressionHashConstants& constants,
                                     const std::vector<std::string>& excluded);
 
 /// The text with every '%' replaced by a random character of

@@ -159,7 +159,7 @@ TEST(ReplaceTest, InsertedTextIsNeverSearchedAgain)
 
 TEST(ReplaceTest, NumericConstantsUseDefaultDoubleFormatting)
 {
-    const std::unordered_map<std::string, double> constants = {
+    const ExpressionHashConstants constants = {
         {"HALF", 0.5}, {"BIG", 1234567.0}, {"PW", 100.0}, {"X", 100.0}};
     EXPECT_EQ("0.5*1.23457e+06+PW+100", ReplaceNumericConstants("HALF*BIG+PW+X", constants, {"PW", "PH"}));
 }
