@@ -4,11 +4,13 @@
 #include "platform/Console.h"
 #include "platform/ThreadId.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
 #include <iostream>
 #include <locale>
 #include <stdexcept>
+#include <vector>
 
 namespace Quenmar
 {
@@ -23,6 +25,9 @@ std::int64_t SystemTimeIn100ns()
 }
 
 constexpr std::string_view kInternal = "internal";
+
+/// The sinks that this thread is delivering lines to now (innermost last).
+thread_local std::vector<CLog::Output*> tDeliveries;
 
 } // namespace
 
@@ -96,11 +101,7 @@ void CLog::Write(std::string_view category, int level, std::string_view message)
                 std::cout.flush();
             }
         }
-        std::lock_guard<std::mutex> sinkLock(mSinkMutex);
-        if (mSink != nullptr)
-        {
-            mSink->AddLine(line);
-        }
+        DeliverToSink(line);
     }
     catch (...)
     {
@@ -188,10 +189,59 @@ int CLog::ParseLevel(std::string_view name)
     return LogLevel::Error;
 }
 
+void CLog::DeliverToSink(const std::string& line)
+{
+    Output* sink = nullptr;
+    {
+        std::lock_guard<std::mutex> sinkLock(mSinkMutex);
+        sink = mSink;
+        if (sink == nullptr)
+        {
+            return;
+        }
+        ++mSinkCalls[sink];
+    }
+    // The sink runs without any lock of ours: it may wait for another thread
+    // (the GUI's view waits for the message thread), and that thread may log
+    // or replace the sink meanwhile.
+    struct Delivery
+    {
+        CLog& mLog;
+        Output* mSink;
+        Delivery(CLog& log, Output* sink) : mLog(log), mSink(sink) { tDeliveries.push_back(sink); }
+        ~Delivery()
+        {
+            tDeliveries.pop_back();
+            std::lock_guard<std::mutex> sinkLock(mLog.mSinkMutex);
+            const auto it = mLog.mSinkCalls.find(mSink);
+            if (it != mLog.mSinkCalls.end() && --it->second <= 0)
+            {
+                mLog.mSinkCalls.erase(it);
+            }
+            mLog.mSinkIdle.notify_all();
+        }
+    } delivery(*this, sink);
+    sink->AddLine(line);
+}
+
 void CLog::SetOutput(Output* sink)
 {
-    std::lock_guard<std::mutex> sinkLock(mSinkMutex);
+    std::unique_lock<std::mutex> sinkLock(mSinkMutex);
+    Output* const previous = mSink;
     mSink = sink;
+    if (previous == nullptr || previous == sink)
+    {
+        return;
+    }
+    // Calls of this very thread (SetOutput from inside AddLine) cannot finish
+    // before this one returns: wait only for the other threads' calls.
+    const int own = static_cast<int>(std::count(tDeliveries.begin(), tDeliveries.end(), previous));
+    mSinkIdle.wait(sinkLock,
+                   [&]
+                   {
+                       const auto it = mSinkCalls.find(previous);
+                       return it == mSinkCalls.end() || it->second <= own;
+                   });
 }
 
 bool CLog::AssertFailed(std::string_view condition, int line, const char* file, std::string_view message)
@@ -199,6 +249,7 @@ bool CLog::AssertFailed(std::string_view condition, int line, const char* file, 
     if (IsEnabled(kInternal, LogLevel::Error))
     {
         std::ostringstream report;
+        report.imbue(std::locale::classic());
         report << "assert fail  => " << condition << "\n"
                << "at file : " << StripDirectoryFromPath(file) << ":" << line << "\n"
                << message;
@@ -220,6 +271,7 @@ void CLog::ConditionFailed(std::string_view condition, int line, const char* fil
         if (IsEnabled(name, LogLevel::Error))
         {
             std::ostringstream report;
+            report.imbue(std::locale::classic());
             report << "Condition failed  => " << condition << "\n"
                    << "in file : " << StripDirectoryFromPath(file) << ":" << line << "\n";
             Write(name, LogLevel::Error, report);

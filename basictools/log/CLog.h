@@ -5,9 +5,11 @@
 #include "basictools/singleton/CSingleton.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <locale>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <streambuf>
@@ -37,10 +39,12 @@ public:
     class Output
     {
     public:
-        /// One finished line, newline included. Called on the logging thread,
-        /// never while the log's lock is held; calls are serialised, and
-        /// SetOutput waits for a call in progress, so an implementation must
-        /// not wait for the thread that removes it.
+        /// One finished line, newline included. Called on the logging thread
+        /// while no lock of the log is held, so several threads may call it
+        /// at the same time. SetOutput waits for the calls already started on
+        /// the sink it replaces: a sink whose AddLine waits for the thread that
+        /// removes it (the GUI's view waits for the message thread) must give
+        /// up waiting once its removal has begun.
         virtual void AddLine(const std::string& line) = 0;
         virtual ~Output() = default;
     };
@@ -103,7 +107,10 @@ public:
     static int ParseLevel(std::string_view name);
 
     /// Installs the sink (not owned), replacing an earlier one; nullptr
-    /// removes it. Waits for a line being handed to the old sink.
+    /// removes it. Waits until the lines that other threads are handing to
+    /// the old sink have been delivered; lines logged afterwards go to the new
+    /// one. Called from inside the old sink's AddLine, it does not wait for
+    /// that call.
     void SetOutput(Output* sink);
 
     // ---- Assertions and soft checks (call only once the condition failed) --
@@ -168,10 +175,15 @@ private:
     void CloseOutputFile();
     void SetUpConsole();
     std::string FormatLine(std::string_view category, int level, std::string_view message) const;
+    void DeliverToSink(const std::string& line);
 
     bool mConsoleAttached = false;
+    /// Guards the sink pointer and the count of deliveries in progress per
+    /// sink; never held while a sink runs.
     std::mutex mSinkMutex;
+    std::condition_variable mSinkIdle;
     Output* mSink = nullptr;
+    std::map<Output*, int> mSinkCalls;
     int mCategoryWidth = kCategoryWidth;
     LogConf mConf;
     std::atomic<bool> mConsoleOutput{false};

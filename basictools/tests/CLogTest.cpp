@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <future>
+#include <memory>
 #include <thread>
 #include <stdexcept>
 #include <vector>
@@ -273,6 +274,125 @@ TEST_F(CLogOutputTest, LinesFromManyThreadsNeverInterleave)
         EXPECT_EQ(std::string(50, letter), line.substr(line.size() - 50)) << line;
     }
     EXPECT_EQ(800, count);
+}
+
+// The GUI's log view waits in AddLine for the message thread; the message
+// thread may log (or remove the view) meanwhile. Neither may wait for a lock
+// that the blocked AddLine holds.
+TEST_F(CLogOutputTest, SinkRunsWithoutTheLogsLocksSoTheThreadItWaitsForCanLog)
+{
+    Configure("LogInRelease 1\n");
+    struct WaitingSink : CLog::Output
+    {
+        void AddLine(const std::string& line) override
+        {
+            if (line.find("| from worker") != std::string::npos)
+            {
+                mEntered.set_value();
+                mMessageThreadLogged = mLogged.get_future().wait_for(std::chrono::seconds(5)) ==
+                                       std::future_status::ready;
+            }
+            ++mLines;
+        }
+        std::promise<void> mEntered;
+        std::promise<void> mLogged;
+        std::atomic<bool> mMessageThreadLogged{false};
+        std::atomic<int> mLines{0};
+    } sink;
+    mLog->SetOutput(&sink);
+    std::thread worker([&] { mLog->Log("x", LogLevel::Error, "from worker"); });
+    sink.mEntered.get_future().wait();
+    mLog->Log("x", LogLevel::Error, "from the message thread"); // must not block
+    sink.mLogged.set_value();
+    worker.join();
+    EXPECT_TRUE(sink.mMessageThreadLogged.load());
+    EXPECT_EQ(2, sink.mLines.load());
+    mLog->SetOutput(nullptr);
+}
+
+TEST_F(CLogOutputTest, SinkMayRemoveItselfFromItsOwnAddLine)
+{
+    Configure("LogInRelease 1\n");
+    struct LeavingSink : CLog::Output
+    {
+        void AddLine(const std::string&) override
+        {
+            ++mLines;
+            mLog->SetOutput(nullptr); // returns: it does not wait for this very call
+        }
+        CLog* mLog = nullptr;
+        int mLines = 0;
+    } sink;
+    sink.mLog = mLog.get();
+    mLog->SetOutput(&sink);
+    mLog->Log("x", LogLevel::Error, "first");
+    mLog->Log("x", LogLevel::Error, "second");
+    EXPECT_EQ(1, sink.mLines);
+}
+
+// Once SetOutput has returned, the sink it replaced never receives a line,
+// however many threads log meanwhile.
+TEST_F(CLogOutputTest, ReplacedSinkReceivesNothingAfterSetOutputReturns)
+{
+    Configure("LogInRelease 1\n");
+    struct CheckedSink : CLog::Output
+    {
+        void AddLine(const std::string&) override
+        {
+            if (mRemoved.load())
+            {
+                ++mLate;
+            }
+            ++mLines;
+        }
+        std::atomic<bool> mRemoved{false};
+        std::atomic<int> mLate{0};
+        std::atomic<int> mLines{0};
+    };
+    std::vector<std::unique_ptr<CheckedSink>> sinks;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t)
+    {
+        writers.emplace_back(
+            [&]
+            {
+                while (!stop.load())
+                {
+                    mLog->Log("x", LogLevel::Error, "line");
+                }
+            });
+    }
+    std::atomic<int> delivered{0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int i = 0; i < 200 || (delivered.load() < 500 && std::chrono::steady_clock::now() < deadline); ++i)
+    {
+        if (!sinks.empty())
+        {
+            delivered += sinks.back()->mLines.load();
+        }
+        sinks.push_back(std::make_unique<CheckedSink>());
+        CheckedSink* const previous = sinks.size() > 1 ? sinks[sinks.size() - 2].get() : nullptr;
+        mLog->SetOutput(sinks.back().get());
+        if (previous != nullptr)
+        {
+            previous->mRemoved = true;
+        }
+    }
+    mLog->SetOutput(nullptr);
+    sinks.back()->mRemoved = true;
+    stop = true;
+    for (std::thread& writer : writers)
+    {
+        writer.join();
+    }
+    int lines = 0;
+    for (const auto& sink : sinks)
+    {
+        EXPECT_EQ(0, sink->mLate.load());
+        lines += sink->mLines.load();
+    }
+    EXPECT_GE(lines, 500);
 }
 
 // What a failed assertion does, by the state of the log and the level of

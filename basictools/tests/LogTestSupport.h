@@ -10,6 +10,7 @@
 
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -106,7 +107,11 @@ public:
         std::cout.rdbuf(mSavedCout);
     }
 
-    void AddLine(const std::string& line) override { mLines.push_back(line); }
+    void AddLine(const std::string& line) override
+    {
+        std::lock_guard<std::mutex> lock(mLinesMutex);
+        mLines.push_back(line);
+    }
 
     /// The message column of every recorded line.
     std::vector<std::string> Messages() const
@@ -142,6 +147,7 @@ public:
     std::vector<std::string> mLines;
 
 private:
+    std::mutex mLinesMutex;
     std::ostringstream mOut;
     std::streambuf* mSavedCout = nullptr;
     TempFolder mFolder;
