@@ -93,6 +93,33 @@ private:
     std::optional<std::string> mOld;
 };
 
+/// Removes an environment variable for the scope and restores it afterwards.
+class ScopedNoEnv
+{
+public:
+    explicit ScopedNoEnv(const char* name) : mName(name)
+    {
+        if (const char* old = std::getenv(name))
+        {
+            mOld = old;
+        }
+        ::unsetenv(name);
+    }
+    ~ScopedNoEnv()
+    {
+        if (mOld)
+        {
+            ::setenv(mName.c_str(), mOld->c_str(), 1);
+        }
+    }
+    ScopedNoEnv(const ScopedNoEnv&) = delete;
+    ScopedNoEnv& operator=(const ScopedNoEnv&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
+
 inline std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include "basictools/log/LogHelpers.h"
 #include "ziptool/src/ZipFormat.h"
 
+#include <locale>
 #include <sstream>
 
 namespace Quenmar::zip
@@ -155,6 +156,7 @@ ZipDirectoryEntry ReadCentralRecord(BoundedReader& reader)
                                const std::string& name, const ZipDirectoryEntry& entry)
 {
     std::ostringstream message;
+    message.imbue(std::locale::classic()); // no digit grouping, whatever the global locale
     message << "incorrect local header always <local value>[<directory value>]\n"
             << std::string(284, ' ') << "crc32, compressedsize, uncompressed, compressmethod, filename \n"
             << crc << '[' << entry.mCrc32 << "]\n"

@@ -1,12 +1,30 @@
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 namespace Quenmar::XMLUtils
 {
 
 namespace
 {
+
+// Formats like printf's "%.<decimals>f" in the C locale: std::to_chars never
+// consults the locale that a host may have set with setlocale.
+std::string FormatFixed(double value, int decimals)
+{
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(buffer, result.ptr);
+}
 
 Attribute* FindOn(const Node* element, const Node* style, std::string_view fullName)
 {
@@ -84,9 +102,12 @@ double Evaluate(const Attribute* attribute, const ExpressionHashConstants& const
 
 std::string IntegerText(double value)
 {
-    char buffer[400];
-    std::snprintf(buffer, sizeof(buffer), "%.0f", value);
-    return buffer;
+    return FormatFixed(value, 0);
+}
+
+std::string FixedText(double value)
+{
+    return FormatFixed(value, 6);
 }
 
 void ThrowTooBig(std::string_view prefix, std::string_view name, const std::string& value,

@@ -66,16 +66,22 @@ std::string ComponentPrefix(std::string_view componentName);
 double Evaluate(const Attribute* attribute, const ExpressionHashConstants& constants);
 /// A whole number written without fraction.
 std::string IntegerText(double value);
+/// The value in fixed notation with six decimals and a '.' (any locale).
+std::string FixedText(double value);
 [[noreturn]] void ThrowTooBig(std::string_view prefix, std::string_view name, const std::string& value,
                               const std::string& maximum);
 [[noreturn]] void ThrowTooSmall(std::string_view prefix, std::string_view name, const std::string& value,
                                 const std::string& minimum);
 [[noreturn]] void ThrowNotANumber(std::string_view prefix, std::string_view name);
 
+/// A number as std::to_string writes it (floating-point values with six
+/// decimals), but always with a '.', whatever locale the host has set.
 template <class T> std::string NumberText(T value)
 {
     if constexpr (std::is_same_v<T, bool>)
         return std::to_string(static_cast<int>(value));
+    else if constexpr (std::is_floating_point_v<T>)
+        return FixedText(static_cast<double>(value));
     else
         return std::to_string(value);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basictools/tests/LocaleTestSupport.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 
@@ -235,6 +236,23 @@ TEST(XMLUtilsTest, EveryValueTypeReadsItsValue)
     EXPECT_EQ(std::nullopt, XMLUtils::EvaluateAttributeExpression("missing", e, nullptr));
     EXPECT_EQ("Unknown constant: W in expression:\nW*2\n^\n",
               ThrownMessage([&] { XMLUtils::EvaluateAttributeExpression("w", e, nullptr); }));
+}
+
+// Messages write floating-point numbers as std::to_string does in the C locale, whatever locale a
+// host has set; values are read with a decimal point.
+TEST(XMLUtilsTest, NumbersInValuesAndMessagesIgnoreTheHostsLocale)
+{
+    const Quenmar::Testing::ScopedCommaLocale comma;
+    const Element knob("f=\"1.5+1\" d=\"1234.25\"");
+    const auto* e = knob.Get();
+    EXPECT_EQ(2.5f, XMLUtils::GetAttributeWithMax<float>("f", e, nullptr, 0.f, 10.f));
+    EXPECT_EQ("attribute f too big: 2.500000 (max 1.000000)",
+              ThrownMessage([&] { XMLUtils::GetAttributeWithMax<float>("f", e, nullptr, 0.f, 1.f); }));
+    EXPECT_EQ("knob1: attribute d too big: 1234.250000 (max 1000.500000)",
+              ThrownMessage([&] {
+                  XMLUtils::GetRequiredAttributeWithMax<double>("d", e, nullptr, ExpressionHashConstants(), "knob1",
+                                                                1000.5);
+              }));
 }
 
 } // namespace
