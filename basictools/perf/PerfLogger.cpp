@@ -9,6 +9,8 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <locale>
+#include <sstream>
 
 namespace Quenmar
 {
@@ -80,6 +82,7 @@ void PerfLogger::ReadSettings()
     PerfSettingsTable table;
     if (file.is_open())
     {
+        file.imbue(std::locale::classic());
         ReadConfFile(file, table);
     }
     ApplySettings(table, *mOut);
@@ -170,14 +173,19 @@ bool PerfLogger::ReportAll()
     {
         width = std::max(width, meter->GetLongestNameLength());
     }
+    // The report is formatted in the C locale whatever the output stream's own
+    // locale is, then written in one piece.
+    std::ostringstream report;
+    report.imbue(std::locale::classic());
     bool printed = false;
     for (PerfMeter* meter : mMeters)
     {
-        printed = meter->Report(*mOut, mColors, width) || printed;
+        printed = meter->Report(report, mColors, width) || printed;
     }
     if (printed)
     {
-        *mOut << '\n' << std::flush;
+        report << '\n';
+        *mOut << report.str() << std::flush;
     }
     return printed;
 }

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
 
 namespace Quenmar
 {
@@ -187,7 +189,11 @@ bool ParseDurationSetting(double number, const std::string& unit, int64_t& nanos
 {
     auto tooBig = [&]()
     {
-        messages << "PerfLogger error: " << number << unit << " is too big for a measure duration." << std::endl;
+        // The number as a default stream writes it, with a '.' whatever the process locale.
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text << number;
+        messages << "PerfLogger error: " << text.str() << unit << " is too big for a measure duration." << std::endl;
         return false;
     };
     constexpr double kLimit = 9223372036854775808.0; // 2^63
