@@ -57,23 +57,31 @@ TEST(ZipWriterTest, OtherToolsAcceptTheArchive)
         GTEST_SKIP() << "neither unzip nor python3 is installed";
     }
     TempFolder folder;
+    // The byte-exact archive above, and the same with an empty entry in a folder.
+    const std::string exact = folder.Write("exact.zip", FromHex(kSmallArchiveHex));
     zip::ZipFile archive = MakeSmallArchive();
     std::istringstream empty("");
     ASSERT_TRUE(archive.AddFile("bank/empty.txt", empty));
-    const std::string path = folder.Write("small.zip", WriteArchive(archive));
-    if (hasUnzip)
+    const std::string withEmpty = folder.Write("small.zip", WriteArchive(archive));
+    for (const std::string& path : {exact, withEmpty})
     {
-        EXPECT_EQ(0, std::system(("unzip -tq " + path + " > /dev/null").c_str()));
-    }
-    if (hasPython)
-    {
-        const std::string check = "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-                                  "assert z.testzip() is None; assert z.read('a.txt') == b'abc'; assert "
-                                  "z.read('b.txt') == b'hello'; "
-                                  "assert z.read('bank/empty.txt') == b''; assert "
-                                  "z.getinfo('a.txt').date_time == (2024, 1, 5, 14, 3, 58)\" " +
-                                  path;
-        EXPECT_EQ(0, std::system(check.c_str()));
+        SCOPED_TRACE(path);
+        if (hasUnzip)
+        {
+            EXPECT_EQ(0, std::system(("unzip -tq " + path + " > /dev/null").c_str()));
+        }
+        if (hasPython)
+        {
+            const std::string check =
+                "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                "assert z.testzip() is None; assert z.read('a.txt') == b'abc'; assert "
+                "z.read('b.txt') == b'hello'; "
+                "assert all(i.compress_type == zipfile.ZIP_STORED for i in z.infolist()); "
+                "assert z.getinfo('a.txt').date_time == (2024, 1, 5, 14, 3, 58); "
+                "assert len(z.infolist()) == 2 or z.read('bank/empty.txt') == b''\" " +
+                path;
+            EXPECT_EQ(0, std::system(check.c_str()));
+        }
     }
 }
 
