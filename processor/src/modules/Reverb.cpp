@@ -203,11 +203,17 @@ void Reverb::ProcessInput(const float* input)
         mY1 = FlushTiny(y, 1e-37);
         line[j] = static_cast<float>(mY1);
 
+        // Line B and the equaliser are cleared once the input has been silent
+        // for longer than the pre-delay, so residues in the denormal range do
+        // not linger. Counting only silent samples since the last input keeps
+        // a fresh signal that still waits in the pre-delay from being wiped.
+        if (x != 0.0f)
+            mInputSilence = 0;
         float u = line[(j - mPreDelay) & lineMask];
         if (std::fabs(u) < 1e-37f)
         {
             u = 0.0f;
-            if (++mInputSilence > kSilenceLimit)
+            if (++mInputSilence > std::max(kSilenceLimit, mPreDelay))
             {
                 mInputSilence = 0;
                 if (mY1 != 0.0)
