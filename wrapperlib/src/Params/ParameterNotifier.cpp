@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 
+#include <exception>
 #include <vector>
 
 namespace Quenmar::WrapperLib
@@ -102,7 +103,24 @@ void ParameterNotifier::NotifyListeners(ParamId id, const ParamValue& value, int
         // A listener may remove or destroy another one (or itself) meanwhile.
         if (mRemovedDuringRound.count({id, listener}) != 0 || !IsActiveOn(id, listener))
             continue;
-        listener->ParamChangedNotification(id, value, origin);
+        // A notification runs inside whatever changed the parameter (the
+        // host's automation, a GUI edit): a listener's error (a bad
+        // expression in an action, say) is logged here and must neither
+        // reach that caller nor keep the other listeners from hearing.
+        try
+        {
+            listener->ParamChangedNotification(id, value, origin);
+        }
+        catch (const std::exception& error)
+        {
+            ParamsLog::Log("parameters", ParamsLog::kError,
+                           "Param " + std::to_string(id) + ": a listener failed on a change: " + error.what());
+        }
+        catch (...)
+        {
+            ParamsLog::Log("parameters", ParamsLog::kError,
+                           "Param " + std::to_string(id) + ": a listener failed on a change");
+        }
     }
     if (--mBusy == 0)
         mRemovedDuringRound.clear();

@@ -1,0 +1,168 @@
+#include "wrapperlib/src/actions/ActionHelpers.h"
+
+#include "basictools/error/CException.h"
+#include "basictools/math/ArithmeticExpression.h"
+#include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/actions/ActionConstants.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <stdexcept>
+#include <cmath>
+
+namespace Quenmar::WrapperLib::ActionHelpers
+{
+
+const Attribute* FindAttribute(const ActionNode& node, std::string_view name)
+{
+    for (const Attribute* a = node.first_attribute(); a != nullptr; a = a->next_attribute())
+        if (std::string_view(a->name(), a->name_size()) == name)
+            return a;
+    return nullptr;
+}
+
+std::string RawValue(const Attribute& attribute)
+{
+    return {attribute.value(), attribute.value_size()};
+}
+
+std::string NodeName(const ActionNode& node)
+{
+    return {node.name(), node.name_size()};
+}
+
+std::string ReadRequired(const ActionRegistry& registry, const ActionNode& node, std::string_view name,
+                         std::string_view component)
+{
+    return XMLUtils::GetRequiredAttribute(registry, name, &node, nullptr, component);
+}
+
+std::optional<std::string> ReadOptional(const ActionRegistry& registry, const ActionNode& node,
+                                        std::string_view name)
+{
+    const Attribute* attribute = FindAttribute(node, name);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return XMLUtils::ResolveConstants(registry, RawValue(*attribute));
+}
+
+bool ReadBool(const ActionRegistry& registry, const ActionNode& node, std::string_view name, bool defaultValue)
+{
+    const Attribute* attribute = FindAttribute(node, name);
+    if (attribute == nullptr)
+        return defaultValue;
+    return xml_tools::GetAttributeValue<bool>(attribute, NodeName(node), registry.GetDoubleConstants());
+}
+
+std::optional<double> ReadExpression(const ActionRegistry& registry, const ActionNode& node,
+                                     std::string_view name)
+{
+    const Attribute* attribute = FindAttribute(node, name);
+    if (attribute == nullptr)
+        return std::nullopt;
+    return ArithmeticExpression::Evaluate(RawValue(*attribute), registry.GetDoubleConstants());
+}
+
+std::vector<ActionNode*> DirectChildren(const ActionNode& node, std::string_view filter)
+{
+    std::vector<ActionNode*> children;
+    for (ActionNode* child = node.first_node(); child != nullptr; child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        if (filter.empty() || std::string_view(child->name(), child->name_size()) == filter)
+            children.push_back(child);
+    }
+    return children;
+}
+
+size_t DiscreteIndex(size_t n, float value)
+{
+    if (n == 0)
+        return 0;
+    const float scaled = static_cast<float>(n) * value;
+    if (!(scaled >= 0.0f)) // negative or NaN
+        return 0;
+    if (scaled >= static_cast<float>(n))
+        return n - 1;
+    return std::min(static_cast<size_t>(scaled), n - 1);
+}
+
+float IndexToNormalized(size_t index, size_t n)
+{
+    if (n <= 1)
+        return 0.0f;
+    return static_cast<float>(index) / static_cast<float>(n - 1);
+}
+
+bool IsFrontEndSuspended(const IParamManager& manager)
+{
+    const FrontEndState state = manager.GetFrontEndState();
+    return state.applyingPreset || state.restoringState || state.buildingUserInterface;
+}
+
+bool IsNonUserOrPresetOrigin(int origin)
+{
+    return origin == ActionOrigin::kNonUser || origin == ActionOrigin::kPreset;
+}
+
+int ParseInt(const std::string& text)
+{
+    size_t position = 0;
+    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])) != 0)
+        ++position;
+    const char* first = text.data() + position;
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+' && last - first > 1 && *(first + 1) != '-' && *(first + 1) != '+')
+        ++first;
+    int value = 0;
+    const std::from_chars_result result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::invalid_argument)
+        throw std::invalid_argument("invalid stoi argument");
+    if (result.ec == std::errc::result_out_of_range)
+        throw std::out_of_range("stoi argument out of range");
+    return value;
+}
+
+double ParseDouble(const std::string& text)
+{
+    size_t position = 0;
+    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])) != 0)
+        ++position;
+    const char* first = text.data() + position;
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::invalid_argument)
+        throw std::invalid_argument("invalid stod argument");
+    if (result.ec == std::errc::result_out_of_range)
+        throw std::out_of_range("stod argument out of range");
+    return value;
+}
+
+std::string FixedText(double value)
+{
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 6);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
+
+ParamId Resolve(const ParamIdResolver& resolver, const std::string& name)
+{
+    if (name.empty() || !resolver)
+        return kInvalidParamId;
+    return resolver(name);
+}
+
+} // namespace Quenmar::WrapperLib::ActionHelpers
