@@ -12,8 +12,21 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Quenmar::Testing
 {
+
+/// The C library keeps (and never frees) a copy of LOCPATH when it loads a locale from there; under
+/// AddressSanitizer that would be reported as a leak of the test.
+struct LocaleLoadingScope
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler mDisabler;
+#endif
+};
 
 /// Decimal comma and '.' between groups of three digits.
 class CommaNumpunct : public std::numpunct<char>
@@ -39,6 +52,7 @@ public:
             if (!folder.empty())
             {
                 ::setenv("LOCPATH", folder.c_str(), 1);
+                const LocaleLoadingScope loading;
                 std::locale::global(std::locale("de_DE.UTF-8")); // also calls setlocale(LC_ALL, ...)
                 mCSide = true;
                 return;
@@ -52,6 +66,7 @@ public:
 
     ~ScopedCommaLocale()
     {
+        const LocaleLoadingScope loading;
         std::locale::global(mSavedGlobal);
         std::setlocale(LC_ALL, mSavedC.c_str());
     }
