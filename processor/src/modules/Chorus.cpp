@@ -68,10 +68,12 @@ void Chorus::HandleEvent(int code, const EngineEvent& event)
 
 void Chorus::Apply(const ChorusSettings& settings)
 {
-    mWetTarget = settings.mWet;
-    mDepthTarget = std::min<double>(settings.mDepth, 1.0);
+    mWetTarget = FiniteOr(settings.mWet, 0.0);
+    // The depth indexes the exponential table: at most 1 (a negative depth
+    // mirrors the modulation and is clamped to the table in Process).
+    mDepthTarget = std::min(FiniteOr(settings.mDepth, 0.0), 1.0);
     mBaseTarget = 20.0;
-    mMain.mRate = std::max<double>(settings.mRateHz, 0.000001);
+    mMain.mRate = std::max(FiniteOr(settings.mRateHz, 0.0), 0.000001);
     mSpread.mRate = 0.02;
     mSpreadDepth = 0.25 * 0.25;
     UpdateIncrements();

@@ -86,11 +86,14 @@ void EnvelopeGenerator::RetriggerVoice(int voice)
 
 void EnvelopeGenerator::SetTimes(double attackMs, double decayMs, double releaseMs, double sustain)
 {
-    mAttackMs = attackMs;
-    mDecayMs = decayMs;
-    mReleaseMs = releaseMs;
+    // Times that are not numbers fall to the stage floors. The sustain level
+    // is a knob position passed on as it came: kept to 0..1, since the
+    // amplifier turns it into a gain exponentially.
+    mAttackMs = FiniteOr(attackMs, 0.0);
+    mDecayMs = FiniteOr(decayMs, 0.0);
+    mReleaseMs = FiniteOr(releaseMs, 0.0);
     mHasTimes = true;
-    mSustain = static_cast<float>(sustain);
+    mSustain = static_cast<float>(std::clamp(FiniteOr(sustain, 0.0), 0.0, 1.0));
     ComputeCoefficients();
 }
 

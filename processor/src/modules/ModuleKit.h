@@ -141,6 +141,13 @@ struct ModuleUse
     }
 };
 
+// A setting that reached the module as not-a-number or infinite (a host may
+// send any float) becomes the fallback, so no state is poisoned for good.
+inline double FiniteOr(double value, double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
 inline int ClampVoiceCount(int n)
 {
     return std::clamp(n, 0, kModuleMaxVoices);

@@ -132,7 +132,7 @@ void Sequencer::SetStepValue(int step, float value, bool hold)
 {
     if (step < 0 || step >= kSteps)
         return;
-    mValues[step] = std::clamp(value, -1.0f, 1.0f);
+    mValues[step] = static_cast<float>(std::clamp(FiniteOr(value, 0.0), -1.0, 1.0));
     if (!mRunning && !hold)
         mStep = (!mSettings.mSixteenSteps && step >= 8) ? step - 8 : step;
 }

@@ -65,10 +65,11 @@ void StereoDelay::HandleEvent(int code, const EngineEvent& event)
 
 void StereoDelay::Apply(const DelaySettings& settings)
 {
-    mTargetFeedback[0] = std::min<double>(settings.mFeedbackLeft, kMaxFeedback);
-    mTargetFeedback[1] = std::min<double>(settings.mFeedbackRight, kMaxFeedback);
-    mTargetTime[0] = settings.mTimeLeftMs;
-    mTargetTime[1] = settings.mTimeRightMs;
+    // Feedback at most 0.99 either way round, so echoes never grow.
+    mTargetFeedback[0] = std::clamp(FiniteOr(settings.mFeedbackLeft, 0.0), -kMaxFeedback, kMaxFeedback);
+    mTargetFeedback[1] = std::clamp(FiniteOr(settings.mFeedbackRight, 0.0), -kMaxFeedback, kMaxFeedback);
+    mTargetTime[0] = FiniteOr(settings.mTimeLeftMs, 0.0);
+    mTargetTime[1] = FiniteOr(settings.mTimeRightMs, 0.0);
     if (settings.mTempoSync && settings.mTempo != 0.0f)
     {
         const double beat = 60000.0 / settings.mTempo;
@@ -77,7 +78,7 @@ void StereoDelay::Apply(const DelaySettings& settings)
     }
     for (double& t : mTargetTime)
         t = std::clamp(t, 0.0, kMaxTimeMs);
-    mTargetWet = settings.mWet;
+    mTargetWet = FiniteOr(settings.mWet, 0.0);
 }
 
 inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float& outRight)

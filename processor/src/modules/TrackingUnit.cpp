@@ -123,7 +123,7 @@ float TrackingUnit::ValueAt(double c) const
     if (mCurve.empty())
         return 0.0f;
     // Keep the read inside the curve even for inputs that wrap more than once.
-    c = std::clamp(c, 0.0, mN);
+    c = std::clamp(FiniteOr(c, 0.0), 0.0, mN);
     int i = static_cast<int>(c);
     if (i >= kCurvePoints - 1)
         return mCurve[kCurvePoints - 1];
