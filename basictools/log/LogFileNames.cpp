@@ -1,6 +1,5 @@
 #include "basictools/log/LogFileNames.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -126,8 +125,9 @@ bool IsReplaceableCounterFile(const std::string& path)
     }
     for (char c : content)
     {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (!std::isdigit(u) && !std::isspace(u) && c != '-' && c != '+')
+        const bool digit = c >= '0' && c <= '9';
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+        if (!digit && !blank && c != '-' && c != '+')
         {
             return false;
         }

@@ -2,7 +2,6 @@
 
 #include "basictools/log/CLog.h"
 
-#include <cctype>
 #include <climits>
 
 namespace Quenmar
@@ -11,9 +10,11 @@ namespace Quenmar
 namespace
 {
 
+/// ASCII letters only: the order must not change with the locale a host sets
+/// (a single-byte locale would fold the bytes of UTF-8 names).
 char Lower(char c)
 {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool IsDigit(char c)

@@ -2,7 +2,6 @@
 
 #include "platform/ModulePath.h"
 
-#include <cctype>
 #include <cstring>
 #include <iostream>
 
@@ -123,7 +122,10 @@ void UpperCaseDriveLetter(std::string& path)
 {
     if (path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]))
     {
-        path[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+        if (path[0] >= 'a' && path[0] <= 'z')
+        {
+            path[0] = static_cast<char>(path[0] - 'a' + 'A');
+        }
     }
 }
 
