@@ -33,7 +33,8 @@ public:
     void RemoveListener(ParamId id, IParamListener* listener);
     /// Calls the listeners active on id when the round starts. A listener
     /// removed (or destroyed) during the round is not called afterwards, and
-    /// one added during the round waits for the next.
+    /// one added during the round waits for the next. An exception from a
+    /// listener is logged and the round goes on: none leaves this call.
     void NotifyListeners(ParamId id, const ParamValue& value, int origin);
     void Clear();
 

@@ -139,15 +139,33 @@ public:
     void ReadParamsOfNode(const xml_tools::Node* node, ContentParseContext& context, ParametersParsingHelper& helper,
                           const std::string& hostName);
 
-    // ---- Parameter walk and items ------------------------------------------
+    // ---- Parameter walk, blocks and items ----------------------------------
+    /// Reads and inserts every parameter below node: param elements, blocks
+    /// (repeated with derived names and groups), if elements and included
+    /// parameter files.
     void ReadAndInsertParamsTags(const xml_tools::Node* node, const WalkContext& walk, ContentParseContext& context,
                                  ParametersParsingHelper& helper);
+    /// The number of parameters node produces (recorded in the helper's map);
+    /// reads the constants of included parameter files.
     size_t CountParams(const xml_tools::Node* node, ContentParseContext& context, ParametersParsingHelper& helper);
     void ReadItemLists(const xml_tools::Node* node, ContentParseContext& context, bool clear);
     void ReadParamItems(const xml_tools::Node* element, ParamDescriptor& descriptor, ContentParseContext& context);
+    void AddVersionedItemList(ContentParseContext& context, ParamDescriptor& descriptor,
+                              const xml_tools::Node* element);
     const ItemList* ReadUnversionnedItemList(const xml_tools::Node* node, const std::string& paramName,
                                              bool processorValuesRequired, ContentParseContext& context);
     static std::string ResolveBlockIndexes(const std::string& text, const std::string& referenceName, int offset);
+
+    // ---- Generated item ranges ----------------------------------------------
+    /// The items of a from/to or from/nb range: appended to target when one is
+    /// given, else the range's own list, kept in the item-list table under a
+    /// key made from the range so that equal ranges share one list. counter is
+    /// the caller's running processor value, returned advanced.
+    static const ItemList* GetPrecomputedFromToList(ItemList* target, const xml_tools::Node* element,
+                                                    const std::string& name, ContentParseContext& context,
+                                                    int32_t& counter);
+    /// The most items one range may generate.
+    static constexpr uint64_t kMaxGeneratedItems = 1000000;
 
     // ---- Parameter element ---------------------------------------------------
     ParamDescriptor ReadParamAttributes(const xml_tools::Node* element, ContentParseContext& context, bool isVst,
@@ -165,8 +183,16 @@ public:
                                ContentParseContext& context);
 
     // ---- Built-in and mandatory parameters -----------------------------------
+    /// Program changes, controller-keyboard controls, MPE expression and (when
+    /// reading processors) the MIDI-controller helpers, after the file's own.
     bool AddBuiltInVstParameters(ParametersParsingHelper& helper, bool readProcessors);
+    /// The internal state every instrument has (MIDI channel and learn, host
+    /// type, voice limits...), after the file's own internal parameters.
     bool AddBuiltInInternalParameters(ParametersParsingHelper& helper);
+    static void MakeProgramChangeDescriptor(ParamDescriptor& descriptor, ParametersParsingHelper& helper,
+                                            int channel);
+    /// The description file's name without folder and extension.
+    std::string GetProductName() const;
 
     uint32_t GetInstrumentId() const { return mInstrumentId; }
     bool GetReadProcessors() const { return mReadProcessors; }
@@ -182,6 +208,12 @@ protected:
 
 private:
     void ReadRoot(const xml_tools::Node* root);
+    void ExpandBlock(const xml_tools::Node* block, const WalkContext& walk, ContentParseContext& context,
+                     ParametersParsingHelper& helper);
+    /// Loads a parameter file of an xmlfile_parameters element and runs the
+    /// walk on its root while it is the current file.
+    template <class Walk>
+    void WithIncludedParameterFile(const xml_tools::Node* element, ContentParseContext& context, Walk&& walk);
 
     uint32_t mInstrumentId;
     bool mReadProcessors;

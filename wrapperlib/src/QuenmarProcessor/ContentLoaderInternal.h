@@ -89,3 +89,26 @@ inline const xml_tools::Node* FirstChild(const xml_tools::Node* node, std::strin
 }
 
 } // namespace Quenmar::WrapperLib::ContentLoaderInternal
+
+namespace Quenmar::WrapperLib
+{
+class ContentParseContext;
+}
+
+namespace Quenmar::WrapperLib::ContentLoaderInternal
+{
+
+/// The "constant" of an if element: string constants replaced, evaluated,
+/// truncated; it must give 0 or 1 (CException otherwise).
+bool ReadIfConstant(const xml_tools::Node* element, ContentParseContext& context);
+
+/// Runs the current walk (parameters, counting or items) on an if element
+/// when its constant is 1.
+template <class Walk>
+void ReadIfElement(const xml_tools::Node* element, ContentParseContext& context, Walk&& walk)
+{
+    if (ReadIfConstant(element, context))
+        walk(element);
+}
+
+} // namespace Quenmar::WrapperLib::ContentLoaderInternal

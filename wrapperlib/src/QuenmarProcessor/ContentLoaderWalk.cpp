@@ -1,9 +1,6 @@
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/Version.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/NumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoaderInternal.h"
 
@@ -22,8 +19,60 @@ bool IsSkippedByWalk(const xml_tools::Node* node)
     return NameIs(node, "constants") || NameIs(node, "item_list") || NameIs(node, "mapping-table");
 }
 
-/// The "constant" of an if element, which must evaluate to 0 or 1.
-bool ReadIfConstant(const xml_tools::Node* element, ContentParseContext& context)
+/// A structural number of a block: an expression truncated toward zero.
+int32_t ReadBlockNumber(const xml_tools::Node* block, std::string_view attribute, int32_t fallback,
+                        ContentParseContext& context)
+{
+    const xml_tools::Attribute* found = FindAttribute(block, attribute);
+    if (found == nullptr)
+        return fallback;
+    const double value = std::trunc(ArithmeticExpression::Evaluate(ValueOf(found), context.mArithmeticConstants));
+    if (!(value >= INT32_MIN && value <= INT32_MAX))
+        QUENMAR_THROW("Bad " + std::string(attribute) + " in block " + RequiredValue(block, "name") + ": " +
+                      ValueOf(found));
+    return static_cast<int32_t>(value);
+}
+
+/// nbblock, which may be 0 and never negative.
+int32_t ReadBlockCount(const xml_tools::Node* block, ContentParseContext& context)
+{
+    const int32_t count = ReadBlockNumber(block, "nbblock", 1, context);
+    if (count < 0)
+    {
+        const xml_tools::Attribute* name = FindAttribute(block, "name");
+        QUENMAR_THROW("Bad nbblock in block " + (name != nullptr ? ValueOf(name) : std::string()) + ": " +
+                      std::to_string(count));
+    }
+    return count;
+}
+
+/// A named list that gives one text per block instance.
+const ItemList* ReadBlockNameList(const xml_tools::Node* block, std::string_view attribute, const std::string& blockName,
+                                  int32_t count, ContentParseContext& context)
+{
+    const xml_tools::Attribute* found = FindAttribute(block, attribute);
+    if (found == nullptr)
+        return nullptr;
+    const std::string listName = ValueOf(found);
+    auto it = context.mItemLists.find(listName);
+    if (it == context.mItemLists.end())
+        QUENMAR_THROW("can't find item_list " + listName + " for block " + blockName);
+    if (it->second->Size() != static_cast<size_t>(count))
+        QUENMAR_THROW("item_list " + listName + " has " + std::to_string(it->second->Size()) + " values but block " +
+                      blockName + " expects " + std::to_string(count));
+    return it->second;
+}
+
+/// prefix + separator + text, the separator only when joining; the text alone without a prefix.
+std::string Joined(const std::string& prefix, const std::string& text, bool join, const char* separator)
+{
+    if (prefix.empty())
+        return text;
+    return prefix + (join ? separator : "") + text;
+}
+} // namespace
+
+bool ContentLoaderInternal::ReadIfConstant(const xml_tools::Node* element, ContentParseContext& context)
 {
     const std::string text = stlutils::ReplaceConstants(RequiredValue(element, "constant", "if"),
                                                         context.mStringConstants);
@@ -35,137 +84,30 @@ bool ReadIfConstant(const xml_tools::Node* element, ContentParseContext& context
     QUENMAR_THROW("<if>: constant must evaluate to 0 or 1.");
 }
 
-DescriptionVersion ReadVersion(const xml_tools::Node* element, ContentParseContext& context)
+template <class Walk>
+void ContentLoader::WithIncludedParameterFile(const xml_tools::Node* element, ContentParseContext& context,
+                                              Walk&& walk)
 {
-    const std::string text =
-        stlutils::ReplaceConstants(RequiredValue(element, "version"), context.mStringConstants);
-    const Version version = ParseVersion(text);
-    return {version.mMajor, version.mMinor, version.mPatch};
+    const auto [includedRoot, path] = LoadIncludedXmlFile(element, context);
+    ContentParseContext::IncludedFileScope scope(context, path);
+    walk(includedRoot);
 }
-
-[[noreturn]] void ThrowGeneratedRangesUnsupported(const std::string& paramName)
-{
-    QUENMAR_THROW(paramName + ": generated item ranges (from/to/nb) are not supported by this reader");
-}
-
-class ItemListBuilder
-{
-public:
-    ItemListBuilder(ItemList& list, const std::string& paramName, bool processorValuesRequired,
-                    ContentParseContext& context)
-        : mList(list), mParamName(paramName), mProcessorValuesRequired(processorValuesRequired), mContext(context)
-    {
-    }
-
-    void ReadItems(const xml_tools::Node* node)
-    {
-        for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
-        {
-            if (!IsElement(child))
-                continue;
-            if (NameIs(child, "if"))
-            {
-                if (ReadIfConstant(child, mContext))
-                    ReadItems(child);
-            }
-            else if (NameIs(child, "item_list"))
-            {
-                AppendList(child);
-            }
-            else if (NameIs(child, "item"))
-            {
-                if (FindAttribute(child, "from") != nullptr)
-                    ThrowGeneratedRangesUnsupported(mParamName);
-                AddItem(child);
-            }
-        }
-    }
-
-private:
-    void AppendList(const xml_tools::Node* element)
-    {
-        if (FindAttribute(element, "version") != nullptr)
-            QUENMAR_THROW(mParamName + ": can't have versionned item_list inside another item_list.");
-        const std::string name = RequiredValue(element, "name");
-        auto it = mContext.mItemLists.find(name);
-        if (it == mContext.mItemLists.end())
-            QUENMAR_THROW("Item List " + name + " not existing");
-        mList.Append(*it->second);
-        mCounter = mList.mProcessorValues.empty() ? 0 : mList.mProcessorValues.back() + 1;
-    }
-
-    void AddItem(const xml_tools::Node* element)
-    {
-        const std::string text = RequiredValue(element, "text");
-        if (text.size() > ItemList::kMaxItemTextLength)
-            QUENMAR_THROW("Item too long " + text);
-
-        int32_t value = mCounter;
-        if (const xml_tools::Attribute* processorValue = FindAttribute(element, "processorvalue"))
-        {
-            mList.mAutomaticValues = false;
-            const double number = NumberText::ParseLeadingDouble(ValueOf(processorValue));
-            if (std::trunc(number) != number || std::fabs(number) > 2147483647.0)
-            {
-                const std::string message =
-                    mParamName + " uses a non int discrete value, the items should be mapped to int values for the processor";
-                ParamsLog::Log("description", ParamsLog::kError, "Node " + NameOf(element) + " in " + message);
-                QUENMAR_THROW(message);
-            }
-            value = static_cast<int32_t>(number);
-        }
-        else if (!mList.mAutomaticValues)
-        {
-            ParamsLog::Log("description", ParamsLog::kError,
-                           "Node " + NameOf(element) + " in " + mParamName +
-                               " uses item without specifying the value for the processor\nIf you prefer to have "
-                               "automatic values use just never set the processor value for any of the items and "
-                               "values will be starting at zero like an enum");
-            if (mProcessorValuesRequired)
-                ThrowMissingAttribute("processorvalue");
-        }
-        mList.AddItem(text, value);
-        ++mCounter;
-    }
-
-    ItemList& mList;
-    const std::string& mParamName;
-    bool mProcessorValuesRequired;
-    ContentParseContext& mContext;
-    int32_t mCounter = 0;
-};
-
-size_t CountElementChildren(const xml_tools::Node* node)
-{
-    size_t count = 0;
-    for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
-        if (IsElement(child))
-            ++count;
-    return count;
-}
-
-const xml_tools::Node* FirstElementChild(const xml_tools::Node* node)
-{
-    for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
-        if (IsElement(child))
-            return child;
-    return nullptr;
-}
-
-bool IsItemChild(const xml_tools::Node* child)
-{
-    return IsElement(child) && (NameIs(child, "item") || NameIs(child, "item_list") || NameIs(child, "if"));
-}
-} // namespace
 
 void ContentLoader::ReadAndInsertParamsTags(const xml_tools::Node* node, const WalkContext& walk,
                                             ContentParseContext& context, ParametersParsingHelper& helper)
 {
+    ParamsLog::Log("description", ParamsLog::kInfo,
+                   "ReadAndInsertParamsTags " + NameOf(node) + ", inBlockNodeName:" + walk.namePrefix);
     for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
     {
         if (!IsElement(child))
             continue;
-        if (NameIs(child, "param"))
+        if (NameIs(child, "if"))
+        {
+            ReadIfElement(child, context,
+                          [&](const xml_tools::Node* element) { ReadAndInsertParamsTags(element, walk, context, helper); });
+        }
+        else if (NameIs(child, "param"))
         {
             ParamDescriptor descriptor =
                 ReadParamAttributes(child, context, helper.mIsVst, walk, helper.mMainProcessorName,
@@ -177,6 +119,18 @@ void ContentLoader::ReadAndInsertParamsTags(const xml_tools::Node* node, const W
             helper.OnParamRead(descriptor, child);
             helper.InsertParamDescriptor(std::move(descriptor));
         }
+        else if (NameIs(child, "block"))
+        {
+            ExpandBlock(child, walk, context, helper);
+        }
+        else if (NameIs(child, "xmlfile_parameters"))
+        {
+            WithIncludedParameterFile(child, context, [&](const xml_tools::Node* includedRoot) {
+                ReadItemLists(includedRoot, context, false);
+                ReadMappingTables(includedRoot, context);
+                ReadAndInsertParamsTags(includedRoot, walk, context, helper);
+            });
+        }
         else if (!IsSkippedByWalk(child))
         {
             QUENMAR_THROW("Node not enabled " + NameOf(child) + " under parent " + NameOf(node));
@@ -184,117 +138,125 @@ void ContentLoader::ReadAndInsertParamsTags(const xml_tools::Node* node, const W
     }
 }
 
-size_t ContentLoader::CountParams(const xml_tools::Node* node, ContentParseContext&, ParametersParsingHelper& helper)
+void ContentLoader::ExpandBlock(const xml_tools::Node* block, const WalkContext& outer, ContentParseContext& context,
+                                ParametersParsingHelper& helper)
+{
+    const std::string name = RequiredValue(block, "name");
+    const xml_tools::Attribute* displayName = FindAttribute(block, "display_name");
+    const xml_tools::Attribute* parentGroupName = FindAttribute(block, "parent_group_name");
+    const xml_tools::Attribute* groupName = FindAttribute(block, "group_name");
+    const int32_t count = ReadBlockCount(block, context);
+    const int32_t first = ReadBlockNumber(block, "firstblock", 1, context);
+
+    bool join = true;
+    if (const xml_tools::Attribute* underscore = FindAttribute(block, "underscore"))
+        join = xml_tools::AttributeToBool(underscore, NameOf(block));
+    // An unnamed single block only groups its parameters: nothing to join.
+    if (name.empty() && (groupName != nullptr || parentGroupName != nullptr) && count == 1)
+        join = false;
+    bool noPrefix = false;
+    if (const xml_tools::Attribute* attribute = FindAttribute(block, "block_procname_no_prefix"))
+        noPrefix = xml_tools::AttributeToBool(attribute, NameOf(block));
+    const xml_tools::Attribute* procName = FindAttribute(block, "block_procname");
+    const std::string processorName = procName != nullptr ? ValueOf(procName) : std::string();
+    const ItemList* names = ReadBlockNameList(block, "name_list", name, count, context);
+    const ItemList* displayNames = ReadBlockNameList(block, "display_name_list", name, count, context);
+
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const std::string n = std::to_string(i + 1);
+        const std::string index = count == 1 ? std::string() : std::to_string(static_cast<int64_t>(i) + first);
+
+        std::string instance;
+        if (const xml_tools::Attribute* own = FindAttribute(block, "block" + n + "_name"))
+            instance = ValueOf(own);
+        else if (names != nullptr)
+            instance = names->mItems[static_cast<size_t>(i)];
+        else
+            instance = name + index;
+        const std::string fullName = Joined(outer.namePrefix, instance, outer.join, "_");
+
+        std::string display;
+        if (const xml_tools::Attribute* own = FindAttribute(block, "block" + n + "_displayname"))
+            display = ResolveBlockIndexes(ValueOf(own), fullName, 0);
+        else if (displayNames != nullptr)
+            display = displayNames->mItems[static_cast<size_t>(i)];
+        else if (displayName != nullptr)
+        {
+            display = ResolveBlockIndexes(ValueOf(displayName), fullName, 0);
+            if (!display.empty())
+                display += index;
+        }
+        else
+            display = instance;
+
+        WalkContext inner;
+        inner.hostName = outer.hostName;
+        inner.namePrefix = fullName;
+        inner.displayPrefix = display.empty() ? outer.displayPrefix : Joined(outer.displayPrefix, display, outer.join, " ");
+        const std::string ownProcessorName = processorName.empty() ? std::string() : processorName + index;
+        inner.processorNamePrefix = outer.processorNamePrefix.empty()
+                                        ? ownProcessorName
+                                        : outer.processorNamePrefix + (outer.join ? "_" : "") + ownProcessorName;
+        inner.join = join;
+        inner.noPrefix = noPrefix;
+
+        const std::string group = display.empty() ? instance : display;
+        auto resolvedGroupName = [&] { return ResolveBlockIndexes(ValueOf(groupName), fullName, 0); };
+        if (parentGroupName != nullptr)
+        {
+            inner.groupName = groupName != nullptr ? resolvedGroupName() : group;
+            inner.parentGroupName = ValueOf(parentGroupName);
+            if (inner.parentGroupName.empty())
+            {
+                inner.parentGroupName = Joined(outer.parentGroupName, inner.groupName, true, " ");
+                inner.groupName.clear();
+            }
+        }
+        else if (!outer.parentGroupName.empty())
+        {
+            inner.parentGroupName = outer.parentGroupName;
+            inner.groupName = groupName != nullptr ? resolvedGroupName()
+                                                   : (outer.groupName.empty() ? group : outer.groupName);
+        }
+        else
+        {
+            inner.parentGroupName = groupName != nullptr ? resolvedGroupName() : group;
+            inner.groupName = outer.groupName;
+        }
+        ReadAndInsertParamsTags(block, inner, context, helper);
+    }
+}
+
+size_t ContentLoader::CountParams(const xml_tools::Node* node, ContentParseContext& context,
+                                  ParametersParsingHelper& helper)
 {
     size_t count = 0;
     for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
-        if (IsElement(child) && NameIs(child, "param"))
+    {
+        if (!IsElement(child))
+            continue;
+        if (NameIs(child, "param"))
             ++count;
+        else if (NameIs(child, "block"))
+        {
+            const auto instances = static_cast<size_t>(ReadBlockCount(child, context));
+            count += CountParams(child, context, helper) * instances;
+        }
+        else if (NameIs(child, "if"))
+            ReadIfElement(child, context, [&](const xml_tools::Node* element) { count += CountParams(element, context, helper); });
+        else if (NameIs(child, "xmlfile_parameters"))
+        {
+            // An included file's constants are read here, before any parameter.
+            WithIncludedParameterFile(child, context, [&](const xml_tools::Node* includedRoot) {
+                if (!ParseConstants(includedRoot, context))
+                    QUENMAR_THROW("[Param XML] Couldn't parse constants node.");
+                count += CountParams(includedRoot, context, helper);
+            });
+        }
+    }
     helper.mParamCountByNode[node] = count;
     return count;
-}
-
-void ContentLoader::ReadItemLists(const xml_tools::Node* node, ContentParseContext& context, bool clear)
-{
-    if (clear)
-        context.mItemLists.clear();
-    for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
-    {
-        if (!IsElement(child) || !NameIs(child, "item_list"))
-            continue;
-        const std::string name = RequiredValue(child, "name");
-        if (context.mItemLists.count(name) != 0)
-            QUENMAR_THROW("Duplicated Item List name " + name);
-        context.mItemLists[name] = ReadUnversionnedItemList(child, name, false, context);
-    }
-}
-
-const ItemList* ContentLoader::ReadUnversionnedItemList(const xml_tools::Node* node, const std::string& paramName,
-                                                        bool processorValuesRequired, ContentParseContext& context)
-{
-    if (CountElementChildren(node) == 1)
-    {
-        const xml_tools::Node* only = FirstElementChild(node);
-        if (NameIs(only, "item_list"))
-        {
-            const std::string name = RequiredValue(only, "name");
-            auto it = context.mItemLists.find(name);
-            if (it == context.mItemLists.end())
-                QUENMAR_THROW("Item List " + name + " not existing");
-            return it->second;
-        }
-        if (FindAttribute(only, "from") != nullptr)
-            ThrowGeneratedRangesUnsupported(paramName);
-    }
-    if (context.mDescriptions == nullptr)
-        QUENMAR_THROW(paramName + ": item lists need the instrument's descriptions");
-    ItemList& list = context.mDescriptions->AddItemList();
-    list.mItems.reserve(CountElementChildren(node));
-    ItemListBuilder(list, paramName, processorValuesRequired, context).ReadItems(node);
-    return &list;
-}
-
-void ContentLoader::ReadParamItems(const xml_tools::Node* element, ParamDescriptor& descriptor,
-                                   ContentParseContext& context)
-{
-    descriptor.mIsDiscrete = 1;
-    descriptor.mItemList = nullptr;
-    descriptor.mVersionedItemLists.clear();
-    descriptor.mVersionedMappings.clear();
-
-    bool versioned = false;
-    bool other = false;
-    for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
-    {
-        if (!IsItemChild(child))
-            continue;
-        if (NameIs(child, "item_list") && FindAttribute(child, "version") != nullptr)
-            versioned = true;
-        else
-            other = true;
-    }
-    if (versioned && other)
-        QUENMAR_THROW(descriptor.mName + ": can't have versionned item_list and normal items in the same param.");
-
-    if (versioned)
-    {
-        for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
-        {
-            if (!IsItemChild(child))
-                continue;
-            const std::string name = RequiredValue(child, "name");
-            auto it = context.mItemLists.find(name);
-            if (it == context.mItemLists.end())
-                QUENMAR_THROW("Item List " + name + " not existing");
-            const DescriptionVersion version = ReadVersion(child, context);
-            if (!descriptor.mVersionedItemLists.empty() && version < descriptor.mVersionedItemLists.back().first)
-                QUENMAR_THROW("Versionned item lists must be ordered by version number");
-            descriptor.mVersionedItemLists.emplace_back(version, it->second);
-            descriptor.mItemList = it->second;
-        }
-    }
-    else
-    {
-        descriptor.mItemList =
-            ReadUnversionnedItemList(element, descriptor.mName, descriptor.IsTransmitted(), context);
-    }
-
-    const size_t count = descriptor.GetItemList().Size();
-    const xml_tools::Attribute* defaultItem = FindAttribute(element, "default_item");
-    if (defaultItem != nullptr && count > 0)
-    {
-        const int item = Stoi(ValueOf(defaultItem));
-        if (item < 0 || static_cast<size_t>(item) >= count)
-            QUENMAR_THROW(descriptor.mName + ": default_item " + std::to_string(item) + " invalid. Parameter has " +
-                          std::to_string(count) + " discrete values.");
-        const float value = count == 1 ? 0.0f : static_cast<float>(item) / static_cast<float>(count - 1);
-        descriptor.mDefaultValue.SetFloat(value);
-        descriptor.mResetValue = value;
-    }
-    else
-    {
-        descriptor.mDefaultValue.SetFloat(0.0f);
-    }
 }
 
 std::string ContentLoader::ResolveBlockIndexes(const std::string& text, const std::string& referenceName, int offset)

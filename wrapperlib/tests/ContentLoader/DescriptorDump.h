@@ -87,7 +87,23 @@ inline std::string DumpDescriptors(const InstrumentParamDesc& desc)
                        "." + std::to_string(desc.GetVersion()[2]) + "\n";
     const auto& vst = desc.GetVstParamDescriptors();
     for (size_t i = 0; i < vst.size(); ++i)
+    {
+        // The block of MIDI-controller helpers is one line: its extent and ends.
+        static const std::string kHelper = "MIDI CC helper ";
+        if (vst[i].mName.compare(0, kHelper.size(), kHelper) == 0)
+        {
+            size_t end = i;
+            while (end + 1 < vst.size() && vst[end + 1].mName.compare(0, kHelper.size(), kHelper) == 0 &&
+                   vst[end + 1].mFlags == vst[i].mFlags && vst[end + 1].mVstFlags == vst[i].mVstFlags)
+                ++end;
+            const std::string first = dumpOne("vst", i, vst[i]);
+            text += first.substr(0, first.size() - 1) + " ... " + std::to_string(end) + " " + vst[end].mName + " (" +
+                    std::to_string(end - i + 1) + " helpers)\n";
+            i = end;
+            continue;
+        }
         text += dumpOne("vst", i, vst[i]);
+    }
     const auto& internal = desc.GetInternalParamDescriptors();
     for (size_t i = 0; i < internal.size(); ++i)
         text += dumpOne("internal", i, internal[i]);

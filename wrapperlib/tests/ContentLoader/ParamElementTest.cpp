@@ -377,7 +377,8 @@ TEST_F(ParamElementTest, MappingRoles)
     EXPECT_EQ(Param("amount").mMappingFlags, kIsMappingAmountParam);
     EXPECT_EQ(Param("amount").mMappingIndex, 2);
     EXPECT_EQ(Param("macro").mMappingFlags, kIsMacroNameParam);
-    EXPECT_EQ(Descriptions().GetMappingRoleParams().size(), 4u);
+    // With the 40 built-in mapping slots.
+    EXPECT_EQ(Descriptions().GetMappingRoleParams().size(), 4u + 40u);
 }
 
 TEST_F(ParamElementTest, SampleParameters)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 using namespace Quenmar::WrapperLib;
@@ -322,4 +323,40 @@ TEST(ParameterNotifierTest, GuiControllerIgnoresItsOwnOriginAndOtherIds)
     EXPECT_EQ(manager.unregistered, 2);
     EXPECT_EQ(notifier.GetListenerCount(4, false), 0u);
     EXPECT_TRUE(log.Entries().empty()) << log.All();
+}
+
+TEST(ParameterNotifierTest, AFailingListenerIsLoggedAndTheOthersStillHear)
+{
+    struct Throwing : IParamListener
+    {
+        void ParamChangedNotification(ParamId, const ParamValue&, int) override
+        {
+            ++calls;
+            throw std::runtime_error("Unknown character or missing operator");
+        }
+        int calls = 0;
+    };
+    struct ThrowingAnything : IParamListener
+    {
+        void ParamChangedNotification(ParamId, const ParamValue&, int) override { throw 42; }
+    };
+    ParameterNotifier notifier;
+    Throwing throwing;
+    ThrowingAnything anything;
+    RecordingListener recording;
+    notifier.AddListener(&throwing, 7, false);
+    notifier.AddListener(&anything, 7, false);
+    notifier.AddListener(&recording, 7, false);
+    InternalParam param = MakeParam(7, notifier);
+
+    LogCapture log;
+    EXPECT_NO_THROW(param.SetValue(ParamValue(0.25f), 2, NotifyMode::Always));
+    EXPECT_EQ(throwing.calls, 1);
+    ASSERT_EQ(recording.calls.size(), 1u);
+    EXPECT_FALSE(notifier.IsBusy());
+    EXPECT_TRUE(log.Contains("Unknown character or missing operator")) << log.All();
+    EXPECT_EQ(log.Count("Param 7: a listener failed on a change"), 2u) << log.All();
+    // The next round runs as usual.
+    param.SetValue(ParamValue(0.5f), 2, NotifyMode::Always);
+    EXPECT_EQ(recording.calls.size(), 2u);
 }
