@@ -6,6 +6,9 @@ namespace Quenmar::Processor::Test
 {
 
 int gEnvelopeStage = kStageIdle;
+int gSequencerStep = 0;
+bool gSequencerSixteen = true;
+int gSequencerTick = 0;
 
 std::vector<std::shared_ptr<ModuleRecord>>& Records()
 {
@@ -24,6 +27,9 @@ void ClearRecords()
     Records().clear();
     ProcessOrder().clear();
     gEnvelopeStage = kStageIdle;
+    gSequencerStep = 0;
+    gSequencerSixteen = true;
+    gSequencerTick = 0;
 }
 
 ModuleRecord* Find(ModuleKind kind, int instance)
@@ -183,9 +189,14 @@ class RecordingSequencer final : public Recording<ISequencerModule, ModuleKind::
 {
 public:
     void Stop() override { ++mRecord->mStopCalls; }
-    int GetCurrentStep() const override { return 0; }
-    bool IsSixteenStepMode() const override { return true; }
-    int TakeTickFlag() override { return 0; }
+    int GetCurrentStep() const override { return gSequencerStep; }
+    bool IsSixteenStepMode() const override { return gSequencerSixteen; }
+    int TakeTickFlag() override
+    {
+        const int tick = gSequencerTick;
+        gSequencerTick = 0;
+        return tick;
+    }
 };
 
 class RecordingTracking final : public Recording<ITrackingModule, ModuleKind::Tracking>
@@ -196,8 +207,8 @@ public:
         mRecord->mCurve = points;
         ++mRecord->mCurveCalls;
     }
-    float GetPosition() const override { return 0.0f; }
-    int IsActive() const override { return 0; }
+    float GetPosition() const override { return 0.25f * static_cast<float>(mRecord->mInstance - 1); }
+    int IsActive() const override { return (mRecord->mInstance - 1) % 2; }
 };
 
 class RecordingDelay final : public Recording<IDelayModule, ModuleKind::Delay>

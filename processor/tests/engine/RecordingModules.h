@@ -73,6 +73,10 @@ ModuleRecord* Find(ModuleKind kind, int instance = 1);
 void ClearRecords();
 /// The stage every recording envelope reports (Idle unless a test sets another).
 extern int gEnvelopeStage;
+/// What the recording sequencer reports: its step, its mode and its tick flag (taken on read).
+extern int gSequencerStep;
+extern bool gSequencerSixteen;
+extern int gSequencerTick;
 
 /// An engine built and set to 44100 Hz, as the processor does it.
 std::unique_ptr<SynthEngine> MakeEngine();

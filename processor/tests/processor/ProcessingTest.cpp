@@ -12,6 +12,8 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -344,6 +346,81 @@ TEST(ProcessorLog, TheLibraryLogLivesUntilTheLastProcessorGoes)
     second.reset();
     EXPECT_EQ(EngineLog::UserCount(), 0);
     EXPECT_FALSE(CLog::Exists());
+}
+
+/// The library's log made to pass its lines into a list.
+class CapturedLines final : public CLog::Output
+{
+public:
+    void AddLine(const std::string& line) override { mLines.push_back(line); }
+    int Count(const std::string& text) const
+    {
+        int count = 0;
+        for (const std::string& line : mLines)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+    std::vector<std::string> mLines;
+};
+
+class ProcessorLogLines : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mProcessor = MakeConfiguredProcessor();
+        const std::string path = ::testing::TempDir() + "processor-log.conf";
+        {
+            std::ofstream conf(path);
+            conf << "LogInRelease 1\n";
+        }
+        CLog& log = CLog::GetInstance();
+        {
+            auto lock = log.Lock();
+            log.LoadConfiguration(path, "", true);
+        }
+        log.SetOutput(&mLines);
+    }
+    void TearDown() override
+    {
+        CLog::GetInstance().SetOutput(nullptr);
+        mProcessor.reset();
+    }
+
+    CapturedLines mLines;
+    std::unique_ptr<TarvexProcessor> mProcessor;
+};
+
+TEST_F(ProcessorLogLines, SampleRateZeroWarnsOncePerCall)
+{
+    const float zero = 0.0f;
+    mProcessor->SetSampleRate(&zero);
+    mProcessor->SetSampleRate(&zero);
+    const std::string text = "You're trying to set sample rate to 0, which is not supported. We automatically force "
+                             "sample rate to 44100";
+    EXPECT_EQ(mLines.Count(text), 2);
+    EXPECT_EQ(mLines.Count("dsp"), 2);
+    EXPECT_EQ(mLines.Count("warning"), 2);
+}
+
+TEST_F(ProcessorLogLines, RefusedDataSizesAndDroppedNotesAreLoggedOutsideProcessing)
+{
+    std::vector<float> curve(256, 0.0f);
+    uint32_t size = 1016;
+    EXPECT_FALSE(mProcessor->SetParameterData(COURBE1_TRACKING, curve.data(), &size));
+    Render(*mProcessor, 44);
+    for (int i = 0; i < 70; ++i)
+        mProcessor->NoteOn(40 + i % 50, 100, 0, 1);
+    // Nothing is written while processing; the next set-up call writes it.
+    EXPECT_TRUE(mLines.mLines.empty());
+    size_t stateSize = 0;
+    mProcessor->GetState(nullptr, &stateSize);
+    EXPECT_EQ(mLines.Count("Set Parameter size failed for paramId 256\n[LOG] ## inByteSize = 1016"), 1);
+    EXPECT_EQ(mLines.Count("Note ring full: notes dropped since the last report: 7"), 1);
+    for (const std::string& line : mLines.mLines)
+        EXPECT_NE(line.find("error"), std::string::npos) << line;
+    mProcessor->GetState(nullptr, &stateSize);
+    EXPECT_EQ(mLines.mLines.size(), 2u);
 }
 
 // ------------------------------------------------------------ library
