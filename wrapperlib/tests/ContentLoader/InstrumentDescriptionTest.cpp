@@ -7,6 +7,7 @@
 #include "wrapperlib/tests/ContentLoader/DescriptorDump.h"
 
 #include "processor/src/params/ParameterSet.h"
+#include "wrapperlib/tests/Params/GermanLocale.h"
 
 #include <cstdlib>
 #include <map>
@@ -178,6 +179,18 @@ TEST_F(InstrumentDescriptionTest, DescriptorsMatchTheGoldenDump)
             break;
         ASSERT_EQ(hasA ? lineA : "<end>", hasB ? lineB : "<end>") << "first difference at line " << line;
     }
+}
+
+TEST_F(InstrumentDescriptionTest, AHostsLocaleChangesNothing)
+{
+    LogCapture log;
+    LoadInstrument(log);
+    const std::string plain = Testing::DumpDescriptors(Descriptions());
+    Testing::ScopedGermanLocale german;
+    if (!german.Active())
+        GTEST_SKIP() << "no German locale on this machine";
+    LoadInstrument(log);
+    EXPECT_EQ(Testing::DumpDescriptors(Descriptions()), plain);
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 #include <locale>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Quenmar::WrapperLib::Testing
 {
 
@@ -20,6 +24,11 @@ class ScopedGermanLocale
 public:
     ScopedGermanLocale()
     {
+        // The C library keeps (and never frees) a copy of LOCPATH once it loaded
+        // a locale from there: not a leak of the code under test.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler disabler;
+#endif
         if (std::setlocale(LC_ALL, kName) == nullptr)
             BuildLocally();
         if (std::setlocale(LC_ALL, kName) == nullptr)
@@ -37,6 +46,9 @@ public:
     }
     ~ScopedGermanLocale()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler disabler;
+#endif
         std::setlocale(LC_ALL, "C");
         std::locale::global(mPreviousCpp);
     }
