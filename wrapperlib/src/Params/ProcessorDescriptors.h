@@ -25,7 +25,8 @@ class ProcessorDescriptors : public CSingleton<ProcessorDescriptors>
 {
 public:
     bool AddDescriptor(const std::string& libraryPath, const std::string& instanceName, bool isMain);
-    /// The first description with that exact instance name; the empty one (after a log) when none.
+    /// The first description with that exact instance name; the empty one
+    /// (id -1, after a log) when none.
     const ProcessorDescriptor& GetProcessor(const std::string& instanceName) const;
     /// The first description marked main; the empty one (after a log) when none.
     const ProcessorDescriptor& GetMainProcessor() const;
@@ -38,7 +39,9 @@ public:
 
 private:
     friend class CSingleton<ProcessorDescriptors>;
-    ProcessorDescriptors() = default;
+    // The empty description answers failed look-ups: its id must not be that
+    // of the first real processor.
+    ProcessorDescriptors() { mEmpty.mProcessorId = -1; }
 
     std::vector<ProcessorDescriptor> mDescriptors;
     ProcessorDescriptor mEmpty;
