@@ -38,6 +38,9 @@ ProcessDataWithBuffers::ProcessDataWithBuffers() : mStorage(std::make_unique<Sto
     mData.mOutputChanges = s.mOutputChanges;
     mData.mOutputMidi = s.mOutputMidi;
     mData.mSlotMidiOutputs = s.mSlotQueueTable;
+    mData.mInputs = mInputPointers;
+    mData.mOutputs = mOutputPointers;
+    mData.mAuxInputs = mAuxPointers;
 }
 
 ProcessDataWithBuffers::~ProcessDataWithBuffers() = default;

@@ -40,6 +40,12 @@ public:
 
     QuenmarProcessData mData;
 
+    /// Channel pointer tables the owner may fill (the record's input, output
+    /// and auxiliary tables point at them from construction).
+    float* mInputPointers[4] = {};
+    float* mOutputPointers[2] = {};
+    float* mAuxPointers[2] = {};
+
     /// Output MIDI count 0; the first min(count, 4) slot MIDI queues emptied
     /// (a count above 4 is logged).
     void ResetSlotMidiOutputs();

@@ -1,0 +1,59 @@
+#pragma once
+
+// One feedback stream of one processor slot on its way from the audio thread
+// to the displays: the slot's tear-down appends each block's samples to a
+// lock-free ring holding about 200 ms of the stream; a display takes them on
+// its own timer under the stream's spin lock.
+//
+// Threads: the writer (the thread that runs the slot) uses the ring without
+// the lock and never waits or allocates. Everyone else takes the lock
+// (exchange 1, 1 ms sleeps while it was held): SetRate while it swaps rings,
+// a display while it reads. SetRate runs only while the slot is not processed.
+
+#include <boost/lockfree/spsc_queue.hpp>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Quenmar::WrapperLib
+{
+
+class FeedbackStream
+{
+public:
+    using Ring = boost::lockfree::spsc_queue<float>;
+
+    FeedbackStream() = default;
+    ~FeedbackStream();
+    FeedbackStream(const FeedbackStream&) = delete;
+    FeedbackStream& operator=(const FeedbackStream&) = delete;
+
+    /// A new rate makes a new ring of floor(rate x 0.2) samples under the lock;
+    /// the same rate keeps the ring and its samples. Message thread.
+    void SetRate(float rate);
+    float GetRate() const { return mRate.load(); }
+    /// The ring's capacity in samples (0 without a ring).
+    size_t GetCapacity() const;
+
+    // ---- Writer (the slot's processing thread) --------------------------------
+    /// Appends as many of the samples as there is room for; returns how many.
+    size_t Write(const float* samples, size_t count);
+
+    // ---- Readers (displays; message thread) -----------------------------------
+    void Lock();
+    void Unlock();
+    /// With the lock held: samples waiting.
+    size_t Available() const;
+    /// With the lock held: takes up to count samples; returns how many.
+    size_t Read(float* out, size_t count);
+
+private:
+    std::atomic<int32_t> mLock{0};
+    std::atomic<Ring*> mRing{nullptr};
+    std::atomic<float> mRate{0.0f};
+    size_t mCapacity = 0;
+};
+
+} // namespace Quenmar::WrapperLib
