@@ -1,0 +1,32 @@
+# ---- Plug-in front end (VST3) ------------------------------------------------------
+# The front end's classes as a static library (linked by the plug-in and its
+# tests), and the plug-in itself: tarvex_vst3, laid out as the bundle
+# Tarvex3.vst3 with the engine library and the resources beside it.
+if(NOT TARGET tarvex_vst3sdk OR NOT TARGET tarvex_juce_gui OR NOT TARGET wrapperlib_vstparam)
+  return()
+endif()
+include(TarvexBundle)
+
+file(GLOB WRAPPERLIB_VST3_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/VST3/*.cpp)
+set(WRAPPERLIB_VST3_ENTRY ${CMAKE_CURRENT_SOURCE_DIR}/src/VST3/ModuleEntry.cpp)
+list(REMOVE_ITEM WRAPPERLIB_VST3_SOURCES ${WRAPPERLIB_VST3_ENTRY})
+
+add_library(wrapperlib_vst3 STATIC ${WRAPPERLIB_VST3_SOURCES})
+target_include_directories(wrapperlib_vst3 PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_vstparam wrapperlib_params tarvex_vst3sdk tarvex_juce_gui
+  jucequenmarlib_utils)
+if(TARGET wrapperlib_enginehost)
+  target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_enginehost)
+endif()
+target_compile_definitions(wrapperlib_vst3 PRIVATE
+  TARVEX_PRODUCT_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+
+add_library(tarvex_vst3 MODULE ${WRAPPERLIB_VST3_ENTRY})
+target_link_libraries(tarvex_vst3 PRIVATE wrapperlib_vst3)
+set(TARVEX_VST3_RESOURCES "")
+if(EXISTS ${PROJECT_SOURCE_DIR}/resources)
+  list(APPEND TARVEX_VST3_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
+endif()
+tarvex_add_plugin_bundle(tarvex_vst3 NAME Tarvex3
+  RESOURCES ${TARVEX_VST3_RESOURCES}
+  COMPANIONS tarvexProcessor)

@@ -1,0 +1,337 @@
+#pragma once
+
+#include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/MixContext.h"
+#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
+#include "wrapperlib/src/VST3/SingleComponentEffect.h"
+#include "wrapperlib/src/VST3/Slot.h"
+
+#include "pluginterfaces/vst/ivstevents.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseControllerMessageListener;
+class ContentLoader;
+class IEngineHost;
+class InstrumentParamDesc;
+
+/// One plug-in instance: the VST3 component, its audio processor and its edit
+/// controller in one object, and the owner of the instance's managers
+/// (parameters, engine host, message listener).
+///
+/// Threads: host calls arrive on the host's threads. Those that touch what
+/// the message thread also touches take the message manager's lock at the
+/// boundary (ScopedMessageThreadAccess); process runs on the audio thread and
+/// takes no lock. Parameter work happens on the library's message thread (or
+/// a thread holding its lock); SetParamValue from any other thread is posted.
+class BaseController : public BaseControllerInitFirst,
+                       public SingleComponentEffect,
+                       public IBaseController,
+                       public IParamManager,
+                       public IParamListener,
+                       public IParametersModifier
+{
+public:
+    /// Change sources with a fixed meaning; 13 and up are handed out by RegisterController.
+    enum ChangeSource : int
+    {
+        kSourceHost = 0,
+        kSourceSilent = 1,
+        kSourceProgram = 2,
+        kSourceEngine = 3,
+        kSourcePresetLock = 4,
+        kSourceMidiLearn = 5,
+        kSourceTakeoverPreview = 6,
+        kSourceMapping = 8,
+        kSourceNoMapping = 9,
+        kSourceOneShot = 10,
+        kSourceMappingAssign = 11,
+        kSourceRpn = 12,
+        kFirstRegisteredSource = 13,
+    };
+
+    /// Host families (mHostKind).
+    enum HostKind : int
+    {
+        kHostOther = 0,
+        kHostLive = 1,
+        kHostLogic = 2,
+        kHostFL = 3,
+        kHostCubase = 4,
+        kHostSonar = 5,
+        kHostStudioOne = 6,
+        kHostProTools = 7,
+        kHostReaper = 10,
+        kHostDigitalPerformer = 11,
+    };
+
+    static constexpr uint32_t kMaxMixerBlock = 4096;
+    /// The listener's timer that drains the engines' outputs every 20 ms.
+    static constexpr int kDrainTimer = 5;
+
+    BaseController();
+    ~BaseController() override;
+
+    /// The factory's create function: a new instance as its FUnknown, or null
+    /// (logged) when construction throws.
+    static Steinberg::FUnknown* CreateInstance(void* context);
+    /// The module name the description files are found by: the library's file
+    /// name without a leading "lib".
+    static std::string ModuleNameFromPath(const std::string& path);
+
+    // ---- IPluginBase --------------------------------------------------------------------
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // ---- IAudioProcessor / IComponent ---------------------------------------------------
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override { return 0; }
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+
+    // ---- IEditController ------------------------------------------------------------------
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
+                                                     Steinberg::Vst::ParamValue value) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
+
+    // ---- IBaseController ----------------------------------------------------------------------
+    void SetResourceFiles(const std::string& moduleName) override;
+    const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
+    SlotData GetSlotParamContext(uint32_t slot) override;
+    void ResetMidiControllerParam() override;
+    bool WasInitialStateApplied() const override { return mInitialStateApplied; }
+    bool ExportParamNames(const std::string& path, uint32_t slot) override;
+    bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override;
+    bool TakeAudioRunning() override { return mAudioRunning.exchange(false); }
+    bool HasParam(const std::string& name, uint32_t instrumentId) const override;
+    bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool GetParamFlag1Unless15(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override;
+
+    // ---- IParamManager ----------------------------------------------------------------------
+    int RegisterController(ParamId id, IParamListener* listener) override;
+    void UnregisterController(ParamId id, IParamListener* listener) override;
+    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override;
+    void BeginEdit(int origin, ParamId id) override;
+    void EndEdit(int origin, ParamId id) override;
+    const ParamDescriptor& GetDescriptor(ParamId id) const override;
+    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override;
+    ParamBytes GetParamData(ParamId id) const override;
+    float GetParamFloatValue(ParamId id) const override;
+    const ParamInterface& GetParamInterface(ParamId id) const override;
+    /// Any thread: off the message thread the change is posted (kind 0) and true returned.
+    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override;
+    void SetParamDefaultValue(ParamId id, float normalized) override;
+    void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping) override;
+    void SetParamUnit(ParamId id, const std::string& unit) override;
+    void SetParamTitle(ParamId id, const std::string& title) override;
+    FrontEndState GetFrontEndState() const override;
+    uint32_t SlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot); }
+
+    // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
+    std::optional<ParamId> GetReservedParamId(size_t index, uint32_t slot) const;
+    std::optional<ParamId> GetReservedInternalParamId(size_t index, uint32_t slot) const;
+    std::optional<ParamId> GetReservedVstParamId(size_t index, uint32_t slot) const;
+    bool HasReservedVstParam(size_t index, uint32_t slot) const { return GetReservedVstParamId(index, slot).has_value(); }
+    bool HasReservedInternalParam(size_t index, uint32_t slot) const
+    {
+        return GetReservedInternalParamId(index, slot).has_value();
+    }
+    /// Null when the reserved entry is not engaged.
+    const ParamInterface* GetReservedParamInterface(size_t index, uint32_t slot) const;
+    /// Throws std::out_of_range when the entry is not engaged.
+    const ParamInterface& GetReservedVstParamInterface(size_t index, uint32_t slot) const;
+    const ParamInterface& GetReservedInternalParamInterface(size_t index, uint32_t slot) const;
+    bool IsLoading() const;
+
+    // ---- IParamListener: the controller's own reactions to reserved parameters ----------------
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
+
+    // ---- IParametersModifier -------------------------------------------------------------
+    std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const override;
+    float GetParamFloatValueAndFlag(ParamId id, bool& changed) const override;
+    void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const override;
+    int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const override;
+    bool IsSlotGuiVisible(uint32_t slot) const override;
+    bool HasSlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot) != 0; }
+    uint32_t GetSlotInstrument(uint32_t slot) const override;
+
+    // ---- Lifecycle helpers --------------------------------------------------------------
+    bool IsVst2WrapperHost() const { return mHostName == "VST2 Wrapper"; }
+    bool IsAuWrapperHost() const { return mHostName == "VST3-AU Wrapper"; }
+    bool IsStandaloneHost() const { return mHostName == "Standalone Quenmar"; }
+    virtual bool IsAAXShimHost() const { return mHostName == "Quenmar AAX Wrapper"; }
+    bool IsPlainVst3Host() const;
+    bool ApplySlotPreferences(uint32_t slot);
+    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
+    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
+
+    // ---- Parameter lookup and creation ------------------------------------------------------
+    /// The parameter object of id in the context, or null (with the diagnostic log).
+    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const;
+    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
+    /// Null for kInvalidParamId; else FindParam in the selected bank.
+    BaseParameter* FindParamInterface(ParamId id) const;
+    /// Creates the slot's parameters from its instrument's descriptors; true.
+    bool CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId);
+    /// Reads the slot's parameter-actions file (the stem followed by
+    /// "_actions.xml"; slot 0 uses the product's file). Throws CException on a
+    /// malformed file, after logging "[XML] Error on parse file ".
+    void LoadActions(const SlotData& slotData, const std::string& stem);
+    /// Dispatches every child of an action root element by its name; included
+    /// files ("xmlfile_actions") are resolved against the folder.
+    virtual void ReadActionNodes(const SlotData& slotData, const xml_tools::Node* element, const std::string& folder);
+    /// Creates and keeps the action a node declares; false for a name no action has.
+    virtual bool CreateAction(const SlotData& slotData, const std::string& name, const xml_tools::Node* node);
+
+    // ---- Message thread -------------------------------------------------------------------
+    virtual void PostToMessageThread(int kind, int argument, float value);
+    virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
+    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
+    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
+    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
+    /// Called by the message listener on the message thread.
+    void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
+    void HandleTimer(int timerId);
+    /// Hands a value to the engine of the id's slot.
+    virtual void SendParamToProcessor(ParamId id, const ParamValue& value);
+
+    // ---- Engine ------------------------------------------------------------------------------
+    virtual bool InitProcessing();
+    bool SetUpEngineSlots(int32_t requestSlot);
+    void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
+    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot);
+    /// Message thread, every 20 ms: engine-reported values to the parameters.
+    void DrainEngineOutputs();
+    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
+    /// Takes (lock) or releases a slot's process lock; slot 0 covers every slot.
+    void LockSlotProcessing(bool lock, uint32_t slot);
+    EngineSwapControl& GetEngineSwaps() { return mEngineSwaps; }
+    MixContext& GetMixContext() { return mMixContext; }
+    IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
+
+    // ---- Read-only views for tests and tools -------------------------------------------------
+    const std::string& GetParamXML() const { return mParamXML; }
+    const std::string& GetActionsXML() const { return mActionsXML; }
+    const std::string& GetGUIXML() const { return mGUIXML; }
+    const std::string& GetControllersPrefMidiXML() const { return mControllersPrefMidiXML; }
+    const std::string& GetHostName() const { return mHostName; }
+    int GetHostKind() const { return mHostKind; }
+    Slot& GetSlot(uint32_t slot, uint32_t bank = 0) { return bank == 1 ? mAltSlots[slot] : mSlots[slot]; }
+    const std::set<ParamId>& GetListenedReservedParams() const { return mListenedReservedParams; }
+    BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
+    bool IsSampleRateSupported() const { return mSampleRateSupported; }
+
+    // Registry of instances that initialised the JUCE user interface.
+    static void InitJuceGui(BaseController* controller);
+    static void ShutdownJuceGui(BaseController* controller);
+    static size_t GetJuceGuiUserCount();
+
+protected:
+    /// An instance whose description files are found from the given module
+    /// name instead of this library's file name (tools and tests).
+    explicit BaseController(const std::string& moduleName);
+    /// The engine host InitProcessing builds (tests give a double).
+    virtual std::unique_ptr<IEngineHost> CreateEngineHost();
+    /// Starts or stops one of the listener's timers.
+    void SwitchTimer(int timerId, bool start, int periodMs);
+
+private:
+    SlotData MakeSlotData(uint32_t slot, uint32_t bank);
+    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
+    uint32_t SelectedBank() const;
+    bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter, uint32_t slot);
+    Steinberg::tresult InitializeBody(Steinberg::FUnknown* context);
+    void ListenToReservedParams();
+    void ProcessEngines(Steinberg::Vst::ProcessData& data);
+    void ProcessEnginePart(Steinberg::Vst::ProcessData& data);
+    void ForwardParameterChangesOnly(Steinberg::Vst::ProcessData& data);
+    void ReportNoteActivity(Steinberg::Vst::ProcessData& data);
+    void SoftClipOutputs(Steinberg::Vst::ProcessData& data);
+    void SilenceOutputs(Steinberg::Vst::ProcessData& data);
+    void LogParamNotFound(ParamId id, const SlotData& slotData) const;
+    bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
+                           const std::function<bool(const ParamDescriptor&)>& test) const;
+    std::string WorkingFolder() const;
+
+    // Parameters
+    std::unique_ptr<ParameterNotifier> mParamNotifiers;
+    JuceQuenmarLib::Performance::PerformanceManagerImpl mPerformanceManager;
+    std::set<ParamId> mListenedReservedParams;
+
+    // Description files
+    std::string mParamXML;
+    std::string mActionsXML;
+    std::string mControllersPrefMidiXML;
+    std::string mGUIXML;
+    std::string mAccessibilityStatePath;
+
+    bool mSettingState = false;
+    int32_t mEditedParamId = -1;
+    int32_t mParamIdAutomation = -1;
+    int32_t mBeginEditHostId = -1;
+    int mRegistrationCounter = kFirstRegisteredSource;
+
+    EngineSwapControl::SlotBank mSlots;
+    EngineSwapControl::SlotBank mAltSlots;
+    MixContext mMixContext;
+    Steinberg::Vst::ParameterContainer mAltVstParameters;
+
+    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    std::unique_ptr<ContentLoader> mContentLoader;
+
+    int mMidiChannelIndex = 0;
+    std::array<std::atomic<bool>, 3> mSlotGuiVisible{};
+    Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
+    std::string mHostName;
+    int mHostKind = kHostOther;
+    int32_t mPanicParamId = -1;
+    std::string mResourcesVersion;
+    uint32_t mMainInstrumentId = 5;
+
+    // Engine
+    std::unique_ptr<IEngineHost> mEngineHost;
+    bool mInitialStateApplied = false;
+    bool mPresetLoading = false;
+    std::atomic<bool> mAudioRunning{false};
+    bool mInProcess = false;
+    std::atomic<bool> mAnySlotSounding{false};
+    std::atomic<bool> mMultiCore{false};
+    bool mSampleRateSupported = true;
+    float mMinSampleRate = 44100.0f;
+    float mMaxSampleRate = 384000.0f;
+    std::array<std::vector<float>, 2> mInputScratch;
+    std::array<float*, 2> mInPlaceInputs{};
+    EngineSwapControl mEngineSwaps;
+    uint32_t mEngineSlotCount = 0;
+    ProcessBlockSlicer mSlicer;
+    /// Raised by the audio thread on a note event; taken by the drain timer.
+    std::atomic<bool> mNoteActivity{false};
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,428 @@
+// Lifecycle of a plug-in instance: initialize, terminate, the slot preference files.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/error/Assert.h"
+#include "basictools/loader/MultiThreadLoader.h"
+#include "basictools/log/CLog.h"
+#include "basictools/log/LogHelpers.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/stlutils/PathUtils.h"
+#include "basictools/timing/CTiming.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/HostRecognition.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ProductInfo.h"
+
+#include "pluginterfaces/vst/ivsthostapplication.h"
+
+#include <utf8.h>
+
+#include <filesystem>
+
+namespace Quenmar::WrapperLib
+{
+
+using namespace Steinberg;
+
+namespace
+{
+CLog& Log()
+{
+    return CLog::GetInstance();
+}
+
+/// The NKS host interface a plain VST3 host may offer.
+const TUID kNksHostIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
+
+/// Reads a description file once per process through the parse-once loader:
+/// the instance that asks first reads it, the others get its status.
+class DescriptionFileLoader : public MultiThreadLoader
+{
+public:
+    explicit DescriptionFileLoader(ContentLoader& loader) : mLoader(loader) {}
+
+protected:
+    int32_t ReadContent(void* argument) override
+    {
+        mLoader.SetPath(mFilePath);
+        return mLoader.ReadContent(*static_cast<const std::string*>(argument));
+    }
+
+private:
+    ContentLoader& mLoader;
+};
+
+std::string ToUtf8(const Vst::String128 text)
+{
+    std::u16string wide;
+    for (size_t i = 0; i < 128 && text[i] != 0; ++i)
+        wide.push_back(static_cast<char16_t>(text[i]));
+    std::string result;
+    try
+    {
+        utf8::utf16to8(wide.begin(), wide.end(), std::back_inserter(result));
+    }
+    catch (const utf8::exception&)
+    {
+        result.clear();
+    }
+    return result;
+}
+
+std::string VersionText(const InstrumentParamDesc& description)
+{
+    const auto& version = description.GetVersion();
+    return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]);
+}
+} // namespace
+
+// ---- initialize -------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::initialize(FUnknown* context)
+{
+    ScopedMessageThreadAccess access;
+    if (mInitialized && IsPlainVst3Host())
+        return kResultOk;
+    try
+    {
+        return InitializeBody(context);
+    }
+    catch (const std::exception& e)
+    {
+        // Logged as a failed assertion; nothing may reach the host.
+        AssertFailedNoThrow(e.what(), __LINE__, __FILE__);
+    }
+    catch (...)
+    {
+        AssertFailedNoThrow("false", __LINE__, __FILE__);
+    }
+    return kResultFalse;
+}
+
+tresult BaseController::InitializeBody(FUnknown* context)
+{
+    Log().Log("init", LogLevel::Debug, "In : ", QUENMAR_HERE, this);
+    Log().Log("description", LogLevel::Notice, "VST3 64 bits");
+
+    InitJuceGui(this);
+
+    if (mMessageListener != nullptr)
+        mMessageListener->DetachOwner();
+    mMessageListener = std::make_unique<BaseControllerMessageListener>(this);
+    mMessageListener->postMessage(new juce::Message());
+
+    if (mParamNotifiers == nullptr || mParamNotifiers->IsCleared())
+        mParamNotifiers = std::make_unique<ParameterNotifier>();
+
+    mMainInstrumentId = ProductInfo::kInstrumentId;
+
+    if (getHostContext() != nullptr)
+        return kResultFalse;
+    if (SingleComponentEffect::initialize(context) != kResultOk)
+        return kResultFalse;
+
+    if (IsPlainVst3Host() && context != nullptr)
+    {
+        FUnknown* nks = nullptr;
+        if (context->queryInterface(kNksHostIid, reinterpret_cast<void**>(&nks)) != kResultOk)
+            nks = nullptr;
+        mNksHostInterface = owned(nks);
+    }
+
+    // The working folder of this user (preference files, temporary files).
+    const std::string working = WorkingFolder() + "/tmp";
+    std::error_code error;
+    if (!working.empty() && !std::filesystem::is_directory(working, error))
+        std::filesystem::create_directories(working);
+
+    mSlots[0].mPreferences.Load();
+
+    if (mSlots[0].mInstrumentId == 0)
+        mSlots[0].mInstrumentId = mMainInstrumentId;
+    mAltSlots[0].mInstrumentId = mSlots[0].mInstrumentId;
+
+    mContentLoader = std::make_unique<ContentLoader>(mSlots[0].mInstrumentId, true, std::vector<std::string>());
+
+    mHostName.clear();
+    if (context != nullptr)
+    {
+        Vst::IHostApplication* application = nullptr;
+        if (context->queryInterface(Vst::IHostApplication::iid, reinterpret_cast<void**>(&application)) ==
+                kResultOk &&
+            application != nullptr)
+        {
+            Vst::String128 name = {};
+            if (application->getName(name) == kResultOk)
+                mHostName = ToUtf8(name);
+            application->release();
+        }
+    }
+
+    {
+        CTiming timing("Read Parameter XML " + GetFileNameFromPath(mParamXML), LogLevel::Notice, "timing");
+        DescriptionFileLoader loader(*mContentLoader);
+        const int32_t status = loader.Load(mParamXML, &mHostName);
+        if (const InstrumentParamDesc* description = GetInstrumentParamDesc(mContentLoader->GetInstrumentId()))
+            mResourcesVersion = VersionText(*description);
+        if (status == MultiThreadLoader::kStatusFailed || mParamXML.empty())
+            return kResultFalse;
+    }
+
+    InitDefaultPreset("");
+
+    const uint32_t instrument = mSlots[0].mInstrumentId;
+    if (!CreateParameters(MakeSlotData(0, 0), mReservedIdSet0, instrument))
+        return kResultFalse;
+
+    LoadActions(MakeSlotData(0, 0), "");
+
+    if (!InitProcessing())
+        return kResultFalse;
+
+    mPresetLoading = true;
+    LockSlotProcessing(true, 0);
+    SetUpEngineSlots(-1);
+    mPresetLoading = false;
+    LockSlotProcessing(false, 0);
+
+    LockSlotProcessing(true, 0);
+    ApplySlotPreferences(0);
+    LockSlotProcessing(false, 0);
+
+    ListenToReservedParams();
+
+    if (const auto panic = GetParamIdFromName(instrument, "Panic"))
+        mPanicParamId = static_cast<int32_t>(*panic);
+
+    mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
+
+    mInitialized = true;
+    mTerminating = false;
+
+    if (mEngineHost != nullptr)
+    {
+        const std::string host = GetFileNameFromPath(GetHostFullPath());
+        if (DetectHostKind(host) == kHostDigitalPerformer)
+            mEngineHost->SetEngineMidiOutputToHost(false);
+        if (DetectHostKind(host) == kHostLive && IsPlainVst3Host())
+            mEngineHost->SetLiveHost(true);
+    }
+
+    Log().Log("init", LogLevel::Debug, "Out : ", QUENMAR_HERE, this);
+    return kResultOk;
+}
+
+void BaseController::ListenToReservedParams()
+{
+    const SlotData slot0 = MakeSlotData(0, 0);
+    auto listen = [this, &slot0](std::optional<ParamId> first, size_t run)
+    {
+        if (!first)
+            return;
+        for (size_t i = 0; i < run; ++i)
+        {
+            const ParamId id = *first + static_cast<ParamId>(i);
+            if (mListenedReservedParams.count(id) != 0)
+                continue;
+            const bool internal = IsInternalParamId(id);
+            const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
+            const bool exists = internal ? position < slot0.mSlot->mInternalParameters.size()
+                                         : position < static_cast<uint32_t>(parameters.getParameterCount());
+            if (!exists)
+                continue;
+            mListenedReservedParams.insert(id);
+            mParamNotifiers->AddListener(this, id, false);
+        }
+    };
+    for (size_t i = 0; i < ReservedParams::kReservedCount; ++i)
+        listen(GetReservedParamId(i, 0), ReservedParams::GetReservedRunLength(i));
+    for (size_t i = 0; i < ReservedParams::kReservedVstCount; ++i)
+        listen(GetReservedVstParamId(i, 0), ReservedParams::GetReservedVstRunLength(i));
+    for (size_t i = 0; i < ReservedParams::kReservedInternalCount; ++i)
+        listen(GetReservedInternalParamId(i, 0), ReservedParams::GetReservedInternalRunLength(i));
+}
+
+// ---- terminate --------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::terminate()
+{
+    ScopedMessageThreadAccess access;
+    Log().Log("exit", LogLevel::Debug, "In : ", QUENMAR_HERE, this);
+    tresult result = kResultFalse;
+    struct Guard
+    {
+        BaseController& controller;
+        tresult& result;
+        ~Guard()
+        {
+            if (result == kResultFalse)
+            {
+                controller.parameters.removeAll();
+                controller.removeAllBusses();
+                controller.EditControllerEx1::terminate();
+            }
+            ShutdownJuceGui(&controller);
+        }
+    } guard{*this, result};
+
+    try
+    {
+        mTerminating = true;
+
+        if (mEngineHost != nullptr)
+        {
+            UnbindEngineStreams(mSlots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mEngineSlotCount && slot < kSlotCount; ++slot)
+                if (mSlots[slot].mInstrumentId != 0)
+                    UnbindEngineStreams(mSlots[slot].mInstrumentId, slot);
+            mEngineHost->SetActive(false);
+            mEngineHost.reset();
+        }
+        mEngineSlotCount = 0;
+
+        if (mParamNotifiers != nullptr)
+            mParamNotifiers->Clear();
+        mListenedReservedParams.clear();
+
+        for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+            SaveSlotPreferences(slot);
+
+        for (Slot& slot : mSlots)
+        {
+            slot.mInternalParameters.clear();
+            slot.mSlotVstParameters.clear();
+            slot.mInstrumentId = 0;
+            slot.mInstrumentUI.clear();
+        }
+
+        Log().Log("exit", LogLevel::Debug, "Out : ", QUENMAR_HERE, this);
+        mNksHostInterface = nullptr;
+
+        parameters.removeAll();
+        removeAllBusses();
+        result = EditControllerEx1::terminate();
+        mInitialized = false;
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("internal", LogLevel::Error, "could not terminate with exception : ", e.what());
+        result = kResultFalse;
+    }
+    catch (...)
+    {
+        Log().Log("internal", LogLevel::Error, "could not terminate");
+        result = kResultFalse;
+    }
+    return result;
+}
+
+// ---- Slot preferences ---------------------------------------------------------------------------
+
+bool BaseController::ApplySlotPreferences(uint32_t slot)
+{
+    if (slot >= kSlotCount)
+        return false;
+    Slot& target = mSlots[slot];
+    if (slot != 0 && target.mInstrumentId == 0)
+        return true;
+    const uint32_t instrument = target.mInstrumentId;
+    const SlotData slotData = MakeSlotData(slot, 0);
+
+    for (const auto& [name, value] : target.mPreferences.GetParamValues())
+    {
+        const auto index = GetParamIdFromName(instrument, name);
+        if (!index)
+            continue;
+        const ParamId id = MakeParamId(slot, *index);
+        const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptor(id, instrument);
+        if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || !descriptor.mDefaultValue.IsFloat())
+            continue;
+        BaseParameter* parameter = FindParam(id, slotData);
+        if (parameter == nullptr)
+            continue;
+        parameter->SetValue(ParamValue(value), kSourceSilent, NotifyMode::Never);
+        if (slot == 0 && !mInitialized && descriptor.mProcessorParamId >= 0)
+            SendParamToProcessor(id, parameter->GetValue());
+        if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
+        {
+            const size_t count = parameter->GetNbValueStrings();
+            if (count > 0)
+            {
+                const int index = static_cast<int>(static_cast<float>(count) * value);
+                mMidiChannelIndex = std::clamp(index, 0, static_cast<int>(count) - 1);
+            }
+        }
+    }
+    for (const auto& [name, bytes] : target.mPreferences.GetParamData())
+    {
+        const auto index = GetParamIdFromName(instrument, name);
+        if (!index)
+            continue;
+        const ParamId id = MakeParamId(slot, *index);
+        const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptor(id, instrument);
+        if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || descriptor.mDefaultValue.IsFloat())
+            continue;
+        const bool fits = descriptor.HasFlag(ParamFlags::kVariableSize) ||
+                          descriptor.mDefaultValue.GetLength() >= bytes.size();
+        BaseParameter* parameter = fits ? FindParam(id, slotData) : nullptr;
+        if (parameter == nullptr)
+            continue;
+        parameter->SetValue(ParamValue(bytes.data(), bytes.size()), kSourceSilent, NotifyMode::Never);
+        if (slot == 0 && !mInitialized)
+            SendParamToProcessor(id, parameter->GetValue());
+    }
+    return true;
+}
+
+bool BaseController::SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id)
+{
+    if (slot >= kSlotCount)
+        return false;
+    Slot& target = mSlots[slot];
+    if (slot != 0 && target.mInstrumentId == 0)
+        return true;
+    const uint32_t instrument = target.mInstrumentId;
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
+    if (description == nullptr)
+        return true;
+    const SlotData slotData = MakeSlotData(slot, 0);
+
+    auto store = [&](ParamId paramId, const ParamDescriptor& descriptor, bool onlyWhenNotDefault)
+    {
+        BaseParameter* parameter = FindParam(paramId, slotData);
+        if (parameter == nullptr)
+            return;
+        const ParamValue& value = parameter->GetValue();
+        if (value.IsFloat())
+        {
+            if (onlyWhenNotDefault && descriptor.mDefaultValue.IsFloat() && value == descriptor.mDefaultValue)
+                return;
+            target.mPreferences.SetParamValue(descriptor.mName, value.GetFloat());
+        }
+        else
+        {
+            const uint8_t* bytes = nullptr;
+            size_t length = 0;
+            value.GetData(bytes, length);
+            target.mPreferences.SetParamData(descriptor.mName, bytes, length);
+        }
+    };
+
+    if (id)
+    {
+        store(*id, mParamDescProxy.GetDescriptor(*id, instrument), false);
+    }
+    else
+    {
+        for (const auto& [index, descriptor] : description->GetPrefFileParams())
+            store(MakeParamId(slot, index), *descriptor, descriptor->HasFlag(ParamFlags::kOptimizeSave));
+    }
+    if (target.mPreferences.GetFilePath().empty())
+        return false;
+    return target.mPreferences.Save();
+}
+
+} // namespace Quenmar::WrapperLib

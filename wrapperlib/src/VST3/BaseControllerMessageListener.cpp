@@ -1,0 +1,56 @@
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+void LogEscaped(const char* where, const char* what)
+{
+    CLog::GetInstance().Log("internal", LogLevel::Error, "Exception in the message thread's ", where, ": ", what);
+}
+} // namespace
+
+void BaseControllerMessageListener::handleMessage(const juce::Message& message)
+{
+    if (mOwner == nullptr)
+        return;
+    const auto* posted = dynamic_cast<const PostMessageToMessageQueue*>(&message);
+    if (posted == nullptr)
+        return;
+    try
+    {
+        mOwner->HandleMessage(posted->mKind, posted->mFirst, posted->mSecond, posted->mValue);
+    }
+    catch (const std::exception& e)
+    {
+        LogEscaped("message", e.what());
+    }
+    catch (...)
+    {
+        LogEscaped("message", "unknown exception");
+    }
+}
+
+void BaseControllerMessageListener::timerCallback(int timerId)
+{
+    if (mOwner == nullptr)
+        return;
+    try
+    {
+        mOwner->HandleTimer(timerId);
+    }
+    catch (const std::exception& e)
+    {
+        LogEscaped("timer", e.what());
+    }
+    catch (...)
+    {
+        LogEscaped("timer", "unknown exception");
+    }
+}
+
+} // namespace Quenmar::WrapperLib

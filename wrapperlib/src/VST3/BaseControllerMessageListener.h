@@ -1,0 +1,70 @@
+#pragma once
+
+#include "wrapperlib/src/Params/ParamValue.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+
+/// The instance's hop to the library's message thread: messages posted from
+/// other threads and the instance's timers arrive here and are handed to the
+/// controller. An exception thrown by the controller's work stops here, is
+/// logged, and never reaches the message loop or the host. Message thread.
+class BaseControllerMessageListener : public juce::MessageListener, public juce::MultiTimer
+{
+public:
+    /// Message kinds.
+    enum Kind : int32_t
+    {
+        kSetParamValue = 0,
+        kSetParamValueIfChanged = 1,
+        kApplyRestoredState = 2,
+        kRenotifySlots = 3,
+        kUnsupportedSampleRate = 4,
+        eLoadMonoStereoDefaultPreset = 5,
+    };
+
+    /// Timer ids.
+    enum Timer : int
+    {
+        kEngineSwapTimer = 0,
+        kValidateLongPressTimer = 1,
+        kEditorFocusTimer = 2,
+        kPartButtonTimer = 3,
+        kUrlStreamTimer = 4,
+    };
+
+    /// A kind, two integers and a value (a float or a data block).
+    class PostMessageToMessageQueue : public juce::Message
+    {
+    public:
+        PostMessageToMessageQueue(int32_t kind, int32_t first, int32_t second, ParamValue value)
+            : mKind(kind), mFirst(first), mSecond(second), mValue(std::move(value))
+        {
+        }
+
+        int32_t mKind;
+        int32_t mFirst;
+        int32_t mSecond;
+        ParamValue mValue;
+    };
+
+    explicit BaseControllerMessageListener(BaseController* owner) : mOwner(owner) {}
+    ~BaseControllerMessageListener() override = default;
+
+    /// Forgets the owner: later messages and timer calls do nothing.
+    void DetachOwner() { mOwner = nullptr; }
+
+    void handleMessage(const juce::Message& message) override;
+    void timerCallback(int timerId) override;
+
+private:
+    BaseController* mOwner;
+};
+
+} // namespace Quenmar::WrapperLib

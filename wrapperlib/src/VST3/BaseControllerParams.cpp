@@ -1,0 +1,552 @@
+// The parameter manager: ids to parameter objects, reserved look-ups, value
+// changes and their road to the host and the engine.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/log/LogHelpers.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include <stdexcept>
+
+namespace Quenmar::WrapperLib
+{
+
+using namespace Steinberg;
+
+namespace
+{
+CLog& Log()
+{
+    return CLog::GetInstance();
+}
+
+std::string IdText(ParamId id)
+{
+    return std::to_string(static_cast<uint32_t>(id));
+}
+} // namespace
+
+// ---- Look-ups ---------------------------------------------------------------------------------
+
+VstParam* BaseController::FindVstParam(ParamId id, const SlotData& slotData) const
+{
+    if (slotData.mSlot == nullptr || IsInternalParamId(id))
+        return nullptr;
+    const uint32_t base = slotData.mSlotId * kParamIdsPerSlot;
+    if (id < base)
+        return nullptr;
+    const uint32_t index = id - base;
+    if (slotData.mSlotId != 0)
+    {
+        const auto& list = slotData.mSlot->mSlotVstParameters;
+        return index < list.size() ? list[index].get() : nullptr;
+    }
+    if (slotData.mVstParameters == nullptr ||
+        index >= static_cast<uint32_t>(slotData.mVstParameters->getParameterCount()))
+        return nullptr;
+    return static_cast<VstParam*>(slotData.mVstParameters->getParameterByIndex(static_cast<int32>(index)));
+}
+
+BaseParameter* BaseController::FindParam(ParamId id, const SlotData& slotData) const
+{
+    BaseParameter* found = nullptr;
+    if (slotData.mSlot != nullptr && IsInternalParamId(id))
+    {
+        const uint32_t index = (id & ~kInternalParamBit) - slotData.mSlotId * kParamIdsPerSlot;
+        const auto& list = slotData.mSlot->mInternalParameters;
+        if (index < list.size())
+            found = list[index].get();
+    }
+    else
+    {
+        found = FindVstParam(id, slotData);
+    }
+    if (found == nullptr)
+        LogParamNotFound(id, slotData);
+    return found;
+}
+
+void BaseController::LogParamNotFound(ParamId id, const SlotData& slotData) const
+{
+    if (!Log().IsEnabled("internal", LogLevel::Error))
+        return;
+    const uint32_t inParamId = id;
+    const uint32_t index = id & ~kInternalParamBit;
+    const size_t internalCount = slotData.mSlot != nullptr ? slotData.mSlot->mInternalParameters.size() : 0;
+    const int32 vstCount = slotData.mVstParameters != nullptr ? slotData.mVstParameters->getParameterCount() : 0;
+    const std::string instrumentUI = slotData.mSlot != nullptr ? slotData.mSlot->mInstrumentUI : std::string();
+    Log().Log("internal", LogLevel::Error, "Param not found (wrong id) ", MakeNamedValue("inParamId", inParamId),
+              MakeNamedValue("InternalParamIds::GetParamIndex(inParamId)", index),
+              MakeNamedValue("inSlotData.mSlot->mInternalParameters.size()", internalCount),
+              MakeNamedValue("inSlotData.mVstParameters->getParameterCount()", vstCount),
+              MakeNamedValue("inSlotData.mSlot->mInstrumentUI", instrumentUI),
+              MakeNamedValue("inSlotData.mSlotId", slotData.mSlotId));
+}
+
+BaseParameter* BaseController::FindParamInterface(ParamId id) const
+{
+    if (id == kInvalidParamId)
+        return nullptr;
+    return FindParam(id, MakeSlotData(SlotOfParamId(id), SelectedBank()));
+}
+
+const ParamInterface& BaseController::GetParamInterface(ParamId id) const
+{
+    BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr)
+    {
+        Log().Log("internal", LogLevel::Error, "paraminterface is null ", MakeNamedValue("inParamId", IdText(id)),
+                  MakeNamedValue("InternalParamIds::IsInternalParam(inParamId)", IsInternalParamId(id) ? 1 : 0));
+        throw std::out_of_range("ParamInterface " + IdText(id) + " not found");
+    }
+    return *parameter;
+}
+
+const ParamInterface& BaseController::AddParamListener(ParamId id, IParamListener* listener, bool pending)
+{
+    const ParamInterface& parameter = GetParamInterface(id);
+    mParamNotifiers->AddListener(listener, id, pending || SelectedBank() == 1);
+    return parameter;
+}
+
+const ParamDescriptor& BaseController::GetDescriptor(ParamId id) const
+{
+    const uint32_t slot = SlotOfParamId(id);
+    const uint32_t instrument = slot < kSlotCount ? GetSlotInstrument(slot) : 0;
+    return mParamDescProxy.GetDescriptor(id, instrument);
+}
+
+std::optional<ParamId> BaseController::GetMandatoryParamId(uint32_t index, uint32_t slot) const
+{
+    return GetReservedInternalParamId(index, slot);
+}
+
+std::optional<ParamId> BaseController::GetReservedParamId(size_t index, uint32_t slot) const
+{
+    return GetSharedReservedId(index, slot);
+}
+
+std::optional<ParamId> BaseController::GetReservedInternalParamId(size_t index, uint32_t slot) const
+{
+    return GetSharedReservedInternalId(index, slot);
+}
+
+std::optional<ParamId> BaseController::GetReservedVstParamId(size_t index, uint32_t slot) const
+{
+    return GetSharedReservedVstId(index, slot);
+}
+
+const ParamInterface* BaseController::GetReservedParamInterface(size_t index, uint32_t slot) const
+{
+    const auto id = GetReservedParamId(index, slot);
+    return id ? &GetParamInterface(*id) : nullptr;
+}
+
+const ParamInterface& BaseController::GetReservedVstParamInterface(size_t index, uint32_t slot) const
+{
+    const auto id = GetReservedVstParamId(index, slot);
+    if (!id)
+    {
+        const char* name = index < ReservedParams::kReservedVstCount ? ReservedParams::kReservedVstNames[index] : "?";
+        throw std::out_of_range(std::string("ParamInterface for reserved vst ") + name + " not found");
+    }
+    return GetParamInterface(*id);
+}
+
+const ParamInterface& BaseController::GetReservedInternalParamInterface(size_t index, uint32_t slot) const
+{
+    const auto id = GetReservedInternalParamId(index, slot);
+    if (!id)
+    {
+        const char* name =
+            index < ReservedParams::kReservedInternalCount ? ReservedParams::kReservedInternalNames[index] : "?";
+        throw std::out_of_range(std::string("ParamInterface for reserved internal ") + name + " not found");
+    }
+    return GetParamInterface(*id);
+}
+
+bool BaseController::IsLoading() const
+{
+    for (const Slot& slot : mSlots)
+        if (slot.mLoading != 0)
+            return true;
+    return mPresetLoading || mSettingState;
+}
+
+FrontEndState BaseController::GetFrontEndState() const
+{
+    FrontEndState state;
+    state.applyingPreset = mPresetLoading;
+    state.restoringState = mSettingState;
+    state.initialised = mInitialized;
+    for (const Slot& slot : mSlots)
+        state.buildingUserInterface = state.buildingUserInterface || slot.mLoading != 0;
+    return state;
+}
+
+// ---- Values ---------------------------------------------------------------------------------------
+
+float BaseController::GetParamFloatValue(ParamId id) const
+{
+    if (id == kInvalidParamId)
+        return -1.0f;
+    const BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr || !parameter->GetValue().IsFloat())
+        return -1.0f;
+    return parameter->GetValue().GetFloat();
+}
+
+std::optional<float> BaseController::GetParamFloatValueIn(ParamId id, const SlotData& slotData) const
+{
+    const BaseParameter* parameter = FindParam(id, slotData);
+    if (parameter == nullptr || !parameter->GetValue().IsFloat())
+        return std::nullopt;
+    return parameter->GetValue().GetFloat();
+}
+
+float BaseController::GetParamFloatValueAndFlag(ParamId id, bool& changed) const
+{
+    if (id == kInvalidParamId)
+        return -1.0f;
+    const BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr)
+        return -1.0f;
+    changed = parameter->HasChangedSinceNotify();
+    return parameter->GetValue().GetFloat();
+}
+
+ParamBytes BaseController::GetParamData(ParamId id) const
+{
+    const BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr || parameter->GetValue().IsFloat())
+        return {nullptr, 0};
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    parameter->GetValue().GetData(bytes, length);
+    return {bytes, length};
+}
+
+void BaseController::GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const
+{
+    length = 0;
+    data = nullptr;
+    changed = false;
+    if (!IsInternalParamId(id))
+        return;
+    const BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr)
+        return;
+    parameter->GetValue().GetData(data, length);
+    changed = parameter->HasChangedSinceNotify();
+}
+
+int BaseController::GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const
+{
+    bool changed = false;
+    GetParamDataValue(id, length, data, changed);
+    return data != nullptr ? 1 : 0;
+}
+
+bool BaseController::GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title)
+{
+    if (id == kInvalidParamId || IsInternalParamId(id))
+        return false;
+    const VstParam* parameter = FindVstParam(id, MakeSlotData(SlotOfParamId(id), SelectedBank()));
+    if (parameter == nullptr)
+        return false;
+    flags = static_cast<uint8_t>(parameter->getInfo().flags & 0xFF);
+    valueTextCount = parameter->GetNbValueStrings();
+    title = parameter->GetTitle();
+    return true;
+}
+
+// ---- Changing values --------------------------------------------------------------------------------
+
+bool BaseController::SetParamValue(int origin, ParamId id, const ParamValue& value)
+{
+    if (PluginMessageThread::IsOffMessageThread())
+    {
+        if (mMessageListener == nullptr)
+            return false;
+        mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
+            BaseControllerMessageListener::kSetParamValue, origin, static_cast<int32_t>(id), value));
+        return true;
+    }
+    uint32_t slot = 0;
+    if (!mParamDescProxy.GetSlotIdFromParamId(id, slot))
+        return false;
+    BaseParameter* parameter = FindParam(id, MakeSlotData(slot, 0));
+    return ApplyParamChange(origin, id, value, parameter, slot);
+}
+
+bool BaseController::SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
+{
+    if (PluginMessageThread::IsOffMessageThread())
+    {
+        if (mMessageListener == nullptr)
+            return false;
+        mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
+            BaseControllerMessageListener::kSetParamValueIfChanged, origin, static_cast<int32_t>(id), value));
+        return true;
+    }
+    uint32_t slot = 0;
+    if (!mParamDescProxy.GetSlotIdFromParamId(id, slot))
+        return false;
+    BaseParameter* parameter = FindParam(id, MakeSlotData(slot, 0));
+    if (parameter == nullptr || parameter->GetValue().IsFloat() != value.IsFloat())
+        return false;
+    if (parameter->GetValue() == value)
+        return true;
+    return ApplyParamChange(origin, id, value, parameter, slot);
+}
+
+bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
+                                      uint32_t slot)
+{
+    if (parameter == nullptr)
+        return false;
+    const bool internal = IsInternalParamId(id);
+    if (origin == kSourceOneShot && !internal && slot == 0)
+        beginEdit(id);
+
+    const ParamDescriptor& descriptor = GetDescriptor(id);
+    if (descriptor.mDefaultValue.IsFloat() != value.IsFloat())
+    {
+        Log().Log("parameters", LogLevel::Error, "Invalid parameter type", descriptor.mName);
+        return false;
+    }
+    if (!value.IsFloat() && !descriptor.HasFlag(ParamFlags::kVariableSize) &&
+        value.GetLength() > descriptor.mDefaultValue.GetLength())
+    {
+        Log().Log("parameters", LogLevel::Error, "parameter value size set (", value.GetLength(),
+                  ") is bigger than the param data descriptor size (", descriptor.mDefaultValue.GetLength(), ")",
+                  descriptor.mName);
+        return false;
+    }
+
+    if (origin == kSourceHost && !internal && mParamIdAutomation == -1)
+    {
+        Log().Log("parameters", LogLevel::Info, "Set mParamIdAutomation to ", id);
+        mParamIdAutomation = static_cast<int32_t>(id);
+    }
+
+    bool result = true;
+    if (origin == kSourceTakeoverPreview)
+    {
+        parameter->NotifyListeners(value, origin);
+        result = false;
+    }
+    else
+    {
+        const NotifyMode mode =
+            (origin == kSourceSilent || origin == kSourcePresetLock) ? NotifyMode::Never : NotifyMode::Always;
+        parameter->SetValue(ParamValue(value), origin, mode);
+        const ParamValue current = parameter->GetValue();
+
+        const bool hostFacing = origin == kSourceProgram || origin == kSourceNoMapping || origin == kSourceOneShot ||
+                                origin == kSourceMappingAssign || origin == kSourceRpn ||
+                                origin >= kFirstRegisteredSource ||
+                                (mHostKind == kHostFL && origin == kSourceMidiLearn);
+        const bool alwaysSent = (descriptor.mFlags & 0x80u) != 0;
+        const bool send = (hostFacing && mInitialized && !mTerminating) || alwaysSent;
+        if (send || origin == kSourceEngine)
+        {
+            if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile) && mInitialized && slot < kSlotCount)
+            {
+                if (current.IsFloat())
+                    mSlots[slot].mPreferences.SetParamValue(descriptor.mName, current.GetFloat());
+                mSlots[slot].mPreferences.Save();
+            }
+            if (send)
+            {
+                if (internal || slot != 0)
+                {
+                    SendParamToProcessor(id, current);
+                }
+                else if (mHostKind == kHostProTools && mParamIdAutomation != -1 &&
+                         mParamIdAutomation != static_cast<int32_t>(id))
+                {
+                    Log().Log("parameters", LogLevel::Warning, "dont performEdit ", id, " (", descriptor.mName,
+                              ") during parameter ", mParamIdAutomation,
+                              " automation. Send directly to the processor.");
+                    SendParamToProcessor(id, current);
+                }
+                else
+                {
+                    mEditedParamId = static_cast<int32_t>(id);
+                    Log().Log("parameters", LogLevel::Notice, "[performEdit] ", id, " ", descriptor.mName);
+                    const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
+                    const tresult edit = performEdit(id, normalized);
+                    mEditedParamId = -1;
+                    if (edit != kResultOk)
+                        Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ", id,
+                                  " name ", descriptor.mName, " value ", normalized);
+                }
+            }
+        }
+    }
+
+    if (origin == kSourceOneShot && !internal && slot == 0)
+        endEdit(id);
+    if (origin == kSourceHost && static_cast<int32_t>(id) == mParamIdAutomation)
+    {
+        Log().Log("parameters", LogLevel::Info, "Reset mParamIdAutomation to -1");
+        mParamIdAutomation = -1;
+    }
+    return result;
+}
+
+void BaseController::SendParamToProcessor(ParamId id, const ParamValue& value)
+{
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    value.GetData(bytes, length);
+    if (mEngineHost == nullptr)
+    {
+        Log().Log("parameters", LogLevel::Error, "Processor: could not process internal paramdata (id:", id,
+                  ", name:", GetDescriptor(id).mName, ") PluginManager or ProcessDataMgr not initialized");
+        return;
+    }
+    if (!mEngineHost->PushParamDataToProcessor(id, bytes, length))
+        Log().Log("parameters", LogLevel::Error, "Processor: could not process internal paramdata (id:", id,
+                  ", name:", GetDescriptor(id).mName, ")");
+}
+
+void BaseController::SetParamDefaultValue(ParamId id, float normalized)
+{
+    BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr)
+        return;
+    parameter->SetDefaultValue(normalized);
+    if (auto* vst = dynamic_cast<VstParam*>(parameter))
+        vst->getInfo().defaultNormalizedValue = normalized;
+}
+
+void BaseController::SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping)
+{
+    // The descriptions are shared by every instance: only this instance's parameter changes.
+    if (auto* vst = dynamic_cast<VstParam*>(FindParamInterface(id)))
+        vst->SetMapping(mapping);
+}
+
+void BaseController::SetParamUnit(ParamId id, const std::string& unit)
+{
+    if (BaseParameter* parameter = FindParamInterface(id))
+        parameter->SetUnits(unit);
+}
+
+void BaseController::SetParamTitle(ParamId id, const std::string& title)
+{
+    BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr || parameter->GetTitle() == title)
+        return;
+    if (!title.empty())
+    {
+        parameter->SetTitle(title);
+    }
+    else
+    {
+        const uint32_t slot = SlotOfParamId(id);
+        const uint32_t instrument = slot < kSlotCount ? mSlots[slot].mInstrumentId : 0;
+        parameter->SetTitle(mParamDescProxy.GetDescriptor(id, instrument).mDisplayName);
+    }
+    if (getComponentHandler() != nullptr && mInitialized && !IsInternalParamId(id) && !mPresetLoading &&
+        !mSettingState)
+        getComponentHandler()->restartComponent(Vst::kParamTitlesChanged);
+}
+
+// ---- Registration and gestures ----------------------------------------------------------------------
+
+int BaseController::RegisterController(ParamId id, IParamListener* listener)
+{
+    if (id != kInvalidParamId && listener != nullptr)
+        mParamNotifiers->AddListener(listener, id, false);
+    return mRegistrationCounter++;
+}
+
+void BaseController::UnregisterController(ParamId id, IParamListener* listener)
+{
+    if (id == kInvalidParamId || listener == nullptr)
+        return;
+    if (FindParamInterface(id) != nullptr)
+    {
+        mParamNotifiers->RemoveListener(id, listener);
+        return;
+    }
+    Log().Log("internal", LogLevel::Error, MakeNamedValue("inParamId", id),
+              MakeNamedValue("InternalParamIds::GetParamIndex(inParamId)", id & ~kInternalParamBit), QUENMAR_HERE);
+}
+
+void BaseController::BeginEdit(int origin, ParamId id)
+{
+    const int32_t hostId = static_cast<int32_t>(id);
+    if (IsInternalParamId(id) || hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
+        hostId == mBeginEditHostId)
+        return;
+    if (mBeginEditHostId != -1)
+    {
+        Log().Log("parameters", LogLevel::Error, "[BeginEdit] Currently editing param ", mBeginEditHostId,
+                  " while receiving another param ", hostId);
+        // One gesture at a time: the one still open is closed first.
+        endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
+    }
+    mBeginEditHostId = hostId;
+    Log().Log("parameters", LogLevel::Notice, "[BeginEdit] ", hostId);
+    beginEdit(static_cast<Vst::ParamID>(hostId));
+}
+
+void BaseController::EndEdit(int origin, ParamId id)
+{
+    const int32_t hostId = static_cast<int32_t>(id);
+    if (IsInternalParamId(id) || hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
+        mBeginEditHostId == -1)
+        return;
+    if (hostId != mBeginEditHostId)
+        Log().Log("parameters", LogLevel::Error, "[EndEdit] Trying to end parameter ", hostId,
+                  " while the edited parameter is ", mBeginEditHostId);
+    Log().Log("parameters", LogLevel::Notice, "[EndEdit] ", hostId);
+    endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
+    mBeginEditHostId = -1;
+}
+
+void BaseController::ResetMidiControllerParam()
+{
+    if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0))
+        SetParamValue(kSourceProgram, *id, ParamValue(0.0f));
+}
+
+// ---- Host side of the edit controller ------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
+{
+    ScopedMessageThreadAccess access;
+    if (IsInternalParamId(tag) || SlotOfParamId(tag) != 0)
+        return kResultFalse;
+    if (FindVstParam(tag, MakeSlotData(0, 0)) == nullptr)
+        return kResultFalse;
+    try
+    {
+        return SetParamValue(kSourceHost, tag, ParamValue(static_cast<float>(value))) ? kResultOk : kResultFalse;
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("internal", LogLevel::Error, "setParamNormalized: ", e.what());
+        return kResultFalse;
+    }
+}
+
+Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
+{
+    if (tag == kInvalidParamId || IsInternalParamId(tag) || SlotOfParamId(tag) != 0)
+        return 0.0;
+    ScopedMessageThreadAccess access;
+    const VstParam* parameter = FindVstParam(tag, MakeSlotData(0, 0));
+    if (parameter == nullptr || !parameter->GetValue().IsFloat())
+        return 0.0;
+    return static_cast<double>(parameter->GetValue().GetFloat());
+}
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,497 @@
+// The processor side: buses, set-up, the per-block process call, the engine
+// host and the values the engines report back.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/error/Assert.h"
+#include "basictools/error/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/log/LogHelpers.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/SoftClipper.h"
+
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <algorithm>
+#include <bitset>
+#include <chrono>
+#include <cstring>
+#include <set>
+
+namespace Quenmar::WrapperLib
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+CLog& Log()
+{
+    return CLog::GetInstance();
+}
+
+int CountSpeakers(SpeakerArrangement arrangement)
+{
+    return static_cast<int>(std::bitset<64>(arrangement).count());
+}
+} // namespace
+
+// ---- Buses and set-up ---------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                      SpeakerArrangement* outputs, int32 numOuts)
+{
+    if (numIns != 0 && (inputs == nullptr || CountSpeakers(inputs[0]) != 2))
+        return kResultFalse;
+    if (numOuts != 0 && (outputs == nullptr || CountSpeakers(outputs[0]) != 2))
+        return kResultFalse;
+    return kResultTrue;
+}
+
+uint32 PLUGIN_API BaseController::getLatencySamples()
+{
+    ScopedMessageThreadAccess access;
+    if (mEngineHost == nullptr || mEngineSlotCount == 0 || !mEngineHost->HasHandler(0))
+        return 0;
+    return static_cast<uint32>(std::max(0, mEngineHost->GetLatencySamples(0)));
+}
+
+tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
+{
+    ScopedMessageThreadAccess access;
+    Log().Log("init", LogLevel::Notice, QUENMAR_HERE);
+    tresult result = kResultOk;
+    if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
+    {
+        result = kResultFalse;
+        Log().Log("init", LogLevel::Error, "AudioEffect::setupProcessing failed ");
+    }
+    else
+    {
+        mProcessSetup = setup;
+    }
+
+    try
+    {
+        const float rate = static_cast<float>(setup.sampleRate);
+        if (mMinSampleRate <= rate && rate <= mMaxSampleRate)
+        {
+            mSampleRateSupported = true;
+        }
+        else if (mSampleRateSupported)
+        {
+            mSampleRateSupported = false;
+            PostToMessageThread(BaseControllerMessageListener::kUnsupportedSampleRate, 3, 0.0f);
+        }
+        const float clamped = std::clamp(rate, mMinSampleRate, mMaxSampleRate);
+
+        if (mEngineHost != nullptr)
+        {
+            std::optional<int32_t> blockSize;
+            if (IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock <= 4095)
+                blockSize = setup.maxSamplesPerBlock;
+            mEngineHost->SetSampleRate(clamped, blockSize);
+            mEngineHost->SetFeedbackStreamRate(clamped);
+            BindEngineStreams(mSlots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mEngineSlotCount && slot < kSlotCount; ++slot)
+                if (mSlots[slot].mInstrumentId != 0)
+                    BindEngineStreams(mSlots[slot].mInstrumentId, slot);
+        }
+        else
+        {
+            Log().Log("init", LogLevel::Error, "No plugin mixer at this stage ");
+        }
+
+        const size_t frames = static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 1));
+        for (auto& scratch : mInputScratch)
+            scratch.assign(frames, 0.0f);
+        mSlicer.Reserve(static_cast<size_t>(parameters.getParameterCount()) + 64);
+
+        mMixContext.fastRate = 200.0f / clamped;
+        mMixContext.slowRate = 0.5f / clamped;
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("init", LogLevel::Error, "setupProcessing: ", e.what());
+        return kResultFalse;
+    }
+    return result;
+}
+
+tresult PLUGIN_API BaseController::setProcessing(TBool)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::setActive(TBool state)
+{
+    ScopedMessageThreadAccess access;
+    if (mEngineHost != nullptr)
+    {
+        mEngineHost->SetActive(state != 0);
+        if (state == 0)
+            mEngineSwaps.ResetOnDeactivation(mMixContext);
+    }
+    if (IsAAXShimHost() && state != 0 && mPanicParamId != -1)
+    {
+        SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(1.0f));
+        SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(0.0f));
+    }
+    return kResultOk;
+}
+
+// ---- One block --------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::process(ProcessData& data)
+{
+    mAudioRunning.exchange(true);
+    tresult result = kResultOk;
+    float** replacedInputs = nullptr;
+    try
+    {
+        if (data.numInputs > 0 && data.inputs[0].numChannels <= 2 && data.numOutputs > 0 &&
+            data.inputs[0].channelBuffers32 != nullptr && data.outputs[0].channelBuffers32 != nullptr)
+        {
+            const int32 channels = std::min(data.inputs[0].numChannels, data.outputs[0].numChannels);
+            bool copied = false;
+            for (int32 i = 0; i < channels; ++i)
+            {
+                float* input = data.inputs[0].channelBuffers32[i];
+                std::vector<float>& scratch = mInputScratch[static_cast<size_t>(i)];
+                if (input != nullptr && input == data.outputs[0].channelBuffers32[i] &&
+                    static_cast<size_t>(data.numSamples) <= scratch.size())
+                {
+                    std::memcpy(scratch.data(), input, sizeof(float) * static_cast<size_t>(data.numSamples));
+                    mInPlaceInputs[static_cast<size_t>(i)] = scratch.data();
+                    copied = true;
+                }
+                else
+                {
+                    mInPlaceInputs[static_cast<size_t>(i)] = input;
+                }
+            }
+            if (copied)
+            {
+                replacedInputs = data.inputs[0].channelBuffers32;
+                data.inputs[0].channelBuffers32 = mInPlaceInputs.data();
+            }
+        }
+
+        if (data.numSamples > 0 && data.numOutputs > 0)
+            ProcessEngines(data);
+        else
+            ForwardParameterChangesOnly(data);
+        ReportNoteActivity(data);
+    }
+    catch (const std::exception& e)
+    {
+        AssertFailedNoThrow(e.what(), __LINE__, __FILE__);
+        result = kResultFalse;
+    }
+    catch (...)
+    {
+        AssertFailedNoThrow("false", __LINE__, __FILE__, "Unknown error in BaseController process");
+        result = kResultFalse;
+    }
+    SoftClipOutputs(data);
+    if (replacedInputs != nullptr)
+        data.inputs[0].channelBuffers32 = replacedInputs;
+    mInPlaceInputs = {};
+    return result;
+}
+
+void BaseController::ForwardParameterChangesOnly(ProcessData& data)
+{
+    if (data.inputParameterChanges == nullptr || mEngineHost == nullptr)
+        return;
+    for (uint32_t slot = 0; slot < mEngineSlotCount; ++slot)
+    {
+        if (!mEngineHost->TryLockSlotForAudio(slot))
+            continue;
+        if (mEngineHost->HasHandler(slot) && mEngineHost->IsHandlerReady(slot))
+            mEngineHost->ForwardParameterChanges(*data.inputParameterChanges, slot);
+        mEngineHost->UnlockSlotForAudio(slot);
+    }
+}
+
+void BaseController::ReportNoteActivity(ProcessData& data)
+{
+    if (data.inputEvents == nullptr)
+        return;
+    const int32 count = data.inputEvents->getEventCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        Event e{};
+        if (data.inputEvents->getEvent(i, e) != kResultOk)
+            continue;
+        if (e.type == Event::kNoteOnEvent || e.type == Event::kNoteOffEvent)
+        {
+            // Picked up by the message thread's drain timer: the audio thread posts nothing.
+            mNoteActivity.store(true, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void BaseController::ProcessEngines(ProcessData& data)
+{
+    if (mEngineHost == nullptr)
+        return;
+    mInProcess = true;
+    if (data.numSamples <= static_cast<int32>(kMaxMixerBlock))
+    {
+        ProcessEnginePart(data);
+    }
+    else if (mSlicer.CanSlice(data))
+    {
+        // Longer than the mixer takes: one part after the other.
+        for (int32 start = 0; start < data.numSamples; start += static_cast<int32>(kMaxMixerBlock))
+        {
+            const int32 length = std::min<int32>(static_cast<int32>(kMaxMixerBlock), data.numSamples - start);
+            ProcessEnginePart(mSlicer.MakePart(data, start, length));
+        }
+    }
+    else
+    {
+        SilenceOutputs(data);
+    }
+    mInProcess = false;
+}
+
+void BaseController::ProcessEnginePart(ProcessData& data)
+{
+    bool ok = false;
+    if (!mSettingState)
+    {
+        mMixContext.hostKind = mHostKind;
+        mMixContext.multiCore = mMultiCore.load() ? 1 : 0;
+        mMixContext.waitForAsyncLoad = mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
+        const int32_t kind = mEngineHost->GetTransitionKind();
+        if (kind != 0)
+            mEngineSwaps.StartOfBlock(mMixContext, kind);
+        else
+            mMixContext.mode = 0;
+        mEngineSwaps.MuteStep(mMixContext);
+        ok = mEngineHost->Process(data, mMixContext);
+        mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
+        const bool sounding = std::any_of(mMixContext.slotSounding.begin(), mMixContext.slotSounding.end(),
+                                          [](uint8_t flag) { return flag != 0; });
+        mAnySlotSounding.exchange(sounding);
+    }
+    if (!(ok && mInitialized && mSampleRateSupported))
+        SilenceOutputs(data);
+}
+
+void BaseController::SilenceOutputs(ProcessData& data)
+{
+    for (int32 bus = 0; bus < data.numOutputs; ++bus)
+    {
+        AudioBusBuffers& output = data.outputs[bus];
+        if (output.channelBuffers32 == nullptr)
+            continue;
+        for (int32 channel = 0; channel < output.numChannels; ++channel)
+            if (float* samples = output.channelBuffers32[channel])
+                std::memset(samples, 0, sizeof(float) * static_cast<size_t>(std::max<int32>(data.numSamples, 0)));
+        output.silenceFlags = (output.numChannels >= 64) ? ~0ull : ((1ull << output.numChannels) - 1);
+    }
+}
+
+void BaseController::SoftClipOutputs(ProcessData& data)
+{
+    if (data.symbolicSampleSize != kSample32 || data.numSamples <= 0)
+        return;
+    for (int32 bus = 0; bus < data.numOutputs; ++bus)
+    {
+        AudioBusBuffers& output = data.outputs[bus];
+        if (output.channelBuffers32 == nullptr)
+            continue;
+        for (int32 channel = 0; channel < output.numChannels; ++channel)
+            SoftClipper::ClipBlock(output.channelBuffers32[channel], data.numSamples);
+    }
+}
+
+// ---- Engine host ------------------------------------------------------------------------------
+
+bool BaseController::InitProcessing()
+{
+    bool result = true;
+    addAudioOutput(STR16("Stereo Out"), SpeakerArr::kStereo);
+    addEventInput(STR16("Midi In"), 16);
+
+    mEngineHost = CreateEngineHost();
+    if (mEngineHost == nullptr)
+    {
+        Log().Log("init", LogLevel::Error, "No engine host could be made: ", QUENMAR_HERE);
+        return false;
+    }
+    mEngineSwaps.SetPositions(mEngineHost.get());
+    mEngineSwaps.SetTimerSwitch([this](bool start)
+                                { SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
+
+    if (!mEngineHost->Init(*this, &mPerformanceManager))
+    {
+        result = false;
+        Log().Log("init", LogLevel::Error, "mPlugInsManager->Init(this) failed: ", QUENMAR_HERE);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (!mEngineHost->LoadPlugInsFactories())
+    {
+        result = false;
+        Log().Log("init", LogLevel::Error, "mPlugInsManager->LoadPlugInsFactories() failed: ", QUENMAR_HERE);
+    }
+    else
+    {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        mPerformanceManager.ReportValue("Audio Engine Creation", "ms", static_cast<float>(ms));
+    }
+    mEngineSlotCount = mEngineHost->GetSlotCount();
+
+    mEngineHost->SetUp(*this);
+    if (const auto cpu = GetReservedInternalParamId(ReservedParams::kCpu, 0))
+        mEngineHost->SetCpuParamId(*cpu);
+
+    mEngineHost->LockSlot(0, true);
+    if (mEngineSlotCount > 0 && mEngineHost->HasHandler(0))
+    {
+        const EngineInfo info = mEngineHost->GetEngineInfo(0);
+        mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
+        mMinSampleRate = info.mMinSampleRate;
+        mMaxSampleRate = info.mMaxSampleRate;
+        if (info.mAudioInput != 0)
+            addAudioInput(STR16("Stereo In"), SpeakerArr::kStereo);
+        if (info.mSidechain != 0)
+        {
+            const bool main = IsVst2WrapperHost() || (IsStandaloneHost() && info.mAudioInput == 0);
+            addAudioInput(STR16("Sidechain"), IsAAXShimHost() ? SpeakerArr::kMono : SpeakerArr::kStereo,
+                          main ? kMain : kAux);
+        }
+        if (info.mMidiOutput != 0)
+            addEventOutput(STR16("Midi Out"), 0);
+    }
+    mEngineHost->LockSlot(0, false);
+
+    SwitchTimer(kDrainTimer, true, 20);
+    return result;
+}
+
+std::unique_ptr<IEngineHost> BaseController::CreateEngineHost()
+{
+    return MakeEngineHost();
+}
+
+bool BaseController::SetUpEngineSlots(int32_t requestSlot)
+{
+    if (mEngineHost == nullptr)
+        return true;
+    if (requestSlot == 1 || requestSlot == 2)
+    {
+        const uint32_t slot = static_cast<uint32_t>(requestSlot);
+        bool result = true;
+        if (mSlots[slot].mInstrumentId != 0 && slot < mEngineSlotCount)
+        {
+            result = mEngineHost->BindSlotParameters(slot, !mSettingState);
+            mEngineHost->PrepareSlot(slot);
+        }
+        return result;
+    }
+    bool result = true;
+    for (uint32_t slot = 0; slot < kSlotCount && slot < mEngineSlotCount; ++slot)
+        if (mSlots[slot].mInstrumentId != 0)
+            result = mEngineHost->BindSlotParameters(slot, !mSettingState) && result;
+    for (uint32_t slot = 0; slot < kSlotCount && slot < mEngineSlotCount; ++slot)
+        mEngineHost->PrepareSlot(slot);
+    return result;
+}
+
+void BaseController::LockSlotProcessing(bool lock, uint32_t slot)
+{
+    if (!lock && slot == 0)
+    {
+        if (const auto id = GetReservedParamId(ReservedParams::kMultiCore, 0))
+            mMultiCore.store(GetParamFloatValue(*id) > 0.5f);
+    }
+    if (mEngineHost == nullptr)
+        return;
+    if (slot >= mEngineSlotCount)
+        return;
+    mEngineHost->LockSlot(slot, lock);
+    if (slot == 0)
+        for (uint32_t other = 1; other < mEngineSlotCount; ++other)
+            mEngineHost->LockSlot(other, lock);
+}
+
+// ---- Feedback streams -----------------------------------------------------------------------------
+
+void BaseController::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
+{
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
+    if (description == nullptr || mEngineHost == nullptr)
+        return;
+    std::set<int32_t> seen;
+    for (const uint32_t index : description->GetStreamParams())
+    {
+        const ParamDescriptor& descriptor = description->GetDescriptor(index);
+        const int32_t stream = descriptor.mStreamIndex;
+        if (!seen.insert(stream).second)
+            QUENMAR_THROW("Multiple streams define the same id for their \"stream\" attribute.");
+        if (IsParamIndexOutOfRange(instrumentId, GetParamPosition(index), !IsInternalParamId(index)))
+        {
+            Log().Log("parameters", LogLevel::Error, "Can't send engine value to controller: param ", index,
+                      " doesn't exist in slot ", slot);
+            return;
+        }
+        const ParamId id = MakeParamId(slot, index);
+        if (stream < 0 || static_cast<uint32_t>(stream) >= mEngineHost->GetFeedbackStreamCount(slot))
+            continue;
+        void* address = mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
+        SetParamValue(kSourceEngine, id, ParamValue(&address, sizeof address));
+    }
+}
+
+void BaseController::UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
+{
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
+    if (description == nullptr)
+        return;
+    const uint64_t zero = 0;
+    for (const uint32_t index : description->GetStreamParams())
+    {
+        if (!IsInternalParamId(index) || IsParamIndexOutOfRange(instrumentId, GetParamPosition(index), false))
+            continue;
+        SetParamValue(kSourceEngine, MakeParamId(slot, index), ParamValue(&zero, sizeof zero));
+    }
+}
+
+// ---- Values reported by the engines -----------------------------------------------------------------
+
+void BaseController::DrainEngineOutputs()
+{
+    if (mNoteActivity.exchange(false, std::memory_order_acq_rel))
+        if (const auto id = GetReservedParamId(ReservedParams::kMidiEvent, 0))
+            SetParamValue(kSourceMidiLearn, *id, ParamValue(1.0f));
+    if (mPresetLoading || mEngineHost == nullptr)
+        return;
+    bool visible[kSlotCount];
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        visible[slot] = mSlotGuiVisible[slot].load();
+    mEngineHost->DrainOutputs(
+        [this](uint32_t slot, uint32_t index, const ParamValue& value, int32_t steps, bool)
+        {
+            if (slot < kSlotCount && mSlots[slot].mInstrumentId != 0)
+                ApplyEngineOutputValue(slot, index, value, steps);
+        },
+        visible);
+}
+
+void BaseController::ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t)
+{
+    const ParamId id = MakeParamId(slot, index);
+    if (value.IsFloat() && GetParamFloatValue(id) == value.GetFloat())
+        return;
+    SetParamValue(kSourceEngine, id, value);
+}
+
+} // namespace Quenmar::WrapperLib

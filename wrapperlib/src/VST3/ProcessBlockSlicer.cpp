@@ -1,0 +1,246 @@
+#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
+
+namespace Quenmar::WrapperLib
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+template <class Interface> tresult QueryOwn(Interface* self, const TUID iid, void** obj)
+{
+    if (FUnknownPrivate::iidEqual(iid, Interface::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+    {
+        *obj = self;
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+} // namespace
+
+// ---- Events ----------------------------------------------------------------------------
+
+void SubBlockEventList::Set(IEventList* events, int32_t start, int32_t length)
+{
+    mEvents = events;
+    mStart = start;
+    mLength = length;
+}
+
+bool SubBlockEventList::InPart(const Event& e) const
+{
+    return e.sampleOffset >= mStart && e.sampleOffset < mStart + mLength;
+}
+
+int32 PLUGIN_API SubBlockEventList::getEventCount()
+{
+    if (mEvents == nullptr)
+        return 0;
+    int32 count = 0;
+    const int32 total = mEvents->getEventCount();
+    for (int32 i = 0; i < total; ++i)
+    {
+        Event e{};
+        if (mEvents->getEvent(i, e) == kResultOk && InPart(e))
+            ++count;
+    }
+    return count;
+}
+
+tresult PLUGIN_API SubBlockEventList::getEvent(int32 index, Event& e)
+{
+    if (mEvents == nullptr || index < 0)
+        return kInvalidArgument;
+    const int32 total = mEvents->getEventCount();
+    int32 seen = 0;
+    for (int32 i = 0; i < total; ++i)
+    {
+        if (mEvents->getEvent(i, e) != kResultOk || !InPart(e))
+            continue;
+        if (seen++ == index)
+        {
+            e.sampleOffset -= mStart;
+            return kResultOk;
+        }
+    }
+    return kInvalidArgument;
+}
+
+tresult PLUGIN_API SubBlockEventList::addEvent(Event&)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API SubBlockEventList::queryInterface(const TUID iid, void** obj)
+{
+    return QueryOwn<IEventList>(this, iid, obj);
+}
+
+// ---- Parameter changes -------------------------------------------------------------------
+
+void SubBlockValueQueue::Set(IParamValueQueue* queue, int32_t start, int32_t length)
+{
+    mQueue = queue;
+    mStart = start;
+    mLength = length;
+}
+
+ParamID PLUGIN_API SubBlockValueQueue::getParameterId()
+{
+    return mQueue != nullptr ? mQueue->getParameterId() : kNoParamId;
+}
+
+int32 PLUGIN_API SubBlockValueQueue::getPointCount()
+{
+    if (mQueue == nullptr)
+        return 0;
+    int32 count = 0;
+    const int32 total = mQueue->getPointCount();
+    for (int32 i = 0; i < total; ++i)
+    {
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        if (mQueue->getPoint(i, offset, value) == kResultOk && offset >= mStart && offset < mStart + mLength)
+            ++count;
+    }
+    return count;
+}
+
+tresult PLUGIN_API SubBlockValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value)
+{
+    if (mQueue == nullptr || index < 0)
+        return kInvalidArgument;
+    const int32 total = mQueue->getPointCount();
+    int32 seen = 0;
+    for (int32 i = 0; i < total; ++i)
+    {
+        int32 offset = 0;
+        ParamValue point = 0.0;
+        if (mQueue->getPoint(i, offset, point) != kResultOk || offset < mStart || offset >= mStart + mLength)
+            continue;
+        if (seen++ == index)
+        {
+            sampleOffset = offset - mStart;
+            value = point;
+            return kResultOk;
+        }
+    }
+    return kInvalidArgument;
+}
+
+tresult PLUGIN_API SubBlockValueQueue::addPoint(int32, ParamValue, int32&)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API SubBlockValueQueue::queryInterface(const TUID iid, void** obj)
+{
+    return QueryOwn<IParamValueQueue>(this, iid, obj);
+}
+
+void SubBlockParameterChanges::Reserve(size_t capacity)
+{
+    if (mQueues.size() < capacity)
+        mQueues.resize(capacity);
+}
+
+void SubBlockParameterChanges::Set(IParameterChanges* changes, int32_t start, int32_t length)
+{
+    mChanges = changes;
+    mStart = start;
+    mLength = length;
+    mCount = 0;
+    if (changes == nullptr)
+        return;
+    const int32 total = changes->getParameterCount();
+    for (int32 i = 0; i < total && static_cast<size_t>(mCount) < mQueues.size(); ++i)
+    {
+        IParamValueQueue* queue = changes->getParameterData(i);
+        if (queue == nullptr)
+            continue;
+        mQueues[static_cast<size_t>(mCount)].Set(queue, start, length);
+        if (mQueues[static_cast<size_t>(mCount)].getPointCount() > 0)
+            ++mCount;
+    }
+}
+
+int32 PLUGIN_API SubBlockParameterChanges::getParameterCount()
+{
+    return mCount;
+}
+
+IParamValueQueue* PLUGIN_API SubBlockParameterChanges::getParameterData(int32 index)
+{
+    if (index < 0 || index >= mCount)
+        return nullptr;
+    return &mQueues[static_cast<size_t>(index)];
+}
+
+IParamValueQueue* PLUGIN_API SubBlockParameterChanges::addParameterData(const ParamID&, int32&)
+{
+    return nullptr;
+}
+
+tresult PLUGIN_API SubBlockParameterChanges::queryInterface(const TUID iid, void** obj)
+{
+    return QueryOwn<IParameterChanges>(this, iid, obj);
+}
+
+// ---- Slicer --------------------------------------------------------------------------------
+
+bool ProcessBlockSlicer::CanSlice(const ProcessData& data) const
+{
+    if (data.numInputs > static_cast<int32>(kMaxBuses) || data.numOutputs > static_cast<int32>(kMaxBuses))
+        return false;
+    for (int32 i = 0; i < data.numInputs; ++i)
+        if (data.inputs[i].numChannels > static_cast<int32>(kMaxChannels))
+            return false;
+    for (int32 i = 0; i < data.numOutputs; ++i)
+        if (data.outputs[i].numChannels > static_cast<int32>(kMaxChannels))
+            return false;
+    return data.symbolicSampleSize == kSample32;
+}
+
+ProcessData& ProcessBlockSlicer::MakePart(const ProcessData& data, int32_t start, int32_t length)
+{
+    mPart = data;
+    mPart.numSamples = length;
+    auto move = [start](const AudioBusBuffers* source, int32 count, std::array<AudioBusBuffers, kMaxBuses>& buses,
+                        std::array<std::array<float*, kMaxChannels>, kMaxBuses>& pointers)
+    {
+        for (int32 bus = 0; bus < count; ++bus)
+        {
+            const AudioBusBuffers& from = source[bus];
+            AudioBusBuffers& to = buses[static_cast<size_t>(bus)];
+            to = from;
+            for (int32 channel = 0; channel < from.numChannels; ++channel)
+            {
+                float* samples = from.channelBuffers32 != nullptr ? from.channelBuffers32[channel] : nullptr;
+                pointers[static_cast<size_t>(bus)][static_cast<size_t>(channel)] =
+                    samples != nullptr ? samples + start : nullptr;
+            }
+            to.channelBuffers32 = pointers[static_cast<size_t>(bus)].data();
+        }
+    };
+    move(data.inputs, data.numInputs, mInputs, mInputPointers);
+    move(data.outputs, data.numOutputs, mOutputs, mOutputPointers);
+    mPart.inputs = data.numInputs > 0 ? mInputs.data() : nullptr;
+    mPart.outputs = data.numOutputs > 0 ? mOutputs.data() : nullptr;
+
+    mEvents.Set(data.inputEvents, start, length);
+    mPart.inputEvents = data.inputEvents != nullptr ? &mEvents : nullptr;
+    mChanges.Set(data.inputParameterChanges, start, length);
+    mPart.inputParameterChanges = data.inputParameterChanges != nullptr ? &mChanges : nullptr;
+
+    if (data.processContext != nullptr)
+    {
+        mContext = *data.processContext;
+        mContext.projectTimeSamples += start;
+        mPart.processContext = &mContext;
+    }
+    return mPart;
+}
+
+} // namespace Quenmar::WrapperLib

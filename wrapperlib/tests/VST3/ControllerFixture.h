@@ -1,0 +1,123 @@
+#pragma once
+
+// A plug-in instance over the instrument's real description file and an
+// engine host double, initialised the way a host does it.
+
+#include "tests/VST3/FakeEngineHost.h"
+
+#include "basictools/resources/Resources.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Quenmar::WrapperLib::Testing
+{
+
+inline std::string SourceResources()
+{
+    return std::string(TARVEX_SOURCE_DIR) + "/resources";
+}
+
+/// The instance with its engine host replaced by a FakeEngineHost.
+class TestController : public BaseController
+{
+public:
+    explicit TestController(uint32_t engineSlots = 1, const std::string& module = "Tarvex3")
+        : BaseController(module), mEngineSlots(engineSlots)
+    {
+    }
+
+    static TestController* Make(uint32_t engineSlots = 1)
+    {
+        Resources::GetInstance().AddNewResourcesPath(SourceResources());
+        return new TestController(engineSlots);
+    }
+
+    FakeEngineHost* mEngine = nullptr;
+    EngineInfo mInfo;
+    bool mNoEngine = false;
+    bool mInitResult = true;
+    bool mFactoriesResult = true;
+
+protected:
+    std::unique_ptr<IEngineHost> CreateEngineHost() override
+    {
+        if (mNoEngine)
+            return nullptr;
+        auto engine = std::make_unique<FakeEngineHost>(mEngineSlots);
+        engine->mInfo = mInfo;
+        engine->mInitResult = mInitResult;
+        engine->mFactoriesResult = mFactoriesResult;
+        mEngine = engine.get();
+        return engine;
+    }
+
+private:
+    uint32_t mEngineSlots;
+};
+
+/// A host application that names itself.
+class NamedHost : public Steinberg::Vst::HostApplication
+{
+public:
+    explicit NamedHost(std::u16string name) : mName(std::move(name)) {}
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
+    {
+        size_t i = 0;
+        for (; i < mName.size() && i < 127; ++i)
+            name[i] = static_cast<Steinberg::Vst::TChar>(mName[i]);
+        name[i] = 0;
+        return Steinberg::kResultOk;
+    }
+
+private:
+    std::u16string mName;
+};
+
+/// Releases a reference-counted instance at the end of a scope.
+template <class T> struct Released
+{
+    explicit Released(T* object) : mObject(object) {}
+    ~Released()
+    {
+        if (mObject != nullptr)
+            mObject->release();
+    }
+    Released(const Released&) = delete;
+    Released& operator=(const Released&) = delete;
+    T* operator->() const { return mObject; }
+    T& operator*() const { return *mObject; }
+    T* get() const { return mObject; }
+    T* mObject;
+};
+
+/// An initialised instance on a plain VST3 host, terminated at the end.
+class InitialisedController : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHost = new NamedHost(u"Test Host");
+        mController = TestController::Make();
+        ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+    }
+    void TearDown() override
+    {
+        if (mController != nullptr)
+        {
+            mController->terminate();
+            mController->release();
+        }
+        mHost->release();
+    }
+
+    NamedHost* mHost = nullptr;
+    TestController* mController = nullptr;
+};
+
+} // namespace Quenmar::WrapperLib::Testing

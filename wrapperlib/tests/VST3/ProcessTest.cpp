@@ -1,0 +1,316 @@
+// The processor side of an instance: one host block through the engine host,
+// long blocks in parts, blocks without audio, unsupported rates, in-place
+// inputs and the output clipper.
+#include "tests/VST3/ControllerFixture.h"
+#include "tests/VST3/LogLines.h"
+
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using namespace Quenmar;
+using namespace Quenmar::WrapperLib;
+using namespace Quenmar::WrapperLib::Testing;
+using namespace Steinberg;
+
+namespace
+{
+class Events : public Vst::IEventList
+{
+public:
+    void AddNoteOn(int32 offset, int16 pitch)
+    {
+        Vst::Event e{};
+        e.type = Vst::Event::kNoteOnEvent;
+        e.sampleOffset = offset;
+        e.noteOn.pitch = pitch;
+        e.noteOn.velocity = 1.0f;
+        mEvents.push_back(e);
+    }
+    int32 PLUGIN_API getEventCount() override { return static_cast<int32>(mEvents.size()); }
+    tresult PLUGIN_API getEvent(int32 index, Vst::Event& e) override
+    {
+        if (index < 0 || index >= getEventCount())
+            return kInvalidArgument;
+        e = mEvents[static_cast<size_t>(index)];
+        return kResultOk;
+    }
+    tresult PLUGIN_API addEvent(Vst::Event& e) override
+    {
+        mEvents.push_back(e);
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<Vst::Event> mEvents;
+};
+
+class Queue : public Vst::IParamValueQueue
+{
+public:
+    Queue(Vst::ParamID id, std::vector<std::pair<int32, double>> points) : mId(id), mPoints(std::move(points)) {}
+    Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
+    int32 PLUGIN_API getPointCount() override { return static_cast<int32>(mPoints.size()); }
+    tresult PLUGIN_API getPoint(int32 index, int32& offset, Vst::ParamValue& value) override
+    {
+        offset = mPoints[static_cast<size_t>(index)].first;
+        value = mPoints[static_cast<size_t>(index)].second;
+        return kResultOk;
+    }
+    tresult PLUGIN_API addPoint(int32, Vst::ParamValue, int32&) override { return kResultFalse; }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    Vst::ParamID mId;
+    std::vector<std::pair<int32, double>> mPoints;
+};
+
+class Changes : public Vst::IParameterChanges
+{
+public:
+    int32 PLUGIN_API getParameterCount() override { return static_cast<int32>(mQueues.size()); }
+    Vst::IParamValueQueue* PLUGIN_API getParameterData(int32 index) override
+    {
+        return &mQueues[static_cast<size_t>(index)];
+    }
+    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID&, int32&) override { return nullptr; }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<Queue> mQueues;
+};
+
+/// One block's buffers and process record (stereo out, optional stereo in).
+struct Block
+{
+    Block(int32 frames, bool withInput) : left(static_cast<size_t>(frames), -7.0f), right(left)
+    {
+        outputPointers = {left.data(), right.data()};
+        output.numChannels = 2;
+        output.channelBuffers32 = outputPointers.data();
+        data.numSamples = frames;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numOutputs = 1;
+        data.outputs = &output;
+        if (withInput)
+        {
+            inLeft.assign(static_cast<size_t>(frames), 0.5f);
+            inRight = inLeft;
+            inputPointers = {inLeft.data(), inRight.data()};
+            input.numChannels = 2;
+            input.channelBuffers32 = inputPointers.data();
+            data.numInputs = 1;
+            data.inputs = &input;
+        }
+        data.inputEvents = &events;
+        data.inputParameterChanges = &changes;
+    }
+
+    std::vector<float> left, right, inLeft, inRight;
+    std::array<float*, 2> outputPointers{};
+    std::array<float*, 2> inputPointers{};
+    Vst::AudioBusBuffers output{};
+    Vst::AudioBusBuffers input{};
+    Events events;
+    Changes changes;
+    Vst::ProcessData data;
+};
+
+class Processing : public InitialisedController
+{
+protected:
+    void SetUp() override
+    {
+        InitialisedController::SetUp();
+        Prepare(48000.0, 16384);
+    }
+
+    void Prepare(double rate, int32 maxBlock)
+    {
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, maxBlock, rate};
+        ASSERT_EQ(mController->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(mController->setActive(true), kResultOk);
+    }
+
+    FakeEngineHost& Engine() { return *mController->mEngine; }
+};
+} // namespace
+
+TEST_F(Processing, ABlockLongerThanTheMixerTakesIsProcessedInParts)
+{
+    struct Row
+    {
+        int32 frames;
+        std::vector<int32> parts;
+    };
+    for (const Row& row : {Row{10000, {4096, 4096, 1808}}, Row{4096, {4096}}, Row{8192, {4096, 4096}}})
+    {
+        SCOPED_TRACE(row.frames);
+        Block block(row.frames, false);
+        block.events.AddNoteOn(10, 60);
+        block.events.AddNoteOn(row.frames - 1, 62);
+        block.changes.mQueues.emplace_back(3, std::vector<std::pair<int32, double>>{{0, 0.1}, {row.frames - 2, 0.9}});
+        Engine().mBlocks.clear();
+        ASSERT_EQ(mController->process(block.data), kResultOk);
+
+        std::vector<int32> parts;
+        int32 events = 0;
+        int32 points = 0;
+        for (const auto& seen : Engine().mBlocks)
+        {
+            parts.push_back(seen.frames);
+            for (const int32 offset : seen.eventOffsets)
+            {
+                EXPECT_GE(offset, 0);
+                EXPECT_LT(offset, seen.frames);
+                ++events;
+            }
+            for (const auto& point : seen.parameterPoints)
+            {
+                EXPECT_LT(point.second, seen.frames);
+                ++points;
+            }
+        }
+        EXPECT_EQ(parts, row.parts);
+        EXPECT_EQ(events, 2) << "every note reaches the engine once";
+        EXPECT_EQ(points, 2);
+        EXPECT_EQ(Engine().mBlocks.back().eventOffsets.back(), (row.frames - 1) % 4096 == 4095 ? 4095 : (row.frames - 1) % 4096);
+        // The whole block sounds: nothing was left silent.
+        for (int32 i = 0; i < row.frames; ++i)
+            ASSERT_FLOAT_EQ(block.left[static_cast<size_t>(i)], 0.25f) << i;
+    }
+}
+
+TEST_F(Processing, ABlockWithoutAudioOnlyForwardsParameterChanges)
+{
+    Block block(0, false);
+    block.changes.mQueues.emplace_back(3, std::vector<std::pair<int32, double>>{{0, 0.5}});
+    Engine().mBlocks.clear();
+    EXPECT_EQ(mController->process(block.data), kResultOk);
+    EXPECT_TRUE(Engine().mBlocks.empty());
+    EXPECT_EQ(Engine().mForwardedSlots, std::vector<uint32_t>{0});
+
+    // A slot another thread holds is skipped.
+    Engine().mForwardedSlots.clear();
+    Engine().LockSlot(0, true);
+    EXPECT_EQ(mController->process(block.data), kResultOk);
+    EXPECT_TRUE(Engine().mForwardedSlots.empty());
+    Engine().LockSlot(0, false);
+}
+
+TEST_F(Processing, AnUnsupportedRateSilencesAndClampsUntilASupportedOneReturns)
+{
+    LogLines log;
+    Prepare(22050.0, 512);
+    EXPECT_FALSE(mController->IsSampleRateSupported());
+    EXPECT_FLOAT_EQ(Engine().mSampleRate, 44100.0f);
+    Block silent(256, false);
+    mController->process(silent.data);
+    EXPECT_EQ(silent.left[10], 0.0f);
+
+    Prepare(48000.0, 512);
+    EXPECT_TRUE(mController->IsSampleRateSupported());
+    EXPECT_FLOAT_EQ(Engine().mSampleRate, 48000.0f);
+    Block sounding(256, false);
+    mController->process(sounding.data);
+    EXPECT_FLOAT_EQ(sounding.left[10], 0.25f);
+}
+
+TEST_F(Processing, OutputsAreSilencedWhenTheEngineRendersNothingAndClippedOtherwise)
+{
+    Engine().mProcessResult = false;
+    Block silent(64, false);
+    mController->process(silent.data);
+    EXPECT_EQ(silent.left[0], 0.0f);
+    EXPECT_EQ(silent.right[63], 0.0f);
+
+    Engine().mProcessResult = true;
+    Engine().mOutputValue = 3.0f;
+    Block loud(64, false);
+    mController->process(loud.data);
+    EXPECT_NEAR(loud.left[0], 2.9594576f, 2e-6f);
+}
+
+TEST_F(Processing, AnExceptionInsideTheBlockNeverReachesTheHost)
+{
+    Engine().mThrowInProcess = true;
+    Block block(64, false);
+    EXPECT_EQ(mController->process(block.data), kResultFalse);
+    // The buffers were clipped as they were: -7 becomes the negative ceiling.
+    EXPECT_NEAR(block.left[0], -3.9810717f, 1e-6f);
+    Engine().mThrowInProcess = false;
+}
+
+TEST(ProcessingInPlace, TheEngineHearsTheInputBeforeTheOutputOverwritesIt)
+{
+    Released<NamedHost> host(new NamedHost(u"Test Host"));
+    Released<TestController> controller(TestController::Make());
+    controller->mInfo.mAudioInput = 1;
+    ASSERT_EQ(controller->initialize(host.get()), kResultOk);
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 48000.0};
+    ASSERT_EQ(controller->setupProcessing(setup), kResultOk);
+
+    Block block(128, true);
+    // The host hands the same buffers as input and output.
+    block.input.channelBuffers32 = block.outputPointers.data();
+    std::fill(block.left.begin(), block.left.end(), 0.125f);
+    ASSERT_EQ(controller->process(block.data), kResultOk);
+    EXPECT_FLOAT_EQ(controller->mEngine->mFirstInputSample, 0.125f);
+    EXPECT_FLOAT_EQ(block.left[0], 0.25f);
+    EXPECT_EQ(block.input.channelBuffers32, block.outputPointers.data()) << "the host's pointers come back";
+    controller->terminate();
+}
+
+TEST(ProcessingUninitialised, ABlockBeforeTheEngineHostExistsIsOnlyClipped)
+{
+    Released<TestController> controller(TestController::Make());
+    Block block(32, false);
+    std::fill(block.left.begin(), block.left.end(), 0.5f);
+    EXPECT_EQ(controller->process(block.data), kResultOk);
+    EXPECT_FLOAT_EQ(block.left[0], 0.5f);
+    EXPECT_TRUE(controller->TakeAudioRunning());
+    EXPECT_FALSE(controller->TakeAudioRunning());
+}
+
+TEST_F(Processing, NoteActivityReachesTheReservedParameterWithoutPostingFromTheAudioThread)
+{
+    std::optional<ParamId> id;
+    {
+        ScopedMessageThreadAccess access;
+        id = mController->GetReservedParamId(ReservedParams::kMidiEvent, 0);
+    }
+    if (!id)
+        GTEST_SKIP() << "the instrument declares no \"MidiEvent\" parameter";
+    Block block(64, false);
+    block.events.AddNoteOn(3, 60);
+    mController->process(block.data);
+    bool set = false;
+    for (int i = 0; i < 500 && !set; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ScopedMessageThreadAccess access;
+        set = mController->GetParamFloatValue(*id) == 1.0f;
+    }
+    EXPECT_TRUE(set);
+}

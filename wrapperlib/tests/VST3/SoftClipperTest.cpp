@@ -1,0 +1,58 @@
+// The output clipper: its values and that it is continuous in value and slope.
+#include "wrapperlib/src/VST3/SoftClipper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Quenmar::WrapperLib;
+
+TEST(SoftClipper, ValuesAcrossTheThreeRegions)
+{
+    struct Row
+    {
+        float in;
+        float out;
+    };
+    const Row rows[] = {
+        {0.0f, 0.0f},           {2.0f, 2.0f},          {-2.5f, -2.5f},        {2.5118864f, 2.5118864f},
+        {3.0f, 2.9594576f},     {-3.0f, -2.9594576f},  {5.4502573f, 3.9810717f}, {6.0f, 3.9810717f},
+        {-6.0f, -3.9810717f},   {1000.0f, 3.9810717f},
+    };
+    for (const Row& row : rows)
+        EXPECT_NEAR(SoftClipper::ClipSample(row.in), row.out, 2e-6f) << row.in;
+}
+
+TEST(SoftClipper, KneeMeetsBothStraightPartsWithEqualValueAndSlope)
+{
+    const float h = 1e-3f;
+    for (const float edge : {SoftClipper::kKneeStart, SoftClipper::kKneeEnd})
+    {
+        const float below = SoftClipper::ClipSample(edge - h);
+        const float at = SoftClipper::ClipSample(edge);
+        const float above = SoftClipper::ClipSample(edge + h);
+        EXPECT_NEAR(below, at, 2.0f * h) << edge;
+        EXPECT_NEAR(above, at, 2.0f * h) << edge;
+        const float slopeBelow = (at - below) / h;
+        const float slopeAbove = (above - at) / h;
+        EXPECT_NEAR(slopeBelow, slopeAbove, 5e-3f) << edge;
+    }
+    // Monotonic through the knee.
+    float previous = SoftClipper::ClipSample(2.0f);
+    for (float x = 2.0f; x < 6.0f; x += 0.01f)
+    {
+        const float y = SoftClipper::ClipSample(x);
+        ASSERT_GE(y, previous - 1e-6f) << x;
+        previous = y;
+    }
+}
+
+TEST(SoftClipper, ClipsABlockInPlace)
+{
+    float samples[] = {0.5f, 3.0f, -10.0f};
+    SoftClipper::ClipBlock(samples, 3);
+    EXPECT_FLOAT_EQ(samples[0], 0.5f);
+    EXPECT_NEAR(samples[1], 2.9594576f, 2e-6f);
+    EXPECT_FLOAT_EQ(samples[2], -SoftClipper::kCeiling);
+    SoftClipper::ClipBlock(nullptr, 3);
+}
