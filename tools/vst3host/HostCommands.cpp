@@ -1,5 +1,6 @@
 #include "tools/vst3host/HostCommands.h"
 
+#include "tools/vst3host/AudioAnalysis.h"
 #include "tools/vst3host/BundleLibrary.h"
 #include "tools/vst3host/HostError.h"
 #include "tools/vst3host/PhraseRenderer.h"
@@ -24,6 +25,45 @@ void PrintParameters(juce::AudioPluginInstance& plugin, std::ostream& out)
         const float value = parameter->getValue();
         out << "    " << i << "  " << parameter->getName(1024) << " = " << value << " ("
             << parameter->getText(value, 64) << parameter->getLabel().trim().toStdString() << ")\n";
+    }
+}
+
+juce::File FileInWorkingFolder(const std::string& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(path));
+}
+
+void LoadState(juce::AudioPluginInstance& plugin, const std::string& path, std::ostream& out)
+{
+    const juce::File file = FileInWorkingFolder(path);
+    juce::MemoryBlock state;
+    if (!file.loadFileAsData(state))
+        throw HostError(kExitUsage, "cannot read the state file '" + file.getFullPathName().toStdString() + "'");
+    plugin.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    out << "Loaded state: " << file.getFullPathName() << " (" << state.getSize() << " bytes)\n";
+}
+
+void SaveState(juce::AudioPluginInstance& plugin, const std::string& path, std::ostream& out)
+{
+    const juce::File file = FileInWorkingFolder(path);
+    juce::MemoryBlock state;
+    plugin.getStateInformation(state);
+    if (!file.replaceWithData(state.getData(), state.getSize()))
+        throw HostError(kExitRender, "cannot write the state file '" + file.getFullPathName().toStdString() + "'");
+    out << "Saved state: " << file.getFullPathName() << " (" << state.getSize() << " bytes)\n";
+}
+
+void PrintAnalysis(const juce::AudioBuffer<float>& audio, const HostOptions& options, std::ostream& out)
+{
+    const AudioLevels levels = MeasureLevels(audio, 0, audio.getNumSamples());
+    out << "Peak: " << levels.mPeak << "  RMS: " << levels.mRms << "\n";
+    // The pitch of the first note, from its middle half.
+    if (!options.mNotes.empty())
+    {
+        const NoteEvent& note = options.mNotes.front();
+        const int start = static_cast<int>((note.mStart + note.mLength * 0.25) * options.mSampleRate);
+        const int frames = static_cast<int>(note.mLength * 0.5 * options.mSampleRate);
+        out << "Pitch: " << EstimatePitch(audio, options.mSampleRate, start, frames) << " Hz\n";
     }
 }
 
@@ -55,26 +95,40 @@ void RunRender(const HostOptions& options, std::ostream& out)
     const BundleLibrary bundle(options.mBundle);
     juce::VST3PluginFormat format;
     const auto classes = FindAudioModules(format, bundle);
-    auto plugin = CreatePlugin(format, classes.front(), options.mSampleRate, options.mBlockSize);
 
-    out << "Plug-in: " << plugin->getName() << "\n"
-        << "Parameters: " << plugin->getParameters().size() << "\n";
-    for (const ParameterSetting& setting : options.mParameters)
+    juce::AudioBuffer<float> audio;
+    for (int cycle = 1; cycle <= options.mCycles; ++cycle)
     {
-        juce::AudioProcessorParameter& parameter = FindParameter(*plugin, setting.mName);
-        parameter.setValue(setting.mValue);
-        out << "Set " << parameter.getName(1024) << " = " << setting.mValue << "\n";
+        const bool last = cycle == options.mCycles;
+        std::ostream& report = out;
+        auto plugin = CreatePlugin(format, classes.front(), options.mSampleRate, options.mBlockSize);
+        if (last)
+            report << "Plug-in: " << plugin->getName() << "\n"
+                   << "Parameters: " << plugin->getParameters().size() << "\n";
+        if (!options.mLoadState.empty())
+            LoadState(*plugin, options.mLoadState, report);
+        for (const ParameterSetting& setting : options.mParameters)
+        {
+            juce::AudioProcessorParameter& parameter = FindParameter(*plugin, setting.mName);
+            parameter.setValue(setting.mValue);
+            if (last)
+                report << "Set " << parameter.getName(1024) << " = " << setting.mValue << " ("
+                       << parameter.getCurrentValueAsText() << ")\n";
+        }
+        audio = RenderPhrase(*plugin, options.mNotes, options.mSampleRate, options.mBlockSize, options.mTail);
+        if (last && !options.mSaveState.empty())
+            SaveState(*plugin, options.mSaveState, report);
+        plugin.reset();
     }
+    if (options.mCycles > 1)
+        out << "Cycles: " << options.mCycles << " create, play and release\n";
 
-    const juce::AudioBuffer<float> audio =
-        RenderPhrase(*plugin, options.mNotes, options.mSampleRate, options.mBlockSize, options.mTail);
-    const juce::File file =
-        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(options.mOutput));
+    const juce::File file = FileInWorkingFolder(options.mOutput);
     WriteWav24(file, audio, options.mSampleRate);
-
     out << "Rendered " << options.mNotes.size() << " notes, " << audio.getNumSamples() << " frames at "
         << options.mSampleRate << " Hz, block " << options.mBlockSize << ": " << file.getFullPathName()
         << " (24-bit stereo)\n";
+    PrintAnalysis(audio, options, out);
 }
 
 } // namespace Quenmar::Vst3Host

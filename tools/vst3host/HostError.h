@@ -6,7 +6,7 @@
 namespace Quenmar::Vst3Host
 {
 
-/// Exit codes of tarvex-vst3host.
+/// Exit codes of tarvex-host.
 enum ExitCode : int
 {
     kExitOk = 0,

@@ -138,6 +138,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
         }
         else if (arg == "--param")
             options.mParameters.push_back(ParseParameter(value()));
+        else if (arg == "--load-state")
+            options.mLoadState = value();
+        else if (arg == "--save-state")
+            options.mSaveState = value();
+        else if (arg == "--cycles")
+            options.mCycles = NumberOption<int>(arg, value(), 1, 10000);
         else if (!arg.empty() && arg[0] == '-')
             Fail("unknown option '" + arg + "'");
         else if (options.mBundle.empty())
@@ -162,15 +168,19 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
 const char* HostUsage()
 {
     return "usage:\n"
-           "  tarvex-vst3host --list BUNDLE.vst3\n"
-           "  tarvex-vst3host BUNDLE.vst3 --out FILE.wav [--rate HZ] [--block FRAMES]\n"
-           "                  [--notes PITCH:START:LENGTH[:VELOCITY],...] [--tail SECONDS]\n"
-           "                  [--param NAME=VALUE]...\n"
+           "  tarvex-host --list BUNDLE.vst3\n"
+           "  tarvex-host BUNDLE.vst3 --out FILE.wav [--rate HZ] [--block FRAMES]\n"
+           "              [--notes PITCH:START:LENGTH[:VELOCITY],...] [--tail SECONDS]\n"
+           "              [--param NAME=VALUE]... [--load-state FILE] [--save-state FILE]\n"
+           "              [--cycles N]\n"
            "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
            "(times in seconds; a short default phrase without --notes) and writes a\n"
-           "24-bit stereo WAV file. --param sets a parameter by name or index to a\n"
-           "normalised value from 0 to 1. --list prints the bundle's classes and their\n"
-           "parameters.\n"
+           "24-bit stereo WAV file, then prints its peak and RMS levels and the pitch\n"
+           "heard. --param sets a parameter by name or index to a normalised value\n"
+           "from 0 to 1 (after --load-state applied a saved state); --save-state writes\n"
+           "the plug-in's state after the render. --cycles repeats create, play and\n"
+           "release N times in one process. --list prints the bundle's classes and\n"
+           "their parameters.\n"
            "Exit codes: 0 done, 1 bad arguments, 2 plug-in not loadable, 3 render or write failed.\n";
 }
 

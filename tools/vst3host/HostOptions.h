@@ -39,6 +39,13 @@ struct HostOptions
     double mTail = 0.5; ///< seconds rendered after the last note ends
     std::vector<NoteEvent> mNotes;
     std::vector<ParameterSetting> mParameters;
+    /// A state file written by --save-state, applied before the parameters.
+    std::string mLoadState;
+    /// Where the plug-in's state is written after the render.
+    std::string mSaveState;
+    /// How many times the plug-in is created, played and released (the WAV
+    /// file and the state come from the last time).
+    int mCycles = 1;
 };
 
 /// Parses the arguments after the program name. Throws HostError(kExitUsage)

@@ -1,4 +1,4 @@
-// tarvex-vst3host: a headless console VST3 host for testing plug-in bundles.
+// tarvex-host: a headless console VST3 host for testing plug-in bundles.
 #include "tools/vst3host/HostCommands.h"
 #include "tools/vst3host/HostError.h"
 #include "tools/vst3host/HostOptions.h"
@@ -32,14 +32,14 @@ int main(int argc, char** argv)
     }
     catch (const HostError& error)
     {
-        std::cerr << "tarvex-vst3host: error: " << error.what() << "\n";
+        std::cerr << "tarvex-host: error: " << error.what() << "\n";
         if (error.GetCode() == kExitUsage)
-            std::cerr << "(tarvex-vst3host --help shows the usage)\n";
+            std::cerr << "(tarvex-host --help shows the usage)\n";
         return error.GetCode();
     }
     catch (const std::exception& error)
     {
-        std::cerr << "tarvex-vst3host: error: " << error.what() << "\n";
+        std::cerr << "tarvex-host: error: " << error.what() << "\n";
         return kExitRender;
     }
 }

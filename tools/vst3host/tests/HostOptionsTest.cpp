@@ -55,6 +55,18 @@ TEST(HostOptions, AllOptions)
     EXPECT_FLOAT_EQ(options.mParameters[0].mValue, 0.75f);
     // The last "=" separates the value, so names may contain one.
     EXPECT_EQ(options.mParameters[1].mName, "Mix = Dry");
+    EXPECT_EQ(options.mCycles, 1);
+    EXPECT_TRUE(options.mLoadState.empty());
+    EXPECT_TRUE(options.mSaveState.empty());
+}
+
+TEST(HostOptions, StateFilesAndCycles)
+{
+    const HostOptions options = ParseHostOptions(
+        {"S.vst3", "-o", "a.wav", "--load-state", "in.state", "--save-state", "out.state", "--cycles", "50"});
+    EXPECT_EQ(options.mLoadState, "in.state");
+    EXPECT_EQ(options.mSaveState, "out.state");
+    EXPECT_EQ(options.mCycles, 50);
 }
 
 TEST(HostOptions, ListAndHelpNeedNoOutput)
@@ -95,6 +107,8 @@ TEST(HostOptions, UsageErrors)
         {{"S.vst3", "-o", "a.wav", "--param", "=1"}, "--param expects NAME=VALUE, got '=1'"},
         {{"S.vst3", "-o", "a.wav", "--param", "Gain=1.5"},
          "--param value expects a number from 0 to 1, got '1.5'"},
+        {{"S.vst3", "-o", "a.wav", "--cycles", "0"}, "--cycles expects a number from 1 to 10000, got '0'"},
+        {{"S.vst3", "-o", "a.wav", "--save-state"}, "--save-state needs a value"},
     };
     for (const Case& c : cases)
     {

@@ -1,4 +1,4 @@
-# Runs tarvex-vst3host with ARGS (separated by "|") in WORK_DIR and checks its exit code and that
+# Runs tarvex-host with ARGS (separated by "|") in WORK_DIR and checks its exit code and that
 # its output (stdout and stderr) matches the regular expression EXPECTED_OUTPUT.
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${HOST} ${args}
