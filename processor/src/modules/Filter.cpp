@@ -413,69 +413,86 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
             voice.mLimiterEnv = voice.mLimiterGain = 1.0;
     }
 
-    double* x = voice.mX;
-    double* y = voice.mY;
+    // The sample loop works on local copies of the voice's state.
+    double x1 = voice.mX[0], x2 = voice.mX[1], x3 = voice.mX[2], x4 = voice.mX[3];
+    double y1 = voice.mY[0], y2 = voice.mY[1], y3 = voice.mY[2], y4 = voice.mY[3];
+    double ks = voice.mKs;
+    double working = voice.mWorkingCutoff;
+    double envelope = voice.mLimiterEnv;
+    double gain = voice.mLimiterGain;
+    double gainTarget = voice.mLimiterTarget;
+    LadderCoefficients b = voice.mLadderBase;
+    const double drifted = voice.mDriftedCutoff;
+    const double angle = kPi / mSampleRate;
+    const float* tangent = mTables->Tangent();
     for (int i = 0; i < mBlockLength; ++i)
     {
         if (audioRate)
         {
-            const double c =
-                std::clamp(voice.mDriftedCutoff * Factor(mFmSum[i]), kMinCutoff, LadderUpper(voice.mKs));
-            voice.mWorkingCutoff += (c - voice.mWorkingCutoff) * mGlide5;
-            voice.mLadderBase = base(voice.mWorkingCutoff);
+            const double c = std::clamp(drifted * Factor(mFmSum[i]), kMinCutoff, LadderUpper(ks));
+            working += (c - working) * mGlide5;
+            b = LadderBase(2.0 * TangentLookup(tangent, angle * working));
         }
-        voice.mKs = FlushTiny(voice.mKs + (k * voice.mLimiterGain - voice.mKs) * mGlide05, 1e-37);
+        ks = FlushTiny(ks + (k * gain - ks) * mGlide05, 1e-37);
         double xi = in[i];
         if (excite)
             xi += 2.0 * (2.0 * StepDrift() - 1.0);
-        const LadderCoefficients& b = voice.mLadderBase;
-        const double ks = voice.mKs;
         const double a0 = b.mD[0] + ks * b.mQ[0];
         const double a1 = b.mD[1] + ks * b.mQ[1];
         const double a2 = b.mD[2] + ks * b.mQ[2];
         const double a3 = b.mD[3] + ks * b.mQ[3];
         const double a4 = b.mD[4] + ks * b.mQ[4];
-        double yi = (b.mQ[0] * xi + b.mQ[1] * x[0] + b.mQ[2] * x[1] + b.mQ[3] * x[2] + b.mQ[4] * x[3] - a1 * y[0] -
-                     a2 * y[1] - a3 * y[2] - a4 * y[3]) /
+        double yi = (b.mQ[0] * xi + b.mQ[1] * x1 + b.mQ[2] * x2 + b.mQ[3] * x3 + b.mQ[4] * x4 - a1 * y1 - a2 * y2 -
+                     a3 * y3 - a4 * y4) /
                     a0;
         yi = FlushTiny(yi, 1e-38);
 
+        // Limiter: a level above 1 lowers the loop gain; a runaway clears the voice.
         const double level = std::fabs(yi);
-        if (level > voice.mLimiterEnv)
-            voice.mLimiterEnv = level;
+        if (level > envelope)
+            envelope = level;
         else
-            voice.mLimiterEnv += (level - voice.mLimiterEnv) * mGlide05;
-        const double env = voice.mLimiterEnv;
-        bool cleared = false;
-        if (env < 1.0)
-            voice.mLimiterTarget = 1.0;
-        else if (env < 1.3)
-            voice.mLimiterTarget = 0.99;
-        else if (env < 1.5)
-            voice.mLimiterTarget = 0.9;
-        else if (env < 5.0)
-            voice.mLimiterTarget = 1.0 / env;
+            envelope += (level - envelope) * mGlide05;
+        if (envelope < 1.0)
+            gainTarget = 1.0;
+        else if (envelope < 1.3)
+            gainTarget = 0.99;
+        else if (envelope < 1.5)
+            gainTarget = 0.9;
+        else if (envelope < 5.0)
+            gainTarget = 1.0 / envelope;
         else
-            cleared = true;
-        if (cleared)
         {
-            voice.mKs = 0.0;
+            ks = 0.0;
             yi = 0.0;
-            for (int j = 0; j < 4; ++j)
-                y[j] = 0.0;
+            y1 = y2 = y3 = y4 = 0.0;
         }
-        voice.mLimiterGain += (voice.mLimiterTarget - voice.mLimiterGain) * mGlide05;
+        gain += (gainTarget - gain) * mGlide05;
 
         out[i] = static_cast<float>(2.0 * yi);
-        x[3] = x[2];
-        x[2] = x[1];
-        x[1] = x[0];
-        x[0] = xi;
-        y[3] = y[2];
-        y[2] = y[1];
-        y[1] = y[0];
-        y[0] = yi;
+        x4 = x3;
+        x3 = x2;
+        x2 = x1;
+        x1 = xi;
+        y4 = y3;
+        y3 = y2;
+        y2 = y1;
+        y1 = yi;
     }
+    voice.mX[0] = x1;
+    voice.mX[1] = x2;
+    voice.mX[2] = x3;
+    voice.mX[3] = x4;
+    voice.mY[0] = y1;
+    voice.mY[1] = y2;
+    voice.mY[2] = y3;
+    voice.mY[3] = y4;
+    voice.mKs = ks;
+    voice.mWorkingCutoff = working;
+    voice.mLimiterEnv = envelope;
+    voice.mLimiterGain = gain;
+    voice.mLimiterTarget = gainTarget;
+    voice.mLadderBase = b;
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Filter, Filter)

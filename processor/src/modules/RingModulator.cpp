@@ -39,14 +39,15 @@ const double* RingModulator::Coefficients()
 
 void RingModulator::History::Clear()
 {
-    std::fill(mData, mData + kHistory, 0.0f);
+    std::fill(mData, mData + kHistory, 0.0);
     mIndex = kHalf;
 }
 
 void RingModulator::Construct(const EngineContext& context)
 {
     mVoiceCount = ClampVoiceCount(context.mVoiceCount);
-    mBlockLength = context.mBlockLength;
+    // Blocks are handled four samples at a time: a whole number of fours.
+    mBlockLength = std::min(context.mBlockLength, kMaxBlock) / 4 * 4;
     mOutputs.Allocate(context.mLeadIn, mBlockLength, 0, 0);
     mUse = ModuleUse{};
     mH1 = mStorage[0];
@@ -157,21 +158,6 @@ void RingModulator::Process()
     }
 }
 
-void RingModulator::Interpolate(const History& h, float& a, float& b) const
-{
-    const double* c = kCoefficients.mC;
-    const float* x = h.mData + h.mIndex - 33;
-    double sa = 0.0;
-    double sb = 0.0;
-    for (int j = 0; j < 32; ++j)
-    {
-        sa += x[j] * c[63 - 2 * j];
-        sb += x[j] * c[64 - 2 * j];
-    }
-    a = 2.0f * static_cast<float>(sa);
-    b = 2.0f * static_cast<float>(sb);
-}
-
 void RingModulator::ProcessVoice(int v)
 {
     const float* in1 = mIn[0][v] != nullptr ? mIn[0][v]->mData : nullptr;
@@ -207,27 +193,90 @@ void RingModulator::ProcessVoice(int v)
         }
         return;
     }
-    const double* c = kCoefficients.mC;
+    // High quality. Each output sample's sums run over the same terms in the
+    // same order as one filter evaluation per sample would; they are only
+    // formed a block at a time, every sample of the block side by side, which
+    // lets the compiler use vector arithmetic.
+    const int n = mBlockLength;
     History& h1 = mH1[v];
     History& h2 = mH2[v];
     History& y = mY[v];
-    for (int i = 0; i < mBlockLength; ++i)
+    float u1[kMaxBlock];
+    for (int i = 0; i < n; ++i)
     {
-        const float u1 = in1[i] * amount1;
-        h1.Write(u1);
-        float a1, b1;
-        Interpolate(h1, a1, b1);
-        const float u2 = in2[i] * amount2;
-        h2.Write(u2);
-        float a2, b2;
-        Interpolate(h2, a2, b2);
-        y.Write(a1 * a2);
-        y.Write(b1 * b2);
-        const float* yy = y.mData + y.mIndex - kTaps;
-        double s = 0.0;
+        u1[i] = in1[i] * amount1;
+        h1.Write(u1[i]);
+        h2.Write(in2[i] * amount2);
+    }
+    float a1[kMaxBlock], b1[kMaxBlock], a2[kMaxBlock], b2[kMaxBlock];
+    InterpolateBlock(h1, n, a1, b1);
+    InterpolateBlock(h2, n, a2, b2);
+    for (int i = 0; i < n; ++i)
+    {
+        y.Write(a1[i] * a2[i]);
+        y.Write(b1[i] * b2[i]);
+    }
+    // Sample i's decimation window ends with the pair it wrote: the 66 values
+    // up to index (end − 2n + 2i + 2), all inside the contiguous recent half.
+    const double* c = kCoefficients.mC;
+    const double* window = y.mData + y.mIndex - 2 * n - 64;
+    double sum[kMaxBlock];
+    for (int i0 = 0; i0 < n; i0 += 4)
+    {
+        // Four outputs at a time, their sums held in registers.
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        const double* w = window + 2 * i0;
         for (int j = 0; j < kTaps; ++j)
-            s += yy[j] * c[kTaps - 1 - j];
-        out[i] = (1.0f - amount2) * u1 + static_cast<float>(s);
+        {
+            const double cj = c[kTaps - 1 - j];
+            s0 += w[j] * cj;
+            s1 += w[j + 2] * cj;
+            s2 += w[j + 4] * cj;
+            s3 += w[j + 6] * cj;
+        }
+        sum[i0] = s0;
+        sum[i0 + 1] = s1;
+        sum[i0 + 2] = s2;
+        sum[i0 + 3] = s3;
+    }
+    for (int i = 0; i < n; ++i)
+        out[i] = (1.0f - amount2) * u1[i] + static_cast<float>(sum[i]);
+}
+
+void RingModulator::InterpolateBlock(const History& h, int n, float* a, float* b) const
+{
+    // Sample i's window: the 32 values before the one written just after it
+    // (history index after writing it, minus 33).
+    const double* x = h.mData + h.mIndex - n - 32;
+    const double* c = kCoefficients.mC;
+    for (int i0 = 0; i0 < n; i0 += 4)
+    {
+        // Four outputs at a time, their sums held in registers.
+        double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
+        double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
+        const double* w = x + i0;
+        for (int j = 0; j < 32; ++j)
+        {
+            const double ca = c[63 - 2 * j];
+            const double cb = c[64 - 2 * j];
+            const double x0 = w[j], x1 = w[j + 1], x2 = w[j + 2], x3 = w[j + 3];
+            a0 += x0 * ca;
+            a1 += x1 * ca;
+            a2 += x2 * ca;
+            a3 += x3 * ca;
+            b0 += x0 * cb;
+            b1 += x1 * cb;
+            b2 += x2 * cb;
+            b3 += x3 * cb;
+        }
+        a[i0] = 2.0f * static_cast<float>(a0);
+        a[i0 + 1] = 2.0f * static_cast<float>(a1);
+        a[i0 + 2] = 2.0f * static_cast<float>(a2);
+        a[i0 + 3] = 2.0f * static_cast<float>(a3);
+        b[i0] = 2.0f * static_cast<float>(b0);
+        b[i0 + 1] = 2.0f * static_cast<float>(b1);
+        b[i0 + 2] = 2.0f * static_cast<float>(b2);
+        b[i0 + 3] = 2.0f * static_cast<float>(b3);
     }
 }
 

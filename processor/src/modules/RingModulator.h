@@ -17,6 +17,7 @@ public:
     static constexpr int kTaps = 66;
     static constexpr int kHistory = 512;
     static constexpr int kHalf = 256;
+    static constexpr int kMaxBlock = 64;
 
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
@@ -36,9 +37,11 @@ public:
     static const double* Coefficients();
 
 private:
+    // Values are floats; they are kept as doubles (exactly) so the filter
+    // sums read them without a conversion per product.
     struct History
     {
-        float mData[kHistory];
+        double mData[kHistory];
         int mIndex;
         void Clear();
         void Write(float value)
@@ -50,7 +53,9 @@ private:
         }
     };
     void ProcessVoice(int v);
-    void Interpolate(const History& h, float& a, float& b) const;
+    // Both interpolated phases (even and odd outputs at twice the rate) of the
+    // last n samples written into h.
+    void InterpolateBlock(const History& h, int n, float* a, float* b) const;
 
     VoiceOutputs mOutputs;
     ModuleUse mUse;

@@ -1,0 +1,203 @@
+// tarvex-bench: renders a minute of audio at 48 kHz through the processor, one
+// 44-sample block per call as the plug-in hands them over, and prints the
+// real-time factor (audio seconds per CPU second) and the 99.9th percentile
+// and maximum time of a block against the block's own duration (0.917 ms).
+//
+//   tarvex-bench [--seconds N] [--case default|worst|all]
+//
+// Cases: "default" is the default patch playing one held note on its single
+// voice; "worst" is a polyphonic patch with 32 held voices, the ladder filter
+// modulated at audio rate, the high-quality ring modulator, the sequencer
+// running, and chorus, delay and reverb on.
+
+#include "processor/src/engine/EngineConstants.h"
+#include "processor/src/params/ParameterIds.h"
+#include "processor/src/processor/TarvexProcessor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace Quenmar::Processor;
+
+constexpr float kRate = 48000.0f;
+constexpr double kBlockSeconds = kEngineBlockLength / static_cast<double>(kRate);
+
+float Source(int source)
+{
+    return (static_cast<float>(source) + 2.0f) / 64.0f;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+struct BenchCase
+{
+    const char* mName;
+    double mTarget; // required real-time factor
+    void (*mSetUp)(TarvexProcessor&);
+};
+
+void DefaultPatch(TarvexProcessor& p)
+{
+    p.NoteOn(60, 100, 0, 0);
+}
+
+void WorstCase(TarvexProcessor& p)
+{
+    p.SetParameter(MONO_UNI_POLY, 0.0f); // polyphonic
+    p.SetParameter(NBR_VOICES, 1.0f);    // 32 voices
+    p.SetParameter(CHOIX_TRIGG_ENVELOPPES, 1.0f);
+    p.SetParameter(SUSTAIN_ENVELOPPE1, 0.8f);
+    // Ladder filter near self-oscillation, its cut-off swept at audio rate by
+    // oscillator 2's sine (the third FM input's normalled source), fed by all
+    // five audio inputs: ring modulator, oscillator 1 and 2 squares,
+    // oscillator 3 saw, noise.
+    p.SetParameter(TYPE_FILTER, 1.0f);
+    p.SetParameter(RESONANCE_FILTER, 0.8f);
+    p.SetParameter(AMOUNT_FM3_FILTER, 0.5f);
+    for (int32_t id = AMOUNT_AUDIO1_FILTER; id <= AMOUNT_AUDIO5_FILTER; ++id)
+        p.SetParameter(id, 0.6f);
+    p.SetParameter(LEVEL_NOISE, 0.5f);
+    p.SetParameter(CUTOFFF_NOISE, 0.5f);
+    // High-quality ring modulator on oscillator 1's saw and oscillator 2's sine.
+    p.SetParameter(AMOUNT_AUDIO1_RINGMOD, 1.0f);
+    p.SetParameter(AMOUNT_AUDIO2_RINGMOD, 1.0f);
+    p.SetParameter(SELECT_HQ_RINGMOD, 1.0f);
+    // Oscillators with width modulation and sample-and-hold FM.
+    p.SetParameter(AMOUNT_PWM_OSC2, 0.3f);
+    p.SetParameter(AMOUNT_FM2_OSC1, 0.2f);
+    p.SetParameter(LEVEL_SAMPLE_HOLD, 1.0f);
+    p.SetParameter(SYNCHRO_OSC1, 1.0f);
+    // The sequencer runs and its pitch output plays oscillator 3.
+    p.SetParameter(SKIP_RESET_SEQUENCEUR, 0.5f);
+    p.SetParameter(IN_FM4_OSC3, Source(50));
+    p.SetParameter(AMOUNT_FM4_OSC3, 1.0f);
+    p.SetParameter(ON_OFF_SEQUENCEUR, 1.0f);
+    p.SetParameter(ON_OFF_SEQUENCEUR, 0.0f);
+    // A voltage-processor section on the LFO into the filter.
+    p.SetParameter(IN_1_VOLTAGE_PROCESSOR, Source(43));
+    p.SetParameter(LAG_1_2_VOLTAGE_PROCESSOR, 0.3f);
+    p.SetParameter(IN_FM1_FILTER, Source(31));
+    p.SetParameter(AMOUNT_FM1_FILTER, 0.3f);
+    // Effects: chorus, delay and both reverb returns.
+    p.SetParameter(TRAPPE_EFFETS, 1.0f);
+    p.SetParameter(DRY_WET_CHORUS, 0.5f);
+    p.SetParameter(DRY_WET_DELAY, 0.5f);
+    p.SetParameter(AMOUNT_LEFT_REVERB, 0.5f);
+    p.SetParameter(AMOUNT_RIGHT_REVERB, 0.5f);
+    for (int n = 0; n < 32; ++n)
+        p.NoteOn(40 + n, 100, 0, 0);
+}
+
+struct Result
+{
+    double mRealTimeFactor;
+    double mP999Ms;
+    double mMaxMs;
+    int mVoicesRunning;
+    double mPeak;
+};
+
+Result Run(const BenchCase& c, double seconds)
+{
+    auto processor = std::make_unique<TarvexProcessor>();
+    processor->Initialize(nullptr);
+    processor->LoadDefaultPatch();
+    processor->ReapplyAllParameters();
+    float rate = kRate;
+    processor->SetSampleRate(&rate);
+    c.mSetUp(*processor);
+
+    float left[kEngineBlockLength];
+    float right[kEngineBlockLength];
+    float* outputs[2] = {left, right};
+    TimingInfo timing;
+    timing.mSampleRate = kRate;
+    timing.mTempo = 120.0f;
+    timing.mPlaying = true;
+
+    // Warm-up: a second of audio, not measured.
+    for (int b = 0; b < static_cast<int>(1.0 / kBlockSeconds); ++b)
+        processor->Process(nullptr, outputs, kEngineBlockLength, &timing);
+
+    const size_t blocks = static_cast<size_t>(seconds / kBlockSeconds);
+    std::vector<double> times(blocks);
+    double peak = 0.0;
+    const double cpuStart = ThreadCpuSeconds();
+    for (size_t b = 0; b < blocks; ++b)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        processor->Process(nullptr, outputs, kEngineBlockLength, &timing);
+        const auto end = std::chrono::steady_clock::now();
+        times[b] = std::chrono::duration<double, std::milli>(end - start).count();
+        for (int i = 0; i < kEngineBlockLength; ++i)
+            peak = std::max(peak, static_cast<double>(std::max(std::fabs(left[i]), std::fabs(right[i]))));
+    }
+    const double cpu = ThreadCpuSeconds() - cpuStart;
+
+    Result r{};
+    r.mRealTimeFactor = blocks * kBlockSeconds / cpu;
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    r.mP999Ms = sorted[std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.999 * sorted.size())) - 1)];
+    r.mMaxMs = sorted.back();
+    const SynthEngine& engine = processor->GetEngine();
+    for (int v = 0; v < engine.GetVoiceCount(); ++v)
+        r.mVoicesRunning += engine.GetVoiceRunState(v) == kRunStateRunning ? 1 : 0;
+    r.mPeak = peak;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    double seconds = 60.0;
+    std::string which = "all";
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::max(1.0, std::atof(argv[++i]));
+        else if (std::strcmp(argv[i], "--case") == 0 && i + 1 < argc)
+            which = argv[++i];
+        else
+        {
+            std::fprintf(stderr, "usage: %s [--seconds N] [--case default|worst|all]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    const BenchCase cases[] = {{"default", 300.0, DefaultPatch}, {"worst", 10.0, WorstCase}};
+    const double budgetMs = kBlockSeconds * 1000.0;
+    std::printf("tarvex-bench: %.0f s at %.0f Hz per case, %d-sample blocks, budget %.3f ms per block\n", seconds,
+                static_cast<double>(kRate), kEngineBlockLength, budgetMs);
+    std::printf("%-8s %7s %12s %8s %12s %10s %10s %10s %8s\n", "case", "voices", "real-time x", "target",
+                "p99.9 ms", "max ms", "p99.9/bud", "max/bud", "peak");
+    bool met = true;
+    for (const BenchCase& c : cases)
+    {
+        if (which != "all" && which != c.mName)
+            continue;
+        const Result r = Run(c, seconds);
+        const bool ok = r.mRealTimeFactor >= c.mTarget;
+        met = met && ok;
+        std::printf("%-8s %7d %12.1f %7.0fx %12.4f %10.4f %10.3f %10.3f %8.3f %s\n", c.mName, r.mVoicesRunning,
+                    r.mRealTimeFactor, c.mTarget, r.mP999Ms, r.mMaxMs, r.mP999Ms / budgetMs, r.mMaxMs / budgetMs,
+                    r.mPeak, ok ? "ok" : "BELOW TARGET");
+    }
+    return met ? 0 : 1;
+}
