@@ -120,10 +120,11 @@ public:
     ~FakeFrontEnd() override { mNotifier.Clear(); }
 
     /// Assigns an instrument to a slot and creates its parameter objects.
-    void SetSlotInstrument(uint32_t slot, TestInstrument& instrument)
+    void SetSlotInstrument(uint32_t slot, TestInstrument& instrument) { SetSlotInstrument(slot, instrument.GetId()); }
+    void SetSlotInstrument(uint32_t slot, uint32_t instrumentId)
     {
-        mSlotInstruments[slot] = instrument.GetId();
-        const InstrumentParamDesc& desc = instrument.GetDesc();
+        mSlotInstruments[slot] = instrumentId;
+        const InstrumentParamDesc& desc = InstrumentParamDescArray::GetInstance().Find(instrumentId);
         for (uint32_t i = 0; i < desc.GetVstParamDescriptors().size(); ++i)
             CreateParam(slot, i, desc.GetVstParamDescriptors()[i]);
         for (uint32_t i = 0; i < desc.GetInternalParamDescriptors().size(); ++i)
