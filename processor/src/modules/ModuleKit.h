@@ -13,6 +13,17 @@
 #include <cstring>
 #include <vector>
 
+// Kernels that are plain sums of products may be built twice, for the common
+// x86-64 baseline and for AVX2, the loader picking the one the processor
+// runs. Floating-point contraction is off for the whole engine, so both
+// compute every sum in the same order with the same roundings: the results
+// are equal bit for bit, the AVX2 one is only wider.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define TARVEX_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define TARVEX_WIDE_KERNEL
+#endif
+
 namespace Quenmar::Processor
 {
 

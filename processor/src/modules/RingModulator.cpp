@@ -52,7 +52,8 @@ void RingModulator::Construct(const EngineContext& context)
     mUse = ModuleUse{};
     mH1 = mStorage[0];
     mH2 = mStorage[1];
-    mY = mStorage[2];
+    mYEven = mStorage[2];
+    mYOdd = mStorage[3];
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
         mIn[0][v] = mIn[1][v] = nullptr;
@@ -60,7 +61,8 @@ void RingModulator::Construct(const EngineContext& context)
         mDirty[v] = true;
         mH1[v].Clear();
         mH2[v].Clear();
-        mY[v].Clear();
+        mYEven[v].Clear();
+        mYOdd[v].Clear();
     }
     mAmount1 = mAmount2 = 0.0f;
     mHighQuality = 0;
@@ -108,7 +110,8 @@ void RingModulator::Reset()
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
         mH1[v].Clear();
-        mY[v].Clear();
+        mYEven[v].Clear();
+        mYOdd[v].Clear();
     }
 }
 
@@ -168,7 +171,8 @@ void RingModulator::ProcessVoice(int v)
             mDirty[v] = false;
             mOutputs.Zero(v);
             mH1[v].Clear();
-            mY[v].Clear();
+            mYEven[v].Clear();
+        mYOdd[v].Clear();
         }
         return;
     }
@@ -200,7 +204,8 @@ void RingModulator::ProcessVoice(int v)
     const int n = mBlockLength;
     History& h1 = mH1[v];
     History& h2 = mH2[v];
-    History& y = mY[v];
+    History& even = mYEven[v];
+    History& odd = mYOdd[v];
     float u1[kMaxBlock];
     for (int i = 0; i < n; ++i)
     {
@@ -213,37 +218,47 @@ void RingModulator::ProcessVoice(int v)
     InterpolateBlock(h2, n, a2, b2);
     for (int i = 0; i < n; ++i)
     {
-        y.Write(a1[i] * a2[i]);
-        y.Write(b1[i] * b2[i]);
+        even.Write(a1[i] * a2[i]);
+        odd.Write(b1[i] * b2[i]);
     }
-    // Sample i's decimation window ends with the pair it wrote: the 66 values
-    // up to index (end − 2n + 2i + 2), all inside the contiguous recent half.
-    const double* c = kCoefficients.mC;
-    const double* window = y.mData + y.mIndex - 2 * n - 64;
     double sum[kMaxBlock];
+    DecimateBlock(even, odd, n, sum);
+    for (int i = 0; i < n; ++i)
+        out[i] = (1.0f - amount2) * u1[i] + static_cast<float>(sum[i]);
+}
+
+TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const History& odd, int n, double* sum)
+{
+    const double* c = kCoefficients.mC;
+    const double* e = even.mData + even.mIndex - n - 32;
+    const double* o = odd.mData + odd.mIndex - n - 32;
     for (int i0 = 0; i0 < n; i0 += 4)
     {
         // Four outputs at a time, their sums held in registers.
         double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        const double* w = window + 2 * i0;
-        for (int j = 0; j < kTaps; ++j)
+        const double* ei = e + i0;
+        const double* oi = o + i0;
+        for (int m = 0; m < 33; ++m)
         {
-            const double cj = c[kTaps - 1 - j];
-            s0 += w[j] * cj;
-            s1 += w[j + 2] * cj;
-            s2 += w[j + 4] * cj;
-            s3 += w[j + 6] * cj;
+            const double ce = c[65 - 2 * m];
+            const double co = c[64 - 2 * m];
+            s0 += ei[m] * ce;
+            s1 += ei[m + 1] * ce;
+            s2 += ei[m + 2] * ce;
+            s3 += ei[m + 3] * ce;
+            s0 += oi[m] * co;
+            s1 += oi[m + 1] * co;
+            s2 += oi[m + 2] * co;
+            s3 += oi[m + 3] * co;
         }
         sum[i0] = s0;
         sum[i0 + 1] = s1;
         sum[i0 + 2] = s2;
         sum[i0 + 3] = s3;
     }
-    for (int i = 0; i < n; ++i)
-        out[i] = (1.0f - amount2) * u1[i] + static_cast<float>(sum[i]);
 }
 
-void RingModulator::InterpolateBlock(const History& h, int n, float* a, float* b) const
+TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n, float* a, float* b)
 {
     // Sample i's window: the 32 values before the one written just after it
     // (history index after writing it, minus 33).

@@ -55,7 +55,11 @@ private:
     void ProcessVoice(int v);
     // Both interpolated phases (even and odd outputs at twice the rate) of the
     // last n samples written into h.
-    void InterpolateBlock(const History& h, int n, float* a, float* b) const;
+    static void InterpolateBlock(const History& h, int n, float* a, float* b);
+    // Decimation: output i sums the 33 product pairs up to its own, in the
+    // order they were formed (even, odd, even, ...), pair m with the
+    // coefficients 65 − 2m and 64 − 2m.
+    static void DecimateBlock(const History& even, const History& odd, int n, double* sum);
 
     VoiceOutputs mOutputs;
     ModuleUse mUse;
@@ -64,8 +68,11 @@ private:
     bool mDirty[kModuleMaxVoices]{};
     History* mH1 = nullptr;
     History* mH2 = nullptr;
-    History* mY = nullptr;
-    History mStorage[3][kModuleMaxVoices];
+    // The products at twice the rate, as two histories: the even-phase
+    // products (A1 × A2) and the odd-phase ones (B1 × B2).
+    History* mYEven = nullptr;
+    History* mYOdd = nullptr;
+    History mStorage[4][kModuleMaxVoices];
     float mAmount1 = 0.0f;
     float mAmount2 = 0.0f;
     int mHighQuality = 0;

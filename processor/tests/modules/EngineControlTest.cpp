@@ -62,7 +62,9 @@ TEST_P(VoltageProcessorCrossfade, MixesItsTwoInputs)
     EXPECT_NEAR(Magnitude(rig.Left(), 130.81, kRate, 4800), c.mGain1, 0.005);
     EXPECT_NEAR(Magnitude(rig.Left(), 261.62, kRate, 4800), c.mGain2, 0.005);
     if (c.mGain1 > 0.0)
+    {
         EXPECT_NEAR(SignedGain(rig.Left(), rig.Right(), 4800), c.mInvert >= 0.5f ? -c.mGain1 : c.mGain1, 0.01);
+    }
 }
 
 // Gains: first input Map(amount, 1 − mix), second Map(amount, mix).
