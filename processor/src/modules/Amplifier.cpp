@@ -158,7 +158,9 @@ bool Amplifier::ComputeGain(int v)
                 if (!haveTarget || in[j] != lastInput)
                 {
                     lastInput = in[j];
-                    target = static_cast<float>(std::pow(10.0, 8.0 * in[j] * amount - 8.0));
+                    // 10^x as e^(x ln 10), far cheaper than pow; the two differ only in
+                    // the last bits of the double, below the float the gain is kept as.
+                    target = static_cast<float>(std::exp((8.0 * in[j] * amount - 8.0) * 2.302585092994046));
                     haveTarget = true;
                 }
                 float s = mSmoothed[m][v];

@@ -330,13 +330,21 @@ void Filter::ProcessTwoPole(int v, bool controlRate, bool reinit)
         }
         BiquadCoefficients& c = voice.mCurrent;
         const BiquadCoefficients& t = voice.mTarget;
+        // Once a glide step no longer changes any coefficient, none of the
+        // block's steps would: the block runs with them as they are.
+        auto moves = [this](double current, double target) { return current + (target - current) * mGlide03 != current; };
+        const bool gliding = moves(c.mB0, t.mB0) || moves(c.mB1, t.mB1) || moves(c.mB2, t.mB2) ||
+                             moves(c.mA1, t.mA1) || moves(c.mA2, t.mA2);
         for (int i = 0; i < mBlockLength; ++i)
         {
-            c.mB0 += (t.mB0 - c.mB0) * mGlide03;
-            c.mB1 += (t.mB1 - c.mB1) * mGlide03;
-            c.mB2 += (t.mB2 - c.mB2) * mGlide03;
-            c.mA1 += (t.mA1 - c.mA1) * mGlide03;
-            c.mA2 += (t.mA2 - c.mA2) * mGlide03;
+            if (gliding)
+            {
+                c.mB0 += (t.mB0 - c.mB0) * mGlide03;
+                c.mB1 += (t.mB1 - c.mB1) * mGlide03;
+                c.mB2 += (t.mB2 - c.mB2) * mGlide03;
+                c.mA1 += (t.mA1 - c.mA1) * mGlide03;
+                c.mA2 += (t.mA2 - c.mA2) * mGlide03;
+            }
             const double xi = in[i];
             const double yi = FlushTiny(c.mB0 * xi + c.mB1 * x[0] + c.mB2 * x[1] - c.mA1 * y[0] - c.mA2 * y[1], 1e-38);
             x[1] = x[0];

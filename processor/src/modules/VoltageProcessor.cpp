@@ -221,6 +221,21 @@ void VoltageProcessor::ComputeSignal(int c, int v, const float* x, float* y)
 
 void VoltageProcessor::Process()
 {
+    // With no section patched and every buffer cleared there is nothing to do
+    // (after one pass that leaves every port flagged control-rate).
+    bool busy = false;
+    for (int c = 0; c < kChannels && !busy; ++c)
+        busy = mChannels[c].mDirty || IsProcessed(c);
+    if (!busy)
+    {
+        if (mIdle)
+            return;
+        mIdle = true;
+    }
+    else
+    {
+        mIdle = false;
+    }
     // Per voice, the buffer that linked channels add into (null: nowhere).
     SignalPort* target[kModuleMaxVoices]{};
     bool processed[kChannels]{};

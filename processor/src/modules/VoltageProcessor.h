@@ -66,6 +66,7 @@ private:
     int mRunState[kModuleMaxVoices]{};
     double mGain[kChannels][kModuleMaxVoices]{};
     double mLagState[kChannels][kModuleMaxVoices]{};
+    bool mIdle = false; // nothing patched and the idle state written once
     int mVoiceCount = 0;
     int mBlockLength = 44;
     double mSampleRate = 44100.0;
