@@ -1,0 +1,90 @@
+#pragma once
+
+// The controller lookup with its fall-back rules, and the read-only copies of
+// the current and current fallback configurations that the threads which
+// receive controller values (the audio thread among them) read while the
+// message thread edits the configurations.
+
+#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// What the fall-back rules need to know of the two configurations for one
+/// controller slot: the current configuration's entry (A) and the current
+/// fallback configuration's entry (B), either null when the slot has none.
+struct MidiLookupSource
+{
+    const CCAssignment* mCurrent = nullptr;
+    const CCAssignment* mFallback = nullptr;
+    bool mCurrentNameEmpty = true;
+    bool mFallbackNameEmpty = true;
+    bool mFallbackReadonly = false;
+    /// The fallback configuration is "Default" or "Generic 9 Knobs + 9 Faders".
+    bool mFallbackSharesCurrent = false;
+};
+
+/// The answer for one slot (see MidiConfigManager::GetAssignmentWithFallback).
+/// Pure; never allocates.
+MidiAssignmentInfo ResolveAssignmentWithFallback(const MidiLookupSource& source, bool currentFirst,
+                                                 bool useFallback, TakeoverMode globalMode);
+
+/// The lookup tables of both configurations at one moment, as flat arrays so
+/// that a lookup is two array reads.
+struct MidiAssignmentSnapshot
+{
+    static constexpr int32_t kSlots = MidiAssignmentConfig::kNbAssignableControllers;
+
+    std::array<CCAssignment, kSlots> mCurrent{};
+    std::array<CCAssignment, kSlots> mFallback{};
+    std::array<bool, kSlots> mHasCurrent{};
+    std::array<bool, kSlots> mHasFallback{};
+    bool mCurrentNameEmpty = true;
+    bool mFallbackNameEmpty = true;
+    bool mFallbackReadonly = false;
+    bool mFallbackSharesCurrent = false;
+    bool mCurrentFirst = false;
+    TakeoverMode mGlobalMode = TakeoverMode::None;
+
+    void Fill(const MidiAssignmentConfig& current, const MidiAssignmentConfig& fallback, bool currentFirst,
+              TakeoverMode globalMode);
+    MidiAssignmentInfo Lookup(int32_t controller, int32_t channel, bool useFallback) const;
+};
+
+/// Publishes snapshots from the message thread to readers on other threads.
+/// Each reader thread uses its own reader slot; a reader never waits for the
+/// message thread and never allocates. A snapshot replaced while a reader
+/// holds it is freed by a later publication, once no slot names it.
+class MidiAssignmentPublisher
+{
+public:
+    static constexpr int kReaderSlots = 2;
+
+    MidiAssignmentPublisher();
+    ~MidiAssignmentPublisher();
+    MidiAssignmentPublisher(const MidiAssignmentPublisher&) = delete;
+    MidiAssignmentPublisher& operator=(const MidiAssignmentPublisher&) = delete;
+
+    /// Message thread: builds and publishes a new snapshot.
+    void Publish(const MidiAssignmentConfig& current, const MidiAssignmentConfig& fallback, bool currentFirst,
+                 TakeoverMode globalMode);
+
+    /// Reader thread of the slot (0 or 1; one thread per slot at a time).
+    /// Lock-free and allocation-free.
+    MidiAssignmentInfo Lookup(int readerSlot, int32_t controller, int32_t channel, bool useFallback) const;
+
+private:
+    void FreeRetired();
+
+    std::atomic<MidiAssignmentSnapshot*> mPublished{nullptr};
+    mutable std::array<std::atomic<MidiAssignmentSnapshot*>, kReaderSlots> mHazards{};
+    /// Replaced snapshots not yet freed (message thread only).
+    std::vector<MidiAssignmentSnapshot*> mRetired;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

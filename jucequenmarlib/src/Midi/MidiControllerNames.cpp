@@ -1,0 +1,63 @@
+#include "jucequenmarlib/src/Midi/MidiControllerNames.h"
+
+namespace Quenmar::JuceQuenmarLib::MidiControllerNames
+{
+
+const std::string kGenericMidiController = "Generic MIDI Controller";
+const std::string kGeneric9Knobs = "Generic 9 Knobs";
+const std::string kGeneric9Knobs9Faders = "Generic 9 Knobs + 9 Faders";
+
+const std::array<std::string, kNbKnownControllers> kKnownControllers = {
+    kGenericMidiController,
+    kGeneric9Knobs,
+    kGeneric9Knobs9Faders,
+    // The maker's own instruments.
+    "Quenmar Strata",
+    "Quenmar Vanta",
+    // Tessark keyboards.
+    "Tessark",
+    "Tessark mkII",
+    "Tessark mk3",
+    "Tessark Lume",
+    "Tessark Lume mk3",
+    // Pocketra controllers.
+    "Pocketra",
+    "Pocketra mkII",
+    "Pocketra 3",
+    "Tinvox",
+    // Older keyboards of the maker.
+    "Quenmar Legacy 49",
+    "Quenmar Legacy 61",
+};
+
+const std::array<std::string, kNbLayouts> kLayouts = {"Generic", "Pocketra 3", "Tessark"};
+
+const std::string kEmptyConfigName = "Empty";
+const std::string kGenericConfigName = "Generic";
+const std::string kDefaultConfigName = "Default";
+
+int FindKnownController(std::string_view name)
+{
+    for (std::size_t row = 0; row < kKnownControllers.size(); ++row)
+        if (kKnownControllers[row] == name)
+            return static_cast<int>(row);
+    return -1;
+}
+
+int GetLayoutIndex(std::string_view name)
+{
+    for (std::size_t index = 0; index < kLayouts.size(); ++index)
+        if (name.find(kLayouts[index]) != std::string_view::npos)
+            return static_cast<int>(index);
+    return 0;
+}
+
+bool IsLayoutName(std::string_view name)
+{
+    for (const std::string& layout : kLayouts)
+        if (layout == name)
+            return true;
+    return false;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::MidiControllerNames

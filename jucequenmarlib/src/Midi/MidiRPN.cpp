@@ -1,0 +1,84 @@
+#include "jucequenmarlib/src/Midi/MidiRPN.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+constexpr int32_t kNrpnMsb = 99;
+constexpr int32_t kNrpnLsb = 98;
+constexpr int32_t kRpnMsb = 101;
+constexpr int32_t kRpnLsb = 100;
+constexpr int32_t kDataMsb = 6;
+constexpr int32_t kDataLsb = 38;
+} // namespace
+
+bool MidiRPN::IsRpnController(int32_t controller)
+{
+    return controller == kNrpnMsb || controller == kNrpnLsb || controller == kRpnMsb || controller == kRpnLsb ||
+           controller == kDataMsb || controller == kDataLsb;
+}
+
+uint8_t MidiRPN::ToByte(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 127.0f));
+}
+
+float MidiRPN::DataToNormalized(int32_t data)
+{
+    return std::min(static_cast<float>(data) / 16383.0f, 1.0f);
+}
+
+void MidiRPN::Clear()
+{
+    mNumberMsb = mNumberLsb = mDataMsb = mDataLsb = kUnset;
+    mNrpn = false;
+}
+
+MidiRPN::Result MidiRPN::Feed(int32_t controller, int32_t channel, float value)
+{
+    if (!IsRpnController(controller))
+        return Result::NotRpnController;
+    if (channel != mChannel)
+    {
+        mDataMsb = mDataLsb = kUnset;
+        mChannel = channel;
+    }
+    const uint8_t byte = ToByte(value);
+    switch (controller)
+    {
+    case kNrpnMsb:
+    case kRpnMsb:
+        mNumberMsb = byte;
+        mNrpn = controller == kNrpnMsb;
+        mDataMsb = mDataLsb = kUnset;
+        return Result::Incomplete;
+    case kNrpnLsb:
+    case kRpnLsb:
+        mNumberLsb = byte;
+        mNrpn = controller == kNrpnLsb;
+        mDataMsb = mDataLsb = kUnset;
+        return Result::Incomplete;
+    case kDataMsb:
+        mDataMsb = byte;
+        break;
+    default:
+        mDataLsb = byte;
+        break;
+    }
+    if (mNumberMsb == kUnset || mNumberLsb == kUnset || mDataMsb == kUnset || mDataLsb == kUnset)
+        return Result::Incomplete;
+    mMessage.mNumber = mNumberMsb * 128 + mNumberLsb;
+    mMessage.mValue = mDataMsb * 128 + mDataLsb;
+    mMessage.mNrpn = mNrpn;
+    mMessage.mChannel = mChannel;
+    Clear();
+    return Result::Complete;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,68 @@
+#pragma once
+
+// Assembles RPN and NRPN messages from the controller values that reach the
+// controller helper parameters: 99/98 (NRPN number MSB/LSB), 101/100 (RPN
+// number MSB/LSB), 6/38 (data entry MSB/LSB). One collector per plug-in
+// instance, used by the thread that receives helper values.
+
+#include <cstdint>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// One complete RPN or NRPN message.
+struct MidiRpnMessage
+{
+    /// 14 bits: number MSB x 128 + LSB.
+    int32_t mNumber = 0;
+    /// 14 bits: data MSB x 128 + LSB.
+    int32_t mValue = 0;
+    bool mNrpn = false;
+    int32_t mChannel = 0;
+};
+
+class MidiRPN
+{
+public:
+    static constexpr uint8_t kUnset = 0xFF;
+
+    enum class Result
+    {
+        /// Not one of the six controllers: the value goes on as an ordinary controller.
+        NotRpnController,
+        /// A byte was stored; the message is not complete yet.
+        Incomplete,
+        /// The message is complete (see GetMessage).
+        Complete,
+    };
+
+    /// Whether the controller takes part in RPN/NRPN messages.
+    static bool IsRpnController(int32_t controller);
+    /// A helper value (0..1) as a 7-bit byte, rounded half away from zero.
+    static uint8_t ToByte(float value);
+    /// The plain 14-bit value as a normalized value: data / 16383, at most 1.
+    static float DataToNormalized(int32_t data);
+
+    /// Stores the controller's byte. A change of channel clears the data
+    /// bytes; a number byte selects NRPN (99, 98) or RPN (101, 100) and also
+    /// clears the data bytes. A data byte that completes the message (both
+    /// number bytes and both data bytes present) gives Complete and clears
+    /// all four bytes and the NRPN flag: every message needs its number again.
+    Result Feed(int32_t controller, int32_t channel, float value);
+
+    /// The last complete message.
+    const MidiRpnMessage& GetMessage() const { return mMessage; }
+
+    void Clear();
+
+private:
+    uint8_t mNumberMsb = kUnset;
+    uint8_t mNumberLsb = kUnset;
+    uint8_t mDataMsb = kUnset;
+    uint8_t mDataLsb = kUnset;
+    int32_t mChannel = 0;
+    bool mNrpn = false;
+    MidiRpnMessage mMessage;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

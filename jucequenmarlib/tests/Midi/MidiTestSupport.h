@@ -1,0 +1,203 @@
+#pragma once
+
+#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
+#include "jucequenmarlib/src/Midi/MidiLog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace MidiTest
+{
+
+using namespace Quenmar::JuceQuenmarLib;
+
+/// Collects every message of the MIDI code while it lives.
+class LogCapture : public MidiLog::IObserver
+{
+public:
+    struct Line
+    {
+        std::string mCategory;
+        int mLevel;
+        std::string mText;
+    };
+
+    LogCapture() { MidiLog::SetObserver(this); }
+    ~LogCapture() override { MidiLog::SetObserver(nullptr); }
+
+    void OnMessage(std::string_view category, int level, const std::string& message) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.push_back({std::string(category), level, message});
+    }
+
+    std::size_t Count(const std::string& text) const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::size_t count = 0;
+        for (const Line& line : mLines)
+            if (line.mText.find(text) != std::string::npos)
+                ++count;
+        return count;
+    }
+    bool Contains(const std::string& text) const { return Count(text) != 0; }
+    /// The first line holding the text, or an empty line.
+    Line Find(const std::string& text) const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const Line& line : mLines)
+            if (line.mText.find(text) != std::string::npos)
+                return line;
+        return {"", -1, ""};
+    }
+    std::string All() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::string all;
+        for (const Line& line : mLines)
+            all += line.mCategory + " " + std::to_string(line.mLevel) + " " + line.mText + "\n";
+        return all;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.clear();
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<Line> mLines;
+};
+
+/// A fresh folder under the build tree, removed afterwards.
+class TempFolder
+{
+public:
+    explicit TempFolder(const std::string& name)
+        : mPath(std::filesystem::current_path() / ("midi-test-" + name))
+    {
+        std::filesystem::remove_all(mPath);
+        std::filesystem::create_directories(mPath);
+    }
+    ~TempFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(mPath, error);
+    }
+    std::string File(const std::string& name) const { return (mPath / name).string(); }
+    std::string Path() const { return mPath.string(); }
+    std::string Write(const std::string& name, const std::string& content) const
+    {
+        const std::filesystem::path file = mPath / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream stream(file, std::ios::binary);
+        stream << content;
+        return file.string();
+    }
+
+private:
+    std::filesystem::path mPath;
+};
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+/// Records every notification of the model.
+class RecordingListener : public MidiConfigManager::IListener
+{
+public:
+    struct Assignment
+    {
+        int32_t mParamId;
+        int32_t mController;
+        int32_t mChannel;
+        float mMin;
+        float mMax;
+        bool mFallback;
+    };
+
+    void OnMIDIConfigChanged() override { ++mConfigChanged; }
+    void OnLearnParamChanged(int32_t paramId, bool fallback) override { mLearnParams.push_back(paramId); }
+    void OnAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel, float min, float max,
+                             bool fallback) override
+    {
+        mAssignments.push_back({paramId, controller, channel, min, max, fallback});
+    }
+    void OnMinMaxChanged(int32_t controller, int32_t channel, float min, float max, bool fallback) override
+    {
+        ++mMinMaxChanged;
+    }
+    void OnRelativeChanged(int32_t controller, bool fallback) override { ++mRelativeChanged; }
+    void OnFallbackConfigChanged() override { ++mFallbackChanged; }
+
+    int mConfigChanged = 0;
+    int mMinMaxChanged = 0;
+    int mRelativeChanged = 0;
+    int mFallbackChanged = 0;
+    std::vector<int32_t> mLearnParams;
+    std::vector<Assignment> mAssignments;
+};
+
+/// A front end in miniature: learn mode and the parameter waiting for it.
+class TestAssignmentManager : public IMidiAssignmentManager
+{
+public:
+    bool IsChannelPressure(int32_t controller) const override { return controller == 128; }
+    bool IsPitchBend(int32_t controller) const override { return controller == 129; }
+    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override
+    {
+        return nbChannels == 16 && controllersPerChannel == 130;
+    }
+    bool IsMidiLearnActive() const override { return mLearnActive; }
+    void SetMidiLearnActive(bool active) override { mLearnActive = active; }
+    int32_t GetMidiLearnParamId() const override { return mLearnParamId; }
+    void SetMidiLearnParamId(int32_t paramId, bool fallback) override
+    {
+        mLearnParamId = paramId;
+        NotifyLearnParamChanged(paramId, fallback);
+    }
+    int32_t GetMidiLearnActiveParamId() const override { return -1; }
+    int32_t GetAssignmentNotificationParamId() const override { return -1; }
+    std::string GetParamName(int32_t paramId) const override { return "Param " + std::to_string(paramId); }
+
+    bool SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
+                           bool notifyHost) override
+    {
+        mHostNotices += notifyHost ? 1 : 0;
+        return IMidiAssignmentManager::SetMIDICCAssigned(paramId, controller, channel, fallback, notifyHost);
+    }
+
+    /// Makes a user configuration with the given CC assignments current.
+    void UseConfig(const MidiAssignmentConfig& config)
+    {
+        AddOrReplaceMIDIConfig(config.GetKey(), config, false);
+        SetCurrentMidiConfigName(config.GetKey());
+    }
+    void UseFallback(const MidiAssignmentConfig& config)
+    {
+        MidiAssignmentConfig stored = config;
+        stored.SetFactory(true);
+        AddOrReplaceMIDIConfig(stored.GetKey(), stored, true);
+        SetCurrentFallbackMidiConfigName(stored.GetName());
+    }
+
+    bool mLearnActive = false;
+    int32_t mLearnParamId = -1;
+    int mHostNotices = 0;
+};
+
+inline MidiAssignmentConfig NamedConfig(const std::string& name, bool factory = false, bool readonly = false)
+{
+    MidiAssignmentConfig config;
+    config.SetName(name, factory);
+    config.SetReadonly(readonly);
+    return config;
+}
+
+} // namespace MidiTest
