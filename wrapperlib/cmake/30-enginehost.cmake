@@ -21,3 +21,7 @@ target_link_libraries(wrapperlib_enginehost PUBLIC wrapperlib_params basictools 
 # -DTARVEX_ENGINEHOST_TSAN=ON): everything in that folder is built with
 # -fsanitize=thread, so ordinary builds and CI pay nothing.
 option(TARVEX_ENGINEHOST_TSAN "Build with ThreadSanitizer (use a separate build folder)" OFF)
+if(TARVEX_ENGINEHOST_TSAN)
+  target_compile_options(wrapperlib_enginehost PUBLIC -fsanitize=thread)
+  target_link_options(wrapperlib_enginehost PUBLIC -fsanitize=thread)
+endif()

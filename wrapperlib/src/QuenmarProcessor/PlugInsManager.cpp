@@ -332,7 +332,9 @@ bool PlugInsManager::CreateProcessorInSlot(SlotEntry& entry, int32_t processorId
     }
     if (!initialised)
     {
+        // An engine that failed to initialise would only play silence: it is not kept.
         HostLog::Log("internal", LogLevel::Error, "could not init the engine ", name);
+        entry.mHandler.reset();
         return false;
     }
     entry.mBindingPending = true;

@@ -357,7 +357,8 @@ void PlugInsManager::BuildOutputParamLists(const EngineSlotData& slotData, int32
     {
         for (const auto& [index, descriptor] : description->GetEngineListenerParams())
         {
-            if (descriptor->mProcessorParamName.empty() || descriptor->mProcessorParamId <= 0)
+            // Engine id 0 is a parameter like any other.
+            if (descriptor->mProcessorParamName.empty() || descriptor->mProcessorParamId < 0)
                 continue;
             OutputParamElement element;
             element.mId = slotData.mSlot * kParamIdsPerSlot + index;
@@ -417,8 +418,9 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
     std::vector<FloatValue> floats;
     std::vector<DataValue> data;
     const uint32_t slotBase = slotData.mSlot * kParamIdsPerSlot;
-    auto collectFloat = [&](uint32_t index, const ParamDescriptor* descriptor) {
-        const ParamId id = slotBase + index;
+    // The send lists hold positions; internal parameters carry the internal bit in their ids.
+    auto collectFloat = [&](uint32_t index, const ParamDescriptor* descriptor, bool internal) {
+        const ParamId id = slotBase + (internal ? (index | kInternalParamBit) : index);
         if (descriptor->HasFlag(ParamFlags::kOptimizeLoad) && mTransitionKind == 0 && mOwner != nullptr &&
             !mOwner->HasChangedSinceNotify(id))
             return;
@@ -437,17 +439,17 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
         floats.push_back(FloatValue{descriptor, id, engineValue});
     };
     for (const auto& [index, descriptor] : sendList(InstrumentParamDesc::kInternalFloatValues))
-        collectFloat(index, descriptor);
+        collectFloat(index, descriptor, true);
     for (const auto& [index, descriptor] : sendList(InstrumentParamDesc::kInternalDataValues))
     {
-        const ParamId id = slotBase + index;
+        const ParamId id = slotBase + (index | kInternalParamBit);
         ParamValue value = descriptor->mDefaultValue;
         if (mOwner != nullptr)
             mOwner->GetParamValue(id, value);
         data.push_back(DataValue{descriptor, id, value});
     }
     for (const auto& [index, descriptor] : sendList(InstrumentParamDesc::kVstValues))
-        collectFloat(index, descriptor);
+        collectFloat(index, descriptor, false);
     if (mOwner != nullptr)
     {
         const SlotControllerValues controller = mOwner->GetSlotControllerValues(slotData.mSlot);

@@ -123,6 +123,9 @@ public:
     bool TearDownQuenmarProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, uint32_t slot,
                                     PlugInHandler& handler, bool processOutputs);
     bool AddParameterPacketOnOutputQueue(const ParameterPacket& packet, uint32_t slot);
+    /// Sends the record's delivered data packets back to the message thread to
+    /// be freed (the tear-down does it; so does a block without audio).
+    void QueueDataRelease(ProcessDataWithBuffers& record, uint32_t slot);
 
     // ---- Conversions ------------------------------------------------------------------------
     /// True when the host event is passed to the engine (event filled).

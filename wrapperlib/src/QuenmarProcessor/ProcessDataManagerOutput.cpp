@@ -79,6 +79,28 @@ void ProcessDataManager::ReleaseDataPackets(uint32_t slot)
     queues.mReleaseBacklogCount = kept;
 }
 
+void ProcessDataManager::QueueDataRelease(ProcessDataWithBuffers& record, uint32_t slot)
+{
+    if (slot >= kSlotCount)
+        return;
+    SlotQueues& queues = mQueues[slot];
+    QuenmarProcessData& data = record.mData;
+    ReleaseDataPackets(slot);
+    for (uint32_t i = 0; i < data.mDataPacketCount; ++i)
+    {
+        if (data.mDataPackets[i].mData == nullptr)
+            continue;
+        if (queues.mReleaseBacklogCount > 0 || !queues.mDataReleaseQueue.push(data.mDataPackets[i]))
+        {
+            if (queues.mReleaseBacklogCount < 4096)
+                queues.mReleaseBacklog[queues.mReleaseBacklogCount++] = data.mDataPackets[i];
+            else
+                HostLog::Log("process", LogLevel::Error, "data release queue full, a data block is lost");
+        }
+    }
+    data.mDataPacketCount = 0;
+}
+
 bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
                                                     uint32_t slot, PlugInHandler& handler, bool processOutputs)
 {
@@ -162,20 +184,7 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
     data.mOutputChangeCount = 0;
 
     // The data blocks the engine was given go back to the message thread.
-    ReleaseDataPackets(slot);
-    for (uint32_t i = 0; i < data.mDataPacketCount; ++i)
-    {
-        if (data.mDataPackets[i].mData == nullptr)
-            continue;
-        if (queues.mReleaseBacklogCount > 0 || !queues.mDataReleaseQueue.push(data.mDataPackets[i]))
-        {
-            if (queues.mReleaseBacklogCount < 4096)
-                queues.mReleaseBacklog[queues.mReleaseBacklogCount++] = data.mDataPackets[i];
-            else
-                HostLog::Log("process", LogLevel::Error, "data release queue full, a data block is lost");
-        }
-    }
-    data.mDataPacketCount = 0;
+    QueueDataRelease(record, slot);
 
     // Feedback streams.
     if (processOutputs)

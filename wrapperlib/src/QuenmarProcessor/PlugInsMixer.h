@@ -1,0 +1,140 @@
+#pragma once
+
+// Runs the processor slots of one plug-in instance for every host block: it
+// decides which engine instance of which slot runs, takes the slots' lock
+// words without ever waiting for them, has ProcessDataManager fill each run's
+// record, has the instance's handler process it, routes the part slots into
+// slot 0's inputs, fades out instances that are being replaced, measures the
+// processing time and reports the load. The second part slot may run on the
+// worker thread "Slot B".
+//
+// Threads: Process and ForwardParameterChanges on the host's audio thread
+// (never allocate, lock or wait, except the busy wait for the worker's run);
+// SetActive and SetSampleRate on the host thread while no block runs.
+
+#include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
+#include "wrapperlib/src/QuenmarProcessor/ProcessDataWithBuffers.h"
+#include "wrapperlib/src/QuenmarProcessor/SlotTransitionState.h"
+
+#include "basictools/perf/PerfLogger.h"
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace Quenmar::WrapperLib
+{
+
+class PlugInsManager;
+class ProcessDataManager;
+
+/// One run of a block: a slot position and its process record.
+struct MixerSlotRun
+{
+    uint32_t mSlot = 0;
+    bool mIsSecond = false;
+    std::atomic<int32_t> mWorkerIdle{1};
+    std::shared_ptr<std::mutex> mWorkerMutex = std::make_shared<std::mutex>();
+    std::condition_variable mWorkerCondition;
+    std::atomic<int32_t> mWorkerSpin{0};
+    bool mActive = false;
+    ProcessDataWithBuffers mProcessData;
+    PlugInHandler* mHandler = nullptr;
+    int64_t mSampleTime = 0;
+    float mLoad = 0.0f;
+    /// The lock word this run took in this block (released at its end).
+    std::atomic<int32_t>* mHeldLock = nullptr;
+    int32_t mTransitionCode = 0;
+};
+
+class PlugInsMixer
+{
+public:
+    static constexpr uint32_t kMaxFrames = 4096;
+    static constexpr uint32_t kRunCount = 4;
+
+    PlugInsMixer(PlugInsManager& manager, ProcessDataManager& processData);
+    ~PlugInsMixer();
+    PlugInsMixer(const PlugInsMixer&) = delete;
+    PlugInsMixer& operator=(const PlugInsMixer&) = delete;
+
+    bool Process(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    /// Forwards the host's parameter changes of one slot to an instance
+    /// without audio; 1 when a delivered parameter is a transition trigger.
+    int32_t ForwardParameterChanges(Steinberg::Vst::IParameterChanges* changes, uint32_t slot, PlugInHandler& handler);
+    void SetActive(bool active);
+    void SetSampleRate(float rate, std::optional<uint32_t> blockSize);
+
+    void SetCpuLoadParamId(uint32_t id) { mCpuLoadPacket.mId = id; }
+    void SetPerformanceManager(IPerformanceManager* manager) { mPerformanceManager = manager; }
+    float GetSampleRate() const { return mSampleRate; }
+    float GetSmoothedLoad() const { return mSmoothedLoad; }
+    int32_t GetPollPeriod() const { return mPollPeriod; }
+    bool IsActive() const { return mActive != 0; }
+    bool IsWorkerRunning() const { return mWorkerThreads[1].joinable(); }
+    const MixerSlotRun& GetRun(uint32_t index) const { return mRuns[index]; }
+    const float* GetPartBuffer(uint32_t run, uint32_t channel) const { return mPartBuffers[(run - 1) * 2 + channel].data(); }
+
+private:
+    enum Column : uint32_t
+    {
+        kColumnProcess = 0,
+        kColumnAudioWait = 7,
+        kColumnCallback = 8,
+    };
+
+    bool RunSlots(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    bool TryLock(MixerSlotRun& run, uint32_t slot, bool second, SlotTransitionState& transition);
+    void ReleaseRun(MixerSlotRun& run);
+    void ForwardParametersOnly(uint32_t slot, Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    bool AllSlotsReady(const SlotTransitionState& transition) const;
+    void SetUpSlotRun(MixerSlotRun& run, Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    void SetUpSlotEvents(MixerSlotRun& run, Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    void ProcessSlotRun(MixerSlotRun& run);
+    void TearDownSlotRun(MixerSlotRun& run, Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    void RouteSlotZeroInputs(MixerSlotRun& run, const SlotTransitionState& transition);
+    void PreparePartRun(MixerSlotRun& run, uint32_t slot, bool second, Steinberg::Vst::ProcessData& host,
+                        SlotTransitionState& transition);
+    static void StartQuickFade(SlotTransitionState& transition, uint32_t slot);
+    void AddInto(float* destination, const float* source, uint32_t frames) const;
+    void WorkerLoop(uint32_t runIndex);
+    void WakeWorker(MixerSlotRun& run);
+    uint64_t Now() const;
+    int64_t Nanoseconds(uint64_t ticks) const;
+
+    ProcessDataWithBuffers mScratch;
+    ProcessDataManager* mProcessData;
+    PlugInsManager* mManager;
+    std::array<std::vector<float>, 6> mPartBuffers;
+    std::vector<float> mSilence;
+    float mSmoothedLoad = 0.0f;
+    float mLoadSampleCount = 0.0f;
+    float mWorkerLoad = 0.0f;
+    std::unique_ptr<PerfMeter> mMeter;
+    IPerformanceManager* mPerformanceManager = nullptr;
+    float mSampleRate = 44100.0f;
+    ParameterPacket mCpuLoadPacket{0xFFFFFFFFu, 0, 0.0f};
+    int32_t mPollPeriod = 1320;
+    int32_t mPollCounter = 0;
+    std::array<uint8_t, 3> mPollFlags{};
+    uint8_t mActive = 0;
+    std::array<std::atomic<bool>, 2> mWorkerStop{};
+    std::array<std::thread, 2> mWorkerThreads;
+    std::array<MixerSlotRun, kRunCount> mRuns;
+    uint64_t mIntervalStart = 0;
+    uint64_t mProcessStart = 0;
+    uint32_t mLastFrames = 0;
+    bool mStatisticsWarned = false;
+    bool mWorkerTookRun2 = false;
+    std::array<int32_t, 3> mSlotCodes{};
+};
+
+} // namespace Quenmar::WrapperLib
