@@ -9,6 +9,7 @@
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/xml_tools.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/actions/ActionConstants.h"
 
 #include <algorithm>
 #include <charconv>
@@ -217,9 +218,12 @@ void BaseController::ReadActionNodes(const SlotData& slotData, const xml_tools::
     }
 }
 
-bool BaseController::CreateAction(const SlotData&, const std::string&, const xml_tools::Node*)
+bool BaseController::CreateAction(const SlotData&, const std::string& name, const xml_tools::Node*)
 {
-    return false;
+    // The actions are built by wrapperlib/src/actions (ActionFileParsingHelper::LoadSlotActions
+    // into the slot's SlotActionSet); until the front end keeps those sets, the tags of the
+    // actions file are accepted here and only unknown ones fail.
+    return ActionTag::IsKnownActionTag(name);
 }
 
 } // namespace Quenmar::WrapperLib

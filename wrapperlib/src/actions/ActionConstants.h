@@ -52,6 +52,19 @@ inline constexpr std::string_view kPolyLimiter = "poly_limiter";
 inline constexpr std::string_view kEngineCache = "engine_cache";
 inline constexpr std::string_view kParamSplitter = "param_splitter";
 inline constexpr std::string_view kCustomablePresetParam = "customablepresetparam";
+
+/// Whether a tag names an action of the actions file (the tags
+/// ActionFileParsingHelper::CreateAction handles).
+inline bool IsKnownActionTag(std::string_view tag)
+{
+    for (std::string_view known :
+         {kConstants, kXmlFileActions, kParamInfoModifier, kParamReseter, kParamReseterOnLoad, kLocalPresetReseter,
+          kParamLinked, kPresetParametersLock, kSamplesManager, kModMatrixManager, kXmlDataLoader, kParamForcer,
+          kProxyParam, kDiscreteParamSwapper, kPolyLimiter, kEngineCache, kParamSplitter, kCustomablePresetParam})
+        if (tag == known)
+            return true;
+    return false;
+}
 } // namespace ActionTag
 
 /// The file name ending of an actions file ("Tarvex3" + "_actions.xml").
