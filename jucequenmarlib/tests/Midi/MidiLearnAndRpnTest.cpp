@@ -1,0 +1,181 @@
+#include "jucequenmarlib/tests/Midi/MidiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace MidiTest
+{
+
+namespace
+{
+float Byte(int value)
+{
+    return static_cast<float>(value) / 127.0f;
+}
+} // namespace
+
+// ---- RPN and NRPN ---------------------------------------------------------------------------
+
+TEST(MidiRpn, Sequences)
+{
+    struct Step
+    {
+        int32_t mController;
+        int32_t mChannel;
+        int mByte;
+        MidiRPN::Result mResult;
+    };
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<Step> mSteps;
+        MidiRpnMessage mExpected; // checked when the last step completes
+    };
+    using R = MidiRPN::Result;
+    const Case cases[] = {
+        {"NRPN in order", {{99, 0, 1, R::Incomplete}, {98, 0, 2, R::Incomplete}, {6, 0, 3, R::Incomplete},
+                           {38, 0, 4, R::Complete}},
+         {130, 388, true, 0}},
+        {"RPN, data LSB first", {{101, 2, 0, R::Incomplete}, {100, 2, 5, R::Incomplete}, {38, 2, 127, R::Incomplete},
+                                 {6, 2, 127, R::Complete}},
+         {5, 16383, false, 2}},
+        {"a second data entry needs the number again",
+         {{99, 0, 1, R::Incomplete}, {98, 0, 2, R::Incomplete}, {6, 0, 3, R::Incomplete}, {38, 0, 4, R::Complete},
+          {38, 0, 5, R::Incomplete}, {6, 0, 5, R::Incomplete}},
+         {}},
+        {"a number byte clears the data", {{6, 0, 3, R::Incomplete}, {38, 0, 4, R::Incomplete},
+                                           {99, 0, 1, R::Incomplete}, {98, 0, 2, R::Incomplete},
+                                           {6, 0, 7, R::Incomplete}, {38, 0, 8, R::Complete}},
+         {130, 7 * 128 + 8, true, 0}},
+        {"a change of channel clears the data", {{99, 0, 1, R::Incomplete}, {98, 0, 2, R::Incomplete},
+                                                 {6, 0, 3, R::Incomplete}, {38, 1, 4, R::Incomplete},
+                                                 {6, 1, 9, R::Complete}},
+         {130, 9 * 128 + 4, true, 1}},
+        {"the last number kind wins", {{99, 0, 1, R::Incomplete}, {100, 0, 2, R::Incomplete},
+                                       {6, 0, 0, R::Incomplete}, {38, 0, 1, R::Complete}},
+         {130, 1, false, 0}},
+        {"ordinary controllers pass", {{7, 0, 3, R::NotRpnController}, {0, 0, 3, R::NotRpnController}}, {}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mWhat);
+        MidiRPN collector;
+        for (std::size_t index = 0; index < test.mSteps.size(); ++index)
+        {
+            const Step& step = test.mSteps[index];
+            EXPECT_EQ(collector.Feed(step.mController, step.mChannel, Byte(step.mByte)), step.mResult)
+                << "step " << index;
+        }
+        if (test.mSteps.back().mResult == R::Complete)
+        {
+            const MidiRpnMessage& message = collector.GetMessage();
+            EXPECT_EQ(message.mNumber, test.mExpected.mNumber);
+            EXPECT_EQ(message.mValue, test.mExpected.mValue);
+            EXPECT_EQ(message.mNrpn, test.mExpected.mNrpn);
+            EXPECT_EQ(message.mChannel, test.mExpected.mChannel);
+        }
+    }
+}
+
+TEST(MidiRpn, BytesAndValues)
+{
+    EXPECT_EQ(MidiRPN::ToByte(0.5f), 64);        // 63.5 rounds away from zero
+    EXPECT_EQ(MidiRPN::ToByte(1.5f), 127);       // held
+    EXPECT_EQ(MidiRPN::ToByte(-1.0f), 0);
+    EXPECT_EQ(MidiRPN::DataToNormalized(16383), 1.0f);
+    EXPECT_FLOAT_EQ(MidiRPN::DataToNormalized(8192), 8192.0f / 16383.0f);
+}
+
+TEST(MidiRpn, MessagesAreLookedUpInTheFallbackConfiguration)
+{
+    TestAssignmentManager manager;
+    MidiAssignmentConfig current = NamedConfig("Mine");
+    current.AssignRPN(130, 0, 99, false, true); // the current configuration maps nothing here
+    manager.UseConfig(current);
+    MidiRpnMessage message{130, 388, true, 0};
+    EXPECT_EQ(manager.FindRpnNrpnAssignment(message), -1);
+
+    MidiAssignmentConfig controller = NamedConfig("Tessark", true, true);
+    controller.AssignRPN(130, 0, 12, false, true);
+    controller.AssignRPN(5, 2, 13, false, false);
+    manager.UseFallback(controller);
+    EXPECT_EQ(manager.FindRpnNrpnAssignment(message), 12);
+    EXPECT_EQ(manager.FindRpnNrpnAssignment({5, 0, false, 2}), 13);
+    EXPECT_EQ(manager.FindRpnNrpnAssignment({5, 0, true, 2}), -1);
+    EXPECT_EQ(manager.FindRpnNrpnAssignment({130, 0, true, 1}), -1);
+
+    manager.SetCurrentFallbackMidiConfigName("no such controller");
+    EXPECT_EQ(manager.FindRpnNrpnAssignment(message), -1);
+}
+
+// ---- MIDI learn ------------------------------------------------------------------------------------
+
+TEST(MidiLearn, TheFirstControllerMovedIsTakenFromItsParameter)
+{
+    TestAssignmentManager manager;
+    MidiAssignmentConfig config = NamedConfig("Mine");
+    config.AssignCC(7, 0, 20, false, false); // P's old controller
+    config.AssignCC(1, 0, 21, false, false); // controller 1 drives Q
+    config.AssignCC(2, 0, 21, false, false); // and so does controller 2
+    config.SetNonExclusive(2, 0, true);
+    manager.UseConfig(config);
+    RecordingListener listener;
+    manager.AddListener(&listener);
+    manager.mLearnActive = true;
+    manager.mLearnParamId = 20;
+
+    EXPECT_TRUE(manager.LearnMidiController(1, 0));
+    const MidiAssignmentConfig& result = manager.GetCurrentMIDIConfig(false);
+    EXPECT_EQ(result.GetParamId(1, 0), 20);
+    EXPECT_FALSE(result.HasCCAssignment(7, 0)); // P left its old controller
+    EXPECT_EQ(result.GetParamId(2, 0), 21);     // Q keeps its non-exclusive one
+    EXPECT_EQ(manager.GetControllersAssignedToParam(20, false, false),
+              (std::vector<MidiConfigManager::ControllerSlot>{{1, 0}}));
+    // Q's removal does not ask the host to read the mapping again; P's assignment does.
+    EXPECT_EQ(manager.mHostNotices, 1);
+    ASSERT_FALSE(listener.mAssignments.empty());
+    EXPECT_EQ(listener.mAssignments.back().mParamId, 20);
+    EXPECT_EQ(manager.GetAssignmentWithFallback(1, 0, true, MidiConfigManager::kAudioSide).mParamId, 20);
+
+    // Moving the same controller again changes nothing.
+    const std::size_t notices = listener.mAssignments.size();
+    EXPECT_FALSE(manager.LearnMidiController(1, 0));
+    EXPECT_EQ(listener.mAssignments.size(), notices);
+    manager.RemoveListener(&listener);
+}
+
+TEST(MidiLearn, NothingIsLearnedWithoutLearnModeOrParameter)
+{
+    struct Case
+    {
+        bool mActive;
+        int32_t mParam;
+    };
+    for (const Case& test : {Case{false, 20}, Case{true, -1}})
+    {
+        TestAssignmentManager manager;
+        manager.UseConfig(NamedConfig("Mine"));
+        manager.mLearnActive = test.mActive;
+        manager.mLearnParamId = test.mParam;
+        EXPECT_FALSE(manager.LearnMidiController(7, 0));
+        EXPECT_TRUE(manager.GetCurrentMIDIConfig(false).GetCCTable().empty());
+    }
+}
+
+TEST(MidiLearn, LearningAFactoryConfigurationMakesAUserCopy)
+{
+    TestAssignmentManager manager;
+    MidiAssignmentConfig factory = NamedConfig("Generic", true);
+    factory.AssignCC(74, 0, 33, false, false);
+    manager.AddOrReplaceMIDIConfig(factory.GetKey(), factory, false);
+    manager.SetCurrentMidiConfigName(factory.GetKey());
+    manager.mLearnActive = true;
+    manager.mLearnParamId = 34;
+    ASSERT_TRUE(manager.LearnMidiController(74, 0));
+    EXPECT_FALSE(manager.GetCurrentMIDIConfig(false).IsFactory());
+    EXPECT_TRUE(manager.GetCurrentMIDIConfig(false).IsModified());
+    EXPECT_EQ(manager.GetCurrentMIDIConfig(false).GetParamId(74, 0), 34);
+    // The factory configuration in the list is untouched.
+    EXPECT_EQ(manager.GetMIDIConfig({"Generic", true}).GetParamId(74, 0), 33);
+}
+
+} // namespace MidiTest
