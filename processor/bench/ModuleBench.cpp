@@ -3,12 +3,13 @@
 // real-time factor (audio seconds per CPU second) and the 99.9th percentile
 // and maximum time of a block against the block's own duration (0.917 ms).
 //
-//   tarvex-bench [--seconds N] [--case default|worst|all]
+//   tarvex-bench [--seconds N] [--case default|worst|everything|all]
 //
 // Cases: "default" is the default patch playing one held note on its single
 // voice; "worst" is a polyphonic patch with 32 held voices, the ladder filter
 // modulated at audio rate, the high-quality ring modulator, the sequencer
-// running, and chorus, delay and reverb on.
+// running, and chorus, delay and reverb on; "everything" adds every other
+// module on top of the worst case.
 
 #include "processor/src/engine/EngineConstants.h"
 #include "processor/src/params/ParameterIds.h"
@@ -56,44 +57,29 @@ void DefaultPatch(TarvexProcessor& p)
     p.NoteOn(60, 100, 0, 0);
 }
 
+// The patch the issue names: polyphonic with 32 held voices, the ladder filter
+// swept at audio rate by oscillator 2's sine (its third FM input's normalled
+// source) and fed by the high-quality ring modulator (oscillator 1's saw times
+// oscillator 2's sine) and oscillator 1's square, the sequencer running and
+// playing oscillator 1, chorus, delay and both reverb returns on.
 void WorstCase(TarvexProcessor& p)
 {
     p.SetParameter(MONO_UNI_POLY, 0.0f); // polyphonic
     p.SetParameter(NBR_VOICES, 1.0f);    // 32 voices
     p.SetParameter(CHOIX_TRIGG_ENVELOPPES, 1.0f);
     p.SetParameter(SUSTAIN_ENVELOPPE1, 0.8f);
-    // Ladder filter near self-oscillation, its cut-off swept at audio rate by
-    // oscillator 2's sine (the third FM input's normalled source), fed by all
-    // five audio inputs: ring modulator, oscillator 1 and 2 squares,
-    // oscillator 3 saw, noise.
     p.SetParameter(TYPE_FILTER, 1.0f);
     p.SetParameter(RESONANCE_FILTER, 0.8f);
     p.SetParameter(AMOUNT_FM3_FILTER, 0.5f);
-    for (int32_t id = AMOUNT_AUDIO1_FILTER; id <= AMOUNT_AUDIO5_FILTER; ++id)
-        p.SetParameter(id, 0.6f);
-    p.SetParameter(LEVEL_NOISE, 0.5f);
-    p.SetParameter(CUTOFFF_NOISE, 0.5f);
-    // High-quality ring modulator on oscillator 1's saw and oscillator 2's sine.
+    p.SetParameter(AMOUNT_AUDIO1_FILTER, 0.6f);
     p.SetParameter(AMOUNT_AUDIO1_RINGMOD, 1.0f);
     p.SetParameter(AMOUNT_AUDIO2_RINGMOD, 1.0f);
     p.SetParameter(SELECT_HQ_RINGMOD, 1.0f);
-    // Oscillators with width modulation and sample-and-hold FM.
-    p.SetParameter(AMOUNT_PWM_OSC2, 0.3f);
-    p.SetParameter(AMOUNT_FM2_OSC1, 0.2f);
-    p.SetParameter(LEVEL_SAMPLE_HOLD, 1.0f);
-    p.SetParameter(SYNCHRO_OSC1, 1.0f);
-    // The sequencer runs and its pitch output plays oscillator 3.
     p.SetParameter(SKIP_RESET_SEQUENCEUR, 0.5f);
-    p.SetParameter(IN_FM4_OSC3, Source(50));
-    p.SetParameter(AMOUNT_FM4_OSC3, 1.0f);
+    p.SetParameter(IN_FM3_OSC1, Source(50)); // sequencer pitch A
+    p.SetParameter(AMOUNT_FM3_OSC1, 0.5f);
     p.SetParameter(ON_OFF_SEQUENCEUR, 1.0f);
     p.SetParameter(ON_OFF_SEQUENCEUR, 0.0f);
-    // A voltage-processor section on the LFO into the filter.
-    p.SetParameter(IN_1_VOLTAGE_PROCESSOR, Source(43));
-    p.SetParameter(LAG_1_2_VOLTAGE_PROCESSOR, 0.3f);
-    p.SetParameter(IN_FM1_FILTER, Source(31));
-    p.SetParameter(AMOUNT_FM1_FILTER, 0.3f);
-    // Effects: chorus, delay and both reverb returns.
     p.SetParameter(TRAPPE_EFFETS, 1.0f);
     p.SetParameter(DRY_WET_CHORUS, 0.5f);
     p.SetParameter(DRY_WET_DELAY, 0.5f);
@@ -101,6 +87,29 @@ void WorstCase(TarvexProcessor& p)
     p.SetParameter(AMOUNT_RIGHT_REVERB, 0.5f);
     for (int n = 0; n < 32; ++n)
         p.NoteOn(40 + n, 100, 0, 0);
+}
+
+// The worst case with every other module at work too: all five filter inputs
+// (oscillator 3 and the noise join), oscillator 1 hard-synced with
+// sample-and-hold FM, oscillator 2's width swept by the noise, the sequencer
+// on oscillator 3, and a lagged voltage-processor section on the filter.
+void EverythingCase(TarvexProcessor& p)
+{
+    WorstCase(p);
+    for (int32_t id = AMOUNT_AUDIO1_FILTER; id <= AMOUNT_AUDIO5_FILTER; ++id)
+        p.SetParameter(id, 0.6f);
+    p.SetParameter(LEVEL_NOISE, 0.5f);
+    p.SetParameter(CUTOFFF_NOISE, 0.5f);
+    p.SetParameter(AMOUNT_PWM_OSC2, 0.3f);
+    p.SetParameter(AMOUNT_FM2_OSC1, 0.2f);
+    p.SetParameter(LEVEL_SAMPLE_HOLD, 1.0f);
+    p.SetParameter(SYNCHRO_OSC1, 1.0f);
+    p.SetParameter(IN_FM4_OSC3, Source(50));
+    p.SetParameter(AMOUNT_FM4_OSC3, 1.0f);
+    p.SetParameter(IN_1_VOLTAGE_PROCESSOR, Source(43));
+    p.SetParameter(LAG_1_2_VOLTAGE_PROCESSOR, 0.3f);
+    p.SetParameter(IN_FM1_FILTER, Source(31));
+    p.SetParameter(AMOUNT_FM1_FILTER, 0.3f);
 }
 
 struct Result
@@ -176,16 +185,17 @@ int main(int argc, char** argv)
             which = argv[++i];
         else
         {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--case default|worst|all]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds N] [--case default|worst|everything|all]\n", argv[0]);
             return 2;
         }
     }
 
-    const BenchCase cases[] = {{"default", 300.0, DefaultPatch}, {"worst", 10.0, WorstCase}};
+    const BenchCase cases[] = {
+        {"default", 300.0, DefaultPatch}, {"worst", 10.0, WorstCase}, {"everything", 10.0, EverythingCase}};
     const double budgetMs = kBlockSeconds * 1000.0;
     std::printf("tarvex-bench: %.0f s at %.0f Hz per case, %d-sample blocks, budget %.3f ms per block\n", seconds,
                 static_cast<double>(kRate), kEngineBlockLength, budgetMs);
-    std::printf("%-8s %7s %12s %8s %12s %10s %10s %10s %8s\n", "case", "voices", "real-time x", "target",
+    std::printf("%-10s %7s %12s %8s %12s %10s %10s %10s %8s\n", "case", "voices", "real-time x", "target",
                 "p99.9 ms", "max ms", "p99.9/bud", "max/bud", "peak");
     bool met = true;
     for (const BenchCase& c : cases)
@@ -195,7 +205,7 @@ int main(int argc, char** argv)
         const Result r = Run(c, seconds);
         const bool ok = r.mRealTimeFactor >= c.mTarget;
         met = met && ok;
-        std::printf("%-8s %7d %12.1f %7.0fx %12.4f %10.4f %10.3f %10.3f %8.3f %s\n", c.mName, r.mVoicesRunning,
+        std::printf("%-10s %7d %12.1f %7.0fx %12.4f %10.4f %10.3f %10.3f %8.3f %s\n", c.mName, r.mVoicesRunning,
                     r.mRealTimeFactor, c.mTarget, r.mP999Ms, r.mMaxMs, r.mP999Ms / budgetMs, r.mMaxMs / budgetMs,
                     r.mPeak, ok ? "ok" : "BELOW TARGET");
     }
