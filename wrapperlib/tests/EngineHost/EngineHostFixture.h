@@ -29,7 +29,8 @@ constexpr uint32_t kAllNotesOff = 6;     // -> Param6
 constexpr uint32_t kTooltip = 7;         // data, variable size -> Param7
 constexpr uint32_t kFirstNote = 8;       // "KeyboardNote1".."KeyboardNote128", not sent
 constexpr uint32_t kProgramChange = 136; // not sent, program-change flag
-constexpr uint32_t kVstCount = 137;
+constexpr uint32_t kFirstHelper = 137;   // 2,080 MIDI-controller helpers (130 per channel)
+constexpr uint32_t kVstCount = 137 + 2080;
 constexpr uint32_t kMidiChannel = 0;     // internal: "MIDI Channel"
 constexpr uint32_t kInternalGain = 1;    // internal float -> Param3 (shared name)
 } // namespace TestParams
@@ -91,6 +92,17 @@ inline void BuildTestInstrument()
             d.mVstFlags |= VstFlags::kProgramChange;
             desc.AddDescriptor(d, TestParams::kProgramChange);
         }
+        for (uint32_t h = 0; h < kMidiCCHelperCount; ++h)
+        {
+            ParamDescriptor d;
+            d.mName = "MIDICC_" + std::to_string(h / kMidiCCHelpersPerChannel) + "_" +
+                      std::to_string(h % kMidiCCHelpersPerChannel);
+            d.mTransmission = Transmission::NotTransmitted;
+            d.mVstFlags = VstFlags::kMidiCCHelper;
+            d.mDefaultValue = ParamValue(0.0f);
+            desc.AddDescriptor(d, TestParams::kFirstHelper + h);
+        }
+        desc.SetFirstMIDICCHelperVstIndex(TestParams::kFirstHelper);
         {
             ParamDescriptor d;
             d.mName = "MIDI Channel";
