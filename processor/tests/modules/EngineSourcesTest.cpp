@@ -14,7 +14,7 @@ namespace
 
 constexpr int kOsc1Sine = 0, kOsc2Sine = 5, kRingModulator = 26, kNoise = 27;
 constexpr int kSampleHoldClock = 28, kSampleHoldOut = 29;
-constexpr int kLfoSine = 39, kLfoSquareShared = 42;
+constexpr int kLfoSine = 39, kLfoRamp = 40, kLfoSquareShared = 42, kLfoTriangle = 43;
 constexpr double kRate = 48000.0;
 
 // Rising edges (crossings of 0.5) of a 0/1 signal, as sample indexes.
@@ -164,6 +164,30 @@ TEST(EngineLfo, SineFadesInAfterTheVibratoDelayAlsoAfterARateChange)
     rig.RenderSeconds(4.0);
     EXPECT_NEAR(Peak(rig.Left()), 1.0, 1e-3);
     EXPECT_NEAR(MeasureFrequency(rig.Left(), 96000.0), 1.0, 0.01);
+}
+
+TEST(EngineLfo, RampFallsTwicePerCycleAndTheTriangleSpansPlusMinusOne)
+{
+    EngineRig rig(static_cast<float>(kRate));
+    rig.Set(SPEED_LFO, 0.3f);     // 1 Hz
+    rig.Set(DELAI_VIBRATO, 0.0f); // 1 ms: the voice level is 1 almost at once
+    rig.ObserveLeft(kLfoRamp);
+    rig.ObserveRight(kLfoTriangle);
+    rig.RenderSeconds(4.1);
+    const std::vector<float>& ramp = rig.Left();
+    const std::vector<float>& triangle = rig.Right();
+    const size_t settled = static_cast<size_t>(0.1 * kRate);
+    // Duty 0.5: the ramp falls from +1 to −1 in half a cycle and restarts at
+    // +1 at every change of the square, twice a second.
+    int restarts = 0;
+    for (size_t i = settled; i < ramp.size(); ++i)
+        if (ramp[i] > ramp[i - 1] + 1.0f)
+            ++restarts;
+    EXPECT_NEAR(restarts, 8, 1);
+    EXPECT_NEAR(Peak(ramp, settled), 1.0, 0.01);
+    EXPECT_NEAR(MeasureFrequency(triangle, kRate, settled), 1.0, 0.01);
+    EXPECT_NEAR(*std::max_element(triangle.begin() + settled, triangle.end()), 1.0f, 0.01f);
+    EXPECT_NEAR(*std::min_element(triangle.begin() + settled, triangle.end()), -1.0f, 0.01f);
 }
 
 struct SampleHoldCase
