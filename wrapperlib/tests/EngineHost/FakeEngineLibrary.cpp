@@ -12,6 +12,7 @@ FakeEngineConfig Config()
     FakeEngineConfig config;
     config.mRecord = false;
     config.mParameterCount = 8;
+    config.mOutputs = 2;
 #if defined(FAKE_ENGINE_VERSION)
     config.mVersion = FAKE_ENGINE_VERSION;
 #endif

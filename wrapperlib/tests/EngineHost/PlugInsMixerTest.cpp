@@ -1,0 +1,184 @@
+#include "EngineHostFixture.h"
+#include "FakeEngine.h"
+#include "HostEvents.h"
+#include "LogCapture.h"
+
+#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+
+#include "platform/ThreadName.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quenmar;
+using namespace Quenmar::Testing;
+using namespace Quenmar::WrapperLib;
+
+namespace
+{
+/// An engine host over fake libraries, slot 0 bound to the test instrument.
+struct MixerFixture
+{
+    explicit MixerFixture(const std::vector<std::string>& libraries)
+    {
+        DescribeProcessors(libraries);
+        mHost.GetManager().SetLibrarySearchFolders({FAKE_ENGINE_FOLDER});
+        mHost.Init(mOwner);
+        mHost.SetSampleRate(44100.0f, std::nullopt);
+        mHost.SetUpSlot(0, kTestInstrument);
+        mTransition.mMode = 0;
+    }
+    FakeEngine* Engine(uint32_t slot, bool second = false)
+    {
+        SlotEntry& entry = second ? mHost.GetManager().GetSecond(slot) : mHost.GetManager().GetCurrent(slot);
+        return entry.mHandler ? static_cast<FakeEngine*>(entry.mHandler->GetProcessor()) : nullptr;
+    }
+    bool Run(int32_t frames) { return mHost.Process(mBlock.Begin(frames), mTransition); }
+
+    FakeOwner mOwner;
+    EngineHost mHost;
+    SlotTransitionState mTransition;
+    HostProcess mBlock;
+};
+} // namespace
+
+TEST(PlugInsMixer, BlockLengthLimit)
+{
+    EngineHostLogCapture capture;
+    MixerFixture fixture({"fake_engine_v9"});
+    FakeEngine* engine = fixture.Engine(0);
+    ASSERT_NE(engine, nullptr);
+    fixture.mHost.SetActive(true);
+    EXPECT_TRUE(fixture.Run(4096));
+    const int64_t rendered = engine->mSamplesRendered;
+    EXPECT_FALSE(fixture.Run(4097));
+    EXPECT_EQ(engine->mSamplesRendered, rendered);
+    EXPECT_TRUE(capture.Contains("PlugInsMixer : the requested buffer period is too high : 4097"));
+    EXPECT_EQ(fixture.mHost.GetManager().CurrentLock(0).load(), 0);
+}
+
+TEST(PlugInsMixer, OneSlotStartsNoWorker)
+{
+    MixerFixture fixture({"fake_engine_v9"});
+    fixture.mHost.SetActive(true);
+    EXPECT_FALSE(fixture.mHost.GetMixer().IsWorkerRunning());
+    fixture.mTransition.mParallel = 1;
+    EXPECT_TRUE(fixture.Run(256));
+    EXPECT_FALSE(fixture.mHost.GetMixer().GetRun(1).mActive);
+    EXPECT_FALSE(fixture.mHost.GetMixer().GetRun(2).mActive);
+    fixture.mHost.SetActive(false);
+}
+
+TEST(PlugInsMixer, ASlotLockedElsewhereIsSkippedWithoutWaiting)
+{
+    MixerFixture fixture({"fake_engine_v9"});
+    fixture.mHost.SetActive(true);
+    fixture.mHost.GetManager().CurrentLock(0).store(2);
+    const int64_t rendered = fixture.Engine(0)->mSamplesRendered;
+    EXPECT_FALSE(fixture.Run(128));
+    EXPECT_EQ(fixture.mHost.GetManager().CurrentLock(0).load(), 2);
+    EXPECT_EQ(fixture.Engine(0)->mSamplesRendered, rendered);
+    EXPECT_EQ(fixture.mTransition.mReady[0], 0);
+    fixture.mHost.GetManager().CurrentLock(0).store(0);
+    EXPECT_TRUE(fixture.Run(128));
+    EXPECT_EQ(fixture.mHost.GetManager().CurrentLock(0).load(), 0);
+}
+
+TEST(PlugInsMixer, FadesOfAnInstanceBeingReplaced)
+{
+    struct Case
+    {
+        float level;
+        float step;
+        std::vector<float> gains;
+    };
+    for (const Case& c : {Case{0.0f, 0.1f, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+                          Case{0.5f, 0.25f, {0.5f, 0.25f, 0.0f, 0.0f, 0.0f}},
+                          Case{1.0f, 0.125f, {1.0f, 0.875f, 0.75f, 0.625f, 0.5f}}})
+    {
+        MixerFixture fixture({"fake_engine_v9"});
+        fixture.mHost.SetActive(true);
+        // In mode 0 the fade applies to the slot's current instance; the fake
+        // engine outputs (n mod 1000) x 0.001, so its output is known sample by sample.
+        fixture.mTransition.mFadeDirection[0] = 1;
+        fixture.mTransition.mFadeLevel[0] = c.level;
+        fixture.mTransition.mQuickFadeStep = c.step;
+        fixture.mHost.GetManager().GetCurrent(0).mHandler->SetHostBlockSize(88u);
+        const int64_t start = fixture.Engine(0)->mSamplesRendered;
+        ASSERT_TRUE(fixture.Run(88));
+        for (size_t k = 0; k < c.gains.size(); ++k)
+        {
+            const float raw = static_cast<float>((start + static_cast<int64_t>(k)) % 1000) * 0.001f;
+            EXPECT_NEAR(fixture.mBlock.mLeft[k], raw * c.gains[k], 1e-6) << "level " << c.level << " sample " << k;
+        }
+    }
+}
+
+TEST(PlugInsMixer, CpuLoadGoesOutEveryHalfSecondOfFrames)
+{
+    for (int32_t frames : {64, 441, 4096})
+    {
+        MixerFixture fixture({"fake_engine_v9"});
+        fixture.mHost.GetMixer().SetCpuLoadParamId(TestParams::kTooltip + 1000);
+        fixture.mHost.SetActive(true);
+        const int32_t blocks = (44100 * 2) / frames; // two seconds
+        for (int32_t i = 0; i < blocks; ++i)
+            ASSERT_TRUE(fixture.Run(frames));
+        fixture.mHost.Drain();
+        const size_t expected = static_cast<size_t>(blocks) * static_cast<size_t>(frames) / 22050;
+        EXPECT_EQ(fixture.mOwner.CountSets(TestParams::kTooltip + 1000), expected) << frames;
+    }
+}
+
+TEST(PlugInsMixer, PartSlotsFeedSlotZeroAndTheSecondPartRunsOnTheWorker)
+{
+    MixerFixture fixture({"fake_engine_v9", "fake_engine_v9"});
+    PlugInsManager& manager = fixture.mHost.GetManager();
+    ASSERT_EQ(manager.GetSlotCount(), 3u);
+    fixture.mOwner.mInstruments[1] = kTestInstrument;
+    fixture.mOwner.mInstruments[2] = kTestInstrument;
+    ASSERT_TRUE(manager.PutProcessorInstanceInSlot(manager.GetCurrent(1), 1, kTestInstrument));
+    ASSERT_TRUE(manager.PutProcessorInstanceInSlot(manager.GetCurrent(2), 1, kTestInstrument));
+    fixture.mHost.SetActive(true);
+    ASSERT_TRUE(fixture.mHost.GetMixer().IsWorkerRunning());
+    fixture.mTransition.mParallel = 1;
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(fixture.Run(256));
+    EXPECT_GT(fixture.Engine(1)->mSamplesRendered, 0);
+    EXPECT_GT(fixture.Engine(2)->mSamplesRendered, 0);
+    // Slot 0's engine has one input; the part buffers are its inputs 0 and 2.
+    const auto& run0 = fixture.mHost.GetMixer().GetRun(0);
+    EXPECT_EQ(run0.mProcessData.mData.mInputCount, 4u);
+    EXPECT_EQ(run0.mProcessData.mData.mInputs[0], fixture.mHost.GetMixer().GetPartBuffer(1, 0));
+    EXPECT_EQ(run0.mProcessData.mData.mInputs[2], fixture.mHost.GetMixer().GetPartBuffer(2, 0));
+    fixture.mHost.SetActive(false);
+    EXPECT_FALSE(fixture.mHost.GetMixer().IsWorkerRunning());
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(manager.CurrentLock(slot).load(), 0);
+}
+
+TEST(PlugInsMixer, SecondSlotInBothPlayStateSumsBothInstances)
+{
+    MixerFixture fixture({"fake_engine_v9", "fake_engine_v9"});
+    PlugInsManager& manager = fixture.mHost.GetManager();
+    fixture.mOwner.mInstruments[1] = kTestInstrument;
+    ASSERT_TRUE(manager.PutProcessorInstanceInSlot(manager.GetCurrent(1), 1, kTestInstrument));
+    ASSERT_TRUE(manager.PutProcessorInstanceInSlot(manager.GetSecond(1), 1, kTestInstrument));
+    fixture.mHost.SetActive(true);
+    fixture.mTransition.mMode = 2;
+    fixture.mTransition.mState[1] = 2;
+    ASSERT_TRUE(fixture.Run(128));
+    const auto& mixer = fixture.mHost.GetMixer();
+    // Both instances of slot 1 ran; slot 2 did not.
+    EXPECT_TRUE(mixer.GetRun(1).mActive);
+    EXPECT_TRUE(mixer.GetRun(2).mActive);
+    EXPECT_EQ(mixer.GetRun(1).mSlot, 1u);
+    EXPECT_EQ(mixer.GetRun(2).mSlot, 1u);
+    EXPECT_TRUE(mixer.GetRun(1).mIsSecond);
+    EXPECT_FALSE(mixer.GetRun(2).mIsSecond);
+    // Inputs 0-1 carry slot 1's sum; 2-3 are silent.
+    const auto& data = mixer.GetRun(0).mProcessData.mData;
+    EXPECT_EQ(data.mInputs[0], mixer.GetPartBuffer(1, 0));
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ(data.mInputs[2][i], 0.0f);
+    fixture.mHost.SetActive(false);
+}
