@@ -1,0 +1,110 @@
+// The audio thread's side of the MIDI assignment (lookup with fall-back,
+// takeover and value computation) must not allocate. The program replaces
+// the global allocation functions to count the requests made by the thread
+// under watch, so it is a test program of its own.
+
+#include "../MidiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+namespace
+{
+thread_local bool tWatching = false;
+std::atomic<int> gWatchedAllocations{0};
+
+void* Allocate(std::size_t size)
+{
+    if (tWatching)
+        gWatchedAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+namespace MidiTest
+{
+
+TEST(MidiAudioThread, LookupAndTakeoverAllocateNothing)
+{
+    TestAssignmentManager manager;
+    MidiAssignmentConfig current = NamedConfig("Mine");
+    for (int32_t controller = 1; controller < 100; ++controller)
+    {
+        current.AssignCC(controller, 0, controller, false, false);
+        current.SetTakeoverMode(controller, 0, static_cast<TakeoverMode>(controller % 6));
+    }
+    current.AssignCC(74, 1, 500, false, false);
+    current.SetRelative(74, 1, true);
+    manager.UseConfig(current);
+    MidiAssignmentConfig pads = NamedConfig("Generic 9 Knobs", true, true);
+    pads.AssignCC(20, 2, 300, false, false);
+    manager.UseFallback(pads);
+    manager.SetCurrentFirst(true);
+
+    std::atomic<int> applied{0};
+    std::thread audio([&] {
+        tWatching = true;
+        float parameter = 0.5f;
+        for (int block = 0; block < 2000; ++block)
+        {
+            for (const auto& [controller, channel] : {std::pair<int32_t, int32_t>{7, 0}, {74, 1}, {20, 2}, {5, 9}})
+            {
+                const MidiAssignmentInfo info =
+                    manager.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kAudioSide);
+                if (!info.mFound || info.mParamId == -1)
+                    continue;
+                const float value = static_cast<float>(block % 128) / 127.0f;
+                const MidiControllerOutcome outcome = manager.ComputeControllerValue(
+                    MidiConfigManager::kAudioSide, controller, channel, info, value, parameter, block % 2 == 0);
+                if (outcome.mApply)
+                {
+                    parameter = outcome.mValue;
+                    ++applied;
+                }
+            }
+        }
+        tWatching = false;
+    });
+    // Meanwhile the message thread edits and publishes.
+    for (int round = 0; round < 200; ++round)
+    {
+        manager.SetMinMax(0.1f, 0.9f, 7, 0, false);
+        manager.ResetAllTakeover();
+    }
+    audio.join();
+    EXPECT_EQ(gWatchedAllocations.load(), 0);
+    EXPECT_GT(applied.load(), 0);
+}
+
+} // namespace MidiTest
