@@ -429,22 +429,50 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     double envelope = voice.mLimiterEnv;
     double gain = voice.mLimiterGain;
     double gainTarget = voice.mLimiterTarget;
-    LadderCoefficients b = voice.mLadderBase;
+    LadderCoefficients current = voice.mLadderBase;
     const double drifted = voice.mDriftedCutoff;
     const double angle = kPi / mSampleRate;
     const float* tangent = mTables->Tangent();
+    // Under audio-rate modulation the cut-off glide and the base coefficients
+    // do not depend on the output, except through the top limit, which
+    // follows the smoothed resonance; while every requested cut-off stays
+    // below the lowest that limit can be (k at most 4), they are computed for
+    // the whole block first, away from the recursion.
+    const LadderCoefficients* bases = nullptr;
+    LadderCoefficients precomputed[kMaxBlock];
+    if (audioRate)
+    {
+        const double lowestTop = LadderUpper(4.0);
+        double requested[kMaxBlock];
+        bool belowTop = true;
+        for (int i = 0; i < mBlockLength; ++i)
+        {
+            requested[i] = drifted * Factor(mFmSum[i]);
+            belowTop = belowTop && requested[i] <= lowestTop;
+        }
+        if (belowTop)
+        {
+            for (int i = 0; i < mBlockLength; ++i)
+            {
+                working += (std::max(requested[i], kMinCutoff) - working) * mGlide5;
+                precomputed[i] = LadderBase(2.0 * TangentLookup(tangent, angle * working));
+            }
+            bases = precomputed;
+        }
+    }
     for (int i = 0; i < mBlockLength; ++i)
     {
-        if (audioRate)
+        if (audioRate && bases == nullptr)
         {
             const double c = std::clamp(drifted * Factor(mFmSum[i]), kMinCutoff, LadderUpper(ks));
             working += (c - working) * mGlide5;
-            b = LadderBase(2.0 * TangentLookup(tangent, angle * working));
+            current = LadderBase(2.0 * TangentLookup(tangent, angle * working));
         }
         ks = FlushTiny(ks + (k * gain - ks) * mGlide05, 1e-37);
         double xi = in[i];
         if (excite)
             xi += 2.0 * (2.0 * StepDrift() - 1.0);
+        const LadderCoefficients& b = bases != nullptr ? bases[i] : current;
         const double a0 = b.mD[0] + ks * b.mQ[0];
         const double a1 = b.mD[1] + ks * b.mQ[1];
         const double a2 = b.mD[2] + ks * b.mQ[2];
@@ -500,7 +528,7 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     voice.mLimiterEnv = envelope;
     voice.mLimiterGain = gain;
     voice.mLimiterTarget = gainTarget;
-    voice.mLadderBase = b;
+    voice.mLadderBase = bases != nullptr ? bases[mBlockLength - 1] : current;
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Filter, Filter)

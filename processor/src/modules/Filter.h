@@ -22,6 +22,7 @@ public:
     static constexpr int kFmInputs = 3;
     static constexpr int kHistory = 11;
     static constexpr int kLatency = 10;
+    static constexpr int kMaxBlock = 64;
 
     // Build time (allocates buffers).
     void Construct(const EngineContext& context) override;

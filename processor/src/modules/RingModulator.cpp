@@ -227,35 +227,61 @@ void RingModulator::ProcessVoice(int v)
         out[i] = (1.0f - amount2) * u1[i] + static_cast<float>(sum[i]);
 }
 
+namespace
+{
+// The sums of W neighbouring outputs side by side, each in its own
+// accumulator (independent chains the processor can overlap).
+template <int W> inline __attribute__((always_inline)) void DecimateGroup(const double* e, const double* o, const double* c, double* sum)
+{
+    double s[W] = {};
+    for (int m = 0; m < 33; ++m)
+    {
+        const double ce = c[65 - 2 * m];
+        const double co = c[64 - 2 * m];
+        for (int k = 0; k < W; ++k)
+            s[k] += e[m + k] * ce;
+        for (int k = 0; k < W; ++k)
+            s[k] += o[m + k] * co;
+    }
+    for (int k = 0; k < W; ++k)
+        sum[k] = s[k];
+}
+
+template <int W> inline __attribute__((always_inline)) void InterpolateGroup(const double* x, const double* c, float* a, float* b)
+{
+    double sa[W] = {};
+    double sb[W] = {};
+    for (int j = 0; j < 32; ++j)
+    {
+        const double ca = c[63 - 2 * j];
+        const double cb = c[64 - 2 * j];
+        for (int k = 0; k < W; ++k)
+            sa[k] += x[j + k] * ca;
+        for (int k = 0; k < W; ++k)
+            sb[k] += x[j + k] * cb;
+    }
+    for (int k = 0; k < W; ++k)
+    {
+        a[k] = 2.0f * static_cast<float>(sa[k]);
+        b[k] = 2.0f * static_cast<float>(sb[k]);
+    }
+}
+} // namespace
+
 TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const History& odd, int n, double* sum)
 {
+    // Output i sums the 33 product pairs up to its own, in the order they
+    // were formed (even, odd, even, ...), pair m with coefficients 65 − 2m and
+    // 64 − 2m. Eight outputs at a time, then fours (the windows must not run
+    // past the newest pair).
     const double* c = kCoefficients.mC;
     const double* e = even.mData + even.mIndex - n - 32;
     const double* o = odd.mData + odd.mIndex - n - 32;
-    for (int i0 = 0; i0 < n; i0 += 4)
-    {
-        // Four outputs at a time, their sums held in registers.
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        const double* ei = e + i0;
-        const double* oi = o + i0;
-        for (int m = 0; m < 33; ++m)
-        {
-            const double ce = c[65 - 2 * m];
-            const double co = c[64 - 2 * m];
-            s0 += ei[m] * ce;
-            s1 += ei[m + 1] * ce;
-            s2 += ei[m + 2] * ce;
-            s3 += ei[m + 3] * ce;
-            s0 += oi[m] * co;
-            s1 += oi[m + 1] * co;
-            s2 += oi[m + 2] * co;
-            s3 += oi[m + 3] * co;
-        }
-        sum[i0] = s0;
-        sum[i0 + 1] = s1;
-        sum[i0 + 2] = s2;
-        sum[i0 + 3] = s3;
-    }
+    int i0 = 0;
+    for (; i0 + 8 <= n; i0 += 8)
+        DecimateGroup<8>(e + i0, o + i0, c, sum + i0);
+    for (; i0 < n; i0 += 4)
+        DecimateGroup<4>(e + i0, o + i0, c, sum + i0);
 }
 
 TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n, float* a, float* b)
@@ -264,35 +290,11 @@ TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n,
     // (history index after writing it, minus 33).
     const double* x = h.mData + h.mIndex - n - 32;
     const double* c = kCoefficients.mC;
-    for (int i0 = 0; i0 < n; i0 += 4)
-    {
-        // Four outputs at a time, their sums held in registers.
-        double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
-        double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
-        const double* w = x + i0;
-        for (int j = 0; j < 32; ++j)
-        {
-            const double ca = c[63 - 2 * j];
-            const double cb = c[64 - 2 * j];
-            const double x0 = w[j], x1 = w[j + 1], x2 = w[j + 2], x3 = w[j + 3];
-            a0 += x0 * ca;
-            a1 += x1 * ca;
-            a2 += x2 * ca;
-            a3 += x3 * ca;
-            b0 += x0 * cb;
-            b1 += x1 * cb;
-            b2 += x2 * cb;
-            b3 += x3 * cb;
-        }
-        a[i0] = 2.0f * static_cast<float>(a0);
-        a[i0 + 1] = 2.0f * static_cast<float>(a1);
-        a[i0 + 2] = 2.0f * static_cast<float>(a2);
-        a[i0 + 3] = 2.0f * static_cast<float>(a3);
-        b[i0] = 2.0f * static_cast<float>(b0);
-        b[i0 + 1] = 2.0f * static_cast<float>(b1);
-        b[i0 + 2] = 2.0f * static_cast<float>(b2);
-        b[i0 + 3] = 2.0f * static_cast<float>(b3);
-    }
+    int i0 = 0;
+    for (; i0 + 8 <= n; i0 += 8)
+        InterpolateGroup<8>(x + i0, c, a + i0, b + i0);
+    for (; i0 < n; i0 += 4)
+        InterpolateGroup<4>(x + i0, c, a + i0, b + i0);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::RingModulator, RingModulator)

@@ -18,6 +18,7 @@ using Complex = std::complex<double>;
 
 constexpr int kFilterOut = 15;
 constexpr int kNoise = 27;
+constexpr int kEnv2 = 17, kRingModulator = 26;
 constexpr double kRate = 48000.0;
 // Knob positions: cut-off table point 4 of 6 is 1000 Hz.
 constexpr float kCutoff1k = 4.0f / 6.0f;
@@ -174,6 +175,40 @@ TEST(EngineFilter, KeyboardTrackingAtOneNinthMovesTheCutoffAnOctavePerOctave)
         rig.RenderSeconds(1.0);
         rig.NoteOff(note);
         EXPECT_NEAR(MeasureFrequency(rig.Left(), kRate, 24000) / (1000.0 * ratio), 1.0, 0.03) << note;
+    }
+}
+
+TEST(EngineFilter, AudioRateModulationSweepsTheLadder)
+{
+    // The ring modulator's output is an audio-rate signal: with input 1 on
+    // ENV2 (held at 1) and no input 2 it is a constant 1, sample by sample.
+    EngineRig rig(static_cast<float>(kRate));
+    rig.Set(CHOIX_TRIGG_ENVELOPPES, 1.0f);
+    rig.Set(AMOUNT_AUDIO2_FILTER, 0.0f);
+    rig.Set(TYPE_FILTER, 1.0f);
+    rig.Set(RESONANCE_FILTER, 1.0f);
+    rig.Set(COARSE_TUNE_FILTER, kCutoff1k);
+    rig.Patch(IN_AUDIO1_RINGMOD, kEnv2);
+    rig.Set(AMOUNT_AUDIO1_RINGMOD, 1.0f);
+    rig.Set(AMOUNT_AUDIO2_RINGMOD, 0.0f);
+    rig.Patch(IN_FM3_FILTER, kRingModulator);
+    rig.ObserveLeft(kFilterOut);
+    struct Case
+    {
+        float mAmountKnob;
+        double mOctaves; // 9 octaves per unit of amount
+    };
+    // Amount table: knob 0.411 is 0.111, knob 0.3 is 0.05.
+    for (const Case c : {Case{0.411f, 9.0 * 0.111}, Case{0.3f, 9.0 * 0.05}})
+    {
+        rig.Set(AMOUNT_FM3_FILTER, c.mAmountKnob);
+        rig.NoteOn(60);
+        rig.Clear();
+        rig.RenderSeconds(1.0);
+        EXPECT_NEAR(MeasureFrequency(rig.Left(), kRate, 24000) / (1000.0 * std::pow(2.0, c.mOctaves)), 1.0, 0.03)
+            << c.mAmountKnob;
+        rig.NoteOff(60);
+        rig.RenderSeconds(0.1);
     }
 }
 
