@@ -130,7 +130,12 @@ inline void DescribeProcessors(const std::vector<std::string>& libraries)
 class FakeOwner : public WrapperLib::IEngineHostOwner
 {
 public:
-    FakeOwner() { BuildTestInstrument(); }
+    /// The test instrument is built unless the caller brings its own description.
+    explicit FakeOwner(bool buildTestInstrument = true)
+    {
+        if (buildTestInstrument)
+            BuildTestInstrument();
+    }
 
     const WrapperLib::ParamDescriptor& GetDescriptor(WrapperLib::ParamId id) const override
     {

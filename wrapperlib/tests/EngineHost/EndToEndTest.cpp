@@ -1,0 +1,201 @@
+// The instrument's description file and the real sound engine through the
+// engine host: a note sequence with automation renders sound, the same on
+// every run, and the audio path allocates nothing once set up.
+
+#include "CountingAllocator.h"
+#include "EngineHostFixture.h"
+#include "HostEvents.h"
+#include "LogCapture.h"
+
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace Quenmar;
+using namespace Quenmar::Testing;
+using namespace Quenmar::WrapperLib;
+
+namespace
+{
+constexpr uint32_t kInstrument = 5;
+
+/// The front end with the real description: reserved ids found by name.
+class DescriptionOwner : public FakeOwner
+{
+public:
+    DescriptionOwner() : FakeOwner(false) {}
+    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
+    {
+        if (index != 5 || slot != 0)
+            return std::nullopt;
+        return GetParamIdFromName(kInstrument, "MIDI Channel");
+    }
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
+    {
+        if (index != 0 || slot != 0)
+            return std::nullopt;
+        return GetParamIdFromName(kInstrument, "KeyboardNote1");
+    }
+};
+
+std::string EngineLibrary()
+{
+#if defined(TARVEX_ENGINE_LIBRARY)
+    return TARVEX_ENGINE_LIBRARY;
+#else
+    return {};
+#endif
+}
+
+bool LoadDescription()
+{
+    static int status = [] {
+        ProcessorDescriptors::GetInstance().Clear();
+        ContentLoader loader(kInstrument, true, {"Generic"});
+        return loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Test Host");
+    }();
+    return status == ContentLoader::kRead;
+}
+
+/// One performance: notes, host automation of the filter, a GUI edit.
+struct Performance
+{
+    explicit Performance(int32_t hostBlock) : mHostBlock(hostBlock)
+    {
+        mHost.GetManager().SetLibrarySearchFolders(
+            {std::filesystem::path(EngineLibrary()).parent_path().string()});
+        mInitialised = mHost.Init(mOwner);
+        mHost.SetSampleRate(44100.0f, std::nullopt);
+        mBound = mHost.SetUpSlot(0, kInstrument);
+        mHost.SetActive(true);
+        mCutoff = GetParamIdFromName(kInstrument, "Filter_Cutoff").value_or(0);
+    }
+    ~Performance() { mHost.SetActive(false); }
+
+    /// Renders block `index` of the script into the output vector.
+    void Block(int index, std::vector<float>& out)
+    {
+        auto& data = mBlock.Begin(mHostBlock);
+        const int64_t start = static_cast<int64_t>(index) * mHostBlock;
+        // A note every 11025 samples, released 8000 samples later.
+        for (int32_t i = 0; i < mHostBlock; ++i)
+        {
+            const int64_t n = start + i;
+            if (n % 11025 == 0)
+                mBlock.mEvents.NoteOn(i, static_cast<int16_t>(48 + (n / 11025) % 12), 0.8f);
+            if (n % 11025 == 8000)
+                mBlock.mEvents.NoteOff(i, static_cast<int16_t>(48 + (n / 11025) % 12));
+        }
+        // The filter sweeps once a second.
+        const double phase = static_cast<double>(start % 44100) / 44100.0;
+        mBlock.mChanges.Add(mCutoff, 0, 0.3 + 0.4 * phase);
+        mHost.Process(data, mTransition);
+        out.insert(out.end(), mBlock.mLeft.begin(), mBlock.mLeft.begin() + mHostBlock);
+        out.insert(out.end(), mBlock.mRight.begin(), mBlock.mRight.begin() + mHostBlock);
+    }
+
+    int32_t mHostBlock;
+    DescriptionOwner mOwner;
+    EngineHost mHost;
+    SlotTransitionState mTransition;
+    HostProcess mBlock;
+    bool mInitialised = false;
+    bool mBound = false;
+    ParamId mCutoff = 0;
+};
+
+std::vector<float> Render(int32_t hostBlock, int64_t frames)
+{
+    Performance performance(hostBlock);
+    EXPECT_TRUE(performance.mInitialised);
+    EXPECT_TRUE(performance.mBound);
+    std::vector<float> out;
+    const int blocks = static_cast<int>(frames / hostBlock);
+    for (int b = 0; b < blocks; ++b)
+    {
+        performance.Block(b, out);
+        if (b % 8 == 0)
+        {
+            performance.mHost.Drain();
+            if (b == 64)
+            {
+                const float resonance = 0.6f;
+                performance.mHost.GetProcessData().PushParamDataToProcessorFromUIThread(
+                    GetParamIdFromName(kInstrument, "Filter_Resonance").value_or(0), &resonance, sizeof(resonance));
+            }
+        }
+    }
+    return out;
+}
+} // namespace
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (EngineLibrary().empty() || !std::filesystem::exists(EngineLibrary()))
+            GTEST_SKIP() << "the sound engine library tarvexProcessor.so is not built yet";
+        ASSERT_TRUE(LoadDescription()) << "resources/Tarvex3.xml did not load";
+    }
+};
+
+TEST_F(EndToEnd, NotesWithAutomationRenderTheSameSoundEveryRun)
+{
+    EngineHostLogCapture capture;
+    const std::vector<float> first = Render(256, 44100 * 3);
+    const std::vector<float> second = Render(256, 44100 * 3);
+    ASSERT_EQ(first.size(), second.size());
+    double energy = 0.0;
+    size_t differences = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        energy += static_cast<double>(first[i]) * first[i];
+        differences += first[i] != second[i] ? 1 : 0;
+        ASSERT_TRUE(std::isfinite(first[i]));
+    }
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(first.size())), 1e-3) << "the instrument stayed silent";
+    EXPECT_EQ(differences, 0u);
+    EXPECT_TRUE(capture.Contains("[XML] Binding between vst3 and engine parameters OK")) << capture.All();
+    EXPECT_FALSE(capture.Contains("not found in the engine"));
+}
+
+TEST_F(EndToEnd, EveryHostBlockSizeSounds)
+{
+    for (int32_t hostBlock : {32, 64, 1024, 4096})
+    {
+        const std::vector<float> out = Render(hostBlock, 44100);
+        double energy = 0.0;
+        for (float sample : out)
+            energy += static_cast<double>(sample) * sample;
+        EXPECT_GT(std::sqrt(energy / static_cast<double>(out.size())), 1e-3) << "host block " << hostBlock;
+    }
+}
+
+TEST_F(EndToEnd, TheAudioPathAllocatesNothing)
+{
+    EngineHostLogCapture capture; // log open at "debug": formatting on the audio path would allocate
+    for (int32_t hostBlock : {32, 256, 4096})
+    {
+        Performance performance(hostBlock);
+        std::vector<float> out;
+        out.reserve(static_cast<size_t>(hostBlock) * 2 * 400);
+        for (int b = 0; b < 40; ++b)
+            performance.Block(b, out);
+        performance.mHost.Drain();
+        size_t allocations = 0;
+        {
+            AllocationCounter counter;
+            for (int b = 40; b < 40 + 200; ++b)
+                performance.Block(b, out);
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(allocations, 0u) << "host block " << hostBlock;
+        performance.mHost.Drain();
+    }
+}
