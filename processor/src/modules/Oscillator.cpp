@@ -524,7 +524,8 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
     }
 }
 
-void Oscillator::Core(int v, const Usage& use, Cursor& cursor)
+// Runs for every sample of every voice: inlined into the sample loop.
+[[gnu::always_inline]] inline void Oscillator::Core(int v, const Usage& use, Cursor& cursor)
 {
     Voice& vs = mVoices[v];
     const int os = mStep->mFactor;
