@@ -53,13 +53,17 @@ double EstimatePitch(const juce::AudioBuffer<float>& audio, double sampleRate, i
         }
         correlation[static_cast<size_t>(lag)] = norm > 0.0 ? sum / std::sqrt(energy * norm) : 0.0;
     }
-    // The first peak that comes close to the best one: the period, not a multiple of it.
+    // Past the first dip of the correlation (below 0.2), the highest peak;
+    // then the first peak that comes close to it: the period, not a multiple of it.
+    int first = minLag;
+    while (first <= maxLag && correlation[static_cast<size_t>(first)] > 0.2)
+        ++first;
     double best = 0.0;
-    for (int lag = minLag; lag <= maxLag; ++lag)
+    for (int lag = first; lag <= maxLag; ++lag)
         best = std::max(best, correlation[static_cast<size_t>(lag)]);
     if (best < 0.5)
         return 0.0;
-    for (int lag = minLag + 1; lag <= maxLag; ++lag)
+    for (int lag = std::max(first, minLag + 1); lag <= maxLag; ++lag)
     {
         const double c = correlation[static_cast<size_t>(lag)];
         if (c >= 0.9 * best && c >= correlation[static_cast<size_t>(lag - 1)] &&

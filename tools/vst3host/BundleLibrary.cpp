@@ -30,7 +30,12 @@ std::string MachineName()
 BundleLibrary::BundleLibrary(const std::string& bundlePath)
 {
     namespace fs = std::filesystem;
-    fs::path bundle = fs::path(bundlePath).lexically_normal();
+    // Absolute: the plug-in finds its files from the path it was loaded by,
+    // and the host may change its working folder meanwhile.
+    std::error_code absoluteError;
+    fs::path bundle = fs::absolute(fs::path(bundlePath), absoluteError).lexically_normal();
+    if (absoluteError)
+        bundle = fs::path(bundlePath).lexically_normal();
     if (!bundle.has_filename())
         bundle = bundle.parent_path();
     mBundlePath = bundle.string();

@@ -14,7 +14,7 @@ list(REMOVE_ITEM WRAPPERLIB_VST3_SOURCES ${WRAPPERLIB_VST3_ENTRY})
 add_library(wrapperlib_vst3 STATIC ${WRAPPERLIB_VST3_SOURCES})
 target_include_directories(wrapperlib_vst3 PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_vstparam wrapperlib_params tarvex_vst3sdk tarvex_juce_gui
-  jucequenmarlib_utils)
+  jucequenmarlib_utils jucequenmarlib_preset)
 if(TARGET wrapperlib_enginehost)
   target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_enginehost)
 endif()

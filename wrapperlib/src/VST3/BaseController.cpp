@@ -7,6 +7,7 @@
 #include "basictools/stlutils/PathUtils.h"
 #include "platform/KnownFolders.h"
 #include "platform/ModulePath.h"
+#include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -31,6 +32,9 @@ namespace
 {
 /// Taken when the library's constants are set up: "Boot first message" measures from here.
 const auto kLibraryLoadTime = std::chrono::steady_clock::now();
+/// Taken while the library is being loaded: a host that loaded it by a
+/// relative path may change its working folder afterwards.
+const std::string kModulePathAtLoad = Platform::GetOwnModulePath();
 
 std::mutex gFirstConstructionMutex;
 int gFirstConstructionCount = 0;
@@ -57,7 +61,7 @@ std::string BaseController::ModuleNameFromPath(const std::string& path)
     return name;
 }
 
-BaseController::BaseController() : BaseController(ModuleNameFromPath(Platform::GetOwnModulePath()))
+BaseController::BaseController() : BaseController(ModuleNameFromPath(kModulePathAtLoad))
 {
 }
 
@@ -128,6 +132,7 @@ BaseController::~BaseController()
         parameters.removeAll();
         mAltVstParameters.removeAll();
         mParamNotifiers.reset();
+        mPresetManager.reset();
     }
     std::lock_guard<std::mutex> lock(gFirstConstructionMutex);
     if (--gFirstConstructionCount == 0)
@@ -309,6 +314,25 @@ bool BaseController::GetSlotSetting(const std::string& key, std::string& value, 
         return false;
     value = it->second;
     return true;
+}
+
+bool BaseController::AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
+{
+    if (mPresetManager == nullptr)
+        return false;
+    mPresetManager->AddListener(listener);
+    return true;
+}
+
+void BaseController::RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->RemoveListener(listener);
+}
+
+bool BaseController::GetPresetManagerFlag() const
+{
+    return mPresetManager != nullptr && mPresetManager->GetFlag();
 }
 
 // ---- Queries by name ---------------------------------------------------------------------

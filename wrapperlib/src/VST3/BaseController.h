@@ -4,6 +4,7 @@
 #include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -24,6 +25,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetManager;
+}
 
 namespace Quenmar::WrapperLib
 {
@@ -47,7 +53,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IBaseController,
                        public IParamManager,
                        public IParamListener,
-                       public IParametersModifier
+                       public IParametersModifier,
+                       public IEngineHostOwner
 {
 public:
     /// Change sources with a fixed meaning; 13 and up are handed out by RegisterController.
@@ -152,21 +159,29 @@ public:
     void SetParamTitle(ParamId id, const std::string& title) override;
     FrontEndState GetFrontEndState() const override;
     uint32_t SlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot); }
+    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
+    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
+    /// The preset manager's flag; false without a preset manager.
+    bool GetPresetManagerFlag() const;
+    JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
 
     // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
-    std::optional<ParamId> GetReservedParamId(size_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedInternalParamId(size_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedVstParamId(size_t index, uint32_t slot) const;
-    bool HasReservedVstParam(size_t index, uint32_t slot) const { return GetReservedVstParamId(index, slot).has_value(); }
-    bool HasReservedInternalParam(size_t index, uint32_t slot) const
+    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const;
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const;
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override;
+    bool HasReservedVstParam(uint32_t index, uint32_t slot) const
+    {
+        return GetReservedVstParamId(index, slot).has_value();
+    }
+    bool HasReservedInternalParam(uint32_t index, uint32_t slot) const
     {
         return GetReservedInternalParamId(index, slot).has_value();
     }
     /// Null when the reserved entry is not engaged.
-    const ParamInterface* GetReservedParamInterface(size_t index, uint32_t slot) const;
+    const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const;
     /// Throws std::out_of_range when the entry is not engaged.
-    const ParamInterface& GetReservedVstParamInterface(size_t index, uint32_t slot) const;
-    const ParamInterface& GetReservedInternalParamInterface(size_t index, uint32_t slot) const;
+    const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const;
+    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const;
     bool IsLoading() const;
 
     // ---- IParamListener: the controller's own reactions to reserved parameters ----------------
@@ -180,6 +195,14 @@ public:
     bool IsSlotGuiVisible(uint32_t slot) const override;
     bool HasSlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot) != 0; }
     uint32_t GetSlotInstrument(uint32_t slot) const override;
+
+    // ---- IEngineHostOwner: what the engine host asks of its front end ------------------------
+    bool GetParamValue(ParamId id, ParamValue& value) const override;
+    bool HasChangedSinceNotify(ParamId id) const override;
+    bool TakeProcessCalled() override { return mProcessCalled.exchange(false); }
+    const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
+    bool WantsFullOutputs(uint32_t slot) const override { return IsSlotGuiVisible(slot); }
+    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override;
 
     // ---- Lifecycle helpers --------------------------------------------------------------
     bool IsVst2WrapperHost() const { return mHostName == "VST2 Wrapper"; }
@@ -231,6 +254,13 @@ public:
     void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
     /// Takes (lock) or releases a slot's process lock; slot 0 covers every slot.
     void LockSlotProcessing(bool lock, uint32_t slot);
+    /// The lookup context of the id's slot (in the selected bank).
+    SlotData GetParamContext(ParamId id);
+    /// Flips slot 0's "SlotTransfer<part>_<name>" parameter (program source) and
+    /// gives its new value; nothing when the parameter has no such twin.
+    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
+    /// This instance no longer uses the GUI toolkit.
+    void ReleaseGuiToolkit() { ShutdownJuceGui(this); }
     EngineSwapControl& GetEngineSwaps() { return mEngineSwaps; }
     MixContext& GetMixContext() { return mMixContext; }
     IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
@@ -302,6 +332,7 @@ private:
     MixContext mMixContext;
     Steinberg::Vst::ParameterContainer mAltVstParameters;
 
+    std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     std::unique_ptr<ContentLoader> mContentLoader;
 
@@ -332,6 +363,8 @@ private:
     ProcessBlockSlicer mSlicer;
     /// Raised by the audio thread on a note event; taken by the drain timer.
     std::atomic<bool> mNoteActivity{false};
+    /// Raised by every process call; taken by the engine host.
+    std::atomic<bool> mProcessCalled{false};
 };
 
 } // namespace Quenmar::WrapperLib

@@ -8,6 +8,8 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/stlutils/PathUtils.h"
 #include "basictools/timing/CTiming.h"
+#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -138,6 +140,9 @@ tresult BaseController::InitializeBody(FUnknown* context)
     if (!working.empty() && !std::filesystem::is_directory(working, error))
         std::filesystem::create_directories(working);
 
+    mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
+    mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
+
     mSlots[0].mPreferences.Load();
 
     if (mSlots[0].mInstrumentId == 0)
@@ -201,6 +206,9 @@ tresult BaseController::InitializeBody(FUnknown* context)
 
     mInitialized = true;
     mTerminating = false;
+
+    if (mPresetManager != nullptr)
+        mPresetManager->NotifyCurrentPresetChanged();
 
     if (mEngineHost != nullptr)
     {
@@ -271,6 +279,8 @@ tresult PLUGIN_API BaseController::terminate()
     try
     {
         mTerminating = true;
+        if (mPresetManager != nullptr)
+            mPresetManager->Stop();
 
         if (mEngineHost != nullptr)
         {
@@ -289,6 +299,7 @@ tresult PLUGIN_API BaseController::terminate()
 
         for (uint32_t slot = 0; slot < kSlotCount; ++slot)
             SaveSlotPreferences(slot);
+        mPresetManager.reset();
 
         for (Slot& slot : mSlots)
         {

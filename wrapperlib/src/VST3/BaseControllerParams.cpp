@@ -124,28 +124,28 @@ std::optional<ParamId> BaseController::GetMandatoryParamId(uint32_t index, uint3
     return GetReservedInternalParamId(index, slot);
 }
 
-std::optional<ParamId> BaseController::GetReservedParamId(size_t index, uint32_t slot) const
+std::optional<ParamId> BaseController::GetReservedParamId(uint32_t index, uint32_t slot) const
 {
     return GetSharedReservedId(index, slot);
 }
 
-std::optional<ParamId> BaseController::GetReservedInternalParamId(size_t index, uint32_t slot) const
+std::optional<ParamId> BaseController::GetReservedInternalParamId(uint32_t index, uint32_t slot) const
 {
     return GetSharedReservedInternalId(index, slot);
 }
 
-std::optional<ParamId> BaseController::GetReservedVstParamId(size_t index, uint32_t slot) const
+std::optional<ParamId> BaseController::GetReservedVstParamId(uint32_t index, uint32_t slot) const
 {
     return GetSharedReservedVstId(index, slot);
 }
 
-const ParamInterface* BaseController::GetReservedParamInterface(size_t index, uint32_t slot) const
+const ParamInterface* BaseController::GetReservedParamInterface(uint32_t index, uint32_t slot) const
 {
     const auto id = GetReservedParamId(index, slot);
     return id ? &GetParamInterface(*id) : nullptr;
 }
 
-const ParamInterface& BaseController::GetReservedVstParamInterface(size_t index, uint32_t slot) const
+const ParamInterface& BaseController::GetReservedVstParamInterface(uint32_t index, uint32_t slot) const
 {
     const auto id = GetReservedVstParamId(index, slot);
     if (!id)
@@ -156,7 +156,7 @@ const ParamInterface& BaseController::GetReservedVstParamInterface(size_t index,
     return GetParamInterface(*id);
 }
 
-const ParamInterface& BaseController::GetReservedInternalParamInterface(size_t index, uint32_t slot) const
+const ParamInterface& BaseController::GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const
 {
     const auto id = GetReservedInternalParamId(index, slot);
     if (!id)
@@ -261,6 +261,29 @@ bool BaseController::GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTe
     valueTextCount = parameter->GetNbValueStrings();
     title = parameter->GetTitle();
     return true;
+}
+
+bool BaseController::GetParamValue(ParamId id, ParamValue& value) const
+{
+    const BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr)
+        return false;
+    value = parameter->GetValue();
+    return true;
+}
+
+bool BaseController::HasChangedSinceNotify(ParamId id) const
+{
+    const BaseParameter* parameter = FindParamInterface(id);
+    return parameter == nullptr || parameter->HasChangedSinceNotify();
+}
+
+int32_t BaseController::GetPresetLoadingParamId(int table, uint32_t slot) const
+{
+    if (slot >= kSlotCount)
+        return -1;
+    const int32_t id = GetReservedIdTableSet(table == 1 ? 1 : 0).mReservedIds[slot][ReservedParams::kPresetLoading];
+    return id;
 }
 
 // ---- Changing values --------------------------------------------------------------------------------

@@ -110,8 +110,8 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
             scratch.assign(frames, 0.0f);
         mSlicer.Reserve(static_cast<size_t>(parameters.getParameterCount()) + 64);
 
-        mMixContext.fastRate = 200.0f / clamped;
-        mMixContext.slowRate = 0.5f / clamped;
+        mMixContext.mQuickFadeStep = 200.0f / clamped;
+        mMixContext.mReleaseFadeStep = 0.5f / clamped;
     }
     catch (const std::exception& e)
     {
@@ -148,6 +148,7 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
 tresult PLUGIN_API BaseController::process(ProcessData& data)
 {
     mAudioRunning.exchange(true);
+    mProcessCalled.store(true);
     tresult result = kResultOk;
     float** replacedInputs = nullptr;
     try
@@ -266,18 +267,18 @@ void BaseController::ProcessEnginePart(ProcessData& data)
     bool ok = false;
     if (!mSettingState)
     {
-        mMixContext.hostKind = mHostKind;
-        mMixContext.multiCore = mMultiCore.load() ? 1 : 0;
-        mMixContext.waitForAsyncLoad = mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
+        mMixContext.mHostCode = mHostKind;
+        mMixContext.mParallel = mMultiCore.load() ? 1 : 0;
+        mMixContext.mWaitForAsyncLoad = mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
         const int32_t kind = mEngineHost->GetTransitionKind();
         if (kind != 0)
             mEngineSwaps.StartOfBlock(mMixContext, kind);
         else
-            mMixContext.mode = 0;
+            mMixContext.mMode = 0;
         mEngineSwaps.MuteStep(mMixContext);
         ok = mEngineHost->Process(data, mMixContext);
         mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
-        const bool sounding = std::any_of(mMixContext.slotSounding.begin(), mMixContext.slotSounding.end(),
+        const bool sounding = std::any_of(mMixContext.mReady.begin(), mMixContext.mReady.end(),
                                           [](uint8_t flag) { return flag != 0; });
         mAnySlotSounding.exchange(sounding);
     }
@@ -421,6 +422,22 @@ void BaseController::LockSlotProcessing(bool lock, uint32_t slot)
     if (slot == 0)
         for (uint32_t other = 1; other < mEngineSlotCount; ++other)
             mEngineHost->LockSlot(other, lock);
+}
+
+SlotData BaseController::GetParamContext(ParamId id)
+{
+    return GetSlotParamContext(SlotOfParamId(id));
+}
+
+std::optional<float> BaseController::TogglePartTransferParameter(uint32_t part, const std::string& name)
+{
+    const auto index = GetParamIdFromName(mSlots[0].mInstrumentId, "SlotTransfer" + std::to_string(part) + "_" + name);
+    if (!index)
+        return std::nullopt;
+    const ParamId id = MakeParamId(0, *index);
+    const float value = 1.0f - GetParamFloatValue(id);
+    SetParamValue(kSourceProgram, id, ParamValue(value));
+    return value;
 }
 
 // ---- Feedback streams -----------------------------------------------------------------------------

@@ -190,7 +190,7 @@ void EngineSwapControl::Promote(MixContext& context, uint32_t slot)
             target.mPreviousEngineInstrument = target.mEngineInstrument;
             if (lock == IEnginePositions::TryLockResult::Taken)
                 mPositions->UnlockRetiring(slot);
-            context.promoted[slot] = 1;
+            context.mPromoted[slot] = 1;
             if (mPromotedHook)
                 mPromotedHook(slot);
         }
@@ -203,33 +203,33 @@ void EngineSwapControl::StartOfBlock(MixContext& context, int32_t transitionKind
 {
     const uint32_t count = SlotCount();
     if (transitionKind != 3)
-        context.mode = transitionKind;
-    context.promoted.fill(0);
+        context.mMode = transitionKind;
+    context.mPromoted.fill(0);
 
     for (uint32_t i = 0; i < count; ++i)
     {
         if (mSlots[i].mSwapState.load() != 1)
             continue;
-        context.transitionRequest = 0;
+        context.mTriggerResult = 0;
         mAnySlotSounding.exchange(true);
 
         // A switch the mixer has just triggered is faded out first.
         for (uint32_t j = 0; j < count; ++j)
         {
-            if (context.direction[j] != 2)
+            if (context.mState[j] != 2)
                 continue;
-            if (context.fadePhase[j] == 1)
+            if (context.mFadeDirection[j] == 1)
                 return;
             mSlots[j].mMuteState.exchange(2);
-            context.transitionRequest = 0;
-            if (context.fadePhase[j] == 0)
-                context.gain[j] = 1.0f;
-            context.fadePhase[j] = 1;
+            context.mTriggerResult = 0;
+            if (context.mFadeDirection[j] == 0)
+                context.mFadeLevel[j] = 1.0f;
+            context.mFadeDirection[j] = 1;
             return;
         }
 
         const bool allSlots = i == 0;
-        if (context.direction[i] == 0)
+        if (context.mState[i] == 0)
         {
             for (uint32_t k = 0; k < count; ++k)
                 if ((allSlots || k == i) && mSlots[k].mSwapState.load() == 1)
@@ -257,7 +257,7 @@ void EngineSwapControl::StartOfBlock(MixContext& context, int32_t transitionKind
                 previous += mSlots[k].mPreviousEngineInstrument != 0;
                 current += mSlots[k].mEngineInstrument != 0;
             }
-            context.mode = (previous <= 2 && current <= 2) ? 2 : 1;
+            context.mMode = (previous <= 2 && current <= 2) ? 2 : 1;
         }
 
         for (uint32_t k = 0; k < count; ++k)
@@ -265,12 +265,12 @@ void EngineSwapControl::StartOfBlock(MixContext& context, int32_t transitionKind
             if (allSlots || k == i)
             {
                 mSlots[k].mSwapState.exchange(2);
-                context.direction[k] = 1;
+                context.mState[k] = 1;
             }
         }
 
-        if (context.mode == 2 && mPositions != nullptr)
-            mPositions->GetHeldNotes(context.heldNotes, context.heldNoteCount);
+        if (context.mMode == 2 && mPositions != nullptr)
+            mPositions->GetHeldNotes(context.mHeldNotes, context.mHeldNoteCount);
     }
 }
 
@@ -282,7 +282,7 @@ void EngineSwapControl::MuteStep(MixContext& context)
         std::atomic<int32_t>& mute = mSlots[i].mMuteState;
         if (mute.load() == 1)
         {
-            if (context.mode != 0 && context.direction[i] == 1)
+            if (context.mMode != 0 && context.mState[i] == 1)
             {
                 // A switch of this slot is under way: fading it would fade the new engine.
                 mute.exchange(0);
@@ -305,15 +305,15 @@ void EngineSwapControl::MuteStep(MixContext& context)
         }
 
         const int32_t state = mute.load();
-        if (state == 2 && context.fadePhase[i] == 0)
+        if (state == 2 && context.mFadeDirection[i] == 0)
         {
-            context.transitionRequest = 0;
-            context.gain[i] = 1.0f;
-            context.fadePhase[i] = 1;
+            context.mTriggerResult = 0;
+            context.mFadeLevel[i] = 1.0f;
+            context.mFadeDirection[i] = 1;
         }
         else if (state == 0)
         {
-            context.fadePhase[i] = 0;
+            context.mFadeDirection[i] = 0;
         }
     }
 }
@@ -321,41 +321,41 @@ void EngineSwapControl::MuteStep(MixContext& context)
 void EngineSwapControl::EndOfBlock(MixContext& context, int32_t frames)
 {
     const uint32_t count = SlotCount();
-    context.allSwitched = 0;
+    context.mAllSwitched = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
         std::atomic<int32_t>& mute = mSlots[i].mMuteState;
-        if (mute.load() != 2 && context.fadePhase[i] != 0)
+        if (mute.load() != 2 && context.mFadeDirection[i] != 0)
             mute.exchange(2);
         if (mute.load() != 2)
             continue;
 
-        const float rate = context.fadePhase[i] == 1 ? context.fastRate : context.slowRate;
-        context.gain[i] = std::max(0.0f, context.gain[i] - static_cast<float>(frames) * rate);
-        if (context.gain[i] != 0.0f)
+        const float rate = context.mFadeDirection[i] == 1 ? context.mQuickFadeStep : context.mReleaseFadeStep;
+        context.mFadeLevel[i] = std::max(0.0f, context.mFadeLevel[i] - static_cast<float>(frames) * rate);
+        if (context.mFadeLevel[i] != 0.0f)
             continue;
 
         mute.exchange(3);
-        if (context.mode == 0)
+        if (context.mMode == 0)
             continue;
         if (i == 0)
         {
             if (mPositions != nullptr)
                 mPositions->NotifySwitchEnded(0);
-            context.allSwitched = 1;
+            context.mAllSwitched = 1;
             const bool newerRequest = mSlots[0].mSwapState.load() == 1;
             for (uint32_t k = 0; k < count; ++k)
             {
-                context.direction[k] = 0;
-                context.fadePhase[k] = 0;
+                context.mState[k] = 0;
+                context.mFadeDirection[k] = 0;
                 if (!newerRequest)
                     mSlots[k].mSwapState.exchange(3);
             }
         }
         else
         {
-            context.direction[i] = 0;
-            context.fadePhase[i] = 0;
+            context.mState[i] = 0;
+            context.mFadeDirection[i] = 0;
             if (mSlots[i].mSwapState.load() != 1 && mSlots[0].mSwapState.load() != 1)
                 mSlots[i].mSwapState.exchange(3);
         }
@@ -367,8 +367,8 @@ void EngineSwapControl::ResetOnDeactivation(MixContext& context)
     const uint32_t count = SlotCount();
     for (uint32_t i = 0; i < count; ++i)
     {
-        context.direction[i] = 0;
-        context.fadePhase[i] = 0;
+        context.mState[i] = 0;
+        context.mFadeDirection[i] = 0;
         mSlots[i].mMuteState.exchange(0);
         mSlots[i].mSwapState.exchange(3);
     }

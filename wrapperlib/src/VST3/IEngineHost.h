@@ -22,8 +22,7 @@ class IPerformanceManager;
 namespace Quenmar::WrapperLib
 {
 
-class IParametersModifier;
-class IParamManager;
+class IEngineHostOwner;
 
 /// What the front end reads of a slot engine's information record.
 struct EngineInfo
@@ -46,10 +45,10 @@ class IEngineHost : public IEnginePositions
 {
 public:
     // ---- Set-up (initialize, host thread) -------------------------------------------
-    virtual bool Init(IParametersModifier& modifier, JuceQuenmarLib::Performance::IPerformanceManager* performance) = 0;
+    virtual bool Init(IEngineHostOwner& owner, JuceQuenmarLib::Performance::IPerformanceManager* performance) = 0;
     virtual bool LoadPlugInsFactories() = 0;
-    /// Gives the packet exchange its controller (engine values come back through it).
-    virtual void SetUp(IParamManager& controller) = 0;
+    /// Gives the packet exchange its owner (engine values come back through it).
+    virtual void SetUp(IEngineHostOwner& owner) = 0;
     /// The parameter that receives the mixer's processing-load reports.
     virtual void SetCpuParamId(ParamId id) = 0;
     virtual void SetEngineMidiOutputToHost(bool forward) = 0;

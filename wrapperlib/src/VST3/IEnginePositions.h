@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace Quenmar::WrapperLib
@@ -40,7 +40,7 @@ public:
     /// (true) and the retiring one (false) that the switch is over.
     virtual void NotifySwitchEnded(uint32_t slot) = 0;
     /// Audio thread: the notes slot 0 holds now (bit = note number).
-    virtual void GetHeldNotes(std::array<uint64_t, 2>& notes, int32_t& count) = 0;
+    virtual void GetHeldNotes(std::bitset<128>& notes, int32_t& count) = 0;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -236,8 +236,14 @@ TEST(ControllerLifecycle, FindsTheDescriptionFilesFromTheModuleName)
     Resources::GetInstance().AddNewResourcesPath(SourceResources());
     Released<TestController> controller(new TestController(1, "Tarvex3.so"));
     EXPECT_EQ(controller->GetParamXML(), SourceResources() + "/Tarvex3.xml");
-    // No "controllers" folder beside the description.
-    EXPECT_EQ(controller->GetControllersPrefMidiXML(), "");
+    // The controllers' MIDI file beside the description: the specific one, else the common one, else none.
+    std::string expected;
+    for (const char* name : {"/controllers/controllers.prefmidi.xml", "/controllers/controllers-common.prefmidi.xml"})
+    {
+        if (expected.empty() && std::filesystem::is_regular_file(SourceResources() + name))
+            expected = SourceResources() + name;
+    }
+    EXPECT_EQ(controller->GetControllersPrefMidiXML(), expected);
 
     LogLines log;
     Released<TestController> missing(new TestController(1, "NoSuchProduct.so"));

@@ -49,9 +49,11 @@ public:
             ++mReleased;
     }
     void NotifySwitchEnded(uint32_t) override { ++mSwitchEnded; }
-    void GetHeldNotes(std::array<uint64_t, 2>& notes, int32_t& count) override
+    void GetHeldNotes(std::bitset<128>& notes, int32_t& count) override
     {
-        notes = {0x30, 0};
+        notes.reset();
+        notes.set(4);
+        notes.set(5);
         count = 2;
     }
 
@@ -72,8 +74,8 @@ struct Harness
         control.SetPositions(&positions);
         control.SetTimerSwitch([this](bool start) { timerOn = start; });
         control.SetWaitLimits(50000, 20000);
-        context.fastRate = 200.0f / 48000.0f;
-        context.slowRate = 0.5f / 48000.0f;
+        context.mQuickFadeStep = 200.0f / 48000.0f;
+        context.mReleaseFadeStep = 0.5f / 48000.0f;
     }
 
     void Request(uint32_t slot, int32_t id)
@@ -149,24 +151,24 @@ TEST(EngineSwap, StartOfBlockAcceptsRequests)
         for (uint32_t i = 0; i < 3; ++i)
         {
             EXPECT_EQ(h.slots_[i].mSwapState.load(), row.stateAfter[i]) << i;
-            EXPECT_EQ(h.context.direction[i], row.directionAfter[i]) << i;
+            EXPECT_EQ(h.context.mState[i], row.directionAfter[i]) << i;
             if (row.requested[i] != 0)
             {
                 EXPECT_EQ(h.positions.mActive[i].load(), static_cast<int>(20 + i)) << i;
                 EXPECT_EQ(h.positions.mRetiring[i].load(), static_cast<int>(10 + i)) << i;
                 EXPECT_EQ(h.slots_[i].mEngineInstrument, static_cast<int32_t>(100 + i)) << i;
-                EXPECT_EQ(h.context.promoted[i], 1) << i;
+                EXPECT_EQ(h.context.mPromoted[i], 1) << i;
             }
             else
             {
-                EXPECT_EQ(h.context.promoted[i], 0) << i;
+                EXPECT_EQ(h.context.mPromoted[i], 0) << i;
                 EXPECT_EQ(h.positions.mActive[i].load(), static_cast<int>(10 + i)) << i;
             }
         }
-        EXPECT_EQ(h.context.mode, row.modeAfter);
+        EXPECT_EQ(h.context.mMode, row.modeAfter);
         EXPECT_TRUE(h.sounding.load());
         if (row.modeAfter == 2)
-            EXPECT_EQ(h.context.heldNoteCount, 2);
+            EXPECT_EQ(h.context.mHeldNoteCount, 2);
     }
 }
 
@@ -180,25 +182,25 @@ TEST(EngineSwap, AutomaticKindSwitchesAtFirstNoteWhenEverySlotHoldsAnInstrument)
     }
     h.Request(0, 6);
     h.control.StartOfBlock(h.context, 3);
-    EXPECT_EQ(h.context.mode, 1);
+    EXPECT_EQ(h.context.mMode, 1);
 }
 
 TEST(EngineSwap, ASwitchTheMixerTriggeredIsFadedOutFirst)
 {
     Harness h;
-    h.context.direction[1] = 2;
+    h.context.mState[1] = 2;
     h.Request(0, 7);
     h.control.StartOfBlock(h.context, 1);
     EXPECT_EQ(h.slots_[1].mMuteState.load(), 2);
-    EXPECT_EQ(h.context.fadePhase[1], 1);
-    EXPECT_FLOAT_EQ(h.context.gain[1], 1.0f);
+    EXPECT_EQ(h.context.mFadeDirection[1], 1);
+    EXPECT_FLOAT_EQ(h.context.mFadeLevel[1], 1.0f);
     // The request waits for a later block.
     EXPECT_EQ(h.slots_[0].mSwapState.load(), 1);
 
     // While that fade runs, a further start of block changes nothing.
-    h.context.gain[1] = 0.5f;
+    h.context.mFadeLevel[1] = 0.5f;
     h.control.StartOfBlock(h.context, 1);
-    EXPECT_FLOAT_EQ(h.context.gain[1], 0.5f);
+    EXPECT_FLOAT_EQ(h.context.mFadeLevel[1], 0.5f);
     EXPECT_EQ(h.slots_[0].mSwapState.load(), 1);
 }
 
@@ -213,9 +215,9 @@ TEST(EngineSwap, FadeLengthsAt48k)
     {
         SCOPED_TRACE(row.phase);
         Harness h;
-        h.context.mode = 0;
-        h.context.fadePhase[0] = row.phase;
-        h.context.gain[0] = 1.0f;
+        h.context.mMode = 0;
+        h.context.mFadeDirection[0] = row.phase;
+        h.context.mFadeLevel[0] = 1.0f;
         int32_t done = 0;
         const int32_t block = 16;
         while (h.slots_[0].mMuteState.load() != 3 && done < 200000)
@@ -224,39 +226,39 @@ TEST(EngineSwap, FadeLengthsAt48k)
             done += block;
         }
         EXPECT_NEAR(done, row.frames, block) << "frames until silent";
-        EXPECT_EQ(h.context.gain[0], 0.0f);
+        EXPECT_EQ(h.context.mFadeLevel[0], 0.0f);
     }
 }
 
 TEST(EngineSwap, SlotZerosFadeEndMarksEverySlotDone)
 {
     Harness h;
-    h.context.mode = 1;
+    h.context.mMode = 1;
     for (uint32_t i = 0; i < 3; ++i)
     {
         h.slots_[i].mSwapState = 2;
-        h.context.direction[i] = 1;
+        h.context.mState[i] = 1;
     }
-    h.context.fadePhase[0] = 1;
-    h.context.gain[0] = 0.001f;
+    h.context.mFadeDirection[0] = 1;
+    h.context.mFadeLevel[0] = 0.001f;
     h.control.EndOfBlock(h.context, 64);
-    EXPECT_EQ(h.context.allSwitched, 1);
+    EXPECT_EQ(h.context.mAllSwitched, 1);
     EXPECT_EQ(h.positions.mSwitchEnded.load(), 1);
     for (uint32_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ(h.slots_[i].mSwapState.load(), 3) << i;
-        EXPECT_EQ(h.context.direction[i], 0) << i;
-        EXPECT_EQ(h.context.fadePhase[i], 0) << i;
+        EXPECT_EQ(h.context.mState[i], 0) << i;
+        EXPECT_EQ(h.context.mFadeDirection[i], 0) << i;
     }
     EXPECT_EQ(h.slots_[0].mMuteState.load(), 3);
 
     // A newer request for slot 0 keeps the old transition from being marked done.
     Harness newer;
-    newer.context.mode = 1;
+    newer.context.mMode = 1;
     newer.slots_[1].mSwapState = 2;
     newer.Request(0, 9);
-    newer.context.fadePhase[0] = 1;
-    newer.context.gain[0] = 0.001f;
+    newer.context.mFadeDirection[0] = 1;
+    newer.context.mFadeLevel[0] = 0.001f;
     newer.control.EndOfBlock(newer.context, 64);
     EXPECT_EQ(newer.slots_[0].mSwapState.load(), 1);
     EXPECT_EQ(newer.slots_[1].mSwapState.load(), 2);
@@ -282,12 +284,12 @@ TEST(EngineSwap, MuteRequests)
         SCOPED_TRACE(row.name);
         Harness h;
         h.positions.mIncoming[1] = 99;
-        h.context.mode = row.mode;
-        h.context.direction[1] = row.direction;
+        h.context.mMode = row.mode;
+        h.context.mState[1] = row.direction;
         h.slots_[1].mMuteState = 1;
         h.control.MuteStep(h.context);
         EXPECT_EQ(h.slots_[1].mMuteState.load(), row.muteAfter);
-        EXPECT_EQ(h.context.fadePhase[1], row.phaseAfter);
+        EXPECT_EQ(h.context.mFadeDirection[1], row.phaseAfter);
         EXPECT_EQ(h.positions.mActive[1].load() == 99, row.swappedBack);
     }
 }
@@ -363,11 +365,11 @@ TEST(EngineSwapThreads, RequestsFromTheMessageThreadCompleteAgainstTheAudioThrea
                 // The mixer's part: the first note switches, the old engine fades fast.
                 for (uint32_t i = 0; i < 3; ++i)
                 {
-                    if (h.context.direction[i] == 1 && h.context.fadePhase[i] == 0)
+                    if (h.context.mState[i] == 1 && h.context.mFadeDirection[i] == 0)
                     {
-                        h.context.direction[i] = 2;
-                        h.context.fadePhase[i] = 1;
-                        h.context.gain[i] = 1.0f;
+                        h.context.mState[i] = 2;
+                        h.context.mFadeDirection[i] = 1;
+                        h.context.mFadeLevel[i] = 1.0f;
                     }
                 }
                 h.control.EndOfBlock(h.context, 64);

@@ -68,7 +68,7 @@ public:
     std::array<std::atomic<bool>, kMaxSlots> mWaiting{};
     std::vector<std::string> mReleased;
 
-    bool Init(IParametersModifier&, JuceQuenmarLib::Performance::IPerformanceManager*) override
+    bool Init(IEngineHostOwner&, JuceQuenmarLib::Performance::IPerformanceManager*) override
     {
         mCalls.push_back("Init");
         return mInitResult;
@@ -78,7 +78,7 @@ public:
         mCalls.push_back("LoadPlugInsFactories");
         return mFactoriesResult;
     }
-    void SetUp(IParamManager&) override { mCalls.push_back("SetUp"); }
+    void SetUp(IEngineHostOwner&) override { mCalls.push_back("SetUp"); }
     void SetCpuParamId(ParamId) override {}
     void SetEngineMidiOutputToHost(bool) override {}
     void SetLiveHost(bool) override {}
@@ -206,9 +206,10 @@ public:
         mRetiring[slot].clear();
     }
     void NotifySwitchEnded(uint32_t) override {}
-    void GetHeldNotes(std::array<uint64_t, 2>& notes, int32_t& count) override
+    void GetHeldNotes(std::bitset<128>& notes, int32_t& count) override
     {
-        notes = {1u << 5, 0};
+        notes.reset();
+        notes.set(5);
         count = 1;
     }
 

@@ -6,6 +6,7 @@
 
 #include "basictools/error/CException.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
@@ -393,4 +394,68 @@ TEST_F(ParameterManager, RegistrationsHandOutSourcesFrom13)
     mController->UnregisterController(id, &listener);
     mController->SetParamValue(2, id, ParamValue(0.4f));
     EXPECT_EQ(listener.heard.size(), 1u);
+}
+
+TEST_F(ParameterManager, SlotContextsAndSmallServices)
+{
+    ScopedMessageThreadAccess access;
+    // Ids of slot 3 and beyond have no slot: the default descriptor answers.
+    const ParamDescriptor& beyond = mController->GetDescriptor(MakeParamId(3, 2));
+    EXPECT_EQ(beyond.mName, "");
+    EXPECT_EQ(&mController->GetDescriptor(MakeParamId(4, 0)), &beyond);
+    EXPECT_EQ(mController->GetDescriptor(AnyContinuousParam()).mName,
+              GetInstrumentParamDesc(5)->GetVstParamDescriptors()[AnyContinuousParam()].mName);
+
+    const SlotData context = mController->GetParamContext(MakeParamId(2, kInternalParamBit | 4));
+    EXPECT_EQ(context.mSlotId, 2u);
+    EXPECT_EQ(context.mBank, 0u);
+    EXPECT_EQ(context.mSlot, &mController->GetSlot(2));
+
+    // A parameter without a part-transfer twin is left alone.
+    const auto before = mHandler.calls.size();
+    EXPECT_FALSE(mController->TogglePartTransferParameter(1, "NoSuchParameter"));
+    EXPECT_EQ(mHandler.calls.size(), before);
+
+    // Locking and unlocking every slot through slot 0.
+    mController->LockSlotProcessing(true, 0);
+    EXPECT_FALSE(mController->mEngine->TryLockSlotForAudio(0));
+    mController->LockSlotProcessing(false, 0);
+    EXPECT_TRUE(mController->mEngine->TryLockSlotForAudio(0));
+    mController->mEngine->UnlockSlotForAudio(0);
+}
+
+TEST_F(ParameterManager, MessagesRenotifySlotsAndRefuseUnknownDefaultPresetValues)
+{
+    ScopedMessageThreadAccess access;
+    class Listener : public IParamListener
+    {
+    public:
+        void ParamChangedNotification(ParamId, const ParamValue&, int origin) override { origins.push_back(origin); }
+        std::vector<int> origins;
+    } listener;
+    const ParamId id = AnyContinuousParam();
+    mController->RegisterController(id, &listener);
+
+    // Kind 3 marks every slot and re-notifies the slots that hold an instrument.
+    mController->PostToMessageThread(BaseControllerMessageListener::kRenotifySlots, 1, 0.0f);
+    EXPECT_EQ(listener.origins, std::vector<int>{1});
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(mController->GetSlot(slot).mRenotifyPending, slot == 0 ? 0 : 1) << slot;
+
+    // Slot 2 alone, only while it is marked (it holds no instrument: nothing is told).
+    listener.origins.clear();
+    mController->RenotifySlots(2, 1, nullptr);
+    EXPECT_EQ(mController->GetSlot(2).mRenotifyPending, 0);
+    EXPECT_TRUE(listener.origins.empty());
+    int completions = 0;
+    mController->RequestSlotRenotify(0, 1, [&completions] { return ++completions; });
+    EXPECT_EQ(listener.origins, std::vector<int>{1});
+    EXPECT_EQ(completions, 1) << "only slot 0 holds an instrument";
+    mController->UnregisterController(id, &listener);
+
+    LogLines log;
+    mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0, 0.3f);
+    EXPECT_TRUE(log.Contains("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
+                             "not load a default preset."))
+        << log.Text();
 }

@@ -1,0 +1,138 @@
+// The instrument's own bundle in the test host: what a host sees of it, and
+// that it plays.
+#include "tools/vst3host/AudioAnalysis.h"
+#include "tools/vst3host/BundleLibrary.h"
+#include "tools/vst3host/PhraseRenderer.h"
+#include "tools/vst3host/PluginLoader.h"
+
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+using namespace Quenmar;
+using namespace Quenmar::Vst3Host;
+
+namespace
+{
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+/// The host-visible descriptors of the bundle's own description file.
+const std::deque<WrapperLib::ParamDescriptor>& BundleDescriptors()
+{
+    static const bool read = []
+    {
+        WrapperLib::ContentLoader loader(5, true, {});
+        loader.SetPath(std::string(TARVEX3_BUNDLE) + "/Contents/Resources/Tarvex3.xml");
+        return loader.ReadContent("") == WrapperLib::ContentLoader::kRead;
+    }();
+    EXPECT_TRUE(read);
+    return WrapperLib::GetInstrumentParamDesc(5)->GetVstParamDescriptors();
+}
+
+class PluginSession : public ::testing::Test
+{
+protected:
+    std::unique_ptr<juce::AudioPluginInstance> Load()
+    {
+        mBundle = std::make_unique<BundleLibrary>(TARVEX3_BUNDLE);
+        const auto classes = FindAudioModules(mFormat, *mBundle);
+        EXPECT_EQ(classes.size(), 1u);
+        mDescription = classes.front();
+        return CreatePlugin(mFormat, classes.front(), kRate, kBlock);
+    }
+
+    /// The host parameter of a description name.
+    juce::AudioProcessorParameter& ParameterNamed(juce::AudioPluginInstance& plugin, const std::string& name)
+    {
+        const auto& descriptors = BundleDescriptors();
+        for (size_t i = 0; i < descriptors.size(); ++i)
+            if (descriptors[i].mName == name)
+                return *plugin.getParameters()[static_cast<int>(i)];
+        ADD_FAILURE() << "no parameter " << name;
+        return *plugin.getParameters()[0];
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    juce::VST3PluginFormat mFormat;
+    std::unique_ptr<BundleLibrary> mBundle;
+    juce::PluginDescription mDescription;
+};
+
+} // namespace
+
+TEST_F(PluginSession, IsASynthInstrumentOfItsMaker)
+{
+    auto plugin = Load();
+    EXPECT_EQ(mDescription.name, "Tarvex3");
+    EXPECT_EQ(mDescription.manufacturerName, "Quenmar");
+    EXPECT_EQ(mDescription.category, "Instrument|Synth");
+    EXPECT_TRUE(mDescription.isInstrument);
+    EXPECT_EQ(plugin->getTotalNumOutputChannels(), 2);
+    // The engine's external audio input is offered as a stereo input.
+    EXPECT_LE(plugin->getTotalNumInputChannels(), 2);
+}
+
+TEST_F(PluginSession, ShowsTheParametersOfItsDescription)
+{
+    auto plugin = Load();
+    const auto& descriptors = BundleDescriptors();
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ(parameters.size(), static_cast<int>(descriptors.size()));
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const WrapperLib::ParamDescriptor& descriptor = descriptors[static_cast<size_t>(i)];
+        ASSERT_EQ(parameters[i]->getName(1024).toStdString(), descriptor.mDisplayName) << i;
+        ASSERT_EQ(parameters[i]->isAutomatable(), (descriptor.mVstFlags & 1u) != 0) << descriptor.mName;
+    }
+}
+
+TEST_F(PluginSession, AHeldNoteSoundsAtItsPitch)
+{
+    auto plugin = Load();
+    const auto audio = RenderPhrase(*plugin, {{57, 0.0, 1.0, 110}}, kRate, kBlock, 0.0);
+    const int from = static_cast<int>(0.3 * kRate);
+    const int frames = static_cast<int>(0.6 * kRate);
+    const AudioLevels levels = MeasureLevels(audio, from, frames);
+    EXPECT_GT(levels.mRms, 0.01f);
+    EXPECT_LT(levels.mPeak, 4.0f);
+    // The default patch plays its oscillators on their "-1 Octave" range, a
+    // little detuned: the pitch heard is within half a semitone of A1.
+    const double heard = EstimatePitch(audio, kRate, from, frames);
+    ASSERT_GT(heard, 0.0);
+    EXPECT_NEAR(12.0 * std::log2(heard / 440.0) + 69.0, 57.0 - 12.0, 0.5) << heard << " Hz";
+}
+
+TEST_F(PluginSession, AParameterChangeChangesTheRender)
+{
+    auto plugin = Load();
+    const std::vector<NoteEvent> note = {{57, 0.0, 0.6, 110}};
+    const auto before = RenderPhrase(*plugin, note, kRate, kBlock, 0.0);
+    ParameterNamed(*plugin, "Osc1_Coarse").setValue(0.75f); // +12 semitones
+    ParameterNamed(*plugin, "Osc2_Coarse").setValue(0.75f);
+    ParameterNamed(*plugin, "Osc3_Coarse").setValue(0.75f);
+    const auto after = RenderPhrase(*plugin, note, kRate, kBlock, 0.0);
+    const int from = static_cast<int>(0.2 * kRate);
+    const int frames = static_cast<int>(0.3 * kRate);
+    const double low = EstimatePitch(before, kRate, from, frames);
+    const double high = EstimatePitch(after, kRate, from, frames);
+    EXPECT_NEAR(high / low, 2.0, 0.1) << low << " Hz -> " << high << " Hz";
+}
+
+TEST_F(PluginSession, CreatePlayAndReleaseAgain)
+{
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        auto plugin = Load();
+        const auto audio = RenderPhrase(*plugin, {{60, 0.0, 0.2, 100}}, kRate, kBlock, 0.05);
+        EXPECT_GT(MeasureLevels(audio, 0, audio.getNumSamples()).mPeak, 0.0f) << cycle;
+        plugin.reset();
+        mBundle.reset();
+    }
+}
