@@ -1,80 +1,21 @@
 // The audio thread may log freely while the log is silent: a message that
 // does not pass must not allocate. This program counts the allocations of the
-// calling thread through a replaced global allocator.
+// calling thread (CountingAllocator.h).
 
 #include "basictools/error/Assert.h"
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 namespace
 {
 
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-
-void* CountedAllocate(std::size_t size)
-{
-    if (tCounting)
-    {
-        ++tAllocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-/// Counts the allocations made by the calling thread inside the scope.
-class AllocationCounter
-{
-public:
-    AllocationCounter()
-    {
-        tAllocations = 0;
-        tCounting = true;
-    }
-    ~AllocationCounter() { tCounting = false; }
-    long Count() const { return tAllocations; }
-};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return CountedAllocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-namespace
-{
-
 using namespace Quenmar;
+using AllocationCounter = Testing::ThreadAllocationCounter;
 
 TEST(LogRealtimeTest, SilentLogAllocatesNothing)
 {

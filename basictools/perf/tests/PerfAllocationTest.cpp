@@ -1,39 +1,9 @@
 // Meters are fed on the audio thread: a measure, and a change of a column's budget, never allocate.
 #include "PerfTestSupport.h"
 
+#include "basictools/tests/CountingAllocator.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replaced operators below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace
-{
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace Quenmar;
 using namespace Quenmar::Testing;
@@ -56,7 +26,7 @@ TEST_F(PerfAllocationTest, MeasuresAndBudgetChangesAllocateNothing)
     std::unique_ptr<PerfMeter> meter = logger->CreateMeter({"input", "voices", "effects"});
     ASSERT_TRUE(meter->IsEnabled());
 
-    const long before = gAllocations.load();
+    const long before = AllocationCount();
     for (int64_t i = 0; i < 10000; ++i)
     {
         const uint32_t column = static_cast<uint32_t>(i % 3);
@@ -67,7 +37,7 @@ TEST_F(PerfAllocationTest, MeasuresAndBudgetChangesAllocateNothing)
         meter->AddMeasure(column, (i * 7919) % 40000); // below, inside and above the histogram's range
     }
     meter->AddMeasure(7, 1000); // an unknown column is ignored
-    EXPECT_EQ(before, gAllocations.load());
+    EXPECT_EQ(before, AllocationCount());
 
     // The measures did land somewhere.
     logger->SwapBuffers();

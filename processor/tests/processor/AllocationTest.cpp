@@ -1,99 +1,12 @@
 // After set-up, everything a host does on its audio thread (parameters, MIDI,
 // processing, output parameters and data, state calls) allocates no memory.
-// This program replaces the global allocation operators to count them.
+// This program counts allocations (CountingAllocator.h).
 
 #include "ProcessorTestSupport.h"
 
+#include "basictools/tests/CountingAllocator.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replaced operators below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace
-{
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return AllocateAligned(size, alignment);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
 
 namespace Quenmar::Processor::Test
 {
@@ -176,7 +89,7 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
     for (int block = 0; block < 50; ++block)
         HostBlock(*processor, block, left.data(), right.data(), input.data(), 120.0f);
 
-    const long before = gAllocations.load();
+    const long before = Quenmar::Testing::AllocationCount();
     for (int block = 0; block < 2000; ++block)
     {
         HostBlock(*processor, block, left.data(), right.data(), input.data(), block % 500 == 0 ? 0.5f : 133.0f);
@@ -195,14 +108,15 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
             processor->ReapplyAllParameters();
         }
     }
-    const long during = gAllocations.load() - before;
+    const long during = Quenmar::Testing::AllocationCount() - before;
     EXPECT_EQ(during, 0);
     EXPECT_GT(Peak(right), 0.0f); // the A440 tone at least
 
-    // The counter sees what this program allocates.
-    const long beforeProbe = gAllocations.load();
-    delete new int(1);
-    EXPECT_EQ(gAllocations.load(), beforeProbe + 1);
+    // The counter sees what this program allocates (a direct call: the
+    // compiler may drop a new-expression whose result is never used).
+    const long beforeProbe = Quenmar::Testing::AllocationCount();
+    ::operator delete(::operator new(sizeof(int)));
+    EXPECT_EQ(Quenmar::Testing::AllocationCount(), beforeProbe + 1);
 }
 
 } // namespace

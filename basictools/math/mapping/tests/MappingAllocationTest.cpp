@@ -2,42 +2,12 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "basictools/math/mapping/RangedPotardMapping.h"
 #include "basictools/math/mapping/TablePotardMapping.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replaced operators below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace
-{
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
 using namespace Quenmar::MappingTools;
+using Quenmar::Testing::AllocationCount;
 
 namespace
 {
@@ -69,7 +39,7 @@ TEST(MappingAllocationTest, MappingValuesAndBlocksAllocatesNothing)
     const TablePotardMapping table({1.0f, 2.0f, 4.0f});
     float block[7] = {0.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f};
 
-    const long before = gAllocations.load();
+    const long before = AllocationCount();
     float sink = 0.0f;
     for (const RangedPotardMapping& r : ranged)
     {
@@ -78,7 +48,7 @@ TEST(MappingAllocationTest, MappingValuesAndBlocksAllocatesNothing)
     }
     table.MapBlock(block, 7);
     sink += table.Map(0.5f) + table.Unmap(3.0f);
-    EXPECT_EQ(before, gAllocations.load());
+    EXPECT_EQ(before, AllocationCount());
     volatile float keep = sink;
     (void)keep;
 }

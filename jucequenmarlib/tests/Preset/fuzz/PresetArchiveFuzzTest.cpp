@@ -1,69 +1,21 @@
 // Feeds thousands of damaged archives to the preset reader: each must either
 // read or be refused with an exception, never crash, and never make the
 // reader allocate much more than the archive's own size. The program has a
-// test of its own because it replaces the global allocation functions to
+// test of its own because it counts allocations (CountingAllocator.h) to
 // watch the largest single request. It runs in the sanitizer build too.
 
 #include "../PresetTestSupport.h"
 
+#include "basictools/tests/CountingAllocator.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
-
-namespace
-{
-std::atomic<bool> gWatching{false};
-std::atomic<std::size_t> gLargestRequest{0};
-
-void* Allocate(std::size_t size)
-{
-    if (gWatching.load(std::memory_order_relaxed))
-    {
-        std::size_t largest = gLargestRequest.load(std::memory_order_relaxed);
-        while (size > largest && !gLargestRequest.compare_exchange_weak(largest, size))
-        {
-        }
-    }
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-    {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 using namespace Quenmar::JuceQuenmarLib;
 using PresetTest::Archive;
+using Quenmar::Testing::LargestAllocationWatch;
 
 namespace
 {
@@ -226,8 +178,7 @@ TEST(PresetArchiveFuzz, MutatedArchivesReadOrFailCleanly)
     int accepted = 0;
     int refused = 0;
 
-    gLargestRequest = 0;
-    gWatching = true;
+    const LargestAllocationWatch watch;
     for (const std::string& seed : seeds)
     {
         longest = std::max(longest, seed.size());
@@ -248,12 +199,11 @@ TEST(PresetArchiveFuzz, MutatedArchivesReadOrFailCleanly)
             ReadOne(text);
             if (::testing::Test::HasFatalFailure())
             {
-                gWatching = false;
                 return;
             }
         }
     }
-    gWatching = false;
+    const std::size_t largestRequest = watch.Largest();
 
     // Both outcomes must have happened, or the mutations test nothing.
     EXPECT_GT(accepted, 0);
@@ -261,7 +211,7 @@ TEST(PresetArchiveFuzz, MutatedArchivesReadOrFailCleanly)
     // A read allocates in proportion to the text it was given (the text
     // itself, and records for the elements actually present), never from a
     // count or a length that the text only claims.
-    EXPECT_LT(gLargestRequest.load(), 256 * longest + 65536) << "largest single allocation";
+    EXPECT_LT(largestRequest, 256 * longest + 65536) << "largest single allocation";
 }
 
 TEST(PresetArchiveFuzz, ClaimedSizesAloneAllocateNothingLarge)
@@ -277,11 +227,9 @@ TEST(PresetArchiveFuzz, ClaimedSizesAloneAllocateNothingLarge)
     };
     for (const std::string& text : texts)
     {
-        gLargestRequest = 0;
-        gWatching = true;
+        const LargestAllocationWatch watch;
         PresetData preset;
         EXPECT_THROW(ReadPresetArchiveText(preset, text), std::exception) << text;
-        gWatching = false;
-        EXPECT_LT(gLargestRequest.load(), 4096u) << text;
+        EXPECT_LT(watch.Largest(), 4096u) << text;
     }
 }
