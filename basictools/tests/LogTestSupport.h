@@ -10,9 +10,7 @@
 
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <sstream>
-#include <vector>
 
 namespace Quenmar::Testing
 {
@@ -74,83 +72,6 @@ protected:
     std::streambuf* mSavedCout = nullptr;
     TempFolder mFolder;
     std::unique_ptr<CLog> mLog;
-};
-
-} // namespace Quenmar::Testing
-
-namespace Quenmar::Testing
-{
-
-/// Turns the library's log on (console into a captured stream) with the given
-/// extra configuration lines, and records every line in a sink. Destroys the
-/// library's log before and after.
-class LibraryLogCapture : public CLog::Output
-{
-public:
-    explicit LibraryLogCapture(const std::string& extraConf = "")
-    {
-        CLog::Destroy();
-        mSavedCout = std::cout.rdbuf(mOut.rdbuf());
-        const std::string conf =
-            mFolder.Write("capture.conf", "LogInRelease 1\nLogOutputColors 0\n" + extraConf);
-        CLog& log = CLog::GetInstance();
-        {
-            auto lock = log.Lock();
-            log.LoadConfiguration(conf, "", true);
-        }
-        log.SetOutput(this);
-    }
-    ~LibraryLogCapture() override
-    {
-        CLog::GetInstance().SetOutput(nullptr);
-        CLog::Destroy();
-        std::cout.rdbuf(mSavedCout);
-    }
-
-    void AddLine(const std::string& line) override
-    {
-        std::lock_guard<std::mutex> lock(mLinesMutex);
-        mLines.push_back(line);
-    }
-
-    /// The message column of every recorded line.
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const std::string& line : mLines)
-        {
-            // "| ms | Ttid | category | level | message\n"
-            std::size_t at = 0;
-            for (int bar = 0; bar < 4 && at != std::string::npos; ++bar)
-            {
-                at = line.find(" | ", bar == 0 ? 0 : at + 3);
-            }
-            messages.push_back(at == std::string::npos ? line : line.substr(at + 3, line.size() - at - 4));
-        }
-        return messages;
-    }
-
-    bool HasMessage(const std::string& message) const
-    {
-        for (const std::string& m : Messages())
-        {
-            if (m == message)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void Clear() { mLines.clear(); }
-
-    std::vector<std::string> mLines;
-
-private:
-    std::mutex mLinesMutex;
-    std::ostringstream mOut;
-    std::streambuf* mSavedCout = nullptr;
-    TempFolder mFolder;
 };
 
 } // namespace Quenmar::Testing

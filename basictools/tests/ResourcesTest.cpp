@@ -1,7 +1,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogInstance.h"
 #include "basictools/resources/Resources.h"
-#include "LogTestSupport.h"
+#include "SingletonLogCapture.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace
 {
 
 using namespace Quenmar;
-using Quenmar::Testing::LibraryLogCapture;
+using Quenmar::Testing::SingletonLogCapture;
 using Quenmar::Testing::ScopedEnv;
 using Quenmar::Testing::TempFolder;
 using Strings = std::vector<std::string>;
@@ -83,7 +83,7 @@ TEST_F(ResourcesTest, RenamedProductAndMissingFacts)
     EXPECT_EQ("Corvane 4", renamed.GetProductName());
     EXPECT_EQ(AppData() + "/Quenmar/Corvane 4/", renamed.GetSearchPaths().at(4));
 
-    LibraryLogCapture capture("description debug\n");
+    SingletonLogCapture capture("LogInRelease 1\ndescription debug\n");
     Resources nothing("", "");
     nothing.EnsureInitialized();
     EXPECT_TRUE(capture.HasMessage("[CONF] ProgramData not found - Path : "));
@@ -132,7 +132,7 @@ TEST_F(ResourcesTest, AbsoluteAndSlashLeadingNames)
     EXPECT_TRUE(resources.FindFile("/controllers/controllers.prefmidi.xml", folder));
     EXPECT_EQ(Root() + "/res/", folder);
 
-    LibraryLogCapture capture("description debug\n");
+    SingletonLogCapture capture("LogInRelease 1\ndescription debug\n");
     folder = "before";
     EXPECT_FALSE(resources.FindFile("C:\\x\\file.xml", folder));
     EXPECT_EQ("", folder);
@@ -146,13 +146,13 @@ TEST_F(ResourcesTest, NotFoundListsOnlySearchCandidatesAtTheAskedLevel)
     Resources resources(AppData(), Root() + "/bin/prod.so");
     resources.SetResourcesFolder(Root() + "/res");
     const Strings search = {Root() + "/one/", Root() + "/two/"};
-    LibraryLogCapture capture("description warning\n");
+    SingletonLogCapture capture("LogInRelease 1\ndescription warning\n");
     std::string folder;
     EXPECT_FALSE(resources.FindFile("x.xml", folder, false, resources.GetResourcesFolder(), search));
-    EXPECT_TRUE(capture.mLines.empty()); // "info" is below "warning"
+    EXPECT_TRUE(capture.Lines().empty()); // "info" is below "warning"
     EXPECT_FALSE(resources.FindFile("x.xml", folder, true, resources.GetResourcesFolder(), search));
-    ASSERT_EQ(1u, capture.mLines.size());
-    EXPECT_NE(std::string::npos, capture.mLines[0].find("| warning |"));
+    ASSERT_EQ(1u, capture.Lines().size());
+    EXPECT_NE(std::string::npos, capture.Lines()[0].find("| warning |"));
     EXPECT_EQ("[CONF] File not found on " + Root() + "/one/x.xml\n" + Root() + "/two/x.xml\n",
               capture.Messages()[0]);
 }
@@ -181,7 +181,7 @@ TEST_F(ResourcesTest, ResourcesFolderSettingAndAddedPaths)
 {
     Resources resources(AppData(), Root() + "/bin/prod.so");
     {
-        LibraryLogCapture capture;
+        SingletonLogCapture capture;
         EXPECT_EQ("", resources.GetResourcesFolder());
         EXPECT_TRUE(capture.HasMessage("Resources Folder not yet defined"));
     }

@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "TestFolders.h"
 
+#include <algorithm>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -52,6 +53,40 @@ public:
     {
         std::lock_guard<std::mutex> lock(mMutex);
         return mLines;
+    }
+
+    /// The message column of every line.
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> messages;
+        for (const std::string& line : Lines())
+        {
+            // "| ms | Ttid | category | level | message\n"
+            std::size_t at = 0;
+            for (int bar = 0; bar < 4 && at != std::string::npos; ++bar)
+            {
+                at = line.find(" | ", bar == 0 ? 0 : at + 3);
+            }
+            messages.push_back(at == std::string::npos ? line : line.substr(at + 3, line.size() - at - 4));
+        }
+        return messages;
+    }
+
+    bool HasMessage(const std::string& message) const
+    {
+        const std::vector<std::string> messages = Messages();
+        return std::find(messages.begin(), messages.end(), message) != messages.end();
+    }
+
+    /// How many lines hold the text anywhere.
+    int LinesWith(const std::string& text) const
+    {
+        int count = 0;
+        for (const std::string& line : Lines())
+        {
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
     }
 
     /// How many lines of that category and level carry exactly that message.

@@ -1,7 +1,7 @@
 #include "basictools/timing/CTiming.h"
 #include "basictools/timing/ScopedTimer.h"
 #include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
-#include "LogTestSupport.h"
+#include "SingletonLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace
 using namespace Quenmar;
 using Quenmar::JuceQuenmarLib::Performance::PerformanceManagerImpl;
 using Quenmar::JuceQuenmarLib::Performance::ScopedTimer;
-using Quenmar::Testing::LibraryLogCapture;
+using Quenmar::Testing::SingletonLogCapture;
 
 std::int64_t gNanoseconds = 0;
 std::int64_t FakeMonotonic()
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(TimingTest, ElapsedIsTruncatedAndFrozenByTheFirstQuery)
 {
-    LibraryLogCapture capture("timing info\n");
+    SingletonLogCapture capture("LogInRelease 1\ntiming info\n");
     {
         CTiming watch("Load", LogLevel::Info, "timing");
         gNanoseconds += 999'999;
@@ -52,7 +52,7 @@ TEST_F(TimingTest, ElapsedIsTruncatedAndFrozenByTheFirstQuery)
 
 TEST_F(TimingTest, ScopedTimerReportsTheHalfwayValueToLogAndManager)
 {
-    LibraryLogCapture capture("timing info\n");
+    SingletonLogCapture capture("LogInRelease 1\ntiming info\n");
     PerformanceManagerImpl manager;
     {
         ScopedTimer timer("Preset load", &manager);

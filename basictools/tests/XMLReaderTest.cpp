@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SingletonLogCapture.h"
 #include "TestFolders.h"
 #include "XmlTestSupport.h"
 #include "basictools/log/CLog.h"
@@ -16,6 +17,7 @@ namespace
 {
 
 using namespace Quenmar;
+using Quenmar::Testing::SingletonLogCapture;
 using Quenmar::Testing::TempFolder;
 using XmlTestSupport::ThrownMessage;
 
@@ -29,45 +31,8 @@ std::string AttributeValue(const xml_tools::Node* node, const char* name)
 class XMLReaderTest : public ::testing::Test
 {
 protected:
-    class RecordingSink : public CLog::Output
-    {
-    public:
-        void AddLine(const std::string& line) override { mLines.push_back(line); }
-        std::vector<std::string> mLines;
-    };
-
-    void SetUp() override
-    {
-        mSavedCout = std::cout.rdbuf(mConsole.rdbuf());
-        CLog::Destroy();
-        const std::string conf = mFolder.Write("log.conf", "LogInRelease 1\nLogOutputColors 0\n");
-        {
-            auto lock = CLog::GetInstance().Lock();
-            CLog::GetInstance().LoadConfiguration(conf, "", true);
-        }
-        CLog::GetInstance().SetOutput(&mSink);
-    }
-
-    void TearDown() override
-    {
-        CLog::GetInstance().SetOutput(nullptr);
-        CLog::Destroy();
-        std::cout.rdbuf(mSavedCout);
-    }
-
-    /// The recorded lines holding the text.
-    int LinesWith(const std::string& text) const
-    {
-        int count = 0;
-        for (const auto& line : mSink.mLines)
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
     TempFolder mFolder;
-    RecordingSink mSink;
-    std::ostringstream mConsole;
-    std::streambuf* mSavedCout = nullptr;
+    SingletonLogCapture mLog{"LogInRelease 1\nLogOutputColors 0\n"};
 };
 
 TEST_F(XMLReaderTest, ByteOrderMarkDeclarationAndCommentsDoNotHideTheRoot)
@@ -89,7 +54,7 @@ TEST_F(XMLReaderTest, ByteOrderMarkDeclarationAndCommentsDoNotHideTheRoot)
               xml_tools::PrintToString(markedReader.GetRoot()));
     EXPECT_EQ("<rootnode version=\"1.2.3\">\n\t<knob id=\"a\"/>\n</rootnode>\n",
               xml_tools::PrintToString(markedReader.GetRoot()));
-    EXPECT_TRUE(mSink.mLines.empty());
+    EXPECT_TRUE(mLog.Lines().empty());
 }
 
 TEST_F(XMLReaderTest, MissingEmptyAndRootlessFilesAreLoggedNotThrown)
@@ -97,18 +62,18 @@ TEST_F(XMLReaderTest, MissingEmptyAndRootlessFilesAreLoggedNotThrown)
     XMLReader missing(mFolder.String() + "/nothing.xml");
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_EQ(nullptr, missing.GetRoot());
-    EXPECT_EQ(1, LinesWith("XMLReader.cpp:"));
-    EXPECT_EQ(1, LinesWith("[XMLReader]  File not found : " + mFolder.String() + "/nothing.xml"));
+    EXPECT_EQ(1, mLog.LinesWith("XMLReader.cpp:"));
+    EXPECT_EQ(1, mLog.LinesWith("[XMLReader]  File not found : " + mFolder.String() + "/nothing.xml"));
 
     XMLReader empty(mFolder.Write("empty.xml", ""));
     EXPECT_FALSE(empty.IsLoaded());
-    EXPECT_EQ(1, LinesWith(" Error on opening XML file : " + mFolder.String() + "/empty.xml"));
+    EXPECT_EQ(1, mLog.LinesWith(" Error on opening XML file : " + mFolder.String() + "/empty.xml"));
 
     XMLReader rootless(mFolder.Write("rootless.xml", "<other/>"));
     EXPECT_FALSE(rootless.IsLoaded());
-    EXPECT_EQ(1, LinesWith(" Error on opening XML file : " + mFolder.String() + "/rootless.xml"));
-    EXPECT_EQ(3u, mSink.mLines.size());
-    for (const auto& line : mSink.mLines)
+    EXPECT_EQ(1, mLog.LinesWith(" Error on opening XML file : " + mFolder.String() + "/rootless.xml"));
+    EXPECT_EQ(3u, mLog.Lines().size());
+    for (const auto& line : mLog.Lines())
         EXPECT_NE(std::string::npos, line.find("| gui         | error   | ")) << line;
 
     xml_tools::Document document;
