@@ -52,7 +52,7 @@ public:
             if (!folder.empty())
             {
                 ::setenv("LOCPATH", folder.c_str(), 1);
-                const LocaleLoadingScope loading;
+                [[maybe_unused]] const LocaleLoadingScope loading;
                 std::locale::global(std::locale("de_DE.UTF-8")); // also calls setlocale(LC_ALL, ...)
                 mCSide = true;
                 return;
@@ -66,7 +66,7 @@ public:
 
     ~ScopedCommaLocale()
     {
-        const LocaleLoadingScope loading;
+        [[maybe_unused]] const LocaleLoadingScope loading;
         std::locale::global(mSavedGlobal);
         std::setlocale(LC_ALL, mSavedC.c_str());
     }

@@ -1,7 +1,7 @@
 #include "wrapperlib/tests/ContentLoader/DescriptionFixture.h"
 
 #include "basictools/math/mapping/TablePotardMapping.h"
-#include "wrapperlib/tests/Params/GermanLocale.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include <atomic>
 #include <thread>
@@ -336,8 +336,8 @@ TEST_F(DescriptionFileTest, NumberedRunsMustBeComplete)
 
 TEST_F(DescriptionFileTest, NumbersIgnoreTheHostsLocale)
 {
-    Testing::ScopedGermanLocale german;
-    if (!german.Active())
+    const Quenmar::Testing::ScopedCommaLocale german;
+    if (!german.HasCSide())
         GTEST_SKIP() << "no German locale on this machine";
     const std::string vst =
         "<param name=\"p\" mapping-min=\"0.5\" mapping-max=\"2.5\" defaultvalnorm=\"0.25\" resetvalnorm=\"0.75\"/>";

@@ -7,7 +7,7 @@
 #include "wrapperlib/tests/ContentLoader/DescriptorDump.h"
 
 #include "processor/src/params/ParameterSet.h"
-#include "wrapperlib/tests/Params/GermanLocale.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include <cstdlib>
 #include <map>
@@ -186,8 +186,8 @@ TEST_F(InstrumentDescriptionTest, AHostsLocaleChangesNothing)
     LogCapture log;
     LoadInstrument(log);
     const std::string plain = Testing::DumpDescriptors(Descriptions());
-    Testing::ScopedGermanLocale german;
-    if (!german.Active())
+    const Quenmar::Testing::ScopedCommaLocale german;
+    if (!german.HasCSide())
         GTEST_SKIP() << "no German locale on this machine";
     LoadInstrument(log);
     EXPECT_EQ(Testing::DumpDescriptors(Descriptions()), plain);

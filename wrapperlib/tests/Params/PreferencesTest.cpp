@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
-#include "wrapperlib/tests/Params/GermanLocale.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "wrapperlib/tests/Params/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -270,8 +270,8 @@ TEST_F(PreferencesTest, ValuesThatAreNotNumbersNeverEnter)
 
 TEST_F(PreferencesTest, NumbersIgnoreTheHostsLocale)
 {
-    Testing::ScopedGermanLocale german;
-    if (!german.Active())
+    const Quenmar::Testing::ScopedCommaLocale german;
+    if (!german.HasCSide())
         GTEST_SKIP() << "no German locale on this machine";
     mPrefs.SetParamValue("p", 0.25f);
     mPrefs.GetGuiValues()["g"] = 1.5f;
