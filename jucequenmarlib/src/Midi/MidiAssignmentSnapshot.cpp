@@ -12,6 +12,10 @@ namespace
 
 constexpr float kCCScale = 127.0f;
 
+/// Its address marks a reader slot as taken before a snapshot is announced in
+/// it; no snapshot can live there.
+char gClaimedMarker = 0;
+
 MidiAssignmentInfo InfoFromEntry(const CCAssignment* entry)
 {
     MidiAssignmentInfo info;
@@ -165,12 +169,21 @@ void MidiAssignmentPublisher::FreeRetired()
     mRetired.erase(keep, mRetired.end());
 }
 
-MidiAssignmentInfo MidiAssignmentPublisher::Lookup(int readerSlot, int32_t controller, int32_t channel,
+MidiAssignmentInfo MidiAssignmentPublisher::Lookup(int firstSlot, int32_t controller, int32_t channel,
                                                    bool useFallback) const
 {
-    if (readerSlot < 0 || readerSlot >= kReaderSlots)
-        return MidiAssignmentInfo{};
-    std::atomic<MidiAssignmentSnapshot*>& hazard = mHazards[static_cast<std::size_t>(readerSlot)];
+    // Claim a free reader slot: a placeholder that no snapshot can equal
+    // marks it taken until the snapshot is announced in it.
+    MidiAssignmentSnapshot* const claimed = reinterpret_cast<MidiAssignmentSnapshot*>(&gClaimedMarker);
+    std::size_t slot = static_cast<std::size_t>(firstSlot < 0 ? 0 : firstSlot) % mHazards.size();
+    for (;;)
+    {
+        MidiAssignmentSnapshot* expected = nullptr;
+        if (mHazards[slot].compare_exchange_strong(expected, claimed, std::memory_order_seq_cst))
+            break;
+        slot = (slot + 1) % mHazards.size();
+    }
+    std::atomic<MidiAssignmentSnapshot*>& hazard = mHazards[slot];
     // Announce the snapshot about to be read, then check that it is still the
     // published one: once that holds, the publisher sees the announcement
     // before it frees anything.

@@ -57,13 +57,14 @@ struct MidiAssignmentSnapshot
 };
 
 /// Publishes snapshots from the message thread to readers on other threads.
-/// Each reader thread uses its own reader slot; a reader never waits for the
-/// message thread and never allocates. A snapshot replaced while a reader
-/// holds it is freed by a later publication, once no slot names it.
+/// A reader announces the snapshot it reads in a free reader slot, so any
+/// number of threads may read at once; a reader never waits for the message
+/// thread and never allocates. A snapshot replaced while a reader holds it is
+/// freed by a later publication, once no slot names it.
 class MidiAssignmentPublisher
 {
 public:
-    static constexpr int kReaderSlots = 2;
+    static constexpr int kReaderSlots = 8;
 
     MidiAssignmentPublisher();
     ~MidiAssignmentPublisher();
@@ -74,9 +75,9 @@ public:
     void Publish(const MidiAssignmentConfig& current, const MidiAssignmentConfig& fallback, bool currentFirst,
                  TakeoverMode globalMode);
 
-    /// Reader thread of the slot (0 or 1; one thread per slot at a time).
-    /// Lock-free and allocation-free.
-    MidiAssignmentInfo Lookup(int readerSlot, int32_t controller, int32_t channel, bool useFallback) const;
+    /// Any thread. Lock-free and allocation-free; firstSlot only spreads
+    /// threads over the reader slots (each thread its own number).
+    MidiAssignmentInfo Lookup(int firstSlot, int32_t controller, int32_t channel, bool useFallback) const;
 
 private:
     void FreeRetired();

@@ -6,10 +6,10 @@
 // configurations, the configuration files, and the lookup and takeover that
 // turn an incoming controller value into a parameter value.
 //
-// Threads: everything runs on the message thread, except the operations
-// marked "any reader thread" (lookups from the published copy) and the
-// takeover of side 1, which the audio thread calls. Those never lock, wait,
-// allocate or log.
+// Threads: everything runs on the message thread, except the lookups from
+// the published copy (any thread) and the takeover and value computation of
+// side 1, which the audio thread calls. Those never lock, wait, allocate or
+// log.
 
 #include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
 #include "jucequenmarlib/src/Midi/MidiAssignmentSnapshot.h"
@@ -208,9 +208,8 @@ public:
 
     // ---- Controller input (MidiControllerInput.cpp) ------------------------------------------
     /// The assignment that governs (controller, channel), with the fall-back
-    /// rules. Any reader thread: each thread passes its own side (the audio
-    /// thread kAudioSide, the thread of the host's parameter calls
-    /// kMessageSide); reads the copy published after the last edit.
+    /// rules. Any thread (the audio thread passes kAudioSide): reads the copy
+    /// published after the last edit; never locks, waits, allocates or logs.
     MidiAssignmentInfo GetAssignmentWithFallback(int32_t controller, int32_t channel, bool useFallback,
                                                  int side = kMessageSide) const;
     /// The takeover decision for value v (see MidiTakeoverTables::Apply);

@@ -130,33 +130,39 @@ TEST(MidiLookup, EditsReachReadersAtOnce)
     EXPECT_FALSE(manager.GetAssignmentWithFallback(0, 16, true, kAudio).mFound);
 }
 
-TEST(MidiLookup, AudioThreadReadsWhileTheMessageThreadEdits)
+TEST(MidiLookup, ReadersOnOtherThreadsWhileTheMessageThreadEdits)
 {
     TestAssignmentManager manager;
     manager.UseConfig(NamedConfig("Mine"));
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};
     std::atomic<long> reads{0};
-    std::thread audio([&] {
+    auto reader = [&](int side) {
         while (!stop.load())
         {
-            const MidiAssignmentInfo info = manager.GetAssignmentWithFallback(7, 0, true, kAudio);
+            const MidiAssignmentInfo info = manager.GetAssignmentWithFallback(7, 0, true, side);
             // Either unassigned or one of the two parameters, never anything torn.
             if (info.mFound && info.mParamId != 1 && info.mParamId != 2)
                 ++wrong;
             ++reads;
         }
-    });
+    };
+    // The audio thread and two threads of the host's parameter calls.
+    std::thread audio(reader, kAudio);
+    std::thread host(reader, kMsg);
+    std::thread another(reader, kMsg);
     for (int round = 0; round < 400; ++round)
     {
         manager.SetMIDICCAssigned(1 + round % 2, 7, 0, false, false);
         if (round % 3 == 0)
             manager.SetMIDICCAssigned(1 + round % 2, -1, -1, false, false);
     }
-    while (reads.load() < 1000)
+    while (reads.load() < 3000)
         std::this_thread::yield();
     stop = true;
     audio.join();
+    host.join();
+    another.join();
     EXPECT_EQ(wrong.load(), 0);
 }
 
