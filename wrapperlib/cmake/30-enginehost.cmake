@@ -25,3 +25,12 @@ if(TARVEX_ENGINEHOST_TSAN)
   target_compile_options(wrapperlib_enginehost PUBLIC -fsanitize=thread)
   target_link_options(wrapperlib_enginehost PUBLIC -fsanitize=thread)
 endif()
+
+# The hosting-overhead benchmark (a tool printing figures, not a test).
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/EngineHostBench.cpp AND TARGET tarvexProcessor)
+  add_executable(enginehost_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/EngineHostBench.cpp)
+  target_link_libraries(enginehost_bench PRIVATE wrapperlib_enginehost)
+  add_dependencies(enginehost_bench tarvexProcessor)
+  target_compile_definitions(enginehost_bench PRIVATE TARVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TARVEX_ENGINE_LIBRARY="$<TARGET_FILE:tarvexProcessor>")
+endif()

@@ -199,3 +199,20 @@ TEST_F(EndToEnd, TheAudioPathAllocatesNothing)
         performance.mHost.Drain();
     }
 }
+
+TEST(CountingAllocator, SeesAllocationsMadeInsideLoadedLibraries)
+{
+    DynamicLibrary library;
+    LibraryBinding binding =
+        PlugInHandler::LoadLibrary(library, std::string(FAKE_ENGINE_FOLDER) + "/engines/fake_engine_v9.so");
+    ASSERT_TRUE(binding.mProcessorFactory);
+    size_t count = 0;
+    Processor::IProcessor* processor = nullptr;
+    {
+        AllocationCounter counter;
+        processor = binding.mProcessorFactory->CreateProcessor();
+        count = counter.Count();
+    }
+    delete processor;
+    EXPECT_GE(count, 2u); // the processor and its information record
+}

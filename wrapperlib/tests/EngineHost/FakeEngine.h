@@ -307,17 +307,19 @@ public:
         std::strncpy(mName, name, 255);
     }
     int32_t GetVersion() override { return mConfig.mVersion; }
+    /// Any thread: the engine cache creates processors on a pool.
     Processor::IProcessor* CreateProcessor() override
     {
         auto* engine = new FakeEngine(mConfig);
-        mLast = engine;
-        ++mCreated;
+        mLastCreated.store(engine);
+        mCreated.fetch_add(1);
         return engine;
     }
 
     FakeEngineConfig mConfig;
-    FakeEngine* mLast = nullptr;
-    int mCreated = 0;
+    FakeEngine* Last() const { return mLastCreated.load(); }
+    std::atomic<FakeEngine*> mLastCreated{nullptr};
+    std::atomic<int> mCreated{0};
 };
 
 } // namespace Quenmar::Testing

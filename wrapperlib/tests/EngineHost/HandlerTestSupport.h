@@ -66,7 +66,7 @@ struct FakeHandler
     explicit FakeHandler(const FakeEngineConfig& config, bool initialize = true, float rate = 44100.0f)
         : mFactory(config), mHandler(std::make_unique<WrapperLib::PlugInHandler>("Fake", 5, &mFactory, nullptr))
     {
-        mEngine = mFactory.mLast;
+        mEngine = mFactory.Last();
         if (initialize)
         {
             mHandler->Initialize(false);

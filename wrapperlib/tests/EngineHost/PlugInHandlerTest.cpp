@@ -57,10 +57,10 @@ TEST(PlugInHandler, LegacyFlagReadsTheFirstLevelAndProcessesDirectly)
     EXPECT_EQ(handler.GetInfo().mBlockSize, 0);
     float rate = 48000.0f;
     ASSERT_TRUE(handler.SetUpProcessing(&rate));
-    EXPECT_EQ(factory.mLast->mSampleRate, 48000.0f);
+    EXPECT_EQ(factory.Last()->mSampleRate, 48000.0f);
     HostBlock block;
     ASSERT_TRUE(handler.Process(block.Begin(100)));
-    EXPECT_EQ(factory.mLast->mBlockRecords.at(0).mFrames, 100u);
+    EXPECT_EQ(factory.Last()->mBlockRecords.at(0).mFrames, 100u);
 }
 
 TEST(PlugInHandler, ParameterTableErrors)
@@ -162,7 +162,7 @@ TEST(PlugInHandler, PacketsWithIdMinusOneAndBelowTheOffsetNeverReachTheEngine)
     block.mRecord.AppendParameterPacket(12, 0, 0.5f);
     block.mRecord.AppendParameterPacket(300, 0, 0.75f);
     ASSERT_TRUE(handler.Process(data));
-    const auto& sets = factory.mLast->mSets;
+    const auto& sets = factory.Last()->mSets;
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].mId, 2);
     EXPECT_FLOAT_EQ(sets[0].mValue, 0.75f);

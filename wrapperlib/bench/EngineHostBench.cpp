@@ -1,0 +1,245 @@
+// The cost of hosting: one note and automation script rendered through the
+// whole engine host (mixer, exchange, handler, re-buffering) and directly
+// against the engine in its own 44-sample blocks. For each host block size it
+// prints the time per host block of both paths and the hosting overhead per
+// block (median, 99.9th percentile, maximum). Not a test: the figures depend
+// on the machine.
+//
+//   enginehost_bench [seconds of audio per block size, default 30]
+
+#include "wrapperlib/tests/EngineHost/EngineHostFixture.h"
+#include "wrapperlib/tests/EngineHost/HostEvents.h"
+
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/QuenmarProcessor/DenormalScope.h"
+#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
+
+#include "basictools/library/DynamicLibrary.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace Quenmar;
+using namespace Quenmar::Testing;
+using namespace Quenmar::WrapperLib;
+
+namespace
+{
+constexpr uint32_t kInstrument = 5;
+constexpr float kRate = 44100.0f;
+constexpr int32_t kEngineBlock = 44;
+constexpr int64_t kNoteSpacing = 11025;
+constexpr int64_t kNoteLength = 8000;
+
+using Clock = std::chrono::steady_clock;
+
+int64_t Since(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+}
+
+class OwnerWithDescription : public FakeOwner
+{
+public:
+    OwnerWithDescription() : FakeOwner(false) {}
+    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
+    {
+        return index == 5 && slot == 0 ? GetParamIdFromName(kInstrument, "MIDI Channel") : std::nullopt;
+    }
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
+    {
+        return index == 0 && slot == 0 ? GetParamIdFromName(kInstrument, "KeyboardNote1") : std::nullopt;
+    }
+};
+
+class SilentHandler : public Processor::IProcessorHandler
+{
+public:
+    void Log(const char*, int32_t) override {}
+    void DumpData(const void*, size_t) override {}
+};
+
+float CutoffAt(int64_t sample)
+{
+    return 0.3f + 0.4f * static_cast<float>(sample % 44100) / 44100.0f;
+}
+
+int NoteAt(int64_t sample)
+{
+    return 48 + static_cast<int>((sample / kNoteSpacing) % 12);
+}
+
+struct Statistics
+{
+    double mMedian = 0, mP999 = 0, mMax = 0, mMean = 0;
+};
+
+Statistics Summarise(std::vector<int64_t> values)
+{
+    Statistics s;
+    if (values.empty())
+        return s;
+    std::sort(values.begin(), values.end());
+    s.mMedian = static_cast<double>(values[values.size() / 2]);
+    s.mP999 = static_cast<double>(values[std::min(values.size() - 1, values.size() * 999 / 1000)]);
+    s.mMax = static_cast<double>(values.back());
+    double total = 0;
+    for (int64_t v : values)
+        total += static_cast<double>(v);
+    s.mMean = total / static_cast<double>(values.size());
+    return s;
+}
+
+/// The whole hosting path; returns the nanoseconds of each host block and
+/// the engine blocks each one ran.
+void RunHosted(const std::string& engineFolder, int32_t hostBlock, int64_t frames, std::vector<int64_t>& times,
+               std::vector<uint32_t>& engineBlocks)
+{
+    OwnerWithDescription owner;
+    EngineHost host;
+    host.GetManager().SetLibrarySearchFolders({engineFolder});
+    host.Init(owner);
+    host.SetSampleRate(kRate, std::nullopt);
+    host.SetUpSlot(0, kInstrument);
+    host.SetActive(true);
+    const ParamId cutoff = GetParamIdFromName(kInstrument, "Filter_Cutoff").value_or(0);
+    SlotTransitionState transition;
+    HostProcess block(false, kRate);
+    const int64_t blocks = frames / hostBlock;
+    times.reserve(static_cast<size_t>(blocks));
+    for (int64_t b = 0; b < blocks; ++b)
+    {
+        auto& data = block.Begin(hostBlock);
+        const int64_t start = b * hostBlock;
+        for (int32_t i = 0; i < hostBlock; ++i)
+        {
+            const int64_t n = start + i;
+            if (n % kNoteSpacing == 0)
+                block.mEvents.NoteOn(i, static_cast<int16_t>(NoteAt(n)), 0.8f);
+            if (n % kNoteSpacing == kNoteLength)
+                block.mEvents.NoteOff(i, static_cast<int16_t>(NoteAt(n)));
+        }
+        block.mChanges.Add(cutoff, 0, CutoffAt(start));
+        const auto t0 = Clock::now();
+        host.Process(data, transition);
+        times.push_back(Since(t0));
+        engineBlocks.push_back(host.GetManager().GetCurrentHandler(0)->GetEngineBlocksThisCall());
+        if (b % 64 == 0)
+            host.Drain();
+    }
+    host.SetActive(false);
+}
+
+/// The engine alone in 44-sample blocks, grouped as the hosted run grouped
+/// them; returns the nanoseconds of each group.
+void RunDirect(const std::string& library, int32_t hostBlock, const std::vector<uint32_t>& engineBlocks,
+               std::vector<int64_t>& times)
+{
+    DynamicLibrary dynamic;
+    dynamic.LoadLib(library, false);
+    auto entry = dynamic.GetFunction<Processor::GetProcessorFactoryFunction>("GetProcessorFactory");
+    std::unique_ptr<Processor::IProcessorFactory> factory(entry());
+    std::unique_ptr<Processor::IProcessor> processor(factory->CreateProcessor());
+    SilentHandler handler;
+    processor->Initialize(&handler);
+    const float rate = kRate;
+    processor->SetSampleRate(&rate);
+    auto* engine = static_cast<Processor::IProcessor_V9*>(processor.get());
+    uint32_t cutoffEngineId = 0;
+    char name[256];
+    for (uint32_t i = 0; i < static_cast<uint32_t>(engine->GetParameterCount()); ++i)
+    {
+        uint32_t id = 0;
+        if (engine->GetParameterInfo(i, &id, name) && std::string(name) == "COARSE_TUNE_FILTER")
+            cutoffEngineId = id;
+    }
+    // As the hosted run without a host input bus: no main or side inputs.
+    std::vector<float> left(kEngineBlock), right(kEngineBlock);
+    float* out[2] = {left.data(), right.data()};
+    Processor::HostProcessData data;
+    data.mOutputs = out;
+    data.mOutputCount = 2;
+    data.mFrameCount = kEngineBlock;
+    data.mTimingV3.mSampleRate = kRate;
+    int64_t sample = 0;
+    times.reserve(engineBlocks.size());
+    for (size_t b = 0; b < engineBlocks.size(); ++b)
+    {
+        const int64_t hostStart = static_cast<int64_t>(b) * hostBlock;
+        const auto t0 = Clock::now();
+        for (uint32_t k = 0; k < engineBlocks[b]; ++k)
+        {
+            DenormalScope denormals;
+            engine->BeginParameterChanges();
+            engine->SetParameter(static_cast<int32_t>(cutoffEngineId), CutoffAt(hostStart));
+            engine->EndParameterChanges();
+            for (int64_t n = sample; n < sample + kEngineBlock; ++n)
+            {
+                uint32_t word = 0;
+                if (n % kNoteSpacing == 0)
+                    word = 0x90u | (static_cast<uint32_t>(NoteAt(n)) << 8) | (102u << 16);
+                else if (n % kNoteSpacing == kNoteLength)
+                    word = 0x80u | (static_cast<uint32_t>(NoteAt(n)) << 8);
+                if (word != 0)
+                    engine->HandleShortMidi(&word);
+            }
+            engine->ProcessBlock(&data);
+            sample += kEngineBlock;
+        }
+        times.push_back(Since(t0));
+    }
+    processor->Terminate();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+#if defined(TARVEX_ENGINE_LIBRARY)
+    const std::string library = TARVEX_ENGINE_LIBRARY;
+#else
+    const std::string library;
+#endif
+    if (library.empty() || !std::filesystem::exists(library))
+    {
+        std::printf("the sound engine library is not built\n");
+        return 1;
+    }
+    ProcessorDescriptors::GetInstance().Clear();
+    ContentLoader loader(kInstrument, true, {"Generic"});
+    if (loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Bench") != ContentLoader::kRead)
+    {
+        std::printf("the instrument's description did not load\n");
+        return 1;
+    }
+    const std::string folder = std::filesystem::path(library).parent_path().string();
+    const int64_t frames = static_cast<int64_t>(seconds) * 44100;
+    std::printf("Hosting overhead per host block (%d s of audio per size, times in microseconds)\n", seconds);
+    std::printf("%6s | %9s %9s | %9s %9s %9s | %8s\n", "block", "engine", "hosted", "ovh med", "ovh p99.9", "ovh max",
+                "added");
+    for (int32_t hostBlock : {32, 64, 256, 1024, 4096})
+    {
+        // Warm-up run, then the measured run of each path.
+        std::vector<int64_t> hosted, direct, warm;
+        std::vector<uint32_t> engineBlocks, warmBlocks;
+        RunHosted(folder, hostBlock, 44100, warm, warmBlocks);
+        RunHosted(folder, hostBlock, frames, hosted, engineBlocks);
+        RunDirect(library, hostBlock, engineBlocks, direct);
+        std::vector<int64_t> overhead(hosted.size());
+        for (size_t i = 0; i < hosted.size(); ++i)
+            overhead[i] = hosted[i] - direct[i];
+        const Statistics h = Summarise(hosted);
+        const Statistics d = Summarise(direct);
+        const Statistics o = Summarise(overhead);
+        std::printf("%6d | %9.2f %9.2f | %9.2f %9.2f %9.2f | %7.2f%%\n", hostBlock, d.mMean / 1000.0,
+                    h.mMean / 1000.0, o.mMedian / 1000.0, o.mP999 / 1000.0, o.mMax / 1000.0,
+                    100.0 * (h.mMean - d.mMean) / d.mMean);
+    }
+    std::printf("added = mean hosted time over mean engine time, minus one (target at 256 frames: under 5%%)\n");
+    return 0;
+}
