@@ -3,6 +3,8 @@
 #include "jucequenmarlib/src/Preset/PresetData.h"
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 
+#include "basictools/tests/TestFolders.h"
+
 #include <boost/filesystem.hpp>
 
 #include <fstream>
@@ -82,24 +84,16 @@ private:
     std::vector<Line> mLines;
 };
 
-/// A fresh folder under the build's test folder, removed afterwards.
+/// A fresh folder under the system's temporary folder, removed afterwards,
+/// seen as a boost path.
 class TempFolder
 {
 public:
-    TempFolder()
-    {
-        mPath = boost::filesystem::current_path() / boost::filesystem::unique_path("preset-test-%%%%-%%%%");
-        boost::filesystem::create_directories(mPath);
-    }
-    ~TempFolder()
-    {
-        boost::system::error_code ignored;
-        boost::filesystem::remove_all(mPath, ignored);
-    }
     const boost::filesystem::path& Path() const { return mPath; }
 
 private:
-    boost::filesystem::path mPath;
+    Quenmar::Testing::TempFolder mFolder;
+    boost::filesystem::path mPath{mFolder.String()};
 };
 
 /// Tokens joined by one blank: a hand-written archive. An empty string is
@@ -120,10 +114,7 @@ inline std::string Archive(std::initializer_list<std::string> tokens)
 
 inline std::string ReadFile(const boost::filesystem::path& path)
 {
-    std::ifstream file(path.string(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return Quenmar::Testing::ReadWholeFile(path.string());
 }
 
 inline void WriteFile(const boost::filesystem::path& path, const std::string& text)

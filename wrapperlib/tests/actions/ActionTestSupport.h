@@ -13,21 +13,18 @@
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 
+#include "basictools/tests/TestFolders.h"
 #include "basictools/xml/xml_tools.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace Quenmar::WrapperLib::Testing
 {
@@ -345,33 +342,7 @@ inline ParamIdResolver ResolverOf(const FakeFrontEnd& frontEnd, uint32_t slot = 
 }
 
 /// A folder of fixture files, removed with the object.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        static std::atomic<int> sCounter{0};
-        mPath = std::filesystem::temp_directory_path() /
-                ("tarvex-actions-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
-        std::filesystem::create_directories(mPath);
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(mPath, error);
-    }
-    std::string Write(const std::string& name, const std::string& content) const
-    {
-        const std::filesystem::path file = mPath / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-        return file.string();
-    }
-    std::string Path() const { return mPath.string(); }
-
-private:
-    std::filesystem::path mPath;
-};
+using Quenmar::Testing::TempFolder;
 
 /// The message of the exception f throws ("" when it throws nothing).
 template <class F> std::string ThrownText(F&& f)

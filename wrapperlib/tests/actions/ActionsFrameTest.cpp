@@ -34,7 +34,7 @@ protected:
         ActionFileParsingHelper::Context context;
         context.mParamManager = &mFrontEnd;
         context.mSlotSetOf = [this](uint32_t slot) { return slot == 0 ? &mSet : nullptr; };
-        context.mResourceFolder = mFolder.Path();
+        context.mResourceFolder = mFolder.String();
         return ActionFileParsingHelper(std::move(context));
     }
 
@@ -118,7 +118,7 @@ TEST_F(ActionsFrameTest, IgnoreIfExistsKeepsTheFirstValue)
                    "ignore-if-exists='1'/><string name='S' value='a'/><string name='S' value='b' "
                    "ignore-if-exists='1'/></constants></rootnode>");
     ActionRegistry registry = MakeRegistry();
-    EXPECT_TRUE(ActionFileParsingHelper::ParseActionConstants(xml.Root(), registry, mFolder.Path()));
+    EXPECT_TRUE(ActionFileParsingHelper::ParseActionConstants(xml.Root(), registry, mFolder.String()));
     EXPECT_EQ(registry.GetDoubleConstants().at("N"), 2.0);
     EXPECT_EQ(registry.GetStringConstants().at("S"), "a");
 }
@@ -128,7 +128,7 @@ TEST_F(ActionsFrameTest, UnsupportedConstantStopsTheConstantsButNotTheActions)
     XmlFixture xml("<rootnode><constants><double name='A' value='1'/><color name='C' value='red'/>"
                    "<double name='B' value='2'/></constants></rootnode>");
     ActionRegistry registry = MakeRegistry();
-    EXPECT_FALSE(ActionFileParsingHelper::ParseActionConstants(xml.Root(), registry, mFolder.Path()));
+    EXPECT_FALSE(ActionFileParsingHelper::ParseActionConstants(xml.Root(), registry, mFolder.String()));
     EXPECT_EQ(registry.GetDoubleConstants().count("A"), 1u);
     EXPECT_EQ(registry.GetDoubleConstants().count("B"), 0u);
     EXPECT_TRUE(mLog.Contains("[XML] Constants Node not supported in param xml: color title = C"));
@@ -145,7 +145,7 @@ TEST_F(ActionsFrameTest, DoubleConstantsAreExpressionsOverEarlierOnes)
     XmlFixture xml("<rootnode><constants><xmlfile filename='shared/consts.xml'/>"
                    "<double name='TWICE' value='BASE * 2'/></constants></rootnode>");
     ActionRegistry registry = MakeRegistry();
-    EXPECT_TRUE(ActionFileParsingHelper::ParseActionConstants(xml.Root(), registry, mFolder.Path()));
+    EXPECT_TRUE(ActionFileParsingHelper::ParseActionConstants(xml.Root(), registry, mFolder.String()));
     EXPECT_EQ(registry.GetDoubleConstants().at("TWICE"), 6.0);
 }
 

@@ -114,16 +114,16 @@ TEST_F(LocalPresetReseterTest, BadFilesWriteNothing)
             EXPECT_TRUE(mLog.Contains(c.log)) << mLog.All();
     }
     mLog.Clear();
-    auto missing = Create(mFolder.Path() + "/none.xml");
+    auto missing = Create(mFolder.String() + "/none.xml");
     missing->LoadLocalPreset();
-    EXPECT_TRUE(mLog.Contains(" Error on opening XML file (" + mFolder.Path() + "/none.xml)")) << mLog.All();
+    EXPECT_TRUE(mLog.Contains(" Error on opening XML file (" + mFolder.String() + "/none.xml)")) << mLog.All();
 }
 
 TEST_F(LocalPresetReseterTest, RelativePathsStartAtTheResourceFolder)
 {
-    Resources::GetInstance().SetResourcesFolder(mFolder.Path() + "/");
+    Resources::GetInstance().SetResourcesFolder(mFolder.String() + "/");
     auto reseter = Create("presets\\env.xml");
-    EXPECT_EQ(reseter->GetPresetPath(), mFolder.Path() + "/presets/env.xml");
+    EXPECT_EQ(reseter->GetPresetPath(), mFolder.String() + "/presets/env.xml");
 }
 
 TEST_F(LocalPresetReseterTest, CreationErrors)
