@@ -1,56 +1,15 @@
 // The audio thread's side of the MIDI assignment (lookup with fall-back,
-// takeover and value computation) must not allocate. The program replaces
-// the global allocation functions to count the requests made by the thread
-// under watch, so it is a test program of its own.
+// takeover and value computation) must not allocate. The program counts
+// allocations (tarvex_counting_allocator), so it is a test program of its own.
 
 #include "../MidiTestSupport.h"
+
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
-
-namespace
-{
-thread_local bool tWatching = false;
-std::atomic<int> gWatchedAllocations{0};
-
-void* Allocate(std::size_t size)
-{
-    if (tWatching)
-        gWatchedAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
 
 namespace MidiTest
 {
@@ -73,8 +32,9 @@ TEST(MidiAudioThread, LookupAndTakeoverAllocateNothing)
     manager.SetCurrentFirst(true);
 
     std::atomic<int> applied{0};
+    std::atomic<long> audioAllocations{-1};
     std::thread audio([&] {
-        tWatching = true;
+        const Quenmar::Testing::ThreadAllocationCounter counter;
         float parameter = 0.5f;
         for (int block = 0; block < 2000; ++block)
         {
@@ -94,7 +54,7 @@ TEST(MidiAudioThread, LookupAndTakeoverAllocateNothing)
                 }
             }
         }
-        tWatching = false;
+        audioAllocations = counter.Count();
     });
     // Meanwhile the message thread edits and publishes.
     for (int round = 0; round < 200; ++round)
@@ -103,7 +63,7 @@ TEST(MidiAudioThread, LookupAndTakeoverAllocateNothing)
         manager.ResetAllTakeover();
     }
     audio.join();
-    EXPECT_EQ(gWatchedAllocations.load(), 0);
+    EXPECT_EQ(audioAllocations.load(), 0);
     EXPECT_GT(applied.load(), 0);
 }
 
