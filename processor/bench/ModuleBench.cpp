@@ -5,6 +5,9 @@
 //
 //   tarvex-bench [--seconds N] [--case default|worst|everything|all]
 //
+// The last column is a 64-bit FNV-1a hash of every rendered sample's bits:
+// a speed-up that must not change the sound keeps it as it was.
+//
 // Cases: "default" is the default patch playing one held note on its single
 // voice; "worst" is a polyphonic patch with 32 held voices, the ladder filter
 // modulated at audio rate, the high-quality ring modulator, the sequencer
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -119,7 +123,24 @@ struct Result
     double mMaxMs;
     int mVoicesRunning;
     double mPeak;
+    uint64_t mHash;
 };
+
+// FNV-1a over the bits of a block of samples.
+uint64_t HashSamples(uint64_t hash, const float* samples, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &samples[i], sizeof bits);
+        for (int b = 0; b < 4; ++b)
+        {
+            hash ^= (bits >> (8 * b)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
 
 Result Run(const BenchCase& c, double seconds)
 {
@@ -146,6 +167,7 @@ Result Run(const BenchCase& c, double seconds)
     const size_t blocks = static_cast<size_t>(seconds / kBlockSeconds);
     std::vector<double> times(blocks);
     double peak = 0.0;
+    std::vector<float> rendered(blocks * 2 * kEngineBlockLength);
     const double cpuStart = ThreadCpuSeconds();
     for (size_t b = 0; b < blocks; ++b)
     {
@@ -153,10 +175,12 @@ Result Run(const BenchCase& c, double seconds)
         processor->Process(nullptr, outputs, kEngineBlockLength, &timing);
         const auto end = std::chrono::steady_clock::now();
         times[b] = std::chrono::duration<double, std::milli>(end - start).count();
-        for (int i = 0; i < kEngineBlockLength; ++i)
-            peak = std::max(peak, static_cast<double>(std::max(std::fabs(left[i]), std::fabs(right[i]))));
+        std::memcpy(&rendered[2 * b * kEngineBlockLength], left, sizeof left);
+        std::memcpy(&rendered[(2 * b + 1) * kEngineBlockLength], right, sizeof right);
     }
     const double cpu = ThreadCpuSeconds() - cpuStart;
+    for (float s : rendered)
+        peak = std::max(peak, static_cast<double>(std::fabs(s)));
 
     Result r{};
     r.mRealTimeFactor = blocks * kBlockSeconds / cpu;
@@ -168,6 +192,7 @@ Result Run(const BenchCase& c, double seconds)
     for (int v = 0; v < engine.GetVoiceCount(); ++v)
         r.mVoicesRunning += engine.GetVoiceRunState(v) == kRunStateRunning ? 1 : 0;
     r.mPeak = peak;
+    r.mHash = HashSamples(14695981039346656037ull, rendered.data(), static_cast<int>(rendered.size()));
     return r;
 }
 
@@ -195,8 +220,8 @@ int main(int argc, char** argv)
     const double budgetMs = kBlockSeconds * 1000.0;
     std::printf("tarvex-bench: %.0f s at %.0f Hz per case, %d-sample blocks, budget %.3f ms per block\n", seconds,
                 static_cast<double>(kRate), kEngineBlockLength, budgetMs);
-    std::printf("%-10s %7s %12s %8s %12s %10s %10s %10s %8s\n", "case", "voices", "real-time x", "target",
-                "p99.9 ms", "max ms", "p99.9/bud", "max/bud", "peak");
+    std::printf("%-10s %7s %12s %8s %12s %10s %10s %10s %8s %-16s\n", "case", "voices", "real-time x", "target",
+                "p99.9 ms", "max ms", "p99.9/bud", "max/bud", "peak", "output hash");
     bool met = true;
     for (const BenchCase& c : cases)
     {
@@ -205,9 +230,10 @@ int main(int argc, char** argv)
         const Result r = Run(c, seconds);
         const bool ok = r.mRealTimeFactor >= c.mTarget;
         met = met && ok;
-        std::printf("%-10s %7d %12.1f %7.0fx %12.4f %10.4f %10.3f %10.3f %8.3f %s\n", c.mName, r.mVoicesRunning,
-                    r.mRealTimeFactor, c.mTarget, r.mP999Ms, r.mMaxMs, r.mP999Ms / budgetMs, r.mMaxMs / budgetMs,
-                    r.mPeak, ok ? "ok" : "BELOW TARGET");
+        std::printf("%-10s %7d %12.1f %7.0fx %12.4f %10.4f %10.3f %10.3f %8.3f %016llx %s\n", c.mName,
+                    r.mVoicesRunning, r.mRealTimeFactor, c.mTarget, r.mP999Ms, r.mMaxMs, r.mP999Ms / budgetMs,
+                    r.mMaxMs / budgetMs, r.mPeak, static_cast<unsigned long long>(r.mHash),
+                    ok ? "ok" : "BELOW TARGET");
     }
     return met ? 0 : 1;
 }
