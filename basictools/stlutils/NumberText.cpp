@@ -1,6 +1,8 @@
 #include "basictools/stlutils/NumberText.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 
 namespace Quenmar
 {
@@ -85,6 +87,32 @@ std::optional<long> ParseLeadingLong(std::string_view text)
         return std::nullopt;
     }
     return static_cast<long>(value);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (decimals < 0)
+    {
+        decimals = 6;
+    }
+    if (std::isnan(value))
+    {
+        return std::signbit(value) ? "-nan" : "nan";
+    }
+    if (std::isinf(value))
+    {
+        return value < 0 ? "-inf" : "inf";
+    }
+    // std::to_chars never consults the locale; the longest fixed form of a
+    // double with the usual counts of decimals fits.
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+    {
+        return {};
+    }
+    return std::string(buffer, result.ptr);
 }
 
 } // namespace Quenmar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Quenmar
@@ -14,5 +15,10 @@ int ParseLeadingInt(std::string_view text);
 /// A base-10 integer at the start of the text (after leading blanks), as
 /// strtol reads it; nothing when there is no number or it is out of range.
 std::optional<long> ParseLeadingLong(std::string_view text);
+
+/// printf's "%.*f" in the C locale, whatever locale a host has set: "nan",
+/// "-nan", "inf" and "-inf" as printf writes them; a negative count of
+/// decimals means six.
+std::string FormatFixed(double value, int decimals);
 
 } // namespace Quenmar

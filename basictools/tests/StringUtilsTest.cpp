@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace
@@ -201,6 +203,25 @@ TEST(ConvertersTest, LeadingIntegersReadLikeAtoi)
     EXPECT_EQ(7L, ParseLeadingLong("7z").value_or(-1));
     EXPECT_FALSE(ParseLeadingLong("99999999999999999999").has_value());
     EXPECT_FALSE(ParseLeadingLong("z").has_value());
+}
+
+TEST(ConvertersTest, FixedNumbersAreWrittenLikePrintfInTheCLocale)
+{
+    const double values[] = {0.0, -0.0, 0.5, -1.25, 2.675, 1e-7, 123456789.987654321, -1e300, 1.0 / 3.0};
+    for (const double value : values)
+    {
+        for (const int decimals : {0, 1, 4, 6, 12})
+        {
+            char expected[512];
+            std::snprintf(expected, sizeof(expected), "%.*f", decimals, value);
+            EXPECT_EQ(expected, FormatFixed(value, decimals)) << value << " " << decimals;
+        }
+    }
+    EXPECT_EQ("0.250000", FormatFixed(0.25, -1));
+    EXPECT_EQ("nan", FormatFixed(std::nan(""), 2));
+    EXPECT_EQ("-nan", FormatFixed(-std::nan(""), 2));
+    EXPECT_EQ("inf", FormatFixed(HUGE_VAL, 2));
+    EXPECT_EQ("-inf", FormatFixed(-HUGE_VAL, 2));
 }
 
 TEST(NaturalLessTest, Order)

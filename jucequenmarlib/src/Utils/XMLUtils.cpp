@@ -1,5 +1,7 @@
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 
+#include "basictools/stlutils/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -9,22 +11,6 @@ namespace Quenmar::XMLUtils
 
 namespace
 {
-
-// Formats like printf's "%.<decimals>f" in the C locale: std::to_chars never
-// consults the locale that a host may have set with setlocale.
-std::string FormatFixed(double value, int decimals)
-{
-    if (std::isnan(value))
-        return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
-        return {};
-    return std::string(buffer, result.ptr);
-}
 
 Attribute* FindOn(const Node* element, const Node* style, std::string_view fullName)
 {

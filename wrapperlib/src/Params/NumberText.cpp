@@ -9,22 +9,6 @@
 namespace Quenmar::WrapperLib::NumberText
 {
 
-std::string FormatFixed(double value, int decimals)
-{
-    if (decimals < 0)
-        decimals = 6;
-    if (std::isnan(value))
-        return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
-        return std::string();
-    return std::string(buffer, result.ptr);
-}
-
 std::optional<std::pair<double, size_t>> ParseDoublePrefix(const char* text)
 {
     if (text == nullptr)

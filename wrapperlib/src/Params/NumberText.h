@@ -1,5 +1,7 @@
 #pragma once
 
+#include "basictools/stlutils/NumberText.h"
+
 #include <optional>
 #include <string>
 
@@ -10,7 +12,7 @@ namespace Quenmar::WrapperLib::NumberText
 // written and read the same way whatever locale the host has set.
 
 /// "%.*f" in the C locale.
-std::string FormatFixed(double value, int decimals);
+using ::Quenmar::FormatFixed;
 
 /// "%f" in the C locale (six decimals).
 inline std::string FormatFloat(double value)

@@ -2,6 +2,7 @@
 
 #include "basictools/error/CException.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stlutils/NumberText.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
@@ -148,14 +149,7 @@ double ParseDouble(const std::string& text)
 
 std::string FixedText(double value)
 {
-    if (std::isnan(value))
-        return std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 6);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+    return FormatFixed(value, 6);
 }
 
 ParamId Resolve(const ParamIdResolver& resolver, const std::string& name)
