@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Params/ParamsLog.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/stlutils/PathUtils.h"
 
 #include <mutex>
 
@@ -19,13 +20,6 @@ Sink& TestSink()
     static Sink sSink;
     return sSink;
 }
-
-std::string FileNameOf(const char* path)
-{
-    std::string name = path != nullptr ? path : "";
-    const size_t slash = name.find_last_of("/\\");
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
 } // namespace
 
 void Log(const char* category, int level, const std::string& text)
@@ -43,7 +37,8 @@ void Log(const char* category, int level, const std::string& text)
 void LogAt(const char* file, int line, const char* function, const char* category, int level,
            const std::string& text)
 {
-    Log(category, level, FileNameOf(file) + ":" + std::to_string(line) + " [" + function + "] " + text);
+    Log(category, level,
+        std::string(StripDirectoryFromPath(file)) + ":" + std::to_string(line) + " [" + function + "] " + text);
 }
 
 bool IsEnabled(const char* category, int level)
