@@ -7,6 +7,8 @@
 // second of the rendering thread's CPU time) and what the plug-in adds.
 //
 //   tarvex-host-bench BUNDLE.vst3 [--seconds N] [--block FRAMES]
+//
+// Each side runs twice, alternated; the better run of each is reported.
 
 #include "tools/vst3host/BundleLibrary.h"
 #include "tools/vst3host/HostError.h"
@@ -84,17 +86,21 @@ Result RunPlugin(const std::string& bundlePath, double seconds, int block)
     juce::VST3PluginFormat format;
     auto plugin = CreatePlugin(format, FindAudioModules(format, bundle).front(), kRate, block);
 
-    // Engine names to host parameters through the bundle's own description.
-    const std::string description = bundle.GetBundlePath() + "/Contents/Resources/Tarvex3.xml";
-    WrapperLib::ContentLoader loader(5, true, {});
-    loader.SetPath(description);
-    if (loader.ReadContent("") != WrapperLib::ContentLoader::kRead)
-        throw HostError(kExitLoad, "cannot read " + description);
-    std::map<std::string, int> indexOf;
-    const auto& vst = WrapperLib::GetInstrumentParamDesc(5)->GetVstParamDescriptors();
-    for (size_t i = 0; i < vst.size(); ++i)
-        if (!vst[i].mProcessorParamName.empty())
-            indexOf.emplace(vst[i].mProcessorParamName, static_cast<int>(i));
+    // Engine names to host parameters through the bundle's own description
+    // (read once: the descriptions are kept for the process).
+    static std::map<std::string, int> indexOf;
+    if (indexOf.empty())
+    {
+        const std::string description = bundle.GetBundlePath() + "/Contents/Resources/Tarvex3.xml";
+        WrapperLib::ContentLoader loader(5, true, {});
+        loader.SetPath(description);
+        if (loader.ReadContent("") != WrapperLib::ContentLoader::kRead)
+            throw HostError(kExitLoad, "cannot read " + description);
+        const auto& vst = WrapperLib::GetInstrumentParamDesc(5)->GetVstParamDescriptors();
+        for (size_t i = 0; i < vst.size(); ++i)
+            if (!vst[i].mProcessorParamName.empty())
+                indexOf.emplace(vst[i].mProcessorParamName, static_cast<int>(i));
+    }
 
     Result result;
     const auto& parameters = plugin->getParameters();
@@ -150,13 +156,18 @@ Result RunEngine(const std::string& bundlePath, double seconds)
     processor->Initialize(nullptr);
     const float rate = static_cast<float>(kRate);
     processor->SetSampleRate(&rate);
+    // Every parameter is sent once, as a host does when it sets a slot up.
     std::map<std::string, int32_t> idOf;
     for (int32_t i = 0; i < processor->GetParameterCount(); ++i)
     {
         char name[256] = {};
         uint32_t id = 0;
-        if (processor->GetParameterInfo(static_cast<uint32_t>(i), &id, name))
-            idOf.emplace(name, static_cast<int32_t>(id));
+        if (!processor->GetParameterInfo(static_cast<uint32_t>(i), &id, name))
+            continue;
+        idOf.emplace(name, static_cast<int32_t>(id));
+        float value = 0.0f;
+        if (processor->GetParameter(static_cast<int32_t>(id), &value))
+            processor->SetParameter(static_cast<int32_t>(id), value);
     }
     Result result;
     for (const auto& [name, value] : WorstCasePatch())
@@ -171,14 +182,17 @@ Result RunEngine(const std::string& bundlePath, double seconds)
     const uint32_t frames = static_cast<uint32_t>(std::max(1, processor->GetInfo()->mBlockSize));
     std::vector<float> left(frames), right(frames);
     float* outputs[2] = {left.data(), right.data()};
-    std::vector<Processor::EngineMidiEvent> notes(kVoices);
+    // Notes reach this engine as packed short messages: status, note, velocity.
     for (int n = 0; n < kVoices; ++n)
     {
-        notes[static_cast<size_t>(n)].mStatus = 0x90;
-        notes[static_cast<size_t>(n)].mData1 = static_cast<uint8_t>(40 + n);
-        notes[static_cast<size_t>(n)].mData2 = 100;
+        const uint32_t word = 0x90u | (static_cast<uint32_t>(40 + n) << 8) | (100u << 16);
+        processor->HandleShortMidi(&word);
     }
+    std::vector<float> inLeft(frames, 0.0f), inRight(frames, 0.0f);
+    float* inputs[2] = {inLeft.data(), inRight.data()};
     Processor::HostProcessData data;
+    data.mInputs = inputs;
+    data.mInputCount = 2;
     data.mOutputs = outputs;
     data.mOutputCount = 2;
     data.mFrameCount = frames;
@@ -189,8 +203,6 @@ Result RunEngine(const std::string& bundlePath, double seconds)
     double cpu = 0.0;
     for (long i = 0; i < blocks; ++i)
     {
-        data.mMidiEvents = i == 0 ? notes.data() : nullptr;
-        data.mMidiEventCount = i == 0 ? kVoices : 0;
         const double start = ThreadCpuSeconds();
         processor->ProcessBlock(&data);
         cpu += ThreadCpuSeconds() - start;
@@ -229,8 +241,15 @@ int main(int argc, char** argv)
     try
     {
         juce::ScopedJuceInitialiser_GUI juce;
-        const Result engine = RunEngine(bundle, seconds);
-        const Result plugin = RunPlugin(bundle, seconds, block);
+        // Alternated and the better of two runs each, so neither side pays for a cold start.
+        Result engine = RunEngine(bundle, seconds);
+        Result plugin = RunPlugin(bundle, seconds, block);
+        const Result engine2 = RunEngine(bundle, seconds);
+        const Result plugin2 = RunPlugin(bundle, seconds, block);
+        if (engine2.mRealTimeFactor > engine.mRealTimeFactor)
+            engine = engine2;
+        if (plugin2.mRealTimeFactor > plugin.mRealTimeFactor)
+            plugin = plugin2;
         std::printf("worst-case patch, %.0f s at 48 kHz\n", seconds);
         std::printf("  engine alone : real-time factor %8.2f  (%zu parameters, peak %.3f)\n",
                     engine.mRealTimeFactor, engine.mParametersSet, engine.mPeak);

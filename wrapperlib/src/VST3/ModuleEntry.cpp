@@ -1,11 +1,31 @@
 // The symbols a VST3 host looks up in the plug-in library. Nothing thrown
 // inside may reach the host.
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ProcessorDescriptors.h"
 #include "wrapperlib/src/VST3/PluginModule.h"
 
 #include "pluginterfaces/base/fplatform.h"
 
 using namespace Quenmar::WrapperLib;
+
+namespace
+{
+/// Frees the library's process-wide objects when the host unloads it: a host
+/// that loads the library again gets fresh ones, and nothing is left behind.
+/// Constructed when the library is loaded, so destroyed after everything made later.
+struct LibraryUnload
+{
+    ~LibraryUnload()
+    {
+        InstrumentParamDescArray::Destroy();
+        ProcessorDescriptors::Destroy();
+        Quenmar::Resources::Destroy();
+        Quenmar::CLog::Destroy();
+    }
+} gLibraryUnload;
+} // namespace
 
 extern "C"
 {
