@@ -180,6 +180,8 @@ void Filter::Process()
             mOutputs.ZeroAll();
         return;
     }
+    mLanes.mCount = 0;
+    mLanes.mAnyAudioRate = false;
     for (int v = 0; v < mVoiceCount; ++v)
     {
         Voice& voice = mVoices[v];
@@ -193,6 +195,7 @@ void Filter::Process()
             voice.mRanLastBlock = false;
         }
     }
+    RunLadderLanes();
 }
 
 void Filter::SumAudio(int v)
@@ -438,8 +441,16 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     // follows the smoothed resonance; while every requested cut-off stays
     // below the lowest that limit can be (k at most 4), they are computed for
     // the whole block first, away from the recursion.
+    // A block that draws no excitation noise and keeps below that limit runs
+    // in a lane beside the other voices (RunLadderLanes).
     const LadderCoefficients* bases = nullptr;
     LadderCoefficients precomputed[kMaxBlock];
+    const bool inLane = !excite;
+    if (!audioRate && inLane)
+    {
+        AddLadderLane(v, false, nullptr);
+        return;
+    }
     if (audioRate)
     {
         const double lowestTop = LadderUpper(4.0);
@@ -449,6 +460,11 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
         {
             requested[i] = drifted * Factor(mFmSum[i]);
             belowTop = belowTop && requested[i] <= lowestTop;
+        }
+        if (belowTop && inLane)
+        {
+            AddLadderLane(v, true, requested);
+            return;
         }
         if (belowTop)
         {
@@ -529,6 +545,241 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     voice.mLimiterGain = gain;
     voice.mLimiterTarget = gainTarget;
     voice.mLadderBase = bases != nullptr ? bases[mBlockLength - 1] : current;
+}
+
+void Filter::AddLadderLane(int v, bool audioRate, const double* requested)
+{
+    LadderLanes& lanes = mLanes;
+    const Voice& voice = mVoices[v];
+    const int l = lanes.mCount++;
+    lanes.mVoice[l] = v;
+    lanes.mAudioRate[l] = audioRate ? 1.0 : 0.0;
+    lanes.mAnyAudioRate = lanes.mAnyAudioRate || audioRate;
+    for (int j = 0; j < 4; ++j)
+    {
+        lanes.mX[j][l] = voice.mX[j];
+        lanes.mY[j][l] = voice.mY[j];
+    }
+    lanes.mK[l] = voice.mResonance;
+    lanes.mKs[l] = voice.mKs;
+    lanes.mWorking[l] = voice.mWorkingCutoff;
+    lanes.mEnvelope[l] = voice.mLimiterEnv;
+    lanes.mGain[l] = voice.mLimiterGain;
+    lanes.mGainTarget[l] = voice.mLimiterTarget;
+    for (int j = 0; j < 5; ++j)
+    {
+        lanes.mQ[j][l] = voice.mLadderBase.mQ[j];
+        lanes.mD[j][l] = voice.mLadderBase.mD[j];
+    }
+    const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
+    for (int i = 0; i < mBlockLength; ++i)
+    {
+        lanes.mInput[i][l] = in[i];
+        lanes.mRequested[i][l] = audioRate ? requested[i] : 0.0;
+    }
+    lanes.mOutput[l] = mOutputs.Block(v);
+}
+
+void Filter::RunLadderLanes()
+{
+    LadderLanes& lanes = mLanes;
+    if (lanes.mCount == 0)
+        return;
+    // The kernel works four lanes at a time: the unused lanes of the last
+    // four run a silent, settled filter whose results are thrown away.
+    const int used = lanes.mCount;
+    const int padded = (used + 3) / 4 * 4;
+    for (int l = used; l < padded; ++l)
+    {
+        lanes.mAudioRate[l] = 0.0;
+        for (int j = 0; j < 4; ++j)
+            lanes.mX[j][l] = lanes.mY[j][l] = 0.0;
+        lanes.mK[l] = lanes.mKs[l] = 0.0;
+        lanes.mWorking[l] = kMinCutoff;
+        lanes.mEnvelope[l] = 0.0;
+        lanes.mGain[l] = lanes.mGainTarget[l] = 1.0;
+        for (int j = 0; j < 5; ++j)
+            lanes.mQ[j][l] = lanes.mD[j][l] = 0.0;
+        lanes.mD[0][l] = 1.0;
+        for (int i = 0; i < mBlockLength; ++i)
+            lanes.mInput[i][l] = lanes.mRequested[i][l] = 0.0;
+        lanes.mOutput[l] = nullptr;
+    }
+    lanes.mCount = padded;
+    LadderLanesKernel(lanes, mBlockLength, mGlide5, mGlide05, kPi / mSampleRate, mTables->Tangent());
+    lanes.mCount = used;
+    for (int l = 0; l < used; ++l)
+    {
+        float* out = lanes.mOutput[l];
+        for (int i = 0; i < mBlockLength; ++i)
+            out[i] = static_cast<float>(lanes.mOut[i][l]);
+        Voice& voice = mVoices[lanes.mVoice[l]];
+        for (int j = 0; j < 4; ++j)
+        {
+            voice.mX[j] = lanes.mX[j][l];
+            voice.mY[j] = lanes.mY[j][l];
+        }
+        voice.mKs = lanes.mKs[l];
+        voice.mWorkingCutoff = lanes.mWorking[l];
+        voice.mLimiterEnv = lanes.mEnvelope[l];
+        voice.mLimiterGain = lanes.mGain[l];
+        voice.mLimiterTarget = lanes.mGainTarget[l];
+        for (int j = 0; j < 5; ++j)
+        {
+            voice.mLadderBase.mQ[j] = lanes.mQ[j][l];
+            voice.mLadderBase.mD[j] = lanes.mD[j][l];
+        }
+    }
+}
+
+namespace
+{
+// Four lanes of doubles, and the masks their comparisons give. Built without
+// AVX the compiler splits them into pairs; the arithmetic is the same.
+using Lane4 = double __attribute__((vector_size(32)));
+using Mask4 = long long __attribute__((vector_size(32)));
+using Index4 = int __attribute__((vector_size(16)));
+
+inline __attribute__((always_inline)) Lane4 Load4(const double* p)
+{
+    Lane4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline __attribute__((always_inline)) void Store4(double* p, Lane4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline __attribute__((always_inline)) Lane4 Splat4(double x)
+{
+    return Lane4{x, x, x, x};
+}
+
+// FlushTiny, lane by lane.
+inline __attribute__((always_inline)) Lane4 FlushTiny4(Lane4 v, double limit)
+{
+    return (v > -limit && v < limit) ? Splat4(0.0) : v;
+}
+
+// TangentLookup, lane by lane.
+inline __attribute__((always_inline)) Lane4 TangentLookup4(const float* table, Lane4 angle)
+{
+    constexpr int points = FunctionTables::kTangentPoints;
+    const Lane4 u = angle * (points / 1.5707963267948966);
+    const Mask4 positive = u > 0.0;
+    const Mask4 top = u >= static_cast<double>(points - 1);
+    const Lane4 safe = (positive && !top) ? u : Splat4(0.0);
+    const Index4 index = __builtin_convertvector(safe, Index4);
+    const Lane4 f = safe - __builtin_convertvector(index, Lane4);
+    const int i0 = index[0], i1 = index[1], i2 = index[2], i3 = index[3];
+    const Lane4 t0 = {table[i0], table[i1], table[i2], table[i3]};
+    const Lane4 t1 = {table[i0 + 1], table[i1 + 1], table[i2 + 1], table[i3 + 1]};
+    const Lane4 t = (1.0 - f) * t0 + f * t1;
+    const Lane4 atTop = top ? Splat4(table[points - 1]) : t;
+    return positive ? atTop : Splat4(0.0);
+}
+} // namespace
+
+// The ladder's sample loop (ProcessLadder) for every lane: sample by
+// sample, four lanes at a time, so the recursions of different voices
+// overlap instead of waiting on one another.
+TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05,
+                                                  double angle, const float* tangent)
+{
+    const int count = lanes.mCount;
+    const Lane4 zero = Splat4(0.0);
+    for (int i = 0; i < blockLength; ++i)
+    {
+        for (int o = 0; o < count; o += 4)
+        {
+            Lane4 q[5], d[5];
+            for (int j = 0; j < 5; ++j)
+            {
+                q[j] = Load4(&lanes.mQ[j][o]);
+                d[j] = Load4(&lanes.mD[j][o]);
+            }
+            if (lanes.mAnyAudioRate)
+            {
+                const Mask4 audio = Load4(&lanes.mAudioRate[o]) != 0.0;
+                const Lane4 requested = Load4(&lanes.mRequested[i][o]);
+                Lane4 working = Load4(&lanes.mWorking[o]);
+                const Lane4 target = requested < kMinCutoff ? Splat4(kMinCutoff) : requested;
+                working = audio ? working + (target - working) * glide5 : working;
+                Store4(&lanes.mWorking[o], working);
+                // LadderBase(2 tan(angle working)), term by term.
+                const Lane4 w = 2.0 * TangentLookup4(tangent, angle * working);
+                const Lane4 w2 = w * w;
+                const Lane4 w3 = w2 * w;
+                const Lane4 w4 = w2 * w2;
+                const Lane4 p = 2.0 + w;
+                const Lane4 m = 2.0 - w;
+                const Lane4 bq[5] = {w4, 4.0 * w4, 6.0 * w4, 4.0 * w4, w4};
+                const Lane4 bd[5] = {p * p * p * p, 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0,
+                                     6.0 * w4 - 48.0 * w2 + 96.0, 4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0,
+                                     m * m * m * m};
+                for (int j = 0; j < 5; ++j)
+                {
+                    q[j] = audio ? bq[j] : q[j];
+                    d[j] = audio ? bd[j] : d[j];
+                    Store4(&lanes.mQ[j][o], q[j]);
+                    Store4(&lanes.mD[j][o], d[j]);
+                }
+            }
+            const Lane4 k = Load4(&lanes.mK[o]);
+            Lane4 ks = Load4(&lanes.mKs[o]);
+            Lane4 gain = Load4(&lanes.mGain[o]);
+            Lane4 gainTarget = Load4(&lanes.mGainTarget[o]);
+            Lane4 envelope = Load4(&lanes.mEnvelope[o]);
+            const Lane4 x1 = Load4(&lanes.mX[0][o]), x2 = Load4(&lanes.mX[1][o]), x3 = Load4(&lanes.mX[2][o]),
+                        x4 = Load4(&lanes.mX[3][o]);
+            Lane4 y1 = Load4(&lanes.mY[0][o]), y2 = Load4(&lanes.mY[1][o]), y3 = Load4(&lanes.mY[2][o]),
+                  y4 = Load4(&lanes.mY[3][o]);
+
+            ks = FlushTiny4(ks + (k * gain - ks) * glide05, 1e-37);
+            const Lane4 xi = Load4(&lanes.mInput[i][o]);
+            const Lane4 a0 = d[0] + ks * q[0];
+            const Lane4 a1 = d[1] + ks * q[1];
+            const Lane4 a2 = d[2] + ks * q[2];
+            const Lane4 a3 = d[3] + ks * q[3];
+            const Lane4 a4 = d[4] + ks * q[4];
+            Lane4 yi = (q[0] * xi + q[1] * x1 + q[2] * x2 + q[3] * x3 + q[4] * x4 - a1 * y1 - a2 * y2 - a3 * y3 -
+                        a4 * y4) /
+                       a0;
+            yi = FlushTiny4(yi, 1e-38);
+
+            // The limiter, with every branch taken as a per-lane choice.
+            const Lane4 level = (Lane4)((Mask4)yi & 0x7fffffffffffffffLL);
+            envelope = level > envelope ? level : envelope + (level - envelope) * glide05;
+            const Mask4 below5 = envelope < 5.0;
+            gainTarget = below5 ? 1.0 / envelope : gainTarget;
+            gainTarget = envelope < 1.5 ? Splat4(0.9) : gainTarget;
+            gainTarget = envelope < 1.3 ? Splat4(0.99) : gainTarget;
+            gainTarget = envelope < 1.0 ? Splat4(1.0) : gainTarget;
+            ks = below5 ? ks : zero;
+            yi = below5 ? yi : zero;
+            y1 = below5 ? y1 : zero;
+            y2 = below5 ? y2 : zero;
+            y3 = below5 ? y3 : zero;
+            gain += (gainTarget - gain) * glide05;
+
+            const Lane4 out = 2.0 * yi;
+            Store4(&lanes.mOut[i][o], out);
+            Store4(&lanes.mKs[o], ks);
+            Store4(&lanes.mGain[o], gain);
+            Store4(&lanes.mGainTarget[o], gainTarget);
+            Store4(&lanes.mEnvelope[o], envelope);
+            Store4(&lanes.mX[3][o], x3);
+            Store4(&lanes.mX[2][o], x2);
+            Store4(&lanes.mX[1][o], x1);
+            Store4(&lanes.mX[0][o], xi);
+            Store4(&lanes.mY[3][o], y3);
+            Store4(&lanes.mY[2][o], y2);
+            Store4(&lanes.mY[1][o], y1);
+            Store4(&lanes.mY[0][o], yi);
+        }
+    }
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Filter, Filter)

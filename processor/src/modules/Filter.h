@@ -82,6 +82,34 @@ private:
         LadderCoefficients mLadderBase;
     };
 
+    // Ladder voices whose block needs neither the shared drift noise nor
+    // the top cut-off limit inside the recursion run side by side: their
+    // state is gathered into lanes (one voice per lane) and the recursions
+    // advance together, sample by sample. Each lane computes exactly what the
+    // one-voice loop computes, in the same order.
+    struct LadderLanes
+    {
+        static constexpr int kLanes = kModuleMaxVoices;
+        int mCount = 0;
+        int mVoice[kLanes]{};
+        bool mAnyAudioRate = false;
+        double mAudioRate[kLanes]{}; // 1 when the lane's cut-off moves per sample
+        double mX[4][kLanes]{};
+        double mY[4][kLanes]{};
+        double mK[kLanes]{};
+        double mKs[kLanes]{};
+        double mWorking[kLanes]{};
+        double mEnvelope[kLanes]{};
+        double mGain[kLanes]{};
+        double mGainTarget[kLanes]{};
+        double mQ[5][kLanes]{}; // coefficients: the block's, then the last sample's
+        double mD[5][kLanes]{};
+        double mInput[kMaxBlock][kLanes]{};
+        double mRequested[kMaxBlock][kLanes]{};
+        double mOut[kMaxBlock][kLanes]{};
+        float* mOutput[kLanes]{};
+    };
+
     void ProcessVoice(int v);
     bool FormModulation(int v); // true when the block is control-rate
     void SumAudio(int v);
@@ -90,6 +118,10 @@ private:
     BiquadCoefficients Coefficients(const Voice& voice, double cutoff) const;
     void ProcessTwoPole(int v, bool controlRate, bool reinit);
     void ProcessLadder(int v, bool controlRate, bool reinit);
+    void AddLadderLane(int v, bool audioRate, const double* requested);
+    void RunLadderLanes();
+    static void LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05, double angle,
+                                  const float* tangent);
     double LadderUpper(double ks) const { return (1.0 - ks / 64.0) * mHighestCutoff; }
     void ClearVoice(Voice& voice);
 
@@ -98,6 +130,7 @@ private:
     ModuleUse mUse;
     std::vector<float> mInput; // per voice: history + block
     float mFmSum[64]{};
+    LadderLanes mLanes;
     SignalPort* mAudio[kAudioInputs][kModuleMaxVoices]{};
     SignalPort* mFm[kFmInputs][kModuleMaxVoices]{};
     float mAudioLevel[kAudioInputs]{};
