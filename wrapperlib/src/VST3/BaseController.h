@@ -239,7 +239,7 @@ public:
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
     bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
     /// Called by the message listener on the message thread.
-    void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
+    virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
     void HandleTimer(int timerId);
     /// Hands a value to the engine of the id's slot.
     virtual void SendParamToProcessor(ParamId id, const ParamValue& value);

@@ -43,6 +43,7 @@ public:
     bool mNoEngine = false;
     bool mInitResult = true;
     bool mFactoriesResult = true;
+    bool mThrowInInit = false;
 
 protected:
     std::unique_ptr<IEngineHost> CreateEngineHost() override
@@ -53,6 +54,7 @@ protected:
         engine->mInfo = mInfo;
         engine->mInitResult = mInitResult;
         engine->mFactoriesResult = mFactoriesResult;
+        engine->mThrowInInit = mThrowInInit;
         mEngine = engine.get();
         return engine;
     }

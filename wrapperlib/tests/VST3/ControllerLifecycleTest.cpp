@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 using namespace Quenmar;
 using namespace Quenmar::WrapperLib;
 using namespace Quenmar::WrapperLib::Testing;
@@ -265,4 +270,46 @@ TEST(ControllerLifecycle, TheMessageThreadLivesWhileInstancesExist)
     }
     EXPECT_EQ(PluginMessageThread::GetUserCount(), 0);
     EXPECT_FALSE(PluginMessageThread::IsOffMessageThread());
+}
+
+TEST(ControllerLifecycle, AnExceptionDuringInitializeIsReportedAsAFailure)
+{
+    Released<NamedHost> host(new NamedHost(u"Test Host"));
+    Released<TestController> controller(TestController::Make());
+    LogLines log;
+    controller->mThrowInInit = true;
+    EXPECT_EQ(controller->initialize(host.get()), kResultFalse);
+    EXPECT_TRUE(log.Contains("assert fail  => engine host failure")) << log.Text();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST(ControllerLifecycle, AnExceptionOnTheMessageThreadStopsThereAndTheThreadGoesOn)
+{
+    /// Throws from the work of one message kind.
+    class Throwing : public TestController
+    {
+    public:
+        void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value) override
+        {
+            ++handled;
+            if (kind == 99)
+                throw std::runtime_error("message failure");
+            TestController::HandleMessage(kind, first, second, value);
+        }
+        std::atomic<int> handled{0};
+    };
+    Resources::GetInstance().AddNewResourcesPath(SourceResources());
+    Released<NamedHost> host(new NamedHost(u"Test Host"));
+    Released<Throwing> controller(new Throwing());
+    ASSERT_EQ(controller->initialize(host.get()), kResultOk);
+    LogLines log;
+    // Posted from this thread: both run on the message thread, the second after the first threw.
+    controller->PostToMessageThread(99, 0, 0.0f);
+    controller->SetParamValue(BaseController::kSourceProgram, 1, ParamValue(0.1f));
+    for (int i = 0; i < 500 && controller->handled.load() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(controller->handled.load(), 2);
+    EXPECT_TRUE(log.Contains("Exception in the message thread's message: message failure")) << log.Text();
+    EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(1)), 0.1f);
+    controller->terminate();
 }

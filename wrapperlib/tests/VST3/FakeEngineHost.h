@@ -50,6 +50,7 @@ public:
     float mOutputValue = 0.25f;
     int32_t mTransitionKind = 0;
     bool mThrowInProcess = false;
+    bool mThrowInInit = false;
     /// The first sample of input channel 0 the engine saw in its last block.
     float mFirstInputSample = 0.0f;
 
@@ -71,6 +72,8 @@ public:
     bool Init(IEngineHostOwner&, JuceQuenmarLib::Performance::IPerformanceManager*) override
     {
         mCalls.push_back("Init");
+        if (mThrowInInit)
+            throw std::runtime_error("engine host failure");
         return mInitResult;
     }
     bool LoadPlugInsFactories() override
