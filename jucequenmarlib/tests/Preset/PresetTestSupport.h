@@ -3,13 +3,13 @@
 #include "jucequenmarlib/src/Preset/PresetData.h"
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 
+#include "basictools/tests/ObservedLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 
 #include <boost/filesystem.hpp>
 
 #include <fstream>
 #include <initializer_list>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,69 +20,7 @@ namespace PresetTest
 using namespace Quenmar::JuceQuenmarLib;
 
 /// Collects every message of the preset code while it lives.
-class LogCapture : public PresetLog::IObserver
-{
-public:
-    struct Line
-    {
-        std::string mCategory;
-        int mLevel;
-        std::string mText;
-    };
-
-    LogCapture() { PresetLog::SetObserver(this); }
-    ~LogCapture() override { PresetLog::SetObserver(nullptr); }
-
-    void OnMessage(std::string_view category, int level, const std::string& message) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.push_back({std::string(category), level, message});
-    }
-
-    /// Whether a line holds `text`.
-    bool Contains(const std::string& text) const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (const Line& line : mLines)
-        {
-            if (line.mText.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    /// The first line holding `text`, or an empty line.
-    Line Find(const std::string& text) const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (const Line& line : mLines)
-        {
-            if (line.mText.find(text) != std::string::npos)
-            {
-                return line;
-            }
-        }
-        return {"", -1, ""};
-    }
-
-    std::size_t Count() const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mLines.size();
-    }
-
-    void Clear()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.clear();
-    }
-
-private:
-    mutable std::mutex mMutex;
-    std::vector<Line> mLines;
-};
+using LogCapture = Quenmar::Testing::ObservedLogCapture<PresetLog::Channel>;
 
 /// A fresh folder under the system's temporary folder, removed afterwards,
 /// seen as a boost path.
