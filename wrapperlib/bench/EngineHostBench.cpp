@@ -98,7 +98,7 @@ Statistics Summarise(std::vector<int64_t> values)
 /// The whole hosting path; returns the nanoseconds of each host block and
 /// the engine blocks each one ran.
 void RunHosted(const std::string& engineFolder, int32_t hostBlock, int64_t frames, std::vector<int64_t>& times,
-               std::vector<uint32_t>& engineBlocks)
+               std::vector<uint32_t>& engineBlocks, std::vector<float>& initialValues)
 {
     OwnerWithDescription owner;
     EngineHost host;
@@ -106,6 +106,11 @@ void RunHosted(const std::string& engineFolder, int32_t hostBlock, int64_t frame
     host.Init(owner);
     host.SetSampleRate(kRate, std::nullopt);
     host.SetUpSlot(0, kInstrument);
+    // The sound the description sets up, so that the direct run renders the same patch.
+    PlugInHandler& handler = *host.GetManager().GetCurrentHandler(0);
+    initialValues.assign(static_cast<size_t>(handler.GetInfo().mParameterNumber), 0.0f);
+    for (size_t id = 0; id < initialValues.size(); ++id)
+        handler.GetParameter(static_cast<uint32_t>(id), initialValues[id]);
     host.SetActive(true);
     const ParamId cutoff = GetParamIdFromName(kInstrument, "Filter_Cutoff").value_or(0);
     SlotTransitionState transition;
@@ -138,7 +143,7 @@ void RunHosted(const std::string& engineFolder, int32_t hostBlock, int64_t frame
 /// The engine alone in 44-sample blocks, grouped as the hosted run grouped
 /// them; returns the nanoseconds of each group.
 void RunDirect(const std::string& library, int32_t hostBlock, const std::vector<uint32_t>& engineBlocks,
-               std::vector<int64_t>& times)
+               const std::vector<float>& initialValues, std::vector<int64_t>& times)
 {
     DynamicLibrary dynamic;
     dynamic.LoadLib(library, false);
@@ -150,6 +155,8 @@ void RunDirect(const std::string& library, int32_t hostBlock, const std::vector<
     const float rate = kRate;
     processor->SetSampleRate(&rate);
     auto* engine = static_cast<Processor::IProcessor_V9*>(processor.get());
+    for (size_t id = 0; id < initialValues.size(); ++id)
+        engine->SetParameter(static_cast<int32_t>(id), initialValues[id]);
     uint32_t cutoffEngineId = 0;
     char name[256];
     for (uint32_t i = 0; i < static_cast<uint32_t>(engine->GetParameterCount()); ++i)
@@ -222,24 +229,50 @@ int main(int argc, char** argv)
     std::printf("Hosting overhead per host block (%d s of audio per size, times in microseconds)\n", seconds);
     std::printf("%6s | %9s %9s | %9s %9s %9s | %8s\n", "block", "engine", "hosted", "ovh med", "ovh p99.9", "ovh max",
                 "added");
+    const int repetitions = 5;
     for (int32_t hostBlock : {32, 64, 256, 1024, 4096})
     {
-        // Warm-up run, then the measured run of each path.
-        std::vector<int64_t> hosted, direct, warm;
-        std::vector<uint32_t> engineBlocks, warmBlocks;
-        RunHosted(folder, hostBlock, 44100, warm, warmBlocks);
-        RunHosted(folder, hostBlock, frames, hosted, engineBlocks);
-        RunDirect(library, hostBlock, engineBlocks, direct);
+        // Both paths run several times, alternating; each block keeps its
+        // fastest time of all runs, which leaves out what other processes
+        // on the machine cost it.
+        std::vector<int64_t> hosted, direct;
+        std::vector<uint32_t> engineBlocks;
+        std::vector<float> values;
+        {
+            std::vector<int64_t> warm;
+            std::vector<uint32_t> warmBlocks;
+            RunHosted(folder, hostBlock, 44100, warm, warmBlocks, values);
+        }
+        for (int r = 0; r < repetitions; ++r)
+        {
+            std::vector<int64_t> hostedRun, directRun;
+            engineBlocks.clear();
+            RunHosted(folder, hostBlock, frames, hostedRun, engineBlocks, values);
+            RunDirect(library, hostBlock, engineBlocks, values, directRun);
+            if (r == 0)
+            {
+                hosted = hostedRun;
+                direct = directRun;
+                continue;
+            }
+            for (size_t i = 0; i < hosted.size(); ++i)
+            {
+                hosted[i] = std::min(hosted[i], hostedRun[i]);
+                direct[i] = std::min(direct[i], directRun[i]);
+            }
+        }
         std::vector<int64_t> overhead(hosted.size());
         for (size_t i = 0; i < hosted.size(); ++i)
             overhead[i] = hosted[i] - direct[i];
         const Statistics h = Summarise(hosted);
         const Statistics d = Summarise(direct);
         const Statistics o = Summarise(overhead);
-        std::printf("%6d | %9.2f %9.2f | %9.2f %9.2f %9.2f | %7.2f%%\n", hostBlock, d.mMean / 1000.0,
-                    h.mMean / 1000.0, o.mMedian / 1000.0, o.mP999 / 1000.0, o.mMax / 1000.0,
-                    100.0 * (h.mMean - d.mMean) / d.mMean);
+        std::printf("%6d | %9.2f %9.2f | %9.2f %9.2f %9.2f | %7.2f%%\n", hostBlock, d.mMedian / 1000.0,
+                    h.mMedian / 1000.0, o.mMedian / 1000.0, o.mP999 / 1000.0, o.mMax / 1000.0,
+                    100.0 * o.mMean / d.mMean);
     }
-    std::printf("added = mean hosted time over mean engine time, minus one (target at 256 frames: under 5%%)\n");
+    std::printf("engine, hosted: median time per host block; ovh: hosted minus engine per block; added: mean overhead\n"
+                "over the mean engine time (target at 256 frames: under 5%%). Each block keeps its fastest of %d runs.\n",
+                repetitions);
     return 0;
 }

@@ -12,16 +12,21 @@ namespace
 constexpr uint32_t kDenormalBits = 0x8040u;
 } // namespace
 
+// Writing the control word is slow on some processors: it is written only
+// when the bits change.
 DenormalScope::DenormalScope() noexcept
 {
     mSaved = _mm_getcsr();
-    _mm_setcsr(mSaved | kDenormalBits);
+    if ((mSaved & kDenormalBits) != kDenormalBits)
+        _mm_setcsr(mSaved | kDenormalBits);
 }
 
 DenormalScope::~DenormalScope() noexcept
 {
     const uint32_t now = _mm_getcsr();
-    _mm_setcsr((now & ~kDenormalBits) | (mSaved & kDenormalBits));
+    const uint32_t restored = (now & ~kDenormalBits) | (mSaved & kDenormalBits);
+    if (restored != now)
+        _mm_setcsr(restored);
 }
 
 uint32_t DenormalScope::GetCurrentDenormalBits() noexcept

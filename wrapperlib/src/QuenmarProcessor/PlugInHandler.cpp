@@ -503,8 +503,7 @@ float PlugInHandler::GetEngineParameterValue(uint32_t id)
 
 bool PlugInHandler::ProcessEngineBlock(QuenmarProcessData& data)
 {
-    // Flush-to-zero only around the engine, restored on every way out.
-    DenormalScope denormals;
+    // Runs inside Process, whose scope flushes denormals for the engine.
     try
     {
         IProcessor& processor = *mProcessor;
@@ -606,8 +605,10 @@ bool PlugInHandler::Process(QuenmarProcessData& data)
                      *held, ", but called process with a buffer size of ", data.mFrameCount, ".");
         return false;
     }
+    // Flush-to-zero while the engine works on this host block (its data, then
+    // its engine blocks), the thread's previous mode restored on every way out.
+    DenormalScope denormals;
     {
-        DenormalScope denormals;
         for (uint32_t i = 0; i < data.mDataPacketCount; ++i)
         {
             const DataPacket& packet = data.mDataPackets[i];

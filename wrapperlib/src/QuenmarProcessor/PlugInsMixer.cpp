@@ -236,7 +236,7 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
             mMeter->SetBudget(column, budget);
     }
     const uint64_t now = Now();
-    if (mIntervalStart != 0 && mMeter)
+    if (mIntervalStart != 0 && mMeter && mMeter->IsEnabled())
         mMeter->AddMeasure(kColumnCallback, Nanoseconds(now - mIntervalStart));
     mIntervalStart = now;
     mProcessStart = now;
@@ -279,7 +279,7 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
     const bool result = RunSlots(host, transition);
 
     const int64_t processNs = Nanoseconds(Now() - mProcessStart);
-    if (mMeter)
+    if (mMeter && mMeter->IsEnabled())
         mMeter->AddMeasure(kColumnProcess, processNs);
     const double seconds = frames > 0 ? static_cast<double>(frames) / mSampleRate : 0.0;
     const float load =
@@ -672,6 +672,15 @@ void PlugInsMixer::SetUpSlotEvents(MixerSlotRun& run, ProcessData& host, SlotTra
 
 void PlugInsMixer::ProcessSlotRun(MixerSlotRun& run)
 {
+    // Per-run times feed only the measurement table and the statistics.
+    const bool timed = (mMeter && mMeter->IsEnabled()) ||
+                       (mPerformanceManager != nullptr && mPerformanceManager->IsEnabled());
+    if (!timed)
+    {
+        run.mHandler->Process(run.mProcessData.mData);
+        run.mSampleTime = 0;
+        return;
+    }
     const uint32_t column = run.mSlot + (run.mIsSecond ? 4 : 1);
     const uint64_t start = Now();
     run.mHandler->Process(run.mProcessData.mData);

@@ -34,7 +34,7 @@ ProcessDataManager::ProcessDataManager() : mQueues(new SlotQueues[kSlotCount]())
     mScratchFirst.reserve(100);
     mScratchSecond.reserve(100);
     for (auto& entry : mNoteReflection)
-        entry.mPacket = ParameterPacket{};
+        entry.mPacket = ParameterPacket{}; // id -1: nothing to reflect
 }
 
 ProcessDataManager::~ProcessDataManager()

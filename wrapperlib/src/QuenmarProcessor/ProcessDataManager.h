@@ -215,6 +215,9 @@ private:
     std::optional<ParamId> mPolyPressureParamId;
     OutputMidiManager* mOutputMidiManager = nullptr;
     std::array<NoteReflection, 128> mNoteReflection;
+    /// The notes reflected in the current tear-down (so only they are visited).
+    std::array<uint8_t, 128> mReflectedNotes{};
+    uint32_t mReflectedNoteCount = 0;
     std::array<std::bitset<128>, kSlotCount> mActiveNotes;
     std::array<int32_t, kSlotCount> mActiveNoteCount{};
     std::array<std::vector<std::unique_ptr<FeedbackStream>>, kSlotCount> mFeedbackStreams;

@@ -11,6 +11,7 @@
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManagerQueues.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Quenmar::WrapperLib
@@ -321,6 +322,8 @@ void ProcessDataManager::ReflectMidiEvents(const EngineMidiEvent* events, uint32
         {
             const float level = IsNoteOn(event) ? value : 0.0f;
             NoteReflection& entry = mNoteReflection[event.mData1 & 0x7F];
+            if (entry.mPacket.mId == 0xFFFFFFFFu)
+                mReflectedNotes[mReflectedNoteCount++] = static_cast<uint8_t>(event.mData1 & 0x7F);
             entry.mPacket = ParameterPacket{(event.mData1 & 0x7Fu) + (base ? *base : 0u), 0, level};
             entry.mChannel = event.mStatus & 0x0F;
             if (outputEnabled)
@@ -344,21 +347,25 @@ void ProcessDataManager::ReflectNotes(ProcessDataWithBuffers& record, uint32_t s
 {
     if (!mFirstSlotNoteParamBase || !mNoteParamBase[slot])
         return;
-    for (NoteReflection& entry : mNoteReflection)
-        entry.mPacket.mId = 0xFFFFFFFFu;
     const QuenmarProcessData& data = record.mData;
+    if (data.mOutputMidiCount == 0 && data.mMidiEventCount == 0)
+        return;
+    mReflectedNoteCount = 0;
     ReflectMidiEvents(data.mOutputMidi, data.mOutputMidiCount, slot, handler);
     ReflectMidiEvents(data.mMidiEvents, data.mMidiEventCount, slot, handler);
-    for (uint32_t note = 0; note < mNoteReflection.size(); ++note)
+    // In note order, as the whole table would be visited.
+    std::sort(mReflectedNotes.begin(), mReflectedNotes.begin() + mReflectedNoteCount);
+    for (uint32_t i = 0; i < mReflectedNoteCount; ++i)
     {
-        const NoteReflection& entry = mNoteReflection[note];
-        if (entry.mPacket.mId == 0xFFFFFFFFu)
-            continue;
+        const uint32_t note = mReflectedNotes[i];
+        NoteReflection& entry = mNoteReflection[note];
         AddParameterPacketOnOutputQueue(entry.mPacket, slot);
         if (slot != 0)
             AddParameterPacketOnOutputQueue(ParameterPacket{note + *mFirstSlotNoteParamBase, 0, entry.mPacket.mValue},
                                             slot);
+        entry.mPacket.mId = 0xFFFFFFFFu;
     }
+    mReflectedNoteCount = 0;
 }
 
 } // namespace Quenmar::WrapperLib

@@ -55,7 +55,12 @@ inline void BuildTestInstrument()
         for (uint32_t i = 0; i < TestParams::kContinuousCount; ++i)
         {
             ParamDescriptor d = engineParam("Param" + std::to_string(i), "Param" + std::to_string(i));
-            d.mEngineListener = i == 2 ? 1 : 0;
+            if (i == 0 || i == 2)
+            {
+                // Values the engine changes by itself, shown but not saved: the always-polled list.
+                d.mEngineListener = 1;
+                d.mFlags = ParamFlags::kMidiAssignable;
+            }
             desc.AddDescriptor(d, i);
         }
         {

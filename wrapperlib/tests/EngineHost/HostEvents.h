@@ -10,6 +10,7 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -173,8 +174,9 @@ struct HostProcess
     Steinberg::Vst::ProcessData& Begin(int32_t frames)
     {
         mData.numSamples = frames;
-        std::fill(mLeft.begin(), mLeft.end(), 0.0f);
-        std::fill(mRight.begin(), mRight.end(), 0.0f);
+        const size_t used = std::min(mLeft.size(), static_cast<size_t>(std::max(0, frames)));
+        std::fill(mLeft.begin(), mLeft.begin() + used, 0.0f);
+        std::fill(mRight.begin(), mRight.begin() + used, 0.0f);
         mChanges.Clear();
         mEvents.Clear();
         mOutputEvents.Clear();

@@ -319,3 +319,26 @@ TEST(PlugInsManager, SlotLockBetweenTheAudioThreadAndOthers)
     EXPECT_EQ(manager.CurrentLock(0).load(), 1);
     manager.CurrentLock(0).store(0);
 }
+
+TEST(PlugInsManager, EngineOutputListsIncludeEngineIdZeroAndReachTheFrontEnd)
+{
+    ManagerFixture fixture({"fake_engine_v9"});
+    PlugInsManager& manager = fixture.mManager;
+    ASSERT_TRUE(manager.SetUpSlotInstance(manager.GetCurrent(0), false, EngineSlotData{kTestInstrument, 0}));
+    const auto& lists = manager.GetFrontOutputLists(0);
+    ASSERT_EQ(lists.mLists[0].size(), 2u);
+    EXPECT_EQ(lists.mLists[0][0].mEngineId, 0u);
+    EXPECT_EQ(lists.mLists[0][1].mEngineId, 2u);
+    // The engine changes parameter 0 by itself; a poll and a drain bring the value to the front end.
+    manager.GetCurrentHandler(0)->GetProcessor()->SetParameter(0, 0.125f);
+    EXPECT_TRUE(manager.ReadEngineOutputs(0));
+    std::vector<std::pair<ParamId, float>> applied;
+    manager.DrainOutputs([&](const OutputParamElement& element) { applied.emplace_back(element.mId, element.mValue); });
+    ASSERT_EQ(applied.size(), 2u);
+    EXPECT_EQ(applied[0].first, 0u);
+    EXPECT_FLOAT_EQ(applied[0].second, 0.125f);
+    // Nothing new polled: nothing delivered.
+    applied.clear();
+    manager.DrainOutputs([&](const OutputParamElement& element) { applied.emplace_back(element.mId, element.mValue); });
+    EXPECT_TRUE(applied.empty());
+}
