@@ -164,43 +164,32 @@ std::uint8_t TextArchiveReader::ReadUInt8()
     return static_cast<std::uint8_t>(value);
 }
 
-std::int32_t TextArchiveReader::ReadInt32()
+template <class T> T TextArchiveReader::ReadInteger(const char* what, const char* refusal)
 {
     SkipBlanks();
     const std::size_t position = mPosition;
-    const std::string_view token = ReadToken("an integer");
-    std::int32_t value = 0;
+    const std::string_view token = ReadToken(what);
+    T value = 0;
     if (!ParseInteger(token, value))
     {
-        FailAt(position, Quote(token) + " is not a signed 32-bit integer");
+        FailAt(position, Quote(token) + refusal);
     }
     return value;
+}
+
+std::int32_t TextArchiveReader::ReadInt32()
+{
+    return ReadInteger<std::int32_t>("an integer", " is not a signed 32-bit integer");
 }
 
 std::uint32_t TextArchiveReader::ReadUInt32()
 {
-    SkipBlanks();
-    const std::size_t position = mPosition;
-    const std::string_view token = ReadToken("an unsigned integer");
-    std::uint32_t value = 0;
-    if (!ParseInteger(token, value))
-    {
-        FailAt(position, Quote(token) + " is not an unsigned 32-bit integer");
-    }
-    return value;
+    return ReadInteger<std::uint32_t>("an unsigned integer", " is not an unsigned 32-bit integer");
 }
 
 std::uint64_t TextArchiveReader::ReadUInt64()
 {
-    SkipBlanks();
-    const std::size_t position = mPosition;
-    const std::string_view token = ReadToken("an unsigned integer");
-    std::uint64_t value = 0;
-    if (!ParseInteger(token, value))
-    {
-        FailAt(position, Quote(token) + " is not an unsigned 64-bit integer");
-    }
-    return value;
+    return ReadInteger<std::uint64_t>("an unsigned integer", " is not an unsigned 64-bit integer");
 }
 
 float TextArchiveReader::ReadFloat()

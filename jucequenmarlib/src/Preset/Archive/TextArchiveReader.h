@@ -54,6 +54,9 @@ private:
     /// token's first byte.
     void SkipBlanks();
     std::string_view ReadToken(const char* what);
+    /// A base-10 integer token of type T; `what` names the token when there is
+    /// none, `refusal` follows the quoted token when it does not fit T.
+    template <class T> T ReadInteger(const char* what, const char* refusal);
     [[noreturn]] void Fail(const std::string& detail) const;
     [[noreturn]] void FailAt(std::size_t position, const std::string& detail) const;
 
