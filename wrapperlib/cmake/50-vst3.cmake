@@ -9,7 +9,10 @@ include(TarvexBundle)
 
 file(GLOB WRAPPERLIB_VST3_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/VST3/*.cpp)
 set(WRAPPERLIB_VST3_ENTRY ${CMAKE_CURRENT_SOURCE_DIR}/src/VST3/ModuleEntry.cpp)
-list(REMOVE_ITEM WRAPPERLIB_VST3_SOURCES ${WRAPPERLIB_VST3_ENTRY})
+# The interface ids the SDK subset uses but never defines: compiled into every
+# program or module that links the front end, whether or not it names them.
+set(WRAPPERLIB_VST3_IIDS ${CMAKE_CURRENT_SOURCE_DIR}/src/VST3/Vst3Iids.cpp)
+list(REMOVE_ITEM WRAPPERLIB_VST3_SOURCES ${WRAPPERLIB_VST3_ENTRY} ${WRAPPERLIB_VST3_IIDS})
 
 add_library(wrapperlib_vst3 STATIC ${WRAPPERLIB_VST3_SOURCES})
 target_include_directories(wrapperlib_vst3 PUBLIC ${PROJECT_SOURCE_DIR})
@@ -18,6 +21,7 @@ target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_vstparam wrapperlib_para
 if(TARGET wrapperlib_enginehost)
   target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_enginehost)
 endif()
+target_sources(wrapperlib_vst3 INTERFACE ${WRAPPERLIB_VST3_IIDS})
 target_compile_definitions(wrapperlib_vst3 PRIVATE
   TARVEX_PRODUCT_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 

@@ -51,6 +51,8 @@ public:
     int32_t mTransitionKind = 0;
     bool mThrowInProcess = false;
     bool mThrowInInit = false;
+    /// Off: Process records nothing (and allocates nothing).
+    bool mRecord = true;
     /// The first sample of input channel 0 the engine saw in its last block.
     float mFirstInputSample = 0.0f;
 
@@ -126,6 +128,14 @@ public:
         block.frames = data.numSamples;
         if (data.numInputs > 0 && data.inputs[0].numChannels > 0 && data.inputs[0].channelBuffers32[0] != nullptr)
             mFirstInputSample = data.inputs[0].channelBuffers32[0][0];
+        if (!mRecord)
+        {
+            for (Steinberg::int32 bus = 0; bus < data.numOutputs; ++bus)
+                for (Steinberg::int32 c = 0; c < data.outputs[bus].numChannels; ++c)
+                    for (Steinberg::int32 s = 0; s < data.numSamples; ++s)
+                        data.outputs[bus].channelBuffers32[c][s] = mOutputValue;
+            return mProcessResult;
+        }
         if (data.inputEvents != nullptr)
         {
             for (Steinberg::int32 i = 0; i < data.inputEvents->getEventCount(); ++i)
@@ -158,8 +168,11 @@ public:
     }
     void ForwardParameterChanges(Steinberg::Vst::IParameterChanges&, uint32_t slot) override
     {
-        mForwardedSlots.push_back(slot);
+        if (mRecord)
+            mForwardedSlots.push_back(slot);
+        ++mForwardCount;
     }
+    int mForwardCount = 0;
 
     bool PushParamDataToProcessor(ParamId id, const void* bytes, size_t length) override
     {
