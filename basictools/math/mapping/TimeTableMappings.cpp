@@ -1,7 +1,5 @@
 #include "basictools/math/mapping/TimeTableMappings.h"
 
-#include <cmath>
-
 namespace Quenmar::MappingTools
 {
 
@@ -19,6 +17,33 @@ constexpr float kMixerTable[kMixerPoints] = {0.0f,         0.0014065391f, 0.0041
                                              0.019222703f, 0.03842073f,   0.09179519f,   0.28584823f,
                                              0.55262184f,  1.0f};
 
+/// Linear interpolation in a table of N points spread evenly over positions 0
+/// to 1, for a position in [0, 1).
+template <int N> float InterpolateTable(const float (&table)[N], float position)
+{
+    const float t = static_cast<float>(N - 1) * position;
+    int i = static_cast<int>(t); // t is not negative: truncation is floor
+    if (i > N - 2)
+    {
+        i = N - 2;
+    }
+    const float f = t - static_cast<float>(i);
+    return (1.0f - f) * table[i] + f * table[i + 1];
+}
+
+/// The position of a value in [0, 1) of the table; step is the position
+/// between two points.
+template <int N> float LocateInTable(const float (&table)[N], float value, float step)
+{
+    int i = 0;
+    while (i < N - 2 && table[i + 1] < value)
+    {
+        ++i;
+    }
+    const float low = table[i];
+    return (static_cast<float>(i) + (value - low) / (table[i + 1] - low)) * step;
+}
+
 } // namespace
 
 float EnveloppeTimeMapping::Map(float position) const
@@ -31,14 +56,7 @@ float EnveloppeTimeMapping::Map(float position) const
     {
         return 0.0f;
     }
-    const float t = 20.0f * position;
-    int i = static_cast<int>(std::floor(t));
-    if (i > kEnvelopePoints - 2)
-    {
-        i = kEnvelopePoints - 2;
-    }
-    const float f = t - static_cast<float>(i);
-    return (1.0f - f) * kEnvelopeTable[i] + f * kEnvelopeTable[i + 1];
+    return InterpolateTable(kEnvelopeTable, position);
 }
 
 float EnveloppeTimeMapping::Unmap(float value) const
@@ -51,13 +69,7 @@ float EnveloppeTimeMapping::Unmap(float value) const
     {
         return 0.0f;
     }
-    int i = 0;
-    while (i < kEnvelopePoints - 2 && !(value <= kEnvelopeTable[i + 1]))
-    {
-        ++i;
-    }
-    const float low = kEnvelopeTable[i];
-    return (static_cast<float>(i) + (value - low) / (kEnvelopeTable[i + 1] - low)) * 0.05f;
+    return LocateInTable(kEnvelopeTable, value, 0.05f);
 }
 
 void EnveloppeTimeMapping::MapBlock(float* values, uint32_t count) const
@@ -78,14 +90,7 @@ float MixerTimeMapping::Map(float position) const
     {
         return 0.0f;
     }
-    const float t = 9.0f * position;
-    int i = static_cast<int>(t);
-    if (i > kMixerPoints - 2)
-    {
-        i = kMixerPoints - 2;
-    }
-    const float f = t - static_cast<float>(i);
-    return (1.0f - f) * kMixerTable[i] + f * kMixerTable[i + 1];
+    return InterpolateTable(kMixerTable, position);
 }
 
 float MixerTimeMapping::Unmap(float value) const
@@ -98,13 +103,7 @@ float MixerTimeMapping::Unmap(float value) const
     {
         return 0.0f;
     }
-    int i = 0;
-    while (i < kMixerPoints - 2 && kMixerTable[i + 1] < value)
-    {
-        ++i;
-    }
-    const float low = kMixerTable[i];
-    return (static_cast<float>(i) + (value - low) / (kMixerTable[i + 1] - low)) * 0.11111111f;
+    return LocateInTable(kMixerTable, value, 0.11111111f);
 }
 
 void MixerTimeMapping::MapBlock(float* values, uint32_t count) const
