@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Quenmar::Processor
 {
@@ -120,6 +122,17 @@ void Amplifier::SetInputPort(int input, int voice, SignalPort* port)
     UpdateActive();
 }
 
+namespace
+{
+bool SameBits(float a, float b)
+{
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+} // namespace
+
 bool Amplifier::ComputeGain(int v)
 {
     const float amounts[2] = {mSettings.mAmount1, mSettings.mAmount2};
@@ -150,6 +163,11 @@ bool Amplifier::ComputeGain(int v)
         float lastInput = 0.0f;
         float target = 0.0f;
         bool haveTarget = false;
+        // Once a smoothing step gives back the very value it started from,
+        // every further step towards the same target does too: the gain
+        // holds without computing the steps.
+        bool settled = false;
+        float s = mSmoothed[m][v];
         for (int j = 0; j < mBlockLength; ++j)
         {
             float g;
@@ -162,11 +180,14 @@ bool Amplifier::ComputeGain(int v)
                     // the last bits of the double, below the float the gain is kept as.
                     target = static_cast<float>(std::exp((8.0 * in[j] * amount - 8.0) * 2.302585092994046));
                     haveTarget = true;
+                    settled = false;
                 }
-                float s = mSmoothed[m][v];
-                s = static_cast<float>(s - (s - target) * mSmoothing);
-                s = FlushTinyF(s, 1e-37f);
-                mSmoothed[m][v] = s;
+                if (!settled)
+                {
+                    const float next = FlushTinyF(static_cast<float>(s - (s - target) * mSmoothing), 1e-37f);
+                    settled = SameBits(next, s);
+                    s = next;
+                }
                 g = s;
             }
             else
@@ -175,6 +196,7 @@ bool Amplifier::ComputeGain(int v)
             }
             mGain[j] = first ? g : mGain[j] + g;
         }
+        mSmoothed[m][v] = s;
         first = false;
     }
     return true;
