@@ -3,6 +3,7 @@
 // library's log and export.
 
 #include "basictools/log/CLog.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "processor/src/engine/EngineLog.h"
 #include "processor/src/processor/TarvexProcessorFactory.h"
 #include "ProcessorTestSupport.h"
@@ -12,9 +13,9 @@
 #include <dlfcn.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Quenmar::Processor::Test
@@ -348,47 +349,24 @@ TEST(ProcessorLog, TheLibraryLogLivesUntilTheLastProcessorGoes)
     EXPECT_FALSE(CLog::Exists());
 }
 
-/// The library's log made to pass its lines into a list.
-class CapturedLines final : public CLog::Output
-{
-public:
-    void AddLine(const std::string& line) override { mLines.push_back(line); }
-    int Count(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& line : mLines)
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-    std::vector<std::string> mLines;
-};
-
+/// The library's log made to pass its lines into a list once the processor
+/// is set up.
 class ProcessorLogLines : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         mProcessor = MakeConfiguredProcessor();
-        const std::string path = ::testing::TempDir() + "processor-log.conf";
-        {
-            std::ofstream conf(path);
-            conf << "LogInRelease 1\n";
-        }
-        CLog& log = CLog::GetInstance();
-        {
-            auto lock = log.Lock();
-            log.LoadConfiguration(path, "", true);
-        }
-        log.SetOutput(&mLines);
+        mLines.emplace();
     }
     void TearDown() override
     {
-        CLog::GetInstance().SetOutput(nullptr);
+        mLines.reset();
         mProcessor.reset();
     }
 
-    CapturedLines mLines;
     std::unique_ptr<TarvexProcessor> mProcessor;
+    std::optional<Quenmar::Testing::SingletonLogCapture> mLines;
 };
 
 TEST_F(ProcessorLogLines, SampleRateZeroWarnsOncePerCall)
@@ -398,9 +376,9 @@ TEST_F(ProcessorLogLines, SampleRateZeroWarnsOncePerCall)
     mProcessor->SetSampleRate(&zero);
     const std::string text = "You're trying to set sample rate to 0, which is not supported. We automatically force "
                              "sample rate to 44100";
-    EXPECT_EQ(mLines.Count(text), 2);
-    EXPECT_EQ(mLines.Count("dsp"), 2);
-    EXPECT_EQ(mLines.Count("warning"), 2);
+    EXPECT_EQ(mLines->LinesWith(text), 2);
+    EXPECT_EQ(mLines->LinesWith("dsp"), 2);
+    EXPECT_EQ(mLines->LinesWith("warning"), 2);
 }
 
 TEST_F(ProcessorLogLines, RefusedDataSizesAndDroppedNotesAreLoggedOutsideProcessing)
@@ -412,15 +390,15 @@ TEST_F(ProcessorLogLines, RefusedDataSizesAndDroppedNotesAreLoggedOutsideProcess
     for (int i = 0; i < 70; ++i)
         mProcessor->NoteOn(40 + i % 50, 100, 0, 1);
     // Nothing is written while processing; the next set-up call writes it.
-    EXPECT_TRUE(mLines.mLines.empty());
+    EXPECT_TRUE(mLines->Lines().empty());
     size_t stateSize = 0;
     mProcessor->GetState(nullptr, &stateSize);
-    EXPECT_EQ(mLines.Count("Set Parameter size failed for paramId 256\n[LOG] ## inByteSize = 1016"), 1);
-    EXPECT_EQ(mLines.Count("Note ring full: notes dropped since the last report: 7"), 1);
-    for (const std::string& line : mLines.mLines)
+    EXPECT_EQ(mLines->LinesWith("Set Parameter size failed for paramId 256\n[LOG] ## inByteSize = 1016"), 1);
+    EXPECT_EQ(mLines->LinesWith("Note ring full: notes dropped since the last report: 7"), 1);
+    for (const std::string& line : mLines->Lines())
         EXPECT_NE(line.find("error"), std::string::npos) << line;
     mProcessor->GetState(nullptr, &stateSize);
-    EXPECT_EQ(mLines.mLines.size(), 2u);
+    EXPECT_EQ(mLines->Lines().size(), 2u);
 }
 
 // ------------------------------------------------------------ library
