@@ -182,3 +182,86 @@ TEST(PlugInsMixer, SecondSlotInBothPlayStateSumsBothInstances)
         ASSERT_EQ(data.mInputs[2][i], 0.0f);
     fixture.mHost.SetActive(false);
 }
+
+TEST(PlugInsMixer, OlderInterfaceVersionsRunThroughTheWholeHost)
+{
+    struct Case
+    {
+        const char* library;
+        int entry;
+    };
+    for (const Case& c : {Case{"fake_engine_v3", 3}, Case{"fake_engine_v6", 6}, Case{"fake_engine_v9", 8}})
+    {
+        SCOPED_TRACE(c.library);
+        MixerFixture fixture({c.library});
+        FakeEngine* engine = fixture.Engine(0);
+        ASSERT_NE(engine, nullptr);
+        engine->mConfig.mRecord = true;
+        fixture.mHost.SetActive(true);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(fixture.Run(100));
+        ASSERT_FALSE(engine->mEntriesCalled.empty());
+        EXPECT_EQ(engine->mEntriesCalled.back(), c.entry);
+        fixture.mHost.SetActive(false);
+    }
+}
+
+TEST(PlugInsMixer, FeedbackStreamsOfTheEngineReachTheirRings)
+{
+    MixerFixture fixture({"fake_engine_v6"});
+    ProcessDataManager& exchange = fixture.mHost.GetProcessData();
+    ASSERT_EQ(exchange.GetFeedbackStreamCount(0), 3u);
+    fixture.mHost.SetActive(true);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(fixture.Run(256));
+    for (uint32_t s = 0; s < 3; ++s)
+    {
+        FeedbackStream* stream = exchange.GetFeedbackStream(0, s);
+        EXPECT_EQ(stream->GetCapacity(), 8820u);
+        stream->Lock();
+        EXPECT_EQ(stream->Available(), 2560u);
+        std::vector<float> samples(2560);
+        stream->Read(samples.data(), samples.size());
+        stream->Unlock();
+        // One engine block of latency: the ring starts with the silent block, then the engine's
+        // ramp, which the warm-up call after the slot's set-up has moved on by one block.
+        EXPECT_FLOAT_EQ(samples[0], 0.0f);
+        EXPECT_FLOAT_EQ(samples[43], 0.0f);
+        EXPECT_FLOAT_EQ(samples[44], 44.0f + 0.5f * static_cast<float>(s));
+        EXPECT_FLOAT_EQ(samples[2559], 2559.0f + 0.5f * static_cast<float>(s));
+    }
+    fixture.mHost.SetActive(false);
+}
+
+TEST(PlugInsMixer, FloodsOfEngineOutputChangesAreBoundedPerDrain)
+{
+    EngineHostLogCapture capture;
+    MixerFixture fixture({"fake_engine_flood"});
+    fixture.mHost.SetActive(true);
+    // 600 changes per engine block: a host block of ten engine blocks brings 4,096 (the
+    // record's capacity), which fill the output ring; the next block finds it full.
+    ASSERT_TRUE(fixture.Run(440));
+    EXPECT_EQ(fixture.mHost.GetProcessData().GetParamOutputCount(0), 4096u);
+    ASSERT_TRUE(fixture.Run(440));
+    EXPECT_TRUE(fixture.mHost.GetProcessData().IsParamOutputOverflowing(0));
+    EXPECT_EQ(capture.Count("No more space available in the parameter output queue"), 1u);
+    const size_t before = fixture.mOwner.SetCount();
+    fixture.mHost.Drain();
+    EXPECT_LE(fixture.mOwner.SetCount() - before, 514u);
+    EXPECT_FALSE(fixture.mHost.GetProcessData().IsParamOutputOverflowing(0));
+    fixture.mHost.SetActive(false);
+}
+
+TEST(PlugInsMixer, AsynchronousLoadingIsReportedAndTimed)
+{
+    EngineHostLogCapture capture;
+    MixerFixture fixture({"fake_engine_async"});
+    fixture.mHost.SetActive(true);
+    ASSERT_TRUE(fixture.Run(44));
+    EXPECT_EQ(fixture.mTransition.mAsyncLoading[0], 1);
+    for (int i = 0; i < 12; ++i)
+        fixture.Run(44);
+    EXPECT_EQ(fixture.mTransition.mAsyncLoading[0], 0);
+    EXPECT_TRUE(capture.Contains("FakeEngine: async load duration: "));
+    fixture.mHost.SetActive(false);
+}
