@@ -206,21 +206,25 @@ void RingModulator::ProcessVoice(int v)
     History& h2 = mH2[v];
     History& even = mYEven[v];
     History& odd = mYOdd[v];
-    float u1[kMaxBlock];
+    float u1[kMaxBlock], u2[kMaxBlock];
     for (int i = 0; i < n; ++i)
     {
         u1[i] = in1[i] * amount1;
-        h1.Write(u1[i]);
-        h2.Write(in2[i] * amount2);
+        u2[i] = in2[i] * amount2;
     }
+    h1.WriteBlock(u1, n);
+    h2.WriteBlock(u2, n);
     float a1[kMaxBlock], b1[kMaxBlock], a2[kMaxBlock], b2[kMaxBlock];
     InterpolateBlock(h1, n, a1, b1);
     InterpolateBlock(h2, n, a2, b2);
+    float pe[kMaxBlock], po[kMaxBlock];
     for (int i = 0; i < n; ++i)
     {
-        even.Write(a1[i] * a2[i]);
-        odd.Write(b1[i] * b2[i]);
+        pe[i] = a1[i] * a2[i];
+        po[i] = b1[i] * b2[i];
     }
+    even.WriteBlock(pe, n);
+    odd.WriteBlock(po, n);
     double sum[kMaxBlock];
     DecimateBlock(even, odd, n, sum);
     for (int i = 0; i < n; ++i)

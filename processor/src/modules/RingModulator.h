@@ -8,6 +8,8 @@
 #include "processor/src/engine/IModule.h"
 #include "processor/src/modules/ModuleKit.h"
 
+#include <algorithm>
+
 namespace Quenmar::Processor
 {
 
@@ -44,12 +46,30 @@ private:
         double mData[kHistory];
         int mIndex;
         void Clear();
-        void Write(float value)
+        // Writes n values in a row (n at most kHalf): each goes at the
+        // index and kHalf before it, the index wrapping from the end back
+        // to kHalf; a contiguous run on each side of the wrap.
+        void WriteBlock(const float* values, int n)
         {
-            mData[mIndex] = value;
-            mData[mIndex - kHalf] = value;
-            if (++mIndex >= kHistory)
-                mIndex = kHalf;
+            int index = mIndex;
+            int i = 0;
+            while (i < n)
+            {
+                const int run = std::min(n - i, kHistory - index);
+                double* upper = mData + index;
+                double* lower = upper - kHalf;
+                for (int j = 0; j < run; ++j)
+                {
+                    const double value = values[i + j];
+                    upper[j] = value;
+                    lower[j] = value;
+                }
+                i += run;
+                index += run;
+                if (index >= kHistory)
+                    index = kHalf;
+            }
+            mIndex = index;
         }
     };
     void ProcessVoice(int v);
