@@ -695,27 +695,38 @@ void Oscillator::CopyOut(int v, const Usage& use)
     float* sine = Ring(kRingSine, v);
     const int32_t* sync = SyncRing(v);
     const int r0 = mRead;
+    // Calls body(slot, j, count) for the block's samples j.. j + count - 1,
+    // which sit in the ring from slot on without wrapping.
+    auto runs = [this](int start, auto&& body) {
+        for (int j = 0; j < mBlockLength;)
+        {
+            const int slot = (start + j) & mRingMask;
+            const int count = std::min(mBlockLength - j, mRingSize - slot);
+            body(slot, j, count);
+            j += count;
+        }
+    };
     if (mConnected[kSquare] > 0)
     {
         mOutputs[kSquare].MoveLeadIn(v);
         float* out = mOutputs[kSquare].Block(v);
-        for (int j = 0; j < mBlockLength; ++j)
-            out[j] = square[(r0 + j) & mRingMask];
+        runs(r0, [&](int slot, int j, int count) { std::copy(square + slot, square + slot + count, out + j); });
     }
     if (mConnected[kSaw] > 0)
     {
         mOutputs[kSaw].MoveLeadIn(v);
         float* out = mOutputs[kSaw].Block(v);
         const float sign = mSawSign == 0.0f ? -1.0f : 1.0f;
-        for (int j = 0; j < mBlockLength; ++j)
-            out[j] = saw[(r0 + j) & mRingMask] * sign;
+        runs(r0, [&](int slot, int j, int count) {
+            for (int k = 0; k < count; ++k)
+                out[j + k] = saw[slot + k] * sign;
+        });
     }
     if (mConnected[kSine] > 0)
     {
         mOutputs[kSine].MoveLeadIn(v);
         float* out = mOutputs[kSine].Block(v);
-        for (int j = 0; j < mBlockLength; ++j)
-            out[j] = sine[(r0 + j) & mRingMask];
+        runs(r0, [&](int slot, int j, int count) { std::copy(sine + slot, sine + slot + count, out + j); });
     }
     if (mConnected[kTriangle] > 0)
     {
@@ -768,19 +779,15 @@ void Oscillator::CopyOut(int v, const Usage& use)
         port.mFrequency = vs.mFrequency;
         port.mPeriod = static_cast<float>(vs.mPeriod);
         std::memmove(port.mTicks - mLeadIn, port.mTicks + mBlockLength - mLeadIn, sizeof(int32_t) * mLeadIn);
-        for (int j = 0; j < mBlockLength; ++j)
-            port.mTicks[j] = sync[(r0 + j) & mRingMask];
+        int32_t* ticks = port.mTicks;
+        runs(r0, [&](int slot, int j, int count) { std::copy(sync + slot, sync + slot + count, ticks + j); });
     }
     // Free the slots read a lookahead ago so later steps add onto zeros; every
     // float ring is cleared so an output connected later starts clean.
-    for (int j = 0; j < mBlockLength; ++j)
-    {
-        const int slot = (r0 - mLookahead + j) & mRingMask;
-        saw[slot] = 0.0f;
-        square[slot] = 0.0f;
-        tri[slot] = 0.0f;
-        sine[slot] = 0.0f;
-    }
+    runs(r0 - mLookahead, [&](int slot, int, int count) {
+        for (float* ring : {saw, square, tri, sine})
+            std::fill(ring + slot, ring + slot + count, 0.0f);
+    });
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Oscillator, Oscillator)
