@@ -444,7 +444,7 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     // A block that draws no excitation noise and keeps below that limit runs
     // in a lane beside the other voices (RunLadderLanes).
     const LadderCoefficients* bases = nullptr;
-    LadderCoefficients precomputed[kMaxBlock];
+    LadderCoefficients* precomputed = mPrecomputed;
     const bool inLane = !excite;
     if (!audioRate && inLane)
     {

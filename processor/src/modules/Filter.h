@@ -131,6 +131,7 @@ private:
     std::vector<float> mInput; // per voice: history + block
     float mFmSum[64]{};
     LadderLanes mLanes;
+    LadderCoefficients mPrecomputed[kMaxBlock]; // one voice's block (ProcessLadder)
     SignalPort* mAudio[kAudioInputs][kModuleMaxVoices]{};
     SignalPort* mFm[kFmInputs][kModuleMaxVoices]{};
     float mAudioLevel[kAudioInputs]{};

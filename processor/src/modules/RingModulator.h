@@ -56,8 +56,8 @@ private:
             while (i < n)
             {
                 const int run = std::min(n - i, kHistory - index);
-                double* upper = mData + index;
-                double* lower = upper - kHalf;
+                double* __restrict upper = mData + index;
+                double* __restrict lower = upper - kHalf;
                 for (int j = 0; j < run; ++j)
                 {
                     const double value = values[i + j];
