@@ -39,14 +39,14 @@ public:
     /// written in the C locale.
     template <class... Parts> static void Log(std::string_view category, int level, const Parts&... parts)
     {
-        if (GetObserver() == nullptr && !CLog::GetInstance().IsEnabled(category, level))
+        if (!IsEnabled(category, level))
         {
             return;
         }
         std::ostringstream stream;
         stream.imbue(std::locale::classic());
         (void)(stream << ... << parts);
-        Deliver(category, level, stream.str());
+        LogText(category, level, stream.str());
     }
 
     /// The located form: source file name, ":", line, " [", function, "] ",
@@ -58,8 +58,9 @@ public:
         Log(category, level, StripDirectoryFromPath(file), ":", line, " [", function, "] ", parts...);
     }
 
-private:
-    static void Deliver(std::string_view category, int level, const std::string& text)
+    /// Writes a ready-made message: to the observer, and to the log when its
+    /// filter lets it pass.
+    static void LogText(std::string_view category, int level, const std::string& text)
     {
         if (ILogObserver* observer = GetObserver())
         {
@@ -72,6 +73,13 @@ private:
         }
     }
 
+    /// Whether a message of that category and level would go anywhere.
+    static bool IsEnabled(std::string_view category, int level)
+    {
+        return GetObserver() != nullptr || CLog::GetInstance().IsEnabled(category, level);
+    }
+
+private:
     static inline std::atomic<ILogObserver*> sObserver{nullptr};
 };
 

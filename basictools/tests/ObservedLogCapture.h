@@ -36,6 +36,12 @@ public:
         mLines.push_back({std::string(category), level, message});
     }
 
+    std::vector<Line> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mLines;
+    }
+
     /// How many messages there were.
     std::size_t Count() const
     {

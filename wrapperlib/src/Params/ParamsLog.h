@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "basictools/log/ObservedLog.h"
+
 #include <string>
 
 namespace Quenmar::WrapperLib::ParamsLog
@@ -16,6 +17,10 @@ enum Level : int
     kError = 4,
 };
 
+/// The parameter model's messages: the library's log, plus an observer that
+/// sees every message whatever the log's filter says (tests install one).
+using Channel = ObservedLog<struct ParamsLogTag>;
+
 /// Writes one message of the parameter model to the library log.
 void Log(const char* category, int level, const std::string& text);
 
@@ -23,16 +28,12 @@ void Log(const char* category, int level, const std::string& text);
 void LogAt(const char* file, int line, const char* function, const char* category, int level,
            const std::string& text);
 
-/// Whether a message of that category and level would be written.
+/// Whether a message of that category and level would be written (always while
+/// an observer is installed).
 bool IsEnabled(const char* category, int level);
 
 /// One detail line of a multi-line message: "\n[LOG] ## name = value".
 std::string Detail(const std::string& name, const std::string& value);
-
-/// Tests watch what the parameter model logs through this sink (message thread
-/// and test code only). An empty function removes it.
-using Sink = std::function<void(const std::string& category, int level, const std::string& text)>;
-void SetTestSink(Sink sink);
 
 } // namespace Quenmar::WrapperLib::ParamsLog
 

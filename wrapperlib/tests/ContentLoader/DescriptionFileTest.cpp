@@ -101,9 +101,9 @@ TEST_F(DescriptionFileTest, ErrorsAreLoggedWithThePathInTheDescriptionCategory)
     LogCapture log;
     ASSERT_EQ(Read(Description("<paramx/>")), ContentLoader::kFailed);
     bool found = false;
-    for (const auto& entry : log.Entries())
-        found = found || (entry.category == "description" && entry.level == ParamsLog::kError &&
-                          entry.text.rfind("[XML] Error on parse file " + mLoader->GetPath() + " : Node not enabled", 0) == 0);
+    for (const auto& entry : log.Lines())
+        found = found || (entry.mCategory == "description" && entry.mLevel == ParamsLog::kError &&
+                          entry.mText.rfind("[XML] Error on parse file " + mLoader->GetPath() + " : Node not enabled", 0) == 0);
     EXPECT_TRUE(found) << log.All();
 }
 

@@ -63,8 +63,8 @@ TEST_F(InstrumentDescriptionTest, LoadsWithoutErrors)
 {
     LogCapture log;
     LoadInstrument(log);
-    for (const auto& entry : log.Entries())
-        EXPECT_LT(entry.level, ParamsLog::kWarning) << entry.category << ": " << entry.text;
+    for (const auto& entry : log.Lines())
+        EXPECT_LT(entry.mLevel, ParamsLog::kWarning) << entry.mCategory << ": " << entry.mText;
     EXPECT_EQ(Descriptions().GetVersion(), (std::array<uint8_t, 3>{3, 0, 0}));
     EXPECT_EQ(mLoader->GetMainProcessorName(), "Tarvex3");
 }

@@ -166,7 +166,7 @@ TEST(ParamDescriptorsTest, MidiControllerRegistration)
     log.Clear();
     desc.AddDescriptor(Named("VST3_PitchBend"), 3);
     desc.RegisterMidiControllerParam("VST3_PitchBend", 129);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(ParamDescriptorsTest, ArrayLookupsByInstrument)
@@ -181,7 +181,7 @@ TEST(ParamDescriptorsTest, ArrayLookupsByInstrument)
     uint32_t index = 99;
     EXPECT_EQ(GetChannelControllerParam(id, 0, 74, index), 1);
     EXPECT_TRUE(IsParamIndexOutOfRange(id, 0, true));
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.Lines().empty());
 
     AddInstrument(id);
     InstrumentParamDesc& desc = InstrumentParamDescArray::GetInstance().Find(id);

@@ -124,9 +124,9 @@ TEST(ParamValueTest, GetFloatOnDataLogsAndAnswersZero)
     const auto bytes = Bytes(4);
     ParamValue value(bytes.data(), bytes.size());
     EXPECT_EQ(value.GetFloat(), 0.0f);
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].category, "internal");
-    EXPECT_EQ(log.Entries()[0].text, "GetFloat called on a ParamValue containing data.");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].mCategory, "internal");
+    EXPECT_EQ(log.Lines()[0].mText, "GetFloat called on a ParamValue containing data.");
     EXPECT_EQ(DataOf(value), bytes);
 }
 

@@ -152,13 +152,13 @@ TEST(ParameterNotifierTest, RemovingTwiceLogsTheSecondTime)
     notifier.AddListener(&listener, 9, true);
     notifier.RemoveListener(9, &listener); // found in the pending map
     EXPECT_FALSE(listener.IsRegisteredOn(9));
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(log.Lines().empty());
     notifier.RemoveListener(9, &listener);
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].category, "internal");
-    EXPECT_EQ(log.Entries()[0].level, ParamsLog::kWarning);
-    EXPECT_NE(log.Entries()[0].text.find("Param 9:could not find listener to remove "), std::string::npos);
-    EXPECT_NE(log.Entries()[0].text.find("[RemoveListener] "), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].mCategory, "internal");
+    EXPECT_EQ(log.Lines()[0].mLevel, ParamsLog::kWarning);
+    EXPECT_NE(log.Lines()[0].mText.find("Param 9:could not find listener to remove "), std::string::npos);
+    EXPECT_NE(log.Lines()[0].mText.find("[RemoveListener] "), std::string::npos);
 }
 
 TEST(ParameterNotifierTest, ListenerRemovedDuringARoundIsNotCalledAfterwards)
@@ -254,7 +254,7 @@ TEST(ParameterNotifierTest, ClearMakesLaterRemovalsHarmless)
         notifier.NotifyListeners(1, ParamValue(0.5f), 2);
     }
     listener.reset(); // the notifier is gone; the listener must not touch it
-    EXPECT_TRUE(log.Entries().empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
 }
 
 TEST(ParameterNotifierTest, NotifierDestroyedFirstLeavesListenersSafe)
@@ -322,7 +322,7 @@ TEST(ParameterNotifierTest, GuiControllerIgnoresItsOwnOriginAndOtherIds)
     }
     EXPECT_EQ(manager.unregistered, 2);
     EXPECT_EQ(notifier.GetListenerCount(4, false), 0u);
-    EXPECT_TRUE(log.Entries().empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
 }
 
 TEST(ParameterNotifierTest, AFailingListenerIsLoggedAndTheOthersStillHear)

@@ -71,8 +71,8 @@ std::string InstrumentActionsFileTest::sDescriptionLog;
 TEST_F(InstrumentActionsFileTest, LoadsWithoutErrors)
 {
     LoadActions();
-    for (const auto& entry : mLog.Entries())
-        EXPECT_LT(entry.level, ParamsLog::kWarning) << entry.category << ": " << entry.text;
+    for (const auto& entry : mLog.Lines())
+        EXPECT_LT(entry.mLevel, ParamsLog::kWarning) << entry.mCategory << ": " << entry.mText;
 }
 
 TEST_F(InstrumentActionsFileTest, DeclaresTheEngineCache)

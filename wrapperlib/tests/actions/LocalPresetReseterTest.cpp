@@ -109,7 +109,7 @@ TEST_F(LocalPresetReseterTest, BadFilesWriteNothing)
         reseter->LoadLocalPreset();
         EXPECT_EQ(Values(), kUntouched) << c.content;
         if (c.log.empty())
-            EXPECT_TRUE(mLog.Entries().empty()) << mLog.All();
+            EXPECT_TRUE(mLog.Lines().empty()) << mLog.All();
         else
             EXPECT_TRUE(mLog.Contains(c.log)) << mLog.All();
     }

@@ -132,7 +132,7 @@ TEST_F(XMLDataLoaderTest, BadFilesAreLoggedAndWriteNothing)
     log.Clear();
     mFrontEnd.Edit(mSource, 0.55f);
     EXPECT_TRUE(mFrontEnd.WritesTo(mDest).empty());
-    EXPECT_TRUE(log.Entries().empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
     // A file that disappeared after creation.
     std::filesystem::remove(mPaths[0]);
     mFrontEnd.Edit(mSource, 0.0f);
