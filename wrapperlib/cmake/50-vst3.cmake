@@ -17,7 +17,7 @@ list(REMOVE_ITEM WRAPPERLIB_VST3_SOURCES ${WRAPPERLIB_VST3_ENTRY} ${WRAPPERLIB_V
 add_library(wrapperlib_vst3 STATIC ${WRAPPERLIB_VST3_SOURCES})
 target_include_directories(wrapperlib_vst3 PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_vstparam wrapperlib_params tarvex_vst3sdk tarvex_juce_gui
-  jucequenmarlib_utils jucequenmarlib_preset)
+  jucequenmarlib_utils jucequenmarlib_preset wrapperlib_actions)
 if(TARGET wrapperlib_enginehost)
   target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_enginehost)
 endif()

@@ -7,6 +7,7 @@
 #include "basictools/stlutils/PathUtils.h"
 #include "platform/KnownFolders.h"
 #include "platform/ModulePath.h"
+#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
@@ -125,6 +126,7 @@ BaseController::~BaseController()
         {
             for (Slot& slot : *bank)
             {
+                slot.mActionSet.Clear();
                 slot.mInternalParameters.clear();
                 slot.mSlotVstParameters.clear();
             }
@@ -328,6 +330,11 @@ void BaseController::RemovePresetListener(JuceQuenmarLib::IPresetManagerListener
 {
     if (mPresetManager != nullptr)
         mPresetManager->RemoveListener(listener);
+}
+
+std::string BaseController::GetInstrumentName(uint32_t instrumentId, bool withVersion) const
+{
+    return JuceQuenmarLib::GetInstrumentName(instrumentId, withVersion);
 }
 
 bool BaseController::GetPresetManagerFlag() const

@@ -159,6 +159,7 @@ public:
     void SetParamTitle(ParamId id, const std::string& title) override;
     FrontEndState GetFrontEndState() const override;
     uint32_t SlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot); }
+    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
     bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
     void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
     /// The preset manager's flag; false without a preset manager.
@@ -222,15 +223,10 @@ public:
     BaseParameter* FindParamInterface(ParamId id) const;
     /// Creates the slot's parameters from its instrument's descriptors; true.
     bool CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId);
-    /// Reads the slot's parameter-actions file (the stem followed by
-    /// "_actions.xml"; slot 0 uses the product's file). Throws CException on a
-    /// malformed file, after logging "[XML] Error on parse file ".
+    /// Reads the slot's parameter-actions file into its action set (the stem
+    /// followed by "_actions.xml"; slot 0 uses the product's file). Throws
+    /// CException on a malformed file (the reader logs it).
     void LoadActions(const SlotData& slotData, const std::string& stem);
-    /// Dispatches every child of an action root element by its name; included
-    /// files ("xmlfile_actions") are resolved against the folder.
-    virtual void ReadActionNodes(const SlotData& slotData, const xml_tools::Node* element, const std::string& folder);
-    /// Creates and keeps the action a node declares; false for a name no action has.
-    virtual bool CreateAction(const SlotData& slotData, const std::string& name, const xml_tools::Node* node);
 
     // ---- Message thread -------------------------------------------------------------------
     virtual void PostToMessageThread(int kind, int argument, float value);

@@ -296,6 +296,8 @@ tresult PLUGIN_API BaseController::terminate()
         if (mParamNotifiers != nullptr)
             mParamNotifiers->Clear();
         mListenedReservedParams.clear();
+        for (Slot& slot : mSlots)
+            slot.mActionSet.Clear();
 
         for (uint32_t slot = 0; slot < kSlotCount; ++slot)
             SaveSlotPreferences(slot);

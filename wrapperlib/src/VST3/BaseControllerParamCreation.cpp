@@ -2,18 +2,11 @@
 // parameter-actions file.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/error/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
 #include "basictools/timing/CTiming.h"
-#include "basictools/xml/xml_tools.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/actions/ActionConstants.h"
-
-#include <algorithm>
-#include <charconv>
-#include <filesystem>
+#include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -25,57 +18,6 @@ CLog& Log()
     return CLog::GetInstance();
 }
 
-std::string Name(const xml_tools::Node* node)
-{
-    return std::string(node->name(), node->name_size());
-}
-
-std::string Slashes(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
-const xml_tools::Node* FindChild(const xml_tools::Node* node, std::string_view name)
-{
-    for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
-        if (child->type() == rapidxml::node_element && std::string_view(child->name(), child->name_size()) == name)
-            return child;
-    return nullptr;
-}
-
-/// The "rootnode" element of an actions document: the top-level element of
-/// that name, or the child of that name of the top-level element.
-const xml_tools::Node* FindRootNode(const xml_tools::Document& document)
-{
-    if (const xml_tools::Node* top = FindChild(&document, xml_tools::kRootNodeName))
-        return top;
-    for (const xml_tools::Node* top = document.first_node(); top != nullptr; top = top->next_sibling())
-        if (top->type() == rapidxml::node_element)
-            return FindChild(top, xml_tools::kRootNodeName);
-    return nullptr;
-}
-
-[[noreturn]] void ThrowMissingRootNode()
-{
-    QUENMAR_THROW(std::string("Node (") + std::string(xml_tools::kRootNodeName) + ") required not defined ");
-}
-
-/// The syntax version of an actions file: 1 unless the root names another.
-int ReadSyntaxVersion(const xml_tools::Node* root)
-{
-    const xml_tools::Attribute* attribute = root->first_attribute("syntax_version");
-    if (attribute == nullptr)
-        return 1;
-    const std::string text(attribute->value(), attribute->value_size());
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        QUENMAR_THROW("attribute syntax_version is not a number: " + text);
-    if (value > 2147483647LL)
-        QUENMAR_THROW("attribute syntax_version too big: " + text + " (max 2147483647)");
-    return static_cast<int>(value);
-}
 } // namespace
 
 // ---- Parameters ---------------------------------------------------------------------------------
@@ -141,89 +83,17 @@ bool BaseController::CreateParameters(const SlotData& slotData, ReservedIdTableS
 
 void BaseController::LoadActions(const SlotData& slotData, const std::string& stem)
 {
-    std::string path;
-    if (slotData.mSlotId == 0)
-    {
-        path = mActionsXML;
-    }
-    else
-    {
-        std::string folder;
-        const std::string name = stem + "_actions.xml";
-        if (Resources::GetInstance().FindFile(name, folder, false))
-            path = folder + name;
-    }
-    if (path.empty())
-        return;
-    path = Slashes(path);
-
-    try
-    {
-        xml_tools::Document document;
-        std::string text;
-        const xml_tools::Node* root = nullptr;
-        if (xml_tools::LoadDocument(path, document, text))
-            root = FindRootNode(document);
-        if (root == nullptr)
-            ThrowMissingRootNode();
-        ReadSyntaxVersion(root);
-        ReadActionNodes(slotData, root, GetFolderFromPath(path));
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("description", LogLevel::Error, "[XML] Error on parse file ", path, " : ", e.what());
-        throw;
-    }
-    catch (...)
-    {
-        Log().Log("description", LogLevel::Error, "[XML] Error on parse file ", path);
-        throw;
-    }
-}
-
-void BaseController::ReadActionNodes(const SlotData& slotData, const xml_tools::Node* element,
-                                     const std::string& folder)
-{
-    for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
-    {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        const std::string name = Name(child);
-        if (name == "constants")
-            continue;
-        if (name == "xmlfile_actions")
-        {
-            const xml_tools::Attribute* file = child->first_attribute("filename");
-            if (file == nullptr)
-                QUENMAR_THROW("Attribute (filename) required not defined");
-            const std::string included = Slashes(folder + "/" + std::string(file->value(), file->value_size()));
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(included, error))
-            {
-                Log().Log("description", LogLevel::Error, "[XML] Could not get file: ", included);
-                continue;
-            }
-            xml_tools::Document document;
-            std::string text;
-            const xml_tools::Node* root = nullptr;
-            if (xml_tools::LoadDocument(included, document, text))
-                root = FindRootNode(document);
-            if (root == nullptr)
-                ThrowMissingRootNode();
-            ReadActionNodes(slotData, root, folder);
-            continue;
-        }
-        if (!CreateAction(slotData, name, child))
-            QUENMAR_THROW("Unknown action: " + name);
-    }
-}
-
-bool BaseController::CreateAction(const SlotData&, const std::string& name, const xml_tools::Node*)
-{
-    // The actions are built by wrapperlib/src/actions (ActionFileParsingHelper::LoadSlotActions
-    // into the slot's SlotActionSet); until the front end keeps those sets, the tags of the
-    // actions file are accepted here and only unknown ones fail.
-    return ActionTag::IsKnownActionTag(name);
+    ActionFileParsingHelper::Context context;
+    context.mParamManager = this;
+    EngineSwapControl::SlotBank& bank = slotData.mBank == 1 ? mAltSlots : mSlots;
+    context.mSlotSetOf = [&bank](uint32_t slot) -> SlotActionSet*
+    { return slot < bank.size() ? &bank[slot].mActionSet : nullptr; };
+    context.mSlot0ActionsFile = mActionsXML;
+    context.mResourceFolder = Resources::GetInstance().GetResourcesFolderIfSet();
+    ActionFileParsingHelper helper(std::move(context));
+    SlotActionSet& set = slotData.mSlot->mActionSet;
+    set.mSlot = slotData.mSlotId;
+    helper.LoadSlotActions(set, slotData.mSlotId == 0 ? std::string() : stem);
 }
 
 } // namespace Quenmar::WrapperLib

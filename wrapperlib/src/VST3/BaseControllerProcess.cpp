@@ -10,6 +10,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/VST3/SoftClipper.h"
 
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -328,6 +329,8 @@ bool BaseController::InitProcessing()
         Log().Log("init", LogLevel::Error, "No engine host could be made: ", QUENMAR_HERE);
         return false;
     }
+    if (PolyLimiter* limiter = mSlots[0].mActionSet.mPolyLimiter.get())
+        limiter->ApplyInstrument(ProductInfo::kInstrumentId, 0);
     mEngineSwaps.SetPositions(mEngineHost.get());
     mEngineSwaps.SetTimerSwitch([this](bool start)
                                 { SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
@@ -349,6 +352,8 @@ bool BaseController::InitProcessing()
         mPerformanceManager.ReportValue("Audio Engine Creation", "ms", static_cast<float>(ms));
     }
     mEngineSlotCount = mEngineHost->GetSlotCount();
+    if (const EngineCache* cache = mSlots[0].mActionSet.mEngineCache.get())
+        mEngineHost->ApplyEngineCache(*cache);
 
     mEngineHost->SetUp(*this);
     if (const auto cpu = GetReservedInternalParamId(ReservedParams::kCpu, 0))

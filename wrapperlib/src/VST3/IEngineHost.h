@@ -22,6 +22,7 @@ class IPerformanceManager;
 namespace Quenmar::WrapperLib
 {
 
+class EngineCache;
 class IEngineHostOwner;
 
 /// What the front end reads of a slot engine's information record.
@@ -67,6 +68,10 @@ public:
     /// Audio thread: the slot's waiting flag is clear and its lock went 0 to 1.
     virtual bool TryLockSlotForAudio(uint32_t slot) = 0;
     virtual void UnlockSlotForAudio(uint32_t slot) = 0;
+    /// Takes the engine-cache settings of the actions file (cache sizes, the
+    /// engine limit, the transition kind, the wait-for-asynchronous-load flag)
+    /// and fills the cache. Host thread, no block running.
+    virtual void ApplyEngineCache(const EngineCache& cache) = 0;
     virtual int32_t GetTransitionKind() const = 0;
     virtual bool GetWaitForAsyncLoad() const = 0;
 

@@ -2,6 +2,7 @@
 
 #include "wrapperlib/src/QuenmarProcessor/FeedbackStream.h"
 #include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
+#include "wrapperlib/src/actions/EngineCache.h"
 
 #include <chrono>
 #include <thread>
@@ -115,6 +116,19 @@ void PlugInsEngineHost::UnlockSlotForAudio(uint32_t slot)
 {
     if (slot < mManager.GetSlotCount())
         mManager.CurrentLock(slot).store(PlugInsManager::kLockFree);
+}
+
+void PlugInsEngineHost::ApplyEngineCache(const EngineCache& cache)
+{
+    std::unordered_map<int32_t, CacheSetting> settings;
+    for (const auto& [processor, counts] : cache.GetCacheSettings())
+        settings[processor] = CacheSetting{static_cast<uint32_t>(std::max(0, counts.first)),
+                                           static_cast<uint32_t>(std::max(0, counts.second))};
+    mManager.SetCacheSettings(std::move(settings));
+    mManager.SetMaxEngines(cache.GetMaxEngines());
+    mManager.SetTransitionKind(cache.GetTransitionKind());
+    mManager.SetWaitForAsyncLoad(cache.GetWaitForAsyncLoad());
+    mManager.InitEngineCache();
 }
 
 int32_t PlugInsEngineHost::GetTransitionKind() const

@@ -34,6 +34,7 @@ public:
     void LockSlot(uint32_t slot, bool lock) override;
     bool TryLockSlotForAudio(uint32_t slot) override;
     void UnlockSlotForAudio(uint32_t slot) override;
+    void ApplyEngineCache(const EngineCache& cache) override;
     int32_t GetTransitionKind() const override;
     bool GetWaitForAsyncLoad() const override;
 

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/actions/SlotActionSet.h"
 
 #include "pluginterfaces/base/smartpointer.h"
 
@@ -44,6 +45,8 @@ struct Slot
     std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
     /// Host-visible parameters of slots 1 and 2 (slot 0's live in the bank's container).
     std::vector<Steinberg::IPtr<VstParam>> mSlotVstParameters;
+    /// The actions of the slot's actions file (with its engine cache and polyphony limiter).
+    SlotActionSet mActionSet;
     /// The slot's preference file.
     Preferences mPreferences;
     /// Named settings of the slot's processor, such as "MidiController".

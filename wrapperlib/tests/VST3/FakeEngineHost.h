@@ -5,6 +5,7 @@
 // engines.
 
 #include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/actions/EngineCache.h"
 
 #include "pluginterfaces/vst/ivstevents.h"
 
@@ -115,6 +116,7 @@ public:
         return !mWaiting[slot].load() && mLocks[slot].compare_exchange_strong(expected, 1);
     }
     void UnlockSlotForAudio(uint32_t slot) override { mLocks[slot].store(0); }
+    void ApplyEngineCache(const EngineCache& cache) override;
     int32_t GetTransitionKind() const override { return mTransitionKind; }
     bool GetWaitForAsyncLoad() const override { return false; }
 
@@ -232,5 +234,11 @@ public:
 private:
     uint32_t mSlotCount;
 };
+
+inline void FakeEngineHost::ApplyEngineCache(const EngineCache& cache)
+{
+    mCalls.push_back("ApplyEngineCache");
+    mTransitionKind = cache.GetTransitionKind();
+}
 
 } // namespace Quenmar::WrapperLib::Testing
