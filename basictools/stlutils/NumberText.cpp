@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 
 namespace Quenmar
 {
@@ -87,6 +88,21 @@ std::optional<long> ParseLeadingLong(std::string_view text)
         return std::nullopt;
     }
     return static_cast<long>(value);
+}
+
+int Stoi(std::string_view text)
+{
+    long long value = 0;
+    bool overflow = false;
+    if (!ReadSigned(text, INT_MAX, value, overflow))
+    {
+        throw std::invalid_argument("invalid stoi argument");
+    }
+    if (overflow)
+    {
+        throw std::out_of_range("stoi argument out of range");
+    }
+    return static_cast<int>(value);
 }
 
 std::string FormatFixed(double value, int decimals)

@@ -16,6 +16,12 @@ int ParseLeadingInt(std::string_view text);
 /// strtol reads it; nothing when there is no number or it is out of range.
 std::optional<long> ParseLeadingLong(std::string_view text);
 
+/// std::stoi in base 10, whatever the locale: leading blanks, an optional
+/// sign, then the leading digits (what follows is ignored). Throws
+/// std::invalid_argument "invalid stoi argument" when there is no digit and
+/// std::out_of_range "stoi argument out of range" beyond the int range.
+int Stoi(std::string_view text);
+
 /// printf's "%.*f" in the C locale, whatever locale a host has set: "nan",
 /// "-nan", "inf" and "-inf" as printf writes them; a negative count of
 /// decimals means six.

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -203,6 +206,27 @@ TEST(ConvertersTest, LeadingIntegersReadLikeAtoi)
     EXPECT_EQ(7L, ParseLeadingLong("7z").value_or(-1));
     EXPECT_FALSE(ParseLeadingLong("99999999999999999999").has_value());
     EXPECT_FALSE(ParseLeadingLong("z").has_value());
+}
+
+TEST(ConvertersTest, StoiReadsLikeTheStandardOne)
+{
+    const std::pair<const char*, int> read[] = {
+        {"12", 12},          {"  -7x", -7},    {"+5", 5},   {"\t\n42 tail", 42}, {"-0", 0}, {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN}, {"0012", 12}, {"3.9", 3},
+    };
+    for (const auto& [text, value] : read)
+    {
+        EXPECT_EQ(value, Stoi(text)) << text;
+        EXPECT_EQ(std::stoi(text), Stoi(text)) << text;
+    }
+    for (const char* text : {"", " ", "x1", "+", "-", "+-5", "- 5", "\v"})
+    {
+        EXPECT_THROW(Stoi(text), std::invalid_argument) << text;
+    }
+    for (const char* text : {"2147483648", "-2147483649", "99999999999999999999999"})
+    {
+        EXPECT_THROW(Stoi(text), std::out_of_range) << text;
+    }
 }
 
 TEST(ConvertersTest, FixedNumbersAreWrittenLikePrintfInTheCLocale)

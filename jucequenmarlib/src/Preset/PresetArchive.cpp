@@ -1,5 +1,6 @@
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 
+#include "basictools/stlutils/NumberText.h"
 #include "jucequenmarlib/src/Preset/PresetConstants.h"
 #include "jucequenmarlib/src/Preset/PresetNumberText.h"
 
@@ -199,7 +200,7 @@ std::int32_t IntFromKey(const std::map<std::string, std::string>& metadata, cons
                         std::int32_t missing)
 {
     const auto it = metadata.find(key);
-    return it == metadata.end() ? missing : PresetNumberText::Stoi(it->second);
+    return it == metadata.end() ? missing : Stoi(it->second);
 }
 
 std::string TextFromKey(const std::map<std::string, std::string>& metadata, const std::string& key)

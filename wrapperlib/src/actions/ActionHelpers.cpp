@@ -111,24 +111,6 @@ bool IsNonUserOrPresetOrigin(int origin)
     return origin == ActionOrigin::kNonUser || origin == ActionOrigin::kPreset;
 }
 
-int ParseInt(const std::string& text)
-{
-    size_t position = 0;
-    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])) != 0)
-        ++position;
-    const char* first = text.data() + position;
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+' && last - first > 1 && *(first + 1) != '-' && *(first + 1) != '+')
-        ++first;
-    int value = 0;
-    const std::from_chars_result result = std::from_chars(first, last, value);
-    if (result.ec == std::errc::invalid_argument)
-        throw std::invalid_argument("invalid stoi argument");
-    if (result.ec == std::errc::result_out_of_range)
-        throw std::out_of_range("stoi argument out of range");
-    return value;
-}
-
 double ParseDouble(const std::string& text)
 {
     size_t position = 0;

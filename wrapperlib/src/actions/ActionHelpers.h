@@ -62,11 +62,6 @@ bool IsFrontEndSuspended(const IParamManager& manager);
 /// Origins of non-user changes (1) and of preset loads (4).
 bool IsNonUserOrPresetOrigin(int origin);
 
-/// The standard text-to-integer conversion: leading blanks skipped, an
-/// optional sign, reading stops at the first character that is not a digit.
-/// No digit raises std::invalid_argument "invalid stoi argument"; a value
-/// beyond int raises std::out_of_range "stoi argument out of range".
-int ParseInt(const std::string& text);
 /// The standard text-to-double conversion, whatever the host's locale
 /// (leading blanks skipped, reading stops where the number ends, "nan" and
 /// "inf" accepted); no number raises std::invalid_argument "invalid stod

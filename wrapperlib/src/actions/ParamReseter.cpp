@@ -1,6 +1,7 @@
 #include "wrapperlib/src/actions/ParamReseter.h"
 
 #include "basictools/error/CException.h"
+#include "basictools/stlutils/NumberText.h"
 #include "basictools/stlutils/utils.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -113,7 +114,7 @@ std::vector<uint8_t> ParamReseter::ReadDataResetValue(const ParamDescriptor& des
     }
     else if (type == "byte")
     {
-        const int number = ActionHelpers::ParseInt(value);
+        const int number = Stoi(value);
         if (number < 0 || number > 255)
             QUENMAR_THROW("byte datainitval must be between 0 and 255.");
         std::fill(block.begin(), block.end(), static_cast<uint8_t>(number));
@@ -129,7 +130,7 @@ std::vector<uint8_t> ParamReseter::ReadDataResetValue(const ParamDescriptor& des
                           std::to_string(tokens.size()) + kBackquote);
         for (size_t i = 0; i < tokens.size(); ++i)
         {
-            const int number = ActionHelpers::ParseInt(tokens[i]);
+            const int number = Stoi(tokens[i]);
             if (number < 0 || number > 255)
                 QUENMAR_THROW("bytes datainitval must be between 0 and 255 (received token " + kBackquote +
                               tokens[i] + kBackquote + " at index " + std::to_string(i) + ")");

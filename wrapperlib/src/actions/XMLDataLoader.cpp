@@ -2,6 +2,7 @@
 
 #include "basictools/error/CException.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/stlutils/NumberText.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -31,7 +32,7 @@ std::optional<int> ReadId(const ActionNode& node)
     const ActionHelpers::Attribute* attribute = ActionHelpers::FindAttribute(node, "id");
     if (attribute == nullptr)
         return std::nullopt;
-    return ActionHelpers::ParseInt(ActionHelpers::RawValue(*attribute));
+    return Stoi(ActionHelpers::RawValue(*attribute));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
 
-#include "jucequenmarlib/src/Preset/PresetNumberText.h"
+#include "basictools/stlutils/NumberText.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,7 +28,7 @@ std::set<std::int32_t> BuildIdSet(const std::vector<std::string>& idTexts)
     std::set<std::int32_t> ids = {0};
     for (const std::string& text : idTexts)
     {
-        ids.insert(PresetNumberText::Stoi(text));
+        ids.insert(Stoi(text));
     }
     return ids;
 }
