@@ -14,16 +14,7 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-class EngineDispatch : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ClearRecords();
-        mEngine = MakeEngine();
-    }
-    std::unique_ptr<SynthEngine> mEngine;
-};
+using EngineDispatch = RecordingEngineTest;
 
 struct RouteCase
 {

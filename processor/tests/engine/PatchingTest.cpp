@@ -10,16 +10,7 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-class EnginePatching : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ClearRecords();
-        mEngine = MakeEngine();
-    }
-    std::unique_ptr<SynthEngine> mEngine;
-};
+using EnginePatching = RecordingEngineTest;
 
 struct SourceCase
 {

@@ -8,6 +8,8 @@
 #include "processor/src/engine/ModuleRegistry.h"
 #include "processor/src/engine/SynthEngine.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,5 +90,17 @@ template <class Fill> void Post(SynthEngine& engine, int code, Fill fill)
     engine.Dispatch(event, code);
 }
 void RenderBlock(SynthEngine& engine);
+
+/// A fresh engine over recording modules, with the records cleared.
+class RecordingEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRecords();
+        mEngine = MakeEngine();
+    }
+    std::unique_ptr<SynthEngine> mEngine;
+};
 
 } // namespace Quenmar::Processor::Test

@@ -13,13 +13,12 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-class EngineRenderMix : public ::testing::Test
+class EngineRenderMix : public RecordingEngineTest
 {
 protected:
     void SetUp() override
     {
-        ClearRecords();
-        mEngine = MakeEngine();
+        RecordingEngineTest::SetUp();
         Post(*mEngine, EV_A440, [](EngineEvent& e) { e.mFlag = 1; });
     }
     void Pan(float pan)
@@ -45,7 +44,6 @@ protected:
         return {left, right};
     }
 
-    std::unique_ptr<SynthEngine> mEngine;
     float mLeft[kEngineBlockLength] = {};
     float mRight[kEngineBlockLength] = {};
 };

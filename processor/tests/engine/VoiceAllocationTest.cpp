@@ -12,13 +12,12 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-class EngineVoices : public ::testing::Test
+class EngineVoices : public RecordingEngineTest
 {
 protected:
     void SetUp() override
     {
-        ClearRecords();
-        mEngine = MakeEngine();
+        RecordingEngineTest::SetUp();
         RenderBlock(*mEngine); // releases change voices only once the engine has rendered
     }
 
@@ -49,7 +48,6 @@ protected:
     float Pitch2(int voice) const { return mEngine->GetEnginePort(55, voice)->mData[0]; }
     ModuleRecord& Env1() const { return *Find(ModuleKind::Envelope, 1); }
 
-    std::unique_ptr<SynthEngine> mEngine;
 };
 
 TEST_F(EngineVoices, BuildDefaults)
