@@ -17,12 +17,14 @@ namespace
 
 void PrintParameters(juce::AudioPluginInstance& plugin, std::ostream& out)
 {
+    // A fresh instance: each parameter with its default (a VST3 host learns
+    // current values only from a state the plug-in hands over).
     const auto& parameters = plugin.getParameters();
     out << "  Parameters: " << parameters.size() << "\n";
     for (int i = 0; i < parameters.size(); ++i)
     {
         const auto* parameter = parameters[i];
-        const float value = parameter->getValue();
+        const float value = parameter->getDefaultValue();
         out << "    " << i << "  " << parameter->getName(1024) << " = " << value << " ("
             << parameter->getText(value, 64) << parameter->getLabel().trim().toStdString() << ")\n";
     }
