@@ -6,6 +6,7 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
@@ -307,6 +308,8 @@ private:
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;
+    /// This instance's own display changes (mapping, unit) over the shared descriptions.
+    ParamDescriptorOverrides mDescriptorOverrides;
     JuceQuenmarLib::Performance::PerformanceManagerImpl mPerformanceManager;
     std::set<ParamId> mListenedReservedParams;
 

@@ -75,6 +75,8 @@ bool BaseController::CreateParameters(const SlotData& slotData, ReservedIdTableS
     }
 
     FillReservedIds(instrumentId, tables, slotId);
+    if (slotData.mBank == 0)
+        mDescriptorOverrides.ClearSlot(slotId);
     slot.mInstrumentId = instrumentId;
     return true;
 }

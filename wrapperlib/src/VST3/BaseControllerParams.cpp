@@ -116,7 +116,7 @@ const ParamDescriptor& BaseController::GetDescriptor(ParamId id) const
 {
     const uint32_t slot = SlotOfParamId(id);
     const uint32_t instrument = slot < kSlotCount ? GetSlotInstrument(slot) : 0;
-    return mParamDescProxy.GetDescriptor(id, instrument);
+    return mDescriptorOverrides.Get(id, instrument, mParamDescProxy.GetDescriptor(id, instrument));
 }
 
 std::optional<ParamId> BaseController::GetMandatoryParamId(uint32_t index, uint32_t slot) const
@@ -450,15 +450,26 @@ void BaseController::SetParamDefaultValue(ParamId id, float normalized)
 
 void BaseController::SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping)
 {
-    // The descriptions are shared by every instance: only this instance's parameter changes.
-    if (auto* vst = dynamic_cast<VstParam*>(FindParamInterface(id)))
+    BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr)
+        return;
+    if (auto* vst = dynamic_cast<VstParam*>(parameter))
         vst->SetMapping(mapping);
+    // The descriptions are shared by every instance: this instance keeps its own copy.
+    const uint32_t slot = SlotOfParamId(id);
+    const uint32_t instrument = slot < kSlotCount ? mSlots[slot].mInstrumentId : 0;
+    mDescriptorOverrides.SetMapping(id, instrument, mParamDescProxy.GetDescriptor(id, instrument), mapping);
 }
 
 void BaseController::SetParamUnit(ParamId id, const std::string& unit)
 {
-    if (BaseParameter* parameter = FindParamInterface(id))
-        parameter->SetUnits(unit);
+    BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr)
+        return;
+    parameter->SetUnits(unit);
+    const uint32_t slot = SlotOfParamId(id);
+    const uint32_t instrument = slot < kSlotCount ? mSlots[slot].mInstrumentId : 0;
+    mDescriptorOverrides.SetUnit(id, instrument, mParamDescProxy.GetDescriptor(id, instrument), unit);
 }
 
 void BaseController::SetParamTitle(ParamId id, const std::string& title)

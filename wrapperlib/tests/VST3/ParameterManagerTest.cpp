@@ -459,3 +459,21 @@ TEST_F(ParameterManager, MessagesRenotifySlotsAndRefuseUnknownDefaultPresetValue
                              "not load a default preset."))
         << log.Text();
 }
+
+TEST_F(ParameterManager, DisplayChangesStayWithTheirInstance)
+{
+    ScopedMessageThreadAccess access;
+    Released<TestController> other(TestController::Make());
+    ASSERT_EQ(other->initialize(mHost), kResultOk);
+    const ParamId id = AnyContinuousParam();
+    const std::string sharedUnit = GetInstrumentParamDesc(5)->GetVstParamDescriptors()[id].mUnit;
+    mController->SetParamUnit(id, "Hz");
+    EXPECT_EQ(mController->GetDescriptor(id).mUnit, "Hz");
+    EXPECT_EQ(other->GetDescriptor(id).mUnit, sharedUnit);
+    EXPECT_EQ(GetInstrumentParamDesc(5)->GetVstParamDescriptors()[id].mUnit, sharedUnit);
+
+    mController->SetParamTitle(id, "Renamed");
+    EXPECT_EQ(mController->GetParamInterface(id).GetTitle(), "Renamed");
+    EXPECT_NE(other->GetParamInterface(id).GetTitle(), "Renamed");
+    other->terminate();
+}
