@@ -1,0 +1,18 @@
+# Checks that the plug-in library exports exactly its module entry points.
+# -DLIBRARY=<path of the .so>
+execute_process(COMMAND nm -D --defined-only "${LIBRARY}" OUTPUT_VARIABLE symbols RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[TDBRW] [A-Za-z_][A-Za-z0-9_]*\n" lines "${symbols}")
+set(exported "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[TDBRW] ([A-Za-z0-9_]+)\n$" "\\1" name "${line}")
+  list(APPEND exported ${name})
+endforeach()
+list(SORT exported)
+set(expected ExitDll GetPluginFactory InitDll ModuleEntry ModuleExit)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "exported: ${exported}\nexpected: ${expected}")
+endif()
+message(STATUS "exports: ${exported}")
