@@ -3,6 +3,7 @@
 #include "platform/ModulePath.h"
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace Quenmar
@@ -77,6 +78,12 @@ std::string GetExtension(std::string_view path)
 {
     const std::size_t dot = ExtensionDot(path);
     return std::string(dot == std::string_view::npos ? path : path.substr(dot));
+}
+
+bool IsExistingFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 const char* StripDirectoryFromPath(const char* path, const char* separators)

@@ -31,6 +31,10 @@ std::string GetExtension(std::string_view path);
 /// text when none is present). The log macros use it with "/\\".
 const char* StripDirectoryFromPath(const char* path, const char* separators = "/\\");
 
+/// True when the path names an existing regular file (or a link to one); an
+/// error while asking counts as no.
+bool IsExistingFile(const std::string& path);
+
 /// The path of one of the user's or the machine's known folders, without a
 /// trailing separator. False when the system cannot tell it.
 bool GetKnownFolderPath(Platform::KnownFolder folder, std::string& path);

@@ -3,6 +3,7 @@
 #include "basictools/stlutils/PathUtils.h"
 #include "basictools/stlutils/Version.h"
 #include "basictools/stlutils/utils.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,16 @@ TEST(PathUtilsTest, OwnLibraryAndHostPathsAreAbsolute)
     EXPECT_EQ('/', host.front());
     EXPECT_EQ('/', library.front());
     EXPECT_EQ(GetFileNameFromPath(host), GetFileNameFromPath(library));
+}
+
+TEST(PathUtilsTest, ExistingFilesOnly)
+{
+    const Quenmar::Testing::TempFolder folder;
+    const std::string file = folder.Write("inner/file.txt", "x");
+    EXPECT_TRUE(IsExistingFile(file));
+    EXPECT_FALSE(IsExistingFile(folder.String() + "/inner"));
+    EXPECT_FALSE(IsExistingFile(folder.String() + "/missing.txt"));
+    EXPECT_FALSE(IsExistingFile(""));
 }
 
 TEST(SplitTest, CharacterSetAndWholeDelimiterModes)

@@ -128,11 +128,6 @@ std::string JoinFolder(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
 
 /// The path that identifies a file whatever way it was named.
 std::string CanonicalPath(const std::string& path)
@@ -280,7 +275,7 @@ bool ActionFileParsingHelper::ParseActionConstants(const ActionNode& root, Actio
         if (tag == "xmlfile")
         {
             const std::string path = JoinFolder(folder, ActionHelpers::ReadRequired(registry, *constant, "filename"));
-            if (!FileExists(path))
+            if (!IsExistingFile(path))
                 QUENMAR_THROW("Could not find file " + path);
             OpenFileScope scope(openFiles, path);
             xml_tools::Document document;
@@ -351,7 +346,7 @@ void ActionFileParsingHelper::IncludeActionsFile(SlotActionSet& set, const Actio
 {
     const std::string filename = ActionHelpers::ReadRequired(registry, node, "filename");
     const std::string path = JoinFolder(folder, filename);
-    if (!FileExists(path))
+    if (!IsExistingFile(path))
     {
         ParamsLog::Log("description", ParamsLog::kError, "[XML] Could not get file: " + filename);
         return;

@@ -129,6 +129,19 @@ double ParseDouble(const std::string& text)
     return value;
 }
 
+const xml_tools::Node* LoadRootNodeOrNull(const std::string& path, xml_tools::Document& document,
+                                          std::string& text)
+{
+    try
+    {
+        return xml_tools::LoadRootNode(path, document, text);
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+}
+
 std::string FixedText(double value)
 {
     return FormatFixed(value, 6);

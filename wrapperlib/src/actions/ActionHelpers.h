@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basictools/xml/xml_tools.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
@@ -67,6 +68,11 @@ bool IsNonUserOrPresetOrigin(int origin);
 /// "inf" accepted); no number raises std::invalid_argument "invalid stod
 /// argument".
 double ParseDouble(const std::string& text);
+
+/// xml_tools::LoadRootNode, with a text that does not parse taken as no root
+/// (null) too.
+const xml_tools::Node* LoadRootNodeOrNull(const std::string& path, xml_tools::Document& document,
+                                          std::string& text);
 
 /// The number as printf's "%f" writes it in the C locale.
 std::string FixedText(double value);

@@ -110,15 +110,7 @@ void LocalPresetReseter::LoadLocalPreset()
     }
     xml_tools::Document document;
     std::string text;
-    const xml_tools::Node* root = nullptr;
-    try
-    {
-        root = xml_tools::LoadRootNode(mPresetPath, document, text);
-    }
-    catch (const std::exception&)
-    {
-        root = nullptr;
-    }
+    const xml_tools::Node* root = ActionHelpers::LoadRootNodeOrNull(mPresetPath, document, text);
     if (root == nullptr)
     {
         LogXmlOpenError(kLogCategory, __FILE__, __LINE__, __func__, mPresetPath);

@@ -20,12 +20,6 @@ namespace Quenmar::WrapperLib
 namespace
 {
 
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 /// The "id" attribute as std::stoi reads it; none when absent.
 std::optional<int> ReadId(const ActionNode& node)
 {
@@ -96,7 +90,7 @@ void XMLDataLoader::ParamChangedNotification(ParamId id, const ParamValue& value
 
 void XMLDataLoader::LoadMatrix(const std::string& path)
 {
-    if (!FileExists(path))
+    if (!IsExistingFile(path))
     {
         ParamsLog::Log("description", ParamsLog::kError, "[XML] Error on parse algorithm file " + path);
         return;
@@ -105,15 +99,7 @@ void XMLDataLoader::LoadMatrix(const std::string& path)
     {
         xml_tools::Document document;
         std::string text;
-        const xml_tools::Node* root = nullptr;
-        try
-        {
-            root = xml_tools::LoadRootNode(path, document, text);
-        }
-        catch (const std::exception&)
-        {
-            root = nullptr;
-        }
+        const xml_tools::Node* root = ActionHelpers::LoadRootNodeOrNull(path, document, text);
         if (root == nullptr)
         {
             ParamsLog::Log("midi", ParamsLog::kError, " Error on opening XML file : algorithm = " + path);
