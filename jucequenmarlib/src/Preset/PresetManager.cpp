@@ -1,9 +1,23 @@
 #include "jucequenmarlib/src/Preset/PresetManager.h"
 
+#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "jucequenmarlib/src/Preset/PresetNameValidity.h"
+
+#include <boost/filesystem.hpp>
+
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+PresetManager::~PresetManager()
+{
+    // The browser may point back to this manager.
+    mBrowser.reset();
+}
 
 void PresetManager::AddListener(IPresetManagerListener* listener)
 {
@@ -28,6 +42,128 @@ void PresetManager::NotifyCurrentPresetChanged()
 void PresetManager::MarkCurrentPresetModified()
 {
     mIsCurrentPresetEdited = true;
+}
+
+void PresetManager::SetPresetModified(int, int subIndex)
+{
+    mIsCurrentPresetEdited = true;
+    mLastModifiedSubIndex = subIndex;
+    if (!mListeners.empty())
+        NotifyCurrentPresetChanged();
+}
+
+void PresetManager::OnParamModified(std::uint32_t, std::uint32_t, std::int32_t)
+{
+    if (!mIsCurrentPresetEdited)
+        SetPresetModified(0, -1);
+}
+
+bool PresetManager::IsLoadingPreset() const
+{
+    return mLoaderState.load() == 1 || mLoadingFlag0.load() != 0 || mLoadingFlag1.load() != 0;
+}
+
+void PresetManager::CancelPendingLoad()
+{
+    mLoadingFlag0.exchange(0);
+    mLoadingFlag1.exchange(0);
+    mLoader.mPending.exchange(0);
+    mLoader.mPendingRequest = PresetLoader::Request();
+}
+
+bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Request& request)
+{
+    if (IsStopping())
+        return false;
+    if (mLoading)
+        return true;
+    RequirePresetParamWrapper();
+
+    struct LoadingScope
+    {
+        PresetManager& manager;
+        explicit LoadingScope(PresetManager& owner) : manager(owner)
+        {
+            manager.mLoading = true;
+            manager.mLoaderState = 1;
+        }
+        ~LoadingScope()
+        {
+            manager.mLoaderState = 0;
+            manager.mLoading = false;
+        }
+    };
+
+    bool applied = false;
+    {
+        LoadingScope scope(*this);
+        if (mHost != nullptr)
+            mHost->BeforePresetLoad(0);
+        try
+        {
+            IPresetParamWrapper& wrapper = *mPresetParamWrapper;
+            if (mHost != nullptr && mHost->IsRestoringState())
+                wrapper.BeginStateRestore();
+            else
+                wrapper.BeginPresetLoad();
+            applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(std::max(0, request.mSlot)), 0);
+            wrapper.EndOperation();
+        }
+        catch (...)
+        {
+            mPresetParamWrapper->EndOperation();
+            if (mHost != nullptr)
+                mHost->CancelPresetLoad();
+            throw;
+        }
+        if (&record != &mCurrentPreset)
+            mCurrentPreset = record;
+        mCurrentPresetPath = request.mPath;
+        mIsCurrentPresetEdited = false;
+        if (mHost != nullptr)
+            mHost->OnPresetValuesApplied();
+    }
+    if (mHost != nullptr)
+        mHost->AfterPresetLoad();
+    NotifyCurrentPresetChanged();
+    return applied;
+}
+
+bool PresetManager::WriteTemporaryPresetFile(std::string& path, PresetData& preset)
+{
+    if (mPresetsFolder.empty())
+        return false;
+    // The names come from presets and host states: only plain names become path elements.
+    const std::string pack = IsSafePathElement(preset.mId.mPack) ? preset.mId.mPack : std::string("STATE");
+    const std::string name = IsSafePathElement(preset.mId.mName) ? preset.mId.mName : std::string("STATE");
+    const std::string own = std::to_string(::getpid()) + "-" +
+                            std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
+                            std::to_string(++mTemporaryCounter);
+    const boost::filesystem::path file = boost::filesystem::path(mPresetsFolder) / "tmp" / own / pack / name;
+    boost::system::error_code error;
+    boost::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Could not create the temporary preset folder ",
+                       file.parent_path().string());
+        return false;
+    }
+    if (!PresetData::WritePresetFile(file, preset))
+        return false;
+    path = file.string();
+    return true;
+}
+
+PresetBrowserController& PresetManager::RequirePresetBrowserController() const
+{
+    if (mBrowser == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return *mBrowser;
+}
+
+void PresetManager::SetPresetBrowserController(std::shared_ptr<PresetBrowserController> browser)
+{
+    mBrowser = std::move(browser);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

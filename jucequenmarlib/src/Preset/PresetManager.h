@@ -2,25 +2,51 @@
 
 #include "jucequenmarlib/src/Preset/IPresetManager.h"
 #include "jucequenmarlib/src/Preset/IPresetManagerListener.h"
+#include "jucequenmarlib/src/Preset/PresetLoader.h"
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// The plug-in's preset manager as far as a plug-in instance needs it so far:
-/// its listeners, the modified mark of the current preset, the presets folder
-/// and the stop flag that ends its work at terminate. Loading, browsing and
-/// saving presets extend this class.
+class PresetBrowserController;
+
+/// The plug-in's preset manager: its listeners, the modified mark of the
+/// current preset, the presets folder, the stop flag that ends its work at
+/// terminate, the preset browser controller, and loading a preset record
+/// into the instrument. A load runs synchronously on the caller's thread (the
+/// message thread, or a host thread holding its lock); the instrument's side
+/// of a load is the host object (the plug-in instance).
 ///
-/// Threads: the message thread; the stop flag may be read from any thread.
+/// Threads: the message thread; the stop flag, the loading flags and the
+/// loader's pending flag may be read from any thread.
 class PresetManager : public IPresetManager
 {
 public:
+    /// The instrument a load goes into.
+    class IHost
+    {
+    public:
+        virtual ~IHost() = default;
+        /// A state of the host application is being restored.
+        virtual bool IsRestoringState() const = 0;
+        /// Around a load: the undo history records it.
+        virtual void BeforePresetLoad(int part) = 0;
+        virtual void AfterPresetLoad() = 0;
+        virtual void CancelPresetLoad() = 0;
+        /// The preset's values are in the parameters: engines, listeners and host follow.
+        virtual void OnPresetValuesApplied() = 0;
+    };
+
     PresetManager() = default;
-    ~PresetManager() override = default;
+    ~PresetManager() override;
+
+    /// The host is not owned; null for none (a load then only applies values).
+    void SetHost(IHost* host) { mHost = host; }
 
     /// Listeners are not owned; a listener removes itself before it goes.
     void AddListener(IPresetManagerListener* listener);
@@ -31,6 +57,10 @@ public:
 
     /// Sets the current preset's modified mark (its values no longer match the preset's).
     void MarkCurrentPresetModified();
+    /// Sets the mark for a part (0: the whole preset) and tells the listeners.
+    void SetPresetModified(int part, int subIndex);
+    /// A parameter was edited (id, slot, the descriptor's preset-manager tag).
+    void OnParamModified(std::uint32_t id, std::uint32_t slot, std::int32_t tag);
     void ClearPresetModified() { mIsCurrentPresetEdited = false; }
     bool IsPresetModified() const { return mIsCurrentPresetEdited; }
 
@@ -45,11 +75,45 @@ public:
     bool GetFlag() const { return mFlag; }
     void SetFlag(bool flag) { mFlag = flag; }
 
+    // ---- Loading -----------------------------------------------------------------------------
+    /// Applies the record to the instrument through the parameter wrapper and
+    /// makes it the current preset. True when done (or when a load is already
+    /// running); false when the manager is stopping or the wrapper refused.
+    bool LoadPresetData(PresetData& record, const PresetLoader::Request& request);
+    /// A load is applying values, or one of the loading flags is up.
+    bool IsLoadingPreset() const;
+    PresetLoader& GetLoader() { return mLoader; }
+    std::atomic<std::int32_t>& GetLoadingFlag(int index) { return index == 0 ? mLoadingFlag0 : mLoadingFlag1; }
+    /// Clears what is pending: the two loading flags, the loader's pending flag and request.
+    void CancelPendingLoad();
+
+    /// Writes the preset below the presets root's "tmp" folder, in a folder
+    /// of this call's own (other instances' files are never touched), and
+    /// gives its path.
+    virtual bool WriteTemporaryPresetFile(std::string& path, PresetData& preset);
+
+    // ---- Browser ---------------------------------------------------------------------------
+    /// Null while none was created.
+    PresetBrowserController* GetPresetBrowserController() const { return mBrowser.get(); }
+    /// Throws std::runtime_error "The preset Browser Controller hasn't been created yet" without one.
+    PresetBrowserController& RequirePresetBrowserController() const;
+    void SetPresetBrowserController(std::shared_ptr<PresetBrowserController> browser);
+
 private:
     std::vector<IPresetManagerListener*> mListeners;
     std::string mPresetsFolder;
     std::atomic<bool> mStop{false};
     bool mFlag = false;
+
+    IHost* mHost = nullptr;
+    std::shared_ptr<PresetBrowserController> mBrowser;
+    PresetLoader mLoader;
+    std::atomic<std::int32_t> mLoaderState{0};
+    std::atomic<std::int32_t> mLoadingFlag0{0};
+    std::atomic<std::int32_t> mLoadingFlag1{0};
+    int mLastModifiedSubIndex = -1;
+    bool mLoading = false;
+    std::uint32_t mTemporaryCounter = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -13,6 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <set>
 
 using namespace Quenmar;
 using namespace Quenmar::Vst3Host;
@@ -85,11 +86,18 @@ TEST_F(PluginSession, ShowsTheParametersOfItsDescription)
     const auto& descriptors = BundleDescriptors();
     const auto& parameters = plugin->getParameters();
     ASSERT_EQ(parameters.size(), static_cast<int>(descriptors.size()));
-    for (int i = 0; i < parameters.size(); ++i)
+    // Hosts list the parameters unit by unit: each is matched by its id.
+    std::set<int> seen;
+    for (auto* parameter : parameters)
     {
-        const WrapperLib::ParamDescriptor& descriptor = descriptors[static_cast<size_t>(i)];
-        ASSERT_EQ(parameters[i]->getName(1024).toStdString(), descriptor.mDisplayName) << i;
-        ASSERT_EQ(parameters[i]->isAutomatable(), (descriptor.mVstFlags & 1u) != 0) << descriptor.mName;
+        auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter);
+        ASSERT_NE(hosted, nullptr);
+        const int id = hosted->getParameterID().getIntValue();
+        ASSERT_TRUE(id >= 0 && id < static_cast<int>(descriptors.size())) << id;
+        ASSERT_TRUE(seen.insert(id).second) << id;
+        const WrapperLib::ParamDescriptor& descriptor = descriptors[static_cast<size_t>(id)];
+        ASSERT_EQ(parameter->getName(1024).toStdString(), descriptor.mDisplayName) << id;
+        ASSERT_EQ(parameter->isAutomatable(), (descriptor.mVstFlags & 1u) != 0) << descriptor.mName;
     }
 }
 

@@ -8,10 +8,13 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
+#include "wrapperlib/src/VST3/FrontEndServices.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
 #include "wrapperlib/src/VST3/MixContext.h"
+#include "wrapperlib/src/VST3/ParameterSections.h"
 #include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
 #include "wrapperlib/src/VST3/SingleComponentEffect.h"
 #include "wrapperlib/src/VST3/Slot.h"
@@ -55,7 +58,8 @@ class BaseController : public BaseControllerInitFirst,
                        public IParamManager,
                        public IParamListener,
                        public IParametersModifier,
-                       public IEngineHostOwner
+                       public IEngineHostOwner,
+                       public JuceQuenmarLib::IUndoSystemGetter
 {
 public:
     /// Change sources with a fixed meaning; 13 and up are handed out by RegisterController.
@@ -274,6 +278,108 @@ public:
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
     bool IsSampleRateSupported() const { return mSampleRateSupported; }
 
+    // ==== State, presets, undo, units, slots and small services ==============================
+    // (BaseControllerState.cpp, BaseControllerUndo.cpp, BaseControllerEdits.cpp,
+    // BaseControllerUnits.cpp, BaseControllerSlots.cpp, BaseControllerServices.cpp)
+
+    // ---- Plug-in state: host threads take the message thread's lock --------------------------
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    /// Reads a state stream (an archive, possibly behind foreign bytes, or a VST2 bank) into target.
+    Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target);
+    /// Applies a record to the instrument; false when it could not be loaded.
+    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark);
+    /// Message thread: applies the last state read.
+    bool ApplyRestoredState();
+    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record);
+    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name);
+    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
+    bool InitDefaultPreset(const std::string& pack) override;
+    JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mServices.mDefaultPresetData; }
+    JuceQuenmarLib::PresetData& GetStateRecord() { return mServices.mStateRecord; }
+    bool IsSettingState() const { return mSettingState; }
+    bool HasReceivedState() const { return mStateReceived; }
+    /// After a preset's values went into the parameters: engines, listeners, host.
+    void OnPresetValuesApplied();
+    /// The MIDI configuration as the state keeps it (none until the MIDI model is attached).
+    virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const;
+    virtual bool ImportMidiConfigStateText(const std::string& text);
+    virtual void ReselectCurrentMidiConfig();
+    /// Selects the MIDI controller of that name (the output MIDI manager's current controller).
+    virtual void SelectControllerByName(const std::string& name);
+
+    // ---- Parameter edits ---------------------------------------------------------------------
+    void ReportPresetParamChanged(ParamId id, uint32_t slot) override;
+    /// (step, fraction) of a hardware controller value.
+    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value);
+    virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta);
+    float DecodeButtonValue(ParamId id, float value);
+    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step);
+    const std::string& GetCurrentControllerName() const { return mServices.mCurrentControllerName; }
+    void SetCurrentControllerName(const std::string& name) { mServices.mCurrentControllerName = name; }
+    /// The slot context of a bank (0 live, 1 loading), whatever thread asks.
+    SlotData GetBankSlotData(uint32_t slot, uint32_t bank);
+    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const;
+    /// Makes sure a slot of a bank holds the parameter objects of the instrument.
+    void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId);
+
+    // ---- Undo --------------------------------------------------------------------------------
+    bool IsUndoableEdit(int source, ParamId id) const;
+    void RecordParameterChange(int source, ParamId id, const ParamValue& newValue);
+    void BeforePresetLoad(int part);
+    void AfterPresetLoad();
+    /// A load that was abandoned: recording returns to what it was.
+    void CancelPresetLoadUndo();
+    void SetUndoRecording(bool on, bool clearWhenOff);
+    bool IsUndoRecording() const { return mServices.mUndoRecording; }
+    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
+    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
+    JuceQuenmarLib::IUndoSystem* GetUndoSystem() override { return &mServices.mUndoSystem; }
+    UndoSystem& GetUndoHistory() { return mServices.mUndoSystem; }
+    JuceQuenmarLib::PresetData& GetUndoReference() { return mServices.mUndoReference; }
+
+    // ---- Units and program lists ---------------------------------------------------------------
+    void InitUnitsAndProgramLists();
+    virtual void ClearUnitsAndProgramLists();
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
+
+    // ---- Keyboard colours, knobs and sections ------------------------------------------------
+    void UpdateKeyboardColours(int32_t paramId);
+    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
+    ParameterSections BuildParameterSections() const;
+    /// The key colour sent to the host's keyboard (the NKS notifier; nothing without one).
+    virtual void SendKeyColour(int key, int colour);
+    /// The parameter a MIDI configuration of the controller assigns to a controller number; -1 for none.
+    virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
+
+    // ---- Slots and banks ---------------------------------------------------------------------
+    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
+    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
+    void SwapSlotWithLoadingBank(uint32_t slot);
+    void SetSlotActive(uint32_t slot, bool active);
+    virtual std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
+                                                               const std::vector<std::string>& entries);
+    void ExchangeBanks(uint32_t slot, bool swap) override;
+    void CarryOverParameters(uint32_t slot);
+    /// The bank a load of the preset manager targets (1: the loading bank).
+    virtual uint32_t GetLoadTargetBank() const { return 0; }
+
+    // ---- Mono routing, accessibility, output managers ----------------------------------------
+    bool SetMonoIO(bool monoIn, bool monoOut);
+    void WriteAccessibilityState(bool on);
+    std::pair<bool, bool> ReadAccessibilityState() const;
+    const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
+    void SetAccessibilityStatePath(const std::string& path) { mAccessibilityStatePath = path; }
+    static bool GetProcessAccessibilityFlag();
+    virtual bool IsEffect() const;
+    void CreateOutputMidiManager();
+    void CreateOutputHWManager();
+    OutputHWManager* GetOutputHWManager() const { return mServices.mOutputHWManager.get(); }
+    OutputMidiManager* GetOutputMidiManager() const { return mServices.mOutputMidiManager.get(); }
+
     // Registry of instances that initialised the JUCE user interface.
     static void InitJuceGui(BaseController* controller);
     static void ShutdownJuceGui(BaseController* controller);
@@ -293,6 +399,15 @@ private:
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
     uint32_t SelectedBank() const;
     bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter, uint32_t slot);
+    // Hooks of the edit path and the lifecycle (BaseControllerEdits.cpp, BaseControllerServices.cpp).
+    void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value, const BaseParameter& parameter,
+                                  const ParamDescriptor& descriptor, uint32_t slot);
+    void OnMidiChannelEdit(int origin, ParamId id);
+    void BeginUndoGesture(int origin, ParamId id);
+    void EndUndoGesture(int origin, ParamId id);
+    void CreateFrontEndServices();
+    void StartFrontEndServices();
+    void StopFrontEndServices();
     Steinberg::tresult InitializeBody(Steinberg::FUnknown* context);
     void ListenToReservedParams();
     void ProcessEngines(Steinberg::Vst::ProcessData& data);
@@ -364,6 +479,9 @@ private:
     std::atomic<bool> mNoteActivity{false};
     /// Raised by every process call; taken by the engine host.
     std::atomic<bool> mProcessCalled{false};
+
+    /// Last: destroyed first, while the slots and parameters still exist.
+    FrontEndServices mServices;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -150,6 +150,7 @@ tresult BaseController::InitializeBody(FUnknown* context)
     mAltSlots[0].mInstrumentId = mSlots[0].mInstrumentId;
 
     mContentLoader = std::make_unique<ContentLoader>(mSlots[0].mInstrumentId, true, std::vector<std::string>());
+    CreateFrontEndServices();
 
     mHostName.clear();
     if (context != nullptr)
@@ -201,6 +202,9 @@ tresult BaseController::InitializeBody(FUnknown* context)
 
     if (const auto panic = GetParamIdFromName(instrument, "Panic"))
         mPanicParamId = static_cast<int32_t>(*panic);
+
+    // Units, the start state and the output managers.
+    StartFrontEndServices();
 
     mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
 
@@ -281,6 +285,7 @@ tresult PLUGIN_API BaseController::terminate()
         mTerminating = true;
         if (mPresetManager != nullptr)
             mPresetManager->Stop();
+        StopFrontEndServices();
 
         if (mEngineHost != nullptr)
         {

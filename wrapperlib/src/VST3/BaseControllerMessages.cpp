@@ -48,6 +48,9 @@ void BaseController::HandleMessage(int32_t kind, int32_t first, int32_t second, 
     case Listener::kSetParamValueIfChanged:
         SetParamValueIfChanged(first, static_cast<ParamId>(second), value);
         break;
+    case Listener::kApplyRestoredState:
+        ApplyRestoredState();
+        break;
     case Listener::kRenotifySlots:
         RenotifySlots(static_cast<uint32_t>(second), first, nullptr);
         break;

@@ -184,6 +184,7 @@ FrontEndState BaseController::GetFrontEndState() const
     state.initialised = mInitialized;
     for (const Slot& slot : mSlots)
         state.buildingUserInterface = state.buildingUserInterface || slot.mLoading != 0;
+    state.undoReplaying = mServices.mUndoSystem.IsPerformingUndoRedo();
     return state;
 }
 
@@ -334,6 +335,9 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
     const bool internal = IsInternalParamId(id);
     if (origin == kSourceOneShot && !internal && slot == 0)
         beginEdit(id);
+    // Recorded before the value changes: the history needs the old value.
+    if (origin != kSourceSilent && origin != kSourcePresetLock && origin != kSourceMapping)
+        RecordParameterChange(origin, id, value);
 
     const ParamDescriptor& descriptor = GetDescriptor(id);
     if (descriptor.mDefaultValue.IsFloat() != value.IsFloat())
@@ -356,6 +360,8 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
         mParamIdAutomation = static_cast<int32_t>(id);
     }
 
+    MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
+
     bool result = true;
     if (origin == kSourceTakeoverPreview)
     {
@@ -368,6 +374,7 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
             (origin == kSourceSilent || origin == kSourcePresetLock) ? NotifyMode::Never : NotifyMode::Always;
         parameter->SetValue(ParamValue(value), origin, mode);
         const ParamValue current = parameter->GetValue();
+        OnMidiChannelEdit(origin, id);
 
         const bool hostFacing = origin == kSourceProgram || origin == kSourceNoMapping || origin == kSourceOneShot ||
                                 origin == kSourceMappingAssign || origin == kSourceRpn ||
@@ -516,6 +523,7 @@ void BaseController::UnregisterController(ParamId id, IParamListener* listener)
 
 void BaseController::BeginEdit(int origin, ParamId id)
 {
+    BeginUndoGesture(origin, id);
     const int32_t hostId = static_cast<int32_t>(id);
     if (IsInternalParamId(id) || hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
         hostId == mBeginEditHostId)
@@ -534,6 +542,7 @@ void BaseController::BeginEdit(int origin, ParamId id)
 
 void BaseController::EndEdit(int origin, ParamId id)
 {
+    EndUndoGesture(origin, id);
     const int32_t hostId = static_cast<int32_t>(id);
     if (IsInternalParamId(id) || hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
         mBeginEditHostId == -1)

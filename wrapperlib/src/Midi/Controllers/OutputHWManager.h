@@ -1,0 +1,60 @@
+#pragma once
+
+#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "wrapperlib/src/VST3/IUndoSystem.h"
+
+#include <functional>
+#include <memory>
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+
+/// The output side of the maker's controller keyboards for one plug-in
+/// instance, as far as the front end drives it so far: the undo and redo
+/// lights, the preset shown on the keyboard's screen and its browser state.
+/// No keyboard is reached on this platform yet; the manager keeps what it
+/// would show. Message thread.
+class OutputHWManager : public JuceQuenmarLib::IUndoSystem::Listener
+{
+public:
+    /// What the keyboard's screen shows while browsing presets.
+    struct BrowserState
+    {
+        /// Fired when the browser state must be drawn again.
+        std::function<void()> mRefresh;
+    };
+
+    explicit OutputHWManager(BaseController* controller) : mController(controller) {}
+    ~OutputHWManager() override = default;
+
+    /// Refreshes the undo and redo lights.
+    void UndoSystemChanged() override { ++mUndoChangedCount; }
+    /// Keeps a copy of the record for the keyboard's screen.
+    void OnPresetLoaded(const JuceQuenmarLib::PresetData& record, bool, bool)
+    {
+        mShownPreset = record;
+        ++mPresetLoadedCount;
+    }
+    void SendSoftConnect(bool on) { mSoftConnect = on; }
+
+    /// Null until the browsing screens exist.
+    BrowserState* GetBrowserState() { return mBrowserState.get(); }
+    void SetBrowserState(std::unique_ptr<BrowserState> state) { mBrowserState = std::move(state); }
+
+    int GetUndoChangedCount() const { return mUndoChangedCount; }
+    int GetPresetLoadedCount() const { return mPresetLoadedCount; }
+    const JuceQuenmarLib::PresetData& GetShownPreset() const { return mShownPreset; }
+    BaseController* GetController() const { return mController; }
+
+private:
+    BaseController* mController;
+    JuceQuenmarLib::PresetData mShownPreset;
+    std::unique_ptr<BrowserState> mBrowserState;
+    int mUndoChangedCount = 0;
+    int mPresetLoadedCount = 0;
+    bool mSoftConnect = false;
+};
+
+} // namespace Quenmar::WrapperLib

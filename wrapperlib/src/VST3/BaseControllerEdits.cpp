@@ -1,0 +1,179 @@
+// The parts of a parameter edit beyond storing the value: the preset's
+// modified mark, the MIDI channel change, and the steps that hardware
+// controller values turn into.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "jucequenmarlib/src/Preset/PresetManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+/// The value a relative controller sends at rest (64 / 127).
+constexpr float kRelativeRest = 0.503937f;
+
+bool IsAbsoluteKnobController(const std::string& name)
+{
+    return name == "Generic MIDI Controller" || name == "Generic 9 Knobs" || name == "Generic 9 Knobs + 9 Faders";
+}
+} // namespace
+
+// ---- Modified mark and MIDI channel -------------------------------------------------------
+
+void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
+                                              const BaseParameter& parameter, const ParamDescriptor& descriptor,
+                                              uint32_t slot)
+{
+    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    if (manager == nullptr)
+        return;
+    if (origin == kSourceSilent || origin == kSourcePresetLock || origin == kSourceMapping)
+        return;
+    if (origin == kSourceEngine && descriptor.mUpdatePresetChangeFromEngine == 0)
+        return;
+    if ((descriptor.mFlags & 0x7u) == 0 || (descriptor.mFlags & 0x8u) != 0)
+        return;
+    if (manager->IsLoadingPreset() || mServices.mInitialMappingLoad)
+        return;
+    for (const Slot& each : mSlots)
+        if (each.mLoading != 0)
+            return;
+    if (value == parameter.GetValue() && origin != kSourceHost)
+        return;
+    manager->OnParamModified(id, slot, descriptor.mSingleId);
+}
+
+void BaseController::OnMidiChannelEdit(int origin, ParamId id)
+{
+    if (origin < kFirstRegisteredSource)
+        return;
+    const auto channel = GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    if (!channel || *channel != id)
+        return;
+    if (const auto allSoundsOff = GetParamIdFromName(mSlots[0].mInstrumentId, "VST3_CtrlAllSoundsOff"))
+    {
+        const ParamId off = MakeParamId(0, *allSoundsOff);
+        SetParamValue(kSourceProgram, off, ParamValue(1.0f));
+        SetParamValue(kSourceProgram, off, ParamValue(0.0f));
+    }
+    if (const auto first = GetReservedParamId(ReservedParams::kKeyboardNote1, 0))
+    {
+        for (ParamId note = 0; note < 128; ++note)
+            if (FindVstParam(*first + note, MakeSlotData(0, 0)) != nullptr || IsInternalParamId(*first))
+                SetParamValueIfChanged(kSourceProgram, *first + note, ParamValue(0.0f));
+    }
+}
+
+// ---- Hardware controller steps --------------------------------------------------------------
+
+std::pair<int32_t, float> BaseController::DecodeControllerStep(ParamId id, float value)
+{
+    const std::string& controller = mServices.mCurrentControllerName;
+    if (IsAbsoluteKnobController(controller))
+    {
+        // Per instance: another instance's knob positions are not ours.
+        auto& last = mServices.mLastControllerValues;
+        const auto found = last.find(id);
+        if (found == last.end())
+        {
+            last.emplace(id, value);
+            return {0, 0.0f};
+        }
+        const float previous = found->second;
+        found->second = value;
+        if (value > previous)
+            return {1, 0.0f};
+        if (value < previous)
+            return {-1, 0.0f};
+        return {value > 0.5f ? 1 : -1, 0.0f};
+    }
+    if (value == kRelativeRest || value == 0.0f)
+        return {0, 0.0f};
+    const auto position = static_cast<int32_t>(std::lround(value * 127.0f));
+    SetParamValue(kSourceProgram, id, ParamValue(kRelativeRest));
+    return ClampControllerStep(position - 64);
+}
+
+std::pair<int32_t, float> BaseController::ClampControllerStep(int32_t delta)
+{
+    int32_t step = std::clamp(delta, -1, 1);
+    if (mServices.mCurrentControllerName == "Pocketra mkII")
+    {
+        float& accumulator = mServices.mStepAccumulator;
+        if ((accumulator > 0.0f && step < 0) || (accumulator < 0.0f && step > 0))
+            accumulator = 0.0f;
+        accumulator += static_cast<float>(step) * 0.2f;
+        if (std::fabs(accumulator) >= 1.0f - 1e-4f)
+        {
+            step = static_cast<int32_t>(std::lround(accumulator));
+            accumulator = 0.0f;
+        }
+        else
+        {
+            step = 0;
+        }
+    }
+    return {step, 0.0f};
+}
+
+float BaseController::DecodeButtonValue(ParamId id, float value)
+{
+    if (mServices.mCurrentControllerName != "Tinvox" || !mServices.mHostIsBitwig)
+        return value;
+    bool& state = mServices.mButtonStates[id];
+    state = !state;
+    return state ? 1.0f : 0.0f;
+}
+
+void BaseController::ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step)
+{
+    if (id == kInvalidParamId)
+        return;
+    float delta = (static_cast<float>(step.first) + step.second) / 127.0f;
+    const size_t count = GetDescriptor(id).GetItemList().Size();
+    if (count > 0)
+    {
+        const float entry = 1.0f / static_cast<float>(count);
+        delta = step.first > 0 ? std::max(delta, entry) : std::min(delta, -entry);
+    }
+    const float current = GetParamFloatValue(id);
+    SetParamValue(kSourceProgram, id, ParamValue(std::clamp(current + delta, 0.0f, 1.0f)));
+}
+
+// ---- Preset manager for the parameter actions ------------------------------------------------
+
+void BaseController::ReportPresetParamChanged(ParamId id, uint32_t slot)
+{
+    if (JuceQuenmarLib::PresetManager* manager = mPresetManager.get())
+        manager->OnParamModified(id, slot, GetDescriptor(id).mSingleId);
+}
+
+// ---- Banks ---------------------------------------------------------------------------------------
+
+SlotData BaseController::GetBankSlotData(uint32_t slot, uint32_t bank)
+{
+    return MakeSlotData(slot, bank);
+}
+
+SlotData BaseController::GetBankSlotData(uint32_t slot, uint32_t bank) const
+{
+    return MakeSlotData(slot, bank);
+}
+
+void BaseController::EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId)
+{
+    if (slot >= kSlotCount)
+        return;
+    const SlotData slotData = MakeSlotData(slot, bank);
+    if (slotData.mSlot->mInstrumentId == instrumentId && !slotData.mSlot->mInternalParameters.empty())
+        return;
+    CreateParameters(slotData, bank == 1 ? mReservedIdSet1 : mReservedIdSet0, instrumentId);
+}
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,291 @@
+// Instruments in slots 1 and 2, and the exchange of a slot's live and loading banks.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/stlutils/PathUtils.h"
+#include "basictools/timing/CTiming.h"
+#include "platform/KnownFolders.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+CLog& Log()
+{
+    return CLog::GetInstance();
+}
+
+/// Moves every parameter of one container into the other and back.
+void SwapContainers(Steinberg::Vst::ParameterContainer& a, Steinberg::Vst::ParameterContainer& b)
+{
+    auto take = [](Steinberg::Vst::ParameterContainer& container)
+    {
+        std::vector<Steinberg::Vst::Parameter*> taken;
+        for (Steinberg::int32 i = 0; i < container.getParameterCount(); ++i)
+        {
+            Steinberg::Vst::Parameter* parameter = container.getParameterByIndex(i);
+            parameter->addRef();
+            taken.push_back(parameter);
+        }
+        container.removeAll();
+        return taken;
+    };
+    std::vector<Steinberg::Vst::Parameter*> fromA = take(a);
+    std::vector<Steinberg::Vst::Parameter*> fromB = take(b);
+    if (!fromB.empty())
+        a.init(static_cast<Steinberg::int32>(fromB.size()));
+    for (Steinberg::Vst::Parameter* parameter : fromB)
+        a.addParameter(parameter); // takes over our reference
+    if (!fromA.empty())
+        b.init(static_cast<Steinberg::int32>(fromA.size()));
+    for (Steinberg::Vst::Parameter* parameter : fromA)
+        b.addParameter(parameter);
+}
+} // namespace
+
+// ---- Parsing another instrument's description ---------------------------------------------------
+
+std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t instrumentId, int32_t,
+                                                                   const std::vector<std::string>& entries)
+{
+    return std::make_unique<ContentLoader>(instrumentId, true, entries);
+}
+
+std::pair<bool, std::string> BaseController::ParseParamXml(uint32_t instrumentId)
+{
+    const std::string name = GetInstrumentName(instrumentId, true);
+    const std::string file = name + ".xml";
+    std::string folder;
+    Resources& resources = Resources::GetInstance();
+    if (name.empty() || !resources.FindFile(file, folder, false))
+        return {false, name};
+    const std::string path = folder + file;
+
+    const std::string savedFolder = resources.GetResourcesFolderIfSet();
+    resources.AddNewResourcesPath(GetFolderFromPath(path));
+    std::unique_ptr<ContentLoader> loader = CreateContentLoader(instrumentId, 0, {});
+    std::string hostName = GetHostName();
+    const int32_t status = loader->Load(path, hostName);
+    bool ok = status != MultiThreadLoader::kStatusFailed && status != MultiThreadLoader::kStatusNotRead;
+    if (!ok)
+    {
+        if (Log().IsEnabled("param", LogLevel::Error))
+            Log().Log("param", LogLevel::Error, "The parameter file '", path, "' has not been parsed correctly");
+    }
+    else if (InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
+             description != nullptr && instrumentId != mMainInstrumentId)
+    {
+        // A hosted instrument's parameters take no MIDI learn of their own.
+        for (ParamDescriptor& descriptor : const_cast<std::deque<ParamDescriptor>&>(description->GetVstParamDescriptors()))
+            descriptor.SetFlag(ParamFlags::kMidiAssignable, false);
+        for (ParamDescriptor& descriptor :
+             const_cast<std::deque<ParamDescriptor>&>(description->GetInternalParamDescriptors()))
+            descriptor.SetFlag(ParamFlags::kMidiAssignable, false);
+    }
+    if (!savedFolder.empty())
+        resources.AddNewResourcesPath(savedFolder);
+    return {ok, path};
+}
+
+// ---- Loading an instrument into a slot ----------------------------------------------------------
+
+void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
+{
+    if (slot == 0 || slot >= kSlotCount)
+        return; // slot 0 changes engine only with a multi-engine host
+    const uint32_t bank = GetLoadTargetBank();
+    const SlotData slotData = MakeSlotData(slot, bank);
+    Slot& target = *slotData.mSlot;
+    const uint32_t old = target.mInstrumentId;
+    target.mInstrumentChanged = old != instrumentId ? 1 : 0;
+
+    uint32_t id = instrumentId;
+    const std::string name = id != 0 ? GetInstrumentName(id, true) : std::string();
+    const bool reload = !name.empty() && (old != id || bank == 1);
+
+    if (name.empty())
+    {
+        target.mInternalParameters.clear();
+        target.mSlotVstParameters.clear();
+    }
+
+    Resources& resources = Resources::GetInstance();
+    const std::string savedFolder = resources.GetResourcesFolderIfSet();
+    if (old != id || reload)
+    {
+        CTiming timing("Reload params " + name, LogLevel::Notice, "timing");
+        std::string path;
+        if (id != 0)
+        {
+            const auto [ok, parsed] = ParseParamXml(id);
+            path = parsed;
+            if (!ok)
+                id = 0;
+        }
+        if (bank == 0 && target.mInstrumentId != id)
+            SwapSlotWithLoadingBank(slot);
+        CreateParameters(slotData, bank == 1 ? mReservedIdSet1 : mReservedIdSet0, id);
+        target.mInstrumentId = id;
+        target.mInstrumentUI = id != 0 ? name : std::string();
+        if (id != 0)
+        {
+            // The slot's preferences: the instrument's own folder when it is
+            // installed, else a working folder of this user (never the bundle).
+            std::string root;
+            std::string folder;
+            std::error_code error;
+            if (Platform::GetKnownFolder(Platform::KnownFolder::AppData, root) &&
+                std::filesystem::is_directory(root + "/" + Resources::kMakerFolder + "/" + name, error))
+                folder = root + "/" + Resources::kMakerFolder + "/" + name;
+            else if (Platform::GetKnownFolder(Platform::KnownFolder::UserWorking, root))
+                folder = root + "/" + Resources::kMakerFolder + "/" + name;
+            if (!folder.empty())
+            {
+                std::filesystem::create_directories(folder + "/tmp", error);
+                target.mPreferences.SetFolder(folder);
+            }
+        }
+    }
+    if (reload && id != 0)
+    {
+        try
+        {
+            LoadActions(slotData, GetInstrumentName(id, true));
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("description", LogLevel::Error, "Actions of slot ", slot, " not loaded: ", e.what());
+        }
+    }
+    if (!savedFolder.empty())
+        resources.AddNewResourcesPath(savedFolder);
+    if ((old != id || reload) && id != 0)
+    {
+        target.mPreferences.Load();
+        if (bank == 0)
+            ApplySlotPreferences(slot);
+    }
+}
+
+void BaseController::SwapSlotWithLoadingBank(uint32_t slot)
+{
+    if (slot >= kSlotCount)
+        return;
+    if (mSlots[slot].mInstrumentId != 0)
+        SaveSlotPreferences(slot);
+}
+
+void BaseController::SetSlotActive(uint32_t slot, bool active)
+{
+    const auto first = GetReservedParamId(ReservedParams::kSlotActive1, 0);
+    if (!first || slot == 0)
+        return;
+    if (Log().IsEnabled("audio_engine", LogLevel::Notice))
+        Log().Log("audio_engine", LogLevel::Notice, "[Controller] set param SlotActive to ", active ? 1 : 0,
+                  " on slot ", slot);
+    SetParamValue(kSourceProgram, *first + slot - 1, ParamValue(active ? 1.0f : 0.0f));
+}
+
+// ---- Bank exchange -------------------------------------------------------------------------------------
+
+void BaseController::ExchangeBanks(uint32_t slot, bool swap)
+{
+    if (slot >= kSlotCount)
+        return;
+    const int32_t transition = mEngineHost != nullptr ? mEngineHost->GetTransitionKind() : 0;
+    const bool audioSwitches = mEngineHost != nullptr && transition != 0 && mAudioRunning.load();
+    const bool clearAll = mEngineHost == nullptr || transition == 0;
+    if (mEngineHost != nullptr && slot == 0)
+        mEngineHost->ClearSlotQueues(0, clearAll);
+
+    Slot& live = mSlots[slot];
+    Slot& loading = mAltSlots[slot];
+    if (swap)
+    {
+        if (live.mInstrumentId != loading.mInstrumentId)
+            SwapSlotWithLoadingBank(slot);
+        // Listeners that waited for the loading bank's content now listen.
+        mParamNotifiers->CommitPendingListeners(slot);
+        // The reserved ids follow the parameter objects they name.
+        IParametersModifier::ExchangeBanks(slot, true);
+        std::swap(live.mInstrumentId, loading.mInstrumentId);
+        std::swap(live.mInstrumentUI, loading.mInstrumentUI);
+        std::swap(live.mInternalParameters, loading.mInternalParameters);
+        std::swap(live.mSlotVstParameters, loading.mSlotVstParameters);
+        std::swap(live.mInstrumentChanged, loading.mInstrumentChanged);
+        if (slot != 0)
+            std::swap(live.mPreferences, loading.mPreferences);
+        else
+            SwapContainers(parameters, mAltVstParameters);
+    }
+
+    if (live.mInstrumentChanged != 0)
+    {
+        live.mInstrumentChanged = 0;
+        if (mEngineHost != nullptr && slot < mEngineSlotCount)
+        {
+            if (!audioSwitches)
+            {
+                mEngineHost->SwapActiveAndRetiring(slot);
+                mEngineHost->SwapIncomingAndActive(slot);
+                mEngineHost->LockRetiring(slot);
+                mEngineHost->ReleaseRetiredEngine(slot);
+                mEngineHost->UnlockRetiring(slot);
+            }
+            if (mEngineHost->HasHandler(slot))
+            {
+                mEngineHost->SetFeedbackStreamCount(slot, mEngineHost->GetEngineInfo(slot).mStreamCount,
+                                                    static_cast<float>(mProcessSetup.sampleRate));
+                BindEngineStreams(live.mInstrumentId, slot);
+            }
+        }
+    }
+    if (slot != 0)
+    {
+        if (mEngineHost != nullptr)
+            mEngineHost->ClearSlotQueues(slot, clearAll);
+        SetSlotActive(slot, live.mInstrumentId != 0);
+    }
+}
+
+void BaseController::CarryOverParameters(uint32_t slot)
+{
+    if (slot >= kSlotCount)
+        return;
+    const uint32_t instrument = mSlots[slot].mInstrumentId;
+    if (instrument == 0 || mAltSlots[slot].mInstrumentId != instrument)
+        return;
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
+    if (description == nullptr)
+        return;
+    const SlotData live = MakeSlotData(slot, 0);
+    const SlotData loading = MakeSlotData(slot, 1);
+    auto pair = [&](uint32_t index)
+    {
+        const ParamId id = MakeParamId(slot, index);
+        return std::make_pair(FindParam(id, live), FindParam(id, loading));
+    };
+    auto carry = [&](uint32_t index)
+    {
+        auto [from, to] = pair(index);
+        if (from != nullptr && to != nullptr)
+            to->SetValue(ParamValue(from->GetValue()), kSourceSilent, NotifyMode::Never);
+    };
+    // Values that no preset holds always follow; state-only values follow a
+    // preset load but not a state restore, which brings its own.
+    for (const uint32_t index : description->GetUnsavedParams())
+        carry(index);
+    if (!mSettingState)
+        for (const uint32_t index : description->GetStateOnlyParams())
+            carry(index);
+}
+
+} // namespace Quenmar::WrapperLib

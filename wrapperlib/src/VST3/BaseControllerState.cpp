@@ -1,0 +1,494 @@
+// The plug-in state: getState and setState of the component and the edit
+// controller (one code path for both), reading a state stream, and applying
+// a state record to the instrument on the message thread.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/log/LogHelpers.h"
+#include "jucequenmarlib/src/Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
+#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucequenmarlib/src/UserPresets/IPlaylistController.h"
+#include "platform/KnownFolders.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "wrapperlib/src/VST3/PresetStateStream.h"
+#include "wrapperlib/src/VST3/ProductInfo.h"
+#include "wrapperlib/src/VST3/StateKeys.h"
+#include "wrapperlib/src/VST3/Vst2BankReader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace Quenmar::WrapperLib
+{
+
+using namespace Steinberg;
+using JuceQuenmarLib::PresetData;
+namespace Stream = PresetStateStream;
+
+namespace
+{
+CLog& Log()
+{
+    return CLog::GetInstance();
+}
+
+/// The reserved internal parameter that keeps the MIDI controller's name.
+constexpr size_t kMidiControllerNameIndex = 8;
+
+void LogConditionFailed(int line, const char* detail)
+{
+    CLog::GetInstance().ConditionFailed("false", line, __FILE__, "state");
+    if (detail != nullptr && *detail != '\0')
+        CLog::GetInstance().Log("state", LogLevel::Error, detail);
+}
+
+/// Reads the archive of a VST2 bank's chunk. The chunk of this plug-in's
+/// VST2 build starts with two 8-byte lengths before the archives, so the
+/// archive is looked for as in a stream.
+void ReadChunkArchive(const std::string& chunk, PresetData& target)
+{
+    std::string_view bytes(chunk);
+    const auto start = Stream::FindArchiveStart(bytes);
+    if (start != std::string_view::npos)
+        bytes.remove_prefix(start);
+    JuceQuenmarLib::ReadPresetArchiveText(target, bytes);
+}
+} // namespace
+
+// ---- Saved controller names -----------------------------------------------------------------
+
+std::string StateKeys::NormaliseControllerName(const std::string& name)
+{
+    if (name == "Tessark 25" || name == "Tessark 49" || name == "Tessark 61" || name == "Tessark 88")
+        return "Tessark";
+    if (name == "Tessark 3" || name == "Tessark mk3")
+        return "Tessark mk3";
+    if (name == "Tessark mkII 88")
+        return "Tessark mkII";
+    if (name == "Pocketra mkII" || name == "pocketra MKII")
+        return "Pocketra mkII";
+    if (name == "pocketra" || name == "Pocketra")
+        return "Pocketra";
+    if (name == "pocketra 3")
+        return "Pocketra 3";
+    return name;
+}
+
+// ---- getState ---------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::getState(IBStream* state)
+{
+    ScopedMessageThreadAccess access;
+    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    try
+    {
+        JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+        if (manager == nullptr)
+            throw std::runtime_error("getState before initialize");
+        manager->RequirePresetParamWrapper();
+        if (auto* wrapper =
+                dynamic_cast<JuceQuenmarLib::DescriptorPresetParamWrapper*>(manager->GetPresetParamWrapper()))
+            wrapper->SetFlagMask(1);
+
+        PresetData record;
+        manager->GetPresetParamWrapper()->GetPresetData(record, 0);
+        const PresetData& current = manager->GetCurrentPreset();
+        record.mId = current.mId;
+        if (record.mId.mName.empty() || record.mId.mPack.empty())
+        {
+            record.mId.mName = "STATE";
+            record.mId.mPack = "STATE";
+        }
+        record.mChildren = current.mChildren;
+        record.mChildGroups = current.mChildGroups;
+        AddReservedStateKeys(record);
+        Log().Log("state", LogLevel::Info, "[getState] Bank:", record.mId.mPack, " Preset:", record.mId.mName);
+        if (state == nullptr)
+            return kInvalidArgument;
+        Stream::WritePresetDataToStream(*state, record);
+        DumpPresetDataToFile(record, "debug_getStateController.bin");
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        LogConditionFailed(__LINE__, e.what());
+    }
+    catch (...)
+    {
+        LogConditionFailed(__LINE__, nullptr);
+    }
+    return kResultFalse;
+}
+
+void BaseController::AddReservedStateKeys(PresetData& record)
+{
+    JuceQuenmarLib::PresetManager& manager = *mPresetManager;
+    auto& data = record.mData;
+    data[StateKeys::kModified] = manager.IsCurrentPresetEdited() ? "1" : "0";
+
+    JuceQuenmarLib::PresetBrowserController& browser = manager.RequirePresetBrowserController();
+    if (browser.GetBrowserMode() == JuceQuenmarLib::PresetBrowserController::kModeLiked &&
+        manager.GetCurrentPreset().mId.mIsFavorite)
+        data[StateKeys::kLiked] = "1";
+    if (const auto* playlists = browser.GetPlaylistController())
+    {
+        const std::string entry = playlists->GetCurrentEntryId();
+        if (!entry.empty())
+        {
+            data[StateKeys::kPlaylist] = playlists->GetCurrentPlaylistName();
+            data[StateKeys::kPlaylistEntry] = entry;
+        }
+    }
+    if (browser.IsStageViewShown())
+        data[StateKeys::kStageView] = "1";
+
+    std::string midiConfig;
+    bool modified = false;
+    if (GetMidiConfigStateText(midiConfig, modified))
+    {
+        if (!IsStandaloneHost() || modified)
+            data[StateKeys::kMidiConfig] = midiConfig;
+        else
+            data.erase(StateKeys::kMidiConfig);
+    }
+}
+
+// ---- setState -------------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::setState(IBStream* state)
+{
+    // Both the component's and the controller's setState arrive here, maybe on
+    // two host threads: one at a time, and never beside the message thread.
+    ScopedMessageThreadAccess access;
+    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    if (state == nullptr)
+    {
+        Log().Log("state", LogLevel::Notice, "Empty state");
+        return kResultOk;
+    }
+    try
+    {
+        const int32_t number = ++mServices.mStateReadCounter;
+        DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
+        PresetData& record = mServices.mStateRecord;
+        const tresult result = readState(state, record);
+        Log().Log("state", LogLevel::Info, "[setState] Bank:", record.mId.mPack, " Preset:", record.mId.mName);
+        if (result != kResultOk)
+        {
+            Log().Log("state", LogLevel::Warning, "setState error", result);
+            return result == kInvalidArgument ? kResultOk : result;
+        }
+        mStateReceived = true;
+        DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
+
+        PresetData& component = mServices.mComponentStateRecord;
+        if (component.mId.mIsReadFromState)
+        {
+            for (const auto& [name, value] : component.mParams)
+                record.mParams[name] = value;
+            component = PresetData();
+        }
+
+        if (PluginMessageThread::IsOffMessageThread() && GetMessageListener() != nullptr)
+            GetMessageListener()->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
+                BaseControllerMessageListener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
+        else
+            ApplyRestoredState();
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        LogConditionFailed(__LINE__, e.what());
+    }
+    catch (...)
+    {
+        LogConditionFailed(__LINE__, nullptr);
+    }
+    return kResultFalse;
+}
+
+tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
+{
+    if (!IsAuWrapperHost() || mServices.mHostApplication != kFlStudioApplication)
+        return kResultOk;
+    ScopedMessageThreadAccess access;
+    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
+    return readState(state, mServices.mComponentStateRecord);
+}
+
+tresult BaseController::readState(IBStream* state, PresetData& target)
+{
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    if (state == nullptr)
+    {
+        Log().Log("state", LogLevel::Notice, "Empty component state");
+        return kInvalidArgument;
+    }
+    try
+    {
+        int64 start = 0;
+        state->tell(&start);
+        char first = 0;
+        int32 read = 0;
+        state->read(&first, 1, &read);
+        if (read <= 0)
+        {
+            Log().Log("state", LogLevel::Notice, "Size null");
+            return kInvalidArgument;
+        }
+        state->seek(start, IBStream::kIBSeekSet, nullptr);
+
+        // The record is only replaced once the whole archive was read.
+        PresetData parsed;
+        Vst2BankReader::Bank bank;
+        const std::string bytes = Stream::ReadRest(*state);
+        if (Vst2BankReader::Read(bytes, bank))
+        {
+            if (bank.mChunk.empty())
+            {
+                Log().Log("state", LogLevel::Error, "VST2 bank without chunk");
+                return kResultFalse;
+            }
+            ReadChunkArchive(bank.mChunk, parsed);
+        }
+        else
+        {
+            state->seek(start, IBStream::kIBSeekSet, nullptr);
+            try
+            {
+                Stream::ReadPresetDataFromStream(*state, parsed);
+            }
+            catch (const std::exception& e)
+            {
+                state->seek(start, IBStream::kIBSeekSet, nullptr);
+                if (Stream::StreamStartsWithArchiveSignature(*state))
+                {
+                    // A damaged archive is a failure: nothing of it is applied.
+                    Log().Log("state", LogLevel::Error, "State archive could not be read: ", e.what());
+                    return kResultFalse;
+                }
+                Stream::SeekToArchiveSignature(*state);
+                parsed = PresetData();
+                Stream::ReadPresetDataFromStream(*state, parsed);
+            }
+        }
+        target = std::move(parsed);
+        target.mId.mIsReadFromState = true;
+        target.mId.mStateInstrumentVersion = target.mId.mInstrumentVersion;
+        target.mId.mConvertedToMulti = false;
+        target.mId.mPartsFlag = false;
+        target.ApplyLegacyConversions();
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        LogConditionFailed(__LINE__, e.what());
+    }
+    catch (...)
+    {
+        LogConditionFailed(__LINE__, nullptr);
+    }
+    return kResultFalse;
+}
+
+// ---- Applying a state ----------------------------------------------------------------------------
+
+bool BaseController::ApplyRestoredState()
+{
+    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
+    PresetData& record = mServices.mStateRecord;
+    const bool result = setStateFromPresetData(record, true);
+
+    if (!IsStandaloneHost())
+    {
+        if (const auto id = GetReservedInternalParamId(kMidiControllerNameIndex, 0))
+        {
+            const auto [bytes, length] = GetParamData(*id);
+            if (bytes != nullptr && length > 0)
+            {
+                std::string name(reinterpret_cast<const char*>(bytes), length);
+                name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
+                if (!name.empty())
+                {
+                    Log().Log("state", LogLevel::Notice, "Midi controller saved in state ", name);
+                    SelectControllerByName(StateKeys::NormaliseControllerName(name));
+                }
+            }
+        }
+    }
+    const auto config = record.mData.find(StateKeys::kMidiConfig);
+    if (config != record.mData.end())
+        ImportMidiConfigStateText(config->second);
+    else if (!IsStandaloneHost())
+        ReselectCurrentMidiConfig();
+    return result;
+}
+
+bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
+{
+    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, this);
+    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    if (manager == nullptr || manager->GetLoader().IncludesForbiddenInstrument(record))
+        return false;
+
+    struct SettingState
+    {
+        BaseController& controller;
+        explicit SettingState(BaseController& owner) : controller(owner) { controller.mSettingState = true; }
+        ~SettingState()
+        {
+            controller.mSettingState = false;
+            Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, &controller);
+        }
+    } settingState(*this);
+
+    JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
+    if (browser == nullptr)
+    {
+        Log().Log("state", LogLevel::Error, "The preset Browser Controller hasn't been created yet");
+        return false;
+    }
+    auto& data = record.mData;
+    bool restoredView = false;
+    if (data.erase(StateKeys::kLiked) != 0)
+    {
+        browser->SetBrowserMode(JuceQuenmarLib::PresetBrowserController::kModeLiked, true);
+        restoredView = true;
+    }
+    if (const auto playlist = data.find(StateKeys::kPlaylist); playlist != data.end())
+    {
+        restoredView = true;
+        JuceQuenmarLib::IPlaylistController* playlists = browser->GetPlaylistController();
+        if (playlists != nullptr && playlists->HasPlaylistNamed(playlist->second))
+        {
+            playlists->SetCurrentPlaylist(playlist->second);
+            if (const auto entry = data.find(StateKeys::kPlaylistEntry); entry != data.end())
+            {
+                if (!playlists->SelectEntryById(entry->second))
+                    playlists->SelectEntry(0, 0, true);
+            }
+        }
+        data.erase(StateKeys::kPlaylistEntry);
+        data.erase(StateKeys::kPlaylist);
+    }
+    if (const auto stage = data.find(StateKeys::kStageView); stage != data.end())
+    {
+        browser->ShowStageView(stage->second == "1");
+        data.erase(stage);
+        restoredView = true;
+    }
+    browser->SetRestoredView(restoredView);
+
+    bool markModified = false;
+    if (const auto modified = data.find(StateKeys::kModified);
+        takeModifiedMark && modified != data.end() && modified->second == "1" && mInitialized)
+    {
+        data.erase(modified);
+        markModified = true;
+    }
+
+    manager->CancelPendingLoad();
+    const bool result = manager->LoadPresetData(record, JuceQuenmarLib::PresetLoader::Request());
+
+    if (OutputHWManager* hardware = mServices.mOutputHWManager.get())
+        hardware->OnPresetLoaded(record, false, false);
+    if (markModified)
+    {
+        manager->SetPresetModified(0, -1);
+        if (OutputHWManager* hardware = mServices.mOutputHWManager.get())
+            if (auto* state = hardware->GetBrowserState(); state != nullptr && state->mRefresh)
+                state->mRefresh();
+    }
+    return result;
+}
+
+void BaseController::OnPresetValuesApplied()
+{
+    if (mEngineHost != nullptr)
+    {
+        LockSlotProcessing(true, 0);
+        for (uint32_t slot = 0; slot < kSlotCount && slot < mEngineSlotCount; ++slot)
+            if (mSlots[slot].mInstrumentId != 0)
+                mEngineHost->BindSlotParameters(slot, true);
+        LockSlotProcessing(false, 0);
+    }
+    for (Slot& slot : mSlots)
+        slot.mRenotifyPending = 1;
+    RenotifySlots(0, 4, nullptr);
+    if (mInitialized && getComponentHandler() != nullptr)
+        getComponentHandler()->restartComponent(Vst::kParamValuesChanged);
+}
+
+// ---- Developer dumps ------------------------------------------------------------------------------
+
+void BaseController::DumpStreamToFile(IBStream* stream, const std::string& name)
+{
+    if (stream == nullptr || !Log().IsEnabled("state", LogLevel::Debug))
+        return;
+    int64 start = 0;
+    int64 end = 0;
+    stream->tell(&start);
+    stream->seek(0, IBStream::kIBSeekEnd, &end);
+    stream->seek(start, IBStream::kIBSeekSet, nullptr);
+    if (end == 0)
+    {
+        Log().Log("state", LogLevel::Error, "Error when writing file to stream");
+        return;
+    }
+    const std::string folder = WorkingFolder() + "/tmp";
+    std::string bytes;
+    try
+    {
+        bytes = Stream::ReadRest(*stream);
+    }
+    catch (const std::exception&)
+    {
+        stream->seek(start, IBStream::kIBSeekSet, nullptr);
+        return;
+    }
+    stream->seek(start, IBStream::kIBSeekSet, nullptr);
+    std::ofstream file(folder + "/" + name, std::ios::binary);
+    if (file)
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void BaseController::DumpPresetDataToFile(PresetData& record, const std::string& name)
+{
+    if (!Log().IsEnabled("state", LogLevel::Debug))
+        return;
+    const std::string folder = WorkingFolder() + "/tmp";
+    std::ofstream file(folder + "/" + name, std::ios::binary);
+    if (file)
+        file << JuceQuenmarLib::WritePresetArchiveText(record);
+}
+
+// ---- MIDI configuration in the state (no MIDI model attached yet) -------------------------------
+
+bool BaseController::GetMidiConfigStateText(std::string&, bool&) const
+{
+    return false;
+}
+
+bool BaseController::ImportMidiConfigStateText(const std::string&)
+{
+    return false;
+}
+
+void BaseController::ReselectCurrentMidiConfig()
+{
+}
+
+void BaseController::SelectControllerByName(const std::string& name)
+{
+    mServices.mCurrentControllerName = name;
+}
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace Quenmar::WrapperLib
+{
+
+class ControllerPresetHost;
+class OutputHWManager;
+class OutputMidiManager;
+
+/// The host application code that names FL Studio.
+inline constexpr int kFlStudioApplication = 15;
+
+/// The members of a plug-in instance that its state, undo history, preset
+/// manager and output managers use (see BaseControllerState.cpp,
+/// BaseControllerUndo.cpp, BaseControllerServices.cpp).
+///
+/// Threads: the message thread (or a host thread holding its lock), except
+/// the state records, which setState and the state application share under
+/// mStateMutex.
+struct FrontEndServices
+{
+    FrontEndServices();
+    ~FrontEndServices();
+    FrontEndServices(const FrontEndServices&) = delete;
+    FrontEndServices& operator=(const FrontEndServices&) = delete;
+
+    // ---- The instance as the preset manager's host ------------------------------------
+    std::unique_ptr<ControllerPresetHost> mPresetHost;
+
+    // ---- Plug-in state ------------------------------------------------------------------
+    /// The record setState reads into; it keeps the last state read.
+    JuceQuenmarLib::PresetData mStateRecord;
+    /// Filled only by setComponentState in one wrapper host; merged into the next state.
+    JuceQuenmarLib::PresetData mComponentStateRecord;
+    /// The default preset read by InitDefaultPreset.
+    JuceQuenmarLib::PresetData mDefaultPresetData;
+    /// Numbers the debug dumps of setState.
+    int32_t mStateReadCounter = 0;
+    /// Serialises the host's state calls (component and controller) and the state application.
+    std::recursive_mutex mStateMutex;
+
+    // ---- Undo -------------------------------------------------------------------------------
+    UndoSystem mUndoSystem;
+    bool mUndoRecording = true;
+    /// The preset as last loaded, kept current by the edits of reference-tracked parameters.
+    JuceQuenmarLib::PresetData mUndoReference;
+    JuceQuenmarLib::PresetData mBeforeLoad;
+    bool mBeforeModified = false;
+    bool mLoadInProgress = false;
+    bool mSavedEnabled = true;
+    int mLoadPart = 0;
+    bool mVoiceConversionOpen = false;
+    /// Parameters whose next change is not recorded.
+    std::set<ParamId> mSkipNextChange;
+
+    // ---- Hardware controller steps (per instance) ------------------------------------------
+    std::map<ParamId, float> mLastControllerValues;
+    std::map<ParamId, bool> mButtonStates;
+    float mStepAccumulator = 0.0f;
+    /// The output MIDI manager's current controller name.
+    std::string mCurrentControllerName;
+    /// The host application recognised from its executable (0 none, 15 FL Studio...).
+    int mHostApplication = 0;
+    bool mHostIsBitwig = false;
+
+    // ---- Output managers: from initialize to the destructor ---------------------------------
+    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
+    std::unique_ptr<OutputHWManager> mOutputHWManager;
+
+    /// Set while initialize loads the macro mappings of slot 0.
+    bool mInitialMappingLoad = false;
+};
+
+} // namespace Quenmar::WrapperLib
