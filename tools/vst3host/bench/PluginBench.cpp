@@ -21,6 +21,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <dlfcn.h>
+#include <xmmintrin.h>
 #include <time.h>
 
 #include <cstdio>
@@ -199,6 +200,9 @@ Result RunEngine(const std::string& bundlePath, double seconds)
     data.mTiming.mSampleRate = rate;
     data.mTimingV3 = data.mTiming;
 
+    // Denormals flushed, as the plug-in's engine host does around every engine call.
+    const unsigned int savedCsr = _mm_getcsr();
+    _mm_setcsr(savedCsr | 0x8040u);
     const long blocks = static_cast<long>(seconds * kRate / frames);
     double cpu = 0.0;
     for (long i = 0; i < blocks; ++i)
@@ -209,6 +213,7 @@ Result RunEngine(const std::string& bundlePath, double seconds)
         for (uint32_t s = 0; s < frames; ++s)
             result.mPeak = std::max(result.mPeak, static_cast<double>(std::fabs(left[s])));
     }
+    _mm_setcsr(savedCsr);
     processor->Terminate();
     base.reset();
     // The library stays loaded: the factory belongs to it.
