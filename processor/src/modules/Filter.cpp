@@ -1,6 +1,7 @@
 #include "processor/src/modules/Filter.h"
 
 #include "processor/src/engine/ModuleRegistry.h"
+#include "processor/src/modules/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -634,37 +635,14 @@ void Filter::RunLadderLanes()
 
 namespace
 {
-// Four lanes of doubles, and the masks their comparisons give. Built without
-// AVX the compiler splits them into pairs; the arithmetic is the same.
-using Lane4 = double __attribute__((vector_size(32)));
-using Mask4 = long long __attribute__((vector_size(32)));
-using Index4 = int __attribute__((vector_size(16)));
-
-inline __attribute__((always_inline)) Lane4 Load4(const double* p)
-{
-    Lane4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline __attribute__((always_inline)) void Store4(double* p, Lane4 v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-inline __attribute__((always_inline)) Lane4 Splat4(double x)
-{
-    return Lane4{x, x, x, x};
-}
-
 // FlushTiny, lane by lane.
-inline __attribute__((always_inline)) Lane4 FlushTiny4(Lane4 v, double limit)
+[[gnu::always_inline]] inline Lane4 FlushTiny4(Lane4 v, double limit)
 {
     return (v > -limit && v < limit) ? Splat4(0.0) : v;
 }
 
 // TangentLookup, lane by lane.
-inline __attribute__((always_inline)) Lane4 TangentLookup4(const float* table, Lane4 angle)
+[[gnu::always_inline]] inline Lane4 TangentLookup4(const float* table, Lane4 angle)
 {
     constexpr int points = FunctionTables::kTangentPoints;
     const Lane4 u = angle * (points / 1.5707963267948966);

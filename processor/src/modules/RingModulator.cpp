@@ -1,6 +1,7 @@
 #include "processor/src/modules/RingModulator.h"
 
 #include "processor/src/engine/ModuleRegistry.h"
+#include "processor/src/modules/Lanes.h"
 
 #include <algorithm>
 
@@ -233,42 +234,58 @@ void RingModulator::ProcessVoice(int v)
 
 namespace
 {
-// The sums of W neighbouring outputs side by side, each in its own
-// accumulator (independent chains the processor can overlap).
-template <int W> inline __attribute__((always_inline)) void DecimateGroup(const double* e, const double* o, const double* c, double* sum)
+// The sums of 4 G neighbouring outputs side by side, G vectors of four, each
+// output in its own lane (independent chains the processor can overlap).
+template <int G>
+[[gnu::always_inline]] inline void DecimateGroup(const double* e, const double* o, const double* c, double* sum)
 {
-    double s[W] = {};
+    Lane4 s[G];
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g)
+        s[g] = Splat4(0.0);
     for (int m = 0; m < 33; ++m)
     {
-        const double ce = c[65 - 2 * m];
-        const double co = c[64 - 2 * m];
-        for (int k = 0; k < W; ++k)
-            s[k] += e[m + k] * ce;
-        for (int k = 0; k < W; ++k)
-            s[k] += o[m + k] * co;
+        const Lane4 ce = Splat4(c[65 - 2 * m]);
+        const Lane4 co = Splat4(c[64 - 2 * m]);
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g)
+            s[g] += Load4(e + m + 4 * g) * ce;
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g)
+            s[g] += Load4(o + m + 4 * g) * co;
     }
-    for (int k = 0; k < W; ++k)
-        sum[k] = s[k];
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g)
+        Store4(sum + 4 * g, s[g]);
 }
 
-template <int W> inline __attribute__((always_inline)) void InterpolateGroup(const double* x, const double* c, float* a, float* b)
+template <int G>
+[[gnu::always_inline]] inline void InterpolateGroup(const double* x, const double* c, float* a, float* b)
 {
-    double sa[W] = {};
-    double sb[W] = {};
+    Lane4 sa[G], sb[G];
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g)
+        sa[g] = sb[g] = Splat4(0.0);
     for (int j = 0; j < 32; ++j)
     {
-        const double ca = c[63 - 2 * j];
-        const double cb = c[64 - 2 * j];
-        for (int k = 0; k < W; ++k)
-            sa[k] += x[j + k] * ca;
-        for (int k = 0; k < W; ++k)
-            sb[k] += x[j + k] * cb;
+        const Lane4 ca = Splat4(c[63 - 2 * j]);
+        const Lane4 cb = Splat4(c[64 - 2 * j]);
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g)
+        {
+            const Lane4 v = Load4(x + j + 4 * g);
+            sa[g] += v * ca;
+            sb[g] += v * cb;
+        }
     }
-    for (int k = 0; k < W; ++k)
-    {
-        a[k] = 2.0f * static_cast<float>(sa[k]);
-        b[k] = 2.0f * static_cast<float>(sb[k]);
-    }
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g)
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+        {
+            a[4 * g + k] = 2.0f * static_cast<float>(sa[g][k]);
+            b[4 * g + k] = 2.0f * static_cast<float>(sb[g][k]);
+        }
 }
 } // namespace
 
@@ -276,16 +293,20 @@ TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const 
 {
     // Output i sums the 33 product pairs up to its own, in the order they
     // were formed (even, odd, even, ...), pair m with coefficients 65 − 2m and
-    // 64 − 2m. Eight outputs at a time, then fours (the windows must not run
-    // past the newest pair).
+    // 64 − 2m. Sixteen outputs at a time, then the last twelve, eight or four
+    // (the windows must not run past the newest pair).
     const double* c = kCoefficients.mC;
     const double* e = even.mData + even.mIndex - n - 32;
     const double* o = odd.mData + odd.mIndex - n - 32;
     int i0 = 0;
-    for (; i0 + 8 <= n; i0 += 8)
-        DecimateGroup<8>(e + i0, o + i0, c, sum + i0);
-    for (; i0 < n; i0 += 4)
+    for (; i0 + 16 <= n; i0 += 16)
         DecimateGroup<4>(e + i0, o + i0, c, sum + i0);
+    if (n - i0 == 12)
+        DecimateGroup<3>(e + i0, o + i0, c, sum + i0);
+    else if (n - i0 == 8)
+        DecimateGroup<2>(e + i0, o + i0, c, sum + i0);
+    else if (n - i0 == 4)
+        DecimateGroup<1>(e + i0, o + i0, c, sum + i0);
 }
 
 TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n, float* a, float* b)
@@ -295,10 +316,14 @@ TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n,
     const double* x = h.mData + h.mIndex - n - 32;
     const double* c = kCoefficients.mC;
     int i0 = 0;
-    for (; i0 + 8 <= n; i0 += 8)
-        InterpolateGroup<8>(x + i0, c, a + i0, b + i0);
-    for (; i0 < n; i0 += 4)
+    for (; i0 + 16 <= n; i0 += 16)
         InterpolateGroup<4>(x + i0, c, a + i0, b + i0);
+    if (n - i0 == 12)
+        InterpolateGroup<3>(x + i0, c, a + i0, b + i0);
+    else if (n - i0 == 8)
+        InterpolateGroup<2>(x + i0, c, a + i0, b + i0);
+    else if (n - i0 == 4)
+        InterpolateGroup<1>(x + i0, c, a + i0, b + i0);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::RingModulator, RingModulator)
