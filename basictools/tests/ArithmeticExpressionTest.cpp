@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "XmlTestSupport.h"
+#include "ExceptionTestSupport.h"
 
 namespace
 {
 
 using Quenmar::ArithmeticExpression;
-using XmlTestSupport::ThrownMessage;
+using Quenmar::Testing::ThrownMessage;
 
 struct ResultCase
 {

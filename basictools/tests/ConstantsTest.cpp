@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "XmlTestSupport.h"
+#include "ExceptionTestSupport.h"
 
 namespace
 {
@@ -14,7 +14,7 @@ using Quenmar::ExpandVariables;
 using Quenmar::StringConstants;
 using Quenmar::stlutils::ReplaceBracedConstants;
 using Quenmar::stlutils::ReplaceConstants;
-using XmlTestSupport::ThrownMessage;
+using Quenmar::Testing::ThrownMessage;
 
 struct SubstitutionCase
 {

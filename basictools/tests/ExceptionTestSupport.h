@@ -1,11 +1,14 @@
 #pragma once
 
+// The message of a CException without the place it was thrown from, and the
+// message a call throws.
+
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace XmlTestSupport
+namespace Quenmar::Testing
 {
 
 /// The message of a CException without the "(file:line)" that it appends.
@@ -32,4 +35,4 @@ inline std::string ThrownMessage(const std::function<void()>& action)
     return {};
 }
 
-} // namespace XmlTestSupport
+} // namespace Quenmar::Testing

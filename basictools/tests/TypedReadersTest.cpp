@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "XmlTestSupport.h"
+#include "ExceptionTestSupport.h"
 
 namespace
 {
 
 using namespace Quenmar;
-using XmlTestSupport::ThrownMessage;
+using Quenmar::Testing::ThrownMessage;
 
 std::string InvalidBool(const std::string& value)
 {

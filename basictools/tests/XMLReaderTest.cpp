@@ -9,7 +9,7 @@
 
 #include "SingletonLogCapture.h"
 #include "TestFolders.h"
-#include "XmlTestSupport.h"
+#include "ExceptionTestSupport.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/xml_tools.h"
 
@@ -19,7 +19,7 @@ namespace
 using namespace Quenmar;
 using Quenmar::Testing::SingletonLogCapture;
 using Quenmar::Testing::TempFolder;
-using XmlTestSupport::ThrownMessage;
+using Quenmar::Testing::ThrownMessage;
 
 std::string AttributeValue(const xml_tools::Node* node, const char* name)
 {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFolders.h"
-#include "XmlTestSupport.h"
+#include "ExceptionTestSupport.h"
 
 namespace
 {
@@ -14,7 +14,7 @@ namespace
 using namespace Quenmar;
 using Quenmar::Testing::ReadWholeFile;
 using Quenmar::Testing::TempFolder;
-using XmlTestSupport::ThrownMessage;
+using Quenmar::Testing::ThrownMessage;
 
 TEST(XmlTextPatchTest, AttributeSearchTriesTheTightestFormFirst)
 {

@@ -50,11 +50,4 @@ bool HasCommand(const std::string& name)
     return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-std::string MessageOf(const std::exception& e)
-{
-    const std::string text = e.what();
-    const size_t place = text.rfind('(');
-    return place == std::string::npos ? text : text.substr(0, place);
-}
-
 } // namespace Quenmar::Testing

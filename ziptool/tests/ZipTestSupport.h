@@ -2,6 +2,8 @@
 
 #include "ziptool/src/ZipFile.h"
 
+#include "basictools/tests/ExceptionTestSupport.h"
+
 #include <string>
 
 namespace Quenmar::Testing
@@ -20,8 +22,5 @@ std::string FixturePath(const std::string& name);
 
 /// True when a shell command is available.
 bool HasCommand(const std::string& name);
-
-/// The message of a CException: its text without the "(file:line)" that ends it.
-std::string MessageOf(const std::exception& e);
 
 } // namespace Quenmar::Testing

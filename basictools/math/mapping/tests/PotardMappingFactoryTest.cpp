@@ -1,6 +1,7 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 
 #include "basictools/error/CException.h"
+#include "basictools/tests/ExceptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ using namespace Quenmar::MappingTools;
 namespace
 {
 
-// The message part of a CException text (it ends with "(file:line)").
-std::string MessageOf(const Quenmar::CException& e)
-{
-    const std::string text = e.what();
-    const size_t place = text.rfind('(');
-    return place == std::string::npos ? text : text.substr(0, place);
-}
+using Quenmar::Testing::MessageOf;
 
 const std::string kExpected =
     " - Expected: Type(Order,Center), where order is a float and type can be X,InvX,Exp,BipolarExp,BipolarX";
