@@ -130,16 +130,25 @@ tresult PLUGIN_API BaseController::setProcessing(TBool)
 tresult PLUGIN_API BaseController::setActive(TBool state)
 {
     ScopedMessageThreadAccess access;
-    if (mEngineHost != nullptr)
+    try
     {
-        mEngineHost->SetActive(state != 0);
-        if (state == 0)
-            mEngineSwaps.ResetOnDeactivation(mMixContext);
+        if (mEngineHost != nullptr)
+        {
+            mEngineHost->SetActive(state != 0);
+            if (state == 0)
+                mEngineSwaps.ResetOnDeactivation(mMixContext);
+        }
+        if (IsAAXShimHost() && state != 0 && mPanicParamId != -1)
+        {
+            SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(1.0f));
+            SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(0.0f));
+        }
     }
-    if (IsAAXShimHost() && state != 0 && mPanicParamId != -1)
+    catch (const std::exception& e)
     {
-        SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(1.0f));
-        SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(0.0f));
+        // For example a worker thread the system refused to start.
+        Log().Log("process", LogLevel::Error, "setActive failed: ", e.what());
+        return kResultFalse;
     }
     return kResultOk;
 }

@@ -128,7 +128,15 @@ tresult PLUGIN_API PluginCompatibility::getCompatibilityJSON(IBStream* stream)
         CLog::GetInstance().Log("parameters", LogLevel::Error, "[VST2 -> VST3] Failed to open the stream");
         return kResultFalse;
     }
-    const std::string text = BuildCompatibilityJSON();
+    std::string text;
+    try
+    {
+        text = BuildCompatibilityJSON();
+    }
+    catch (const std::exception&)
+    {
+        return kOutOfMemory;
+    }
     const tresult result = stream->write(const_cast<char*>(text.data()), static_cast<int32>(text.size()), nullptr);
     if (result != kResultOk)
         CLog::GetInstance().Log("parameters", LogLevel::Error, "[VST2 -> VST3] Failed to write into the stream");
