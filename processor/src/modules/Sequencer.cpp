@@ -472,9 +472,17 @@ void Sequencer::WriteOutputs()
             out.MoveLeadIn(v);
             float* data = out.Block(v);
             const float* in = mIn[input][v] != nullptr ? InputData(mIn[input], v) : nullptr;
+            if (in == nullptr)
+            {
+                // The bus's first sample holds for the whole block.
+                const double x = bus[0];
+                std::fill(data, data + mBlockLength,
+                          static_cast<float>(std::round(x * 24.0) / 48.0 + mKeyboardLatched[v]));
+                continue;
+            }
             for (int j = 0; j < mBlockLength; ++j)
             {
-                const double x = in != nullptr ? in[j] : bus[0];
+                const double x = in[j];
                 data[j] = static_cast<float>(std::round(x * 24.0) / 48.0 + mKeyboardLatched[v]);
             }
         }
