@@ -9,6 +9,7 @@
 #include "platform/ModulePath.h"
 #include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"

@@ -40,6 +40,7 @@ namespace Quenmar::WrapperLib
 
 class BaseControllerMessageListener;
 class ContentLoader;
+class OutputMidiManager;
 class IEngineHost;
 class InstrumentParamDesc;
 
@@ -209,6 +210,7 @@ public:
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
     bool WantsFullOutputs(uint32_t slot) const override { return IsSlotGuiVisible(slot); }
     int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override;
+    OutputMidiManager* GetOutputMidiManager() override { return mOutputMidiManager.get(); }
 
     // ---- Lifecycle helpers --------------------------------------------------------------
     bool IsVst2WrapperHost() const { return mHostName == "VST2 Wrapper"; }
@@ -448,6 +450,8 @@ private:
 
     std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    /// The instance's MIDI output (no port is opened by this product yet).
+    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::unique_ptr<ContentLoader> mContentLoader;
 
     int mMidiChannelIndex = 0;

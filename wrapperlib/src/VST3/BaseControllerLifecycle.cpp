@@ -10,6 +10,7 @@
 #include "basictools/timing/CTiming.h"
 #include "jucequenmarlib/src/Preset/PresetData.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -118,6 +119,8 @@ tresult BaseController::InitializeBody(FUnknown* context)
 
     if (mParamNotifiers == nullptr || mParamNotifiers->IsCleared())
         mParamNotifiers = std::make_unique<ParameterNotifier>();
+
+    mOutputMidiManager = std::make_unique<OutputMidiManager>();
 
     mMainInstrumentId = ProductInfo::kInstrumentId;
 
