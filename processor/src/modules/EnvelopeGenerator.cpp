@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Quenmar::Processor
 {
@@ -23,6 +25,7 @@ void EnvelopeGenerator::Construct(const EngineContext& context)
         mGateState[v] = 0;
         mPendingReset[v] = 0;
         mRetrigger[v] = 0;
+        mHeld[v] = false;
     }
     mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     mRateKHz = mSampleRate * 0.001;
@@ -128,6 +131,17 @@ void EnvelopeGenerator::SetInputPort(int input, int voice, SignalPort* port)
         mGate[voice] = port;
 }
 
+namespace
+{
+bool SameBits(float a, float b)
+{
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+} // namespace
+
 void EnvelopeGenerator::RunStage(int v)
 {
     mOutputs.MoveLeadIn(v);
@@ -137,6 +151,14 @@ void EnvelopeGenerator::RunStage(int v)
     int stage = mStage[v];
     if (stage == kDecay && y < sustain + 0.001)
         stage = kSustain;
+    const float start = out[-1];
+    const bool startsInSustain = stage == kSustain;
+    if (startsInSustain && mHeld[v] && SameBits(start, mHeldStart[v]) && SameBits(mSustain, mHeldSustain[v]))
+    {
+        std::fill(out, out + mBlockLength, start);
+        mStage[v] = stage;
+        return;
+    }
     for (int i = 0; i < mBlockLength; ++i)
     {
         switch (stage)
@@ -172,6 +194,17 @@ void EnvelopeGenerator::RunStage(int v)
         out[i] = static_cast<float>(y);
     }
     mStage[v] = stage;
+    // A sustain block depends only on its starting level and the sustain
+    // level. Its smoothing restarts from the float output every block, so a
+    // held note often settles into blocks that never leave their starting
+    // float: such a block is remembered, and the next one that starts alike
+    // is the same block again.
+    bool held = startsInSustain;
+    for (int i = 0; i < mBlockLength && held; ++i)
+        held = SameBits(out[i], start);
+    mHeld[v] = held;
+    mHeldStart[v] = start;
+    mHeldSustain[v] = mSustain;
 }
 
 void EnvelopeGenerator::Process()

@@ -64,6 +64,10 @@ private:
     int mGateState[kModuleMaxVoices]{};
     int mPendingReset[kModuleMaxVoices]{};
     int mRetrigger[kModuleMaxVoices]{}; // message 56 waiting for the next gate test
+    // The last sustain block whose output stayed at its starting level.
+    bool mHeld[kModuleMaxVoices]{};
+    float mHeldStart[kModuleMaxVoices]{};
+    float mHeldSustain[kModuleMaxVoices]{};
     int mVoiceCount = 0;
     int mBlockLength = 44;
     int mLeadIn = 9;
