@@ -304,6 +304,8 @@ public:
     bool HasReceivedState() const { return mStateReceived; }
     /// After a preset's values went into the parameters: engines, listeners, host.
     void OnPresetValuesApplied();
+    /// A load changed the parameter's value (its engine gets it when the load is applied).
+    void NoteLoadChangedParam(ParamId id) { mServices.mLoadChangedIds.push_back(id); }
     /// The MIDI configuration as the state keeps it (none until the MIDI model is attached).
     virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const;
     virtual bool ImportMidiConfigStateText(const std::string& text);
@@ -377,10 +379,8 @@ public:
     void SetAccessibilityStatePath(const std::string& path) { mAccessibilityStatePath = path; }
     static bool GetProcessAccessibilityFlag();
     virtual bool IsEffect() const;
-    void CreateOutputMidiManager();
     void CreateOutputHWManager();
     OutputHWManager* GetOutputHWManager() const { return mServices.mOutputHWManager.get(); }
-    OutputMidiManager* GetOutputMidiManager() const { return mServices.mOutputMidiManager.get(); }
 
     // Registry of instances that initialised the JUCE user interface.
     static void InitJuceGui(BaseController* controller);

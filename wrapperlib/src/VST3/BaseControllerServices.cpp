@@ -9,7 +9,6 @@
 #include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
 #include "platform/ModulePath.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
-#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/VST3/DefaultPreset.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
@@ -109,7 +108,6 @@ void BaseController::CreateFrontEndServices()
     browser->SetDatabaseExisted(existed);
     manager.SetPresetBrowserController(std::move(browser));
 
-    CreateOutputMidiManager();
     CreateOutputHWManager();
 
     const std::string host = GetFileNameFromPath(Platform::GetExecutablePath());
@@ -223,11 +221,6 @@ bool BaseController::IsEffect() const
 }
 
 // ---- Output managers --------------------------------------------------------------------------------
-
-void BaseController::CreateOutputMidiManager()
-{
-    mServices.mOutputMidiManager = std::make_unique<OutputMidiManager>();
-}
 
 void BaseController::CreateOutputHWManager()
 {

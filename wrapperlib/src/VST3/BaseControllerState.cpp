@@ -412,13 +412,15 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
 
 void BaseController::OnPresetValuesApplied()
 {
-    if (mEngineHost != nullptr)
+    // Only what the load changed goes to the engines, as edits would: the
+    // values they already hold stay untouched.
+    std::vector<ParamId> changed;
+    changed.swap(mServices.mLoadChangedIds);
+    for (const ParamId id : changed)
     {
-        LockSlotProcessing(true, 0);
-        for (uint32_t slot = 0; slot < kSlotCount && slot < mEngineSlotCount; ++slot)
-            if (mSlots[slot].mInstrumentId != 0)
-                mEngineHost->BindSlotParameters(slot, true);
-        LockSlotProcessing(false, 0);
+        const BaseParameter* parameter = FindParamInterface(id);
+        if (parameter != nullptr && GetDescriptor(id).IsTransmitted())
+            SendParamToProcessor(id, parameter->GetValue());
     }
     for (Slot& slot : mSlots)
         slot.mRenotifyPending = 1;

@@ -10,13 +10,13 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Quenmar::WrapperLib
 {
 
 class ControllerPresetHost;
 class OutputHWManager;
-class OutputMidiManager;
 
 /// The host application code that names FL Studio.
 inline constexpr int kFlStudioApplication = 15;
@@ -47,6 +47,8 @@ struct FrontEndServices
     JuceQuenmarLib::PresetData mDefaultPresetData;
     /// Numbers the debug dumps of setState.
     int32_t mStateReadCounter = 0;
+    /// Parameters a load changed; their values go to the engines once the load is applied.
+    std::vector<ParamId> mLoadChangedIds;
     /// Serialises the host's state calls (component and controller) and the state application.
     std::recursive_mutex mStateMutex;
 
@@ -75,7 +77,6 @@ struct FrontEndServices
     bool mHostIsBitwig = false;
 
     // ---- Output managers: from initialize to the destructor ---------------------------------
-    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::unique_ptr<OutputHWManager> mOutputHWManager;
 
     /// Set while initialize loads the macro mappings of slot 0.

@@ -126,7 +126,13 @@ bool PresetParamController::SetParamValueQuietly(ParamId id, bool preload, const
         mController.FindParam(id, mController.GetBankSlotData(SlotOfParamId(id), preload ? 1 : 0));
     if (parameter == nullptr)
         return false;
-    return parameter->SetValue(FromPresetValue(value), origin, NotifyMode::Never);
+    ParamValue next = FromPresetValue(value);
+    const bool changed = !(parameter->GetValue() == next) || parameter->GetValue().IsFloat() != next.IsFloat();
+    if (!parameter->SetValue(std::move(next), origin, NotifyMode::Never))
+        return false;
+    if (changed && !preload)
+        mController.NoteLoadChangedParam(id);
+    return true;
 }
 
 std::string PresetParamController::GetParamValueBytes(ParamId id) const
