@@ -457,11 +457,9 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
         const double lowestTop = LadderUpper(4.0);
         double requested[kMaxBlock];
         bool belowTop = true;
+        RequestedCutoffs(mTables->Pow512(), mFmSum, mBlockLength, drifted, requested);
         for (int i = 0; i < mBlockLength; ++i)
-        {
-            requested[i] = drifted * Factor(mFmSum[i]);
             belowTop = belowTop && requested[i] <= lowestTop;
-        }
         if (belowTop && inLane)
         {
             AddLadderLane(v, true, requested);
@@ -659,6 +657,44 @@ namespace
     return positive ? atTop : Splat4(0.0);
 }
 } // namespace
+
+namespace
+{
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+} // namespace
+
+// drifted × Factor(fm[i]) for the block, four samples at a time: the
+// exponent table's lookup done lane by lane in the same float operations.
+TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, const float* fm, int n, double drifted,
+                                                 double* requested)
+{
+    const float* data = table.mData;
+    constexpr int last = ExponentTable::kLastIndex;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        Float4 x;
+        std::memcpy(&x, fm + i, sizeof x);
+        const Float4 u = x * ExponentTable::kScale + ExponentTable::kOffset;
+        Int4 index = __builtin_convertvector(u, Int4);
+        // Lanes at or beyond the table's ends (or not numbers) take an end
+        // point below; their index is only kept inside the table.
+        index = index > last ? Int4{last, last, last, last} : index;
+        index = index < 0 ? Int4{0, 0, 0, 0} : index;
+        const Int4 next = index < last ? index + 1 : Int4{last, last, last, last};
+        const Float4 fr = u - __builtin_convertvector(index, Float4);
+        const Float4 a = {data[index[0]], data[index[1]], data[index[2]], data[index[3]]};
+        const Float4 b = {data[next[0]], data[next[1]], data[next[2]], data[next[3]]};
+        Float4 y = (1.0f - fr) * a + fr * b;
+        y = x <= ExponentTable::kLower ? Float4{data[0], data[0], data[0], data[0]} : y;
+        y = x >= ExponentTable::kUpper ? Float4{data[last], data[last], data[last], data[last]} : y;
+        for (int l = 0; l < 4; ++l)
+            requested[i + l] = drifted * (x[l] == 0.0f ? 1.0 : static_cast<double>(y[l]));
+    }
+    for (; i < n; ++i)
+        requested[i] = drifted * (fm[i] == 0.0f ? 1.0 : static_cast<double>(table.Lookup(fm[i])));
+}
 
 // The ladder's sample loop (ProcessLadder) for every lane: sample by
 // sample, four lanes at a time, so the recursions of different voices

@@ -118,6 +118,8 @@ private:
     BiquadCoefficients Coefficients(const Voice& voice, double cutoff) const;
     void ProcessTwoPole(int v, bool controlRate, bool reinit);
     void ProcessLadder(int v, bool controlRate, bool reinit);
+    static void RequestedCutoffs(const ExponentTable& table, const float* fm, int n, double drifted,
+                                 double* requested);
     void AddLadderLane(int v, bool audioRate, const double* requested);
     void RunLadderLanes();
     static void LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05, double angle,
