@@ -496,10 +496,18 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
     bool more = true;
     // Rewinds add iterations; the cap keeps pathological settings bounded.
     const int cap = mBlockLength * 64;
+    // Without the core (no edges) and once the frequency holds, the rest of
+    // the block is a plain sine.
+    const bool sineOnly = use.mSine && !use.mCore && !(use.mTriangle && mLow != 0);
     for (int n = 0; n < cursor.mCount && n < cap; ++n)
     {
         if (n == 0 || more)
             more = FrequencyUpdate(v, cursor.mIndex, use);
+        if (sineOnly && !more && vs.mEdgePosition == -1)
+        {
+            SineRun(v, std::min(cursor.mCount, cap) - n);
+            break;
+        }
         if (use.mCore)
             Core(v, use, cursor);
         if (use.mTriangle && mLow != 0)
@@ -521,6 +529,59 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
             vs.mEdgePosition = -1;
         ++cursor.mIndex;
         vs.mWrite = (vs.mWrite + 1) & mRingMask;
+    }
+}
+
+void Oscillator::SineRun(int v, int count)
+{
+    Voice& vs = mVoices[v];
+    float* sine = Ring(kRingSine, v);
+    constexpr int points = FunctionTables::kSinePoints;
+    double phase = vs.mSinePhase;
+    const double inc = vs.mSineInc;
+    double at[kMaxRun];
+    float values[kMaxRun];
+    while (count > 0)
+    {
+        const int run = std::min(count, kMaxRun);
+        // The phases, one after the other, each as SineAt would take it.
+        for (int k = 0; k < run; ++k)
+        {
+            phase += inc;
+            if (phase >= points)
+                phase = std::fmod(phase, static_cast<double>(points));
+            double p = phase;
+            if (p < 0.0 || p >= points)
+            {
+                p = std::fmod(p, static_cast<double>(points));
+                if (p < 0.0)
+                    p += points;
+            }
+            at[k] = p;
+        }
+        SineBlock(mTables->Sine(), at, run, values);
+        for (int k = 0; k < run; ++k)
+        {
+            sine[vs.mWrite] = values[k];
+            vs.mWrite = (vs.mWrite + 1) & mRingMask;
+        }
+        count -= run;
+    }
+    vs.mSinePhase = phase;
+}
+
+// SineAt's interpolation for phases already inside the table.
+TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* phases, int n, float* out)
+{
+    constexpr int points = FunctionTables::kSinePoints;
+    for (int k = 0; k < n; ++k)
+    {
+        const double phase = phases[k];
+        int i = static_cast<int>(phase);
+        if (i > points - 1)
+            i = points - 1;
+        const double f = phase - i;
+        out[k] = static_cast<float>((1.0 - f) * table[i] + f * table[i + 1]);
     }
 }
 

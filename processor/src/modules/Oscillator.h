@@ -151,6 +151,11 @@ private:
     void ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
                    int64_t elapsed, int centre);
     void CopyOut(int v, const Usage& use);
+    // The next count sine samples at the voice's fixed increment, with no
+    // edges to wait for.
+    void SineRun(int v, int count);
+    static void SineBlock(const float* table, const double* phases, int n, float* out);
+    static constexpr int kMaxRun = 64;
     float FmAt(int index) const;
     void ClearRings(int v);
     float* Ring(int ring, int v) { return mRings.data() + (static_cast<size_t>(ring) * kModuleMaxVoices + v) * mRingSize; }
