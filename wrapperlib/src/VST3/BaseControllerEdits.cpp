@@ -33,7 +33,9 @@ void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const Para
     JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
     if (manager == nullptr)
         return;
-    if (origin == kSourceSilent || origin == kSourcePresetLock || origin == kSourceMapping)
+    // A takeover preview changes nothing, so it marks nothing either.
+    if (origin == kSourceSilent || origin == kSourcePresetLock || origin == kSourceMapping ||
+        origin == kSourceTakeoverPreview)
         return;
     if (origin == kSourceEngine && descriptor.mUpdatePresetChangeFromEngine == 0)
         return;

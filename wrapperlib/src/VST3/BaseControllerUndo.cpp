@@ -189,6 +189,11 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
 
 void BaseController::BeginUndoGesture(int origin, ParamId id)
 {
+    // A host gesture that another parameter's gesture replaces ends in the history too.
+    const int32_t hostId = static_cast<int32_t>(id);
+    if (!IsInternalParamId(id) && hostId >= 0 && hostId < static_cast<int32_t>(kParamIdsPerSlot) &&
+        mBeginEditHostId != -1 && mBeginEditHostId != hostId)
+        mServices.mUndoSystem.EndGesture(mBeginEditHostId);
     if (IsUndoableEdit(origin, id))
         mServices.mUndoSystem.BeginGesture(static_cast<int32_t>(id));
 }

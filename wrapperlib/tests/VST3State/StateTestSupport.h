@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,8 +232,11 @@ struct LiveInstance
     StateController* controller = nullptr;
     RecordingHandler* handler = nullptr;
     bool initialised = false;
-    /// The undo history's clock: far from every blackout at the start.
-    int64_t now = 100'000'000'000LL;
+    /// The undo history's clock: 10 s after the real one, away from the start's blackout.
+    int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count() +
+                  10'000'000'000LL;
 };
 
 /// A stream over the given bytes, positioned at 0.
