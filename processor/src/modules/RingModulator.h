@@ -17,9 +17,13 @@ class RingModulator final : public IModule
 {
 public:
     static constexpr int kTaps = 66;
-    static constexpr int kHistory = 512;
-    static constexpr int kHalf = 256;
     static constexpr int kMaxBlock = 64;
+    // A history holds its values twice, kHalf apart, so the window of any
+    // output (its block position plus the 32 values before the block) is
+    // contiguous; kept small, the 128 histories stay in the nearer caches.
+    static constexpr int kHalf = 128;
+    static constexpr int kHistory = 2 * kHalf;
+    static_assert(kMaxBlock + 32 <= kHalf, "a block's windows must fit in half a history");
 
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
