@@ -1,6 +1,8 @@
 #pragma once
 
 #include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
+#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
 #include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -13,12 +15,14 @@
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 #include "wrapperlib/src/VST3/IUndoSystemGetter.h"
+#include "wrapperlib/src/VST3/MidiFrontEnd.h"
 #include "wrapperlib/src/VST3/MixContext.h"
 #include "wrapperlib/src/VST3/ParameterSections.h"
 #include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
 #include "wrapperlib/src/VST3/SingleComponentEffect.h"
 #include "wrapperlib/src/VST3/Slot.h"
 
+#include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstevents.h"
 
 #include <array>
@@ -60,7 +64,9 @@ class BaseController : public BaseControllerInitFirst,
                        public IParamListener,
                        public IParametersModifier,
                        public IEngineHostOwner,
-                       public JuceQuenmarLib::IUndoSystemGetter
+                       public JuceQuenmarLib::IUndoSystemGetter,
+                       public JuceQuenmarLib::IMidiAssignmentManager,
+                       public Steinberg::Vst::IMidiMapping
 {
 public:
     /// Change sources with a fixed meaning; 13 and up are handed out by RegisterController.
@@ -387,6 +393,48 @@ public:
     static void ShutdownJuceGui(BaseController* controller);
     static size_t GetJuceGuiUserCount();
 
+    // ==== MIDI controllers and their assignments (BaseControllerMidi.cpp) ======================
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(SingleComponentEffect)
+    /// IMidiMapping: the controller helper (or declared parameter) of a host controller. Host UI thread.
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+                                                              Steinberg::Vst::CtrlNumber midiControllerNumber,
+                                                              Steinberg::Vst::ParamID& id) override;
+    /// The engine host's view of the assignments (audio thread).
+    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override;
+    /// True when id is a program-change parameter whose change was taken (channel filter passed).
+    bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex);
+    /// The parameter and normalized value of a complete RPN/NRPN message; false when none is assigned.
+    virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
+    /// The parameter assigned to (controller, channel) in the current or controller configuration; -1 for none.
+    virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
+    /// The editor's choice of a parameter to learn (or unlearn, or toggle learn mode with).
+    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
+    void ClearSelectedParameterForMidiLearn();
+    /// The parameter selected for learning (-1: none). Throws std::out_of_range without the selection parameter.
+    int32_t MIDICCAssignmentParamChanged() const;
+    MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
+    // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
+    bool IsChannelPressure(int32_t controller) const override;
+    bool IsPitchBend(int32_t controller) const override;
+    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override;
+    bool IsMidiLearnActive() const override;
+    void SetMidiLearnActive(bool active) override;
+    int32_t GetMidiLearnParamId() const override;
+    void SetMidiLearnParamId(int32_t paramId, bool fallback) override;
+    int32_t GetMidiLearnActiveParamId() const override;
+    int32_t GetAssignmentNotificationParamId() const override;
+    std::string GetParamName(int32_t paramId) const override;
+    // The model's operations this controller extends.
+    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key) override;
+    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback) override;
+    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback) override;
+    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback) override;
+    /// Also announces the change ("ParamIdMidiAssignmentChanged") and, with notifyHost, asks the host to
+    /// read the MIDI mapping again.
+    bool SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
+                           bool notifyHost) override;
+
 protected:
     /// An instance whose description files are found from the given module
     /// name instead of this library's file name (tools and tests).
@@ -422,6 +470,14 @@ private:
     bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
                            const std::function<bool(const ParamDescriptor&)>& test) const;
     std::string WorkingFolder() const;
+    // MIDI (BaseControllerMidi.cpp).
+    void InitializeMidiAssignment();
+    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value);
+    JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;
+    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
+    Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value);
+    void StoreHelperValue(ParamId tag, float value);
+    void RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index);
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;
@@ -483,6 +539,9 @@ private:
     std::atomic<bool> mNoteActivity{false};
     /// Raised by every process call; taken by the engine host.
     std::atomic<bool> mProcessCalled{false};
+
+    /// MIDI controller state beside the assignment model this instance is.
+    MidiFrontEnd mMidi{*this};
 
     /// Last: destroyed first, while the slots and parameters still exist.
     FrontEndServices mServices;

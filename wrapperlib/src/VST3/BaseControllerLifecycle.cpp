@@ -211,6 +211,8 @@ tresult BaseController::InitializeBody(FUnknown* context)
 
     mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
 
+    InitializeMidiAssignment();
+
     mInitialized = true;
     mTerminating = false;
 

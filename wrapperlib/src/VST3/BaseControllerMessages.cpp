@@ -200,9 +200,8 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
 void BaseController::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
     // The reactions to the reserved parameters come with the features that use them.
-    (void)id;
-    (void)value;
     (void)origin;
+    OnMidiReservedParamChanged(id, value);
 }
 
 } // namespace Quenmar::WrapperLib

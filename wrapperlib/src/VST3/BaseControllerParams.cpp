@@ -563,23 +563,7 @@ void BaseController::ResetMidiControllerParam()
 
 // ---- Host side of the edit controller ------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
-{
-    ScopedMessageThreadAccess access;
-    if (IsInternalParamId(tag) || SlotOfParamId(tag) != 0)
-        return kResultFalse;
-    if (FindVstParam(tag, MakeSlotData(0, 0)) == nullptr)
-        return kResultFalse;
-    try
-    {
-        return SetParamValue(kSourceHost, tag, ParamValue(static_cast<float>(value))) ? kResultOk : kResultFalse;
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("internal", LogLevel::Error, "setParamNormalized: ", e.what());
-        return kResultFalse;
-    }
-}
+// setParamNormalized: BaseControllerMidi.cpp (controller helpers and program changes come first).
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {

@@ -412,6 +412,8 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
 
 void BaseController::OnPresetValuesApplied()
 {
+    // Controllers take over the new values afresh.
+    ResetAllTakeover();
     // Only what the load changed goes to the engines, as edits would: the
     // values they already hold stay untouched.
     std::vector<ParamId> changed;
@@ -472,21 +474,7 @@ void BaseController::DumpPresetDataToFile(PresetData& record, const std::string&
         file << JuceQuenmarLib::WritePresetArchiveText(record);
 }
 
-// ---- MIDI configuration in the state (no MIDI model attached yet) -------------------------------
-
-bool BaseController::GetMidiConfigStateText(std::string&, bool&) const
-{
-    return false;
-}
-
-bool BaseController::ImportMidiConfigStateText(const std::string&)
-{
-    return false;
-}
-
-void BaseController::ReselectCurrentMidiConfig()
-{
-}
+// The MIDI configuration in the state: BaseControllerMidi.cpp.
 
 void BaseController::SelectControllerByName(const std::string& name)
 {

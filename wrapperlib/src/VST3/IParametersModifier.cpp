@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/IParametersModifier.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/MidiControllerParamIds.h"
 
 #include <algorithm>
 #include <utility>
@@ -96,17 +97,8 @@ void IParametersModifier::FillReservedIds(uint32_t instrumentId, ReservedIdTable
     FillRow(set.mReservedIds[slot], kReservedNames, instrumentId, slot);
     FillRow(set.mReservedVstIds[slot], kReservedVstNames, instrumentId, slot);
     FillRow(set.mReservedInternalIds[slot], kReservedInternalNames, instrumentId, slot);
-    if (slot != 0)
-        return;
-    for (size_t kind = 0; kind < kControllerKindCount; ++kind)
-    {
-        for (size_t variant = 0; variant < kControllerVariantCount; ++variant)
-        {
-            const auto index = GetParamIdFromName(instrumentId, GetControllerParamName(kind, variant));
-            std::optional<int32_t>& entry = set.mControllerIds[slot][kind * kControllerVariantCount + variant];
-            entry = index ? std::optional<int32_t>(static_cast<int32_t>(MakeParamId(slot, *index))) : std::nullopt;
-        }
-    }
+    if (slot == 0)
+        FillMidiControllerParamIds(static_cast<int32_t>(instrumentId), 0, set.mControllerIds);
 }
 
 const IParametersModifier::ReservedIdTableSet& IParametersModifier::SelectedSet() const

@@ -1,0 +1,687 @@
+// MIDI controllers from the host: the answer to the host's MIDI mapping, the
+// controller helper parameters and what their values do (learn, RPN/NRPN,
+// assignments with takeover, bank select), program changes, the
+// configuration files read at initialize, the configuration kept in the
+// plug-in state, and the controller's side of the assignment model.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/error/Assert.h"
+#include "basictools/log/CLog.h"
+#include "basictools/log/LogHelpers.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/stlutils/PathUtils.h"
+#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
+#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace Quenmar::WrapperLib
+{
+
+using namespace Steinberg;
+using JuceQuenmarLib::MidiAssignmentConfig;
+using JuceQuenmarLib::MidiConfigKey;
+using JuceQuenmarLib::MidiConfigManager;
+using JuceQuenmarLib::MidiRPN;
+using JuceQuenmarLib::MidiRpnMessage;
+namespace MidiHelperIds = JuceQuenmarLib::MidiHelperIds;
+
+namespace
+{
+CLog& Log()
+{
+    return CLog::GetInstance();
+}
+
+constexpr const char* kMidi = "midi";
+
+// Reserved-table indexes used here.
+constexpr size_t kMidiAssign = 2;
+constexpr size_t kSelectedForAssignment = 3;
+constexpr size_t kAssignmentChanged = 4;
+constexpr size_t kMpeEnabled = 44;
+constexpr size_t kMpeGlobalChannel = 45;
+constexpr size_t kMpeNoteChannels = 46;
+constexpr size_t kMpeSlideController = 47;
+constexpr size_t kProgramChange0 = 3;
+constexpr size_t kBrowsePreset = 5;
+constexpr size_t kBrowseFilter = 7;
+
+constexpr int32_t kBankSelectMsb = 0;
+constexpr int32_t kBankSelectLsb = 32;
+constexpr size_t kAssignmentRecordSize = 24;
+
+/// The controllers a user may choose without a connected keyboard.
+constexpr std::array<const char*, 3> kGenericControllers = {"Generic MIDI Controller", "Generic 9 Knobs",
+                                                             "Generic 9 Knobs + 9 Faders"};
+
+/// The controller bindings that the instrument's description declares.
+class DescriptionMappingSource : public JuceQuenmarLib::IMidiHostMappingSource
+{
+public:
+    explicit DescriptionMappingSource(const InstrumentParamDesc& description) : mDescription(description) {}
+
+    std::optional<int32_t> FindMpeParam(int32_t channel, int32_t controller) const override
+    {
+        const auto& params = mDescription.GetChannelControllerParams();
+        const auto found = params.find({channel, static_cast<uint32_t>(controller)});
+        if (found == params.end())
+            return std::nullopt;
+        return static_cast<int32_t>(MakeParamId(0, found->second));
+    }
+
+    std::optional<int32_t> FindDeclaredControllerParam(int32_t controller, int32_t channel) const override
+    {
+        const auto& params = mDescription.GetMidiControllerParams();
+        const auto found = params.find(static_cast<uint32_t>(controller));
+        if (found == params.end() || found->second.empty())
+            return std::nullopt;
+        const auto& entries = found->second;
+        const size_t ownChannel = static_cast<size_t>(channel) + 1;
+        const std::optional<uint32_t>& entry =
+            ownChannel < entries.size() && entries[ownChannel] ? entries[ownChannel] : entries.front();
+        if (!entry)
+            return std::nullopt;
+        return static_cast<int32_t>(MakeParamId(0, *entry));
+    }
+
+private:
+    const InstrumentParamDesc& mDescription;
+};
+
+void PutInt32(uint8_t* bytes, int32_t value)
+{
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+void PutFloat(uint8_t* bytes, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    PutInt32(bytes, static_cast<int32_t>(bits));
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+} // namespace
+
+// ---- VST3 interfaces ------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, Vst::IMidiMapping::iid, Vst::IMidiMapping)
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+WrapperLib::IMidiAssignmentManager* BaseController::GetMidiAssignmentManager()
+{
+    return &mMidi.mAdapter;
+}
+
+// ---- Initialize: the configuration files and the controller ---------------------------------------
+
+void BaseController::InitializeMidiAssignment()
+{
+    const std::string working = WorkingFolder();
+    JuceQuenmarLib::MidiConfigFiles files = JuceQuenmarLib::MidiConfigFiles::InFolders(
+        GetFolderFromPath(mParamXML), working.empty() ? std::string() : working + "/tmp");
+    try
+    {
+        files.mSharedControllerFile = Resources::GetInstance().GetSharedFolder() + "controllers/" +
+                                      GetInstrumentName(mMainInstrumentId, false) + ".xml";
+    }
+    catch (const std::exception& e)
+    {
+        // No shared folder on this machine: there is no shared controller file either.
+        Log().Log(kMidi, LogLevel::Info, "No shared controller MIDI configuration: ", e.what());
+    }
+    SetConfigFiles(files);
+
+    mMidi.mFirstHelper = -1;
+    if (const InstrumentParamDesc* description = GetMainInstrumentParamDesc())
+    {
+        const uint32_t first = description->GetFirstMIDICCHelperVstIndex();
+        if (first != ~0u && first + MidiHelperIds::kCount <= description->GetVstParamDescriptors().size())
+            mMidi.mFirstHelper = static_cast<int32_t>(first);
+    }
+
+    LoadAllMIDIConfigs(true);
+    mMidi.mConfigReady = true;
+    SetCurrentFirst(true);
+
+    if (mControllersPrefMidiXML.empty())
+        return;
+    const uint32_t instrument = mSlots[0].mInstrumentId;
+    const ParamNameResolver resolver = [instrument](const std::string& name) -> int32_t
+    {
+        const auto index = GetParamIdFromName(instrument, name);
+        return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
+    };
+    LoadFallbackMIDIConfigs(mControllersPrefMidiXML, resolver, false);
+    if (IsRegularFile(files.mUserControllersFile))
+        LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
+
+    // No controller keyboard is ever connected here: the generic controller of
+    // the slot's settings, else the plain generic one.
+    std::string name = kGenericControllers[0];
+    std::string setting;
+    if (GetSlotSetting("MidiController", setting, 0) &&
+        std::find(kGenericControllers.begin(), kGenericControllers.end(), setting) != kGenericControllers.end())
+        name = setting;
+    mMidi.mSelectedController = name;
+
+    if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0))
+    {
+        if (const BaseParameter* parameter = FindParamInterface(*id))
+        {
+            const auto& texts = parameter->GetValueStrings();
+            const auto found = std::find(texts.begin(), texts.end(), name);
+            if (found != texts.end())
+            {
+                const size_t index = static_cast<size_t>(found - texts.begin());
+                const float value =
+                    texts.size() > 1 ? static_cast<float>(index) / static_cast<float>(texts.size() - 1) : 0.0f;
+                SetParamValue(kSourceProgram, *id, ParamValue(value));
+            }
+        }
+    }
+    // The controller's configurations are selected even when the controller
+    // list of "MIDI Controller" does not name it: the assignments must work.
+    SetCurrentFallbackMidiConfigName(name);
+    SelectConfigForController(name);
+}
+
+// ---- IMidiMapping ----------------------------------------------------------------------------------
+
+JuceQuenmarLib::MidiHostMappingSettings BaseController::GetMidiHostMappingSettings() const
+{
+    JuceQuenmarLib::MidiHostMappingSettings settings;
+    settings.mMidiChannelIndex = mMidiChannelIndex;
+    auto plain = [this](size_t index) -> std::optional<float>
+    {
+        const auto id = GetReservedParamId(index, 0);
+        if (!id)
+            return std::nullopt;
+        const float normalized = GetParamFloatValue(*id);
+        if (normalized < 0.0f)
+            return std::nullopt;
+        return GetDescriptor(*id).mMapping.NormalizedToValue(normalized);
+    };
+    if (const auto id = GetReservedParamId(kMpeEnabled, 0))
+        settings.mMpeEnabled = GetParamFloatValue(*id) >= 0.5f;
+    if (const auto value = plain(kMpeGlobalChannel))
+        settings.mMpeGlobalChannel = std::lround(*value) >= 15 ? 15 : 0;
+    if (const auto value = plain(kMpeNoteChannels))
+        settings.mMpeNoteChannels = std::clamp(static_cast<int32_t>(std::lround(*value)), 1, 15);
+    if (const auto value = plain(kMpeSlideController))
+        settings.mMpeSlideController = std::clamp(static_cast<int32_t>(std::lround(*value)), 0, 119);
+    return settings;
+}
+
+tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                               Vst::CtrlNumber midiControllerNumber, Vst::ParamID& id)
+{
+    ScopedMessageThreadAccess access;
+    try
+    {
+        const InstrumentParamDesc* description = GetMainInstrumentParamDesc();
+        std::optional<DescriptionMappingSource> source;
+        if (description != nullptr)
+            source.emplace(*description);
+        const auto mapped = JuceQuenmarLib::ResolveHostControllerMapping(
+            busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(), mMidi.mFirstHelper,
+            source ? &*source : nullptr);
+        if (!mapped)
+            return kResultFalse;
+        id = static_cast<Vst::ParamID>(*mapped);
+        return kResultOk;
+    }
+    catch (const std::exception& e)
+    {
+        AssertFailedNoThrow("false", __LINE__, __FILE__, e.what());
+    }
+    catch (...)
+    {
+        AssertFailedNoThrow("false", __LINE__, __FILE__);
+    }
+    return kResultFalse;
+}
+
+// ---- setParamNormalized ------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
+{
+    ScopedMessageThreadAccess access;
+    try
+    {
+        if (mPresetManager != nullptr && mPresetManager->IsLoadingPreset())
+        {
+            Log().Log("parameters", LogLevel::Info, "Preset is loading : do not process host event.");
+            return kResultFalse;
+        }
+        Log().Log("parameters", LogLevel::Info, "Controller::setParamNormalized(cc:", tag, ") ", value);
+        if (value < 0.0)
+            return value == -1.0 ? kResultOk : kResultFalse;
+        if (!(value <= 1.0))
+            return kResultFalse;
+        if (IsInternalParamId(tag) || SlotOfParamId(tag) != 0)
+            return kResultFalse;
+        int32_t controller = 0;
+        int32_t channel = 0;
+        if (MidiHelperIds::FromHelperId(mMidi.mFirstHelper, static_cast<int32_t>(tag), controller, channel))
+            return SetHelperParamFromHost(tag, controller, channel, static_cast<float>(value));
+        return SetRegularParamFromHost(tag, static_cast<float>(value));
+    }
+    catch (const std::exception& e)
+    {
+        AssertFailedNoThrow("false", __LINE__, __FILE__, e.what());
+    }
+    catch (...)
+    {
+        AssertFailedNoThrow("false", __LINE__, __FILE__);
+    }
+    return kResultFalse;
+}
+
+tresult BaseController::SetRegularParamFromHost(ParamId tag, float value)
+{
+    if (SelectPresetFromProgramChange(tag, value, mMidiChannelIndex))
+        return kResultOk;
+
+    // A host that sets the parameter itself forgets the controller values it
+    // sent before: the helpers start again from "no value received".
+    if (mMidi.mFirstHelper >= 0)
+    {
+        for (const ControllerSlot& slot : GetControllersAssignedToParam(static_cast<int32_t>(tag), false, false))
+        {
+            Log().Log(kMidi, LogLevel::Info, "BaseController::setParamNormalized[", __LINE__, "] Unassigned param id ",
+                      tag, " cc ", slot.first, " chan ", slot.second);
+            SetParamValue(kSourceHost,
+                          static_cast<ParamId>(MidiHelperIds::ToHelperId(mMidi.mFirstHelper, slot.first, slot.second)),
+                          ParamValue(-1.0f));
+        }
+    }
+
+    VstParam* parameter = FindVstParam(tag, MakeSlotData(0, 0));
+    if (parameter == nullptr)
+        return kResultFalse;
+    const ParamValue& current = parameter->GetValue();
+    if (current.IsFloat() && current.GetFloat() == value)
+    {
+        Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag, "] IGNORED (equal value) ", value);
+        return kResultOk;
+    }
+    if (static_cast<int32_t>(tag) == mBeginEditHostId)
+    {
+        Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag, "] IGNORED (param under edition) ",
+                  value);
+        return kResultOk;
+    }
+    return SetParamValue(kSourceHost, tag, ParamValue(value)) ? kResultOk : kResultFalse;
+}
+
+void BaseController::StoreHelperValue(ParamId tag, float value)
+{
+    if (VstParam* helper = FindVstParam(tag, MakeSlotData(0, 0)))
+        helper->SetValue(ParamValue(value), kSourceSilent, NotifyMode::Never);
+}
+
+tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value)
+{
+    // The browser view's reaction to a helper event comes with the browser
+    // views; a missing browser controller is an error (it throws).
+    if (mPresetManager != nullptr)
+        (void)mPresetManager->RequirePresetBrowserController();
+    StoreHelperValue(tag, value);
+
+    const bool rpnController = MidiRPN::IsRpnController(controller);
+    Log().Log(kMidi, rpnController ? LogLevel::Debug : LogLevel::Info, "setParamNormalized: midi cc ", controller,
+              " chan ", channel, " val ", value);
+
+    if (rpnController && mMidi.mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
+    {
+        int32_t id = -1;
+        float normalized = 0.0f;
+        if (!HandleRpnNrpn(id, normalized, mMidi.mRpn.GetMessage()) || id == -1)
+            return kResultFalse;
+        SetParamValue(kSourceRpn, static_cast<ParamId>(id), ParamValue(normalized));
+        return kResultOk;
+    }
+
+    if (controller == kBankSelectMsb || controller == kBankSelectLsb)
+    {
+        const bool msb = controller == kBankSelectMsb;
+        Log().Log(kMidi, LogLevel::Notice,
+                  msb ? "Midi message catch to select a playlist " : "Midi message catch to select a song ",
+                  controller, " chan ", channel, " val ", value);
+        if (mMidiChannelIndex != 0 && mMidiChannelIndex != channel + 1)
+            return kResultOk;
+        RequestPresetBrowser(msb ? MidiFrontEnd::BrowserRequest::kPlaylist : MidiFrontEnd::BrowserRequest::kSong,
+                             MidiRPN::ToByte(value));
+        return kResultOk;
+    }
+
+    LearnMidiController(controller, channel);
+    if (IsMidiLearnActive())
+        return kResultOk;
+
+    const JuceQuenmarLib::MidiAssignmentInfo info =
+        GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
+    if (!info.mFound)
+    {
+        if (!rpnController)
+            Log().Log(kMidi, LogLevel::Info, " Param midi ", tag, " not assigned");
+        return kResultOk;
+    }
+    const auto target = static_cast<ParamId>(info.mParamId);
+    // Browsing controllers are read against the centre: the next value is a step.
+    const auto browsePreset = GetReservedVstParamId(kBrowsePreset, 0);
+    const auto browseFilter = GetReservedVstParamId(kBrowseFilter, 0);
+    if ((browsePreset && target == *browsePreset) || (browseFilter && target == *browseFilter))
+        StoreHelperValue(tag, 0.5f);
+
+    const ParamInterface& parameter = GetParamInterface(target);
+    if (!parameter.GetValue().IsFloat())
+        return kResultFalse;
+    const float current = parameter.GetValue().GetFloat();
+    const JuceQuenmarLib::MidiControllerOutcome outcome =
+        ComputeControllerValue(MidiConfigManager::kMessageSide, controller, channel, info, value, current);
+    if (outcome.mSendPosition)
+        SetParamValue(kSourceTakeoverPreview, target, ParamValue(outcome.mScaled));
+    if (outcome.mApply)
+        SetParamValue(kSourceMidiLearn, target, ParamValue(outcome.mValue));
+    return kResultOk;
+}
+
+void BaseController::RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index)
+{
+    if (mPresetManager == nullptr)
+        return;
+    (void)mPresetManager->RequirePresetBrowserController();
+    if (mMidi.mBrowserHandler)
+        mMidi.mBrowserHandler(request, index);
+    else
+        Log().Log(kMidi, LogLevel::Info, "The preset browser does not select presets from MIDI messages yet");
+}
+
+// ---- Program changes, RPN/NRPN ---------------------------------------------------------------------
+
+bool BaseController::SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex)
+{
+    const auto first = GetReservedVstParamId(kProgramChange0, 0);
+    if (!first || (GetDescriptor(id).mVstFlags & VstFlags::kProgramChange) == 0)
+        return false;
+    Log().Log(kMidi, LogLevel::Notice, "Program Change message catch to select a preset chan ",
+              static_cast<int64_t>(id) - static_cast<int64_t>(*first), " val ", value);
+    const auto change = JuceQuenmarLib::DecodeProgramChange(static_cast<int32_t>(*first), static_cast<int32_t>(id),
+                                                             value, channelIndex);
+    if (!change)
+        return false;
+    RequestPresetBrowser(MidiFrontEnd::BrowserRequest::kPreset, change->mProgram);
+    return true;
+}
+
+bool BaseController::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessage& message)
+{
+    // Only the controller configuration maps RPN and NRPN numbers.
+    if (GetCurrentMIDIConfig(true).GetName().empty())
+        return false;
+    const int32_t assigned = FindRpnNrpnAssignment(message);
+    if (assigned == -1)
+        return false;
+    // The plain 14-bit value format: no controller of this product sends the
+    // signed one, which needs the parameter's own RPN scale.
+    value = MidiRPN::DataToNormalized(message.mValue);
+    id = assigned;
+    Log().Log(kMidi, LogLevel::Notice, "midi ", message.mNrpn ? "NRPN " : "RPN ", message.mNumber, " val ", value);
+    return true;
+}
+
+int32_t BaseController::GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
+{
+    return GetCurrentMIDIConfig(fallback).GetParamId(controller, channel);
+}
+
+// ---- Learn selection ---------------------------------------------------------------------------------
+
+int32_t BaseController::MIDICCAssignmentParamChanged() const
+{
+    const ParamInterface& parameter = GetReservedInternalParamInterface(kSelectedForAssignment, 0);
+    const ParamValue& value = parameter.GetValue();
+    if (!value.IsFloat())
+    {
+        if (value.GetLength() != 4)
+        {
+            Log().Log(kMidi, LogLevel::Debug,
+                      "MIDICCAssignmentParamChanged - current id selected has a size which is different of 4");
+            return -1;
+        }
+        return 0;
+    }
+    return static_cast<int32_t>(value.GetFloat());
+}
+
+void BaseController::ClearSelectedParameterForMidiLearn()
+{
+    SetMidiLearnParamId(-1, false);
+}
+
+void BaseController::SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode)
+{
+    const auto assign = GetReservedInternalParamId(kMidiAssign, 0);
+    if (assign && id == static_cast<int32_t>(*assign) && IsMidiLearnActive())
+    {
+        ClearSelectedParameterForMidiLearn();
+        return;
+    }
+    if (id < 0)
+        return;
+    const ParamDescriptor& descriptor = GetDescriptor(static_cast<ParamId>(id));
+    if (!descriptor.HasFlag(ParamFlags::kMidiAssignable))
+        return;
+    if (IsInternalParamId(static_cast<ParamId>(id)))
+    {
+        Log().Log(kMidi, LogLevel::Error,
+                  "SetLastSelectedParameterId::Framework does not allow to perform MIDI assignment on a internal "
+                  "parameter ",
+                  descriptor.mName);
+        return;
+    }
+    if (toggleMode)
+    {
+        const bool on = IsMidiLearnActive();
+        if (unassign && on)
+            SetMidiLearnActive(false);
+        else if (!unassign && !on)
+            SetMidiLearnActive(true);
+    }
+    if (!IsMidiLearnActive())
+        return;
+    if (unassign)
+        SetMIDICCAssigned(id, -1, -1, false, true);
+    else
+        SetMidiLearnParamId(id, false);
+}
+
+void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& value)
+{
+    const auto assign = GetReservedInternalParamId(kMidiAssign, 0);
+    if (assign && id == *assign)
+        mMidi.mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f, std::memory_order_release);
+}
+
+// ---- IMidiAssignmentManager: the host-side operations -------------------------------------------------
+
+bool BaseController::IsChannelPressure(int32_t controller) const
+{
+    return controller == MidiAssignmentConfig::kChannelPressure;
+}
+
+bool BaseController::IsPitchBend(int32_t controller) const
+{
+    return controller == MidiAssignmentConfig::kPitchBend;
+}
+
+bool BaseController::CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const
+{
+    return nbChannels == MidiAssignmentConfig::kNbChannels &&
+           controllersPerChannel == MidiAssignmentConfig::kNbControllersPerChannel;
+}
+
+bool BaseController::IsMidiLearnActive() const
+{
+    const auto id = GetReservedInternalParamId(kMidiAssign, 0);
+    const bool active = id && GetParamFloatValue(*id) >= 0.5f;
+    mMidi.mLearnActive.store(active, std::memory_order_release);
+    return active;
+}
+
+void BaseController::SetMidiLearnActive(bool active)
+{
+    const auto id = GetReservedInternalParamId(kMidiAssign, 0);
+    if (!id)
+        return;
+    SetParamValue(kSourceProgram, *id, ParamValue(active ? 1.0f : 0.0f));
+    mMidi.mLearnActive.store(active, std::memory_order_release);
+}
+
+int32_t BaseController::GetMidiLearnParamId() const
+{
+    try
+    {
+        return MIDICCAssignmentParamChanged();
+    }
+    catch (const std::out_of_range&)
+    {
+        // An instrument without the selection parameter learns nothing.
+        return -1;
+    }
+}
+
+void BaseController::SetMidiLearnParamId(int32_t paramId, bool fallback)
+{
+    if (const auto id = GetReservedInternalParamId(kSelectedForAssignment, 0))
+        SetParamValue(kSourceProgram, *id, ParamValue(paramId == -1 ? -1.0f : static_cast<float>(paramId)));
+    NotifyLearnParamChanged(paramId, fallback);
+}
+
+int32_t BaseController::GetMidiLearnActiveParamId() const
+{
+    const auto id = GetReservedInternalParamId(kMidiAssign, 0);
+    return id ? static_cast<int32_t>(*id) : -1;
+}
+
+int32_t BaseController::GetAssignmentNotificationParamId() const
+{
+    const auto id = GetReservedInternalParamId(kAssignmentChanged, 0);
+    return id ? static_cast<int32_t>(*id) : -1;
+}
+
+std::string BaseController::GetParamName(int32_t paramId) const
+{
+    if (paramId < 0)
+        return {};
+    return GetDescriptor(static_cast<ParamId>(paramId)).mName;
+}
+
+// ---- IMidiAssignmentManager: the model's operations this controller extends -------------------------
+
+void BaseController::DeleteMIDIConfig(const MidiConfigKey& key)
+{
+    ClearSelectedParameterForMidiLearn();
+    MidiConfigManager::DeleteMIDIConfig(key);
+}
+
+void BaseController::SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback)
+{
+    MarkCurrentConfigModified(fallback);
+    MidiConfigManager::SetRelative(relative, controller, channel, fallback);
+}
+
+void BaseController::SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback)
+{
+    MarkCurrentConfigModified(fallback);
+    MidiConfigManager::SetMinMax(min, max, controller, channel, fallback);
+}
+
+void BaseController::SetEditable(bool value, int32_t controller, int32_t channel, bool fallback)
+{
+    MarkCurrentConfigModified(fallback);
+    MidiConfigManager::SetEditable(value, controller, channel, fallback);
+}
+
+bool BaseController::SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
+                                       bool notifyHost)
+{
+    MarkCurrentConfigModified(fallback);
+    if (!MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, fallback, notifyHost))
+        return false;
+
+    // The assignment-changed record: who, where, range, relative, which configuration.
+    std::array<uint8_t, kAssignmentRecordSize> record{};
+    const bool removing = controller == -1;
+    const MidiAssignmentConfig& config = GetCurrentMIDIConfig(fallback);
+    PutInt32(&record[0], paramId);
+    PutInt32(&record[4], removing ? -1 : controller);
+    PutInt32(&record[8], removing ? -1 : channel);
+    PutFloat(&record[12], removing ? 0.0f : config.GetMin(controller, channel));
+    PutFloat(&record[16], removing ? 1.0f : config.GetMax(controller, channel));
+    record[20] = !removing && config.IsRelative(controller, channel) ? 1 : 0;
+    record[21] = fallback ? 1 : 0;
+    if (const auto id = GetReservedInternalParamId(kAssignmentChanged, 0))
+        SetParamValue(kSourceProgram, *id, ParamValue(record.data(), record.size()));
+
+    // A plain VST3 Live is never asked to read the mapping again.
+    const bool hostRereads = mHostKind == kHostLive && IsPlainVst3Host();
+    if (notifyHost && !hostRereads && getComponentHandler() != nullptr)
+        getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+    return true;
+}
+
+// ---- The MIDI configuration in the plug-in state ------------------------------------------------------
+
+bool BaseController::GetMidiConfigStateText(std::string& text, bool& modified) const
+{
+    if (!mMidi.mConfigReady)
+        return false;
+    text = GetCurrentMIDIConfigXml();
+    modified = GetCurrentMIDIConfig(false).IsModified();
+    return true;
+}
+
+bool BaseController::ImportMidiConfigStateText(const std::string& text)
+{
+    try
+    {
+        if (SetCurrentMIDIConfigFromXml(text))
+            return true;
+        Log().Log(kMidi, LogLevel::Error, "The MIDI configuration of the state holds no configuration");
+    }
+    catch (const std::exception& e)
+    {
+        // A damaged state keeps the current configuration.
+        Log().Log(kMidi, LogLevel::Error, "The MIDI configuration of the state could not be read: ", e.what());
+    }
+    return false;
+}
+
+void BaseController::ReselectCurrentMidiConfig()
+{
+    // A configuration that is not in the list (edited and never stored)
+    // stays as it is rather than giving way to another one.
+    const MidiConfigKey key = GetCurrentMIDIConfig(false).GetKey();
+    if (!key.mName.empty() && HasMIDIConfig(key))
+        SetCurrentMidiConfigName(key);
+}
+
+} // namespace Quenmar::WrapperLib
