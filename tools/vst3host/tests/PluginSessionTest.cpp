@@ -144,3 +144,49 @@ TEST_F(PluginSession, CreatePlayAndReleaseAgain)
         mBundle.reset();
     }
 }
+
+// A note lets go when its key does: the default patch's Env 1 (sustain full,
+// release 0) gates the VCA, so the output falls silent right after the last
+// note-off. A keyboard hold left on by the defaults keeps every gate high.
+TEST_F(PluginSession, EveryNoteReleasesInEachVoiceMode)
+{
+    struct Case
+    {
+        const char* mName;
+        float mVoiceMode; // Polyphonic 0, Unison 0.5, Monophonic 1 (the default)
+        std::vector<NoteEvent> mNotes;
+        double mSoundingAt; // a key down
+        std::vector<std::pair<double, double>> mSilent; // every key up (to the end when the second is 0)
+    };
+    const std::vector<Case> cases = {
+        {"one note, default patch", -1.0f, {{60, 0.0, 0.5, 100}}, 0.2, {{0.5, 0.0}}},
+        {"polyphonic chord, then a note", 0.0f, {{60, 0.0, 0.5, 100}, {64, 0.0, 0.5, 100}, {67, 0.8, 0.3, 100}}, 0.9,
+         {{0.5, 0.8}, {1.1, 0.0}}},
+        {"polyphonic overlapping notes", 0.0f, {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}}, 0.6, {{0.75, 0.0}}},
+        {"unison overlapping notes", 0.5f, {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}}, 0.6, {{0.75, 0.0}}},
+        {"monophonic, the upper key up first", 1.0f, {{60, 0.0, 0.75, 100}, {64, 0.25, 0.25, 100}}, 0.6,
+         {{0.75, 0.0}}},
+        {"monophonic, the lower key up first", 1.0f, {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}}, 0.6, {{0.75, 0.0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        auto plugin = Load();
+        if (c.mVoiceMode >= 0.0f)
+            ParameterNamed(*plugin, "Voice_Mode").setValue(c.mVoiceMode);
+        const auto audio = RenderPhrase(*plugin, c.mNotes, kRate, kBlock, 0.6);
+        const float held = MeasureLevels(audio, static_cast<int>(c.mSoundingAt * kRate), 4800).mRms;
+        EXPECT_GT(held, 0.01f);
+        for (const auto& [start, end] : c.mSilent)
+        {
+            // From 100 ms after the note-off: the output's DC blocker has settled.
+            const int from = static_cast<int>((start + 0.1) * kRate);
+            const int to = end > 0.0 ? static_cast<int>(end * kRate) : audio.getNumSamples();
+            const AudioLevels after = MeasureLevels(audio, from, to - from);
+            EXPECT_LT(after.mRms, held * 0.01f) << "held " << held << ", silence from " << start << " s";
+            EXPECT_LT(after.mPeak, held * 0.05f) << "held " << held << ", silence from " << start << " s";
+        }
+        plugin.reset();
+        mBundle.reset();
+    }
+}

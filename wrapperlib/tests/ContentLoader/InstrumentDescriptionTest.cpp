@@ -152,6 +152,21 @@ TEST_F(InstrumentDescriptionTest, WhatTheHostAndTheMusicianSee)
     EXPECT_FLOAT_EQ(Param("Patch_KeyboardLatch").GetDefaultFloat(), 1.0f / 64.0f);
 }
 
+// The engine holds every key while the Keyboard Hold value is below 0.5 (or
+// the sustain pedal is down, or a latch cable is high): a default that holds
+// leaves every played note sounding forever once the plug-in sends it.
+TEST_F(InstrumentDescriptionTest, ADefaultInstrumentLetsGoOfItsKeys)
+{
+    LogCapture log;
+    LoadInstrument(log);
+    const ParamDescriptor& hold = Param("Keyboard_Hold");
+    const std::vector<std::string>& items = hold.GetItemList().mItems;
+    ASSERT_EQ(items, (std::vector<std::string>{"Hold", "Off"}));
+    EXPECT_FLOAT_EQ(hold.GetDefaultFloat(), 1.0f);
+    EXPECT_FLOAT_EQ(hold.mResetValue, 1.0f);
+    EXPECT_LE(Param("VST3_CtrlSustainOnOff").GetDefaultFloat(), 0.5f);
+}
+
 TEST_F(InstrumentDescriptionTest, DescriptorsMatchTheGoldenDump)
 {
     LogCapture log;
