@@ -56,7 +56,9 @@ void SwapContainers(Steinberg::Vst::ParameterContainer& a, Steinberg::Vst::Param
 std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t instrumentId, int32_t,
                                                                    const std::vector<std::string>& entries)
 {
-    return std::make_unique<ContentLoader>(instrumentId, true, entries);
+    // Only the instrument's own description lists the processors; a hosted
+    // instrument's file must not replace that list.
+    return std::make_unique<ContentLoader>(instrumentId, instrumentId == mMainInstrumentId, entries);
 }
 
 std::pair<bool, std::string> BaseController::ParseParamXml(uint32_t instrumentId)
@@ -150,7 +152,7 @@ void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
             if (!folder.empty())
             {
                 std::filesystem::create_directories(folder + "/tmp", error);
-                target.mPreferences.SetFolder(folder);
+                target.mPreferences.SetFolder(folder + "/");
             }
         }
     }

@@ -3,6 +3,7 @@
 
 #include "tests/VST3State/StateTestSupport.h"
 
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 
 namespace Quenmar::WrapperLib::Testing
@@ -64,6 +65,10 @@ TEST(StateStream, EveryKindOfStreamIsReadOrRefusedWithItsMessage)
     };
 
     Steinberg::IPtr<StateController> controller = Steinberg::owned(StateController::Make());
+    {
+        // Lets the message thread finish what construction queued before the log is replaced.
+        ScopedMessageThreadAccess settle;
+    }
     for (const StreamCase& each : cases)
     {
         SCOPED_TRACE(each.label);

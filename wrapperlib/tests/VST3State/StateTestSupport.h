@@ -40,6 +40,8 @@ inline const std::string& UserRoot()
         ::setenv("XDG_DATA_HOME", (root.String() + "/data").c_str(), 1);
         ::setenv("TARVEX_APPDATA_ROOT", (root.String() + "/data").c_str(), 1);
         ::setenv("XDG_DESKTOP_DIR", (root.String() + "/desktop").c_str(), 1);
+        // Presets in the user's data folder, not beside the descriptions.
+        root.MakeFolder("data/Quenmar/Presets");
         return root.String();
     }();
     return path;

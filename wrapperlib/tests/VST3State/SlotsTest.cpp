@@ -1,0 +1,428 @@
+// Another instrument in a slot, the exchange of a slot's live and loading
+// banks, the naming rules of the instruments that group their own undo
+// steps, key colours, knob assignments, mono routing and the accessibility
+// file: over a small instrument of the test's own.
+
+#include "tests/VST3/FakeEngineHost.h"
+
+#include "basictools/resources/Resources.h"
+#include "basictools/tests/TestFolders.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+constexpr int kEditor = BaseController::kFirstRegisteredSource;
+constexpr int64_t kSecond = 1'000'000'000LL;
+
+/// A description; the plug-in's own lists the processors of every instrument.
+std::string Description(const std::string& processor, const std::string& vst)
+{
+    std::string processors;
+    for (const char* name : {"Fixture", "Lumeris", "Decavox"})
+        if (processor == "Fixture" || processor == name)
+            processors += std::string("<processor instance=\"") + name +
+                          "\" libname=\"fixtureEngine\" libpath=\".\" libpath64=\".\"" +
+                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") + "/>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors + "<vst>"
+           "<param name=\"VST3_CtrlAllSoundsOff\"/><param name=\"VST3_CtrlAllNotesOff\"/>" +
+           vst + "</vst>\n<internal></internal>\n</rootnode>\n";
+}
+
+/// The test's instruments: the plug-in's own ("Fixture"), a sequencer and a
+/// voice converter of the catalogue that slot 1 can host.
+const std::string& Resources()
+{
+    static Quenmar::Testing::TempFolder folder;
+    static Quenmar::Testing::TempFolder user;
+    static const std::string path = []
+    {
+        ::setenv("XDG_STATE_HOME", (user.String() + "/state").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (user.String() + "/data").c_str(), 1);
+        ::setenv("TARVEX_APPDATA_ROOT", (user.String() + "/data").c_str(), 1);
+        // Presets in the user's data folder, not beside the descriptions.
+        user.MakeFolder("data/Quenmar/Presets");
+        std::string notes;
+        for (int n = 1; n <= 128; ++n)
+            notes += "<param name=\"NoteColor" + std::to_string(n) + "\"/>";
+        folder.Write("Fixture.xml",
+                     Description("Fixture",
+                                 "<param name=\"Filter Cutoff\" parent_group_name=\"Filter\" group_name=\"Main\"/>"
+                                 "<param name=\"Filter Env Amount\" parent_group_name=\"Filter\" group_name=\"Env\"/>"
+                                 "<param name=\"Mono\"/><param name=\"MonoInput\"/><param name=\"MonoOutput\"/>"
+                                 "<param name=\"SlotActive1\"/><param name=\"SlotActive2\"/>"
+                                 "<param name=\"SlotActive3\"/>"
+                                 "<param name=\"FirstPlayableNote\" default_item=\"0\"><item text=\"C0\"/>"
+                                 "<item text=\"C1\"/><item text=\"C2\"/><item text=\"C3\"/></param>"
+                                 "<param name=\"Split Mode\"/><param name=\"Split Point\"/>"
+                                 "<param name=\"Bass On/Off\"/><param name=\"Grey Keys\"/>"
+                                 "<param name=\"Lower Split\"/><param name=\"Upper Split\"/>"
+                                 "<param name=\"MIDI Mode\"/>" +
+                                     notes));
+        folder.Write("Lumeris.xml", Description("Lumeris", "<param name=\"ArpSeq_Randomize\" defaultvalnorm=\"0\"/>"
+                                                           "<param name=\"ArpSeq_GeneratePitch\" defaultvalnorm=\"0\"/>"
+                                                           "<param name=\"ArpSeq_Pitch1\"/>"
+                                                           "<param name=\"ArpSeq_Pitch2\"/>"));
+        folder.Write("Decavox V.xml", Description("Decavox", "<param name=\"Voice1_Lumicor_Voice_Analyse\" "
+                                                             "defaultvalnorm=\"0\"/>"
+                                                             "<param name=\"Voice1_Gain\"/>"
+                                                             "<param name=\"Voice1_WavetableVoicePath\"/>"));
+        return folder.String();
+    }();
+    return path;
+}
+
+class FixtureController : public BaseController
+{
+public:
+    FixtureController() : BaseController("Fixture") {}
+
+    uint32_t GetLoadTargetBank() const override { return mLoadBank; }
+    void SendKeyColour(int key, int colour) override { mColours.emplace_back(key, colour); }
+    int32_t GetAssignedParamForController(const std::string& controller, int number) const override
+    {
+        const auto found = mKnobs.find(number);
+        return controller == "Pocketra 3" && found != mKnobs.end() ? found->second : -1;
+    }
+
+    FakeEngineHost* mEngine = nullptr;
+    uint32_t mLoadBank = 0;
+    std::vector<std::pair<int, int>> mColours;
+    std::map<int, int32_t> mKnobs;
+
+protected:
+    std::unique_ptr<IEngineHost> CreateEngineHost() override
+    {
+        auto engine = std::make_unique<FakeEngineHost>(3);
+        mEngine = engine.get();
+        return engine;
+    }
+};
+
+class Slots : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Resources::GetInstance().AddNewResourcesPath(::Quenmar::WrapperLib::Testing::Resources());
+        mHost = new Steinberg::Vst::HostApplication();
+        mController = new FixtureController();
+        ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+        mNow = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+                   .count() +
+               10 * kSecond;
+        mController->GetUndoHistory().SetClock([this] { return mNow; });
+    }
+    void TearDown() override
+    {
+        mController->terminate();
+        mController->release();
+        mHost->release();
+    }
+
+    ParamId Id(const std::string& name, uint32_t slot = 0, uint32_t instrument = 5) const
+    {
+        const auto index = GetParamIdFromName(instrument, name);
+        EXPECT_TRUE(index.has_value()) << name;
+        return index ? MakeParamId(slot, *index) : kInvalidParamId;
+    }
+    bool Set(ParamId id, float value, int source = kEditor)
+    {
+        ScopedMessageThreadAccess access;
+        return mController->SetParamValue(source, id, ParamValue(value));
+    }
+    float Get(ParamId id) const
+    {
+        ScopedMessageThreadAccess access;
+        return mController->GetParamFloatValue(id);
+    }
+    void Load(uint32_t slot, uint32_t instrument)
+    {
+        ScopedMessageThreadAccess access;
+        mController->LoadInstrumentInSlot(slot, instrument);
+    }
+
+    Steinberg::Vst::HostApplication* mHost = nullptr;
+    FixtureController* mController = nullptr;
+    int64_t mNow = 0;
+};
+
+TEST_F(Slots, AnotherInstrumentIsLoadedIntoASlotAndRemovedAgain)
+{
+    Load(1, 22);
+    Slot& slot = mController->GetSlot(1);
+    EXPECT_EQ(slot.mInstrumentId, 22u);
+    EXPECT_EQ(slot.mInstrumentUI, "Lumeris");
+    ASSERT_FALSE(slot.mSlotVstParameters.empty());
+    const ParamId randomize = Id("ArpSeq_Randomize", 1, 22);
+    EXPECT_EQ(randomize, 1000000u + *GetParamIdFromName(22, "ArpSeq_Randomize"));
+    EXPECT_TRUE(Set(randomize, 1.0f));
+    EXPECT_FLOAT_EQ(Get(randomize), 1.0f);
+    // The hosted instrument's preferences live in this user's folder, never beside its description.
+    EXPECT_EQ(slot.mPreferences.GetFilePath().rfind(::Quenmar::WrapperLib::Testing::Resources(), 0), std::string::npos);
+    EXPECT_NE(slot.mPreferences.GetFilePath().find("/Quenmar/Lumeris/tmp/plugin.pref.xml"), std::string::npos)
+        << slot.mPreferences.GetFilePath();
+    // The same instrument again keeps its parameter objects.
+    const VstParam* before = slot.mSlotVstParameters[0].get();
+    Load(1, 22);
+    EXPECT_EQ(slot.mSlotVstParameters[0].get(), before);
+    // The instrument of the main description keeps its MIDI learn, a hosted one takes none.
+    EXPECT_FALSE(GetInstrumentParamDesc(22)->GetVstParamDescriptors()[0].HasFlag(ParamFlags::kMidiAssignable));
+    // An empty slot.
+    Load(1, 0);
+    EXPECT_EQ(slot.mInstrumentId, 0u);
+    EXPECT_TRUE(slot.mSlotVstParameters.empty());
+    EXPECT_TRUE(slot.mInternalParameters.empty());
+    // An instrument without a description leaves the slot empty.
+    Load(2, 30);
+    EXPECT_EQ(mController->GetSlot(2).mInstrumentId, 0u);
+}
+
+TEST_F(Slots, SlotActiveFlagsAreTheConsecutiveParametersOfSlotZero)
+{
+    const ParamId first = Id("SlotActive1");
+    {
+        ScopedMessageThreadAccess access;
+        mController->SetSlotActive(2, true);
+    }
+    const float untouched = Get(first);
+    EXPECT_FLOAT_EQ(Get(first + 1), 1.0f);
+    EXPECT_FLOAT_EQ(Get(first), untouched);
+    {
+        ScopedMessageThreadAccess access;
+        mController->SetSlotActive(2, false);
+    }
+    EXPECT_FLOAT_EQ(Get(first + 1), 0.0f);
+}
+
+TEST_F(Slots, BanksAreExchangedWithTheirParametersAndReservedIds)
+{
+    // Slot 1 loaded into the loading bank while the live one stays empty.
+    mController->mLoadBank = 1;
+    Load(1, 22);
+    mController->mLoadBank = 0;
+    EXPECT_EQ(mController->GetSlot(1, 0).mInstrumentId, 0u);
+    EXPECT_EQ(mController->GetSlot(1, 1).mInstrumentId, 22u);
+    // Without the swap flag only the hand-over completes (the slot-active flag follows the live bank).
+    {
+        ScopedMessageThreadAccess access;
+        mController->ExchangeBanks(1, false);
+    }
+    EXPECT_EQ(mController->GetSlot(1, 0).mInstrumentId, 0u);
+    EXPECT_FLOAT_EQ(Get(Id("SlotActive1")), 0.0f);
+    {
+        ScopedMessageThreadAccess access;
+        mController->ExchangeBanks(1, true);
+    }
+    EXPECT_EQ(mController->GetSlot(1, 0).mInstrumentId, 22u);
+    EXPECT_EQ(mController->GetSlot(1, 1).mInstrumentId, 0u);
+    EXPECT_FLOAT_EQ(Get(Id("SlotActive1")), 1.0f);
+    const ParamId pitch = Id("ArpSeq_Pitch1", 1, 22);
+    EXPECT_TRUE(Set(pitch, 0.3f));
+    EXPECT_FLOAT_EQ(Get(pitch), 0.3f);
+
+    // Slot 0: the loading bank's host-visible parameters become the live ones.
+    const ParamId cutoff = Id("Filter Cutoff");
+    {
+        ScopedMessageThreadAccess access;
+        mController->EnsureSlotParameters(0, 1, 5);
+        BaseParameter* loading = mController->FindParam(cutoff, mController->GetBankSlotData(0, 1));
+        ASSERT_NE(loading, nullptr);
+        loading->SetValue(ParamValue(0.123f), BaseController::kSourceSilent, NotifyMode::Never);
+        mController->ExchangeBanks(0, true);
+    }
+    EXPECT_FLOAT_EQ(Get(cutoff), 0.123f);
+    EXPECT_EQ(mController->GetSlot(0, 0).mInstrumentId, 5u);
+    EXPECT_TRUE(mController->GetReservedParamId(ReservedParams::kSlotActive1, 0).has_value());
+}
+
+TEST_F(Slots, ValuesOutsidePresetsAreCarriedIntoTheLoadingBank)
+{
+    const auto channel = mController->GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    ASSERT_TRUE(channel.has_value());
+    Set(*channel, 0.3f, BaseController::kSourceProgram);
+    ScopedMessageThreadAccess access;
+    mController->EnsureSlotParameters(0, 1, 5);
+    const SlotData loading = mController->GetBankSlotData(0, 1);
+    mController->CarryOverParameters(0);
+    EXPECT_FLOAT_EQ(mController->FindParam(*channel, loading)->GetValue().GetFloat(), 0.3f);
+    // Another instrument in the loading bank takes nothing.
+    mController->mLoadBank = 1;
+    mController->LoadInstrumentInSlot(1, 22);
+    mController->CarryOverParameters(1);
+    mController->mLoadBank = 0;
+}
+
+TEST_F(Slots, InstrumentsNameAndGroupTheirOwnUndoSteps)
+{
+    auto& history = mController->GetUndoHistory();
+    // The sequencer: a regenerate command names the step values that follow it.
+    Load(1, 22);
+    mNow += kSecond;
+    Set(Id("ArpSeq_Randomize", 1, 22), 1.0f);
+    mNow += 10'000'000;
+    Set(Id("ArpSeq_Pitch1", 1, 22), 0.9f, BaseController::kSourceEngine);
+    Set(Id("ArpSeq_Pitch2", 1, 22), 0.8f, BaseController::kSourceEngine);
+    ASSERT_EQ(history.GetNumTransactions(), 1);
+    EXPECT_EQ(history.GetTransactionName(1), "Sequencer Regen");
+    EXPECT_EQ(history.GetTransaction(0)->changes.size(), 3u);
+    // A step value that the engine sends by itself is not recorded.
+    mNow += kSecond;
+    Set(Id("ArpSeq_Pitch1", 1, 22), 0.2f, BaseController::kSourceEngine);
+    EXPECT_EQ(history.GetNumTransactions(), 1);
+    mNow += kSecond;
+    Set(Id("ArpSeq_GeneratePitch", 1, 22), 0.7f);
+    EXPECT_EQ(history.GetTransactionName(2), "Pitch Random Generation");
+
+    // The voice converter: analysing a voice opens a transaction undone from
+    // first to last; its path change closes it.
+    Load(1, 26);
+    mNow += kSecond;
+    Set(Id("Voice1_Lumicor_Voice_Analyse", 1, 26), 1.0f);
+    mNow += kSecond;
+    Set(Id("Voice1_Gain", 1, 26), 0.1f);
+    mNow += 50'000'000;
+    Set(Id("Voice1_WavetableVoicePath", 1, 26), 0.6f);
+    mNow += kSecond;
+    Set(Id("Voice1_Gain", 1, 26), 0.9f);
+    const int count = history.GetNumTransactions();
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(history.GetTransactionName(count - 1), "Track 1 Convert To Synthesis");
+    EXPECT_FALSE(history.GetTransaction(count - 2)->reverseUndoOrder);
+    EXPECT_EQ(history.GetTransaction(count - 2)->changes.size(), 3u);
+    EXPECT_EQ(history.GetTransactionName(count).rfind("Voice1_Gain", 0), 0u) << history.GetTransactionName(count);
+}
+
+TEST_F(Slots, KeyColoursFollowTheKeyboardParameters)
+{
+    auto colours = [&](const std::string& name, float value)
+    {
+        mController->mColours.clear();
+        Set(Id(name), value, BaseController::kSourceSilent);
+        ScopedMessageThreadAccess access;
+        mController->UpdateKeyboardColours(static_cast<int32_t>(Id(name)));
+        return mController->mColours;
+    };
+    Set(Id("Split Mode"), 1.0f, BaseController::kSourceSilent);
+    auto all = colours("Split Point", 1.0f);
+    ASSERT_EQ(all.size(), 128u);
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](auto c) { return c.first < 128 && c.second == 1; }));
+    all = colours("Split Point", 0.5f);
+    EXPECT_EQ(all[63], std::make_pair(63, 1));
+    EXPECT_EQ(all[64], std::make_pair(64, 6));
+    all = colours("FirstPlayableNote", 0.6f); // the third of four entries: two keys below it
+    EXPECT_EQ(all, (std::vector<std::pair<int, int>>{{0, 17}, {1, 17}}));
+    all = colours("NoteColor2", 1.0f);
+    EXPECT_EQ(all, (std::vector<std::pair<int, int>>{{1, 1}}));
+    all = colours("MIDI Mode", 0.5f); // mode 2
+    ASSERT_EQ(all.size(), 128u + 13u);
+    EXPECT_EQ(all[128 + 0], std::make_pair(36, 10));
+    EXPECT_EQ(all.back(), std::make_pair(48, 10));
+    Set(Id("Bass On/Off"), 1.0f, BaseController::kSourceSilent);
+    all = colours("Grey Keys", 1.0f);
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(59, 1)), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(60, 6)), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(127, 17)), 1);
+}
+
+TEST_F(Slots, KnobsMonoRoutingAndTheAccessibilityFile)
+{
+    EXPECT_TRUE(mController->GetSmallKeyboardKnobAssignments().empty());
+    mController->mKnobs = {{16, static_cast<int32_t>(Id("Mono"))}, {74, static_cast<int32_t>(Id("Filter Cutoff"))}};
+    const auto knobs = mController->GetSmallKeyboardKnobAssignments();
+    ASSERT_EQ(knobs.size(), 2u);
+    EXPECT_EQ(knobs[0].mName, "Filter Cutoff");
+    EXPECT_EQ(knobs[1].mName, "Mono");
+
+    {
+        ScopedMessageThreadAccess access;
+        EXPECT_TRUE(mController->SetMonoIO(true, false));
+    }
+    EXPECT_FLOAT_EQ(Get(Id("Mono")), 0.0f);
+    EXPECT_FLOAT_EQ(Get(Id("MonoInput")), 1.0f);
+    EXPECT_FLOAT_EQ(Get(Id("MonoOutput")), 0.0f);
+
+    Quenmar::Testing::TempFolder folder;
+    const std::string path = folder.MakeFolder("Quenmar") + "/AccessibilityState.txt";
+    mController->SetAccessibilityStatePath(path);
+    EXPECT_EQ(mController->ReadAccessibilityState(), std::make_pair(false, false));
+    const std::vector<std::pair<std::string, bool>> cases = {{"1\n", true}, {"1", true}, {"1 ", false},
+                                                             {"true", false}, {"0", false}, {"", false}};
+    for (const auto& [text, on] : cases)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        EXPECT_EQ(mController->ReadAccessibilityState(), std::make_pair(on, true)) << text;
+    }
+    mController->WriteAccessibilityState(true);
+    EXPECT_TRUE(BaseController::GetProcessAccessibilityFlag());
+    std::ifstream written(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "1");
+    mController->WriteAccessibilityState(false);
+    EXPECT_FALSE(BaseController::GetProcessAccessibilityFlag());
+}
+
+TEST_F(Slots, BanksAreExchangedWhileTheAudioThreadPlays)
+{
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 256, 48000.0};
+    ASSERT_EQ(mController->setupProcessing(setup), Steinberg::kResultOk);
+    mController->setActive(true);
+    mController->setProcessing(true);
+    std::atomic<bool> stop{false};
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(256), right(256);
+            float* channels[2] = {left.data(), right.data()};
+            Steinberg::Vst::AudioBusBuffers output{};
+            output.numChannels = 2;
+            output.channelBuffers32 = channels;
+            Steinberg::Vst::ProcessData data{};
+            data.processMode = Steinberg::Vst::kRealtime;
+            data.symbolicSampleSize = Steinberg::Vst::kSample32;
+            data.numSamples = 256;
+            data.numOutputs = 1;
+            data.outputs = &output;
+            while (!stop.load())
+                mController->process(data);
+        });
+    const ParamId cutoff = Id("Filter Cutoff");
+    for (int round = 0; round < 50; ++round)
+    {
+        ScopedMessageThreadAccess access;
+        mController->mLoadBank = 1;
+        mController->LoadInstrumentInSlot(1, round % 2 == 0 ? 22 : 26);
+        mController->mLoadBank = 0;
+        mController->EnsureSlotParameters(0, 1, 5);
+        mController->LockSlotProcessing(true, 1);
+        mController->ExchangeBanks(1, true);
+        mController->LockSlotProcessing(false, 1);
+        mController->LockSlotProcessing(true, 0);
+        mController->CarryOverParameters(0);
+        mController->ExchangeBanks(0, true);
+        mController->LockSlotProcessing(false, 0);
+        mController->SetParamValue(kEditor, cutoff, ParamValue(round / 50.0f));
+    }
+    stop = true;
+    audio.join();
+    mController->setProcessing(false);
+    mController->setActive(false);
+    EXPECT_EQ(mController->GetSlot(1).mInstrumentId, 26u);
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
