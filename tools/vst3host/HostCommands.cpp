@@ -117,7 +117,12 @@ void RunRender(const HostOptions& options, std::ostream& out)
                 report << "Set " << parameter.getName(1024) << " = " << setting.mValue << " ("
                        << parameter.getCurrentValueAsText() << ")\n";
         }
-        audio = RenderPhrase(*plugin, options.mNotes, options.mSampleRate, options.mBlockSize, options.mTail);
+        if (last)
+            for (const ControllerEvent& event : options.mControllers)
+                report << "Controller " << event.mController << " = " << event.mValue << " at " << event.mTime
+                       << " s on channel " << event.mChannel << "\n";
+        audio = RenderPhrase(*plugin, options.mNotes, options.mSampleRate, options.mBlockSize, options.mTail,
+                             options.mControllers);
         if (last && !options.mSaveState.empty())
             SaveState(*plugin, options.mSaveState, report);
         plugin.reset();

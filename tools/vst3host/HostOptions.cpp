@@ -70,6 +70,21 @@ NoteEvent ParseNote(const std::string& item)
     return note;
 }
 
+ControllerEvent ParseController(const std::string& item)
+{
+    const std::vector<std::string> fields = Split(item, ':');
+    if (fields.size() < 2 || fields.size() > 4)
+        Fail("a controller message is CONTROLLER:VALUE[:SECONDS[:CHANNEL]], got '" + item + "'");
+    ControllerEvent event;
+    event.mController = NumberOption<int>("controller number", fields[0], 0, 127);
+    event.mValue = NumberOption<int>("controller value", fields[1], 0, 127);
+    if (fields.size() >= 3)
+        event.mTime = NumberOption<double>("controller time", fields[2], 0.0, kMaxRenderSeconds);
+    if (fields.size() == 4)
+        event.mChannel = NumberOption<int>("controller channel", fields[3], 1, 16);
+    return event;
+}
+
 ParameterSetting ParseParameter(const std::string& text)
 {
     const auto equals = text.rfind('=');
@@ -89,6 +104,14 @@ std::vector<NoteEvent> ParseNoteList(const std::string& text)
     for (const std::string& item : Split(text, ','))
         notes.push_back(ParseNote(item));
     return notes;
+}
+
+std::vector<ControllerEvent> ParseControllerList(const std::string& text)
+{
+    std::vector<ControllerEvent> events;
+    for (const std::string& item : Split(text, ','))
+        events.push_back(ParseController(item));
+    return events;
 }
 
 std::vector<NoteEvent> DefaultPhrase()
@@ -136,6 +159,11 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.mNotes = ParseNoteList(value());
             notesGiven = true;
         }
+        else if (arg == "--cc")
+        {
+            const std::vector<ControllerEvent> events = ParseControllerList(value());
+            options.mControllers.insert(options.mControllers.end(), events.begin(), events.end());
+        }
         else if (arg == "--param")
             options.mParameters.push_back(ParseParameter(value()));
         else if (arg == "--load-state")
@@ -162,6 +190,9 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
         options.mNotes = DefaultPhrase();
     if (PhraseLength(options.mNotes, options.mTail) > kMaxRenderSeconds)
         Fail("the phrase is longer than 600 seconds");
+    for (const ControllerEvent& event : options.mControllers)
+        if (event.mTime >= PhraseLength(options.mNotes, options.mTail))
+            Fail("a controller message comes after the end of the phrase");
     return options;
 }
 
@@ -171,12 +202,15 @@ const char* HostUsage()
            "  tarvex-host --list BUNDLE.vst3\n"
            "  tarvex-host BUNDLE.vst3 --out FILE.wav [--rate HZ] [--block FRAMES]\n"
            "              [--notes PITCH:START:LENGTH[:VELOCITY],...] [--tail SECONDS]\n"
+           "              [--cc CONTROLLER:VALUE[:SECONDS[:CHANNEL]],...]\n"
            "              [--param NAME=VALUE]... [--load-state FILE] [--save-state FILE]\n"
            "              [--cycles N]\n"
            "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
            "(times in seconds; a short default phrase without --notes) and writes a\n"
            "24-bit stereo WAV file, then prints its peak and RMS levels and the pitch\n"
-           "heard. --param sets a parameter by name or index to a normalised value\n"
+           "heard. --cc sends MIDI controller messages (value 0 to 127, at a time in\n"
+           "seconds, default 0, on a channel from 1 to 16, default 1) during the phrase;\n"
+           "a message at the time of a note goes before it. --param sets a parameter by name or index to a normalised value\n"
            "from 0 to 1 (after --load-state applied a saved state); --save-state writes\n"
            "the plug-in's state after the render. --cycles repeats create, play and\n"
            "release N times in one process. --list prints the bundle's classes and\n"

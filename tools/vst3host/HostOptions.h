@@ -15,6 +15,16 @@ struct NoteEvent
     int mVelocity = 100;
 };
 
+/// A MIDI controller message sent during the phrase (a host turns it into the
+/// parameter that the plug-in's MIDI mapping names).
+struct ControllerEvent
+{
+    int mController = 0; ///< 0..127
+    int mValue = 0;      ///< 0..127
+    double mTime = 0.0;  ///< seconds from the start of the render
+    int mChannel = 1;    ///< 1..16
+};
+
 /// A parameter set before rendering: by name (or index), normalised value 0..1.
 struct ParameterSetting
 {
@@ -38,6 +48,7 @@ struct HostOptions
     int mBlockSize = 512;
     double mTail = 0.5; ///< seconds rendered after the last note ends
     std::vector<NoteEvent> mNotes;
+    std::vector<ControllerEvent> mControllers;
     std::vector<ParameterSetting> mParameters;
     /// A state file written by --save-state, applied before the parameters.
     std::string mLoadState;
@@ -54,6 +65,9 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args);
 
 /// "PITCH:START:LENGTH[:VELOCITY]" items separated by commas; throws HostError(kExitUsage).
 std::vector<NoteEvent> ParseNoteList(const std::string& text);
+
+/// "CONTROLLER:VALUE[:SECONDS[:CHANNEL]]" items separated by commas; throws HostError(kExitUsage).
+std::vector<ControllerEvent> ParseControllerList(const std::string& text);
 
 /// A short arpeggio and a held chord.
 std::vector<NoteEvent> DefaultPhrase();

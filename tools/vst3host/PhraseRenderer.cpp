@@ -17,11 +17,16 @@ struct TimedMessage
     juce::MidiMessage mMessage;
 };
 
-std::vector<TimedMessage> Schedule(const std::vector<NoteEvent>& notes, double sampleRate)
+std::vector<TimedMessage> Schedule(const std::vector<NoteEvent>& notes,
+                                   const std::vector<ControllerEvent>& controllers, double sampleRate)
 {
     auto frameOf = [sampleRate](double seconds)
     { return static_cast<juce::int64>(std::llround(seconds * sampleRate)); };
     std::vector<TimedMessage> messages;
+    // First in the list: the stable sort keeps them ahead of notes on the same frame.
+    for (const ControllerEvent& event : controllers)
+        messages.push_back({frameOf(event.mTime),
+                            juce::MidiMessage::controllerEvent(event.mChannel, event.mController, event.mValue)});
     for (const NoteEvent& note : notes)
     {
         messages.push_back(
@@ -43,14 +48,15 @@ std::vector<TimedMessage> Schedule(const std::vector<NoteEvent>& notes, double s
 } // namespace
 
 juce::AudioBuffer<float> RenderPhrase(juce::AudioPluginInstance& plugin, const std::vector<NoteEvent>& notes,
-                                      double sampleRate, int blockSize, double tail)
+                                      double sampleRate, int blockSize, double tail,
+                                      const std::vector<ControllerEvent>& controllers)
 {
     const int outputs = plugin.getTotalNumOutputChannels();
     if (outputs < 1)
         throw HostError(kExitRender, "the plug-in has no audio output");
 
     const auto totalFrames = static_cast<int>(std::ceil(PhraseLength(notes, tail) * sampleRate));
-    const std::vector<TimedMessage> messages = Schedule(notes, sampleRate);
+    const std::vector<TimedMessage> messages = Schedule(notes, controllers, sampleRate);
 
     juce::AudioBuffer<float> result(2, totalFrames);
     result.clear();

@@ -120,15 +120,14 @@ void ProcessDataManager::InitSlot(uint32_t slot)
         if (const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument))
         {
             mFirstMidiHelperIndex = -1;
+            // The MPE parameters ahead of the helper block carry the helper
+            // flag too: the block's start is the one the description recorded.
             const auto& vst = description->GetVstParamDescriptors();
-            for (uint32_t i = 0; i < vst.size(); ++i)
-            {
-                if ((vst[i].mVstFlags & VstFlags::kMidiCCHelper) != 0)
-                {
-                    mFirstMidiHelperIndex = i;
-                    break;
-                }
-            }
+            const bool anyHelper = std::any_of(vst.begin(), vst.end(), [](const ParamDescriptor& d)
+                                               { return (d.mVstFlags & VstFlags::kMidiCCHelper) != 0; });
+            const uint32_t first = anyHelper ? description->GetFirstMIDICCHelperVstIndex() : ~0u;
+            if (first != ~0u && static_cast<uint64_t>(first) + kMidiCCHelperCount <= vst.size())
+                mFirstMidiHelperIndex = first;
         }
     }
 }
