@@ -354,6 +354,14 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
         return false;
     }
 
+    // Pro Tools hands program changes back as engine values of the program-change parameters.
+    if (mHostKind == kHostProTools && (descriptor.mVstFlags & VstFlags::kProgramChange) != 0 &&
+        origin == kSourceEngine)
+    {
+        SelectPresetFromProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f, mMidiChannelIndex);
+        return true;
+    }
+
     if (origin == kSourceHost && !internal && mParamIdAutomation == -1)
     {
         Log().Log("parameters", LogLevel::Info, "Set mParamIdAutomation to ", id);
