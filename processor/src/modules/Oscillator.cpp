@@ -499,6 +499,9 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
     // Without the core (no edges) and once the frequency holds, the rest of
     // the block is a plain sine.
     const bool sineOnly = use.mSine && !use.mCore && !(use.mTriangle && mLow != 0);
+    // The core alone, unsynced: its plain samples run in CoreRun, the
+    // others (an edge, a reset) through Core below.
+    const bool coreOnly = use.mCore && !use.mSine && !(use.mTriangle && mLow != 0);
     for (int n = 0; n < cursor.mCount && n < cap; ++n)
     {
         if (n == 0 || more)
@@ -507,6 +510,12 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
         {
             SineRun(v, std::min(cursor.mCount, cap) - n);
             break;
+        }
+        if (coreOnly && !more && vs.mLatchedSync != 1)
+        {
+            n += CoreRun(v, cursor, std::min(cursor.mCount, cap) - n);
+            if (n >= cursor.mCount || n >= cap)
+                break;
         }
         if (use.mCore)
             Core(v, use, cursor);
@@ -530,6 +539,58 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
         ++cursor.mIndex;
         vs.mWrite = (vs.mWrite + 1) & mRingMask;
     }
+}
+
+int Oscillator::CoreRun(int v, Cursor& cursor, int count)
+{
+    Voice& vs = mVoices[v];
+    float* saw = Ring(kRingSaw, v);
+    float* square = Ring(kRingSquare, v);
+    int32_t* sync = SyncRing(v);
+    const int os = mStep->mFactor;
+    const int delay = mStep->mEdgeDelay;
+    const double inc = vs.mInc;
+    const float k = vs.mK;
+    const double threshold = vs.mF == 1 ? vs.mPulseThreshold : vs.mWrapThreshold;
+    double h = vs.mH;
+    int64_t g = vs.mG;
+    int write = vs.mWrite;
+    int edgeState = vs.mEdgeState;
+    int countdown = vs.mCountdown;
+    int edgePosition = vs.mEdgePosition;
+    int done = 0;
+    for (; done < count; ++done)
+    {
+        // Core's steps for one sample, stopping before a sample that resets
+        // or completes an edge.
+        const double next = h - inc;
+        if (next < -100.0)
+            break;
+        const bool crossing = next <= threshold && edgeState != 2;
+        if (crossing && countdown + 1 > delay)
+            break;
+        g += os;
+        h = next;
+        if (crossing)
+        {
+            edgeState = 1;
+            ++countdown;
+        }
+        saw[write] = static_cast<float>(saw[write] + h);
+        square[write] += k;
+        sync[write] = ClampTick(g);
+        if (edgePosition == write)
+            edgePosition = -1;
+        write = (write + 1) & mRingMask;
+    }
+    vs.mH = h;
+    vs.mG = g;
+    vs.mWrite = write;
+    vs.mEdgeState = edgeState;
+    vs.mCountdown = countdown;
+    vs.mEdgePosition = edgePosition;
+    cursor.mIndex += done;
+    return done;
 }
 
 void Oscillator::SineRun(int v, int count)

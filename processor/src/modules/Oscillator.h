@@ -154,6 +154,10 @@ private:
     // The next count sine samples at the voice's fixed increment, with no
     // edges to wait for.
     void SineRun(int v, int count);
+    // Up to count samples of the unsynced core alone, in local state; stops
+    // before the first sample that needs an edge or a reset. Returns how
+    // many it ran.
+    int CoreRun(int v, Cursor& cursor, int count);
     static void SineBlock(const float* table, const double* phases, int n, float* out);
     static constexpr int kMaxRun = 64;
     float FmAt(int index) const;
