@@ -55,19 +55,30 @@ void AppendConfigsOfFile(const std::string& path, std::vector<MidiAssignmentConf
         GetMidiConfigsFromXmlDocument(configs, root, resolver);
 }
 
-bool SameCCEntries(const MidiAssignmentConfig& left, const MidiAssignmentConfig& right)
+/// Whether a list entry is the configuration that a state text holds. The
+/// text carries only what the user form writes (the slots with a parameter:
+/// parameter, relative flag, range); takeover modes, ignore, editable and
+/// non-exclusive flags come only from factory files, so they cannot tell two
+/// configurations apart here, and a factory configuration with takeover modes
+/// is still found again.
+bool SameCCEntries(const MidiAssignmentConfig& listed, const MidiAssignmentConfig& restored)
 {
-    if (left.GetCCTable().size() != right.GetCCTable().size())
+    auto assignedCount = [](const MidiAssignmentConfig& config) {
+        return std::count_if(config.GetCCTable().begin(), config.GetCCTable().end(),
+                             [](const auto& slot) { return slot.second.mParamId != -1; });
+    };
+    if (assignedCount(listed) != assignedCount(restored))
         return false;
-    for (const auto& [index, entry] : left.GetCCTable())
+    for (const auto& [index, entry] : restored.GetCCTable())
     {
-        const auto other = right.GetCCTable().find(index);
-        if (other == right.GetCCTable().end())
+        if (entry.mParamId == -1)
+            continue;
+        const auto other = listed.GetCCTable().find(index);
+        if (other == listed.GetCCTable().end())
             return false;
         const CCAssignment& b = other->second;
         if (entry.mParamId != b.mParamId || entry.mRelative != b.mRelative || entry.mMin != b.mMin ||
-            entry.mMax != b.mMax || entry.mTakeover != b.mTakeover || entry.mIgnore != b.mIgnore ||
-            entry.mEditable != b.mEditable || entry.mNonExclusive != b.mNonExclusive)
+            entry.mMax != b.mMax)
             return false;
     }
     return true;

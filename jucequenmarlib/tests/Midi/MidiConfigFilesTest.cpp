@@ -601,6 +601,42 @@ TEST(MidiConfigState, TheCurrentConfigurationSurvivesAStateRoundTrip)
     }
 }
 
+// The state text carries no takeover modes or editing flags: a factory
+// configuration that has them is still the one the state names, and stays
+// as it is (not an edited copy without its takeover modes).
+TEST(MidiConfigState, AFactoryConfigurationWithTakeoverModesIsSelectedAgain)
+{
+    TestAssignmentManager sender;
+    MidiAssignmentConfig factory = NamedConfig("Generic", true);
+    factory.AssignCC(74, 0, 33, false, false);
+    factory.SetTakeoverMode(74, 0, TakeoverMode::Hook);
+    factory.AssignCC(21, 0, -1, false, false);
+    factory.SetEditable(21, 0, true);
+    factory.AssignCC(7, 1, 182, false, true);
+    factory.SetNonExclusive(7, 1, true);
+    sender.UseConfig(factory);
+    const std::string text = sender.GetCurrentMIDIConfigXml();
+
+    TestAssignmentManager receiver;
+    receiver.AddOrReplaceMIDIConfig(factory.GetKey(), factory, false);
+    receiver.AddOrReplaceMIDIConfig({"Other", false}, NamedConfig("Other"), false);
+    receiver.SetCurrentMidiConfigName({"Other", false});
+    ASSERT_TRUE(receiver.SetCurrentMIDIConfigFromXml(text));
+    const MidiAssignmentConfig& current = receiver.GetCurrentMIDIConfig(false);
+    EXPECT_EQ(current.GetName(), "Generic");
+    EXPECT_TRUE(current.IsFactory());
+    EXPECT_FALSE(current.IsModified());
+    EXPECT_EQ(receiver.GetAssignmentWithFallback(74, 0, false).mTakeover, TakeoverMode::Hook);
+
+    // A different range is a different configuration.
+    MidiAssignmentConfig edited = factory;
+    edited.SetMinMax(74, 0, 0.0f, 0.5f);
+    sender.UseConfig(edited);
+    ASSERT_TRUE(receiver.SetCurrentMIDIConfigFromXml(sender.GetCurrentMIDIConfigXml()));
+    EXPECT_TRUE(receiver.GetCurrentMIDIConfig(false).IsModified());
+    EXPECT_FALSE(receiver.GetCurrentMIDIConfig(false).IsFactory());
+}
+
 TEST(MidiConfigState, StateTextsWithoutConfigurationOrMalformedAreRefused)
 {
     TestAssignmentManager manager;
