@@ -137,9 +137,14 @@ struct PresetDataParseHelper : PresetData
 {
 };
 
-/// The presets root folder: the resource folder's "preset" folder, else the
-/// machine-wide "Quenmar/Presets" folder, else the first one, created.
-/// Logs where the presets are.
+/// The presets root folder: the resource folder's "preset" folder when it
+/// exists, else the machine-wide "Quenmar/Presets" folder when it exists,
+/// else this user's "Quenmar/Presets" folder below the per-user working
+/// root, created when missing. Nothing is ever created in the resource
+/// folder (it is inside the installed bundle). Logs where the presets are.
+std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder,
+                             const std::string& userWorkingFolder);
+/// The same with the platform's per-user working root.
 std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder);
 /// The same with the resources folder and the application data folder of
 /// the library's Resources.

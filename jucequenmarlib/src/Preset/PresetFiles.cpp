@@ -5,6 +5,7 @@
 #include "jucequenmarlib/src/Preset/PresetNameValidity.h"
 
 #include "basictools/resources/Resources.h"
+#include "platform/KnownFolders.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -375,24 +376,46 @@ bool PresetData::WriteFactoryEditInfo(const fs::path& path, const PresetDataId& 
     }
 }
 
-std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder)
+std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder,
+                             const std::string& userWorkingFolder)
 {
-    const std::string candidateA = WithoutTrailingSeparators(resourcesFolder) + "/preset";
-    std::string chosen = candidateA;
-    if (!fs::exists(candidateA))
+    // The resource folder sits inside the installed bundle: it is used when
+    // it ships presets, but nothing is ever created there.
+    const std::string bundled = WithoutTrailingSeparators(resourcesFolder) + "/preset";
+    const std::string common = WithoutTrailingSeparators(commonDataFolder) + "/Quenmar/Presets";
+    std::string chosen;
+    boost::system::error_code error;
+    if (!WithoutTrailingSeparators(resourcesFolder).empty() && fs::is_directory(bundled, error))
     {
-        const std::string candidateB = WithoutTrailingSeparators(commonDataFolder) + "/Quenmar/Presets";
-        if (fs::exists(candidateB))
-        {
-            chosen = candidateB;
-        }
-        else
-        {
-            fs::create_directories(candidateA);
-        }
+        chosen = bundled;
+    }
+    else if (!WithoutTrailingSeparators(commonDataFolder).empty() && fs::is_directory(common, error))
+    {
+        chosen = common;
+    }
+    else if (!WithoutTrailingSeparators(userWorkingFolder).empty())
+    {
+        // Neither exists: this user's own presets folder, made when missing.
+        chosen = WithoutTrailingSeparators(userWorkingFolder) + "/Quenmar/Presets";
+        fs::create_directories(chosen, error);
+        if (error)
+            PresetLog::Log("description", LogLevel::Error, "Presets folder could not be created: ", chosen, " (",
+                           error.message(), ")");
+    }
+    else
+    {
+        PresetLog::Log("description", LogLevel::Error, "No presets folder: no user folder is known");
     }
     PresetLog::Log("description", LogLevel::Info, "[CONF] Presets located on ", chosen);
     return chosen;
+}
+
+std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder)
+{
+    std::string userFolder;
+    if (!Platform::GetKnownFolder(Platform::KnownFolder::UserWorking, userFolder))
+        userFolder.clear();
+    return GetPresetsFolder(resourcesFolder, commonDataFolder, userFolder);
 }
 
 std::string GetPresetsFolder()

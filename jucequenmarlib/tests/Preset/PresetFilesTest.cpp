@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdlib>
 
 using namespace Quenmar::JuceQuenmarLib;
 namespace fs = boost::filesystem;
@@ -310,12 +311,31 @@ TEST(PresetFiles, PresetsFolderAndDefaultPresetPath)
     const fs::path common = temp.Path() / "common";
     LogCapture log;
 
-    // Neither exists: the resource folder's one is created.
-    EXPECT_EQ(GetPresetsFolder(resources.string() + "/", common.string()), resources.string() + "/preset");
-    EXPECT_TRUE(fs::is_directory(resources / "preset"));
+    // Neither exists: this user's own folder is made; the resource folder
+    // (inside the installed bundle) is left untouched.
+    const fs::path user = temp.Path() / "user";
+    EXPECT_EQ(GetPresetsFolder(resources.string() + "/", common.string(), user.string() + "/"),
+              user.string() + "/Quenmar/Presets");
+    EXPECT_TRUE(fs::is_directory(user / "Quenmar" / "Presets"));
+    EXPECT_FALSE(fs::exists(resources));
     const auto line = log.Find("[CONF] Presets located on ");
     EXPECT_EQ(line.mCategory, "description");
-    EXPECT_EQ(line.mText, "[CONF] Presets located on " + resources.string() + "/preset");
+    EXPECT_EQ(line.mText, "[CONF] Presets located on " + user.string() + "/Quenmar/Presets");
+    // The two-argument form takes the per-user working root of the platform.
+    {
+        const char* saved = std::getenv("XDG_STATE_HOME");
+        const std::string savedText = saved != nullptr ? saved : "";
+        const fs::path state = temp.Path() / "state";
+        setenv("XDG_STATE_HOME", state.string().c_str(), 1);
+        EXPECT_EQ(GetPresetsFolder(resources.string(), common.string()), state.string() + "/Quenmar/Presets");
+        if (saved != nullptr)
+            setenv("XDG_STATE_HOME", savedText.c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        EXPECT_FALSE(fs::exists(resources));
+    }
+    // A resource folder that ships presets is used as it is.
+    fs::create_directories(resources / "preset");
 
     // The machine-wide folder is used when only it exists.
     fs::create_directories(common / "Quenmar" / "Presets");
