@@ -517,7 +517,25 @@ void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& va
 {
     const auto assign = GetReservedInternalParamId(kMidiAssign, 0);
     if (assign && id == *assign)
+    {
         mMidi.mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f, std::memory_order_release);
+        return;
+    }
+    // The MIDI channel filter changes the mapping the host must ask for again.
+    const auto channel = GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    if (!channel || id != *channel || !value.IsFloat())
+        return;
+    const BaseParameter* parameter = FindParamInterface(id);
+    const size_t count = parameter != nullptr ? parameter->GetNbValueStrings() : 0;
+    if (count == 0)
+        return;
+    const int index = std::clamp(static_cast<int>(static_cast<float>(count) * value.GetFloat()), 0,
+                                 static_cast<int>(count) - 1);
+    if (index == mMidiChannelIndex)
+        return;
+    mMidiChannelIndex = index;
+    if (getComponentHandler() != nullptr)
+        getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
 }
 
 // ---- IMidiAssignmentManager: the host-side operations -------------------------------------------------
