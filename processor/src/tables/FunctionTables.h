@@ -25,12 +25,14 @@ struct ExponentTable
 
     const float* mData = nullptr;
 
-    /// x ≥ upper: the last point; x ≤ lower: point 0; otherwise linear interpolation.
+    /// x ≥ upper: the last point; x ≤ lower (or not a number): point 0; otherwise linear
+    /// interpolation. A NaN must not reach the integer conversion, whose result would index
+    /// outside the table.
     float Lookup(float x) const
     {
         if (x >= kUpper)
             return mData[kLastIndex];
-        if (x <= kLower)
+        if (!(x > kLower))
             return mData[0];
         const float u = x * kScale + kOffset;
         int i = static_cast<int>(u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace Quenmar::Processor::Test
 {
@@ -55,6 +56,7 @@ TEST_F(FunctionTablesTest, ExponentTablesAndLookup)
         EXPECT_EQ(c.mTable.Lookup(50.0f), c.mTable.mData[8191]);
         EXPECT_EQ(c.mTable.Lookup(-3.0f), c.mTable.mData[0]);
         EXPECT_EQ(c.mTable.Lookup(-50.0f), c.mTable.mData[0]);
+        EXPECT_EQ(c.mTable.Lookup(std::numeric_limits<float>::quiet_NaN()), c.mTable.mData[0]);
         EXPECT_NEAR(c.mTable.Lookup(1.0f), c.mBase, c.mBase * 1e-5);
         EXPECT_NEAR(c.mTable.Lookup(0.3f), std::pow(c.mBase, 0.3), std::pow(c.mBase, 0.3) * 1e-5);
     }
