@@ -139,7 +139,10 @@ protected:
     /// The host sends a controller value (0..1) on a channel (0..15).
     Steinberg::tresult Send(int controller, double value, int channel = 0)
     {
-        return mController->setParamNormalized(Helper(controller, channel), value);
+        // The helper's tag as the host learnt it (a filtered channel included).
+        const int32_t first = mController->GetMidiFrontEnd().mFirstHelper;
+        return mController->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(first + channel * 130 + controller),
+                                               value);
     }
     /// The same with a 7-bit MIDI value.
     Steinberg::tresult Send7(int controller, int value, int channel = 0)
