@@ -1,0 +1,246 @@
+// MIDI learn through the controller helpers, what the editor's selection
+// does, and the MIDI configuration carried in the plug-in state.
+#include "tests/VST3Midi/MidiFixture.h"
+
+#include "public.sdk/source/common/memorystream.h"
+
+#include <cstring>
+
+using namespace Quenmar;
+using namespace Quenmar::WrapperLib;
+using namespace Quenmar::WrapperLib::Testing;
+using namespace Steinberg;
+
+namespace
+{
+/// The 24-byte record of "ParamIdMidiAssignmentChanged".
+struct AssignmentRecord
+{
+    int32_t mParam = 0;
+    int32_t mController = 0;
+    int32_t mChannel = 0;
+    float mMin = 0.0f;
+    float mMax = 0.0f;
+    uint8_t mRelative = 0;
+    uint8_t mFallback = 0;
+};
+
+AssignmentRecord ReadRecord(const BaseController& controller)
+{
+    AssignmentRecord record;
+    const auto id = controller.GetReservedInternalParamId(4, 0);
+    EXPECT_TRUE(id.has_value());
+    if (!id)
+        return record;
+    const auto [bytes, length] = controller.GetParamData(*id);
+    EXPECT_EQ(length, 24u);
+    if (bytes == nullptr || length < 24)
+        return record;
+    auto int32At = [bytes = bytes](size_t at) {
+        return static_cast<int32_t>(static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+                                    static_cast<uint32_t>(bytes[at + 2]) << 16 |
+                                    static_cast<uint32_t>(bytes[at + 3]) << 24);
+    };
+    auto floatAt = [&](size_t at) {
+        const int32_t bits = int32At(at);
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    };
+    record.mParam = int32At(0);
+    record.mController = int32At(4);
+    record.mChannel = int32At(8);
+    record.mMin = floatAt(12);
+    record.mMax = floatAt(16);
+    record.mRelative = bytes[20];
+    record.mFallback = bytes[21];
+    return record;
+}
+} // namespace
+
+TEST_F(MidiController, LearnTakesTheMovedControllerForTheSelectedParameter)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    const ParamId resonance = Id("Filter_Resonance");
+    ASSERT_EQ(mController->GetMidiConfigValue(74, 0, false), static_cast<int32_t>(cutoff)) << "factory";
+    ASSERT_EQ(mController->GetMidiConfigValue(71, 0, false), static_cast<int32_t>(resonance)) << "factory";
+
+    // The editor turns learn on with the parameter to learn.
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, true);
+    EXPECT_TRUE(mController->IsMidiLearnActive());
+    EXPECT_EQ(mController->GetMidiLearnParamId(), static_cast<int32_t>(cutoff));
+    Set(cutoff, 0.25f);
+    mHandler.mRestarts.clear();
+    EXPECT_EQ(Send7(20, 100), kResultOk);
+    EXPECT_FLOAT_EQ(Value(cutoff), 0.25f) << "learning moves nothing";
+    EXPECT_EQ(mController->GetMidiConfigValue(20, 0, false), static_cast<int32_t>(cutoff));
+    EXPECT_EQ(mController->GetMidiConfigValue(74, 0, false), -1) << "the parameter left its other controller";
+    EXPECT_EQ(mHandler.MappingRestarts(), 1u);
+    const AssignmentRecord learnt = ReadRecord(*mController);
+    EXPECT_EQ(learnt.mParam, static_cast<int32_t>(cutoff));
+    EXPECT_EQ(learnt.mController, 20);
+    EXPECT_EQ(learnt.mChannel, 0);
+    EXPECT_FLOAT_EQ(learnt.mMin, 0.0f);
+    EXPECT_FLOAT_EQ(learnt.mMax, 1.0f);
+    EXPECT_EQ(learnt.mRelative, 0);
+    EXPECT_EQ(learnt.mFallback, 0);
+    const JuceQuenmarLib::MidiAssignmentConfig& config = mController->GetCurrentMIDIConfig(false);
+    EXPECT_TRUE(config.IsModified());
+    EXPECT_FALSE(config.IsFactory()) << "a factory configuration is never edited in place";
+
+    // The same controller again: nothing new to tell the host.
+    Send7(20, 90);
+    EXPECT_EQ(mHandler.MappingRestarts(), 1u);
+
+    // Resonance takes controller 20 from cutoff (and leaves its own 71).
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), false, false);
+    EXPECT_EQ(mController->GetMidiLearnParamId(), static_cast<int32_t>(resonance));
+    Send7(20, 10);
+    EXPECT_EQ(mController->GetMidiConfigValue(20, 0, false), static_cast<int32_t>(resonance));
+    EXPECT_TRUE(mController->GetControllersAssignedToParam(static_cast<int32_t>(cutoff), false, false).empty());
+    EXPECT_EQ(mController->GetMidiConfigValue(71, 0, false), -1);
+
+    // Learn off (the toggle with unassign): controller 20 now drives resonance.
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), true, true);
+    EXPECT_FALSE(mController->IsMidiLearnActive());
+    EXPECT_EQ(mController->GetMidiConfigValue(20, 0, false), static_cast<int32_t>(resonance)) << "kept";
+    Send7(20, 127);
+    EXPECT_FLOAT_EQ(Value(resonance), 1.0f);
+}
+
+TEST_F(MidiController, UnlearningAndSelectionsThatLearnNothing)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    const auto assign = mController->GetReservedInternalParamId(2, 0);
+    ASSERT_TRUE(assign.has_value());
+    ASSERT_EQ(mController->GetMidiLearnActiveParamId(), static_cast<int32_t>(*assign));
+
+    // Without learn mode a plain selection does nothing.
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, false);
+    EXPECT_EQ(mController->GetMidiLearnParamId(), -1);
+
+    mController->SetMidiLearnActive(true);
+    mHandler.mRestarts.clear();
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), true, false);
+    EXPECT_EQ(mController->GetMidiConfigValue(74, 0, false), -1) << "unlearnt";
+    EXPECT_EQ(mHandler.MappingRestarts(), 1u);
+    const AssignmentRecord removed = ReadRecord(*mController);
+    EXPECT_EQ(removed.mParam, static_cast<int32_t>(cutoff));
+    EXPECT_EQ(removed.mController, -1);
+    EXPECT_EQ(removed.mChannel, -1);
+    EXPECT_FLOAT_EQ(removed.mMin, 0.0f);
+    EXPECT_FLOAT_EQ(removed.mMax, 1.0f);
+
+    // A parameter that may not be learnt, and an internal one.
+    const Vst::ParamID helper = static_cast<Vst::ParamID>(mController->GetMidiFrontEnd().mFirstHelper);
+    ASSERT_FALSE(mController->GetDescriptor(helper).HasFlag(ParamFlags::kMidiAssignable));
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(helper), false, false);
+    EXPECT_EQ(mController->GetMidiLearnParamId(), -1);
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(*assign), false, false);
+    EXPECT_EQ(mController->GetMidiLearnParamId(), -1);
+    EXPECT_TRUE(mController->IsMidiLearnActive());
+
+    // Choosing "MIDI Assign" itself in learn mode ends the selection.
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, false);
+    ASSERT_EQ(mController->GetMidiLearnParamId(), static_cast<int32_t>(cutoff));
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(*assign), false, false);
+    EXPECT_EQ(mController->GetMidiLearnParamId(), -1);
+
+    // Deleting a configuration ends it too.
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, false);
+    mController->DeleteMIDIConfig(mController->GetCurrentMIDIConfig(false).GetKey());
+    EXPECT_EQ(mController->GetMidiLearnParamId(), -1);
+}
+
+// The controller configurations: a controller slot that the current
+// configuration leaves free follows the selected controller's configuration.
+TEST_F(MidiController, TheControllerConfigurationFillsTheFreeSlots)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    const ParamId audio1 = Id("Filter_Audio1Amount");
+    struct Case
+    {
+        const char* mController;
+        int mCc;
+        ParamId mParam; // kInvalidParamId: nothing moves
+    };
+    const Case cases[] = {
+        {"Generic MIDI Controller", 21, kInvalidParamId},
+        {"Generic 9 Knobs", 21, cutoff},
+        {"Generic 9 Knobs", 41, kInvalidParamId},
+        {"Generic 9 Knobs + 9 Faders", 41, audio1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mController) + " cc " + std::to_string(c.mCc));
+        mController->SetCurrentFallbackMidiConfigName(c.mController);
+        Set(cutoff, 0.5f);
+        Set(audio1, 0.5f);
+        Send(c.mCc, 0.25);
+        EXPECT_FLOAT_EQ(Value(cutoff), c.mParam == cutoff ? 0.25f : 0.5f);
+        EXPECT_FLOAT_EQ(Value(audio1), c.mParam == audio1 ? 0.25f : 0.5f);
+    }
+}
+
+namespace
+{
+std::string SaveState(BaseController& controller)
+{
+    auto stream = owned(new MemoryStream());
+    EXPECT_EQ(controller.getState(stream), kResultOk);
+    return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
+}
+
+tresult LoadState(BaseController& controller, const std::string& bytes)
+{
+    auto stream = owned(new MemoryStream());
+    int32 written = 0;
+    stream->write(const_cast<char*>(bytes.data()), static_cast<int32>(bytes.size()), &written);
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    return controller.setState(stream);
+}
+} // namespace
+
+TEST_F(MidiController, TheConfigurationTravelsWithThePluginState)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    const std::string unchanged = SaveState(*mController);
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, true);
+    Send7(20, 1);
+    mController->SetMidiLearnActive(false);
+    const std::string learnt = SaveState(*mController);
+
+    NamedHost* host = new NamedHost(u"Test Host");
+    TestController* other = TestController::Make();
+    ASSERT_EQ(other->initialize(host), kResultOk);
+
+    ASSERT_EQ(LoadState(*other, learnt), kResultOk);
+    EXPECT_EQ(other->GetMidiConfigValue(20, 0, false), static_cast<int32_t>(cutoff));
+    EXPECT_EQ(other->GetMidiConfigValue(74, 0, false), -1);
+    EXPECT_TRUE(other->GetCurrentMIDIConfig(false).IsModified());
+    const int32_t first = other->GetMidiFrontEnd().mFirstHelper;
+    EXPECT_EQ(other->setParamNormalized(static_cast<Vst::ParamID>(first + 20), 0.3), kResultOk);
+    EXPECT_FLOAT_EQ(other->GetParamFloatValue(cutoff), 0.3f) << "the restored assignment drives the parameter";
+
+    // The factory configuration as it was: the same factory configuration,
+    // with its takeover modes.
+    ASSERT_EQ(LoadState(*other, unchanged), kResultOk);
+    const JuceQuenmarLib::MidiAssignmentConfig& factory = other->GetCurrentMIDIConfig(false);
+    EXPECT_EQ(factory.GetName(), "Generic");
+    EXPECT_TRUE(factory.IsFactory());
+    EXPECT_FALSE(factory.IsModified());
+    EXPECT_EQ(other->GetAssignmentWithFallback(74, 0, true).mTakeover, JuceQuenmarLib::TakeoverMode::Hook);
+
+    // A damaged configuration text keeps the current configuration.
+    for (const char* damaged : {"<rootnode><midiconfig", "<rootnode/>", ""})
+    {
+        SCOPED_TRACE(damaged);
+        EXPECT_FALSE(other->ImportMidiConfigStateText(damaged));
+        EXPECT_EQ(other->GetCurrentMIDIConfig(false).GetName(), "Generic");
+        EXPECT_EQ(other->GetMidiConfigValue(74, 0, false), static_cast<int32_t>(cutoff));
+    }
+
+    other->terminate();
+    other->release();
+    host->release();
+}
