@@ -605,6 +605,10 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
             float value = v;
             if (controller)
             {
+                // -1 is a helper's "no value received" (hosts read it back
+                // and send it again): it moves nothing.
+                if (!(v >= 0.0f && v <= 1.0f))
+                    continue;
                 const float range = assignment.mMax - assignment.mMin;
                 float scaled = assignment.mMin + range * v;
                 float current = 0.0f;

@@ -240,6 +240,12 @@ TEST(ProcessDataManager, MidiControllerParametersFollowTheirAssignment)
     fixture.mHost.mChanges.Add(helper, 0, 1.0);
     fixture.SetUp();
     EXPECT_TRUE(fixture.Packets().empty());
+    // A helper that holds "no value received" (-1), sent back by a host, moves nothing.
+    fixture.mAssignments.mLearning = false;
+    fixture.mHost.mChanges.Clear();
+    fixture.mHost.mChanges.Add(helper, 0, -1.0);
+    fixture.SetUp();
+    EXPECT_TRUE(fixture.Packets().empty());
 }
 
 TEST(ProcessDataManager, HostMidiChannelFilterAndLimits)
