@@ -75,6 +75,25 @@ TEST(HostOptions, ListAndHelpNeedNoOutput)
     EXPECT_EQ(ParseHostOptions({"--help"}).mMode, HostOptions::Mode::Help);
 }
 
+TEST(HostOptions, ControllerMessages)
+{
+    const HostOptions options =
+        ParseHostOptions({"S.vst3", "-o", "a.wav", "--cc", "7:0", "--cc", "74:127:0.5:2,1:64:1.25"});
+    ASSERT_EQ(options.mControllers.size(), 3u);
+    const ControllerEvent& first = options.mControllers[0];
+    EXPECT_EQ(first.mController, 7);
+    EXPECT_EQ(first.mValue, 0);
+    EXPECT_EQ(first.mTime, 0.0);
+    EXPECT_EQ(first.mChannel, 1);
+    const ControllerEvent& second = options.mControllers[1];
+    EXPECT_EQ(second.mController, 74);
+    EXPECT_EQ(second.mValue, 127);
+    EXPECT_EQ(second.mTime, 0.5);
+    EXPECT_EQ(second.mChannel, 2);
+    EXPECT_EQ(options.mControllers[2].mTime, 1.25);
+    EXPECT_EQ(options.mControllers[2].mChannel, 1);
+}
+
 TEST(HostOptions, UsageErrors)
 {
     struct Case
@@ -109,6 +128,14 @@ TEST(HostOptions, UsageErrors)
          "--param value expects a number from 0 to 1, got '1.5'"},
         {{"S.vst3", "-o", "a.wav", "--cycles", "0"}, "--cycles expects a number from 1 to 10000, got '0'"},
         {{"S.vst3", "-o", "a.wav", "--save-state"}, "--save-state needs a value"},
+        {{"S.vst3", "-o", "a.wav", "--cc", "7"}, "a controller message is CONTROLLER:VALUE[:SECONDS[:CHANNEL]], got '7'"},
+        {{"S.vst3", "-o", "a.wav", "--cc", "128:0"}, "controller number expects a number from 0 to 127, got '128'"},
+        {{"S.vst3", "-o", "a.wav", "--cc", "7:200"}, "controller value expects a number from 0 to 127, got '200'"},
+        {{"S.vst3", "-o", "a.wav", "--cc", "7:0:0:17"}, "controller channel expects a number from 1 to 16, got '17'"},
+        {{"S.vst3", "-o", "a.wav", "--cc", "7:0:0:1:2"},
+         "a controller message is CONTROLLER:VALUE[:SECONDS[:CHANNEL]], got '7:0:0:1:2'"},
+        {{"S.vst3", "-o", "a.wav", "--notes", "60:0:1", "--tail", "0", "--cc", "7:0:1"},
+         "a controller message comes after the end of the phrase"},
     };
     for (const Case& c : cases)
     {
