@@ -51,7 +51,8 @@ protected:
     void SetUp() override
     {
         // The plug-in's user files (MIDI configurations among them) in a folder of the test's own.
-        mUserFolder = std::filesystem::temp_directory_path() / ("tarvex-host-midi-" + std::to_string(::getpid()));
+        mUserFolder =
+            std::filesystem::temp_directory_path() / ("tarvex-host-midi-" + std::to_string(::getpid()));
         std::filesystem::remove_all(mUserFolder);
         std::filesystem::create_directories(mUserFolder);
         ::setenv("XDG_STATE_HOME", mUserFolder.c_str(), 1);
@@ -73,8 +74,8 @@ protected:
         if (component == nullptr)
             return std::nullopt;
         Steinberg::Vst::IEditController* controller = nullptr;
-        if (component->queryInterface(Steinberg::Vst::IEditController::iid, reinterpret_cast<void**>(&controller)) !=
-                Steinberg::kResultOk ||
+        if (component->queryInterface(Steinberg::Vst::IEditController::iid,
+                                      reinterpret_cast<void**>(&controller)) != Steinberg::kResultOk ||
             controller == nullptr)
             return std::nullopt;
         const double value = controller->getParamNormalized(id);

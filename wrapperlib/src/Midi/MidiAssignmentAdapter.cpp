@@ -27,13 +27,15 @@ bool MidiAssignmentAdapter::IsMidiLearnActive() const
     return mLearnActive.load(std::memory_order_acquire);
 }
 
-MidiAssignment MidiAssignmentAdapter::GetAssignmentWithFallback(uint32_t controller, uint32_t channel, bool fallback)
+MidiAssignment MidiAssignmentAdapter::GetAssignmentWithFallback(uint32_t controller, uint32_t channel,
+                                                                bool fallback)
 {
     MidiAssignment assignment;
     if (!IsControllerSlot(controller, channel))
         return assignment;
-    const JuceQuenmarLib::MidiAssignmentInfo info = mManager.GetAssignmentWithFallback(
-        static_cast<int32_t>(controller), static_cast<int32_t>(channel), fallback, MidiConfigManager::kAudioSide);
+    const JuceQuenmarLib::MidiAssignmentInfo info =
+        mManager.GetAssignmentWithFallback(static_cast<int32_t>(controller), static_cast<int32_t>(channel),
+                                           fallback, MidiConfigManager::kAudioSide);
     assignment.mFound = info.mFound;
     assignment.mTarget = info.mFound ? info.mParamId : -1;
     assignment.mMin = info.mMin;

@@ -28,7 +28,8 @@ public:
     bool IsMidiLearnActive() const override;
     /// Controllers above 129 or channels above 15 are never assigned.
     MidiAssignment GetAssignmentWithFallback(uint32_t controller, uint32_t channel, bool fallback) override;
-    bool ApplyTakeover(int32_t mode, uint32_t controller, uint32_t channel, float scaled, float& current) override;
+    bool ApplyTakeover(int32_t mode, uint32_t controller, uint32_t channel, float scaled,
+                       float& current) override;
 
 private:
     JuceQuenmarLib::MidiConfigManager& mManager;

@@ -58,7 +58,7 @@ constexpr size_t kAssignmentRecordSize = 24;
 
 /// The controllers a user may choose without a connected keyboard.
 constexpr std::array<const char*, 3> kGenericControllers = {"Generic MIDI Controller", "Generic 9 Knobs",
-                                                             "Generic 9 Knobs + 9 Faders"};
+                                                            "Generic 9 Knobs + 9 Faders"};
 
 /// The controller bindings that the instrument's description declares.
 class DescriptionMappingSource : public JuceQuenmarLib::IMidiHostMappingSource
@@ -176,7 +176,8 @@ void BaseController::InitializeMidiAssignment()
     std::string name = kGenericControllers[0];
     std::string setting;
     if (GetSlotSetting("MidiController", setting, 0) &&
-        std::find(kGenericControllers.begin(), kGenericControllers.end(), setting) != kGenericControllers.end())
+        std::find(kGenericControllers.begin(), kGenericControllers.end(), setting) !=
+            kGenericControllers.end())
         name = setting;
     mMidi.mSelectedController = name;
 
@@ -189,8 +190,9 @@ void BaseController::InitializeMidiAssignment()
             if (found != texts.end())
             {
                 const size_t index = static_cast<size_t>(found - texts.begin());
-                const float value =
-                    texts.size() > 1 ? static_cast<float>(index) / static_cast<float>(texts.size() - 1) : 0.0f;
+                const float value = texts.size() > 1
+                                        ? static_cast<float>(index) / static_cast<float>(texts.size() - 1)
+                                        : 0.0f;
                 SetParamValue(kSourceProgram, *id, ParamValue(value));
             }
         }
@@ -229,7 +231,8 @@ JuceQuenmarLib::MidiHostMappingSettings BaseController::GetMidiHostMappingSettin
 }
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
-                                                               Vst::CtrlNumber midiControllerNumber, Vst::ParamID& id)
+                                                               Vst::CtrlNumber midiControllerNumber,
+                                                               Vst::ParamID& id)
 {
     ScopedMessageThreadAccess access;
     try
@@ -302,13 +305,15 @@ tresult BaseController::SetRegularParamFromHost(ParamId tag, float value)
     // sent before: the helpers start again from "no value received".
     if (mMidi.mFirstHelper >= 0)
     {
-        for (const ControllerSlot& slot : GetControllersAssignedToParam(static_cast<int32_t>(tag), false, false))
+        for (const ControllerSlot& slot :
+             GetControllersAssignedToParam(static_cast<int32_t>(tag), false, false))
         {
-            Log().Log(kMidi, LogLevel::Info, "BaseController::setParamNormalized[", __LINE__, "] Unassigned param id ",
-                      tag, " cc ", slot.first, " chan ", slot.second);
-            SetParamValue(kSourceHost,
-                          static_cast<ParamId>(MidiHelperIds::ToHelperId(mMidi.mFirstHelper, slot.first, slot.second)),
-                          ParamValue(-1.0f));
+            Log().Log(kMidi, LogLevel::Info, "BaseController::setParamNormalized[", __LINE__,
+                      "] Unassigned param id ", tag, " cc ", slot.first, " chan ", slot.second);
+            SetParamValue(
+                kSourceHost,
+                static_cast<ParamId>(MidiHelperIds::ToHelperId(mMidi.mFirstHelper, slot.first, slot.second)),
+                ParamValue(-1.0f));
         }
     }
 
@@ -318,13 +323,14 @@ tresult BaseController::SetRegularParamFromHost(ParamId tag, float value)
     const ParamValue& current = parameter->GetValue();
     if (current.IsFloat() && current.GetFloat() == value)
     {
-        Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag, "] IGNORED (equal value) ", value);
+        Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag, "] IGNORED (equal value) ",
+                  value);
         return kResultOk;
     }
     if (static_cast<int32_t>(tag) == mBeginEditHostId)
     {
-        Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag, "] IGNORED (param under edition) ",
-                  value);
+        Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag,
+                  "] IGNORED (param under edition) ", value);
         return kResultOk;
     }
     return SetParamValue(kSourceHost, tag, ParamValue(value)) ? kResultOk : kResultFalse;
@@ -345,8 +351,8 @@ tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, 
     StoreHelperValue(tag, value);
 
     const bool rpnController = MidiRPN::IsRpnController(controller);
-    Log().Log(kMidi, rpnController ? LogLevel::Debug : LogLevel::Info, "setParamNormalized: midi cc ", controller,
-              " chan ", channel, " val ", value);
+    Log().Log(kMidi, rpnController ? LogLevel::Debug : LogLevel::Info, "setParamNormalized: midi cc ",
+              controller, " chan ", channel, " val ", value);
 
     if (rpnController && mMidi.mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
     {
@@ -366,7 +372,8 @@ tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, 
                   controller, " chan ", channel, " val ", value);
         if (mMidiChannelIndex != 0 && mMidiChannelIndex != channel + 1)
             return kResultOk;
-        RequestPresetBrowser(msb ? MidiFrontEnd::BrowserRequest::kPlaylist : MidiFrontEnd::BrowserRequest::kSong,
+        RequestPresetBrowser(msb ? MidiFrontEnd::BrowserRequest::kPlaylist
+                                 : MidiFrontEnd::BrowserRequest::kSong,
                              MidiRPN::ToByte(value));
         return kResultOk;
     }
@@ -423,8 +430,8 @@ bool BaseController::SelectPresetFromProgramChange(ParamId id, float value, int3
         return false;
     Log().Log(kMidi, LogLevel::Notice, "Program Change message catch to select a preset chan ",
               static_cast<int64_t>(id) - static_cast<int64_t>(*first), " val ", value);
-    const auto change = JuceQuenmarLib::DecodeProgramChange(static_cast<int32_t>(*first), static_cast<int32_t>(id),
-                                                             value, channelIndex);
+    const auto change = JuceQuenmarLib::DecodeProgramChange(static_cast<int32_t>(*first),
+                                                            static_cast<int32_t>(id), value, channelIndex);
     if (!change)
         return false;
     RequestPresetBrowser(MidiFrontEnd::BrowserRequest::kPreset, change->mProgram);
@@ -443,7 +450,8 @@ bool BaseController::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessa
     // signed one, which needs the parameter's own RPN scale.
     value = MidiRPN::DataToNormalized(message.mValue);
     id = assigned;
-    Log().Log(kMidi, LogLevel::Notice, "midi ", message.mNrpn ? "NRPN " : "RPN ", message.mNumber, " val ", value);
+    Log().Log(kMidi, LogLevel::Notice, "midi ", message.mNrpn ? "NRPN " : "RPN ", message.mNumber, " val ",
+              value);
     return true;
 }
 
@@ -462,8 +470,9 @@ int32_t BaseController::MIDICCAssignmentParamChanged() const
     {
         if (value.GetLength() != 4)
         {
-            Log().Log(kMidi, LogLevel::Debug,
-                      "MIDICCAssignmentParamChanged - current id selected has a size which is different of 4");
+            Log().Log(
+                kMidi, LogLevel::Debug,
+                "MIDICCAssignmentParamChanged - current id selected has a size which is different of 4");
             return -1;
         }
         return 0;
@@ -491,10 +500,11 @@ void BaseController::SetLastSelectedParameterId(int32_t id, bool unassign, bool 
         return;
     if (IsInternalParamId(static_cast<ParamId>(id)))
     {
-        Log().Log(kMidi, LogLevel::Error,
-                  "SetLastSelectedParameterId::Framework does not allow to perform MIDI assignment on a internal "
-                  "parameter ",
-                  descriptor.mName);
+        Log().Log(
+            kMidi, LogLevel::Error,
+            "SetLastSelectedParameterId::Framework does not allow to perform MIDI assignment on a internal "
+            "parameter ",
+            descriptor.mName);
         return;
     }
     if (toggleMode)
@@ -688,7 +698,8 @@ bool BaseController::ImportMidiConfigStateText(const std::string& text)
     catch (const std::exception& e)
     {
         // A damaged state keeps the current configuration.
-        Log().Log(kMidi, LogLevel::Error, "The MIDI configuration of the state could not be read: ", e.what());
+        Log().Log(kMidi, LogLevel::Error,
+                  "The MIDI configuration of the state could not be read: ", e.what());
     }
     return false;
 }

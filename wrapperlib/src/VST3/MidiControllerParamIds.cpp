@@ -14,9 +14,10 @@ void FillMidiControllerParamIds(int32_t instrumentId, int32_t slot, MidiControll
     {
         for (size_t variant = 0; variant < ReservedParams::kControllerVariantCount; ++variant)
         {
-            const auto index = instrumentId < 0 ? std::nullopt
-                                                : GetParamIdFromName(static_cast<uint32_t>(instrumentId),
-                                                                     ReservedParams::GetControllerParamName(kind, variant));
+            const auto index =
+                instrumentId < 0 ? std::nullopt
+                                 : GetParamIdFromName(static_cast<uint32_t>(instrumentId),
+                                                      ReservedParams::GetControllerParamName(kind, variant));
             block[kind * ReservedParams::kControllerVariantCount + variant] =
                 index ? std::optional<int32_t>(
                             static_cast<int32_t>(MakeParamId(static_cast<uint32_t>(slot), *index)))

@@ -60,25 +60,28 @@ TEST_F(MidiController, TheEngineHostsRoadAllocatesNothing)
     const auto cutoff = static_cast<int32_t>(Id("Filter_Cutoff"));
     std::atomic<bool> stop{false};
     std::atomic<long> found{0};
-    std::thread audio([&] {
-        tCounting = true;
-        float current = 0.5f;
-        while (!stop.load())
+    std::thread audio(
+        [&]
         {
-            for (uint32_t controller = 0; controller < 130; ++controller)
+            tCounting = true;
+            float current = 0.5f;
+            while (!stop.load())
             {
-                const MidiAssignment assignment = engineSide->GetAssignmentWithFallback(controller, 0, true);
-                if (!assignment.mFound || engineSide->IsMidiLearnActive())
-                    continue;
-                ++found;
-                float value = current;
-                if (engineSide->ApplyTakeover(assignment.mTakeoverMode, controller, 0, 0.3f, value))
-                    current = value;
-                engineSide->ApplyTakeover(TakeoverMode::kLegacyRelative, controller, 0, 0.6f, value);
+                for (uint32_t controller = 0; controller < 130; ++controller)
+                {
+                    const MidiAssignment assignment =
+                        engineSide->GetAssignmentWithFallback(controller, 0, true);
+                    if (!assignment.mFound || engineSide->IsMidiLearnActive())
+                        continue;
+                    ++found;
+                    float value = current;
+                    if (engineSide->ApplyTakeover(assignment.mTakeoverMode, controller, 0, 0.3f, value))
+                        current = value;
+                    engineSide->ApplyTakeover(TakeoverMode::kLegacyRelative, controller, 0, 0.6f, value);
+                }
             }
-        }
-        tCounting = false;
-    });
+            tCounting = false;
+        });
     // The message thread edits meanwhile: every edit publishes new tables.
     for (int round = 0; round < 200; ++round)
     {

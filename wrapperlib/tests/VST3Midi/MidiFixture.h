@@ -128,9 +128,10 @@ protected:
     Steinberg::Vst::ParamID Helper(int controller, int channel = 0)
     {
         Steinberg::Vst::ParamID id = 0;
-        EXPECT_EQ(mController->getMidiControllerAssignment(0, static_cast<Steinberg::int16>(channel),
-                                                           static_cast<Steinberg::Vst::CtrlNumber>(controller), id),
-                  Steinberg::kResultOk);
+        EXPECT_EQ(
+            mController->getMidiControllerAssignment(0, static_cast<Steinberg::int16>(channel),
+                                                     static_cast<Steinberg::Vst::CtrlNumber>(controller), id),
+            Steinberg::kResultOk);
         return id;
     }
 
@@ -141,8 +142,8 @@ protected:
     {
         // The helper's tag as the host learnt it (a filtered channel included).
         const int32_t first = mController->GetMidiFrontEnd().mFirstHelper;
-        return mController->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(first + channel * 130 + controller),
-                                               value);
+        return mController->setParamNormalized(
+            static_cast<Steinberg::Vst::ParamID>(first + channel * 130 + controller), value);
     }
     /// The same with a 7-bit MIDI value.
     Steinberg::tresult Send7(int controller, int value, int channel = 0)
@@ -151,7 +152,10 @@ protected:
     }
 
     /// Sets a parameter as the editor would.
-    void Set(ParamId id, float value) { mController->SetParamValue(BaseController::kSourceProgram, id, ParamValue(value)); }
+    void Set(ParamId id, float value)
+    {
+        mController->SetParamValue(BaseController::kSourceProgram, id, ParamValue(value));
+    }
 
     /// Makes the configuration in the text ("midiconfig" elements of the user
     /// form, extra attributes allowed) the current one.

@@ -36,12 +36,14 @@ AssignmentRecord ReadRecord(const BaseController& controller)
     EXPECT_EQ(length, 24u);
     if (bytes == nullptr || length < 24)
         return record;
-    auto int32At = [bytes = bytes](size_t at) {
-        return static_cast<int32_t>(static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-                                    static_cast<uint32_t>(bytes[at + 2]) << 16 |
-                                    static_cast<uint32_t>(bytes[at + 3]) << 24);
+    auto int32At = [bytes = bytes](size_t at)
+    {
+        return static_cast<int32_t>(
+            static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+            static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24);
     };
-    auto floatAt = [&](size_t at) {
+    auto floatAt = [&](size_t at)
+    {
         const int32_t bits = int32At(at);
         float value = 0.0f;
         std::memcpy(&value, &bits, sizeof(value));
@@ -97,7 +99,8 @@ TEST_F(MidiController, LearnTakesTheMovedControllerForTheSelectedParameter)
     EXPECT_EQ(mController->GetMidiLearnParamId(), static_cast<int32_t>(resonance));
     Send7(20, 10);
     EXPECT_EQ(mController->GetMidiConfigValue(20, 0, false), static_cast<int32_t>(resonance));
-    EXPECT_TRUE(mController->GetControllersAssignedToParam(static_cast<int32_t>(cutoff), false, false).empty());
+    EXPECT_TRUE(
+        mController->GetControllersAssignedToParam(static_cast<int32_t>(cutoff), false, false).empty());
     EXPECT_EQ(mController->GetMidiConfigValue(71, 0, false), -1);
 
     // Learn off (the toggle with unassign): controller 20 now drives resonance.
@@ -220,7 +223,8 @@ TEST_F(MidiController, TheConfigurationTravelsWithThePluginState)
     EXPECT_TRUE(other->GetCurrentMIDIConfig(false).IsModified());
     const int32_t first = other->GetMidiFrontEnd().mFirstHelper;
     EXPECT_EQ(other->setParamNormalized(static_cast<Vst::ParamID>(first + 20), 0.3), kResultOk);
-    EXPECT_FLOAT_EQ(other->GetParamFloatValue(cutoff), 0.3f) << "the restored assignment drives the parameter";
+    EXPECT_FLOAT_EQ(other->GetParamFloatValue(cutoff), 0.3f)
+        << "the restored assignment drives the parameter";
 
     // The factory configuration as it was: the same factory configuration,
     // with its takeover modes.

@@ -12,7 +12,8 @@ using namespace Steinberg;
 TEST_F(MidiController, HostsFindTheMidiMapping)
 {
     Vst::IMidiMapping* mapping = nullptr;
-    ASSERT_EQ(mController->queryInterface(Vst::IMidiMapping::iid, reinterpret_cast<void**>(&mapping)), kResultOk);
+    ASSERT_EQ(mController->queryInterface(Vst::IMidiMapping::iid, reinterpret_cast<void**>(&mapping)),
+              kResultOk);
     ASSERT_NE(mapping, nullptr);
     Vst::ParamID id = 0;
     EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 7, id), kResultOk);
@@ -57,7 +58,8 @@ TEST_F(MidiController, MappingAnswersTable)
         SCOPED_TRACE(c.mName);
         SetMidiChannel(c.mMidiChannel);
         Vst::ParamID id = 12345;
-        const tresult result = mController->getMidiControllerAssignment(c.mBus, c.mChannel, c.mController, id);
+        const tresult result =
+            mController->getMidiControllerAssignment(c.mBus, c.mChannel, c.mController, id);
         EXPECT_EQ(result, c.mOk ? kResultOk : kResultFalse);
         if (c.mOk && c.mId == -2)
             EXPECT_EQ(id, static_cast<Vst::ParamID>(helper(127, 15)));
@@ -104,7 +106,8 @@ TEST_F(MidiController, TheEngineHostSeesTheSameAssignments)
     float farAway = 0.5f;
     EXPECT_TRUE(engineSide->ApplyTakeover(TakeoverMode::kHook, 74, 0, 0.1f, farAway));
     EXPECT_FLOAT_EQ(farAway, 0.1f);
-    EXPECT_EQ(mController->GetTakeoverState(JuceQuenmarLib::MidiConfigManager::kMessageSide, 74, 0).mHooked, 0);
+    EXPECT_EQ(mController->GetTakeoverState(JuceQuenmarLib::MidiConfigManager::kMessageSide, 74, 0).mHooked,
+              0);
 
     EXPECT_FALSE(engineSide->IsMidiLearnActive());
     mController->SetMidiLearnActive(true);
@@ -119,9 +122,8 @@ TEST_F(MidiController, ControllerParamTableFilledFromTheDescriptionForOneSlot)
     const int32_t pitchBend = static_cast<int32_t>(Id("VST3_PitchBend"));
     const int32_t modWheel = static_cast<int32_t>(Id("VST3_CtrlModWheel"));
 
-    auto entry = [](const MidiControllerParamTable& table, size_t slot, size_t kind, size_t variant) {
-        return table[slot][kind * ReservedParams::kControllerVariantCount + variant];
-    };
+    auto entry = [](const MidiControllerParamTable& table, size_t slot, size_t kind, size_t variant)
+    { return table[slot][kind * ReservedParams::kControllerVariantCount + variant]; };
     MidiControllerParamTable table;
     for (auto& block : table)
         block.fill(int32_t{-7}); // anything the routine must overwrite
