@@ -1,24 +1,44 @@
 #pragma once
 
-// The macro-mapping manager as the engine host's audio path uses it: the
-// values that mapped targets take when a source parameter changes, the
-// parameter a parameter is mapped to, and the offset of a mapped target. The
-// mapping system derives from it; this base has no mapping.
+// The macro-mapping manager: one parameter (a macro knob, a hardware
+// control, any "mappable" parameter) drives others through mapping entries.
+// Each entry has its own amount, minimum, maximum and response envelope, all
+// ordinary parameters. For every target the manager keeps a base value (the
+// target's value with its sources at rest) and writes
+// clamp(base + sum of contributions, 0, 1) into it.
 //
-// Threads: the operations below run on the thread that runs a slot; they
-// never block and allocate only when the caller's reserved scratch is too small.
+// This is the part the front end uses: the slot tables built from the
+// parameter descriptions, the targets read from the mapping parameters after
+// a preset or state load, the propagation of edits, the look-ups of the host
+// gesture and the undo history, and the flags the front end reads. Until a
+// mapping configuration is read, every family found in a description is taken
+// as a family of its own slot (the built-in "__Mapped__" and "__HW_Mapped__"
+// as built-in families) and no default mappings are created.
+//
+// The engine host's audio path uses the virtual operations at the end; this
+// class leaves them without mappings (the audio thread never reads the
+// tables below).
+//
+// Threads: everything but the engine-side virtuals runs on the message thread.
 
+#include "wrapperlib/src/Macros/SlotMappingTable.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace Quenmar::WrapperLib
 {
+
+class IParamManager;
+struct ParamDescriptor;
 
 class ParamMappingMgr
 {
@@ -38,8 +58,145 @@ public:
         const std::vector<float>* mInternal[4] = {};
     };
 
-    virtual ~ParamMappingMgr() = default;
+    /// One entry that reaches a target, as the contribution maths reads it.
+    struct ContributionRecord
+    {
+        ParamId mSource = kInvalidParamId;
+        ParamId mBaseValue = kInvalidParamId;
+        ParamId mTotalValue = kInvalidParamId;
+        ParamId mMin = kInvalidParamId;
+        ParamId mMax = kInvalidParamId;
+        ParamId mAmount = kInvalidParamId;
+        MappingEnvelopeParams mEnvelope;
+    };
+    /// At most this many entries reach one target.
+    static constexpr size_t kMaxContributions = 36;
 
+    /// A control mapped to a parameter, as the host gesture looks it up: the
+    /// control, and the slot its record names (-1: the record names none).
+    struct MappingIndexEntry
+    {
+        int32_t mId = -1;
+        int32_t mPage = -1;
+    };
+
+    /// Origins of the manager's own writes.
+    static constexpr int kOriginProgram = 2;
+    static constexpr int kOriginMapping = 8;
+    static constexpr int kOriginFollow = 9;
+    static constexpr int kOriginAssign = 11;
+
+    /// A manager without owner: no mappings (the engine host's own use).
+    ParamMappingMgr() = default;
+    /// The front end's manager; the controller outlives it.
+    explicit ParamMappingMgr(IParamManager& controller);
+    virtual ~ParamMappingMgr() = default;
+    ParamMappingMgr(const ParamMappingMgr&) = delete;
+    ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
+
+    // ---- Life ------------------------------------------------------------------------------
+    /// Prepares the manager for the instance's instrument (once; true).
+    bool Init(uint32_t instrument);
+    /// Forgets every slot; the manager stays usable for a new Init.
+    void Shutdown();
+    /// Builds the loading table of a slot from its instrument's descriptions.
+    /// False for a slot above 2 (or when the macro lists do not match).
+    bool InitializeSlot(uint32_t slot, uint32_t instrument);
+    /// Exchanges the slot's loading and active tables.
+    void CommitSlot(uint32_t slot);
+    /// Forgets a slot: its table is emptied and every entry of another slot
+    /// that targets it is unmapped; with rebaseSlot0Targets the entries of
+    /// slot 0's macros are unmapped too, their targets keeping their values.
+    bool UnloadSlot(uint32_t slot, bool rebaseSlot0Targets);
+    /// Reads the targets of every loaded slot from its mapping parameters (after
+    /// a preset or state load) and re-bases them on their current values.
+    /// Nothing before SetEnabled(true) or while a state is being restored.
+    void LoadSlotMappings(uint32_t requestedPart, const std::function<void()>& afterEachSlot = {});
+    /// Reads the targets of one slot (the loading slot) from its mapping parameters.
+    void LoadCurrentSlot(int origin, uint32_t slot);
+
+    // ---- Flags the front end reads and sets -----------------------------------------------
+    void SetEnabled(bool on) { mEnabled = on; }
+    bool IsEnabled() const { return mEnabled; }
+    /// Set while the owner restores a saved state: LoadSlotMappings waits for its end.
+    void SetRestoringState(bool on) { mRestoringState = on; }
+    bool IsRestoringState() const { return mRestoringState; }
+    /// Set while the owner rewrites parameters itself.
+    void SetSuspended(bool on) { mSuspended = on; }
+    bool IsSuspended() const { return mSuspended; }
+    /// The manager's own loading flag (a GUI or slot load under way).
+    void SetLoading(bool on) { mLoading = on; }
+    /// The loading flag, or a reload of the mappings under way.
+    bool IsLoading() const { return mLoading || mReloadRunning; }
+    bool IsReloadRunning() const { return mReloadRunning; }
+    /// Assign modes of slot 0 (0) and of the part transfers to part 1 and part 2.
+    bool GetAssignMode(uint32_t part) const { return part < mAssignModes.size() && mAssignModes[part]; }
+    void SetAssignMode(uint32_t part, bool on);
+    /// Mapping mode: macro assignment by selecting parameters.
+    bool IsMappingInProgress() const { return mMappingInProgress; }
+    void SetMappingInProgress(bool on) { mMappingInProgress = on; }
+    uint32_t GetCurrentSlot() const { return mCurrentSlot; }
+    uint32_t GetLoadingSlot() const { return mLoadingSlot; }
+    /// Selects the part edited from the hardware (0..2).
+    void ChangeControllerTab(uint32_t from, uint32_t to);
+    void SetControllerNames(std::vector<std::string> names) { mControllerNames = std::move(names); }
+    const std::vector<std::string>& GetControllerNames() const { return mControllerNames; }
+    /// The mapping families a configuration names (none until one is read).
+    void SetMappingConfig(std::vector<MappingFamilyConfig> config) { mMappedParamConfig = std::move(config); }
+    bool AreMacrosModified() const { return mMacrosModified; }
+
+    // ---- Look-ups ------------------------------------------------------------------------
+    /// The target stored in a mapping parameter: -1 unmapped; slot -2 gives the
+    /// stored number itself, another slot adds slot x 1,000,000.
+    int32_t GetMappedParamId(ParamId mappingParam, int32_t slot) const;
+    /// The k-th target of a control.
+    bool FindParamMapping(ParamId control, int32_t& target, size_t k) const;
+    /// The target of a control with at most one mapping.
+    bool GetParamMapping(ParamId control, int32_t& target) const;
+    /// The target of entry index of the family named key (an entry control's
+    /// mapping name) in a slot's table; -1 when unmapped or unknown.
+    int32_t FindParamMapping(const std::string& key, int32_t index, uint32_t slot) const;
+    /// The controls mapped to a parameter.
+    std::vector<MappingIndexEntry> GetMappingIndexForParam(ParamId target) const;
+    /// Whether the parameter is a target the manager follows in some slot.
+    bool IsOnMappingPage(ParamId id) const;
+    /// Whether the parameter is a hardware control with a target.
+    bool IsParamMappedToHardware(ParamId id) const;
+    std::vector<ParamId> GetControlsMappedTo(ParamId target) const;
+    /// The base value of a target (its current value when none is stored yet).
+    float GetBaseValue(ParamId target);
+    std::optional<float> FindBaseValue(ParamId target) const;
+    /// The contribution records of a target, gathered from the active tables.
+    std::vector<ContributionRecord> GetContributions(ParamId target) const;
+    /// clamp(base + sum of the contributions, 0, 1).
+    float ComputeTotal(ParamId target, float base) const;
+    const SlotMappingTable& GetActiveTable(uint32_t slot) const { return mActiveTables[slot]; }
+    const SlotMappingTable& GetLoadingTable(uint32_t slot) const { return mLoadingTables[slot]; }
+
+    // ---- Changes --------------------------------------------------------------------------
+    /// Assigns a target (-1 unmaps) to an entry and writes its mapping parameter.
+    void SetMapping(ParamId mappingParam, int32_t slot, int32_t target, const std::string& family,
+                    std::optional<size_t> index);
+    /// Gives a target a new base and writes its total (and the entries' displays).
+    void SetBaseValue(int origin, int32_t target, float base);
+    /// A target moved by the user: its base follows so that its total stays the value given.
+    void OnTargetChanged(int origin, ParamId target, float value);
+
+    // ---- Edit hooks: called by the front end's edit path after a value was stored ------------
+    /// A macro moved: its targets' totals follow.
+    void OnMacroEdited(ParamId macro, const ParamValue& value);
+    /// A control with one mapping moved: its value becomes the base of its target.
+    void EditSingleMappingControl(int origin, ParamId control, const ParamValue& value);
+    /// An amount, envelope, minimum or maximum parameter of an entry moved.
+    void OnMappingControlEdited(int origin, ParamId id);
+    /// A base-value parameter moved: the base of its entry's target.
+    void OnBaseValueParamEdited(int origin, ParamId id, const ParamValue& value);
+    /// A total-value parameter moved: the value goes to its entry's target.
+    void OnTotalValueParamEdited(int origin, ParamId id, const ParamValue& value);
+    /// A macro-name parameter changed: the macro's name follows.
+    void OnMacroNameEdited(ParamId id);
+
+    // ---- Engine side (audio thread): no mappings here ------------------------------------
     /// Snapshots the base values into the scratch vector.
     virtual void PrepareBaseValues(ValuePairs& baseValues) { baseValues.clear(); }
     /// Fills result with the (target id, target value) pairs of the source's mappings.
@@ -58,6 +215,41 @@ public:
         record.mInitialised = true;
         return record.mOffset;
     }
+
+private:
+    const ParamDescriptor& Descriptor(ParamId id) const;
+    float ValueOf(ParamId id) const;
+    void Write(int origin, ParamId id, float value);
+    const MappingFamilyConfig* FindConfig(const std::string& family) const;
+    const MappableControl* FindControl(ParamId control, uint32_t& tableSlot) const;
+    bool ResolveEntryTarget(ParamId control, const MappableControl& record, int32_t& target, size_t k) const;
+    ParamId FindSource(const std::string& fullName, uint32_t slot, const SlotMappingTable& building) const;
+    void IndexMappableParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument);
+    bool IndexMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument);
+    float Contribution(const ContributionRecord& record, bool twoValued) const;
+    void SetStoredBase(ParamId target, float base);
+    void EraseStoredBase(ParamId target);
+    bool FindEntry(ParamId mappingParam, FamilyMappings*& family, size_t& entry, uint32_t& slot);
+    bool FindControlEntry(ParamId control, ParamId& target);
+    void ReadSlotTargets(uint32_t slot);
+
+    IParamManager* mController = nullptr;
+    bool mInitialised = false;
+    bool mEnabled = false;
+    bool mRestoringState = false;
+    bool mSuspended = false;
+    bool mLoading = false;
+    bool mReloadRunning = false;
+    bool mMappingInProgress = false;
+    bool mMacrosModified = false;
+    std::array<bool, 3> mAssignModes{};
+    uint32_t mCurrentSlot = 0;
+    uint32_t mLoadingSlot = 0;
+    std::vector<std::string> mControllerNames;
+    std::vector<MappingFamilyConfig> mMappedParamConfig;
+    std::vector<std::pair<ParamId, float>> mBaseValues;
+    std::array<SlotMappingTable, 3> mActiveTables;
+    std::array<SlotMappingTable, 3> mLoadingTables;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -43,6 +43,8 @@ namespace Quenmar::WrapperLib
 {
 
 class BaseControllerMessageListener;
+class ParamMappingMgr;
+struct SamplesDescription;
 class ContentLoader;
 class OutputMidiManager;
 class IEngineHost;
@@ -374,8 +376,42 @@ public:
                                                                const std::vector<std::string>& entries);
     void ExchangeBanks(uint32_t slot, bool swap) override;
     void CarryOverParameters(uint32_t slot);
+    /// Hands the listeners of a live slot's samples manager to the loading slot's.
+    void MoveSamplesManagerListeners(Slot& from, Slot& to);
     /// The bank a load of the preset manager targets (1: the loading bank).
     virtual uint32_t GetLoadTargetBank() const { return 0; }
+
+    // ---- Macro mappings (BaseControllerMappings.cpp) -------------------------------------------
+    /// The instance's mapping manager (made on first use, kept to the destructor).
+    ParamMappingMgr& GetMappingManager();
+    /// The id a host gesture on the parameter goes to (a mapped control's target...).
+    int32_t GetHostParamId(ParamId id);
+    /// Whether the parameter drives one target of its own slot (its host edits go to the target).
+    static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
+    /// Marks the part-transfer twins of an edited parameter while a part's transfer assign mode is on.
+    void MarkPartTransfer(ParamId id, float value);
+    /// Lets macros and mapped parameters follow an edit.
+    void PropagateMappings(int origin, ParamId id, const ParamValue& value, const ParamDescriptor& descriptor);
+    /// The value an internal or part parameter's edit sends to its engine; none when it must not be sent.
+    std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot, const ParamValue& value);
+    /// Shows a text on the controller keyboard's screen (logged without one).
+    virtual void SendHardwareText(const std::string& text);
+    /// Mapping manager steps of initialize and terminate.
+    bool PrepareMappings(uint32_t instrument);
+    void LoadInitialMappings();
+    void TerminateMappings();
+
+    // ---- Mono/stereo default, variations and actions files (BaseControllerServices.cpp) ----------
+    /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5
+    /// mono to stereo, 0.0 stereo under Reaper) unless a state was delivered.
+    void LoadMonoStereoDefault(const ParamValue& value);
+    /// Sets slot 0's "Variations" parameters and the current preset's variation.
+    void ApplyMonoStereoVariation(float value);
+    /// The sample-manager description of an instrument's actions file; false when it has none.
+    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
+    /// Fills the MIDI-controller parameters of a part that hosts an instrument inside the base one.
+    void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument, ReservedIdTableSet& set,
+                                     uint32_t slot, const std::string& hostedName);
 
     // ---- Mono routing, accessibility, output managers ----------------------------------------
     bool SetMonoIO(bool monoIn, bool monoOut);

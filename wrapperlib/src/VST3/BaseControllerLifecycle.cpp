@@ -185,6 +185,8 @@ tresult BaseController::InitializeBody(FUnknown* context)
     const uint32_t instrument = mSlots[0].mInstrumentId;
     if (!CreateParameters(MakeSlotData(0, 0), mReservedIdSet0, instrument))
         return kResultFalse;
+    if (mPresetManager != nullptr && !PrepareMappings(instrument))
+        return kResultFalse;
 
     LoadActions(MakeSlotData(0, 0), "");
 
@@ -218,6 +220,12 @@ tresult BaseController::InitializeBody(FUnknown* context)
 
     if (mPresetManager != nullptr)
         mPresetManager->NotifyCurrentPresetChanged();
+
+    LoadInitialMappings();
+    // Each part's flag tells whether the part holds an instrument.
+    if (mPresetManager != nullptr)
+        for (uint32_t part = 1; part < kSlotCount; ++part)
+            SetSlotActive(part, mSlots[part].mInstrumentId != 0);
 
     if (mEngineHost != nullptr)
     {
@@ -303,6 +311,7 @@ tresult PLUGIN_API BaseController::terminate()
         }
         mEngineSlotCount = 0;
 
+        TerminateMappings();
         if (mParamNotifiers != nullptr)
             mParamNotifiers->Clear();
         mListenedReservedParams.clear();

@@ -58,15 +58,8 @@ void BaseController::HandleMessage(int32_t kind, int32_t first, int32_t second, 
         Log().Log("process", LogLevel::Warning, "Unsupported Sample Rate");
         break;
     case Listener::eLoadMonoStereoDefaultPreset:
-    {
-        const bool valid = value.IsFloat() && (value.GetFloat() == 1.0f || value.GetFloat() == 0.5f ||
-                                               (mHostKind == kHostReaper && value.GetFloat() == 0.0f));
-        if (!valid)
-            Log().Log("preset", LogLevel::Warning,
-                      "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will not load "
-                      "a default preset.");
+        LoadMonoStereoDefault(value);
         break;
-    }
     default:
         break;
     }
@@ -202,6 +195,8 @@ void BaseController::ParamChangedNotification(ParamId id, const ParamValue& valu
     // The reactions to the reserved parameters come with the features that use them.
     (void)origin;
     OnMidiReservedParamChanged(id, value);
+    // The keys of the host's keyboard show what the reserved parameters set.
+    UpdateKeyboardColours(static_cast<int32_t>(id));
 }
 
 } // namespace Quenmar::WrapperLib

@@ -382,7 +382,10 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
             (origin == kSourceSilent || origin == kSourcePresetLock) ? NotifyMode::Never : NotifyMode::Always;
         parameter->SetValue(ParamValue(value), origin, mode);
         const ParamValue current = parameter->GetValue();
+        if (current.IsFloat())
+            MarkPartTransfer(id, current.GetFloat());
         OnMidiChannelEdit(origin, id);
+        PropagateMappings(origin, id, current, descriptor);
 
         const bool hostFacing = origin == kSourceProgram || origin == kSourceNoMapping || origin == kSourceOneShot ||
                                 origin == kSourceMappingAssign || origin == kSourceRpn ||
@@ -402,7 +405,8 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
             {
                 if (internal || slot != 0)
                 {
-                    SendParamToProcessor(id, current);
+                    if (const auto sent = GetEngineSendValue(origin, id, slot, current))
+                        SendParamToProcessor(id, *sent);
                 }
                 else if (mHostKind == kHostProTools && mParamIdAutomation != -1 &&
                          mParamIdAutomation != static_cast<int32_t>(id))
@@ -412,7 +416,7 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
                               " automation. Send directly to the processor.");
                     SendParamToProcessor(id, current);
                 }
-                else
+                else if (!IsSingleTargetMacro(descriptor))
                 {
                     mEditedParamId = static_cast<int32_t>(id);
                     Log().Log("parameters", LogLevel::Notice, "[performEdit] ", id, " ", descriptor.mName);
@@ -532,8 +536,8 @@ void BaseController::UnregisterController(ParamId id, IParamListener* listener)
 void BaseController::BeginEdit(int origin, ParamId id)
 {
     BeginUndoGesture(origin, id);
-    const int32_t hostId = static_cast<int32_t>(id);
-    if (IsInternalParamId(id) || hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
+    const int32_t hostId = GetHostParamId(id);
+    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
         hostId == mBeginEditHostId)
         return;
     if (mBeginEditHostId != -1)
@@ -551,8 +555,8 @@ void BaseController::BeginEdit(int origin, ParamId id)
 void BaseController::EndEdit(int origin, ParamId id)
 {
     EndUndoGesture(origin, id);
-    const int32_t hostId = static_cast<int32_t>(id);
-    if (IsInternalParamId(id) || hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
+    const int32_t hostId = GetHostParamId(id);
+    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
         mBeginEditHostId == -1)
         return;
     if (hostId != mBeginEditHostId)

@@ -8,14 +8,23 @@
 #include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
 #include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
 #include "platform/ModulePath.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/DefaultPreset.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
+#include "wrapperlib/src/VST3/SamplesDescription.h"
+#include "basictools/error/CException.h"
+#include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <filesystem>
@@ -230,6 +239,188 @@ void BaseController::CreateOutputHWManager()
     mServices.mOutputHWManager = std::make_unique<OutputHWManager>(this);
     mServices.mOutputHWManager->UndoSystemChanged();
     undo->AddListener(mServices.mOutputHWManager.get());
+}
+
+} // namespace Quenmar::WrapperLib
+
+namespace Quenmar::WrapperLib
+{
+
+// ---- Mono/stereo default preset ----------------------------------------------------------------
+
+void BaseController::LoadMonoStereoDefault(const ParamValue& value)
+{
+    const float x = value.IsFloat() ? value.GetFloat() : -1.0f;
+    const bool valid = value.IsFloat() && (x == 1.0f || x == 0.5f || (mHostKind == kHostReaper && x == 0.0f));
+    if (!valid)
+    {
+        Log().Log("preset", LogLevel::Warning,
+                  "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will not load a "
+                  "default preset.");
+        return;
+    }
+    // The host's own state wins over any default.
+    if (mStateReceived)
+        return;
+    std::vector<const char*> packs;
+    if (x == 1.0f)
+        packs = {"Mono", "Factory"};
+    else if (x == 0.5f)
+        packs = {"MonoToStereo", "Stereo", "Factory"};
+    else
+        packs = {"Stereo", "Factory"};
+    for (const char* pack : packs)
+        if (InitDefaultPreset(pack))
+            break;
+    PresetData& preset = mServices.mDefaultPresetData;
+    Log().Log("state", LogLevel::Info, "[loadMonoStereoDefault] Bank:", preset.mId.mPack, " Preset:",
+              preset.mId.mName);
+    ApplyMonoStereoVariation(x);
+    setStateFromPresetData(preset, false);
+}
+
+void BaseController::ApplyMonoStereoVariation(float value)
+{
+    const uint32_t instrument = mSlots[0].mInstrumentId;
+    if (const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument))
+    {
+        const auto& internal = description->GetInternalParamDescriptors();
+        for (size_t i = 0; i < internal.size(); ++i)
+            if (internal[i].mName == "Variations")
+                SetParamValue(kSourceProgram, MakeParamId(0, static_cast<uint32_t>(i) | kInternalParamBit),
+                              ParamValue(value));
+    }
+    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    if (manager == nullptr)
+        return;
+    const auto* variation = JuceQuenmarLib::InstrumentTables::GetDefault().GetVariation(
+        static_cast<int32_t>(ProductInfo::kInstrumentId));
+    if (variation == nullptr || variation->mNames.empty())
+        return;
+    const size_t count = variation->mNames.size();
+    manager->GetEditedId().mVariationIdx = static_cast<int32_t>(value * static_cast<float>(count - 1));
+}
+
+// ---- Sample descriptions of an instrument's actions file -----------------------------------------
+
+bool BaseController::LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
+{
+    // An instrument the instance runs has its samples manager already.
+    const Slot* running = nullptr;
+    if (instrumentId == mMainInstrumentId)
+        running = &mSlots[0];
+    for (const Slot& slot : mSlots)
+        if (running == nullptr && slot.mInstrumentId == instrumentId && instrumentId != 0)
+            running = &slot;
+    if (running != nullptr)
+    {
+        // No samples manager of this build describes its samples.
+        (void)description;
+        return false;
+    }
+
+    const std::string file = GetInstrumentName(instrumentId, true) + "_actions.xml";
+    std::string folder;
+    if (GetInstrumentName(instrumentId, true).empty() || !Resources::GetInstance().FindFile(file, folder, false))
+        return false;
+    const std::string path = folder + file;
+    try
+    {
+        xml_tools::Document document;
+        std::string text;
+        if (!xml_tools::LoadDocument(path, document, text))
+            return false;
+        const xml_tools::Node* root =
+            document.first_node(xml_tools::kRootNodeName.data(), xml_tools::kRootNodeName.size());
+        if (root == nullptr)
+            QUENMAR_THROW("Node (rootnode) required not defined ");
+        ActionRegistry registry;
+        ActionFileParsingHelper::ParseActionConstants(*root, registry, GetFolderFromPath(path));
+        bool described = false;
+        for (const xml_tools::Node* node = root->first_node(); node != nullptr; node = node->next_sibling())
+        {
+            const std::string tag(node->name(), node->name_size());
+            if (tag == "samplesmanager" || tag == "xmlfile_actions")
+                described = described || tag == "samplesmanager";
+        }
+        if (described)
+            Log().Log("description", LogLevel::Notice, "No samples manager reads the sample description of ", path);
+        return false;
+    }
+    catch (const std::exception& error)
+    {
+        Log().Log("description", LogLevel::Error, error.what());
+    }
+    catch (...)
+    {
+        Log().Log("description", LogLevel::Error, "[XML] Error on parse file ", file);
+    }
+    return false;
+}
+
+// ---- MIDI controllers of a hosted instrument -----------------------------------------------------
+
+void BaseController::LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
+                                                 ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName)
+{
+    if (slot >= kSlotCount)
+        return;
+    const std::string maker = Resources::GetInstance().GetProgramDataPath() + "/Quenmar/";
+    const std::string host = GetInstrumentName(60, true);
+    const std::array<std::pair<std::string, bool>, 3> candidates = {{
+        {maker + hostedName + "/tmp/plugin.prefmidi.xml", false},
+        {maker + hostedName + "/resources/plugin.prefmidi.xml", true},
+        {maker + host + "/resources/" + hostedName + "/resources/plugin.prefmidi.xml", true},
+    }};
+    JuceQuenmarLib::MidiConfigManager configs;
+    const auto resolver = [hostedInstrument](const std::string& name) -> int32_t
+    {
+        const auto index = GetParamIdFromName(hostedInstrument, name);
+        return index ? static_cast<int32_t>(*index) : -1;
+    };
+    for (const auto& [path, factory] : candidates)
+    {
+        if (!std::ifstream(path).is_open())
+            continue;
+        configs.LoadMIDIConfigs(path, false, resolver, !factory);
+        break;
+    }
+    configs.SelectConfigForController(std::string());
+    const JuceQuenmarLib::MidiAssignmentConfig& current = configs.GetCurrentMIDIConfig(false);
+    const InstrumentParamDesc* base = GetInstrumentParamDesc(baseInstrument);
+
+    auto& row = set.mControllerIds[slot];
+    for (size_t kind = 0; kind < ReservedParams::kControllerKindCount; ++kind)
+    {
+        for (size_t variant = 0; variant < ReservedParams::kControllerVariantCount; ++variant)
+        {
+            std::optional<int32_t>& entry = row[kind * ReservedParams::kControllerVariantCount + variant];
+            entry.reset();
+            const std::string name = ReservedParams::GetControllerParamName(kind, variant);
+            if (const auto own = GetParamIdFromName(hostedInstrument, name))
+            {
+                entry = static_cast<int32_t>(MakeParamId(slot, *own));
+                continue;
+            }
+            const auto inBase = base != nullptr ? base->GetParamIdFromName(name) : std::nullopt;
+            if (!inBase)
+                continue;
+            // The base instrument's controller for it, as the hosted instrument's MIDI file assigns it.
+            for (const auto& [controller, entries] : base->GetMidiControllerParams())
+            {
+                if (entries.empty() || !entries[0] || *entries[0] != *inBase)
+                    continue;
+                const int32_t assigned = current.GetParamId(static_cast<int32_t>(controller), 0);
+                if (assigned >= 0 || (assigned != -1 && IsInternalParamId(static_cast<ParamId>(assigned))))
+                {
+                    const auto index = static_cast<uint32_t>(assigned);
+                    if (!IsParamIndexOutOfRange(hostedInstrument, GetParamPosition(index), !IsInternalParamId(index)))
+                        entry = static_cast<int32_t>(MakeParamId(slot, index));
+                }
+                break;
+            }
+        }
+    }
 }
 
 } // namespace Quenmar::WrapperLib

@@ -6,6 +6,7 @@
 #include "basictools/stlutils/PathUtils.h"
 #include "basictools/timing/CTiming.h"
 #include "platform/KnownFolders.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -124,6 +125,8 @@ void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     if (old != id || reload)
     {
         CTiming timing("Reload params " + name, LogLevel::Notice, "timing");
+        if (bank == 0)
+            GetMappingManager().UnloadSlot(slot, id == 0);
         std::string path;
         if (id != 0)
         {
@@ -134,8 +137,11 @@ void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
         }
         if (bank == 0 && target.mInstrumentId != id)
             SwapSlotWithLoadingBank(slot);
-        CreateParameters(slotData, bank == 1 ? mReservedIdSet1 : mReservedIdSet0, id);
+        ReservedIdTableSet& tables = bank == 1 ? mReservedIdSet1 : mReservedIdSet0;
+        CreateParameters(slotData, tables, id);
         target.mInstrumentId = id;
+        if (id != 0)
+            LoadHostedMidiControllerIds(MakeSlotData(0, bank).mSlot->mInstrumentId, id, tables, slot, name);
         target.mInstrumentUI = id != 0 ? name : std::string();
         if (id != 0)
         {
@@ -155,6 +161,12 @@ void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
                 target.mPreferences.SetFolder(folder + "/");
             }
         }
+    }
+    if (old != id)
+    {
+        // The new instrument's macro table waits in the loading place until the slot is exchanged.
+        GetMappingManager().InitializeSlot(slot, id);
+        target.mMappingsPending = 1;
     }
     if (reload && id != 0)
     {
@@ -188,7 +200,8 @@ void BaseController::SwapSlotWithLoadingBank(uint32_t slot)
 void BaseController::SetSlotActive(uint32_t slot, bool active)
 {
     const auto first = GetReservedParamId(ReservedParams::kSlotActive1, 0);
-    if (!first || slot == 0)
+    // One flag per part: nothing beyond the run that starts at SlotActive1.
+    if (!first || slot == 0 || slot > ReservedParams::GetReservedRunLength(ReservedParams::kSlotActive1))
         return;
     if (Log().IsEnabled("audio_engine", LogLevel::Notice))
         Log().Log("audio_engine", LogLevel::Notice, "[Controller] set param SlotActive to ", active ? 1 : 0,
@@ -213,7 +226,21 @@ void BaseController::ExchangeBanks(uint32_t slot, bool swap)
     if (swap)
     {
         if (live.mInstrumentId != loading.mInstrumentId)
+        {
+            GetMappingManager().UnloadSlot(slot, loading.mInstrumentId == 0);
             SwapSlotWithLoadingBank(slot);
+        }
+        else if (slot != 0)
+        {
+            MoveSamplesManagerListeners(live, loading);
+        }
+        if (slot != 0)
+        {
+            // The live slot's actions go; the loading slot's take their place below.
+            live.mActionSet.mActions.clear();
+            live.mActionSet.mSamplesManager.reset();
+            live.mActionSet.mEngineCache.reset();
+        }
         // Listeners that waited for the loading bank's content now listen.
         mParamNotifiers->CommitPendingListeners(slot);
         // The reserved ids follow the parameter objects they name.
@@ -223,10 +250,18 @@ void BaseController::ExchangeBanks(uint32_t slot, bool swap)
         std::swap(live.mInternalParameters, loading.mInternalParameters);
         std::swap(live.mSlotVstParameters, loading.mSlotVstParameters);
         std::swap(live.mInstrumentChanged, loading.mInstrumentChanged);
+        std::swap(live.mMappingsPending, loading.mMappingsPending);
         if (slot != 0)
+        {
             std::swap(live.mPreferences, loading.mPreferences);
+            std::swap(live.mActionSet.mActions, loading.mActionSet.mActions);
+            std::swap(live.mActionSet.mSamplesManager, loading.mActionSet.mSamplesManager);
+            std::swap(live.mActionSet.mEngineCache, loading.mActionSet.mEngineCache);
+        }
         else
+        {
             SwapContainers(parameters, mAltVstParameters);
+        }
     }
 
     if (live.mInstrumentChanged != 0)
@@ -256,6 +291,20 @@ void BaseController::ExchangeBanks(uint32_t slot, bool swap)
             mEngineHost->ClearSlotQueues(slot, clearAll);
         SetSlotActive(slot, live.mInstrumentId != 0);
     }
+    if (live.mMappingsPending != 0)
+    {
+        live.mMappingsPending = 0;
+        GetMappingManager().CommitSlot(slot);
+    }
+}
+
+void BaseController::MoveSamplesManagerListeners(Slot& from, Slot& to)
+{
+    // The samples managers of this build keep no listeners of their own: the
+    // widgets that show samples listen to the parameters, which move with the
+    // exchange. Nothing to hand over.
+    (void)from;
+    (void)to;
 }
 
 void BaseController::CarryOverParameters(uint32_t slot)

@@ -10,6 +10,7 @@
 #include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucequenmarlib/src/UserPresets/IPlaylistController.h"
 #include "platform/KnownFolders.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -305,6 +306,14 @@ bool BaseController::ApplyRestoredState()
 {
     std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
     PresetData& record = mServices.mStateRecord;
+    // The mappings are read once, after the whole state (MIDI controller included) is in.
+    ParamMappingMgr& mappings = GetMappingManager();
+    struct Restoring
+    {
+        ParamMappingMgr& mappings;
+        explicit Restoring(ParamMappingMgr& m) : mappings(m) { mappings.SetRestoringState(true); }
+        ~Restoring() { mappings.SetRestoringState(false); }
+    } restoring(mappings);
     const bool result = setStateFromPresetData(record, true);
 
     if (!IsStandaloneHost())
@@ -329,6 +338,8 @@ bool BaseController::ApplyRestoredState()
         ImportMidiConfigStateText(config->second);
     else if (!IsStandaloneHost())
         ReselectCurrentMidiConfig();
+    mappings.SetRestoringState(false);
+    mappings.LoadSlotMappings(0);
     return result;
 }
 

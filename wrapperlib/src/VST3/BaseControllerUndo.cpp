@@ -4,6 +4,7 @@
 
 #include "jucequenmarlib/src/Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include <array>
 
@@ -53,8 +54,19 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
     const std::string& name = descriptor.mName;
     if (name.empty())
         return;
-    if (services.mSkipNextChange.erase(id) != 0)
+    // A hardware control automated by the host moves its target too: that
+    // follow-up change is the host's, not the user's.
+    const ParamMappingMgr& mappings = GetMappingManager();
+    if (source == kSourceHost && mappings.IsParamMappedToHardware(id))
+    {
+        int32_t target = -1;
+        if (mappings.GetParamMapping(id, target) && target != -1)
+            services.mSkipNextChange.insert(static_cast<ParamId>(target));
+    }
+    else if (services.mSkipNextChange.erase(id) != 0)
+    {
         return;
+    }
 
     // Naming rules of the instruments that group their own edits.
     bool allowed = true;

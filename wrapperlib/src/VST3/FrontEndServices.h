@@ -17,6 +17,7 @@ namespace Quenmar::WrapperLib
 
 class ControllerPresetHost;
 class OutputHWManager;
+class ParamMappingMgr;
 
 /// The host application code that names FL Studio.
 inline constexpr int kFlStudioApplication = 15;
@@ -81,6 +82,11 @@ struct FrontEndServices
 
     /// Set while initialize loads the macro mappings of slot 0.
     bool mInitialMappingLoad = false;
+
+    // ---- Macro mappings: from the first use to the destructor ------------------------------
+    std::unique_ptr<ParamMappingMgr> mMappings;
+    /// The controller names of the controllers file, for the mapping manager.
+    std::vector<std::string> mControllerNames;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -57,6 +57,8 @@ struct Slot
     uint8_t mLoading = 0;
     /// The preset path changed the slot's instrument.
     uint8_t mInstrumentChanged = 0;
+    /// The slot's mapping table was rebuilt for a new instrument and waits for the exchange.
+    uint8_t mMappingsPending = 0;
 
     // ---- Engine switches (see EngineSwapControl) ----------------------------------
     /// 0 idle, 1 fade-out requested, 2 fading out, 3 silent.

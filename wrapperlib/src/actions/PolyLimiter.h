@@ -62,6 +62,29 @@ public:
 
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
 
+    /// An override of the value a parameter edit sends to the engine.
+    struct Override
+    {
+        bool mEnabled = false;
+        ParamId mId = kInvalidParamId;
+        float mValue = 0.0f;
+    };
+    static constexpr size_t kOverrideCount = 3;
+    /// Sets one of the three overrides (an index out of range changes nothing).
+    void SetOverride(size_t index, bool enabled, ParamId id, float value)
+    {
+        if (index < mOverrides.size())
+            mOverrides[index] = {enabled, id, value};
+    }
+    /// The value of the first enabled override of the parameter, checked in order.
+    std::optional<float> GetOverride(ParamId id) const
+    {
+        for (const Override& entry : mOverrides)
+            if (entry.mEnabled && entry.mId == id)
+                return entry.mValue;
+        return std::nullopt;
+    }
+
     uint32_t GetSlot() const { return mSlot; }
     uint32_t GetCurrentInstrument() const { return mCurrentInstrument; }
     int GetCurrentMaxVoices() const { return mMaxVoices; }
@@ -114,6 +137,7 @@ private:
     /// Every id registered on since the last stop.
     std::vector<ParamId> mListening;
 
+    std::array<Override, kOverrideCount> mOverrides{};
     int mMaxVoices = 0;
     float mLastPolyValue = -1.0f;
     float mLastUnisonValue = -1.0f;

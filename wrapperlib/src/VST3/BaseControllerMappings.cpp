@@ -1,0 +1,196 @@
+// The instance's macro mappings: the mapping manager's life beside the
+// instance, the edits that macros and mapped parameters follow, the part
+// transfer marks, and the parameter a host gesture goes to.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+CLog& Log()
+{
+    return CLog::GetInstance();
+}
+
+/// Entry controls whose edits re-base their entry's target.
+constexpr uint32_t kEntryControlBits = MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |
+                                       MappingFlags::kIsMappingMinValueParam | MappingFlags::kIsMappingMaxValueParam;
+/// Entry controls whose host gestures go to their entry's target.
+constexpr uint32_t kGestureToTargetBits = MappingFlags::kIsMappingAmountEnvParam |
+                                          MappingFlags::kIsMappingMinValueParam |
+                                          MappingFlags::kIsMappingMaxValueParam;
+} // namespace
+
+ParamMappingMgr& BaseController::GetMappingManager()
+{
+    if (mServices.mMappings == nullptr)
+        mServices.mMappings = std::make_unique<ParamMappingMgr>(static_cast<IParamManager&>(*this));
+    return *mServices.mMappings;
+}
+
+bool BaseController::IsSingleTargetMacro(const ParamDescriptor& descriptor)
+{
+    return (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 && descriptor.mNbMapping == 1 &&
+           descriptor.mMappedSlot == -1;
+}
+
+// ---- Life ----------------------------------------------------------------------------------------
+
+bool BaseController::PrepareMappings(uint32_t instrument)
+{
+    ParamMappingMgr& mappings = GetMappingManager();
+    mappings.SetControllerNames(mServices.mControllerNames);
+    if (!mappings.Init(instrument))
+        return false;
+    mappings.InitializeSlot(0, instrument);
+    mappings.CommitSlot(0);
+    return true;
+}
+
+void BaseController::LoadInitialMappings()
+{
+    ParamMappingMgr& mappings = GetMappingManager();
+    mappings.SetEnabled(true);
+    mServices.mInitialMappingLoad = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{mServices.mInitialMappingLoad};
+    mappings.LoadSlotMappings(0);
+}
+
+void BaseController::TerminateMappings()
+{
+    if (mServices.mMappings != nullptr)
+        mServices.mMappings->Shutdown();
+}
+
+// ---- Edits ---------------------------------------------------------------------------------------
+
+void BaseController::MarkPartTransfer(ParamId id, float value)
+{
+    const ParamMappingMgr& mappings = GetMappingManager();
+    if (mappings.GetAssignMode(0))
+        return;
+    const bool part1 = mappings.GetAssignMode(1);
+    const bool part2 = mappings.GetAssignMode(2);
+    if (!part1 && !part2)
+        return;
+    const ParamDescriptor& descriptor = GetDescriptor(id);
+    bool toggled = false;
+    if (part1 && TogglePartTransferParameter(1, descriptor.mName))
+        toggled = true;
+    if (part2 && TogglePartTransferParameter(2, descriptor.mName))
+        toggled = true;
+    if (!toggled)
+        return;
+    const std::string state = value == 1.0f ? "On" : "Off";
+    const std::string prefix = part1 && part2 ? "Part 1 & 2 : " : (part1 ? "Part 1 " : "Part 2 ");
+    const BaseParameter* parameter = FindParamInterface(id);
+    const std::string title = parameter != nullptr ? parameter->GetTitle() : descriptor.mDisplayName;
+    SendHardwareText(title + ":\n" + prefix + state);
+    // Screen-reader announcements have no backend on this platform.
+}
+
+void BaseController::SendHardwareText(const std::string& text)
+{
+    Log().Log("midi", LogLevel::Info, "Hardware text: ", text);
+}
+
+void BaseController::PropagateMappings(int origin, ParamId id, const ParamValue& value,
+                                       const ParamDescriptor& descriptor)
+{
+    if (origin == kSourceSilent || origin == kSourcePresetLock || origin == kSourceMapping ||
+        origin == kSourceNoMapping || origin == kSourceTakeoverPreview)
+        return;
+    ParamMappingMgr& mappings = GetMappingManager();
+    if (mappings.IsLoading())
+        return;
+    for (const Slot& slot : mSlots)
+        if (slot.mLoading != 0)
+            return;
+    const uint32_t flags = descriptor.mMappingFlags;
+
+    // A target moved by the user, the host or the engine keeps its value: its base follows.
+    if ((flags & MappingFlags::kMappable) == 0 && value.IsFloat() &&
+        (origin == kSourceHost || origin == kSourceEngine || origin == kSourceMidiLearn ||
+         origin > kSourceNoMapping || GetUndoHistory().IsPerformingUndoRedo()) &&
+        mappings.IsOnMappingPage(id))
+        mappings.OnTargetChanged(origin, id, value.GetFloat());
+
+    if (flags == 0)
+        return;
+    if ((flags & MappingFlags::kMappable) != 0)
+    {
+        if (descriptor.mNbMapping == 1)
+            mappings.EditSingleMappingControl(origin, id, value);
+        else
+            mappings.OnMacroEdited(id, value);
+    }
+    if ((flags & kEntryControlBits) != 0)
+        mappings.OnMappingControlEdited(origin, id);
+    if ((flags & MappingFlags::kIsMappingBaseValueParam) != 0)
+        mappings.OnBaseValueParamEdited(origin, id, value);
+    if ((flags & MappingFlags::kIsMappingTotalValueParam) != 0)
+        mappings.OnTotalValueParamEdited(origin, id, value);
+    if ((flags & MappingFlags::kIsMacroNameParam) != 0)
+        mappings.OnMacroNameEdited(id);
+}
+
+std::optional<ParamValue> BaseController::GetEngineSendValue(int origin, ParamId id, uint32_t slot,
+                                                             const ParamValue& value)
+{
+    // A mapped part parameter edited by the user reaches its engine through the
+    // mapping's own follow-up write.
+    if (origin >= kSourceMappingAssign && slot >= 1 && slot <= 3 && GetMappingManager().IsOnMappingPage(id))
+        return std::nullopt;
+    if (mEngineHost != nullptr && slot < kSlotCount &&
+        (!mEngineHost->HasHandler(slot) || !mEngineHost->IsHandlerReady(slot)))
+        return std::nullopt;
+    if (slot < kSlotCount)
+        if (const PolyLimiter* limiter = mSlots[slot].mActionSet.mPolyLimiter.get())
+            if (const auto overridden = limiter->GetOverride(id))
+                return ParamValue(*overridden);
+    return value;
+}
+
+int32_t BaseController::GetHostParamId(ParamId id)
+{
+    if (id == kInvalidParamId)
+        return -1;
+    const ParamMappingMgr& mappings = GetMappingManager();
+    const ParamDescriptor& descriptor = GetDescriptor(id);
+    int32_t chosen = -1;
+    if (IsSingleTargetMacro(descriptor))
+    {
+        int32_t target = -1;
+        if (mappings.GetParamMapping(id, target))
+            chosen = target;
+    }
+    ParamId probe = id;
+    if ((descriptor.mMappingFlags & kGestureToTargetBits) != 0)
+    {
+        const int32_t target =
+            mappings.FindParamMapping(descriptor.mMappingParam, descriptor.mMappingIndex, SlotOfParamId(id));
+        if (target != -1)
+        {
+            chosen = target;
+            probe = static_cast<ParamId>(target);
+        }
+    }
+    if ((probe & ~kInternalParamBit) >= kParamIdsPerSlot)
+    {
+        for (const auto& entry : mappings.GetMappingIndexForParam(probe))
+            if (entry.mId != -1 && entry.mPage == -1)
+                chosen = entry.mId;
+    }
+    return chosen != -1 ? chosen : static_cast<int32_t>(id);
+}
+
+} // namespace Quenmar::WrapperLib
