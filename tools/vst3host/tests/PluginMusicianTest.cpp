@@ -1,0 +1,364 @@
+// The instrument as a musician meets it through the bundle: what a fresh
+// instance plays, what each parameter's text says and reads back, and a tour
+// of the modules where one obvious move of a knob audibly changes the sound.
+#include "tools/vst3host/AudioAnalysis.h"
+#include "tools/vst3host/BundleLibrary.h"
+#include "tools/vst3host/PhraseRenderer.h"
+#include "tools/vst3host/PluginLoader.h"
+
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace Quenmar;
+using namespace Quenmar::Vst3Host;
+
+namespace
+{
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+const std::deque<WrapperLib::ParamDescriptor>& Descriptors()
+{
+    static const bool read = []
+    {
+        WrapperLib::ContentLoader loader(5, true, {});
+        loader.SetPath(std::string(TARVEX3_BUNDLE) + "/Contents/Resources/Tarvex3.xml");
+        return loader.ReadContent("") == WrapperLib::ContentLoader::kRead;
+    }();
+    EXPECT_TRUE(read);
+    return WrapperLib::GetInstrumentParamDesc(5)->GetVstParamDescriptors();
+}
+
+std::vector<std::vector<std::string>> ReadTable(const std::string& file)
+{
+    std::ifstream in(std::string(TARVEX_SOURCE_DIR) + "/tools/gen-description/" + file);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> cells;
+        std::stringstream stream(line);
+        std::string cell;
+        while (std::getline(stream, cell, '\t'))
+            cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+/// What the description's tables promise a continuous parameter shows at
+/// both ends of its travel.
+struct Promise
+{
+    std::string mUnit;
+    double mAtZero = 0.0;
+    double mAtOne = 0.0;
+};
+
+std::map<std::string, Promise> ContinuousPromises()
+{
+    std::map<std::string, std::pair<std::string, std::vector<double>>> tables;
+    for (const auto& row : ReadTable("Tarvex3Mappings.tsv"))
+    {
+        std::vector<double> points;
+        std::stringstream stream(row.at(2));
+        double point = 0.0;
+        while (stream >> point)
+            points.push_back(point);
+        tables[row.at(0)] = {row.at(1), points};
+    }
+    std::map<std::string, Promise> promises;
+    for (const auto& row : ReadTable("Tarvex3Params.tsv"))
+    {
+        const std::string& mapping = row.at(9);
+        if (row.at(1) != "vst" || row.at(8) != "-" || mapping == "-")
+            continue;
+        Promise promise;
+        promise.mUnit = row.at(7) == "-" ? "" : row.at(7);
+        if (mapping.rfind("linear:", 0) == 0)
+        {
+            const auto colon = mapping.find(':', 7);
+            promise.mAtZero = std::stod(mapping.substr(7, colon - 7));
+            promise.mAtOne = std::stod(mapping.substr(colon + 1));
+        }
+        else
+        {
+            // A falling table falls along the knob too: its first point shows at 0.
+            const auto& [conversion, points] = tables.at(mapping.substr(mapping.find(':') + 1));
+            auto shown = [&conversion = conversion](double v)
+            {
+                if (conversion == "x100" || conversion == "reverse-x100")
+                    return v * 100.0;
+                if (conversion == "x5")
+                    return v * 5.0;
+                if (conversion == "cents")
+                    return 1200.0 * std::log2(v);
+                return v;
+            };
+            promise.mAtZero = shown(points.front());
+            promise.mAtOne = shown(points.back());
+        }
+        promises[row.at(2)] = promise;
+    }
+    return promises;
+}
+
+/// A rough brightness: how much the signal moves from sample to sample
+/// against its level (rises with the spectral centroid).
+double Brightness(const juce::AudioBuffer<float>& audio, int from, int frames)
+{
+    const float* x = audio.getReadPointer(0);
+    double level = 0.0;
+    double motion = 0.0;
+    for (int i = from + 1; i < from + frames; ++i)
+    {
+        level += static_cast<double>(x[i]) * x[i];
+        motion += static_cast<double>(x[i] - x[i - 1]) * (x[i] - x[i - 1]);
+    }
+    return level > 0.0 ? std::sqrt(motion / level) : 0.0;
+}
+
+double Mean(const juce::AudioBuffer<float>& audio, int channel, int from, int frames)
+{
+    double sum = 0.0;
+    for (int i = from; i < from + frames; ++i)
+        sum += audio.getSample(channel, i);
+    return sum / frames;
+}
+
+int Seconds(double s) { return static_cast<int>(s * kRate); }
+
+class PluginMusician : public ::testing::Test
+{
+protected:
+    std::unique_ptr<juce::AudioPluginInstance> Load()
+    {
+        mBundle = std::make_unique<BundleLibrary>(TARVEX3_BUNDLE);
+        const auto classes = FindAudioModules(mFormat, *mBundle);
+        EXPECT_EQ(classes.size(), 1u);
+        return CreatePlugin(mFormat, classes.front(), kRate, kBlock);
+    }
+
+    juce::AudioProcessorParameter* Named(juce::AudioPluginInstance& plugin, const std::string& name)
+    {
+        const auto& descriptors = Descriptors();
+        for (auto* parameter : plugin.getParameters())
+        {
+            auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter);
+            const int id = hosted->getParameterID().getIntValue();
+            if (id >= 0 && id < static_cast<int>(descriptors.size()) && descriptors[static_cast<size_t>(id)].mName == name)
+                return parameter;
+        }
+        ADD_FAILURE() << "no parameter " << name;
+        return nullptr;
+    }
+
+    void Set(juce::AudioPluginInstance& plugin, const std::vector<std::pair<std::string, float>>& values)
+    {
+        for (const auto& [name, value] : values)
+            if (auto* parameter = Named(plugin, name))
+                parameter->setValue(value);
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    juce::VST3PluginFormat mFormat;
+    std::unique_ptr<BundleLibrary> mBundle;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ defaults
+
+// The description's defaults are what a fresh instance holds and plays.
+TEST_F(PluginMusician, AFreshInstanceHoldsTheDescriptionDefaults)
+{
+    auto plugin = Load();
+    const auto& descriptors = Descriptors();
+    for (auto* parameter : plugin->getParameters())
+    {
+        auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter);
+        const auto& descriptor = descriptors[static_cast<size_t>(hosted->getParameterID().getIntValue())];
+        if (descriptor.mProcessorParamName.empty())
+            continue; // MIDI controller helpers start unset
+        EXPECT_NEAR(parameter->getValue(), descriptor.GetDefaultFloat(), 1e-6) << descriptor.mName;
+        EXPECT_NEAR(parameter->getDefaultValue(), descriptor.GetDefaultFloat(), 1e-6) << descriptor.mName;
+    }
+}
+
+TEST_F(PluginMusician, TheDefaultsArePlayable)
+{
+    auto plugin = Load();
+    // Nothing played: silence.
+    const auto quiet = RenderPhrase(*plugin, {}, kRate, kBlock, 0.5);
+    EXPECT_LT(MeasureLevels(quiet, 0, quiet.getNumSamples()).mPeak, 1e-4f);
+
+    // One note: a tone at its pitch (the default oscillators sound an octave
+    // down), heard before the default patch's delayed vibrato sets in.
+    const auto note = RenderPhrase(*plugin, {{69, 0.0, 0.6, 100}}, kRate, kBlock, 0.6);
+    const float held = MeasureLevels(note, Seconds(0.2), Seconds(0.3)).mRms;
+    EXPECT_GT(held, 0.01f);
+    const double heard = EstimatePitch(note, kRate, Seconds(0.02), Seconds(0.15));
+    EXPECT_NEAR(12.0 * std::log2(heard / 440.0), -12.0, 0.5) << heard << " Hz";
+    // Released on note-off, and no DC left behind (below -40 dB of the note).
+    const int after = Seconds(0.8);
+    const int rest = note.getNumSamples() - after;
+    EXPECT_LT(MeasureLevels(note, after, rest).mRms, held * 0.01f);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_LT(std::fabs(Mean(note, channel, after, rest)), held * 0.01f) << "channel " << channel;
+}
+
+// Eight voices (the default count) at full velocity: loud, but no sample at or
+// over full scale.
+TEST_F(PluginMusician, AFullVelocityChordOfEightVoicesDoesNotClip)
+{
+    auto plugin = Load();
+    Set(*plugin, {{"Voice_Mode", 0.0f}});
+    std::vector<NoteEvent> chord;
+    for (int pitch : {48, 52, 55, 59, 60, 64, 67, 71})
+        chord.push_back({pitch, 0.0, 1.0, 127});
+    const auto audio = RenderPhrase(*plugin, chord, kRate, kBlock, 0.6);
+    const AudioLevels levels = MeasureLevels(audio, 0, Seconds(1.0));
+    EXPECT_GT(levels.mRms, 0.02f);
+    EXPECT_LT(levels.mPeak, 1.0f);
+    const float held = MeasureLevels(audio, Seconds(0.3), Seconds(0.5)).mRms;
+    const int after = Seconds(1.2);
+    EXPECT_LT(MeasureLevels(audio, after, audio.getNumSamples() - after).mRms, held * 0.01f);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_LT(std::fabs(Mean(audio, channel, after, audio.getNumSamples() - after)), held * 0.01f);
+}
+
+// -------------------------------------------------------------- display texts
+
+// A continuous parameter shows its unit as the description gives it and, at
+// both ends, the values of its mapping; every shown text reads back to its
+// value. A switch shows its items and reads each back.
+TEST_F(PluginMusician, EveryTextShowsItsUnitAndReadsBack)
+{
+    auto plugin = Load();
+    const auto& descriptors = Descriptors();
+    const auto promises = ContinuousPromises();
+    size_t continuous = 0;
+    for (auto* parameter : plugin->getParameters())
+    {
+        auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter);
+        const auto& descriptor = descriptors[static_cast<size_t>(hosted->getParameterID().getIntValue())];
+        SCOPED_TRACE(descriptor.mName);
+        const int steps = parameter->getNumSteps();
+        if (descriptor.mIsDiscrete)
+        {
+            const auto& items = descriptor.GetItemList().mItems;
+            ASSERT_EQ(steps, static_cast<int>(items.size()));
+            for (size_t item = 0; item < items.size(); ++item)
+            {
+                const float value = items.size() > 1 ? static_cast<float>(item) / (items.size() - 1) : 0.0f;
+                const std::string text = parameter->getText(value, 128).toStdString();
+                EXPECT_EQ(text, items[item]);
+                EXPECT_NEAR(parameter->getValueForText(juce::String(text)), value, 1e-6) << text;
+            }
+            continue;
+        }
+        const auto promise = promises.find(descriptor.mName);
+        if (promise == promises.end())
+            continue; // controllers and helpers: no mapping to show
+        ++continuous;
+        EXPECT_EQ(parameter->getLabel().toStdString(), promise->second.mUnit);
+        for (float value : {0.0f, 0.5f, 1.0f})
+        {
+            const std::string text = parameter->getText(value, 128).toStdString();
+            const double shown = std::strtod(text.c_str(), nullptr);
+            if (value != 0.5f)
+            {
+                const double promised = value == 0.0f ? promise->second.mAtZero : promise->second.mAtOne;
+                EXPECT_NEAR(shown, promised, 0.01 * std::fabs(promised) + 0.01) << text;
+            }
+            // Read back within what the printed digits can hold.
+            const float back = parameter->getValueForText(juce::String(text));
+            const std::string again = parameter->getText(back, 128).toStdString();
+            EXPECT_EQ(again, text) << value << " -> '" << text << "' -> " << back;
+        }
+    }
+    EXPECT_GT(continuous, 100u);
+}
+
+// ----------------------------------------------------------------------- tour
+
+// One musically obvious move per module group, against the default patch: the
+// render changes in the direction a musician expects.
+TEST_F(PluginMusician, ATourOfTheModules)
+{
+    enum class Measure
+    {
+        Pitch,      // Hz heard while the note holds (before the vibrato)
+        Brightness, // sample-to-sample motion against level while the note holds
+        Level,      // RMS while the note holds
+        Tail,       // RMS from 0.05 s to 0.5 s after the note-off
+    };
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<std::pair<std::string, float>> mFrom;
+        std::vector<std::pair<std::string, float>> mTo;
+        Measure mMeasure;
+        double mRatio; // to / from at least this (above 1), or at most (below 1)
+    };
+    const std::vector<Case> cases = {
+        {"oscillators: range -1 octave to tuned doubles the pitch", {},
+         {{"Osc1_Range", 0.75f}, {"Osc2_Range", 0.75f}, {"Osc3_Range", 0.75f}}, Measure::Pitch, 1.9},
+        {"oscillators: coarse tune down an octave halves the pitch", {},
+         {{"Osc1_Coarse", 0.25f}, {"Osc2_Coarse", 0.25f}, {"Osc3_Coarse", 0.25f}}, Measure::Pitch, 0.55},
+        // The default patch's filter is a notch: a low pass shows the cutoff plainly.
+        {"filter: cutoff down makes the tone darker", {{"Filter_Type", 1.0f}, {"Filter_Cutoff", 0.85f}},
+         {{"Filter_Cutoff", 0.35f}}, Measure::Brightness, 0.8},
+        {"envelopes: a longer release makes a longer tail", {}, {{"Env1_Release", 0.6f}}, Measure::Tail, 10.0},
+        {"amplifier: a lower VCA level is quieter", {}, {{"VCA_Audio1Level", 0.4f}}, Measure::Level, 0.5},
+        {"master: volume down is quieter", {}, {{"Master_Volume", 0.3f}}, Measure::Level, 0.5},
+        {"effects: the delay on adds echoes after the note", {},
+         {{"FX_PanelOpen", 1.0f}, {"Delay_On", 1.0f}, {"Delay_DryWet", 0.6f}}, Measure::Tail, 10.0},
+        {"effects: reverb adds a tail", {}, {{"Reverb_LeftAmount", 0.8f}, {"Reverb_RightAmount", 0.8f}},
+         Measure::Tail, 10.0},
+    };
+    auto measure = [](const juce::AudioBuffer<float>& audio, Measure what)
+    {
+        switch (what)
+        {
+        case Measure::Pitch:
+            return EstimatePitch(audio, kRate, Seconds(0.02), Seconds(0.15));
+        case Measure::Brightness:
+            return Brightness(audio, Seconds(0.1), Seconds(0.3));
+        case Measure::Level:
+            return static_cast<double>(MeasureLevels(audio, Seconds(0.1), Seconds(0.3)).mRms);
+        case Measure::Tail:
+            return static_cast<double>(MeasureLevels(audio, Seconds(0.45), Seconds(0.45)).mRms) + 1e-9;
+        }
+        return 0.0;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        const std::vector<NoteEvent> note = {{57, 0.0, 0.4, 110}};
+        auto plugin = Load();
+        Set(*plugin, c.mFrom);
+        const double from = measure(RenderPhrase(*plugin, note, kRate, kBlock, 0.6), c.mMeasure);
+        Set(*plugin, c.mTo);
+        const double to = measure(RenderPhrase(*plugin, note, kRate, kBlock, 0.6), c.mMeasure);
+        ASSERT_GT(from, 0.0);
+        if (c.mRatio > 1.0)
+            EXPECT_GE(to / from, c.mRatio) << from << " -> " << to;
+        else
+            EXPECT_LE(to / from, c.mRatio) << from << " -> " << to;
+        plugin.reset();
+        mBundle.reset();
+    }
+}
