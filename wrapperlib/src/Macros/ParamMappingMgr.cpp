@@ -298,7 +298,9 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
                 const ParamId id = IdOf(slot, static_cast<uint32_t>(i) | bit);
                 if ((roles & MappingFlags::kIsMappingParam) != 0)
                 {
-                    const std::string key = Stem(d.mMappableParam);
+                    // Built-in mapping parameters ("__Mapped__0"...) are named after their control.
+                    const std::string& fullName = d.mMappableParam.empty() ? d.mName : d.mMappableParam;
+                    const std::string key = Stem(fullName);
                     FamilyMappings& mappings = table.mFamilies[key];
                     if (IsBuiltInFamily(key))
                     {
@@ -316,7 +318,7 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
                     if (mappings.mType != MappingType::BuiltIn)
                         table.mMappingParamIndex[id] = {key, mappings.mMappingParams.size(), slot};
                     mappings.mMappingParams.push_back(id);
-                    mappings.mSources.push_back(FindSource(d.mMappableParam, slot, table));
+                    mappings.mSources.push_back(FindSource(fullName, slot, table));
                     continue;
                 }
                 const uint32_t controlRoles = MappingFlags::kIsMappingAmountParam |
@@ -327,10 +329,13 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
                                               MappingFlags::kIsMappingMaxValueParam;
                 if ((roles & controlRoles) == 0)
                     continue;
-                FamilyMappings* mappings = family(d.mMappingParam);
+                // An entry control names its family by its "mappable_param".
+                FamilyMappings* mappings = family(d.mMappableParam);
+                if (mappings == nullptr)
+                    mappings = family(Stem(d.mMappableParam));
                 if (mappings == nullptr)
                 {
-                    Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: no mapping family ", d.mMappingParam,
+                    Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: no mapping family ", d.mMappableParam,
                               " for ", d.mName);
                     continue;
                 }
@@ -674,8 +679,11 @@ int32_t ParamMappingMgr::FindParamMapping(const std::string& key, int32_t index,
 {
     if (index < 0 || slot > 2)
         return -1;
-    const auto family = mActiveTables[slot].mFamilies.find(key);
-    if (family == mActiveTables[slot].mFamilies.end())
+    const auto& families = mActiveTables[slot].mFamilies;
+    auto family = families.find(key);
+    if (family == families.end())
+        family = families.find(Stem(key));
+    if (family == families.end())
         return -1;
     const FamilyMappings& mappings = family->second;
     const size_t entry = static_cast<size_t>(index);
@@ -1081,7 +1089,7 @@ void ParamMappingMgr::OnMappingControlEdited(int origin, ParamId id)
     const uint32_t slot = SlotOfParamId(id);
     if (slot > 2)
         return;
-    const int32_t mapped = FindParamMapping(descriptor.mMappingParam, descriptor.mMappingIndex, slot);
+    const int32_t mapped = FindParamMapping(descriptor.mMappableParam, descriptor.mMappingIndex, slot);
     if (mapped == -1)
         return;
     const ParamId target = static_cast<ParamId>(mapped);
@@ -1125,7 +1133,7 @@ void ParamMappingMgr::OnBaseValueParamEdited(int origin, ParamId id, const Param
     if (!value.IsFloat() || descriptor.mMappingIndex < 0)
         return;
     const uint32_t slot = SlotOfParamId(id);
-    const int32_t target = FindParamMapping(descriptor.mMappingParam, descriptor.mMappingIndex, slot);
+    const int32_t target = FindParamMapping(descriptor.mMappableParam, descriptor.mMappingIndex, slot);
     if (target != -1)
         SetBaseValue(origin, target, value.GetFloat());
 }
@@ -1136,7 +1144,7 @@ void ParamMappingMgr::OnTotalValueParamEdited(int origin, ParamId id, const Para
     if (mController == nullptr || descriptor.mMappingIndex < 0)
         return;
     const uint32_t slot = SlotOfParamId(id);
-    const int32_t target = FindParamMapping(descriptor.mMappingParam, descriptor.mMappingIndex, slot);
+    const int32_t target = FindParamMapping(descriptor.mMappableParam, descriptor.mMappingIndex, slot);
     if (target != -1)
         mController->SetParamValue(origin, static_cast<ParamId>(target), value);
 }

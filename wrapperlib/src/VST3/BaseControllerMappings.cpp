@@ -177,7 +177,7 @@ int32_t BaseController::GetHostParamId(ParamId id)
     if ((descriptor.mMappingFlags & kGestureToTargetBits) != 0)
     {
         const int32_t target =
-            mappings.FindParamMapping(descriptor.mMappingParam, descriptor.mMappingIndex, SlotOfParamId(id));
+            mappings.FindParamMapping(descriptor.mMappableParam, descriptor.mMappingIndex, SlotOfParamId(id));
         if (target != -1)
         {
             chosen = target;

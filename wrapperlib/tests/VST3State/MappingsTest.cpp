@@ -1,0 +1,625 @@
+// Macro and hardware mappings through the front end, the part-transfer marks,
+// the poly-limiter overrides, the mono/stereo default presets, key colours
+// from reserved-parameter changes, the part flags at initialize, the actions
+// files of other instruments and the MIDI controllers of a hosted instrument:
+// over a small instrument of the test's own (a process of its own: the
+// descriptions are process-wide).
+
+#include "tests/VST3/FakeEngineHost.h"
+
+#include "basictools/resources/Resources.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
+#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/SamplesDescription.h"
+
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <unordered_map>
+#include <filesystem>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+constexpr int kEditor = BaseController::kFirstRegisteredSource;
+constexpr int64_t kSecond = 1'000'000'000LL;
+
+std::string Description(const std::string& processor, const std::string& vst, const std::string& internal)
+{
+    std::string processors;
+    for (const char* name : {"Fixture", "Lumeris"})
+        if (processor == "Fixture" || processor == name)
+            processors += std::string("<processor instance=\"") + name +
+                          "\" libname=\"fixtureEngine\" libpath=\".\" libpath64=\".\"" +
+                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") + "/>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors + "<vst>" + vst +
+           "</vst>\n<internal>" + internal + "</internal>\n</rootnode>\n";
+}
+
+/// The folder of the application data root (machine-wide maker folder below it).
+Quenmar::Testing::TempFolder& UserFolder()
+{
+    static Quenmar::Testing::TempFolder user;
+    return user;
+}
+
+/// The test's instruments: the plug-in's own ("Fixture") with a macro, a
+/// hardware control and their mapping parameters, and a hosted one
+/// ("Lumeris") without controller parameters of its own.
+const std::string& Resources()
+{
+    static Quenmar::Testing::TempFolder folder;
+    static const std::string path = []
+    {
+        Quenmar::Testing::TempFolder& user = UserFolder();
+        ::setenv("XDG_STATE_HOME", (user.String() + "/state").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (user.String() + "/data").c_str(), 1);
+        ::setenv("TARVEX_APPDATA_ROOT", (user.String() + "/data").c_str(), 1);
+        user.MakeFolder("data/Quenmar/Presets");
+        folder.Write(
+            "Fixture.xml",
+            Description("Fixture",
+                        "<param name=\"VST3_CtrlAllSoundsOff\"/><param name=\"VST3_CtrlAllNotesOff\"/>"
+                        "<param name=\"VST3_CtrlModWheel\"/>"
+                        "<param name=\"Cutoff\" defaultvalnorm=\"0.2\"/><param name=\"Reso\" defaultvalnorm=\"0.4\"/>"
+                        "<param name=\"Macro1\" mappable=\"1\" mapping_param=\"Macro1_Mapped1\" nb_mapping=\"2\" "
+                        "defaultvalnorm=\"0\"/>"
+                        "<param name=\"HW_Knob1\" mappable=\"1\" mapping_param=\"__HW_Mapped__0\" "
+                        "defaultvalnorm=\"0.4\"/>"
+                        "<param name=\"SlotTransfer1_Cutoff\" defaultvalnorm=\"0\"/>"
+                        "<param name=\"SlotTransfer2_Cutoff\" defaultvalnorm=\"0\"/>"
+                        "<param name=\"SlotActive1\"/><param name=\"SlotActive2\"/><param name=\"SlotActive3\"/>"
+                        "<param name=\"Split Mode\" defaultvalnorm=\"0\"/><param name=\"Split Point\"/>",
+                        "<param name=\"Macro1_Mapped1\" is_mapping_param=\"1\" mappable_param=\"Macro1_Mapped1\" "
+                        "datasize=\"4\"/>"
+                        "<param name=\"Macro1_Mapped2\" is_mapping_param=\"1\" mappable_param=\"Macro1_Mapped2\" "
+                        "datasize=\"4\"/>"
+                        "<param name=\"Macro1_Amount1\" is_mapping_amount_param=\"1\" mappable_param=\"Macro1_Mapped\" "
+                        "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
+                        "<param name=\"Macro1_Amount2\" is_mapping_amount_param=\"1\" mappable_param=\"Macro1_Mapped\" "
+                        "mapping_index=\"1\" defaultvalnorm=\"1\"/>"
+                        "<param name=\"Macro1_Min1\" is_mapping_minvalue_param=\"1\" mappable_param=\"Macro1_Mapped\" "
+                        "mapping_index=\"0\" defaultvalnorm=\"0\"/>"
+                        "<param name=\"Macro1_Max1\" is_mapping_maxvalue_param=\"1\" mappable_param=\"Macro1_Mapped\" "
+                        "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
+                        "<param name=\"Variations\" defaultvalnorm=\"0\"/>"
+                        "<param name=\"Engine Value\"/>"));
+        folder.Write("Lumeris.xml", Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>",
+                                                ""));
+        folder.Write("Lumeris_actions.xml",
+                     "<?xml version=\"1.0\"?>\n<rootnode><samplesmanager/></rootnode>\n");
+
+        // Default presets of two packs, listed as featured presets.
+        const std::string presets = "data/Quenmar/Presets/Tarvex3";
+        user.MakeFolder(presets + "/Mono");
+        user.MakeFolder(presets + "/Stereo");
+        for (const char* pack : {"Mono", "Stereo"})
+        {
+            JuceQuenmarLib::PresetData preset;
+            preset.mId.mName = std::string(pack) + " Init";
+            preset.mId.mPack = pack;
+            preset.mParams["Cutoff"] = std::string(pack) == "Mono" ? 0.11f : 0.22f;
+            user.Write(presets + "/" + pack + "/" + pack + " Init.tvxp", JuceQuenmarLib::WritePresetArchiveText(preset));
+        }
+        user.Write(presets + "/presets.featured.xml",
+                   "<?xml version=\"1.0\"?>\n<featured><item path=\"Tarvex3/Mono/Mono Init.tvxp\"/>"
+                   "<item path=\"Tarvex3/Stereo/Stereo Init.tvxp\"/></featured>\n");
+        return folder.String();
+    }();
+    return path;
+}
+
+class FixtureController : public BaseController
+{
+public:
+    FixtureController() : BaseController("Fixture") {}
+
+    void SendKeyColour(int key, int colour) override { mColours.emplace_back(key, colour); }
+    void SendHardwareText(const std::string& text) override { mTexts.push_back(text); }
+
+    FakeEngineHost* mEngine = nullptr;
+    std::vector<std::pair<int, int>> mColours;
+    std::vector<std::string> mTexts;
+
+protected:
+    std::unique_ptr<IEngineHost> CreateEngineHost() override
+    {
+        auto engine = std::make_unique<FakeEngineHost>(3);
+        mEngine = engine.get();
+        return engine;
+    }
+};
+
+/// What the instance tells the host.
+class Handler : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
+    {
+        mCalls.push_back("begin " + std::to_string(id));
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue) override
+    {
+        mCalls.push_back("perform " + std::to_string(id));
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
+    {
+        mCalls.push_back("end " + std::to_string(id));
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return ++mReferences; }
+    Steinberg::uint32 PLUGIN_API release() override
+    {
+        const Steinberg::uint32 left = --mReferences;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    std::vector<std::string> mCalls;
+
+private:
+    std::atomic<Steinberg::uint32> mReferences{1};
+};
+
+class Mappings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The user folders are set before anything reads them.
+        const std::string& resources = ::Quenmar::WrapperLib::Testing::Resources();
+        Resources::GetInstance().AddNewResourcesPath(resources);
+        mHost = new Steinberg::Vst::HostApplication();
+        mController = new FixtureController();
+        ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+        mHandler = new Handler();
+        mController->setComponentHandler(mHandler);
+        mNow = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+                   .count() +
+               10 * kSecond;
+        mController->GetUndoHistory().SetClock([this] { return mNow; });
+    }
+    void TearDown() override
+    {
+        mController->terminate();
+        mController->release();
+        mHandler->release();
+        mHost->release();
+    }
+
+    ParamId Id(const std::string& name, uint32_t slot = 0, uint32_t instrument = 5) const
+    {
+        const auto index = GetParamIdFromName(instrument, name);
+        EXPECT_TRUE(index.has_value()) << name;
+        return index ? MakeParamId(slot, *index) : kInvalidParamId;
+    }
+    bool Set(ParamId id, float value, int source = kEditor)
+    {
+        ScopedMessageThreadAccess access;
+        return mController->SetParamValue(source, id, ParamValue(value));
+    }
+    float Get(ParamId id) const
+    {
+        ScopedMessageThreadAccess access;
+        return mController->GetParamFloatValue(id);
+    }
+    /// Writes a mapping parameter as a preset or a state would, then reads the mappings again.
+    void MapTo(const std::string& mappingParam, int32_t target)
+    {
+        ScopedMessageThreadAccess access;
+        mController->SetParamValue(BaseController::kSourceProgram, Id(mappingParam), ParamValue(&target, sizeof(target)));
+        mController->GetMappingManager().LoadSlotMappings(0);
+    }
+    ParamMappingMgr& Manager() { return mController->GetMappingManager(); }
+
+    Steinberg::Vst::HostApplication* mHost = nullptr;
+    FixtureController* mController = nullptr;
+    Handler* mHandler = nullptr;
+    int64_t mNow = 0;
+};
+
+TEST_F(Mappings, SlotZeroTableIsBuiltFromTheDescription)
+{
+    const SlotMappingTable& table = Manager().GetActiveTable(0);
+    EXPECT_EQ(table.mInstrument, 5u);
+    EXPECT_EQ(table.mMacroParams, std::vector<ParamId>{Id("Macro1")});
+    ASSERT_EQ(table.mFamilies.count("Macro1_Mapped"), 1u);
+    const FamilyMappings& macro = table.mFamilies.at("Macro1_Mapped");
+    EXPECT_EQ(macro.mMappingParams, (std::vector<ParamId>{Id("Macro1_Mapped1"), Id("Macro1_Mapped2")}));
+    // Both entries take their value from the macro (its mapping names 1 and 2).
+    EXPECT_EQ(macro.mSources, (std::vector<ParamId>{Id("Macro1"), Id("Macro1")}));
+    EXPECT_EQ(macro.mAmounts, (std::vector<ParamId>{Id("Macro1_Amount1"), Id("Macro1_Amount2")}));
+    EXPECT_EQ(macro.mMinParams, (std::vector<ParamId>{Id("Macro1_Min1"), kInvalidParamId}));
+    ASSERT_EQ(table.mFamilies.count("__HW_Mapped__"), 1u);
+    const FamilyMappings& hardware = table.mFamilies.at("__HW_Mapped__");
+    EXPECT_EQ(hardware.mType, MappingType::BuiltIn);
+    // The built-in hardware entries: the first one has a control here.
+    ASSERT_EQ(hardware.mSources.size(), 20u);
+    EXPECT_EQ(hardware.mSources[0], Id("HW_Knob1"));
+    EXPECT_EQ(hardware.mSources[1], kInvalidParamId);
+    // Nothing is mapped before a preset says so.
+    EXPECT_EQ(macro.mTargets, (std::vector<ParamId>{kInvalidParamId, kInvalidParamId}));
+    EXPECT_TRUE(Manager().IsEnabled());
+}
+
+TEST_F(Mappings, AMacroMovesItsTargetByItsAmount)
+{
+    const ParamId cutoff = Id("Cutoff");
+    Set(cutoff, 0.2f);
+    MapTo("Macro1_Mapped1", static_cast<int32_t>(cutoff));
+    int32_t target = -1;
+    ASSERT_TRUE(Manager().FindParamMapping(Id("Macro1"), target, 0));
+    EXPECT_EQ(static_cast<ParamId>(target), cutoff);
+    EXPECT_FALSE(Manager().FindParamMapping(Id("Macro1"), target, 1));
+    EXPECT_TRUE(Manager().IsOnMappingPage(cutoff));
+
+    struct Case
+    {
+        float amount;
+        float macro;
+        float cutoff;
+    };
+    // The base is Cutoff's value with the macro at rest (0.2).
+    const Case cases[] = {
+        {1.0f, 0.5f, 0.7f}, {1.0f, 1.0f, 1.0f}, {0.5f, 0.9f, 0.2f}, {0.0f, 0.1f, 0.1f}, {0.0f, 0.5f, 0.0f},
+        {0.75f, 0.4f, 0.4f},
+    };
+    for (const Case& c : cases)
+    {
+        Set(Id("Macro1"), 0.0f);
+        Set(Id("Macro1_Amount1"), c.amount);
+        Set(Id("Macro1"), c.macro);
+        EXPECT_NEAR(Get(cutoff), c.cutoff, 1e-5f) << c.amount << " " << c.macro;
+    }
+
+    // A user edit of the target moves its base: the macro then adds to the new value.
+    Set(Id("Macro1"), 0.0f);
+    Set(Id("Macro1_Amount1"), 1.0f);
+    Set(cutoff, 0.3f);
+    EXPECT_NEAR(*Manager().FindBaseValue(cutoff), 0.3f, 1e-5f);
+    Set(Id("Macro1"), 0.25f);
+    EXPECT_NEAR(Get(cutoff), 0.55f, 1e-5f);
+    // The entry's displays follow: its minimum is the base, its maximum base + amount.
+    EXPECT_NEAR(Get(Id("Macro1_Min1")), 0.3f, 1e-5f);
+    EXPECT_NEAR(Get(Id("Macro1_Max1")), 1.3f, 1e-5f);
+
+    // Unmapped again: the macro no longer reaches Cutoff.
+    MapTo("Macro1_Mapped1", -1);
+    Set(Id("Macro1"), 0.9f);
+    EXPECT_NEAR(Get(cutoff), 0.55f, 1e-5f);
+    EXPECT_FALSE(Manager().IsOnMappingPage(cutoff) && Manager().FindParamMapping(Id("Macro1"), target, 0));
+}
+
+TEST_F(Mappings, TargetsOutsideTheSlotsAreRefused)
+{
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ncommon error\nparameters error\n");
+    MapTo("Macro1_Mapped1", 3'000'001);
+    EXPECT_EQ(log.LinesWith("Incorrect mapped id 3000001 on slot 0 mapping_family Macro1_Mapped idx 0"), 1);
+    int32_t target = -1;
+    EXPECT_FALSE(Manager().FindParamMapping(Id("Macro1"), target, 0));
+    EXPECT_EQ(Manager().GetMappedParamId(Id("Macro1_Mapped1"), 0), -1);
+    // A part target given to slot 2 is refused and the mapping parameter kept.
+    {
+        ScopedMessageThreadAccess access;
+        Manager().SetMapping(Id("Macro1_Mapped2"), 2, 1'000'005, "Macro1_Mapped", 1);
+    }
+    EXPECT_EQ(log.LinesWith("Can't set mapping: paramid 1000005 doesn't belong to slot 2"), 1);
+    EXPECT_EQ(Manager().GetMappedParamId(Id("Macro1_Mapped2"), -2), -1);
+}
+
+TEST_F(Mappings, AHardwareControlDrivesItsTargetAndTheHostGesture)
+{
+    const ParamId knob = Id("HW_Knob1");
+    const ParamId reso = Id("Reso");
+    MapTo("__HW_Mapped__0", static_cast<int32_t>(reso));
+    EXPECT_TRUE(Manager().IsParamMappedToHardware(knob));
+    EXPECT_FALSE(Manager().IsParamMappedToHardware(reso));
+
+    // Where the host gesture of each parameter goes.
+    MapTo("Macro1_Mapped1", static_cast<int32_t>(Id("Cutoff")));
+    const std::pair<const char*, ParamId> gestures[] = {
+        {"HW_Knob1", reso},                 // a control with one target: the target
+        {"Macro1_Min1", Id("Cutoff")},      // an entry's minimum: the entry's target
+        {"Macro1", Id("Macro1")},           // a macro: itself
+        {"Cutoff", Id("Cutoff")},           // a plain parameter: itself
+    };
+    for (const auto& [name, expected] : gestures)
+    {
+        ScopedMessageThreadAccess access;
+        EXPECT_EQ(mController->GetHostParamId(Id(name)), static_cast<int32_t>(expected)) << name;
+    }
+
+    // The editor moves the knob: the host hears the target only, in one gesture.
+    mHandler->mCalls.clear();
+    {
+        ScopedMessageThreadAccess access;
+        mController->BeginEdit(kEditor, knob);
+        mController->SetParamValue(kEditor, knob, ParamValue(0.7f));
+        mController->EndEdit(kEditor, knob);
+    }
+    const std::string r = std::to_string(reso);
+    EXPECT_EQ(mHandler->mCalls, (std::vector<std::string>{"begin " + r, "perform " + r, "end " + r}));
+    EXPECT_NEAR(Get(reso), 0.7f, 1e-5f);
+
+    // Host automation of the knob: the target's next change is the knob's doing, not an edit to undo.
+    const int before = mController->GetUndoHistory().GetNumTransactions();
+    {
+        ScopedMessageThreadAccess access;
+        mController->setParamNormalized(knob, 0.2);
+    }
+    EXPECT_NEAR(Get(reso), 0.2f, 1e-5f);
+    mNow += kSecond;
+    Set(reso, 0.5f, BaseController::kSourceNoMapping);
+    EXPECT_EQ(mController->GetUndoHistory().GetNumTransactions(), before);
+    mNow += kSecond;
+    Set(reso, 0.6f, BaseController::kSourceNoMapping);
+    EXPECT_EQ(mController->GetUndoHistory().GetNumTransactions(), before + 1);
+}
+
+TEST_F(Mappings, MappingsAreReadOnceTheRestoredStateIsIn)
+{
+    const ParamId reso = Id("Reso");
+    const int32_t stored = static_cast<int32_t>(reso);
+    ParamMappingMgr& manager = Manager();
+    {
+        // While a state is restored, reading the mappings waits.
+        ScopedMessageThreadAccess access;
+        mController->SetParamValue(BaseController::kSourceProgram, Id("Macro1_Mapped2"),
+                                   ParamValue(&stored, sizeof(stored)));
+        manager.SetRestoringState(true);
+        manager.LoadSlotMappings(0);
+        manager.SetRestoringState(false);
+    }
+    int32_t target = -1;
+    EXPECT_FALSE(manager.FindParamMapping(Id("Macro1"), target, 0) && target == stored);
+    EXPECT_EQ(manager.GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets[1], kInvalidParamId);
+
+    // A state whose mapping parameter names Reso: read after the state was applied.
+    Steinberg::MemoryStream saved;
+    ASSERT_EQ(mController->getState(&saved), Steinberg::kResultOk);
+    saved.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    FixtureController* other = new FixtureController();
+    ASSERT_EQ(other->initialize(mHost), Steinberg::kResultOk);
+    ASSERT_EQ(other->setState(&saved), Steinberg::kResultOk);
+    EXPECT_FALSE(other->GetMappingManager().IsRestoringState());
+    EXPECT_EQ(other->GetMappingManager().GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets[1], reso);
+    EXPECT_TRUE(other->GetMappingManager().FindParamMapping(Id("Macro1"), target, 1));
+    EXPECT_EQ(static_cast<ParamId>(target), reso);
+    other->terminate();
+    other->release();
+}
+
+TEST_F(Mappings, PartTransferMarksFollowTheAssignModes)
+{
+    struct Case
+    {
+        bool slot0;
+        bool part1;
+        bool part2;
+        float value;
+        float transfer1;
+        float transfer2;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, true, false, 1.0f, 1.0f, 0.0f, "Cutoff:\nPart 1 On"},
+        {false, false, true, 0.5f, 0.0f, 1.0f, "Cutoff:\nPart 2 Off"},
+        {false, true, true, 1.0f, 1.0f, 1.0f, "Cutoff:\nPart 1 & 2 : On"},
+        {true, true, true, 1.0f, 0.0f, 0.0f, nullptr},
+        {false, false, false, 1.0f, 0.0f, 0.0f, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Set(Id("SlotTransfer1_Cutoff"), 0.0f, BaseController::kSourceProgram);
+        Set(Id("SlotTransfer2_Cutoff"), 0.0f, BaseController::kSourceProgram);
+        Manager().SetAssignMode(0, c.slot0);
+        Manager().SetAssignMode(1, c.part1);
+        Manager().SetAssignMode(2, c.part2);
+        mController->mTexts.clear();
+        Set(Id("Cutoff"), c.value);
+        EXPECT_FLOAT_EQ(Get(Id("SlotTransfer1_Cutoff")), c.transfer1);
+        EXPECT_FLOAT_EQ(Get(Id("SlotTransfer2_Cutoff")), c.transfer2);
+        if (c.text != nullptr)
+            EXPECT_EQ(mController->mTexts, std::vector<std::string>{c.text});
+        else
+            EXPECT_TRUE(mController->mTexts.empty());
+    }
+    // A parameter without transfer twins marks nothing and says nothing.
+    Manager().SetAssignMode(0, false);
+    Manager().SetAssignMode(1, true);
+    mController->mTexts.clear();
+    Set(Id("Reso"), 1.0f);
+    EXPECT_TRUE(mController->mTexts.empty());
+}
+
+TEST_F(Mappings, PolyLimiterOverridesTheValueTheEngineGets)
+{
+    const ParamId engineValue = Id("Engine Value");
+    {
+        ScopedMessageThreadAccess access;
+        mController->GetSlot(0).mActionSet.mPolyLimiter =
+            std::make_unique<PolyLimiter>(0, mController, std::unordered_map<uint32_t, PolyLimiter::InstrumentLimits>(),
+                                          std::string());
+    }
+    PolyLimiter& limiter = *mController->GetSlot(0).mActionSet.mPolyLimiter;
+    struct Case
+    {
+        std::array<PolyLimiter::Override, 3> overrides;
+        float sent;
+    };
+    const Case cases[] = {
+        {{{{false, engineValue, 0.9f}, {false, kInvalidParamId, 0.0f}, {false, kInvalidParamId, 0.0f}}}, 0.3f},
+        {{{{true, engineValue, 0.9f}, {false, kInvalidParamId, 0.0f}, {false, kInvalidParamId, 0.0f}}}, 0.9f},
+        {{{{true, Id("Cutoff"), 0.1f}, {true, engineValue, 0.8f}, {true, engineValue, 0.7f}}}, 0.8f},
+    };
+    float value = 0.3f;
+    for (const Case& c : cases)
+    {
+        for (size_t i = 0; i < c.overrides.size(); ++i)
+            limiter.SetOverride(i, c.overrides[i].mEnabled, c.overrides[i].mId, c.overrides[i].mValue);
+        mController->mEngine->mPushed.clear();
+        value = value == 0.3f ? 0.31f : 0.3f;
+        Set(engineValue, value);
+        ASSERT_EQ(mController->mEngine->mPushed.size(), 1u);
+        EXPECT_EQ(mController->mEngine->mPushed[0].first, engineValue);
+        EXPECT_FLOAT_EQ(mController->mEngine->mPushed[0].second, c.overrides[0].mEnabled || c.overrides[1].mEnabled
+                                                                   ? c.sent
+                                                                   : value);
+    }
+    // The parameter itself keeps the value given.
+    EXPECT_FLOAT_EQ(Get(engineValue), value);
+}
+
+TEST_F(Mappings, MonoAndStereoDefaultsFollowTheBusLayout)
+{
+    struct Case
+    {
+        float value;
+        const char* name;
+        float cutoff;
+    };
+    // 1.0 mono; 0.5 mono to stereo, else stereo (no mono-to-stereo pack here).
+    const Case cases[] = {{1.0f, "Mono Init", 0.11f}, {0.5f, "Stereo Init", 0.22f}};
+    for (const Case& c : cases)
+    {
+        Set(Id("Cutoff"), 0.5f);
+        {
+            ScopedMessageThreadAccess access;
+            mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0, c.value);
+        }
+        EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().mId.mName, c.name);
+        EXPECT_NEAR(Get(Id("Cutoff")), c.cutoff, 1e-5f);
+    }
+    {
+        // The layout's variation is set on the instrument's "Variations" parameter.
+        ScopedMessageThreadAccess access;
+        mController->ApplyMonoStereoVariation(0.5f);
+    }
+    EXPECT_FLOAT_EQ(Get(Id("Variations")), 0.5f);
+    {
+        // 0.0 is a stereo layout only under one host family; here it is refused.
+        Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\npreset warning\n");
+        ScopedMessageThreadAccess access;
+        mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0, 0.0f);
+        EXPECT_EQ(log.LinesWith("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
+                                "not load a default preset."),
+                  1);
+    }
+    // Once the host delivered a state, no default replaces it.
+    JuceQuenmarLib::PresetData state;
+    state.mId.mName = "From Host";
+    state.mId.mPack = "Bank";
+    state.mParams["Cutoff"] = 0.66f;
+    const std::string archive = JuceQuenmarLib::WritePresetArchiveText(state);
+    Steinberg::MemoryStream stream;
+    Steinberg::int32 written = 0;
+    stream.write(const_cast<char*>(archive.data()), static_cast<Steinberg::int32>(archive.size()), &written);
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(mController->setState(&stream), Steinberg::kResultOk);
+    {
+        ScopedMessageThreadAccess access;
+        mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0, 1.0f);
+    }
+    EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().mId.mName, "From Host");
+    EXPECT_NEAR(Get(Id("Cutoff")), 0.66f, 1e-5f);
+}
+
+TEST_F(Mappings, KeyColoursFollowReservedParameterChanges)
+{
+    mController->mColours.clear();
+    Set(Id("Split Mode"), 1.0f);
+    Set(Id("Split Point"), 0.5f);
+    // The last change coloured every key: below the split 1, from it 6.
+    ASSERT_GE(mController->mColours.size(), 128u);
+    const std::vector<std::pair<int, int>> last(mController->mColours.end() - 128, mController->mColours.end());
+    EXPECT_EQ(last.front(), std::make_pair(0, 1));
+    EXPECT_EQ(last[63], std::make_pair(63, 1));
+    EXPECT_EQ(last[64], std::make_pair(64, 6));
+    EXPECT_EQ(last.back(), std::make_pair(127, 6));
+    // Other parameters colour nothing.
+    mController->mColours.clear();
+    Set(Id("Cutoff"), 0.9f);
+    EXPECT_TRUE(mController->mColours.empty());
+}
+
+TEST_F(Mappings, PartFlagsAreSetAtInitializeAndHostedControllersFound)
+{
+    // Both parts are empty after initialize; the third parameter is no part's flag.
+    EXPECT_FLOAT_EQ(Get(Id("SlotActive1")), 0.0f);
+    EXPECT_FLOAT_EQ(Get(Id("SlotActive2")), 0.0f);
+    EXPECT_FLOAT_EQ(Get(Id("SlotActive3")), 0.5f);
+    {
+        ScopedMessageThreadAccess access;
+        mController->SetSlotActive(3, true);
+    }
+    EXPECT_FLOAT_EQ(Get(Id("SlotActive3")), 0.5f);
+
+    // A hosted instrument without a modulation wheel receives it where its
+    // MIDI file assigns the base instrument's wheel controller.
+    {
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(mController->ParseParamXml(22).first);
+    }
+    ASSERT_TRUE(GetParamIdFromName(22, "ArpSeq_Pitch2").has_value());
+    const uint32_t pitch2 = *GetParamIdFromName(22, "ArpSeq_Pitch2");
+    UserFolder().Write("data/Quenmar/Lumeris/resources/plugin.prefmidi.xml",
+                       "<?xml version=\"1.0\"?>\n<rootnode version=\"2\"><midiconfig name=\"Generic\" factory=\"1\">"
+                       "<assignment controller=\"1\" paramid=\"" +
+                           std::to_string(pitch2) + "\" channel=\"0\"/></midiconfig></rootnode>\n");
+    IParametersModifier::ReservedIdTableSet& tables = mController->GetReservedIdTableSet(0);
+    {
+        ScopedMessageThreadAccess access;
+        mController->LoadHostedMidiControllerIds(5, 22, tables, 1, "Lumeris");
+    }
+    size_t wheel = 0;
+    while (wheel < ReservedParams::kControllerKindCount &&
+           std::string(ReservedParams::kControllerKindNames[wheel]) != "VST3_CtrlModWheel")
+        ++wheel;
+    ASSERT_LT(wheel, ReservedParams::kControllerKindCount);
+    const auto& row = tables.mControllerIds[1];
+    ASSERT_TRUE(row[wheel * ReservedParams::kControllerVariantCount].has_value());
+    EXPECT_EQ(*row[wheel * ReservedParams::kControllerVariantCount], static_cast<int32_t>(1'000'000 + pitch2));
+    // The base instrument has no pitch bend: none for the part either.
+    EXPECT_FALSE(row[0].has_value());
+}
+
+TEST_F(Mappings, ActionsFilesOfOtherInstrumentsAreOnlyRead)
+{
+    SamplesDescription description;
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ndescription notice\n");
+    ScopedMessageThreadAccess access;
+    // The instance's own instrument: its slot's samples manager answers (none here), no file is read.
+    EXPECT_FALSE(mController->LoadActionsXml(5, description));
+    // Another instrument's file is read; no samples manager reads its description in this build.
+    EXPECT_FALSE(mController->LoadActionsXml(22, description));
+    EXPECT_EQ(log.LinesWith("No samples manager reads the sample description of "), 1);
+    // An instrument without an actions file.
+    EXPECT_FALSE(mController->LoadActionsXml(26, description));
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
