@@ -129,10 +129,12 @@ class FixtureController : public BaseController
 public:
     FixtureController() : BaseController("Fixture") {}
 
+    uint32_t GetLoadTargetBank() const override { return mLoadBank; }
     void SendKeyColour(int key, int colour) override { mColours.emplace_back(key, colour); }
     void SendHardwareText(const std::string& text) override { mTexts.push_back(text); }
 
     FakeEngineHost* mEngine = nullptr;
+    uint32_t mLoadBank = 0;
     std::vector<std::pair<int, int>> mColours;
     std::vector<std::string> mTexts;
 
@@ -182,6 +184,19 @@ public:
 
 private:
     std::atomic<Steinberg::uint32> mReferences{1};
+};
+
+/// An action that tells when it is destroyed.
+class MarkerAction : public IParamAction
+{
+public:
+    explicit MarkerAction(std::vector<std::string>& log, std::string name) : mLog(log), mName(std::move(name)) {}
+    ~MarkerAction() override { mLog.push_back(mName); }
+    void ParamChangedNotification(ParamId, const ParamValue&, int) override {}
+
+private:
+    std::vector<std::string>& mLog;
+    std::string mName;
 };
 
 class Mappings : public ::testing::Test
@@ -619,6 +634,66 @@ TEST_F(Mappings, ActionsFilesOfOtherInstrumentsAreOnlyRead)
     EXPECT_EQ(log.LinesWith("No samples manager reads the sample description of "), 1);
     // An instrument without an actions file.
     EXPECT_FALSE(mController->LoadActionsXml(26, description));
+}
+
+TEST_F(Mappings, PartTablesAndActionsFollowInstrumentLoadsAndExchanges)
+{
+    auto exchange = [this](uint32_t slot, bool swap)
+    {
+        ScopedMessageThreadAccess access;
+        mController->ExchangeBanks(slot, swap);
+    };
+    auto load = [this](uint32_t slot, uint32_t instrument, uint32_t bank)
+    {
+        ScopedMessageThreadAccess access;
+        mController->mLoadBank = bank;
+        mController->LoadInstrumentInSlot(slot, instrument);
+        mController->mLoadBank = 0;
+    };
+
+    // Into the live bank: the part's table waits for the hand-over that ends the load.
+    load(1, 22, 0);
+    EXPECT_EQ(Manager().GetLoadingTable(1).mInstrument, 22u);
+    EXPECT_EQ(Manager().GetActiveTable(1).mInstrument, 0u);
+    EXPECT_EQ(mController->GetSlot(1).mMappingsPending, 1u);
+    exchange(1, false);
+    EXPECT_EQ(Manager().GetActiveTable(1).mInstrument, 22u);
+    EXPECT_EQ(mController->GetSlot(1).mMappingsPending, 0u);
+
+    // A slot-0 macro drives a parameter of the part.
+    const ParamId partParam = Id("ArpSeq_Pitch1", 1, 22);
+    MapTo("Macro1_Mapped2", static_cast<int32_t>(partParam));
+    int32_t target = -1;
+    ASSERT_TRUE(Manager().FindParamMapping(Id("Macro1"), target, 1));
+    EXPECT_EQ(static_cast<ParamId>(target), partParam);
+
+    // Another instrument (none) prepared in the loading bank, with actions on both sides.
+    std::vector<std::string> destroyed;
+    load(1, 0, 1);
+    mController->GetSlot(1, 0).mActionSet.mActions.push_back(std::make_unique<MarkerAction>(destroyed, "live"));
+    mController->GetSlot(1, 1).mActionSet.mActions.push_back(std::make_unique<MarkerAction>(destroyed, "loading"));
+    mController->GetSlot(0, 0).mActionSet.mActions.push_back(std::make_unique<MarkerAction>(destroyed, "slot 0"));
+    exchange(1, true);
+    // The live part's actions went, the loading bank's took their place.
+    EXPECT_EQ(destroyed, std::vector<std::string>{"live"});
+    ASSERT_EQ(mController->GetSlot(1, 0).mActionSet.mActions.size(), 1u);
+    EXPECT_TRUE(mController->GetSlot(1, 1).mActionSet.mActions.empty());
+    // The macro no longer reaches the part, and the part's table is the new (empty) one.
+    EXPECT_EQ(Manager().GetMappedParamId(Id("Macro1_Mapped2"), -2), -1);
+    EXPECT_FALSE(Manager().FindParamMapping(Id("Macro1"), target, 1));
+    EXPECT_EQ(Manager().GetActiveTable(1).mInstrument, 0u);
+    EXPECT_EQ(mController->GetSlot(1).mMappingsPending, 0u);
+
+    // Slot 0 keeps its actions through an exchange.
+    {
+        ScopedMessageThreadAccess access;
+        mController->EnsureSlotParameters(0, 1, 5);
+    }
+    exchange(0, true);
+    EXPECT_EQ(destroyed, std::vector<std::string>{"live"});
+    EXPECT_EQ(mController->GetSlot(0, 0).mActionSet.mActions.size(), 1u);
+    mController->GetSlot(0, 0).mActionSet.mActions.pop_back();
+    mController->GetSlot(1, 0).mActionSet.mActions.clear();
 }
 
 } // namespace
