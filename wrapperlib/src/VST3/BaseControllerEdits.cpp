@@ -6,6 +6,7 @@
 #include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,8 @@ void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const Para
         return;
     if ((descriptor.mFlags & 0x7u) == 0 || (descriptor.mFlags & 0x8u) != 0)
         return;
-    if (manager->IsLoadingPreset() || mServices.mInitialMappingLoad)
+    if (manager->IsLoadingPreset() || mServices.mInitialMappingLoad ||
+        (mServices.mMappings != nullptr && mServices.mMappings->IsLoading()))
         return;
     for (const Slot& each : mSlots)
         if (each.mLoading != 0)

@@ -423,7 +423,7 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
                     const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
                     const tresult edit = performEdit(id, normalized);
                     mEditedParamId = -1;
-                    if (edit != kResultOk)
+                    if (edit != kResultOk && !mServices.mInitialMappingLoad)
                         Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ", id,
                                   " name ", descriptor.mName, " value ", normalized);
                 }

@@ -636,6 +636,23 @@ TEST_F(Mappings, ActionsFilesOfOtherInstrumentsAreOnlyRead)
     EXPECT_FALSE(mController->LoadActionsXml(26, description));
 }
 
+TEST_F(Mappings, EditsDuringTheMappingManagersLoadMarkNothingAndMoveNoTarget)
+{
+    const ParamId cutoff = Id("Cutoff");
+    Set(cutoff, 0.2f);
+    MapTo("Macro1_Mapped1", static_cast<int32_t>(cutoff));
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    presets.ClearPresetModified();
+    Manager().SetLoading(true);
+    Set(Id("Macro1"), 0.5f);
+    EXPECT_FALSE(presets.IsPresetModified());
+    EXPECT_NEAR(Get(cutoff), 0.2f, 1e-5f);
+    Manager().SetLoading(false);
+    Set(Id("Macro1"), 0.6f);
+    EXPECT_TRUE(presets.IsPresetModified());
+    EXPECT_NEAR(Get(cutoff), 0.8f, 1e-5f);
+}
+
 TEST_F(Mappings, PartTablesAndActionsFollowInstrumentLoadsAndExchanges)
 {
     auto exchange = [this](uint32_t slot, bool swap)
