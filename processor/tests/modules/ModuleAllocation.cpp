@@ -1,99 +1,12 @@
 // Every module at work (the worst-case patch of tarvex-bench and then some):
-// after set-up, rendering allocates no memory. This program replaces the
-// global allocation operators to count them.
+// after set-up, rendering allocates no memory. This program counts
+// allocations (CountingAllocator.h).
 
 #include "processor/tests/modules/EngineRig.h"
 
+#include "basictools/tests/CountingAllocator.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replaced operators below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace
-{
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return AllocateAligned(size, alignment);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
 
 namespace Quenmar::Processor::Test
 {
@@ -136,7 +49,7 @@ TEST(ModuleAllocation, EveryModuleRendersWithoutAllocating)
     float* inputs[1] = {input};
     float* outputs[2] = {left, right};
     TimingInfo timing;
-    const long before = gAllocations.load();
+    const long before = Testing::AllocationCount();
     for (int block = 0; block < 2000; ++block)
     {
         if (block % 100 == 0)
@@ -148,12 +61,13 @@ TEST(ModuleAllocation, EveryModuleRendersWithoutAllocating)
         }
         processor.Process(inputs, outputs, kEngineBlockLength, &timing);
     }
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0);
 
-    // The counter sees what this program allocates.
-    const long probe = gAllocations.load();
-    delete new int(1);
-    EXPECT_EQ(gAllocations.load(), probe + 1);
+    // The counter sees what this program allocates (a direct call: the
+    // compiler may drop a new-expression whose result is never used).
+    const long probe = Testing::AllocationCount();
+    ::operator delete(::operator new(sizeof(int)));
+    EXPECT_EQ(Testing::AllocationCount(), probe + 1);
 }
 
 } // namespace

@@ -2,10 +2,11 @@
 // engine host: a note sequence with automation renders sound, the same on
 // every run, and the audio path allocates nothing once set up.
 
-#include "CountingAllocator.h"
 #include "EngineHostFixture.h"
 #include "HostEvents.h"
 #include "LogCapture.h"
+
+#include "basictools/tests/CountingAllocator.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
@@ -188,14 +189,14 @@ TEST_F(EndToEnd, TheAudioPathAllocatesNothing)
         for (int b = 0; b < 40; ++b)
             performance.Block(b, out);
         performance.mHost.Drain();
-        size_t allocations = 0;
+        long allocations = 0;
         {
-            AllocationCounter counter;
+            ThreadAllocationCounter counter;
             for (int b = 40; b < 40 + 200; ++b)
                 performance.Block(b, out);
             allocations = counter.Count();
         }
-        EXPECT_EQ(allocations, 0u) << "host block " << hostBlock;
+        EXPECT_EQ(allocations, 0) << "host block " << hostBlock;
         performance.mHost.Drain();
     }
 }
@@ -206,13 +207,13 @@ TEST(CountingAllocator, SeesAllocationsMadeInsideLoadedLibraries)
     LibraryBinding binding =
         PlugInHandler::LoadLibrary(library, std::string(FAKE_ENGINE_FOLDER) + "/engines/fake_engine_v9.so");
     ASSERT_TRUE(binding.mProcessorFactory);
-    size_t count = 0;
+    long count = 0;
     Processor::IProcessor* processor = nullptr;
     {
-        AllocationCounter counter;
+        ThreadAllocationCounter counter;
         processor = binding.mProcessorFactory->CreateProcessor();
         count = counter.Count();
     }
     delete processor;
-    EXPECT_GE(count, 2u); // the processor and its information record
+    EXPECT_GE(count, 2); // the processor and its information record
 }

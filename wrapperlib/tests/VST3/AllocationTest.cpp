@@ -1,53 +1,12 @@
-// The audio thread's part of the front end allocates nothing: every operator
-// new of the thread that runs process() is counted while a block runs.
+// The audio thread's part of the front end allocates nothing: every
+// allocation of the thread that runs process() is counted while a block runs
+// (CountingAllocator.h).
 #include "tests/VST3/ControllerFixture.h"
 #include "tests/VST3/ProcessBlocks.h"
 
+#include "basictools/tests/CountingAllocator.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-thread_local bool tCounting = false;
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t size)
-{
-    if (tCounting)
-        ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace Quenmar::WrapperLib;
 using namespace Quenmar::WrapperLib::Testing;
@@ -67,12 +26,11 @@ TEST_F(InitialisedController, ProcessAllocatesNothing)
         block.events.AddNoteOn(0, 60);
         block.events.AddNoteOn(frames > 0 ? frames - 1 : 0, 64);
         block.changes.mQueues.emplace_back(3, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.2}, {frames / 2, 0.8}});
-        gAllocations = 0;
-        tCounting = true;
+        const Quenmar::Testing::ThreadAllocationCounter counter;
         const Steinberg::tresult result = mController->process(block.data);
-        tCounting = false;
+        const long allocations = counter.Count();
         EXPECT_EQ(result, Steinberg::kResultOk);
-        EXPECT_EQ(gAllocations.load(), 0);
+        EXPECT_EQ(allocations, 0);
     }
     EXPECT_EQ(mController->mEngine->mForwardCount, 1) << "the block without audio forwarded its changes";
 }
