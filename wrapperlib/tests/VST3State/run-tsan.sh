@@ -10,7 +10,8 @@ FLAGS="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$BUILD" -j "${JOBS:-16}" --target wrapperlib_vst3_state_tests wrapperlib_vst3_slot_tests
+cmake --build "$BUILD" -j "${JOBS:-16}" --target wrapperlib_vst3_state_tests wrapperlib_vst3_slot_tests \
+  wrapperlib_vst3_mapping_tests
 RUN=()
 if command -v setarch >/dev/null && setarch "$(uname -m)" -R true 2>/dev/null; then
   RUN=(setarch "$(uname -m)" -R)
@@ -18,7 +19,7 @@ fi
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/wrapperlib/tests/VST3State/tsan.supp"
 export TARVEX_SOURCE_DIR="$PWD"
 cd "$BUILD/wrapperlib/tests/VST3State"
-for program in wrapperlib_vst3_state_tests wrapperlib_vst3_slot_tests; do
+for program in wrapperlib_vst3_state_tests wrapperlib_vst3_slot_tests wrapperlib_vst3_mapping_tests; do
   echo "run-tsan: $program"
   "${RUN[@]}" "./$program" --gtest_brief=1 >/dev/null
 done
