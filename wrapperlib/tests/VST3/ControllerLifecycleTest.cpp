@@ -212,9 +212,9 @@ TEST(ControllerLifecycle, InitializeFailsWhenTheEngineHostDoes)
 TEST(ControllerLifecycle, TheFirstInstanceReadsLogConf)
 {
     ASSERT_EQ(BaseControllerInitFirst::GetInstanceCount(), 0);
-    ScratchFolder folder;
+    TempFolder folder;
     const std::string conf = folder.Write("log.conf", "vst3lifecycle debug\n");
-    Resources::GetInstance().AddNewResourcesPath(folder.Path());
+    Resources::GetInstance().AddNewResourcesPath(folder.String());
     {
         Released<TestController> first(TestController::Make());
         EXPECT_EQ(CLog::GetInstance().GetCategoryLevel("vst3lifecycle"), LogLevel::Debug);

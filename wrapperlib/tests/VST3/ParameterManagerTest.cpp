@@ -245,7 +245,7 @@ TEST_F(ParameterManager, CreatingTheSameInstrumentAgainKeepsTheParameterObjects)
 
 TEST_F(ParameterManager, ActionsFilesAndTheirErrors)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     folder.Write("norootnode_actions.xml", "<root><constants/></root>");
     folder.Write("unknown_actions.xml", "<rootnode><constants/><foo_bar/></rootnode>");
     folder.Write("missinginclude_actions.xml",
@@ -272,7 +272,7 @@ TEST_F(ParameterManager, ActionsFilesAndTheirErrors)
     {
         SCOPED_TRACE(row.stem);
         LogLines log;
-        const std::string stem = folder.Path() + "/" + row.stem;
+        const std::string stem = folder.String() + "/" + row.stem;
         std::string error;
         try
         {
