@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basictools/tests/ExceptionTestSupport.h"
 #include "basictools/tests/LocaleTestSupport.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
@@ -18,29 +19,9 @@ namespace
 
 namespace XMLUtils = Quenmar::XMLUtils;
 using Quenmar::ExpressionHashConstants;
+using Quenmar::Testing::ThrownMessage;
 using Quenmar::JuceQuenmarLib::DeclarativeUI::SShared;
 using Quenmar::xml_tools::TextDocument;
-
-std::string MessageOf(const std::exception& error)
-{
-    const std::string text = error.what();
-    const std::size_t place = text.rfind(std::string("(") + TARVEX_SOURCE_DIR);
-    return place == std::string::npos ? text : text.substr(0, place);
-}
-
-std::string ThrownMessage(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::exception& error)
-    {
-        return MessageOf(error);
-    }
-    ADD_FAILURE() << "nothing was thrown";
-    return {};
-}
 
 /// One element <knob .../> with the given attribute text, and a style element.
 class Element
