@@ -19,7 +19,8 @@ constexpr int kMaxRenameTries = 99;
 
 MidiConfigFiles MidiConfigFiles::InFolders(const std::string& resourcesFolder, const std::string& userFolder)
 {
-    auto join = [](const std::string& folder, const char* name) {
+    auto join = [](const std::string& folder, const char* name)
+    {
         if (folder.empty())
             return std::string();
         const bool separated = folder.back() == '/' || folder.back() == '\\';
@@ -250,17 +251,17 @@ bool MidiConfigManager::SetMIDICCAssigned(int32_t paramId, int32_t controller, i
                                           bool notifyHost)
 {
     (void)notifyHost;
-    MidiLog::Log(kMidi, LogLevel::Info, "MidiConfigManager::SetMIDICCAssigned [CC ", controller, ",Ch", channel,
-                 "]");
+    MidiLog::Log(kMidi, LogLevel::Info, "MidiConfigManager::SetMIDICCAssigned [CC ", controller, ",Ch",
+                 channel, "]");
     MidiAssignmentConfig& config = CurrentFor(fallback);
     if (controller == -1)
     {
         const std::vector<ControllerSlot> slots = GetControllersAssignedToParam(paramId, fallback, false);
         if (slots.empty())
             return false;
-        const bool anyNonExclusive = std::any_of(slots.begin(), slots.end(), [&](const ControllerSlot& slot) {
-            return config.IsNonExclusive(slot.first, slot.second);
-        });
+        const bool anyNonExclusive = std::any_of(slots.begin(), slots.end(),
+                                                 [&](const ControllerSlot& slot)
+                                                 { return config.IsNonExclusive(slot.first, slot.second); });
         for (const ControllerSlot& slot : slots)
         {
             if (anyNonExclusive && config.IsNonExclusive(slot.first, slot.second))
@@ -316,8 +317,8 @@ void MidiConfigManager::NotifyMIDIConfigChanged()
             listener->OnMIDIConfigChanged();
 }
 
-void MidiConfigManager::NotifyAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel, float min,
-                                                float max, bool fallback)
+void MidiConfigManager::NotifyAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel,
+                                                float min, float max, bool fallback)
 {
     for (IListener* listener : ListenersSnapshot())
         if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
@@ -403,7 +404,8 @@ void MidiConfigManager::StoreCurrentConfig(bool fallback)
     else
     {
         list.push_back(current);
-        MidiLog::Log(kMidi, LogLevel::Warning, "Cannot find current midi config in list. A new one will be created.");
+        MidiLog::Log(kMidi, LogLevel::Warning,
+                     "Cannot find current midi config in list. A new one will be created.");
     }
 }
 
@@ -443,6 +445,14 @@ void MidiConfigManager::SelectConfigForController(const std::string& controllerN
 void MidiConfigManager::SetCurrentFirst(bool currentFirst)
 {
     mCurrentFirst = currentFirst;
+    PublishAssignments();
+}
+
+void MidiConfigManager::SetGlobalTakeoverMode(TakeoverMode mode)
+{
+    if (mode == mGlobalTakeoverMode)
+        return;
+    mGlobalTakeoverMode = mode;
     PublishAssignments();
 }
 

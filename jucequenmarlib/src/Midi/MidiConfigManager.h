@@ -194,6 +194,9 @@ public:
     void SetCurrentFirst(bool currentFirst);
     bool IsCurrentFirst() const { return mCurrentFirst; }
     TakeoverMode GetGlobalTakeoverMode() const { return mGlobalTakeoverMode; }
+    /// The mode that entries of mode global, and current-configuration
+    /// entries of mode none, follow (the user's pick-up mode).
+    void SetGlobalTakeoverMode(TakeoverMode mode);
 
     /// Per-controller default configuration names (row of the known-controller list).
     const std::string& GetControllerDefaultConfig(int row) const;

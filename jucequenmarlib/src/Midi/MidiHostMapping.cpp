@@ -36,8 +36,8 @@ std::string MidiHelperIds::HelperName(int32_t controller, int32_t channel)
 }
 
 std::optional<int32_t> ResolveHostControllerMapping(int32_t bus, int32_t channel, int32_t controller,
-                                                    const MidiHostMappingSettings& settings, int32_t firstHelper,
-                                                    const IMidiHostMappingSource* source)
+                                                    const MidiHostMappingSettings& settings,
+                                                    int32_t firstHelper, const IMidiHostMappingSource* source)
 {
     if (!settings.mMpeEnabled && settings.mMidiChannelIndex != 0 && settings.mMidiChannelIndex != channel + 1)
         return std::nullopt;
@@ -48,8 +48,7 @@ std::optional<int32_t> ResolveHostControllerMapping(int32_t bus, int32_t channel
         if (settings.mMpeEnabled)
         {
             const bool lowerZone = settings.mMpeGlobalChannel == 0;
-            if (lowerZone ? channel > settings.mMpeNoteChannels
-                          : channel < 15 - settings.mMpeNoteChannels)
+            if (lowerZone ? channel > settings.mMpeNoteChannels : channel < 15 - settings.mMpeNoteChannels)
                 return std::nullopt;
             const bool slide = controller == settings.mMpeSlideController;
             if (source != nullptr && (slide || controller == MidiAssignmentConfig::kChannelPressure ||
@@ -69,15 +68,58 @@ std::optional<int32_t> ResolveHostControllerMapping(int32_t bus, int32_t channel
     if (controller >= kPerChannel || firstHelper < 0)
         return std::nullopt;
     const int32_t id = MidiHelperIds::ToHelperId(firstHelper, controller, channel);
-    MidiLog::Log("midi", LogLevel::Debug, "get midi assignment : cc ", controller, ", chan ", channel, ", tag ", id,
-                 "\n");
+    MidiLog::Log("midi", LogLevel::Debug, "get midi assignment : cc ", controller, ", chan ", channel,
+                 ", tag ", id, "\n");
     return id;
+}
+
+bool UpdateMpeSetting(MidiHostMappingSettings& settings, MpeSetting setting, float value)
+{
+    auto store = [](int32_t& field, int32_t next)
+    {
+        const bool changed = field != next;
+        field = next;
+        return changed;
+    };
+    switch (setting)
+    {
+    case MpeSetting::Enabled:
+    {
+        const bool enabled = value >= 0.5f;
+        const bool changed = settings.mMpeEnabled != enabled;
+        settings.mMpeEnabled = enabled;
+        return changed;
+    }
+    case MpeSetting::GlobalChannel:
+        return store(settings.mMpeGlobalChannel, value > 0.5f ? 15 : 0);
+    case MpeSetting::NoteChannels:
+    {
+        const int32_t count =
+            std::isnan(value)
+                ? 0
+                : std::clamp(static_cast<int32_t>(std::clamp(value, -1.0f, 2.0f) * 15.0f), 0, 14);
+        return store(settings.mMpeNoteChannels, count + 1);
+    }
+    case MpeSetting::SlideController:
+    {
+        const int32_t controller =
+            std::isnan(value) ? -1 : static_cast<int32_t>(std::clamp(value, -1.0f, 2.0f) * 120.0f);
+        return store(settings.mMpeSlideController, std::clamp(controller, 0, 119));
+    }
+    }
+    return false;
+}
+
+bool IsMultiInstrumentHost(uint32_t instrumentId)
+{
+    return instrumentId == 1 || instrumentId == 50 || instrumentId == 60;
 }
 
 std::optional<MidiProgramChange> DecodeProgramChange(int32_t firstProgramChangeId, int32_t id, float value,
                                                      int32_t midiChannelIndex)
 {
-    if (firstProgramChangeId < 0 || id < firstProgramChangeId || id - firstProgramChangeId >= kProgramChangeChannels)
+    if (firstProgramChangeId < 0 || id < firstProgramChangeId ||
+        id - firstProgramChangeId >= kProgramChangeChannels)
         return std::nullopt;
     MidiProgramChange change;
     change.mChannel = id - firstProgramChangeId;

@@ -40,6 +40,29 @@ struct MidiHostMappingSettings
     int32_t mMpeSlideController = 74;
 };
 
+/// The four MPE settings, each read from its reserved parameter.
+enum class MpeSetting
+{
+    /// "MPE_Enabled": on from 0.5.
+    Enabled,
+    /// "MPE_GlobalChannel": 15 above 0.5, else 0.
+    GlobalChannel,
+    /// "MPE_NoteChannelsNb": 1 + value x 15 truncated, 1 to 15.
+    NoteChannels,
+    /// "MPE_SlideCC": value x 120 truncated, 0 to 119 (not a number: 0).
+    SlideController,
+};
+
+/// Stores the setting that a parameter value (0..1) stands for; true when
+/// the stored setting changed.
+bool UpdateMpeSetting(MidiHostMappingSettings& settings, MpeSetting setting, float value);
+
+/// Whether the instrument is one of the products that host other instruments
+/// in parts (catalogue ids 1, 50 and 60): there, a controller the MIDI
+/// configuration gives to one of the host's own preset parameters is not
+/// offered to the host's MIDI mapping while a single preset is loaded.
+bool IsMultiInstrumentHost(uint32_t instrumentId);
+
 /// The instrument's own controller bindings, answered from its description.
 class IMidiHostMappingSource
 {
@@ -59,7 +82,8 @@ public:
 /// then the instrument's declared controllers; controllers above 129; then
 /// the controller's helper parameter. source may be null (no own bindings).
 std::optional<int32_t> ResolveHostControllerMapping(int32_t bus, int32_t channel, int32_t controller,
-                                                    const MidiHostMappingSettings& settings, int32_t firstHelper,
+                                                    const MidiHostMappingSettings& settings,
+                                                    int32_t firstHelper,
                                                     const IMidiHostMappingSource* source);
 
 /// A program change reaching one of the 16 program-change parameters.

@@ -18,8 +18,8 @@ constexpr int32_t kDataLsb = 38;
 
 bool MidiRPN::IsRpnController(int32_t controller)
 {
-    return controller == kNrpnMsb || controller == kNrpnLsb || controller == kRpnMsb || controller == kRpnLsb ||
-           controller == kDataMsb || controller == kDataLsb;
+    return controller == kNrpnMsb || controller == kNrpnLsb || controller == kRpnMsb ||
+           controller == kRpnLsb || controller == kDataMsb || controller == kDataLsb;
 }
 
 uint8_t MidiRPN::ToByte(float value)
@@ -32,6 +32,12 @@ uint8_t MidiRPN::ToByte(float value)
 float MidiRPN::DataToNormalized(int32_t data)
 {
     return std::min(static_cast<float>(data) / 16383.0f, 1.0f);
+}
+
+float MidiRPN::DataToSigned(int32_t data)
+{
+    const float x = static_cast<float>(data) / 8192.0f;
+    return data >= 8192 ? x - 2.0f : x;
 }
 
 void MidiRPN::Clear()

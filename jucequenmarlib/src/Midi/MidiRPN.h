@@ -42,6 +42,9 @@ public:
     static uint8_t ToByte(float value);
     /// The plain 14-bit value as a normalized value: data / 16383, at most 1.
     static float DataToNormalized(int32_t data);
+    /// The 14-bit value read as signed around 8192: data / 8192, minus 2 from
+    /// 8192 up (so -1 to just under 1).
+    static float DataToSigned(int32_t data);
 
     /// Stores the controller's byte. A change of channel clears the data
     /// bytes; a number byte selects NRPN (99, 98) or RPN (101, 100) and also

@@ -48,6 +48,17 @@ public:
     /// "*" while the current preset is edited, else "".
     std::string GetEditedMark() const;
 
+    // ---- Usage statistics --------------------------------------------------------
+
+    /// Records that a feature was used (category, event, record revision).
+    /// Nothing is recorded here; the plug-in's manager keeps the statistics.
+    virtual void AddUsageEvent(const std::string& category, const std::string& event, int revision)
+    {
+        (void)category;
+        (void)event;
+        (void)revision;
+    }
+
     // ---- Parameter wrapper -----------------------------------------------------
 
     void SetPresetParamWrapper(std::unique_ptr<IPresetParamWrapper> wrapper);

@@ -2,13 +2,14 @@
 
 #include "wrapperlib/src/QuenmarProcessor/HostLog.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Quenmar::WrapperLib
 {
 
-bool OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t slot,
-                                                         uint32_t channel)
+bool OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on,
+                                                          uint32_t slot, uint32_t channel)
 {
     if (IsEnabled() && GetMode() == kChannelPerSlot)
         channel = slot - 1;
@@ -47,6 +48,116 @@ bool OutputMidiManager::SendAllNotesOffOnAudioMidiOutputQueue(uint32_t channel)
     }
     return true;
 }
+
+// ---- The current controller ------------------------------------------------------------------
+
+const ControllerDefinition& OutputMidiManager::FindController(const std::string& name) const
+{
+    for (const ControllerDefinition& definition : mDefinitions)
+        if (definition.mName == name)
+            return definition;
+    return mEmptyDefinition;
+}
+
+std::vector<std::string> OutputMidiManager::OutputDevices() const
+{
+    return mFrontEnd.mOutputDevices ? mFrontEnd.mOutputDevices() : std::vector<std::string>();
+}
+
+bool OutputMidiManager::SelectControllerByName(const std::string& name)
+{
+    return SetCurrentController(FindController(name), OutputDevices(), {}, {}) != 0;
+}
+
+std::vector<std::string> OutputMidiManager::FindControllersWithConnectedOutput() const
+{
+    const std::vector<std::string> devices = OutputDevices();
+    for (const std::string& device : devices)
+        HostLog::Log("midi", LogLevel::Notice, "Device found : ", device);
+    std::vector<std::string> names;
+    for (const ControllerDefinition& definition : mDefinitions)
+        for (const std::string& output : definition.mOutputNames)
+            for (const std::string& device : devices)
+                if (definition.Matches(device, output))
+                    names.push_back(definition.mName);
+    return names;
+}
+
+int32_t OutputMidiManager::SetCurrentController(const ControllerDefinition& chosen,
+                                                const std::vector<std::string>& outputDevices,
+                                                std::string inputName, std::string outputName)
+{
+    // The definition may live in the list that a later load replaces.
+    const ControllerDefinition definition = chosen;
+    HostLog::Log("midi", LogLevel::Notice, "OutputMidiManager::SetCurrentController ", definition.mName);
+
+    mCurrentControllerName = definition.mName;
+    mMode.store(definition.mMidiForwardMode);
+    mInputDeviceName.clear();
+    mOutputDeviceName.clear();
+    mSetValuesPatchId = definition.mSetValuesPatchId;
+    mGlobalPatchId = definition.mGlobalPatchId;
+
+    int32_t result = 2;
+    if (definition.mOpenOutput && !definition.mOutputNames.empty())
+    {
+        int32_t index = -1;
+        if (outputName.empty())
+        {
+            // The last device that matches wins.
+            for (size_t d = 0; d < outputDevices.size(); ++d)
+            {
+                const std::string& device = outputDevices[d];
+                HostLog::Log("midi", LogLevel::Notice,
+                             "OutputMidiManager::SetCurrentController Device found: ", device);
+                for (size_t i = 0; i < definition.mOutputNames.size(); ++i)
+                {
+                    if (definition.Matches(device, definition.mOutputNames[i]))
+                    {
+                        outputName = device;
+                        index = static_cast<int32_t>(
+                            std::find(outputDevices.begin(), outputDevices.end(), device) -
+                            outputDevices.begin());
+                    }
+                    if (i < definition.mInputNames.size() &&
+                        definition.Matches(device, definition.mInputNames[i]))
+                        inputName = device;
+                }
+            }
+        }
+        else
+        {
+            const auto found = std::find(outputDevices.begin(), outputDevices.end(), outputName);
+            index = found == outputDevices.end() ? -1 : static_cast<int32_t>(found - outputDevices.begin());
+        }
+        mRequestedOutputName = outputName;
+        result = SetMidiOutput(definition, inputName, outputName, index);
+    }
+
+    if (mFrontEnd.mControllerSelected)
+        mFrontEnd.mControllerSelected(definition);
+    return result;
+}
+
+int32_t OutputMidiManager::SetMidiOutput(const ControllerDefinition&, const std::string& inputName,
+                                         const std::string& outputName, int32_t deviceIndex)
+{
+    if (deviceIndex < 0)
+    {
+        if (mFrontEnd.mConnectedControllerType)
+            mFrontEnd.mConnectedControllerType(0);
+        return 2;
+    }
+    mInputDeviceName = inputName;
+    mOutputDeviceName = outputName;
+    // The ports of the maker's controllers are not reached by this product:
+    // a device that is there still cannot be opened.
+    HostLog::Log("midi", LogLevel::Error, "OutputMidiManager::SetMidiOutput ", outputName,
+                 " Failed to open device");
+    return 0;
+}
+
+// ---- The worker's wake-up -----------------------------------------------------------------------
 
 void OutputMidiManager::Wake()
 {

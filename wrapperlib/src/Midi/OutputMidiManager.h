@@ -1,19 +1,30 @@
 #pragma once
 
-// The MIDI output of one plug-in instance as the engine host feeds it: two
-// single-producer rings of 512 entries (parameter records and MIDI messages)
-// filled on the thread that runs a slot, and a wake-up for the worker thread
-// "OutputMidiMgr" that sends them to the output ports.
+// The MIDI output of one plug-in instance: the controller definitions read
+// from the controller files and the current controller among them, and, as
+// the engine host feeds it, two single-producer rings of 512 entries
+// (parameter records and MIDI messages) filled on the thread that runs a
+// slot, with a wake-up for the worker thread "OutputMidiMgr" that sends them
+// to the output ports. No output port is opened by this product yet.
 //
 // Threads: the Add/Send operations on the slot's processing thread (one at a
-// time; never block, never allocate); the worker reads the rings.
+// time; never block, never allocate); the worker reads the rings. The
+// definitions and the controller selection: the message thread only.
+
+#include "wrapperlib/src/Midi/ControllerDefinition.h"
+
+#include "basictools/xml/xml_tools.h"
 
 #include <boost/lockfree/spsc_queue.hpp>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace Quenmar::WrapperLib
 {
@@ -22,6 +33,88 @@ class OutputMidiManager
 {
 public:
     static constexpr size_t kQueueSize = 512;
+
+    /// What the definitions need of the instrument's parameters.
+    struct ParamResolver
+    {
+        /// Parameter name -> id (-1: unknown).
+        std::function<int32_t(const std::string&)> mFindParam;
+        /// The number of value texts of a parameter (0: none, not discrete).
+        std::function<size_t(int32_t)> mValueCount;
+    };
+
+    /// What the manager asks of the plug-in instance that owns it. Every
+    /// member may be empty.
+    struct FrontEnd
+    {
+        /// Slot 0's "MidiController" setting (empty: none).
+        std::function<std::string()> mControllerSetting;
+        /// The names of the machine's MIDI output devices.
+        std::function<std::vector<std::string>()> mOutputDevices;
+        /// A controller became the current one.
+        std::function<void(const ControllerDefinition&)> mControllerSelected;
+        /// The connected-controller type (0: none connected).
+        std::function<void(int32_t)> mConnectedControllerType;
+    };
+
+    /// The ports the maker's stand-alone host opens for the current controllers file.
+    struct StandaloneSettings
+    {
+        bool mOpenAllInputs = false;
+        bool mOpenAllOutputs = false;
+        bool mEnableMidiOutput = false;
+        std::vector<std::string> mMidiInputs;
+        std::vector<std::string> mMidiOutputs;
+        std::vector<std::string> mExcludedMidiInputs;
+        std::vector<std::string> mExcludedMidiOutputs;
+    };
+
+    // ---- Controller definitions (OutputControllerReader.cpp) --------------------------
+    /// Replaces the definitions with the "controller" nodes of the file, its
+    /// included files and the shared controller file, then selects the
+    /// default controller. An unreadable file is logged and gives none; a
+    /// refused node throws CException (or the standard conversion errors of
+    /// a decimal attribute) and leaves the definitions read before it.
+    void LoadMIDIControllers(const std::string& path, const ParamResolver& resolver);
+    void LoadMIDIControllers(const xml_tools::Node* root, const std::string& path,
+                             const ParamResolver& resolver);
+    /// The controller names of the file (document order), then those of its
+    /// included files, then those of sharedFile (when not empty and it
+    /// exists), each name once. Throws as LoadMIDIControllers.
+    static std::vector<std::string> ParseControllerNames(const std::string& path,
+                                                         const std::string& sharedFile);
+
+    /// The maker's per-instrument controller file, read after the included files.
+    void SetSharedControllerFile(const std::string& path) { mSharedControllerFile = path; }
+    void SetFrontEnd(FrontEnd frontEnd) { mFrontEnd = std::move(frontEnd); }
+
+    const std::vector<ControllerDefinition>& GetControllers() const { return mDefinitions; }
+    /// The first definition with the name, else an empty definition.
+    const ControllerDefinition& FindController(const std::string& name) const;
+    /// The parameters the definitions' parameter actions name (filled by the front end).
+    std::set<int32_t>& GetListenedParamIds() { return mListenedParamIds; }
+    const StandaloneSettings& GetStandaloneSettings() const { return mStandalone; }
+
+    // ---- The current controller --------------------------------------------------------
+    /// Makes the named definition current; false when a port had to be opened and could not be.
+    bool SelectControllerByName(const std::string& name);
+    /// 0: a port could not be opened; 1: a port was opened; 2: none was to be opened.
+    int32_t SetCurrentController(const ControllerDefinition& definition,
+                                 const std::vector<std::string>& outputDevices, std::string inputName,
+                                 std::string outputName);
+    const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
+    const std::string& GetRequestedOutputName() const { return mRequestedOutputName; }
+    const std::string& GetInputDeviceName() const { return mInputDeviceName; }
+    const std::string& GetOutputDeviceName() const { return mOutputDeviceName; }
+    int32_t GetSetValuesPatchId() const { return mSetValuesPatchId; }
+    int32_t GetGlobalPatchId() const { return mGlobalPatchId; }
+    /// The names of the definitions one of whose output names a device of the machine matches.
+    std::vector<std::string> FindControllersWithConnectedOutput() const;
+
+    /// How RPN data reaches a parameter: 1 (the default) the plain 14-bit
+    /// value, 0 a signed value scaled by the parameter's description.
+    int32_t GetRpnValueMode() const { return mRpnValueMode; }
+    void SetRpnValueMode(int32_t mode) { mRpnValueMode = mode; }
 
     /// {parameter id; sample offset; value; channel or note}.
     struct ParameterRecord
@@ -54,7 +147,8 @@ public:
 
     /// Queues a note on (0x90) or off (0x80); in channel-per-slot mode the
     /// channel becomes slot - 1. False (logged) when the note queue is full.
-    bool AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t slot, uint32_t channel);
+    bool AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on, uint32_t slot,
+                                           uint32_t channel);
     /// False (logged) when the parameter queue is full.
     bool AddParameterPacketOnAudioMidiOutputQueue(const ParameterRecord& record);
     /// Queues controller 123 with value 0 on the channel; false (logged) when full.
@@ -72,6 +166,24 @@ public:
     bool IsWakePending() const { return mWake.load(); }
 
 private:
+    int32_t SetMidiOutput(const ControllerDefinition& definition, const std::string& inputName,
+                          const std::string& outputName, int32_t deviceIndex);
+    std::vector<std::string> OutputDevices() const;
+
+    std::vector<ControllerDefinition> mDefinitions;
+    std::set<int32_t> mListenedParamIds;
+    const ControllerDefinition mEmptyDefinition;
+    StandaloneSettings mStandalone;
+    int32_t mSetValuesPatchId = 0;
+    int32_t mGlobalPatchId = 0;
+    std::string mCurrentControllerName;
+    std::string mRequestedOutputName;
+    std::string mInputDeviceName;
+    std::string mOutputDeviceName;
+    std::string mSharedControllerFile;
+    int32_t mRpnValueMode = 1;
+    FrontEnd mFrontEnd;
+
     std::atomic<bool> mEnabled{false};
     std::atomic<int32_t> mMode{kNotesAsNotes};
     boost::lockfree::spsc_queue<ParameterRecord, boost::lockfree::capacity<kQueueSize>> mParameterQueue;

@@ -450,6 +450,10 @@ public:
     /// The parameter selected for learning (-1: none). Throws std::out_of_range without the selection parameter.
     int32_t MIDICCAssignmentParamChanged() const;
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
+    /// The output MIDI manager selects the named controller (its port, when it has one to open).
+    void OpenControllerPort(const std::string& name);
+    /// Records the use of a MIDI feature in the preset manager's usage statistics (nothing without one).
+    virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
     bool IsChannelPressure(int32_t controller) const override;
     bool IsPitchBend(int32_t controller) const override;
@@ -508,7 +512,15 @@ private:
     std::string WorkingFolder() const;
     // MIDI (BaseControllerMidi.cpp).
     void InitializeMidiAssignment();
-    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value);
+    /// The controller names of the controllers file (with its included and shared files).
+    std::vector<std::string> ReadMidiControllerNames() const;
+    std::string SharedControllerFile() const;
+    void LoadOutputControllers();
+    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
+    void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
+    /// Reads the MPE settings and the pick-up mode from their parameters; true when an MPE setting changed.
+    bool SyncMidiSettingsFromParams();
+    bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const;
     JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;
     Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
     Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value);

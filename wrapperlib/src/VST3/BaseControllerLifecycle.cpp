@@ -152,7 +152,9 @@ tresult BaseController::InitializeBody(FUnknown* context)
         mSlots[0].mInstrumentId = mMainInstrumentId;
     mAltSlots[0].mInstrumentId = mSlots[0].mInstrumentId;
 
-    mContentLoader = std::make_unique<ContentLoader>(mSlots[0].mInstrumentId, true, std::vector<std::string>());
+    // The controllers the user may choose from ("MIDI Controller"), also for the macro mappings.
+    mServices.mControllerNames = ReadMidiControllerNames();
+    mContentLoader = std::make_unique<ContentLoader>(mSlots[0].mInstrumentId, true, mServices.mControllerNames);
     CreateFrontEndServices();
 
     mHostName.clear();

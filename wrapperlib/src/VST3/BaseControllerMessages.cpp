@@ -193,8 +193,7 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
 void BaseController::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
     // The reactions to the reserved parameters come with the features that use them.
-    (void)origin;
-    OnMidiReservedParamChanged(id, value);
+    OnMidiReservedParamChanged(id, value, origin);
     // The keys of the host's keyboard show what the reserved parameters set.
     UpdateKeyboardColours(static_cast<int32_t>(id));
 }

@@ -1,8 +1,10 @@
 // MIDI controllers from the host: the answer to the host's MIDI mapping, the
 // controller helper parameters and what their values do (learn, RPN/NRPN,
 // assignments with takeover, bank select), program changes, the
-// configuration files read at initialize, the configuration kept in the
-// plug-in state, and the controller's side of the assignment model.
+// configuration files and controller definitions read at initialize, the
+// reactions to the MIDI settings (controller, pick-up mode, MPE), the
+// configuration kept in the plug-in state, and the controller's side of the
+// assignment model.
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/error/Assert.h"
@@ -12,8 +14,11 @@
 #include "basictools/stlutils/PathUtils.h"
 #include "jucequenmarlib/src/Midi/MidiHostMapping.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
 
 #include <array>
 #include <cmath>
@@ -44,6 +49,8 @@ constexpr const char* kMidi = "midi";
 constexpr size_t kMidiAssign = 2;
 constexpr size_t kSelectedForAssignment = 3;
 constexpr size_t kAssignmentChanged = 4;
+constexpr size_t kMidiControllerName = 8;
+constexpr size_t kMidiTakeOverMode = 13;
 constexpr size_t kMpeEnabled = 44;
 constexpr size_t kMpeGlobalChannel = 45;
 constexpr size_t kMpeNoteChannels = 46;
@@ -113,6 +120,32 @@ bool IsRegularFile(const std::string& path)
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
+
+/// The index a list parameter's value stands for: clamp(int(count x value), 0, count - 1); 0 without texts.
+size_t ValueIndex(const BaseParameter& parameter, float value)
+{
+    const size_t count = parameter.GetNbValueStrings();
+    if (count == 0 || std::isnan(value))
+        return 0;
+    const float scaled = std::clamp(value, 0.0f, 1.0f) * static_cast<float>(count);
+    return std::min(static_cast<size_t>(scaled), count - 1);
+}
+
+std::vector<std::string> MidiOutputDeviceNames()
+{
+    std::vector<std::string> names;
+    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
+        names.push_back(device.name.toStdString());
+    return names;
+}
+
+/// The reserved MPE parameters (general table) and the setting each holds.
+constexpr std::pair<size_t, JuceQuenmarLib::MpeSetting> kMpeParams[] = {
+    {kMpeEnabled, JuceQuenmarLib::MpeSetting::Enabled},
+    {kMpeGlobalChannel, JuceQuenmarLib::MpeSetting::GlobalChannel},
+    {kMpeNoteChannels, JuceQuenmarLib::MpeSetting::NoteChannels},
+    {kMpeSlideController, JuceQuenmarLib::MpeSetting::SlideController},
+};
 } // namespace
 
 // ---- VST3 interfaces ------------------------------------------------------------------------------
@@ -130,21 +163,83 @@ WrapperLib::IMidiAssignmentManager* BaseController::GetMidiAssignmentManager()
 
 // ---- Initialize: the configuration files and the controller ---------------------------------------
 
+std::string BaseController::SharedControllerFile() const
+{
+    try
+    {
+        return Resources::GetInstance().GetSharedFolder() + "controllers/" +
+               GetInstrumentName(mMainInstrumentId, true) + ".xml";
+    }
+    catch (const std::exception& e)
+    {
+        // No shared folder on this machine: there is no shared controller file either.
+        Log().Log(kMidi, LogLevel::Info, "No shared controller file: ", e.what());
+    }
+    return {};
+}
+
+std::vector<std::string> BaseController::ReadMidiControllerNames() const
+{
+    if (mControllersPrefMidiXML.empty())
+        return {};
+    return OutputMidiManager::ParseControllerNames(mControllersPrefMidiXML, SharedControllerFile());
+}
+
+void BaseController::LoadOutputControllers()
+{
+    if (mOutputMidiManager == nullptr)
+        return;
+    OutputMidiManager& output = *mOutputMidiManager;
+    OutputMidiManager::FrontEnd frontEnd;
+    frontEnd.mControllerSetting = [this]
+    {
+        std::string setting;
+        GetSlotSetting("MidiController", setting, 0);
+        return setting;
+    };
+    frontEnd.mOutputDevices = &MidiOutputDeviceNames;
+    frontEnd.mControllerSelected = [this](const ControllerDefinition& definition)
+    {
+        mSlots[0].mSettings["MidiController"] = definition.mName;
+        mServices.mCurrentControllerName = definition.mName;
+    };
+    output.SetFrontEnd(std::move(frontEnd));
+    output.SetSharedControllerFile(SharedControllerFile());
+
+    const uint32_t instrument = mSlots[0].mInstrumentId;
+    OutputMidiManager::ParamResolver resolver;
+    resolver.mFindParam = [instrument](const std::string& name) -> int32_t
+    {
+        const auto index = GetParamIdFromName(instrument, name);
+        return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
+    };
+    resolver.mValueCount = [this](int32_t id) -> size_t
+    { return GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems.size(); };
+    output.LoadMIDIControllers(mControllersPrefMidiXML, resolver);
+
+    // The parameters the controllers' displays follow.
+    std::set<int32_t>& listened = output.GetListenedParamIds();
+    for (const ControllerDefinition& definition : output.GetControllers())
+        for (const auto& [id, action] : definition.mParamActions)
+            listened.insert(id);
+}
+
+bool BaseController::SyncMidiSettingsFromParams()
+{
+    bool changed = false;
+    for (const auto& [index, setting] : kMpeParams)
+        if (const auto id = GetReservedParamId(index, 0))
+            changed =
+                JuceQuenmarLib::UpdateMpeSetting(mMidi.mMpe, setting, GetParamFloatValue(*id)) || changed;
+    return changed;
+}
+
 void BaseController::InitializeMidiAssignment()
 {
     const std::string working = WorkingFolder();
     JuceQuenmarLib::MidiConfigFiles files = JuceQuenmarLib::MidiConfigFiles::InFolders(
         GetFolderFromPath(mParamXML), working.empty() ? std::string() : working + "/tmp");
-    try
-    {
-        files.mSharedControllerFile = Resources::GetInstance().GetSharedFolder() + "controllers/" +
-                                      GetInstrumentName(mMainInstrumentId, false) + ".xml";
-    }
-    catch (const std::exception& e)
-    {
-        // No shared folder on this machine: there is no shared controller file either.
-        Log().Log(kMidi, LogLevel::Info, "No shared controller MIDI configuration: ", e.what());
-    }
+    files.mSharedControllerFile = SharedControllerFile();
     SetConfigFiles(files);
 
     mMidi.mFirstHelper = -1;
@@ -154,6 +249,8 @@ void BaseController::InitializeMidiAssignment()
         if (first != ~0u && first + MidiHelperIds::kCount <= description->GetVstParamDescriptors().size())
             mMidi.mFirstHelper = static_cast<int32_t>(first);
     }
+    // The MPE settings the preferences gave before this instance listened to them.
+    SyncMidiSettingsFromParams();
 
     LoadAllMIDIConfigs(true);
     mMidi.mConfigReady = true;
@@ -171,14 +268,30 @@ void BaseController::InitializeMidiAssignment()
     if (IsRegularFile(files.mUserControllersFile))
         LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
 
-    // No controller keyboard is ever connected here: the generic controller of
-    // the slot's settings, else the plain generic one.
-    std::string name = kGenericControllers[0];
+    LoadOutputControllers();
+
+    // The controller: a connected one, else the generic controller of the
+    // slot's settings, else the plain generic one.
     std::string setting;
-    if (GetSlotSetting("MidiController", setting, 0) &&
-        std::find(kGenericControllers.begin(), kGenericControllers.end(), setting) !=
+    GetSlotSetting("MidiController", setting, 0);
+    const std::vector<std::string> connected = mOutputMidiManager != nullptr
+                                                   ? mOutputMidiManager->FindControllersWithConnectedOutput()
+                                                   : std::vector<std::string>();
+    std::string name = kGenericControllers[0];
+    if (connected.empty())
+    {
+        if (std::find(kGenericControllers.begin(), kGenericControllers.end(), setting) !=
             kGenericControllers.end())
-        name = setting;
+            name = setting;
+    }
+    else if (connected.size() > 1 && !setting.empty())
+    {
+        name = mOutputMidiManager->GetCurrentControllerName();
+    }
+    else
+    {
+        name = connected.front();
+    }
     mMidi.mSelectedController = name;
 
     if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0))
@@ -198,7 +311,8 @@ void BaseController::InitializeMidiAssignment()
         }
     }
     // The controller's configurations are selected even when the controller
-    // list of "MIDI Controller" does not name it: the assignments must work.
+    // list of "MIDI Controller" does not name it (a description read before
+    // the controller names were known): the assignments must work.
     SetCurrentFallbackMidiConfigName(name);
     SelectConfigForController(name);
 }
@@ -207,27 +321,27 @@ void BaseController::InitializeMidiAssignment()
 
 JuceQuenmarLib::MidiHostMappingSettings BaseController::GetMidiHostMappingSettings() const
 {
-    JuceQuenmarLib::MidiHostMappingSettings settings;
+    JuceQuenmarLib::MidiHostMappingSettings settings = mMidi.mMpe;
     settings.mMidiChannelIndex = mMidiChannelIndex;
-    auto plain = [this](size_t index) -> std::optional<float>
-    {
-        const auto id = GetReservedParamId(index, 0);
-        if (!id)
-            return std::nullopt;
-        const float normalized = GetParamFloatValue(*id);
-        if (normalized < 0.0f)
-            return std::nullopt;
-        return GetDescriptor(*id).mMapping.NormalizedToValue(normalized);
-    };
-    if (const auto id = GetReservedParamId(kMpeEnabled, 0))
-        settings.mMpeEnabled = GetParamFloatValue(*id) >= 0.5f;
-    if (const auto value = plain(kMpeGlobalChannel))
-        settings.mMpeGlobalChannel = std::lround(*value) >= 15 ? 15 : 0;
-    if (const auto value = plain(kMpeNoteChannels))
-        settings.mMpeNoteChannels = std::clamp(static_cast<int32_t>(std::lround(*value)), 1, 15);
-    if (const auto value = plain(kMpeSlideController))
-        settings.mMpeSlideController = std::clamp(static_cast<int32_t>(std::lround(*value)), 0, 119);
     return settings;
+}
+
+bool BaseController::IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const
+{
+    // Products that host instruments in parts keep a controller that their
+    // MIDI configuration gives to one of their own preset parameters away
+    // from the host's mapping while a single preset is loaded.
+    if (mPresetManager == nullptr || !JuceQuenmarLib::IsMultiInstrumentHost(mSlots[0].mInstrumentId) ||
+        mPresetManager->GetCurrentPreset().mId.mMode != JuceQuenmarLib::PresetDataId::eMode_Single)
+        return false;
+    const JuceQuenmarLib::MidiAssignmentInfo info =
+        GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
+    if (!info.mFound || info.mParamId < 0 || SlotOfParamId(static_cast<ParamId>(info.mParamId)) != 0 ||
+        IsMidiLearnActive())
+        return false;
+    const ParamDescriptor& descriptor = GetDescriptor(static_cast<ParamId>(info.mParamId));
+    return (descriptor.mMappingFlags & MappingFlags::kMappable) == 0 &&
+           descriptor.HasFlag(ParamFlags::kSavedInPreset);
 }
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
@@ -247,6 +361,11 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
         if (!mapped)
             return kResultFalse;
         id = static_cast<Vst::ParamID>(*mapped);
+        int32_t controller = 0;
+        int32_t helperChannel = 0;
+        if (MidiHelperIds::FromHelperId(mMidi.mFirstHelper, *mapped, controller, helperChannel) &&
+            IsRefusedByMultiInstrumentHost(controller, helperChannel))
+            return kResultFalse;
         return kResultOk;
     }
     catch (const std::exception& e)
@@ -414,6 +533,18 @@ void BaseController::RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, 
 {
     if (mPresetManager == nullptr)
         return;
+    switch (request)
+    {
+    case MidiFrontEnd::BrowserRequest::kPlaylist:
+        ReportUsageEvent("Preset", "CC MSB", 1);
+        break;
+    case MidiFrontEnd::BrowserRequest::kSong:
+        ReportUsageEvent("Preset", "CC LSB", 1);
+        break;
+    case MidiFrontEnd::BrowserRequest::kPreset:
+        ReportUsageEvent("Preset", "CC Program Change", 1);
+        break;
+    }
     (void)mPresetManager->RequirePresetBrowserController();
     if (mMidi.mBrowserHandler)
         mMidi.mBrowserHandler(request, index);
@@ -446,9 +577,30 @@ bool BaseController::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessa
     const int32_t assigned = FindRpnNrpnAssignment(message);
     if (assigned == -1)
         return false;
-    // The plain 14-bit value format: no controller of this product sends the
-    // signed one, which needs the parameter's own RPN scale.
-    value = MidiRPN::DataToNormalized(message.mValue);
+    const int32_t format = mOutputMidiManager != nullptr ? mOutputMidiManager->GetRpnValueMode() : 1;
+    if (format == 1)
+    {
+        value = MidiRPN::DataToNormalized(message.mValue);
+    }
+    else if (format == 0)
+    {
+        // A signed value in the parameter's own units, scaled by its description.
+        const ParamDescriptor& descriptor = GetDescriptor(static_cast<ParamId>(assigned));
+        if (descriptor.mRpnScaleFactor == 0.0f)
+            return false;
+        const float plain = MidiRPN::DataToSigned(message.mValue) / descriptor.mRpnScaleFactor;
+        const auto& mapping = descriptor.mMapping;
+        const float low = std::min(mapping.GetMinimum(), mapping.GetMaximum());
+        const float high = std::max(mapping.GetMinimum(), mapping.GetMaximum());
+        // A value outside the parameter's range is refused, not held at its end.
+        if (!(plain >= low && plain <= high))
+            return false;
+        value = mapping.ValueToNormalized(plain);
+    }
+    else
+    {
+        return false;
+    }
     id = assigned;
     Log().Log(kMidi, LogLevel::Notice, "midi ", message.mNrpn ? "NRPN " : "RPN ", message.mNumber, " val ",
               value);
@@ -523,7 +675,7 @@ void BaseController::SetLastSelectedParameterId(int32_t id, bool unassign, bool 
         SetMidiLearnParamId(id, false);
 }
 
-void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& value)
+void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
 {
     const auto assign = GetReservedInternalParamId(kMidiAssign, 0);
     if (assign && id == *assign)
@@ -531,21 +683,92 @@ void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& va
         mMidi.mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f, std::memory_order_release);
         return;
     }
-    // The MIDI channel filter changes the mapping the host must ask for again.
-    const auto channel = GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
-    if (!channel || id != *channel || !value.IsFloat())
+    if (const auto controller = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+        controller && id == *controller)
+    {
+        OnMidiControllerChanged(id, value, origin);
+        return;
+    }
+    if (!value.IsFloat())
         return;
     const BaseParameter* parameter = FindParamInterface(id);
-    const size_t count = parameter != nullptr ? parameter->GetNbValueStrings() : 0;
-    if (count == 0)
+    if (parameter == nullptr)
         return;
-    const int index = std::clamp(static_cast<int>(static_cast<float>(count) * value.GetFloat()), 0,
-                                 static_cast<int>(count) - 1);
+
+    // The user's pick-up mode: None, Hook or Scale; other indexes change nothing.
+    if (const auto takeover = GetReservedInternalParamId(kMidiTakeOverMode, 0); takeover && id == *takeover)
+    {
+        const size_t index = ValueIndex(*parameter, value.GetFloat());
+        if (index <= 2)
+            SetGlobalTakeoverMode(static_cast<JuceQuenmarLib::TakeoverMode>(index));
+        return;
+    }
+
+    // The MPE settings change what the host's MIDI mapping is told.
+    for (const auto& [index, setting] : kMpeParams)
+    {
+        const auto mpe = GetReservedParamId(index, 0);
+        if (!mpe || id != *mpe)
+            continue;
+        if (JuceQuenmarLib::UpdateMpeSetting(mMidi.mMpe, setting, value.GetFloat()) &&
+            getComponentHandler() != nullptr)
+            getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+        return;
+    }
+
+    // The MIDI channel filter changes the mapping the host must ask for again.
+    const auto channel = GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    if (!channel || id != *channel || parameter->GetNbValueStrings() == 0)
+        return;
+    const int index = static_cast<int>(ValueIndex(*parameter, value.GetFloat()));
     if (index == mMidiChannelIndex)
         return;
     mMidiChannelIndex = index;
     if (getComponentHandler() != nullptr)
         getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+}
+
+void BaseController::OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin)
+{
+    const BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr || !value.IsFloat() || parameter->GetNbValueStrings() == 0)
+        return;
+    const std::string name = parameter->GetValueStrings()[ValueIndex(*parameter, value.GetFloat())];
+
+    // The controller's own configurations: its controller configuration, and
+    // for a choice the host made, its default configuration unless the user
+    // is working on a configuration of their own.
+    if (mMidi.mConfigReady && name != GetCurrentFallbackMidiConfigName())
+        SetCurrentFallbackMidiConfigName(name);
+    OpenControllerPort(name);
+
+    if (const auto nameId = GetReservedInternalParamId(kMidiControllerName, 0))
+    {
+        const size_t capacity = GetDescriptor(*nameId).mDefaultValue.GetLength();
+        const size_t length = std::min(name.size(), capacity);
+        SetParamValue(origin, *nameId, ParamValue(name.data(), length));
+    }
+
+    if (origin == kSourceHost && mMidi.mConfigReady)
+    {
+        const JuceQuenmarLib::MidiAssignmentConfig& current = GetCurrentMIDIConfig(false);
+        if (current.IsFactory() && !current.IsModified())
+            SelectConfigForController(name);
+    }
+}
+
+void BaseController::OpenControllerPort(const std::string& name)
+{
+    if (mOutputMidiManager == nullptr)
+        return;
+    if (!mOutputMidiManager->SelectControllerByName(name))
+        Log().Log(kMidi, LogLevel::Error, "The MIDI port of the controller ", name, " could not be opened");
+}
+
+void BaseController::ReportUsageEvent(const std::string& category, const std::string& event, int revision)
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->AddUsageEvent(category, event, revision);
 }
 
 // ---- IMidiAssignmentManager: the host-side operations -------------------------------------------------

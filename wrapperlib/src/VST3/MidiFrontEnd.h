@@ -9,6 +9,7 @@
 // Threads: the message thread, except mLearnActive and mAdapter, which the
 // audio thread reads.
 
+#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
 #include "jucequenmarlib/src/Midi/MidiRPN.h"
 #include "wrapperlib/src/Midi/MidiAssignmentAdapter.h"
 
@@ -49,6 +50,9 @@ struct MidiFrontEnd
     bool mConfigReady = false;
     /// The controller whose configuration initialize selected.
     std::string mSelectedController;
+    /// The MPE settings as last read from their reserved parameters (the
+    /// channel filter of this record is not used).
+    JuceQuenmarLib::MidiHostMappingSettings mMpe;
     BrowserHandler mBrowserHandler;
 };
 
