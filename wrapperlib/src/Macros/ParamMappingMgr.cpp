@@ -958,14 +958,14 @@ void ParamMappingMgr::SetBaseValue(int origin, int32_t target, float base)
     if (origin == 0 || origin > 10)
     {
         const bool hostParam = !IsInternalParamId(id) && id < kParamIdsPerSlot;
+        // Inside a gesture already open (the control's own) the write joins it.
+        const bool gesture = hostParam && mController->GetOpenHostGesture() == -1;
         if (hostParam)
-        {
-            // The host records the follow-up write as a gesture of the target.
             mController->ReportPresetParamChanged(id, 0);
+        if (gesture)
             mController->BeginEdit(kOriginAssign, id);
-        }
         Write(kOriginFollow, id, total);
-        if (hostParam)
+        if (gesture)
             mController->EndEdit(kOriginAssign, id);
     }
     const ParamDescriptor& descriptor = Descriptor(id);
@@ -1068,7 +1068,7 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
     }
     if (origin == 5 || origin > 9)
     {
-        const bool gesture = plain && origin != 5;
+        const bool gesture = plain && origin != 5 && mController->GetOpenHostGesture() == -1;
         if (gesture)
             mController->BeginEdit(kOriginAssign, target);
         if (plain)

@@ -160,6 +160,7 @@ public:
     const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override;
     void BeginEdit(int origin, ParamId id) override;
     void EndEdit(int origin, ParamId id) override;
+    int32_t GetOpenHostGesture() const override { return mBeginEditHostId; }
     const ParamDescriptor& GetDescriptor(ParamId id) const override;
     std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override;
     ParamBytes GetParamData(ParamId id) const override;

@@ -75,6 +75,8 @@ public:
     /// Opens and closes the host's edit gesture on a host-visible parameter.
     virtual void BeginEdit(int origin, ParamId id) {}
     virtual void EndEdit(int origin, ParamId id) {}
+    /// The host parameter whose edit gesture is open; -1 for none.
+    virtual int32_t GetOpenHostGesture() const { return -1; }
 
     /// The descriptor of id in its slot's current instrument, including this
     /// instance's own overrides (SetParamMapping, SetParamUnit); a default
