@@ -1,74 +1,41 @@
 #pragma once
 
-// Records what the engine host writes to the library's log (through a sink,
-// with every category the engine host uses opened down to "debug") and to
-// standard output while it lives.
+// Records what the engine host writes to the library's log (every category
+// the engine host uses opened down to "debug") and to standard output while it
+// lives. Messages deferred by the audio path are written out before they are
+// read.
 
 #include "wrapperlib/src/QuenmarProcessor/HostLog.h"
 
-#include "basictools/log/CLog.h"
+#include "basictools/tests/SingletonLogCapture.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstddef>
 #include <iostream>
-#include <mutex>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace Quenmar::Testing
 {
 
-class EngineHostLogCapture : public CLog::Output
+class EngineHostLogCapture : public SingletonLogCapture
 {
 public:
-    EngineHostLogCapture()
+    EngineHostLogCapture() : SingletonLogCapture(FlushAndConfigure())
     {
-        static std::once_flag configured;
-        std::call_once(configured, [] {
-            const std::string path = (std::filesystem::temp_directory_path() /
-                                      ("enginehost-log-" + std::to_string(::getpid()) + ".conf"))
-                                         .string();
-            {
-                std::ofstream conf(path);
-                conf << "LogInRelease 1\nLogOutputColors 0\n";
-                for (const char* category : {"process", "external", "init", "internal", "parameters", "message",
-                                             "midi", "timing", "description", "param", "exit", "common"})
-                    conf << category << " debug\n";
-            }
-            CLog& log = CLog::GetInstance();
-            auto lock = log.Lock();
-            log.LoadConfiguration(path, "", false);
-            std::remove(path.c_str());
-        });
-        WrapperLib::HostLog::Flush();
         mSavedCout = std::cout.rdbuf(mOut.rdbuf());
-        CLog::GetInstance().SetOutput(this);
     }
-    ~EngineHostLogCapture() override
-    {
-        CLog::GetInstance().SetOutput(nullptr);
-        std::cout.rdbuf(mSavedCout);
-    }
-    EngineHostLogCapture(const EngineHostLogCapture&) = delete;
-    EngineHostLogCapture& operator=(const EngineHostLogCapture&) = delete;
+    ~EngineHostLogCapture() override { std::cout.rdbuf(mSavedCout); }
 
-    void AddLine(const std::string& line) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.push_back(line);
-    }
-
-    /// Log lines (deferred messages written first).
-    std::vector<std::string> Lines()
+    /// Log lines since the start or the last Clear() (deferred messages written first).
+    std::vector<std::string> Lines() const
     {
         WrapperLib::HostLog::Flush();
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mLines;
+        std::vector<std::string> lines = SingletonLogCapture::Lines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(mCleared));
+        return lines;
     }
-    size_t Count(const std::string& text)
+    size_t Count(const std::string& text) const
     {
         size_t count = 0;
         for (const auto& line : Lines())
@@ -76,14 +43,14 @@ public:
                 ++count;
         return count;
     }
-    bool Contains(const std::string& text) { return Count(text) != 0; }
+    bool Contains(const std::string& text) const { return Count(text) != 0; }
     /// What was printed to standard output that is not a log line.
-    std::string Printed()
+    std::string Printed() const
     {
         WrapperLib::HostLog::Flush();
         return mOut.str();
     }
-    std::string All()
+    std::string All() const
     {
         std::string all;
         for (const auto& line : Lines())
@@ -93,14 +60,23 @@ public:
     void Clear()
     {
         WrapperLib::HostLog::Flush();
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.clear();
+        mCleared = SingletonLogCapture::Lines().size();
         mOut.str("");
     }
 
 private:
-    std::mutex mMutex;
-    std::vector<std::string> mLines;
+    /// Writes out what an earlier test left deferred, then gives the configuration.
+    static std::string FlushAndConfigure()
+    {
+        WrapperLib::HostLog::Flush();
+        std::string configuration = "LogInRelease 1\nLogOutputColors 0\n";
+        for (const char* category : {"process", "external", "init", "internal", "parameters", "message", "midi",
+                                     "timing", "description", "param", "exit", "common"})
+            configuration += std::string(category) + " debug\n";
+        return configuration;
+    }
+
+    std::size_t mCleared = 0;
     std::ostringstream mOut;
     std::streambuf* mSavedCout = nullptr;
 };
