@@ -116,6 +116,8 @@ void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
 
     if (name.empty())
     {
+        // An emptied part keeps no action, lock, link or samples manager of its former instrument.
+        target.mActionSet.ClearForReload();
         target.mInternalParameters.clear();
         target.mSlotVstParameters.clear();
     }
@@ -195,6 +197,13 @@ void BaseController::SwapSlotWithLoadingBank(uint32_t slot)
         return;
     if (mSlots[slot].mInstrumentId != 0)
         SaveSlotPreferences(slot);
+    // The live instrument's locks and links go; the loading bank's take their place.
+    SlotActionSet& live = mSlots[slot].mActionSet;
+    SlotActionSet& loading = mAltSlots[slot].mActionSet;
+    live.mPresetLocks.clear();
+    live.mLinkedParams.clear();
+    std::swap(live.mPresetLocks, loading.mPresetLocks);
+    std::swap(live.mLinkedParams, loading.mLinkedParams);
 }
 
 void BaseController::SetSlotActive(uint32_t slot, bool active)

@@ -701,13 +701,21 @@ TEST_F(Mappings, PartTablesAndActionsFollowInstrumentLoadsAndExchanges)
     EXPECT_EQ(Manager().GetActiveTable(1).mInstrument, 0u);
     EXPECT_EQ(mController->GetSlot(1).mMappingsPending, 0u);
 
+    // A part emptied in the live bank loses the actions of its former instrument.
+    load(1, 22, 0);
+    exchange(1, false);
+    mController->GetSlot(1, 0).mActionSet.mActions.push_back(std::make_unique<MarkerAction>(destroyed, "emptied"));
+    load(1, 0, 0);
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"live", "loading", "emptied"}));
+    EXPECT_TRUE(mController->GetSlot(1, 0).mActionSet.mActions.empty());
+
     // Slot 0 keeps its actions through an exchange.
     {
         ScopedMessageThreadAccess access;
         mController->EnsureSlotParameters(0, 1, 5);
     }
     exchange(0, true);
-    EXPECT_EQ(destroyed, std::vector<std::string>{"live"});
+    EXPECT_EQ(destroyed.back(), "emptied");
     EXPECT_EQ(mController->GetSlot(0, 0).mActionSet.mActions.size(), 1u);
     mController->GetSlot(0, 0).mActionSet.mActions.pop_back();
     mController->GetSlot(1, 0).mActionSet.mActions.clear();
