@@ -438,6 +438,8 @@ void BaseController::OnPresetValuesApplied()
     for (Slot& slot : mSlots)
         slot.mRenotifyPending = 1;
     RenotifySlots(0, 4, nullptr);
+    // The loaded preset's mapping parameters name the targets (held back while a state is restored).
+    GetMappingManager().LoadSlotMappings(0);
     if (mInitialized && getComponentHandler() != nullptr)
         getComponentHandler()->restartComponent(Vst::kParamValuesChanged);
 }

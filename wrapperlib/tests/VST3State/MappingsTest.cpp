@@ -428,6 +428,27 @@ TEST_F(Mappings, MappingsAreReadOnceTheRestoredStateIsIn)
     other->release();
 }
 
+TEST_F(Mappings, APresetLoadReadsItsMappings)
+{
+    const ParamId cutoff = Id("Cutoff");
+    JuceQuenmarLib::PresetData preset;
+    preset.mId.mName = "Mapped";
+    preset.mId.mPack = "Bank";
+    preset.mParams["Cutoff"] = 0.3f;
+    preset.mParams["Macro1"] = 0.0f;
+    const int32_t stored = static_cast<int32_t>(cutoff);
+    preset.mData["Macro1_Mapped1"] = std::string(reinterpret_cast<const char*>(&stored), sizeof(stored));
+    {
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(mController->GetPresetManager()->LoadPresetData(preset, JuceQuenmarLib::PresetLoader::Request()));
+    }
+    int32_t target = -1;
+    ASSERT_TRUE(Manager().FindParamMapping(Id("Macro1"), target, 0));
+    EXPECT_EQ(static_cast<ParamId>(target), cutoff);
+    Set(Id("Macro1"), 0.5f);
+    EXPECT_NEAR(Get(cutoff), 0.8f, 1e-5f);
+}
+
 TEST_F(Mappings, PartTransferMarksFollowTheAssignModes)
 {
     struct Case
