@@ -189,6 +189,63 @@ void Rebufferizer::CopyInputs(const QuenmarProcessData& host, uint32_t hostPosit
     }
 }
 
+bool Rebufferizer::FindReference(const ParameterPacket* packets, uint32_t first, uint32_t last, int64_t position,
+                                 Reference& reference)
+{
+    for (int64_t k = last; k >= static_cast<int64_t>(first); --k)
+    {
+        if (static_cast<int64_t>(packets[k].mSampleOffset) <= position)
+        {
+            reference = Reference{packets[k].mSampleOffset, packets[k].mValue, static_cast<int32_t>(k)};
+            return true;
+        }
+    }
+    if (const HeldValue* held = FindHeld(AsSigned(packets[first].mId)))
+    {
+        reference = Reference{held->mEnginePosition, held->mValue, -1};
+        return true;
+    }
+    return false;
+}
+
+bool Rebufferizer::ValueAt(const ParameterPacket* packets, uint32_t first, uint32_t last, const Reference& reference,
+                           int64_t position, int64_t length, float& value) const
+{
+    const int64_t p = position;
+    const int64_t lastOffset = packets[last].mSampleOffset;
+    if (lastOffset == p)
+    {
+        value = packets[last].mValue;
+        return true;
+    }
+    if (reference.mOffset == p)
+    {
+        value = reference.mValue;
+        return true;
+    }
+    if (lastOffset < p)
+    {
+        value = packets[last].mValue;
+        return lastOffset > p - length;
+    }
+    const uint32_t nextIndex = reference.mPacketIndex >= 0 ? static_cast<uint32_t>(reference.mPacketIndex) + 1 : first;
+    const ParameterPacket& next = packets[nextIndex];
+    const int64_t nextOffset = next.mSampleOffset;
+    if (nextOffset == reference.mOffset)
+    {
+        value = next.mValue;
+        return true;
+    }
+    int64_t referenceOffset = reference.mOffset;
+    if (mFrames < static_cast<uint32_t>(mInfo.mBlockSize) && referenceOffset >= p)
+        referenceOffset -= mFillPosition;
+    const int64_t span = nextOffset - referenceOffset;
+    value = span == 0 ? next.mValue
+                      : reference.mValue + (next.mValue - reference.mValue) * static_cast<float>(p - referenceOffset) /
+                                               static_cast<float>(span);
+    return true;
+}
+
 void Rebufferizer::ConvertPackets(const QuenmarProcessData& host, uint32_t chunkStart, uint32_t length,
                                   IRebufferizerClient& client)
 {
@@ -209,24 +266,7 @@ void Rebufferizer::ConvertPackets(const QuenmarProcessData& host, uint32_t chunk
         // else the held value, else a packet already in the engine block, else
         // the engine's own value (which is then held).
         Reference reference{0, 0.0f, -1};
-        bool found = false;
-        for (int64_t k = last; k >= static_cast<int64_t>(first); --k)
-        {
-            if (static_cast<int64_t>(packets[k].mSampleOffset) <= p)
-            {
-                reference = Reference{packets[k].mSampleOffset, packets[k].mValue, static_cast<int32_t>(k)};
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-        {
-            if (const HeldValue* held = FindHeld(AsSigned(id)))
-            {
-                reference = Reference{held->mEnginePosition, held->mValue, -1};
-                found = true;
-            }
-        }
+        bool found = FindReference(packets, first, last, p, reference);
         if (!found && shortHost)
         {
             const QuenmarProcessData& engine = mEngineData.mData;
@@ -257,44 +297,8 @@ void Rebufferizer::ConvertPackets(const QuenmarProcessData& host, uint32_t chunk
         }
         else
         {
-            bool send = true;
             float value = 0.0f;
-            if (lastOffset == p)
-            {
-                value = packets[last].mValue;
-            }
-            else if (reference.mOffset == p)
-            {
-                value = reference.mValue;
-            }
-            else if (lastOffset < p)
-            {
-                send = lastOffset > p - n;
-                value = packets[last].mValue;
-            }
-            else
-            {
-                const uint32_t nextIndex = reference.mPacketIndex >= 0 ? static_cast<uint32_t>(reference.mPacketIndex) + 1
-                                                                       : first;
-                const ParameterPacket& next = packets[nextIndex];
-                const int64_t nextOffset = next.mSampleOffset;
-                if (nextOffset == reference.mOffset)
-                {
-                    value = next.mValue;
-                }
-                else
-                {
-                    int64_t referenceOffset = reference.mOffset;
-                    if (shortHost && referenceOffset >= p)
-                        referenceOffset -= mFillPosition;
-                    const int64_t span = nextOffset - referenceOffset;
-                    value = span == 0 ? next.mValue
-                                      : reference.mValue + (next.mValue - reference.mValue) *
-                                                               static_cast<float>(p - referenceOffset) /
-                                                               static_cast<float>(span);
-                }
-            }
-            if (send)
+            if (ValueAt(packets, first, last, reference, p, n, value))
                 mEngineData.AppendParameterPacket(id, mFillPosition, value);
         }
         first = last + 1;
@@ -328,25 +332,7 @@ void Rebufferizer::RememberValues(const QuenmarProcessData& host, int64_t hostPo
             ++last;
 
         Reference reference{0, 0.0f, -1};
-        bool found = false;
-        for (int64_t k = last; k >= static_cast<int64_t>(first); --k)
-        {
-            if (static_cast<int64_t>(packets[k].mSampleOffset) <= p)
-            {
-                reference = Reference{packets[k].mSampleOffset, packets[k].mValue, static_cast<int32_t>(k)};
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-        {
-            if (const HeldValue* held = FindHeld(AsSigned(id)))
-            {
-                reference = Reference{held->mEnginePosition, held->mValue, -1};
-                found = true;
-            }
-        }
-        if (!found)
+        if (!FindReference(packets, first, last, p, reference))
             reference = Reference{0, client.GetEngineParameterValue(id), -1};
 
         const int64_t firstOffset = packets[first].mSampleOffset;
@@ -356,40 +342,11 @@ void Rebufferizer::RememberValues(const QuenmarProcessData& host, int64_t hostPo
             for (uint32_t k = first; k <= last; ++k)
                 store(id, packets[k].mValue);
         }
-        else if (lastOffset == p)
-        {
-            store(id, packets[last].mValue);
-        }
-        else if (reference.mOffset == p)
-        {
-            store(id, reference.mValue);
-        }
-        else if (lastOffset < p)
-        {
-            if (lastOffset > p - n)
-                store(id, packets[last].mValue);
-        }
         else
         {
-            const uint32_t nextIndex =
-                reference.mPacketIndex >= 0 ? static_cast<uint32_t>(reference.mPacketIndex) + 1 : first;
-            const ParameterPacket& next = packets[nextIndex];
-            const int64_t nextOffset = next.mSampleOffset;
-            if (nextOffset == reference.mOffset)
-            {
-                store(id, next.mValue);
-            }
-            else
-            {
-                int64_t referenceOffset = reference.mOffset;
-                if (mFrames < static_cast<uint32_t>(mInfo.mBlockSize) && referenceOffset >= p)
-                    referenceOffset -= mFillPosition;
-                const int64_t span = nextOffset - referenceOffset;
-                store(id, span == 0 ? next.mValue
-                                    : reference.mValue + (next.mValue - reference.mValue) *
-                                                             static_cast<float>(p - referenceOffset) /
-                                                             static_cast<float>(span));
-            }
+            float value = 0.0f;
+            if (ValueAt(packets, first, last, reference, p, n, value))
+                store(id, value);
         }
         first = last + 1;
     }

@@ -102,6 +102,15 @@ private:
                         IRebufferizerClient& client);
     void RememberValues(const QuenmarProcessData& host, int64_t hostPosition, int64_t length, int32_t enginePosition,
                         IRebufferizerClient& client);
+    /// The reference of a run of packets of one id (first..last): its last
+    /// packet at or before `position`, else the id's held value; false when
+    /// there is neither.
+    bool FindReference(const ParameterPacket* packets, uint32_t first, uint32_t last, int64_t position,
+                       Reference& reference);
+    /// The value the run gives at `position` of a chunk of `length` samples;
+    /// false when the run changed nothing within the chunk's reach.
+    bool ValueAt(const ParameterPacket* packets, uint32_t first, uint32_t last, const Reference& reference,
+                 int64_t position, int64_t length, float& value) const;
     void MoveMidi(const QuenmarProcessData& host, uint32_t chunkStart, uint32_t chunkLength);
     void PlayBack(QuenmarProcessData& source, QuenmarProcessData& host, uint32_t hostPosition, uint32_t count,
                   bool remove);
