@@ -425,21 +425,25 @@ int MidiConfigManager::GetControllerLayout(const std::string& controllerName) co
     return MidiControllerNames::GetLayoutIndex(controllerName);
 }
 
-void MidiConfigManager::SelectConfigForController(const std::string& controllerName)
+MidiConfigKey MidiConfigManager::GetConfigKeyForController(const std::string& controllerName) const
 {
     const int row = GetControllerIndex(controllerName);
     const std::string& preferred = mControllerDefaults[static_cast<std::size_t>(row)];
     if (!preferred.empty())
-    {
-        SetCurrentMidiConfigName({preferred, false});
-    }
-    else
-    {
-        const std::string& layout =
-            MidiControllerNames::kLayouts[static_cast<std::size_t>(GetControllerLayout(controllerName))];
-        SetCurrentMidiConfigName({layout, true});
-    }
+        return {preferred, false};
+    return {MidiControllerNames::kLayouts[static_cast<std::size_t>(GetControllerLayout(controllerName))],
+            true};
+}
+
+void MidiConfigManager::SelectConfigForController(const std::string& controllerName)
+{
+    SetCurrentMidiConfigName(GetConfigKeyForController(controllerName));
     NotifyMIDIConfigChanged();
+}
+
+const MidiAssignmentConfig& MidiConfigManager::GetConfigForController(const std::string& controllerName) const
+{
+    return GetMIDIConfig(GetConfigKeyForController(controllerName), mMainList);
 }
 
 void MidiConfigManager::SetCurrentFirst(bool currentFirst)

@@ -184,6 +184,10 @@ public:
     /// Selects the configuration for the controller: its per-controller
     /// default, else the factory configuration of its layout.
     void SelectConfigForController(const std::string& controllerName);
+    /// The main-list configuration SelectConfigForController would select
+    /// for the controller, without selecting it (the empty configuration
+    /// when the list lacks it).
+    const MidiAssignmentConfig& GetConfigForController(const std::string& controllerName) const;
     /// The row of the known-controller list (0 for an empty or unknown name).
     int GetControllerIndex(const std::string& controllerName) const;
     /// The index of the controller's layout in the layout list.
@@ -217,7 +221,8 @@ public:
                                                  int side = kMessageSide) const;
     /// The takeover decision for value v (see MidiTakeoverTables::Apply);
     /// mode global stands for the global mode. The side's own thread only.
-    bool ApplyTakeover(int side, int32_t controller, int32_t channel, TakeoverMode mode, float v, float& value);
+    bool ApplyTakeover(int side, int32_t controller, int32_t channel, TakeoverMode mode, float v,
+                       float& value);
     /// Both sides forget the slot's takeover state (checked range).
     void ResetTakeover(int32_t controller, int32_t channel);
     /// Both sides forget every slot's takeover state. Any thread.
@@ -250,11 +255,14 @@ protected:
 
 private:
     ConfigList& ListFor(bool fallback) { return fallback ? mFallbackList : mMainList; }
+    /// The per-controller default (a user configuration), else the factory configuration of its layout.
+    MidiConfigKey GetConfigKeyForController(const std::string& controllerName) const;
     MidiAssignmentConfig& CurrentFor(bool fallback) { return fallback ? mCurrentFallback : mCurrent; }
     std::vector<IListener*> ListenersSnapshot() const { return mListeners; }
 
     // Files (MidiConfigFiles.cpp).
-    bool LoadConfigFile(const std::string& path, bool fallback, const ParamNameResolver& resolver, bool userFile);
+    bool LoadConfigFile(const std::string& path, bool fallback, const ParamNameResolver& resolver,
+                        bool userFile);
     void ReadDefaultsElements(const xml_tools::Node* root, bool fallback, bool userFile);
     bool WriteDocumentTo(const std::string& path, const xml_tools::Document& document);
     void KeepUnreadableCopy(const std::string& path);

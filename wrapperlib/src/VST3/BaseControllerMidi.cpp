@@ -612,6 +612,14 @@ int32_t BaseController::GetMidiConfigValue(int32_t controller, int32_t channel, 
     return GetCurrentMIDIConfig(fallback).GetParamId(controller, channel);
 }
 
+int32_t BaseController::GetAssignedParamForController(const std::string& controllerName, int controller) const
+{
+    // The knobs of a keyboard send on its first channel.
+    if (controller < 0 || controller >= MidiAssignmentConfig::kNbControllersPerChannel)
+        return -1;
+    return GetConfigForController(controllerName).GetParamId(controller, 0);
+}
+
 // ---- Learn selection ---------------------------------------------------------------------------------
 
 int32_t BaseController::MIDICCAssignmentParamChanged() const

@@ -291,10 +291,7 @@ void BaseController::UpdateKeyboardColours(int32_t paramId)
 
 // ---- Knobs of the small keyboard ----------------------------------------------------------------------
 
-int32_t BaseController::GetAssignedParamForController(const std::string&, int) const
-{
-    return -1;
-}
+// GetAssignedParamForController: BaseControllerMidi.cpp.
 
 std::vector<KnobAssignment> BaseController::GetSmallKeyboardKnobAssignments() const
 {
