@@ -143,7 +143,16 @@ struct ControllerFile
     {
         std::string normalised = path;
         std::replace(normalised.begin(), normalised.end(), '\\', '/');
-        mRoot = xml_tools::LoadRootNode(normalised, mDocument, mText);
+        try
+        {
+            mRoot = xml_tools::LoadRootNode(normalised, mDocument, mText);
+        }
+        catch (const std::exception& e)
+        {
+            // A damaged file is as unreadable as a missing one.
+            CLog::GetInstance().Log(kMidi, LogLevel::Error, e.what());
+            mRoot = nullptr;
+        }
     }
 };
 
