@@ -74,21 +74,6 @@ TEST(EngineOscillator, LowRangeRunsBetweenPointZeroThreeAndThirtyHertz)
     EXPECT_NEAR(MeasureFrequency(rig.Left(), 48000.0, 4800), 1.0, 0.01);
 }
 
-// A naive sawtooth at the same pitch: what aliasing looks like.
-std::vector<float> NaiveSaw(double frequency, double rate, size_t count)
-{
-    std::vector<float> out(count);
-    double phase = 0.5;
-    for (size_t i = 0; i < count; ++i)
-    {
-        out[i] = static_cast<float>(phase - 0.5);
-        phase += frequency / rate;
-        if (phase >= 1.0)
-            phase -= 1.0;
-    }
-    return out;
-}
-
 TEST(EngineOscillator, HighSawAliasesFarLessThanANaiveSaw)
 {
     const double rate = 48000.0;
@@ -100,7 +85,7 @@ TEST(EngineOscillator, HighSawAliasesFarLessThanANaiveSaw)
     const size_t skip = 4800;
     const double f0 = MeasureFrequency(rig.Left(), rate, skip);
     ASSERT_NEAR(f0 / ExpectedPitch(88, 2.0), 1.0, 0.002);
-    const std::vector<float> naive = NaiveSaw(f0, rate, rig.Left().size());
+    const std::vector<float> naive = NaiveSaw(f0, rate, rig.Left().size(), 0.5); // what aliasing looks like
     // Harmonics 6 to 9 lie above half the rate and fold back.
     double bandLimited = 0.0, plain = 0.0;
     for (int k = 6; k <= 9; ++k)

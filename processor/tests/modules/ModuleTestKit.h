@@ -154,6 +154,22 @@ inline double Magnitude(const std::vector<float>& x, double frequency, double ra
     return 2.0 * std::sqrt(re * re + im * im) / wsum;
 }
 
+// A naive (aliasing) sawtooth from -0.5 to 0.5 starting at the given phase:
+// what an oscillator without band limiting would give, for comparison.
+inline std::vector<float> NaiveSaw(double frequency, double rate, size_t count, double startPhase = 0.0)
+{
+    std::vector<float> out(count);
+    double phase = startPhase;
+    for (size_t i = 0; i < count; ++i)
+    {
+        out[i] = static_cast<float>(phase - 0.5);
+        phase += frequency / rate;
+        if (phase >= 1.0)
+            phase -= 1.0;
+    }
+    return out;
+}
+
 inline double Rms(const std::vector<float>& x, size_t skip = 0)
 {
     double sum = 0.0;

@@ -107,21 +107,6 @@ TEST(Oscillator, SawInvertMakesTheRampFall)
     EXPECT_GT(falling, 20 * rising);
 }
 
-// A naive saw of the same frequency, for comparison of the aliasing.
-std::vector<float> NaiveSaw(double frequency, double rate, size_t count)
-{
-    std::vector<float> out(count);
-    double phase = 0.0;
-    for (size_t i = 0; i < count; ++i)
-    {
-        out[i] = static_cast<float>(phase - 0.5);
-        phase += frequency / rate;
-        if (phase >= 1.0)
-            phase -= 1.0;
-    }
-    return out;
-}
-
 TEST(Oscillator, HighSawAliasesFarLessThanANaiveSaw)
 {
     const double rate = 44100.0;
