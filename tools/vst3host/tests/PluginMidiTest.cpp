@@ -3,12 +3,8 @@
 // parameter change, and the factory configuration's assignment moves the
 // parameter and the sound.
 #include "tools/vst3host/AudioAnalysis.h"
-#include "tools/vst3host/BundleLibrary.h"
 #include "tools/vst3host/PhraseRenderer.h"
-#include "tools/vst3host/PluginLoader.h"
-
-#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "tools/vst3host/tests/BundleTestSupport.h"
 
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -23,29 +19,21 @@
 
 using namespace Quenmar;
 using namespace Quenmar::Vst3Host;
+using namespace Quenmar::Vst3Host::Testing;
 
 namespace
 {
 
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-
 /// The slot-0 id of a parameter of the bundle's own description.
 uint32_t BundleParamId(const std::string& name)
 {
-    static const bool read = []
-    {
-        WrapperLib::ContentLoader loader(5, true, {});
-        loader.SetPath(std::string(TARVEX3_BUNDLE) + "/Contents/Resources/Tarvex3.xml");
-        return loader.ReadContent("") == WrapperLib::ContentLoader::kRead;
-    }();
-    EXPECT_TRUE(read);
-    const auto index = WrapperLib::GetParamIdFromName(5, name);
+    BundleDescriptors(); // reads the description
+    const auto index = WrapperLib::GetParamIdFromName(kBundleInstrument, name);
     EXPECT_TRUE(index.has_value()) << name;
     return index.value_or(0);
 }
 
-class PluginMidi : public ::testing::Test
+class PluginMidi : public BundleFixture
 {
 protected:
     void SetUp() override
@@ -58,14 +46,6 @@ protected:
         ::setenv("XDG_STATE_HOME", mUserFolder.c_str(), 1);
     }
     void TearDown() override { std::filesystem::remove_all(mUserFolder); }
-
-    std::unique_ptr<juce::AudioPluginInstance> Load()
-    {
-        mBundle = std::make_unique<BundleLibrary>(TARVEX3_BUNDLE);
-        const auto classes = FindAudioModules(mFormat, *mBundle);
-        EXPECT_EQ(classes.size(), 1u);
-        return CreatePlugin(mFormat, classes.front(), kRate, kBlock);
-    }
 
     /// The parameter's value as the plug-in's edit controller holds it.
     static std::optional<double> ControllerValue(juce::AudioPluginInstance& plugin, uint32_t id)
@@ -84,9 +64,6 @@ protected:
     }
 
     std::filesystem::path mUserFolder;
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    juce::VST3PluginFormat mFormat;
-    std::unique_ptr<BundleLibrary> mBundle;
 };
 
 } // namespace

@@ -2,12 +2,8 @@
 // instance plays, what each parameter's text says and reads back, and a tour
 // of the modules where one obvious move of a knob audibly changes the sound.
 #include "tools/vst3host/AudioAnalysis.h"
-#include "tools/vst3host/BundleLibrary.h"
 #include "tools/vst3host/PhraseRenderer.h"
-#include "tools/vst3host/PluginLoader.h"
-
-#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "tools/vst3host/tests/BundleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +16,10 @@
 
 using namespace Quenmar;
 using namespace Quenmar::Vst3Host;
+using namespace Quenmar::Vst3Host::Testing;
 
 namespace
 {
-
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-
-const std::deque<WrapperLib::ParamDescriptor>& Descriptors()
-{
-    static const bool read = []
-    {
-        WrapperLib::ContentLoader loader(5, true, {});
-        loader.SetPath(std::string(TARVEX3_BUNDLE) + "/Contents/Resources/Tarvex3.xml");
-        return loader.ReadContent("") == WrapperLib::ContentLoader::kRead;
-    }();
-    EXPECT_TRUE(read);
-    return WrapperLib::GetInstrumentParamDesc(5)->GetVstParamDescriptors();
-}
 
 std::vector<std::vector<std::string>> ReadTable(const std::string& file)
 {
@@ -140,41 +122,8 @@ double Mean(const juce::AudioBuffer<float>& audio, int channel, int from, int fr
 
 int Seconds(double s) { return static_cast<int>(s * kRate); }
 
-class PluginMusician : public ::testing::Test
+class PluginMusician : public BundleFixture
 {
-protected:
-    std::unique_ptr<juce::AudioPluginInstance> Load()
-    {
-        mBundle = std::make_unique<BundleLibrary>(TARVEX3_BUNDLE);
-        const auto classes = FindAudioModules(mFormat, *mBundle);
-        EXPECT_EQ(classes.size(), 1u);
-        return CreatePlugin(mFormat, classes.front(), kRate, kBlock);
-    }
-
-    juce::AudioProcessorParameter* Named(juce::AudioPluginInstance& plugin, const std::string& name)
-    {
-        const auto& descriptors = Descriptors();
-        for (auto* parameter : plugin.getParameters())
-        {
-            auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter);
-            const int id = hosted->getParameterID().getIntValue();
-            if (id >= 0 && id < static_cast<int>(descriptors.size()) && descriptors[static_cast<size_t>(id)].mName == name)
-                return parameter;
-        }
-        ADD_FAILURE() << "no parameter " << name;
-        return nullptr;
-    }
-
-    void Set(juce::AudioPluginInstance& plugin, const std::vector<std::pair<std::string, float>>& values)
-    {
-        for (const auto& [name, value] : values)
-            if (auto* parameter = Named(plugin, name))
-                parameter->setValue(value);
-    }
-
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    juce::VST3PluginFormat mFormat;
-    std::unique_ptr<BundleLibrary> mBundle;
 };
 
 } // namespace
@@ -185,7 +134,7 @@ protected:
 TEST_F(PluginMusician, AFreshInstanceHoldsTheDescriptionDefaults)
 {
     auto plugin = Load();
-    const auto& descriptors = Descriptors();
+    const auto& descriptors = BundleDescriptors();
     for (auto* parameter : plugin->getParameters())
     {
         auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter);
@@ -224,7 +173,7 @@ TEST_F(PluginMusician, TheDefaultsArePlayable)
 TEST_F(PluginMusician, AFullVelocityChordOfEightVoicesDoesNotClip)
 {
     auto plugin = Load();
-    Set(*plugin, {{"Voice_Mode", 0.0f}});
+    SetBundleParameters(*plugin, {{"Voice_Mode", 0.0f}});
     std::vector<NoteEvent> chord;
     for (int pitch : {48, 52, 55, 59, 60, 64, 67, 71})
         chord.push_back({pitch, 0.0, 1.0, 127});
@@ -247,7 +196,7 @@ TEST_F(PluginMusician, AFullVelocityChordOfEightVoicesDoesNotClip)
 TEST_F(PluginMusician, EveryTextShowsItsUnitAndReadsBack)
 {
     auto plugin = Load();
-    const auto& descriptors = Descriptors();
+    const auto& descriptors = BundleDescriptors();
     const auto promises = ContinuousPromises();
     size_t continuous = 0;
     for (auto* parameter : plugin->getParameters())
@@ -349,9 +298,9 @@ TEST_F(PluginMusician, ATourOfTheModules)
         SCOPED_TRACE(c.mWhat);
         const std::vector<NoteEvent> note = {{57, 0.0, 0.4, 110}};
         auto plugin = Load();
-        Set(*plugin, c.mFrom);
+        SetBundleParameters(*plugin, c.mFrom);
         const double from = measure(RenderPhrase(*plugin, note, kRate, kBlock, 0.6), c.mMeasure);
-        Set(*plugin, c.mTo);
+        SetBundleParameters(*plugin, c.mTo);
         const double to = measure(RenderPhrase(*plugin, note, kRate, kBlock, 0.6), c.mMeasure);
         ASSERT_GT(from, 0.0);
         if (c.mRatio > 1.0)

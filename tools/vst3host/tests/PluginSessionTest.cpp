@@ -1,12 +1,8 @@
 // The instrument's own bundle in the test host: what a host sees of it, and
 // that it plays.
 #include "tools/vst3host/AudioAnalysis.h"
-#include "tools/vst3host/BundleLibrary.h"
 #include "tools/vst3host/PhraseRenderer.h"
-#include "tools/vst3host/PluginLoader.h"
-
-#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "tools/vst3host/tests/BundleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,53 +13,13 @@
 
 using namespace Quenmar;
 using namespace Quenmar::Vst3Host;
+using namespace Quenmar::Vst3Host::Testing;
 
 namespace
 {
 
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-
-/// The host-visible descriptors of the bundle's own description file.
-const std::deque<WrapperLib::ParamDescriptor>& BundleDescriptors()
+class PluginSession : public BundleFixture
 {
-    static const bool read = []
-    {
-        WrapperLib::ContentLoader loader(5, true, {});
-        loader.SetPath(std::string(TARVEX3_BUNDLE) + "/Contents/Resources/Tarvex3.xml");
-        return loader.ReadContent("") == WrapperLib::ContentLoader::kRead;
-    }();
-    EXPECT_TRUE(read);
-    return WrapperLib::GetInstrumentParamDesc(5)->GetVstParamDescriptors();
-}
-
-class PluginSession : public ::testing::Test
-{
-protected:
-    std::unique_ptr<juce::AudioPluginInstance> Load()
-    {
-        mBundle = std::make_unique<BundleLibrary>(TARVEX3_BUNDLE);
-        const auto classes = FindAudioModules(mFormat, *mBundle);
-        EXPECT_EQ(classes.size(), 1u);
-        mDescription = classes.front();
-        return CreatePlugin(mFormat, classes.front(), kRate, kBlock);
-    }
-
-    /// The host parameter of a description name.
-    juce::AudioProcessorParameter& ParameterNamed(juce::AudioPluginInstance& plugin, const std::string& name)
-    {
-        const auto& descriptors = BundleDescriptors();
-        for (size_t i = 0; i < descriptors.size(); ++i)
-            if (descriptors[i].mName == name)
-                return *plugin.getParameters()[static_cast<int>(i)];
-        ADD_FAILURE() << "no parameter " << name;
-        return *plugin.getParameters()[0];
-    }
-
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    juce::VST3PluginFormat mFormat;
-    std::unique_ptr<BundleLibrary> mBundle;
-    juce::PluginDescription mDescription;
 };
 
 } // namespace
@@ -122,9 +78,8 @@ TEST_F(PluginSession, AParameterChangeChangesTheRender)
     auto plugin = Load();
     const std::vector<NoteEvent> note = {{57, 0.0, 0.6, 110}};
     const auto before = RenderPhrase(*plugin, note, kRate, kBlock, 0.0);
-    ParameterNamed(*plugin, "Osc1_Coarse").setValue(0.75f); // +12 semitones
-    ParameterNamed(*plugin, "Osc2_Coarse").setValue(0.75f);
-    ParameterNamed(*plugin, "Osc3_Coarse").setValue(0.75f);
+    // +12 semitones.
+    SetBundleParameters(*plugin, {{"Osc1_Coarse", 0.75f}, {"Osc2_Coarse", 0.75f}, {"Osc3_Coarse", 0.75f}});
     const auto after = RenderPhrase(*plugin, note, kRate, kBlock, 0.0);
     const int from = static_cast<int>(0.2 * kRate);
     const int frames = static_cast<int>(0.3 * kRate);
@@ -173,7 +128,7 @@ TEST_F(PluginSession, EveryNoteReleasesInEachVoiceMode)
         SCOPED_TRACE(c.mName);
         auto plugin = Load();
         if (c.mVoiceMode >= 0.0f)
-            ParameterNamed(*plugin, "Voice_Mode").setValue(c.mVoiceMode);
+            SetBundleParameters(*plugin, {{"Voice_Mode", c.mVoiceMode}});
         const auto audio = RenderPhrase(*plugin, c.mNotes, kRate, kBlock, 0.6);
         const float held = MeasureLevels(audio, static_cast<int>(c.mSoundingAt * kRate), 4800).mRms;
         EXPECT_GT(held, 0.01f);
