@@ -160,7 +160,8 @@ TEST(MidiConfigManager, LeavingAFallbackConfigurationStoresItsEdits)
     manager.AddOrReplaceMIDIConfig({"Tinvox", true}, NamedConfig("Tinvox", true), true);
     manager.SetMIDICCAssigned(6, 20, 0, true, false);
     manager.SetCurrentFallbackMidiConfigName("Tinvox");
-    EXPECT_EQ(manager.GetMIDIConfig({"Generic 9 Knobs", true}, manager.GetFallbackList()).GetParamId(20, 0), 6);
+    EXPECT_EQ(manager.GetMIDIConfig({"Generic 9 Knobs", true}, manager.GetFallbackList()).GetParamId(20, 0),
+              6);
 }
 
 TEST(MidiConfigManager, DeletingTheCurrentConfigurationSelectsEmpty)
@@ -211,6 +212,62 @@ TEST(MidiConfigManager, ControllersSelectTheirDefaultOrTheirLayout)
         EXPECT_EQ(listener.mConfigChanged, 1);
         EXPECT_EQ(log.Contains("Unknown midi controller name required " + test.mController), test.mUnknown);
         manager.RemoveListener(&listener);
+    }
+}
+
+// What SelectConfigForController would select, without selecting it.
+TEST(MidiConfigManager, TheConfigurationForAControllerIsFoundWithoutSelectingIt)
+{
+    TestAssignmentManager manager;
+    manager.AddOrReplaceMIDIConfig({"Generic", true}, NamedConfig("Generic", true), false);
+    manager.AddOrReplaceMIDIConfig({"Pocketra 3", true}, NamedConfig("Pocketra 3", true), false);
+    manager.AddOrReplaceMIDIConfig({"Mine", false}, NamedConfig("Mine"), false);
+    manager.SetControllerDefaultConfig(1, "Mine");
+    manager.SetCurrentMidiConfigName({"Generic", true});
+    const std::pair<std::string, std::string> cases[] = {
+        {"Pocketra 3", "Pocketra 3"},
+        {"Generic 9 Knobs", "Mine"}, // its own default
+        {"Generic MIDI Controller", "Generic"},
+        {"Tessark", ""}, // the list has no "Tessark": the empty configuration
+    };
+    for (const auto& [controller, expected] : cases)
+        EXPECT_EQ(manager.GetConfigForController(controller).GetName(), expected) << controller;
+    EXPECT_EQ(manager.GetCurrentMIDIConfigName(), "Generic") << "nothing was selected";
+}
+
+// The user's pick-up mode reaches every reader of the assignments, on both
+// sides: entries of mode none of the current configuration take it, entries
+// of mode global follow it in the takeover.
+TEST(MidiConfigManager, TheGlobalTakeoverModeReachesTheReaders)
+{
+    TestAssignmentManager manager;
+    MidiAssignmentConfig current = NamedConfig("Mine");
+    current.AssignCC(7, 0, 100, false, false);
+    current.AssignCC(8, 0, 101, false, false);
+    current.SetTakeoverMode(8, 0, TakeoverMode::Hook);
+    current.AssignCC(9, 0, 102, false, false);
+    current.SetTakeoverMode(9, 0, TakeoverMode::Global);
+    manager.AddOrReplaceMIDIConfig({"Mine", false}, current, false);
+    manager.SetCurrentMidiConfigName({"Mine", false});
+
+    for (const TakeoverMode mode : {TakeoverMode::Scale, TakeoverMode::Hook, TakeoverMode::None})
+    {
+        manager.SetGlobalTakeoverMode(mode);
+        EXPECT_EQ(manager.GetGlobalTakeoverMode(), mode);
+        for (const int side : {MidiConfigManager::kMessageSide, MidiConfigManager::kAudioSide})
+        {
+            EXPECT_EQ(manager.GetAssignmentWithFallback(7, 0, false, side).mTakeover, mode);
+            EXPECT_EQ(manager.GetAssignmentWithFallback(8, 0, false, side).mTakeover, TakeoverMode::Hook);
+            EXPECT_EQ(manager.GetAssignmentWithFallback(9, 0, false, side).mTakeover, TakeoverMode::Global)
+                << "the takeover reads the global mode for it";
+        }
+        // Mode global applies the global mode in the takeover itself: Scale
+        // applies nothing without a previous value.
+        float value = 0.8f;
+        manager.ResetAllTakeover();
+        EXPECT_EQ(
+            manager.ApplyTakeover(MidiConfigManager::kMessageSide, 9, 0, TakeoverMode::Global, 0.1f, value),
+            mode == TakeoverMode::None);
     }
 }
 

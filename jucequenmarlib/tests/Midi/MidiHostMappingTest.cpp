@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace MidiTest
 {
 
@@ -50,12 +52,14 @@ TEST(MidiHelperIds, IdsNamesAndTheirRange)
         int32_t mController;
         int32_t mChannel;
     };
-    for (const Case& test : {Case{kFirst, true, 0, 0}, Case{kFirst + 267, true, 7, 2}, Case{kFirst + 2079, true, 129, 15},
-                             Case{kFirst - 1, false, 0, 0}, Case{kFirst + 2080, false, 0, 0}})
+    for (const Case& test :
+         {Case{kFirst, true, 0, 0}, Case{kFirst + 267, true, 7, 2}, Case{kFirst + 2079, true, 129, 15},
+          Case{kFirst - 1, false, 0, 0}, Case{kFirst + 2080, false, 0, 0}})
     {
         int32_t controller = -1;
         int32_t channel = -1;
-        EXPECT_EQ(MidiHelperIds::FromHelperId(kFirst, test.mId, controller, channel), test.mHelper) << test.mId;
+        EXPECT_EQ(MidiHelperIds::FromHelperId(kFirst, test.mId, controller, channel), test.mHelper)
+            << test.mId;
         if (test.mHelper)
         {
             EXPECT_EQ(controller, test.mController);
@@ -111,8 +115,8 @@ TEST(MidiHostMapping, AnswersAndRefusals)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.mWhat);
-        EXPECT_EQ(ResolveHostControllerMapping(test.mBus, test.mChannel, test.mController, test.mSettings, kFirst,
-                                               &bindings),
+        EXPECT_EQ(ResolveHostControllerMapping(test.mBus, test.mChannel, test.mController, test.mSettings,
+                                               kFirst, &bindings),
                   test.mExpected);
     }
     EXPECT_EQ(ResolveHostControllerMapping(0, 0, 1, all, kFirst, nullptr), kFirst + 1);
@@ -131,13 +135,10 @@ TEST(MidiHostMapping, ProgramChanges)
         int32_t mProgram;
     };
     const Case cases[] = {
-        {kFirstProgram, 0.0f, 0, true, 0, 0},
-        {kFirstProgram + 3, 10.0f / 127.0f, 0, true, 3, 10},
+        {kFirstProgram, 0.0f, 0, true, 0, 0},       {kFirstProgram + 3, 10.0f / 127.0f, 0, true, 3, 10},
         {kFirstProgram + 3, 0.5f, 4, true, 3, 64}, // 63.5 rounds up
-        {kFirstProgram + 3, 0.5f, 5, false, 0, 0},
-        {kFirstProgram + 15, 1.0f, 0, true, 15, 127},
-        {kFirstProgram + 16, 1.0f, 0, false, 0, 0},
-        {kFirstProgram - 1, 1.0f, 0, false, 0, 0},
+        {kFirstProgram + 3, 0.5f, 5, false, 0, 0},  {kFirstProgram + 15, 1.0f, 0, true, 15, 127},
+        {kFirstProgram + 16, 1.0f, 0, false, 0, 0}, {kFirstProgram - 1, 1.0f, 0, false, 0, 0},
     };
     for (const Case& test : cases)
     {
@@ -150,6 +151,64 @@ TEST(MidiHostMapping, ProgramChanges)
             EXPECT_EQ(change->mProgram, test.mProgram);
         }
     }
+}
+
+// Each MPE setting read from its parameter's value, in sequence: whether the
+// stored setting changed, and what it holds afterwards.
+TEST(MidiHostMapping, MpeSettingsFromTheirParameters)
+{
+    struct Step
+    {
+        const char* mName;
+        MpeSetting mSetting;
+        float mValue;
+        bool mChanged;
+        int32_t mStored; // the setting afterwards (enabled as 0/1)
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Step steps[] = {
+        {"enabled from 0.5", MpeSetting::Enabled, 0.5f, true, 1},
+        {"enabled again", MpeSetting::Enabled, 1.0f, false, 1},
+        {"disabled below 0.5", MpeSetting::Enabled, 0.49f, true, 0},
+        {"upper zone above 0.5", MpeSetting::GlobalChannel, 0.51f, true, 15},
+        {"0.5 is the lower zone", MpeSetting::GlobalChannel, 0.5f, true, 0},
+        {"note channels at 0 give 1", MpeSetting::NoteChannels, 0.0f, true, 1},
+        {"note channels at 1 give 15", MpeSetting::NoteChannels, 1.0f, true, 15},
+        {"note channels at 0.5 give 8", MpeSetting::NoteChannels, 0.5f, true, 8},
+        {"slide at 0 is controller 0", MpeSetting::SlideController, 0.0f, true, 0},
+        {"slide at 1 is held at 119", MpeSetting::SlideController, 1.0f, true, 119},
+        {"slide 74", MpeSetting::SlideController, 74.5f / 120.0f, true, 74},
+        {"slide that is no number reads 0", MpeSetting::SlideController, nan, true, 0},
+    };
+    MidiHostMappingSettings settings;
+    EXPECT_FALSE(settings.mMpeEnabled);
+    EXPECT_EQ(settings.mMpeGlobalChannel, 0);
+    EXPECT_EQ(settings.mMpeNoteChannels, 15);
+    EXPECT_EQ(settings.mMpeSlideController, 74);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mName);
+        EXPECT_EQ(UpdateMpeSetting(settings, step.mSetting, step.mValue), step.mChanged);
+        switch (step.mSetting)
+        {
+        case MpeSetting::Enabled:
+            EXPECT_EQ(settings.mMpeEnabled ? 1 : 0, step.mStored);
+            break;
+        case MpeSetting::GlobalChannel:
+            EXPECT_EQ(settings.mMpeGlobalChannel, step.mStored);
+            break;
+        case MpeSetting::NoteChannels:
+            EXPECT_EQ(settings.mMpeNoteChannels, step.mStored);
+            break;
+        case MpeSetting::SlideController:
+            EXPECT_EQ(settings.mMpeSlideController, step.mStored);
+            break;
+        }
+    }
+    for (uint32_t id : {1u, 50u, 60u})
+        EXPECT_TRUE(IsMultiInstrumentHost(id)) << id;
+    for (uint32_t id : {0u, 5u, 51u})
+        EXPECT_FALSE(IsMultiInstrumentHost(id)) << id;
 }
 
 } // namespace MidiTest

@@ -32,26 +32,46 @@ TEST(MidiRpn, Sequences)
     };
     using R = MidiRPN::Result;
     const Case cases[] = {
-        {"NRPN in order", {{99, 0, 1, R::Incomplete}, {98, 0, 2, R::Incomplete}, {6, 0, 3, R::Incomplete},
-                           {38, 0, 4, R::Complete}},
+        {"NRPN in order",
+         {{99, 0, 1, R::Incomplete},
+          {98, 0, 2, R::Incomplete},
+          {6, 0, 3, R::Incomplete},
+          {38, 0, 4, R::Complete}},
          {130, 388, true, 0}},
-        {"RPN, data LSB first", {{101, 2, 0, R::Incomplete}, {100, 2, 5, R::Incomplete}, {38, 2, 127, R::Incomplete},
-                                 {6, 2, 127, R::Complete}},
+        {"RPN, data LSB first",
+         {{101, 2, 0, R::Incomplete},
+          {100, 2, 5, R::Incomplete},
+          {38, 2, 127, R::Incomplete},
+          {6, 2, 127, R::Complete}},
          {5, 16383, false, 2}},
         {"a second data entry needs the number again",
-         {{99, 0, 1, R::Incomplete}, {98, 0, 2, R::Incomplete}, {6, 0, 3, R::Incomplete}, {38, 0, 4, R::Complete},
-          {38, 0, 5, R::Incomplete}, {6, 0, 5, R::Incomplete}},
+         {{99, 0, 1, R::Incomplete},
+          {98, 0, 2, R::Incomplete},
+          {6, 0, 3, R::Incomplete},
+          {38, 0, 4, R::Complete},
+          {38, 0, 5, R::Incomplete},
+          {6, 0, 5, R::Incomplete}},
          {}},
-        {"a number byte clears the data", {{6, 0, 3, R::Incomplete}, {38, 0, 4, R::Incomplete},
-                                           {99, 0, 1, R::Incomplete}, {98, 0, 2, R::Incomplete},
-                                           {6, 0, 7, R::Incomplete}, {38, 0, 8, R::Complete}},
+        {"a number byte clears the data",
+         {{6, 0, 3, R::Incomplete},
+          {38, 0, 4, R::Incomplete},
+          {99, 0, 1, R::Incomplete},
+          {98, 0, 2, R::Incomplete},
+          {6, 0, 7, R::Incomplete},
+          {38, 0, 8, R::Complete}},
          {130, 7 * 128 + 8, true, 0}},
-        {"a change of channel clears the data", {{99, 0, 1, R::Incomplete}, {98, 0, 2, R::Incomplete},
-                                                 {6, 0, 3, R::Incomplete}, {38, 1, 4, R::Incomplete},
-                                                 {6, 1, 9, R::Complete}},
+        {"a change of channel clears the data",
+         {{99, 0, 1, R::Incomplete},
+          {98, 0, 2, R::Incomplete},
+          {6, 0, 3, R::Incomplete},
+          {38, 1, 4, R::Incomplete},
+          {6, 1, 9, R::Complete}},
          {130, 9 * 128 + 4, true, 1}},
-        {"the last number kind wins", {{99, 0, 1, R::Incomplete}, {100, 0, 2, R::Incomplete},
-                                       {6, 0, 0, R::Incomplete}, {38, 0, 1, R::Complete}},
+        {"the last number kind wins",
+         {{99, 0, 1, R::Incomplete},
+          {100, 0, 2, R::Incomplete},
+          {6, 0, 0, R::Incomplete},
+          {38, 0, 1, R::Complete}},
          {130, 1, false, 0}},
         {"ordinary controllers pass", {{7, 0, 3, R::NotRpnController}, {0, 0, 3, R::NotRpnController}}, {}},
     };
@@ -78,11 +98,17 @@ TEST(MidiRpn, Sequences)
 
 TEST(MidiRpn, BytesAndValues)
 {
-    EXPECT_EQ(MidiRPN::ToByte(0.5f), 64);        // 63.5 rounds away from zero
-    EXPECT_EQ(MidiRPN::ToByte(1.5f), 127);       // held
+    EXPECT_EQ(MidiRPN::ToByte(0.5f), 64);  // 63.5 rounds away from zero
+    EXPECT_EQ(MidiRPN::ToByte(1.5f), 127); // held
     EXPECT_EQ(MidiRPN::ToByte(-1.0f), 0);
     EXPECT_EQ(MidiRPN::DataToNormalized(16383), 1.0f);
     EXPECT_FLOAT_EQ(MidiRPN::DataToNormalized(8192), 8192.0f / 16383.0f);
+
+    // The signed format: 0 up to 8191 are 0 to just under 1, 8192 up are -1 to just under 0.
+    const std::pair<int32_t, float> signedCases[] = {{0, 0.0f},     {4096, 0.5f},   {8191, 8191.0f / 8192.0f},
+                                                     {8192, -1.0f}, {12288, -0.5f}, {16383, -1.0f / 8192.0f}};
+    for (const auto& [data, expected] : signedCases)
+        EXPECT_FLOAT_EQ(MidiRPN::DataToSigned(data), expected) << data;
 }
 
 TEST(MidiRpn, MessagesAreLookedUpInTheFallbackConfiguration)
