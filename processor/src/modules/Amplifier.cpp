@@ -122,17 +122,6 @@ void Amplifier::SetInputPort(int input, int voice, SignalPort* port)
     UpdateActive();
 }
 
-namespace
-{
-bool SameBits(float a, float b)
-{
-    uint32_t x = 0, y = 0;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
-} // namespace
-
 bool Amplifier::ComputeGain(int v)
 {
     const float amounts[2] = {mSettings.mAmount1, mSettings.mAmount2};

@@ -131,17 +131,6 @@ void EnvelopeGenerator::SetInputPort(int input, int voice, SignalPort* port)
         mGate[voice] = port;
 }
 
-namespace
-{
-bool SameBits(float a, float b)
-{
-    uint32_t x = 0, y = 0;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
-} // namespace
-
 void EnvelopeGenerator::RunStage(int v)
 {
     mOutputs.MoveLeadIn(v);

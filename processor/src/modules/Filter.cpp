@@ -13,6 +13,18 @@ namespace
 {
 constexpr double kPi = 3.141592653589793;
 constexpr double kMinCutoff = 30.0;
+
+// One sample through the direct-form biquad: x and y hold the last two inputs
+// and outputs.
+inline double BiquadStep(const BiquadCoefficients& c, double xi, double* x, double* y)
+{
+    const double yi = FlushTiny(c.mB0 * xi + c.mB1 * x[0] + c.mB2 * x[1] - c.mA1 * y[0] - c.mA2 * y[1], 1e-38);
+    x[1] = x[0];
+    x[0] = xi;
+    y[1] = y[0];
+    y[0] = yi;
+    return yi;
+}
 } // namespace
 
 void Filter::Construct(const EngineContext& context)
@@ -349,13 +361,7 @@ void Filter::ProcessTwoPole(int v, bool controlRate, bool reinit)
                 c.mA1 += (t.mA1 - c.mA1) * mGlide03;
                 c.mA2 += (t.mA2 - c.mA2) * mGlide03;
             }
-            const double xi = in[i];
-            const double yi = FlushTiny(c.mB0 * xi + c.mB1 * x[0] + c.mB2 * x[1] - c.mA1 * y[0] - c.mA2 * y[1], 1e-38);
-            x[1] = x[0];
-            x[0] = xi;
-            y[1] = y[0];
-            y[0] = yi;
-            out[i] = static_cast<float>(yi);
+            out[i] = static_cast<float>(BiquadStep(c, in[i], x, y));
         }
         return;
     }
@@ -366,13 +372,7 @@ void Filter::ProcessTwoPole(int v, bool controlRate, bool reinit)
         voice.mWorkingCutoff += (target - voice.mWorkingCutoff) * mGlide5;
         voice.mWorkingCutoff = std::clamp(voice.mWorkingCutoff, kMinCutoff, mHighestCutoff);
         c = Coefficients(voice, voice.mWorkingCutoff);
-        const double xi = in[i];
-        const double yi = FlushTiny(c.mB0 * xi + c.mB1 * x[0] + c.mB2 * x[1] - c.mA1 * y[0] - c.mA2 * y[1], 1e-38);
-        x[1] = x[0];
-        x[0] = xi;
-        y[1] = y[0];
-        y[0] = yi;
-        out[i] = static_cast<float>(yi);
+        out[i] = static_cast<float>(BiquadStep(c, in[i], x, y));
     }
     voice.mTarget = voice.mCurrent = c;
     remember(voice.mWorkingCutoff);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +40,16 @@ inline double FlushTiny(double value, double limit)
 inline float FlushTinyF(float value, float limit)
 {
     return (value > -limit && value < limit) ? 0.0f : value;
+}
+
+// Whether two floats are the same bit for bit (a settled recursion repeats
+// its value exactly; unlike ==, -0 differs from 0 and a NaN equals itself).
+inline bool SameBits(float a, float b)
+{
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 // Moves the last leadIn samples of the previous block in front of the block.
