@@ -70,8 +70,8 @@ private:
     {
         WrapperLib::HostLog::Flush();
         std::string configuration = "LogInRelease 1\nLogOutputColors 0\n";
-        for (const char* category : {"process", "external", "init", "internal", "parameters", "message", "midi",
-                                     "timing", "description", "param", "exit", "common"})
+        for (const char* category : {"process", "external", "init", "internal", "parameters", "message",
+                                     "midi", "timing", "description", "param", "exit", "common"})
             configuration += std::string(category) + " debug\n";
         return configuration;
     }
