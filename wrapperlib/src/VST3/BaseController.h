@@ -519,7 +519,7 @@ private:
     void LoadOutputControllers();
     void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
     void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
-    /// Reads the MPE settings and the pick-up mode from their parameters; true when an MPE setting changed.
+    /// Reads the MPE settings from their parameters; true when one changed.
     bool SyncMidiSettingsFromParams();
     bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const;
     JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;

@@ -321,21 +321,25 @@ TEST_F(MidiController, BankSelectAndProgramChangesGoToThePresetBrowser)
         int mValue;
         bool mRequested;
         Request mRequest;
+        const char* mUsageEvent; // reported to the preset manager's statistics
     };
     const Case cases[] = {
-        {"bank select MSB: playlist", 0, 0, 0, 3, true, Request::kPlaylist},
-        {"bank select LSB: song", 0, 32, 5, 4, true, Request::kSong},
-        {"program change: preset of the song", 0, -1, 2, 5, true, Request::kPreset},
-        {"filtered: bank select on another channel", 3, 0, 0, 3, false, Request::kPlaylist},
-        {"filtered: bank select on the channel", 3, 0, 2, 6, true, Request::kPlaylist},
-        {"filtered: program change on another channel", 3, -1, 0, 5, false, Request::kPreset},
-        {"filtered: program change on the channel", 3, -1, 2, 7, true, Request::kPreset},
+        {"bank select MSB: playlist", 0, 0, 0, 3, true, Request::kPlaylist, "Preset/CC MSB/1"},
+        {"bank select LSB: song", 0, 32, 5, 4, true, Request::kSong, "Preset/CC LSB/1"},
+        {"program change: preset of the song", 0, -1, 2, 5, true, Request::kPreset,
+         "Preset/CC Program Change/1"},
+        {"filtered: bank select on another channel", 3, 0, 0, 3, false, Request::kPlaylist, nullptr},
+        {"filtered: bank select on the channel", 3, 0, 2, 6, true, Request::kPlaylist, "Preset/CC MSB/1"},
+        {"filtered: program change on another channel", 3, -1, 0, 5, false, Request::kPreset, nullptr},
+        {"filtered: program change on the channel", 3, -1, 2, 7, true, Request::kPreset,
+         "Preset/CC Program Change/1"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
         SetMidiChannel(c.mMidiChannel);
         requests.clear();
+        mController->mUsageEvents.clear();
         const tresult result = c.mController >= 0
                                    ? Send7(c.mController, c.mValue, c.mChannel)
                                    : mController->setParamNormalized(
@@ -351,6 +355,9 @@ TEST_F(MidiController, BankSelectAndProgramChangesGoToThePresetBrowser)
         {
             EXPECT_TRUE(requests.empty());
         }
+        EXPECT_EQ(mController->mUsageEvents, c.mUsageEvent != nullptr
+                                                 ? std::vector<std::string>{c.mUsageEvent}
+                                                 : std::vector<std::string>{});
     }
 }
 

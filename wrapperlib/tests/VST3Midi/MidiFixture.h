@@ -63,6 +63,24 @@ public:
     std::vector<Steinberg::int32> mRestarts;
 };
 
+/// The instance with a record of the usage events it reports.
+class MidiTestController : public TestController
+{
+public:
+    static MidiTestController* Make()
+    {
+        Resources::GetInstance().AddNewResourcesPath(SourceResources());
+        return new MidiTestController();
+    }
+    void ReportUsageEvent(const std::string& category, const std::string& event, int revision) override
+    {
+        mUsageEvents.push_back(category + "/" + event + "/" + std::to_string(revision));
+        TestController::ReportUsageEvent(category, event, revision);
+    }
+
+    std::vector<std::string> mUsageEvents;
+};
+
 class MidiController : public ::testing::Test
 {
 protected:
@@ -93,7 +111,7 @@ protected:
     void Initialise()
     {
         mHost = new NamedHost(u"Test Host");
-        mController = TestController::Make();
+        mController = MidiTestController::Make();
         ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
         mController->setComponentHandler(&mHandler);
     }
@@ -177,7 +195,7 @@ protected:
     std::unique_ptr<ScopedMessageThreadAccess> mAccess;
     RestartRecorder mHandler;
     NamedHost* mHost = nullptr;
-    TestController* mController = nullptr;
+    MidiTestController* mController = nullptr;
 };
 
 } // namespace Quenmar::WrapperLib::Testing

@@ -1,0 +1,175 @@
+// MPE settings of an instrument that declares them: each change of
+// "MPE_Enabled", "MPE_GlobalChannel", "MPE_NoteChannelsNb" or "MPE_SlideCC"
+// that changes a setting asks the host to read the MIDI mapping again, and
+// the mapping then follows the MPE zone. Over a small instrument of the
+// test's own (its own program: the descriptions are per process).
+
+#include "tests/VST3/FakeEngineHost.h"
+#include "tests/VST3Midi/MidiFixture.h"
+
+#include "basictools/resources/Resources.h"
+#include "basictools/tests/TestFolders.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <gtest/gtest.h>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+const std::string& MpeResources()
+{
+    static Quenmar::Testing::TempFolder folder;
+    static Quenmar::Testing::TempFolder user;
+    static const std::string path = []
+    {
+        ::setenv("XDG_STATE_HOME", (user.String() + "/state").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (user.String() + "/data").c_str(), 1);
+        ::setenv("TARVEX_APPDATA_ROOT", (user.String() + "/data").c_str(), 1);
+        user.MakeFolder("data/Quenmar/Presets");
+        folder.Write(
+            "Fixture.xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n"
+            "<processor instance=\"Fixture\" libname=\"fixtureEngine\" libpath=\".\" libpath64=\".\" "
+            "is_main=\"1\"/>\n<vst>"
+            "<param name=\"VST3_CtrlAllSoundsOff\"/><param name=\"VST3_CtrlAllNotesOff\"/>"
+            "<param name=\"VST3_PitchBend\"/><param name=\"Filter Cutoff\"/>"
+            "<param name=\"MPE_Enabled\" defaultvalnorm=\"0\"/>"
+            "<param name=\"MPE_GlobalChannel\" defaultvalnorm=\"0\"/>"
+            "<param name=\"MPE_NoteChannelsNb\" defaultvalnorm=\"1\"/>"
+            "<param name=\"MPE_SlideCC\" defaultvalnorm=\"0.62\"/>"
+            "</vst>\n<internal></internal>\n</rootnode>\n");
+        return folder.String();
+    }();
+    return path;
+}
+
+class MpeController : public BaseController
+{
+public:
+    MpeController() : BaseController("Fixture") {}
+
+protected:
+    std::unique_ptr<IEngineHost> CreateEngineHost() override { return std::make_unique<FakeEngineHost>(1); }
+};
+
+class Mpe : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Resources::GetInstance().AddNewResourcesPath(MpeResources());
+        mHost = new Steinberg::Vst::HostApplication();
+        mController = new MpeController();
+        ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+        mController->setComponentHandler(&mHandler);
+        mAccess = std::make_unique<ScopedMessageThreadAccess>();
+    }
+    void TearDown() override
+    {
+        mAccess.reset();
+        mController->terminate();
+        mController->release();
+        mHost->release();
+    }
+
+    ParamId Id(const std::string& name) const
+    {
+        const auto index = GetParamIdFromName(5, name);
+        EXPECT_TRUE(index.has_value()) << name;
+        return index ? MakeParamId(0, *index) : kInvalidParamId;
+    }
+    void Set(const std::string& name, float value)
+    {
+        mController->SetParamValue(BaseController::kFirstRegisteredSource, Id(name), ParamValue(value));
+    }
+    /// The host's answer for (channel, controller) on bus 0: the id, or -1 when refused.
+    int64_t Mapping(int channel, int controller)
+    {
+        Steinberg::Vst::ParamID id = 0;
+        const auto result =
+            mController->getMidiControllerAssignment(0, static_cast<Steinberg::int16>(channel),
+                                                     static_cast<Steinberg::Vst::CtrlNumber>(controller), id);
+        return result == Steinberg::kResultOk ? static_cast<int64_t>(id) : -1;
+    }
+
+    Steinberg::Vst::HostApplication* mHost = nullptr;
+    MpeController* mController = nullptr;
+    RestartRecorder mHandler;
+    std::unique_ptr<ScopedMessageThreadAccess> mAccess;
+};
+
+} // namespace
+
+TEST_F(Mpe, ChangedSettingsAskTheHostToReadTheMappingAgain)
+{
+    struct Step
+    {
+        const char* mName;
+        const char* mParam;
+        float mValue;
+        size_t mRestarts; // in total since the start
+    };
+    const Step steps[] = {
+        {"MPE on", "MPE_Enabled", 1.0f, 1},
+        {"on again: no change", "MPE_Enabled", 0.8f, 1},
+        {"upper zone", "MPE_GlobalChannel", 1.0f, 2},
+        {"note channels 15 -> 8", "MPE_NoteChannelsNb", 0.5f, 3},
+        {"note channels still 8", "MPE_NoteChannelsNb", 0.52f, 3},
+        {"slide controller 74 -> 0", "MPE_SlideCC", 0.0f, 4},
+        {"MPE off", "MPE_Enabled", 0.0f, 5},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mName);
+        Set(step.mParam, step.mValue);
+        EXPECT_EQ(mHandler.MappingRestarts(), step.mRestarts);
+    }
+}
+
+// With MPE on, the host is offered the MPE zone only: pitch bend and pressure
+// of a note channel go to that channel's MPE parameters, the global channel
+// to the channel-independent ones.
+TEST_F(Mpe, TheMappingFollowsTheZone)
+{
+    const int32_t first = mController->GetMidiFrontEnd().mFirstHelper;
+    ASSERT_GE(first, 0);
+    const auto helper = [first](int channel, int controller)
+    { return int64_t{first} + channel * 130 + controller; };
+    const int64_t pitchBend = Id("VST3_PitchBend");
+    EXPECT_EQ(Mapping(3, 129), pitchBend) << "MPE off: the instrument's own pitch bend";
+
+    Set("MPE_Enabled", 1.0f);
+    Set("MPE_NoteChannelsNb", 3.5f / 15.0f); // 4 note channels after the global channel 0
+    struct Case
+    {
+        const char* mName;
+        int mChannel;
+        int mController;
+        int64_t mId;
+    };
+    const Case cases[] = {
+        {"pitch bend of note channel 2", 2, 129, Id("MPE_PitchBend_2")},
+        {"pressure of note channel 4", 4, 128, Id("MPE_Aftertouch_4")},
+        {"slide of note channel 1", 1, 74, Id("MPE_Brightness_1")},
+        {"slide of the global channel", 0, 74, Id("MPE_GlobalBrightness")},
+        {"pitch bend of the global channel", 0, 129, pitchBend},
+        {"a plain controller in the zone", 3, 7, helper(3, 7)},
+        {"outside the zone", 5, 129, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Mapping(c.mChannel, c.mController), c.mId) << c.mName;
+
+    // The upper zone: global channel 15, note channels below it.
+    Set("MPE_GlobalChannel", 1.0f);
+    EXPECT_EQ(Mapping(14, 129), Id("MPE_PitchBend_14"));
+    EXPECT_EQ(Mapping(15, 74), Id("MPE_GlobalBrightness"));
+    EXPECT_EQ(Mapping(2, 129), -1) << "below the upper zone";
+}
+
+} // namespace Quenmar::WrapperLib::Testing
