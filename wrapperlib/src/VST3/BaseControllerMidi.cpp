@@ -1,29 +1,23 @@
 // MIDI controllers from the host: the answer to the host's MIDI mapping, the
 // controller helper parameters and what their values do (learn, RPN/NRPN,
 // assignments with takeover, bank select), program changes, the
-// configuration files and controller definitions read at initialize, the
-// reactions to the MIDI settings (controller, pick-up mode, MPE), the
 // configuration kept in the plug-in state, and the controller's side of the
-// assignment model.
+// assignment model. The files and controllers read at initialize and the
+// reactions to the MIDI settings: BaseControllerMidiSettings.cpp.
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/error/Assert.h"
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
 #include "jucequenmarlib/src/Midi/MidiHostMapping.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
-#include <juce_audio_devices/juce_audio_devices.h>
-
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 namespace Quenmar::WrapperLib
 {
@@ -49,12 +43,6 @@ constexpr const char* kMidi = "midi";
 constexpr size_t kMidiAssign = 2;
 constexpr size_t kSelectedForAssignment = 3;
 constexpr size_t kAssignmentChanged = 4;
-constexpr size_t kMidiControllerName = 8;
-constexpr size_t kMidiTakeOverMode = 13;
-constexpr size_t kMpeEnabled = 44;
-constexpr size_t kMpeGlobalChannel = 45;
-constexpr size_t kMpeNoteChannels = 46;
-constexpr size_t kMpeSlideController = 47;
 constexpr size_t kProgramChange0 = 3;
 constexpr size_t kBrowsePreset = 5;
 constexpr size_t kBrowseFilter = 7;
@@ -62,10 +50,6 @@ constexpr size_t kBrowseFilter = 7;
 constexpr int32_t kBankSelectMsb = 0;
 constexpr int32_t kBankSelectLsb = 32;
 constexpr size_t kAssignmentRecordSize = 24;
-
-/// The controllers a user may choose without a connected keyboard.
-constexpr std::array<const char*, 3> kGenericControllers = {"Generic MIDI Controller", "Generic 9 Knobs",
-                                                            "Generic 9 Knobs + 9 Faders"};
 
 /// The controller bindings that the instrument's description declares.
 class DescriptionMappingSource : public JuceQuenmarLib::IMidiHostMappingSource
@@ -115,37 +99,6 @@ void PutFloat(uint8_t* bytes, float value)
     PutInt32(bytes, static_cast<int32_t>(bits));
 }
 
-bool IsRegularFile(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
-/// The index a list parameter's value stands for: clamp(int(count x value), 0, count - 1); 0 without texts.
-size_t ValueIndex(const BaseParameter& parameter, float value)
-{
-    const size_t count = parameter.GetNbValueStrings();
-    if (count == 0 || std::isnan(value))
-        return 0;
-    const float scaled = std::clamp(value, 0.0f, 1.0f) * static_cast<float>(count);
-    return std::min(static_cast<size_t>(scaled), count - 1);
-}
-
-std::vector<std::string> MidiOutputDeviceNames()
-{
-    std::vector<std::string> names;
-    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
-        names.push_back(device.name.toStdString());
-    return names;
-}
-
-/// The reserved MPE parameters (general table) and the setting each holds.
-constexpr std::pair<size_t, JuceQuenmarLib::MpeSetting> kMpeParams[] = {
-    {kMpeEnabled, JuceQuenmarLib::MpeSetting::Enabled},
-    {kMpeGlobalChannel, JuceQuenmarLib::MpeSetting::GlobalChannel},
-    {kMpeNoteChannels, JuceQuenmarLib::MpeSetting::NoteChannels},
-    {kMpeSlideController, JuceQuenmarLib::MpeSetting::SlideController},
-};
 } // namespace
 
 // ---- VST3 interfaces ------------------------------------------------------------------------------
@@ -159,162 +112,6 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
 WrapperLib::IMidiAssignmentManager* BaseController::GetMidiAssignmentManager()
 {
     return &mMidi.mAdapter;
-}
-
-// ---- Initialize: the configuration files and the controller ---------------------------------------
-
-std::string BaseController::SharedControllerFile() const
-{
-    try
-    {
-        return Resources::GetInstance().GetSharedFolder() + "controllers/" +
-               GetInstrumentName(mMainInstrumentId, true) + ".xml";
-    }
-    catch (const std::exception& e)
-    {
-        // No shared folder on this machine: there is no shared controller file either.
-        Log().Log(kMidi, LogLevel::Info, "No shared controller file: ", e.what());
-    }
-    return {};
-}
-
-std::vector<std::string> BaseController::ReadMidiControllerNames() const
-{
-    if (mControllersPrefMidiXML.empty())
-        return {};
-    return OutputMidiManager::ParseControllerNames(mControllersPrefMidiXML, SharedControllerFile());
-}
-
-void BaseController::LoadOutputControllers()
-{
-    if (mOutputMidiManager == nullptr)
-        return;
-    OutputMidiManager& output = *mOutputMidiManager;
-    OutputMidiManager::FrontEnd frontEnd;
-    frontEnd.mControllerSetting = [this]
-    {
-        std::string setting;
-        GetSlotSetting("MidiController", setting, 0);
-        return setting;
-    };
-    frontEnd.mOutputDevices = &MidiOutputDeviceNames;
-    frontEnd.mControllerSelected = [this](const ControllerDefinition& definition)
-    {
-        mSlots[0].mSettings["MidiController"] = definition.mName;
-        mServices.mCurrentControllerName = definition.mName;
-    };
-    output.SetFrontEnd(std::move(frontEnd));
-    output.SetSharedControllerFile(SharedControllerFile());
-
-    const uint32_t instrument = mSlots[0].mInstrumentId;
-    OutputMidiManager::ParamResolver resolver;
-    resolver.mFindParam = [instrument](const std::string& name) -> int32_t
-    {
-        const auto index = GetParamIdFromName(instrument, name);
-        return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
-    };
-    resolver.mValueCount = [this](int32_t id) -> size_t
-    { return GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems.size(); };
-    output.LoadMIDIControllers(mControllersPrefMidiXML, resolver);
-
-    // The parameters the controllers' displays follow.
-    std::set<int32_t>& listened = output.GetListenedParamIds();
-    for (const ControllerDefinition& definition : output.GetControllers())
-        for (const auto& [id, action] : definition.mParamActions)
-            listened.insert(id);
-}
-
-bool BaseController::SyncMidiSettingsFromParams()
-{
-    bool changed = false;
-    for (const auto& [index, setting] : kMpeParams)
-        if (const auto id = GetReservedParamId(index, 0))
-            changed =
-                JuceQuenmarLib::UpdateMpeSetting(mMidi.mMpe, setting, GetParamFloatValue(*id)) || changed;
-    return changed;
-}
-
-void BaseController::InitializeMidiAssignment()
-{
-    const std::string working = WorkingFolder();
-    JuceQuenmarLib::MidiConfigFiles files = JuceQuenmarLib::MidiConfigFiles::InFolders(
-        GetFolderFromPath(mParamXML), working.empty() ? std::string() : working + "/tmp");
-    files.mSharedControllerFile = SharedControllerFile();
-    SetConfigFiles(files);
-
-    mMidi.mFirstHelper = -1;
-    if (const InstrumentParamDesc* description = GetMainInstrumentParamDesc())
-    {
-        const uint32_t first = description->GetFirstMIDICCHelperVstIndex();
-        if (first != ~0u && first + MidiHelperIds::kCount <= description->GetVstParamDescriptors().size())
-            mMidi.mFirstHelper = static_cast<int32_t>(first);
-    }
-    // The MPE settings the preferences gave before this instance listened to them.
-    SyncMidiSettingsFromParams();
-
-    LoadAllMIDIConfigs(true);
-    mMidi.mConfigReady = true;
-    SetCurrentFirst(true);
-
-    if (mControllersPrefMidiXML.empty())
-        return;
-    const uint32_t instrument = mSlots[0].mInstrumentId;
-    const ParamNameResolver resolver = [instrument](const std::string& name) -> int32_t
-    {
-        const auto index = GetParamIdFromName(instrument, name);
-        return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
-    };
-    LoadFallbackMIDIConfigs(mControllersPrefMidiXML, resolver, false);
-    if (IsRegularFile(files.mUserControllersFile))
-        LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
-
-    LoadOutputControllers();
-
-    // The controller: a connected one, else the generic controller of the
-    // slot's settings, else the plain generic one.
-    std::string setting;
-    GetSlotSetting("MidiController", setting, 0);
-    const std::vector<std::string> connected = mOutputMidiManager != nullptr
-                                                   ? mOutputMidiManager->FindControllersWithConnectedOutput()
-                                                   : std::vector<std::string>();
-    std::string name = kGenericControllers[0];
-    if (connected.empty())
-    {
-        if (std::find(kGenericControllers.begin(), kGenericControllers.end(), setting) !=
-            kGenericControllers.end())
-            name = setting;
-    }
-    else if (connected.size() > 1 && !setting.empty())
-    {
-        name = mOutputMidiManager->GetCurrentControllerName();
-    }
-    else
-    {
-        name = connected.front();
-    }
-    mMidi.mSelectedController = name;
-
-    if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0))
-    {
-        if (const BaseParameter* parameter = FindParamInterface(*id))
-        {
-            const auto& texts = parameter->GetValueStrings();
-            const auto found = std::find(texts.begin(), texts.end(), name);
-            if (found != texts.end())
-            {
-                const size_t index = static_cast<size_t>(found - texts.begin());
-                const float value = texts.size() > 1
-                                        ? static_cast<float>(index) / static_cast<float>(texts.size() - 1)
-                                        : 0.0f;
-                SetParamValue(kSourceProgram, *id, ParamValue(value));
-            }
-        }
-    }
-    // The controller's configurations are selected even when the controller
-    // list of "MIDI Controller" does not name it (a description read before
-    // the controller names were known): the assignments must work.
-    SetCurrentFallbackMidiConfigName(name);
-    SelectConfigForController(name);
 }
 
 // ---- IMidiMapping ----------------------------------------------------------------------------------
@@ -612,14 +409,6 @@ int32_t BaseController::GetMidiConfigValue(int32_t controller, int32_t channel, 
     return GetCurrentMIDIConfig(fallback).GetParamId(controller, channel);
 }
 
-int32_t BaseController::GetAssignedParamForController(const std::string& controllerName, int controller) const
-{
-    // The knobs of a keyboard send on its first channel.
-    if (controller < 0 || controller >= MidiAssignmentConfig::kNbControllersPerChannel)
-        return -1;
-    return GetConfigForController(controllerName).GetParamId(controller, 0);
-}
-
 // ---- Learn selection ---------------------------------------------------------------------------------
 
 int32_t BaseController::MIDICCAssignmentParamChanged() const
@@ -681,102 +470,6 @@ void BaseController::SetLastSelectedParameterId(int32_t id, bool unassign, bool 
         SetMIDICCAssigned(id, -1, -1, false, true);
     else
         SetMidiLearnParamId(id, false);
-}
-
-void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
-{
-    const auto assign = GetReservedInternalParamId(kMidiAssign, 0);
-    if (assign && id == *assign)
-    {
-        mMidi.mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f, std::memory_order_release);
-        return;
-    }
-    if (const auto controller = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
-        controller && id == *controller)
-    {
-        OnMidiControllerChanged(id, value, origin);
-        return;
-    }
-    if (!value.IsFloat())
-        return;
-    const BaseParameter* parameter = FindParamInterface(id);
-    if (parameter == nullptr)
-        return;
-
-    // The user's pick-up mode: None, Hook or Scale; other indexes change nothing.
-    if (const auto takeover = GetReservedInternalParamId(kMidiTakeOverMode, 0); takeover && id == *takeover)
-    {
-        const size_t index = ValueIndex(*parameter, value.GetFloat());
-        if (index <= 2)
-            SetGlobalTakeoverMode(static_cast<JuceQuenmarLib::TakeoverMode>(index));
-        return;
-    }
-
-    // The MPE settings change what the host's MIDI mapping is told.
-    for (const auto& [index, setting] : kMpeParams)
-    {
-        const auto mpe = GetReservedParamId(index, 0);
-        if (!mpe || id != *mpe)
-            continue;
-        if (JuceQuenmarLib::UpdateMpeSetting(mMidi.mMpe, setting, value.GetFloat()) &&
-            getComponentHandler() != nullptr)
-            getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
-        return;
-    }
-
-    // The MIDI channel filter changes the mapping the host must ask for again.
-    const auto channel = GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
-    if (!channel || id != *channel || parameter->GetNbValueStrings() == 0)
-        return;
-    const int index = static_cast<int>(ValueIndex(*parameter, value.GetFloat()));
-    if (index == mMidiChannelIndex)
-        return;
-    mMidiChannelIndex = index;
-    if (getComponentHandler() != nullptr)
-        getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
-}
-
-void BaseController::OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin)
-{
-    const BaseParameter* parameter = FindParamInterface(id);
-    if (parameter == nullptr || !value.IsFloat() || parameter->GetNbValueStrings() == 0)
-        return;
-    const std::string name = parameter->GetValueStrings()[ValueIndex(*parameter, value.GetFloat())];
-
-    // The controller's own configurations: its controller configuration, and
-    // for a choice the host made, its default configuration unless the user
-    // is working on a configuration of their own.
-    if (mMidi.mConfigReady && name != GetCurrentFallbackMidiConfigName())
-        SetCurrentFallbackMidiConfigName(name);
-    OpenControllerPort(name);
-
-    if (const auto nameId = GetReservedInternalParamId(kMidiControllerName, 0))
-    {
-        const size_t capacity = GetDescriptor(*nameId).mDefaultValue.GetLength();
-        const size_t length = std::min(name.size(), capacity);
-        SetParamValue(origin, *nameId, ParamValue(name.data(), length));
-    }
-
-    if (origin == kSourceHost && mMidi.mConfigReady)
-    {
-        const JuceQuenmarLib::MidiAssignmentConfig& current = GetCurrentMIDIConfig(false);
-        if (current.IsFactory() && !current.IsModified())
-            SelectConfigForController(name);
-    }
-}
-
-void BaseController::OpenControllerPort(const std::string& name)
-{
-    if (mOutputMidiManager == nullptr)
-        return;
-    if (!mOutputMidiManager->SelectControllerByName(name))
-        Log().Log(kMidi, LogLevel::Error, "The MIDI port of the controller ", name, " could not be opened");
-}
-
-void BaseController::ReportUsageEvent(const std::string& category, const std::string& event, int revision)
-{
-    if (mPresetManager != nullptr)
-        mPresetManager->AddUsageEvent(category, event, revision);
 }
 
 // ---- IMidiAssignmentManager: the host-side operations -------------------------------------------------
