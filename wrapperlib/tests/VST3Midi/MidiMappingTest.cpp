@@ -61,10 +61,11 @@ TEST_F(MidiController, MappingAnswersTable)
         const tresult result =
             mController->getMidiControllerAssignment(c.mBus, c.mChannel, c.mController, id);
         EXPECT_EQ(result, c.mOk ? kResultOk : kResultFalse);
-        if (c.mOk && c.mId == -2)
-            EXPECT_EQ(id, static_cast<Vst::ParamID>(helper(127, 15)));
-        else if (c.mOk)
-            EXPECT_EQ(id, static_cast<Vst::ParamID>(c.mId));
+        if (c.mOk)
+        {
+            const int64_t expected = c.mId == -2 ? helper(127, 15) : c.mId;
+            EXPECT_EQ(id, static_cast<Vst::ParamID>(expected));
+        }
     }
 }
 
