@@ -53,6 +53,10 @@ public:
     void SetRestoredView(bool restored) { mRestoredView = restored; }
     bool GetRestoredView() const { return mRestoredView; }
 
+    /// The MIDI controller the browser names as the one in use.
+    void ShowControllerName(const std::string& name) { mControllerName = name; }
+    const std::string& GetControllerName() const { return mControllerName; }
+
     // ---- Playlists ----------------------------------------------------------------------
     /// Null while the browser has none (not owned).
     IPlaylistController* GetPlaylistController() const { return mPlaylistController; }
@@ -70,6 +74,7 @@ private:
     std::string mDatabasePath;
     IPresetManager* mPresetManager;
     std::vector<std::string> mInstrumentNames;
+    std::string mControllerName;
     bool mStarted = false;
     bool mDatabaseExisted = false;
     int mMode = kModeAll;

@@ -22,8 +22,10 @@
 #include "wrapperlib/src/VST3/Vst2BankReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace Quenmar::WrapperLib
 {
@@ -492,6 +494,45 @@ void BaseController::DumpPresetDataToFile(PresetData& record, const std::string&
 void BaseController::SelectControllerByName(const std::string& name)
 {
     mServices.mCurrentControllerName = name;
+    const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    if (!id)
+        return;
+    // The entry whose text the name is, compared without a two-digit model size between blanks
+    // ("Keys 49 Mk2") and whatever the case; a name that no entry has selects the first entry. The
+    // value is set once, so a controller that stays selected triggers no reaction.
+    float value = 0.0f;
+    if (const BaseParameter* parameter = FindParamInterface(*id))
+    {
+        static const std::regex modelSize("( [1-9][1-9] )", std::regex::ECMAScript);
+        const auto upper = [](std::string text)
+        {
+            for (char& c : text)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return text;
+        };
+        const std::string key = upper(std::regex_replace(name, modelSize, " "));
+        const auto& texts = parameter->GetValueStrings();
+        size_t chosen = 0;
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            if (upper(texts[i]) == key)
+            {
+                chosen = i;
+                value = texts.size() > 1 ? static_cast<float>(i) / static_cast<float>(texts.size() - 1) : 0.0f;
+                break;
+            }
+        }
+        if (chosen < texts.size())
+            mServices.mCurrentControllerName = texts[chosen];
+    }
+    SetParamValueIfChanged(kSourceProgram, *id, ParamValue(value));
+    if (JuceQuenmarLib::PresetManager* manager = mPresetManager.get())
+    {
+        if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())
+            browser->ShowControllerName(name);
+        else
+            Log().Log("state", LogLevel::Error, "The preset Browser Controller hasn't been created yet");
+    }
 }
 
 } // namespace Quenmar::WrapperLib

@@ -11,6 +11,7 @@
 #include "jucequenmarlib/src/UserPresets/IPlaylistController.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -273,7 +274,42 @@ TEST(StateRestore, TheSavedControllerIsSelectedByItsCurrentName)
     auto stream = StreamOf(state);
     ASSERT_EQ(instance.controller->setState(stream), kResultOk);
     EXPECT_EQ(instance.controller->mSelectedControllers, std::vector<std::string>{"Tessark"});
-    EXPECT_EQ(instance.controller->GetCurrentControllerName(), "Tessark");
+    // This machine offers no such controller: the first one offered is in use.
+    EXPECT_EQ(instance.controller->GetCurrentControllerName(), "Generic MIDI Controller");
+}
+
+// A saved controller name selects the "MIDI Controller" entry it names, compared without a two-digit
+// model size and whatever the case; a name no entry has selects the first entry. The entry chosen
+// becomes the controller in use.
+TEST(StateRestore, ASavedControllerNameSelectsItsEntry)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    ScopedMessageThreadAccess access;
+    const auto id = instance.controller->GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    ASSERT_TRUE(id.has_value());
+    const BaseParameter* parameter = instance.controller->FindParamInterface(*id);
+    ASSERT_NE(parameter, nullptr);
+    const auto& texts = parameter->GetValueStrings();
+    const auto entry = std::find(texts.begin(), texts.end(), "Generic 9 Knobs");
+    ASSERT_NE(entry, texts.end()) << "the factory controllers are offered";
+    const float expected = static_cast<float>(entry - texts.begin()) / static_cast<float>(texts.size() - 1);
+
+    struct Case
+    {
+        std::string mName;
+        float mValue;
+        std::string mInUse;
+    };
+    for (const Case& c : {Case{"Generic 9 Knobs", expected, *entry}, Case{"GENERIC 9 knobs", expected, *entry},
+                          Case{"No Such Keyboard", 0.0f, texts.front()},
+                          Case{"Generic 49 9 Knobs", expected, *entry}})
+    {
+        SCOPED_TRACE(c.mName);
+        instance.controller->SelectControllerByName(c.mName);
+        EXPECT_FLOAT_EQ(instance.controller->GetParamFloatValue(*id), c.mValue);
+        EXPECT_EQ(instance.controller->GetCurrentControllerName(), c.mInUse);
+    }
 }
 
 TEST(StateRestore, DebugDumpsAreNumberedPerStateRead)
