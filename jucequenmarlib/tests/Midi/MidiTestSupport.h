@@ -2,10 +2,10 @@
 
 #include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
 #include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "basictools/tests/ObservedLogCapture.h"
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,62 +15,7 @@ namespace MidiTest
 using namespace Quenmar::JuceQuenmarLib;
 
 /// Collects every message of the MIDI code while it lives.
-class LogCapture : public MidiLog::IObserver
-{
-public:
-    struct Line
-    {
-        std::string mCategory;
-        int mLevel;
-        std::string mText;
-    };
-
-    LogCapture() { MidiLog::SetObserver(this); }
-    ~LogCapture() override { MidiLog::SetObserver(nullptr); }
-
-    void OnMessage(std::string_view category, int level, const std::string& message) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.push_back({std::string(category), level, message});
-    }
-
-    std::size_t Count(const std::string& text) const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        std::size_t count = 0;
-        for (const Line& line : mLines)
-            if (line.mText.find(text) != std::string::npos)
-                ++count;
-        return count;
-    }
-    bool Contains(const std::string& text) const { return Count(text) != 0; }
-    /// The first line holding the text, or an empty line.
-    Line Find(const std::string& text) const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (const Line& line : mLines)
-            if (line.mText.find(text) != std::string::npos)
-                return line;
-        return {"", -1, ""};
-    }
-    std::string All() const
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        std::string all;
-        for (const Line& line : mLines)
-            all += line.mCategory + " " + std::to_string(line.mLevel) + " " + line.mText + "\n";
-        return all;
-    }
-    void Clear()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLines.clear();
-    }
-
-private:
-    mutable std::mutex mMutex;
-    std::vector<Line> mLines;
-};
+using LogCapture = Quenmar::Testing::ObservedLogCapture<MidiLog::Channel>;
 
 /// A fresh folder under the build tree, removed afterwards.
 class TempFolder
