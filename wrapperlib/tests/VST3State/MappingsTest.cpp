@@ -6,6 +6,7 @@
 // descriptions are process-wide).
 
 #include "tests/VST3/FakeEngineHost.h"
+#include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
 
 #include "basictools/resources/Resources.h"
 #include "basictools/tests/SingletonLogCapture.h"
@@ -199,49 +200,23 @@ private:
     std::string mName;
 };
 
-class Mappings : public ::testing::Test
+class Mappings : public OwnInstrumentFixture<FixtureController, Resources>
 {
 protected:
     void SetUp() override
     {
-        // The user folders are set before anything reads them.
-        const std::string& resources = ::Quenmar::WrapperLib::Testing::Resources();
-        Resources::GetInstance().AddNewResourcesPath(resources);
-        mHost = new Steinberg::Vst::HostApplication();
-        mController = new FixtureController();
-        ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+        OwnInstrumentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         mHandler = new Handler();
         mController->setComponentHandler(mHandler);
-        mNow = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-                   .count() +
-               10 * kSecond;
-        mController->GetUndoHistory().SetClock([this] { return mNow; });
     }
     void TearDown() override
     {
-        mController->terminate();
-        mController->release();
+        OwnInstrumentFixture::TearDown();
         mHandler->release();
-        mHost->release();
     }
 
-    ParamId Id(const std::string& name, uint32_t slot = 0, uint32_t instrument = 5) const
-    {
-        const auto index = GetParamIdFromName(instrument, name);
-        EXPECT_TRUE(index.has_value()) << name;
-        return index ? MakeParamId(slot, *index) : kInvalidParamId;
-    }
-    bool Set(ParamId id, float value, int source = kEditor)
-    {
-        ScopedMessageThreadAccess access;
-        return mController->SetParamValue(source, id, ParamValue(value));
-    }
-    float Get(ParamId id) const
-    {
-        ScopedMessageThreadAccess access;
-        return mController->GetParamFloatValue(id);
-    }
     /// Writes a mapping parameter as a preset or a state would, then reads the mappings again.
     void MapTo(const std::string& mappingParam, int32_t target)
     {
@@ -251,10 +226,7 @@ protected:
     }
     ParamMappingMgr& Manager() { return mController->GetMappingManager(); }
 
-    Steinberg::Vst::HostApplication* mHost = nullptr;
-    FixtureController* mController = nullptr;
     Handler* mHandler = nullptr;
-    int64_t mNow = 0;
 };
 
 TEST_F(Mappings, SlotZeroTableIsBuiltFromTheDescription)

@@ -4,6 +4,7 @@
 // file: over a small instrument of the test's own.
 
 #include "tests/VST3/FakeEngineHost.h"
+#include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
 
 #include "basictools/resources/Resources.h"
 #include "basictools/tests/TestFolders.h"
@@ -113,53 +114,15 @@ protected:
     }
 };
 
-class Slots : public ::testing::Test
+class Slots : public OwnInstrumentFixture<FixtureController, Resources>
 {
 protected:
-    void SetUp() override
-    {
-        Resources::GetInstance().AddNewResourcesPath(::Quenmar::WrapperLib::Testing::Resources());
-        mHost = new Steinberg::Vst::HostApplication();
-        mController = new FixtureController();
-        ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
-        mNow = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-                   .count() +
-               10 * kSecond;
-        mController->GetUndoHistory().SetClock([this] { return mNow; });
-    }
-    void TearDown() override
-    {
-        mController->terminate();
-        mController->release();
-        mHost->release();
-    }
-
-    ParamId Id(const std::string& name, uint32_t slot = 0, uint32_t instrument = 5) const
-    {
-        const auto index = GetParamIdFromName(instrument, name);
-        EXPECT_TRUE(index.has_value()) << name;
-        return index ? MakeParamId(slot, *index) : kInvalidParamId;
-    }
-    bool Set(ParamId id, float value, int source = kEditor)
-    {
-        ScopedMessageThreadAccess access;
-        return mController->SetParamValue(source, id, ParamValue(value));
-    }
-    float Get(ParamId id) const
-    {
-        ScopedMessageThreadAccess access;
-        return mController->GetParamFloatValue(id);
-    }
     void Load(uint32_t slot, uint32_t instrument)
     {
         ScopedMessageThreadAccess access;
         mController->LoadInstrumentInSlot(slot, instrument);
     }
 
-    Steinberg::Vst::HostApplication* mHost = nullptr;
-    FixtureController* mController = nullptr;
-    int64_t mNow = 0;
 };
 
 TEST_F(Slots, AnotherInstrumentIsLoadedIntoASlotAndRemovedAgain)
