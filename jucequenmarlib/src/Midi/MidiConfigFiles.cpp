@@ -281,19 +281,45 @@ bool MidiConfigManager::WriteDocumentTo(const std::string& path, const xml_tools
     return true;
 }
 
-bool MidiConfigManager::SaveMIDIConfigs(const std::string& path, bool fallback)
+bool MidiConfigManager::WriteMidiConfigFile(const std::string& path, const char* function,
+                                            const std::function<void(xml_tools::Document&, xml_tools::Node*)>& fill)
 {
     try
     {
-        if (fallback)
-            StoreCurrentConfig(true);
         xml_tools::Document document;
         xml_tools::Node* root = xml_tools::NewDocument(&document);
         if (root == nullptr)
         {
-            MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error on opening XML document.");
+            MidiLog::Channel::LogLocated(kMidi, LogLevel::Error, __FILE__, __LINE__, function,
+                                         " Error on opening XML document.");
             return false;
         }
+        fill(document, root);
+        if (!WriteDocumentTo(path, document))
+        {
+            MidiLog::Channel::LogLocated(kMidi, LogLevel::Error, __FILE__, __LINE__, function,
+                                         " Failed to save midi config pref on file ", path);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on write midi config file ", path, " : ",
+                     error.what());
+    }
+    catch (...)
+    {
+        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on write midi config file ", path);
+    }
+    return false;
+}
+
+bool MidiConfigManager::SaveMIDIConfigs(const std::string& path, bool fallback)
+{
+    return WriteMidiConfigFile(path, __func__, [&](xml_tools::Document& document, xml_tools::Node* root) {
+        if (fallback)
+            StoreCurrentConfig(true);
         xml_tools::AddAttribute(document, root, "version", "2");
         if (!fallback)
         {
@@ -321,23 +347,7 @@ bool MidiConfigManager::SaveMIDIConfigs(const std::string& path, bool fallback)
             for (const MidiAssignmentConfig& config : snapshot)
                 WriteMidiConfigNode(document, root, config, true);
         }
-        if (!WriteDocumentTo(path, document))
-        {
-            MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Failed to save midi config pref on file ", path);
-            return false;
-        }
-        return true;
-    }
-    catch (const std::exception& error)
-    {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on write midi config file ", path, " : ",
-                     error.what());
-    }
-    catch (...)
-    {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on write midi config file ", path);
-    }
-    return false;
+    });
 }
 
 bool MidiConfigManager::SaveAllMIDIConfigs()
@@ -374,35 +384,11 @@ bool MidiConfigManager::SaveMIDIConfigOnFile(const MidiAssignmentConfig& config,
 
 bool MidiConfigManager::ExportCurrentMIDIConfigOnFile(const std::string& path, const std::string& name)
 {
-    try
-    {
-        xml_tools::Document document;
-        xml_tools::Node* root = xml_tools::NewDocument(&document);
-        if (root == nullptr)
-        {
-            MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error on opening XML document.");
-            return false;
-        }
+    return WriteMidiConfigFile(path, __func__, [&](xml_tools::Document& document, xml_tools::Node* root) {
         MidiAssignmentConfig exported = mCurrent;
         exported.SetName(name, false);
         WriteMidiConfigNode(document, root, exported, false);
-        if (!WriteDocumentTo(path, document))
-        {
-            MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Failed to save midi config pref on file ", path);
-            return false;
-        }
-        return true;
-    }
-    catch (const std::exception& error)
-    {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on write midi config file ", path, " : ",
-                     error.what());
-    }
-    catch (...)
-    {
-        MidiLog::Log(kDescription, LogLevel::Error, "[XML] Error on write midi config file ", path);
-    }
-    return false;
+    });
 }
 
 bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& path, std::string& outName)

@@ -265,6 +265,10 @@ private:
                         bool userFile);
     void ReadDefaultsElements(const xml_tools::Node* root, bool fallback, bool userFile);
     bool WriteDocumentTo(const std::string& path, const xml_tools::Document& document);
+    /// Builds a new document with `fill` and writes it to `path`; a failure is
+    /// logged (located in `function`, the caller) and answered with false.
+    bool WriteMidiConfigFile(const std::string& path, const char* function,
+                             const std::function<void(xml_tools::Document&, xml_tools::Node*)>& fill);
     void KeepUnreadableCopy(const std::string& path);
 
     const MidiAssignmentConfig mEmptyConfig;
