@@ -62,21 +62,25 @@ CCAssignment* MidiAssignmentConfig::FindCCMutable(int32_t controller, int32_t ch
     return it == mCC.end() ? nullptr : &it.value();
 }
 
-MidiAssignmentInfo MidiAssignmentConfig::GetAssignment(int32_t controller, int32_t channel) const
+MidiAssignmentInfo MidiAssignmentConfig::InfoOf(const CCAssignment* entry)
 {
     MidiAssignmentInfo info;
-    if (const CCAssignment* entry = FindCC(controller, channel))
-    {
-        info.mParamId = entry->mParamId;
-        info.mFound = true;
-        info.mMin = static_cast<float>(entry->mMin) / kCCScale;
-        info.mMax = static_cast<float>(entry->mMax) / kCCScale;
-        info.mTakeover = entry->mTakeover;
-        info.mRelative = entry->mRelative;
-        info.mIgnore = entry->mIgnore;
-        info.mOnlyIfChanged = entry->mOnlyIfChanged;
-    }
+    if (entry == nullptr)
+        return info;
+    info.mParamId = entry->mParamId;
+    info.mFound = true;
+    info.mMin = static_cast<float>(entry->mMin) / kCCScale;
+    info.mMax = static_cast<float>(entry->mMax) / kCCScale;
+    info.mTakeover = entry->mTakeover;
+    info.mRelative = entry->mRelative;
+    info.mIgnore = entry->mIgnore;
+    info.mOnlyIfChanged = entry->mOnlyIfChanged;
     return info;
+}
+
+MidiAssignmentInfo MidiAssignmentConfig::GetAssignment(int32_t controller, int32_t channel) const
+{
+    return InfoOf(FindCC(controller, channel));
 }
 
 int32_t MidiAssignmentConfig::GetParamId(int32_t controller, int32_t channel) const

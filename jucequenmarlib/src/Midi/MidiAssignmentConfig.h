@@ -147,6 +147,8 @@ public:
     const CCAssignment* FindCC(int32_t controller, int32_t channel) const;
     /// The entry as a lookup answer (found when there is an entry).
     MidiAssignmentInfo GetAssignment(int32_t controller, int32_t channel) const;
+    /// An entry (or null: not found) as a lookup answer; allocates nothing.
+    static MidiAssignmentInfo InfoOf(const CCAssignment* entry);
     /// -1 when absent.
     int32_t GetParamId(int32_t controller, int32_t channel) const;
     bool HasCCAssignment(int32_t controller, int32_t channel) const;

@@ -10,32 +10,14 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-constexpr float kCCScale = 127.0f;
-
 /// Its address marks a reader slot as taken before a snapshot is announced in
 /// it; no snapshot can live there.
 char gClaimedMarker = 0;
 
-MidiAssignmentInfo InfoFromEntry(const CCAssignment* entry)
-{
-    MidiAssignmentInfo info;
-    if (entry == nullptr)
-        return info;
-    info.mParamId = entry->mParamId;
-    info.mFound = true;
-    info.mMin = static_cast<float>(entry->mMin) / kCCScale;
-    info.mMax = static_cast<float>(entry->mMax) / kCCScale;
-    info.mTakeover = entry->mTakeover;
-    info.mRelative = entry->mRelative;
-    info.mIgnore = entry->mIgnore;
-    info.mOnlyIfChanged = entry->mOnlyIfChanged;
-    return info;
-}
-
 /// The current configuration's answer: takeover none stands for the global mode.
 MidiAssignmentInfo FromCurrent(const CCAssignment* entry, TakeoverMode globalMode)
 {
-    MidiAssignmentInfo info = InfoFromEntry(entry);
+    MidiAssignmentInfo info = MidiAssignmentConfig::InfoOf(entry);
     if (info.mTakeover == TakeoverMode::None)
         info.mTakeover = globalMode;
     return info;
@@ -45,7 +27,7 @@ MidiAssignmentInfo FromCurrent(const CCAssignment* entry, TakeoverMode globalMod
 /// an unassigned slot.
 MidiAssignmentInfo FromFallback(const CCAssignment* entry)
 {
-    MidiAssignmentInfo info = InfoFromEntry(entry);
+    MidiAssignmentInfo info = MidiAssignmentConfig::InfoOf(entry);
     if (info.mIgnore)
         info.mFound = false;
     return info;
