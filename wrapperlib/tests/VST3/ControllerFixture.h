@@ -4,6 +4,7 @@
 // engine host double, initialised the way a host does it.
 
 #include "tests/VST3/FakeEngineHost.h"
+#include "wrapperlib/tests/VST3/NamedHost.h"
 
 #include "basictools/resources/Resources.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -61,24 +62,6 @@ protected:
 
 private:
     uint32_t mEngineSlots;
-};
-
-/// A host application that names itself.
-class NamedHost : public Steinberg::Vst::HostApplication
-{
-public:
-    explicit NamedHost(std::u16string name) : mName(std::move(name)) {}
-    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
-    {
-        size_t i = 0;
-        for (; i < mName.size() && i < 127; ++i)
-            name[i] = static_cast<Steinberg::Vst::TChar>(mName[i]);
-        name[i] = 0;
-        return Steinberg::kResultOk;
-    }
-
-private:
-    std::u16string mName;
 };
 
 /// Releases a reference-counted instance at the end of a scope.

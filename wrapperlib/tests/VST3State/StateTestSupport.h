@@ -5,6 +5,7 @@
 // what the instance tells the host, and byte streams.
 
 #include "tests/VST3/FakeEngineHost.h"
+#include "wrapperlib/tests/VST3/NamedHost.h"
 
 #include "basictools/resources/Resources.h"
 #include "basictools/tests/SingletonLogCapture.h"
@@ -167,24 +168,6 @@ protected:
         mEngine = engine.get();
         return engine;
     }
-};
-
-/// A host that names itself.
-class NamedHost : public Steinberg::Vst::HostApplication
-{
-public:
-    explicit NamedHost(std::u16string name) : mName(std::move(name)) {}
-    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
-    {
-        size_t i = 0;
-        for (; i < mName.size() && i < 127; ++i)
-            name[i] = static_cast<Steinberg::Vst::TChar>(mName[i]);
-        name[i] = 0;
-        return Steinberg::kResultOk;
-    }
-
-private:
-    std::u16string mName;
 };
 
 /// An initialised instance with a recording component handler; terminated and released at the end.
