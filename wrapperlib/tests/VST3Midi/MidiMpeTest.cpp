@@ -9,6 +9,7 @@
 
 #include "basictools/resources/Resources.h"
 #include "basictools/tests/TestFolders.h"
+#include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -28,10 +29,7 @@ const std::string& MpeResources()
     static Quenmar::Testing::TempFolder user;
     static const std::string path = []
     {
-        ::setenv("XDG_STATE_HOME", (user.String() + "/state").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (user.String() + "/data").c_str(), 1);
-        ::setenv("TARVEX_APPDATA_ROOT", (user.String() + "/data").c_str(), 1);
-        user.MakeFolder("data/Quenmar/Presets");
+        UseUserFolders(user);
         folder.Write(
             "Fixture.xml",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n"

@@ -11,6 +11,7 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
+#include "wrapperlib/tests/VST3/UserFolders.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -68,10 +69,7 @@ const std::string& Resources()
     static const std::string path = []
     {
         Quenmar::Testing::TempFolder& user = UserFolder();
-        ::setenv("XDG_STATE_HOME", (user.String() + "/state").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (user.String() + "/data").c_str(), 1);
-        ::setenv("TARVEX_APPDATA_ROOT", (user.String() + "/data").c_str(), 1);
-        user.MakeFolder("data/Quenmar/Presets");
+        UseUserFolders(user);
         folder.Write(
             "Fixture.xml",
             Description("Fixture",

@@ -8,6 +8,7 @@
 
 #include "basictools/resources/Resources.h"
 #include "basictools/tests/TestFolders.h"
+#include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -52,11 +53,7 @@ const std::string& Resources()
     static Quenmar::Testing::TempFolder user;
     static const std::string path = []
     {
-        ::setenv("XDG_STATE_HOME", (user.String() + "/state").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (user.String() + "/data").c_str(), 1);
-        ::setenv("TARVEX_APPDATA_ROOT", (user.String() + "/data").c_str(), 1);
-        // Presets in the user's data folder, not beside the descriptions.
-        user.MakeFolder("data/Quenmar/Presets");
+        UseUserFolders(user);
         std::string notes;
         for (int n = 1; n <= 128; ++n)
             notes += "<param name=\"NoteColor" + std::to_string(n) + "\"/>";

@@ -10,6 +10,7 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
+#include "wrapperlib/tests/VST3/UserFolders.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -37,12 +38,8 @@ inline const std::string& UserRoot()
     static Quenmar::Testing::TempFolder root;
     static const std::string path = []
     {
-        ::setenv("XDG_STATE_HOME", (root.String() + "/state").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root.String() + "/data").c_str(), 1);
-        ::setenv("TARVEX_APPDATA_ROOT", (root.String() + "/data").c_str(), 1);
+        UseUserFolders(root);
         ::setenv("XDG_DESKTOP_DIR", (root.String() + "/desktop").c_str(), 1);
-        // Presets in the user's data folder, not beside the descriptions.
-        root.MakeFolder("data/Quenmar/Presets");
         return root.String();
     }();
     return path;
