@@ -227,7 +227,7 @@ TEST(MidiConfigWriter, UserAndControllerForms)
 
 TEST(MidiConfigFiles, FactoryUserAndControllerFilesLoadInOrder)
 {
-    TempFolder folder("load-order");
+    TempFolder folder;
     const std::string factory = folder.Write("res/plugin.prefmidi.xml", Wrap(R"(
 <defaultmidiconfig name="Ignored" factory="1"/>
 <defaultconfigcontrollers midicontrollername="Tessark mk3" config="Stage"/>
@@ -281,7 +281,7 @@ TEST(MidiConfigFiles, FactoryUserAndControllerFilesLoadInOrder)
 
 TEST(MidiConfigFiles, AFactoryConfigurationOutsideTheLayoutsStopsTheLoad)
 {
-    TempFolder folder("layout");
+    TempFolder folder;
     const std::string factory = folder.Write("plugin.prefmidi.xml", Wrap(R"(
 <midiconfig name="Generic"/>
 <midiconfig name="Wobble"/>
@@ -330,7 +330,7 @@ TEST(MidiConfigFiles, BrokenFilesAreRefusedAndKeepWhatWasLoaded)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.mWhat);
-        TempFolder folder("broken");
+        TempFolder folder;
         TestAssignmentManager manager;
         MidiAssignmentConfig kept = NamedConfig("Kept");
         kept.AssignCC(1, 0, 2, false, false);
@@ -349,7 +349,7 @@ TEST(MidiConfigFiles, BrokenFilesAreRefusedAndKeepWhatWasLoaded)
 
 TEST(MidiConfigFiles, SavingOverAnUnreadableFileKeepsItsContent)
 {
-    TempFolder folder("unreadable");
+    TempFolder folder;
     const std::string broken = "<rootnode><midiconfig name=\"Lost?\"><assignment controller=\"1\"";
     const std::string path = folder.Write("tmp/plugin.prefmidi.xml", broken);
     LogCapture log;
@@ -371,7 +371,7 @@ TEST(MidiConfigFiles, SavingOverAnUnreadableFileKeepsItsContent)
 
 TEST(MidiConfigFiles, IncludesStayInsideTheirFolder)
 {
-    TempFolder folder("include");
+    TempFolder folder;
     folder.Write("outside.prefmidi.xml", Wrap("<midiconfig name=\"Outside\"/>"));
     folder.Write("ctl/sub/more.prefmidi.xml", Wrap("<midiconfig name=\"More\"/>"));
     const std::string path = folder.Write("ctl/controllers.prefmidi.xml", Wrap(R"(
@@ -394,7 +394,7 @@ TEST(MidiConfigFiles, IncludesStayInsideTheirFolder)
 
 TEST(MidiConfigFiles, TheSharedControllerFileJoinsEveryFallbackLoad)
 {
-    TempFolder folder("shared");
+    TempFolder folder;
     const std::string shared = folder.Write("Shared/controllers/Tarvex 3.xml",
                                             Wrap("<midiconfig name=\"Tinvox\"><assignment controller=\"3\" "
                                                  "param=\"Master_Volume\" channel=\"0\"/></midiconfig>"));
@@ -417,7 +417,7 @@ TEST(MidiConfigFiles, TheSharedControllerFileJoinsEveryFallbackLoad)
 
 TEST(MidiConfigFiles, UserFilesRoundTrip)
 {
-    TempFolder folder("round-trip");
+    TempFolder folder;
     TestAssignmentManager manager;
     manager.SetConfigFiles(MidiConfigFiles::InFolders("", folder.File("tmp")));
     MidiAssignmentConfig live = NamedConfig("Live");
@@ -472,7 +472,7 @@ TEST(MidiConfigFiles, UserFilesRoundTrip)
 
 TEST(MidiConfigFiles, SavingFailuresAreReportedAndLeaveTheFileWhole)
 {
-    TempFolder folder("save-fail");
+    TempFolder folder;
     LogCapture log;
     TestAssignmentManager manager;
     manager.UseConfig(NamedConfig("Mine"));
@@ -487,7 +487,7 @@ TEST(MidiConfigFiles, SavingFailuresAreReportedAndLeaveTheFileWhole)
 
 TEST(MidiConfigFiles, SavingOneConfigurationKeepsWhatAnotherInstanceSaved)
 {
-    TempFolder folder("two-instances");
+    TempFolder folder;
     const MidiConfigFiles files = MidiConfigFiles::InFolders("", folder.File("tmp"));
     TestAssignmentManager first;
     TestAssignmentManager second;
@@ -524,7 +524,7 @@ TEST(MidiConfigFiles, SavingOneConfigurationKeepsWhatAnotherInstanceSaved)
 
 TEST(MidiConfigFiles, ExportThenImportGetsAFreeName)
 {
-    TempFolder folder("export");
+    TempFolder folder;
     TestAssignmentManager manager;
     MidiAssignmentConfig live = NamedConfig("Live");
     live.AssignCC(7, 0, 5, false, false);

@@ -3,9 +3,8 @@
 #include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
 #include "jucequenmarlib/src/Midi/MidiLog.h"
 #include "basictools/tests/ObservedLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,40 +16,16 @@ using namespace Quenmar::JuceQuenmarLib;
 /// Collects every message of the MIDI code while it lives.
 using LogCapture = Quenmar::Testing::ObservedLogCapture<MidiLog::Channel>;
 
-/// A fresh folder under the build tree, removed afterwards.
-class TempFolder
+/// A fresh temporary folder, removed afterwards, that names the files in it.
+class TempFolder : public Quenmar::Testing::TempFolder
 {
 public:
-    explicit TempFolder(const std::string& name)
-        : mPath(std::filesystem::current_path() / ("midi-test-" + name))
-    {
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(mPath, error);
-    }
-    std::string File(const std::string& name) const { return (mPath / name).string(); }
-    std::string Path() const { return mPath.string(); }
-    std::string Write(const std::string& name, const std::string& content) const
-    {
-        const std::filesystem::path file = mPath / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream stream(file, std::ios::binary);
-        stream << content;
-        return file.string();
-    }
-
-private:
-    std::filesystem::path mPath;
+    std::string File(const std::string& name) const { return (Path() / name).string(); }
 };
 
 inline std::string ReadFile(const std::string& path)
 {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    return Quenmar::Testing::ReadWholeFile(path);
 }
 
 /// Records every notification of the model.
