@@ -5,63 +5,59 @@
 namespace Quenmar::MappingTools
 {
 
-/// position^p.
-class PolynomialPotardMapping : public IPotardMapping
+/// What the power curves share: one exponent, reported as the order, and no second parameter.
+class PowerCurvePotardMapping : public IPotardMapping
 {
 public:
-    explicit PolynomialPotardMapping(float exponent) : mExponent(exponent) {}
-
-    float Map(float position) const override;
-    float Unmap(float value) const override;
     float GetOrder() const override { return mExponent; }
     float GetCenter() const override { return 0.0f; }
-    void MapBlock(float* values, uint32_t count) const override;
     bool IsAbsoluteOutput() const override { return false; }
 
 protected:
+    explicit PowerCurvePotardMapping(float exponent) : mExponent(exponent) {}
+
     float mExponent;
+};
+
+/// position^p.
+class PolynomialPotardMapping final : public PowerCurvePotardMapping
+{
+public:
+    explicit PolynomialPotardMapping(float exponent) : PowerCurvePotardMapping(exponent) {}
+
+    float Map(float position) const override;
+    float Unmap(float value) const override;
+    void MapBlock(float* values, uint32_t count) const override;
 };
 
 /// 1 - (1 - position)^p: the power curve mirrored about the diagonal.
-class InvPolynomialPotardMapping : public IPotardMapping
+class InvPolynomialPotardMapping final : public PowerCurvePotardMapping
 {
 public:
-    explicit InvPolynomialPotardMapping(float exponent) : mExponent(exponent) {}
+    explicit InvPolynomialPotardMapping(float exponent) : PowerCurvePotardMapping(exponent) {}
 
     float Map(float position) const override;
     float Unmap(float value) const override;
-    float GetOrder() const override { return mExponent; }
-    float GetCenter() const override { return 0.0f; }
     void MapBlock(float* values, uint32_t count) const override;
-    bool IsAbsoluteOutput() const override { return false; }
-
-protected:
-    float mExponent;
 };
 
 /// A power curve on each side of the middle, point-symmetric about (0.5, 0.5).
-class BipolarPolynomialPotardMapping final : public IPotardMapping
+class BipolarPolynomialPotardMapping final : public PowerCurvePotardMapping
 {
 public:
-    explicit BipolarPolynomialPotardMapping(float exponent) : mExponent(exponent) {}
+    explicit BipolarPolynomialPotardMapping(float exponent) : PowerCurvePotardMapping(exponent) {}
 
     float Map(float position) const override;
     float Unmap(float value) const override;
-    float GetOrder() const override { return mExponent; }
-    float GetCenter() const override { return 0.0f; }
     void MapBlock(float* values, uint32_t count) const override;
-    bool IsAbsoluteOutput() const override { return false; }
-
-private:
-    float mExponent;
 };
 
 /// A power curve below the centre c and an inverted power curve above it; Map(c) = c.
-class BipolarVariableCenterInvPowPotardMapping final : public InvPolynomialPotardMapping
+class BipolarVariableCenterInvPowPotardMapping final : public PowerCurvePotardMapping
 {
 public:
     BipolarVariableCenterInvPowPotardMapping(float exponent, float center)
-        : InvPolynomialPotardMapping(exponent), mCenter(center)
+        : PowerCurvePotardMapping(exponent), mCenter(center)
     {
     }
 
