@@ -105,9 +105,9 @@ void EnvelopeGenerator::ComputeCoefficients()
     const double ta = std::max(1.5 * mAttackMs, 0.3);
     const double td = std::max(1.1 * mDecayMs, 1.0);
     const double tr = std::max(mReleaseMs, 10.0);
-    mAttack = static_cast<float>(1.0 - std::exp(-1.0 / (ta * mRateKHz)));
-    mDecay = static_cast<float>(1.0 - std::exp(-1.0 / (td * mRateKHz)));
-    mRelease = static_cast<float>(1.0 - std::exp(-1.0 / (tr * mRateKHz)));
+    mAttack = static_cast<float>(OnePoleCoefficient(ta * mRateKHz));
+    mDecay = static_cast<float>(OnePoleCoefficient(td * mRateKHz));
+    mRelease = static_cast<float>(OnePoleCoefficient(tr * mRateKHz));
 }
 
 SignalPort* EnvelopeGenerator::AcquireOutput(int output, int voice)
