@@ -1,5 +1,6 @@
 #include "tools/tarvex-render/EngineRenderer.h"
 
+#include "basictools/stlutils/PathUtils.h"
 #include "platform/ModulePath.h"
 
 #include <algorithm>
@@ -86,9 +87,8 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 
 std::string DefaultLibraryPath()
 {
-    const std::string program = Platform::GetExecutablePath();
-    const size_t slash = program.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : program.substr(0, slash)) + "/tarvexProcessor.so";
+    const std::string folder = GetFolderFromPath(Platform::GetExecutablePath());
+    return (folder.empty() ? std::string(".") : folder) + "/tarvexProcessor.so";
 }
 
 bool EngineRenderer::Load(const std::string& path, std::string& error)
