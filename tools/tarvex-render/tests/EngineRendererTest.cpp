@@ -3,10 +3,11 @@
 #include "tools/tarvex-render/EngineRenderer.h"
 #include "tools/tarvex-render/WavFile.h"
 
+#include "basictools/tests/TestFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace Quenmar::Render
 {
@@ -48,7 +49,8 @@ TEST(EngineRenderer, A440ToneAndAHeldNoteToWav)
     ASSERT_EQ(result.mLeft.size(), 44100u);
     EXPECT_NEAR(Peak(result.mLeft, 22050), 0.125f, 0.002f);
 
-    const std::string path = ::testing::TempDir() + "tone.wav";
+    const Testing::TempFolder folder;
+    const std::string path = (folder.Path() / "tone.wav").string();
     ASSERT_TRUE(WriteStereoWav(path, result.mLeft, result.mRight, result.mSampleRate, error)) << error;
     std::vector<std::vector<float>> channels;
     int rate = 0;
@@ -57,7 +59,6 @@ TEST(EngineRenderer, A440ToneAndAHeldNoteToWav)
     ASSERT_EQ(channels.size(), 2u);
     ASSERT_EQ(channels[0].size(), 44100u);
     EXPECT_NEAR(channels[1][30000], result.mRight[30000], 1e-6f);
-    std::remove(path.c_str());
 
     // A held note sounds while held and an unknown parameter is refused.
     RenderJob held;

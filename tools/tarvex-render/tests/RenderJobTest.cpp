@@ -2,10 +2,9 @@
 
 #include "tools/tarvex-render/RenderJob.h"
 
-#include <gtest/gtest.h>
+#include "basictools/tests/TestFolders.h"
 
-#include <cstdio>
-#include <fstream>
+#include <gtest/gtest.h>
 
 namespace Quenmar::Render
 {
@@ -68,23 +67,16 @@ TEST(RenderJob, ParametersAndArguments)
 
 TEST(RenderJob, ListFilesSkipCommentsAndReportTheLine)
 {
-    const std::string path = ::testing::TempDir() + "notes.txt";
-    {
-        std::ofstream file(path);
-        file << "# a phrase\n0 60 100 1\n\n0.5 64 90 1\n";
-    }
+    const Testing::TempFolder folder;
+    const std::string path = folder.Write("notes.txt", "# a phrase\n0 60 100 1\n\n0.5 64 90 1\n");
     RenderJob job;
     std::string error;
     ASSERT_TRUE(ParseRenderArguments({"--output", "x.wav", "--notes", path}, job, error)) << error;
     EXPECT_EQ(job.mNotes.size(), 2u);
-    {
-        std::ofstream file(path);
-        file << "0 60 100 1\nbroken\n";
-    }
+    folder.Write("notes.txt", "0 60 100 1\nbroken\n");
     RenderJob broken;
     EXPECT_FALSE(ParseRenderArguments({"--output", "x.wav", "--notes", path}, broken, error));
     EXPECT_NE(error.find(":2:"), std::string::npos) << error;
-    std::remove(path.c_str());
 }
 
 } // namespace
