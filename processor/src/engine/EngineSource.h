@@ -7,7 +7,6 @@
 #include "processor/src/engine/SignalPort.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace Quenmar::Processor
@@ -46,11 +45,7 @@ public:
     SignalPort& Port(int voice) { return mPorts[mPortCount == 1 ? 0 : voice]; }
     float* Block(int voice) { return Port(voice).mData; }
 
-    void MoveLeadIn(int voice)
-    {
-        float* block = Block(voice);
-        std::memmove(block - kEngineLeadIn, block + kEngineBlockLength - kEngineLeadIn, sizeof(float) * kEngineLeadIn);
-    }
+    void MoveLeadIn(int voice) { Quenmar::Processor::MoveLeadIn(Block(voice), kEngineLeadIn, kEngineBlockLength); }
     void Fill(int voice, float value)
     {
         float* block = Block(voice);

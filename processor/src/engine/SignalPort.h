@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Quenmar::Processor
 {
@@ -50,5 +51,13 @@ static_assert(offsetof(SignalPort, mKind) == 32);
 static_assert(offsetof(SignalPort, mFrequency) == 36);
 static_assert(offsetof(SignalPort, mPeriod) == 40);
 static_assert(sizeof(SignalPort) == 48);
+
+// Moves the last leadIn samples of the previous block in front of the block.
+// block points at the first block sample; the lead-in area lies before it.
+inline void MoveLeadIn(float* block, int leadIn, int blockLength)
+{
+    if (leadIn > 0 && block != nullptr)
+        std::memmove(block - leadIn, block + blockLength - leadIn, sizeof(float) * static_cast<size_t>(leadIn));
+}
 
 } // namespace Quenmar::Processor

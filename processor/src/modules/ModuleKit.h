@@ -52,14 +52,6 @@ inline bool SameBits(float a, float b)
     return x == y;
 }
 
-// Moves the last leadIn samples of the previous block in front of the block.
-// block points at the first block sample; the lead-in area lies before it.
-inline void MoveLeadIn(float* block, int leadIn, int blockLength)
-{
-    if (leadIn > 0 && block != nullptr)
-        std::memmove(block - leadIn, block + blockLength - leadIn, sizeof(float) * static_cast<size_t>(leadIn));
-}
-
 // The port a patched input of voice v reads: voice 0's port when that one is
 // shared, else the voice's own. Null when the input is not patched.
 inline const SignalPort* InputPort(SignalPort* const* ports, int voice)
