@@ -39,13 +39,12 @@ CLog& Log()
 
 constexpr const char* kMidi = "midi";
 
-// Reserved-table indexes used here.
-constexpr size_t kMidiAssign = 2;
-constexpr size_t kSelectedForAssignment = 3;
-constexpr size_t kAssignmentChanged = 4;
-constexpr size_t kProgramChange0 = 3;
-constexpr size_t kBrowsePreset = 5;
-constexpr size_t kBrowseFilter = 7;
+using ReservedParams::kAssignmentChanged;
+using ReservedParams::kBrowseFilter;
+using ReservedParams::kBrowsePreset;
+using ReservedParams::kMidiAssign;
+using ReservedParams::kSelectedForAssignment;
+using ReservedParams::kVstProgramChange0;
 
 constexpr int32_t kBankSelectMsb = 0;
 constexpr int32_t kBankSelectLsb = 32;
@@ -353,7 +352,7 @@ void BaseController::RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, 
 
 bool BaseController::SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex)
 {
-    const auto first = GetReservedVstParamId(kProgramChange0, 0);
+    const auto first = GetReservedVstParamId(kVstProgramChange0, 0);
     if (!first || (GetDescriptor(id).mVstFlags & VstFlags::kProgramChange) == 0)
         return false;
     Log().Log(kMidi, LogLevel::Notice, "Program Change message catch to select a preset chan ",

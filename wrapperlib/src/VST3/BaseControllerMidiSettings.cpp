@@ -36,14 +36,13 @@ CLog& Log()
 
 constexpr const char* kMidi = "midi";
 
-// Reserved-table indexes used here.
-constexpr size_t kMidiAssign = 2;
-constexpr size_t kMidiControllerName = 8;
-constexpr size_t kMidiTakeOverMode = 13;
-constexpr size_t kMpeEnabled = 44;
-constexpr size_t kMpeGlobalChannel = 45;
-constexpr size_t kMpeNoteChannels = 46;
-constexpr size_t kMpeSlideController = 47;
+using ReservedParams::kMidiAssign;
+using ReservedParams::kMidiControllerName;
+using ReservedParams::kMidiTakeOverMode;
+using ReservedParams::kMpeEnabled;
+using ReservedParams::kMpeGlobalChannel;
+using ReservedParams::kMpeNoteChannels;
+using ReservedParams::kMpeSlideController;
 
 /// The controllers a user may choose without a connected keyboard.
 constexpr std::array<const char*, 3> kGenericControllers = {"Generic MIDI Controller", "Generic 9 Knobs",

@@ -45,10 +45,9 @@ CLog& Log()
 /// Read by the widgets and dialogs that build accessibility layers.
 std::atomic<bool> gAccessibilityEnabled{false};
 
-// Reserved-table indexes of the mono routing.
-constexpr size_t kMono = 9;
-constexpr size_t kMonoInput = 10;
-constexpr size_t kMonoOutput = 11;
+using ReservedParams::kMono;
+using ReservedParams::kMonoInput;
+using ReservedParams::kMonoOutput;
 
 std::string Lower(std::string text)
 {

@@ -41,9 +41,6 @@ CLog& Log()
     return CLog::GetInstance();
 }
 
-/// The reserved internal parameter that keeps the MIDI controller's name.
-constexpr size_t kMidiControllerNameIndex = 8;
-
 void LogConditionFailed(int line, const char* detail)
 {
     CLog::GetInstance().ConditionFailed("false", line, __FILE__, "state");
@@ -320,7 +317,7 @@ bool BaseController::ApplyRestoredState()
 
     if (!IsStandaloneHost())
     {
-        if (const auto id = GetReservedInternalParamId(kMidiControllerNameIndex, 0))
+        if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiControllerName, 0))
         {
             const auto [bytes, length] = GetParamData(*id);
             if (bytes != nullptr && length > 0)

@@ -15,19 +15,17 @@ using namespace Steinberg;
 
 namespace
 {
-/// Index of "VST_ProgramChange_0" in the reserved VST table.
-constexpr size_t kProgramChangeIndex = 3;
 constexpr int32 kFirstGroupUnit = 17;
 
-// Reserved-table indexes read by the key colours.
-constexpr size_t kFirstPlayableNote = 17;
-constexpr size_t kSplitMode = 21;
-constexpr size_t kSplitPoint = 22;
-constexpr size_t kBassOnOff = 23;
-constexpr size_t kGreyKeys = 24;
-constexpr size_t kLowerSplit = 25;
-constexpr size_t kUpperSplit = 26;
-constexpr size_t kMidiMode = 27;
+// Reserved parameters read by the key colours.
+using ReservedParams::kBassOnOff;
+using ReservedParams::kFirstPlayableNote;
+using ReservedParams::kGreyKeys;
+using ReservedParams::kLowerSplit;
+using ReservedParams::kMidiMode;
+using ReservedParams::kSplitMode;
+using ReservedParams::kSplitPoint;
+using ReservedParams::kUpperSplit;
 
 void ToString128(const std::string& text, Vst::String128 out)
 {
@@ -124,7 +122,7 @@ void BaseController::InitUnitsAndProgramLists()
     ToString128("Root", name);
     addUnit(new Vst::Unit(name, Vst::kRootUnitId, Vst::kNoParentUnitId, Vst::kNoProgramListId));
 
-    if (const auto programChange = GetReservedVstParamId(kProgramChangeIndex, 0))
+    if (const auto programChange = GetReservedVstParamId(ReservedParams::kVstProgramChange0, 0))
     {
         for (int32 n = 1; n <= 16; ++n)
         {

@@ -32,22 +32,45 @@ enum Reserved : size_t
     kSlotActive1 = 2,
     kControllerTabSelect1 = 3,
     kPresetLoading = 4,
+    kMono = 9,
+    kMonoInput = 10,
+    kMonoOutput = 11,
+    kFirstPlayableNote = 17,
     kMultiCore = 18,
+    kSplitMode = 21,
+    kSplitPoint = 22,
+    kBassOnOff = 23,
+    kGreyKeys = 24,
+    kLowerSplit = 25,
+    kUpperSplit = 26,
+    kMidiMode = 27,
+    kMpeEnabled = 44,
+    kMpeGlobalChannel = 45,
+    kMpeNoteChannels = 46,
+    kMpeSlideController = 47,
     kMidiEvent = 68,
 };
 
 enum ReservedVst : size_t
 {
     kMpePitchBend0 = 0,
+    kVstProgramChange0 = 3,
+    kBrowsePreset = 5,
+    kBrowseFilter = 7,
 };
 
 enum ReservedInternal : size_t
 {
     kMapped0 = 0,
     kHwMapped0 = 1,
+    kMidiAssign = 2,
+    kSelectedForAssignment = 3,
+    kAssignmentChanged = 4,
     kMidiChannel = 5,
     kCpu = 6,
     kMidiController = 7,
+    kMidiControllerName = 8,
+    kMidiTakeOverMode = 13,
     kGuiVisible = 14,
     kEnableAccessibility = 20,
 };
