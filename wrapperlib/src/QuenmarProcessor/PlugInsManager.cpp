@@ -568,6 +568,26 @@ int32_t PlugInsManager::LockSlot(bool lock, uint32_t slot)
     return kLockFree;
 }
 
+bool PlugInsManager::TryLockForAudio(uint32_t slot, bool second)
+{
+    if (slot >= GetSlotCount())
+        return false;
+    const std::atomic<uint8_t>& waiting = second ? mSecondWaiting[slot] : mCurrentWaiting[slot];
+    std::atomic<int32_t>& word = second ? mSecondLocks[slot] : mCurrentLocks[slot];
+    int32_t expected = kLockFree;
+    return waiting.load(std::memory_order_acquire) == 0 &&
+           word.compare_exchange_strong(expected, kLockAudio, std::memory_order_acquire);
+}
+
+void PlugInsManager::UnlockForAudio(uint32_t slot, bool second)
+{
+    if (slot >= GetSlotCount())
+        return;
+    std::atomic<int32_t>& word = second ? mSecondLocks[slot] : mCurrentLocks[slot];
+    int32_t expected = kLockAudio;
+    word.compare_exchange_strong(expected, kLockFree, std::memory_order_release);
+}
+
 void PlugInsManager::SetSampleRate(float rate, std::optional<uint32_t> blockSize)
 {
     mSampleRate = rate;

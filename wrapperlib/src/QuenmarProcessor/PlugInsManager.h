@@ -122,6 +122,12 @@ public:
     /// unlock (2 -> 0 only: a word the audio thread holds is never released
     /// here). Returns the word's previous value.
     int32_t LockSlot(bool lock, uint32_t slot);
+    /// Audio thread: takes the slot's word of its current (or second)
+    /// instance, 0 -> 1, unless another thread holds it or waits for it.
+    /// Never waits; false for a slot out of range.
+    bool TryLockForAudio(uint32_t slot, bool second);
+    /// Audio thread: releases a word it holds (1 -> 0 only).
+    void UnlockForAudio(uint32_t slot, bool second);
 
     // ---- Binding, set-up and output polling ------------------------------------
     bool BindSlotParameters(SlotEntry& entry, const EngineSlotData& slotData);

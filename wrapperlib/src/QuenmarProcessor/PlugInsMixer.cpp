@@ -321,11 +321,7 @@ bool PlugInsMixer::TryLock(MixerSlotRun& run, uint32_t slot, bool second, SlotTr
         HostLog::Log("process", LogLevel::Error, "invalid processor slot id");
         return false;
     }
-    std::atomic<uint8_t>& waiting = second ? mManager->SecondWaiting(slot) : mManager->CurrentWaiting(slot);
-    std::atomic<int32_t>& word = second ? mManager->SecondLock(slot) : mManager->CurrentLock(slot);
-    int32_t expected = PlugInsManager::kLockFree;
-    const bool taken = waiting.load(std::memory_order_acquire) == 0 &&
-                       word.compare_exchange_strong(expected, PlugInsManager::kLockAudio, std::memory_order_acquire);
+    const bool taken = mManager->TryLockForAudio(slot, second);
     if (!second)
     {
         transition.mReady[slot] = taken ? 1 : 0;
@@ -333,7 +329,7 @@ bool PlugInsMixer::TryLock(MixerSlotRun& run, uint32_t slot, bool second, SlotTr
     }
     if (!taken)
         return false;
-    run.mHeldLock = &word;
+    run.mHeldLock = second ? &mManager->SecondLock(slot) : &mManager->CurrentLock(slot);
     run.mSlot = slot;
     run.mIsSecond = second;
     SlotEntry& entry = second ? mManager->GetSecond(slot) : mManager->GetCurrent(slot);
@@ -363,10 +359,7 @@ void PlugInsMixer::ForwardParametersOnly(uint32_t slot, ProcessData& host, SlotT
         HostLog::Log("process", LogLevel::Error, "invalid processor slot id");
         return;
     }
-    std::atomic<int32_t>& word = mManager->CurrentLock(slot);
-    int32_t expected = PlugInsManager::kLockFree;
-    if (mManager->CurrentWaiting(slot).load(std::memory_order_acquire) != 0 ||
-        !word.compare_exchange_strong(expected, PlugInsManager::kLockAudio, std::memory_order_acquire))
+    if (!mManager->TryLockForAudio(slot, false))
     {
         transition.mReady[slot] = 0;
         transition.mAsyncLoading[slot] = 0;
@@ -386,8 +379,7 @@ void PlugInsMixer::ForwardParametersOnly(uint32_t slot, ProcessData& host, SlotT
             handler->AsyncLoadStep();
         transition.mReady[slot] = !(transition.mWaitForAsyncLoad != 0 && loading) ? 1 : 0;
     }
-    expected = PlugInsManager::kLockAudio;
-    word.compare_exchange_strong(expected, PlugInsManager::kLockFree, std::memory_order_release);
+    mManager->UnlockForAudio(slot, false);
 }
 
 int32_t PlugInsMixer::ForwardParameterChanges(Steinberg::Vst::IParameterChanges* changes, uint32_t slot,

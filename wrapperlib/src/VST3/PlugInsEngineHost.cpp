@@ -106,16 +106,12 @@ void PlugInsEngineHost::LockSlot(uint32_t slot, bool lock)
 
 bool PlugInsEngineHost::TryLockSlotForAudio(uint32_t slot)
 {
-    if (slot >= mManager.GetSlotCount() || mManager.CurrentWaiting(slot).load() != 0)
-        return false;
-    int32_t expected = PlugInsManager::kLockFree;
-    return mManager.CurrentLock(slot).compare_exchange_strong(expected, PlugInsManager::kLockAudio);
+    return mManager.TryLockForAudio(slot, false);
 }
 
 void PlugInsEngineHost::UnlockSlotForAudio(uint32_t slot)
 {
-    if (slot < mManager.GetSlotCount())
-        mManager.CurrentLock(slot).store(PlugInsManager::kLockFree);
+    mManager.UnlockForAudio(slot, false);
 }
 
 void PlugInsEngineHost::ApplyEngineCache(const EngineCache& cache)
@@ -267,18 +263,12 @@ void PlugInsEngineHost::RaiseProcessWaitingFlag(uint32_t slot)
 
 IEnginePositions::TryLockResult PlugInsEngineHost::TryLockRetiring(uint32_t slot)
 {
-    if (slot >= mManager.GetSlotCount() || mManager.SecondWaiting(slot).load() != 0)
-        return TryLockResult::Busy;
-    int32_t expected = PlugInsManager::kLockFree;
-    return mManager.SecondLock(slot).compare_exchange_strong(expected, PlugInsManager::kLockAudio)
-               ? TryLockResult::Taken
-               : TryLockResult::Busy;
+    return mManager.TryLockForAudio(slot, true) ? TryLockResult::Taken : TryLockResult::Busy;
 }
 
 void PlugInsEngineHost::UnlockRetiring(uint32_t slot)
 {
-    if (slot < mManager.GetSlotCount())
-        mManager.SecondLock(slot).store(PlugInsManager::kLockFree);
+    mManager.UnlockForAudio(slot, true);
 }
 
 void PlugInsEngineHost::LockRetiring(uint32_t slot)
