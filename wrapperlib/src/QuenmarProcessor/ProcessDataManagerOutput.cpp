@@ -112,8 +112,8 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
     const uint32_t instrument = handler.GetInstrumentId();
     if (!Contains(instrument))
     {
-        HostLog::Log("process", LogLevel::Error, "Wrong InstrumentId in TearDownQuenmarProcessData: ",
-                     GetInstrumentNameForLog(instrument));
+        // The id, not the name: resolving a name builds a string on the audio thread.
+        HostLog::Log("process", LogLevel::Error, "Wrong InstrumentId in TearDownQuenmarProcessData: ", instrument);
         return false;
     }
     SlotQueues& queues = mQueues[slot];
