@@ -16,6 +16,7 @@
 #include "processor/src/engine/IModule.h"
 #include "processor/src/tables/FunctionTables.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -87,7 +88,7 @@ public:
     int GetSoundingCount() const { return mSoundingCount; }
     int GetPendingNoteCount() const { return (mRingWrite - mRingRead + kNoteRingSize) % kNoteRingSize; }
     /// Notes dropped because the note ring was full (each counted once).
-    int GetDroppedNoteCount() const { return mDroppedNotes; }
+    int GetDroppedNoteCount() const { return mDroppedNotes.load(std::memory_order_relaxed); }
     float GetOscillatorFrequencyFactor(int osc) const { return mOscFrequency[osc]; }
     float GetOscillatorWidth(int osc) const { return mOscWidth[osc]; }
     int GetOscillatorLowFlag(int osc) const { return mOscLow[osc]; }
@@ -178,7 +179,8 @@ private:
     NoteEntry mNoteRing[kNoteRingSize] = {};
     int mRingWrite = 0;
     int mRingRead = 0;
-    int mDroppedNotes = 0;
+    // Counted on the audio thread, read by the thread that writes the report.
+    std::atomic<int> mDroppedNotes{0};
     int32_t mHeldNotes[kHeldListSize] = {};
     int mHeldCount = 0;
     int mSoundingCount = 0;

@@ -16,7 +16,7 @@ void SynthEngine::AppendNote(int32_t note, int32_t velocity)
     {
         // A full ring keeps what it holds: the newest note is dropped, never an older one.
         // Counted here; the processor writes it to the log outside the audio thread.
-        ++mDroppedNotes;
+        mDroppedNotes.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     mNoteRing[mRingWrite] = NoteEntry{note, velocity};
