@@ -159,12 +159,12 @@ int32_t OutputMidiManager::SetMidiOutput(const ControllerDefinition&, const std:
 
 // ---- The worker's wake-up -----------------------------------------------------------------------
 
+// The audio thread calls this after each block, so it takes no lock: a signal
+// that races with the worker's check of the flag may be missed, and the worker,
+// which waits with a time limit, finds the flag on its next pass instead.
 void OutputMidiManager::Wake()
 {
     mWake.store(true);
-    {
-        std::lock_guard<std::mutex> lock(mWakeMutex);
-    }
     mWakeCondition.notify_one();
 }
 

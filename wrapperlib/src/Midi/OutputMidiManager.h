@@ -159,7 +159,7 @@ public:
     bool PopParameter(ParameterRecord& record) { return mParameterQueue.pop(record); }
     bool PopNote(MidiMessage& message) { return mNoteQueue.pop(message); }
 
-    /// Sets the wake flag and signals the worker.
+    /// Sets the wake flag and signals the worker (audio thread: no lock taken).
     void Wake();
     /// The worker's side: true (and the flag cleared) when woken within the time.
     bool WaitForWake(int milliseconds);
