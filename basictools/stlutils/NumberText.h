@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Quenmar
 {
@@ -26,5 +27,18 @@ int Stoi(std::string_view text);
 /// "-nan", "inf" and "-inf" as printf writes them; a negative count of
 /// decimals means six.
 std::string FormatFixed(double value, int decimals);
+
+/// The number at the start of text (C locale, leading white space skipped) and
+/// how many characters it took; none when there is no number there. As strtod,
+/// huge values give infinity and tiny ones 0.
+std::optional<std::pair<double, size_t>> ParseDoublePrefix(const char* text);
+
+/// atof in the C locale: leading white space skipped, the longest number at the
+/// start taken, 0 when there is none.
+double ParseLeadingDouble(const std::string& text);
+
+/// The whole text (after leading white space) must be a number; none otherwise.
+/// Trailing white space is allowed.
+std::optional<double> ParseDouble(const std::string& text);
 
 } // namespace Quenmar

@@ -2,7 +2,6 @@
 
 #include "basictools/stlutils/NumberText.h"
 
-#include <optional>
 #include <string>
 
 namespace Quenmar::WrapperLib::NumberText
@@ -20,16 +19,9 @@ inline std::string FormatFloat(double value)
     return FormatFixed(value, 6);
 }
 
-/// atof in the C locale: leading white space skipped, the longest number at the
-/// start taken, 0 when there is none.
-double ParseLeadingDouble(const std::string& text);
-
-/// The whole text (after leading white space) must be a number; none otherwise.
-/// Trailing white space is allowed.
-std::optional<double> ParseDouble(const std::string& text);
-
-/// The number at the start of text (C locale, leading white space skipped) and
-/// how many characters it took; none when there is no number there.
-std::optional<std::pair<double, size_t>> ParseDoublePrefix(const char* text);
+/// Locale-free reading of numbers.
+using ::Quenmar::ParseDouble;
+using ::Quenmar::ParseDoublePrefix;
+using ::Quenmar::ParseLeadingDouble;
 
 } // namespace Quenmar::WrapperLib::NumberText
