@@ -13,6 +13,7 @@
 #include "basictools/error/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stlutils/NumberText.h"
 #include "basictools/stlutils/utils.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XmlConstantReaders.h"
@@ -111,7 +112,7 @@ public:
             mCurrent = mFrom;
             registry.AddStringConstant(mName, mCurrent, false);
             if (defineDoubles && mNumeric)
-                registry.AddDoubleConstant(mName, std::strtod(mCurrent.c_str(), nullptr), false);
+                registry.AddDoubleConstant(mName, ParseLeadingDouble(mCurrent), false);
         }
         else if (mIsList)
         {
@@ -119,7 +120,7 @@ public:
             mCurrent = mValues[mIndex];
             registry.SetStringConstant(mName, mCurrent);
             if (defineDoubles && mNumeric)
-                registry.SetDoubleConstant(mName, std::strtod(mCurrent.c_str(), nullptr));
+                registry.SetDoubleConstant(mName, ParseLeadingDouble(mCurrent));
         }
         else if (mIsLetters)
         {

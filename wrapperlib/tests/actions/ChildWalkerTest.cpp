@@ -1,5 +1,7 @@
 #include "ActionTestSupport.h"
 
+#include "basictools/tests/LocaleTestSupport.h"
+
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 
@@ -55,6 +57,13 @@ TEST(ChildWalkerTest, ForLoops)
                 ElementsAre("11", "12", "21", "22"));
     EXPECT_THAT(Walked("<r><for src='x' in='1.5,2.5'><item v='${x}' n='x'/></for></r>", Walk::kExpandNumericAliases),
                 ElementsAre("1.5=15", "2.5=25"));
+    {
+        // A host's decimal-comma locale must not cut the loop's numbers at the point.
+        const Quenmar::Testing::ScopedCommaLocale commaLocale;
+        EXPECT_THAT(Walked("<r><for src='x' in='1.5,2.5'><item v='${x}' n='x'/></for></r>",
+                           Walk::kExpandNumericAliases),
+                    ElementsAre("1.5=15", "2.5=25"));
+    }
 
     ActionRegistry registry = MakeRegistry(0, 2);
     EXPECT_TRUE(Walked("<r><for src='i' from='1' to='1' inclusive='0'><item v='${i}'/></for></r>", 0, 2, &registry)
