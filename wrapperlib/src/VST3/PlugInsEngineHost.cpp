@@ -268,7 +268,10 @@ IEnginePositions::TryLockResult PlugInsEngineHost::TryLockRetiring(uint32_t slot
 
 void PlugInsEngineHost::UnlockRetiring(uint32_t slot)
 {
-    mManager.UnlockForAudio(slot, true);
+    // Releases the word for either holder: the audio thread after
+    // TryLockRetiring, the message thread after LockRetiring.
+    if (slot < mManager.GetSlotCount())
+        mManager.SecondLock(slot).store(PlugInsManager::kLockFree);
 }
 
 void PlugInsEngineHost::LockRetiring(uint32_t slot)

@@ -285,14 +285,12 @@ TEST(PlugInsManager, SlotLockBetweenTheAudioThreadAndOthers)
     std::thread audio([&] {
         while (!stop.load())
         {
-            int32_t expected = 0;
-            if (manager.CurrentWaiting(0).load() == 0 && manager.CurrentLock(0).compare_exchange_strong(expected, 1))
+            if (manager.TryLockForAudio(0, false))
             {
                 if (otherHolds.load())
                     blocksWhileHeld.fetch_add(1);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
-                expected = 1;
-                manager.CurrentLock(0).compare_exchange_strong(expected, 0);
+                manager.UnlockForAudio(0, false);
                 audioBlocks.fetch_add(1);
             }
             std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -318,6 +316,27 @@ TEST(PlugInsManager, SlotLockBetweenTheAudioThreadAndOthers)
     EXPECT_EQ(manager.LockSlot(false, 0), 1);
     EXPECT_EQ(manager.CurrentLock(0).load(), 1);
     manager.CurrentLock(0).store(0);
+
+    // And the audio thread's release leaves another thread's hold; a waiting
+    // thread or a slot out of range keeps the audio thread out.
+    for (bool second : {false, true})
+    {
+        std::atomic<int32_t>& word = second ? manager.SecondLock(0) : manager.CurrentLock(0);
+        std::atomic<uint8_t>& waiting = second ? manager.SecondWaiting(0) : manager.CurrentWaiting(0);
+        word.store(2);
+        EXPECT_FALSE(manager.TryLockForAudio(0, second));
+        manager.UnlockForAudio(0, second);
+        EXPECT_EQ(word.load(), 2);
+        word.store(0);
+        waiting.store(1);
+        EXPECT_FALSE(manager.TryLockForAudio(0, second));
+        waiting.store(0);
+        EXPECT_TRUE(manager.TryLockForAudio(0, second));
+        EXPECT_EQ(word.load(), 1);
+        manager.UnlockForAudio(0, second);
+        EXPECT_EQ(word.load(), 0);
+    }
+    EXPECT_FALSE(manager.TryLockForAudio(manager.GetSlotCount(), false));
 }
 
 TEST(PlugInsManager, EngineOutputListsIncludeEngineIdZeroAndReachTheFrontEnd)
