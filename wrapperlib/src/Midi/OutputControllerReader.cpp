@@ -9,6 +9,9 @@
 #include "basictools/error/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
+#include "basictools/stlutils/NumberText.h"
+#include "basictools/stlutils/PathUtils.h"
+#include "basictools/stlutils/utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,23 +56,7 @@ bool ReadBool(const Node* node, const char* name, bool fallback)
     return xml_tools::ParseBool(ValueOf(attribute), std::string_view(node->name(), node->name_size()), name);
 }
 
-/// The standard conversions, with their standard texts whatever the library says.
-int32_t ToInt(const std::string& text)
-{
-    try
-    {
-        return std::stoi(text);
-    }
-    catch (const std::invalid_argument&)
-    {
-        throw std::invalid_argument("invalid stoi argument");
-    }
-    catch (const std::out_of_range&)
-    {
-        throw std::out_of_range("stoi argument out of range");
-    }
-}
-
+/// The standard conversion, with its standard texts whatever the library says.
 uint32_t ToUnsigned(const std::string& text)
 {
     try
@@ -114,22 +101,13 @@ std::string DecodeValueString(const std::string& text)
         std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
     if (digits.size() % 2 != 0 || !hex)
         return {};
-    std::string bytes;
-    for (size_t i = 0; i < digits.size(); i += 2)
-        bytes.push_back(static_cast<char>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-    return bytes;
+    return HexToBytes(digits);
 }
 
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-bool IsFile(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 /// A parsed controller file kept alive while its nodes are read.
@@ -190,9 +168,9 @@ private:
                           "<device> node per inputname/outputname pair.");
         definition.mSubstringMatch = ReadBool(node, "substr", false);
         if (const Attribute* a = node->first_attribute("patchid_setvalues"))
-            definition.mSetValuesPatchId = ToInt(Text(a));
+            definition.mSetValuesPatchId = Stoi(Text(a));
         if (const Attribute* a = node->first_attribute("patchid_global"))
-            definition.mGlobalPatchId = ToInt(Text(a));
+            definition.mGlobalPatchId = Stoi(Text(a));
 
         for (const Attribute* a = node->first_attribute("midiname"); a != nullptr;
              a = a->next_attribute("midiname"))
@@ -290,12 +268,12 @@ private:
         if (!OutputActionKinds::FromTypeText(type, header.mKind))
             QUENMAR_THROW(mName + ": Unknown midi message type '" + type + "'");
         if (const Attribute* a = node->first_attribute("subcommandid"))
-            header.mSubCommandId = ToInt(Text(a));
+            header.mSubCommandId = Stoi(Text(a));
         if (header.mKind == OutputActionKind::SendCurrentValues || header.mKind == OutputActionKind::Rpn ||
             header.mKind == OutputActionKind::Nrpn)
             return header;
         const std::string version = xml_tools::GetRequiredAttribute(node, "version");
-        header.mVersion = ToInt(version);
+        header.mVersion = Stoi(version);
         if (header.mVersion < 1 || header.mVersion > OutputActionKinds::kMaxProtocolVersion)
             QUENMAR_THROW(mName + ": Bad version for action node: '" + version + "'. Max version is " +
                           std::to_string(OutputActionKinds::kMaxProtocolVersion));
@@ -368,7 +346,7 @@ private:
         const Header header = ReadHeader(group);
         uint8_t index = 0xFF;
         if (const Attribute* a = group->first_attribute("index"))
-            index = static_cast<uint8_t>(ToInt(Text(a)));
+            index = static_cast<uint8_t>(Stoi(Text(a)));
         if (group->first_attribute("init") != nullptr || group->first_attribute("param") != nullptr ||
             group->first_attribute("on_close") != nullptr)
             QUENMAR_THROW("  " + mName +
@@ -392,7 +370,7 @@ private:
              child = child->next_sibling("control"))
         {
             OutputAction action = MakeAction(header);
-            action.mControlNumber = ToInt(xml_tools::GetRequiredAttribute(child, "control"));
+            action.mControlNumber = Stoi(xml_tools::GetRequiredAttribute(child, "control"));
             if (definition.mControlActions.count(action.mControlNumber) != 0)
                 QUENMAR_THROW(mName + ": cc " + std::to_string(action.mControlNumber) +
                               " has been assigned twice.");
@@ -429,7 +407,7 @@ private:
         {
             if (!valued)
                 QUENMAR_THROW(mName + ": " + type + ": can't have 'onvalue' attribute.");
-            const int32_t value = ToInt(Text(onValue));
+            const int32_t value = Stoi(Text(onValue));
             if (value < 0 || value > 127)
                 QUENMAR_THROW(mName + ": onvalue must be between 0 and 127.");
             action.mOnValue = value;
@@ -475,7 +453,7 @@ private:
         {
             if (action.mKind != OutputActionKind::SetProperty)
                 QUENMAR_THROW(mName + ": action " + type + " does not support 'index' attribute");
-            action.mIndex = static_cast<uint8_t>(ToInt(Text(a)));
+            action.mIndex = static_cast<uint8_t>(Stoi(Text(a)));
         }
 
         ReadValues(node, action, type);
@@ -668,7 +646,7 @@ void OutputMidiManager::LoadMIDIControllers(const xml_tools::Node* root, const s
         else
             reader.ReadControllers(file.mRoot, included);
     }
-    if (IsFile(mSharedControllerFile))
+    if (IsExistingFile(mSharedControllerFile))
     {
         const ControllerFile file(mSharedControllerFile);
         if (file.mRoot == nullptr)
@@ -719,7 +697,7 @@ std::vector<std::string> OutputMidiManager::ParseControllerNames(const std::stri
         AddNew(names,
                ParseControllerNames(
                    FolderOf(path) + "/" + xml_tools::GetRequiredAttribute(include, "controllers"), {}));
-    if (IsFile(sharedFile))
+    if (IsExistingFile(sharedFile))
         AddNew(names, ParseControllerNames(sharedFile, {}));
     return names;
 }
