@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <type_traits>
 
@@ -10,6 +9,7 @@
 
 #include "basictools/error/CException.h"
 #include "basictools/log/LogHelpers.h"
+#include "basictools/stlutils/PathUtils.h"
 
 namespace Quenmar::xml_tools
 {
@@ -85,16 +85,10 @@ Attribute* FindAttributeNamed(const Node* node, std::string_view name)
 
 } // namespace
 
-/// Only regular files have a size; a folder would report a bogus one.
-static bool IsRegularFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 std::string ReadFileToString(const std::string& path)
 {
-    if (!IsRegularFile(path))
+    // Only regular files have a size; a folder would report a bogus one.
+    if (!IsExistingFile(path))
         return {};
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
@@ -106,7 +100,7 @@ std::string ReadFileToString(const std::wstring& path)
 {
     // Paths are UTF-8 on this platform.
     const std::string narrow = WideToUtf8(path);
-    if (!IsRegularFile(narrow))
+    if (!IsExistingFile(narrow))
         return {};
     std::FILE* file = std::fopen(narrow.c_str(), "rb");
     if (file == nullptr)

@@ -115,9 +115,9 @@ std::pair<xml_tools::Node*, std::string> ContentLoader::LoadIncludedXmlFile(cons
         const std::string folder = GetFolderFromPath(context.mCurrentFile);
         path = folder.empty() ? path : std::filesystem::path(folder) / path;
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!IsExistingFile(path.string()))
         QUENMAR_THROW("xml file '" + path.string() + "' not found.");
+    std::error_code error;
     const std::string absolute = std::filesystem::absolute(path, error).lexically_normal().string();
 
     auto& slot = context.mIncludedDocuments[absolute];
