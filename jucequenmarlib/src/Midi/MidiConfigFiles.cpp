@@ -6,6 +6,8 @@
 #include "jucequenmarlib/src/Midi/MidiConfigXml.h"
 #include "jucequenmarlib/src/Midi/MidiLog.h"
 
+#include "basictools/stlutils/PathUtils.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -23,12 +25,6 @@ constexpr const char* kDescription = "description";
 constexpr std::size_t kMaxImportNameLength = 99;
 /// Copies kept of files that could not be read before they are written over.
 constexpr int kMaxUnreadableCopies = 99;
-
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && fs::is_regular_file(fs::path(path), error);
-}
 
 /// The included file, found beside the including one. Only names inside
 /// that folder are followed: an include never reaches elsewhere on the disk.
@@ -91,9 +87,9 @@ bool SameCCEntries(const MidiAssignmentConfig& listed, const MidiAssignmentConfi
 bool MidiConfigManager::LoadAllMIDIConfigs(bool loadFactory)
 {
     bool result = true;
-    if (loadFactory && FileExists(mFiles.mFactoryPluginFile))
+    if (loadFactory && IsExistingFile(mFiles.mFactoryPluginFile))
         result = LoadMIDIConfigs(mFiles.mFactoryPluginFile, true) && result;
-    if (FileExists(mFiles.mUserPluginFile))
+    if (IsExistingFile(mFiles.mUserPluginFile))
         result = LoadMIDIConfigs(mFiles.mUserPluginFile, false) && result;
     return result;
 }
@@ -134,7 +130,7 @@ bool MidiConfigManager::LoadMIDIConfigs(const std::string& path, bool fallback, 
     }
     if (loaded)
         mUnreadableFiles.erase(path);
-    else if (FileExists(path))
+    else if (IsExistingFile(path))
         mUnreadableFiles.insert(path);
     return loaded;
 }
@@ -167,7 +163,7 @@ bool MidiConfigManager::LoadConfigFile(const std::string& path, bool fallback, c
         }
         AppendConfigsOfFile(included, configs, resolver);
     }
-    if (fallback && FileExists(mFiles.mSharedControllerFile))
+    if (fallback && IsExistingFile(mFiles.mSharedControllerFile))
     {
         std::string shared = mFiles.mSharedControllerFile;
         std::replace(shared.begin(), shared.end(), '\\', '/');
@@ -247,7 +243,7 @@ void MidiConfigManager::ReadDefaultsElements(const xml_tools::Node* root, bool f
 
 void MidiConfigManager::KeepUnreadableCopy(const std::string& path)
 {
-    if (mUnreadableFiles.count(path) == 0 || !FileExists(path))
+    if (mUnreadableFiles.count(path) == 0 || !IsExistingFile(path))
         return;
     std::error_code error;
     for (int number = 0; number <= kMaxUnreadableCopies; ++number)
@@ -369,7 +365,7 @@ bool MidiConfigManager::SaveMIDIConfigOnFile(const MidiAssignmentConfig& config,
     // replaces: keep a copy of what is to be saved.
     const MidiAssignmentConfig saved = config;
     // What other instances saved in the meantime is kept.
-    if (FileExists(path))
+    if (IsExistingFile(path))
         LoadMIDIConfigs(path, saved.IsFactory());
     const MidiConfigKey key = saved.GetKey();
     const bool existed = HasMIDIConfig(key);

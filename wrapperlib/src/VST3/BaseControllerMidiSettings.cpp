@@ -48,12 +48,6 @@ using ReservedParams::kMpeSlideController;
 constexpr std::array<const char*, 3> kGenericControllers = {"Generic MIDI Controller", "Generic 9 Knobs",
                                                             "Generic 9 Knobs + 9 Faders"};
 
-bool IsRegularFile(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
 /// The index a list parameter's value stands for: clamp(int(count x value), 0, count - 1); 0 without texts.
 size_t ValueIndex(const BaseParameter& parameter, float value)
 {
@@ -185,7 +179,7 @@ void BaseController::InitializeMidiAssignment()
         return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
     };
     LoadFallbackMIDIConfigs(mControllersPrefMidiXML, resolver, false);
-    if (IsRegularFile(files.mUserControllersFile))
+    if (IsExistingFile(files.mUserControllersFile))
         LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
 
     LoadOutputControllers();
