@@ -541,14 +541,15 @@ void PlugInsManager::ReleaseStagedInstance(uint32_t slot)
     AddToCacheOrDestroy(staged);
 }
 
-int32_t PlugInsManager::LockSlot(bool lock, uint32_t slot)
+int32_t PlugInsManager::LockSlot(bool lock, uint32_t slot, bool second)
 {
     if (slot >= kMaxSlots)
     {
         HostLog::Log("process", LogLevel::Error, "invalid processor slot id");
         return -1;
     }
-    std::atomic<int32_t>& word = mCurrentLocks[slot];
+    std::atomic<int32_t>& word = second ? mSecondLocks[slot] : mCurrentLocks[slot];
+    std::atomic<uint8_t>& waiting = second ? mSecondWaiting[slot] : mCurrentWaiting[slot];
     if (!lock)
     {
         // Only the holder unlocks: a word the audio thread holds (1) stays.
@@ -557,14 +558,14 @@ int32_t PlugInsManager::LockSlot(bool lock, uint32_t slot)
             return kLockOther;
         return expected;
     }
-    mCurrentWaiting[slot].store(1);
+    waiting.store(1);
     int32_t expected = kLockFree;
     while (!word.compare_exchange_strong(expected, kLockOther))
     {
         expected = kLockFree;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    mCurrentWaiting[slot].store(0);
+    waiting.store(0);
     return kLockFree;
 }
 

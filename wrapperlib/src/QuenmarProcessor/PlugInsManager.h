@@ -120,8 +120,9 @@ public:
 
     /// Other threads: lock (waiting flag, then 0 -> 2 with 1 ms sleeps) or
     /// unlock (2 -> 0 only: a word the audio thread holds is never released
-    /// here). Returns the word's previous value.
-    int32_t LockSlot(bool lock, uint32_t slot);
+    /// here). Returns the word's previous value. `second`: the word of the
+    /// slot's second (retiring) instance.
+    int32_t LockSlot(bool lock, uint32_t slot, bool second = false);
     /// Audio thread: takes the slot's word of its current (or second)
     /// instance, 0 -> 1, unless another thread holds it or waits for it.
     /// Never waits; false for a slot out of range.

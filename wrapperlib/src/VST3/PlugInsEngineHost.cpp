@@ -4,9 +4,6 @@
 #include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 
-#include <chrono>
-#include <thread>
-
 namespace Quenmar::WrapperLib
 {
 
@@ -276,16 +273,8 @@ void PlugInsEngineHost::UnlockRetiring(uint32_t slot)
 
 void PlugInsEngineHost::LockRetiring(uint32_t slot)
 {
-    if (slot >= mManager.GetSlotCount())
-        return;
-    mManager.SecondWaiting(slot).store(1);
-    int32_t expected = PlugInsManager::kLockFree;
-    while (!mManager.SecondLock(slot).compare_exchange_strong(expected, PlugInsManager::kLockOther))
-    {
-        expected = PlugInsManager::kLockFree;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    mManager.SecondWaiting(slot).store(0);
+    if (slot < mManager.GetSlotCount())
+        mManager.LockSlot(true, slot, true);
 }
 
 void PlugInsEngineHost::ReleaseRetiredEngine(uint32_t slot)

@@ -337,6 +337,13 @@ TEST(PlugInsManager, SlotLockBetweenTheAudioThreadAndOthers)
         EXPECT_EQ(word.load(), 0);
     }
     EXPECT_FALSE(manager.TryLockForAudio(manager.GetSlotCount(), false));
+
+    // The second instance's word is locked and unlocked by other threads the same way.
+    EXPECT_EQ(manager.LockSlot(true, 0, true), 0);
+    EXPECT_EQ(manager.SecondLock(0).load(), 2);
+    EXPECT_EQ(manager.CurrentLock(0).load(), 0);
+    EXPECT_EQ(manager.LockSlot(false, 0, true), 2);
+    EXPECT_EQ(manager.SecondLock(0).load(), 0);
 }
 
 TEST(PlugInsManager, EngineOutputListsIncludeEngineIdZeroAndReachTheFrontEnd)
