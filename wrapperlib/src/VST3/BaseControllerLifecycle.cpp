@@ -5,6 +5,7 @@
 #include "basictools/loader/MultiThreadLoader.h"
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
+#include "basictools/math/mapping/IPotardMapping.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/stlutils/PathUtils.h"
 #include "basictools/timing/CTiming.h"
@@ -382,12 +383,8 @@ bool BaseController::ApplySlotPreferences(uint32_t slot)
             SendParamToProcessor(id, parameter->GetValue());
         if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
         {
-            const size_t count = parameter->GetNbValueStrings();
-            if (count > 0)
-            {
-                const int index = static_cast<int>(static_cast<float>(count) * value);
-                mMidiChannelIndex = std::clamp(index, 0, static_cast<int>(count) - 1);
-            }
+            if (const size_t count = parameter->GetNbValueStrings(); count > 0)
+                mMidiChannelIndex = MappingTools::NormalizedToIndex(value, static_cast<int>(count));
         }
     }
     for (const auto& [name, bytes] : target.mPreferences.GetParamData())

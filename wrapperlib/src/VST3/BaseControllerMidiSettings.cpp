@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/math/mapping/IPotardMapping.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/stlutils/PathUtils.h"
 #include "jucequenmarlib/src/Midi/MidiHostMapping.h"
@@ -217,9 +218,8 @@ void BaseController::InitializeMidiAssignment()
             if (found != texts.end())
             {
                 const size_t index = static_cast<size_t>(found - texts.begin());
-                const float value = texts.size() > 1
-                                        ? static_cast<float>(index) / static_cast<float>(texts.size() - 1)
-                                        : 0.0f;
+                const float value =
+                    MappingTools::IndexToNormalized(static_cast<int>(index), static_cast<int>(texts.size()));
                 SetParamValue(kSourceProgram, *id, ParamValue(value));
             }
         }

@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
+#include "basictools/math/mapping/IPotardMapping.h"
 #include "jucequenmarlib/src/Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
@@ -515,7 +516,7 @@ void BaseController::SelectControllerByName(const std::string& name)
             if (upper(texts[i]) == key)
             {
                 chosen = i;
-                value = texts.size() > 1 ? static_cast<float>(i) / static_cast<float>(texts.size() - 1) : 0.0f;
+                value = MappingTools::IndexToNormalized(static_cast<int>(i), static_cast<int>(texts.size()));
                 break;
             }
         }
