@@ -52,11 +52,8 @@ constexpr std::array<const char*, 3> kGenericControllers = {"Generic MIDI Contro
 /// The index a list parameter's value stands for: clamp(int(count x value), 0, count - 1); 0 without texts.
 size_t ValueIndex(const BaseParameter& parameter, float value)
 {
-    const size_t count = parameter.GetNbValueStrings();
-    if (count == 0 || std::isnan(value))
-        return 0;
-    const float scaled = std::clamp(value, 0.0f, 1.0f) * static_cast<float>(count);
-    return std::min(static_cast<size_t>(scaled), count - 1);
+    return static_cast<size_t>(
+        MappingTools::NormalizedToIndex(value, static_cast<int>(parameter.GetNbValueStrings())));
 }
 
 std::vector<std::string> MidiOutputDeviceNames()

@@ -4,6 +4,8 @@
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
+#include "basictools/math/mapping/IPotardMapping.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -207,11 +209,7 @@ void BaseController::UpdateKeyboardColours(int32_t paramId)
     {
         const BaseParameter* parameter = FindParamInterface(*firstPlayable);
         const size_t count = parameter != nullptr ? parameter->GetNbValueStrings() : 0;
-        int n = 0;
-        if (count > 0)
-            n = std::clamp(static_cast<int>(static_cast<float>(count) * value(firstPlayable)), 0,
-                           static_cast<int>(count) - 1);
-        colourRange(0, n, 17);
+        colourRange(0, MappingTools::NormalizedToIndex(value(firstPlayable), static_cast<int>(count)), 17);
         return;
     }
     if (const auto noteColour = reserved(ReservedParams::kNoteColor1);
