@@ -2,6 +2,7 @@
 
 #include "basictools/error/CException.h"
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/math/mapping/IPotardMapping.h"
 #include "basictools/stlutils/NumberText.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
@@ -83,21 +84,12 @@ std::vector<ActionNode*> DirectChildren(const ActionNode& node, std::string_view
 
 size_t DiscreteIndex(size_t n, float value)
 {
-    if (n == 0)
-        return 0;
-    const float scaled = static_cast<float>(n) * value;
-    if (!(scaled >= 0.0f)) // negative or NaN
-        return 0;
-    if (scaled >= static_cast<float>(n))
-        return n - 1;
-    return std::min(static_cast<size_t>(scaled), n - 1);
+    return static_cast<size_t>(MappingTools::NormalizedToIndex(value, static_cast<int>(n)));
 }
 
 float IndexToNormalized(size_t index, size_t n)
 {
-    if (n <= 1)
-        return 0.0f;
-    return static_cast<float>(index) / static_cast<float>(n - 1);
+    return n <= 1 ? 0.0f : MappingTools::IndexToNormalized(static_cast<int>(index), static_cast<int>(n));
 }
 
 bool IsFrontEndSuspended(const IParamManager& manager)

@@ -89,7 +89,7 @@ float ParamReseter::ReadFloatResetValue(const ParamDescriptor& descriptor, const
         if (index < 0 || static_cast<size_t>(index) >= count)
             QUENMAR_THROW("[ParamReseter] " + descriptor.mName + ": default_item " + std::to_string(index) +
                           " invalid. Parameter has " + std::to_string(count) + " discrete values.");
-        return count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+        return ActionHelpers::IndexToNormalized(static_cast<size_t>(index), count);
     }
     return descriptor.mResetValue;
 }

@@ -198,7 +198,7 @@ void ParamSplitter::ParamChangedNotification(ParamId id, const ParamValue& value
         bits = (bits & ~fieldMask) | ((static_cast<uint32_t>(k) << range.first) & fieldMask);
     }
     const size_t sourceCount = ValueCount(mSourceId);
-    const float normalized = sourceCount > 1 ? static_cast<float>(bits) / static_cast<float>(sourceCount - 1) : 0.0f;
+    const float normalized = ActionHelpers::IndexToNormalized(bits, sourceCount);
     BusyScope busy(mBusy);
     mManager->SetParamValue(mOrigin, mSourceId, ParamValue(normalized));
 }
