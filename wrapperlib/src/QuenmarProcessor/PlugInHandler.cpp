@@ -696,12 +696,18 @@ bool PlugInHandler::UpdateAsyncLoadState()
         {
             const int64_t milliseconds = (SteadyNanoseconds() - mAsyncLoadStart) / 1000000;
             HostLog::Log("timing", LogLevel::Notice, mName, ": async load duration: ", milliseconds, " ms.");
-            if (mPerformanceManager != nullptr)
-                mPerformanceManager->ReportValue(mAsyncLoadMeasureName.c_str(), "ms", static_cast<float>(milliseconds));
+            mPendingAsyncLoadMs.store(milliseconds, std::memory_order_release);
         }
     }
     mAsyncLoading = loading;
     return loading;
+}
+
+void PlugInHandler::ReportPendingMeasures()
+{
+    const int64_t milliseconds = mPendingAsyncLoadMs.exchange(-1, std::memory_order_acq_rel);
+    if (milliseconds >= 0 && mPerformanceManager != nullptr)
+        mPerformanceManager->ReportValue(mAsyncLoadMeasureName.c_str(), "ms", static_cast<float>(milliseconds));
 }
 
 void PlugInHandler::AsyncLoadStep()

@@ -20,6 +20,7 @@
 #include "basictools/library/DynamicLibrary.h"
 #include "processor/include/processor/ProcessorInterface.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -140,6 +141,9 @@ public:
     /// The engine's asynchronous-load state (interface version 7 on), timing
     /// each load; called by the mixer once per block.
     bool UpdateAsyncLoadState();
+    /// Hands a finished load's duration to the performance manager, whose table takes a lock:
+    /// message thread (the output drain), never the thread that processes.
+    void ReportPendingMeasures();
     /// The interface-version-7 step made while the engine loads in the background.
     void AsyncLoadStep();
     /// The engine's cache notifications (interface version 6 on).
@@ -193,6 +197,8 @@ protected:
     std::unordered_map<uint32_t, uint32_t> mSharedParamLinks;
     std::unordered_set<uint32_t> mTransitionTriggers;
     int64_t mAsyncLoadStart = 0;
+    /// A finished load's duration in ms, kept by the processing thread until the drain reports it; -1: none.
+    std::atomic<int64_t> mPendingAsyncLoadMs{-1};
     bool mAsyncLoading = false;
     IPerformanceManager* mPerformanceManager;
     uint32_t mIdOffset = 0;

@@ -538,6 +538,9 @@ bool PlugInsManager::ReadEngineOutputs(uint32_t slot)
 
 void PlugInsManager::DrainOutputs(const std::function<void(const OutputParamElement&)>& apply)
 {
+    for (uint32_t slot = 0; slot < GetSlotCount(); ++slot)
+        if (PlugInHandler* handler = GetCurrentHandler(slot))
+            handler->ReportPendingMeasures();
     if (mOutputsUpdated.load() == 0)
         return;
     LockAllOutputLists(kLockOther);

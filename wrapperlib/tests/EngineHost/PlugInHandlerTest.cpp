@@ -6,6 +6,8 @@
 
 #include "basictools/error/CException.h"
 
+#include "jucequenmarlib/src/debug/IPerformanceManager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -280,6 +282,40 @@ TEST(PlugInHandler, AsyncLoadIsTimedFromVersionSeven)
     older.mAsyncLoadBlocks = 2;
     FakeHandler six(older);
     EXPECT_FALSE(six->UpdateAsyncLoadState());
+}
+
+// The performance manager's table takes a lock, so a finished load's duration waits for the drain on
+// the message thread instead of being reported from the thread that processes.
+TEST(PlugInHandler, ALoadsDurationReachesThePerformanceManagerThroughTheDrain)
+{
+    struct Recorder : JuceQuenmarLib::Performance::IPerformanceManager
+    {
+        void ReportValue(const char*, const char* unit, float) override
+        {
+            ++mCalls;
+            mUnit = unit;
+        }
+        int mCalls = 0;
+        std::string mUnit;
+    } recorder;
+    FakeEngineConfig config;
+    config.mVersion = 7;
+    config.mAsyncLoadBlocks = 2;
+    FakeEngineFactory factory(config);
+    PlugInHandler handler("Fake", 5, &factory, &recorder);
+    handler.Initialize(false);
+    float rate = 44100.0f;
+    handler.SetUpProcessing(&rate);
+    HostBlock block;
+    EXPECT_TRUE(handler.UpdateAsyncLoadState());
+    handler.Process(block.Begin(88));
+    EXPECT_FALSE(handler.UpdateAsyncLoadState());
+    EXPECT_EQ(recorder.mCalls, 0);
+    handler.ReportPendingMeasures();
+    EXPECT_EQ(recorder.mCalls, 1);
+    EXPECT_EQ(recorder.mUnit, "ms");
+    handler.ReportPendingMeasures();
+    EXPECT_EQ(recorder.mCalls, 1);
 }
 
 TEST(PlugInHandler, DataPacketsReachTheEngineOncePerHostBlock)
