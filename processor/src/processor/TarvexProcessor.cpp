@@ -381,10 +381,10 @@ void TarvexProcessor::FlushReports()
                                    dropped - mReportedDroppedNotes);
         mReportedDroppedNotes = dropped;
     }
-    if (mRefusedDataCount > 0)
+    if (mRefusedDataCount.exchange(0, std::memory_order_acquire) > 0)
     {
-        EngineLog::ParameterSizeError(mRefusedDataId, mRefusedDataSize);
-        mRefusedDataCount = 0;
+        const uint64_t refused = mRefusedData.load(std::memory_order_relaxed);
+        EngineLog::ParameterSizeError(static_cast<int32_t>(refused >> 32), static_cast<uint32_t>(refused));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "processor/src/params/PatchRecord.h"
 #include "processor/src/processor/ILegacyProcessor.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Quenmar::Processor
@@ -138,9 +139,10 @@ private:
 
     // Counted on the audio thread, written to the log later.
     int mReportedDroppedNotes = 0;
-    int mRefusedDataCount = 0;
-    int32_t mRefusedDataId = 0;
-    uint32_t mRefusedDataSize = 0;
+    // The last refused data call, id in the high half and size in the low half, published by the
+    // count so the set-up thread may read it while the audio thread refuses another.
+    std::atomic<int> mRefusedDataCount{0};
+    std::atomic<uint64_t> mRefusedData{0};
 
     EngineEvent mEvent;
     SynthEngine mEngine;

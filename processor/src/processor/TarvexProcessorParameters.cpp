@@ -213,9 +213,9 @@ bool TarvexProcessor::SetParameterData(int32_t id, const void* data, uint32_t* s
     if (static_cast<float>(given) != required || data == nullptr)
     {
         // Written to the log by the next set-up call, never from here.
-        ++mRefusedDataCount;
-        mRefusedDataId = id;
-        mRefusedDataSize = given;
+        mRefusedData.store((static_cast<uint64_t>(static_cast<uint32_t>(id)) << 32) | given,
+                           std::memory_order_relaxed);
+        mRefusedDataCount.fetch_add(1, std::memory_order_release);
         return false;
     }
     if (curve)
