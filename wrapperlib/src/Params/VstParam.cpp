@@ -28,32 +28,6 @@ std::u16string ToUtf16(const std::string& text)
     return result;
 }
 
-std::string ToUtf8(const TChar* text)
-{
-    std::u16string wide;
-    for (size_t i = 0; text[i] != 0; ++i)
-        wide.push_back(static_cast<char16_t>(text[i]));
-    std::string result;
-    try
-    {
-        utf8::utf16to8(wide.begin(), wide.end(), std::back_inserter(result));
-    }
-    catch (const utf8::exception&)
-    {
-        result.clear(); // a broken surrogate pair: not a text we can read
-    }
-    return result;
-}
-
-/// Copies text into a 128-character SDK buffer, cut at 127 characters.
-void CopyToSdk(const std::string& text, String128 out)
-{
-    std::u16string wide = ToUtf16(text);
-    if (wide.size() > static_cast<size_t>(VstParam::kMaxTextLength))
-        wide.resize(VstParam::kMaxTextLength);
-    std::fill(out, out + 128, 0);
-    std::copy(wide.begin(), wide.end(), out);
-}
 
 std::string UnitsForHost(const std::string& units)
 {
@@ -76,6 +50,34 @@ int PrecisionForMagnitude(double plain)
     return 3;
 }
 } // namespace
+
+/// Copies text into a 128-character SDK buffer, cut at 127 characters.
+void CopyToSdk(const std::string& text, String128 out)
+{
+    std::u16string wide = ToUtf16(text);
+    if (wide.size() > static_cast<size_t>(VstParam::kMaxTextLength))
+        wide.resize(VstParam::kMaxTextLength);
+    std::fill(out, out + 128, 0);
+    std::copy(wide.begin(), wide.end(), out);
+}
+
+std::string SdkTextToUtf8(const TChar* text)
+{
+    std::u16string wide;
+    for (size_t i = 0; text[i] != 0; ++i)
+        wide.push_back(static_cast<char16_t>(text[i]));
+    std::string result;
+    try
+    {
+        utf8::utf16to8(wide.begin(), wide.end(), std::back_inserter(result));
+    }
+    catch (const utf8::exception&)
+    {
+        result.clear(); // a broken surrogate pair: not a text we can read
+    }
+    return result;
+}
+
 
 VstParam::VstParam(ParamId id, bool isDiscrete, const std::string& title, const std::string& units,
                    float defaultValue, uint32_t vstFlags, const ValueStrings* itemTexts,
@@ -163,7 +165,7 @@ bool VstParam::fromString(const TChar* string, SdkValue& valueNormalized) const
 {
     if (string == nullptr)
         return false;
-    std::string text = ToUtf8(string);
+    std::string text = SdkTextToUtf8(string);
     if (!IsDiscrete())
     {
         const auto number = NumberText::ParseDoublePrefix(text.c_str());

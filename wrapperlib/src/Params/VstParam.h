@@ -53,4 +53,9 @@ private:
     MappingTools::RangedPotardMapping mMapping;
 };
 
+/// Copies UTF-8 text into a 128-character SDK text buffer, cut at 127 characters.
+void CopyToSdk(const std::string& text, Steinberg::Vst::String128 out);
+/// The UTF-8 text of a terminated SDK text (empty when it is not valid UTF-16).
+std::string SdkTextToUtf8(const Steinberg::Vst::TChar* text);
+
 } // namespace Quenmar::WrapperLib

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/VstParam.h"
 
 #include "basictools/math/mapping/IPotardMapping.h"
 
@@ -29,13 +30,6 @@ using ReservedParams::kSplitMode;
 using ReservedParams::kSplitPoint;
 using ReservedParams::kUpperSplit;
 
-void ToString128(const std::string& text, Vst::String128 out)
-{
-    size_t i = 0;
-    for (; i < text.size() && i < 127; ++i)
-        out[i] = static_cast<Vst::TChar>(static_cast<unsigned char>(text[i]));
-    out[i] = 0;
-}
 
 bool IsBlank(char c)
 {
@@ -121,23 +115,23 @@ ParameterSections BaseController::BuildParameterSections() const
 void BaseController::InitUnitsAndProgramLists()
 {
     Vst::String128 name = {};
-    ToString128("Root", name);
+    CopyToSdk("Root", name);
     addUnit(new Vst::Unit(name, Vst::kRootUnitId, Vst::kNoParentUnitId, Vst::kNoProgramListId));
 
     if (const auto programChange = GetReservedVstParamId(ReservedParams::kVstProgramChange0, 0))
     {
         for (int32 n = 1; n <= 16; ++n)
         {
-            ToString128("Program Ch" + std::to_string(n), name);
+            CopyToSdk("Program Ch" + std::to_string(n), name);
             addUnit(new Vst::Unit(name, n, Vst::kRootUnitId, n - 1));
             const int32 index = static_cast<int32>(*programChange) + n - 1;
             if (index >= 0 && index < parameters.getParameterCount())
                 parameters.getParameterByIndex(index)->setUnitID(n);
-            ToString128("ProgramList Ch" + std::to_string(n), name);
+            CopyToSdk("ProgramList Ch" + std::to_string(n), name);
             auto* list = new Vst::ProgramList(name, n - 1, n);
             for (int k = 1; k <= 128; ++k)
             {
-                ToString128("ProgramChange " + std::to_string(k), name);
+                CopyToSdk("ProgramChange " + std::to_string(k), name);
                 list->addProgram(name);
             }
             addProgramList(list);
@@ -148,7 +142,7 @@ void BaseController::InitUnitsAndProgramLists()
     for (const auto& section : BuildParameterSections().mSections)
     {
         const int32 groupUnit = next++;
-        ToString128(section.mName, name);
+        CopyToSdk(section.mName, name);
         addUnit(new Vst::Unit(name, groupUnit, Vst::kRootUnitId, Vst::kNoProgramListId));
         for (const auto& group : section.mGroups)
         {
@@ -156,7 +150,7 @@ void BaseController::InitUnitsAndProgramLists()
             if (section.mGroups.size() > 1)
             {
                 unit = next++;
-                ToString128(group.mName, name);
+                CopyToSdk(group.mName, name);
                 addUnit(new Vst::Unit(name, unit, groupUnit, Vst::kNoProgramListId));
             }
             for (const auto& [index, shortName] : group.mEntries)

@@ -44,9 +44,7 @@ std::string ValueText(BaseController& owner, ParamId id, const ParamValue& value
         return {};
     Steinberg::Vst::String128 wide = {};
     const_cast<VstParam*>(parameter)->toString(static_cast<double>(number), wide);
-    std::string text;
-    for (size_t i = 0; i < 128 && wide[i] != 0; ++i)
-        text.push_back(static_cast<char>(wide[i] & 0xFF));
+    std::string text = SdkTextToUtf8(wide);
     if (!parameter->GetUnits().empty())
         text += " " + parameter->GetUnits();
     return text;

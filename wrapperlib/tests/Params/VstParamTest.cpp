@@ -162,3 +162,17 @@ TEST(VstParamTest, TitleAndValueChanges)
     EXPECT_EQ(param->getNormalized(), 0.75);
     param->release();
 }
+
+// Unit, section and undo texts go through the same conversion as parameter titles: UTF-8 survives the
+// round trip through the host's 128-character texts, cut at 127 characters.
+TEST(VstParamTest, SdkTextsKeepUtf8AndAreCutAt127Characters)
+{
+    Steinberg::Vst::String128 text = {};
+    for (const std::string utf8 : {std::string("Release \xC2\xB5s"), std::string("Envelopes"), std::string()})
+    {
+        CopyToSdk(utf8, text);
+        EXPECT_EQ(SdkTextToUtf8(text), utf8);
+    }
+    CopyToSdk(std::string(200, 'a'), text);
+    EXPECT_EQ(SdkTextToUtf8(text), std::string(127, 'a'));
+}
