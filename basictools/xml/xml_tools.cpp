@@ -10,6 +10,7 @@
 #include "basictools/error/CException.h"
 #include "basictools/log/LogHelpers.h"
 #include "basictools/stlutils/PathUtils.h"
+#include "basictools/xml/XmlNesting.h"
 
 namespace Quenmar::xml_tools
 {
@@ -108,30 +109,55 @@ std::string ReadFileToString(const std::wstring& path)
     return ReadOpenFile(file, narrow);
 }
 
+namespace
+{
+
+/// The text shown where a parse stopped: up to the end of the line or the
+/// first ">", at most kExcerptLength characters.
+std::string ExcerptAt(const std::string& text, const char* where)
+{
+    std::string excerpt;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (where == nullptr || where < begin || where >= end)
+        return excerpt;
+    for (const char* c = where; c < end && excerpt.size() < kExcerptLength; ++c)
+    {
+        if (*c == '\0' || *c == '\n')
+            break;
+        excerpt += *c;
+        if (*c == '>')
+            break;
+    }
+    return excerpt;
+}
+
+[[noreturn]] void ThrowParseFailure(const std::string& message, const std::string& text, const char* where,
+                                    const std::string& sourceName)
+{
+    QUENMAR_THROW("Failed to parse file: " + sourceName + "\nwith message: \"" + message +
+                  "\"\nat location: " + ExcerptAt(text, where));
+}
+
+} // namespace
+
 void ThrowParseError(const rapidxml::parse_error& error, const std::string& text,
                      const std::string& sourceName)
 {
-    std::string excerpt;
-    const char* where = error.where<char>();
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (where != nullptr && where >= begin && where < end)
-    {
-        for (const char* c = where; c < end && excerpt.size() < kExcerptLength; ++c)
-        {
-            if (*c == '\0' || *c == '\n')
-                break;
-            excerpt += *c;
-            if (*c == '>')
-                break;
-        }
-    }
-    QUENMAR_THROW("Failed to parse file: " + sourceName + "\nwith message: \"" + error.what() +
-                  "\"\nat location: " + excerpt);
+    ThrowParseFailure(error.what(), text, error.where<char>(), sourceName);
 }
 
 void ParseText(Document& document, std::string& text, bool full, const std::string& sourceName)
 {
+    // The parser recurses once per level: a text nested too deep is refused
+    // before it can exhaust the stack. A malformed one goes on to the parser,
+    // which stops there (or earlier) with its own message.
+    const NestingScan scan = ScanNesting(text, kMaxXmlNesting, full ? kFullParseFlags : kStandardParseFlags);
+    if (scan.mOutcome == NestingScan::Outcome::TooDeep)
+    {
+        ThrowParseFailure("elements nested too deep (more than " + std::to_string(kMaxXmlNesting) + " levels)",
+                          text, text.data() + scan.mStop, sourceName);
+    }
     try
     {
         // std::string keeps a terminating NUL after its content, which the

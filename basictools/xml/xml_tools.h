@@ -42,9 +42,10 @@ std::string ReadFileToString(const std::string& path);
 std::string ReadFileToString(const std::wstring& path);
 
 /// Parses text in place into document (standard or full mode). The text must
-/// stay alive and unmoved while the tree is used. A malformed text raises
+/// stay alive and unmoved while the tree is used. A malformed text, or one
+/// whose elements nest deeper than kMaxXmlNesting (XmlNesting.h), raises
 /// CException "Failed to parse file: <source>\nwith message: \"...\"\nat
-/// location: <excerpt>".
+/// location: <excerpt>"; every reader below parses through here.
 void ParseText(Document& document, std::string& text, bool full, const std::string& sourceName);
 
 /// Raises the CException of a failed parse of text (see ParseText).

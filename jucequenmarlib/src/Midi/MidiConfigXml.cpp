@@ -19,8 +19,6 @@ namespace
 {
 
 constexpr const char* kMidi = "midi";
-/// Configuration files nest three levels deep; anything far deeper is not one.
-constexpr int kMaxNesting = 64;
 
 using Node = xml_tools::Node;
 using Attribute = xml_tools::Attribute;
@@ -356,70 +354,9 @@ void WriteMidiConfigNode(xml_tools::Document& document, Node* parent, const Midi
 
 // ---- Files and texts -------------------------------------------------------------------------
 
-bool IsNestingWithin(std::string_view text, int maxDepth)
-{
-    int depth = 0;
-    std::size_t position = 0;
-    auto skipPast = [&](std::string_view end) {
-        const std::size_t found = text.find(end, position);
-        position = found == std::string_view::npos ? text.size() : found + end.size();
-    };
-    while ((position = text.find('<', position)) != std::string_view::npos)
-    {
-        const std::string_view rest = text.substr(position);
-        if (rest.substr(0, 4) == "<!--")
-        {
-            skipPast("-->");
-            continue;
-        }
-        if (rest.substr(0, 9) == "<![CDATA[")
-        {
-            skipPast("]]>");
-            continue;
-        }
-        if (rest.substr(0, 2) == "<?" || rest.substr(0, 2) == "<!")
-        {
-            skipPast(">");
-            continue;
-        }
-        const bool closing = rest.substr(0, 2) == "</";
-        // Find the end of the tag, stepping over quoted attribute values.
-        char quote = '\0';
-        std::size_t end = position + 1;
-        for (; end < text.size(); ++end)
-        {
-            const char c = text[end];
-            if (quote != '\0')
-            {
-                if (c == quote)
-                    quote = '\0';
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                break;
-            }
-        }
-        if (end >= text.size())
-            break;
-        if (closing)
-            --depth;
-        else if (text[end - 1] != '/')
-            ++depth;
-        if (depth > maxDepth)
-            return false;
-        position = end + 1;
-    }
-    return true;
-}
-
 void ParseMidiConfigText(xml_tools::Document& document, std::string& text, const std::string& sourceName)
 {
-    if (!IsNestingWithin(text, kMaxNesting))
-        QUENMAR_THROW("Elements nested too deep in " + sourceName);
+    // The parse refuses a text nested too deep before it recurses into it.
     xml_tools::ParseText(document, text, false, sourceName);
 }
 

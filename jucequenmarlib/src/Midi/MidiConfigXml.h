@@ -39,18 +39,13 @@ int32_t ReadLeadingInteger(std::string_view text);
 /// The leading decimal number of the text; 0 when there is none.
 double ReadLeadingDecimal(std::string_view text);
 
-/// Whether the elements of an XML text nest at most maxDepth deep. The
-/// parser recurses once per level, so a file nested without end would
-/// exhaust the stack: such a file is refused before it is parsed.
-bool IsNestingWithin(std::string_view text, int maxDepth);
-
 /// Reads and parses a configuration file and finds its "rootnode". Null
 /// when the file is missing, empty or has no "rootnode". A malformed or
 /// absurdly nested file raises CException.
 xml_tools::Node* LoadMidiConfigRoot(const std::string& path, xml_tools::Document& document, std::string& text);
 
 /// Parses a configuration text in place (the text must outlive the tree);
-/// a malformed text raises CException.
+/// a malformed or absurdly nested text raises CException.
 void ParseMidiConfigText(xml_tools::Document& document, std::string& text, const std::string& sourceName);
 
 } // namespace Quenmar::JuceQuenmarLib

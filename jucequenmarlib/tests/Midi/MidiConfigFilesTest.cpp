@@ -39,6 +39,17 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     return names;
 }
 
+/// A configuration file whose "rootnode" holds levels nested elements.
+std::string DeeplyNested(int levels)
+{
+    std::string text = "<rootnode><midiconfig name=\"Deep\">";
+    for (int level = 0; level < levels; ++level)
+        text += "<assignment controller=\"1\">";
+    for (int level = 0; level < levels; ++level)
+        text += "</assignment>";
+    return text + "</midiconfig></rootnode>";
+}
+
 } // namespace
 
 // ---- Reading assignments -------------------------------------------------------------------------
@@ -324,6 +335,13 @@ TEST(MidiConfigFiles, BrokenFilesAreRefusedAndKeepWhatWasLoaded)
              return deep;
          }(),
          "nested too deep", "description"},
+        // The ">" and the quote inside the declaration or the DOCTYPE must
+        // not end it early nor hide what follows.
+        {"nested behind a declaration with > in it",
+         "<?xml version=\"1.0\" note=\"a>b <c '\"?>" + DeeplyNested(200000), "nested too deep", "description"},
+        {"nested behind a DOCTYPE internal subset",
+         "<!DOCTYPE rootnode [ <!ENTITY e \"a>b <c '\"> ]>" + DeeplyNested(200000), "nested too deep",
+         "description"},
         {"include without attribute", Wrap("<include/>"), "Attribute (controllers) required not defined",
          "description"},
     };
@@ -644,6 +662,17 @@ TEST(MidiConfigState, StateTextsWithoutConfigurationOrMalformedAreRefused)
     EXPECT_FALSE(manager.SetCurrentMIDIConfigFromXml("<rootnode/>"));
     EXPECT_FALSE(manager.SetCurrentMIDIConfigFromXml(""));
     EXPECT_THROW(manager.SetCurrentMIDIConfigFromXml("<rootnode><midiconfig"), Quenmar::CException);
+    // A state text nested without end is refused before it is parsed.
+    const std::string deep = "<?xml version=\"1.0\" note=\"a>b <c '\"?>" + DeeplyNested(200000);
+    try
+    {
+        manager.SetCurrentMIDIConfigFromXml(deep);
+        ADD_FAILURE() << "a state text nested 200,000 levels deep was read";
+    }
+    catch (const Quenmar::CException& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("nested too deep"), std::string::npos) << error.what();
+    }
     EXPECT_EQ(manager.GetCurrentMIDIConfigName(), "Mine");
 }
 
