@@ -1,9 +1,11 @@
 #include "basictools/xml/xml_tools.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 namespace Quenmar::xml_tools
 {
@@ -33,11 +35,23 @@ std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary)
     return nullptr;
 }
 
+/// The error of the last failed C library call.
+std::error_code LastError()
+{
+    return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content)
 {
     std::error_code error;
+    return WriteFileAtomically(path, content, error);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::error_code& error)
+{
+    error.clear();
     fs::path target(path);
     // Writing through a link updates the file it points to, not the link.
     if (fs::is_symlink(target, error))
@@ -46,28 +60,39 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
         if (!error)
             target = resolved;
     }
+    error.clear();
     fs::path temporary;
+    errno = 0;
     std::FILE* file = CreateTemporaryBeside(target, temporary);
     if (file == nullptr)
+    {
+        error = LastError();
         return false;
+    }
+    errno = 0;
     const bool written =
         content.empty() || std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const bool flushed = std::fflush(file) == 0;
+    const bool flushed = written && std::fflush(file) == 0;
+    if (!(written && flushed))
+        error = LastError();
     const bool closed = std::fclose(file) == 0;
+    if (!closed && !error)
+        error = LastError();
     if (!(written && flushed && closed))
     {
-        fs::remove(temporary, error);
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
         return false;
     }
     // Keep the permissions of the file being replaced.
-    const fs::file_status previous = fs::status(target, error);
-    if (!error && fs::exists(previous))
-        fs::permissions(temporary, previous.permissions(), fs::perm_options::replace, error);
-    error.clear();
+    std::error_code ignored;
+    const fs::file_status previous = fs::status(target, ignored);
+    if (!ignored && fs::exists(previous))
+        fs::permissions(temporary, previous.permissions(), fs::perm_options::replace, ignored);
     fs::rename(temporary, target, error);
     if (error)
     {
-        fs::remove(temporary, error);
+        fs::remove(temporary, ignored);
         return false;
     }
     return true;

@@ -208,11 +208,21 @@ std::string PrintToString(const Node* node)
 
 bool SaveDocument(const std::string& path, const Document* document)
 {
+    std::error_code error;
+    return SaveDocument(path, document, error);
+}
+
+bool SaveDocument(const std::string& path, const Document* document, std::error_code& error)
+{
+    error.clear();
     if (document == nullptr)
+    {
+        error = std::make_error_code(std::errc::invalid_argument);
         return false;
+    }
     // Printed first: a value that cannot be printed leaves the file untouched.
     const std::string printed = PrintToString(document);
-    return WriteFileAtomically(path, printed);
+    return WriteFileAtomically(path, printed, error);
 }
 
 } // namespace Quenmar::xml_tools

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -119,10 +120,15 @@ std::string PrintToString(const Node* node);
 /// folder that then replaces path, so that a failure leaves the old file
 /// whole. False for a null document or when the file cannot be written.
 bool SaveDocument(const std::string& path, const Document* document);
+/// The same, telling why it failed (cleared on success).
+bool SaveDocument(const std::string& path, const Document* document, std::error_code& error);
 
 /// Replaces the whole content of path by content through a temporary file in
 /// the same folder and a rename. False when that fails; path is then intact.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
+/// The same, telling why it failed (cleared on success): the temporary file
+/// could not be made, written (a full disk) or renamed.
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::error_code& error);
 
 // ---- Small helpers ----------------------------------------------------------
 

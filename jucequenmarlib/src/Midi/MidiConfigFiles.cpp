@@ -7,6 +7,7 @@
 #include "jucequenmarlib/src/Midi/MidiLog.h"
 
 #include "basictools/stlutils/PathUtils.h"
+#include "basictools/stlutils/UnreadableCopy.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,8 +24,6 @@ constexpr const char* kMidi = "midi";
 constexpr const char* kDescription = "description";
 /// Names longer than this get no further "_1" when an import needs a free name.
 constexpr std::size_t kMaxImportNameLength = 99;
-/// Copies kept of files that could not be read before they are written over.
-constexpr int kMaxUnreadableCopies = 99;
 
 /// The included file, found beside the including one. Only names inside
 /// that folder are followed: an include never reaches elsewhere on the disk.
@@ -246,20 +245,15 @@ void MidiConfigManager::KeepUnreadableCopy(const std::string& path)
     if (mUnreadableFiles.count(path) == 0 || !IsExistingFile(path))
         return;
     std::error_code error;
-    for (int number = 0; number <= kMaxUnreadableCopies; ++number)
+    const std::string copy = ::Quenmar::KeepUnreadableCopy(path, error);
+    if (!copy.empty())
     {
-        const std::string copy = path + ".unreadable" + (number == 0 ? std::string() : "-" + std::to_string(number));
-        if (fs::exists(copy, error))
-            continue;
-        if (fs::copy_file(path, copy, error))
-        {
-            MidiLog::Log(kMidi, LogLevel::Warning, "The file ", path,
-                         " could not be read; its content is kept in ", copy, " before it is replaced");
-            return;
-        }
-        break;
+        MidiLog::Log(kMidi, LogLevel::Warning, "The file ", path, " could not be read; its content is kept in ", copy,
+                     " before it is replaced");
+        return;
     }
-    MidiLog::Log(kMidi, LogLevel::Error, "Could not keep a copy of the unreadable file ", path);
+    MidiLog::Log(kMidi, LogLevel::Error, "Could not keep a copy of the unreadable file ", path, ": ",
+                 error.message());
 }
 
 bool MidiConfigManager::WriteDocumentTo(const std::string& path, const xml_tools::Document& document)

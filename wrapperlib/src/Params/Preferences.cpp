@@ -2,6 +2,7 @@
 
 #include "basictools/error/CException.h"
 #include "basictools/stlutils/PathUtils.h"
+#include "basictools/stlutils/UnreadableCopy.h"
 #include "basictools/xml/xml_tools.h"
 #include "wrapperlib/src/Params/Base64.h"
 #include "wrapperlib/src/Params/NumberText.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace Quenmar::WrapperLib
@@ -39,6 +41,18 @@ const xml_tools::Attribute* Required(const xml_tools::Node* element, const char*
         QUENMAR_THROW(std::string("Attribute (") + name + ") required not defined");
     return attribute;
 }
+
+/// Whether a number can be kept as a value: finite, and within float's range
+/// (1e308 would become an infinity, written back as "inf").
+bool IsStorable(double number)
+{
+    return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max();
+}
+
+void LogSaveFailure(const std::string& path, const std::string& reason)
+{
+    ParamsLog::Log("gui", ParamsLog::kError, " Failed to save preferences on file " + path + ": " + reason);
+}
 } // namespace
 
 void Preferences::SetFolder(const std::string& path)
@@ -60,9 +74,9 @@ void Preferences::SetFolder(const std::string& path)
 
 void Preferences::SetParamValue(const std::string& name, float value)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value))
     {
-        ParamsLog::Log("gui", ParamsLog::kError, "Refused a preference value that is not a number for " + name);
+        ParamsLog::Log("gui", ParamsLog::kError, "Refused a preference value that is not a finite number for " + name);
         return;
     }
     for (auto& entry : mParamValues)
@@ -99,6 +113,7 @@ bool Preferences::Load()
     mGuiValues.clear();
     mParamData.clear();
 
+    mUnreadable = false;
     std::ifstream probe(mFilePath, std::ios::binary);
     if (mFilePath.empty() || !probe)
     {
@@ -106,6 +121,8 @@ bool Preferences::Load()
         return false;
     }
     probe.close();
+    // Until it is read to the end, the file counts as one that could not be read.
+    mUnreadable = true;
 
     try
     {
@@ -144,10 +161,11 @@ bool Preferences::Load()
             if (elementName != kParam && elementName != kGui)
                 continue;
             const double number = NumberText::ParseLeadingDouble(valueText);
-            if (std::isnan(number))
+            if (!IsStorable(number))
             {
                 ParamsLog::Log("gui", ParamsLog::kError,
-                               "Preference " + name + " ignored: its value is not a number in " + mFilePath);
+                               "Preference " + name + " ignored: its value " + valueText +
+                                   " is not a finite number in " + mFilePath);
                 continue;
             }
             if (elementName == kParam)
@@ -155,6 +173,7 @@ bool Preferences::Load()
             else
                 mGuiValues[name] = static_cast<float>(number);
         }
+        mUnreadable = false;
     }
     catch (const std::exception& e)
     {
@@ -168,6 +187,25 @@ bool Preferences::Load()
         ParamsLog::Log("gui", ParamsLog::kError, "[XML] Error on parse preferences file " + mFilePath);
         return false;
     }
+    return true;
+}
+
+bool Preferences::KeepCopyIfUnreadable()
+{
+    if (!mUnreadable || !IsExistingFile(mFilePath))
+        return true;
+    std::error_code error;
+    const std::string copy = KeepUnreadableCopy(mFilePath, error);
+    if (copy.empty())
+    {
+        // Written over, its content would be lost: it stays as it is.
+        LogSaveFailure(mFilePath, "it could not be read and no copy of it could be kept (" + error.message() + ")");
+        return false;
+    }
+    ParamsLog::Log("gui", ParamsLog::kWarning,
+                   "The preferences file " + mFilePath + " could not be read; its content is kept in " + copy +
+                       " before it is replaced");
+    mUnreadable = false;
     return true;
 }
 
@@ -187,25 +225,43 @@ bool Preferences::Save()
             xml_tools::AddAttribute(document, node, kName, name);
             xml_tools::AddAttribute(document, node, attribute, value);
         };
+        auto addNumber = [&](const char* element, const std::string& name, float value) {
+            if (std::isfinite(value))
+                add(element, name, kValue, NumberText::FormatFloat(value));
+            else
+                ParamsLog::Log("gui", ParamsLog::kError,
+                               "Preference " + name + " not saved: its value is not a finite number");
+        };
         for (const auto& [name, value] : mParamValues)
-            add(kParam, name, kValue, NumberText::FormatFloat(value));
+            addNumber(kParam, name, value);
         for (const auto& [name, value] : mGuiValues)
-            add(kGui, name, kValue, NumberText::FormatFloat(value));
+            addNumber(kGui, name, value);
         for (const auto& [name, value] : mGuiStrings)
             add(kGuiStr, name, kValue, value);
         for (const auto& [name, bytes] : mParamData)
             add(kParam, name, kData, Base64::Encode(bytes.data(), bytes.size()));
 
+        if (mFilePath.empty())
+        {
+            LogSaveFailure(mFilePath, "no file");
+            return false;
+        }
         // The working folder may not exist yet (first run, or a new slot folder).
         const std::filesystem::path file(mFilePath);
         std::error_code error;
-        if (mFilePath.empty() ||
-            (file.has_parent_path() && !std::filesystem::create_directories(file.parent_path(), error) && error) ||
-            !xml_tools::SaveDocument(mFilePath, &document))
+        if (file.has_parent_path() && !std::filesystem::create_directories(file.parent_path(), error) && error)
         {
-            ParamsLog::Log("gui", ParamsLog::kError, " Failed to save preferences on file " + mFilePath);
+            LogSaveFailure(mFilePath, "its folder cannot be made (" + error.message() + ")");
             return false;
         }
+        if (!KeepCopyIfUnreadable())
+            return false;
+        if (!xml_tools::SaveDocument(mFilePath, &document, error))
+        {
+            LogSaveFailure(mFilePath, error.message());
+            return false;
+        }
+        mUnreadable = false;
     }
     catch (const std::exception& e)
     {

@@ -32,14 +32,20 @@ public:
     const std::string& GetFilePath() const { return mFilePath; }
 
     /// Replaces the content with the file's; false when the file is missing
-    /// or cannot be read (the content then holds what was read before the fault).
+    /// or cannot be read (the content then holds what was read before the
+    /// fault, and the file is copied aside by the next Save). A value that is
+    /// not a finite number within float's range is left out (logged), so its
+    /// default stays.
     bool Load();
     /// Writes the content through a temporary file and a rename, creating the
-    /// folder when it is missing; false on failure (the old file stays whole).
+    /// folder when it is missing. A file the last Load could not read is first
+    /// copied to "<file>.unreadable" (see KeepUnreadableCopy); when no copy
+    /// can be made it is left as it is. False on failure, logged with the path
+    /// and the reason; the old file stays whole.
     bool Save();
 
     /// Sets the first entry of that name, or appends one. A value that is not
-    /// a number is refused (logged).
+    /// a finite number is refused (logged).
     void SetParamValue(const std::string& name, float value);
     void SetParamData(const std::string& name, const uint8_t* bytes, size_t length);
 
@@ -53,11 +59,17 @@ public:
     const std::map<std::string, std::string>& GetGuiStrings() const { return mGuiStrings; }
 
 private:
+    /// Copies the file aside when the last Load could not read it; false
+    /// (logged) when that copy cannot be made.
+    bool KeepCopyIfUnreadable();
+
     ParamValues mParamValues;
     ParamData mParamData;
     std::map<std::string, float> mGuiValues;
     std::map<std::string, std::string> mGuiStrings;
     std::string mFilePath;
+    /// The file exists but the last Load could not read it.
+    bool mUnreadable = false;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Quenmar::WrapperLib
@@ -266,6 +271,169 @@ TEST_F(PreferencesTest, ValuesThatAreNotNumbersNeverEnter)
     ASSERT_EQ(mPrefs.GetParamValues().size(), 1u);
     EXPECT_EQ(mPrefs.GetParamValues()[0].first, "q");
     EXPECT_TRUE(mPrefs.GetGuiValues().empty());
+}
+
+TEST_F(PreferencesTest, ValuesBeyondFloatOrInfiniteAreLeftOutAndNeverWritten)
+{
+    struct Case
+    {
+        const char* mText;
+        bool mKept;
+    };
+    const Case cases[] = {
+        {"inf", false},    {"-inf", false},   {"INF", false},    {"infinity", false}, {"nan", false},
+        {"-nan", false},   {"1e308", false},  {"-1e39", false},  {"3.5e38", false},   {"1e400", false},
+        {"3.4e38", true},  {"-3.4e38", true}, {"1e-50", true},   {"0.5", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mText);
+        for (const char* element : {"param", "gui"})
+        {
+            WriteFile(std::string("<rootnode><") + element + " name=\"v\" value=\"" + c.mText + "\"/></rootnode>");
+            LogCapture log;
+            EXPECT_TRUE(mPrefs.Load());
+            const size_t kept = std::string(element) == "param" ? mPrefs.GetParamValues().size()
+                                                                : mPrefs.GetGuiValues().size();
+            EXPECT_EQ(kept, c.mKept ? 1u : 0u) << element;
+            EXPECT_EQ(log.Contains("Preference v ignored: its value " + std::string(c.mText) +
+                                   " is not a finite number in " + FilePath()),
+                      !c.mKept)
+                << log.All();
+        }
+    }
+
+    // Nothing infinite is taken or written back, whichever way it came in.
+    LogCapture log;
+    Preferences prefs;
+    prefs.SetFilePath(FilePath());
+    prefs.SetParamValue("p", std::numeric_limits<float>::infinity());
+    prefs.SetParamValue("q", -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(prefs.GetParamValues().empty());
+    EXPECT_TRUE(log.Contains("Refused a preference value that is not a finite number for p")) << log.All();
+    prefs.GetGuiValues()["zoom"] = std::numeric_limits<float>::infinity();
+    prefs.GetGuiValues()["size"] = 2.0f;
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(log.Contains("Preference zoom not saved: its value is not a finite number")) << log.All();
+    const std::string text = ReadFile();
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    EXPECT_NE(text.find("<gui name=\"size\" value=\"2.000000\"/>"), std::string::npos) << text;
+}
+
+/// A preferences file whose root holds levels nested elements.
+std::string DeeplyNested(int levels)
+{
+    std::string text = "<?xml version=\"1.0\" note=\"a>b <c '\"?><rootnode><param name=\"a\" value=\"1\"/>";
+    for (int level = 0; level < levels; ++level)
+        text += "<gui name=\"g\" value=\"1\">";
+    for (int level = 0; level < levels; ++level)
+        text += "</gui>";
+    return text + "</rootnode>";
+}
+
+TEST_F(PreferencesTest, AFileNestedWithoutEndIsRefusedWithoutCrashing)
+{
+    WriteFile(DeeplyNested(200000));
+    LogCapture log;
+    EXPECT_FALSE(mPrefs.Load());
+    EXPECT_TRUE(log.Contains("[XML] Error on parse preferences file " + FilePath())) << log.All().substr(0, 500);
+    EXPECT_TRUE(log.Contains("elements nested too deep")) << log.All().substr(0, 500);
+    EXPECT_TRUE(mPrefs.GetParamValues().empty());
+    EXPECT_TRUE(mPrefs.GetGuiValues().empty());
+    // The defaults go on: saving works and keeps the refused file aside.
+    mPrefs.SetParamValue("P", 0.5f);
+    ASSERT_TRUE(mPrefs.Save());
+    EXPECT_TRUE(fs::exists(FilePath() + ".unreadable"));
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
+{
+    const std::string cases[] = {
+        "<rootnode><param name=\"a\" value=\"1\"><unclosed></rootnode>",
+        "<rootnode><param value=\"2\"/></rootnode>",
+        "<other/>",
+        std::string("\x00\xff\xfe<<", 5),
+    };
+    for (const std::string& damaged : cases)
+    {
+        SCOPED_TRACE(damaged);
+        fs::remove_all(fs::path(FilePath()).parent_path());
+        WriteFile(damaged);
+        LogCapture log;
+        EXPECT_FALSE(mPrefs.Load());
+        mPrefs.SetParamValue("P", 0.5f);
+        ASSERT_TRUE(mPrefs.Save()) << log.All();
+        std::ifstream copy(FilePath() + ".unreadable", std::ios::binary);
+        std::ostringstream kept;
+        kept << copy.rdbuf();
+        EXPECT_EQ(kept.str(), damaged);
+        EXPECT_TRUE(log.Contains("could not be read; its content is kept in " + FilePath() + ".unreadable"))
+            << log.All();
+        EXPECT_NE(ReadFile().find("<param name=\"P\" value=\"0.500000\"/>"), std::string::npos);
+
+        // Once written, the file reads again and no further copy is made.
+        ASSERT_TRUE(mPrefs.Load());
+        ASSERT_TRUE(mPrefs.Save());
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(fs::path(FilePath()).parent_path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"plugin.pref.xml", "plugin.pref.xml.unreadable"}));
+    }
+
+    // A second damaged file gets a copy of its own.
+    WriteFile("<rootnode>");
+    EXPECT_FALSE(mPrefs.Load());
+    ASSERT_TRUE(mPrefs.Save());
+    std::ifstream second(FilePath() + ".unreadable-1", std::ios::binary);
+    std::ostringstream kept;
+    kept << second.rdbuf();
+    EXPECT_EQ(kept.str(), "<rootnode>");
+}
+
+TEST_F(PreferencesTest, AFailedSaveTellsWhereAndWhyAndLosesNothing)
+{
+    // A folder that cannot be made: a regular file holds a name on its path
+    // (also as root, whom permissions do not stop).
+    fs::create_directories(mFolder / "slot");
+    std::ofstream(mFolder / "slot" / "tmp") << "not a folder";
+    {
+        LogCapture log;
+        mPrefs.SetParamValue("P", 0.5f);
+        EXPECT_FALSE(mPrefs.Save());
+        EXPECT_TRUE(log.Contains(" Failed to save preferences on file " + FilePath() + ": its folder cannot be made ("))
+            << log.All();
+        EXPECT_TRUE(log.Contains("Not a directory")) << log.All();
+    }
+    fs::remove(mFolder / "slot" / "tmp");
+
+    // A write that runs out of room (a full disk, here a file size limit that
+    // binds root too) leaves the old file whole and no temporary file behind.
+    WriteFile("<rootnode><param name=\"old\" value=\"0.25\"/></rootnode>");
+    const std::string before = ReadFile();
+    for (int i = 0; i < 200; ++i)
+        mPrefs.SetParamValue("long parameter name " + std::to_string(i), 0.5f);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = before.size() + 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saveResult = true;
+    {
+        LogCapture log;
+        saveResult = mPrefs.Save();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_TRUE(log.Contains(" Failed to save preferences on file " + FilePath() + ": File too large"))
+            << log.All();
+    }
+    EXPECT_FALSE(saveResult);
+    EXPECT_EQ(ReadFile(), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(FilePath()).parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"plugin.pref.xml"});
 }
 
 TEST_F(PreferencesTest, NumbersIgnoreTheHostsLocale)
