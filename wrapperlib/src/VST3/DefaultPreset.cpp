@@ -104,8 +104,17 @@ std::string FindInitPresetPath(const std::string& productName, const std::string
         return {};
     xml_tools::Document document;
     std::string text;
-    if (!xml_tools::LoadDocument(featured, document, text))
+    try
+    {
+        if (!xml_tools::LoadDocument(featured, document, text))
+            return {};
+    }
+    catch (const std::exception& error)
+    {
+        // A damaged (or absurdly nested) list counts as none.
+        Log().Log("state", LogLevel::Error, "The featured preset list could not be read: ", error.what());
         return {};
+    }
     const xml_tools::Node* root = document.first_node();
     while (root != nullptr && root->type() != rapidxml::node_element)
         root = root->next_sibling();

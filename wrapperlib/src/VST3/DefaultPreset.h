@@ -14,7 +14,8 @@ inline constexpr const char* kFeaturedFileName = "presets.featured.xml";
 /// when it exists, else the first item of the featured list that fits the
 /// pack, else (only when there is no featured list item for it) the first
 /// file of the pack's factory folder, as a path relative to the presets
-/// folder. Empty when none is found.
+/// folder. Empty when none is found; a featured list that cannot be read
+/// counts as none (logged).
 std::string FindInitPresetPath(const std::string& productName, const std::string& presetsFolder,
                                const std::string& featuredFileName, const std::string& pack,
                                const std::string& userDefaultPath);

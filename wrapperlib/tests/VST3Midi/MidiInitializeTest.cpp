@@ -3,7 +3,12 @@
 // harm) and the controller configurations the user changed.
 #include "tests/VST3Midi/MidiFixture.h"
 
+#include "basictools/tests/ObservedLogCapture.h"
+#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "wrapperlib/src/Params/ParamsLog.h"
+
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 using namespace Quenmar;
@@ -43,6 +48,51 @@ protected:
         MidiUserFiles::SetUp();
     }
     static constexpr const char* kDamaged = "<rootnode version=\"2\"><midiconfig name=\"Mine\"><assignment";
+};
+
+/// A user file whose root holds levels nested elements, behind a declaration
+/// whose ">" once ended the nesting check early.
+std::string DeeplyNested(const std::string& first, int levels)
+{
+    std::string text = "<?xml version=\"1.0\" note=\"a>b <c '\"?><rootnode version=\"2\">" + first;
+    for (int level = 0; level < levels; ++level)
+        text += "<a>";
+    for (int level = 0; level < levels; ++level)
+        text += "</a>";
+    return text + "</rootnode>";
+}
+
+/// The user's MIDI configurations and preferences nested without end.
+class DeeplyNestedUserFiles : public MidiUserFiles
+{
+protected:
+    static constexpr int kLevels = 200000;
+
+    void SetUp() override
+    {
+        const std::string midi = DeeplyNested("<midiconfig name=\"Mine\"/>", kLevels);
+        mFiles = {{"plugin.prefmidi.xml", midi},
+                  {"controllers.prefmidi.xml", midi},
+                  {"plugin.pref.xml", DeeplyNested("<gui name=\"zoom\" value=\"2\"/>", kLevels)}};
+        MidiUserFiles::SetUp();
+    }
+
+    void BeforeInitialize() override
+    {
+        mMidiLog = std::make_unique<Quenmar::Testing::ObservedLogCapture<JuceQuenmarLib::MidiLog::Channel>>();
+        mParamsLog = std::make_unique<Quenmar::Testing::ObservedLogCapture<ParamsLog::Channel>>();
+        MidiUserFiles::BeforeInitialize();
+    }
+
+    void TearDown() override
+    {
+        MidiUserFiles::TearDown();
+        mParamsLog.reset();
+        mMidiLog.reset();
+    }
+
+    std::unique_ptr<Quenmar::Testing::ObservedLogCapture<JuceQuenmarLib::MidiLog::Channel>> mMidiLog;
+    std::unique_ptr<Quenmar::Testing::ObservedLogCapture<ParamsLog::Channel>> mParamsLog;
 };
 
 class ChangedControllerFile : public MidiUserFiles
@@ -93,6 +143,26 @@ TEST_F(DamagedUserFiles, AreRefusedAndKeptWhileTheFactoryConfigurationsWork)
                   "<rootnode version=\"2\"><midiconfig name=\"Mine\"><assignment");
         EXPECT_NE(ReadFile(UserFolder() / name).find("rootnode"), std::string::npos);
     }
+}
+
+TEST_F(DeeplyNestedUserFiles, AreRefusedWithALoggedErrorAndTheInstanceStartsOnItsDefaults)
+{
+    // The instance started (the fixture asserts it) on the factory configurations.
+    EXPECT_EQ(mController->GetCurrentMIDIConfigName(), "Generic");
+    EXPECT_EQ(mController->GetMidiConfigValue(7, 0, false), static_cast<int32_t>(Id("Master_Volume")));
+    EXPECT_TRUE(mController->HasFallbackMIDIConfig("Generic 9 Knobs"));
+    EXPECT_FALSE(mController->HasMIDIConfig({"Mine", false}));
+    for (const char* name : {"plugin.prefmidi.xml", "controllers.prefmidi.xml"})
+    {
+        SCOPED_TRACE(name);
+        const auto line = mMidiLog->Find("[XML] Error on parse midi config file " + (UserFolder() / name).string());
+        EXPECT_EQ(line.mCategory, "description");
+        EXPECT_NE(line.mText.find("elements nested too deep"), std::string::npos) << line.mText.substr(0, 300);
+    }
+    const auto preferences = mParamsLog->Find("[XML] Error on parse preferences file ");
+    EXPECT_NE(preferences.mText.find("plugin.pref.xml"), std::string::npos) << mParamsLog->All().substr(0, 500);
+    EXPECT_NE(preferences.mText.find("elements nested too deep"), std::string::npos);
+    EXPECT_EQ(preferences.mLevel, ParamsLog::kError);
 }
 
 TEST_F(ChangedControllerFile, ChangesOnlyTheEditableSlots)

@@ -2,6 +2,10 @@
 // does, and the MIDI configuration carried in the plug-in state.
 #include "tests/VST3Midi/MidiFixture.h"
 
+#include "basictools/tests/SingletonLogCapture.h"
+#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "wrapperlib/src/VST3/StateKeys.h"
+
 #include "public.sdk/source/common/memorystream.h"
 
 #include <cstring>
@@ -247,4 +251,41 @@ TEST_F(MidiController, TheConfigurationTravelsWithThePluginState)
     other->terminate();
     other->release();
     host->release();
+}
+
+// A shared project whose state carries a configuration nested without end
+// (behind a declaration whose ">" once ended the nesting check early) is
+// refused with a logged error; the instance keeps its configuration and works.
+TEST_F(MidiController, AStateWithAConfigurationNestedWithoutEndIsRefused)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    JuceQuenmarLib::PresetData record;
+    JuceQuenmarLib::ReadPresetArchiveText(record, SaveState(*mController));
+    constexpr int kLevels = 200000;
+    std::string deep = "<?xml version=\"1.0\" note=\"a>b <c '\"?><rootnode><midiconfig name=\"Deep\">";
+    for (int level = 0; level < kLevels; ++level)
+        deep += "<a>";
+    for (int level = 0; level < kLevels; ++level)
+        deep += "</a>";
+    record.mData[StateKeys::kMidiConfig] = deep + "</midiconfig></rootnode>";
+    const std::string bytes = JuceQuenmarLib::WritePresetArchiveText(record);
+
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\nmidi error\n");
+    EXPECT_EQ(LoadState(*mController, bytes), kResultOk);
+    int refusals = 0;
+    for (const std::string& line : log.Lines())
+    {
+        refusals += line.find(" | midi ") != std::string::npos &&
+                    line.find("The MIDI configuration of the state could not be read") != std::string::npos &&
+                    line.find("elements nested too deep") != std::string::npos;
+    }
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(mController->GetCurrentMIDIConfigName(), "Generic");
+    EXPECT_FALSE(mController->HasMIDIConfig({"Deep", false}));
+    // The instance goes on: controllers still move parameters.
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, true);
+    Send7(20, 1);
+    mController->SetMidiLearnActive(false);
+    Send(20, 0.25);
+    EXPECT_FLOAT_EQ(Value(cutoff), 0.25f);
 }

@@ -70,6 +70,29 @@ TEST(DefaultPreset, TheChoiceFollowsUserDefaultFeaturedListAndFactoryFolder)
     EXPECT_EQ(FindInitPresetPath("", "/nowhere", DefaultPreset::kFeaturedFileName, "", ""), "");
 }
 
+TEST(DefaultPreset, AFeaturedListThatCannotBeReadCountsAsNoneAndIsLogged)
+{
+    std::string deep = "<?xml version=\"1.0\" note=\"a>b <c '\"?><featured><item path=\"Tarvex3/Mono/Lead\"/>";
+    for (int level = 0; level < 200000; ++level)
+        deep += "<item>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"nested without end", deep},
+        {"malformed", "<featured><item path=\"Tarvex3/Mono/Lead\"></featured"},
+    };
+    for (const auto& [what, featured] : cases)
+    {
+        SCOPED_TRACE(what);
+        Quenmar::Testing::TempFolder presets;
+        presets.Write("Tarvex3/presets.featured.xml", featured);
+        presets.Write("Tarvex3/Factory/Mono/a-first", "x");
+        Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\nstate error\n");
+        EXPECT_EQ(FindInitPresetPath("Tarvex3", presets.String(), DefaultPreset::kFeaturedFileName, "Mono", ""), "");
+        EXPECT_EQ(log.LinesWith("The featured preset list could not be read: Failed to parse file: " + presets.String() +
+                                "/Tarvex3/presets.featured.xml"),
+                  1);
+    }
+}
+
 TEST(DefaultPreset, APresetIsReadBelowThePresetsFolderAndNeverFromTheWorkingFolder)
 {
     Quenmar::Testing::TempFolder presets;
