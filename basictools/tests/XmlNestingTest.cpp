@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -168,6 +170,43 @@ TEST(XmlNesting, TheParseRefusesDeepTextsWithAMessageAndAcceptsTheLimit)
             ++depth;
         EXPECT_EQ(depth, kMaxXmlNesting);
     }
+}
+
+/// Runs work on a thread of its own with a stack of that size.
+void RunOnSmallStack(std::size_t stackBytes, void (*work)())
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* argument) -> void* {
+                      reinterpret_cast<void (*)()>(argument)();
+                      return nullptr;
+                  },
+                  reinterpret_cast<void*>(work)),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// Hosts load states on threads of their own, some with small stacks: the
+// deepest text allowed is parsed and printed again (both recursive) well
+// within one, also in the sanitizer build, whose frames are larger.
+TEST(XmlNesting, TheDeepestTextAllowedFitsASmallThreadStack)
+{
+    constexpr std::size_t kSmallStack = 256 * 1024;
+    static bool done = false;
+    RunOnSmallStack(kSmallStack, [] {
+        for (const bool full : {false, true})
+        {
+            auto document = Quenmar::xml_tools::TextDocument::FromString(Nested(kMaxXmlNesting), full);
+            const std::string printed = Quenmar::xml_tools::PrintToString(document->GetRoot());
+            done = printed.find("<a/>") != std::string::npos;
+        }
+    });
+    EXPECT_TRUE(done);
 }
 
 // ---- The parser's reading, compared ------------------------------------------------------------------------
