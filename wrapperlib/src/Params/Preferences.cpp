@@ -28,6 +28,8 @@ constexpr const char* kValue = "value";
 constexpr const char* kData = "data";
 /// The maker's folder inside the user's working folder.
 constexpr const char* kUserFolder = "/Quenmar";
+/// How much of a refused value a log line shows.
+constexpr size_t kLoggedValueLength = 40;
 
 std::string Text(const xml_tools::Attribute* attribute)
 {
@@ -164,8 +166,9 @@ bool Preferences::Load()
             if (!IsStorable(number))
             {
                 ParamsLog::Log("gui", ParamsLog::kError,
-                               "Preference " + name + " ignored: its value " + valueText +
-                                   " is not a finite number in " + mFilePath);
+                               "Preference " + name + " ignored: its value " +
+                                   valueText.substr(0, kLoggedValueLength) + " is not a finite number in " +
+                                   mFilePath);
                 continue;
             }
             if (elementName == kParam)
