@@ -11,7 +11,8 @@ std::string KeepUnreadableCopy(const std::string& path, std::error_code& error)
     error.clear();
     for (int number = 0; number <= kMaxUnreadableCopies; ++number)
     {
-        const std::string copy = path + ".unreadable" + (number == 0 ? std::string() : "-" + std::to_string(number));
+        const std::string copy =
+            path + ".unreadable" + (number == 0 ? std::string() : "-" + std::to_string(number));
         if (fs::exists(copy, error))
             continue;
         if (error)

@@ -77,20 +77,23 @@ TEST(XmlNesting, TextsAreReadAsTheParserReadsThem)
         {"at the limit", Nested(kMaxXmlNesting), standard, Outcome::Within, kMaxXmlNesting},
         {"one beyond", Nested(kMaxXmlNesting + 1), standard, Outcome::TooDeep, 0},
         {"an empty element one beyond",
-         Repeat("<a>", kMaxXmlNesting) + "<b/>" + Repeat("</a>", kMaxXmlNesting), standard, Outcome::TooDeep, 0},
-        {"200,000 siblings", "<r>" + Repeat("<a/><b></b>", kHugeDepth) + "</r>", standard, Outcome::Within, 2},
+         Repeat("<a>", kMaxXmlNesting) + "<b/>" + Repeat("</a>", kMaxXmlNesting), standard, Outcome::TooDeep,
+         0},
+        {"200,000 siblings", "<r>" + Repeat("<a/><b></b>", kHugeDepth) + "</r>", standard, Outcome::Within,
+         2},
         // A declaration ends at "?>", not at a ">" inside it; the "<" and quote
         // after that ">" must not start a tag that swallows the rest.
         {"behind a declaration with > in it", "<?xml version=\"1.0\" note=\"a>b <c '\"?>" + deep, standard,
          Outcome::TooDeep, 0},
-        {"behind a declaration with > in it, full parse", "<?xml version=\"1.0\" note=\"a>b <c '\"?>" + deep, full,
+        {"behind a declaration with > in it, full parse", "<?xml version=\"1.0\" note=\"a>b <c '\"?>" + deep,
+         full, Outcome::TooDeep, 0},
+        {"behind a processing instruction with > in it", "<?style a>b <c '?>" + deep, standard,
          Outcome::TooDeep, 0},
-        {"behind a processing instruction with > in it", "<?style a>b <c '?>" + deep, standard, Outcome::TooDeep,
-         0},
         // A DOCTYPE ends at the ">" after its bracketed internal subset.
         {"behind a DOCTYPE internal subset with > in it",
          "<!DOCTYPE r [ <!ENTITY e \"a>b <c '\"> <!ELEMENT r ANY> ]>" + deep, standard, Outcome::TooDeep, 0},
-        {"inside a DOCTYPE internal subset (not elements)", hugeSubset + "<r/>", standard, Outcome::Within, 1},
+        {"inside a DOCTYPE internal subset (not elements)", hugeSubset + "<r/>", standard, Outcome::Within,
+         1},
         {"inside a DOCTYPE internal subset, full parse", hugeSubset + "<r/>", full, Outcome::Within, 1},
         {"inside a comment", "<r><!--" + deep + "--></r>", standard, Outcome::Within, 1},
         {"inside a comment, full parse", "<r><!--" + deep + "--></r>", full, Outcome::Within, 1},
@@ -98,15 +101,16 @@ TEST(XmlNesting, TextsAreReadAsTheParserReadsThem)
         {"inside a processing instruction", "<r><?pi " + deep + "?></r>", standard, Outcome::Within, 1},
         {"inside an attribute value", "<r a=\"" + Repeat("<a>", kHugeDepth) + "\" b='>'/>", standard,
          Outcome::Within, 1},
-        {"after an attribute value with > and <", "<r a=\">\" b='<x'>" + deep + "</r>", standard, Outcome::TooDeep,
-         0},
+        {"after an attribute value with > and <", "<r a=\">\" b='<x'>" + deep + "</r>", standard,
+         Outcome::TooDeep, 0},
         // Quotes inside a name are part of it: they open no attribute value.
         {"behind a quote in an element name", "<r\"><b>" + Repeat("<a>", kHugeDepth) + "\"", standard,
          Outcome::TooDeep, 0},
         // Kept as a node, the declaration is read as attributes: a quoted
         // "?>" does not end it, and the comment that seemed to follow does
         // not hide what comes after.
-        {"a quoted ?> in a kept declaration", "<?xml v=\"?><!--\" ?>" + deep + "-->", full, Outcome::TooDeep, 0},
+        {"a quoted ?> in a kept declaration", "<?xml v=\"?><!--\" ?>" + deep + "-->", full, Outcome::TooDeep,
+         0},
         {"a quoted ?> in a skipped declaration", "<r><?xml v=\"?><!--\" ?>" + deep + "--></r>", standard,
          Outcome::Within, 1},
         {"after the first NUL", std::string("<r/>") + '\0' + deep, standard, Outcome::Within, 1},
@@ -115,10 +119,10 @@ TEST(XmlNesting, TextsAreReadAsTheParserReadsThem)
         {"200,000 <", std::string(kHugeDepth, '<'), standard, Outcome::Malformed, 0},
         {"unterminated comment", "<r><!--" + deep, standard, Outcome::Malformed, 0},
         {"unterminated CDATA", "<r><![CDATA[" + deep, standard, Outcome::Malformed, 0},
-        {"unterminated declaration", "<?xml version=\"1.0\"" + Repeat("<a>", 1000), standard, Outcome::Malformed,
-         0},
-        {"unterminated DOCTYPE subset", "<!DOCTYPE r [ [ ]>" + Repeat("<a>", 1000), standard, Outcome::Malformed,
-         0},
+        {"unterminated declaration", "<?xml version=\"1.0\"" + Repeat("<a>", 1000), standard,
+         Outcome::Malformed, 0},
+        {"unterminated DOCTYPE subset", "<!DOCTYPE r [ [ ]>" + Repeat("<a>", 1000), standard,
+         Outcome::Malformed, 0},
         {"unterminated attribute value", "<r a=\"" + deep, standard, Outcome::Malformed, 0},
         {"unterminated element", Repeat("<a>", 100), standard, Outcome::Malformed, 0},
         {"unquoted attribute", "<r a=1>" + deep, standard, Outcome::Malformed, 0},
@@ -157,16 +161,19 @@ TEST(XmlNesting, TheParseRefusesDeepTextsWithAMessageAndAcceptsTheLimit)
         catch (const Quenmar::CException& error)
         {
             const std::string message = error.what();
-            EXPECT_EQ(message.rfind("Failed to parse file: deep.xml\nwith message: \"elements nested too deep "
-                                    "(more than " + std::to_string(kMaxXmlNesting) + " levels)\"\nat location: <a>",
-                                    0),
-                      0u)
+            EXPECT_EQ(
+                message.rfind("Failed to parse file: deep.xml\nwith message: \"elements nested too deep "
+                              "(more than " +
+                                  std::to_string(kMaxXmlNesting) + " levels)\"\nat location: <a>",
+                              0),
+                0u)
                 << message.substr(0, 200);
         }
 
         auto limit = Quenmar::xml_tools::TextDocument::FromString(Nested(kMaxXmlNesting), full);
         int depth = 0;
-        for (const Quenmar::xml_tools::Node* node = limit->GetRoot(); node != nullptr; node = node->first_node())
+        for (const Quenmar::xml_tools::Node* node = limit->GetRoot(); node != nullptr;
+             node = node->first_node())
             ++depth;
         EXPECT_EQ(depth, kMaxXmlNesting);
     }
@@ -181,7 +188,8 @@ void RunOnSmallStack(std::size_t stackBytes, void (*work)())
     pthread_t thread;
     ASSERT_EQ(pthread_create(
                   &thread, &attributes,
-                  [](void* argument) -> void* {
+                  [](void* argument) -> void*
+                  {
                       reinterpret_cast<void (*)()>(argument)();
                       return nullptr;
                   },
@@ -198,18 +206,23 @@ TEST(XmlNesting, TheDeepestTextAllowedFitsASmallThreadStack)
 {
     constexpr std::size_t kSmallStack = 256 * 1024;
     static bool done = false;
-    RunOnSmallStack(kSmallStack, [] {
-        for (const bool full : {false, true})
-        {
-            auto document = Quenmar::xml_tools::TextDocument::FromString(Nested(kMaxXmlNesting), full);
-            const std::string printed = Quenmar::xml_tools::PrintToString(document->GetRoot());
-            done = printed.find("<a/>") != std::string::npos;
-        }
-    });
+    RunOnSmallStack(kSmallStack,
+                    []
+                    {
+                        for (const bool full : {false, true})
+                        {
+                            auto document =
+                                Quenmar::xml_tools::TextDocument::FromString(Nested(kMaxXmlNesting), full);
+                            const std::string printed =
+                                Quenmar::xml_tools::PrintToString(document->GetRoot());
+                            done = printed.find("<a/>") != std::string::npos;
+                        }
+                    });
     EXPECT_TRUE(done);
 }
 
-// ---- The parser's reading, compared ------------------------------------------------------------------------
+// ---- The parser's reading, compared
+// ------------------------------------------------------------------------
 
 /// The deepest element level of a parsed tree.
 int TreeDepth(const Quenmar::xml_tools::Node* parent)
@@ -307,8 +320,9 @@ private:
             text.erase(at, 1 + mRandom() % 3);
             break;
         case 1:
-            text.insert(at, Pick({"<", ">", "\"", "'", "/", "?", "!", "-", "[", "]", "<a>", "<!--", "<?", "<![CDATA[",
-                                  "<!DOCTYPE ", " ", "=", "</", "/>", "?>", "-->", "]]>", "<?xml ", "&#", "\t"}));
+            text.insert(at, Pick({"<",  ">",   "\"",   "'",   "/",         "?",          "!", "-", "[",
+                                  "]",  "<a>", "<!--", "<?",  "<![CDATA[", "<!DOCTYPE ", " ", "=", "</",
+                                  "/>", "?>",  "-->",  "]]>", "<?xml ",    "&#",         "\t"}));
             break;
         case 2:
             text.insert(at, 1, '\0');
@@ -361,14 +375,16 @@ TEST(XmlNesting, TheScanFollowsTheParserOnThousandsOfTexts)
             {
                 ++refused;
                 const std::size_t where = static_cast<std::size_t>(error.where<char>() - buffer.data());
-                if (std::string(error.what()) == "invalid closing tag name" || std::string(error.what()) == "expected ;")
+                if (std::string(error.what()) == "invalid closing tag name" ||
+                    std::string(error.what()) == "expected ;")
                 {
                     // Not structural: the scan goes on past it (or stops later).
                     ASSERT_GE(scan.mStop, where) << original;
                     continue;
                 }
                 ASSERT_EQ(scan.mOutcome, Outcome::Malformed)
-                    << (full ? "full: " : "standard: ") << error.what() << " at " << where << ": " << original;
+                    << (full ? "full: " : "standard: ") << error.what() << " at " << where << ": "
+                    << original;
                 ASSERT_EQ(scan.mStop, where) << error.what() << ": " << original;
             }
         }

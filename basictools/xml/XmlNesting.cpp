@@ -80,7 +80,10 @@ public:
 private:
     char At(std::size_t position) const { return position < mText.size() ? mText[position] : '\0'; }
 
-    bool StartsWith(std::string_view prefix) const { return mText.compare(mPosition, prefix.size(), prefix) == 0; }
+    bool StartsWith(std::string_view prefix) const
+    {
+        return mText.compare(mPosition, prefix.size(), prefix) == 0;
+    }
 
     void SkipSpaces()
     {
