@@ -84,7 +84,8 @@ TEST_F(PerfLoggerThreadTest, ThreadStartsWithTheFirstMeterAndStopsWithTheLogger)
         meter.reset(); // the last meter goes: the thread keeps running while the logger lives
         EXPECT_TRUE(logger->IsThreadRunning());
     }
-    EXPECT_EQ(before, CountThreadsNamed("PerfLogger"));
+    // A joined thread can stay listed under /proc for a moment after it ended: wait for it to go.
+    EXPECT_TRUE(WaitFor([&] { return CountThreadsNamed("PerfLogger") == before; }));
 }
 
 TEST_F(PerfLoggerThreadTest, DisabledLoggerStartsNoThread)
