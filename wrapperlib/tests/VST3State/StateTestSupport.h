@@ -130,6 +130,8 @@ public:
 
     bool GetMidiConfigStateText(std::string& text, bool& modified) const override
     {
+        if (mRealMidiConfig)
+            return BaseController::GetMidiConfigStateText(text, modified);
         if (!mHasMidiConfig)
             return false;
         text = mMidiConfigText;
@@ -139,9 +141,14 @@ public:
     bool ImportMidiConfigStateText(const std::string& text) override
     {
         mImportedMidiConfig.push_back(text);
-        return true;
+        return mRealMidiConfig ? BaseController::ImportMidiConfigStateText(text) : true;
     }
-    void ReselectCurrentMidiConfig() override { ++mReselections; }
+    void ReselectCurrentMidiConfig() override
+    {
+        ++mReselections;
+        if (mRealMidiConfig)
+            BaseController::ReselectCurrentMidiConfig();
+    }
     void SelectControllerByName(const std::string& name) override
     {
         mSelectedControllers.push_back(name);
@@ -150,6 +157,8 @@ public:
     void SendKeyColour(int key, int colour) override { mKeyColours.emplace_back(key, colour); }
 
     FakeEngineHost* mEngine = nullptr;
+    /// The instance's own MIDI configuration travels with the state instead of the test's text.
+    bool mRealMidiConfig = false;
     bool mHasMidiConfig = false;
     bool mMidiConfigModified = false;
     std::string mMidiConfigText;

@@ -4,6 +4,8 @@
 #include "jucequenmarlib/src/Preset/PresetIdentityUpkeep.h"
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 
+#include "basictools/encoding/Encoding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -322,6 +324,18 @@ void DescriptorPresetParamWrapper::ApplyValue(PresetData& preset, const PresetPa
     }
     const std::string& bytes = stored->second;
     const std::size_t size = desc.mDataSize;
+    if (desc.Has(PresetParamDesc::eTextData))
+    {
+        // A text keeps its length: padding it would change the bytes the next save writes.
+        if (bytes.size() > size)
+        {
+            PresetLog::Log(kPreset, LogLevel::Error, "Text too long for parameter ", key, " in preset: ",
+                           preset.mId.mName, ", in bank: ", preset.mId.mPack, ", expected at most:", size,
+                           ", received: ", bytes.size());
+        }
+        WriteValue(id, desc, PresetParamValue::Data(std::string(Utf8Prefix(bytes, size))), preload);
+        return;
+    }
     if (bytes.empty())
     {
         WriteValue(id, desc, PresetParamValue::Data(std::string(size, '\0')), preload);
