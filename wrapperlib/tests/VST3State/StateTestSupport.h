@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,8 @@ public:
 
     bool GetMidiConfigStateText(std::string& text, bool& modified) const override
     {
+        if (mMidiConfigFails)
+            throw std::runtime_error("no MIDI configuration text");
         if (mRealMidiConfig)
             return BaseController::GetMidiConfigStateText(text, modified);
         if (!mHasMidiConfig)
@@ -159,6 +162,8 @@ public:
     FakeEngineHost* mEngine = nullptr;
     /// The instance's own MIDI configuration travels with the state instead of the test's text.
     bool mRealMidiConfig = false;
+    /// Asking for the MIDI configuration's text throws.
+    bool mMidiConfigFails = false;
     bool mHasMidiConfig = false;
     bool mMidiConfigModified = false;
     std::string mMidiConfigText;
