@@ -410,10 +410,14 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
     struct SettingState
     {
         BaseController& controller;
-        explicit SettingState(BaseController& owner) : controller(owner) { controller.mSettingState = true; }
+        explicit SettingState(BaseController& owner) : controller(owner)
+        {
+            controller.mSettingState.store(true, std::memory_order_seq_cst);
+        }
         ~SettingState()
         {
-            controller.mSettingState = false;
+            // Release: what the restore wrote is visible to the audio thread's next acquiring load.
+            controller.mSettingState.store(false, std::memory_order_release);
             Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, &controller);
         }
     } settingState(*this);
