@@ -325,6 +325,11 @@ TEST_F(ParamWrapperTest, TextDataKeepsItsOwnLength)
         // Too long: cut to the size, before a character that would not fit whole.
         {"abcdef\xE2\x82\xAC", "abcdef",
          "Text too long for parameter Mem in preset: P, in bank: B, expected at most:8, received: 9"},
+        // Not UTF-8: repaired, then cut to the size.
+        {"ab\xFF", "ab\xEF\xBF\xBD",
+         "Text of parameter Mem in preset: P, in bank: B is no UTF-8: its malformed bytes are replaced"},
+        {"abcdef\xFF", "abcdef",
+         "Text too long for parameter Mem in preset: P, in bank: B, expected at most:8, received: 9"},
     };
     for (const Case& c : cases)
     {

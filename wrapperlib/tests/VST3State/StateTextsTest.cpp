@@ -87,6 +87,8 @@ TEST(StateTexts, AStateWithMalformedTextsIsRepairedAndEverySaveAfterItIsWhole)
     EXPECT_EQ(record.mId.mPack, "Bank " + kReplacement);
     EXPECT_EQ(record.mId.mComment, kReplacement);
     EXPECT_EQ(record.mId.mArtist, "Ana " + kReplacement);
+    ASSERT_EQ(record.mData.count("MidiControllerName"), 1u);
+    EXPECT_TRUE(IsValidUtf8(record.mData.at("MidiControllerName"))) << record.mData.at("MidiControllerName");
     ASSERT_EQ(record.mData.count(StateKeys::kMidiConfig), 1u);
     const std::string& config = record.mData.at(StateKeys::kMidiConfig);
     EXPECT_TRUE(IsValidUtf8(config));

@@ -326,14 +326,22 @@ void DescriptorPresetParamWrapper::ApplyValue(PresetData& preset, const PresetPa
     const std::size_t size = desc.mDataSize;
     if (desc.Has(PresetParamDesc::eTextData))
     {
-        // A text keeps its length: padding it would change the bytes the next save writes.
-        if (bytes.size() > size)
+        // A text keeps its length: padding it would change the bytes the next save writes. Bytes
+        // that are no UTF-8 are replaced here, where the text is read, not where it is shown.
+        std::string text = bytes;
+        if (RepairUtf8InPlace(text))
+        {
+            PresetLog::Log(kPreset, LogLevel::Warning, "Text of parameter ", key, " in preset: ", preset.mId.mName,
+                           ", in bank: ", preset.mId.mPack, " is no UTF-8: its malformed bytes are replaced");
+        }
+        if (text.size() > size)
         {
             PresetLog::Log(kPreset, LogLevel::Error, "Text too long for parameter ", key, " in preset: ",
                            preset.mId.mName, ", in bank: ", preset.mId.mPack, ", expected at most:", size,
-                           ", received: ", bytes.size());
+                           ", received: ", text.size());
+            text = std::string(Utf8Prefix(text, size));
         }
-        WriteValue(id, desc, PresetParamValue::Data(std::string(Utf8Prefix(bytes, size))), preload);
+        WriteValue(id, desc, PresetParamValue::Data(std::move(text)), preload);
         return;
     }
     if (bytes.empty())
