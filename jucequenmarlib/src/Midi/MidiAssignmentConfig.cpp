@@ -1,5 +1,7 @@
 #include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
 
+#include "basictools/encoding/Encoding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,14 +34,12 @@ int32_t MidiAssignmentConfig::EncodeRangeEnd(float fraction, int32_t scale)
 
 std::string MidiAssignmentConfig::CutName(std::string_view name)
 {
-    if (name.size() <= kMaxNameLength)
-        return std::string(name);
-    // Cutting inside a multi-byte character would leave text that the XML
-    // printer refuses, and the configuration could then never be saved.
-    std::size_t end = kMaxNameLength;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(name.substr(0, end));
+    // Names come from states and user files: bytes that are no UTF-8 are
+    // replaced, and the cut falls between characters, so that the XML printer
+    // never refuses a name and the configuration can always be saved.
+    if (!IsValidUtf8(name))
+        return std::string(Utf8Prefix(RepairUtf8(name), kMaxNameLength));
+    return std::string(Utf8Prefix(name, kMaxNameLength));
 }
 
 void MidiAssignmentConfig::SetName(std::string_view name, bool factory)

@@ -2,6 +2,7 @@
 
 #include "jucequenmarlib/src/Midi/MidiLog.h"
 
+#include "basictools/encoding/Encoding.h"
 #include "basictools/error/CException.h"
 #include "basictools/xml/XmlCursors.h"
 
@@ -291,6 +292,9 @@ void GetMidiConfigsFromXmlDocument(std::vector<MidiAssignmentConfig>& configs, c
         if (name == nullptr)
             continue;
         MidiAssignmentConfig config;
+        if (!IsValidUtf8(ValueOf(name)))
+            MIDI_LOG_LOCATED(kMidi, LogLevel::Warning,
+                             " A MIDI configuration name is no UTF-8 text: its malformed bytes are replaced");
         config.SetName(ValueOf(name), IntegerOr(element, "factory", 0) > 0);
         config.SetReadonly(IntegerOr(element, "readonly", 0) > 0);
 

@@ -1,9 +1,12 @@
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 
+#include "basictools/encoding/Encoding.h"
 #include "basictools/stlutils/NumberText.h"
 #include "jucequenmarlib/src/Preset/PresetConstants.h"
+#include "jucequenmarlib/src/Preset/PresetLog.h"
 #include "jucequenmarlib/src/Preset/PresetNumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -233,6 +236,50 @@ void ReadMirroredMembers(PresetDataId& id)
     id.mIsInitPreset = IntFromKey(metadata, K::kIsInitPreset, -1);
 }
 
+// ---- Texts that are no UTF-8 ------------------------------------------------
+//
+// An identity's texts end up in XML files, host strings and the browser, whose
+// writers refuse malformed UTF-8. A damaged or foreign archive may hold such
+// bytes: they are replaced (U+FFFD) as the archive is read, never met later.
+
+bool RepairTexts(std::map<std::string, std::string>& texts)
+{
+    const bool valid = std::all_of(texts.begin(), texts.end(), [](const auto& entry)
+                                   { return IsValidUtf8(entry.first) && IsValidUtf8(entry.second); });
+    if (valid)
+    {
+        return false;
+    }
+    std::map<std::string, std::string> repaired;
+    for (const auto& [key, value] : texts)
+    {
+        repaired.insert_or_assign(RepairUtf8(key), RepairUtf8(value));
+    }
+    texts = std::move(repaired);
+    return true;
+}
+
+bool RepairIdentityTexts(PresetDataId& id)
+{
+    bool repaired = false;
+    for (std::string* text : {&id.mName, &id.mPack, &id.mSoundDesigner, &id.mLegacyType, &id.mComment,
+                              &id.mInstrumentVersion, &id.mExtraText})
+    {
+        repaired = RepairUtf8InPlace(*text) | repaired;
+    }
+    for (std::string& tag : id.mLegacyTags)
+    {
+        repaired = RepairUtf8InPlace(tag) | repaired;
+    }
+    return repaired;
+}
+
+void LogRepairedTexts(const PresetDataId& id)
+{
+    PresetLog::Log("preset", LogLevel::Warning, "Preset ", id.mName, " in bank ", id.mPack,
+                   " holds texts that are no UTF-8: their malformed bytes are replaced");
+}
+
 /// Defaults for every archived member; the members that live only in memory
 /// keep their values, as they would if the record were read field by field.
 void ResetArchivedMembers(PresetDataId& id)
@@ -354,7 +401,9 @@ void SavePresetDataId(TextArchiveWriter& writer, PresetDataId& id)
     SaveStringMap(writer, id.mMetadata);
 }
 
-void LoadPresetDataId(TextArchiveReader& reader, PresetDataId& id)
+namespace
+{
+void LoadPresetDataIdFields(TextArchiveReader& reader, PresetDataId& id)
 {
     const unsigned version = reader.ReadClassVersion(kPresetDataIdType);
     CheckClassVersion(kPresetDataIdType, version);
@@ -407,6 +456,10 @@ void LoadPresetDataId(TextArchiveReader& reader, PresetDataId& id)
     if (version >= 7)
     {
         id.mMetadata = LoadStringMap(reader);
+        if (RepairTexts(id.mMetadata))
+        {
+            LogRepairedTexts(id);
+        }
         ReadMirroredMembers(id);
     }
     if (version == 8 || version == 9)
@@ -416,6 +469,16 @@ void LoadPresetDataId(TextArchiveReader& reader, PresetDataId& id)
     if (version == 9)
     {
         id.mPlaylistPreset = reader.ReadInt32();
+    }
+}
+} // namespace
+
+void LoadPresetDataId(TextArchiveReader& reader, PresetDataId& id)
+{
+    LoadPresetDataIdFields(reader, id);
+    if (RepairIdentityTexts(id))
+    {
+        LogRepairedTexts(id);
     }
 }
 

@@ -655,6 +655,37 @@ TEST(MidiConfigState, AFactoryConfigurationWithTakeoverModesIsSelectedAgain)
     EXPECT_FALSE(receiver.GetCurrentMIDIConfig(false).IsFactory());
 }
 
+// A state or file naming its configuration with bytes that are no UTF-8: the
+// name is repaired as it is read, so that the configuration can be written
+// again (the XML printer refuses malformed UTF-8) and reads back the same.
+TEST(MidiConfigState, NamesThatAreNoUtf8AreRepairedAsTheyAreRead)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Rig \xFF", "Rig " + replacement},
+        {"Cut \xE2\x82", "Cut " + replacement},
+        {"Surrogate \xED\xA0\x80", "Surrogate " + replacement},
+        // Longer than a name may be once repaired: cut between characters.
+        {std::string(125, 'a') + "\xFF", std::string(125, 'a')},
+    };
+    for (const auto& [name, repaired] : cases)
+    {
+        SCOPED_TRACE(repaired);
+        TestAssignmentManager manager;
+        manager.UseConfig(NamedConfig("Mine"));
+        ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml("<rootnode><midiconfig name=\"" + name +
+                                                        "\" factory=\"0\"><assignment controller=\"74\" "
+                                                        "paramid=\"33\" channel=\"0\"/></midiconfig></rootnode>"));
+        EXPECT_EQ(manager.GetCurrentMIDIConfigName(), repaired);
+        std::string text;
+        ASSERT_NO_THROW(text = manager.GetCurrentMIDIConfigXml());
+        TestAssignmentManager receiver;
+        ASSERT_TRUE(receiver.SetCurrentMIDIConfigFromXml(text));
+        EXPECT_EQ(receiver.GetCurrentMIDIConfigName(), repaired);
+        EXPECT_EQ(receiver.GetCurrentMIDIConfigXml(), text);
+    }
+}
+
 TEST(MidiConfigState, StateTextsWithoutConfigurationOrMalformedAreRefused)
 {
     TestAssignmentManager manager;

@@ -419,3 +419,41 @@ TEST(PresetArchiveRead, FactoryModifiedRecord)
     ReadFactoryModifiedArchive(record, stream);
     EXPECT_TRUE(record.mIsFavorite);
 }
+
+TEST(PresetArchiveRead, TextsThatAreNoUtf8AreRepairedAsTheyAreRead)
+{
+    const std::string bad = "\xFF\xFE";
+    const std::string cut = "\xE2\x82";
+    const std::string replacement = "\xEF\xBF\xBD";
+    PresetData written = PresetTest::MakeFullPreset();
+    written.mId.mName = "Lead " + bad;
+    written.mId.mPack = cut;
+    written.mId.mComment = "ok";
+    written.mId.mLegacyTags = {"warm", "x" + bad};
+    written.mId.mArtist = "Art" + cut;
+    written.mId.mMetadata["Custom " + bad] = "value " + bad;
+    written.mChildren = {written.mId};
+    // Data values are bytes of parameters: they stay as they are.
+    written.mData["Blob"] = bad;
+    const std::string archive = WritePresetArchiveText(written);
+
+    PresetTest::LogCapture log;
+    PresetData read = Read(archive);
+    for (const PresetDataId* id : {&read.mId, &read.mChildren.at(0)})
+    {
+        EXPECT_EQ(id->mName, "Lead " + replacement + replacement);
+        EXPECT_EQ(id->mPack, replacement);
+        EXPECT_EQ(id->mLegacyTags, (std::vector<std::string>{"warm", "x" + replacement + replacement}));
+        EXPECT_EQ(id->mArtist, "Art" + replacement);
+        EXPECT_EQ(id->mMetadata.count("Custom " + bad), 0u);
+        EXPECT_EQ(id->mMetadata.at("Custom " + replacement + replacement), "value " + replacement + replacement);
+    }
+    EXPECT_EQ(read.mData.at("Blob"), bad);
+    EXPECT_NE(log.Find("holds texts that are no UTF-8").mText, "");
+
+    // What was repaired reads back as it was written.
+    const std::string again = WritePresetArchiveText(read);
+    PresetData reread = Read(again);
+    ExpectSamePreset(read, reread);
+    EXPECT_EQ(WritePresetArchiveText(reread), again);
+}

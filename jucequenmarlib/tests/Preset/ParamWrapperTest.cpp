@@ -309,6 +309,47 @@ TEST_F(ParamWrapperTest, DataValuesAreFittedToTheirSize)
     EXPECT_EQ(mController.Find(kInternal | 0)->mValue.mData, "0123456789");
 }
 
+TEST_F(ParamWrapperTest, TextDataKeepsItsOwnLength)
+{
+    mController.mInternal[5][0].mFlags |= Desc::eTextData;
+    struct Case
+    {
+        std::string mStored;
+        std::string mWritten;
+        const char* mLog;
+    };
+    const Case cases[] = {
+        {"Keys", "Keys", nullptr},
+        {"", "", nullptr},
+        {"abcdefgh", "abcdefgh", nullptr},
+        // Too long: cut to the size, before a character that would not fit whole.
+        {"abcdef\xE2\x82\xAC", "abcdef",
+         "Text too long for parameter Mem in preset: P, in bank: B, expected at most:8, received: 9"},
+        // Not UTF-8: repaired, then cut to the size.
+        {"ab\xFF", "ab\xEF\xBF\xBD",
+         "Text of parameter Mem in preset: P, in bank: B is no UTF-8: its malformed bytes are replaced"},
+        {"abcdef\xFF", "abcdef",
+         "Text too long for parameter Mem in preset: P, in bank: B, expected at most:8, received: 9"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mStored);
+        PresetTest::LogCapture log;
+        PresetData preset;
+        preset.mId.mName = "P";
+        preset.mId.mPack = "B";
+        preset.mData["Mem"] = c.mStored;
+        mWrapper->BeginStateRestore();
+        mWrapper->ApplyParamValue(preset, kInternal | 0, 0);
+        ASSERT_NE(mController.Find(kInternal | 0), nullptr);
+        EXPECT_EQ(mController.Find(kInternal | 0)->mValue.mData, c.mWritten);
+        if (c.mLog)
+            EXPECT_EQ(log.Find(c.mLog).mText, c.mLog);
+        else
+            EXPECT_EQ(log.Count(), 0u);
+    }
+}
+
 TEST_F(ParamWrapperTest, WithoutAMaskValuesAreConvertedButNotWritten)
 {
     PresetData preset;

@@ -42,6 +42,8 @@ enum : uint32_t
     kMidiAssignable = 1u << 16,
     kRealTimeMidi = 1u << 17,
     kParamTransferTarget = 1u << 18,
+    /// Data holding a text of at most the default's length, kept at its own length (not a fixed-size block).
+    kTextData = 1u << 19,
     kDefault = kSavedInState | kSavedInPreset | kMidiAssignable,
 };
 } // namespace ParamFlags

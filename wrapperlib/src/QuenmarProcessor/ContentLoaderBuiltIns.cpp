@@ -353,7 +353,7 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
         add(std::move(d));
     }
     {
-        ParamDescriptor d = BuiltIn("MidiControllerName", kSavedInState | kNotSetModified);
+        ParamDescriptor d = BuiltIn("MidiControllerName", kSavedInState | kNotSetModified | kTextData);
         SetData(d, nullptr, 32);
         add(std::move(d));
     }

@@ -311,6 +311,7 @@ void ReadData(const ParamReader& r, bool isVst)
             QUENMAR_THROW("Param Data not allowed in vst params " + d.mName);
         const std::string text = a.Has(kDataInitVal) ? a.Value(kDataInitVal) : std::string();
         d.mDefaultValue.SetData(text.data(), text.size());
+        d.SetFlag(ParamFlags::kTextData, true);
         return;
     }
     if (!a.Has(kDataSize))

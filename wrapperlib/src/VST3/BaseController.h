@@ -309,7 +309,7 @@ public:
     bool InitDefaultPreset(const std::string& pack) override;
     JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mServices.mDefaultPresetData; }
     JuceQuenmarLib::PresetData& GetStateRecord() { return mServices.mStateRecord; }
-    bool IsSettingState() const { return mSettingState; }
+    bool IsSettingState() const { return mSettingState.load(std::memory_order_acquire); }
     bool HasReceivedState() const { return mStateReceived; }
     /// After a preset's values went into the parameters: engines, listeners, host.
     void OnPresetValuesApplied();
@@ -542,7 +542,9 @@ private:
     std::string mGUIXML;
     std::string mAccessibilityStatePath;
 
-    bool mSettingState = false;
+    /// Raised while a state or start preset is applied (message thread); read by process() to leave the
+    /// engines alone meanwhile. Lowered with release, read with acquire (see ProcessEnginePart).
+    std::atomic<bool> mSettingState{false};
     int32_t mEditedParamId = -1;
     int32_t mParamIdAutomation = -1;
     int32_t mBeginEditHostId = -1;
@@ -563,26 +565,29 @@ private:
     std::array<std::atomic<bool>, 3> mSlotGuiVisible{};
     Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
     std::string mHostName;
-    int mHostKind = kHostOther;
+    /// Set once by initialize; process() copies it into the mix context (relaxed: a value of its own).
+    std::atomic<int> mHostKind{kHostOther};
     int32_t mPanicParamId = -1;
     std::string mResourcesVersion;
     uint32_t mMainInstrumentId = 5;
 
     // Engine
     std::unique_ptr<IEngineHost> mEngineHost;
-    bool mInitialStateApplied = false;
-    bool mPresetLoading = false;
+    std::atomic<bool> mInitialStateApplied{false};
+    /// Raised while initialize binds the engines; the drain timer skips its work meanwhile.
+    std::atomic<bool> mPresetLoading{false};
     std::atomic<bool> mAudioRunning{false};
-    bool mInProcess = false;
     std::atomic<bool> mAnySlotSounding{false};
     std::atomic<bool> mMultiCore{false};
-    bool mSampleRateSupported = true;
+    /// Written by setupProcessing, read by process() (relaxed: it orders nothing else).
+    std::atomic<bool> mSampleRateSupported{true};
     float mMinSampleRate = 44100.0f;
     float mMaxSampleRate = 384000.0f;
     std::array<std::vector<float>, 2> mInputScratch;
     std::array<float*, 2> mInPlaceInputs{};
     EngineSwapControl mEngineSwaps;
-    uint32_t mEngineSlotCount = 0;
+    /// Set once by initialize (InitProcessing), read by process().
+    std::atomic<uint32_t> mEngineSlotCount{0};
     ProcessBlockSlicer mSlicer;
     /// Raised by the audio thread on a note event; taken by the drain timer.
     std::atomic<bool> mNoteActivity{false};

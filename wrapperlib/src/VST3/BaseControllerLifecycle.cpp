@@ -218,7 +218,8 @@ tresult BaseController::InitializeBody(FUnknown* context)
 
     InitializeMidiAssignment();
 
-    mInitialized = true;
+    // Release: everything initialize set up is visible to a thread that sees the flag raised.
+    mInitialized.store(true, std::memory_order_release);
     mTerminating = false;
 
     if (mPresetManager != nullptr)

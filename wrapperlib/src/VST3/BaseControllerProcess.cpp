@@ -80,11 +80,10 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
         const float rate = static_cast<float>(setup.sampleRate);
         if (mMinSampleRate <= rate && rate <= mMaxSampleRate)
         {
-            mSampleRateSupported = true;
+            mSampleRateSupported.store(true, std::memory_order_relaxed);
         }
-        else if (mSampleRateSupported)
+        else if (mSampleRateSupported.exchange(false, std::memory_order_relaxed))
         {
-            mSampleRateSupported = false;
             PostToMessageThread(BaseControllerMessageListener::kUnsupportedSampleRate, 3, 0.0f);
         }
         const float clamped = std::clamp(rate, mMinSampleRate, mMaxSampleRate);
@@ -251,7 +250,6 @@ void BaseController::ProcessEngines(ProcessData& data)
 {
     if (mEngineHost == nullptr)
         return;
-    mInProcess = true;
     if (data.numSamples <= static_cast<int32>(kMaxMixerBlock))
     {
         ProcessEnginePart(data);
@@ -269,15 +267,16 @@ void BaseController::ProcessEngines(ProcessData& data)
     {
         SilenceOutputs(data);
     }
-    mInProcess = false;
 }
 
 void BaseController::ProcessEnginePart(ProcessData& data)
 {
     bool ok = false;
-    if (!mSettingState)
+    // Acquire: pairs with the release that lowers the flag once a state is applied, so the
+    // block after it sees what the restore wrote. While it is raised the engines are left alone.
+    if (!mSettingState.load(std::memory_order_acquire))
     {
-        mMixContext.mHostCode = mHostKind;
+        mMixContext.mHostCode = mHostKind.load(std::memory_order_relaxed);
         mMixContext.mParallel = mMultiCore.load() ? 1 : 0;
         mMixContext.mWaitForAsyncLoad = mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
         const int32_t kind = mEngineHost->GetTransitionKind();
@@ -292,7 +291,7 @@ void BaseController::ProcessEnginePart(ProcessData& data)
                                           [](uint8_t flag) { return flag != 0; });
         mAnySlotSounding.exchange(sounding);
     }
-    if (!(ok && mInitialized && mSampleRateSupported))
+    if (!(ok && mInitialized.load(std::memory_order_acquire) && mSampleRateSupported.load(std::memory_order_relaxed)))
         SilenceOutputs(data);
 }
 

@@ -3,6 +3,7 @@
 // a state record to the instrument on the message thread.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include "basictools/encoding/Encoding.h"
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
 #include "basictools/math/mapping/IPotardMapping.h"
@@ -88,8 +89,12 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
     ScopedMessageThreadAccess access;
     std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
     Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    if (state == nullptr)
+        return kInvalidArgument;
+    PresetData record;
     try
     {
+        // The parameters and the identity are the state: without them nothing is written.
         JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
         if (manager == nullptr)
             throw std::runtime_error("getState before initialize");
@@ -98,7 +103,6 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
                 dynamic_cast<JuceQuenmarLib::DescriptorPresetParamWrapper*>(manager->GetPresetParamWrapper()))
             wrapper->SetFlagMask(1);
 
-        PresetData record;
         manager->GetPresetParamWrapper()->GetPresetData(record, 0);
         const PresetData& current = manager->GetCurrentPreset();
         record.mId = current.mId;
@@ -109,56 +113,106 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
         }
         record.mChildren = current.mChildren;
         record.mChildGroups = current.mChildGroups;
-        AddReservedStateKeys(record);
-        Log().Log("state", LogLevel::Info, "[getState] Bank:", record.mId.mPack, " Preset:", record.mId.mName);
-        if (state == nullptr)
-            return kInvalidArgument;
-        Stream::WritePresetDataToStream(*state, record);
-        DumpPresetDataToFile(record, "debug_getStateController.bin");
-        return kResultOk;
     }
     catch (const std::exception& e)
     {
         LogConditionFailed(__LINE__, e.what());
+        return kResultFalse;
     }
     catch (...)
     {
         LogConditionFailed(__LINE__, nullptr);
+        return kResultFalse;
     }
-    return kResultFalse;
+
+    // The reserved keys are extras: one that cannot be had is left out, and the state is still saved.
+    AddReservedStateKeys(record);
+    Log().Log("state", LogLevel::Info, "[getState] Bank:", record.mId.mPack, " Preset:", record.mId.mName);
+    try
+    {
+        if (!Stream::WritePresetDataToStream(*state, record))
+            return kResultFalse;
+    }
+    catch (const std::exception& e)
+    {
+        LogConditionFailed(__LINE__, e.what());
+        return kResultFalse;
+    }
+    try
+    {
+        DumpPresetDataToFile(record, "debug_getStateController.bin");
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("state", LogLevel::Warning, "The state's debug dump could not be written: ", e.what());
+    }
+    return kResultOk;
 }
+
+namespace
+{
+/// Runs one optional part of a state's reserved keys; a failure is logged and leaves that part out.
+template <class Part> void AddOptionalPart(const char* what, Part&& part)
+{
+    try
+    {
+        part();
+    }
+    catch (const std::exception& e)
+    {
+        CLog::GetInstance().Log("state", LogLevel::Error, "The state is saved without its ", what, ": ",
+                                e.what());
+    }
+    catch (...)
+    {
+        CLog::GetInstance().Log("state", LogLevel::Error, "The state is saved without its ", what);
+    }
+}
+} // namespace
 
 void BaseController::AddReservedStateKeys(PresetData& record)
 {
     JuceQuenmarLib::PresetManager& manager = *mPresetManager;
     auto& data = record.mData;
-    data[StateKeys::kModified] = manager.IsCurrentPresetEdited() ? "1" : "0";
+    AddOptionalPart("modified mark",
+                    [&] { data[StateKeys::kModified] = manager.IsCurrentPresetEdited() ? "1" : "0"; });
 
-    JuceQuenmarLib::PresetBrowserController& browser = manager.RequirePresetBrowserController();
-    if (browser.GetBrowserMode() == JuceQuenmarLib::PresetBrowserController::kModeLiked &&
-        manager.GetCurrentPreset().mId.mIsFavorite)
-        data[StateKeys::kLiked] = "1";
-    if (const auto* playlists = browser.GetPlaylistController())
-    {
-        const std::string entry = playlists->GetCurrentEntryId();
-        if (!entry.empty())
+    AddOptionalPart(
+        "browser view",
+        [&]
         {
-            data[StateKeys::kPlaylist] = playlists->GetCurrentPlaylistName();
-            data[StateKeys::kPlaylistEntry] = entry;
-        }
-    }
-    if (browser.IsStageViewShown())
-        data[StateKeys::kStageView] = "1";
+            JuceQuenmarLib::PresetBrowserController& browser = manager.RequirePresetBrowserController();
+            if (browser.GetBrowserMode() == JuceQuenmarLib::PresetBrowserController::kModeLiked &&
+                manager.GetCurrentPreset().mId.mIsFavorite)
+                data[StateKeys::kLiked] = "1";
+            if (const auto* playlists = browser.GetPlaylistController())
+            {
+                const std::string entry = playlists->GetCurrentEntryId();
+                if (!entry.empty())
+                {
+                    // Both or neither: an entry without its playlist selects nothing.
+                    std::string playlist = playlists->GetCurrentPlaylistName();
+                    data[StateKeys::kPlaylistEntry] = entry;
+                    data[StateKeys::kPlaylist] = std::move(playlist);
+                }
+            }
+            if (browser.IsStageViewShown())
+                data[StateKeys::kStageView] = "1";
+        });
 
-    std::string midiConfig;
-    bool modified = false;
-    if (GetMidiConfigStateText(midiConfig, modified))
-    {
-        if (!IsStandaloneHost() || modified)
-            data[StateKeys::kMidiConfig] = midiConfig;
-        else
-            data.erase(StateKeys::kMidiConfig);
-    }
+    AddOptionalPart("MIDI configuration",
+                    [&]
+                    {
+                        std::string midiConfig;
+                        bool modified = false;
+                        if (GetMidiConfigStateText(midiConfig, modified))
+                        {
+                            if (!IsStandaloneHost() || modified)
+                                data[StateKeys::kMidiConfig] = std::move(midiConfig);
+                            else
+                                data.erase(StateKeys::kMidiConfig);
+                        }
+                    });
 }
 
 // ---- setState -------------------------------------------------------------------------------------
@@ -325,6 +379,9 @@ bool BaseController::ApplyRestoredState()
             {
                 std::string name(reinterpret_cast<const char*>(bytes), length);
                 name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
+                // The name is shown and compared as a text: bytes that are no UTF-8 are replaced.
+                if (RepairUtf8InPlace(name))
+                    Log().Log("state", LogLevel::Warning, "The MIDI controller name of the state is no UTF-8 text");
                 if (!name.empty())
                 {
                     Log().Log("state", LogLevel::Notice, "Midi controller saved in state ", name);
@@ -353,10 +410,14 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
     struct SettingState
     {
         BaseController& controller;
-        explicit SettingState(BaseController& owner) : controller(owner) { controller.mSettingState = true; }
+        explicit SettingState(BaseController& owner) : controller(owner)
+        {
+            controller.mSettingState.store(true, std::memory_order_seq_cst);
+        }
         ~SettingState()
         {
-            controller.mSettingState = false;
+            // Release: what the restore wrote is visible to the audio thread's next acquiring load.
+            controller.mSettingState.store(false, std::memory_order_release);
             Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, &controller);
         }
     } settingState(*this);

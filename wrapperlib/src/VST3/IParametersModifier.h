@@ -86,19 +86,21 @@ public:
     }
     const InstrumentParamDescProxy& GetParamDescProxy() const { return mParamDescProxy; }
 
-    bool IsInitialized() const { return mInitialized; }
+    bool IsInitialized() const { return mInitialized.load(std::memory_order_acquire); }
     bool IsTerminating() const { return mTerminating.load(); }
 
 protected:
     const ReservedIdTableSet& SelectedSet() const;
 
-    bool mInitialized = false;
+    /// Raised with release at the end of initialize, lowered by terminate; process() reads it with
+    /// acquire, so an audio thread that sees it raised also sees what initialize set up.
+    std::atomic<bool> mInitialized{false};
     std::atomic<bool> mTerminating{false};
     ReservedIdTableSet mReservedIdSet0;
     ReservedIdTableSet mReservedIdSet1;
     InstrumentParamDescProxy mParamDescProxy{kSlotCount};
-    /// The host has delivered a state.
-    bool mStateReceived = false;
+    /// The host has delivered a state (set by a host thread, read by the message thread).
+    std::atomic<bool> mStateReceived{false};
 };
 
 } // namespace Quenmar::WrapperLib

@@ -77,15 +77,17 @@ std::string ReadRest(IBStream& stream)
     return bytes;
 }
 
-void WritePresetDataToStream(IBStream& stream, JuceQuenmarLib::PresetData& record)
+bool WritePresetDataToStream(IBStream& stream, JuceQuenmarLib::PresetData& record)
 {
     const std::string text = JuceQuenmarLib::WritePresetArchiveText(record);
     if (text.size() > static_cast<size_t>(kMaxStateBytes))
         throw std::length_error("state too large to be written");
     int32 written = 0;
     stream.write(const_cast<char*>(text.data()), static_cast<int32>(text.size()), &written);
-    if (written != static_cast<int32>(text.size()))
-        Log().Log("preset", LogLevel::Error, "error while writing in IBstream");
+    if (written == static_cast<int32>(text.size()))
+        return true;
+    Log().Log("preset", LogLevel::Error, "error while writing in IBstream");
+    return false;
 }
 
 void ReadPresetDataFromStream(IBStream& stream, JuceQuenmarLib::PresetData& record)

@@ -24,9 +24,9 @@ int64_t MeasureRest(Steinberg::IBStream& stream);
 /// IBstream" and keeps what came.
 std::string ReadRest(Steinberg::IBStream& stream);
 
-/// Writes the record's text archive with one write call; a short write logs
-/// "error while writing in IBstream" (the caller is not told).
-void WritePresetDataToStream(Steinberg::IBStream& stream, JuceQuenmarLib::PresetData& record);
+/// Writes the record's text archive with one write call; false (after
+/// logging "error while writing in IBstream") when the stream took less.
+bool WritePresetDataToStream(Steinberg::IBStream& stream, JuceQuenmarLib::PresetData& record);
 /// Parses the rest of the stream as the record's archive; parse errors are thrown.
 void ReadPresetDataFromStream(Steinberg::IBStream& stream, JuceQuenmarLib::PresetData& record);
 /// Whether the next 25 bytes are the signature; the position is kept.

@@ -181,7 +181,7 @@ TEST_F(BuiltInParamsTest, BuiltInInternalParameters)
         {"__Mapped__19", kSavedInState | kSavedInPreset, false, 0, 0.0f, 4},
         {"__HW_Mapped__0", kSavedInState | kSavedInPreset, false, 0, 0.0f, 4},
         {"MIDI Controller", kIgnoreOnLoad, false, 2, 0.5f, 0},
-        {"MidiControllerName", kSavedInState | kNotSetModified, false, 0, 0.0f, 32},
+        {"MidiControllerName", kSavedInState | kNotSetModified | kTextData, false, 0, 0.0f, 32},
         {"Hardware Display", kNotSetModified, false, 0, 0.0f, 1024},
         {"Preview Mode", kNotSetModified, false, 0, 0.0f, 0},
         {"Hardware TessarkMk2 Filter Display", kNotSetModified, false, 10, 0.0f, 0},

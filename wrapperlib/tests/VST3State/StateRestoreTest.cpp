@@ -12,6 +12,7 @@
 #include "wrapperlib/src/VST3/StateKeys.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -371,6 +372,70 @@ TEST(StateRestore, ComponentAndControllerStatesFromTwoThreadsAreAppliedOneAtATim
         // The record applied last is the one the instance holds.
         EXPECT_FLOAT_EQ(instance.controller->GetStateRecord().mParams.at("Filter_Cutoff"), value);
     }
+}
+
+// The audio thread keeps processing while a host thread restores states: the
+// flags both read (restoring, initialised, supported rate...) are atomics, so
+// the thread sanitizer run (run-tsan.sh) finds no data race here.
+TEST(StateRestore, StatesAreRestoredWhileTheAudioThreadPlays)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    const ParamId cutoff = instance.Id("Filter_Cutoff");
+    std::vector<std::string> states;
+    for (const float value : {0.2f, 0.8f})
+    {
+        instance.Edit(cutoff, value);
+        states.push_back(SaveState(*instance.controller));
+    }
+    instance.controller->mEngine->mRecord = false;
+    constexpr Steinberg::int32 kFrames = 256;
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kFrames, 48000.0};
+    ASSERT_EQ(instance.controller->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(instance.controller->setActive(true), kResultOk);
+    instance.controller->setProcessing(true);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(kFrames), right(kFrames);
+            float* channels[2] = {left.data(), right.data()};
+            Steinberg::Vst::AudioBusBuffers output{};
+            output.numChannels = 2;
+            output.channelBuffers32 = channels;
+            Steinberg::Vst::ProcessData data{};
+            data.processMode = Steinberg::Vst::kRealtime;
+            data.symbolicSampleSize = Steinberg::Vst::kSample32;
+            data.numSamples = kFrames;
+            data.numOutputs = 1;
+            data.outputs = &output;
+            while (!stop.load())
+            {
+                instance.controller->process(data);
+                blocks.fetch_add(1);
+            }
+        });
+    // A host thread of its own, as hosts restore projects off the audio thread.
+    std::thread host(
+        [&]
+        {
+            for (int round = 0; round < 20; ++round)
+            {
+                auto stream = StreamOf(states[static_cast<size_t>(round % 2)]);
+                EXPECT_EQ(instance.controller->setState(stream), kResultOk);
+            }
+        });
+    host.join();
+    while (blocks.load() < 10)
+        std::this_thread::yield();
+    stop = true;
+    audio.join();
+    instance.controller->setProcessing(false);
+    instance.controller->setActive(false);
+    EXPECT_FALSE(instance.controller->IsSettingState());
+    EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.8f);
 }
 
 TEST(StateRestore, AStartStateKeepsItsModifiedMarkUntilInitialised)

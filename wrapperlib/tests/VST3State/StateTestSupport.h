@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,10 @@ public:
 
     bool GetMidiConfigStateText(std::string& text, bool& modified) const override
     {
+        if (mMidiConfigFails)
+            throw std::runtime_error("no MIDI configuration text");
+        if (mRealMidiConfig)
+            return BaseController::GetMidiConfigStateText(text, modified);
         if (!mHasMidiConfig)
             return false;
         text = mMidiConfigText;
@@ -139,9 +144,14 @@ public:
     bool ImportMidiConfigStateText(const std::string& text) override
     {
         mImportedMidiConfig.push_back(text);
-        return true;
+        return mRealMidiConfig ? BaseController::ImportMidiConfigStateText(text) : true;
     }
-    void ReselectCurrentMidiConfig() override { ++mReselections; }
+    void ReselectCurrentMidiConfig() override
+    {
+        ++mReselections;
+        if (mRealMidiConfig)
+            BaseController::ReselectCurrentMidiConfig();
+    }
     void SelectControllerByName(const std::string& name) override
     {
         mSelectedControllers.push_back(name);
@@ -150,6 +160,10 @@ public:
     void SendKeyColour(int key, int colour) override { mKeyColours.emplace_back(key, colour); }
 
     FakeEngineHost* mEngine = nullptr;
+    /// The instance's own MIDI configuration travels with the state instead of the test's text.
+    bool mRealMidiConfig = false;
+    /// Asking for the MIDI configuration's text throws.
+    bool mMidiConfigFails = false;
     bool mHasMidiConfig = false;
     bool mMidiConfigModified = false;
     std::string mMidiConfigText;

@@ -4,6 +4,8 @@
 #include "jucequenmarlib/src/Preset/PresetIdentityUpkeep.h"
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 
+#include "basictools/encoding/Encoding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -322,6 +324,26 @@ void DescriptorPresetParamWrapper::ApplyValue(PresetData& preset, const PresetPa
     }
     const std::string& bytes = stored->second;
     const std::size_t size = desc.mDataSize;
+    if (desc.Has(PresetParamDesc::eTextData))
+    {
+        // A text keeps its length: padding it would change the bytes the next save writes. Bytes
+        // that are no UTF-8 are replaced here, where the text is read, not where it is shown.
+        std::string text = bytes;
+        if (RepairUtf8InPlace(text))
+        {
+            PresetLog::Log(kPreset, LogLevel::Warning, "Text of parameter ", key, " in preset: ", preset.mId.mName,
+                           ", in bank: ", preset.mId.mPack, " is no UTF-8: its malformed bytes are replaced");
+        }
+        if (text.size() > size)
+        {
+            PresetLog::Log(kPreset, LogLevel::Error, "Text too long for parameter ", key, " in preset: ",
+                           preset.mId.mName, ", in bank: ", preset.mId.mPack, ", expected at most:", size,
+                           ", received: ", text.size());
+            text = std::string(Utf8Prefix(text, size));
+        }
+        WriteValue(id, desc, PresetParamValue::Data(std::move(text)), preload);
+        return;
+    }
     if (bytes.empty())
     {
         WriteValue(id, desc, PresetParamValue::Data(std::string(size, '\0')), preload);

@@ -62,6 +62,7 @@ struct PresetParamDesc
         eOptimizeLoad = 0x800,
         eSavedInPresetIfUserChangeMacro = 0x8000,
         eMidiAssignable = 0x10000,
+        eTextData = 0x80000, ///< a text of up to mDataSize bytes, kept at its own length
     };
 
     std::string mKey;   ///< the parameter's name in presets
