@@ -1,7 +1,10 @@
 #include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
 
+#include <utf8.h>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -32,14 +35,21 @@ int32_t MidiAssignmentConfig::EncodeRangeEnd(float fraction, int32_t scale)
 
 std::string MidiAssignmentConfig::CutName(std::string_view name)
 {
-    if (name.size() <= kMaxNameLength)
-        return std::string(name);
-    // Cutting inside a multi-byte character would leave text that the XML
-    // printer refuses, and the configuration could then never be saved.
+    // Malformed UTF-8 (from a damaged file or project), like a cut inside a
+    // multi-byte character, would leave text that the XML printer refuses,
+    // and the configuration could then never be saved.
+    std::string valid;
+    if (utf8::is_valid(name.begin(), name.end()))
+        valid.assign(name);
+    else
+        utf8::replace_invalid(name.begin(), name.end(), std::back_inserter(valid));
+    if (valid.size() <= kMaxNameLength)
+        return valid;
     std::size_t end = kMaxNameLength;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+    while (end > 0 && (static_cast<unsigned char>(valid[end]) & 0xC0) == 0x80)
         --end;
-    return std::string(name.substr(0, end));
+    valid.resize(end);
+    return valid;
 }
 
 void MidiAssignmentConfig::SetName(std::string_view name, bool factory)

@@ -127,7 +127,8 @@ public:
     static int32_t RpnIndex(int32_t number, int32_t channel) { return channel * kNbRpnNumbers + number; }
     /// Range end in 7 or 14 bits: fraction x scale rounded half away from zero, held in [0, scale].
     static int32_t EncodeRangeEnd(float fraction, int32_t scale);
-    /// name cut to kMaxNameLength bytes without splitting a UTF-8 character.
+    /// name with each malformed UTF-8 sequence replaced by U+FFFD, cut to
+    /// kMaxNameLength bytes without splitting a character.
     static std::string CutName(std::string_view name);
 
     // ---- Identity and flags ----------------------------------------------------

@@ -647,4 +647,28 @@ TEST(MidiConfigState, StateTextsWithoutConfigurationOrMalformedAreRefused)
     EXPECT_EQ(manager.GetCurrentMIDIConfigName(), "Mine");
 }
 
+// A name with malformed UTF-8 (from a damaged project or file) restores with
+// the malformed bytes replaced, so that the state can be saved again: the
+// XML printer refuses malformed UTF-8.
+TEST(MidiConfigState, NamesWithMalformedUtf8RestoreAndSaveAgain)
+{
+    const std::string texts[] = {
+        "<rootnode><midiconfig name=\"Re\xBE\xFFst\" factory=\"0\"><assignment controller=\"7\" paramid=\"3\" "
+        "channel=\"0\"/></midiconfig></rootnode>",
+        "<rootnode><midiconfig name=\"cut \xE2\x82\"/></rootnode>",
+        "<rootnode><midiconfig name=\"surrogate \xED\xA0\x80\"/></rootnode>",
+    };
+    for (const std::string& text : texts)
+    {
+        TestAssignmentManager manager;
+        ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml(text)) << text;
+        std::string saved;
+        ASSERT_NO_THROW(saved = manager.GetCurrentMIDIConfigXml()) << text;
+        TestAssignmentManager restored;
+        ASSERT_TRUE(restored.SetCurrentMIDIConfigFromXml(saved)) << saved;
+        EXPECT_EQ(restored.GetCurrentMIDIConfigName(), manager.GetCurrentMIDIConfigName());
+        EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
+    }
+}
+
 } // namespace MidiTest
