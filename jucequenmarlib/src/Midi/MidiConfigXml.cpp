@@ -343,6 +343,10 @@ void WriteMidiConfigNode(xml_tools::Document& document, Node* parent, const Midi
                 xml_tools::AddAttribute(document, assignment, "isrelative", "1");
             WriteRange(document, assignment, config.GetMin(controller, channel), config.GetMax(controller, channel));
             AddNumber(document, assignment, "channel", channel);
+            // Written without its flag, an ignored slot would read back as
+            // one that drives its parameter (and takes it from other slots).
+            if (entry->mIgnore)
+                xml_tools::AddAttribute(document, assignment, "ignore", "1");
             if (controllerForm)
                 xml_tools::AddAttribute(document, assignment, "editable", "1");
         }

@@ -647,6 +647,29 @@ TEST(MidiConfigState, StateTextsWithoutConfigurationOrMalformedAreRefused)
     EXPECT_EQ(manager.GetCurrentMIDIConfigName(), "Mine");
 }
 
+// An ignored slot keeps its flag through the state text and the files: read
+// back as a live assignment it would drive its parameter and take it from the
+// other slot that has it.
+TEST(MidiConfigState, IgnoredSlotsStayIgnoredThroughTheStateText)
+{
+    const std::string text = Wrap(R"(<midiconfig name="Mine" factory="0">
+  <assignment controller="74" paramid="33" channel="0" ignore="1"/>
+  <assignment controller="74" paramid="33" channel="5"/>
+</midiconfig>)");
+    TestAssignmentManager manager;
+    ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml(text));
+    ASSERT_TRUE(manager.GetAssignmentWithFallback(74, 0, false).mIgnore);
+    const std::string saved = manager.GetCurrentMIDIConfigXml();
+
+    TestAssignmentManager restored;
+    ASSERT_TRUE(restored.SetCurrentMIDIConfigFromXml(saved));
+    const MidiAssignmentConfig& current = restored.GetCurrentMIDIConfig(false);
+    EXPECT_TRUE(current.GetAssignment(74, 0).mIgnore);
+    EXPECT_EQ(current.GetParamId(74, 0), 33);
+    EXPECT_EQ(current.GetParamId(74, 5), 33);
+    EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
+}
+
 // A name with malformed UTF-8 (from a damaged project or file) restores with
 // the malformed bytes replaced, so that the state can be saved again: the
 // XML printer refuses malformed UTF-8.
