@@ -55,7 +55,10 @@ void CheckStateText(const std::string& text)
     const std::string saved = manager.GetCurrentMIDIConfigXml();
     MidiConfigManager restored;
     TARVEX_FUZZ_CHECK(TryRestore(restored, saved), "a saved state text restores");
-    TARVEX_FUZZ_CHECK(restored.GetCurrentMIDIConfigXml() == saved, "a saved state text restores unchanged");
+    const std::string again = restored.GetCurrentMIDIConfigXml();
+    if (again != saved)
+        std::fprintf(stderr, "--- saved:\n%s\n--- restored:\n%s\n", saved.c_str(), again.c_str());
+    TARVEX_FUZZ_CHECK(again == saved, "a saved state text restores unchanged");
 }
 
 /// A folder of this process for the file readers (includes resolve inside
