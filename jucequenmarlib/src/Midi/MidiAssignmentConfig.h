@@ -168,7 +168,7 @@ public:
     void SetNonExclusive(int32_t controller, int32_t channel, bool nonExclusive);
 
     /// Binds the slot to the parameter, taking the parameter from its other
-    /// exclusive slots; the new entry has range 0..1 and is not relative, and
+    /// exclusive slots (an ignore entry takes it from none); the new entry has range 0..1 and is not relative, and
     /// keeps the takeover mode, editable and non-exclusive flags it had.
     void AssignCC(int32_t controller, int32_t channel, int32_t paramId, bool ignore, bool onlyIfChanged);
     /// Clears the slot (nothing for an ignore entry); an editable or

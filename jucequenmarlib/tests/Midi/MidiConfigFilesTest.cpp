@@ -652,21 +652,63 @@ TEST(MidiConfigState, StateTextsWithoutConfigurationOrMalformedAreRefused)
 // other slot that has it.
 TEST(MidiConfigState, IgnoredSlotsStayIgnoredThroughTheStateText)
 {
-    const std::string text = Wrap(R"(<midiconfig name="Mine" factory="0">
+    // The live slot is read after the ignored one, then before it: the
+    // ignored slot takes the parameter from no one.
+    struct Case
+    {
+        std::string mText;
+        int32_t mLiveController;
+        int32_t mLiveChannel;
+    };
+    const Case cases[] = {
+        {Wrap(R"(<midiconfig name="Mine" factory="0">
   <assignment controller="74" paramid="33" channel="0" ignore="1"/>
   <assignment controller="74" paramid="33" channel="5"/>
+</midiconfig>)"),
+         74, 5},
+        {Wrap(R"(<midiconfig name="Mine" factory="0">
+  <assignment controller="37" paramid="33" channel="0"/>
+  <assignment controller="74" paramid="33" channel="0" ignore="1"/>
+</midiconfig>)"),
+         37, 0},
+    };
+    for (const Case& test : cases)
+    {
+        TestAssignmentManager manager;
+        ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml(test.mText));
+        ASSERT_EQ(manager.GetCurrentMIDIConfig(false).GetParamId(test.mLiveController, test.mLiveChannel), 33)
+            << test.mText;
+        ASSERT_TRUE(manager.GetCurrentMIDIConfig(false).GetAssignment(74, 0).mIgnore);
+        const std::string saved = manager.GetCurrentMIDIConfigXml();
+
+        TestAssignmentManager restored;
+        ASSERT_TRUE(restored.SetCurrentMIDIConfigFromXml(saved));
+        const MidiAssignmentConfig& current = restored.GetCurrentMIDIConfig(false);
+        EXPECT_TRUE(current.GetAssignment(74, 0).mIgnore) << saved;
+        EXPECT_EQ(current.GetParamId(74, 0), 33) << saved;
+        EXPECT_EQ(current.GetParamId(test.mLiveController, test.mLiveChannel), 33) << saved;
+        EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
+    }
+}
+
+// Two non-exclusive slots that share a parameter both keep it through the
+// state text.
+TEST(MidiConfigState, NonExclusiveSlotsKeepTheirSharedParameter)
+{
+    const std::string text = Wrap(R"(<midiconfig name="Mine" factory="0">
+  <assignment controller="37" paramid="33" channel="0" non-exclusive-param-assignment="1"/>
+  <assignment controller="74" paramid="33" channel="0" non-exclusive-param-assignment="1"/>
 </midiconfig>)");
     TestAssignmentManager manager;
     ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml(text));
-    ASSERT_TRUE(manager.GetAssignmentWithFallback(74, 0, false).mIgnore);
     const std::string saved = manager.GetCurrentMIDIConfigXml();
 
     TestAssignmentManager restored;
     ASSERT_TRUE(restored.SetCurrentMIDIConfigFromXml(saved));
     const MidiAssignmentConfig& current = restored.GetCurrentMIDIConfig(false);
-    EXPECT_TRUE(current.GetAssignment(74, 0).mIgnore);
-    EXPECT_EQ(current.GetParamId(74, 0), 33);
-    EXPECT_EQ(current.GetParamId(74, 5), 33);
+    EXPECT_EQ(current.GetParamId(37, 0), 33) << saved;
+    EXPECT_EQ(current.GetParamId(74, 0), 33) << saved;
+    EXPECT_TRUE(current.IsNonExclusive(37, 0));
     EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
 }
 
