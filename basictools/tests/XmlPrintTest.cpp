@@ -68,6 +68,7 @@ TEST(XmlPrintTest, EscapingOfTextsAndAttributes)
         {"both ' and \"", "<item v='both &apos; and \"'>both &apos; and &quot;</item>\n"},
         {"two\nlines", "<item v=\"two&#10;lines\">two&#10;lines</item>\n"},
         {"tab\there\r", "<item v=\"tab\there\r\">tab\there\r</item>\n"},
+        {std::string("nul\0byte", 8), "<item v=\"nul&#0;byte\">nul&#0;byte</item>\n"},
         {"\xC3\xA9", "<item v=\"&#xe9;\">&#xe9;</item>\n"},
         {"\xE2\x82\xAC \xF0\x9F\x8E\xB9", "<item v=\"&#x20ac; &#x1f3b9;\">&#x20ac; &#x1f3b9;</item>\n"},
         {"\xF4\x8F\xBF\xBF", "<item v=\"&#x10ffff;\">&#x10ffff;</item>\n"},
@@ -94,6 +95,24 @@ TEST(XmlPrintTest, PrintedValuesReadBackUnchanged)
     EXPECT_EQ(value, std::string(item->first_attribute("v")->value()));
     EXPECT_EQ(value, std::string(item->value(), item->value_size()));
     EXPECT_EQ(printed, xml_tools::PrintToString(item));
+}
+
+// "&#0;" reads as a NUL byte inside a value; the printed document must read
+// again to the same value instead of ending at that byte.
+TEST(XmlPrintTest, ValueWithNulByteReadsBackUnchanged)
+{
+    auto read = xml_tools::TextDocument::FromString("<item v=\"a&#0;b\">c&#0;d</item>", false);
+    const xml_tools::Node* item = read->GetRoot();
+    const xml_tools::Attribute* attribute = item->first_attribute("v");
+    ASSERT_EQ(std::string("a\0b", 3), std::string(attribute->value(), attribute->value_size()));
+
+    const std::string printed = xml_tools::PrintToString(item);
+    auto again = xml_tools::TextDocument::FromString(printed, false);
+    const xml_tools::Node* copy = again->GetRoot();
+    const xml_tools::Attribute* copied = copy->first_attribute("v");
+    EXPECT_EQ(std::string("a\0b", 3), std::string(copied->value(), copied->value_size()));
+    EXPECT_EQ(std::string("c\0d", 3), std::string(copy->value(), copy->value_size()));
+    EXPECT_EQ(printed, xml_tools::PrintToString(copy));
 }
 
 TEST(XmlPrintTest, IndentationFollowsTheTree)

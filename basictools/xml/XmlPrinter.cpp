@@ -128,7 +128,8 @@ private:
         mOut += '>';
     }
 
-    /// Writes text escaped; keep is a quote character written as it is.
+    /// Writes text escaped; keep is a quote character written as it is ('\0':
+    /// none).
     void Escape(std::string_view text, char keep)
     {
         auto it = text.begin();
@@ -145,7 +146,7 @@ private:
                 continue;
             }
             ++it;
-            if (c == keep)
+            if (c == keep && c != '\0')
             {
                 mOut += c;
                 continue;
@@ -169,6 +170,12 @@ private:
                 break;
             case '\n':
                 mOut += "&#10;";
+                break;
+            case '\0':
+                // A value read from "&#0;" holds a NUL byte; written raw it
+                // would end the text for every reader, and the rest of the
+                // file with it.
+                mOut += "&#0;";
                 break;
             default:
                 mOut += c;

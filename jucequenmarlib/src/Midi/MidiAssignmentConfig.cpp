@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -190,7 +191,10 @@ void MidiAssignmentConfig::AssignCC(int32_t controller, int32_t channel, int32_t
                                     bool onlyIfChanged)
 {
     UnassignCC(controller, channel);
-    TakeFromOtherPlaces(paramId, IsNonExclusive(controller, channel));
+    // An ignored slot never drives its parameter, so it takes it from no
+    // other slot (as no slot takes it from an ignored one): otherwise what a
+    // configuration holds would depend on the order its slots are read in.
+    TakeFromOtherPlaces(paramId, ignore || IsNonExclusive(controller, channel));
     AddReverse(paramId, {controller, channel, MidiReverseEntry::kCC});
     CCAssignment& entry = mCC[SlotIndex(controller, channel)];
     entry.mParamId = paramId;

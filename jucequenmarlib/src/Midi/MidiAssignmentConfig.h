@@ -127,7 +127,8 @@ public:
     static int32_t RpnIndex(int32_t number, int32_t channel) { return channel * kNbRpnNumbers + number; }
     /// Range end in 7 or 14 bits: fraction x scale rounded half away from zero, held in [0, scale].
     static int32_t EncodeRangeEnd(float fraction, int32_t scale);
-    /// name cut to kMaxNameLength bytes without splitting a UTF-8 character.
+    /// name with each malformed UTF-8 sequence replaced by U+FFFD, cut to
+    /// kMaxNameLength bytes without splitting a character.
     static std::string CutName(std::string_view name);
 
     // ---- Identity and flags ----------------------------------------------------
@@ -167,7 +168,7 @@ public:
     void SetNonExclusive(int32_t controller, int32_t channel, bool nonExclusive);
 
     /// Binds the slot to the parameter, taking the parameter from its other
-    /// exclusive slots; the new entry has range 0..1 and is not relative, and
+    /// exclusive slots (an ignore entry takes it from none); the new entry has range 0..1 and is not relative, and
     /// keeps the takeover mode, editable and non-exclusive flags it had.
     void AssignCC(int32_t controller, int32_t channel, int32_t paramId, bool ignore, bool onlyIfChanged);
     /// Clears the slot (nothing for an ignore entry); an editable or

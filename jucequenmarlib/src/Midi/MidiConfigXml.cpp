@@ -345,6 +345,13 @@ void WriteMidiConfigNode(xml_tools::Document& document, Node* parent, const Midi
                 xml_tools::AddAttribute(document, assignment, "isrelative", "1");
             WriteRange(document, assignment, config.GetMin(controller, channel), config.GetMax(controller, channel));
             AddNumber(document, assignment, "channel", channel);
+            // Written without their flags, an ignored slot would read back as
+            // one that drives its parameter, and a non-exclusive one as one
+            // that takes its parameter from the other slots that share it.
+            if (entry->mIgnore)
+                xml_tools::AddAttribute(document, assignment, "ignore", "1");
+            if (entry->mNonExclusive)
+                xml_tools::AddAttribute(document, assignment, "non-exclusive-param-assignment", "1");
             if (controllerForm)
                 xml_tools::AddAttribute(document, assignment, "editable", "1");
         }

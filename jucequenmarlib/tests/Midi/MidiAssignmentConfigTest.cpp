@@ -38,6 +38,30 @@ TEST(MidiAssignmentConfig, LongNamesAreCutAtACharacterBoundary)
     }
 }
 
+TEST(MidiAssignmentConfig, MalformedUtf8InNamesIsReplaced)
+{
+    struct Case
+    {
+        std::string mName;
+        std::string mExpected;
+    };
+    const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD
+    const Case cases[] = {
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"bad \xFF byte", "bad " + replacement + " byte"},
+        {"cut \xE2\x82", "cut " + replacement},
+        {"surrogate \xED\xA0\x80", "surrogate " + replacement},
+        // Replaced first, then cut at a character boundary.
+        {std::string(125, 'a') + "\xFF", std::string(125, 'a')},
+    };
+    for (const Case& test : cases)
+    {
+        MidiAssignmentConfig config;
+        config.SetName(test.mName, false);
+        EXPECT_EQ(config.GetName(), test.mExpected) << test.mName;
+    }
+}
+
 TEST(MidiAssignmentConfig, AbsentSlotsAnswerTheDefaults)
 {
     const MidiAssignmentConfig config;

@@ -707,4 +707,93 @@ TEST(MidiConfigState, StateTextsWithoutConfigurationOrMalformedAreRefused)
     EXPECT_EQ(manager.GetCurrentMIDIConfigName(), "Mine");
 }
 
+// An ignored slot keeps its flag through the state text and the files: read
+// back as a live assignment it would drive its parameter and take it from the
+// other slot that has it.
+TEST(MidiConfigState, IgnoredSlotsStayIgnoredThroughTheStateText)
+{
+    // The live slot is read after the ignored one, then before it: the
+    // ignored slot takes the parameter from no one.
+    struct Case
+    {
+        std::string mText;
+        int32_t mLiveController;
+        int32_t mLiveChannel;
+    };
+    const Case cases[] = {
+        {Wrap(R"(<midiconfig name="Mine" factory="0">
+  <assignment controller="74" paramid="33" channel="0" ignore="1"/>
+  <assignment controller="74" paramid="33" channel="5"/>
+</midiconfig>)"),
+         74, 5},
+        {Wrap(R"(<midiconfig name="Mine" factory="0">
+  <assignment controller="37" paramid="33" channel="0"/>
+  <assignment controller="74" paramid="33" channel="0" ignore="1"/>
+</midiconfig>)"),
+         37, 0},
+    };
+    for (const Case& test : cases)
+    {
+        TestAssignmentManager manager;
+        ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml(test.mText));
+        ASSERT_EQ(manager.GetCurrentMIDIConfig(false).GetParamId(test.mLiveController, test.mLiveChannel), 33)
+            << test.mText;
+        ASSERT_TRUE(manager.GetCurrentMIDIConfig(false).GetAssignment(74, 0).mIgnore);
+        const std::string saved = manager.GetCurrentMIDIConfigXml();
+
+        TestAssignmentManager restored;
+        ASSERT_TRUE(restored.SetCurrentMIDIConfigFromXml(saved));
+        const MidiAssignmentConfig& current = restored.GetCurrentMIDIConfig(false);
+        EXPECT_TRUE(current.GetAssignment(74, 0).mIgnore) << saved;
+        EXPECT_EQ(current.GetParamId(74, 0), 33) << saved;
+        EXPECT_EQ(current.GetParamId(test.mLiveController, test.mLiveChannel), 33) << saved;
+        EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
+    }
+}
+
+// Two non-exclusive slots that share a parameter both keep it through the
+// state text.
+TEST(MidiConfigState, NonExclusiveSlotsKeepTheirSharedParameter)
+{
+    const std::string text = Wrap(R"(<midiconfig name="Mine" factory="0">
+  <assignment controller="37" paramid="33" channel="0" non-exclusive-param-assignment="1"/>
+  <assignment controller="74" paramid="33" channel="0" non-exclusive-param-assignment="1"/>
+</midiconfig>)");
+    TestAssignmentManager manager;
+    ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml(text));
+    const std::string saved = manager.GetCurrentMIDIConfigXml();
+
+    TestAssignmentManager restored;
+    ASSERT_TRUE(restored.SetCurrentMIDIConfigFromXml(saved));
+    const MidiAssignmentConfig& current = restored.GetCurrentMIDIConfig(false);
+    EXPECT_EQ(current.GetParamId(37, 0), 33) << saved;
+    EXPECT_EQ(current.GetParamId(74, 0), 33) << saved;
+    EXPECT_TRUE(current.IsNonExclusive(37, 0));
+    EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
+}
+
+// A name with malformed UTF-8 (from a damaged project or file) restores with
+// the malformed bytes replaced, so that the state can be saved again: the
+// XML printer refuses malformed UTF-8.
+TEST(MidiConfigState, NamesWithMalformedUtf8RestoreAndSaveAgain)
+{
+    const std::string texts[] = {
+        "<rootnode><midiconfig name=\"Re\xBE\xFFst\" factory=\"0\"><assignment controller=\"7\" paramid=\"3\" "
+        "channel=\"0\"/></midiconfig></rootnode>",
+        "<rootnode><midiconfig name=\"cut \xE2\x82\"/></rootnode>",
+        "<rootnode><midiconfig name=\"surrogate \xED\xA0\x80\"/></rootnode>",
+    };
+    for (const std::string& text : texts)
+    {
+        TestAssignmentManager manager;
+        ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml(text)) << text;
+        std::string saved;
+        ASSERT_NO_THROW(saved = manager.GetCurrentMIDIConfigXml()) << text;
+        TestAssignmentManager restored;
+        ASSERT_TRUE(restored.SetCurrentMIDIConfigFromXml(saved)) << saved;
+        EXPECT_EQ(restored.GetCurrentMIDIConfigName(), manager.GetCurrentMIDIConfigName());
+        EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
+    }
+}
+
 } // namespace MidiTest
