@@ -20,7 +20,12 @@ public:
     void Construct(const EngineContext& context) override
     {
         const size_t stride = static_cast<size_t>(context.mBufferLength);
-        mStorage.reset(new float[stride * kEngineMaxVoices * std::max(mOutputCount, 1)]());
+        const size_t size = stride * kEngineMaxVoices * std::max(mOutputCount, 1);
+        // Built once; a restore of the engine constructs again and only zeroes.
+        if (!mStorage || size != mStorageSize)
+            mStorage.reset(new float[size]);
+        mStorageSize = size;
+        std::fill(mStorage.get(), mStorage.get() + size, 0.0f);
         for (int o = 0; o < mOutputCount; ++o)
             for (int v = 0; v < kEngineMaxVoices; ++v)
             {
@@ -50,6 +55,7 @@ public:
 private:
     int mOutputCount;
     std::unique_ptr<float[]> mStorage;
+    size_t mStorageSize = 0;
     SignalPort mPorts[kMaxNullOutputs][kEngineMaxVoices];
 };
 

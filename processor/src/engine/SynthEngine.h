@@ -36,6 +36,9 @@ public:
     bool IsReady() const { return mReady; }
     /// Frees every buffer, table and module (the engine is no longer ready).
     void Release();
+    /// Brings every module, voice, buffer, smoothed value and patch back to
+    /// the state Build left (44100 Hz, nothing patched), without allocating.
+    void Restore();
 
     /// Applies one engine event at once (notes wait in the note ring for the next block).
     /// The record may be written back (a clamped oscillator width).
@@ -89,6 +92,17 @@ public:
     int GetPendingNoteCount() const { return (mRingWrite - mRingRead + kNoteRingSize) % kNoteRingSize; }
     /// Notes dropped because the note ring was full (each counted once).
     int GetDroppedNoteCount() const { return mDroppedNotes.load(std::memory_order_relaxed); }
+    /// Blocks whose output was not finite: each was replaced by silence and
+    /// the engine's buffers were cleared (counted on the audio thread).
+    int GetNonFiniteBlockCount() const { return mNonFiniteBlocks.load(std::memory_order_relaxed); }
+    /// True once after such a block: the owner restores the whole engine
+    /// (Restore, then its settings again) before the next block.
+    bool TakeRepairRequest()
+    {
+        const bool requested = mRepairRequested;
+        mRepairRequested = false;
+        return requested;
+    }
     float GetOscillatorFrequencyFactor(int osc) const { return mOscFrequency[osc]; }
     float GetOscillatorWidth(int osc) const { return mOscWidth[osc]; }
     int GetOscillatorLowFlag(int osc) const { return mOscLow[osc]; }
@@ -112,6 +126,13 @@ private:
 
     // Build and rate
     void CreateModules();
+    /// Runs every module's Construct with the context of its build (reuses its storage).
+    void ConstructModules();
+    /// Every member that rendering, events and patching change, as Build sets it.
+    void InitialiseState();
+    /// Silences a block that is not finite, clears the engine and asks for a restore.
+    void GuardOutput(float* left, float* right);
+    void ClearAfterRateChange();
     void ComputeRateValues(float rate);
     void BuildKeyboardDefaults();
 
@@ -181,6 +202,8 @@ private:
     int mRingRead = 0;
     // Counted on the audio thread, read by the thread that writes the report.
     std::atomic<int> mDroppedNotes{0};
+    std::atomic<int> mNonFiniteBlocks{0};
+    bool mRepairRequested = false;
     int32_t mHeldNotes[kHeldListSize] = {};
     int mHeldCount = 0;
     int mSoundingCount = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Quenmar::Processor
 {
@@ -87,13 +88,6 @@ void SynthEngine::CreateModules()
 void SynthEngine::Build(const EngineEvent& event)
 {
     mChannelCount = event.mChannelCount;
-    mTuneRatio = 1.0f;
-    mVolumeTarget = 1.0f;
-    mVolume = 1.0f;
-    mPan = 0.5f;
-    mDcState = 0.0f;
-    mVoiceCount = 3;
-    mRequestedVoiceCount = 3;
     ComputeRateValues(kEngineDefaultSampleRate);
 
     mTables.Build();
@@ -133,12 +127,104 @@ void SynthEngine::Build(const EngineEvent& event)
     mBendOut.Allocate(true, true);
     mHoldOut.Allocate(true, true);
 
+    InitialiseState();
+    mReady = true;
+}
+
+void SynthEngine::Restore()
+{
+    if (!mReady)
+        return;
+    ConstructModules();
+    InitialiseState();
+}
+
+void SynthEngine::ConstructModules()
+{
+    EngineContext context;
+    context.mTables = &mTables;
+    for (int k = 0; k < 3; ++k)
+    {
+        context.mInstance = k + 1;
+        mOscillators[k]->Construct(context);
+    }
+    for (int e = 0; e < 2; ++e)
+    {
+        context.mInstance = e + 1;
+        mEnvelopes[e]->Construct(context);
+    }
+    for (int u = 0; u < 4; ++u)
+    {
+        context.mInstance = u + 1;
+        mTracking[u]->Construct(context);
+    }
+    context.mInstance = 1;
+    for (IModule* module : {static_cast<IModule*>(mFilter.get()), mAmplifier.get(),
+                            static_cast<IModule*>(mDelay.get()), static_cast<IModule*>(mChorus.get()),
+                            mVoltageProcessor.get(), mNoise.get(), mRingModulator.get(), mSampleHold.get(),
+                            mSwitch.get(), mEnvelopeFollower.get(), static_cast<IModule*>(mReverb.get()),
+                            static_cast<IModule*>(mLfo.get()), static_cast<IModule*>(mSequencer.get())})
+        module->Construct(context);
+}
+
+void SynthEngine::InitialiseState()
+{
+    mHasRendered = false;
+    mRepairRequested = false;
+    mTuneRatio = 1.0f;
+    mVolumeTarget = 1.0f;
+    mVolume = 1.0f;
+    mPan = 0.5f;
+    mDcState = 0.0f;
+    mVoiceCount = 3;
+    mRequestedVoiceCount = 3;
+    ComputeRateValues(kEngineDefaultSampleRate);
+
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+    {
+        mPressureWritten[v] = false;
+        mMixerOut1Written[v] = false;
+        mMixerOut2Written[v] = false;
+    }
+    mPortamentoOn = 0;
+    mManualPortamento = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        mOscWidth[k] = 0.0f;
+        mOscFrequency[k] = 0.0f;
+        mOscLow[k] = 0;
+        mOscSync[k] = 0;
+    }
+    mGainLeft = mGainRight = 0.0f;
+    mExternalIndicator = 0;
+    mA440Phase = 0.0f;
+    mReturnPorts[0] = mReturnPorts[1] = nullptr;
+    mDelayOn = 0;
+    mDelayDry = 1.0f;
+    mChorusOn = 0;
+    mChorusDry = 1.0f;
+    std::fill(mMonoBuffer.get(), mMonoBuffer.get() + kEngineBlockLength, 0.0f);
+    std::fill(mReverbInput.get(), mReverbInput.get() + kEngineBlockLength, 0.0f);
+    for (auto& slot : mEngineSlotPorts)
+        std::fill(std::begin(slot), std::end(slot), nullptr);
+    for (EngineSource* source : {&mMixerOut1, &mMixerOut2, &mRightCopy, &mLeftCopy, &mExternal, &mPitch1, &mPitch2,
+                                 &mTrigger, &mGate, &mVelocity, &mPressureOut, &mModWheelOut, &mBendOut, &mHoldOut})
+    {
+        source->ZeroAll();
+        source->mUseCount = 0;
+        source->mWritten = false;
+    }
+    for (bool* flag : {&mFilterInUse, &mAmpInUse, &mNoiseInUse, &mRingModInUse, &mSampleHoldInUse, &mSwitchInUse,
+                       &mFollowerInUse, &mLfoInUse})
+        *flag = false;
+    std::fill(std::begin(mOscInUse), std::end(mOscInUse), false);
+    std::fill(std::begin(mEnvInUse), std::end(mEnvInUse), false);
+    std::fill(std::begin(mTrackingInUse), std::end(mTrackingInUse), false);
+
     BuildKeyboardDefaults();
 
     for (IModule* module : mModules)
         module->SetVoiceCount(mVoiceCount);
-
-    mReady = true;
 }
 
 void SynthEngine::BuildKeyboardDefaults()
@@ -250,6 +336,32 @@ void SynthEngine::SetSampleRate(float rate)
         module->SetSampleRate(rate);
 
     ComputeRateValues(rate);
+    ClearAfterRateChange();
+}
+
+void SynthEngine::ClearAfterRateChange()
+{
+    // Nothing rendered at the old rate carries over: the engine's own buffers
+    // start silent (the effects clear their lines themselves), and a smoothed
+    // value that is not a number lands on its target.
+    for (EngineSource* source : {&mMixerOut1, &mMixerOut2, &mRightCopy, &mLeftCopy, &mExternal})
+        source->ZeroAll();
+    std::fill(mMonoBuffer.get(), mMonoBuffer.get() + kEngineBlockLength, 0.0f);
+    std::fill(mReverbInput.get(), mReverbInput.get() + kEngineBlockLength, 0.0f);
+    mDcState = 0.0f;
+    for (auto [value, target] : {std::pair<float*, float>{&mVolume, mVolumeTarget}, {&mBend, mBendTarget},
+                                 {&mModWheel, mModWheelTarget}, {&mGainLeft, 0.0f}, {&mGainRight, 0.0f}})
+        if (!std::isfinite(*value))
+            *value = target;
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+    {
+        if (!std::isfinite(mPressure[v]))
+            mPressure[v] = 0.0f;
+        if (!std::isfinite(mVoiceLevel1[v]))
+            mVoiceLevel1[v] = 0.0f;
+        if (!std::isfinite(mVoiceLevel2[v]))
+            mVoiceLevel2[v] = 0.0f;
+    }
 }
 
 void SynthEngine::Reset()

@@ -2,6 +2,8 @@
 
 #include "processor/src/engine/SynthEngine.h"
 
+#include "processor/src/engine/SignalGuard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -145,12 +147,12 @@ void SynthEngine::Dispatch(EngineEvent& event, int code)
     case EV_DELAY:
         mDelay->HandleEvent(code, event);
         mDelayOn = event.mFlag;
-        mDelayDry = 1.0f - event.mWet;
+        mDelayDry = 1.0f - ClampFinite(event.mWet, 0.0f, 1.0f, 0.0f);
         break;
     case EV_CHORUS:
         mChorus->HandleEvent(code, event);
         mChorusOn = event.mFlag;
-        mChorusDry = 1.0f - event.mWet;
+        mChorusDry = 1.0f - ClampFinite(event.mWet, 0.0f, 1.0f, 0.0f);
         break;
     case EV_LFO:
         mLfo->HandleEvent(code, event);

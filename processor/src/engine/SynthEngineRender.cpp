@@ -2,6 +2,8 @@
 
 #include "processor/src/engine/SynthEngine.h"
 
+#include "processor/src/engine/SignalGuard.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -98,9 +100,24 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
     }
 
     RenderMasterVolume(left, right);
+    GuardOutput(left, right);
 
     for (int v = 0; v < mVoiceCount; ++v)
         mGateChanged[v] = 0;
+}
+
+void SynthEngine::GuardOutput(float* left, float* right)
+{
+    if (AllFinite(left, kEngineBlockLength) && AllFinite(right, kEngineBlockLength))
+        return;
+    // Some voice or effect left the finite range (the stages limit what they
+    // store, so this is a last resort): the block becomes silence, every
+    // buffer is cleared now and the owner restores the whole engine.
+    std::fill(left, left + kEngineBlockLength, 0.0f);
+    std::fill(right, right + kEngineBlockLength, 0.0f);
+    Reset();
+    mNonFiniteBlocks.fetch_add(1, std::memory_order_relaxed);
+    mRepairRequested = true;
 }
 
 void SynthEngine::RenderSingleSources()
@@ -157,7 +174,7 @@ void SynthEngine::RenderExternalInput(const float* input)
         mExternal.MoveLeadIn(0);
         float* block = mExternal.Block(0);
         for (int i = 0; i < kEngineBlockLength; ++i)
-            block[i] = mExternalGain * input[i];
+            block[i] = LimitSignal(mExternalGain * input[i]); // the host's audio may hold anything
         const float level = std::fabs(block[0]);
         if (level > 0.1f)
             mExternalIndicator = 1;
@@ -448,7 +465,7 @@ void SynthEngine::RenderStereoInputs(float* left, float* right)
         {
             if (const float* in = PortData(EngineInput(slot, 0)))
                 for (int i = 0; i < kEngineBlockLength; ++i)
-                    out[i] = Flush(in[i]);
+                    out[i] = LimitSignal(Flush(in[i]));
         }
         for (int k = 1; k < mVoiceCount; ++k)
         {
@@ -456,7 +473,7 @@ void SynthEngine::RenderStereoInputs(float* left, float* right)
                 continue;
             if (const float* in = PortData(EngineInput(slot, k)))
                 for (int i = 0; i < kEngineBlockLength; ++i)
-                    out[i] = Flush(out[i] + in[i]);
+                    out[i] = LimitSignal(Flush(out[i] + in[i]));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "processor/src/modules/Chorus.h"
 
 #include "processor/src/engine/ModuleRegistry.h"
+#include "processor/src/engine/SignalGuard.h"
 
 #include "processor/src/modules/ModuleKit.h"
 
@@ -9,6 +10,12 @@
 
 namespace Quenmar::Processor
 {
+
+namespace
+{
+constexpr double kMinRateHz = 0.000001;
+constexpr double kMaxRateHz = 1000.0;
+} // namespace
 
 void Chorus::Construct(const EngineContext& context)
 {
@@ -68,12 +75,13 @@ void Chorus::HandleEvent(int code, const EngineEvent& event)
 
 void Chorus::Apply(const ChorusSettings& settings)
 {
-    mWetTarget = FiniteOr(settings.mWet, 0.0);
+    mWetTarget = ClampFinite(static_cast<double>(settings.mWet), 0.0, 1.0, 0.0);
     // The depth indexes the exponential table: at most 1 (a negative depth
     // mirrors the modulation and is clamped to the table in Process).
     mDepthTarget = std::min(FiniteOr(settings.mDepth, 0.0), 1.0);
     mBaseTarget = 20.0;
-    mMain.mRate = std::max(FiniteOr(settings.mRateHz, 0.0), 0.000001);
+    // Bounded above as well, so the phase never needs more than one wrap a sample.
+    mMain.mRate = ClampFinite(static_cast<double>(settings.mRateHz), kMinRateHz, kMaxRateHz, kMinRateHz);
     mSpread.mRate = 0.02;
     mSpreadDepth = 0.25 * 0.25;
     UpdateIncrements();
@@ -99,7 +107,7 @@ void Chorus::Process(float* input, float* left, float* right, int count)
         mDepthCurrent -= (mDepthCurrent - mDepthTarget) * c;
         mBaseCurrent -= (mBaseCurrent - mBaseTarget) * c;
 
-        float x = FlushTinyF(input[n], 1e-37f);
+        float x = LimitSignal(FlushTinyF(input[n], 1e-37f));
         input[n] = x;
         mLines[0].Write(x);
         mLines[1].Write(x);

@@ -1,9 +1,11 @@
 #include "processor/src/modules/Filter.h"
 
 #include "processor/src/engine/ModuleRegistry.h"
+#include "processor/src/engine/SignalGuard.h"
 #include "processor/src/modules/Lanes.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Quenmar::Processor
@@ -13,6 +15,12 @@ namespace
 {
 constexpr double kPi = 3.141592653589793;
 constexpr double kMinCutoff = 30.0;
+constexpr float kInputLimit = 5.0f;
+// Settings beyond any the parameters reach: they keep the coefficients finite
+// and the two-pole filters' damping positive.
+constexpr double kMaxResonance = 100.0;
+constexpr double kMinNotchRatio = 0.01;
+constexpr double kMaxNotchRatio = 100.0;
 
 // One sample through the direct-form biquad: x and y hold the last two inputs
 // and outputs.
@@ -129,9 +137,9 @@ void Filter::HandleEvent(int code, const EngineEvent& event)
 
 void Filter::SetVoiceControl(int voice, float cutoffF, float resonanceF, float notchF, int type, float)
 {
-    const double cutoff = cutoffF;
-    const double resonance = resonanceF;
-    const double notchRatio = notchF;
+    const double cutoff = ClampFinite(static_cast<double>(cutoffF), 0.0, static_cast<double>(FLT_MAX), kMinCutoff);
+    const double resonance = ClampFinite(static_cast<double>(resonanceF), 0.0, kMaxResonance, 0.0);
+    const double notchRatio = ClampFinite(static_cast<double>(notchF), kMinNotchRatio, kMaxNotchRatio, 1.0);
     if (voice < 0 || voice >= kModuleMaxVoices)
         return;
     Voice& vs = mVoices[voice];
@@ -209,6 +217,24 @@ void Filter::Process()
         }
     }
     RunLadderLanes();
+    for (int v = 0; v < mVoiceCount; ++v)
+        if (mVoices[v].mRunState == kVoiceRunning)
+            RepairVoice(v);
+}
+
+void Filter::RepairVoice(int v)
+{
+    // A recursion that ran away (or took a value that is not a number from a
+    // setting) starts again from silence instead of staying poisoned.
+    Voice& voice = mVoices[v];
+    double level = 0.0;
+    for (int i = 0; i < 4; ++i)
+        level += std::fabs(voice.mX[i]) + std::fabs(voice.mY[i]);
+    if (level <= kSignalLimit && AllFinite(mOutputs.Block(v), mBlockLength))
+        return;
+    ClearVoice(voice);
+    voice.mRanLastBlock = false;
+    mOutputs.Zero(v);
 }
 
 void Filter::SumAudio(int v)
@@ -229,7 +255,7 @@ void Filter::SumAudio(int v)
             block[j] += level * in[j];
     }
     for (int j = 0; j < mBlockLength; ++j)
-        block[j] = std::clamp(block[j], -5.0f, 5.0f);
+        block[j] = ClampSignal(block[j], -kInputLimit, kInputLimit);
 }
 
 bool Filter::FormModulation(int v)

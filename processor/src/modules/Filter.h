@@ -126,6 +126,7 @@ private:
                                   const float* tangent);
     double LadderUpper(double ks) const { return (1.0 - ks / 64.0) * mHighestCutoff; }
     void ClearVoice(Voice& voice);
+    void RepairVoice(int v);
 
     const FunctionTables* mTables = nullptr;
     VoiceOutputs mOutputs;

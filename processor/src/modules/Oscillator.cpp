@@ -1,6 +1,7 @@
 #include "processor/src/modules/Oscillator.h"
 
 #include "processor/src/engine/ModuleRegistry.h"
+#include "processor/src/engine/SignalGuard.h"
 
 #include <algorithm>
 #include <climits>
@@ -177,7 +178,8 @@ void Oscillator::SetVoiceControl(int voice, float frequency, float width, int sy
         return;
     Voice& vs = mVoices[voice];
     vs.mBase = frequency;
-    vs.mTargetWidth = std::clamp(width, 0.0f, 0.99f);
+    // A width that is not a number would reach the integer edge positions.
+    vs.mTargetWidth = ClampFinite(width, 0.0f, 0.99f, 0.5f);
     vs.mSyncMode = syncMode;
     for (VoiceOutputs& out : mOutputs)
         out.Port(voice).mControlRate = controlRate;
@@ -360,9 +362,11 @@ bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
 {
     Voice& vs = mVoices[v];
     bool more = false;
-    const double target = std::clamp(static_cast<double>(vs.mTargetWidth) + mPwmOffset, 0.0, 0.95);
+    const double target = ClampFinite(static_cast<double>(vs.mTargetWidth) + mPwmOffset, 0.0, 0.95,
+                                      std::min(static_cast<double>(vs.mTargetWidth), 0.95));
     vs.mGlided = FlushTiny(vs.mGlided - (vs.mGlided - target) * mWidthGlide, 1e-37);
-    if (vs.mFirstRun || std::fabs(vs.mGlided - target) <= 0.001)
+    // A glide that is not a number lands on its target too.
+    if (vs.mFirstRun || !(std::fabs(vs.mGlided - target) > 0.001))
         vs.mGlided = target;
     else
         more = true;
@@ -381,8 +385,9 @@ bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
             more = true;
         }
     }
-    const float frequency = static_cast<float>(std::clamp(f, static_cast<double>(kMinFrequency),
-                                                          static_cast<double>(kMaxFrequency)));
+    const float frequency = static_cast<float>(ClampFinite(f, static_cast<double>(kMinFrequency),
+                                                           static_cast<double>(kMaxFrequency),
+                                                           static_cast<double>(kMinFrequency)));
     if (frequency != vs.mFrequency)
     {
         vs.mFrequency = frequency;
@@ -417,11 +422,11 @@ void Oscillator::Increments(int v, const Usage& use)
     if (use.mCore)
     {
         // Cycles of very low notes at high rates exceed 32 bits of ticks.
-        vs.mB = std::max<int64_t>(1, static_cast<int64_t>(std::floor(vs.mPeriod * mOversampledRate + 0.5)));
+        vs.mB = std::max<int64_t>(1, FloorToInt64(vs.mPeriod * mOversampledRate + 0.5));
         vs.mInvB = 1.0 / static_cast<double>(vs.mB);
         vs.mInc = os * vs.mInvB;
         vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
-        vs.mHw = static_cast<int64_t>(std::floor(vs.mB * vs.mWidthInUse + 0.5));
+        vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
         vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
         if (use.mTriangle)
         {
@@ -464,7 +469,7 @@ void Oscillator::Increments(int v, const Usage& use)
         vs.mSinePhase = 0.0;
         vs.mEdgePosition = -1;
         if (use.mCore)
-            vs.mG = static_cast<int64_t>(std::floor(x * vs.mB + 0.5));
+            vs.mG = FloorToInt64(x * vs.mB + 0.5);
     }
 }
 
@@ -683,7 +688,7 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
             int32_t* ticks = master->mTicks;
             const int64_t s = ticks[index];
             const int64_t u = ticks[index - 1];
-            const int64_t q = static_cast<int64_t>(std::floor(master->mPeriod * mOversampledRate * 0.25 + 0.5));
+            const int64_t q = FloorToInt64(master->mPeriod * mOversampledRate * 0.25 + 0.5);
             if (u - s > q && s < q && s > -30LL * os && vs.mEdgeState != 1)
             {
                 ticks[index - 1] = kNoTick;
@@ -760,7 +765,7 @@ void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, 
         squareJump *= 1.0 - j;
     }
     vs.mEdgePosition = vs.mWrite;
-    vs.mG = static_cast<int64_t>(std::floor(static_cast<double>(vs.mB) * (0.5 - vs.mH) + 0.5)) - elapsed;
+    vs.mG = FloorToInt64(static_cast<double>(vs.mB) * (0.5 - vs.mH) + 0.5) - elapsed;
     const int tick = ClampTick(vs.mG);
     float* saw = Ring(kRingSaw, v);
     float* square = Ring(kRingSquare, v);

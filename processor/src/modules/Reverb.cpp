@@ -1,6 +1,7 @@
 #include "processor/src/modules/Reverb.h"
 
 #include "processor/src/engine/ModuleRegistry.h"
+#include "processor/src/engine/SignalGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,10 @@ void Reverb::SetSampleRate(float sampleRate)
     // than waiting for the next configuration event.
     if (mConfigured)
         Configure(kModeStandard);
+    // Lines filled at another rate would replay at the wrong pitch.
+    ClearState();
+    for (VoiceOutputs& out : mOutputs)
+        out.ZeroAll();
 }
 
 int Reverb::LineSamples(double ms) const
@@ -189,7 +194,7 @@ void Reverb::ProcessInput(const float* input)
     float* line = mLine.data();
     for (int n = 0; n < mBlockLength; ++n)
     {
-        const float x = FlushTinyF(input[n], 1e-37f);
+        const float x = LimitSignal(FlushTinyF(input[n], 1e-37f));
         const int j = mLineIndex;
         line[j] = x;
         double c = line[j];

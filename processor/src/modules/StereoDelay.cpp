@@ -1,6 +1,7 @@
 #include "processor/src/modules/StereoDelay.h"
 
 #include "processor/src/engine/ModuleRegistry.h"
+#include "processor/src/engine/SignalGuard.h"
 
 #include "processor/src/modules/ModuleKit.h"
 
@@ -26,6 +27,13 @@ void StereoDelay::Construct(const EngineContext& context)
 {
     const double sampleRate = context.mSampleRate;
     mBlockLength = context.mBlockLength;
+    // Construct may run again on a restore: the smoothed values start over too.
+    for (int s = 0; s < 2; ++s)
+    {
+        mTargetTime[s] = mCurrentTime[s] = 1000.0;
+        mTargetFeedback[s] = mCurrentFeedback[s] = 1.0;
+    }
+    mTargetWet = mCurrentWet = 1.0;
     for (DelayLine& line : mLines)
         line.Create(sampleRate, kCapacityMs, DelayLine::ReadMode::Raw);
     SetSampleRate(sampleRate);
@@ -70,15 +78,15 @@ void StereoDelay::Apply(const DelaySettings& settings)
     mTargetFeedback[1] = std::clamp(FiniteOr(settings.mFeedbackRight, 0.0), -kMaxFeedback, kMaxFeedback);
     mTargetTime[0] = FiniteOr(settings.mTimeLeftMs, 0.0);
     mTargetTime[1] = FiniteOr(settings.mTimeRightMs, 0.0);
-    if (settings.mTempoSync && settings.mTempo != 0.0f)
+    if (settings.mTempoSync && settings.mTempo != 0.0f && std::isfinite(settings.mTempo))
     {
         const double beat = 60000.0 / settings.mTempo;
         mTargetTime[0] = SyncedTime(beat, settings.mDivisionLeft);
         mTargetTime[1] = SyncedTime(beat, settings.mDivisionRight);
     }
     for (double& t : mTargetTime)
-        t = std::clamp(t, 0.0, kMaxTimeMs);
-    mTargetWet = FiniteOr(settings.mWet, 0.0);
+        t = ClampFinite(t, 0.0, kMaxTimeMs, 0.0);
+    mTargetWet = ClampFinite(static_cast<double>(settings.mWet), 0.0, 1.0, 0.0);
 }
 
 inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float& outRight)
@@ -102,8 +110,10 @@ inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float
 
     const double eL = mLines[0].Read(mCurrentTime[0]);
     const double eR = mLines[1].Read(mCurrentTime[1]);
-    const double wL = FlushTiny(eL * mCurrentFeedback[0] + inLeft, 1e-37);
-    const double wR = FlushTiny(eR * mCurrentFeedback[1] + inRight, 1e-37);
+    // What enters a line is limited: an input that is not finite (or grows
+    // through a patched loop) never reaches the feedback.
+    const double wL = LimitSignal(FlushTiny(eL * mCurrentFeedback[0] + inLeft, 1e-37));
+    const double wR = LimitSignal(FlushTiny(eR * mCurrentFeedback[1] + inRight, 1e-37));
     mLines[0].Write(static_cast<float>(wL));
     mLines[1].Write(static_cast<float>(wR));
     outLeft = static_cast<float>(outLeft + eL * mCurrentWet);

@@ -172,6 +172,8 @@ void TarvexProcessor::RenderBlocks(float** inputs, float** outputs, int32_t fram
             blockInput = mInputBlock;
         }
         mEngine.Render(blockInput, nullptr, mLeftBlock, mRightBlock);
+        if (mEngine.TakeRepairRequest())
+            RepairEngine();
         if (left != nullptr)
             std::memcpy(left + done, mLeftBlock, sizeof(float) * static_cast<size_t>(piece));
         if (right != nullptr)
@@ -225,9 +227,34 @@ void TarvexProcessor::PolyPressure(int32_t note, int32_t pressure, int32_t, int3
     Post(EV_PRESSURE);
 }
 
+bool TarvexProcessor::Reset()
+{
+    RestoreEngine();
+    return ILegacyProcessor::Reset();
+}
+
 void TarvexProcessor::AllNotesOff()
 {
     ResetEngine();
+}
+
+void TarvexProcessor::RestoreEngine()
+{
+    // The engine as the constructor leaves it, then at the current rate: what
+    // follows behaves exactly as it would on a new instance.
+    const float rate = mEngine.GetSampleRate();
+    mEngine.Restore();
+    mEvent.mSampleRate = kEngineDefaultSampleRate;
+    Post(EV_SAMPLE_RATE);
+    mEvent.mSampleRate = rate;
+    Post(EV_SAMPLE_RATE);
+}
+
+void TarvexProcessor::RepairEngine()
+{
+    RestoreEngine();
+    ResetEngine();
+    ReapplyAllParameters();
 }
 
 void TarvexProcessor::ResetEngine()
@@ -320,6 +347,9 @@ bool TarvexProcessor::GetState(void* data, size_t* size)
 bool TarvexProcessor::SetState(const void* data, size_t size)
 {
     FlushReports();
+    // Nothing of what played before (voices, effect lines, smoothed values,
+    // a state that stopped being finite) outlives a state load.
+    RestoreEngine();
     AllNotesOff();
     LoadDefaultPatch();
     const size_t count = data != nullptr ? std::min(size, kPatchRecordSize) : 0;
@@ -380,6 +410,13 @@ void TarvexProcessor::FlushReports()
         EngineLog::ErrorWithNumber("Note ring full: notes dropped since the last report: ",
                                    dropped - mReportedDroppedNotes);
         mReportedDroppedNotes = dropped;
+    }
+    const int nonFinite = mEngine.GetNonFiniteBlockCount();
+    if (nonFinite != mReportedNonFiniteBlocks)
+    {
+        EngineLog::ErrorWithNumber("Output not finite: blocks silenced and engine restored since the last report: ",
+                                   nonFinite - mReportedNonFiniteBlocks);
+        mReportedNonFiniteBlocks = nonFinite;
     }
     if (mRefusedDataCount.exchange(0, std::memory_order_acquire) > 0)
     {

@@ -41,6 +41,8 @@ public:
     int32_t GetParameterCount() override;
     bool HandleShortMidi(const uint32_t* word) override;
     bool TerminateProcessing() override { return true; }
+    /// All notes off, the engine as a new instance's and the default patch in the record.
+    bool Reset() override;
     bool GetOutputParameterChanges(OutputParameterChange** list, int32_t* count) override;
     bool GetOutputData(OutputDataBlock** list, int32_t* count) override;
     bool ProcessBlock(HostProcessData* data) override;
@@ -63,6 +65,8 @@ public:
     double GetHostTempo() const { return mHostTempo; }
     /// Notes the engine dropped because its note ring was full.
     int GetDroppedNoteCount() const { return mEngine.GetDroppedNoteCount(); }
+    /// Blocks that were not finite, silenced and followed by a restore of the engine.
+    int GetNonFiniteBlockCount() const { return mEngine.GetNonFiniteBlockCount(); }
 
 private:
     // Patch record access
@@ -77,6 +81,10 @@ private:
     void PatchInputParameter(int32_t inputId, int32_t amountId, int slot);
     void Post(int code) { mEngine.Dispatch(mEvent, code); }
     void ResetEngine();
+    /// The engine back to a new instance's state at the current rate (no allocation).
+    void RestoreEngine();
+    /// After a block that was not finite: restore, then every setting again.
+    void RepairEngine();
 
     // Module groups
     void ApplyOscillatorPitch(int osc);
@@ -139,6 +147,7 @@ private:
 
     // Counted on the audio thread, written to the log later.
     int mReportedDroppedNotes = 0;
+    int mReportedNonFiniteBlocks = 0;
     // The last refused data call, id in the high half and size in the low half, published by the
     // count so the set-up thread may read it while the audio thread refuses another.
     std::atomic<int> mRefusedDataCount{0};

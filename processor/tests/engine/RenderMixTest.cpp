@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace Quenmar::Processor::Test
@@ -109,6 +110,40 @@ TEST_F(EngineRenderMix, MasterVolumeGlidesToTinyButOnlyZeroSilences)
     std::tie(left, right) = Settle(30);
     EXPECT_EQ(left, 0.0f);
     EXPECT_EQ(right, 0.0f);
+}
+
+TEST_F(EngineRenderMix, ABlockThatIsNotFiniteBecomesSilenceAndIsCounted)
+{
+    Pan(0.5f);
+    ModuleRecord& noise = *Find(ModuleKind::Noise);
+    mEngine->Connect(27, 32);
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    int expected = 0;
+    for (const float value : bad)
+    {
+        std::fill(noise.mPorts[0][0].mData, noise.mPorts[0][0].mData + kEngineBlockLength, 0.1f);
+        noise.mPorts[0][0].mData[7] = value;
+        mEngine->Render(nullptr, nullptr, mLeft, mRight);
+        ++expected;
+        // The same block is silence, the event is counted once and a restore is asked for once.
+        for (int i = 0; i < kEngineBlockLength; ++i)
+        {
+            ASSERT_EQ(mLeft[i], 0.0f) << value << " " << i;
+            ASSERT_EQ(mRight[i], 0.0f) << value << " " << i;
+        }
+        EXPECT_EQ(mEngine->GetNonFiniteBlockCount(), expected);
+        EXPECT_TRUE(mEngine->TakeRepairRequest());
+        EXPECT_FALSE(mEngine->TakeRepairRequest());
+
+        // Finite material plays again from the next block, without another count.
+        std::fill(noise.mPorts[0][0].mData, noise.mPorts[0][0].mData + kEngineBlockLength, 0.1f);
+        const auto [left, right] = Settle(30);
+        EXPECT_GT(left, 0.0f);
+        EXPECT_TRUE(std::isfinite(left) && std::isfinite(right));
+        EXPECT_EQ(mEngine->GetNonFiniteBlockCount(), expected);
+        EXPECT_FALSE(mEngine->TakeRepairRequest());
+    }
 }
 
 } // namespace

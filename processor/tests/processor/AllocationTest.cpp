@@ -107,6 +107,12 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
             processor->SetState(chunk.data(), chunk.size());
             processor->ReapplyAllParameters();
         }
+        if (block % 250 == 125)
+        {
+            // A reset brings the whole engine back to a new instance's state in place.
+            processor->Reset();
+            processor->SetState(chunk.data(), chunk.size());
+        }
     }
     const long during = Quenmar::Testing::AllocationCount() - before;
     EXPECT_EQ(during, 0);

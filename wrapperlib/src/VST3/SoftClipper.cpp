@@ -10,6 +10,10 @@ float ClipSample(float x)
     const float magnitude = std::fabs(x);
     if (magnitude <= kKneeStart)
         return x;
+    // The last guard before the host: not-a-number becomes silence (infinities
+    // are held at the ceiling below like any other large value).
+    if (std::isnan(x))
+        return 0.0f;
     const float sign = x < 0.0f ? -1.0f : 1.0f;
     if (magnitude >= kKneeEnd)
         return sign * kCeiling;

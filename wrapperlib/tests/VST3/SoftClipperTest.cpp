@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace Quenmar::WrapperLib;
 
@@ -55,4 +56,18 @@ TEST(SoftClipper, ClipsABlockInPlace)
     EXPECT_NEAR(samples[1], 2.9594576f, 2e-6f);
     EXPECT_FLOAT_EQ(samples[2], -SoftClipper::kCeiling);
     SoftClipper::ClipBlock(nullptr, 3);
+}
+
+TEST(SoftClipper, NotANumberIsSilenceAndInfinitiesAreHeldAtTheCeiling)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    float samples[] = {nan, -nan, inf, -inf, std::numeric_limits<float>::max(), 1.0f};
+    SoftClipper::ClipBlock(samples, 6);
+    EXPECT_EQ(samples[0], 0.0f);
+    EXPECT_EQ(samples[1], 0.0f);
+    EXPECT_EQ(samples[2], SoftClipper::kCeiling);
+    EXPECT_EQ(samples[3], -SoftClipper::kCeiling);
+    EXPECT_EQ(samples[4], SoftClipper::kCeiling);
+    EXPECT_EQ(samples[5], 1.0f);
 }
