@@ -94,8 +94,9 @@ void AddSeeds(const std::string& item, std::vector<unsigned>& seeds)
     constexpr unsigned kLargest = std::numeric_limits<unsigned>::max();
     const auto dash = item.find('-');
     const unsigned first = NumberOption<unsigned>("seed", item.substr(0, dash), 0u, kLargest);
-    const unsigned last =
-        dash == std::string::npos ? first : NumberOption<unsigned>("seed", item.substr(dash + 1), 0u, kLargest);
+    const unsigned last = dash == std::string::npos
+                              ? first
+                              : NumberOption<unsigned>("seed", item.substr(dash + 1), 0u, kLargest);
     if (last < first)
         Fail("a seed range goes upwards (FIRST-LAST), got '" + item + "'");
     if (last - first >= kMaxSeeds - seeds.size())

@@ -7,8 +7,7 @@ namespace Quenmar::Vst3Host
 {
 
 StressContext::StressContext(juce::AudioPluginInstance& plugin, unsigned seed)
-    : mPlugin(plugin),
-      mSeed(seed),
+    : mPlugin(plugin), mSeed(seed),
       mChannels(std::max(plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()))
 {
     // Names now, on the message thread: the host reads them from the plug-in's

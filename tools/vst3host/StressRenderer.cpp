@@ -41,10 +41,8 @@ bool IsFinite(float value)
 } // namespace
 
 StressRenderer::StressRenderer(StressContext& context, double sampleRate)
-    : mContext(context),
-      mRandom(context.MakeRandom(kRendererStream)),
-      mBuffer(context.GetChannels(), kMaxBlock),
-      mSampleRate(sampleRate)
+    : mContext(context), mRandom(context.MakeRandom(kRendererStream)),
+      mBuffer(context.GetChannels(), kMaxBlock), mSampleRate(sampleRate)
 {
     mMidi.ensureSize(4096);
 }
@@ -144,14 +142,16 @@ void StressRenderer::AddController(int frame)
     {
         event.mKind = StressEvent::Kind::Pressure;
         event.mValue = value(mRandom);
-        mMidi.addEvent(juce::MidiMessage::channelPressureChange(channel, static_cast<int>(event.mValue)), frame);
+        mMidi.addEvent(juce::MidiMessage::channelPressureChange(channel, static_cast<int>(event.mValue)),
+                       frame);
     }
     else
     {
         event.mNumber = number(mRandom);
         event.mValue = value(mRandom);
-        mMidi.addEvent(juce::MidiMessage::controllerEvent(channel, event.mNumber, static_cast<int>(event.mValue)),
-                       frame);
+        mMidi.addEvent(
+            juce::MidiMessage::controllerEvent(channel, event.mNumber, static_cast<int>(event.mValue)),
+            frame);
     }
     mContext.GetParameterLog().Add(event);
     ++mControllers;
@@ -203,8 +203,8 @@ void StressRenderer::CheckOutput(int frames)
     std::ostringstream report;
     report << "seed " << mContext.GetSeed() << ": non-finite output in block " << mBlocks << " (" << frames
            << " frames at " << mSampleRate << " Hz, after " << mFrames << " frames): " << bad
-           << " samples NaN or infinite, the first " << firstValue << " on channel " << firstChannel << " at frame "
-           << firstFrame << "\n"
+           << " samples NaN or infinite, the first " << firstValue << " on channel " << firstChannel
+           << " at frame " << firstFrame << "\n"
            << mContext.DescribeRecentEvents();
     mContext.Fail(report.str());
 }

@@ -32,7 +32,8 @@ void RunStress(const HostOptions& options, std::ostream& out)
             {
                 for (const unsigned seed : options.mSeeds)
                 {
-                    StressSession session(format, description, seed, options.mStressSeconds, options.mSampleRate);
+                    StressSession session(format, description, seed, options.mStressSeconds,
+                                          options.mSampleRate);
                     if (!session.Run(out))
                         failed.push_back(seed);
                 }
@@ -53,7 +54,8 @@ void RunStress(const HostOptions& options, std::ostream& out)
         std::string list;
         for (const unsigned seed : failed)
             list += (list.empty() ? "" : ", ") + std::to_string(seed);
-        throw HostError(kExitStress, std::to_string(failed.size()) + " of " + std::to_string(options.mSeeds.size()) +
+        throw HostError(kExitStress, std::to_string(failed.size()) + " of " +
+                                         std::to_string(options.mSeeds.size()) +
                                          " seeds found a fault: " + list);
     }
     out << "Stress: all " << options.mSeeds.size() << " seeds passed\n";

@@ -86,13 +86,15 @@ bool StressSession::Run(std::ostream& out)
                                      StartWorker("automation", automation, *context, finished),
                                      StartWorker("state", keeper, *context, finished)};
 
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(mSeconds));
+    const auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(mSeconds));
     while (!context->ShouldStop() && Clock::now() < end)
         std::this_thread::sleep_for(kPollStep);
     context->RequestStop();
     if (!WaitUntil(finished, Clock::now() + kHangLimit))
     {
-        out << "seed " << mSeed << ": the threads did not stop within " << kHangLimit.count() << " s (a hang)\n"
+        out << "seed " << mSeed << ": the threads did not stop within " << kHangLimit.count()
+            << " s (a hang)\n"
             << "  audio thread: " << renderer.GetActivity() << " (block " << context->GetBlock() << ")\n"
             << "  automation thread: " << automation.GetActivity() << "\n"
             << "  state thread: " << keeper.GetActivity() << "\n"
@@ -114,10 +116,11 @@ bool StressSession::Run(std::ostream& out)
         out << context->GetFailure() << std::flush;
         return false;
     }
-    out << "Seed " << mSeed << ": " << renderer.GetFrames() << " frames in " << renderer.GetBlocks() << " blocks, "
-        << renderer.GetRateChanges() << " sample-rate changes, " << renderer.GetNotes() << " notes, "
-        << renderer.GetControllers() << " controllers, " << automation.GetChanges() << " parameter changes, "
-        << keeper.GetSaves() << " state saves, " << keeper.GetLoads() << " loads: ok\n"
+    out << "Seed " << mSeed << ": " << renderer.GetFrames() << " frames in " << renderer.GetBlocks()
+        << " blocks, " << renderer.GetRateChanges() << " sample-rate changes, " << renderer.GetNotes()
+        << " notes, " << renderer.GetControllers() << " controllers, " << automation.GetChanges()
+        << " parameter changes, " << keeper.GetSaves() << " state saves, " << keeper.GetLoads()
+        << " loads: ok\n"
         << std::flush;
     return true;
 }
