@@ -13,6 +13,7 @@ enum ExitCode : int
     kExitUsage = 1,  ///< bad command line or unknown parameter
     kExitLoad = 2,   ///< the bundle cannot be found, loaded or instantiated
     kExitRender = 3, ///< rendering or writing the WAV file failed
+    kExitStress = 4, ///< the stress run found a fault (non-finite output, a hang)
 };
 
 /// A failure reported to the user as one line of text, with the exit code it ends the program with.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace Quenmar::Vst3Host
@@ -14,6 +15,9 @@ namespace
 {
 
 constexpr double kMaxRenderSeconds = 600.0;
+constexpr std::size_t kMaxSeeds = 100000;
+constexpr double kMinStressSeconds = 0.1;
+constexpr double kMaxStressSeconds = 3600.0;
 
 [[noreturn]] void Fail(const std::string& message)
 {
@@ -85,6 +89,26 @@ ControllerEvent ParseController(const std::string& item)
     return event;
 }
 
+void AddSeeds(const std::string& item, std::vector<unsigned>& seeds)
+{
+    constexpr unsigned kLargest = std::numeric_limits<unsigned>::max();
+    const auto dash = item.find('-');
+    const unsigned first = NumberOption<unsigned>("seed", item.substr(0, dash), 0u, kLargest);
+    const unsigned last = dash == std::string::npos
+                              ? first
+                              : NumberOption<unsigned>("seed", item.substr(dash + 1), 0u, kLargest);
+    if (last < first)
+        Fail("a seed range goes upwards (FIRST-LAST), got '" + item + "'");
+    if (last - first >= kMaxSeeds - seeds.size())
+        Fail("more than 100000 seeds");
+    for (unsigned seed = first;; ++seed)
+    {
+        seeds.push_back(seed);
+        if (seed == last)
+            return;
+    }
+}
+
 ParameterSetting ParseParameter(const std::string& text)
 {
     const auto equals = text.rfind('=');
@@ -112,6 +136,14 @@ std::vector<ControllerEvent> ParseControllerList(const std::string& text)
     for (const std::string& item : Split(text, ','))
         events.push_back(ParseController(item));
     return events;
+}
+
+std::vector<unsigned> ParseSeedList(const std::string& text)
+{
+    std::vector<unsigned> seeds;
+    for (const std::string& item : Split(text, ','))
+        AddSeeds(item, seeds);
+    return seeds;
 }
 
 std::vector<NoteEvent> DefaultPhrase()
@@ -146,6 +178,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.mMode = HostOptions::Mode::Help;
         else if (arg == "--list")
             options.mMode = HostOptions::Mode::List;
+        else if (arg == "--stress")
+            options.mMode = HostOptions::Mode::Stress;
+        else if (arg == "--seeds")
+            options.mSeeds = ParseSeedList(value());
+        else if (arg == "--seconds")
+            options.mStressSeconds = NumberOption<double>(arg, value(), kMinStressSeconds, kMaxStressSeconds);
         else if (arg == "--out" || arg == "-o")
             options.mOutput = value();
         else if (arg == "--rate")
@@ -205,6 +243,7 @@ const char* HostUsage()
            "              [--cc CONTROLLER:VALUE[:SECONDS[:CHANNEL]],...]\n"
            "              [--param NAME=VALUE]... [--load-state FILE] [--save-state FILE]\n"
            "              [--cycles N]\n"
+           "  tarvex-host --stress BUNDLE.vst3 [--seeds SEED|FIRST-LAST,...] [--seconds S] [--rate HZ]\n"
            "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
            "(times in seconds; a short default phrase without --notes) and writes a\n"
            "24-bit stereo WAV file, then prints its peak and RMS levels and the pitch\n"
@@ -215,7 +254,12 @@ const char* HostUsage()
            "the plug-in's state after the render. --cycles repeats create, play and\n"
            "release N times in one process. --list prints the bundle's classes and\n"
            "their parameters.\n"
-           "Exit codes: 0 done, 1 bad arguments, 2 plug-in not loadable, 3 render or write failed.\n";
+           "--stress loads the plug-in once per seed (default 1) and for S seconds (default 5)\n"
+           "plays it from an audio thread (random block sizes up to 8192 frames, notes,\n"
+           "controllers, sample-rate changes) while a second thread automates its parameters\n"
+           "and a third saves and restores its state; every output sample must be finite.\n"
+           "Exit codes: 0 done, 1 bad arguments, 2 plug-in not loadable, 3 render or write failed,\n"
+           "4 the stress run found a fault.\n";
 }
 
 } // namespace Quenmar::Vst3Host

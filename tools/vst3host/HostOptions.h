@@ -39,6 +39,7 @@ struct HostOptions
         Render,
         List,
         Help,
+        Stress, ///< plays, automates and saves state from concurrent threads
     };
 
     Mode mMode = Mode::Render;
@@ -57,6 +58,9 @@ struct HostOptions
     /// How many times the plug-in is created, played and released (the WAV
     /// file and the state come from the last time).
     int mCycles = 1;
+    /// Stress mode: the seeds run one after another, each for mStressSeconds.
+    std::vector<unsigned> mSeeds = {1};
+    double mStressSeconds = 5.0;
 };
 
 /// Parses the arguments after the program name. Throws HostError(kExitUsage)
@@ -68,6 +72,9 @@ std::vector<NoteEvent> ParseNoteList(const std::string& text);
 
 /// "CONTROLLER:VALUE[:SECONDS[:CHANNEL]]" items separated by commas; throws HostError(kExitUsage).
 std::vector<ControllerEvent> ParseControllerList(const std::string& text);
+
+/// "SEED" or "FIRST-LAST" items separated by commas; throws HostError(kExitUsage).
+std::vector<unsigned> ParseSeedList(const std::string& text);
 
 /// A short arpeggio and a held chord.
 std::vector<NoteEvent> DefaultPhrase();

@@ -2,6 +2,7 @@
 #include "tools/vst3host/HostCommands.h"
 #include "tools/vst3host/HostError.h"
 #include "tools/vst3host/HostOptions.h"
+#include "tools/vst3host/StressRunner.h"
 
 #include <juce_events/juce_events.h>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI juce;
         if (options.mMode == HostOptions::Mode::List)
             RunList(options, std::cout);
+        else if (options.mMode == HostOptions::Mode::Stress)
+            RunStress(options, std::cout);
         else
             RunRender(options, std::cout);
         return kExitOk;

@@ -75,6 +75,20 @@ TEST(HostOptions, ListAndHelpNeedNoOutput)
     EXPECT_EQ(ParseHostOptions({"--help"}).mMode, HostOptions::Mode::Help);
 }
 
+TEST(HostOptions, StressSeedsAndTimeNeedNoOutput)
+{
+    const HostOptions defaults = ParseHostOptions({"--stress", "S.vst3"});
+    EXPECT_EQ(defaults.mMode, HostOptions::Mode::Stress);
+    EXPECT_EQ(defaults.mSeeds, std::vector<unsigned>{1});
+    EXPECT_EQ(defaults.mStressSeconds, 5.0);
+
+    const HostOptions options =
+        ParseHostOptions({"S.vst3", "--stress", "--seeds", "3,7-9,4294967295", "--seconds", "2.5"});
+    EXPECT_EQ(options.mSeeds, (std::vector<unsigned>{3, 7, 8, 9, 4294967295u}));
+    EXPECT_EQ(options.mStressSeconds, 2.5);
+    EXPECT_EQ(ParseSeedList("5-5"), std::vector<unsigned>{5});
+}
+
 TEST(HostOptions, ControllerMessages)
 {
     const HostOptions options =
@@ -136,6 +150,11 @@ TEST(HostOptions, UsageErrors)
          "a controller message is CONTROLLER:VALUE[:SECONDS[:CHANNEL]], got '7:0:0:1:2'"},
         {{"S.vst3", "-o", "a.wav", "--notes", "60:0:1", "--tail", "0", "--cc", "7:0:1"},
          "a controller message comes after the end of the phrase"},
+        {{"--stress", "S.vst3", "--seeds", "9-3"}, "a seed range goes upwards (FIRST-LAST), got '9-3'"},
+        {{"--stress", "S.vst3", "--seeds", "1,x"}, "seed expects a number from 0 to 4294967295, got 'x'"},
+        {{"--stress", "S.vst3", "--seeds", "-3"}, "seed expects a number from 0 to 4294967295, got ''"},
+        {{"--stress", "S.vst3", "--seeds", "0-4294967295"}, "more than 100000 seeds"},
+        {{"--stress", "S.vst3", "--seconds", "0"}, "--seconds expects a number from 0.1 to 3600, got '0'"},
     };
     for (const Case& c : cases)
     {
