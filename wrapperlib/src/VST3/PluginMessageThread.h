@@ -31,7 +31,9 @@ public:
     /// manager, and joins it. From the message thread itself, or while the
     /// caller holds the access lock, it returns at once: the loop ends after
     /// the running work, and the next Acquire (or the library's unloading)
-    /// joins the thread.
+    /// joins the thread. A message whose work may make the last release must
+    /// be posted by a user that keeps its count until the post has returned:
+    /// JUCE's queue is still used by post() after the message is queued.
     static void Release();
     static int GetUserCount();
 

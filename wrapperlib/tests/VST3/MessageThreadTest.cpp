@@ -124,13 +124,20 @@ TEST(PluginMessageThread, RunsPostedWorkOnItsOwnThreadWhileItHasUsers)
 TEST(PluginMessageThread, TheLastReleaseOnTheMessageThreadEndsTheLoopAndTheNextAcquireStartsAnother)
 {
     PluginMessageThread::Acquire();
+    PluginMessageThread::Acquire();
     std::promise<void> released;
     ASSERT_TRUE(juce::MessageManager::callAsync(
         [&released]
         {
+            // This test's own count goes first: the release here is the last.
+            while (PluginMessageThread::GetUserCount() > 1)
+                std::this_thread::yield();
             PluginMessageThread::Release();
             released.set_value();
         }));
+    // The posting thread keeps a count until the post has returned: JUCE's queue is
+    // still used by post() after the message is queued.
+    PluginMessageThread::Release();
     released.get_future().wait();
     ASSERT_TRUE(WaitUntilStopped());
 
@@ -200,8 +207,12 @@ TEST(PluginMessageThread, AcquireAndReleaseRaceFromManyThreadsAndFromTheMessageT
                     switch ((round + t) % 3)
                     {
                     case 0:
-                        // This user's release happens on the message thread: the
-                        // loop runs until then, since the user still counts.
+                        // A second count is released on the message thread; the
+                        // loop runs until then, since that count still counts.
+                        // Whichever release comes last ends the loop. The thread's
+                        // own count outlives its post (JUCE's queue is still used
+                        // by post() after the message is queued).
+                        PluginMessageThread::Acquire();
                         ++handedOver;
                         EXPECT_TRUE(juce::MessageManager::callAsync(
                             [&releasedByTheLoop]
@@ -209,6 +220,7 @@ TEST(PluginMessageThread, AcquireAndReleaseRaceFromManyThreadsAndFromTheMessageT
                                 ++releasedByTheLoop;
                                 PluginMessageThread::Release();
                             }));
+                        PluginMessageThread::Release();
                         break;
                     case 1:
                     {
