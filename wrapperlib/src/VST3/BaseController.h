@@ -55,7 +55,7 @@ class InstrumentParamDesc;
 /// (parameters, engine host, message listener).
 ///
 /// Threads: host calls arrive on the host's threads. Those that touch what
-/// the message thread also touches take the message manager's lock at the
+/// the message thread also touches take the library's access lock at the
 /// boundary (ScopedMessageThreadAccess); process runs on the audio thread and
 /// takes no lock. Parameter work happens on the library's message thread (or
 /// a thread holding its lock); SetParamValue from any other thread is posted.

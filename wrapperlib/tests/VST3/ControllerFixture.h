@@ -8,6 +8,7 @@
 
 #include "basictools/resources/Resources.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
@@ -90,6 +91,9 @@ protected:
         mHost = new NamedHost(u"Test Host");
         mController = TestController::Make();
         ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+        // What construction queued (a first-message log line) runs now, not
+        // beside a test that replaces the log.
+        PluginMessageThread::WaitForPostedWork();
     }
     void TearDown() override
     {

@@ -265,7 +265,7 @@ TEST(ControllerLifecycle, TheMessageThreadLivesWhileInstancesExist)
         EXPECT_EQ(PluginMessageThread::GetUserCount(), 1);
         EXPECT_TRUE(PluginMessageThread::IsOffMessageThread());
         ScopedMessageThreadAccess access;
-        EXPECT_TRUE(access.IsHeld());
+        EXPECT_TRUE(access.TookLock());
         EXPECT_TRUE(PluginMessageThread::IsMessageThreadOrLocked());
     }
     EXPECT_EQ(PluginMessageThread::GetUserCount(), 0);

@@ -42,6 +42,9 @@ protected:
                    .count() +
                10 * kOneSecond;
         mController->GetUndoHistory().SetClock([this] { return mNow; });
+        // What construction queued (a first-message log line) runs now, not
+        // beside a test that replaces the log.
+        PluginMessageThread::WaitForPostedWork();
     }
     void TearDown() override
     {

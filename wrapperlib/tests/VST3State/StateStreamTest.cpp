@@ -65,10 +65,8 @@ TEST(StateStream, EveryKindOfStreamIsReadOrRefusedWithItsMessage)
     };
 
     Steinberg::IPtr<StateController> controller = Steinberg::owned(StateController::Make());
-    {
-        // Lets the message thread finish what construction queued before the log is replaced.
-        ScopedMessageThreadAccess settle;
-    }
+    // Lets the message thread finish what construction queued before the log is replaced.
+    ASSERT_TRUE(PluginMessageThread::WaitForPostedWork());
     for (const StreamCase& each : cases)
     {
         SCOPED_TRACE(each.label);

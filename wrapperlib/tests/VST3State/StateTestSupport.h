@@ -193,6 +193,9 @@ struct LiveInstance
         controller->setComponentHandler(handler);
         // No recording blackout after the start state.
         controller->GetUndoHistory().SetClock([this] { return now; });
+        // What construction queued (a first-message log line) runs now, not
+        // beside a test that replaces the log.
+        PluginMessageThread::WaitForPostedWork();
     }
     ~LiveInstance()
     {
