@@ -31,6 +31,14 @@ set(TARVEX_VST3_RESOURCES "")
 if(EXISTS ${PROJECT_SOURCE_DIR}/resources)
   list(APPEND TARVEX_VST3_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 endif()
+# The fonts (DejaVu and the icon font) are made at build time.
+if(TARGET tarvex_fonts)
+  get_target_property(TARVEX_FONT_RESOURCES tarvex_fonts TARVEX_RESOURCES_DIR)
+  list(APPEND TARVEX_VST3_RESOURCES ${TARVEX_FONT_RESOURCES})
+endif()
 tarvex_add_plugin_bundle(tarvex_vst3 NAME Tarvex3
   RESOURCES ${TARVEX_VST3_RESOURCES}
   COMPANIONS tarvexProcessor)
+if(TARGET tarvex_fonts)
+  add_dependencies(tarvex_vst3 tarvex_fonts)
+endif()

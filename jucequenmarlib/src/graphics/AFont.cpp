@@ -1,0 +1,157 @@
+#include "jucequenmarlib/src/graphics/AFont.h"
+
+#include "basictools/error/CException.h"
+#include "basictools/resources/Resources.h"
+#include "jucequenmarlib/src/graphics/FontDataCheck.h"
+#include "jucequenmarlib/src/graphics/GraphicsLog.h"
+#include "jucequenmarlib/src/graphics/ResourceLimits.h"
+#include "jucequenmarlib/src/graphics/ResourcePathConfinement.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+constexpr const char* kOrigin = "Quenmar::JuceQuenmarLib::AFont::LoadFont";
+constexpr const char* kFontFolder = "fonts/";
+/// The height of a font made from a file, as JUCE's own default.
+constexpr float kFileFontHeight = 14.0f;
+
+std::vector<std::string> CandidatePaths(const std::string& relativeName)
+{
+    Resources& resources = Resources::GetInstance();
+    std::vector<std::string> candidates;
+    const std::string resourcesFolder = resources.GetResourcesFolderIfSet();
+    if (!resourcesFolder.empty())
+    {
+        candidates.push_back(resourcesFolder + relativeName);
+    }
+    for (const std::string& folder : resources.GetSearchPaths())
+    {
+        if (!folder.empty())
+        {
+            candidates.push_back(folder + relativeName);
+        }
+    }
+    return candidates;
+}
+
+} // namespace
+
+AFont::AFont()
+{
+    mSystemNames = juce::Font::findAllTypefaceNames();
+    mSystemNames.add(juce::Font::getDefaultSansSerifFontName());
+    mSystemNames.add(juce::Font::getDefaultSerifFontName());
+    mSystemNames.add(juce::Font::getDefaultMonospacedFontName());
+}
+
+AFont::~AFont() = default;
+
+bool AFont::IsSystemFontName(const std::string& name) const
+{
+    // Exact comparison: a name that differs in case is looked for as a file.
+    return mSystemNames.contains(juce::String::fromUTF8(name.c_str()), false);
+}
+
+juce::Font AFont::GetFont(const std::string& name)
+{
+    if (const auto cached = mFontCache.find(name); cached != mFontCache.end())
+    {
+        return cached->second;
+    }
+    juce::Font font;
+    if (IsSystemFontName(name))
+    {
+        font.setTypefaceName(juce::String::fromUTF8(name.c_str()));
+    }
+    else
+    {
+        GraphicsLog::Log(LogLevel::Info, "Font ", name, " not available on the system");
+        const juce::Typeface::Ptr typeface = LoadFont(name);
+        if (typeface == nullptr)
+        {
+            GraphicsLog::Log(LogLevel::Error, "Font ", name, " could not be loaded.");
+            return juce::Font();
+        }
+        font = juce::Font(typeface);
+        font.setHeight(kFileFontHeight);
+    }
+    const std::string typefaceName = font.getTypefaceName().toStdString();
+    mRequestedNames.emplace(typefaceName, name);
+    mFontCache[name] = font;
+    return font;
+}
+
+std::string AFont::GetFontName(const juce::Font& font) const
+{
+    const std::string typefaceName = font.getTypefaceName().toStdString();
+    if (const auto found = mRequestedNames.find(typefaceName); found != mRequestedNames.end())
+    {
+        return found->second;
+    }
+    return typefaceName;
+}
+
+juce::Typeface::Ptr AFont::LoadFont(const std::string& name)
+{
+    Resources& resources = Resources::GetInstance();
+    resources.EnsureInitialized();
+
+    const auto refusal = ResourcePathConfinement::CheckRelativeName(name);
+    if (refusal != ResourcePathConfinement::Refusal::None)
+    {
+        GraphicsLog::Log(LogLevel::Error, "[AFont] Font name refused (", ResourcePathConfinement::Describe(refusal),
+                         "): ", name);
+        return nullptr;
+    }
+    const std::string relativeName = kFontFolder + ResourcePathConfinement::WithForwardSlashes(name);
+    std::string folder;
+    if (!resources.FindFile(relativeName, folder, true))
+    {
+        ExplainMissing(CandidatePaths(relativeName));
+        throw CException("Font " + name + " not existing on folder fonts/", kOrigin, __LINE__);
+    }
+    const std::string path = folder + relativeName;
+    CheckPath(path);
+
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), error);
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+    if (error || !file)
+    {
+        throw CException("Failed to open file " + path, kOrigin, __LINE__);
+    }
+    if (size > ResourceLimits::kMaxFontFileBytes)
+    {
+        GraphicsLog::Log(LogLevel::Error, "[AFont] Font file ", path, " is too large: ", size, " bytes (max ",
+                         ResourceLimits::kMaxFontFileBytes, ")");
+        return nullptr;
+    }
+    juce::MemoryBlock data(static_cast<size_t>(size));
+    file.read(static_cast<char*>(data.getData()), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(file.gcount()) != size)
+    {
+        throw CException("Failed to open file " + path, kOrigin, __LINE__);
+    }
+    ++mLoadedFileCount;
+    if (!IsUsableFontData(data.getData(), data.getSize()))
+    {
+        GraphicsLog::Log(LogLevel::Error, "[AFont] File ", path, " holds no font");
+        return nullptr;
+    }
+    juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
+    if (typeface == nullptr || typeface->getName().isEmpty())
+    {
+        GraphicsLog::Log(LogLevel::Error, "[AFont] File ", path, " holds no font");
+        return nullptr;
+    }
+    return typeface;
+}
+
+} // namespace Quenmar::JuceQuenmarLib
