@@ -1,5 +1,7 @@
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+
 #include "wrapperlib/src/QuenmarProcessor/HostLog.h"
 
 namespace Quenmar::WrapperLib
@@ -60,16 +62,19 @@ void EngineHost::SetSampleRate(float rate, std::optional<uint32_t> blockSize)
 
 void EngineHost::SetActive(bool active)
 {
+    AssertNotAudioThread();
     mMixer->SetActive(active);
 }
 
 bool EngineHost::Process(Steinberg::Vst::ProcessData& data, SlotTransitionState& transition)
 {
+    const ScopedThreadRole audioThread(ThreadRole::kAudio);
     return mMixer->Process(data, transition);
 }
 
 void EngineHost::Drain(const std::function<void(const OutputParamElement&)>& outputs)
 {
+    AssertMessageThread();
     mProcessData->timerCallback();
     mManager->DrainOutputs(outputs);
 }
