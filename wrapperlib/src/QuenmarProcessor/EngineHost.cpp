@@ -62,7 +62,6 @@ void EngineHost::SetSampleRate(float rate, std::optional<uint32_t> blockSize)
 
 void EngineHost::SetActive(bool active)
 {
-    AssertNotAudioThread();
     mMixer->SetActive(active);
 }
 
