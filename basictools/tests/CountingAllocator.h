@@ -5,6 +5,12 @@
 // much more than its input. A test program gets them by linking the
 // tarvex_counting_allocator target, which replaces the global allocation
 // operators of that program: such a test is a program of its own.
+//
+// The same target counts the locks a thread takes while it has a NoLockScope
+// open (CountingLocks.cpp): the program's own definitions of the POSIX mutex,
+// read-write lock, condition and semaphore calls note the call and pass it on
+// to the C library. Not in a ThreadSanitizer build, which defines those calls
+// itself (LockCountingAvailable() is then false and nothing is counted).
 
 #include <cstddef>
 
@@ -40,6 +46,33 @@ public:
 
     /// The largest request, in bytes, since the watch started.
     std::size_t Largest() const;
+};
+
+/// False where the lock calls cannot be counted (ThreadSanitizer builds).
+bool LockCountingAvailable();
+
+/// Counts, while it lives, the lock calls of the calling thread: mutex and
+/// read-write lock acquisitions (the try forms too), condition waits and
+/// signals (signalling takes the condition's internal lock), and, apart,
+/// semaphore waits. Scopes may nest; each counts from its own start.
+class NoLockScope
+{
+public:
+    NoLockScope();
+    ~NoLockScope();
+    NoLockScope(const NoLockScope&) = delete;
+    NoLockScope& operator=(const NoLockScope&) = delete;
+
+    /// Mutex, read-write lock and condition calls.
+    long Locks() const;
+    /// Semaphore waits (sem_wait and its timed forms).
+    long SemaphoreWaits() const;
+    /// The first counted call since the outermost scope opened ("" when none).
+    const char* FirstCall() const;
+
+private:
+    long mStartLocks;
+    long mStartWaits;
 };
 
 } // namespace Quenmar::Testing

@@ -13,8 +13,20 @@ list(FILTER WRAPPERLIB_ENGINEHOST_SOURCES EXCLUDE REGEX "/ContentParseContext\\.
 find_package(Boost REQUIRED)
 add_library(wrapperlib_enginehost STATIC ${WRAPPERLIB_ENGINEHOST_SOURCES})
 target_include_directories(wrapperlib_enginehost PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(wrapperlib_enginehost PUBLIC wrapperlib_params basictools tarvex_vst3sdk Boost::headers
-  Threads::Threads)
+target_link_libraries(wrapperlib_enginehost PUBLIC wrapperlib_params basictools tarvex_platform tarvex_vst3sdk
+  Boost::headers Threads::Threads)
+
+# The checks of the thread contracts (src/QuenmarProcessor/ThreadRole.h): on in
+# debug and test builds, off in release builds, where they cost nothing.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+  set(TARVEX_THREAD_CHECKS_DEFAULT OFF)
+else()
+  set(TARVEX_THREAD_CHECKS_DEFAULT ON)
+endif()
+option(TARVEX_THREAD_CHECKS "Check which thread calls the plug-in's entry points" ${TARVEX_THREAD_CHECKS_DEFAULT})
+if(TARVEX_THREAD_CHECKS)
+  target_compile_definitions(wrapperlib_enginehost PUBLIC TARVEX_THREAD_CHECKS=1)
+endif()
 
 # ThreadSanitizer run of the engine host's threaded tests (see
 # tests/EngineHost/run-tsan.sh, which configures its own build folder with

@@ -3,7 +3,6 @@
 #include "wrapperlib/src/QuenmarProcessor/HostLog.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace Quenmar::WrapperLib
 {
@@ -159,22 +158,23 @@ int32_t OutputMidiManager::SetMidiOutput(const ControllerDefinition&, const std:
 
 // ---- The worker's wake-up -----------------------------------------------------------------------
 
-// The audio thread calls this after each block, so it takes no lock: a signal
-// that races with the worker's check of the flag may be missed, and the worker,
-// which waits with a time limit, finds the flag on its next pass instead.
+// The flag keeps the semaphore's count at one at most however many blocks
+// wake the worker before it looks. A wake that comes after the worker lowered
+// the flag posts again; one that comes before it found the flag still raised,
+// and its records were queued before it, so the worker, which reads the
+// rings after lowering the flag, sees them.
 void OutputMidiManager::Wake()
 {
-    mWake.store(true);
-    mWakeCondition.notify_one();
+    if (!mWake.exchange(true, std::memory_order_acq_rel))
+        mWakeSemaphore.Post();
 }
 
 bool OutputMidiManager::WaitForWake(int milliseconds)
 {
-    std::unique_lock<std::mutex> lock(mWakeMutex);
-    const bool woken = mWakeCondition.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                               [this] { return mWake.load(); });
-    mWake.store(false);
-    return woken;
+    mWakeSemaphore.WaitFor(milliseconds);
+    // The flag decides: one raised just before its post came is a wake too (the
+    // late post then ends the next wait at once, which finds the flag down).
+    return mWake.exchange(false, std::memory_order_acq_rel);
 }
 
 } // namespace Quenmar::WrapperLib

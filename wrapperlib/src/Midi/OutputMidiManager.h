@@ -7,6 +7,10 @@
 // slot, with a wake-up for the worker thread "OutputMidiMgr" that sends them
 // to the output ports. No output port is opened by this product yet.
 //
+// The wake-up is a flag and a semaphore: the processing thread raises the
+// flag and, when it was down, posts the semaphore (sem_post: no lock, no
+// allocation); the worker sleeps on the semaphore, with a time limit.
+//
 // Threads: the Add/Send operations on the slot's processing thread (one at a
 // time; never block, never allocate); the worker reads the rings. The
 // definitions and the controller selection: the message thread only.
@@ -14,14 +18,13 @@
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 
 #include "basictools/xml/xml_tools.h"
+#include "platform/Semaphore.h"
 
 #include <boost/lockfree/spsc_queue.hpp>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -159,9 +162,12 @@ public:
     bool PopParameter(ParameterRecord& record) { return mParameterQueue.pop(record); }
     bool PopNote(MidiMessage& message) { return mNoteQueue.pop(message); }
 
-    /// Sets the wake flag and signals the worker (audio thread: no lock taken).
+    /// Raises the wake flag and, when it was down, posts the worker's
+    /// semaphore (the slot's processing thread: no lock, no allocation).
     void Wake();
-    /// The worker's side: true (and the flag cleared) when woken within the time.
+    /// The worker's side: true (and the flag lowered) when a wake came since
+    /// the last look, waiting up to the time for one. Wakes that come before
+    /// the worker looks again are one wake.
     bool WaitForWake(int milliseconds);
     bool IsWakePending() const { return mWake.load(); }
 
@@ -189,8 +195,7 @@ private:
     boost::lockfree::spsc_queue<ParameterRecord, boost::lockfree::capacity<kQueueSize>> mParameterQueue;
     boost::lockfree::spsc_queue<MidiMessage, boost::lockfree::capacity<kQueueSize>> mNoteQueue;
     std::atomic<bool> mWake{false};
-    std::mutex mWakeMutex;
-    std::condition_variable mWakeCondition;
+    Platform::Semaphore mWakeSemaphore;
 };
 
 } // namespace Quenmar::WrapperLib

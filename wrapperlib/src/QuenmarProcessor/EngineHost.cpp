@@ -1,5 +1,7 @@
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+
 #include "wrapperlib/src/QuenmarProcessor/HostLog.h"
 
 namespace Quenmar::WrapperLib
@@ -65,11 +67,13 @@ void EngineHost::SetActive(bool active)
 
 bool EngineHost::Process(Steinberg::Vst::ProcessData& data, SlotTransitionState& transition)
 {
+    const ScopedThreadRole audioThread(ThreadRole::kAudio);
     return mMixer->Process(data, transition);
 }
 
 void EngineHost::Drain(const std::function<void(const OutputParamElement&)>& outputs)
 {
+    AssertMessageThread();
     mProcessData->timerCallback();
     mManager->DrainOutputs(outputs);
 }

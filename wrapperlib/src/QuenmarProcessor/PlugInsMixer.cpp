@@ -3,6 +3,7 @@
 #include "wrapperlib/src/QuenmarProcessor/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
 #include "jucequenmarlib/src/debug/IPerformanceManager.h"
 #include "platform/ThreadName.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <pthread.h>
 #include <sched.h>
-#include <xmmintrin.h>
 
 namespace Quenmar::WrapperLib
 {
@@ -31,6 +31,9 @@ constexpr int32_t kStateBothPlay = 2;
 constexpr int32_t kFadeNone = 0;
 constexpr int32_t kFadeQuick = 1;
 constexpr int32_t kFadeRelease = 2;
+// Pauses the worker polls its wake-up for before it sleeps (some microseconds):
+// the next block usually comes sooner than a sleep and a wake would take.
+constexpr int kWorkerWakeSpins = 2000;
 
 const std::vector<std::string> kColumnNames = {"process",    "slot0",      "slot1",       "slot2",      "slot0'",
                                                 "slot1'",     "slot2'",     "audio wait",  "callback",   "slot1 wait",
@@ -92,6 +95,7 @@ int64_t PlugInsMixer::Nanoseconds(uint64_t ticks) const
 
 void PlugInsMixer::SetSampleRate(float rate, std::optional<uint32_t> blockSize)
 {
+    AssertNotAudioThread();
     char text[64];
     std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(rate));
     HostLog::Log("init", LogLevel::Notice, "PlugInsMixer : set sample rate to ", text);
@@ -115,32 +119,31 @@ void PlugInsMixer::SetSampleRate(float rate, std::optional<uint32_t> blockSize)
     mPollCounter = 0;
 }
 
-void PlugInsMixer::WakeWorker(MixerSlotRun& run)
+void PlugInsMixer::StartWorker(uint32_t runIndex)
 {
-    while (run.mWorkerSpin.exchange(1, std::memory_order_acquire) != 0)
-        _mm_pause();
-    {
-        std::lock_guard<std::mutex> lock(*run.mWorkerMutex);
-        run.mWorkerCondition.notify_one();
-    }
-    run.mWorkerSpin.store(0, std::memory_order_release);
+    mWorkerStop[runIndex - 1].store(false);
+    mWorkerThreads[runIndex - 1] = std::thread([this, runIndex] { WorkerLoop(runIndex); });
+}
+
+void PlugInsMixer::StopWorker(uint32_t runIndex)
+{
+    std::thread& worker = mWorkerThreads[runIndex - 1];
+    if (!worker.joinable())
+        return;
+    mWorkerStop[runIndex - 1].store(true);
+    mRuns[runIndex].mWorkerWake.Post();
+    worker.join();
+    worker = std::thread();
 }
 
 void PlugInsMixer::SetActive(bool active)
 {
+    AssertNotAudioThread();
     const uint32_t slots = mManager->GetSlotCount();
     if (active)
     {
         if (mActive == 0 && slots > 1 && !mWorkerThreads[1].joinable())
-        {
-            MixerSlotRun& run = mRuns[2];
-            mWorkerStop[1].store(false);
-            run.mWorkerIdle.store(0);
-            WakeWorker(run);
-            mWorkerThreads[1] = std::thread([this] { WorkerLoop(2); });
-            while (run.mWorkerIdle.load(std::memory_order_acquire) != 1)
-                _mm_pause();
-        }
+            StartWorker(2);
         mActive = 1;
         return;
     }
@@ -150,14 +153,7 @@ void PlugInsMixer::SetActive(bool active)
     mRuns[0].mActive = false;
     mRuns[0].mProcessData.mData.mFrameCount = 0;
     mIntervalStart = 0;
-    if (mWorkerThreads[1].joinable())
-    {
-        MixerSlotRun& run = mRuns[2];
-        mWorkerStop[1].store(true);
-        run.mWorkerIdle.store(0);
-        WakeWorker(run);
-        mWorkerThreads[1].join();
-    }
+    StopWorker(2);
     if (slots > 1)
     {
         for (uint32_t slot = 1; slot < slots; ++slot)
@@ -185,26 +181,14 @@ void PlugInsMixer::WorkerLoop(uint32_t runIndex)
     parameters.sched_priority = 0;
     pthread_setschedparam(pthread_self(), SCHED_OTHER, &parameters);
     Platform::SetCurrentThreadName(runIndex == 2 ? "Slot B" : "Slot A");
+    // The worker renders slots of the audio thread's blocks: the same rules hold.
+    const ScopedThreadRole audioThread(ThreadRole::kAudio);
     AudioPathScope audioPath;
     MixerSlotRun& run = mRuns[runIndex];
     std::atomic<bool>& stop = mWorkerStop[runIndex - 1];
     for (;;)
     {
-        run.mWorkerIdle.store(1, std::memory_order_release);
-        if (stop.load())
-            break;
-        while (run.mWorkerSpin.exchange(1, std::memory_order_acquire) != 0)
-            _mm_pause();
-        while (run.mWorkerIdle.load(std::memory_order_acquire) != 0)
-        {
-            std::unique_lock<std::mutex> lock(*run.mWorkerMutex);
-            run.mWorkerSpin.store(0, std::memory_order_release);
-            run.mWorkerCondition.wait(lock);
-            lock.unlock();
-            while (run.mWorkerSpin.exchange(1, std::memory_order_acquire) != 0)
-                _mm_pause();
-        }
-        run.mWorkerSpin.store(0, std::memory_order_release);
+        run.mWorkerWake.SpinThenWait(kWorkerWakeSpins);
         if (stop.load())
             break;
         if (run.mActive && run.mHandler != nullptr)
@@ -218,14 +202,15 @@ void PlugInsMixer::WorkerLoop(uint32_t runIndex)
                                                  (frames * 1000000.0))
                             : 0.0f;
         }
+        run.mWorkerDone.Post();
     }
-    run.mWorkerIdle.store(1, std::memory_order_release);
 }
 
 // ------------------------------------------------------------------ audio thread
 
 bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
 {
+    AssertAudioThread();
     AudioPathScope audioPath;
     const uint32_t frames = static_cast<uint32_t>(std::max(0, host.numSamples));
     if (frames != mRuns[0].mProcessData.mData.mFrameCount && mMeter)
@@ -385,6 +370,7 @@ void PlugInsMixer::ForwardParametersOnly(uint32_t slot, ProcessData& host, SlotT
 int32_t PlugInsMixer::ForwardParameterChanges(Steinberg::Vst::IParameterChanges* changes, uint32_t slot,
                                               PlugInHandler& handler)
 {
+    AssertAudioThread();
     ProcessDataWithBuffers& record = slot == 0 ? mRuns[0].mProcessData : mScratch;
     QuenmarProcessData& data = record.mData;
     data.mParameterPacketCount = 0;
@@ -822,8 +808,7 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
         SetUpSlotEvents(*run, host, transition);
         if (run == &run2 && mWorkerTookRun2)
         {
-            run2.mWorkerIdle.store(0, std::memory_order_release);
-            WakeWorker(run2);
+            run2.mWorkerWake.Post();
         }
         else
         {
@@ -834,8 +819,7 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
     if (mWorkerTookRun2)
     {
         const uint64_t waitStart = Now();
-        while (run2.mWorkerIdle.load(std::memory_order_acquire) != 1)
-            _mm_pause();
+        run2.mWorkerDone.Wait();
         if (mMeter)
             mMeter->AddMeasure(kColumnAudioWait, Nanoseconds(Now() - waitStart));
         TearDownSlotRun(run2, host, transition);

@@ -8,24 +8,34 @@
 // processing time and reports the load. The second part slot may run on the
 // worker thread "Slot B".
 //
+// The worker and the audio thread meet through two semaphores per run, never
+// a mutex or a condition variable: the audio thread posts "wake" (sem_post:
+// an atomic increment and, when the worker sleeps, a futex wake; no lock),
+// runs the other part slot itself, then waits on "done" until the worker has
+// finished the same block. That wait is part of the design: the block cannot
+// be mixed before both part slots are rendered. It sleeps in the kernel on
+// the semaphore's word instead of spinning, so a worker that shares the core
+// is not starved, and no third thread's lock can hold it up. The worker spins
+// briefly on "wake" before it sleeps, as blocks follow each other closely.
+//
 // Threads: Process and ForwardParameterChanges on the host's audio thread
-// (never allocate, lock or wait, except the busy wait for the worker's run);
-// SetActive and SetSampleRate on the host thread while no block runs.
+// (never allocate, lock or wait, except the semaphore wait for the worker's
+// run of the same block); SetActive and SetSampleRate on the host thread
+// while no block runs.
 
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataWithBuffers.h"
 #include "wrapperlib/src/QuenmarProcessor/SlotTransitionState.h"
 
 #include "basictools/perf/PerfLogger.h"
+#include "platform/Semaphore.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -41,10 +51,10 @@ struct MixerSlotRun
 {
     uint32_t mSlot = 0;
     bool mIsSecond = false;
-    std::atomic<int32_t> mWorkerIdle{1};
-    std::shared_ptr<std::mutex> mWorkerMutex = std::make_shared<std::mutex>();
-    std::condition_variable mWorkerCondition;
-    std::atomic<int32_t> mWorkerSpin{0};
+    /// Posted by the audio thread when the worker has a block to run (or must stop).
+    Platform::Semaphore mWorkerWake;
+    /// Posted by the worker when it has run the block it was woken for.
+    Platform::Semaphore mWorkerDone;
     bool mActive = false;
     ProcessDataWithBuffers mProcessData;
     PlugInHandler* mHandler = nullptr;
@@ -106,7 +116,8 @@ private:
     static void StartQuickFade(SlotTransitionState& transition, uint32_t slot);
     void AddInto(float* destination, const float* source, uint32_t frames) const;
     void WorkerLoop(uint32_t runIndex);
-    void WakeWorker(MixerSlotRun& run);
+    void StartWorker(uint32_t runIndex);
+    void StopWorker(uint32_t runIndex);
     uint64_t Now() const;
     int64_t Nanoseconds(uint64_t ticks) const;
 

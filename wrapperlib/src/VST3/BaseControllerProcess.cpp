@@ -7,6 +7,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -156,6 +157,8 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
 
 tresult PLUGIN_API BaseController::process(ProcessData& data)
 {
+    // Whoever calls process() is the audio thread for the call.
+    const ScopedThreadRole audioThread(ThreadRole::kAudio);
     mAudioRunning.exchange(true);
     mProcessCalled.store(true);
     tresult result = kResultOk;

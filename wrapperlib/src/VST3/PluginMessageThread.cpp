@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "platform/ThreadName.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
 #include <juce_events/juce_events.h>
 // The hook JUCE gives plug-ins whose host runs the event loop: the registered
@@ -195,6 +196,8 @@ std::shared_ptr<Loop> StartLoop()
 
 void PluginMessageThread::Acquire()
 {
+    // The engine host's message-thread checks ask this thread's question.
+    SetMessageThreadCheck([] { return !IsOffMessageThread(); });
     State& state = GetState();
     std::unique_lock<std::mutex> lock(state.mMutex);
     if (state.mUsers++ > 0)

@@ -1,6 +1,6 @@
 // The instrument's description file and the real sound engine through the
 // engine host: a note sequence with automation renders sound, the same on
-// every run, and the audio path allocates nothing once set up.
+// every run, and the audio path allocates nothing and takes no lock once set up.
 
 #include "EngineHostFixture.h"
 #include "HostEvents.h"
@@ -178,7 +178,7 @@ TEST_F(EndToEnd, EveryHostBlockSizeSounds)
     }
 }
 
-TEST_F(EndToEnd, TheAudioPathAllocatesNothing)
+TEST_F(EndToEnd, TheAudioPathAllocatesNothingAndTakesNoLock)
 {
     EngineHostLogCapture capture; // log open at "debug": formatting on the audio path would allocate
     for (int32_t hostBlock : {32, 256, 4096})
@@ -190,13 +190,19 @@ TEST_F(EndToEnd, TheAudioPathAllocatesNothing)
             performance.Block(b, out);
         performance.mHost.Drain();
         long allocations = 0;
+        long locks = 0;
+        std::string firstLock;
         {
             ThreadAllocationCounter counter;
+            const NoLockScope lockScope;
             for (int b = 40; b < 40 + 200; ++b)
                 performance.Block(b, out);
             allocations = counter.Count();
+            locks = lockScope.Locks() + lockScope.SemaphoreWaits();
+            firstLock = lockScope.FirstCall();
         }
         EXPECT_EQ(allocations, 0) << "host block " << hostBlock;
+        EXPECT_EQ(locks, 0) << "host block " << hostBlock << ", first lock call: " << firstLock;
         performance.mHost.Drain();
     }
 }

@@ -1,0 +1,42 @@
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+
+#include <atomic>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+thread_local ThreadRole tRole = ThreadRole::kUnknown;
+std::atomic<bool (*)()> gMessageThreadCheck{nullptr};
+} // namespace
+
+ThreadRole CurrentThreadRole()
+{
+    return tRole;
+}
+
+ScopedThreadRole::ScopedThreadRole(ThreadRole role) : mPrevious(tRole)
+{
+    tRole = role;
+}
+
+ScopedThreadRole::~ScopedThreadRole()
+{
+    tRole = mPrevious;
+}
+
+void SetMessageThreadCheck(bool (*isMessageThread)())
+{
+    gMessageThreadCheck.store(isMessageThread);
+}
+
+bool IsMessageThread()
+{
+    if (IsAudioThread())
+        return false;
+    bool (*check)() = gMessageThreadCheck.load(std::memory_order_acquire);
+    return check == nullptr || check();
+}
+
+} // namespace Quenmar::WrapperLib
