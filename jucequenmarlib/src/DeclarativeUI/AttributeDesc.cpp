@@ -3,13 +3,10 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-AttributeDesc::AttributeDesc(AttributeValue defaultValue, Getter getter, Setter setter, Parser parser, int flags)
-    : mType(defaultValue.GetType()),
-      mDefaultValue(std::move(defaultValue)),
-      mGetter(std::move(getter)),
-      mSetter(std::move(setter)),
-      mParser(std::move(parser)),
-      mFlags(flags)
+AttributeDesc::AttributeDesc(AttributeValue defaultValue, Getter getter, Setter setter, Parser parser,
+                             int flags)
+    : mType(defaultValue.GetType()), mDefaultValue(std::move(defaultValue)), mGetter(std::move(getter)),
+      mSetter(std::move(setter)), mParser(std::move(parser)), mFlags(flags)
 {
 }
 

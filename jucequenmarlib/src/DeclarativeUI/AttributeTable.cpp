@@ -35,15 +35,18 @@ AttributeTable& AttributeTable::AddPart(std::string_view prefix, const PartAcces
     for (const Row& row : partTable)
     {
         const std::string& partName = row.mName;
-        auto getter = [partOf, partName](const AttributesHolder& holder) {
+        auto getter = [partOf, partName](const AttributesHolder& holder)
+        {
             const AttributesHolder& part = partOf(holder);
             return AttributesHolder::FindAttribute(part.GetAttributeTable(), partName).mGetter(part);
         };
-        auto setter = [partOf, partName](AttributesHolder& holder, const AttributeValue& value) {
+        auto setter = [partOf, partName](AttributesHolder& holder, const AttributeValue& value)
+        {
             AttributesHolder& part = partOf(holder);
             AttributesHolder::FindAttribute(part.GetAttributeTable(), partName).mSetter(part, value);
         };
-        AttributeDesc forwarding(row.mDesc.mDefaultValue, getter, setter, row.mDesc.mParser, row.mDesc.mFlags);
+        AttributeDesc forwarding(row.mDesc.mDefaultValue, getter, setter, row.mDesc.mParser,
+                                 row.mDesc.mFlags);
         forwarding.mType = row.mDesc.mType;
         Add(std::string(prefix) + partName, std::move(forwarding));
     }

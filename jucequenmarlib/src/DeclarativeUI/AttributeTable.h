@@ -29,11 +29,10 @@ public:
     template <class Holder, class Part> static PartAccessor Member(Part Holder::*member)
     {
         static_assert(std::is_base_of_v<AttributesHolder, Part>, "a part must be an AttributesHolder");
-        return PartAccessor(
-            [member](const AttributesHolder& holder) -> const AttributesHolder& {
-                return static_cast<const Holder&>(holder).*member;
-            },
-            [member](AttributesHolder& holder) -> AttributesHolder& { return static_cast<Holder&>(holder).*member; });
+        return PartAccessor([member](const AttributesHolder& holder) -> const AttributesHolder&
+                            { return static_cast<const Holder&>(holder).*member; },
+                            [member](AttributesHolder& holder) -> AttributesHolder&
+                            { return static_cast<Holder&>(holder).*member; });
     }
 
     const AttributesHolder& operator()(const AttributesHolder& holder) const { return mRead(holder); }
@@ -82,7 +81,8 @@ public:
     /// part of the holder through partOf and call the part's own row of that
     /// name (looked up in the part's own table at every call). An empty prefix
     /// merges the names unchanged.
-    AttributeTable& AddPart(std::string_view prefix, const PartAccessor& partOf, const AttributeTable& partTable);
+    AttributeTable& AddPart(std::string_view prefix, const PartAccessor& partOf,
+                            const AttributeTable& partTable);
 
     // ---- Rows bound to a data member of a widget --------------------------
     // Widget is the class that holds the member; it must derive from
@@ -92,8 +92,10 @@ public:
     // result differs stores it and repaints the widget. A value of the wrong
     // kind fails in the conversion before anything is stored.
 
-    template <class Widget> AttributeTable& AddMember(std::string_view name, bool Widget::*member, bool defaultValue);
-    template <class Widget> AttributeTable& AddMember(std::string_view name, int Widget::*member, int defaultValue);
+    template <class Widget>
+    AttributeTable& AddMember(std::string_view name, bool Widget::*member, bool defaultValue);
+    template <class Widget>
+    AttributeTable& AddMember(std::string_view name, int Widget::*member, int defaultValue);
     template <class Widget>
     AttributeTable& AddMember(std::string_view name, juce::Colour Widget::*member, juce::Colour defaultValue);
     template <class Widget>
@@ -148,7 +150,8 @@ AttributeTable& AttributeTable::AddMemberRow(std::string_view name, Value Widget
                                              AttributeValue defaultValue, Convert convert)
 {
     static_assert(std::is_base_of_v<AttributesHolder, Widget>, "the widget must be an AttributesHolder");
-    auto getter = [member](const AttributesHolder& holder) -> AttributeValue {
+    auto getter = [member](const AttributesHolder& holder) -> AttributeValue
+    {
         const Value& value = static_cast<const Widget&>(holder).*member;
         if constexpr (std::is_same_v<Value, std::string>)
             return AttributeValue(std::cref(value));
@@ -157,7 +160,8 @@ AttributeTable& AttributeTable::AddMemberRow(std::string_view name, Value Widget
         else
             return AttributeValue(value);
     };
-    auto setter = [member, convert](AttributesHolder& holder, const AttributeValue& value) {
+    auto setter = [member, convert](AttributesHolder& holder, const AttributeValue& value)
+    {
         Widget& widget = static_cast<Widget&>(holder);
         decltype(auto) converted = convert(value);
         if (widget.*member == converted)
@@ -171,7 +175,8 @@ AttributeTable& AttributeTable::AddMemberRow(std::string_view name, Value Widget
 template <class Widget>
 AttributeTable& AttributeTable::AddMember(std::string_view name, bool Widget::*member, bool defaultValue)
 {
-    return AddMemberRow(name, member, defaultValue, [](const AttributeValue& value) { return value.AsBool(); });
+    return AddMemberRow(name, member, defaultValue,
+                        [](const AttributeValue& value) { return value.AsBool(); });
 }
 
 template <class Widget>
@@ -185,7 +190,8 @@ template <class Widget>
 AttributeTable& AttributeTable::AddMember(std::string_view name, juce::Colour Widget::*member,
                                           juce::Colour defaultValue)
 {
-    return AddMemberRow(name, member, defaultValue, [](const AttributeValue& value) { return value.AsColour(); });
+    return AddMemberRow(name, member, defaultValue,
+                        [](const AttributeValue& value) { return value.AsColour(); });
 }
 
 template <class Widget>
@@ -207,14 +213,16 @@ AttributeTable& AttributeTable::AddAccessors(std::string_view name, Result (Widg
                       std::is_same_v<Value, std::string> || std::is_same_v<Value, float>,
                   "accessor rows are bool, colour, string or float");
 
-    auto read = [getter](const AttributesHolder& holder) -> AttributeValue {
+    auto read = [getter](const AttributesHolder& holder) -> AttributeValue
+    {
         const Widget& widget = static_cast<const Widget&>(holder);
         if constexpr (std::is_same_v<Value, std::string> && std::is_reference_v<Result>)
             return AttributeValue(std::cref((widget.*getter)()));
         else
             return AttributeValue((widget.*getter)());
     };
-    auto write = [setter](AttributesHolder& holder, const AttributeValue& value) {
+    auto write = [setter](AttributesHolder& holder, const AttributeValue& value)
+    {
         Widget& widget = static_cast<Widget&>(holder);
         if constexpr (std::is_same_v<Value, bool>)
             (widget.*setter)(value.AsBool());

@@ -104,8 +104,8 @@ public:
     std::string Render() const;
 
 private:
-    using Variant =
-        std::variant<bool, std::int64_t, std::uint64_t, double, std::string, const std::string*, juce::Colour>;
+    using Variant = std::variant<bool, std::int64_t, std::uint64_t, double, std::string, const std::string*,
+                                 juce::Colour>;
 
     bool IsString() const { return mValue.index() == kString || mValue.index() == kStringReference; }
     bool IsNumber() const { return mValue.index() <= kDouble; }

@@ -11,7 +11,8 @@ namespace
 
 /// Sets the destination's row to the source value unless it already holds
 /// an equal value of the same kind.
-void CopyValue(const AttributeDesc& destinationRow, AttributesHolder& destination, const AttributeValue& value)
+void CopyValue(const AttributeDesc& destinationRow, AttributesHolder& destination,
+               const AttributeValue& value)
 {
     const AttributeValue current = destinationRow.mGetter(destination);
     if (current.GetType() == value.GetType() && current == value)

@@ -140,7 +140,8 @@ bool IsAmount(std::string_view text)
     const std::size_t dot = body.find('.');
     const std::string_view whole = dot == std::string_view::npos ? std::string_view() : body.substr(0, dot);
     const std::string_view fraction = dot == std::string_view::npos ? body : body.substr(dot + 1);
-    const auto allDigits = [](std::string_view digits) {
+    const auto allDigits = [](std::string_view digits)
+    {
         return std::all_of(digits.begin(), digits.end(),
                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
     };
@@ -165,7 +166,8 @@ std::optional<MixParts> SplitMix(const std::string& text)
     if (!IsAmount(amount))
         return std::nullopt;
     return MixParts{std::string(inner.substr(0, middleComma)),
-                    std::string(inner.substr(middleComma + 1, lastComma - middleComma - 1)), std::string(amount)};
+                    std::string(inner.substr(middleComma + 1, lastComma - middleComma - 1)),
+                    std::string(amount)};
 }
 
 } // namespace
@@ -265,7 +267,8 @@ juce::Colour AColour::GetRequiredColourAttribute(std::string_view name, const No
 std::optional<juce::Colour> AColour::ParseHexOrNamedColour(const std::string& text)
 {
     const juce::Colour white = juce::Colours::white;
-    const juce::Colour named = juce::Colours::findColourForName(juce::String(text), white);
+    const juce::Colour named = juce::Colours::findColourForName(
+        juce::String::fromUTF8(text.data(), static_cast<int>(text.size())), white);
     if (named != white || text == "white")
         return named;
 

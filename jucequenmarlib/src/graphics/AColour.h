@@ -55,12 +55,14 @@ public:
     static juce::Colour ParseColour(const DeclarativeUI::SShared& shared, const std::string& text);
     /// ParseColour of the attribute's text; a null attribute throws "Attribute
     /// color empty - should be tested before calling function".
-    static juce::Colour ColourFromXmlAttribute(const Attribute* attribute, const DeclarativeUI::SShared& shared);
+    static juce::Colour ColourFromXmlAttribute(const Attribute* attribute,
+                                               const DeclarativeUI::SShared& shared);
     /// The attribute on the node, else on its style node, parsed; absent
     /// throws "<where>: Attribute (<name>) required not defined" (no prefix
     /// for an empty where).
     static juce::Colour GetRequiredColourAttribute(std::string_view name, const Node* node, const Node* style,
-                                                   const DeclarativeUI::SShared& shared, std::string_view where);
+                                                   const DeclarativeUI::SShared& shared,
+                                                   std::string_view where);
 
     /// A hexadecimal value (6 digits opaque, 8 digits AARRGGBB, after one
     /// optional "#" or "0x") or a JUCE colour name (any case, blanks around);

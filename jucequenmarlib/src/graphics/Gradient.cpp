@@ -117,11 +117,11 @@ void Gradient::FromXML(Gradient& gradient, const Node* node, const Node* style, 
 {
     const std::string start(prefix);
     gradient.mStops = ParseColourStops(ResolvedText(shared, start + kColourName, node, style, ""), &shared);
-    gradient.mSize = XMLUtils::GetAttributeWithMax<float>(start + kSizeName, node, style, shared.GetDoubleConstants(),
-                                                          1.0f, std::numeric_limits<float>::max());
+    gradient.mSize = XMLUtils::GetAttributeWithMax<float>(
+        start + kSizeName, node, style, shared.GetDoubleConstants(), 1.0f, std::numeric_limits<float>::max());
     gradient.mMirror = ReadBool(shared, start + kMirrorName, node, style);
-    const Axis axis =
-        ParseDirection(ResolvedText(shared, start + kDirectionName, node, style, kDefaultDirection), componentName);
+    const Axis axis = ParseDirection(
+        ResolvedText(shared, start + kDirectionName, node, style, kDefaultDirection), componentName);
     gradient.mX0 = axis[0];
     gradient.mY0 = axis[1];
     gradient.mX1 = axis[2];
@@ -149,13 +149,15 @@ std::vector<Gradient::ColourStop> Gradient::ParseColourStops(const std::string& 
     {
         const std::size_t comma = piece.find(',');
         if (comma == std::string_view::npos)
-            QUENMAR_THROW("Bad syntax for gradient-color attribute. Expected \"rel_pos,color;rel_pos,color;...\"");
+            QUENMAR_THROW(
+                "Bad syntax for gradient-color attribute. Expected \"rel_pos,color;rel_pos,color;...\"");
         const float position = EvaluatePosition(piece.substr(0, comma), shared);
         stops.push_back({position, ParseStopColour(std::string(piece.substr(comma + 1)), shared)});
     }
     if (stops.size() < 2 || stops.front().mPosition != 0.0f || stops.back().mPosition != 1.0f)
-        QUENMAR_THROW("gradient-color attribute malformed. You must define at least 2 positions & colors. First "
-                      "position must be 0.0 and last one must be 1.0.");
+        QUENMAR_THROW(
+            "gradient-color attribute malformed. You must define at least 2 positions & colors. First "
+            "position must be 0.0 and last one must be 1.0.");
     return stops;
 }
 
@@ -165,9 +167,11 @@ std::string Gradient::FormatColourStops(const std::vector<ColourStop>& stops)
         return {};
     if (stops.size() == 1)
         return stops.front().mColour.toString().toStdString();
-    return stlutils::join(";", stops.begin(), stops.end(), [](const ColourStop& stop) {
-        return FormatFixed(stop.mPosition, kFixedDecimals) + "," + stop.mColour.toString().toStdString();
-    });
+    return stlutils::join(";", stops.begin(), stops.end(),
+                          [](const ColourStop& stop) {
+                              return FormatFixed(stop.mPosition, kFixedDecimals) + "," +
+                                     stop.mColour.toString().toStdString();
+                          });
 }
 
 Gradient::Axis Gradient::ParseDirection(const std::string& text, const std::string& componentName)
@@ -183,8 +187,9 @@ Gradient::Axis Gradient::ParseDirection(const std::string& text, const std::stri
     std::vector<std::string> pieces;
     stlutils::Split(text, pieces, ",");
     if (pieces.size() != 4)
-        QUENMAR_THROW("[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for component " +
-                      componentName);
+        QUENMAR_THROW(
+            "[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for component " +
+            componentName);
     Axis axis{};
     for (std::size_t i = 0; i < axis.size(); ++i)
         axis[i] = EvaluatePosition(pieces[i], nullptr);
@@ -203,7 +208,8 @@ juce::ColourGradient Gradient::MakeColourGradient(const Gradient& gradient, juce
 {
     std::vector<ColourStop> stops;
     if (gradient.mStops.empty())
-        stops = {{0.0f, WithBrightnessFactor(fallback, kDarker)}, {1.0f, WithBrightnessFactor(fallback, kBrighter)}};
+        stops = {{0.0f, WithBrightnessFactor(fallback, kDarker)},
+                 {1.0f, WithBrightnessFactor(fallback, kBrighter)}};
     else if (gradient.mStops.size() == 1)
         stops = {{0.0f, fallback}, {1.0f, gradient.mStops.front().mColour}};
     else
@@ -246,8 +252,8 @@ juce::ColourGradient Gradient::MakeColourGradient(const Gradient& gradient, juce
 
 bool Gradient::operator!=(const Gradient& other) const
 {
-    if (mX0 != other.mX0 || mY0 != other.mY0 || mX1 != other.mX1 || mY1 != other.mY1 || mSize != other.mSize ||
-        mMirror != other.mMirror || mType != other.mType)
+    if (mX0 != other.mX0 || mY0 != other.mY0 || mX1 != other.mX1 || mY1 != other.mY1 ||
+        mSize != other.mSize || mMirror != other.mMirror || mType != other.mType)
         return true;
     if (mStops.size() != other.mStops.size())
         return true;

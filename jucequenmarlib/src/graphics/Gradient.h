@@ -67,19 +67,22 @@ struct Gradient
     static bool HasGradientAttributes(const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
                                       std::string_view prefix);
     /// None without gradient attributes; else the default gradient read by FromXML.
-    static std::optional<Gradient> ReadOptional(const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
-                                                const DeclarativeUI::SShared& shared, std::string_view prefix);
+    static std::optional<Gradient> ReadOptional(const rapidxml::xml_node<>* node,
+                                                const rapidxml::xml_node<>* style,
+                                                const DeclarativeUI::SShared& shared,
+                                                std::string_view prefix);
     /// Reads the attributes present into gradient (absent ones give their
     /// defaults); componentName goes into the direction's error message.
-    static void FromXML(Gradient& gradient, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
-                        const DeclarativeUI::SShared& shared, const std::string& componentName,
-                        std::string_view prefix);
+    static void FromXML(Gradient& gradient, const rapidxml::xml_node<>* node,
+                        const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
+                        const std::string& componentName, std::string_view prefix);
 
     /// Colour stops from their text. With a registry colours are colour
     /// expressions and positions may use its named values; without one,
     /// colours are hexadecimal values or JUCE names and positions plain
     /// expressions. One colour alone is one stop at 1.
-    static std::vector<ColourStop> ParseColourStops(const std::string& text, const DeclarativeUI::SShared* shared);
+    static std::vector<ColourStop> ParseColourStops(const std::string& text,
+                                                    const DeclarativeUI::SShared* shared);
     /// The text of stops: one colour alone as its eight hex digits, else
     /// "pos,colour" pairs ("%f" positions) joined by ";"; empty for none.
     static std::string FormatColourStops(const std::vector<ColourStop>& stops);

@@ -23,30 +23,32 @@ template <class Drawable> void AddGradientAttributes(AttributeTable& table)
 {
     table.Add("gradient-size",
               AttributeDesc(
-                  1.0, [](const AttributesHolder& h) {
-                      return AttributeValue(static_cast<const Drawable&>(h).GetGradient().mSize);
-                  },
-                  [](AttributesHolder& h, const AttributeValue& v) {
+                  1.0,
+                  [](const AttributesHolder& h)
+                  { return AttributeValue(static_cast<const Drawable&>(h).GetGradient().mSize); },
+                  [](AttributesHolder& h, const AttributeValue& v)
+                  {
                       const float size = v.ToFloatChecked();
                       static_cast<Drawable&>(h).GetGradientForWrite().mSize = size;
                   }));
-    table.Add("gradient-type",
-              AttributeDesc(
-                  std::int64_t(Gradient::kLinear),
-                  [](const AttributesHolder& h) {
-                      return AttributeValue(std::int64_t(static_cast<const Drawable&>(h).GetGradient().mType));
-                  },
-                  [](AttributesHolder& h, const AttributeValue& v) {
-                      const int type = v.ToIntChecked();
-                      static_cast<Drawable&>(h).GetGradientForWrite().mType = type;
-                  }));
+    table.Add("gradient-type", AttributeDesc(
+                                   std::int64_t(Gradient::kLinear),
+                                   [](const AttributesHolder& h) {
+                                       return AttributeValue(
+                                           std::int64_t(static_cast<const Drawable&>(h).GetGradient().mType));
+                                   },
+                                   [](AttributesHolder& h, const AttributeValue& v)
+                                   {
+                                       const int type = v.ToIntChecked();
+                                       static_cast<Drawable&>(h).GetGradientForWrite().mType = type;
+                                   }));
     table.Add("mirror-gradient",
               AttributeDesc(
                   false,
-                  [](const AttributesHolder& h) {
-                      return AttributeValue(static_cast<const Drawable&>(h).GetGradient().mMirror);
-                  },
-                  [](AttributesHolder& h, const AttributeValue& v) {
+                  [](const AttributesHolder& h)
+                  { return AttributeValue(static_cast<const Drawable&>(h).GetGradient().mMirror); },
+                  [](AttributesHolder& h, const AttributeValue& v)
+                  {
                       const bool mirror = v.AsBool();
                       static_cast<Drawable&>(h).GetGradientForWrite().mMirror = mirror;
                   }));
@@ -57,7 +59,8 @@ template <class Drawable> void AddGradientAttributes(AttributeTable& table)
                       return AttributeValue(
                           Gradient::FormatColourStops(static_cast<const Drawable&>(h).GetGradient().mStops));
                   },
-                  [](AttributesHolder& h, const AttributeValue& v) {
+                  [](AttributesHolder& h, const AttributeValue& v)
+                  {
                       auto stops = Gradient::ParseColourStops(v.AsString(), nullptr);
                       static_cast<Drawable&>(h).GetGradientForWrite().mStops = std::move(stops);
                   }));
@@ -65,9 +68,11 @@ template <class Drawable> void AddGradientAttributes(AttributeTable& table)
               AttributeDesc(
                   std::string("down"),
                   [](const AttributesHolder& h) {
-                      return AttributeValue(Gradient::FormatDirection(static_cast<const Drawable&>(h).GetGradient()));
+                      return AttributeValue(
+                          Gradient::FormatDirection(static_cast<const Drawable&>(h).GetGradient()));
                   },
-                  [](AttributesHolder& h, const AttributeValue& v) {
+                  [](AttributesHolder& h, const AttributeValue& v)
+                  {
                       const Gradient::Axis axis = Gradient::ParseDirection(v.AsString(), std::string());
                       Gradient& gradient = static_cast<Drawable&>(h).GetGradientForWrite();
                       gradient.mX0 = axis[0];

@@ -19,7 +19,8 @@ constexpr std::string_view kDisabledPrefix = "disable-";
 
 /// Reads the prefixed attribute into colour; false when it is absent.
 bool ReadVariant(std::string_view name, std::string_view prefix, const rapidxml::xml_node<>* node,
-                 const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared, juce::Colour& colour)
+                 const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
+                 juce::Colour& colour)
 {
     const XMLUtils::Attribute* attribute = XMLUtils::FindPrefixedAttribute(name, prefix, node, style);
     if (attribute == nullptr)

@@ -35,8 +35,9 @@ struct StateColours
 
     /// Reads the three attributes; an absent N keeps mNormal as it was (the
     /// owner's default), absent variants clear their flags.
-    void InitFromXML(std::string_view name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
-                     const DeclarativeUI::SShared& shared, juce::Component* owner);
+    void InitFromXML(std::string_view name, const rapidxml::xml_node<>* node,
+                     const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
+                     juce::Component* owner);
 
     /// The colour to draw: the disabled one while the owner is disabled
     /// (itself or through a parent) and one was given, else the hover one

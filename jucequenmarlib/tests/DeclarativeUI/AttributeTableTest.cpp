@@ -77,7 +77,7 @@ TEST(AttributeTableTest, OwnRowsReplaceMergedOnes)
     std::vector<std::string> names;
     for (const AttributeTable::Row& row : table)
         names.push_back(row.mName);
-    const std::vector<std::string> expected = {"bg-color", "bg-visible", "fg-color", "fg-visible",
+    const std::vector<std::string> expected = {"bg-color", "bg-visible",  "fg-color", "fg-visible",
                                                "text",     "text-rotate", "title"};
     EXPECT_EQ(expected, names) << "a replaced row keeps its first place";
 }
@@ -152,23 +152,23 @@ class Other : public AttributesHolder
 public:
     const AttributeTable& GetAttributeTable() const override
     {
-        static const AttributeTable table = [] {
+        static const AttributeTable table = []
+        {
             AttributeTable built("other");
             built.AddPart("bg-", PartAccessor::Member(&Other::mFill), FillPart().GetAttributeTable());
-            built.Add("bg-visible", AttributeDesc(
-                                        std::string("yes"), [](const AttributesHolder& h) {
-                                            return AttributeValue(std::cref(static_cast<const Other&>(h).mVisible));
-                                        },
-                                        [](AttributesHolder& h, const AttributeValue& v) {
-                                            static_cast<Other&>(h).mVisible = v.AsString();
-                                        }));
+            built.Add("bg-visible",
+                      AttributeDesc(
+                          std::string("yes"),
+                          [](const AttributesHolder& h)
+                          { return AttributeValue(std::cref(static_cast<const Other&>(h).mVisible)); },
+                          [](AttributesHolder& h, const AttributeValue& v)
+                          { static_cast<Other&>(h).mVisible = v.AsString(); }));
             built.Add("title", AttributeDesc(
-                                   std::string(), [](const AttributesHolder& h) {
-                                       return AttributeValue(std::cref(static_cast<const Other&>(h).mTitle));
-                                   },
-                                   [](AttributesHolder& h, const AttributeValue& v) {
-                                       static_cast<Other&>(h).mTitle = v.AsString();
-                                   }));
+                                   std::string(),
+                                   [](const AttributesHolder& h)
+                                   { return AttributeValue(std::cref(static_cast<const Other&>(h).mTitle)); },
+                                   [](AttributesHolder& h, const AttributeValue& v)
+                                   { static_cast<Other&>(h).mTitle = v.AsString(); }));
             return built;
         }();
         return table;
@@ -206,7 +206,8 @@ public:
     static inline int sBuilds = 0;
     const AttributeTable& GetAttributeTable() const override
     {
-        static const AttributeTable table = [] {
+        static const AttributeTable table = []
+        {
             if (++sBuilds == 1)
                 throw std::runtime_error("first build fails");
             AttributeTable built("flaky");

@@ -30,22 +30,21 @@ public:
 
     const AttributeTable& GetAttributeTable() const override
     {
-        static const AttributeTable table = [] {
+        static const AttributeTable table = []
+        {
             AttributeTable built("filled-part");
             built.Add("color", AttributeDesc(
-                                   juce::Colour(), [](const AttributesHolder& h) {
-                                       return AttributeValue(static_cast<const FillPart&>(h).GetColour());
-                                   },
-                                   [](AttributesHolder& h, const AttributeValue& v) {
-                                       static_cast<FillPart&>(h).SetColour(v.AsColour());
-                                   }));
+                                   juce::Colour(),
+                                   [](const AttributesHolder& h)
+                                   { return AttributeValue(static_cast<const FillPart&>(h).GetColour()); },
+                                   [](AttributesHolder& h, const AttributeValue& v)
+                                   { static_cast<FillPart&>(h).SetColour(v.AsColour()); }));
             built.Add("visible", AttributeDesc(
-                                     true, [](const AttributesHolder& h) {
-                                         return AttributeValue(static_cast<const FillPart&>(h).mVisible);
-                                     },
-                                     [](AttributesHolder& h, const AttributeValue& v) {
-                                         static_cast<FillPart&>(h).mVisible = v.AsBool();
-                                     }));
+                                     true,
+                                     [](const AttributesHolder& h)
+                                     { return AttributeValue(static_cast<const FillPart&>(h).mVisible); },
+                                     [](AttributesHolder& h, const AttributeValue& v)
+                                     { static_cast<FillPart&>(h).mVisible = v.AsBool(); }));
             return built;
         }();
         return table;
@@ -63,16 +62,18 @@ class InvertedFillPart : public FillPart
 public:
     const AttributeTable& GetAttributeTable() const override
     {
-        static const AttributeTable table = [] {
+        static const AttributeTable table = []
+        {
             AttributeTable built("inverted-filled-part", FillPart().GetAttributeTable());
             built.Add("color", AttributeDesc(
-                                   juce::Colour(), [](const AttributesHolder& h) {
+                                   juce::Colour(),
+                                   [](const AttributesHolder& h)
+                                   {
                                        const juce::Colour c = static_cast<const FillPart&>(h).GetColour();
                                        return AttributeValue(juce::Colour(c.getARGB() ^ 0x00FFFFFFu));
                                    },
-                                   [](AttributesHolder& h, const AttributeValue& v) {
-                                       static_cast<FillPart&>(h).SetColour(v.AsColour());
-                                   }));
+                                   [](AttributesHolder& h, const AttributeValue& v)
+                                   { static_cast<FillPart&>(h).SetColour(v.AsColour()); }));
             return built;
         }();
         return table;
@@ -85,24 +86,25 @@ class TextPart : public AttributesHolder
 public:
     const AttributeTable& GetAttributeTable() const override
     {
-        static const AttributeTable table = [] {
+        static const AttributeTable table = []
+        {
             AttributeTable built("text-part");
             built.Add("text", AttributeDesc(
-                                  std::string(), [](const AttributesHolder& h) {
+                                  std::string(),
+                                  [](const AttributesHolder& h) {
                                       return AttributeValue(std::cref(static_cast<const TextPart&>(h).mText));
                                   },
-                                  [](AttributesHolder& h, const AttributeValue& v) {
-                                      static_cast<TextPart&>(h).mText = v.AsString();
-                                  }));
-            built.Add("text-rotate",
-                      AttributeDesc(
-                          0.0, [](const AttributesHolder& h) {
-                              return AttributeValue(static_cast<const TextPart&>(h).mRotation);
-                          },
-                          [](AttributesHolder& h, const AttributeValue& v) {
-                              static_cast<TextPart&>(h).mRotation = v.AsDouble();
-                          },
-                          [](const std::string& text, const std::string&) { return AttributeValue(text.size()); }));
+                                  [](AttributesHolder& h, const AttributeValue& v)
+                                  { static_cast<TextPart&>(h).mText = v.AsString(); }));
+            built.Add("text-rotate", AttributeDesc(
+                                         0.0,
+                                         [](const AttributesHolder& h) {
+                                             return AttributeValue(static_cast<const TextPart&>(h).mRotation);
+                                         },
+                                         [](AttributesHolder& h, const AttributeValue& v)
+                                         { static_cast<TextPart&>(h).mRotation = v.AsDouble(); },
+                                         [](const std::string& text, const std::string&)
+                                         { return AttributeValue(text.size()); }));
             return built;
         }();
         return table;
@@ -119,26 +121,29 @@ class Composite : public AttributesHolder
 public:
     const AttributeTable& GetAttributeTable() const override
     {
-        static const AttributeTable table = [] {
+        static const AttributeTable table = []
+        {
             AttributeTable built("composite");
-            built.AddPart("bg-", PartAccessor::Member(&Composite::mBackground), FillPart().GetAttributeTable());
-            built.AddPart("fg-", PartAccessor::Member(&Composite::mForeground), FillPart().GetAttributeTable());
+            built.AddPart("bg-", PartAccessor::Member(&Composite::mBackground),
+                          FillPart().GetAttributeTable());
+            built.AddPart("fg-", PartAccessor::Member(&Composite::mForeground),
+                          FillPart().GetAttributeTable());
             built.AddPart("", PartAccessor::Member(&Composite::mText), TextPart().GetAttributeTable());
-            built.Add("title", AttributeDesc(
-                                   std::string(), [](const AttributesHolder& h) {
-                                       return AttributeValue(std::cref(static_cast<const Composite&>(h).mTitle));
-                                   },
-                                   [](AttributesHolder& h, const AttributeValue& v) {
-                                       static_cast<Composite&>(h).mTitle = v.AsString();
-                                   },
-                                   {}, AttributeDesc::kNotCopied));
-            built.Add("text", AttributeDesc(
-                                  std::string(), [](const AttributesHolder& h) {
-                                      return AttributeValue(std::cref(static_cast<const Composite&>(h).mOwnText));
-                                  },
-                                  [](AttributesHolder& h, const AttributeValue& v) {
-                                      static_cast<Composite&>(h).mOwnText = v.AsString();
-                                  }));
+            built.Add("title",
+                      AttributeDesc(
+                          std::string(),
+                          [](const AttributesHolder& h)
+                          { return AttributeValue(std::cref(static_cast<const Composite&>(h).mTitle)); },
+                          [](AttributesHolder& h, const AttributeValue& v)
+                          { static_cast<Composite&>(h).mTitle = v.AsString(); },
+                          {}, AttributeDesc::kNotCopied));
+            built.Add("text",
+                      AttributeDesc(
+                          std::string(),
+                          [](const AttributesHolder& h)
+                          { return AttributeValue(std::cref(static_cast<const Composite&>(h).mOwnText)); },
+                          [](AttributesHolder& h, const AttributeValue& v)
+                          { static_cast<Composite&>(h).mOwnText = v.AsString(); }));
             return built;
         }();
         return table;

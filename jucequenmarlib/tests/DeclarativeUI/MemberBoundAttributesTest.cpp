@@ -40,7 +40,8 @@ public:
 
     const AttributeTable& GetAttributeTable() const override
     {
-        static const AttributeTable table = [] {
+        static const AttributeTable table = []
+        {
             AttributeTable built("widget");
             built.AddMember("toggle", &Widget::mToggle, false)
                 .AddMember("steps", &Widget::mSteps, 4)
@@ -78,10 +79,14 @@ TEST(MemberBoundAttributesTest, KindsAndDefaultsFollowTheDefault)
         AttributeValue mDefault;
     };
     const std::vector<Case> cases = {
-        {"toggle", AttributeType::Bool, false},         {"steps", AttributeType::Int64, 4},
-        {"on-color", AttributeType::Colour, juce::Colours::white}, {"caption", AttributeType::String, "none"},
-        {"latched", AttributeType::Bool, false},        {"tint", AttributeType::Colour, juce::Colours::black},
-        {"label", AttributeType::String, ""},           {"suffix", AttributeType::String, "s"},
+        {"toggle", AttributeType::Bool, false},
+        {"steps", AttributeType::Int64, 4},
+        {"on-color", AttributeType::Colour, juce::Colours::white},
+        {"caption", AttributeType::String, "none"},
+        {"latched", AttributeType::Bool, false},
+        {"tint", AttributeType::Colour, juce::Colours::black},
+        {"label", AttributeType::String, ""},
+        {"suffix", AttributeType::String, "s"},
         {"gain", AttributeType::Double, 0.5},
     };
     for (const Case& c : cases)
@@ -102,9 +107,15 @@ TEST(MemberBoundAttributesTest, MemberRowsStoreAndRepaintOnlyOnChange)
         int mRepaintsAfter;
     };
     const std::vector<Case> cases = {
-        {"toggle", true, 1},         {"toggle", true, 1},     {"toggle", 0, 2},
-        {"steps", 9.7, 3},           {"steps", 9, 3},         {"on-color", juce::Colours::white, 3},
-        {"on-color", juce::Colours::red, 4}, {"caption", "none", 4}, {"caption", "gain", 5},
+        {"toggle", true, 1},
+        {"toggle", true, 1},
+        {"toggle", 0, 2},
+        {"steps", 9.7, 3},
+        {"steps", 9, 3},
+        {"on-color", juce::Colours::white, 3},
+        {"on-color", juce::Colours::red, 4},
+        {"caption", "none", 4},
+        {"caption", "gain", 5},
     };
     for (const Case& c : cases)
     {
@@ -164,7 +175,8 @@ TEST(MemberBoundAttributesTest, AccessorRowsCallTheAccessorsWithoutRepainting)
     EXPECT_EQ(0, widget.mRepaints);
 
     EXPECT_TRUE(widget.GetAttribute("latched").AsBool());
-    EXPECT_EQ(&widget.mLabel, &widget.GetAttribute("label").AsString()) << "a returned reference is passed on";
+    EXPECT_EQ(&widget.mLabel, &widget.GetAttribute("label").AsString())
+        << "a returned reference is passed on";
     const AttributeValue suffix = widget.GetAttribute("suffix");
     EXPECT_EQ(AttributeValue::kString, suffix.GetIndex()) << "a returned copy is owned";
     EXPECT_EQ("Hz", suffix.AsString());

@@ -28,12 +28,13 @@ std::optional<float> ReadFloat(const Element& element, const std::string& name, 
                                const ExpressionHashConstants& values = {})
 {
     return XMLUtils::GetOptionalAttributeWithMax<float>(name, prefix, element.Get(), element.Style(), values,
-                                                         kLargestFloat);
+                                                        kLargestFloat);
 }
 
 std::optional<int> ReadInt(const Element& element, const std::string& name, const std::string& prefix)
 {
-    return XMLUtils::GetOptionalAttributeWithMax<int>(name, prefix, element.Get(), element.Style(), {}, INT_MAX);
+    return XMLUtils::GetOptionalAttributeWithMax<int>(name, prefix, element.Get(), element.Style(), {},
+                                                      INT_MAX);
 }
 
 TEST(BoundedReadersTest, ValuesAreExpressions)
@@ -45,7 +46,8 @@ TEST(BoundedReadersTest, ValuesAreExpressions)
     EXPECT_EQ(-3, ReadInt(element, "y", "hover-"));
     EXPECT_EQ(7, XMLUtils::GetOptionalAttributeWithMax<int>("count", element.Get(), nullptr, {}, INT_MAX));
     EXPECT_EQ(std::nullopt, ReadFloat(element, "w", "hover-"));
-    EXPECT_EQ(std::nullopt, XMLUtils::GetOptionalAttributeWithMax<int>("h", element.Get(), nullptr, {}, INT_MAX));
+    EXPECT_EQ(std::nullopt,
+              XMLUtils::GetOptionalAttributeWithMax<int>("h", element.Get(), nullptr, {}, INT_MAX));
 }
 
 TEST(BoundedReadersTest, NodeFirstThenStyle)
@@ -57,16 +59,20 @@ TEST(BoundedReadersTest, NodeFirstThenStyle)
 
 TEST(BoundedReadersTest, ErrorsNameTheAttributeWithItsPrefix)
 {
-    const Element element("hover-w=\"99999999999999999999*99999999999999999999\" hover-h=\"3000000000\" hover-x=\"3 $\"");
+    const Element element(
+        "hover-w=\"99999999999999999999*99999999999999999999\" hover-h=\"3000000000\" hover-x=\"3 $\"");
     EXPECT_EQ("attribute hover-w too big: inf (max 340282346638528859811704183484516925440.000000)",
               ThrownMessage([&] { ReadFloat(element, "w", "hover-"); }));
     EXPECT_EQ("attribute hover-h too big: 3000000000 (max 2147483647)",
               ThrownMessage([&] { ReadInt(element, "h", "hover-"); }));
     EXPECT_EQ(0u, ThrownMessage([&] { ReadFloat(element, "x", "hover-"); })
                       .rfind("Unknown character or missing operator", 0));
-    EXPECT_EQ("Node null when accessing to attribute hover-w", ThrownMessage([] {
-                  XMLUtils::GetOptionalAttributeWithMax<float>("w", "hover-", nullptr, nullptr, {}, kLargestFloat);
-              }));
+    EXPECT_EQ("Node null when accessing to attribute hover-w",
+              ThrownMessage(
+                  [] {
+                      XMLUtils::GetOptionalAttributeWithMax<float>("w", "hover-", nullptr, nullptr, {},
+                                                                   kLargestFloat);
+                  }));
 }
 
 } // namespace

@@ -45,12 +45,14 @@ std::string Parse(const SShared& shared, const std::string& text)
 TEST(ColourTest, HexadecimalValuesAndColourNames)
 {
     const std::vector<std::pair<std::string, std::optional<juce::uint32>>> cases = {
-        {"#FFAA00", 0xFFFFAA00},  {"ffaa00", 0xFFFFAA00},    {"80ffaa00", 0x80FFAA00}, {"0xFFAA00", 0xFFFFAA00},
-        {"0X80ffaa00", 0x80FFAA00}, {"#00000000", 0x00000000}, {"white", 0xFFFFFFFF},  {" red ", 0xFFFF0000},
-        {"RED", 0xFFFF0000},      {"SkyBlue", 0xFF87CEEB},   {"aqua", 0xFF00FFFF},
-        {"White", std::nullopt},  {"#12345", std::nullopt},  {"#1234567", std::nullopt}, {"0x", std::nullopt},
-        {"#", std::nullopt},      {"", std::nullopt},        {"#GG0000", std::nullopt}, {"##FF0000", std::nullopt},
-        {"#0xFF0000", std::nullopt}, {"FF 0000", std::nullopt}, {"bleu", std::nullopt},
+        {"#FFAA00", 0xFFFFAA00},    {"ffaa00", 0xFFFFAA00},      {"80ffaa00", 0x80FFAA00},
+        {"0xFFAA00", 0xFFFFAA00},   {"0X80ffaa00", 0x80FFAA00},  {"#00000000", 0x00000000},
+        {"white", 0xFFFFFFFF},      {" red ", 0xFFFF0000},       {"RED", 0xFFFF0000},
+        {"SkyBlue", 0xFF87CEEB},    {"aqua", 0xFF00FFFF},        {"White", std::nullopt},
+        {"#12345", std::nullopt},   {"#1234567", std::nullopt},  {"0x", std::nullopt},
+        {"#", std::nullopt},        {"", std::nullopt},          {"#GG0000", std::nullopt},
+        {"##FF0000", std::nullopt}, {"#0xFF0000", std::nullopt}, {"FF 0000", std::nullopt},
+        {"bleu", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
     {
@@ -59,7 +61,8 @@ TEST(ColourTest, HexadecimalValuesAndColourNames)
         if (expected)
             EXPECT_EQ(*expected, colour->getARGB()) << text;
     }
-    EXPECT_EQ("Attribute color malformed White", ThrownMessage([] { AColour::ParseHexOrNamedColourOrThrow("White"); }));
+    EXPECT_EQ("Attribute color malformed White",
+              ThrownMessage([] { AColour::ParseHexOrNamedColourOrThrow("White"); }));
 }
 
 TEST(ColourTest, PlainExpressionsWithBracedConstants)
@@ -93,7 +96,8 @@ TEST(ColourTest, PlainExpressionsWithBareConstants)
         {"HEXC", "FF00FF00"},
         {"${THEME}", "FF112233"},
         {"${HEXC}", "Attribute color malformed ${#00FF00}"},
-        {"remix-grey", "Attribute color malformed remix-grey. Expecting color formated as mix(colorA,colorB,amountOfB)."},
+        {"remix-grey",
+         "Attribute color malformed remix-grey. Expecting color formated as mix(colorA,colorB,amountOfB)."},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(expected, Parse(shared, text)) << text;
@@ -118,7 +122,8 @@ TEST(ColourTest, ConstantsWithAlpha)
         {"red/50", "red is not a valid color constant name."},
         {"ACCENT/", "Attribute color malformed ACCENT/. Expecting color formated as COLOR_NAME/alpha_value."},
         {"/50", "Attribute color malformed /50. Expecting color formated as COLOR_NAME/alpha_value."},
-        {"ACCENT/50/2", "Attribute color malformed ACCENT/50/2. Expecting color formated as COLOR_NAME/alpha_value."},
+        {"ACCENT/50/2",
+         "Attribute color malformed ACCENT/50/2. Expecting color formated as COLOR_NAME/alpha_value."},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(expected, Parse(shared, text)) << text;
@@ -172,7 +177,8 @@ TEST(ColourTest, Mixes)
 TEST(ColourTest, DeeplyNestedMixesAreRefusedNotOverflowed)
 {
     const SShared shared = MakeRegistry(true);
-    const auto nested = [](int depth) {
+    const auto nested = [](int depth)
+    {
         std::string text;
         for (int i = 0; i < depth; ++i)
             text += "mix(";
@@ -191,8 +197,9 @@ TEST(ColourTest, ColourConstantsInBraces)
 {
     const SShared shared = MakeRegistry(false);
     const std::vector<std::pair<std::string, std::optional<juce::uint32>>> cases = {
-        {"ACCENT", 0xFF112233}, {"${ACCENT}", 0xFF112233}, {"{ACCENT}", 0xFF112233}, {"${{ACCENT}}", std::nullopt},
-        {"{ACCENT", std::nullopt}, {"THEME", std::nullopt},   {"${}", std::nullopt},      {"{}", std::nullopt},
+        {"ACCENT", 0xFF112233},        {"${ACCENT}", 0xFF112233}, {"{ACCENT}", 0xFF112233},
+        {"${{ACCENT}}", std::nullopt}, {"{ACCENT", std::nullopt}, {"THEME", std::nullopt},
+        {"${}", std::nullopt},         {"{}", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
     {
@@ -207,20 +214,26 @@ TEST(ColourTest, ColourAttributesOfElements)
 {
     const SShared shared = MakeRegistry(true);
     const Element knob("color=\"ACCENT/50\"", "border-color=\"blue\"");
-    EXPECT_EQ(juce::Colour(0x80112233), AColour::GetRequiredColourAttribute("color", knob.Get(), knob.Style(), shared, "knob1"));
+    EXPECT_EQ(juce::Colour(0x80112233),
+              AColour::GetRequiredColourAttribute("color", knob.Get(), knob.Style(), shared, "knob1"));
     EXPECT_EQ(juce::Colours::blue,
               AColour::GetRequiredColourAttribute("border-color", knob.Get(), knob.Style(), shared, ""));
-    EXPECT_EQ("knob1: Attribute (text-color) required not defined", ThrownMessage([&] {
-                  AColour::GetRequiredColourAttribute("text-color", knob.Get(), knob.Style(), shared, "knob1");
-              }));
-    EXPECT_EQ("Attribute (text-color) required not defined", ThrownMessage([&] {
-                  AColour::GetRequiredColourAttribute("text-color", knob.Get(), nullptr, shared, "");
-              }));
+    EXPECT_EQ("knob1: Attribute (text-color) required not defined",
+              ThrownMessage(
+                  [&] {
+                      AColour::GetRequiredColourAttribute("text-color", knob.Get(), knob.Style(), shared,
+                                                          "knob1");
+                  }));
+    EXPECT_EQ("Attribute (text-color) required not defined",
+              ThrownMessage(
+                  [&]
+                  { AColour::GetRequiredColourAttribute("text-color", knob.Get(), nullptr, shared, ""); }));
     EXPECT_EQ("Attribute color empty - should be tested before calling function",
               ThrownMessage([&] { AColour::ColourFromXmlAttribute(nullptr, shared); }));
     const Element empty("color=\"\"");
     EXPECT_EQ("Attribute color empty",
-              ThrownMessage([&] { AColour::ColourFromXmlAttribute(empty.Get()->first_attribute("color"), shared); }));
+              ThrownMessage(
+                  [&] { AColour::ColourFromXmlAttribute(empty.Get()->first_attribute("color"), shared); }));
 }
 
 TEST(ColourTest, ColourConstantsAreAddedOnce)
@@ -241,17 +254,28 @@ protected:
 TEST_F(ThemeColoursTest, DefaultsOfTheThemeTable)
 {
     const std::vector<std::pair<std::string, juce::uint32>> cases = {
-        {"combobox-text", 0xFFFFFFFF},       {"combobox-bg", 0xFF050505},
-        {"popupmenu-bg", 0xFF2E3033},        {"popupmenu-active-bg", 0xFF1B1C1F},
-        {"popupmenu-text", 0xFFF0F0F0},      {"popupmenu-active-text", 0xFFFFFFFF},
-        {"popupmenu-separator-color", 0xFFF0F0F0}, {"popupmenu-header-color", 0xFFF0F0F0},
-        {"scrollbar-bg", 0x00FFFFFF},        {"scrollbar-thumb", 0xFF878584},
-        {"label-passive", 0xFF7AACDE},       {"label-active-blue", 0xFFBFDFFF},
-        {"label-active-orange", 0xFFFF9900}, {"bg-darkblue", 0xFF0F1D2A},
-        {"mirel-darkgrey", 0xFF1A1A1A},      {"mirel-grey", 0xFFD1D1D1},
-        {"mirel-blue", 0xFF008FF7},          {"sc-default-text", 0xFF000000},
-        {"sc-hover", 0x00FFFFFF},            {"window-bg", 0xFF27272D},
-        {"window-title-text", 0xFFB3B3B3},   {"window-title-text-inactive", 0xFFB3B3B3},
+        {"combobox-text", 0xFFFFFFFF},
+        {"combobox-bg", 0xFF050505},
+        {"popupmenu-bg", 0xFF2E3033},
+        {"popupmenu-active-bg", 0xFF1B1C1F},
+        {"popupmenu-text", 0xFFF0F0F0},
+        {"popupmenu-active-text", 0xFFFFFFFF},
+        {"popupmenu-separator-color", 0xFFF0F0F0},
+        {"popupmenu-header-color", 0xFFF0F0F0},
+        {"scrollbar-bg", 0x00FFFFFF},
+        {"scrollbar-thumb", 0xFF878584},
+        {"label-passive", 0xFF7AACDE},
+        {"label-active-blue", 0xFFBFDFFF},
+        {"label-active-orange", 0xFFFF9900},
+        {"bg-darkblue", 0xFF0F1D2A},
+        {"mirel-darkgrey", 0xFF1A1A1A},
+        {"mirel-grey", 0xFFD1D1D1},
+        {"mirel-blue", 0xFF008FF7},
+        {"sc-default-text", 0xFF000000},
+        {"sc-hover", 0x00FFFFFF},
+        {"window-bg", 0xFF27272D},
+        {"window-title-text", 0xFFB3B3B3},
+        {"window-title-text-inactive", 0xFFB3B3B3},
         {"window-title-bg", 0xFF111015},
     };
     ASSERT_EQ(23u, cases.size());
@@ -285,19 +309,22 @@ TEST_F(ThemeColoursTest, SetColourChangesOnlyExistingNames)
     }
     catch (const Quenmar::CException& error)
     {
-        EXPECT_EQ(0, std::string(error.what()).rfind("Colour window-fg not defined.(Quenmar::JuceQuenmarLib::AColour::SetColour:", 0))
+        EXPECT_EQ(0,
+                  std::string(error.what())
+                      .rfind("Colour window-fg not defined.(Quenmar::JuceQuenmarLib::AColour::SetColour:", 0))
             << error.what();
     }
     EXPECT_EQ(0xFFFF0000u, colours.GetColour("window-fg").getARGB());
     AColour::Destroy();
-    EXPECT_EQ(0xFF27272Du, AColour::GetInstance().GetColour("window-bg").getARGB()) << "a new table starts from the defaults";
+    EXPECT_EQ(0xFF27272Du, AColour::GetInstance().GetColour("window-bg").getARGB())
+        << "a new table starts from the defaults";
 }
 
 TEST(ColourTest, IntegerStrings)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"12", true},   {"+12", true},  {"-12", true}, {"0", true},    {"007", true},
-        {"-", false},   {"+", false},   {"", false},   {"12 ", false}, {" 12", false},
+        {"12", true},   {"+12", true},  {"-12", true},   {"0", true},    {"007", true},
+        {"-", false},   {"+", false},   {"", false},     {"12 ", false}, {" 12", false},
         {"1.5", false}, {"+-1", false}, {"0x1F", false}, {"12a", false}, {"99999999999999999999", true},
     };
     for (const auto& [text, expected] : cases)

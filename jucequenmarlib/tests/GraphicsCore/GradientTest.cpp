@@ -22,9 +22,11 @@ using Quenmar::Testing::MakeRegistry;
 using Quenmar::Testing::SShared;
 using Quenmar::Testing::ThrownMessage;
 
-const std::string kStopsMalformed = "gradient-color attribute malformed. You must define at least 2 positions & "
-                                    "colors. First position must be 0.0 and last one must be 1.0.";
-const std::string kStopsSyntax = "Bad syntax for gradient-color attribute. Expected \"rel_pos,color;rel_pos,color;...\"";
+const std::string kStopsMalformed =
+    "gradient-color attribute malformed. You must define at least 2 positions & "
+    "colors. First position must be 0.0 and last one must be 1.0.";
+const std::string kStopsSyntax =
+    "Bad syntax for gradient-color attribute. Expected \"rel_pos,color;rel_pos,color;...\"";
 
 /// The stops as "pos:ARGB" texts joined by blanks, or the message thrown.
 std::string Stops(const std::string& text, const SShared* shared)
@@ -36,7 +38,8 @@ std::string Stops(const std::string& text, const SShared* shared)
         {
             if (!result.empty())
                 result += ' ';
-            result += juce::String(stop.mPosition).toStdString() + ":" + stop.mColour.toDisplayString(true).toStdString();
+            result += juce::String(stop.mPosition).toStdString() + ":" +
+                      stop.mColour.toDisplayString(true).toStdString();
         }
         return result;
     }
@@ -85,17 +88,20 @@ TEST(GradientTest, FormattedStops)
 {
     EXPECT_EQ("", Gradient::FormatColourStops({}));
     EXPECT_EQ("ffff0000", Gradient::FormatColourStops({{1.0f, juce::Colours::red}}));
-    EXPECT_EQ("0.000000,ffff0000;0.500000,80112233;1.000000,ff0000ff",
-              Gradient::FormatColourStops(
-                  {{0.0f, juce::Colours::red}, {0.5f, juce::Colour(0x80112233)}, {1.0f, juce::Colours::blue}}));
-    const auto stops = Gradient::ParseColourStops("0.000000,ffff0000;0.500000,80112233;1.000000,ff0000ff", nullptr);
+    EXPECT_EQ(
+        "0.000000,ffff0000;0.500000,80112233;1.000000,ff0000ff",
+        Gradient::FormatColourStops(
+            {{0.0f, juce::Colours::red}, {0.5f, juce::Colour(0x80112233)}, {1.0f, juce::Colours::blue}}));
+    const auto stops =
+        Gradient::ParseColourStops("0.000000,ffff0000;0.500000,80112233;1.000000,ff0000ff", nullptr);
     EXPECT_EQ(3u, stops.size()) << "the formatted text reads back";
 }
 
 TEST(GradientTest, Directions)
 {
-    const std::string noCoordinates = "[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for "
-                                      "component ";
+    const std::string noCoordinates =
+        "[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for "
+        "component ";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"up", "0 1 0 0"},
         {"down", "0 0 0 1"},
@@ -133,8 +139,9 @@ TEST(GradientTest, ReadFromElements)
     EXPECT_FALSE(Gradient::HasGradientAttributes(plain.Get(), plain.Style(), "bg-"));
     EXPECT_FALSE(Gradient::ReadOptional(plain.Get(), plain.Style(), shared, "bg-").has_value());
 
-    const Element full("bg-gradient-color=\"0,${HEXC};1,ACCENT\" bg-gradient-size=\"W*2\" bg-mirror-gradient=\"true\" "
-                       "bg-gradient-direction=\"right\" bg-gradient-type=\"angular\" bg-radial-gradient=\"1\"");
+    const Element full(
+        "bg-gradient-color=\"0,${HEXC};1,ACCENT\" bg-gradient-size=\"W*2\" bg-mirror-gradient=\"true\" "
+        "bg-gradient-direction=\"right\" bg-gradient-type=\"angular\" bg-radial-gradient=\"1\"");
     const std::optional<Gradient> read = Gradient::ReadOptional(full.Get(), nullptr, shared, "bg-");
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(2u, read->mStops.size());
@@ -147,8 +154,10 @@ TEST(GradientTest, ReadFromElements)
     EXPECT_EQ(Gradient::kAngular, read->mType);
     EXPECT_FALSE(Gradient::HasGradientAttributes(full.Get(), nullptr, "border-"));
 
-    const Element styled("border-radial-gradient=\"1\"", "border-gradient-size=\"0.25\" border-radial-gradient=\"0\"");
-    const std::optional<Gradient> fromStyle = Gradient::ReadOptional(styled.Get(), styled.Style(), shared, "border-");
+    const Element styled("border-radial-gradient=\"1\"",
+                         "border-gradient-size=\"0.25\" border-radial-gradient=\"0\"");
+    const std::optional<Gradient> fromStyle =
+        Gradient::ReadOptional(styled.Get(), styled.Style(), shared, "border-");
     ASSERT_TRUE(fromStyle.has_value());
     EXPECT_EQ(Gradient::kRadial, fromStyle->mType) << "the node wins over its style";
     EXPECT_EQ(0.25f, fromStyle->mSize);
@@ -166,10 +175,11 @@ TEST(GradientTest, KindOfGradient)
         {"gradient-type=\"\" radial-gradient=\"true\"", "1"},
         {"radial-gradient=\"false\"", "0"},
         {"gradient-size=\"2\"", "0"},
-        {"gradient-type=\"Radial\"", "Unknown gradient-type value. Authorized values are: linear, radial & angular."},
-        {"radial-gradient=\"yes\"",
-         "Invalid argument for attribute radial-gradient in node knob: required one of 0, false, 1, true instead of "
-         ": yes"},
+        {"gradient-type=\"Radial\"",
+         "Unknown gradient-type value. Authorized values are: linear, radial & angular."},
+        {"radial-gradient=\"yes\"", "Invalid argument for attribute radial-gradient in node knob: required "
+                                    "one of 0, false, 1, true instead of "
+                                    ": yes"},
     };
     for (const auto& [attributes, expected] : cases)
     {
@@ -190,7 +200,8 @@ TEST(GradientTest, KindOfGradient)
     const Element badDirection("gradient-direction=\"0,1\"");
     Gradient gradient;
     EXPECT_EQ("[Gradient] GradientDirection must explicit x0, y0, x1 & y1 coordinates for component knob1",
-              ThrownMessage([&] { Gradient::FromXML(gradient, badDirection.Get(), nullptr, shared, "knob1", ""); }));
+              ThrownMessage(
+                  [&] { Gradient::FromXML(gradient, badDirection.Get(), nullptr, shared, "knob1", ""); }));
 }
 
 TEST(GradientTest, JuceGradientOverARectangle)
@@ -209,7 +220,8 @@ TEST(GradientTest, JuceGradientOverARectangle)
     gradient.mSize = 0.5f;
     gradient.mType = Gradient::kRadial;
     made = Gradient::MakeColourGradient(gradient, area, juce::Colours::green);
-    EXPECT_EQ(juce::Point<float>(10.0f, 45.0f), made.point1) << "the change happens in the half next to the end";
+    EXPECT_EQ(juce::Point<float>(10.0f, 45.0f), made.point1)
+        << "the change happens in the half next to the end";
     EXPECT_EQ(juce::Point<float>(10.0f, 70.0f), made.point2);
     EXPECT_TRUE(made.isRadial);
 }
@@ -303,7 +315,8 @@ public:
     }
     const AttributeTable& GetAttributeTable() const override
     {
-        static const AttributeTable table = [] {
+        static const AttributeTable table = []
+        {
             AttributeTable built("filled-drawable");
             Quenmar::JuceQuenmarLib::AddGradientAttributes<TestFill>(built);
             return built;
@@ -320,7 +333,8 @@ TEST(GradientTest, TableRowsReadInheritedAndWriteOwnGradients)
     TestFill parent;
     TestFill child;
     child.mParent = &parent;
-    EXPECT_EQ("down", AttributesHolder::FindAttribute(child.GetAttributeTable(), "gradient-direction").mDefaultValue.AsString());
+    EXPECT_EQ("down", AttributesHolder::FindAttribute(child.GetAttributeTable(), "gradient-direction")
+                          .mDefaultValue.AsString());
     EXPECT_EQ("0.000000,0.000000,0.000000,1.000000", child.GetAttribute("gradient-direction").AsString());
     EXPECT_EQ("", child.GetAttribute("gradient-color").AsString());
     EXPECT_EQ(1.0, child.GetAttribute("gradient-size").AsDouble());

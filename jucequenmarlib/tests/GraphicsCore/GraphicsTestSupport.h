@@ -35,8 +35,8 @@ class Element
 public:
     explicit Element(const std::string& attributes, const std::string& styleAttributes = "")
         : mDocument(xml_tools::TextDocument::FromString("<rootnode><knob " + attributes +
-                                                            "/><predefined-style title=\"s\" " + styleAttributes +
-                                                            "/></rootnode>",
+                                                            "/><predefined-style title=\"s\" " +
+                                                            styleAttributes + "/></rootnode>",
                                                         false))
     {
     }

@@ -42,8 +42,8 @@ TEST(StateColoursTest, VariantsAreReadFromTheNodeThenItsStyle)
     EXPECT_EQ(&owner, hoverOnly.mOwner);
 
     const StateColours mixed =
-        Read(Element("hover-color=\"blue\"", "color=\"HALF/50\" disable-color=\"grey\" hover-color=\"red\""), shared,
-             &owner);
+        Read(Element("hover-color=\"blue\"", "color=\"HALF/50\" disable-color=\"grey\" hover-color=\"red\""),
+             shared, &owner);
     EXPECT_EQ(juce::Colour(0x40FF0000), mixed.mNormal);
     EXPECT_EQ(juce::Colours::blue, mixed.mHover);
     EXPECT_TRUE(mixed.mHasDisabled);
@@ -61,10 +61,13 @@ TEST(StateColoursTest, BadInputFails)
     const SShared shared = MakeRegistry(true);
     EXPECT_EQ("Attribute color malformed bleu",
               ThrownMessage([&] { Read(Element("disable-color=\"bleu\""), shared, nullptr); }));
-    EXPECT_EQ("Node null when accessing to attribute color", ThrownMessage([&] {
-                  StateColours colours;
-                  colours.InitFromXML("color", nullptr, nullptr, shared, nullptr);
-              }));
+    EXPECT_EQ("Node null when accessing to attribute color",
+              ThrownMessage(
+                  [&]
+                  {
+                      StateColours colours;
+                      colours.InitFromXML("color", nullptr, nullptr, shared, nullptr);
+                  }));
 }
 
 TEST(StateColoursTest, ColourToDrawFollowsTheOwnersState)
@@ -100,10 +103,10 @@ TEST(StateColoursTest, SingleColourAttributeWithDefault)
 {
     const SShared shared = MakeRegistry(true);
     const Element element("trace-color=\"mix(red,blue,1)\"", "grid-color=\"ACCENT\"");
-    EXPECT_EQ(juce::Colours::blue,
-              ReadColourAttribute("trace-color", element.Get(), element.Style(), shared, juce::Colours::white));
-    EXPECT_EQ(juce::Colour(0xFF112233),
-              ReadColourAttribute("grid-color", element.Get(), element.Style(), shared, juce::Colours::white));
+    EXPECT_EQ(juce::Colours::blue, ReadColourAttribute("trace-color", element.Get(), element.Style(), shared,
+                                                       juce::Colours::white));
+    EXPECT_EQ(juce::Colour(0xFF112233), ReadColourAttribute("grid-color", element.Get(), element.Style(),
+                                                            shared, juce::Colours::white));
     EXPECT_EQ(juce::Colours::white,
               ReadColourAttribute("grid-color", element.Get(), nullptr, shared, juce::Colours::white));
 }
