@@ -364,3 +364,53 @@ TEST(GradientTest, TableRowsReadInheritedAndWriteOwnGradients)
 }
 
 } // namespace
+
+namespace
+{
+
+/// The colour of one pixel as ARGB hex.
+std::string Pixel(const juce::Image& image, int x, int y)
+{
+    return image.getPixelAt(x, y).toDisplayString(true).toStdString();
+}
+
+TEST(GradientTest, PaintsAMirroredGradientReadFromXml)
+{
+    const SShared shared = MakeRegistry(true);
+    const Element element("bg-gradient-color=\"0,red;1,#0000FF\" bg-gradient-direction=\"0.5,0,1,0\" "
+                          "bg-mirror-gradient=\"1\"");
+    const std::optional<Gradient> gradient = Gradient::ReadOptional(element.Get(), nullptr, shared, "bg-");
+    ASSERT_TRUE(gradient.has_value());
+
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 40;
+    juce::Image image(juce::Image::ARGB, kWidth, kHeight, true);
+    {
+        juce::Graphics g(image);
+        const juce::Rectangle<float> area(0.0f, 0.0f, kWidth, kHeight);
+        g.setGradientFill(Gradient::MakeColourGradient(*gradient, area, juce::Colours::green));
+        g.fillRect(area);
+    }
+    const juce::File png = juce::File::getCurrentWorkingDirectory().getChildFile("mirrored-gradient.png");
+    png.deleteFile();
+    {
+        juce::FileOutputStream stream(png);
+        ASSERT_TRUE(stream.openedOk());
+        juce::PNGImageFormat().writeImageToStream(image, stream);
+    }
+    // The axis starts in the middle and is doubled backwards over the whole
+    // width: the first stop's red in the middle, the last stop's blue at both
+    // ends.
+    EXPECT_EQ("FFFF0000", Pixel(image, kWidth / 2, kHeight / 2));
+    EXPECT_GT(image.getPixelAt(1, 5).getBlue(), 240);
+    EXPECT_LT(image.getPixelAt(1, 5).getRed(), 15);
+    EXPECT_GT(image.getPixelAt(kWidth - 2, 5).getBlue(), 240);
+    EXPECT_LT(image.getPixelAt(kWidth - 2, 5).getRed(), 15);
+    for (const int x : {kWidth / 4, kWidth * 3 / 4})
+    {
+        const juce::Colour quarter = image.getPixelAt(x, kHeight / 2);
+        EXPECT_NEAR(quarter.getRed(), quarter.getBlue(), 12) << "halfway between blue and red at " << x;
+    }
+}
+
+} // namespace
