@@ -38,4 +38,15 @@ void SShared::AddStringConstant(const std::string& name, const std::string& valu
     mStringConstants.emplace(name, value);
 }
 
+void SShared::AddColourConstant(const std::string& name, std::uint32_t argb, bool ignoreIfExists)
+{
+    if (mColourConstants.find(name) != mColourConstants.end())
+    {
+        if (ignoreIfExists)
+            return;
+        QUENMAR_THROW("Color constant " + name + " already exists !");
+    }
+    mColourConstants.emplace(name, argb);
+}
+
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "basictools/math/ArithmeticExpression.h"
@@ -12,7 +13,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 /// The shared context of a built GUI or of one parameter-actions file, through
 /// which actions and widgets find each other and the description's constants:
 /// text constants (substituted into attribute texts), double constants (the
-/// variables of arithmetic expressions), the syntax version, and for an
+/// variables of arithmetic expressions), colour constants (named by colour
+/// attributes), the syntax version, and for an
 /// actions file its processor slot and resource folder. Used by one thread at
 /// a time (the message thread for GUI builds, the initialising thread for
 /// actions files); it lives only while its description is read.
@@ -32,6 +34,13 @@ public:
     /// name, or the reverse, raises "Conflict in constant names (one is a
     /// substring of the other): <name> vs <other> ".
     void AddStringConstant(const std::string& name, const std::string& value, bool ignoreIfExists);
+
+    /// Colour constants: name -> 32-bit ARGB.
+    using ColourConstants = std::map<std::string, std::uint32_t>;
+    const ColourConstants& GetColourConstants() const { return mColourConstants; }
+    /// Adds a colour constant. A name that exists raises CException "Color
+    /// constant <name> already exists !" unless ignoreIfExists (old value kept).
+    void AddColourConstant(const std::string& name, std::uint32_t argb, bool ignoreIfExists);
 
     /// Loop variables and temporary bindings change and remove their constants.
     void SetStringConstant(const std::string& name, const std::string& value) { mStringConstants[name] = value; }
@@ -55,6 +64,7 @@ public:
 
 private:
     ExpressionHashConstants mDoubleConstants;
+    ColourConstants mColourConstants;
     int mSyntaxVersion = 1;
     uint32_t mSlotIndex = 0;
     std::string mResourceFolder;

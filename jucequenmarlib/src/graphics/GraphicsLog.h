@@ -8,7 +8,7 @@
 namespace Quenmar::JuceQuenmarLib::GraphicsLog
 {
 
-/// The messages of the fonts, images and effects code: the library's log,
+/// The messages of the colours, fonts, images and effects code: the library's log,
 /// plus an observer that sees every message whatever the log's filter says
 /// (tests install one).
 using Channel = ObservedLog<struct GraphicsLogTag>;

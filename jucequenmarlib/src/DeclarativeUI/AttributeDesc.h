@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "jucequenmarlib/src/DeclarativeUI/AttributeValue.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class AttributesHolder;
+
+/// One row of an attribute table: the attribute's kind, its documented
+/// default, how to read and write it on a holder, an optional parser of its
+/// XML text and its flags.
+///
+/// Getters never consult the default: each computes the effective value
+/// itself (for drawables: own value, else the parent's, else a built-in one).
+struct AttributeDesc
+{
+    using Getter = std::function<AttributeValue(const AttributesHolder&)>;
+    using Setter = std::function<void(AttributesHolder&, const AttributeValue&)>;
+    /// (attribute text, owner's name for messages) -> the value for the setter.
+    using Parser = std::function<AttributeValue(const std::string& text, const std::string& ownerName)>;
+
+    enum Flags : int
+    {
+        kNoFlags = 0,
+        /// The attribute-setting slots refuse the row.
+        kReadOnly = 1,
+        /// AttributesHolder::CopyAttributes skips the row.
+        kNotCopied = 2,
+    };
+
+    /// A row whose kind follows the default's alternative.
+    AttributeDesc(AttributeValue defaultValue, Getter getter, Setter setter, Parser parser = {},
+                  int flags = kNoFlags);
+
+    /// A constant row: reads back the value from any holder, ignores writes,
+    /// and is read only and not copied. Used for fixed attributes such as a
+    /// composed class's type key (a reference to a static string).
+    explicit AttributeDesc(const AttributeValue& constant);
+
+    AttributeType mType;
+    AttributeValue mDefaultValue;
+    Getter mGetter;
+    Setter mSetter;
+    Parser mParser;
+    int mFlags;
+};
+
+} // namespace Quenmar::JuceQuenmarLib
