@@ -77,7 +77,7 @@ std::map<std::string, Promise> ContinuousPromises()
         }
         else
         {
-            // A falling table falls along the knob too: its first point shows at 0.
+            // Hosts read every range rising: a falling table shows its last point at 0.
             const auto& [conversion, points] = tables.at(mapping.substr(mapping.find(':') + 1));
             auto shown = [&conversion = conversion](double v)
             {
@@ -89,8 +89,9 @@ std::map<std::string, Promise> ContinuousPromises()
                     return 1200.0 * std::log2(v);
                 return v;
             };
-            promise.mAtZero = shown(points.front());
-            promise.mAtOne = shown(points.back());
+            const bool falling = conversion.rfind("reverse-", 0) == 0;
+            promise.mAtZero = shown(falling ? points.back() : points.front());
+            promise.mAtOne = shown(falling ? points.front() : points.back());
         }
         promises[row.at(2)] = promise;
     }
