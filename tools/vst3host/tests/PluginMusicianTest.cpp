@@ -268,7 +268,7 @@ TEST_F(PluginMusician, ATourOfTheModules)
          {{"Osc1_Range", 0.75f}, {"Osc2_Range", 0.75f}, {"Osc3_Range", 0.75f}}, Measure::Pitch, 1.9},
         {"oscillators: coarse tune down an octave halves the pitch", {},
          {{"Osc1_Coarse", 0.25f}, {"Osc2_Coarse", 0.25f}, {"Osc3_Coarse", 0.25f}}, Measure::Pitch, 0.55},
-        // The default patch's filter is a notch: a low pass shows the cutoff plainly.
+        // A low pass (the default filter) opened wide, then closed down.
         {"filter: cutoff down makes the tone darker", {{"Filter_Type", 1.0f}, {"Filter_Cutoff", 0.85f}},
          {{"Filter_Cutoff", 0.35f}}, Measure::Brightness, 0.8},
         {"envelopes: a longer release makes a longer tail", {}, {{"Env1_Release", 0.6f}}, Measure::Tail, 10.0},
