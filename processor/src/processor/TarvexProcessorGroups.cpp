@@ -349,8 +349,15 @@ void TarvexProcessor::ApplySequencerButtons()
     Post(EV_SEQ_STEP);
     if (RecordValue(RESET_SEQUENCEUR) >= 0.5f)
         Post(EV_SEQ_RESET);
-    if (RecordValue(ON_OFF_SEQUENCEUR) >= 0.5f)
+    // The run switch acts when it changes: the same value sent again (a host re-sending its
+    // parameters, the other buttons of the group) neither starts nor halts the sequencer.
+    const bool run = RecordValue(ON_OFF_SEQUENCEUR) >= 0.5f;
+    if (run != mSequencerRunSwitch)
+    {
+        mSequencerRunSwitch = run;
+        mEvent.mFlag = run ? 1 : 0;
         Post(EV_SEQ_RUN);
+    }
 }
 
 void TarvexProcessor::ApplySequencerSettings()
