@@ -16,8 +16,8 @@ using namespace Quenmar;
 using namespace Quenmar::Vst3Host;
 using namespace Quenmar::Vst3Host::Testing;
 using Steinberg::Vst::IEditController;
-using Steinberg::Vst::ParamID;
 using Steinberg::Vst::ParameterInfo;
+using Steinberg::Vst::ParamID;
 using Steinberg::Vst::String128;
 
 namespace
@@ -29,7 +29,8 @@ constexpr double kNormalizedTolerance = 1e-4;
 
 std::string ToUtf8(const String128 text)
 {
-    return juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+    return juce::String(
+               juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
         .toStdString();
 }
 
@@ -115,7 +116,8 @@ TEST_F(PluginHostRanges, EveryParameterRisesAndRoundTrips)
                 << "'" << ToUtf8(text) << "' does not read back";
             String128 again{};
             ASSERT_EQ(controller->getParamStringByValue(id, back, again), Steinberg::kResultOk);
-            EXPECT_EQ(ToUtf8(again), ToUtf8(text)) << normalized << " -> '" << ToUtf8(text) << "' -> " << back;
+            EXPECT_EQ(ToUtf8(again), ToUtf8(text))
+                << normalized << " -> '" << ToUtf8(text) << "' -> " << back;
         }
         ++checked;
     }
@@ -132,7 +134,8 @@ TEST_F(PluginHostRanges, PulseWidthsTypedInAHostReadBack)
     for (const char* name : {"Osc1_Width", "Osc2_Width", "Osc3_Width"})
     {
         SCOPED_TRACE(name);
-        const auto id = static_cast<ParamID>(WrapperLib::GetParamIdFromName(kBundleInstrument, name).value_or(0));
+        const auto id =
+            static_cast<ParamID>(WrapperLib::GetParamIdFromName(kBundleInstrument, name).value_or(0));
         EXPECT_NEAR(controller->normalizedParamToPlain(id, 0.0), 2.0, 1e-4);
         EXPECT_NEAR(controller->normalizedParamToPlain(id, 1.0), 95.0, 1e-4);
         for (double plain : {10.0, 25.0, 80.0, 90.0})
