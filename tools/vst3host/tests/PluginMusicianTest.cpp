@@ -3,6 +3,7 @@
 // of the modules where one obvious move of a knob audibly changes the sound.
 #include "tools/vst3host/AudioAnalysis.h"
 #include "tools/vst3host/PhraseRenderer.h"
+#include "tools/vst3host/PluginLoader.h"
 #include "tools/vst3host/tests/BundleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,58 @@ TEST_F(PluginMusician, AFullVelocityChordOfEightVoicesDoesNotClip)
     EXPECT_LT(MeasureLevels(audio, after, audio.getNumSamples() - after).mRms, held * 0.01f);
     for (int channel = 0; channel < 2; ++channel)
         EXPECT_LT(std::fabs(Mean(audio, channel, after, audio.getNumSamples() - after)), held * 0.01f);
+}
+
+// The demo the README's scripts/run plays (tools/vst3host/demo): its phrase on
+// its patch peaks under -1 dBFS, and so does an eight-note full-velocity chord
+// on that patch with all its notes sounding.
+TEST_F(PluginMusician, TheDemoLeavesHeadroom)
+{
+    const std::string demo = std::string(TARVEX_SOURCE_DIR) + "/tools/vst3host/demo/";
+    auto plugin = Load();
+    std::ifstream patch(demo + "patch.txt");
+    std::string line;
+    int set = 0;
+    while (std::getline(patch, line))
+    {
+        const size_t equal = line.find('=');
+        if (line.empty() || line[0] == '#' || equal == std::string::npos)
+            continue;
+        auto& parameter = FindParameter(*plugin, line.substr(0, equal));
+        parameter.setValue(std::stof(line.substr(equal + 1)));
+        ++set;
+    }
+    ASSERT_GT(set, 10);
+    std::vector<NoteEvent> phrase;
+    std::ifstream notes(demo + "phrase.txt");
+    while (std::getline(notes, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        NoteEvent note;
+        if (fields >> note.mPitch >> note.mStart >> note.mLength >> note.mVelocity)
+            phrase.push_back(note);
+    }
+    ASSERT_GT(phrase.size(), 5u);
+    constexpr float kMinus1dB = 0.8912509f;
+    const auto audio = RenderPhrase(*plugin, phrase, kRate, kBlock, 1.5);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_LT(audio.getMagnitude(channel, 0, audio.getNumSamples()), kMinus1dB)
+            << "the phrase, channel " << channel;
+    // All eight notes sounding: the patch's four voices raised to eight, and to the most.
+    std::vector<NoteEvent> chord;
+    for (int pitch : {48, 52, 55, 59, 60, 64, 67, 71})
+        chord.push_back({pitch, 0.0, 1.0, 127});
+    auto& voices = FindParameter(*plugin, "Voices");
+    for (const char* count : {"8", "32"})
+    {
+        voices.setValue(voices.getValueForText(count));
+        const auto loud = RenderPhrase(*plugin, chord, kRate, kBlock, 1.0);
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LT(loud.getMagnitude(channel, 0, loud.getNumSamples()), kMinus1dB)
+                << "the chord on " << count << " voices, channel " << channel;
+    }
 }
 
 // -------------------------------------------------------------- display texts
