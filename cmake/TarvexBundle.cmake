@@ -18,22 +18,29 @@ function(tarvex_add_plugin_bundle target)
   set(binaries "${bundle}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
   set(resources "${bundle}/Contents/Resources")
 
+  # The contents are copied on every build, not only when the plug-in relinks: a changed
+  # companion library or resource file reaches the bundle on its own.
+  set(copies)
   foreach(item IN LISTS ARG_RESOURCES)
     if(IS_DIRECTORY "${item}")
-      add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_directory "${item}" "${resources}" VERBATIM)
+      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_directory "${item}" "${resources}")
     else()
-      add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${item}" "${resources}/" VERBATIM)
+      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "${item}" "${resources}/")
     endif()
   endforeach()
-
+  set(companions)
   foreach(companion IN LISTS ARG_COMPANIONS)
     if(TARGET ${companion})
-      add_dependencies(${target} ${companion})
-      add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${companion}>" "${binaries}/"
-        VERBATIM)
+      list(APPEND companions ${companion})
+      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${companion}>" "${binaries}/")
     endif()
   endforeach()
+  if(copies)
+    add_custom_target(${target}_bundle_contents ALL
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${binaries}" "${resources}" ${copies} VERBATIM)
+    if(companions)
+      add_dependencies(${target}_bundle_contents ${companions})
+    endif()
+    add_dependencies(${target} ${target}_bundle_contents)
+  endif()
 endfunction()

@@ -83,7 +83,6 @@ void WorstCase(TarvexProcessor& p)
     p.SetParameter(IN_FM3_OSC1, Source(50)); // sequencer pitch A
     p.SetParameter(AMOUNT_FM3_OSC1, 0.5f);
     p.SetParameter(ON_OFF_SEQUENCEUR, 1.0f);
-    p.SetParameter(ON_OFF_SEQUENCEUR, 0.0f);
     p.SetParameter(TRAPPE_EFFETS, 1.0f);
     p.SetParameter(DRY_WET_CHORUS, 0.5f);
     p.SetParameter(DRY_WET_DELAY, 0.5f);

@@ -21,6 +21,9 @@ target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_vstparam wrapperlib_para
 if(TARGET wrapperlib_enginehost)
   target_link_libraries(wrapperlib_vst3 PUBLIC wrapperlib_enginehost)
 endif()
+# ALSA: its messages are kept off the host's error output while the MIDI devices are listed.
+pkg_check_modules(TARVEX_ALSA REQUIRED IMPORTED_TARGET alsa)
+target_link_libraries(wrapperlib_vst3 PRIVATE PkgConfig::TARVEX_ALSA)
 target_sources(wrapperlib_vst3 INTERFACE ${WRAPPERLIB_VST3_IIDS})
 target_compile_definitions(wrapperlib_vst3 PRIVATE
   TARVEX_PRODUCT_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")

@@ -62,7 +62,8 @@ void Sequencer::Construct(const EngineContext& context)
     mStepsPerSecond = 1.0;
     mFmMultiple = 1;
     mRunning = mStarted = mGate = mTick = mStepPending = mJustStarted = false;
-    mStepButton = mResetRequest = mToggleRequest = false;
+    mStepButton = mResetRequest = false;
+    mRunRequest = kRunNone;
     mStep = 0;
     mTime = 0.0;
     mRandomState = 0.0001;
@@ -118,7 +119,7 @@ void Sequencer::HandleEvent(int code, const EngineEvent& event)
         RequestReset();
         break;
     case EV_SEQ_RUN:
-        RequestToggle();
+        RequestRun(event.mFlag != 0);
         break;
     case EV_SEQ_STEP_SWITCH:
         SetStepSwitch(event.mStep, event.mStepSwitch);
@@ -356,13 +357,13 @@ void Sequencer::Process()
                 mKeyboardCurrent[v] = data[0];
         }
 
-    if (mToggleRequest)
+    if (mRunRequest != kRunNone)
     {
-        mToggleRequest = false;
-        if (mRunning)
-            Halt();
-        else
+        if (mRunRequest == kRunStart && !mRunning)
             Start();
+        else if (mRunRequest == kRunHalt && mRunning)
+            Halt();
+        mRunRequest = kRunNone;
     }
     if (mResetRequest)
     {

@@ -89,7 +89,8 @@ public:
     void Apply(const SequencerSettings& settings);       // event 37
     void SetStepButton(bool pressed) { mStepButton = pressed; }  // event 38
     void RequestReset() { mResetRequest = true; }        // event 39
-    void RequestToggle() { mToggleRequest = true; }      // event 40
+    /// The run switch: on starts a halted sequencer, off halts a running one (event 40).
+    void RequestRun(bool run) { mRunRequest = run ? kRunStart : kRunHalt; }
 
     const float* Output(int output, int voice) const;
     bool IsGateOn() const { return mGate; }
@@ -130,7 +131,13 @@ private:
     bool mJustStarted = false;
     bool mStepButton = false;
     bool mResetRequest = false;
-    bool mToggleRequest = false;
+    enum RunRequest
+    {
+        kRunNone,
+        kRunStart,
+        kRunHalt,
+    };
+    RunRequest mRunRequest = kRunNone;
     int mStep = 0;
     double mTime = 0.0;
     double mRandomState = 0.0001;

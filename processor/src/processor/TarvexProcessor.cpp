@@ -41,6 +41,7 @@ TarvexProcessor::TarvexProcessor() : ILegacyProcessor(MakeInfoRecord())
     mRawAllNotesOff = 0.0f;
     mRawHold = 0.0f;
     mPresetLoading = false;
+    mSequencerRunSwitch = false;
     mReady = false;
     for (OutputParameterChange& change : mOutputChanges)
         change = OutputParameterChange{-1, 0, 0.0f};

@@ -138,6 +138,8 @@ private:
     int32_t mInProcess = 0;
     bool mReady = false;
     bool mPresetLoading = false;
+    /// The sequencer's run switch as last applied.
+    bool mSequencerRunSwitch = false;
     double mHostTempo = 120.0;
 
     // Blocks of the engine's own size, so a host block of any length is safe.

@@ -39,7 +39,7 @@ void TarvexProcessor::ApplyOscillatorPitch(int osc)
     const int32_t base = 8 * osc;
     const float coarse = RecordValue(base + 2);
     mEvent.mOscillator = osc;
-    mEvent.mWidth = osc == 0 ? 0.499f : Map(ValueTable::Width, RecordValue(base));
+    mEvent.mWidth = Map(ValueTable::Width, RecordValue(base));
     mEvent.mRatio = Map(ValueTable::FineTune, RecordValue(base + 1));
     mEvent.mFrequency = coarse;
     mEvent.mInvert = RecordValue(OSC1_INVERT_SAW + osc);
@@ -349,8 +349,15 @@ void TarvexProcessor::ApplySequencerButtons()
     Post(EV_SEQ_STEP);
     if (RecordValue(RESET_SEQUENCEUR) >= 0.5f)
         Post(EV_SEQ_RESET);
-    if (RecordValue(ON_OFF_SEQUENCEUR) >= 0.5f)
+    // The run switch acts when it changes: the same value sent again (a host re-sending its
+    // parameters, the other buttons of the group) neither starts nor halts the sequencer.
+    const bool run = RecordValue(ON_OFF_SEQUENCEUR) >= 0.5f;
+    if (run != mSequencerRunSwitch)
+    {
+        mSequencerRunSwitch = run;
+        mEvent.mFlag = run ? 1 : 0;
         Post(EV_SEQ_RUN);
+    }
 }
 
 void TarvexProcessor::ApplySequencerSettings()

@@ -210,8 +210,7 @@ TEST(EngineSequencer, StepsAndGatesFollowTheClock)
     rig.Set(SKIP_RESET_SEQUENCEUR, 0.5f);
     rig.ObserveLeft(kSeqGate);
     rig.ObserveRight(kSeqBus1);
-    rig.Set(ON_OFF_SEQUENCEUR, 1.0f); // start
-    rig.Set(ON_OFF_SEQUENCEUR, 0.0f);
+    rig.Set(ON_OFF_SEQUENCEUR, 1.0f); // the run switch on
     rig.RenderSeconds(4.1);
     const std::vector<float>& gate = rig.Left();
     const std::vector<float>& bus = rig.Right();
@@ -245,6 +244,32 @@ TEST(EngineSequencer, StepsAndGatesFollowTheClock)
         EXPECT_EQ(stepCurrent, (stepPrevious + 1) % 16) << n;
         EXPECT_NEAR(current, 2.0f * stepCurrent / 16.0f - 1.0f, 1e-5f);
     }
+}
+
+// The run switch is a switch: on runs, the same value again (a host sending its parameters
+// twice) keeps it running, off halts it.
+TEST(EngineSequencer, TheRunSwitchRunsWhileOn)
+{
+    auto onsetsOver = [](EngineRig& rig, double seconds)
+    {
+        rig.Clear();
+        rig.RenderSeconds(seconds);
+        const std::vector<float>& gate = rig.Left();
+        size_t onsets = 0;
+        for (size_t i = 1; i < gate.size(); ++i)
+            onsets += gate[i - 1] < 0.5f && gate[i] >= 0.5f ? 1 : 0;
+        return onsets;
+    };
+    EngineRig rig(static_cast<float>(kRate));
+    rig.Set(RATE_SEQUENCEUR, 0.5f); // a step every 200 ms
+    rig.Set(SKIP_RESET_SEQUENCEUR, 0.5f);
+    rig.ObserveLeft(kSeqGate);
+    rig.Set(ON_OFF_SEQUENCEUR, 1.0f);
+    rig.Set(ON_OFF_SEQUENCEUR, 1.0f);
+    EXPECT_GE(onsetsOver(rig, 1.1), 4u) << "the switch sent on twice still runs";
+    rig.Set(ON_OFF_SEQUENCEUR, 0.0f);
+    rig.RenderSeconds(0.1);
+    EXPECT_EQ(onsetsOver(rig, 1.1), 0u) << "off halts it";
 }
 
 TEST(EngineFollower, FollowsTheInputMagnitudeWithItsTimeConstant)

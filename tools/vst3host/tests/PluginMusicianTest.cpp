@@ -3,6 +3,7 @@
 // of the modules where one obvious move of a knob audibly changes the sound.
 #include "tools/vst3host/AudioAnalysis.h"
 #include "tools/vst3host/PhraseRenderer.h"
+#include "tools/vst3host/PluginLoader.h"
 #include "tools/vst3host/tests/BundleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ std::map<std::string, Promise> ContinuousPromises()
         }
         else
         {
-            // A falling table falls along the knob too: its first point shows at 0.
+            // Hosts read every range rising: a falling table shows its last point at 0.
             const auto& [conversion, points] = tables.at(mapping.substr(mapping.find(':') + 1));
             auto shown = [&conversion = conversion](double v)
             {
@@ -89,8 +90,9 @@ std::map<std::string, Promise> ContinuousPromises()
                     return 1200.0 * std::log2(v);
                 return v;
             };
-            promise.mAtZero = shown(points.front());
-            promise.mAtOne = shown(points.back());
+            const bool falling = conversion.rfind("reverse-", 0) == 0;
+            promise.mAtZero = shown(falling ? points.back() : points.front());
+            promise.mAtOne = shown(falling ? points.front() : points.back());
         }
         promises[row.at(2)] = promise;
     }
@@ -188,6 +190,58 @@ TEST_F(PluginMusician, AFullVelocityChordOfEightVoicesDoesNotClip)
         EXPECT_LT(std::fabs(Mean(audio, channel, after, audio.getNumSamples() - after)), held * 0.01f);
 }
 
+// The demo the README's scripts/run plays (tools/vst3host/demo): its phrase on
+// its patch peaks under -1 dBFS, and so does an eight-note full-velocity chord
+// on that patch with all its notes sounding.
+TEST_F(PluginMusician, TheDemoLeavesHeadroom)
+{
+    const std::string demo = std::string(TARVEX_SOURCE_DIR) + "/tools/vst3host/demo/";
+    auto plugin = Load();
+    std::ifstream patch(demo + "patch.txt");
+    std::string line;
+    int set = 0;
+    while (std::getline(patch, line))
+    {
+        const size_t equal = line.find('=');
+        if (line.empty() || line[0] == '#' || equal == std::string::npos)
+            continue;
+        auto& parameter = FindParameter(*plugin, line.substr(0, equal));
+        parameter.setValue(std::stof(line.substr(equal + 1)));
+        ++set;
+    }
+    ASSERT_GT(set, 10);
+    std::vector<NoteEvent> phrase;
+    std::ifstream notes(demo + "phrase.txt");
+    while (std::getline(notes, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        NoteEvent note;
+        if (fields >> note.mPitch >> note.mStart >> note.mLength >> note.mVelocity)
+            phrase.push_back(note);
+    }
+    ASSERT_GT(phrase.size(), 5u);
+    constexpr float kMinus1dB = 0.8912509f;
+    const auto audio = RenderPhrase(*plugin, phrase, kRate, kBlock, 1.5);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_LT(audio.getMagnitude(channel, 0, audio.getNumSamples()), kMinus1dB)
+            << "the phrase, channel " << channel;
+    // All eight notes sounding: the patch's four voices raised to eight, and to the most.
+    std::vector<NoteEvent> chord;
+    for (int pitch : {48, 52, 55, 59, 60, 64, 67, 71})
+        chord.push_back({pitch, 0.0, 1.0, 127});
+    auto& voices = FindParameter(*plugin, "Voices");
+    for (const char* count : {"8", "32"})
+    {
+        voices.setValue(voices.getValueForText(count));
+        const auto loud = RenderPhrase(*plugin, chord, kRate, kBlock, 1.0);
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LT(loud.getMagnitude(channel, 0, loud.getNumSamples()), kMinus1dB)
+                << "the chord on " << count << " voices, channel " << channel;
+    }
+}
+
 // -------------------------------------------------------------- display texts
 
 // A continuous parameter shows its unit as the description gives it and, at
@@ -267,7 +321,7 @@ TEST_F(PluginMusician, ATourOfTheModules)
          {{"Osc1_Range", 0.75f}, {"Osc2_Range", 0.75f}, {"Osc3_Range", 0.75f}}, Measure::Pitch, 1.9},
         {"oscillators: coarse tune down an octave halves the pitch", {},
          {{"Osc1_Coarse", 0.25f}, {"Osc2_Coarse", 0.25f}, {"Osc3_Coarse", 0.25f}}, Measure::Pitch, 0.55},
-        // The default patch's filter is a notch: a low pass shows the cutoff plainly.
+        // A low pass (the default filter) opened wide, then closed down.
         {"filter: cutoff down makes the tone darker", {{"Filter_Type", 1.0f}, {"Filter_Cutoff", 0.85f}},
          {{"Filter_Cutoff", 0.35f}}, Measure::Brightness, 0.8},
         {"envelopes: a longer release makes a longer tail", {}, {{"Env1_Release", 0.6f}}, Measure::Tail, 10.0},

@@ -63,22 +63,38 @@ std::vector<std::string> OutputMidiManager::OutputDevices() const
     return mFrontEnd.mOutputDevices ? mFrontEnd.mOutputDevices() : std::vector<std::string>();
 }
 
+bool OutputMidiManager::OpensOutput(const ControllerDefinition& definition)
+{
+    return definition.mOpenOutput && !definition.mOutputNames.empty();
+}
+
 bool OutputMidiManager::SelectControllerByName(const std::string& name)
 {
-    return SetCurrentController(FindController(name), OutputDevices(), {}, {}) != 0;
+    const ControllerDefinition& definition = FindController(name);
+    // The machine's devices are asked for only when the controller has a port to open.
+    return SetCurrentController(definition, OpensOutput(definition) ? OutputDevices() : std::vector<std::string>(),
+                                {}, {}) != 0;
 }
 
 std::vector<std::string> OutputMidiManager::FindControllersWithConnectedOutput() const
 {
+    // Controllers without a port of their own (the generic ones) are recognised by no device:
+    // without any other, the machine's devices are not asked for.
+    if (std::none_of(mDefinitions.begin(), mDefinitions.end(), &OpensOutput))
+        return {};
     const std::vector<std::string> devices = OutputDevices();
     for (const std::string& device : devices)
         HostLog::Log("midi", LogLevel::Notice, "Device found : ", device);
     std::vector<std::string> names;
     for (const ControllerDefinition& definition : mDefinitions)
+    {
+        if (!OpensOutput(definition))
+            continue;
         for (const std::string& output : definition.mOutputNames)
             for (const std::string& device : devices)
                 if (definition.Matches(device, output))
                     names.push_back(definition.mName);
+    }
     return names;
 }
 

@@ -113,6 +113,8 @@ public:
     int32_t GetGlobalPatchId() const { return mGlobalPatchId; }
     /// The names of the definitions one of whose output names a device of the machine matches.
     std::vector<std::string> FindControllersWithConnectedOutput() const;
+    /// Whether choosing the controller opens a MIDI output port (so needs the machine's devices).
+    static bool OpensOutput(const ControllerDefinition& definition);
 
     /// How RPN data reaches a parameter: 1 (the default) the plain 14-bit
     /// value, 0 a signed value scaled by the parameter's description.

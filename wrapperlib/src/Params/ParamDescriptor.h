@@ -122,7 +122,11 @@ struct ParamDescriptor
     std::string mTextDesc;
     std::string mParentGroupName;
     std::string mGroupName;
+    /// Host normalized value to shown value; always rising, as hosts expect.
     Mapping mMapping;
+    /// The description's mapping falls: the engine (and the panel's knob) runs against the shown
+    /// value, so the engine is sent 1 - the parameter's value and its values come back the same way.
+    uint8_t mEngineFlipped = 0;
     int32_t mSingleId = -1;
     uint32_t mFlags = ParamFlags::kDefault;
     uint8_t mEngineListener = 0;

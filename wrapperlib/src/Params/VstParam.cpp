@@ -49,6 +49,16 @@ int PrecisionForMagnitude(double plain)
         return 2;
     return 3;
 }
+
+/// The digits of a plain value as it will print: a value that rounds up into the next
+/// magnitude (0.9999 to "1.00") takes that magnitude's digits, so the text reads back to a
+/// value that prints the same.
+int PrecisionForText(double plain)
+{
+    const int precision = PrecisionForMagnitude(plain);
+    const double scale = std::pow(10.0, precision);
+    return PrecisionForMagnitude(std::round(plain * scale) / scale);
+}
 } // namespace
 
 /// Copies text into a 128-character SDK buffer, cut at 127 characters.
@@ -91,7 +101,8 @@ VstParam::VstParam(ParamId id, bool isDiscrete, const std::string& title, const 
     CopyToSdk(title, info.shortTitle);
     CopyToSdk(UnitsForHost(units), info.units);
     info.stepCount = std::max<int32_t>(static_cast<int32_t>(GetNbValueStrings()) - 1, 0);
-    info.defaultNormalizedValue = defaultValue;
+    // Hosts expect a default inside 0..1; a parameter that starts unset (below 0) reports 0.
+    info.defaultNormalizedValue = std::clamp(static_cast<double>(defaultValue), 0.0, 1.0);
     info.unitId = unitId;
     info.flags = static_cast<int32_t>(vstFlags);
     precision = 4;
@@ -153,7 +164,7 @@ std::string VstParam::GetValueText(double valueNormalized) const
         const auto index = static_cast<size_t>(plain);
         return index < GetNbValueStrings() ? GetValueStrings()[index] : std::string();
     }
-    return NumberText::FormatFixed(plain, PrecisionForMagnitude(plain));
+    return NumberText::FormatFixed(plain, PrecisionForText(plain));
 }
 
 void VstParam::toString(SdkValue valueNormalized, String128 string) const

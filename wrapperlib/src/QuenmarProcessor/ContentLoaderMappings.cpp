@@ -55,6 +55,16 @@ void ApplyPrecisionAndFlip(const ContentLoader::MappingAttributes& attributes, R
         mapping.SetReverse(xml_tools::ParseBool(ValueOf(flipped), "param", "mapping-flipped"));
 }
 
+/// A falling mapping (mapping-flipped) keeps the engine's and the knob's direction, while hosts
+/// read every parameter rising (plain value growing with the normalized one): the parameter's own
+/// mapping rises and the engine gets the flip. The versioned mappings stay as older descriptions
+/// wrote them, so older presets convert through the shown value.
+void MoveFlipToEngine(ParamDescriptor& descriptor)
+{
+    descriptor.mEngineFlipped = descriptor.mMapping.IsReverse() ? 1 : 0;
+    descriptor.mMapping.SetReverse(false);
+}
+
 bool VersionLower(const DescriptionVersion& a, const DescriptionVersion& b)
 {
     return a < b; // major, then minor, then bugfix
@@ -135,6 +145,7 @@ void ContentLoader::ReadParamMappings(const xml_tools::Node* element, const Mapp
         descriptor.mMapping = std::move(*mapping);
         if (FirstChild(element, "mapping") != nullptr)
             QUENMAR_THROW(paramName + ": can't have <mapping> child node if the param already has mapping attributes");
+        MoveFlipToEngine(descriptor);
         return;
     }
 
@@ -155,7 +166,10 @@ void ContentLoader::ReadParamMappings(const xml_tools::Node* element, const Mapp
         descriptor.mVersionedMappings.emplace_back(version, std::move(*mapping));
     }
     if (!descriptor.mVersionedMappings.empty())
+    {
         descriptor.mMapping = descriptor.mVersionedMappings.back().second;
+        MoveFlipToEngine(descriptor);
+    }
 }
 
 } // namespace Quenmar::WrapperLib

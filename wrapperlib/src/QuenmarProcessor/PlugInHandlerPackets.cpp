@@ -1,5 +1,5 @@
-// PlugInHandler: parameter packets and the scaling of discrete values between
-// the plug-in's normalized values and the engine's.
+// PlugInHandler: parameter packets and the scaling of values between the
+// plug-in's normalized values and the engine's (discrete positions, flipped mappings).
 
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
 
@@ -61,7 +61,11 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descripto
 {
     out = value;
     if (!descriptor.mIsDiscrete)
+    {
+        if (descriptor.mEngineFlipped != 0)
+            out = 1.0f - value;
         return true;
+    }
     const ItemList& items = descriptor.GetItemList();
     const int32_t itemCount = static_cast<int32_t>(items.Size());
     int32_t processorValue = SliceOf(itemCount, value);
@@ -91,7 +95,7 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descripto
 float PlugInHandler::ScaleIProcessorValueToParam(const ParamDescriptor& descriptor, float value, int32_t valueCount)
 {
     if (!descriptor.mIsDiscrete)
-        return value;
+        return descriptor.mEngineFlipped != 0 ? 1.0f - value : value;
     const ItemList& items = descriptor.GetItemList();
     const int32_t itemCount = static_cast<int32_t>(items.Size());
     const int32_t count = valueCount == 0 ? itemCount : valueCount;

@@ -428,7 +428,7 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
         if (mOwner != nullptr)
             mOwner->GetParamValue(id, value);
         float engineValue = value.IsFloat() ? value.GetFloat() : 0.0f;
-        if (descriptor->mIsDiscrete)
+        if (descriptor->mIsDiscrete || descriptor->mEngineFlipped)
         {
             float scaled = engineValue;
             if (PlugInHandler::ScaleParamValueToIProcessor(
@@ -460,7 +460,7 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
             if (!descriptor.IsTransmitted() || descriptor.mName.empty())
                 continue;
             float engineValue = raw;
-            if (descriptor.mIsDiscrete)
+            if (descriptor.mIsDiscrete || descriptor.mEngineFlipped)
             {
                 float scaled = raw;
                 if (PlugInHandler::ScaleParamValueToIProcessor(

@@ -13,8 +13,8 @@
 #include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/MidiDeviceNames.h"
 
-#include <juce_audio_devices/juce_audio_devices.h>
 
 #include <algorithm>
 #include <array>
@@ -54,14 +54,6 @@ size_t ValueIndex(const BaseParameter& parameter, float value)
 {
     return static_cast<size_t>(
         MappingTools::NormalizedToIndex(value, static_cast<int>(parameter.GetNbValueStrings())));
-}
-
-std::vector<std::string> MidiOutputDeviceNames()
-{
-    std::vector<std::string> names;
-    for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
-        names.push_back(device.name.toStdString());
-    return names;
 }
 
 /// The reserved MPE parameters (general table) and the setting each holds.

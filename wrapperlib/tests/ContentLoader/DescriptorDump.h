@@ -76,7 +76,7 @@ inline std::string DumpDescriptors(const InstrumentParamDesc& desc)
         {
             const auto& m = d.mMapping;
             line += " | " + std::string(m.IsAbsolute() ? "absolute " : "") + number(m.GetMinimum()) + ".." +
-                    number(m.GetMaximum()) + (m.IsReverse() ? " flipped" : "") + " precision " +
+                    number(m.GetMaximum()) + (d.mEngineFlipped != 0 ? " flipped" : "") + " precision " +
                     std::to_string(m.GetPrecision()) + "/" + std::to_string(m.GetFineTunePrecision()) + " at 0.5: " +
                     number(m.NormalizedToValue(0.5f));
         }

@@ -141,8 +141,10 @@ TEST_F(InstrumentDescriptionTest, WhatTheHostAndTheMusicianSee)
     EXPECT_EQ(Param("Osc1_Range").GetItemList().mItems.at(3), "Tuned");
     EXPECT_FLOAT_EQ(Param("Osc1_Coarse").mMapping.NormalizedToValue(Param("Osc1_Coarse").GetDefaultFloat()), 0.0f);
     EXPECT_FLOAT_EQ(Param("Osc1_FineTune").mMapping.NormalizedToValue(0.0f), -100.0f);
-    EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(0.0f), 95.0f);
-    EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(1.0f), 2.0f);
+    // The pulse width falls along the engine's knob; the host reads it rising.
+    EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(0.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(1.0f), 95.0f);
+    EXPECT_EQ(Param("Osc1_Width").mEngineFlipped, 1);
     EXPECT_FLOAT_EQ(Param("Filter_Cutoff").mMapping.NormalizedToValue(1.0f), 20000.0f);
     // Every patch input offers the same 65 sources and starts on its panel connection.
     const ItemList* patch = Param("Patch_Osc1Fm1").mItemList;

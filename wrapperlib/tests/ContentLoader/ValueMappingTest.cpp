@@ -47,10 +47,16 @@ TEST_F(ValueMappingTest, MappingAttributesBuildTheParametersMapping)
     EXPECT_EQ(table.GetMinimum(), 0.0f);
     EXPECT_EQ(table.GetMaximum(), 8.0f);
     EXPECT_EQ(table.GetPrecision(), 1);
-    EXPECT_TRUE(table.IsReverse());
-    EXPECT_FLOAT_EQ(table.NormalizedToValue(0.0f), 8.0f);
-    EXPECT_FLOAT_EQ(table.NormalizedToValue(0.75f), 1.0f);
-    EXPECT_TRUE(Param("flipped").mMapping.IsReverse());
+    // A flipped mapping rises for the host; the engine side carries the flip.
+    EXPECT_FALSE(table.IsReverse());
+    EXPECT_EQ(Param("table").mEngineFlipped, 1);
+    EXPECT_FLOAT_EQ(table.NormalizedToValue(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(table.NormalizedToValue(0.25f), 1.0f);
+    EXPECT_FLOAT_EQ(table.NormalizedToValue(1.0f), 8.0f);
+    EXPECT_FALSE(Param("flipped").mMapping.IsReverse());
+    EXPECT_EQ(Param("flipped").mEngineFlipped, 1);
+    EXPECT_FLOAT_EQ(Param("flipped").mMapping.NormalizedToValue(0.0f), -1.0f);
+    EXPECT_EQ(Param("freq").mEngineFlipped, 0);
     // The default in mapped units goes through the final mapping.
     EXPECT_FLOAT_EQ(Param("mapped").GetDefaultFloat(), 0.25f);
     EXPECT_FLOAT_EQ(Param("mapped").mResetValue, 0.25f);

@@ -95,7 +95,8 @@ std::vector<Probe> ProbesOfRound(int round, int rounds)
         else
         {
             probe.mSent = kContinuous[round % std::size(kContinuous)];
-            probe.mExpected = probe.mSent;
+            // A falling description mapping: the host's value rises, the engine's runs against it.
+            probe.mExpected = descriptor.mEngineFlipped != 0 ? 1.0f - probe.mSent : probe.mSent;
             probe.mWhat = "value " + std::to_string(probe.mSent);
         }
         probes.push_back(probe);

@@ -63,6 +63,11 @@ TEST(PacketScaling, ForwardAndBackTables)
     EXPECT_TRUE(PlugInHandler::ScaleParamValueToIProcessor(continuous, 0.123f, 0, out));
     EXPECT_FLOAT_EQ(out, 0.123f);
     EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(continuous, 0.321f, 5), 0.321f);
+    // A flipped mapping: the engine runs against the host's value, both ways.
+    continuous.mEngineFlipped = 1;
+    EXPECT_TRUE(PlugInHandler::ScaleParamValueToIProcessor(continuous, 0.25f, 0, out));
+    EXPECT_FLOAT_EQ(out, 0.75f);
+    EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(continuous, 0.75f, 0), 0.25f);
 }
 
 TEST(PacketScaling, ValuesOutsideTheEnginesRangeAreReported)

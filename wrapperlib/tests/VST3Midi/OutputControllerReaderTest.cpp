@@ -451,3 +451,29 @@ TEST_F(OutputControllers, SelectionAmongTheMachinesDevices)
     EXPECT_TRUE(mManager.SelectControllerByName("A"));
     EXPECT_EQ(mManager.GetCurrentControllerName(), "A");
 }
+
+// The machine's devices are asked for only when a controller has a port to open: with generic
+// controllers alone, choosing and matching ask nothing.
+TEST_F(OutputControllers, DevicesAreAskedForOnlyWhenAPortIsToBeOpened)
+{
+    ASSERT_EQ(Load(File(Controller("A", "", " openoutput=\"0\"") + Controller("B", "", " openoutput=\"0\""))), "");
+    int asked = 0;
+    OutputMidiManager::FrontEnd frontEnd;
+    frontEnd.mOutputDevices = [&asked]
+    {
+        ++asked;
+        return std::vector<std::string>{"A Port", "B Port"};
+    };
+    mManager.SetFrontEnd(frontEnd);
+    EXPECT_TRUE(mManager.FindControllersWithConnectedOutput().empty()) << "no device name recognises them";
+    EXPECT_TRUE(mManager.SelectControllerByName("B"));
+    EXPECT_EQ(mManager.GetCurrentControllerName(), "B");
+    EXPECT_EQ(asked, 0);
+
+    ASSERT_EQ(Load(File(Controller("A", "", " openoutput=\"0\"") + Controller("L"))), "");
+    mManager.SetFrontEnd(frontEnd);
+    mManager.FindControllersWithConnectedOutput();
+    EXPECT_EQ(asked, 1);
+    mManager.SelectControllerByName("L");
+    EXPECT_EQ(asked, 2);
+}
