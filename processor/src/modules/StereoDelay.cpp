@@ -48,6 +48,16 @@ void StereoDelay::SetSampleRate(float sampleRate)
         line.SetSampleRate(mSampleRate);
 }
 
+void StereoDelay::SettleSmoothing()
+{
+    for (int s = 0; s < 2; ++s)
+    {
+        mCurrentTime[s] = mTargetTime[s];
+        mCurrentFeedback[s] = mTargetFeedback[s];
+    }
+    mCurrentWet = mTargetWet;
+}
+
 void StereoDelay::Reset()
 {
     for (DelayLine& line : mLines)

@@ -43,6 +43,7 @@ public:
     void ReleaseOutput(int, int) override {}
     void SetInputPort(int, int, SignalPort*) override {}
     void ClearInputPort(int, int) override {}
+    void SettleSmoothing() override;
 
     // Mono form: both lines take the input; echoes are added to left/right.
     void ProcessMono(const float* input, float* left, float* right) override
