@@ -285,6 +285,7 @@ void Oscillator::Process()
             use.mSquare = mConnected[kSquare] > 0 || use.mTriangle;
             use.mCore = mConnected[kSaw] > 0 || use.mSquare || mConnected[kSync] > 0 || vs.mEdgeState == 2;
             Generate(v, use);
+            MarkWrittenRings(v, use);
             CopyOut(v, use);
         }
         else if (vs.mStarted)
@@ -293,6 +294,21 @@ void Oscillator::Process()
         }
     }
     mRead = (mRead + mBlockLength) & mRingMask;
+}
+
+inline void Oscillator::MarkWrittenRings(int v, const Usage& use)
+{
+    // Steps reach at most a ring ahead, and the clearing below sweeps one
+    // block of slots per block: a whole turn (and one block for the rounding)
+    // after its last write a ring holds nothing but zeros again.
+    const int sweep = (mRingSize + mBlockLength - 1) / mBlockLength + 1;
+    int* dirty = mVoices[v].mRingDirty;
+    if (use.mCore)
+        dirty[kRingSaw] = dirty[kRingSquare] = sweep;
+    if (use.mTriangle && mLow != 0)
+        dirty[kRingTriangle] = sweep;
+    if (use.mSine)
+        dirty[kRingSine] = sweep;
 }
 
 void Oscillator::Generate(int v, const Usage& use)
@@ -909,12 +925,22 @@ void Oscillator::CopyOut(int v, const Usage& use)
         int32_t* ticks = port.mTicks;
         runs(r0, [&](int slot, int j, int count) { std::copy(sync + slot, sync + slot + count, ticks + j); });
     }
-    // Free the slots read a lookahead ago so later steps add onto zeros; every
-    // float ring is cleared so an output connected later starts clean.
-    runs(r0 - mLookahead, [&](int slot, int, int count) {
-        for (float* ring : {saw, square, tri, sine})
-            std::fill(ring + slot, ring + slot + count, 0.0f);
-    });
+    // Free the slots read a lookahead ago so later steps add onto zeros; a
+    // ring written within the last turn is cleared, so an output connected
+    // later starts clean (the others hold only zeros).
+    const int start = (r0 - mLookahead) & mRingMask;
+    const size_t first = static_cast<size_t>(std::min(mBlockLength, mRingSize - start));
+    const size_t wrapped = static_cast<size_t>(mBlockLength) - first;
+    float* const rings[4] = {saw, square, tri, sine};
+    for (int r = 0; r < 4; ++r)
+    {
+        if (vs.mRingDirty[r] == 0)
+            continue;
+        --vs.mRingDirty[r];
+        std::memset(rings[r] + start, 0, sizeof(float) * first);
+        if (wrapped > 0)
+            std::memset(rings[r], 0, sizeof(float) * wrapped);
+    }
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Oscillator, Oscillator)

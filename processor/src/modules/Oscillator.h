@@ -116,6 +116,10 @@ private:
         float mTriTarget = 0.0f;
         double mTriWidth = -1.0;
         int mWrite = 0;
+        // Per float ring (saw, square, triangle, sine): blocks in which its
+        // read slots must still be cleared. Set to a whole ring's sweep when
+        // the voice writes the ring; a ring not written since is all zeros.
+        int mRingDirty[4] = {};
     };
     struct Logistic
     {
@@ -151,6 +155,7 @@ private:
     void ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
                    int64_t elapsed, int centre);
     void CopyOut(int v, const Usage& use);
+    void MarkWrittenRings(int v, const Usage& use);
     // The next count sine samples at the voice's fixed increment, with no
     // edges to wait for.
     void SineRun(int v, int count);
