@@ -580,29 +580,46 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
     int countdown = vs.mCountdown;
     int edgePosition = vs.mEdgePosition;
     int done = 0;
-    for (; done < count; ++done)
+    bool stopped = false;
+    double phases[kMaxRun];
+    while (done < count && !stopped)
     {
-        // Core's steps for one sample, stopping before a sample that resets
-        // or completes an edge.
-        const double next = h - inc;
-        if (next < -100.0)
-            break;
-        const bool crossing = next <= threshold && edgeState != 2;
-        if (crossing && countdown + 1 > delay)
-            break;
-        g += os;
-        h = next;
-        if (crossing)
+        // First Core's steps alone, one sample after the other, stopping
+        // before a sample that resets or completes an edge: only the phase
+        // recursion is serial.
+        const int chunk = std::min(count - done, kMaxRun);
+        int m = 0;
+        for (; m < chunk; ++m)
         {
-            edgeState = 1;
-            ++countdown;
+            const double next = h - inc;
+            if (next < -100.0)
+                break;
+            const bool crossing = next <= threshold && edgeState != 2;
+            if (crossing && countdown + 1 > delay)
+                break;
+            h = next;
+            phases[m] = next;
+            if (crossing)
+            {
+                edgeState = 1;
+                ++countdown;
+            }
         }
-        saw[write] = static_cast<float>(saw[write] + h);
-        square[write] += k;
-        sync[write] = ClampTick(g);
-        if (edgePosition == write)
+        stopped = m < chunk;
+        // Then the samples they give, in runs that do not wrap the ring.
+        for (int j = 0; j < m;)
+        {
+            const int slot = (write + j) & mRingMask;
+            const int run = std::min(m - j, mRingSize - slot);
+            CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, k, g + static_cast<int64_t>(os) * j, os);
+            j += run;
+        }
+        // The pending edge position is passed once its slot is written.
+        if (edgePosition != -1 && ((edgePosition - write) & mRingMask) < m)
             edgePosition = -1;
-        write = (write + 1) & mRingMask;
+        g += static_cast<int64_t>(os) * m;
+        write = (write + m) & mRingMask;
+        done += m;
     }
     vs.mH = h;
     vs.mG = g;
@@ -612,6 +629,21 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
     vs.mEdgePosition = edgePosition;
     cursor.mIndex += done;
     return done;
+}
+
+// The plain samples of a run: the saw adds its phases, the square its level,
+// the sync stream takes the tick counts after each sample. The rings are
+// separate, so each line is a loop of its own that the compiler widens.
+TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
+                                              int32_t* __restrict sync, const double* __restrict phases, int n,
+                                              float level, int64_t tick, int os)
+{
+    for (int i = 0; i < n; ++i)
+        saw[i] = static_cast<float>(saw[i] + phases[i]);
+    for (int i = 0; i < n; ++i)
+        square[i] += level;
+    for (int i = 0; i < n; ++i)
+        sync[i] = ClampTick(tick + static_cast<int64_t>(os) * (i + 1));
 }
 
 void Oscillator::SineRun(int v, int count)

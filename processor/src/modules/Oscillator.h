@@ -164,6 +164,8 @@ private:
     // many it ran.
     int CoreRun(int v, Cursor& cursor, int count);
     static void SineBlock(const float* table, const double* phases, int n, float* out);
+    static void CoreWrite(float* __restrict saw, float* __restrict square, int32_t* __restrict sync,
+                          const double* __restrict phases, int n, float level, int64_t tick, int os);
     static constexpr int kMaxRun = 64;
     float FmAt(int index) const;
     void ClearRings(int v);
