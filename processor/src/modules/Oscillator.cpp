@@ -424,9 +424,33 @@ bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
     return more;
 }
 
+inline Oscillator::IncrementsKey Oscillator::KeyOfIncrements(int v, const Usage& use) const
+{
+    const Voice& vs = mVoices[v];
+    IncrementsKey key;
+    // The low range follows the running triangle, and a first run draws a
+    // phase: neither repeats.
+    key.mValid = mLow == 0 && !vs.mFirstRun;
+    key.mUse = (use.mCore ? 1 : 0) | (use.mSine ? 2 : 0) | (use.mTriangle ? 4 : 0) | (use.mSquare ? 8 : 0);
+    key.mFrequency = vs.mFrequency;
+    key.mPeriod = vs.mPeriod;
+    key.mWidth = vs.mWidthInUse;
+    key.mSampleRate = mSampleRate;
+    key.mStep = mStep;
+    return key;
+}
+
+inline bool Oscillator::SameKey(const IncrementsKey& a, const IncrementsKey& b)
+{
+    return a.mValid && b.mValid && a.mUse == b.mUse && SameBits(a.mFrequency, b.mFrequency) &&
+           a.mPeriod == b.mPeriod && a.mWidth == b.mWidth && a.mSampleRate == b.mSampleRate && a.mStep == b.mStep;
+}
+
 void Oscillator::Increments(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
+    IncrementsKey& last = vs.mIncrementsKey;
+    last.mValid = false;
     const int os = mStep->mFactor;
     if (use.mTriangle && mLow == 0)
     {
@@ -487,6 +511,7 @@ void Oscillator::Increments(int v, const Usage& use)
         if (use.mCore)
             vs.mG = FloorToInt64(x * vs.mB + 0.5);
     }
+    last = KeyOfIncrements(v, use);
 }
 
 void Oscillator::GenerateBlock(int v, const Usage& use)
@@ -508,7 +533,8 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
     FormModulation(v);
     if (vs.mFirstRun)
         FrequencyUpdate(v, 0, use); // the first cycle starts with the right period and width
-    Increments(v, use);
+    if (!SameKey(KeyOfIncrements(v, use), vs.mIncrementsKey))
+        Increments(v, use);
 
     float* sine = Ring(kRingSine, v);
     float* tri = Ring(kRingTriangle, v);

@@ -74,6 +74,16 @@ public:
     const StepTable& Steps() const { return *mStep; }
 
 private:
+    struct IncrementsKey
+    {
+        bool mValid = false;
+        int mUse = 0;
+        float mFrequency = 0.0f;
+        double mPeriod = 0.0;
+        double mWidth = 0.0;
+        double mSampleRate = 0.0;
+        const void* mStep = nullptr;
+    };
     struct Voice
     {
         int mRunState = kVoiceStopped;
@@ -120,6 +130,9 @@ private:
         // read slots must still be cleared. Set to a whole ring's sweep when
         // the voice writes the ring; a ring not written since is all zeros.
         int mRingDirty[4] = {};
+        // What the last Increments computed from (mLow == 0 only): the same
+        // inputs give the same increments, so the block's call may be skipped.
+        IncrementsKey mIncrementsKey;
     };
     struct Logistic
     {
@@ -156,6 +169,8 @@ private:
                    int64_t elapsed, int centre);
     void CopyOut(int v, const Usage& use);
     void MarkWrittenRings(int v, const Usage& use);
+    IncrementsKey KeyOfIncrements(int v, const Usage& use) const;
+    static bool SameKey(const IncrementsKey& a, const IncrementsKey& b);
     // The next count sine samples at the voice's fixed increment, with no
     // edges to wait for.
     void SineRun(int v, int count);
