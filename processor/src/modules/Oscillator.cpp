@@ -615,6 +615,22 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
         // recursion is serial.
         const int chunk = std::min(count - done, kMaxRun);
         int m = 0;
+        // Above the threshold (which lies above -100) no sample crosses or
+        // resets: only the phase moves. An edge already begun (state 2)
+        // crosses nothing until the reset limit.
+        const double fastLimit = edgeState != 2 ? threshold : -100.0;
+        const bool fastCrossing = edgeState != 2;
+        if (!fastCrossing || threshold >= -100.0)
+        {
+            for (; m < chunk; ++m)
+            {
+                const double next = h - inc;
+                if (fastCrossing ? next <= fastLimit : next < fastLimit)
+                    break;
+                h = next;
+                phases[m] = next;
+            }
+        }
         for (; m < chunk; ++m)
         {
             const double next = h - inc;
