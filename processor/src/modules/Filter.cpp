@@ -598,10 +598,12 @@ void Filter::AddLadderLane(int v, bool audioRate, const double* requested)
     }
     const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
     for (int i = 0; i < mBlockLength; ++i)
-    {
         lanes.mInput[i][l] = in[i];
-        lanes.mRequested[i][l] = audioRate ? requested[i] : 0.0;
-    }
+    // A control-rate lane's requested cut-offs are read beside the others'
+    // but never used: whatever they hold is left there.
+    if (audioRate)
+        for (int i = 0; i < mBlockLength; ++i)
+            lanes.mRequested[i][l] = requested[i];
     lanes.mOutput[l] = mOutputs.Block(v);
 }
 
