@@ -596,9 +596,7 @@ void Filter::AddLadderLane(int v, bool audioRate, const double* requested)
         lanes.mQ[j][l] = voice.mLadderBase.mQ[j];
         lanes.mD[j][l] = voice.mLadderBase.mD[j];
     }
-    const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
-    for (int i = 0; i < mBlockLength; ++i)
-        lanes.mInput[i][l] = in[i];
+    lanes.mInput[l] = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
     // A control-rate lane's requested cut-offs are read beside the others'
     // but never used: whatever they hold is left there.
     if (audioRate)
@@ -629,17 +627,15 @@ void Filter::RunLadderLanes()
             lanes.mQ[j][l] = lanes.mD[j][l] = 0.0;
         lanes.mD[0][l] = 1.0;
         for (int i = 0; i < mBlockLength; ++i)
-            lanes.mInput[i][l] = lanes.mRequested[i][l] = 0.0;
-        lanes.mOutput[l] = nullptr;
+            lanes.mRequested[i][l] = 0.0;
+        lanes.mInput[l] = lanes.mSilence;
+        lanes.mOutput[l] = lanes.mScratch;
     }
     lanes.mCount = padded;
     LadderLanesKernel(lanes, mBlockLength, mGlide5, mGlide05, kPi / mSampleRate, mTables->Tangent());
     lanes.mCount = used;
     for (int l = 0; l < used; ++l)
     {
-        float* out = lanes.mOutput[l];
-        for (int i = 0; i < mBlockLength; ++i)
-            out[i] = static_cast<float>(lanes.mOut[i][l]);
         Voice& voice = mVoices[lanes.mVoice[l]];
         for (int j = 0; j < 4; ++j)
         {
@@ -780,7 +776,8 @@ TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockL
                   y4 = Load4(&lanes.mY[3][o]);
 
             ks = FlushTiny4(ks + (k * gain - ks) * glide05, 1e-37);
-            const Lane4 xi = Load4(&lanes.mInput[i][o]);
+            const Lane4 xi = {lanes.mInput[o][i], lanes.mInput[o + 1][i], lanes.mInput[o + 2][i],
+                              lanes.mInput[o + 3][i]};
             const Lane4 a0 = d[0] + ks * q[0];
             const Lane4 a1 = d[1] + ks * q[1];
             const Lane4 a2 = d[2] + ks * q[2];
@@ -807,7 +804,8 @@ TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockL
             gain += (gainTarget - gain) * glide05;
 
             const Lane4 out = 2.0 * yi;
-            Store4(&lanes.mOut[i][o], out);
+            for (int l = 0; l < 4; ++l)
+                lanes.mOutput[o + l][i] = static_cast<float>(out[l]);
             Store4(&lanes.mKs[o], ks);
             Store4(&lanes.mGain[o], gain);
             Store4(&lanes.mGainTarget[o], gainTarget);

@@ -104,10 +104,13 @@ private:
         double mGainTarget[kLanes]{};
         double mQ[5][kLanes]{}; // coefficients: the block's, then the last sample's
         double mD[5][kLanes]{};
-        double mInput[kMaxBlock][kLanes]{};
         double mRequested[kMaxBlock][kLanes]{};
-        double mOut[kMaxBlock][kLanes]{};
+        // Each lane reads its voice's input block and writes its output
+        // block in place; padding lanes read silence and write a scratch block.
+        const float* mInput[kLanes]{};
         float* mOutput[kLanes]{};
+        float mSilence[kMaxBlock]{};
+        float mScratch[kMaxBlock]{};
     };
 
     void ProcessVoice(int v);
