@@ -618,14 +618,23 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
         // Above the threshold (which lies above -100) no sample crosses or
         // resets: only the phase moves. An edge already begun (state 2)
         // crosses nothing until the reset limit.
-        const double fastLimit = edgeState != 2 ? threshold : -100.0;
-        const bool fastCrossing = edgeState != 2;
-        if (!fastCrossing || threshold >= -100.0)
+        if (edgeState == 2)
         {
             for (; m < chunk; ++m)
             {
                 const double next = h - inc;
-                if (fastCrossing ? next <= fastLimit : next < fastLimit)
+                if (next < -100.0)
+                    break;
+                h = next;
+                phases[m] = next;
+            }
+        }
+        else if (threshold >= -100.0)
+        {
+            for (; m < chunk; ++m)
+            {
+                const double next = h - inc;
+                if (next <= threshold)
                     break;
                 h = next;
                 phases[m] = next;
