@@ -693,6 +693,16 @@ TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __re
         saw[i] = static_cast<float>(saw[i] + phases[i]);
     for (int i = 0; i < n; ++i)
         square[i] += level;
+    // The ticks rise by os a sample: when the first and the last are inside
+    // the clamp's range, every one is, and 32 bits hold them.
+    const int64_t last = tick + static_cast<int64_t>(os) * n;
+    if (os >= 0 && tick >= INT_MIN / 2 && last <= INT_MAX / 2)
+    {
+        const int32_t start = static_cast<int32_t>(tick);
+        for (int i = 0; i < n; ++i)
+            sync[i] = start + os * (i + 1);
+        return;
+    }
     for (int i = 0; i < n; ++i)
         sync[i] = ClampTick(tick + static_cast<int64_t>(os) * (i + 1));
 }
