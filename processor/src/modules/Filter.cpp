@@ -251,10 +251,21 @@ void Filter::SumAudio(int v)
         const float* in = InputData(mAudio[i], v);
         if (in == nullptr)
             continue;
-        for (int j = 0; j < mBlockLength; ++j)
-            block[j] += level * in[j];
+        AddScaled(block, in, level, mBlockLength);
     }
-    for (int j = 0; j < mBlockLength; ++j)
+    ClampInput(block, mBlockLength);
+}
+
+// One audio input's share of the input block (the block is the filter's own).
+TARVEX_WIDE_KERNEL void Filter::AddScaled(float* __restrict block, const float* __restrict in, float level, int n)
+{
+    for (int j = 0; j < n; ++j)
+        block[j] += level * in[j];
+}
+
+TARVEX_WIDE_KERNEL void Filter::ClampInput(float* block, int n)
+{
+    for (int j = 0; j < n; ++j)
         block[j] = ClampSignal(block[j], -kInputLimit, kInputLimit);
 }
 
