@@ -3,13 +3,15 @@
 // real-time factor (audio seconds per CPU second) and the 99.9th percentile
 // and maximum time of a block against the block's own duration (0.917 ms).
 //
-//   tarvex-bench [--seconds N] [--case default|worst|everything|all]
+//   tarvex-bench [--seconds N] [--case default|typical|idle|worst|everything|all]
 //
 // The last column is a 64-bit FNV-1a hash of every rendered sample's bits:
 // a speed-up that must not change the sound keeps it as it was.
 //
 // Cases: "default" is the default patch playing one held note on its single
-// voice; "worst" is a polyphonic patch with 32 held voices, the ladder filter
+// voice; "typical" is a polyphonic patch of three oscillators into the ladder
+// filter, both envelopes at work, chorus, delay and reverb on, with 32 held
+// voices; "idle" is the typical patch with no note played; "worst" is a polyphonic patch with 32 held voices, the ladder filter
 // modulated at audio rate, the high-quality ring modulator, the sequencer
 // running, and chorus, delay and reverb on; "everything" adds every other
 // module on top of the worst case.
@@ -61,7 +63,36 @@ void DefaultPatch(TarvexProcessor& p)
     p.NoteOn(60, 100, 0, 0);
 }
 
-// The patch the issue names: polyphonic with 32 held voices, the ladder filter
+// Three oscillators (1's square, 2's saw, 3's square) into the ladder filter,
+// ENV1 on the cutoff and ENV2 on the amplifier, chorus, delay and both reverb
+// returns on: the patch most sounds are made of.
+void TypicalPatch(TarvexProcessor& p)
+{
+    p.SetParameter(MONO_UNI_POLY, 0.0f); // polyphonic
+    p.SetParameter(NBR_VOICES, 1.0f);    // 32 voices
+    p.SetParameter(CHOIX_TRIGG_ENVELOPPES, 1.0f);
+    p.SetParameter(SUSTAIN_ENVELOPPE1, 0.8f);
+    p.SetParameter(TYPE_FILTER, 1.0f);
+    p.SetParameter(RESONANCE_FILTER, 0.5f);
+    p.SetParameter(AMOUNT_AUDIO2_FILTER, 1.0f);
+    p.SetParameter(AMOUNT_AUDIO3_FILTER, 0.6f);
+    p.SetParameter(AMOUNT_AUDIO4_FILTER, 0.6f);
+    p.SetParameter(AMOUNT_FM2_FILTER, 0.3f); // ENV1
+    p.SetParameter(TRAPPE_EFFETS, 1.0f);
+    p.SetParameter(DRY_WET_CHORUS, 0.5f);
+    p.SetParameter(DRY_WET_DELAY, 0.5f);
+    p.SetParameter(AMOUNT_LEFT_REVERB, 0.5f);
+    p.SetParameter(AMOUNT_RIGHT_REVERB, 0.5f);
+}
+
+void TypicalCase(TarvexProcessor& p)
+{
+    TypicalPatch(p);
+    for (int n = 0; n < 32; ++n)
+        p.NoteOn(40 + n, 100, 0, 0);
+}
+
+// Polyphonic with 32 held voices, the ladder filter
 // swept at audio rate by oscillator 2's sine (its third FM input's normalled
 // source) and fed by the high-quality ring modulator (oscillator 1's saw times
 // oscillator 2's sine) and oscillator 1's square, the sequencer running and
@@ -209,13 +240,14 @@ int main(int argc, char** argv)
             which = argv[++i];
         else
         {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--case default|worst|everything|all]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seconds N] [--case default|typical|idle|worst|everything|all]\n", argv[0]);
             return 2;
         }
     }
 
     const BenchCase cases[] = {
-        {"default", 300.0, DefaultPatch}, {"worst", 10.0, WorstCase}, {"everything", 10.0, EverythingCase}};
+        {"default", 300.0, DefaultPatch}, {"typical", 30.0, TypicalCase}, {"idle", 333.0, TypicalPatch},
+        {"worst", 15.0, WorstCase},       {"everything", 10.0, EverythingCase}};
     const double budgetMs = kBlockSeconds * 1000.0;
     std::printf("tarvex-bench: %.0f s at %.0f Hz per case, %d-sample blocks, budget %.3f ms per block\n", seconds,
                 static_cast<double>(kRate), kEngineBlockLength, budgetMs);

@@ -51,6 +51,12 @@ public:
     /// A source's port is patched into input `input` of voice `voice`.
     virtual void SetInputPort(int input, int voice, SignalPort* port) = 0;
     virtual void ClearInputPort(int input, int voice) = 0;
+
+    /// Smoothed settings jump to their targets: the engine calls it before
+    /// the first block after a build, restore, rate change or state load, so
+    /// a new instance starts at its settings instead of gliding from the
+    /// construction values. Modules without smoothed settings keep the default.
+    virtual void SettleSmoothing() {}
 };
 
 /// Envelope stages that the engine reads.

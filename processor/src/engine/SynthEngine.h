@@ -58,6 +58,10 @@ public:
     void Reset();
     /// The body of the sample-rate event (0 or not a number counts as 44100).
     void SetSampleRate(float rate);
+    /// The next block starts every smoothed setting at its target (the engine
+    /// asks for it itself after Build, Restore and a rate change; the owner
+    /// after it loads a state or preset into a running engine).
+    void RequestSettle() { mSettlePending = true; }
     /// Hands 255 curve points to tracking unit 0..3.
     void SetTrackingCurve(int unit, const float* points);
 
@@ -133,6 +137,10 @@ private:
     /// Silences a block that is not finite, clears the engine and asks for a restore.
     void GuardOutput(float* left, float* right);
     void ClearAfterRateChange();
+    /// Every smoothed value of the engine and its modules jumps to its target.
+    void SettleSmoothing();
+    /// The dry gains the mix moves to (pan, less the delay's and chorus's wet share).
+    void DryTargets(float& left, float& right) const;
     void ComputeRateValues(float rate);
     void BuildKeyboardDefaults();
 
@@ -184,6 +192,7 @@ private:
     // State flags
     bool mReady = false;
     bool mHasRendered = false;
+    bool mSettlePending = true;
 
     // Rate
     float mSampleRate = kEngineDefaultSampleRate;

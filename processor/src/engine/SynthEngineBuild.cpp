@@ -170,6 +170,7 @@ void SynthEngine::ConstructModules()
 void SynthEngine::InitialiseState()
 {
     mHasRendered = false;
+    mSettlePending = true;
     mRepairRequested = false;
     mTuneRatio = 1.0f;
     mVolumeTarget = 1.0f;
@@ -337,6 +338,23 @@ void SynthEngine::SetSampleRate(float rate)
 
     ComputeRateValues(rate);
     ClearAfterRateChange();
+    mSettlePending = true;
+}
+
+void SynthEngine::SettleSmoothing()
+{
+    mSettlePending = false;
+    mVolume = mVolumeTarget;
+    mBend = mBendTarget;
+    mModWheel = mModWheelTarget;
+    DryTargets(mGainLeft, mGainRight);
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+    {
+        mVoiceLevel1[v] = mMixLevel1;
+        mVoiceLevel2[v] = mMixLevel2;
+    }
+    for (IModule* module : mModules)
+        module->SettleSmoothing();
 }
 
 void SynthEngine::ClearAfterRateChange()

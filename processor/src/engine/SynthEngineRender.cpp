@@ -30,6 +30,8 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
     if (!mReady)
         return;
     mHasRendered = true;
+    if (mSettlePending)
+        SettleSmoothing();
     DrainNoteRing();
 
     for (int k = 0; k < 3; ++k)
@@ -414,21 +416,28 @@ void SynthEngine::RenderDcBlocker()
     }
 }
 
-void SynthEngine::RenderDry(float* left, float* right)
+void SynthEngine::DryTargets(float& left, float& right) const
 {
-    const float* mono = mMonoBuffer.get();
-    float targetLeft = 1.0f - mPan;
-    float targetRight = mPan;
+    left = 1.0f - mPan;
+    right = mPan;
     if (mDelayOn != 0)
     {
-        targetLeft *= mDelayDry;
-        targetRight *= mDelayDry;
+        left *= mDelayDry;
+        right *= mDelayDry;
     }
     if (mChorusOn != 0)
     {
-        targetLeft *= mChorusDry;
-        targetRight *= mChorusDry;
+        left *= mChorusDry;
+        right *= mChorusDry;
     }
+}
+
+void SynthEngine::RenderDry(float* left, float* right)
+{
+    const float* mono = mMonoBuffer.get();
+    float targetLeft = 0.0f;
+    float targetRight = 0.0f;
+    DryTargets(targetLeft, targetRight);
     if (std::fabs(mGainLeft - targetLeft) > 1e-4f || std::fabs(mGainRight - targetRight) > 1e-4f)
     {
         for (int i = 0; i < kEngineBlockLength; ++i)

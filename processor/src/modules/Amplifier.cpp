@@ -157,10 +157,11 @@ bool Amplifier::ComputeGain(int v)
         // holds without computing the steps.
         bool settled = false;
         float s = mSmoothed[m][v];
-        for (int j = 0; j < mBlockLength; ++j)
+        // This input's gain, added to the first one's after.
+        float* gain = first ? mGain : mTerm;
+        if (exponential[m] != 0)
         {
-            float g;
-            if (exponential[m] != 0)
+            for (int j = 0; j < mBlockLength;)
             {
                 if (!haveTarget || in[j] != lastInput)
                 {
@@ -171,20 +172,31 @@ bool Amplifier::ComputeGain(int v)
                     haveTarget = true;
                     settled = false;
                 }
-                if (!settled)
+                if (settled)
                 {
-                    const float next = FlushTinyF(static_cast<float>(s - (s - target) * mSmoothing), 1e-37f);
-                    settled = SameBits(next, s);
-                    s = next;
+                    // The gain holds for as long as the input does.
+                    int end = j + 1;
+                    while (end < mBlockLength && in[end] == lastInput)
+                        ++end;
+                    std::fill(gain + j, gain + end, s);
+                    j = end;
+                    continue;
                 }
-                g = s;
+                const float next = FlushTinyF(static_cast<float>(s - (s - target) * mSmoothing), 1e-37f);
+                settled = SameBits(next, s);
+                s = next;
+                gain[j] = s;
+                ++j;
             }
-            else
-            {
-                g = in[j] * amount;
-            }
-            mGain[j] = first ? g : mGain[j] + g;
         }
+        else
+        {
+            for (int j = 0; j < mBlockLength; ++j)
+                gain[j] = in[j] * amount;
+        }
+        if (!first)
+            for (int j = 0; j < mBlockLength; ++j)
+                mGain[j] = mGain[j] + mTerm[j];
         mSmoothed[m][v] = s;
         first = false;
     }
@@ -232,17 +244,15 @@ void Amplifier::Process()
         }
         const float l1 = mSettings.mLevel1;
         const float l2 = mSettings.mLevel2;
-        for (int j = 0; j < mBlockLength; ++j)
-        {
-            float x;
-            if (in1 != nullptr && in2 != nullptr)
-                x = in2[j] * l2 + in1[j] * l1;
-            else if (in1 != nullptr)
-                x = in1[j] * l1;
-            else
-                x = in2[j] * l2;
-            out[j] = x * mGain[j];
-        }
+        if (in1 != nullptr && in2 != nullptr)
+            for (int j = 0; j < mBlockLength; ++j)
+                out[j] = (in2[j] * l2 + in1[j] * l1) * mGain[j];
+        else if (in1 != nullptr)
+            for (int j = 0; j < mBlockLength; ++j)
+                out[j] = in1[j] * l1 * mGain[j];
+        else
+            for (int j = 0; j < mBlockLength; ++j)
+                out[j] = in2[j] * l2 * mGain[j];
     }
 }
 

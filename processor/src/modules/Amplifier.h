@@ -61,6 +61,7 @@ private:
     bool mDirty[kModuleMaxVoices]{};
     float mSmoothed[2][kModuleMaxVoices]{};
     float mGain[64]{};
+    float mTerm[64]{}; // the second modulation input's share of the gain
     bool mGainInUse = false;
     int mInputCount = 0;
     int mOutputCount = 0;

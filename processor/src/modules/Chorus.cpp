@@ -56,6 +56,13 @@ void Chorus::UpdateIncrements()
     mSpread.mIncrement = kTableSize * mSpread.mRate / mSampleRate;
 }
 
+void Chorus::SettleSmoothing()
+{
+    mWetCurrent = mWetTarget;
+    mDepthCurrent = mDepthTarget;
+    mBaseCurrent = mBaseTarget;
+}
+
 void Chorus::Reset()
 {
     for (DelayLine& line : mLines)

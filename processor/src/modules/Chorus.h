@@ -39,6 +39,7 @@ public:
     void ReleaseOutput(int, int) override {}
     void SetInputPort(int, int, SignalPort*) override {}
     void ClearInputPort(int, int) override {}
+    void SettleSmoothing() override;
     // Adds the two wet lines to left/right; input is the mono mix.
     void ProcessInto(float* input, float* left, float* right) override { Process(input, left, right, mBlockLength); }
 

@@ -22,11 +22,13 @@ void DelayLine::SetSampleRate(double sampleRate)
     mWrite = mLength;
     mMirror = 0;
     mLastWritten = mLength - 1;
+    mZeroWrites = mLength;
 }
 
 void DelayLine::Clear()
 {
     std::fill(mBuffer.begin(), mBuffer.end(), 0.0f);
+    mZeroWrites = mLength;
 }
 
 float DelayLine::Read(double timeMs) const

@@ -28,14 +28,21 @@ public:
     {
         mBuffer[mWrite] = sample;
         mBuffer[mMirror] = sample;
-        mLastWritten = mWrite;
-        ++mWrite;
-        ++mMirror;
-        if (mWrite >= 2 * mLength)
-        {
-            mWrite = mLength;
-            mMirror = 0;
-        }
+        if (sample != 0.0f)
+            mZeroWrites = 0;
+        else if (mZeroWrites < mLength)
+            ++mZeroWrites;
+        AdvanceOne();
+    }
+
+    // Every sample of the line is 0: the last mLength writes (a whole turn,
+    // mirror included) were zeros.
+    bool IsSilent() const { return mZeroWrites >= mLength; }
+    // What `count` writes of 0 do to a silent line: only the positions move.
+    void AdvanceSilent(int count)
+    {
+        for (int n = 0; n < count; ++n)
+            AdvanceOne();
     }
 
     // Sample at a delay of timeMs, read before the current sample is written:
@@ -46,6 +53,18 @@ public:
     double SamplesPerMs() const { return mSamplesPerMs; }
 
 private:
+    void AdvanceOne()
+    {
+        mLastWritten = mWrite;
+        ++mWrite;
+        ++mMirror;
+        if (mWrite >= 2 * mLength)
+        {
+            mWrite = mLength;
+            mMirror = 0;
+        }
+    }
+
     float At(int k) const
     {
         int index = mLastWritten - k;
@@ -62,6 +81,7 @@ private:
     int mWrite = 0;
     int mMirror = 0;
     int mLastWritten = 0;
+    int mZeroWrites = 0; // zeros written in a row, counted up to mLength
     ReadMode mMode = ReadMode::Raw;
 };
 

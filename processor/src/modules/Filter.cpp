@@ -251,10 +251,21 @@ void Filter::SumAudio(int v)
         const float* in = InputData(mAudio[i], v);
         if (in == nullptr)
             continue;
-        for (int j = 0; j < mBlockLength; ++j)
-            block[j] += level * in[j];
+        AddScaled(block, in, level, mBlockLength);
     }
-    for (int j = 0; j < mBlockLength; ++j)
+    ClampInput(block, mBlockLength);
+}
+
+// One audio input's share of the input block (the block is the filter's own).
+TARVEX_WIDE_KERNEL void Filter::AddScaled(float* __restrict block, const float* __restrict in, float level, int n)
+{
+    for (int j = 0; j < n; ++j)
+        block[j] += level * in[j];
+}
+
+TARVEX_WIDE_KERNEL void Filter::ClampInput(float* block, int n)
+{
+    for (int j = 0; j < n; ++j)
         block[j] = ClampSignal(block[j], -kInputLimit, kInputLimit);
 }
 
@@ -596,12 +607,12 @@ void Filter::AddLadderLane(int v, bool audioRate, const double* requested)
         lanes.mQ[j][l] = voice.mLadderBase.mQ[j];
         lanes.mD[j][l] = voice.mLadderBase.mD[j];
     }
-    const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
-    for (int i = 0; i < mBlockLength; ++i)
-    {
-        lanes.mInput[i][l] = in[i];
-        lanes.mRequested[i][l] = audioRate ? requested[i] : 0.0;
-    }
+    lanes.mInput[l] = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
+    // A control-rate lane's requested cut-offs are read beside the others'
+    // but never used: whatever they hold is left there.
+    if (audioRate)
+        for (int i = 0; i < mBlockLength; ++i)
+            lanes.mRequested[i][l] = requested[i];
     lanes.mOutput[l] = mOutputs.Block(v);
 }
 
@@ -627,17 +638,15 @@ void Filter::RunLadderLanes()
             lanes.mQ[j][l] = lanes.mD[j][l] = 0.0;
         lanes.mD[0][l] = 1.0;
         for (int i = 0; i < mBlockLength; ++i)
-            lanes.mInput[i][l] = lanes.mRequested[i][l] = 0.0;
-        lanes.mOutput[l] = nullptr;
+            lanes.mRequested[i][l] = 0.0;
+        lanes.mInput[l] = lanes.mSilence;
+        lanes.mOutput[l] = lanes.mScratch;
     }
     lanes.mCount = padded;
     LadderLanesKernel(lanes, mBlockLength, mGlide5, mGlide05, kPi / mSampleRate, mTables->Tangent());
     lanes.mCount = used;
     for (int l = 0; l < used; ++l)
     {
-        float* out = lanes.mOutput[l];
-        for (int i = 0; i < mBlockLength; ++i)
-            out[i] = static_cast<float>(lanes.mOut[i][l]);
         Voice& voice = mVoices[lanes.mVoice[l]];
         for (int j = 0; j < 4; ++j)
         {
@@ -722,34 +731,64 @@ TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, con
         requested[i] = drifted * (fm[i] == 0.0f ? 1.0 : static_cast<double>(table.Lookup(fm[i])));
 }
 
-// The ladder's sample loop (ProcessLadder) for every lane: sample by
-// sample, four lanes at a time, so the recursions of different voices
-// overlap instead of waiting on one another.
-TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05,
-                                                  double angle, const float* tangent)
+// The ladder's sample loop for G groups of four lanes from lane o on, over
+// the whole block: each lane's state stays in registers (or close to them)
+// from the first sample to the last, and the G recursions, independent of
+// one another, are interleaved so that the processor overlaps them.
+template <int G>
+[[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength, double glide5,
+                                                       double glide05, double angle, const float* tangent)
 {
-    const int count = lanes.mCount;
     const Lane4 zero = Splat4(0.0);
+    const bool anyAudio = lanes.mAnyAudioRate;
+    Lane4 q[G][5], d[G][5];
+    Mask4 audio[G];
+    Lane4 working[G], k[G], ks[G], gain[G], gainTarget[G], envelope[G];
+    Lane4 x1[G], x2[G], x3[G], x4[G], y1[G], y2[G], y3[G], y4[G];
+    const float* input[G][4];
+    float* output[G][4];
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g)
+    {
+        const int b = o + 4 * g;
+        for (int j = 0; j < 5; ++j)
+        {
+            q[g][j] = Load4(&lanes.mQ[j][b]);
+            d[g][j] = Load4(&lanes.mD[j][b]);
+        }
+        audio[g] = Load4(&lanes.mAudioRate[b]) != 0.0;
+        working[g] = Load4(&lanes.mWorking[b]);
+        k[g] = Load4(&lanes.mK[b]);
+        ks[g] = Load4(&lanes.mKs[b]);
+        gain[g] = Load4(&lanes.mGain[b]);
+        gainTarget[g] = Load4(&lanes.mGainTarget[b]);
+        envelope[g] = Load4(&lanes.mEnvelope[b]);
+        x1[g] = Load4(&lanes.mX[0][b]);
+        x2[g] = Load4(&lanes.mX[1][b]);
+        x3[g] = Load4(&lanes.mX[2][b]);
+        x4[g] = Load4(&lanes.mX[3][b]);
+        y1[g] = Load4(&lanes.mY[0][b]);
+        y2[g] = Load4(&lanes.mY[1][b]);
+        y3[g] = Load4(&lanes.mY[2][b]);
+        y4[g] = Load4(&lanes.mY[3][b]);
+        for (int l = 0; l < 4; ++l)
+        {
+            input[g][l] = lanes.mInput[b + l];
+            output[g][l] = lanes.mOutput[b + l];
+        }
+    }
     for (int i = 0; i < blockLength; ++i)
     {
-        for (int o = 0; o < count; o += 4)
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g)
         {
-            Lane4 q[5], d[5];
-            for (int j = 0; j < 5; ++j)
+            if (anyAudio)
             {
-                q[j] = Load4(&lanes.mQ[j][o]);
-                d[j] = Load4(&lanes.mD[j][o]);
-            }
-            if (lanes.mAnyAudioRate)
-            {
-                const Mask4 audio = Load4(&lanes.mAudioRate[o]) != 0.0;
-                const Lane4 requested = Load4(&lanes.mRequested[i][o]);
-                Lane4 working = Load4(&lanes.mWorking[o]);
+                const Lane4 requested = Load4(&lanes.mRequested[i][o + 4 * g]);
                 const Lane4 target = requested < kMinCutoff ? Splat4(kMinCutoff) : requested;
-                working = audio ? working + (target - working) * glide5 : working;
-                Store4(&lanes.mWorking[o], working);
+                working[g] = audio[g] ? working[g] + (target - working[g]) * glide5 : working[g];
                 // LadderBase(2 tan(angle working)), term by term.
-                const Lane4 w = 2.0 * TangentLookup4(tangent, angle * working);
+                const Lane4 w = 2.0 * TangentLookup4(tangent, angle * working[g]);
                 const Lane4 w2 = w * w;
                 const Lane4 w3 = w2 * w;
                 const Lane4 w4 = w2 * w2;
@@ -761,65 +800,97 @@ TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockL
                                      m * m * m * m};
                 for (int j = 0; j < 5; ++j)
                 {
-                    q[j] = audio ? bq[j] : q[j];
-                    d[j] = audio ? bd[j] : d[j];
-                    Store4(&lanes.mQ[j][o], q[j]);
-                    Store4(&lanes.mD[j][o], d[j]);
+                    q[g][j] = audio[g] ? bq[j] : q[g][j];
+                    d[g][j] = audio[g] ? bd[j] : d[g][j];
                 }
             }
-            const Lane4 k = Load4(&lanes.mK[o]);
-            Lane4 ks = Load4(&lanes.mKs[o]);
-            Lane4 gain = Load4(&lanes.mGain[o]);
-            Lane4 gainTarget = Load4(&lanes.mGainTarget[o]);
-            Lane4 envelope = Load4(&lanes.mEnvelope[o]);
-            const Lane4 x1 = Load4(&lanes.mX[0][o]), x2 = Load4(&lanes.mX[1][o]), x3 = Load4(&lanes.mX[2][o]),
-                        x4 = Load4(&lanes.mX[3][o]);
-            Lane4 y1 = Load4(&lanes.mY[0][o]), y2 = Load4(&lanes.mY[1][o]), y3 = Load4(&lanes.mY[2][o]),
-                  y4 = Load4(&lanes.mY[3][o]);
 
-            ks = FlushTiny4(ks + (k * gain - ks) * glide05, 1e-37);
-            const Lane4 xi = Load4(&lanes.mInput[i][o]);
-            const Lane4 a0 = d[0] + ks * q[0];
-            const Lane4 a1 = d[1] + ks * q[1];
-            const Lane4 a2 = d[2] + ks * q[2];
-            const Lane4 a3 = d[3] + ks * q[3];
-            const Lane4 a4 = d[4] + ks * q[4];
-            Lane4 yi = (q[0] * xi + q[1] * x1 + q[2] * x2 + q[3] * x3 + q[4] * x4 - a1 * y1 - a2 * y2 - a3 * y3 -
-                        a4 * y4) /
+            ks[g] = FlushTiny4(ks[g] + (k[g] * gain[g] - ks[g]) * glide05, 1e-37);
+            const Lane4 xi = {input[g][0][i], input[g][1][i], input[g][2][i], input[g][3][i]};
+            const Lane4 a0 = d[g][0] + ks[g] * q[g][0];
+            const Lane4 a1 = d[g][1] + ks[g] * q[g][1];
+            const Lane4 a2 = d[g][2] + ks[g] * q[g][2];
+            const Lane4 a3 = d[g][3] + ks[g] * q[g][3];
+            const Lane4 a4 = d[g][4] + ks[g] * q[g][4];
+            Lane4 yi = (q[g][0] * xi + q[g][1] * x1[g] + q[g][2] * x2[g] + q[g][3] * x3[g] + q[g][4] * x4[g] -
+                        a1 * y1[g] - a2 * y2[g] - a3 * y3[g] - a4 * y4[g]) /
                        a0;
             yi = FlushTiny4(yi, 1e-38);
 
             // The limiter, with every branch taken as a per-lane choice.
             const Lane4 level = (Lane4)((Mask4)yi & 0x7fffffffffffffffLL);
-            envelope = level > envelope ? level : envelope + (level - envelope) * glide05;
-            const Mask4 below5 = envelope < 5.0;
-            gainTarget = below5 ? 1.0 / envelope : gainTarget;
-            gainTarget = envelope < 1.5 ? Splat4(0.9) : gainTarget;
-            gainTarget = envelope < 1.3 ? Splat4(0.99) : gainTarget;
-            gainTarget = envelope < 1.0 ? Splat4(1.0) : gainTarget;
-            ks = below5 ? ks : zero;
+            Lane4 env = envelope[g];
+            env = level > env ? level : env + (level - env) * glide05;
+            envelope[g] = env;
+            const Mask4 below5 = env < 5.0;
+            Lane4 target = gainTarget[g];
+            // 1 / envelope is kept only by lanes from 1.5 up to 5 (the
+            // choices below replace it in the others): a division spared
+            // while every lane plays at an ordinary level.
+            const Mask4 divided = below5 && env >= 1.5;
+            if (divided[0] | divided[1] | divided[2] | divided[3])
+                target = below5 ? 1.0 / env : target;
+            target = env < 1.5 ? Splat4(0.9) : target;
+            target = env < 1.3 ? Splat4(0.99) : target;
+            target = env < 1.0 ? Splat4(1.0) : target;
+            gainTarget[g] = target;
+            ks[g] = below5 ? ks[g] : zero;
             yi = below5 ? yi : zero;
-            y1 = below5 ? y1 : zero;
-            y2 = below5 ? y2 : zero;
-            y3 = below5 ? y3 : zero;
-            gain += (gainTarget - gain) * glide05;
+            const Lane4 z1 = below5 ? y1[g] : zero;
+            const Lane4 z2 = below5 ? y2[g] : zero;
+            const Lane4 z3 = below5 ? y3[g] : zero;
+            gain[g] += (target - gain[g]) * glide05;
 
             const Lane4 out = 2.0 * yi;
-            Store4(&lanes.mOut[i][o], out);
-            Store4(&lanes.mKs[o], ks);
-            Store4(&lanes.mGain[o], gain);
-            Store4(&lanes.mGainTarget[o], gainTarget);
-            Store4(&lanes.mEnvelope[o], envelope);
-            Store4(&lanes.mX[3][o], x3);
-            Store4(&lanes.mX[2][o], x2);
-            Store4(&lanes.mX[1][o], x1);
-            Store4(&lanes.mX[0][o], xi);
-            Store4(&lanes.mY[3][o], y3);
-            Store4(&lanes.mY[2][o], y2);
-            Store4(&lanes.mY[1][o], y1);
-            Store4(&lanes.mY[0][o], yi);
+            for (int l = 0; l < 4; ++l)
+                output[g][l][i] = static_cast<float>(out[l]);
+            x4[g] = x3[g];
+            x3[g] = x2[g];
+            x2[g] = x1[g];
+            x1[g] = xi;
+            y4[g] = z3;
+            y3[g] = z2;
+            y2[g] = z1;
+            y1[g] = yi;
         }
     }
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g)
+    {
+        const int b = o + 4 * g;
+        for (int j = 0; j < 5; ++j)
+        {
+            Store4(&lanes.mQ[j][b], q[g][j]);
+            Store4(&lanes.mD[j][b], d[g][j]);
+        }
+        Store4(&lanes.mWorking[b], working[g]);
+        Store4(&lanes.mKs[b], ks[g]);
+        Store4(&lanes.mGain[b], gain[g]);
+        Store4(&lanes.mGainTarget[b], gainTarget[g]);
+        Store4(&lanes.mEnvelope[b], envelope[g]);
+        Store4(&lanes.mX[0][b], x1[g]);
+        Store4(&lanes.mX[1][b], x2[g]);
+        Store4(&lanes.mX[2][b], x3[g]);
+        Store4(&lanes.mX[3][b], x4[g]);
+        Store4(&lanes.mY[0][b], y1[g]);
+        Store4(&lanes.mY[1][b], y2[g]);
+        Store4(&lanes.mY[2][b], y3[g]);
+        Store4(&lanes.mY[3][b], y4[g]);
+    }
+}
+
+// The ladder's sample loop (ProcessLadder) for every lane, four lanes to a
+// vector and kLadderGroups vectors interleaved (see LadderGroups).
+TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05,
+                                                  double angle, const float* tangent)
+{
+    constexpr int kLadderGroups = 2;
+    const int count = lanes.mCount;
+    int o = 0;
+    for (; o + 4 * kLadderGroups <= count; o += 4 * kLadderGroups)
+        LadderGroups<kLadderGroups>(lanes, o, blockLength, glide5, glide05, angle, tangent);
+    for (; o < count; o += 4)
+        LadderGroups<1>(lanes, o, blockLength, glide5, glide05, angle, tangent);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Filter, Filter)

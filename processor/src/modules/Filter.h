@@ -104,10 +104,13 @@ private:
         double mGainTarget[kLanes]{};
         double mQ[5][kLanes]{}; // coefficients: the block's, then the last sample's
         double mD[5][kLanes]{};
-        double mInput[kMaxBlock][kLanes]{};
         double mRequested[kMaxBlock][kLanes]{};
-        double mOut[kMaxBlock][kLanes]{};
+        // Each lane reads its voice's input block and writes its output
+        // block in place; padding lanes read silence and write a scratch block.
+        const float* mInput[kLanes]{};
         float* mOutput[kLanes]{};
+        float mSilence[kMaxBlock]{};
+        float mScratch[kMaxBlock]{};
     };
 
     void ProcessVoice(int v);
@@ -118,12 +121,17 @@ private:
     BiquadCoefficients Coefficients(const Voice& voice, double cutoff) const;
     void ProcessTwoPole(int v, bool controlRate, bool reinit);
     void ProcessLadder(int v, bool controlRate, bool reinit);
+    static void AddScaled(float* __restrict block, const float* __restrict in, float level, int n);
+    static void ClampInput(float* block, int n);
     static void RequestedCutoffs(const ExponentTable& table, const float* fm, int n, double drifted,
                                  double* requested);
     void AddLadderLane(int v, bool audioRate, const double* requested);
     void RunLadderLanes();
     static void LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05, double angle,
                                   const float* tangent);
+    template <int G>
+    static void LadderGroups(LadderLanes& lanes, int o, int blockLength, double glide5, double glide05, double angle,
+                             const float* tangent);
     double LadderUpper(double ks) const { return (1.0 - ks / 64.0) * mHighestCutoff; }
     void ClearVoice(Voice& voice);
     void RepairVoice(int v);

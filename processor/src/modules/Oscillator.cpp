@@ -285,6 +285,7 @@ void Oscillator::Process()
             use.mSquare = mConnected[kSquare] > 0 || use.mTriangle;
             use.mCore = mConnected[kSaw] > 0 || use.mSquare || mConnected[kSync] > 0 || vs.mEdgeState == 2;
             Generate(v, use);
+            MarkWrittenRings(v, use);
             CopyOut(v, use);
         }
         else if (vs.mStarted)
@@ -293,6 +294,21 @@ void Oscillator::Process()
         }
     }
     mRead = (mRead + mBlockLength) & mRingMask;
+}
+
+inline void Oscillator::MarkWrittenRings(int v, const Usage& use)
+{
+    // Steps reach at most a ring ahead, and the clearing below sweeps one
+    // block of slots per block: a whole turn (and one block for the rounding)
+    // after its last write a ring holds nothing but zeros again.
+    const int sweep = (mRingSize + mBlockLength - 1) / mBlockLength + 1;
+    int* dirty = mVoices[v].mRingDirty;
+    if (use.mCore)
+        dirty[kRingSaw] = dirty[kRingSquare] = sweep;
+    if (use.mTriangle && mLow != 0)
+        dirty[kRingTriangle] = sweep;
+    if (use.mSine)
+        dirty[kRingSine] = sweep;
 }
 
 void Oscillator::Generate(int v, const Usage& use)
@@ -408,9 +424,33 @@ bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
     return more;
 }
 
+inline Oscillator::IncrementsKey Oscillator::KeyOfIncrements(int v, const Usage& use) const
+{
+    const Voice& vs = mVoices[v];
+    IncrementsKey key;
+    // The low range follows the running triangle, and a first run draws a
+    // phase: neither repeats.
+    key.mValid = mLow == 0 && !vs.mFirstRun;
+    key.mUse = (use.mCore ? 1 : 0) | (use.mSine ? 2 : 0) | (use.mTriangle ? 4 : 0) | (use.mSquare ? 8 : 0);
+    key.mFrequency = vs.mFrequency;
+    key.mPeriod = vs.mPeriod;
+    key.mWidth = vs.mWidthInUse;
+    key.mSampleRate = mSampleRate;
+    key.mStep = mStep;
+    return key;
+}
+
+inline bool Oscillator::SameKey(const IncrementsKey& a, const IncrementsKey& b)
+{
+    return a.mValid && b.mValid && a.mUse == b.mUse && SameBits(a.mFrequency, b.mFrequency) &&
+           a.mPeriod == b.mPeriod && a.mWidth == b.mWidth && a.mSampleRate == b.mSampleRate && a.mStep == b.mStep;
+}
+
 void Oscillator::Increments(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
+    IncrementsKey& last = vs.mIncrementsKey;
+    last.mValid = false;
     const int os = mStep->mFactor;
     if (use.mTriangle && mLow == 0)
     {
@@ -471,6 +511,7 @@ void Oscillator::Increments(int v, const Usage& use)
         if (use.mCore)
             vs.mG = FloorToInt64(x * vs.mB + 0.5);
     }
+    last = KeyOfIncrements(v, use);
 }
 
 void Oscillator::GenerateBlock(int v, const Usage& use)
@@ -492,7 +533,8 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
     FormModulation(v);
     if (vs.mFirstRun)
         FrequencyUpdate(v, 0, use); // the first cycle starts with the right period and width
-    Increments(v, use);
+    if (!SameKey(KeyOfIncrements(v, use), vs.mIncrementsKey))
+        Increments(v, use);
 
     float* sine = Ring(kRingSine, v);
     float* tri = Ring(kRingTriangle, v);
@@ -564,29 +606,71 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
     int countdown = vs.mCountdown;
     int edgePosition = vs.mEdgePosition;
     int done = 0;
-    for (; done < count; ++done)
+    bool stopped = false;
+    double phases[kMaxRun];
+    while (done < count && !stopped)
     {
-        // Core's steps for one sample, stopping before a sample that resets
-        // or completes an edge.
-        const double next = h - inc;
-        if (next < -100.0)
-            break;
-        const bool crossing = next <= threshold && edgeState != 2;
-        if (crossing && countdown + 1 > delay)
-            break;
-        g += os;
-        h = next;
-        if (crossing)
+        // First Core's steps alone, one sample after the other, stopping
+        // before a sample that resets or completes an edge: only the phase
+        // recursion is serial.
+        const int chunk = std::min(count - done, kMaxRun);
+        int m = 0;
+        // Above the threshold (which lies above -100) no sample crosses or
+        // resets: only the phase moves. An edge already begun (state 2)
+        // crosses nothing until the reset limit.
+        if (edgeState == 2)
         {
-            edgeState = 1;
-            ++countdown;
+            for (; m < chunk; ++m)
+            {
+                const double next = h - inc;
+                if (next < -100.0)
+                    break;
+                h = next;
+                phases[m] = next;
+            }
         }
-        saw[write] = static_cast<float>(saw[write] + h);
-        square[write] += k;
-        sync[write] = ClampTick(g);
-        if (edgePosition == write)
+        else if (threshold >= -100.0)
+        {
+            for (; m < chunk; ++m)
+            {
+                const double next = h - inc;
+                if (next <= threshold)
+                    break;
+                h = next;
+                phases[m] = next;
+            }
+        }
+        for (; m < chunk; ++m)
+        {
+            const double next = h - inc;
+            if (next < -100.0)
+                break;
+            const bool crossing = next <= threshold && edgeState != 2;
+            if (crossing && countdown + 1 > delay)
+                break;
+            h = next;
+            phases[m] = next;
+            if (crossing)
+            {
+                edgeState = 1;
+                ++countdown;
+            }
+        }
+        stopped = m < chunk;
+        // Then the samples they give, in runs that do not wrap the ring.
+        for (int j = 0; j < m;)
+        {
+            const int slot = (write + j) & mRingMask;
+            const int run = std::min(m - j, mRingSize - slot);
+            CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, k, g + static_cast<int64_t>(os) * j, os);
+            j += run;
+        }
+        // The pending edge position is passed once its slot is written.
+        if (edgePosition != -1 && ((edgePosition - write) & mRingMask) < m)
             edgePosition = -1;
-        write = (write + 1) & mRingMask;
+        g += static_cast<int64_t>(os) * m;
+        write = (write + m) & mRingMask;
+        done += m;
     }
     vs.mH = h;
     vs.mG = g;
@@ -596,6 +680,31 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
     vs.mEdgePosition = edgePosition;
     cursor.mIndex += done;
     return done;
+}
+
+// The plain samples of a run: the saw adds its phases, the square its level,
+// the sync stream takes the tick counts after each sample. The rings are
+// separate, so each line is a loop of its own that the compiler widens.
+TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
+                                              int32_t* __restrict sync, const double* __restrict phases, int n,
+                                              float level, int64_t tick, int os)
+{
+    for (int i = 0; i < n; ++i)
+        saw[i] = static_cast<float>(saw[i] + phases[i]);
+    for (int i = 0; i < n; ++i)
+        square[i] += level;
+    // The ticks rise by os a sample: when the first and the last are inside
+    // the clamp's range, every one is, and 32 bits hold them.
+    const int64_t last = tick + static_cast<int64_t>(os) * n;
+    if (os >= 0 && tick >= INT_MIN / 2 && last <= INT_MAX / 2)
+    {
+        const int32_t start = static_cast<int32_t>(tick);
+        for (int i = 0; i < n; ++i)
+            sync[i] = start + os * (i + 1);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        sync[i] = ClampTick(tick + static_cast<int64_t>(os) * (i + 1));
 }
 
 void Oscillator::SineRun(int v, int count)
@@ -909,12 +1018,22 @@ void Oscillator::CopyOut(int v, const Usage& use)
         int32_t* ticks = port.mTicks;
         runs(r0, [&](int slot, int j, int count) { std::copy(sync + slot, sync + slot + count, ticks + j); });
     }
-    // Free the slots read a lookahead ago so later steps add onto zeros; every
-    // float ring is cleared so an output connected later starts clean.
-    runs(r0 - mLookahead, [&](int slot, int, int count) {
-        for (float* ring : {saw, square, tri, sine})
-            std::fill(ring + slot, ring + slot + count, 0.0f);
-    });
+    // Free the slots read a lookahead ago so later steps add onto zeros; a
+    // ring written within the last turn is cleared, so an output connected
+    // later starts clean (the others hold only zeros).
+    const int start = (r0 - mLookahead) & mRingMask;
+    const size_t first = static_cast<size_t>(std::min(mBlockLength, mRingSize - start));
+    const size_t wrapped = static_cast<size_t>(mBlockLength) - first;
+    float* const rings[4] = {saw, square, tri, sine};
+    for (int r = 0; r < 4; ++r)
+    {
+        if (vs.mRingDirty[r] == 0)
+            continue;
+        --vs.mRingDirty[r];
+        std::memset(rings[r] + start, 0, sizeof(float) * first);
+        if (wrapped > 0)
+            std::memset(rings[r], 0, sizeof(float) * wrapped);
+    }
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Oscillator, Oscillator)

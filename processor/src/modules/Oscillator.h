@@ -74,6 +74,16 @@ public:
     const StepTable& Steps() const { return *mStep; }
 
 private:
+    struct IncrementsKey
+    {
+        bool mValid = false;
+        int mUse = 0;
+        float mFrequency = 0.0f;
+        double mPeriod = 0.0;
+        double mWidth = 0.0;
+        double mSampleRate = 0.0;
+        const void* mStep = nullptr;
+    };
     struct Voice
     {
         int mRunState = kVoiceStopped;
@@ -116,6 +126,13 @@ private:
         float mTriTarget = 0.0f;
         double mTriWidth = -1.0;
         int mWrite = 0;
+        // Per float ring (saw, square, triangle, sine): blocks in which its
+        // read slots must still be cleared. Set to a whole ring's sweep when
+        // the voice writes the ring; a ring not written since is all zeros.
+        int mRingDirty[4] = {};
+        // What the last Increments computed from (mLow == 0 only): the same
+        // inputs give the same increments, so the block's call may be skipped.
+        IncrementsKey mIncrementsKey;
     };
     struct Logistic
     {
@@ -151,6 +168,9 @@ private:
     void ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
                    int64_t elapsed, int centre);
     void CopyOut(int v, const Usage& use);
+    void MarkWrittenRings(int v, const Usage& use);
+    IncrementsKey KeyOfIncrements(int v, const Usage& use) const;
+    static bool SameKey(const IncrementsKey& a, const IncrementsKey& b);
     // The next count sine samples at the voice's fixed increment, with no
     // edges to wait for.
     void SineRun(int v, int count);
@@ -159,6 +179,8 @@ private:
     // many it ran.
     int CoreRun(int v, Cursor& cursor, int count);
     static void SineBlock(const float* table, const double* phases, int n, float* out);
+    static void CoreWrite(float* __restrict saw, float* __restrict square, int32_t* __restrict sync,
+                          const double* __restrict phases, int n, float level, int64_t tick, int os);
     static constexpr int kMaxRun = 64;
     float FmAt(int index) const;
     void ClearRings(int v);

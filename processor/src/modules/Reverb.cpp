@@ -131,9 +131,59 @@ void Reverb::ClearState()
         std::fill(tank.mBuffer.begin(), tank.mBuffer.end(), 0.0f);
         tank.mY1 = tank.mY2 = 0.0;
         tank.mSilence = 0;
+        tank.mZero = true;
     }
     mX1 = mX2 = mY1 = mY2 = 0.0;
     mInputSilence = 0;
+    mLineZero = true;
+}
+
+bool Reverb::TankIsZero(const Tank& tank)
+{
+    if (tank.mY1 != 0.0 || tank.mY2 != 0.0)
+        return false;
+    return std::all_of(tank.mBuffer.begin(), tank.mBuffer.end(), [](float x) { return x == 0.0f; });
+}
+
+bool Reverb::LineIsZero() const
+{
+    if (mX1 != 0.0 || mX2 != 0.0 || mY1 != 0.0 || mY2 != 0.0)
+        return false;
+    return std::all_of(mLine.begin(), mLine.end(), [](float x) { return x == 0.0f; });
+}
+
+namespace
+{
+// A silence counter after `count` more silent samples: each one counts, and
+// passing the limit starts it over at 0.
+int AdvanceSilence(int counter, int count, int limit)
+{
+    for (int n = 0; n < count; ++n)
+        counter = counter + 1 > limit ? 0 : counter + 1;
+    return counter;
+}
+} // namespace
+
+bool Reverb::SkipSilentBlock(const float* input)
+{
+    if (!mLineZero || !mTanks[0].mZero || !mTanks[1].mZero)
+        return false;
+    for (int n = 0; n < mBlockLength; ++n)
+        if (!(std::fabs(input[n]) < 1e-37f))
+            return false;
+    // Zeros in, zeros held: every sample would write zeros where zeros are,
+    // give silence, and count silent samples.
+    for (VoiceOutputs& out : mOutputs)
+    {
+        out.MoveLeadIn(0);
+        out.Fill(0, 0.0f);
+    }
+    mInputSilence = AdvanceSilence(mInputSilence, mBlockLength, std::max(kSilenceLimit, mPreDelay));
+    for (Tank& tank : mTanks)
+        tank.mSilence = AdvanceSilence(tank.mSilence, mBlockLength, kSilenceLimit);
+    mTankIndex = (mTankIndex + mBlockLength) & (kTankSize - 1);
+    mLineIndex = (mLineIndex + mBlockLength) & (kLineSize - 1);
+    return true;
 }
 
 void Reverb::Reset()
@@ -179,6 +229,8 @@ float Reverb::RunTank(Tank& tank, float u)
                 std::fill(tank.mBuffer.begin(), tank.mBuffer.end(), 0.0f);
                 tank.mY1 = tank.mY2 = 0.0;
             }
+            if (!tank.mZero)
+                tank.mZero = TankIsZero(tank);
         }
     }
     return out;
@@ -191,6 +243,8 @@ void Reverb::ProcessInput(const float* input)
     mOutputs[1].MoveLeadIn(0);
     float* outLeft = mOutputs[0].Block(0);
     float* outRight = mOutputs[1].Block(0);
+    if (SkipSilentBlock(input))
+        return;
     float* line = mLine.data();
     for (int n = 0; n < mBlockLength; ++n)
     {
@@ -213,7 +267,10 @@ void Reverb::ProcessInput(const float* input)
         // not linger. Counting only silent samples since the last input keeps
         // a fresh signal that still waits in the pre-delay from being wiped.
         if (x != 0.0f)
+        {
             mInputSilence = 0;
+            mLineZero = false;
+        }
         float u = line[(j - mPreDelay) & lineMask];
         if (std::fabs(u) < 1e-37f)
         {
@@ -226,7 +283,14 @@ void Reverb::ProcessInput(const float* input)
                     std::fill(mLine.begin(), mLine.end(), 0.0f);
                     mX1 = mX2 = mY1 = mY2 = 0.0;
                 }
+                if (!mLineZero)
+                    mLineZero = LineIsZero();
             }
+        }
+        else
+        {
+            mTanks[0].mZero = false;
+            mTanks[1].mZero = false;
         }
 
         outLeft[n] = RunTank(mTanks[0], u);

@@ -65,6 +65,8 @@ private:
         double mY1 = 0.0;
         double mY2 = 0.0;
         int mSilence = 0;
+        // The buffer and recursion hold only zeros (kept while its input is 0).
+        bool mZero = true;
     };
 
     int LineSamples(double ms) const;
@@ -72,6 +74,13 @@ private:
     void ComputeEqualiser();
     void ClearState();
     float RunTank(Tank& tank, float u);
+    // Whether buffer and recursion of a tank hold only zeros, once its
+    // output has been silent for a while (a scan, at most once per kSilenceLimit samples).
+    static bool TankIsZero(const Tank& tank);
+    bool LineIsZero() const;
+    // A block of silence into a reverb holding only zeros: what the full
+    // computation would give (silence, the same positions and counters) without it.
+    bool SkipSilentBlock(const float* input);
 
     VoiceOutputs mOutputs[2];
     ModuleUse mUse;
@@ -88,6 +97,8 @@ private:
     float mInputGain[3] = {0.0f, 0.0f, 0.0f};
     int mPreDelay = 0;
     int mInputSilence = 0;
+    // The input line and the equaliser hold only zeros (kept while the input is 0).
+    bool mLineZero = true;
     Tank mTanks[2];
 
     double mB0 = 0.0, mB1 = 0.0, mB2 = 0.0, mA1 = 0.0, mA2 = 0.0;

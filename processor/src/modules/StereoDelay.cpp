@@ -48,6 +48,16 @@ void StereoDelay::SetSampleRate(float sampleRate)
         line.SetSampleRate(mSampleRate);
 }
 
+void StereoDelay::SettleSmoothing()
+{
+    for (int s = 0; s < 2; ++s)
+    {
+        mCurrentTime[s] = mTargetTime[s];
+        mCurrentFeedback[s] = mTargetFeedback[s];
+    }
+    mCurrentWet = mTargetWet;
+}
+
 void StereoDelay::Reset()
 {
     for (DelayLine& line : mLines)
@@ -89,7 +99,7 @@ void StereoDelay::Apply(const DelaySettings& settings)
     mTargetWet = ClampFinite(static_cast<double>(settings.mWet), 0.0, 1.0, 0.0);
 }
 
-inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float& outRight)
+inline void StereoDelay::StepSettings()
 {
     if (std::fabs(mCurrentWet - mTargetWet) > 0.0001 || std::fabs(mCurrentFeedback[0] - mTargetFeedback[0]) > 0.0001 ||
         std::fabs(mCurrentFeedback[1] - mTargetFeedback[1]) > 0.0001)
@@ -107,7 +117,11 @@ inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float
     }
     for (int s = 0; s < 2; ++s)
         mCurrentTime[s] += (mTargetTime[s] - mCurrentTime[s]) * 0.0001;
+}
 
+inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float& outRight)
+{
+    StepSettings();
     const double eL = mLines[0].Read(mCurrentTime[0]);
     const double eR = mLines[1].Read(mCurrentTime[1]);
     // What enters a line is limited: an input that is not finite (or grows
@@ -120,14 +134,38 @@ inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float
     outRight = static_cast<float>(outRight + eR * mCurrentWet);
 }
 
+bool StereoDelay::RestWhileSilent(const float* inLeft, const float* inRight, float* left, float* right, int count)
+{
+    if (!mLines[0].IsSilent() || !mLines[1].IsSilent())
+        return false;
+    // An input below the flush limit enters the lines as 0 (a NaN does not pass).
+    for (int n = 0; n < count; ++n)
+        if (!(std::fabs(inLeft[n]) < 1e-37f) || !(std::fabs(inRight[n]) < 1e-37f))
+            return false;
+    for (int n = 0; n < count; ++n)
+    {
+        StepSettings();
+        // The echo read from a silent line is 0.
+        left[n] = static_cast<float>(left[n] + 0.0 * mCurrentWet);
+        right[n] = static_cast<float>(right[n] + 0.0 * mCurrentWet);
+    }
+    for (DelayLine& line : mLines)
+        line.AdvanceSilent(count);
+    return true;
+}
+
 void StereoDelay::ProcessMono(const float* input, float* left, float* right, int count)
 {
+    if (RestWhileSilent(input, input, left, right, count))
+        return;
     for (int n = 0; n < count; ++n)
         Step(input[n], input[n], left[n], right[n]);
 }
 
 void StereoDelay::ProcessStereo(float* left, float* right, int count)
 {
+    if (RestWhileSilent(left, right, left, right, count))
+        return;
     for (int n = 0; n < count; ++n)
         Step(left[n], right[n], left[n], right[n]);
 }

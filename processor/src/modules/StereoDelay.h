@@ -43,6 +43,7 @@ public:
     void ReleaseOutput(int, int) override {}
     void SetInputPort(int, int, SignalPort*) override {}
     void ClearInputPort(int, int) override {}
+    void SettleSmoothing() override;
 
     // Mono form: both lines take the input; echoes are added to left/right.
     void ProcessMono(const float* input, float* left, float* right) override
@@ -63,6 +64,11 @@ public:
 
 private:
     void Step(float inLeft, float inRight, float& outLeft, float& outRight);
+    // The smoothed settings' move for one sample.
+    void StepSettings();
+    // Silent lines and a silent input: the settings move and the positions
+    // advance, the lines stay silent and add nothing (as Step would do).
+    bool RestWhileSilent(const float* inLeft, const float* inRight, float* left, float* right, int count);
 
     DelayLine mLines[2];
     int mBlockLength = 44;

@@ -65,6 +65,12 @@ void VoltageProcessor::SetVoiceState(int voice, int state)
         mRunState[voice] = state;
 }
 
+void VoltageProcessor::SettleSmoothing()
+{
+    for (Channel& ch : mChannels)
+        ch.mAmount = ch.mAmountTarget;
+}
+
 void VoltageProcessor::Reset()
 {
     for (int c = 0; c < kChannels; ++c)

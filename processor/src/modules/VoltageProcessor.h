@@ -32,6 +32,7 @@ public:
     // (both channels of sections 0..2, channel 6 of section 3).
     void SetInputPort(int input, int voice, SignalPort* port) override;
     void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
+    void SettleSmoothing() override;
 
     void SetLevel(int channel, float value, bool invert, bool decibels); // event 9
     void SetModulationAmount(int channel, float amount);                // event 16

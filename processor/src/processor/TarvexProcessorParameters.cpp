@@ -486,6 +486,8 @@ void TarvexProcessor::ApplyGroup(int32_t id, float v)
         else
         {
             mPresetLoading = false;
+            // The preset's settings apply from the next block, without a glide.
+            mEngine.RequestSettle();
             SetParameter(RESET_SEQUENCEUR, 1.0f);
             SetParameter(RESET_SEQUENCEUR, 0.0f);
         }
