@@ -175,7 +175,7 @@ void ShadowSettings::ReadAttributes(ShadowSettings& settings, const rapidxml::xm
     if (const auto* colour = XMLUtils::FindAttribute(prefix + "shadow-color", node, style))
     {
         settings.mColour = ColourFromEffectAttribute(
-            XMLUtils::ResolveConstants(shared, std::string(colour->value(), colour->value_size())));
+            shared, XMLUtils::ResolveConstants(shared, std::string(colour->value(), colour->value_size())));
     }
     settings.mRadius = XMLUtils::GetAttributeWithMax<float>(prefix + "shadow-radius", node, style,
                                                             shared.GetDoubleConstants(), settings.mRadius,
