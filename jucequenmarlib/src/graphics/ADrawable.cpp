@@ -396,6 +396,10 @@ void ADrawable::InitFromXML(const Node* node, const Node* style, const Declarati
                             const std::string& prefix, bool withBounds)
 {
     using namespace DrawableXml;
+    // The own bounds first: they are the reference area in which the parts
+    // read theirs ("text-x" is measured in the look, not in its owner).
+    if (withBounds)
+        InitBoundsFromXML(node, style, shared, prefix);
     if (HasAttributeStartingWith(prefix + kBackgroundPrefix, node, style))
         mBackground.InitFromXML(node, style, shared, prefix + kBackgroundPrefix, false);
     if (HasAttributeStartingWith(prefix + kBorderPrefix, node, style))
@@ -420,8 +424,6 @@ void ADrawable::InitFromXML(const Node* node, const Node* style, const Declarati
     if (mBorder.GetScaledThickness() > 0.0f && !mBorderOn && !inheritedBorder)
         mBorderOn = true;
     mTextDisplay = ReadBool(prefix + "text-display", node, style, shared);
-    if (withBounds)
-        InitBoundsFromXML(node, style, shared, prefix);
     if (prefix.empty())
         ReadTextSettings(node, style, shared);
 }

@@ -216,6 +216,29 @@ TEST_F(ComponentEffectsTest, ShadowsTooSmallTransparentOrOffDrawNothing)
         << mLog.All();
 }
 
+TEST_F(ComponentEffectsTest, ShadowColoursAreReadByTheColourReaderOfEveryColourAttribute)
+{
+    mShared.AddColourConstant("SHADOW", 0xFF204060u, false);
+    struct Case
+    {
+        std::string mText;
+        juce::Colour mColour;
+    };
+    const std::vector<Case> cases = {
+        {"SHADOW", juce::Colour(0xFF204060u)},
+        {"{SHADOW}", juce::Colour(0xFF204060u)},
+        {"red", juce::Colours::red},
+        {"#102030", juce::Colour(0xFF102030u)},
+        {"mix(#000000,#FFFFFF,0)", juce::Colour(0xFF000000u)},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(BuildError("fx1=\"drop-shadow\" fx1-drop-shadow-color=\"" + c.mText + "\""), "no error") << c.mText;
+        const auto& drop = dynamic_cast<const ComponentDropShadow&>(*Effects().GetEffects()[0]);
+        EXPECT_EQ(drop.mSettings.mColour, c.mColour) << c.mText;
+    }
+}
+
 TEST_F(ComponentEffectsTest, TheCachedImageIsDroppedWhenTheOwnerResizes)
 {
     Build("fx1=\"drop-shadow\" fx1-drop-shadow-radius=\"5\"");
