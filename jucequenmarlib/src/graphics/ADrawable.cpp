@@ -36,7 +36,8 @@ ADrawable& Composite(AttributesHolder& holder)
 }
 
 /// A row over one property of the text part.
-template <class Value, class Read, class Write> AttributeDesc TextRow(Value defaultValue, Read read, Write write)
+template <class Value, class Read, class Write>
+AttributeDesc TextRow(Value defaultValue, Read read, Write write)
 {
     return AttributeDesc(
         AttributeValue(defaultValue),
@@ -62,7 +63,8 @@ AttributeDesc TextBoundsRow(int index)
         }
     };
     return AttributeDesc(
-        0.0, [component](const AttributesHolder& h)
+        0.0,
+        [component](const AttributesHolder& h)
         { return AttributeValue(component(Composite(h).GetTextPart().GetBounds())); },
         [index](AttributesHolder& h, const AttributeValue& v)
         {
@@ -102,32 +104,38 @@ ADrawable::ADrawable(std::string title) : IDrawable(std::move(title)) {}
 AttributeTable ADrawable::BuildTable()
 {
     AttributeTable table("drawable");
-    table.AddPart(kBackgroundPrefix, PartAccessor::Member(&ADrawable::mBackground), FilledDrawable::GetTable());
+    table.AddPart(kBackgroundPrefix, PartAccessor::Member(&ADrawable::mBackground),
+                  FilledDrawable::GetTable());
     table.AddPart(kOverlayPrefix, PartAccessor::Member(&ADrawable::mOverlay), FilledDrawable::GetTable());
     table.AddPart("", PartAccessor::Member(&ADrawable::mText), TextDrawable::GetTable());
     table.AddPart(kBorderPrefix, PartAccessor::Member(&ADrawable::mBorder), StrokeDrawable::GetTable());
 
-    table.Add("title", AttributeDesc(
-                           std::string(),
-                           [](const AttributesHolder& h) { return AttributeValue(std::cref(Composite(h).GetTitle())); },
-                           [](AttributesHolder& h, const AttributeValue& v) { Composite(h).SetTitle(v.AsString()); },
-                           {}, AttributeDesc::kNotCopied));
-    table.AddAccessors("border", &ADrawable::GetBorder, &ADrawable::SetBorder, false);
-    table.Add("border-style",
+    table.Add("title",
               AttributeDesc(
-                  std::int64_t(kAllSides),
-                  [](const AttributesHolder& h) { return AttributeValue(std::int64_t(Composite(h).GetBorderSides())); },
-                  [](AttributesHolder& h, const AttributeValue& v) { Composite(h).SetBorderSides(v.ToIntChecked()); }));
-    table.Add("rounded-corners",
-              AttributeDesc(
-                  std::int64_t(0),
+                  std::string(),
                   [](const AttributesHolder& h)
-                  { return AttributeValue(std::int64_t(Composite(h).GetRoundedCorners())); },
-                  [](AttributesHolder& h, const AttributeValue& v) { Composite(h).SetRoundedCorners(v.ToIntChecked()); },
-                  [](const std::string& text, const std::string& owner)
-                  { return AttributeValue(std::int64_t(GetSidesFromAttribute(text, owner, kMaxCornerLetters))); }));
-    table.AddAccessors("rounded-corners-size", &ADrawable::GetRoundedCornersSize, &ADrawable::SetRoundedCornersSize,
-                       0.0f);
+                  { return AttributeValue(std::cref(Composite(h).GetTitle())); },
+                  [](AttributesHolder& h, const AttributeValue& v) { Composite(h).SetTitle(v.AsString()); },
+                  {}, AttributeDesc::kNotCopied));
+    table.AddAccessors("border", &ADrawable::GetBorder, &ADrawable::SetBorder, false);
+    table.Add("border-style", AttributeDesc(
+                                  std::int64_t(kAllSides),
+                                  [](const AttributesHolder& h)
+                                  { return AttributeValue(std::int64_t(Composite(h).GetBorderSides())); },
+                                  [](AttributesHolder& h, const AttributeValue& v)
+                                  { Composite(h).SetBorderSides(v.ToIntChecked()); }));
+    table.Add(
+        "rounded-corners",
+        AttributeDesc(
+            std::int64_t(0),
+            [](const AttributesHolder& h)
+            { return AttributeValue(std::int64_t(Composite(h).GetRoundedCorners())); },
+            [](AttributesHolder& h, const AttributeValue& v)
+            { Composite(h).SetRoundedCorners(v.ToIntChecked()); },
+            [](const std::string& text, const std::string& owner)
+            { return AttributeValue(std::int64_t(GetSidesFromAttribute(text, owner, kMaxCornerLetters))); }));
+    table.AddAccessors("rounded-corners-size", &ADrawable::GetRoundedCornersSize,
+                       &ADrawable::SetRoundedCornersSize, 0.0f);
     table.AddAccessors("border-offset", &ADrawable::GetBorderOffset, &ADrawable::SetBorderOffset, 0.0f);
     table.AddAccessors("text", &ADrawable::GetText, &ADrawable::SetText, std::string());
     table.Add("ellipsize", TextRow(
@@ -138,11 +146,12 @@ AttributeTable ADrawable::BuildTable()
         static const char* const kNames[] = {"text-x", "text-y", "text-w", "text-h"};
         table.Add(kNames[index], TextBoundsRow(index));
     }
-    table.Add("text-color",
-              AttributeDesc(
-                  juce::Colour(0xFF000000u),
-                  [](const AttributesHolder& h) { return AttributeValue(Composite(h).GetTextPart().GetColour()); },
-                  [](AttributesHolder& h, const AttributeValue& v) { Composite(h).SetTextColour(v.AsColour()); }));
+    table.Add("text-color", AttributeDesc(
+                                juce::Colour(0xFF000000u),
+                                [](const AttributesHolder& h)
+                                { return AttributeValue(Composite(h).GetTextPart().GetColour()); },
+                                [](AttributesHolder& h, const AttributeValue& v)
+                                { Composite(h).SetTextColour(v.AsColour()); }));
     table.Add("text-justify",
               AttributeDesc(
                   std::int64_t(TextDrawable::kCentred),
@@ -150,8 +159,10 @@ AttributeTable ADrawable::BuildTable()
                   { return AttributeValue(std::int64_t(Composite(h).GetTextPart().GetJustification())); },
                   [](AttributesHolder& h, const AttributeValue& v)
                   { Composite(h).GetTextPart().SetJustification(v.ToIntChecked()); },
-                  [](const std::string& text, const std::string& owner)
-                  { return AttributeValue(std::int64_t(TextDrawable::GetJustificationFromAttribute(text, owner))); }));
+                  [](const std::string& text, const std::string& owner) {
+                      return AttributeValue(
+                          std::int64_t(TextDrawable::GetJustificationFromAttribute(text, owner)));
+                  }));
     table.AddAccessors("text-display", &ADrawable::GetTextDisplay, &ADrawable::SetTextDisplay, true);
     table.Add("fitted-max-lines",
               TextRow(
@@ -161,16 +172,18 @@ AttributeTable ADrawable::BuildTable()
     table.Add("fitted-horizontal-squeeze",
               TextRow(
                   0.0, [](const TextDrawable& t) { return t.GetFittedMaxAmount(); },
-                  [](TextDrawable& t, const AttributeValue& v) { t.SetFittedMaxAmount(v.ToFloatChecked()); }));
-    table.Add("fontsize", TextRow(
-                              double(TextDrawable::kDefaultFontSize),
-                              [](const TextDrawable& t) { return t.GetScaledFontSize(); },
-                              [](TextDrawable& t, const AttributeValue& v) { t.SetFontSize(v.ToFloatChecked()); }));
+                  [](TextDrawable& t, const AttributeValue& v)
+                  { t.SetFittedMaxAmount(v.ToFloatChecked()); }));
+    table.Add("fontsize",
+              TextRow(
+                  double(TextDrawable::kDefaultFontSize),
+                  [](const TextDrawable& t) { return t.GetScaledFontSize(); },
+                  [](TextDrawable& t, const AttributeValue& v) { t.SetFontSize(v.ToFloatChecked()); }));
     table.Add("font", AttributeDesc(
                           juce::Font::getDefaultSansSerifFontName().toStdString(),
                           [](const AttributesHolder& h) {
-                              return AttributeValue(
-                                  AFont::GetInstance().GetFontName(Composite(h).GetTextPart().GetScaledFont()));
+                              return AttributeValue(AFont::GetInstance().GetFontName(
+                                  Composite(h).GetTextPart().GetScaledFont()));
                           },
                           [](AttributesHolder& h, const AttributeValue& v)
                           { Composite(h).SetFont(AFont::GetInstance().GetFont(v.AsString()), false); }));
@@ -263,18 +276,54 @@ void ADrawable::SetFont(const juce::Font& font, bool adoptSize)
 
 // ---- Settings --------------------------------------------------------------------------
 
-bool ADrawable::GetBorder() const { return Inherited(*this, &ADrawable::mBorderOn, false); }
-void ADrawable::SetBorder(bool on) { SetOwn(*this, &ADrawable::mBorderOn, on); }
-int ADrawable::GetBorderSides() const { return Inherited(*this, &ADrawable::mBorderStyle, int(kAllSides)); }
-void ADrawable::SetBorderSides(int sides) { SetOwn(*this, &ADrawable::mBorderStyle, sides); }
-int ADrawable::GetRoundedCorners() const { return Inherited(*this, &ADrawable::mRoundedCorners, 0); }
-void ADrawable::SetRoundedCorners(int corners) { SetOwn(*this, &ADrawable::mRoundedCorners, corners); }
-float ADrawable::GetRoundedCornersSize() const { return InheritedScaled(*this, &ADrawable::mRoundedCornersSize); }
-void ADrawable::SetRoundedCornersSize(float pixels) { SetOwnScaled(*this, &ADrawable::mRoundedCornersSize, pixels); }
-float ADrawable::GetBorderOffset() const { return InheritedScaled(*this, &ADrawable::mBorderOffset); }
-void ADrawable::SetBorderOffset(float pixels) { SetOwnScaled(*this, &ADrawable::mBorderOffset, pixels); }
-bool ADrawable::GetTextDisplay() const { return Inherited(*this, &ADrawable::mTextDisplay, true); }
-void ADrawable::SetTextDisplay(bool display) { SetOwn(*this, &ADrawable::mTextDisplay, display); }
+bool ADrawable::GetBorder() const
+{
+    return Inherited(*this, &ADrawable::mBorderOn, false);
+}
+void ADrawable::SetBorder(bool on)
+{
+    SetOwn(*this, &ADrawable::mBorderOn, on);
+}
+int ADrawable::GetBorderSides() const
+{
+    return Inherited(*this, &ADrawable::mBorderStyle, int(kAllSides));
+}
+void ADrawable::SetBorderSides(int sides)
+{
+    SetOwn(*this, &ADrawable::mBorderStyle, sides);
+}
+int ADrawable::GetRoundedCorners() const
+{
+    return Inherited(*this, &ADrawable::mRoundedCorners, 0);
+}
+void ADrawable::SetRoundedCorners(int corners)
+{
+    SetOwn(*this, &ADrawable::mRoundedCorners, corners);
+}
+float ADrawable::GetRoundedCornersSize() const
+{
+    return InheritedScaled(*this, &ADrawable::mRoundedCornersSize);
+}
+void ADrawable::SetRoundedCornersSize(float pixels)
+{
+    SetOwnScaled(*this, &ADrawable::mRoundedCornersSize, pixels);
+}
+float ADrawable::GetBorderOffset() const
+{
+    return InheritedScaled(*this, &ADrawable::mBorderOffset);
+}
+void ADrawable::SetBorderOffset(float pixels)
+{
+    SetOwnScaled(*this, &ADrawable::mBorderOffset, pixels);
+}
+bool ADrawable::GetTextDisplay() const
+{
+    return Inherited(*this, &ADrawable::mTextDisplay, true);
+}
+void ADrawable::SetTextDisplay(bool display)
+{
+    SetOwn(*this, &ADrawable::mTextDisplay, display);
+}
 
 int ADrawable::GetSidesFromAttribute(const std::string& text, const std::string& drawableName, int maxLetters)
 {
@@ -409,7 +458,8 @@ void ADrawable::InitFromXML(const Node* node, const Node* style, const Declarati
     if (HasAttributeStartingWith(prefix + kOverlayPrefix, node, style))
         mOverlay.InitFromXML(node, style, shared, prefix + kOverlayPrefix, false);
 
-    if (const auto corners = ReadText(prefix + "rounded-corners", node, style, shared); corners && !corners->empty())
+    if (const auto corners = ReadText(prefix + "rounded-corners", node, style, shared);
+        corners && !corners->empty())
         mRoundedCorners = GetSidesFromAttribute(*corners, GetTitle(), kMaxCornerLetters);
     mRoundedCornersSize = ReadFloat(prefix + "rounded-corners-size", node, style, shared);
     if (mRoundedCornersSize && *mRoundedCornersSize > 0.0f && GetRoundedCorners() == 0)

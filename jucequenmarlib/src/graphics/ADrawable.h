@@ -71,7 +71,8 @@ public:
     /// A side or corner flag text: a leading integer (1 all, anything else
     /// none), or 1 to maxLetters of a, t, b, l, r in any case. Throws
     /// CException naming the drawable otherwise.
-    static int GetSidesFromAttribute(const std::string& text, const std::string& drawableName, int maxLetters);
+    static int GetSidesFromAttribute(const std::string& text, const std::string& drawableName,
+                                     int maxLetters);
 
     // ---- Geometry ------------------------------------------------------------------
     /// The outline: the area (else the bounds) inset by the border offset,

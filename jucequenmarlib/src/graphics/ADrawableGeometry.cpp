@@ -29,7 +29,8 @@ struct Corners
     /// A corner is rounded when either of its sides is in the flags.
     static Corners FromFlags(int flags)
     {
-        return {(flags & (ADrawable::kTop | ADrawable::kLeft)) != 0, (flags & (ADrawable::kTop | ADrawable::kRight)) != 0,
+        return {(flags & (ADrawable::kTop | ADrawable::kLeft)) != 0,
+                (flags & (ADrawable::kTop | ADrawable::kRight)) != 0,
                 (flags & (ADrawable::kBottom | ADrawable::kLeft)) != 0,
                 (flags & (ADrawable::kBottom | ADrawable::kRight)) != 0};
     }
@@ -155,29 +156,49 @@ DrawableShape ADrawable::BuildBorderPath(std::optional<juce::Rectangle<float>> a
     };
     const std::array<Side, 4> order = {{
         {hasTop,
-         {rounded.mTopLeft ? left + m : hasLeft ? left : left - g, top},
-         {rounded.mTopRight ? right - m : hasRight ? right : right + g, top},
+         {rounded.mTopLeft ? left + m
+          : hasLeft        ? left
+                           : left - g,
+          top},
+         {rounded.mTopRight ? right - m
+          : hasRight        ? right
+                            : right + g,
+          top},
          rounded.mTopRight && hasRight,
          {right - kx, top},
          {right, top + ky},
          {right, top + n}},
         {hasRight,
-         {right, rounded.mTopRight ? top + n : hasTop ? top : top - g},
-         {right, rounded.mBottomRight ? bottom - n : hasBottom ? bottom : bottom + g},
+         {right, rounded.mTopRight ? top + n
+                 : hasTop          ? top
+                                   : top - g},
+         {right, rounded.mBottomRight ? bottom - n
+                 : hasBottom          ? bottom
+                                      : bottom + g},
          rounded.mBottomRight && hasBottom,
          {right, bottom - ky},
          {right - kx, bottom},
          {right - m, bottom}},
         {hasBottom,
-         {rounded.mBottomRight ? right - m : hasRight ? right : right + g, bottom},
-         {rounded.mBottomLeft ? left + m : hasLeft ? left : left - g, bottom},
+         {rounded.mBottomRight ? right - m
+          : hasRight           ? right
+                               : right + g,
+          bottom},
+         {rounded.mBottomLeft ? left + m
+          : hasLeft           ? left
+                              : left - g,
+          bottom},
          rounded.mBottomLeft && hasLeft,
          {left + kx, bottom},
          {left, bottom - ky},
          {left, bottom - n}},
         {hasLeft,
-         {left, rounded.mBottomLeft ? bottom - n : hasBottom ? bottom : bottom + g},
-         {left, rounded.mTopLeft ? top + n : hasTop ? top : top - g},
+         {left, rounded.mBottomLeft ? bottom - n
+                : hasBottom         ? bottom
+                                    : bottom + g},
+         {left, rounded.mTopLeft ? top + n
+                : hasTop         ? top
+                                 : top - g},
          rounded.mTopLeft && hasTop,
          {left, top + ky},
          {left + kx, top},

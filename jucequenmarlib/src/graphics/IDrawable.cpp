@@ -129,10 +129,14 @@ void IDrawable::InitBoundsFromXML(const Node* node, const Node* style, const Dec
                                   const std::string& prefix)
 {
     const auto& constants = shared.GetDoubleConstants();
-    const auto x = XMLUtils::GetOptionalAttributeWithMax<float>(prefix + "x", node, style, constants, kLargestFloat);
-    const auto y = XMLUtils::GetOptionalAttributeWithMax<float>(prefix + "y", node, style, constants, kLargestFloat);
-    const auto w = XMLUtils::GetOptionalAttributeWithMax<float>(prefix + "w", node, style, constants, kLargestFloat);
-    const auto h = XMLUtils::GetOptionalAttributeWithMax<float>(prefix + "h", node, style, constants, kLargestFloat);
+    const auto x =
+        XMLUtils::GetOptionalAttributeWithMax<float>(prefix + "x", node, style, constants, kLargestFloat);
+    const auto y =
+        XMLUtils::GetOptionalAttributeWithMax<float>(prefix + "y", node, style, constants, kLargestFloat);
+    const auto w =
+        XMLUtils::GetOptionalAttributeWithMax<float>(prefix + "w", node, style, constants, kLargestFloat);
+    const auto h =
+        XMLUtils::GetOptionalAttributeWithMax<float>(prefix + "h", node, style, constants, kLargestFloat);
     if (!x && !y && !w && !h)
         return;
     const juce::Rectangle<float> reference = ReferenceForBounds();

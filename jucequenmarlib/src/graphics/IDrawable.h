@@ -129,8 +129,7 @@ protected:
 
     /// A length: the effective value times the scale of the drawable holding
     /// it; 0 when unset everywhere.
-    template <class D>
-    static float InheritedScaled(const D& self, std::optional<float> D::*member)
+    template <class D> static float InheritedScaled(const D& self, std::optional<float> D::*member)
     {
         const auto [value, holder] = FindSet(self, member);
         return value != nullptr ? *value * FindScale(holder) : 0.0f;

@@ -20,7 +20,8 @@ AttributeTable BuildTable()
     table.AddAccessors("thickness", &StrokeDrawable::GetScaledThickness, &StrokeDrawable::SetThickness, 0.0f);
     table.AddAccessors("color", &StrokeDrawable::GetColour, &StrokeDrawable::SetColour, kTableDefaultColour);
     table.AddAccessors("gradient", &StrokeDrawable::GetUseGradient, &StrokeDrawable::SetUseGradient, false);
-    table.AddAccessors("dash-length", &StrokeDrawable::GetScaledDashLength, &StrokeDrawable::SetDashLength, 0.0f);
+    table.AddAccessors("dash-length", &StrokeDrawable::GetScaledDashLength, &StrokeDrawable::SetDashLength,
+                       0.0f);
     AddGradientAttributes<StrokeDrawable>(table);
     return table;
 }

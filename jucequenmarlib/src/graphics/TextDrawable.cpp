@@ -14,7 +14,8 @@ namespace
 {
 
 constexpr const char* kInitOrigin = "Quenmar::JuceQuenmarLib::TextDrawable::InitFromXML";
-constexpr const char* kJustificationOrigin = "Quenmar::JuceQuenmarLib::TextDrawable::GetJustificationFromAttribute";
+constexpr const char* kJustificationOrigin =
+    "Quenmar::JuceQuenmarLib::TextDrawable::GetJustificationFromAttribute";
 /// The single-precision factor from degrees to radians the descriptions were made with.
 constexpr float kDegreesToRadians = 0.017453294f;
 constexpr int kAutomaticBase = 0;
@@ -50,7 +51,8 @@ AttributeDesc IntRow(int defaultValue, int (TextDrawable::*getter)() const, void
 {
     return AttributeDesc(
         static_cast<std::int64_t>(defaultValue),
-        [getter](const AttributesHolder& h) { return AttributeValue(static_cast<std::int64_t>((Text(h).*getter)())); },
+        [getter](const AttributesHolder& h)
+        { return AttributeValue(static_cast<std::int64_t>((Text(h).*getter)())); },
         [setter](AttributesHolder& h, const AttributeValue& v) { (Text(h).*setter)(v.ToIntChecked()); },
         std::move(parser));
 }
@@ -59,8 +61,10 @@ AttributeDesc IntRow(int defaultValue, int (TextDrawable::*getter)() const, void
 AttributeDesc ModeRow(int mode, int (TextDrawable::*getter)() const, void (TextDrawable::*setter)(int))
 {
     return AttributeDesc(
-        false, [getter, mode](const AttributesHolder& h) { return AttributeValue((Text(h).*getter)() == mode); },
-        [setter, mode](AttributesHolder& h, const AttributeValue& v) { (Text(h).*setter)(v.AsBool() ? mode : 0); });
+        false,
+        [getter, mode](const AttributesHolder& h) { return AttributeValue((Text(h).*getter)() == mode); },
+        [setter, mode](AttributesHolder& h, const AttributeValue& v)
+        { (Text(h).*setter)(v.AsBool() ? mode : 0); });
 }
 
 AttributeValue ParseJustification(const std::string& text, const std::string& owner)
@@ -73,33 +77,40 @@ AttributeTable BuildTable()
     AttributeTable table("text-drawable");
     table.AddAccessors("text", &TextDrawable::GetText, &TextDrawable::SetText, std::string());
     table.AddAccessors("text-ellipsize", &TextDrawable::GetEllipsize, &TextDrawable::SetEllipsize, false);
-    table.Add("text-font",
-              AttributeDesc(
-                  juce::Font::getDefaultSansSerifFontName().toStdString(),
-                  [](const AttributesHolder& h)
-                  { return AttributeValue(AFont::GetInstance().GetFontName(Text(h).GetFont())); },
-                  [](AttributesHolder& h, const AttributeValue& v)
-                  { Text(h).SetFont(AFont::GetInstance().GetFont(v.AsString())); }));
+    table.Add("text-font", AttributeDesc(
+                               juce::Font::getDefaultSansSerifFontName().toStdString(),
+                               [](const AttributesHolder& h) {
+                                   return AttributeValue(AFont::GetInstance().GetFontName(Text(h).GetFont()));
+                               },
+                               [](AttributesHolder& h, const AttributeValue& v)
+                               { Text(h).SetFont(AFont::GetInstance().GetFont(v.AsString())); }));
     table.AddAccessors("text-fontsize", &TextDrawable::GetScaledFontSize, &TextDrawable::SetFontSize,
                        TextDrawable::kDefaultFontSize);
     table.AddAccessors("text-color", &TextDrawable::GetColour, &TextDrawable::SetColour, kTableDefaultColour);
     table.Add("text-justify", IntRow(TextDrawable::kCentred, &TextDrawable::GetJustification,
                                      &TextDrawable::SetJustification, ParseJustification));
     table.AddAccessors("text-rotate", &TextDrawable::GetRotation, &TextDrawable::SetRotation, 0.0f);
-    table.Add("text-rotate-style", IntRow(0, &TextDrawable::GetRotationStyle, &TextDrawable::SetRotationStyle));
+    table.Add("text-rotate-style",
+              IntRow(0, &TextDrawable::GetRotationStyle, &TextDrawable::SetRotationStyle));
     table.Add("text-multiline",
               ModeRow(TextDrawable::kMultiLine, &TextDrawable::GetLayoutMode, &TextDrawable::SetLayoutMode));
-    table.Add("text-fitted", ModeRow(TextDrawable::kFitted, &TextDrawable::GetLayoutMode, &TextDrawable::SetLayoutMode));
-    table.Add("text-fitted-max-lines", IntRow(TextDrawable::kDefaultFittedMaxLines, &TextDrawable::GetFittedMaxLines,
-                                              &TextDrawable::SetFittedMaxLines));
+    table.Add("text-fitted",
+              ModeRow(TextDrawable::kFitted, &TextDrawable::GetLayoutMode, &TextDrawable::SetLayoutMode));
+    table.Add("text-fitted-max-lines",
+              IntRow(TextDrawable::kDefaultFittedMaxLines, &TextDrawable::GetFittedMaxLines,
+                     &TextDrawable::SetFittedMaxLines));
     table.AddAccessors("text-fitted-max-amount", &TextDrawable::GetFittedMaxAmount,
                        &TextDrawable::SetFittedMaxAmount, 0.0f);
     table.AddAccessors("text-auto-reduce-fontsize", &TextDrawable::GetAutoReduceFontSize,
                        &TextDrawable::SetAutoReduceFontSize, false);
-    table.Add("text-uppercase", ModeRow(TextDrawable::kCaseUpper, &TextDrawable::GetCaseMode, &TextDrawable::SetCaseMode));
-    table.Add("text-lowercase", ModeRow(TextDrawable::kCaseLower, &TextDrawable::GetCaseMode, &TextDrawable::SetCaseMode));
-    table.Add("text-titlecase", ModeRow(TextDrawable::kCaseTitle, &TextDrawable::GetCaseMode, &TextDrawable::SetCaseMode));
-    table.AddAccessors("text-char-spacing", &TextDrawable::GetCharSpacing, &TextDrawable::SetCharSpacing, 0.0f);
+    table.Add("text-uppercase",
+              ModeRow(TextDrawable::kCaseUpper, &TextDrawable::GetCaseMode, &TextDrawable::SetCaseMode));
+    table.Add("text-lowercase",
+              ModeRow(TextDrawable::kCaseLower, &TextDrawable::GetCaseMode, &TextDrawable::SetCaseMode));
+    table.Add("text-titlecase",
+              ModeRow(TextDrawable::kCaseTitle, &TextDrawable::GetCaseMode, &TextDrawable::SetCaseMode));
+    table.AddAccessors("text-char-spacing", &TextDrawable::GetCharSpacing, &TextDrawable::SetCharSpacing,
+                       0.0f);
     table.AddAccessors("text-glow", &TextDrawable::GetGlow, &TextDrawable::SetGlow, false);
     table.AddAccessors("text-underline", &TextDrawable::GetUnderline, &TextDrawable::SetUnderline, false);
     table.AddAccessors("text-flip-horizontally", &TextDrawable::GetFlipHorizontally,
@@ -122,7 +133,8 @@ char ToLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-[[noreturn]] void ThrowJustification(const std::string& start, const std::string& name, const std::string& text)
+[[noreturn]] void ThrowJustification(const std::string& start, const std::string& name,
+                                     const std::string& text)
 {
     throw CException(start + "for drawable " + name + ": \"" + text + "\".", kJustificationOrigin, __LINE__);
 }
@@ -137,44 +149,134 @@ const AttributeTable& TextDrawable::GetTable()
 
 // ---- Properties ------------------------------------------------------------------
 
-std::string TextDrawable::GetText() const { return Inherited(*this, &TextDrawable::mText, std::string()); }
-void TextDrawable::SetText(const std::string& text) { SetOwn(*this, &TextDrawable::mText, text); }
-bool TextDrawable::GetEllipsize() const { return Inherited(*this, &TextDrawable::mEllipsize, false); }
-void TextDrawable::SetEllipsize(bool ellipsize) { SetOwn(*this, &TextDrawable::mEllipsize, ellipsize); }
-juce::Font TextDrawable::GetFont() const { return Inherited(*this, &TextDrawable::mFont, juce::Font(kDefaultFontSize)); }
-void TextDrawable::SetFont(const juce::Font& font) { SetOwn(*this, &TextDrawable::mFont, font); }
-juce::Colour TextDrawable::GetColour() const { return Inherited(*this, &TextDrawable::mColour, juce::Colour()); }
-void TextDrawable::SetColour(juce::Colour colour) { SetOwn(*this, &TextDrawable::mColour, colour); }
-int TextDrawable::GetJustification() const { return Inherited(*this, &TextDrawable::mJustification, kCentred); }
-void TextDrawable::SetJustification(int justification) { SetOwn(*this, &TextDrawable::mJustification, justification); }
-float TextDrawable::GetRotation() const { return Inherited(*this, &TextDrawable::mRotation, 0.0f); }
-void TextDrawable::SetRotation(float radians) { SetOwn(*this, &TextDrawable::mRotation, radians); }
-int TextDrawable::GetRotationStyle() const { return Inherited(*this, &TextDrawable::mRotationStyle, 0); }
-void TextDrawable::SetRotationStyle(int style) { SetOwn(*this, &TextDrawable::mRotationStyle, style); }
-int TextDrawable::GetLayoutMode() const { return Inherited(*this, &TextDrawable::mLayoutMode, 0); }
-void TextDrawable::SetLayoutMode(int mode) { SetOwn(*this, &TextDrawable::mLayoutMode, mode); }
+std::string TextDrawable::GetText() const
+{
+    return Inherited(*this, &TextDrawable::mText, std::string());
+}
+void TextDrawable::SetText(const std::string& text)
+{
+    SetOwn(*this, &TextDrawable::mText, text);
+}
+bool TextDrawable::GetEllipsize() const
+{
+    return Inherited(*this, &TextDrawable::mEllipsize, false);
+}
+void TextDrawable::SetEllipsize(bool ellipsize)
+{
+    SetOwn(*this, &TextDrawable::mEllipsize, ellipsize);
+}
+juce::Font TextDrawable::GetFont() const
+{
+    return Inherited(*this, &TextDrawable::mFont, juce::Font(kDefaultFontSize));
+}
+void TextDrawable::SetFont(const juce::Font& font)
+{
+    SetOwn(*this, &TextDrawable::mFont, font);
+}
+juce::Colour TextDrawable::GetColour() const
+{
+    return Inherited(*this, &TextDrawable::mColour, juce::Colour());
+}
+void TextDrawable::SetColour(juce::Colour colour)
+{
+    SetOwn(*this, &TextDrawable::mColour, colour);
+}
+int TextDrawable::GetJustification() const
+{
+    return Inherited(*this, &TextDrawable::mJustification, kCentred);
+}
+void TextDrawable::SetJustification(int justification)
+{
+    SetOwn(*this, &TextDrawable::mJustification, justification);
+}
+float TextDrawable::GetRotation() const
+{
+    return Inherited(*this, &TextDrawable::mRotation, 0.0f);
+}
+void TextDrawable::SetRotation(float radians)
+{
+    SetOwn(*this, &TextDrawable::mRotation, radians);
+}
+int TextDrawable::GetRotationStyle() const
+{
+    return Inherited(*this, &TextDrawable::mRotationStyle, 0);
+}
+void TextDrawable::SetRotationStyle(int style)
+{
+    SetOwn(*this, &TextDrawable::mRotationStyle, style);
+}
+int TextDrawable::GetLayoutMode() const
+{
+    return Inherited(*this, &TextDrawable::mLayoutMode, 0);
+}
+void TextDrawable::SetLayoutMode(int mode)
+{
+    SetOwn(*this, &TextDrawable::mLayoutMode, mode);
+}
 int TextDrawable::GetFittedMaxLines() const
 {
     return Inherited(*this, &TextDrawable::mFittedMaxLines, kDefaultFittedMaxLines);
 }
-void TextDrawable::SetFittedMaxLines(int lines) { SetOwn(*this, &TextDrawable::mFittedMaxLines, lines); }
-float TextDrawable::GetFittedMaxAmount() const { return Inherited(*this, &TextDrawable::mFittedMaxAmount, 0.0f); }
-void TextDrawable::SetFittedMaxAmount(float amount) { SetOwn(*this, &TextDrawable::mFittedMaxAmount, amount); }
-bool TextDrawable::GetAutoReduceFontSize() const { return Inherited(*this, &TextDrawable::mAutoReduceFontSize, false); }
+void TextDrawable::SetFittedMaxLines(int lines)
+{
+    SetOwn(*this, &TextDrawable::mFittedMaxLines, lines);
+}
+float TextDrawable::GetFittedMaxAmount() const
+{
+    return Inherited(*this, &TextDrawable::mFittedMaxAmount, 0.0f);
+}
+void TextDrawable::SetFittedMaxAmount(float amount)
+{
+    SetOwn(*this, &TextDrawable::mFittedMaxAmount, amount);
+}
+bool TextDrawable::GetAutoReduceFontSize() const
+{
+    return Inherited(*this, &TextDrawable::mAutoReduceFontSize, false);
+}
 void TextDrawable::SetAutoReduceFontSize(bool autoReduce)
 {
     SetOwn(*this, &TextDrawable::mAutoReduceFontSize, autoReduce);
 }
-int TextDrawable::GetCaseMode() const { return Inherited(*this, &TextDrawable::mCaseMode, 0); }
-void TextDrawable::SetCaseMode(int mode) { SetOwn(*this, &TextDrawable::mCaseMode, mode); }
-float TextDrawable::GetCharSpacing() const { return Inherited(*this, &TextDrawable::mCharSpacing, 0.0f); }
-void TextDrawable::SetCharSpacing(float spacing) { SetOwn(*this, &TextDrawable::mCharSpacing, spacing); }
-bool TextDrawable::GetGlow() const { return Inherited(*this, &TextDrawable::mGlow, false); }
-void TextDrawable::SetGlow(bool glow) { SetOwn(*this, &TextDrawable::mGlow, glow); }
-bool TextDrawable::GetUnderline() const { return Inherited(*this, &TextDrawable::mUnderline, false); }
-void TextDrawable::SetUnderline(bool underline) { SetOwn(*this, &TextDrawable::mUnderline, underline); }
-bool TextDrawable::GetFlipHorizontally() const { return Inherited(*this, &TextDrawable::mFlipHorizontally, false); }
-void TextDrawable::SetFlipHorizontally(bool flip) { SetOwn(*this, &TextDrawable::mFlipHorizontally, flip); }
+int TextDrawable::GetCaseMode() const
+{
+    return Inherited(*this, &TextDrawable::mCaseMode, 0);
+}
+void TextDrawable::SetCaseMode(int mode)
+{
+    SetOwn(*this, &TextDrawable::mCaseMode, mode);
+}
+float TextDrawable::GetCharSpacing() const
+{
+    return Inherited(*this, &TextDrawable::mCharSpacing, 0.0f);
+}
+void TextDrawable::SetCharSpacing(float spacing)
+{
+    SetOwn(*this, &TextDrawable::mCharSpacing, spacing);
+}
+bool TextDrawable::GetGlow() const
+{
+    return Inherited(*this, &TextDrawable::mGlow, false);
+}
+void TextDrawable::SetGlow(bool glow)
+{
+    SetOwn(*this, &TextDrawable::mGlow, glow);
+}
+bool TextDrawable::GetUnderline() const
+{
+    return Inherited(*this, &TextDrawable::mUnderline, false);
+}
+void TextDrawable::SetUnderline(bool underline)
+{
+    SetOwn(*this, &TextDrawable::mUnderline, underline);
+}
+bool TextDrawable::GetFlipHorizontally() const
+{
+    return Inherited(*this, &TextDrawable::mFlipHorizontally, false);
+}
+void TextDrawable::SetFlipHorizontally(bool flip)
+{
+    SetOwn(*this, &TextDrawable::mFlipHorizontally, flip);
+}
 
 float TextDrawable::GetScaledFontSize() const
 {
@@ -283,7 +385,8 @@ int TextDrawable::GetJustificationFromAttribute(const std::string& text, const s
         case 'c':
             break;
         default:
-            ThrowJustification("Unknown justification flag '" + std::string(1, letter) + "' ", drawableName, text);
+            ThrowJustification("Unknown justification flag '" + std::string(1, letter) + "' ", drawableName,
+                               text);
         }
     }
     if (horizontal > 1)
@@ -309,7 +412,8 @@ void TextDrawable::InitFromXML(const Node* node, const Node* style, const Declar
         mFont = AFont::GetInstance().GetFont(*font);
     mFontSize = ReadFloat(prefix + "text-fontsize", node, style, shared);
     mColour = ReadColour(prefix + "text-color", node, style, shared);
-    if (const auto justify = ReadText(prefix + "text-justify", node, style, shared); justify && !justify->empty())
+    if (const auto justify = ReadText(prefix + "text-justify", node, style, shared);
+        justify && !justify->empty())
         mJustification = GetJustificationFromAttribute(*justify, std::string());
     const auto degrees = ReadFloat(prefix + "text-rotate", node, style, shared);
     mRotation = degrees ? std::optional<float>(*degrees * kDegreesToRadians) : std::nullopt;
@@ -333,8 +437,8 @@ void TextDrawable::InitFromXML(const Node* node, const Node* style, const Declar
         const bool isMultiline = multiline.value_or(false);
         const bool isFitted = fitted.value_or(false);
         if (isMultiline && isFitted)
-            throw CException("[TextDrawable] Attributes text-multiline and text-fitted are exclusive.", kInitOrigin,
-                             __LINE__);
+            throw CException("[TextDrawable] Attributes text-multiline and text-fitted are exclusive.",
+                             kInitOrigin, __LINE__);
         mLayoutMode = isMultiline ? kMultiLine : (isFitted ? kFitted : kSingleLine);
     }
 
@@ -347,11 +451,13 @@ void TextDrawable::InitFromXML(const Node* node, const Node* style, const Declar
     const auto title = ReadBool(prefix + "text-titlecase", node, style, shared);
     if (upper || lower || title)
     {
-        const int count = int(upper.value_or(false)) + int(lower.value_or(false)) + int(title.value_or(false));
+        const int count =
+            int(upper.value_or(false)) + int(lower.value_or(false)) + int(title.value_or(false));
         if (count > 1)
-            throw CException("[TextDrawable] Attributes text-uppercase and text-lowercase and text-titlecase are "
-                             "exclusive.",
-                             kInitOrigin, __LINE__);
+            throw CException(
+                "[TextDrawable] Attributes text-uppercase and text-lowercase and text-titlecase are "
+                "exclusive.",
+                kInitOrigin, __LINE__);
         mCaseMode = upper.value_or(false)   ? kCaseUpper
                     : lower.value_or(false) ? kCaseLower
                     : title.value_or(false) ? kCaseTitle

@@ -78,8 +78,9 @@ void EllipsizeLines(juce::GlyphArrangement& glyphs, const juce::Font& font, juce
 
 } // namespace
 
-void TextDrawable::ArrangeSingleLine(juce::GlyphArrangement& glyphs, juce::Font font, const juce::String& text,
-                                     juce::Rectangle<float> bounds, bool ellipsis) const
+void TextDrawable::ArrangeSingleLine(juce::GlyphArrangement& glyphs, juce::Font font,
+                                     const juce::String& text, juce::Rectangle<float> bounds,
+                                     bool ellipsis) const
 {
     if (GetAutoReduceFontSize())
     {
@@ -93,10 +94,12 @@ void TextDrawable::ArrangeSingleLine(juce::GlyphArrangement& glyphs, juce::Font 
 }
 
 void TextDrawable::ArrangeMultiLine(juce::GlyphArrangement& glyphs, const juce::Font& font,
-                                    const juce::String& text, juce::Rectangle<float> bounds, bool ellipsis) const
+                                    const juce::String& text, juce::Rectangle<float> bounds,
+                                    bool ellipsis) const
 {
     const int justification = GetJustification();
-    glyphs.addJustifiedText(font, text, bounds.getX(), 0.0f, bounds.getWidth(), juce::Justification(justification));
+    glyphs.addJustifiedText(font, text, bounds.getX(), 0.0f, bounds.getWidth(),
+                            juce::Justification(justification));
     if (ellipsis)
         EllipsizeLines(glyphs, font, bounds);
 
@@ -139,7 +142,8 @@ void TextDrawable::ArrangeFitted(juce::GlyphArrangement& glyphs, juce::Font font
     }
 }
 
-void TextDrawable::ArrangeGlyphs(juce::GlyphArrangement& glyphs, const std::string& text, bool allowEllipsis) const
+void TextDrawable::ArrangeGlyphs(juce::GlyphArrangement& glyphs, const std::string& text,
+                                 bool allowEllipsis) const
 {
     const juce::Font font = GetScaledFont();
     const juce::Rectangle<float> bounds = GetBounds();
@@ -181,7 +185,8 @@ void TextDrawable::Draw(juce::Graphics& g)
     const float rotation = GetRotation();
     if (rotation != 0.0f)
     {
-        const juce::Point<float> pivot = GetRotationStyle() == kAroundTopLeft ? bounds.getTopLeft() : bounds.getCentre();
+        const juce::Point<float> pivot =
+            GetRotationStyle() == kAroundTopLeft ? bounds.getTopLeft() : bounds.getCentre();
         g.addTransform(juce::AffineTransform::rotation(rotation, pivot.x, pivot.y));
     }
     if (GetFlipHorizontally())
@@ -196,7 +201,8 @@ void TextDrawable::Draw(juce::Graphics& g)
         juce::Path outlines;
         glyphs.createPath(outlines);
         const int radius = static_cast<int>(bounds.getHeight()) / 2;
-        juce::DropShadow(colour.withAlpha(static_cast<juce::uint8>(alpha)), radius, {0, 0}).drawForPath(g, outlines);
+        juce::DropShadow(colour.withAlpha(static_cast<juce::uint8>(alpha)), radius, {0, 0})
+            .drawForPath(g, outlines);
     }
     g.setColour(colour);
     glyphs.draw(g, juce::AffineTransform());

@@ -87,7 +87,8 @@ protected:
     {
         mElement = std::make_unique<Element>(attributes);
         mBox.mLook.InitFromXML(mElement->Get(), mElement->Style(), mShared, "", true);
-        mBox.mEffects = ComponentFXStack::Create(mBox, mBox.mLook, mElement->Get(), mElement->Style(), mShared);
+        mBox.mEffects =
+            ComponentFXStack::Create(mBox, mBox.mLook, mElement->Get(), mElement->Style(), mShared);
     }
 
     juce::Image Render() { return mBox.createComponentSnapshot(mBox.getLocalBounds(), true, 1.0f); }
@@ -96,13 +97,14 @@ protected:
     LookBox mBox;
 };
 
-const std::string kLook = "x=\"20\" y=\"16\" w=\"210\" h=\"104\" bg-color=\"ACCENT\" bg-gradient=\"true\" "
-                          "bg-gradient-color=\"0,#2B3A55;1,#101828\" border-thickness=\"3\" "
-                          "border-color=\"#E0A030\" rounded-corners-size=\"14\" bg-image=\"images/disc.png\" "
-                          "text=\"Drive\" text-color=\"#FFFFFF\" font=\"DejaVuSans-Bold.ttf\" fontsize=\"22\" "
-                          "text-justify=\"r\" text-x=\"100\" text-w=\"96\" "
-                          "fx1=\"drop-shadow\" fx1-drop-shadow-radius=\"10\" "
-                          "fx1-drop-shadow-color=\"ACCENT/60\" fx1-drop-shadow-offset=\"4,5\"";
+const std::string kLook =
+    "x=\"20\" y=\"16\" w=\"210\" h=\"104\" bg-color=\"ACCENT\" bg-gradient=\"true\" "
+    "bg-gradient-color=\"0,#2B3A55;1,#101828\" border-thickness=\"3\" "
+    "border-color=\"#E0A030\" rounded-corners-size=\"14\" bg-image=\"images/disc.png\" "
+    "text=\"Drive\" text-color=\"#FFFFFF\" font=\"DejaVuSans-Bold.ttf\" fontsize=\"22\" "
+    "text-justify=\"r\" text-x=\"100\" text-w=\"96\" "
+    "fx1=\"drop-shadow\" fx1-drop-shadow-radius=\"10\" "
+    "fx1-drop-shadow-color=\"ACCENT/60\" fx1-drop-shadow-offset=\"4,5\"";
 
 TEST_F(CompositeRenderTest, ALookDescribedInXmlMatchesTheReferencePicture)
 {
@@ -120,7 +122,8 @@ TEST_F(CompositeRenderTest, ALookDescribedInXmlMatchesTheReferencePicture)
     };
     EXPECT_TRUE(near(picture.getPixelAt(125, 17), border)) << "the top border";
     EXPECT_TRUE(near(picture.getPixelAt(60, 68), juce::Colour(0xFF30C060u))) << "the stretched disc";
-    EXPECT_GT(picture.getPixelAt(21, 17).getBrightness(), 0.9f) << "the rounded corner leaves the white behind";
+    EXPECT_GT(picture.getPixelAt(21, 17).getBrightness(), 0.9f)
+        << "the rounded corner leaves the white behind";
     EXPECT_LT(picture.getPixelAt(234, 124).getBrightness(), 0.97f) << "the shadow below the right corner";
     EXPECT_EQ(picture.getPixelAt(2, 2), juce::Colours::white);
     int textPixels = 0;
@@ -146,8 +149,9 @@ TEST_F(CompositeRenderTest, ALookDescribedInXmlMatchesTheReferencePicture)
         {
             const juce::Colour a = picture.getPixelAt(x, y);
             const juce::Colour b = expected.getPixelAt(x, y);
-            const int delta = std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
-                                        std::abs(a.getBlue() - b.getBlue()), std::abs(a.getAlpha() - b.getAlpha())});
+            const int delta =
+                std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                          std::abs(a.getBlue() - b.getBlue()), std::abs(a.getAlpha() - b.getAlpha())});
             different += delta > kChannelTolerance ? 1 : 0;
         }
     EXPECT_LE(different, static_cast<int>(kDifferentShare * kWidth * kHeight))

@@ -37,7 +37,8 @@ TEST_F(DrawableTest, TheDrawableTableMergesThePartsUnderTheirPrefixesAndAddsItsO
         for (const auto& name : gradientNames)
             EXPECT_TRUE(names.count(prefix + name)) << prefix << name;
     }
-    for (const std::string name : {"border-thickness", "border-color", "border-gradient", "border-dash-length"})
+    for (const std::string name :
+         {"border-thickness", "border-color", "border-gradient", "border-dash-length"})
         EXPECT_TRUE(names.count(name)) << name;
     for (const auto& name : gradientNames)
         EXPECT_TRUE(names.count("border-" + name)) << name;
@@ -84,7 +85,9 @@ TEST_F(DrawableTest, OwnRowsHaveTheirKindsAndDefaults)
         EXPECT_EQ(desc.mType, c.mDefault.GetType()) << c.mName;
         EXPECT_EQ(desc.mDefaultValue.Render(), c.mDefault.Render()) << c.mName;
     }
-    EXPECT_NE(AttributesHolder::FindAttribute(ADrawable::GetTable(), "title").mFlags & AttributeDesc::kNotCopied, 0);
+    EXPECT_NE(AttributesHolder::FindAttribute(ADrawable::GetTable(), "title").mFlags &
+                  AttributeDesc::kNotCopied,
+              0);
 }
 
 TEST_F(DrawableTest, EveryRowWritesAndReadsItsProperty)
@@ -216,14 +219,16 @@ TEST_F(DrawableTest, SideAndCornerFlagTexts)
     const auto& parser = AttributesHolder::FindAttribute(ADrawable::GetTable(), "rounded-corners").mParser;
     ASSERT_TRUE(parser);
     EXPECT_EQ(parser("tl", "knob").AsInt64(), 5);
-    EXPECT_EQ(MessageOnly(ErrorOf([&] { parser("tlr", "knob"); })), "Bad corner flag for drawable knob: \"tlr\".");
+    EXPECT_EQ(MessageOnly(ErrorOf([&] { parser("tlr", "knob"); })),
+              "Bad corner flag for drawable knob: \"tlr\".");
 }
 
 class CompositeXmlTest : public DrawableTest
 {
 protected:
     /// A composite of 100 x 60 read from the element.
-    ADrawable& Read(const std::string& attributes, const std::string& style = "", const std::string& prefix = "")
+    ADrawable& Read(const std::string& attributes, const std::string& style = "",
+                    const std::string& prefix = "")
     {
         mElement = std::make_unique<Element>(attributes, style);
         mDrawable = std::make_unique<ADrawable>("knob");
@@ -242,7 +247,8 @@ protected:
 
 TEST_F(CompositeXmlTest, CornerAndSideAttributes)
 {
-    EXPECT_EQ(Read("rounded-corners-size=\"6\"").GetRoundedCorners(), 15) << "a size alone rounds every corner";
+    EXPECT_EQ(Read("rounded-corners-size=\"6\"").GetRoundedCorners(), 15)
+        << "a size alone rounds every corner";
     EXPECT_EQ(Read("rounded-corners-size=\"6\" rounded-corners=\"t\"").GetRoundedCorners(), 1);
     EXPECT_EQ(Read("rounded-corners-size=\"0\"").GetRoundedCorners(), 0);
     EXPECT_EQ(ReadError("rounded-corners=\"tlr\""), "Bad corner flag for drawable knob: \"tlr\".");
@@ -285,7 +291,8 @@ TEST_F(CompositeXmlTest, TheOutlineIsInsetByTheOffsetAndItsCornersGrowWithAVisib
     EXPECT_EQ(inset.mRect, Rect(3, 3, 94, 54));
 
     const DrawableShape hidden =
-        Read("rounded-corners-size=\"6\" border-thickness=\"2\" border-color=\"00000000\"").BuildOutlinePath();
+        Read("rounded-corners-size=\"6\" border-thickness=\"2\" border-color=\"00000000\"")
+            .BuildOutlinePath();
     juce::Path expected;
     expected.addRoundedRectangle(0.0f, 0.0f, 100.0f, 60.0f, 6.0f, 6.0f, true, true, true, true);
     EXPECT_EQ(hidden.mKind, DrawableShape::kPath);
@@ -318,16 +325,19 @@ TEST_F(CompositeXmlTest, BorderPathsFollowTheChosenSides)
     {
         if (it.elementType == juce::Path::Iterator::startNewSubPath)
             ++subPaths;
-        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+        if (it.elementType == juce::Path::Iterator::startNewSubPath ||
+            it.elementType == juce::Path::Iterator::lineTo)
             points.emplace_back(it.x1, it.y1);
     }
     EXPECT_EQ(subPaths, 1);
     ASSERT_FALSE(points.empty());
-    EXPECT_EQ(points.front(), juce::Point<float>(1.0f, 60.0f)) << "the bottom-left end, extended by half the thickness";
+    EXPECT_EQ(points.front(), juce::Point<float>(1.0f, 60.0f))
+        << "the bottom-left end, extended by half the thickness";
     EXPECT_EQ(points.back(), juce::Point<float>(99.0f, 60.0f));
 
     const DrawableShape rounded =
-        Read("border-thickness=\"2\" border-color=\"#000000\" border-style=\"tl\" rounded-corners-size=\"10\"")
+        Read(
+            "border-thickness=\"2\" border-color=\"#000000\" border-style=\"tl\" rounded-corners-size=\"10\"")
             .BuildBorderPath();
     int curves = 0;
     for (juce::Path::Iterator it(rounded.mPath); it.next();)

@@ -252,9 +252,9 @@ TEST(ColourFromHexStringTest, HexadecimalArgbElseTransparentWhite)
         std::uint32_t mArgb;
     };
     const std::vector<Case> cases = {
-        {"FF102030", 0xFF102030u},   {"0x80FFFFFF", 0x80FFFFFFu}, {"  ff0000", 0x00FF0000u},
-        {"12zz", 0x00000012u},       {"", 0x00FFFFFFu},           {"red", 0x00FFFFFFu},
-        {"1FFFFFFFF", 0x00FFFFFFu}, {"-1", 0x00FFFFFFu},          {"0", 0x00000000u},
+        {"FF102030", 0xFF102030u},  {"0x80FFFFFF", 0x80FFFFFFu}, {"  ff0000", 0x00FF0000u},
+        {"12zz", 0x00000012u},      {"", 0x00FFFFFFu},           {"red", 0x00FFFFFFu},
+        {"1FFFFFFFF", 0x00FFFFFFu}, {"-1", 0x00FFFFFFu},         {"0", 0x00000000u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColourFromHexString(c.mText).getARGB(), c.mArgb) << c.mText;

@@ -28,7 +28,8 @@ protected:
         const std::filesystem::path fonts = mResources / "fonts";
         std::filesystem::create_directories(fonts);
         for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
-            std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / name, fonts / name);
+            std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / name,
+                                       fonts / name);
         mShared = Quenmar::Testing::MakeRegistry(true);
     }
 
@@ -44,7 +45,8 @@ public:
 };
 
 /// Rectangles equal but for float rounding.
-inline void ExpectNear(juce::Rectangle<float> actual, juce::Rectangle<float> expected, const std::string& what)
+inline void ExpectNear(juce::Rectangle<float> actual, juce::Rectangle<float> expected,
+                       const std::string& what)
 {
     constexpr float kTolerance = 1e-4f;
     EXPECT_NEAR(actual.getX(), expected.getX(), kTolerance) << what;

@@ -92,7 +92,8 @@ TEST(TextJustificationTest, NumbersAndFlagLetters)
     for (const Case& c : cases)
     {
         int flags = -1;
-        const std::string error = ErrorOf([&] { flags = TextDrawable::GetJustificationFromAttribute(c.mText, "knob"); });
+        const std::string error =
+            ErrorOf([&] { flags = TextDrawable::GetJustificationFromAttribute(c.mText, "knob"); });
         if (c.mError.empty())
         {
             EXPECT_EQ(flags, c.mFlags) << c.mText;
@@ -107,7 +108,8 @@ TEST(TextCaseTest, PerByteTransforms)
 {
     EXPECT_EQ(TextDrawable::ApplyCase("hello  wORLD", TextDrawable::kCaseTitle), "Hello  World");
     EXPECT_EQ(TextDrawable::ApplyCase(" a\tb", TextDrawable::kCaseTitle), " A\tB");
-    EXPECT_EQ(TextDrawable::ApplyCase("Mix 1é", TextDrawable::kCaseUpper), "MIX 1é") << "bytes above ASCII stay";
+    EXPECT_EQ(TextDrawable::ApplyCase("Mix 1é", TextDrawable::kCaseUpper), "MIX 1é")
+        << "bytes above ASCII stay";
     EXPECT_EQ(TextDrawable::ApplyCase("Mix", TextDrawable::kCaseLower), "mix");
     EXPECT_EQ(TextDrawable::ApplyCase("Mix", TextDrawable::kCaseNone), "Mix");
 }
@@ -136,15 +138,17 @@ TEST_F(TextDrawableTest, XmlErrors)
         else
             EXPECT_EQ(error, c.mError) << c.mAttributes;
     }
-    EXPECT_NE(ErrorOf([&] { Read("text-rotate-style=\"x\""); }).find("TextDrawable::InitFromXML"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { Read("text-rotate-style=\"x\""); }).find("TextDrawable::InitFromXML"),
+              std::string::npos);
     EXPECT_NE(ReadError("text-font=\"Missing.ttf\"").find("Font Missing.ttf not existing on folder fonts/"),
               std::string::npos);
 }
 
 TEST_F(TextDrawableTest, XmlReplacesOrKeepsProperties)
 {
-    TextDrawable& text = Read("text=\"${THEME}\" text-rotate=\"90\" text-rotate-style=\"left\" text-uppercase=\"true\" "
-                              "text-lowercase=\"false\" text-multiline=\"true\" text-justify=\"tl\"");
+    TextDrawable& text =
+        Read("text=\"${THEME}\" text-rotate=\"90\" text-rotate-style=\"left\" text-uppercase=\"true\" "
+             "text-lowercase=\"false\" text-multiline=\"true\" text-justify=\"tl\"");
     EXPECT_EQ(text.GetText(), "ACCENT") << "constants are put in";
     EXPECT_FLOAT_EQ(text.GetRotation(), 1.5707965f);
     EXPECT_DOUBLE_EQ(text.GetAttribute("text-rotate").AsDouble(), static_cast<double>(1.5707965f));
