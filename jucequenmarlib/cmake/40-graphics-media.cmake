@@ -19,7 +19,8 @@ set(JUCEQUENMARLIB_GRAPHICS_MEDIA_SOURCES
 pkg_check_modules(TARVEX_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 add_library(jucequenmarlib_graphics_media STATIC ${JUCEQUENMARLIB_GRAPHICS_MEDIA_SOURCES})
 target_include_directories(jucequenmarlib_graphics_media PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(jucequenmarlib_graphics_media PUBLIC jucequenmarlib_declarative_walk basictools tarvex_juce_gui
+target_link_libraries(jucequenmarlib_graphics_media PUBLIC jucequenmarlib_graphics_core jucequenmarlib_declarative_walk basictools
+  tarvex_juce_gui
   PRIVATE PkgConfig::TARVEX_FREETYPE)
 
 # The fonts the bundle ships in Contents/Resources/fonts/: Debian's DejaVu

@@ -7,14 +7,16 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// The colour of an effect attribute whose constants are already put in:
-/// hexadecimal ARGB ("FF102030", "#FF102030", "0xFF102030") or RGB, opaque
-/// ("102030"). Anything else throws CException "[ShadowEffect] invalid
-/// colour: <text>".
-///
-/// The least the shadow effects need until the shared colour reader (theme
-/// colours, colour constants, mixes) is in place; the effects call only this
-/// function, so it can then be pointed at that reader.
-juce::Colour ColourFromEffectAttribute(const std::string& text);
+namespace DeclarativeUI
+{
+class SShared;
+}
+
+/// The colour of an effect attribute, read by the GUI's one colour reader
+/// (AColour::ParseColour: colour constants, hexadecimal values, JUCE colour
+/// names, alpha-scaled constants and mixes). A text it refuses throws
+/// CException "[ShadowEffect] invalid colour: <text>" followed by the
+/// reader's reason in parentheses.
+juce::Colour ColourFromEffectAttribute(const DeclarativeUI::SShared& shared, const std::string& text);
 
 } // namespace Quenmar::JuceQuenmarLib

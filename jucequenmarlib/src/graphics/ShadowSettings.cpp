@@ -44,11 +44,14 @@ void ReadOffset(ShadowSettings& settings, const std::string& text, const Declara
     const std::vector<std::string> pieces = SplitAtCommas(text);
     if (pieces.size() != 2)
     {
-        throw CException("[ShadowEffect] wrong offset declaration, expecting \"x,y\", but using \"" + text + "\".",
+        throw CException("[ShadowEffect] wrong offset declaration, expecting \"x,y\", but using \"" + text +
+                             "\".",
                          "ShadowEffect", __LINE__);
     }
-    settings.mOffsetX = static_cast<std::int32_t>(ArithmeticExpression::Evaluate(pieces[0], shared.GetDoubleConstants()));
-    settings.mOffsetY = static_cast<std::int32_t>(ArithmeticExpression::Evaluate(pieces[1], shared.GetDoubleConstants()));
+    settings.mOffsetX =
+        static_cast<std::int32_t>(ArithmeticExpression::Evaluate(pieces[0], shared.GetDoubleConstants()));
+    settings.mOffsetY =
+        static_cast<std::int32_t>(ArithmeticExpression::Evaluate(pieces[1], shared.GetDoubleConstants()));
 }
 
 /// JUCE's drop-shadow blur: repeated three-tap averages along rows, then
@@ -114,7 +117,8 @@ void DrawInnerBands(juce::Graphics& g, juce::Colour colour, juce::Rectangle<floa
     const juce::Colour clear = colour.withAlpha(0.0f);
     const juce::Rectangle<float> area = shape.getUnion(moved).expanded(1.0f);
     auto band = [&](float fromX, float fromY, float toX, float toY, juce::Rectangle<float> solid,
-                    juce::Rectangle<float> fade) {
+                    juce::Rectangle<float> fade)
+    {
         g.setColour(colour);
         g.fillRect(solid);
         g.setGradientFill(juce::ColourGradient(colour, fromX, fromY, clear, toX, toY, false));
@@ -125,9 +129,11 @@ void DrawInnerBands(juce::Graphics& g, juce::Colour colour, juce::Rectangle<floa
     const float left = moved.getX() - radius;
     const float right = moved.getRight() + radius;
     band(0, top, 0, top + 2 * radius, area.withBottom(top), area.withTop(top).withHeight(2 * radius));
-    band(0, bottom, 0, bottom - 2 * radius, area.withTop(bottom), area.withTop(bottom - 2 * radius).withBottom(bottom));
+    band(0, bottom, 0, bottom - 2 * radius, area.withTop(bottom),
+         area.withTop(bottom - 2 * radius).withBottom(bottom));
     band(left, 0, left + 2 * radius, 0, area.withRight(left), area.withLeft(left).withWidth(2 * radius));
-    band(right, 0, right - 2 * radius, 0, area.withLeft(right), area.withLeft(right - 2 * radius).withRight(right));
+    band(right, 0, right - 2 * radius, 0, area.withLeft(right),
+         area.withLeft(right - 2 * radius).withRight(right));
 }
 
 /// The clip of an outer shadow: the area with the shape cut out.
@@ -169,13 +175,13 @@ void ShadowSettings::ReadAttributes(ShadowSettings& settings, const rapidxml::xm
 {
     const std::string nodeName = NodeName(node);
     const auto* enabled = XMLUtils::FindAttribute(prefix + "shadow", node, style);
-    settings.mEnabled = enabled != nullptr &&
-                        xml_tools::GetAttributeValue<bool>(enabled, nodeName, shared.GetDoubleConstants(),
-                                                           shared.GetStringConstants(), shared.IsBracedSyntax());
+    settings.mEnabled = enabled != nullptr && xml_tools::GetAttributeValue<bool>(
+                                                  enabled, nodeName, shared.GetDoubleConstants(),
+                                                  shared.GetStringConstants(), shared.IsBracedSyntax());
     if (const auto* colour = XMLUtils::FindAttribute(prefix + "shadow-color", node, style))
     {
         settings.mColour = ColourFromEffectAttribute(
-            XMLUtils::ResolveConstants(shared, std::string(colour->value(), colour->value_size())));
+            shared, XMLUtils::ResolveConstants(shared, std::string(colour->value(), colour->value_size())));
     }
     settings.mRadius = XMLUtils::GetAttributeWithMax<float>(prefix + "shadow-radius", node, style,
                                                             shared.GetDoubleConstants(), settings.mRadius,
@@ -192,15 +198,15 @@ void ShadowSettings::ReadAttributes(ShadowSettings& settings, const rapidxml::xm
 }
 
 void ShadowSettings::ReadDropAttributes(ShadowSettings& settings, const rapidxml::xml_node<>* node,
-                                        const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
-                                        const std::string& prefix)
+                                        const rapidxml::xml_node<>* style,
+                                        const DeclarativeUI::SShared& shared, const std::string& prefix)
 {
     ReadAttributes(settings, node, style, shared, prefix + "drop-");
 }
 
 void ShadowSettings::ReadInnerAttributes(ShadowSettings& settings, const rapidxml::xml_node<>* node,
-                                         const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
-                                         const std::string& prefix)
+                                         const rapidxml::xml_node<>* style,
+                                         const DeclarativeUI::SShared& shared, const std::string& prefix)
 {
     ReadAttributes(settings, node, style, shared, prefix + "inner-");
 }
@@ -264,8 +270,9 @@ void ShadowSettings::DrawForRectangle(const ShadowSettings& settings, juce::Grap
     DrawRectangleShadow(settings, g, shape, outline, scale);
 }
 
-void ShadowSettings::DrawForRoundedRectangle(const ShadowSettings& settings, juce::Graphics& g, float x, float y,
-                                             float width, float height, float cornerSize, float scale)
+void ShadowSettings::DrawForRoundedRectangle(const ShadowSettings& settings, juce::Graphics& g, float x,
+                                             float y, float width, float height, float cornerSize,
+                                             float scale)
 {
     const juce::Rectangle<float> shape(x, y, width, height);
     juce::Path outline;

@@ -153,8 +153,9 @@ TEST_F(ComponentEffectsTest, AttributesAndTheirErrors)
     };
     for (const Case& c : cases)
     {
-        const std::string error = BuildError("fx1=\"drop-shadow\" fx1-drop-shadow-offset=\"" + c.mOffset +
-                                             "\" fx1-drop-shadow-color=\"SHADE\" fx1-drop-shadow-radius=\"W*0.5\"");
+        const std::string error =
+            BuildError("fx1=\"drop-shadow\" fx1-drop-shadow-offset=\"" + c.mOffset +
+                       "\" fx1-drop-shadow-color=\"SHADE\" fx1-drop-shadow-radius=\"W*0.5\"");
         if (!c.mError.empty())
         {
             EXPECT_EQ(error.substr(0, c.mError.size()), c.mError) << c.mOffset;
@@ -168,8 +169,8 @@ TEST_F(ComponentEffectsTest, AttributesAndTheirErrors)
         EXPECT_FLOAT_EQ(drop.mSettings.mRadius, 5.0f);
     }
     EXPECT_EQ(BuildError("fx1=\"glow\"").rfind("[ComponentFXStack] Unknown fx type : glow", 0), 0u);
-    EXPECT_EQ(BuildError("fx1=\"drop-shadow\" fx1-drop-shadow-color=\"pinkish\"").rfind(
-                  "[ShadowEffect] invalid colour: pinkish", 0),
+    EXPECT_EQ(BuildError("fx1=\"drop-shadow\" fx1-drop-shadow-color=\"pinkish\"")
+                  .rfind("[ShadowEffect] invalid colour: pinkish", 0),
               0u);
 }
 
@@ -184,10 +185,10 @@ TEST_F(ComponentEffectsTest, ShadowsTooSmallTransparentOrOffDrawNothing)
     const std::vector<Case> cases = {
         {"fx1=\"drop-shadow\" fx1-drop-shadow-radius=\"0.4\"", 2.0f, false},
         {"fx1=\"drop-shadow\" fx1-drop-shadow-radius=\"0.5\"", 2.0f, true},
-        {"fx1=\"drop-shadow\" fx1-drop-shadow-radius=\"0.5\" fx1-drop-shadow-allow-approximation=\"false\"", 2.0f,
-         true},
-        {"fx1=\"inner-shadow\" fx1-inner-shadow-radius=\"3\" fx1-inner-shadow-allow-approximation=\"false\"", 1.0f,
-         true},
+        {"fx1=\"drop-shadow\" fx1-drop-shadow-radius=\"0.5\" fx1-drop-shadow-allow-approximation=\"false\"",
+         2.0f, true},
+        {"fx1=\"inner-shadow\" fx1-inner-shadow-radius=\"3\" fx1-inner-shadow-allow-approximation=\"false\"",
+         1.0f, true},
         {"fx1=\"dual-inner-shadow\" fx1-dual-inner-shadow-radius=\"3\"", 1.0f, true},
         {"fx1=\"drop-shadow\" fx1-drop-shadow-radius=\"6\" fx1-drop-shadow-color=\"00000000\"", 1.0f, false},
         {"fx1=\"inner-shadow\" fx1-inner-shadow-radius=\"6\" fx1-on=\"false\"", 1.0f, false},
@@ -214,6 +215,30 @@ TEST_F(ComponentEffectsTest, ShadowsTooSmallTransparentOrOffDrawNothing)
     EXPECT_TRUE(mLog.Contains("Trying to copy an ComponentInnerShadow into a component FX that is not a "
                               "ComponentInnerShadow."))
         << mLog.All();
+}
+
+TEST_F(ComponentEffectsTest, ShadowColoursAreReadByTheColourReaderOfEveryColourAttribute)
+{
+    mShared.AddColourConstant("SHADOW", 0xFF204060u, false);
+    struct Case
+    {
+        std::string mText;
+        juce::Colour mColour;
+    };
+    const std::vector<Case> cases = {
+        {"SHADOW", juce::Colour(0xFF204060u)},
+        {"{SHADOW}", juce::Colour(0xFF204060u)},
+        {"red", juce::Colours::red},
+        {"#102030", juce::Colour(0xFF102030u)},
+        {"mix(#000000,#FFFFFF,0)", juce::Colour(0xFF000000u)},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(BuildError("fx1=\"drop-shadow\" fx1-drop-shadow-color=\"" + c.mText + "\""), "no error")
+            << c.mText;
+        const auto& drop = dynamic_cast<const ComponentDropShadow&>(*Effects().GetEffects()[0]);
+        EXPECT_EQ(drop.mSettings.mColour, c.mColour) << c.mText;
+    }
 }
 
 TEST_F(ComponentEffectsTest, TheCachedImageIsDroppedWhenTheOwnerResizes)
