@@ -137,7 +137,16 @@ inline constexpr std::string_view kSignalTextChanged = "TextChanged";
 inline constexpr std::string_view kSignalTextChangedVoid = "TextChangedVoid";
 inline constexpr std::string_view kSignalNewTooltipMessage = "NewTooltipMessage";
 inline constexpr std::array<std::string_view, 20> kStandardSignalNames = {
-    kSignalComponentChanged, kSignalMouseDown, kSignalMouseDownVoid, kSignalMouseUpVoid, kSignalMouseClick, kSignalMouseDoubleClickVoid, kSignalMouseHover, kSignalIsVisible, kSignalIsNotVisible, kSignalVisibilityChanged, kSignalIsShown, kSignalEnablementChanged, kSignalSwitchToVisible, kSignalSwitchToNotVisible, kSignalHeightChanged, kSignalWidthChanged, kSignalComponentDraggedY, kSignalTextChanged, kSignalTextChangedVoid, kSignalNewTooltipMessage};
+    kSignalComponentChanged,  kSignalMouseDown,
+    kSignalMouseDownVoid,     kSignalMouseUpVoid,
+    kSignalMouseClick,        kSignalMouseDoubleClickVoid,
+    kSignalMouseHover,        kSignalIsVisible,
+    kSignalIsNotVisible,      kSignalVisibilityChanged,
+    kSignalIsShown,           kSignalEnablementChanged,
+    kSignalSwitchToVisible,   kSignalSwitchToNotVisible,
+    kSignalHeightChanged,     kSignalWidthChanged,
+    kSignalComponentDraggedY, kSignalTextChanged,
+    kSignalTextChangedVoid,   kSignalNewTooltipMessage};
 
 // ---- Standard slots of every component -------------------------------------
 inline constexpr std::string_view kSlotSetImage = "SetImage";
@@ -172,20 +181,60 @@ inline constexpr std::string_view kSlotSetEnabledVoid = "SetEnabledVoid";
 inline constexpr std::string_view kSlotSetDisabledVoid = "SetDisabledVoid";
 inline constexpr std::string_view kSlotSetAlpha = "SetAlpha";
 inline constexpr std::string_view kSlotSetInterceptMouseClick = "SetInterceptMouseClick";
-inline constexpr std::string_view kSlotSetInterceptMouseClickAllowClickOnChildren = "SetInterceptMouseClickAllowClickOnChildren";
-inline constexpr std::string_view kSlotSetNotInterceptMouseClickAllowClickOnChildren = "SetNotInterceptMouseClickAllowClickOnChildren";
+inline constexpr std::string_view kSlotSetInterceptMouseClickAllowClickOnChildren =
+    "SetInterceptMouseClickAllowClickOnChildren";
+inline constexpr std::string_view kSlotSetNotInterceptMouseClickAllowClickOnChildren =
+    "SetNotInterceptMouseClickAllowClickOnChildren";
 inline constexpr std::string_view kSlotSetUnderlined = "SetUnderlined";
 inline constexpr std::string_view kSlotActivateComponentFX = "ActivateComponentFX";
 inline constexpr std::string_view kSlotTooltipDisplayOnlyParamName = "TooltipDisplayOnlyParamName";
 inline constexpr std::array<std::string_view, 37> kStandardSlotNames = {
-    kSlotSetImage, kSlotSetBackgroundImage, kSlotSetBackgroundImageHover, kSlotSetBackgroundAndHoverImages, kSlotUpdateOnColorChanged, kSlotSetText, kSlotSetTextUpperCase, kSlotSetTextColor, kSlotSetTextDisableColor, kSlotSetBackgroundColor, kSlotSetForegroundColor, kSlotSetBorderColor, kSlotDisplayBorder, kSlotOpenComponent, kSlotCloseComponent, kSlotOpenComponentVoid, kSlotCloseComponentVoid, kSlotOpenOrCloseVoid, kSlotOpenOrClose, kSlotCloseOrOpen, kSlotSetHeight, kSlotSetWidth, kSlotSimulateMouseDown, kSlotSimulateMouseUp, kSlotSimulateMouseClick, kSlotSimulateMouseHover, kSlotSetEnabled, kSlotSetDisabled, kSlotSetEnabledVoid, kSlotSetDisabledVoid, kSlotSetAlpha, kSlotSetInterceptMouseClick, kSlotSetInterceptMouseClickAllowClickOnChildren, kSlotSetNotInterceptMouseClickAllowClickOnChildren, kSlotSetUnderlined, kSlotActivateComponentFX, kSlotTooltipDisplayOnlyParamName};
+    kSlotSetImage,
+    kSlotSetBackgroundImage,
+    kSlotSetBackgroundImageHover,
+    kSlotSetBackgroundAndHoverImages,
+    kSlotUpdateOnColorChanged,
+    kSlotSetText,
+    kSlotSetTextUpperCase,
+    kSlotSetTextColor,
+    kSlotSetTextDisableColor,
+    kSlotSetBackgroundColor,
+    kSlotSetForegroundColor,
+    kSlotSetBorderColor,
+    kSlotDisplayBorder,
+    kSlotOpenComponent,
+    kSlotCloseComponent,
+    kSlotOpenComponentVoid,
+    kSlotCloseComponentVoid,
+    kSlotOpenOrCloseVoid,
+    kSlotOpenOrClose,
+    kSlotCloseOrOpen,
+    kSlotSetHeight,
+    kSlotSetWidth,
+    kSlotSimulateMouseDown,
+    kSlotSimulateMouseUp,
+    kSlotSimulateMouseClick,
+    kSlotSimulateMouseHover,
+    kSlotSetEnabled,
+    kSlotSetDisabled,
+    kSlotSetEnabledVoid,
+    kSlotSetDisabledVoid,
+    kSlotSetAlpha,
+    kSlotSetInterceptMouseClick,
+    kSlotSetInterceptMouseClickAllowClickOnChildren,
+    kSlotSetNotInterceptMouseClickAllowClickOnChildren,
+    kSlotSetUnderlined,
+    kSlotActivateComponentFX,
+    kSlotTooltipDisplayOnlyParamName};
 
 // ---- Signals of a view bound to parameters ---------------------------------
 inline constexpr std::string_view kSignalParameterValueChanged = "ParameterValueChanged";
-inline constexpr std::string_view kSignalParameterValueChangedWithParamId = "ParameterValueChangedWithParamId";
+inline constexpr std::string_view kSignalParameterValueChangedWithParamId =
+    "ParameterValueChangedWithParamId";
 inline constexpr std::string_view kSignalDiscreteParameterValueChanged = "DiscreteParameterValueChanged";
 inline constexpr std::array<std::string_view, 3> kViewBindingSignalNames = {
-    kSignalParameterValueChanged, kSignalParameterValueChangedWithParamId, kSignalDiscreteParameterValueChanged};
+    kSignalParameterValueChanged, kSignalParameterValueChangedWithParamId,
+    kSignalDiscreteParameterValueChanged};
 
 // ---- Slots of a view bound to parameters -----------------------------------
 inline constexpr std::string_view kSlotSwitchParam = "SwitchParam";
@@ -196,7 +245,8 @@ inline constexpr std::string_view kSlotResetParam = "ResetParam";
 inline constexpr std::string_view kSlotSetParamValue = "SetParamValue";
 inline constexpr std::string_view kSlotSetParamIdForIndex = "SetParamIdForIndex";
 inline constexpr std::array<std::string_view, 7> kViewBindingSlotNames = {
-    kSlotSwitchParam, kSlotParameterNotifyAll, kSlotParameterNotifyFirst, kSlotParameterNotifyIdx, kSlotResetParam, kSlotSetParamValue, kSlotSetParamIdForIndex};
+    kSlotSwitchParam, kSlotParameterNotifyAll, kSlotParameterNotifyFirst, kSlotParameterNotifyIdx,
+    kSlotResetParam,  kSlotSetParamValue,      kSlotSetParamIdForIndex};
 
 // ---- Mouse groups ----------------------------------------------------------
 inline constexpr std::string_view kSignalMouseEnterVoid = "MouseEnterVoid";

@@ -31,8 +31,8 @@ void SShared::AddStringConstant(const std::string& name, const std::string& valu
             if (other.find(name) == std::string::npos && name.find(other) == std::string::npos)
                 continue;
             if (other != name)
-                QUENMAR_THROW("Conflict in constant names (one is a substring of the other): " + name + " vs " +
-                              other + " ");
+                QUENMAR_THROW("Conflict in constant names (one is a substring of the other): " + name +
+                              " vs " + other + " ");
             break;
         }
     }
@@ -70,7 +70,8 @@ std::string NotFoundMessage(const std::string& name)
 
 Signals* SShared::GetSignalsOf(const std::string& name)
 {
-    if (auto component = mComponents.find(name); component != mComponents.end() && component->second != nullptr)
+    if (auto component = mComponents.find(name);
+        component != mComponents.end() && component->second != nullptr)
         return component->second->GetSignalsPart();
     if (auto action = mActions.find(name); action != mActions.end() && action->second != nullptr)
     {
@@ -88,7 +89,8 @@ Signals* SShared::GetSignalsOf(const std::string& name)
 
 Slots* SShared::GetSlotsOf(const std::string& name)
 {
-    if (auto component = mComponents.find(name); component != mComponents.end() && component->second != nullptr)
+    if (auto component = mComponents.find(name);
+        component != mComponents.end() && component->second != nullptr)
         return component->second->GetSlotsPart();
     if (auto action = mActions.find(name); action != mActions.end() && action->second != nullptr)
     {
@@ -130,7 +132,8 @@ rapidxml::xml_node<>* SShared::GetPredefinedStyleNode(const rapidxml::xml_node<>
 {
     if (element == nullptr)
         return nullptr;
-    const rapidxml::xml_attribute<>* attribute = XMLUtils::FindAttribute(kPredefinedStyleAttribute, element, nullptr);
+    const rapidxml::xml_attribute<>* attribute =
+        XMLUtils::FindAttribute(kPredefinedStyleAttribute, element, nullptr);
     if (attribute == nullptr)
         return nullptr;
     const std::string name = ResolveConstants(std::string(attribute->value(), attribute->value_size()));
@@ -141,14 +144,16 @@ rapidxml::xml_node<>* SShared::GetPredefinedStyleNode(const rapidxml::xml_node<>
 }
 
 std::vector<std::string> SShared::GetAttributeAsList(const rapidxml::xml_node<>* element,
-                                                     const rapidxml::xml_node<>* style, const std::string& name,
+                                                     const rapidxml::xml_node<>* style,
+                                                     const std::string& name,
                                                      const std::string& separators) const
 {
     std::vector<std::string> items;
     const rapidxml::xml_attribute<>* attribute = XMLUtils::FindAttribute(name, element, style);
     if (attribute == nullptr)
         return items;
-    stlutils::Split(ResolveConstants(std::string(attribute->value(), attribute->value_size())), items, separators);
+    stlutils::Split(ResolveConstants(std::string(attribute->value(), attribute->value_size())), items,
+                    separators);
     return items;
 }
 

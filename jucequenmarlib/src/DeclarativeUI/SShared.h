@@ -48,7 +48,10 @@ public:
     const HolderMap& GetComponents() const { return mComponents; }
     HolderMap& GetActions() { return mActions; }
     const HolderMap& GetActions() const { return mActions; }
-    void AddNamedObject(const std::string& name, Signals* signals) { mNamedObjects.emplace_back(name, signals); }
+    void AddNamedObject(const std::string& name, Signals* signals)
+    {
+        mNamedObjects.emplace_back(name, signals);
+    }
     StyleMap& GetStyles() { return mStyles; }
 
     /// The component called name. Missing or null: CException "[<context>]
@@ -59,7 +62,8 @@ public:
     /// GetRequiredComponent cast to T; a component of another class raises the
     /// same form with " has wrong type." in place of " not found.".
     template <class T>
-    T* GetRequiredComponentAs(const std::string& name, const std::string& context, const std::string& detail) const
+    T* GetRequiredComponentAs(const std::string& name, const std::string& context,
+                              const std::string& detail) const
     {
         T* component = dynamic_cast<T*>(GetRequiredComponent(name, context, detail));
         if (component == nullptr)
@@ -103,7 +107,10 @@ public:
     void AddColourConstant(const std::string& name, std::uint32_t argb, bool ignoreIfExists);
 
     /// Loop variables and temporary bindings change and remove their constants.
-    void SetStringConstant(const std::string& name, const std::string& value) { mStringConstants[name] = value; }
+    void SetStringConstant(const std::string& name, const std::string& value)
+    {
+        mStringConstants[name] = value;
+    }
     void SetDoubleConstant(const std::string& name, double value) { mDoubleConstants[name] = value; }
     void RemoveStringConstant(const std::string& name) { mStringConstants.erase(name); }
     void RemoveDoubleConstant(const std::string& name) { mDoubleConstants.erase(name); }

@@ -56,7 +56,8 @@ Signals* SSharedConstants::GetConnectorSource(const rapidxml::xml_node<>* elemen
         QUENMAR_THROW(TagOf(element) + ": can't have attribute src without attribute signal.");
     Signals* signals = GetSignalsOf(sourceName);
     if (signals == nullptr)
-        QUENMAR_THROW(TagOf(element) + ": Connector src (" + sourceName + ") not found on component or listener");
+        QUENMAR_THROW(TagOf(element) + ": Connector src (" + sourceName +
+                      ") not found on component or listener");
     return signals;
 }
 

@@ -64,8 +64,9 @@ bool SignalConnector::CheckConnection(const std::string& signalName, const std::
     }
     if (signal.mType == slot.mType)
         return true;
-    QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The signal type ", SignatureDisplayName(signal.mType),
-                        " is not compatible with the slot type ", SignatureDisplayName(slot.mType));
+    QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The signal type ",
+                        SignatureDisplayName(signal.mType), " is not compatible with the slot type ",
+                        SignatureDisplayName(slot.mType));
     return false;
 }
 
@@ -89,7 +90,8 @@ bool SignalConnector::ConnectWithAdapter(const std::string& signalName, const st
     return CallWithSignature(signal, slot, arguments);
 }
 
-template <int Code> bool SignalConnector::ConnectDirect(const SignalSlotEntry& signal, const SignalSlotEntry& slot)
+template <int Code>
+bool SignalConnector::ConnectDirect(const SignalSlotEntry& signal, const SignalSlotEntry& slot)
 {
     using Function = typename SignalTypesOf<SignatureOfCode<Code>>::Function;
     const Function* function = boost::any_cast<Function>(&slot.mValue);
@@ -105,7 +107,8 @@ bool SignalConnector::CallWithSignature(const SignalSlotEntry& signal, const Sig
 {
     bool connected = false;
     const bool known = VisitSignatureCode(
-        signal.mType, [&](auto code) { return ConnectDirect<decltype(code)::value>(signal, slot); }, connected);
+        signal.mType, [&](auto code) { return ConnectDirect<decltype(code)::value>(signal, slot); },
+        connected);
     if (!known)
         QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "This signal type does not exist");
     return connected;
@@ -118,12 +121,15 @@ bool SignalConnector::CallWithSignature(const SignalSlotEntry& signal, const Sig
     bool slotKnown = true;
     const bool signalKnown = VisitSignatureCode(
         signal.mType,
-        [&](auto signalCode) {
+        [&](auto signalCode)
+        {
             bool result = false;
             slotKnown = VisitSignatureCode(
                 slot.mType,
-                [&](auto slotCode) {
-                    return SignalAdapter::ParseAdapterArgs<decltype(slotCode)::value, decltype(signalCode)::value>(
+                [&](auto slotCode)
+                {
+                    return SignalAdapter::ParseAdapterArgs<decltype(slotCode)::value,
+                                                           decltype(signalCode)::value>(
                         mSignals, mSlots, signal, slot, arguments);
                 },
                 result);
@@ -135,8 +141,9 @@ bool SignalConnector::CallWithSignature(const SignalSlotEntry& signal, const Sig
     return connected;
 }
 
-boost::signals2::connection* SignalConnector::ReserveConnection(Signals& signals, const std::string& signalName,
-                                                                Slots& slots, const std::string& slotName)
+boost::signals2::connection* SignalConnector::ReserveConnection(Signals& signals,
+                                                                const std::string& signalName, Slots& slots,
+                                                                const std::string& slotName)
 {
     if (!slots.AcceptsConnections())
     {
@@ -144,11 +151,12 @@ boost::signals2::connection* SignalConnector::ReserveConnection(Signals& signals
                     signalName);
         return nullptr;
     }
-    boost::signals2::connection& record = signals.GetConnections()[ConnectionKey{&signals, signalName, &slots, slotName}];
+    boost::signals2::connection& record =
+        signals.GetConnections()[ConnectionKey{&signals, signalName, &slots, slotName}];
     if (record.connected())
     {
-        QUENMAR_LOG(kInternalCategory, LogLevel::Error, "[SignalConnector::Connect] connection already exists ",
-                    signalName);
+        QUENMAR_LOG(kInternalCategory, LogLevel::Error,
+                    "[SignalConnector::Connect] connection already exists ", signalName);
         return nullptr;
     }
     return &record;
@@ -194,8 +202,8 @@ bool SignalConnector::Disconnect(const std::string& signalName, const std::strin
     const auto found = connections.find(ConnectionKey{&mSignals, signal.mName, &mSlots, slot.mName});
     if (found == connections.end())
     {
-        QUENMAR_LOG(kInternalCategory, LogLevel::Error, "[SignalConnector::Disconnect] connection does not exist ",
-                    signalName);
+        QUENMAR_LOG(kInternalCategory, LogLevel::Error,
+                    "[SignalConnector::Disconnect] connection does not exist ", signalName);
         return false;
     }
     found->second.disconnect();
@@ -211,16 +219,19 @@ bool SignalConnector::TokenizeAdapterArgs(std::string_view& arguments, std::vect
         return true;
     arguments = arguments.substr(0, last + 1);
     const std::string_view list = arguments;
-    auto fail = [&](const char* what, std::string_view detail) {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, "TokenizeAdapterArgs"},
-                    "Bad argument list: ", slotName, "(", list, ")", what, detail);
+    auto fail = [&](const char* what, std::string_view detail)
+    {
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error,
+                    LocatedPrefix{__FILE__, __LINE__, "TokenizeAdapterArgs"}, "Bad argument list: ", slotName,
+                    "(", list, ")", what, detail);
         return false;
     };
     if (list.back() == kComma)
         return fail(": missing argument after last comma", {});
 
     std::size_t position = 0;
-    auto skipBlanks = [&] {
+    auto skipBlanks = [&]
+    {
         while (position < list.size() && list[position] == kBlank)
             ++position;
     };

@@ -38,7 +38,8 @@ public:
     /// Looks both names up and compares their signature codes.
     bool CheckConnection(const std::string& signalName, const std::string& slotName, SignalSlotEntry& signal,
                          SignalSlotEntry& slot);
-    bool ConnectWithAdapter(const std::string& signalName, const std::string& slotName, std::string_view arguments);
+    bool ConnectWithAdapter(const std::string& signalName, const std::string& slotName,
+                            std::string_view arguments);
 
     /// Splits an argument list into tokens (views into the list). The list is
     /// shortened in place after its last non-blank character. Logs and
@@ -62,7 +63,8 @@ public:
 private:
     template <int Code> bool ConnectDirect(const SignalSlotEntry& signal, const SignalSlotEntry& slot);
     bool CallWithSignature(const SignalSlotEntry& signal, const SignalSlotEntry& slot);
-    bool CallWithSignature(const SignalSlotEntry& signal, const SignalSlotEntry& slot, std::string_view arguments);
+    bool CallWithSignature(const SignalSlotEntry& signal, const SignalSlotEntry& slot,
+                           std::string_view arguments);
 
     /// The record of a new connection, or null (logged) when the key is
     /// still connected or the destination has ended.
@@ -126,7 +128,8 @@ bool SignalConnector::ConnectTyped(Signals& signals, Slots& slots, const SignalS
     boost::signals2::connection* record = ReserveConnection(signals, signal.mName, slots, slot.mName);
     if (record == nullptr)
         return false;
-    typename Signal::slot_type guarded(Detail::GuardedSlot<SignatureOfCode<SignalCode>>(std::move(function), slot.mName));
+    typename Signal::slot_type guarded(
+        Detail::GuardedSlot<SignatureOfCode<SignalCode>>(std::move(function), slot.mName));
     guarded.track_foreign(slots.GetLifetimeToken());
     *record = (*signalObject)->connect(guarded);
     return true;

@@ -15,8 +15,8 @@ void Signals::Register(std::string_view name, SignatureType type, boost::any val
 {
     if (mSignals.find(name) != mSignals.end())
     {
-        QUENMAR_LOG(kInternalCategory, LogLevel::Warning, "[RegisterSignal] signal is registered for the second time : ",
-                    name);
+        QUENMAR_LOG(kInternalCategory, LogLevel::Warning,
+                    "[RegisterSignal] signal is registered for the second time : ", name);
         return;
     }
     std::string key(name);
@@ -40,8 +40,8 @@ bool Signals::GetSignal(const std::string& name, SignalSlotEntry& out)
         out = found->second;
         return true;
     }
-    QUENMAR_LOG_LOCATED(kInternalCategory, LogLevel::Error, "SHOULD NEVER HAPPEN - this signal is not registered: ",
-                        name);
+    QUENMAR_LOG_LOCATED(kInternalCategory, LogLevel::Error,
+                        "SHOULD NEVER HAPPEN - this signal is not registered: ", name);
     return false;
 }
 

@@ -46,12 +46,12 @@ template <class... Args> struct Signature
 };
 
 /// The signatures of codes 0 to 12, in code order.
-using SignatureTable = std::tuple<Signature<>, Signature<int>, Signature<int, int>, Signature<int, int, int>,
-                                  Signature<int, float>, Signature<const std::string&>,
-                                  Signature<const std::string&, const std::string&>,
-                                  Signature<const std::string&, int>, Signature<const std::string&, int, int>,
-                                  Signature<double>, Signature<double, double>, Signature<double, int>,
-                                  Signature<const std::string&, double>>;
+using SignatureTable =
+    std::tuple<Signature<>, Signature<int>, Signature<int, int>, Signature<int, int, int>,
+               Signature<int, float>, Signature<const std::string&>,
+               Signature<const std::string&, const std::string&>, Signature<const std::string&, int>,
+               Signature<const std::string&, int, int>, Signature<double>, Signature<double, double>,
+               Signature<double, int>, Signature<const std::string&, double>>;
 
 static_assert(std::tuple_size_v<SignatureTable> == kConnectableSignatureCount);
 
@@ -63,7 +63,8 @@ namespace Detail
 template <class Wanted, std::size_t... I> constexpr int FindSignatureCode(std::index_sequence<I...>)
 {
     int code = -1;
-    ((std::is_same_v<Wanted, std::tuple_element_t<I, SignatureTable>> ? (code = static_cast<int>(I)) : 0), ...);
+    ((std::is_same_v<Wanted, std::tuple_element_t<I, SignatureTable>> ? (code = static_cast<int>(I)) : 0),
+     ...);
     return code;
 }
 
@@ -85,8 +86,9 @@ namespace Detail
 template <class Visitor, class Result, std::size_t... I>
 bool VisitSignatureCode(int code, Visitor& visitor, Result& result, std::index_sequence<I...>)
 {
-    return ((code == static_cast<int>(I) ? (result = visitor(std::integral_constant<int, I>()), true) : false) ||
-            ...);
+    return (
+        (code == static_cast<int>(I) ? (result = visitor(std::integral_constant<int, I>()), true) : false) ||
+        ...);
 }
 
 } // namespace Detail
@@ -96,7 +98,8 @@ bool VisitSignatureCode(int code, Visitor& visitor, Result& result, std::index_s
 /// other code.
 template <class Visitor, class Result> bool VisitSignatureCode(int code, Visitor&& visitor, Result& result)
 {
-    return Detail::VisitSignatureCode(code, visitor, result, std::make_index_sequence<kConnectableSignatureCount>());
+    return Detail::VisitSignatureCode(code, visitor, result,
+                                      std::make_index_sequence<kConnectableSignatureCount>());
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -11,9 +11,7 @@ namespace
 constexpr const char* kInternalCategory = "internal";
 }
 
-Slots::Slots() : mLifetime(std::make_shared<char>(0))
-{
-}
+Slots::Slots() : mLifetime(std::make_shared<char>(0)) {}
 
 Slots::~Slots()
 {
@@ -24,8 +22,8 @@ void Slots::Register(std::string_view name, SignatureType type, boost::any value
 {
     if (mSlots.find(name) != mSlots.end())
     {
-        QUENMAR_LOG(kInternalCategory, LogLevel::Warning, "[RegisterSlot] slot is registered for the second time : ",
-                    name);
+        QUENMAR_LOG(kInternalCategory, LogLevel::Warning,
+                    "[RegisterSlot] slot is registered for the second time : ", name);
         return;
     }
     std::string key(name);
@@ -49,8 +47,8 @@ bool Slots::GetSlot(const std::string& name, SignalSlotEntry& out)
         out = found->second;
         return true;
     }
-    QUENMAR_LOG_LOCATED(kInternalCategory, LogLevel::Error, "SHOULD NEVER HAPPEN - this slot is not registered: ",
-                        name);
+    QUENMAR_LOG_LOCATED(kInternalCategory, LogLevel::Error,
+                        "SHOULD NEVER HAPPEN - this slot is not registered: ", name);
     return false;
 }
 

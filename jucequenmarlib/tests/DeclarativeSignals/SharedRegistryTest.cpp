@@ -19,10 +19,7 @@ using Testing::Widget;
 class Element
 {
 public:
-    explicit Element(std::string text) : mText(std::move(text))
-    {
-        mDocument.parse<0>(mText.data());
-    }
+    explicit Element(std::string text) : mText(std::move(text)) { mDocument.parse<0>(mText.data()); }
     rapidxml::xml_node<>* Get() { return mDocument.first_node(); }
 
 private:
@@ -140,12 +137,14 @@ TEST_F(SharedRegistryTest, IncompleteOrUnknownConnectionDeclarationsFailWithThei
         SCOPED_TRACE(c.mXml);
         Element element(c.mXml);
         std::string first, second;
-        EXPECT_EQ(c.mMessage, Thrown([&] {
-                      if (c.mSource)
-                          mShared.GetConnectorSource(element.Get(), first, second);
-                      else
-                          mShared.GetConnectorDestination(element.Get(), first, second);
-                  }));
+        EXPECT_EQ(c.mMessage, Thrown(
+                                  [&]
+                                  {
+                                      if (c.mSource)
+                                          mShared.GetConnectorSource(element.Get(), first, second);
+                                      else
+                                          mShared.GetConnectorDestination(element.Get(), first, second);
+                                  }));
     }
 }
 
@@ -174,9 +173,11 @@ TEST_F(SharedRegistryTest, RequiredComponentsReportMissingAndWrongTypes)
     EXPECT_EQ(&special, mShared.GetRequiredComponentAs<Special>("special", "", ""));
     EXPECT_EQ("Mandatory component knob has wrong type.",
               Thrown([&] { mShared.GetRequiredComponentAs<Special>("knob", "", ""); }));
-    EXPECT_EQ("[Browser] Mandatory component knob has wrong type. needed for presets",
-              Thrown([&] { mShared.GetRequiredComponentAs<Special>("knob", "Browser", "needed for presets"); }));
-    EXPECT_EQ("Mandatory component ghost not found.", Thrown([&] { mShared.GetRequiredComponent("ghost", "", ""); }));
+    EXPECT_EQ(
+        "[Browser] Mandatory component knob has wrong type. needed for presets",
+        Thrown([&] { mShared.GetRequiredComponentAs<Special>("knob", "Browser", "needed for presets"); }));
+    EXPECT_EQ("Mandatory component ghost not found.",
+              Thrown([&] { mShared.GetRequiredComponent("ghost", "", ""); }));
     EXPECT_EQ("[ctx] Mandatory component null not found. more",
               Thrown([&] { mShared.GetRequiredComponent("null", "ctx", "more"); }));
 }
@@ -211,7 +212,8 @@ TEST_F(SharedRegistryTest, PredefinedStylesAndAttributeLists)
 
     EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}),
               mShared.GetAttributeAsList(styled.Get(), style.Get(), "extend", ", "));
-    EXPECT_EQ((std::vector<std::string>{"4", "5"}), mShared.GetAttributeAsList(plain.Get(), style.Get(), "extend", ";"));
+    EXPECT_EQ((std::vector<std::string>{"4", "5"}),
+              mShared.GetAttributeAsList(plain.Get(), style.Get(), "extend", ";"));
     EXPECT_TRUE(mShared.GetAttributeAsList(plain.Get(), nullptr, "absent", ",").empty());
 }
 
@@ -250,14 +252,17 @@ TEST(SharedConstantsRulesTest, AddRulesInBothSyntaxes)
     SShared shared;
     shared.AddDoubleConstant("W", 1.0, false);
     shared.AddColourConstant("C", 0xFF000000, false);
-    EXPECT_EQ("Double constant Walready exists !", Thrown([&] { shared.AddDoubleConstant("W", 2.0, false); }));
+    EXPECT_EQ("Double constant Walready exists !",
+              Thrown([&] { shared.AddDoubleConstant("W", 2.0, false); }));
     EXPECT_EQ("Color constant C already exists !", Thrown([&] { shared.AddColourConstant("C", 0, false); }));
-    EXPECT_EQ("no exception", Thrown([&] {
-                  shared.AddDoubleConstant("W", 2.0, true);
-                  shared.AddColourConstant("C", 0, true);
-                  // Colour and double names may overlap freely.
-                  shared.AddDoubleConstant("WIDTH", 3.0, false);
-              }));
+    EXPECT_EQ("no exception", Thrown(
+                                  [&]
+                                  {
+                                      shared.AddDoubleConstant("W", 2.0, true);
+                                      shared.AddColourConstant("C", 0, true);
+                                      // Colour and double names may overlap freely.
+                                      shared.AddDoubleConstant("WIDTH", 3.0, false);
+                                  }));
     EXPECT_EQ(1.0, shared.GetDoubleConstants().at("W"));
 }
 
@@ -276,7 +281,7 @@ TEST(SharedConstantsRulesTest, ResolutionInBothSyntaxes)
         std::string mText;
         std::string mResult;
     } cases[] = {
-        {&bare, "A+1", "7+1"},     {&bare, "A", "B"},        {&braced, "${W}", "10"},
+        {&bare, "A+1", "7+1"},       {&bare, "A", "B"},          {&braced, "${W}", "10"},
         {&braced, "x${W}y", "x10y"}, {&braced, "${${N}}", "10"}, {&braced, "W", "W"},
     };
     for (const auto& c : cases)

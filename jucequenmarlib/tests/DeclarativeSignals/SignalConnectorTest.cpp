@@ -8,8 +8,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 namespace
 {
 
-using Testing::Widget;
 using Testing::kWiringLogConfiguration;
+using Testing::Widget;
 
 class SignalConnectorTest : public ::testing::Test
 {
@@ -88,31 +88,40 @@ TEST_F(SignalConnectorTest, RefusedConnectionsLogTheirReasonAndRecordNothing)
         std::string mSlot;
         std::string mMessage;
     } cases[] = {
-        {"IntChanged", "SetValue", "The signal type e_void_int is not compatible with the slot type e_void_double"},
-        {"IntChanged", "Reset", "The signal type e_void_int is not compatible with the slot type e_void_void"},
+        {"IntChanged", "SetValue",
+         "The signal type e_void_int is not compatible with the slot type e_void_double"},
+        {"IntChanged", "Reset",
+         "The signal type e_void_int is not compatible with the slot type e_void_void"},
         {"Nope", "SetInt", "The signal Nope does not exist in this component"},
         {"IntChanged", "Nope", "The slot Nope does not exist in this component"},
         {"IntChanged", "Set)", " Bad slot name 'Set)' : Missing parenthesis."},
         {"IntChanged", "SetInt(", "The slot SetInt( does not exist in this component"},
-        {"IntChanged", "SetText(a(b))", "Bad value a(b) for argument 1 of slot SetText: Strings need to be between "
-                                        "single quotes ' or back quotes `."},
+        {"IntChanged", "SetText(a(b))",
+         "Bad value a(b) for argument 1 of slot SetText: Strings need to be between "
+         "single quotes ' or back quotes `."},
         {"IntChanged", "Swap(,1)", "Bad argument list: Swap(,1): missing argument before comma."},
         {"IntChanged", "Swap(1,)", "Bad argument list: Swap(1,): missing argument after last comma"},
         {"IntChanged", "Swap(1, )", "Bad argument list: Swap(1,): missing argument after last comma"},
         {"IntChanged", "Swap(1 2)", "Bad argument list: Swap(1 2): missing comma after 1"},
         {"IntChanged", "SetText('abc)", "Bad argument list: SetText('abc): mismatched ' quote."},
         {"IntChanged", "Swap(1)", "Bad number of arguments for slot Swap. Expected 2, got 1."},
-        {"IntChanged", "Swap($1,$2)", "Can't connect argument $2 of signal IntChanged to argument 2 of slot Swap: "
-                                      "signal has 1 arguments."},
-        {"IntChanged", "SetValue($1)", "Can't connect argument $1 of signal IntChanged to argument 1 of slot "
-                                       "SetValue: not the same type"},
-        {"IntChanged", "SetInt(x)", "Bad value 'x' for argument 1 of slot SetInt. Expected a int.\n(exception: "
-                                    "invalid stoi argument)"},
-        {"IntChanged", "SetInt(99999999999)", "Bad value '99999999999' for argument 1 of slot SetInt. Expected a "
-                                              "int.\n(exception: stoi argument out of range)"},
-        {"IntChanged", "SetIntFloat(1, 1e39)", "Bad value '1e39' for argument 2 of slot SetIntFloat. Expected a "
-                                               "float.\n(exception: stof)"},
-        {"IntChanged", "SetValue(abc)", "Bad value 'abc' for argument 1 of slot SetValue. Expected a double."},
+        {"IntChanged", "Swap($1,$2)",
+         "Can't connect argument $2 of signal IntChanged to argument 2 of slot Swap: "
+         "signal has 1 arguments."},
+        {"IntChanged", "SetValue($1)",
+         "Can't connect argument $1 of signal IntChanged to argument 1 of slot "
+         "SetValue: not the same type"},
+        {"IntChanged", "SetInt(x)",
+         "Bad value 'x' for argument 1 of slot SetInt. Expected a int.\n(exception: "
+         "invalid stoi argument)"},
+        {"IntChanged", "SetInt(99999999999)",
+         "Bad value '99999999999' for argument 1 of slot SetInt. Expected a "
+         "int.\n(exception: stoi argument out of range)"},
+        {"IntChanged", "SetIntFloat(1, 1e39)",
+         "Bad value '1e39' for argument 2 of slot SetIntFloat. Expected a "
+         "float.\n(exception: stof)"},
+        {"IntChanged", "SetValue(abc)",
+         "Bad value 'abc' for argument 1 of slot SetValue. Expected a double."},
     };
     for (const auto& c : cases)
     {
@@ -139,7 +148,8 @@ TEST_F(SignalConnectorTest, ASignalAndSlotPairIsConnectedOnceWhateverTheArgument
     ASSERT_TRUE(Connect("IntChanged", "SetInt"));
     EXPECT_FALSE(Connect("IntChanged", "SetInt"));
     EXPECT_FALSE(Connect("IntChanged", "SetInt(5)"));
-    EXPECT_EQ(2, mLog.Count("internal", "error", "[SignalConnector::Connect] connection already exists IntChanged"));
+    EXPECT_EQ(2, mLog.Count("internal", "error",
+                            "[SignalConnector::Connect] connection already exists IntChanged"));
     mSource.mIntChanged(1);
     EXPECT_EQ(std::vector<std::string>{"SetInt(1)"}, mDestination.Calls());
 
@@ -155,7 +165,8 @@ TEST_F(SignalConnectorTest, ASignalAndSlotPairIsConnectedOnceWhateverTheArgument
 TEST_F(SignalConnectorTest, DisconnectOfANeverConnectedPairFails)
 {
     EXPECT_FALSE(Disconnect("IntChanged", "SetInt"));
-    EXPECT_EQ(1, mLog.Count("internal", "error", "[SignalConnector::Disconnect] connection does not exist IntChanged"));
+    EXPECT_EQ(1, mLog.Count("internal", "error",
+                            "[SignalConnector::Disconnect] connection does not exist IntChanged"));
     EXPECT_FALSE(Disconnect("Nope", "SetInt"));
     EXPECT_TRUE(Testing::Logged(mLog, "The signal Nope does not exist in this component"));
 }
@@ -214,7 +225,8 @@ TEST_F(SignalConnectorTest, AnEndedDestinationIsSkippedEvenDuringAnEmission)
     Widget ending(calls);
     Widget killer;
     // The first slot ends the second destination while the signal is running.
-    killer.RegisterSlot<int>("EndOther", std::function<void(int)>([&ending](int) { ending.EndConnections(); }));
+    killer.RegisterSlot<int>("EndOther",
+                             std::function<void(int)>([&ending](int) { ending.EndConnections(); }));
     ASSERT_TRUE(SignalConnector(mSource, killer).Connect("IntChanged", "EndOther"));
     ASSERT_TRUE(SignalConnector(mSource, ending).Connect("IntChanged", "SetInt"));
     mSource.mIntChanged(1);

@@ -7,8 +7,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 namespace
 {
 
-using Testing::Widget;
 using Testing::kWiringLogConfiguration;
+using Testing::Widget;
 
 TEST(SignatureCodesTest, CodesFollowTheSignatureTable)
 {
@@ -32,9 +32,9 @@ TEST(SignalTablesTest, RegisteredEntriesCarryTheirNameAndCode)
         SignatureType mCode;
         bool mSignal;
     } cases[] = {
-        {"Clicked", e_void_void, true},          {"Moved", e_void_int_int, true},
-        {"Named", e_void_string_int, true},      {"SetIntFloat", e_void_int_float, false},
-        {"SetText", e_void_string, false},       {"SetNamedValue", e_void_string_double, false},
+        {"Clicked", e_void_void, true},     {"Moved", e_void_int_int, true},
+        {"Named", e_void_string_int, true}, {"SetIntFloat", e_void_int_float, false},
+        {"SetText", e_void_string, false},  {"SetNamedValue", e_void_string_double, false},
     };
     for (const auto& c : cases)
     {
@@ -59,8 +59,10 @@ TEST(SignalTablesTest, SecondRegistrationKeepsTheFirstEntryAndWarnsOnce)
     EXPECT_EQ(e_void_void, entry.mType);
     ASSERT_TRUE(widget.GetSlot("Reset", entry));
     EXPECT_EQ(e_void_void, entry.mType);
-    EXPECT_EQ(1, log.Count("internal", "warning", "[RegisterSignal] signal is registered for the second time : Clicked"));
-    EXPECT_EQ(1, log.Count("internal", "warning", "[RegisterSlot] slot is registered for the second time : Reset"));
+    EXPECT_EQ(1, log.Count("internal", "warning",
+                           "[RegisterSignal] signal is registered for the second time : Clicked"));
+    EXPECT_EQ(
+        1, log.Count("internal", "warning", "[RegisterSlot] slot is registered for the second time : Reset"));
 }
 
 TEST(SignalTablesTest, NamesAreExactAndSignalsAndSlotsDoNotCollide)

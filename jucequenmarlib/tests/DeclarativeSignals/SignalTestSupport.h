@@ -23,7 +23,8 @@ inline const char* kWiringLogConfiguration = "LogInRelease 1\ndescription debug\
 class Widget : public Signals, public Slots, public ISignalSlotHolder
 {
 public:
-    explicit Widget(std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>())
+    explicit Widget(
+        std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>())
         : mCalls(std::move(calls))
     {
         RegisterSignal<>("Clicked", &mClicked);
@@ -35,22 +36,27 @@ public:
         RegisterSignal<const std::string&, int>("Named", &mNamed);
 
         RegisterSlot<>("Reset", std::function<void()>([this] { Record("Reset()"); }));
-        RegisterSlot<int>("SetInt", std::function<void(int)>([this](int v) { Record("SetInt(" + std::to_string(v) + ")"); }));
-        RegisterSlot<double>("SetValue", std::function<void(double)>([this](double v) { Record("SetValue(" + Text(v) + ")"); }));
-        RegisterSlot<int, float>("SetIntFloat", std::function<void(int, float)>([this](int i, float f) {
-                                     Record("SetIntFloat(" + std::to_string(i) + "," + Text(f) + ")");
-                                 }));
-        RegisterSlot<const std::string&>("SetText", std::function<void(const std::string&)>([this](const std::string& s) {
-                                             Record("SetText(" + s + ")");
-                                         }));
+        RegisterSlot<int>("SetInt", std::function<void(int)>(
+                                        [this](int v) { Record("SetInt(" + std::to_string(v) + ")"); }));
+        RegisterSlot<double>("SetValue", std::function<void(double)>(
+                                             [this](double v) { Record("SetValue(" + Text(v) + ")"); }));
+        RegisterSlot<int, float>("SetIntFloat",
+                                 std::function<void(int, float)>(
+                                     [this](int i, float f)
+                                     { Record("SetIntFloat(" + std::to_string(i) + "," + Text(f) + ")"); }));
+        RegisterSlot<const std::string&>("SetText",
+                                         std::function<void(const std::string&)>(
+                                             [this](const std::string& s) { Record("SetText(" + s + ")"); }));
         RegisterSlot<const std::string&, double>(
-            "SetNamedValue", std::function<void(const std::string&, double)>([this](const std::string& s, double v) {
-                Record("SetNamedValue(" + s + "," + Text(v) + ")");
-            }));
-        RegisterSlot<int, int>("Swap", std::function<void(int, int)>([this](int a, int b) {
-                                   Record("Swap(" + std::to_string(a) + "," + std::to_string(b) + ")");
-                               }));
-        RegisterSlot<>("Throw", std::function<void()>([] { throw std::runtime_error("slot failed on purpose"); }));
+            "SetNamedValue", std::function<void(const std::string&, double)>(
+                                 [this](const std::string& s, double v)
+                                 { Record("SetNamedValue(" + s + "," + Text(v) + ")"); }));
+        RegisterSlot<int, int>("Swap",
+                               std::function<void(int, int)>(
+                                   [this](int a, int b)
+                                   { Record("Swap(" + std::to_string(a) + "," + std::to_string(b) + ")"); }));
+        RegisterSlot<>("Throw",
+                       std::function<void()>([] { throw std::runtime_error("slot failed on purpose"); }));
     }
 
     ~Widget() override

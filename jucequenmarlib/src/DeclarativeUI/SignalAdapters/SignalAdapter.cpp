@@ -66,8 +66,8 @@ double ParseFloatingConstant(std::string_view token, double largest, const char*
 }
 
 template <class T>
-bool ParseNumber(std::string_view token, int argumentNumber, const TokenContext& context, ArgKind kind, T& value,
-                 T (*convert)(std::string_view))
+bool ParseNumber(std::string_view token, int argumentNumber, const TokenContext& context, ArgKind kind,
+                 T& value, T (*convert)(std::string_view))
 {
     try
     {
@@ -76,9 +76,9 @@ bool ParseNumber(std::string_view token, int argumentNumber, const TokenContext&
     }
     catch (const std::exception& error)
     {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Bad value '", token, "' for argument ", argumentNumber,
-                    " of slot ", context.mSlotName, ". Expected a ", KindWord(kind), ".\n(exception: ", error.what(),
-                    ")");
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Bad value '", token, "' for argument ",
+                    argumentNumber, " of slot ", context.mSlotName, ". Expected a ", KindWord(kind),
+                    ".\n(exception: ", error.what(), ")");
         return false;
     }
 }
@@ -108,8 +108,8 @@ bool IsSignalReference(std::string_view token)
     return token.size() == 2 && token[0] == '$' && token[1] >= '1' && token[1] <= '0' + kMaxSignalReference;
 }
 
-bool ParseSignalReference(std::string_view token, int argumentNumber, ArgKind wanted, const TokenContext& context,
-                          int& signalIndex)
+bool ParseSignalReference(std::string_view token, int argumentNumber, ArgKind wanted,
+                          const TokenContext& context, int& signalIndex)
 {
     const int index = token[1] - '1';
     if (static_cast<std::size_t>(index) >= context.mSignalArity)
@@ -145,14 +145,15 @@ bool ParseConstant(std::string_view token, int argumentNumber, const TokenContex
     return ParseNumber<double>(token, argumentNumber, context, ArgKind::Double, value, &ConvertDouble);
 }
 
-bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context, std::string& value)
+bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context,
+                   std::string& value)
 {
     const bool quoted = token.size() > 1 && (token.front() == kSingleQuote || token.front() == kBackQuote) &&
                         token.back() == token.front();
     if (!quoted)
     {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Bad value ", token, " for argument ", argumentNumber,
-                    " of slot ", context.mSlotName,
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Bad value ", token, " for argument ",
+                    argumentNumber, " of slot ", context.mSlotName,
                     ": Strings need to be between single quotes ' or back quotes `.");
         return false;
     }

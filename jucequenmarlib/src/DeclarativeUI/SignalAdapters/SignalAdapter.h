@@ -65,12 +65,13 @@ namespace Detail
 
 /// Parses token for slot argument number (counted from 1). Logs (category
 /// "description") and returns false when the token does not fit.
-bool ParseSignalReference(std::string_view token, int argumentNumber, ArgKind wanted, const TokenContext& context,
-                          int& signalIndex);
+bool ParseSignalReference(std::string_view token, int argumentNumber, ArgKind wanted,
+                          const TokenContext& context, int& signalIndex);
 bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context, int& value);
 bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context, float& value);
 bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context, double& value);
-bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context, std::string& value);
+bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context,
+                   std::string& value);
 void LogBadArgumentCount(const std::string& slotName, std::size_t expected, std::size_t got);
 bool IsSignalReference(std::string_view token);
 
@@ -95,7 +96,8 @@ template <class D, class Tuple, std::size_t... I>
 const D& SignalArgAt(const Tuple& args, int index, std::index_sequence<I...>)
 {
     const D* found = nullptr;
-    (void)((index == static_cast<int>(I) ? (found = PointerIfSame<D>(std::get<I>(args)), true) : false) || ...);
+    (void)((index == static_cast<int>(I) ? (found = PointerIfSame<D>(std::get<I>(args)), true) : false) ||
+           ...);
     return *found;
 }
 
