@@ -1,6 +1,10 @@
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 
+#include <cmath>
+
 #include "basictools/error/CException.h"
+#include "basictools/stlutils/utils.h"
+#include "jucequenmarlib/src/Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -18,22 +22,25 @@ void SShared::AddDoubleConstant(const std::string& name, double value, bool igno
 
 void SShared::AddStringConstant(const std::string& name, const std::string& value, bool ignoreIfExists)
 {
-    if (mStringConstants.find(name) != mStringConstants.end())
-    {
-        if (ignoreIfExists)
-            return;
-        QUENMAR_THROW("String constant " + name + " already exists !");
-    }
     if (!mBracedSyntax)
     {
         // Bare names are replaced wherever they occur: a name inside another
         // would corrupt every use of the longer one.
         for (const auto& [other, otherValue] : mStringConstants)
         {
-            if (other.find(name) != std::string::npos || name.find(other) != std::string::npos)
-                QUENMAR_THROW("Conflict in constant names (one is a substring of the other): " + name + " vs " +
-                              other + " ");
+            if (other.find(name) == std::string::npos && name.find(other) == std::string::npos)
+                continue;
+            if (other != name)
+                QUENMAR_THROW("Conflict in constant names (one is a substring of the other): " + name +
+                              " vs " + other + " ");
+            break;
         }
+    }
+    if (mStringConstants.find(name) != mStringConstants.end())
+    {
+        if (ignoreIfExists)
+            return;
+        QUENMAR_THROW("String constant " + name + " already exists !");
     }
     mStringConstants.emplace(name, value);
 }
@@ -47,6 +54,107 @@ void SShared::AddColourConstant(const std::string& name, std::uint32_t argb, boo
         QUENMAR_THROW("Color constant " + name + " already exists !");
     }
     mColourConstants.emplace(name, argb);
+}
+
+namespace
+{
+constexpr const char* kUsingPlaylistsConstant = "IS_USING_PLAYLISTS";
+constexpr const char* kPredefinedStyleAttribute = "predefined-style";
+
+std::string NotFoundMessage(const std::string& name)
+{
+    return "'" + name + "' not found in components and actions.";
+}
+
+} // namespace
+
+Signals* SShared::GetSignalsOf(const std::string& name)
+{
+    if (auto component = mComponents.find(name);
+        component != mComponents.end() && component->second != nullptr)
+        return component->second->GetSignalsPart();
+    if (auto action = mActions.find(name); action != mActions.end() && action->second != nullptr)
+    {
+        if (Signals* signals = action->second->GetSignalsPart())
+            return signals;
+        QUENMAR_THROW("Action '" + name + "' can't send signals.");
+    }
+    for (const auto& [objectName, signals] : mNamedObjects)
+    {
+        if (objectName == name)
+            return signals;
+    }
+    QUENMAR_THROW(NotFoundMessage(name));
+}
+
+Slots* SShared::GetSlotsOf(const std::string& name)
+{
+    if (auto component = mComponents.find(name);
+        component != mComponents.end() && component->second != nullptr)
+        return component->second->GetSlotsPart();
+    if (auto action = mActions.find(name); action != mActions.end() && action->second != nullptr)
+    {
+        if (Slots* slots = action->second->GetSlotsPart())
+            return slots;
+        QUENMAR_THROW("Action '" + name + "' can't receive signals.");
+    }
+    QUENMAR_THROW(NotFoundMessage(name));
+}
+
+std::string SShared::RequiredComponentMessage(const std::string& name, const std::string& body,
+                                              const std::string& context, const std::string& detail)
+{
+    std::string message;
+    if (!context.empty())
+        message = "[" + context + "] ";
+    message += "Mandatory component " + name + body;
+    if (!detail.empty())
+        message += " " + detail;
+    return message;
+}
+
+ISignalSlotHolder* SShared::GetRequiredComponent(const std::string& name, const std::string& context,
+                                                 const std::string& detail) const
+{
+    const auto found = mComponents.find(name);
+    if (found == mComponents.end() || found->second == nullptr)
+        QUENMAR_THROW(RequiredComponentMessage(name, " not found.", context, detail));
+    return found->second;
+}
+
+bool SShared::IsUsingPlaylists() const
+{
+    const auto found = mDoubleConstants.find(kUsingPlaylistsConstant);
+    return found == mDoubleConstants.end() || found->second == 1.0 || std::isnan(found->second);
+}
+
+rapidxml::xml_node<>* SShared::GetPredefinedStyleNode(const rapidxml::xml_node<>* element) const
+{
+    if (element == nullptr)
+        return nullptr;
+    const rapidxml::xml_attribute<>* attribute =
+        XMLUtils::FindAttribute(kPredefinedStyleAttribute, element, nullptr);
+    if (attribute == nullptr)
+        return nullptr;
+    const std::string name = ResolveConstants(std::string(attribute->value(), attribute->value_size()));
+    const auto found = mStyles.find(name);
+    if (found == mStyles.end())
+        QUENMAR_THROW("Style " + name + " not existing");
+    return found->second;
+}
+
+std::vector<std::string> SShared::GetAttributeAsList(const rapidxml::xml_node<>* element,
+                                                     const rapidxml::xml_node<>* style,
+                                                     const std::string& name,
+                                                     const std::string& separators) const
+{
+    std::vector<std::string> items;
+    const rapidxml::xml_attribute<>* attribute = XMLUtils::FindAttribute(name, element, style);
+    if (attribute == nullptr)
+        return items;
+    stlutils::Split(ResolveConstants(std::string(attribute->value(), attribute->value_size())), items,
+                    separators);
+    return items;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

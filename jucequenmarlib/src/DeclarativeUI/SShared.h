@@ -3,8 +3,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <tsl/robin_map.h>
 
 #include "basictools/math/ArithmeticExpression.h"
+#include "basictools/error/CException.h"
+#include "jucequenmarlib/src/DeclarativeUI/ISignalSlotHolder.h"
 #include "jucequenmarlib/src/DeclarativeUI/SSharedConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -21,6 +27,64 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 class SShared : public SSharedConstants
 {
 public:
+    /// Built objects by name; the registry owns none of them.
+    using HolderMap = tsl::robin_map<std::string, ISignalSlotHolder*>;
+    /// Further named objects that only send signals, searched last.
+    using NamedSignalSource = std::pair<std::string, Signals*>;
+    /// Predefined styles by name; the elements belong to documents the
+    /// builder keeps for the whole build.
+    using StyleMap = std::map<std::string, rapidxml::xml_node<>*>;
+
+    /// The signals of the component called name, else of the action (an
+    /// action without signals raises "Action '<name>' can't send signals."),
+    /// else of the first named object; otherwise CException "'<name>' not
+    /// found in components and actions.".
+    Signals* GetSignalsOf(const std::string& name) override;
+    /// The slots of the component called name, else of the action ("Action
+    /// '<name>' can't receive signals."); otherwise the not-found CException.
+    Slots* GetSlotsOf(const std::string& name) override;
+
+    HolderMap& GetComponents() { return mComponents; }
+    const HolderMap& GetComponents() const { return mComponents; }
+    HolderMap& GetActions() { return mActions; }
+    const HolderMap& GetActions() const { return mActions; }
+    void AddNamedObject(const std::string& name, Signals* signals)
+    {
+        mNamedObjects.emplace_back(name, signals);
+    }
+    StyleMap& GetStyles() { return mStyles; }
+
+    /// The component called name. Missing or null: CException "[<context>]
+    /// Mandatory component <name> not found. <detail>" (the bracketed context
+    /// and the detail only when not empty).
+    ISignalSlotHolder* GetRequiredComponent(const std::string& name, const std::string& context,
+                                            const std::string& detail) const;
+    /// GetRequiredComponent cast to T; a component of another class raises the
+    /// same form with " has wrong type." in place of " not found.".
+    template <class T>
+    T* GetRequiredComponentAs(const std::string& name, const std::string& context,
+                              const std::string& detail) const
+    {
+        T* component = dynamic_cast<T*>(GetRequiredComponent(name, context, detail));
+        if (component == nullptr)
+            QUENMAR_THROW(RequiredComponentMessage(name, " has wrong type.", context, detail));
+        return component;
+    }
+
+    /// True unless the double constant "IS_USING_PLAYLISTS" exists with a
+    /// value other than 1.
+    bool IsUsingPlaylists() const;
+
+    /// The style named by the element's "predefined-style" (constants
+    /// substituted); null for a null element or one without the attribute.
+    /// An unknown name raises "Style <name> not existing".
+    rapidxml::xml_node<>* GetPredefinedStyleNode(const rapidxml::xml_node<>* element) const;
+    /// The attribute's text (element first, then style) with the constants
+    /// substituted, split at any of the separator characters; empty when absent.
+    std::vector<std::string> GetAttributeAsList(const rapidxml::xml_node<>* element,
+                                                const rapidxml::xml_node<>* style, const std::string& name,
+                                                const std::string& separators) const;
+
     const ExpressionHashConstants& GetDoubleConstants() const { return mDoubleConstants; }
     ExpressionHashConstants& GetDoubleConstants() { return mDoubleConstants; }
 
@@ -43,7 +107,10 @@ public:
     void AddColourConstant(const std::string& name, std::uint32_t argb, bool ignoreIfExists);
 
     /// Loop variables and temporary bindings change and remove their constants.
-    void SetStringConstant(const std::string& name, const std::string& value) { mStringConstants[name] = value; }
+    void SetStringConstant(const std::string& name, const std::string& value)
+    {
+        mStringConstants[name] = value;
+    }
     void SetDoubleConstant(const std::string& name, double value) { mDoubleConstants[name] = value; }
     void RemoveStringConstant(const std::string& name) { mStringConstants.erase(name); }
     void RemoveDoubleConstant(const std::string& name) { mDoubleConstants.erase(name); }
@@ -63,11 +130,18 @@ public:
     void SetResourceFolder(const std::string& folder) { mResourceFolder = folder; }
 
 private:
+    static std::string RequiredComponentMessage(const std::string& name, const std::string& body,
+                                                const std::string& context, const std::string& detail);
+
     ExpressionHashConstants mDoubleConstants;
     ColourConstants mColourConstants;
     int mSyntaxVersion = 1;
     uint32_t mSlotIndex = 0;
     std::string mResourceFolder;
+    StyleMap mStyles;
+    HolderMap mComponents;
+    HolderMap mActions;
+    std::vector<NamedSignalSource> mNamedObjects;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -50,9 +50,7 @@ std::optional<double> EvaluateAttributeExpression(std::string_view name, const N
 
 std::string ResolveConstants(const ConstantContext& context, const std::string& text)
 {
-    if (context.IsBracedSyntax())
-        return stlutils::ReplaceBracedConstants(text, context.GetStringConstants());
-    return stlutils::ReplaceConstants(text, context.GetStringConstants());
+    return context.ResolveConstants(text);
 }
 
 std::string GetRequiredAttribute(const ConstantContext& context, std::string_view name, const Node* element,

@@ -48,7 +48,8 @@ std::optional<double> EvaluateAttributeExpression(std::string_view name, const N
 std::string GetRequiredAttribute(const ConstantContext& context, std::string_view name, const Node* element,
                                  const Node* style, std::string_view componentName);
 
-/// The text with the context's constants substituted.
+/// The text with the context's constants substituted, as the context
+/// resolves them (a derived registry may add forms of its own).
 std::string ResolveConstants(const ConstantContext& context, const std::string& text);
 
 namespace Detail

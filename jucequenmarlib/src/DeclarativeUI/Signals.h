@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <boost/signals2/connection.hpp>
+
+#include "jucequenmarlib/src/DeclarativeUI/ConnectionKey.h"
+#include "jucequenmarlib/src/DeclarativeUI/SignalSlotEntry.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The named outgoing events of a GUI object. Each entry points at a
+/// boost::signals2::signal that the object owns and must keep alive as long as
+/// this table. The table also records the connections that the signal
+/// connector made from its signals, so that a repeated connection is refused
+/// and a connection can be undone by name. Message thread only.
+class Signals
+{
+public:
+    using ConnectionMap = std::map<ConnectionKey, boost::signals2::connection>;
+
+    Signals() = default;
+    virtual ~Signals() = default;
+    Signals(const Signals&) = delete;
+    Signals& operator=(const Signals&) = delete;
+
+    /// Registers a signal under name. A taken name keeps its first entry and
+    /// logs a warning (category "internal").
+    template <class... Args>
+    void RegisterSignal(std::string_view name, boost::signals2::signal<void(Args...)>* signal)
+    {
+        Register(name, SignatureCodeOf<Args...>(), boost::any(signal));
+    }
+
+    /// Copies the entry of name into out; on a miss asks CreateSignal once.
+    /// False, with out untouched and a warning logged, when there is none.
+    bool GetSignal(const std::string& name, SignalSlotEntry& out);
+
+    /// Creation hook for signals made on first request. An override registers
+    /// exactly that name and returns true, or returns false and changes nothing.
+    virtual bool CreateSignal(const std::string& name);
+
+    /// The connections made from this table's signals. Forgotten, not ended,
+    /// when the table is destroyed.
+    ConnectionMap& GetConnections() { return mConnections; }
+    const ConnectionMap& GetConnections() const { return mConnections; }
+
+private:
+    void Register(std::string_view name, SignatureType type, boost::any value);
+
+    SignalSlotEntryMap mSignals;
+    ConnectionMap mConnections;
+};
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
