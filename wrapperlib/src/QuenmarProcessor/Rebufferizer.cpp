@@ -262,6 +262,16 @@ void Rebufferizer::ConvertPackets(const QuenmarProcessData& host, uint32_t chunk
         while (last + 1 < total && packets[last + 1].mId == id)
             ++last;
 
+        // A change whose first point lies after the chunk start is a step at
+        // that point: the engine keeps its value until the engine block that
+        // holds the offset, which gets the points that fall into it.
+        if (static_cast<int64_t>(packets[first].mSampleOffset) > p)
+        {
+            AppendPointsInChunk(packets, first, last, p, n);
+            first = last + 1;
+            continue;
+        }
+
         // The reference: the run's last packet at or before the chunk start,
         // else the held value, else a packet already in the engine block, else
         // the engine's own value (which is then held).
@@ -305,6 +315,19 @@ void Rebufferizer::ConvertPackets(const QuenmarProcessData& host, uint32_t chunk
     }
 }
 
+void Rebufferizer::AppendPointsInChunk(const ParameterPacket* packets, uint32_t first, uint32_t last,
+                                       int64_t chunkStart, int64_t length)
+{
+    for (uint32_t k = first; k <= last; ++k)
+    {
+        const int64_t offset = packets[k].mSampleOffset;
+        if (offset >= chunkStart + length)
+            break;
+        if (offset >= chunkStart)
+            mEngineData.AppendParameterPacket(packets[k].mId, mFillPosition, packets[k].mValue);
+    }
+}
+
 void Rebufferizer::RememberValues(const QuenmarProcessData& host, int64_t hostPosition, int64_t length,
                                   int32_t enginePosition, IRebufferizerClient& client)
 {
@@ -331,6 +354,12 @@ void Rebufferizer::RememberValues(const QuenmarProcessData& host, int64_t hostPo
         while (last + 1 < total && packets[last + 1].mId == id)
             ++last;
 
+        if (static_cast<int64_t>(packets[first].mSampleOffset) > p)
+        {
+            // The change has not happened yet at this position.
+            first = last + 1;
+            continue;
+        }
         Reference reference{0, 0.0f, -1};
         if (!FindReference(packets, first, last, p, reference))
             reference = Reference{0, client.GetEngineParameterValue(id), -1};
@@ -604,8 +633,7 @@ bool Rebufferizer::Rebufferize(QuenmarProcessData& host, IRebufferizerClient& cl
         if (r < room)
         {
             CopyInputs(host, g, r);
-            if (engine.mParameterPacketCount == 0 || f < e)
-                ConvertPackets(host, g, room, client);
+            ConvertPackets(host, g, room, client);
             MoveMidi(host, g, r);
             PlayBack(output, host, g, r, true);
             const uint32_t copied = r;
@@ -626,8 +654,7 @@ bool Rebufferizer::Rebufferize(QuenmarProcessData& host, IRebufferizerClient& cl
         else
         {
             CopyInputs(host, g, room);
-            if (mFillPosition == 0 || f < e)
-                ConvertPackets(host, g, room, client);
+            ConvertPackets(host, g, room, client);
             MoveMidi(host, g, room);
             if (!aligned)
                 PlayBack(output, host, g, room, true);

@@ -116,13 +116,53 @@ TEST(Rebufferizer, ParameterRampIsResampledAtEngineBlockStarts)
         if (set.mId == 1)
             sets.push_back(set);
     ASSERT_EQ(sets.size(), 3u);
-    // The engine's own value at the first engine block, the line at 128, then the last value.
-    EXPECT_FLOAT_EQ(sets[0].mValue, 0.25f);
+    // The first point in the engine block that holds it, the line at 128, then the last value.
+    EXPECT_FLOAT_EQ(sets[0].mValue, 0.2f);
     EXPECT_EQ(sets[0].mBlock, 0);
     EXPECT_NEAR(sets[1].mValue, 0.2f + 0.6f * 78.0f / 150.0f, 1e-6);
     EXPECT_EQ(sets[1].mBlock, 1);
     EXPECT_FLOAT_EQ(sets[2].mValue, 0.8f);
     EXPECT_EQ(sets[2].mBlock, 2);
+}
+
+TEST(Rebufferizer, AChangeReachesTheEngineInTheEngineBlockThatHoldsItsOffset)
+{
+    FakeEngineConfig config;
+    config.mBlockSize = 44;
+    for (uint32_t frames : {1u, 32u, 44u, 64u, 100u, 512u, 2048u, 4096u})
+    {
+        for (uint32_t offset : {0u, 1u, 43u, 44u, 45u, 300u, 1500u, 4000u})
+        {
+            if (offset >= frames)
+                continue;
+            FakeHandler handler(config);
+            HostBlock block;
+            // Host blocks of `frames`; the change sits in the one after the third engine block.
+            const uint32_t blockIndex = 132 / frames + 1;
+            const uint32_t position = blockIndex * frames + offset;
+            for (uint32_t b = 0; b <= blockIndex + 4096 / frames + 1; ++b)
+            {
+                auto& data = block.Begin(frames);
+                if (b == blockIndex)
+                {
+                    data.mParameterPackets[0] = ParameterPacket{1, offset, 0.9f};
+                    data.mParameterPacketCount = 1;
+                }
+                ASSERT_TRUE(handler->Process(data));
+            }
+            int32_t firstBlock = -1;
+            for (const auto& set : handler.mEngine->mSets)
+            {
+                if (set.mId == 1 && set.mValue == 0.9f)
+                {
+                    firstBlock = set.mBlock;
+                    break;
+                }
+            }
+            EXPECT_EQ(firstBlock, static_cast<int32_t>(position / 44))
+                << "host block " << frames << ", offset " << offset;
+        }
+    }
 }
 
 TEST(Rebufferizer, MidiEventsMoveToEnginePositions)

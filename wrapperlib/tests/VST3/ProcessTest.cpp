@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -83,6 +84,34 @@ TEST_F(Processing, ABlockLongerThanTheMixerTakesIsProcessedInParts)
         // The whole block sounds: nothing was left silent.
         for (int32 i = 0; i < row.frames; ++i)
             ASSERT_FLOAT_EQ(block.left[static_cast<size_t>(i)], 0.25f) << i;
+    }
+}
+
+// A parameter change (automation, or a MIDI controller's helper parameter)
+// reaches the engine host at its own frame: in the part that holds it, at its
+// offset from the part's start.
+TEST_F(Processing, ParameterChangesKeepTheirSampleOffsets)
+{
+    struct Row
+    {
+        int32 frames;
+        int32 offset;
+        size_t part;
+        int32 offsetInPart;
+    };
+    for (const Row& row : {Row{2048, 1500, 0, 1500}, Row{512, 0, 0, 0}, Row{4096, 4095, 0, 4095},
+                           Row{10000, 6000, 1, 1904}, Row{10000, 9999, 2, 1807}})
+    {
+        SCOPED_TRACE(std::to_string(row.frames) + " frames, offset " + std::to_string(row.offset));
+        Block block(row.frames, false);
+        block.changes.mQueues.emplace_back(3, std::vector<std::pair<int32, double>>{{row.offset, 0.0}});
+        Engine().mBlocks.clear();
+        ASSERT_EQ(mController->process(block.data), kResultOk);
+        std::vector<std::pair<size_t, int32>> seen;
+        for (size_t part = 0; part < Engine().mBlocks.size(); ++part)
+            for (const auto& point : Engine().mBlocks[part].parameterPoints)
+                seen.emplace_back(part, point.second);
+        EXPECT_EQ(seen, (std::vector<std::pair<size_t, int32>>{{row.part, row.offsetInPart}}));
     }
 }
 
