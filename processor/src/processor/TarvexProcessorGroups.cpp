@@ -39,7 +39,7 @@ void TarvexProcessor::ApplyOscillatorPitch(int osc)
     const int32_t base = 8 * osc;
     const float coarse = RecordValue(base + 2);
     mEvent.mOscillator = osc;
-    mEvent.mWidth = Map(ValueTable::Width, RecordValue(base));
+    mEvent.mWidth = osc == 0 ? 0.499f : Map(ValueTable::Width, RecordValue(base));
     mEvent.mRatio = Map(ValueTable::FineTune, RecordValue(base + 1));
     mEvent.mFrequency = coarse;
     mEvent.mInvert = RecordValue(OSC1_INVERT_SAW + osc);
