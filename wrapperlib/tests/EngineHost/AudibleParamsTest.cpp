@@ -341,7 +341,9 @@ const std::map<std::string, Rule>& Rules()
             const std::string square = "Osc " + Number(osc) + " Square";
             r[prefix + "*"] = Heard(Listen(saw.c_str()));
             r[cable + "*"] = Heard(Listen(saw.c_str()));
-            r[prefix + "Width"] = Heard(Listen(square.c_str()));
+            r[prefix + "Width"] = osc == 1 ? EngineIgnores("oscillator 1 keeps a fixed width of 0.499; its "
+                                                           "pulse-width modulation input still moves it")
+                                           : Heard(Listen(square.c_str()));
             if (osc > 1)
                 r[prefix + "Sync"] = EngineIgnores("the engine syncs oscillator 1 (to oscillator 2) only; "
                                                    "the switches of oscillators 2 and 3 reach no module");
