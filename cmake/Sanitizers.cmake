@@ -56,6 +56,13 @@ if(TARVEX_TSAN)
   endif()
 endif()
 
+if(TARVEX_SANITIZE OR TARVEX_TSAN)
+  # An instrumented test program takes up to 0.9 GB to link (ASan, Debug); the
+  # two sanitizer builds run side by side in 24 GB, so each links at most 8 at once.
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS tarvex_sanitizer_link=8)
+  set(CMAKE_JOB_POOL_LINK tarvex_sanitizer_link)
+endif()
+
 set(TARVEX_GTEST_PENDING_FILTER "")
 if((TARVEX_SANITIZE OR TARVEX_TSAN) AND TARVEX_SANITIZER_PENDING_TESTS)
   list(JOIN TARVEX_SANITIZER_PENDING_TESTS ":" pending)
