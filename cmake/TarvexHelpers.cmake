@@ -7,7 +7,12 @@ function(tarvex_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TARVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # Sanitizer builds leave out the cases of TARVEX_SANITIZER_PENDING_TESTS (cmake/Sanitizers.cmake).
+  set(filter "")
+  if(TARVEX_GTEST_PENDING_FILTER)
+    set(filter TEST_FILTER "${TARVEX_GTEST_PENDING_FILTER}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

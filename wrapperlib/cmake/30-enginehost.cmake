@@ -28,16 +28,6 @@ if(TARVEX_THREAD_CHECKS)
   target_compile_definitions(wrapperlib_enginehost PUBLIC TARVEX_THREAD_CHECKS=1)
 endif()
 
-# ThreadSanitizer run of the engine host's threaded tests (see
-# tests/EngineHost/run-tsan.sh, which configures its own build folder with
-# -DTARVEX_ENGINEHOST_TSAN=ON): everything in that folder is built with
-# -fsanitize=thread, so ordinary builds and CI pay nothing.
-option(TARVEX_ENGINEHOST_TSAN "Build with ThreadSanitizer (use a separate build folder)" OFF)
-if(TARVEX_ENGINEHOST_TSAN)
-  target_compile_options(wrapperlib_enginehost PUBLIC -fsanitize=thread)
-  target_link_options(wrapperlib_enginehost PUBLIC -fsanitize=thread)
-endif()
-
 # The hosting-overhead benchmark (a tool printing figures, not a test).
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/EngineHostBench.cpp AND TARGET tarvexProcessor)
   add_executable(enginehost_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/EngineHostBench.cpp)

@@ -18,8 +18,10 @@
 // x86-64 baseline and for AVX2, the loader picking the one the processor
 // runs. Floating-point contraction is off for the whole engine, so both
 // compute every sum in the same order with the same roundings: the results
-// are equal bit for bit, the AVX2 one is only wider.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// are equal bit for bit, the AVX2 one is only wider. TARVEX_NO_TARGET_CLONES
+// (set by the ThreadSanitizer build) keeps the baseline only: the loader runs
+// the clones' resolver before ThreadSanitizer is ready.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(TARVEX_NO_TARGET_CLONES)
 #define TARVEX_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define TARVEX_WIDE_KERNEL

@@ -345,8 +345,8 @@ TEST(EngineSwap, MuteAndWaitOnlyWhileAudioRuns)
 }
 
 // The message thread requests switches while the audio thread runs blocks: every
-// request is accepted, faded and finished. Run under ThreadSanitizer by the
-// wrapperlib_vst3_swap_tsan test.
+// request is accepted, faded and finished. Run under ThreadSanitizer by
+// scripts/test-tsan.
 TEST(EngineSwapThreads, RequestsFromTheMessageThreadCompleteAgainstTheAudioThread)
 {
     Harness h;

@@ -5,8 +5,10 @@
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,29 @@ namespace Quenmar::WrapperLib::Testing
 
 using Quenmar::Testing::TempFolder;
 
-class LogLines : public Quenmar::Testing::SingletonLogCapture
+/// Holds the plug-in's message thread still (when it runs) from its construction until Resume().
+class PausedMessageThread
+{
+protected:
+    PausedMessageThread() { Pause(); }
+    void Pause() { mAccess = std::make_unique<ScopedMessageThreadAccess>(); }
+    void Resume() { mAccess.reset(); }
+
+private:
+    std::unique_ptr<ScopedMessageThreadAccess> mAccess;
+};
+
+/// The capture replaces the log singleton, which the message thread of a live
+/// instance may be using: that thread is held still while the log is replaced,
+/// at the start and at the end.
+class LogLines : private PausedMessageThread, public Quenmar::Testing::SingletonLogCapture
 {
 public:
-    using SingletonLogCapture::SingletonLogCapture;
+    explicit LogLines(const std::string& configuration = "LogInRelease 1\n") : SingletonLogCapture(configuration)
+    {
+        Resume();
+    }
+    ~LogLines() override { Pause(); }
 
     /// The lines logged since the start or the last Clear().
     std::string Text() const

@@ -13,8 +13,8 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/VST3/NamedHost.h"
 
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         Resources::GetInstance().AddNewResourcesPath(MpeResources());
-        mHost = new Steinberg::Vst::HostApplication();
+        mHost = new NamedHost();
         mController = new MpeController();
         ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
         mController->setComponentHandler(&mHandler);
@@ -96,7 +96,7 @@ protected:
         return result == Steinberg::kResultOk ? static_cast<int64_t>(id) : -1;
     }
 
-    Steinberg::Vst::HostApplication* mHost = nullptr;
+    NamedHost* mHost = nullptr;
     MpeController* mController = nullptr;
     RestartRecorder mHandler;
     std::unique_ptr<ScopedMessageThreadAccess> mAccess;

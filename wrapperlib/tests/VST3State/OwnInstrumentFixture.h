@@ -8,8 +8,8 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/VST3/NamedHost.h"
 
-#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
         // The user folders are set before anything reads them.
         const std::string& resources = ResourcesOf();
         Resources::GetInstance().AddNewResourcesPath(resources);
-        mHost = new Steinberg::Vst::HostApplication();
+        mHost = new NamedHost();
         mController = new Controller();
         ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
         // 10 s after the real clock, away from the start's recording blackout.
@@ -71,7 +71,7 @@ protected:
         return mController->GetParamFloatValue(id);
     }
 
-    Steinberg::Vst::HostApplication* mHost = nullptr;
+    NamedHost* mHost = nullptr;
     Controller* mController = nullptr;
     int64_t mNow = 0;
 };

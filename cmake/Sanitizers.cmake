@@ -1,0 +1,65 @@
+# Sanitizer builds of the whole tree: every target, JUCE's static library, the
+# VST3 SDK, the plug-in bundle, the engine, the tools and all tests.
+#
+#   -DTARVEX_SANITIZE=ON  AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer
+#   -DTARVEX_TSAN=ON      ThreadSanitizer
+#
+# The two cannot share a process, so each needs its own build folder
+# (scripts/test-asan: build-asan, scripts/test-tsan: build-tsan). Those scripts
+# set the run-time options and the third-party suppressions in scripts/sanitizers/.
+
+option(TARVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TARVEX_TSAN "Build with ThreadSanitizer" OFF)
+
+# Tests left out of both sanitizer runs, only until the fix of a known finding
+# lands; empty this list then. An entry is a CTest name or a GoogleTest pattern
+# ("Suite.*"): GoogleTest programs leave matching cases out when they list
+# their cases (tarvex_add_gtest), and CTestCustom.cmake drops the other names.
+#
+# (none today)
+set(TARVEX_SANITIZER_PENDING_TESTS)
+
+if(TARVEX_SANITIZE AND TARVEX_TSAN)
+  message(FATAL_ERROR "TARVEX_SANITIZE and TARVEX_TSAN cannot be combined: use two build folders")
+endif()
+
+if(TARVEX_SANITIZE)
+  # float-cast-overflow is not part of "undefined" in GCC: a NaN or huge float
+  # turned into an integer must fail the run too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+
+if(TARVEX_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  # GCC resolves target_clones through an ifunc resolver, which runs while the
+  # dynamic loader relocates, before ThreadSanitizer is set up: it crashes there.
+  add_compile_definitions(TARVEX_NO_TARGET_CLONES)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC warns that it cannot instrument std::atomic_thread_fence; the fences
+    # are still there, ThreadSanitizer only does not see them.
+    add_compile_options(-Wno-tsan)
+  endif()
+endif()
+
+if(TARVEX_SANITIZE OR TARVEX_TSAN)
+  # An instrumented test program takes up to 0.9 GB to link (ASan, Debug); the
+  # two sanitizer builds run side by side in 24 GB, so each links at most 8 at once.
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS tarvex_sanitizer_link=8)
+  set(CMAKE_JOB_POOL_LINK tarvex_sanitizer_link)
+endif()
+
+set(TARVEX_GTEST_PENDING_FILTER "")
+if((TARVEX_SANITIZE OR TARVEX_TSAN) AND TARVEX_SANITIZER_PENDING_TESTS)
+  list(JOIN TARVEX_SANITIZER_PENDING_TESTS ":" pending)
+  set(TARVEX_GTEST_PENDING_FILTER "-${pending}")
+  # CTest reads CTestCustom.cmake from the top build folder on every run.
+  list(JOIN TARVEX_SANITIZER_PENDING_TESTS "\n  " pending)
+  file(WRITE ${PROJECT_BINARY_DIR}/CTestCustom.cmake
+    "# Written by cmake/Sanitizers.cmake: tests waiting for a fix (TARVEX_SANITIZER_PENDING_TESTS).\n"
+    "set(CTEST_CUSTOM_TESTS_IGNORE\n  ${pending})\n")
+else()
+  file(REMOVE ${PROJECT_BINARY_DIR}/CTestCustom.cmake)
+endif()
