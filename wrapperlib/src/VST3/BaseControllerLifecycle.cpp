@@ -300,6 +300,10 @@ tresult PLUGIN_API BaseController::terminate()
     try
     {
         mTerminating = true;
+        // No timer of this instance runs once it has terminated: the engine
+        // host they drain and the swaps they finish are going away.
+        if (mMessageListener != nullptr)
+            mMessageListener->StopTimers();
         if (mPresetManager != nullptr)
             mPresetManager->Stop();
         StopFrontEndServices();

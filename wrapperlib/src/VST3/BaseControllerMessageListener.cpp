@@ -3,6 +3,8 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include <algorithm>
+
 namespace Quenmar::WrapperLib
 {
 
@@ -33,6 +35,28 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
     {
         LogEscaped("message", "unknown exception");
     }
+}
+
+void BaseControllerMessageListener::SwitchTimer(int timerId, bool start, int periodMs)
+{
+    const auto running = std::find(mRunningTimers.begin(), mRunningTimers.end(), timerId);
+    if (start)
+    {
+        startTimer(timerId, periodMs);
+        if (running == mRunningTimers.end())
+            mRunningTimers.push_back(timerId);
+        return;
+    }
+    stopTimer(timerId);
+    if (running != mRunningTimers.end())
+        mRunningTimers.erase(running);
+}
+
+void BaseControllerMessageListener::StopTimers()
+{
+    for (int timerId : mRunningTimers)
+        stopTimer(timerId);
+    mRunningTimers.clear();
 }
 
 void BaseControllerMessageListener::timerCallback(int timerId)

@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace Quenmar::WrapperLib
 {
@@ -55,16 +56,29 @@ public:
     };
 
     explicit BaseControllerMessageListener(BaseController* owner) : mOwner(owner) {}
-    ~BaseControllerMessageListener() override = default;
+    /// Stops the timers first: JUCE asserts when a running timer is destroyed
+    /// off the message thread, and it cannot see the library's own access lock.
+    ~BaseControllerMessageListener() override { StopTimers(); }
 
-    /// Forgets the owner: later messages and timer calls do nothing.
-    void DetachOwner() { mOwner = nullptr; }
+    /// Forgets the owner and stops its timers: later messages and timer calls do nothing.
+    void DetachOwner()
+    {
+        mOwner = nullptr;
+        StopTimers();
+    }
+
+    /// Starts or stops one timer and remembers which ones run. Message thread,
+    /// or a thread holding ScopedMessageThreadAccess.
+    void SwitchTimer(int timerId, bool start, int periodMs);
+    /// Stops every timer started through SwitchTimer. Same threads as SwitchTimer.
+    void StopTimers();
 
     void handleMessage(const juce::Message& message) override;
     void timerCallback(int timerId) override;
 
 private:
     BaseController* mOwner;
+    std::vector<int> mRunningTimers;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -84,10 +84,7 @@ void BaseController::SwitchTimer(int timerId, bool start, int periodMs)
 {
     if (mMessageListener == nullptr)
         return;
-    if (start)
-        mMessageListener->startTimer(timerId, periodMs);
-    else
-        mMessageListener->stopTimer(timerId);
+    mMessageListener->SwitchTimer(timerId, start, periodMs);
 }
 
 void BaseController::RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion)
