@@ -16,9 +16,16 @@ namespace
 constexpr int kOverChildrenStage = 2;
 constexpr int kOwnPaintingStage = 1;
 
-/// A bool attribute of the effect, with the builder's constants; absent: the default.
-bool ReadFlag(const std::string& name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
-              const DeclarativeUI::SShared& shared, bool defaultValue)
+void LogWrongCopy(std::string_view className)
+{
+    GraphicsLog::Log(LogLevel::Error, "Trying to copy an ", className, " into a component FX that is not a ",
+                     className, ".");
+}
+
+} // namespace
+
+bool ReadFXFlag(const std::string& name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+                const DeclarativeUI::SShared& shared, bool defaultValue)
 {
     const auto* attribute = XMLUtils::FindAttribute(name, node, style);
     if (attribute == nullptr)
@@ -29,14 +36,6 @@ bool ReadFlag(const std::string& name, const rapidxml::xml_node<>* node, const r
                                               shared.GetDoubleConstants(), shared.GetStringConstants(),
                                               shared.IsBracedSyntax());
 }
-
-void LogWrongCopy(std::string_view className)
-{
-    GraphicsLog::Log(LogLevel::Error, "Trying to copy an ", className, " into a component FX that is not a ",
-                     className, ".");
-}
-
-} // namespace
 
 // ---- IComponentFX ----------------------------------------------------------------------
 
@@ -136,7 +135,7 @@ std::unique_ptr<ComponentDropShadow> ComponentDropShadow::CreateFromXML(juce::Co
     ShadowSettings::ReadDropAttributes(effect->mSettings, node, style, shared, prefix);
     effect->mSettings.mEnabled = true;
     effect->mAllowApproximation =
-        ReadFlag(prefix + "drop-shadow-allow-approximation", node, style, shared, true);
+        ReadFXFlag(prefix + "drop-shadow-allow-approximation", node, style, shared, true);
     return effect;
 }
 
@@ -187,10 +186,10 @@ std::unique_ptr<ComponentInnerShadow> ComponentInnerShadow::CreateFromXML(juce::
     auto effect = std::make_unique<ComponentInnerShadow>(owner, shapes);
     ShadowSettings::ReadInnerAttributes(effect->mSettings, node, style, shared, prefix);
     effect->mSettings.mEnabled = true;
-    const bool overChildren = ReadFlag(prefix + "inner-shadow-over-children", node, style, shared, false);
+    const bool overChildren = ReadFXFlag(prefix + "inner-shadow-over-children", node, style, shared, false);
     effect->SetStage(overChildren ? kOverChildrenStage : kOwnPaintingStage);
     effect->mAllowApproximation =
-        ReadFlag(prefix + "inner-shadow-allow-approximation", node, style, shared, true);
+        ReadFXFlag(prefix + "inner-shadow-allow-approximation", node, style, shared, true);
     return effect;
 }
 
@@ -235,10 +234,10 @@ std::unique_ptr<ComponentDualInnerShadow> ComponentDualInnerShadow::CreateFromXM
     effect->mInnerOfOutline.mEnabled = true;
     effect->mOuterOfInner = effect->mInnerOfOutline;
     effect->mOuterOfInner.mInner = false;
-    const bool overChildren = ReadFlag(prefix + "dual-inner-shadow-over-children", node, style, shared, false);
+    const bool overChildren = ReadFXFlag(prefix + "dual-inner-shadow-over-children", node, style, shared, false);
     effect->SetStage(overChildren ? kOverChildrenStage : kOwnPaintingStage);
     effect->mAllowApproximation =
-        ReadFlag(prefix + "dual-inner-shadow-allow-approximation", node, style, shared, true);
+        ReadFXFlag(prefix + "dual-inner-shadow-allow-approximation", node, style, shared, true);
     return effect;
 }
 

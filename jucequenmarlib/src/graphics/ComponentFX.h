@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Quenmar::JuceQuenmarLib
@@ -68,6 +69,10 @@ private:
 /// and rounded rectangles when allowed, else the blurred path.
 void DrawShadowForShape(const ShadowSettings& settings, juce::Graphics& g, const FXShape& shape, float scale,
                         bool allowApproximation);
+
+/// Reads a bool attribute of an effect, with the builder's constants; absent: the default.
+bool ReadFXFlag(const std::string& name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+                const DeclarativeUI::SShared& shared, bool defaultValue);
 
 /// A shadow behind the component, cast by the outline of its drawable.
 class ComponentDropShadow : public IComponentFX
