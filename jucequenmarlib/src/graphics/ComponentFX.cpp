@@ -16,12 +16,6 @@ namespace
 constexpr int kOverChildrenStage = 2;
 constexpr int kOwnPaintingStage = 1;
 
-void LogWrongCopy(std::string_view className)
-{
-    GraphicsLog::Log(LogLevel::Error, "Trying to copy an ", className, " into a component FX that is not a ",
-                     className, ".");
-}
-
 } // namespace
 
 bool ReadFXFlag(const std::string& name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
@@ -35,6 +29,12 @@ bool ReadFXFlag(const std::string& name, const rapidxml::xml_node<>* node, const
     return xml_tools::GetAttributeValue<bool>(attribute, std::string(node->name(), node->name_size()),
                                               shared.GetDoubleConstants(), shared.GetStringConstants(),
                                               shared.IsBracedSyntax());
+}
+
+void LogWrongComponentFXCopy(std::string_view className)
+{
+    GraphicsLog::Log(LogLevel::Error, "Trying to copy an ", className, " into a component FX that is not a ",
+                     className, ".");
 }
 
 // ---- IComponentFX ----------------------------------------------------------------------
@@ -120,7 +120,7 @@ void DrawShadowForShape(const ShadowSettings& settings, juce::Graphics& g, const
 // ---- Drop shadow -----------------------------------------------------------------------
 
 ComponentDropShadow::ComponentDropShadow(juce::Component& owner, const IFXOwner& shapes)
-    : IComponentFX(owner, shapes, kStage)
+    : ComponentSingleShadow(owner, shapes, kStage)
 {
 }
 
@@ -150,28 +150,10 @@ juce::Rectangle<int> ComponentDropShadow::GetBounds() const
             std::max(0, owner.getHeight() + 2 * spread)};
 }
 
-void ComponentDropShadow::DrawFX(juce::Graphics& g)
-{
-    DrawShadowForShape(mSettings, g, GetShapes().GetFXOutlineShape(), GetShapes().GetFXGuiScale(),
-                       mAllowApproximation);
-}
-
-void ComponentDropShadow::CopyToImpl(IComponentFX& other) const
-{
-    auto* target = dynamic_cast<ComponentDropShadow*>(&other);
-    if (target == nullptr)
-    {
-        LogWrongCopy("ComponentDropShadow");
-        return;
-    }
-    target->mSettings = mSettings;
-    target->mAllowApproximation = mAllowApproximation;
-}
-
 // ---- Inner shadow ----------------------------------------------------------------------
 
 ComponentInnerShadow::ComponentInnerShadow(juce::Component& owner, const IFXOwner& shapes)
-    : IComponentFX(owner, shapes, kOwnPaintingStage)
+    : ComponentSingleShadow(owner, shapes, kOwnPaintingStage)
 {
     mSettings.mInner = true;
 }
@@ -191,29 +173,6 @@ std::unique_ptr<ComponentInnerShadow> ComponentInnerShadow::CreateFromXML(juce::
     effect->mAllowApproximation =
         ReadFXFlag(prefix + "inner-shadow-allow-approximation", node, style, shared, true);
     return effect;
-}
-
-juce::Rectangle<int> ComponentInnerShadow::GetBounds() const
-{
-    return GetOwner().getBounds();
-}
-
-void ComponentInnerShadow::DrawFX(juce::Graphics& g)
-{
-    DrawShadowForShape(mSettings, g, GetShapes().GetFXInnerShape(), GetShapes().GetFXGuiScale(),
-                       mAllowApproximation);
-}
-
-void ComponentInnerShadow::CopyToImpl(IComponentFX& other) const
-{
-    auto* target = dynamic_cast<ComponentInnerShadow*>(&other);
-    if (target == nullptr)
-    {
-        LogWrongCopy("ComponentInnerShadow");
-        return;
-    }
-    target->mSettings = mSettings;
-    target->mAllowApproximation = mAllowApproximation;
 }
 
 // ---- Dual inner shadow -------------------------------------------------------------------
@@ -258,7 +217,7 @@ void ComponentDualInnerShadow::CopyToImpl(IComponentFX& other) const
     auto* target = dynamic_cast<ComponentDualInnerShadow*>(&other);
     if (target == nullptr)
     {
-        LogWrongCopy("ComponentDualInnerShadow");
+        LogWrongComponentFXCopy("ComponentDualInnerShadow");
         return;
     }
     target->mOuterOfInner = mOuterOfInner;
