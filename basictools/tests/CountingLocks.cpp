@@ -57,113 +57,46 @@ template <class Function> Function Next(const char* name, const char* version = 
 
 #define TARVEX_INTERPOSED extern "C" __attribute__((visibility("default")))
 
-TARVEX_INTERPOSED int pthread_mutex_lock(pthread_mutex_t* mutex)
-{
-    TARVEX_NEXT(pthread_mutex_lock);
-    NoteLock("pthread_mutex_lock");
-    return real(mutex);
-}
+// One interposed call: notes it with `note`, then passes it on to the C
+// library's own. `params` and `args` are parenthesised lists; a trailing
+// version picks the symbol version of the C library's call.
+#define TARVEX_INTERPOSE(note, name, params, args, ...)                                                      \
+    TARVEX_INTERPOSED int name params                                                                        \
+    {                                                                                                        \
+        TARVEX_NEXT(name, ##__VA_ARGS__);                                                                    \
+        note(#name);                                                                                         \
+        return real args;                                                                                    \
+    }
 
-TARVEX_INTERPOSED int pthread_mutex_trylock(pthread_mutex_t* mutex)
-{
-    TARVEX_NEXT(pthread_mutex_trylock);
-    NoteLock("pthread_mutex_trylock");
-    return real(mutex);
-}
-
-TARVEX_INTERPOSED int pthread_mutex_timedlock(pthread_mutex_t* mutex, const struct timespec* deadline)
-{
-    TARVEX_NEXT(pthread_mutex_timedlock);
-    NoteLock("pthread_mutex_timedlock");
-    return real(mutex, deadline);
-}
-
-TARVEX_INTERPOSED int pthread_rwlock_rdlock(pthread_rwlock_t* lock)
-{
-    TARVEX_NEXT(pthread_rwlock_rdlock);
-    NoteLock("pthread_rwlock_rdlock");
-    return real(lock);
-}
-
-TARVEX_INTERPOSED int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
-{
-    TARVEX_NEXT(pthread_rwlock_wrlock);
-    NoteLock("pthread_rwlock_wrlock");
-    return real(lock);
-}
-
-TARVEX_INTERPOSED int pthread_rwlock_tryrdlock(pthread_rwlock_t* lock)
-{
-    TARVEX_NEXT(pthread_rwlock_tryrdlock);
-    NoteLock("pthread_rwlock_tryrdlock");
-    return real(lock);
-}
-
-TARVEX_INTERPOSED int pthread_rwlock_trywrlock(pthread_rwlock_t* lock)
-{
-    TARVEX_NEXT(pthread_rwlock_trywrlock);
-    NoteLock("pthread_rwlock_trywrlock");
-    return real(lock);
-}
-
-TARVEX_INTERPOSED int pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex)
-{
-    TARVEX_NEXT(pthread_cond_wait, kConditionVersion);
-    NoteLock("pthread_cond_wait");
-    return real(condition, mutex);
-}
-
-TARVEX_INTERPOSED int pthread_cond_timedwait(pthread_cond_t* condition, pthread_mutex_t* mutex,
-                                             const struct timespec* deadline)
-{
-    TARVEX_NEXT(pthread_cond_timedwait, kConditionVersion);
-    NoteLock("pthread_cond_timedwait");
-    return real(condition, mutex, deadline);
-}
-
-TARVEX_INTERPOSED int pthread_cond_clockwait(pthread_cond_t* condition, pthread_mutex_t* mutex, clockid_t clock,
-                                             const struct timespec* deadline)
-{
-    TARVEX_NEXT(pthread_cond_clockwait);
-    NoteLock("pthread_cond_clockwait");
-    return real(condition, mutex, clock, deadline);
-}
-
+// clang-format off
+TARVEX_INTERPOSE(NoteLock, pthread_mutex_lock, (pthread_mutex_t* mutex), (mutex))
+TARVEX_INTERPOSE(NoteLock, pthread_mutex_trylock, (pthread_mutex_t* mutex), (mutex))
+TARVEX_INTERPOSE(NoteLock, pthread_mutex_timedlock,
+                 (pthread_mutex_t* mutex, const struct timespec* deadline), (mutex, deadline))
+TARVEX_INTERPOSE(NoteLock, pthread_rwlock_rdlock, (pthread_rwlock_t* lock), (lock))
+TARVEX_INTERPOSE(NoteLock, pthread_rwlock_wrlock, (pthread_rwlock_t* lock), (lock))
+TARVEX_INTERPOSE(NoteLock, pthread_rwlock_tryrdlock, (pthread_rwlock_t* lock), (lock))
+TARVEX_INTERPOSE(NoteLock, pthread_rwlock_trywrlock, (pthread_rwlock_t* lock), (lock))
+TARVEX_INTERPOSE(NoteLock, pthread_cond_wait, (pthread_cond_t* condition, pthread_mutex_t* mutex),
+                 (condition, mutex), kConditionVersion)
+TARVEX_INTERPOSE(NoteLock, pthread_cond_timedwait,
+                 (pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* deadline),
+                 (condition, mutex, deadline), kConditionVersion)
+TARVEX_INTERPOSE(NoteLock, pthread_cond_clockwait,
+                 (pthread_cond_t* condition, pthread_mutex_t* mutex, clockid_t clock,
+                  const struct timespec* deadline),
+                 (condition, mutex, clock, deadline))
 // Signalling a condition takes the condition's internal lock in the C library.
-TARVEX_INTERPOSED int pthread_cond_signal(pthread_cond_t* condition)
-{
-    TARVEX_NEXT(pthread_cond_signal, kConditionVersion);
-    NoteLock("pthread_cond_signal");
-    return real(condition);
-}
-
-TARVEX_INTERPOSED int pthread_cond_broadcast(pthread_cond_t* condition)
-{
-    TARVEX_NEXT(pthread_cond_broadcast, kConditionVersion);
-    NoteLock("pthread_cond_broadcast");
-    return real(condition);
-}
-
-TARVEX_INTERPOSED int sem_wait(sem_t* semaphore)
-{
-    TARVEX_NEXT(sem_wait);
-    NoteSemaphoreWait("sem_wait");
-    return real(semaphore);
-}
-
-TARVEX_INTERPOSED int sem_timedwait(sem_t* semaphore, const struct timespec* deadline)
-{
-    TARVEX_NEXT(sem_timedwait);
-    NoteSemaphoreWait("sem_timedwait");
-    return real(semaphore, deadline);
-}
-
-TARVEX_INTERPOSED int sem_clockwait(sem_t* semaphore, clockid_t clock, const struct timespec* deadline)
-{
-    TARVEX_NEXT(sem_clockwait);
-    NoteSemaphoreWait("sem_clockwait");
-    return real(semaphore, clock, deadline);
-}
+TARVEX_INTERPOSE(NoteLock, pthread_cond_signal, (pthread_cond_t* condition), (condition), kConditionVersion)
+TARVEX_INTERPOSE(NoteLock, pthread_cond_broadcast, (pthread_cond_t* condition), (condition),
+                 kConditionVersion)
+TARVEX_INTERPOSE(NoteSemaphoreWait, sem_wait, (sem_t* semaphore), (semaphore))
+TARVEX_INTERPOSE(NoteSemaphoreWait, sem_timedwait, (sem_t* semaphore, const struct timespec* deadline),
+                 (semaphore, deadline))
+TARVEX_INTERPOSE(NoteSemaphoreWait, sem_clockwait,
+                 (sem_t* semaphore, clockid_t clock, const struct timespec* deadline),
+                 (semaphore, clock, deadline))
+// clang-format on
 
 namespace Quenmar::Testing
 {

@@ -47,8 +47,8 @@ bool SignalConnector::Connect(const std::string& signalName, const std::string& 
     return CallWithSignature(signal, slot);
 }
 
-bool SignalConnector::CheckConnection(const std::string& signalName, const std::string& slotName,
-                                      SignalSlotEntry& signal, SignalSlotEntry& slot)
+bool SignalConnector::FindSignalAndSlot(const std::string& signalName, const std::string& slotName,
+                                        SignalSlotEntry& signal, SignalSlotEntry& slot)
 {
     if (!mSignals.GetSignal(signalName, signal))
     {
@@ -62,6 +62,14 @@ bool SignalConnector::CheckConnection(const std::string& signalName, const std::
                             " does not exist in this component");
         return false;
     }
+    return true;
+}
+
+bool SignalConnector::CheckConnection(const std::string& signalName, const std::string& slotName,
+                                      SignalSlotEntry& signal, SignalSlotEntry& slot)
+{
+    if (!FindSignalAndSlot(signalName, slotName, signal, slot))
+        return false;
     if (signal.mType == slot.mType)
         return true;
     QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The signal type ",
@@ -75,18 +83,8 @@ bool SignalConnector::ConnectWithAdapter(const std::string& signalName, const st
 {
     SignalSlotEntry signal;
     SignalSlotEntry slot;
-    if (!mSignals.GetSignal(signalName, signal))
-    {
-        QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The signal ", signalName,
-                            " does not exist in this component");
+    if (!FindSignalAndSlot(signalName, slotName, signal, slot))
         return false;
-    }
-    if (!mSlots.GetSlot(slotName, slot))
-    {
-        QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The slot ", slotName,
-                            " does not exist in this component");
-        return false;
-    }
     return CallWithSignature(signal, slot, arguments);
 }
 
@@ -186,18 +184,8 @@ bool SignalConnector::Disconnect(const std::string& signalName, const std::strin
         slotName = slotSpecification.substr(0, slotSpecification.find('('));
     SignalSlotEntry signal;
     SignalSlotEntry slot;
-    if (!mSignals.GetSignal(signalName, signal))
-    {
-        QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The signal ", signalName,
-                            " does not exist in this component");
+    if (!FindSignalAndSlot(signalName, slotName, signal, slot))
         return false;
-    }
-    if (!mSlots.GetSlot(slotName, slot))
-    {
-        QUENMAR_LOG_LOCATED(kDescriptionCategory, LogLevel::Error, "The slot ", slotName,
-                            " does not exist in this component");
-        return false;
-    }
     auto& connections = mSignals.GetConnections();
     const auto found = connections.find(ConnectionKey{&mSignals, signal.mName, &mSlots, slot.mName});
     if (found == connections.end())

@@ -16,9 +16,10 @@ namespace
 constexpr int kOverChildrenStage = 2;
 constexpr int kOwnPaintingStage = 1;
 
-/// A bool attribute of the effect, with the builder's constants; absent: the default.
-bool ReadFlag(const std::string& name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
-              const DeclarativeUI::SShared& shared, bool defaultValue)
+} // namespace
+
+bool ReadFXFlag(const std::string& name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+                const DeclarativeUI::SShared& shared, bool defaultValue)
 {
     const auto* attribute = XMLUtils::FindAttribute(name, node, style);
     if (attribute == nullptr)
@@ -30,13 +31,11 @@ bool ReadFlag(const std::string& name, const rapidxml::xml_node<>* node, const r
                                               shared.IsBracedSyntax());
 }
 
-void LogWrongCopy(std::string_view className)
+void LogWrongComponentFXCopy(std::string_view className)
 {
     GraphicsLog::Log(LogLevel::Error, "Trying to copy an ", className, " into a component FX that is not a ",
                      className, ".");
 }
-
-} // namespace
 
 // ---- IComponentFX ----------------------------------------------------------------------
 
@@ -121,7 +120,7 @@ void DrawShadowForShape(const ShadowSettings& settings, juce::Graphics& g, const
 // ---- Drop shadow -----------------------------------------------------------------------
 
 ComponentDropShadow::ComponentDropShadow(juce::Component& owner, const IFXOwner& shapes)
-    : IComponentFX(owner, shapes, kStage)
+    : ComponentSingleShadow(owner, shapes, kStage)
 {
 }
 
@@ -136,7 +135,7 @@ std::unique_ptr<ComponentDropShadow> ComponentDropShadow::CreateFromXML(juce::Co
     ShadowSettings::ReadDropAttributes(effect->mSettings, node, style, shared, prefix);
     effect->mSettings.mEnabled = true;
     effect->mAllowApproximation =
-        ReadFlag(prefix + "drop-shadow-allow-approximation", node, style, shared, true);
+        ReadFXFlag(prefix + "drop-shadow-allow-approximation", node, style, shared, true);
     return effect;
 }
 
@@ -151,28 +150,10 @@ juce::Rectangle<int> ComponentDropShadow::GetBounds() const
             std::max(0, owner.getHeight() + 2 * spread)};
 }
 
-void ComponentDropShadow::DrawFX(juce::Graphics& g)
-{
-    DrawShadowForShape(mSettings, g, GetShapes().GetFXOutlineShape(), GetShapes().GetFXGuiScale(),
-                       mAllowApproximation);
-}
-
-void ComponentDropShadow::CopyToImpl(IComponentFX& other) const
-{
-    auto* target = dynamic_cast<ComponentDropShadow*>(&other);
-    if (target == nullptr)
-    {
-        LogWrongCopy("ComponentDropShadow");
-        return;
-    }
-    target->mSettings = mSettings;
-    target->mAllowApproximation = mAllowApproximation;
-}
-
 // ---- Inner shadow ----------------------------------------------------------------------
 
 ComponentInnerShadow::ComponentInnerShadow(juce::Component& owner, const IFXOwner& shapes)
-    : IComponentFX(owner, shapes, kOwnPaintingStage)
+    : ComponentSingleShadow(owner, shapes, kOwnPaintingStage)
 {
     mSettings.mInner = true;
 }
@@ -187,34 +168,11 @@ std::unique_ptr<ComponentInnerShadow> ComponentInnerShadow::CreateFromXML(juce::
     auto effect = std::make_unique<ComponentInnerShadow>(owner, shapes);
     ShadowSettings::ReadInnerAttributes(effect->mSettings, node, style, shared, prefix);
     effect->mSettings.mEnabled = true;
-    const bool overChildren = ReadFlag(prefix + "inner-shadow-over-children", node, style, shared, false);
+    const bool overChildren = ReadFXFlag(prefix + "inner-shadow-over-children", node, style, shared, false);
     effect->SetStage(overChildren ? kOverChildrenStage : kOwnPaintingStage);
     effect->mAllowApproximation =
-        ReadFlag(prefix + "inner-shadow-allow-approximation", node, style, shared, true);
+        ReadFXFlag(prefix + "inner-shadow-allow-approximation", node, style, shared, true);
     return effect;
-}
-
-juce::Rectangle<int> ComponentInnerShadow::GetBounds() const
-{
-    return GetOwner().getBounds();
-}
-
-void ComponentInnerShadow::DrawFX(juce::Graphics& g)
-{
-    DrawShadowForShape(mSettings, g, GetShapes().GetFXInnerShape(), GetShapes().GetFXGuiScale(),
-                       mAllowApproximation);
-}
-
-void ComponentInnerShadow::CopyToImpl(IComponentFX& other) const
-{
-    auto* target = dynamic_cast<ComponentInnerShadow*>(&other);
-    if (target == nullptr)
-    {
-        LogWrongCopy("ComponentInnerShadow");
-        return;
-    }
-    target->mSettings = mSettings;
-    target->mAllowApproximation = mAllowApproximation;
 }
 
 // ---- Dual inner shadow -------------------------------------------------------------------
@@ -235,10 +193,10 @@ std::unique_ptr<ComponentDualInnerShadow> ComponentDualInnerShadow::CreateFromXM
     effect->mInnerOfOutline.mEnabled = true;
     effect->mOuterOfInner = effect->mInnerOfOutline;
     effect->mOuterOfInner.mInner = false;
-    const bool overChildren = ReadFlag(prefix + "dual-inner-shadow-over-children", node, style, shared, false);
+    const bool overChildren = ReadFXFlag(prefix + "dual-inner-shadow-over-children", node, style, shared, false);
     effect->SetStage(overChildren ? kOverChildrenStage : kOwnPaintingStage);
     effect->mAllowApproximation =
-        ReadFlag(prefix + "dual-inner-shadow-allow-approximation", node, style, shared, true);
+        ReadFXFlag(prefix + "dual-inner-shadow-allow-approximation", node, style, shared, true);
     return effect;
 }
 
@@ -259,7 +217,7 @@ void ComponentDualInnerShadow::CopyToImpl(IComponentFX& other) const
     auto* target = dynamic_cast<ComponentDualInnerShadow*>(&other);
     if (target == nullptr)
     {
-        LogWrongCopy("ComponentDualInnerShadow");
+        LogWrongComponentFXCopy("ComponentDualInnerShadow");
         return;
     }
     target->mOuterOfInner = mOuterOfInner;

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Quenmar::JuceQuenmarLib
@@ -69,11 +70,53 @@ private:
 void DrawShadowForShape(const ShadowSettings& settings, juce::Graphics& g, const FXShape& shape, float scale,
                         bool allowApproximation);
 
+/// Reads a bool attribute of an effect, with the builder's constants; absent: the default.
+bool ReadFXFlag(const std::string& name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+                const DeclarativeUI::SShared& shared, bool defaultValue);
+
+/// Logs an attempt to copy an effect of the class named into an effect of another class.
+void LogWrongComponentFXCopy(std::string_view className);
+
+/// One shadow cast by one of the owner's shapes. Derived names its type
+/// (kTypeName) and its class (kClassName), and picks the casting shape.
+template <class Derived>
+class ComponentSingleShadow : public IComponentFX
+{
+public:
+    std::string_view GetTypeName() const override { return Derived::kTypeName; }
+
+    void DrawFX(juce::Graphics& g) override
+    {
+        DrawShadowForShape(mSettings, g, GetCastingShape(), GetShapes().GetFXGuiScale(), mAllowApproximation);
+    }
+
+    void CopyToImpl(IComponentFX& other) const override
+    {
+        auto* target = dynamic_cast<Derived*>(&other);
+        if (target == nullptr)
+        {
+            LogWrongComponentFXCopy(Derived::kClassName);
+            return;
+        }
+        target->mSettings = mSettings;
+        target->mAllowApproximation = mAllowApproximation;
+    }
+
+    ShadowSettings mSettings;
+    bool mAllowApproximation = true;
+
+protected:
+    using IComponentFX::IComponentFX;
+
+    virtual FXShape GetCastingShape() const = 0;
+};
+
 /// A shadow behind the component, cast by the outline of its drawable.
-class ComponentDropShadow : public IComponentFX
+class ComponentDropShadow : public ComponentSingleShadow<ComponentDropShadow>
 {
 public:
     static constexpr std::string_view kTypeName = "drop-shadow";
+    static constexpr std::string_view kClassName = "ComponentDropShadow";
     static constexpr int kStage = 0;
 
     ComponentDropShadow(juce::Component& owner, const IFXOwner& shapes);
@@ -87,20 +130,18 @@ public:
                                                               const std::string& prefix);
 
     juce::Rectangle<int> GetBounds() const override;
-    std::string_view GetTypeName() const override { return kTypeName; }
-    void DrawFX(juce::Graphics& g) override;
-    void CopyToImpl(IComponentFX& other) const override;
 
-    ShadowSettings mSettings;
-    bool mAllowApproximation = true;
+protected:
+    FXShape GetCastingShape() const override { return GetShapes().GetFXOutlineShape(); }
 };
 
 /// A shadow inside the component, cast by the edge of the shape inside its
 /// border; stage 1, or 2 over the children.
-class ComponentInnerShadow : public IComponentFX
+class ComponentInnerShadow : public ComponentSingleShadow<ComponentInnerShadow>
 {
 public:
     static constexpr std::string_view kTypeName = "inner-shadow";
+    static constexpr std::string_view kClassName = "ComponentInnerShadow";
 
     ComponentInnerShadow(juce::Component& owner, const IFXOwner& shapes);
 
@@ -110,13 +151,10 @@ public:
                                                                const DeclarativeUI::SShared& shared,
                                                                const std::string& prefix);
 
-    juce::Rectangle<int> GetBounds() const override;
-    std::string_view GetTypeName() const override { return kTypeName; }
-    void DrawFX(juce::Graphics& g) override;
-    void CopyToImpl(IComponentFX& other) const override;
+    juce::Rectangle<int> GetBounds() const override { return GetOwner().getBounds(); }
 
-    ShadowSettings mSettings;
-    bool mAllowApproximation = true;
+protected:
+    FXShape GetCastingShape() const override { return GetShapes().GetFXInnerShape(); }
 };
 
 /// A recessed look: an inner shadow of the outline, then an outer shadow of

@@ -1,7 +1,6 @@
 #include "jucequenmarlib/src/graphics/ComponentFXStack.h"
 
 #include "basictools/error/CException.h"
-#include "basictools/xml/XmlConstantReaders.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"
@@ -21,19 +20,6 @@ std::string EffectType(int number, const rapidxml::xml_node<>* node, const rapid
         return {};
     }
     return XMLUtils::ResolveConstants(shared, std::string(attribute->value(), attribute->value_size()));
-}
-
-bool ReadFlag(const std::string& name, const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
-              const DeclarativeUI::SShared& shared, bool defaultValue)
-{
-    const auto* attribute = XMLUtils::FindAttribute(name, node, style);
-    if (attribute == nullptr)
-    {
-        return defaultValue;
-    }
-    return xml_tools::GetAttributeValue<bool>(attribute, std::string(node->name(), node->name_size()),
-                                              shared.GetDoubleConstants(), shared.GetStringConstants(),
-                                              shared.IsBracedSyntax());
 }
 
 std::unique_ptr<IComponentFX> CreateEffect(const std::string& type, juce::Component& owner, const IFXOwner& shapes,
@@ -94,8 +80,8 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::Create(juce::Component& owne
         {
             throw CException("[ComponentFXStack] Error when creating fx : " + type, "ComponentFXStack", __LINE__);
         }
-        effect->SetUseCache(ReadFlag(prefix + "use-cache", node, style, shared, true));
-        effect->SetOn(ReadFlag(prefix + "on", node, style, shared, true));
+        effect->SetUseCache(ReadFXFlag(prefix + "use-cache", node, style, shared, true));
+        effect->SetOn(ReadFXFlag(prefix + "on", node, style, shared, true));
         stack->Append(std::move(effect));
         ++number;
         type = EffectType(number, node, style, shared);

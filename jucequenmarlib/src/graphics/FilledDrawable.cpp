@@ -67,15 +67,12 @@ void FilledDrawable::SetUseGradient(bool useGradient)
 
 const Gradient& FilledDrawable::GetGradient() const
 {
-    const Gradient* gradient = FindSet(*this, &FilledDrawable::mGradient).first;
-    return gradient != nullptr ? *gradient : Gradient::GetDefault();
+    return InheritedRef(*this, &FilledDrawable::mGradient, Gradient::GetDefault());
 }
 
 Gradient& FilledDrawable::GetGradientForWrite()
 {
-    if (!mGradient.has_value())
-        mGradient = GetGradient();
-    return *mGradient;
+    return OwnForWrite(*this, &FilledDrawable::mGradient, Gradient::GetDefault());
 }
 
 void FilledDrawable::SetGradient(const Gradient& gradient)

@@ -127,6 +127,24 @@ protected:
         return value != nullptr ? *value : fallback;
     }
 
+    /// The effective value by reference, else fallback (which must outlive the call's use).
+    template <class D, class T>
+    static const T& InheritedRef(const D& self, std::optional<T> D::*member, const T& fallback)
+    {
+        const T* value = FindSet(self, member).first;
+        return value != nullptr ? *value : fallback;
+    }
+
+    /// The own value to modify: when unset, it first takes the effective value.
+    template <class D, class T>
+    static T& OwnForWrite(D& self, std::optional<T> D::*member, const T& fallback)
+    {
+        std::optional<T>& slot = self.*member;
+        if (!slot.has_value())
+            slot = InheritedRef(std::as_const(self), member, fallback);
+        return *slot;
+    }
+
     /// A length: the effective value times the scale of the drawable holding
     /// it; 0 when unset everywhere.
     template <class D> static float InheritedScaled(const D& self, std::optional<float> D::*member)

@@ -76,15 +76,12 @@ void StrokeDrawable::SetUseGradient(bool useGradient)
 
 const Gradient& StrokeDrawable::GetGradient() const
 {
-    const Gradient* gradient = FindSet(*this, &StrokeDrawable::mGradient).first;
-    return gradient != nullptr ? *gradient : Gradient::GetDefault();
+    return InheritedRef(*this, &StrokeDrawable::mGradient, Gradient::GetDefault());
 }
 
 Gradient& StrokeDrawable::GetGradientForWrite()
 {
-    if (!mGradient.has_value())
-        mGradient = GetGradient();
-    return *mGradient;
+    return OwnForWrite(*this, &StrokeDrawable::mGradient, Gradient::GetDefault());
 }
 
 void StrokeDrawable::SetShape(const DrawableShape& shape)

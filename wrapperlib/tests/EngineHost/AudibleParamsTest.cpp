@@ -6,8 +6,8 @@
 // note): the mode or routing a parameter needs, when a command is sent, the
 // parameters that are not audio at all and the ones the engine ignores, with
 // why. The parameters are split into chunks, each its own CTest case.
-#include "EngineHostFixture.h"
 #include "HostEvents.h"
+#include "RealEngineSupport.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
@@ -31,7 +31,7 @@ namespace
 {
 
 constexpr int kChunks = 8;
-constexpr uint32_t kInstrument = 5;
+constexpr uint32_t kInstrument = kRealInstrument;
 constexpr float kRate = 48000.0f;
 constexpr int32_t kBlock = 512;
 /// Renders differ when a sample differs by more than this (about -100 dBFS).
@@ -490,24 +490,6 @@ bool LoadDescription()
     return read;
 }
 
-class DescriptionOwner : public FakeOwner
-{
-public:
-    DescriptionOwner() : FakeOwner(false) {}
-    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
-    {
-        if (index != 5 || slot != 0)
-            return std::nullopt;
-        return GetParamIdFromName(kInstrument, "MIDI Channel");
-    }
-    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
-    {
-        if (index != 0 || slot != 0)
-            return std::nullopt;
-        return GetParamIdFromName(kInstrument, "KeyboardNote1");
-    }
-};
-
 /// What a cable is plugged into when its table entry names nothing else.
 constexpr const char* kCableSource = "Osc 2 Square";
 
@@ -568,12 +550,9 @@ protected:
                 owner.SetParamValue(0, id, ParamValue(ValueOf(*FindDescriptor(setting.mName), setting)));
         }
         EngineHost host;
-        host.GetManager().SetLibrarySearchFolders(
-            {std::filesystem::path(TARVEX_ENGINE_LIBRARY).parent_path().string()});
-        EXPECT_TRUE(host.Init(owner));
-        host.SetSampleRate(kRate, std::nullopt);
-        EXPECT_TRUE(host.SetUpSlot(0, kInstrument));
-        host.SetActive(true);
+        const EngineStart started = StartRealEngine(host, owner, kRate);
+        EXPECT_TRUE(started.mInitialised);
+        EXPECT_TRUE(started.mBound);
         SlotTransitionState transition;
         HostProcess block(false, kRate);
         // As a host does it, the settings come again as the first block's parameter changes

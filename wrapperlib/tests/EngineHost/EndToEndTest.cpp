@@ -2,9 +2,9 @@
 // engine host: a note sequence with automation renders sound, the same on
 // every run, and the audio path allocates nothing and takes no lock once set up.
 
-#include "EngineHostFixture.h"
 #include "HostEvents.h"
 #include "LogCapture.h"
+#include "RealEngineSupport.h"
 
 #include "basictools/tests/CountingAllocator.h"
 
@@ -23,35 +23,7 @@ using namespace Quenmar::WrapperLib;
 
 namespace
 {
-constexpr uint32_t kInstrument = 5;
-
-/// The front end with the real description: reserved ids found by name.
-class DescriptionOwner : public FakeOwner
-{
-public:
-    DescriptionOwner() : FakeOwner(false) {}
-    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
-    {
-        if (index != 5 || slot != 0)
-            return std::nullopt;
-        return GetParamIdFromName(kInstrument, "MIDI Channel");
-    }
-    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
-    {
-        if (index != 0 || slot != 0)
-            return std::nullopt;
-        return GetParamIdFromName(kInstrument, "KeyboardNote1");
-    }
-};
-
-std::string EngineLibrary()
-{
-#if defined(TARVEX_ENGINE_LIBRARY)
-    return TARVEX_ENGINE_LIBRARY;
-#else
-    return {};
-#endif
-}
+constexpr uint32_t kInstrument = kRealInstrument;
 
 bool LoadDescription()
 {
@@ -68,12 +40,9 @@ struct Performance
 {
     explicit Performance(int32_t hostBlock) : mHostBlock(hostBlock)
     {
-        mHost.GetManager().SetLibrarySearchFolders(
-            {std::filesystem::path(EngineLibrary()).parent_path().string()});
-        mInitialised = mHost.Init(mOwner);
-        mHost.SetSampleRate(44100.0f, std::nullopt);
-        mBound = mHost.SetUpSlot(0, kInstrument);
-        mHost.SetActive(true);
+        const EngineStart start = StartRealEngine(mHost, mOwner, 44100.0f);
+        mInitialised = start.mInitialised;
+        mBound = start.mBound;
         mCutoff = GetParamIdFromName(kInstrument, "Filter_Cutoff").value_or(0);
     }
     ~Performance() { mHost.SetActive(false); }
@@ -140,7 +109,7 @@ class EndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (EngineLibrary().empty() || !std::filesystem::exists(EngineLibrary()))
+        if (!EngineLibraryBuilt())
             GTEST_SKIP() << "the sound engine library tarvexProcessor.so is not built yet";
         ASSERT_TRUE(LoadDescription()) << "resources/Tarvex3.xml did not load";
     }

@@ -3,9 +3,9 @@
 // host block is heard from the engine block that holds the offset, not from the
 // host block's start.
 
-#include "EngineHostFixture.h"
 #include "HostEvents.h"
 #include "LogCapture.h"
+#include "RealEngineSupport.h"
 
 #include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -24,20 +24,11 @@ using namespace Quenmar::WrapperLib;
 
 namespace
 {
-constexpr uint32_t kInstrument = 5;
+constexpr uint32_t kInstrument = kRealInstrument;
 constexpr int64_t kEngineBlock = 44;
 constexpr int64_t kWarmUp = 8192;     ///< frames of a held chord before the change
 constexpr int64_t kAfterChange = 8192; ///< frames rendered after the change's host block
 constexpr uint32_t kVolumeController = 7;
-
-std::string EngineLibrary()
-{
-#if defined(TARVEX_ENGINE_LIBRARY)
-    return TARVEX_ENGINE_LIBRARY;
-#else
-    return {};
-#endif
-}
 
 bool LoadDescription()
 {
@@ -80,22 +71,11 @@ public:
     }
 };
 
-class DescriptionOwner : public FakeOwner
+/// The real description's front end with controller 7 on the master volume.
+class VolumeControllerOwner : public DescriptionOwner
 {
 public:
-    DescriptionOwner() : FakeOwner(false) { mAssignments = &mVolumeOnController; }
-    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
-    {
-        if (index != 5 || slot != 0)
-            return std::nullopt;
-        return GetParamIdFromName(kInstrument, "MIDI Channel");
-    }
-    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
-    {
-        if (index != 0 || slot != 0)
-            return std::nullopt;
-        return GetParamIdFromName(kInstrument, "KeyboardNote1");
-    }
+    VolumeControllerOwner() { mAssignments = &mVolumeOnController; }
     VolumeOnController mVolumeOnController;
 };
 
@@ -109,13 +89,11 @@ enum class Route
 /// volume goes to 0 at frame `changeAt`. Returns the left channel.
 std::vector<float> Render(int32_t hostBlock, std::optional<int64_t> changeAt, Route route)
 {
-    DescriptionOwner owner;
+    VolumeControllerOwner owner;
     EngineHost host;
-    host.GetManager().SetLibrarySearchFolders({std::filesystem::path(EngineLibrary()).parent_path().string()});
-    EXPECT_TRUE(host.Init(owner));
-    host.SetSampleRate(44100.0f, std::nullopt);
-    EXPECT_TRUE(host.SetUpSlot(0, kInstrument));
-    host.SetActive(true);
+    const EngineStart started = StartRealEngine(host, owner, 44100.0f);
+    EXPECT_TRUE(started.mInitialised);
+    EXPECT_TRUE(started.mBound);
 
     const InstrumentParamDesc* description = GetInstrumentParamDesc(kInstrument);
     const ParamId controller = description->GetFirstMIDICCHelperVstIndex() + kVolumeController;
@@ -163,7 +141,7 @@ class SampleAccurateChanges : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (EngineLibrary().empty() || !std::filesystem::exists(EngineLibrary()))
+        if (!EngineLibraryBuilt())
             GTEST_SKIP() << "the sound engine library tarvexProcessor.so is not built yet";
         ASSERT_TRUE(LoadDescription()) << "resources/Tarvex3.xml did not load";
     }
