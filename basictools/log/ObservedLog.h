@@ -52,8 +52,8 @@ public:
     /// The located form: source file name, ":", line, " [", function, "] ",
     /// then the parts.
     template <class... Parts>
-    static void LogLocated(std::string_view category, int level, const char* file, int line, const char* function,
-                           const Parts&... parts)
+    static void LogLocated(std::string_view category, int level, const char* file, int line,
+                           const char* function, const Parts&... parts)
     {
         Log(category, level, StripDirectoryFromPath(file), ":", line, " [", function, "] ", parts...);
     }

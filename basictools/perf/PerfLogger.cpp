@@ -200,7 +200,8 @@ void PerfLogger::ThreadLoop()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ReportAll();
         std::unique_lock<std::mutex> lock(mMutex);
-        mWake.wait_for(lock, std::chrono::milliseconds(std::max(mPeriod.load(), 1)), [this] { return mStop.load() != 0; });
+        mWake.wait_for(lock, std::chrono::milliseconds(std::max(mPeriod.load(), 1)),
+                       [this] { return mStop.load() != 0; });
     }
 }
 

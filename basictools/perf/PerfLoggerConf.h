@@ -42,9 +42,9 @@ using PerfSettingsTable = std::map<std::string, std::string>;
 /// variables of the same names.
 struct PerfLoggerConf : PerfHistogramSettings
 {
-    bool mEnabled = false;       ///< "PERF_LOGGER" is "1"
-    bool mColors = true;         ///< "PERF_LOGGER_COLOR" is not "0"
-    std::string mHistogramName;  ///< "PERF_HISTO": the column that gets a histogram; empty = none
+    bool mEnabled = false;      ///< "PERF_LOGGER" is "1"
+    bool mColors = true;        ///< "PERF_LOGGER_COLOR" is not "0"
+    std::string mHistogramName; ///< "PERF_HISTO": the column that gets a histogram; empty = none
 
     /// Reads the "PERF_" lines of a configuration stream into the table (a later line with the same
     /// key replaces the earlier value); every other line is skipped.
@@ -59,6 +59,7 @@ struct PerfLoggerConf : PerfHistogramSettings
 /// Converts a number and a unit ("ns", "us", "ms", "s") into nanoseconds; the number is cut to an
 /// integer before it is scaled. Prints the reason to the messages stream and returns false when the
 /// unit is unknown or the duration does not fit.
-bool ParseDurationSetting(double number, const std::string& unit, int64_t& nanoseconds, std::ostream& messages);
+bool ParseDurationSetting(double number, const std::string& unit, int64_t& nanoseconds,
+                          std::ostream& messages);
 
 } // namespace Quenmar

@@ -48,9 +48,15 @@ const char* const kReset = "\033[0m";
 
 const std::vector<std::string>& Glyphs(PerfGlyphSet set)
 {
-    static const std::vector<std::string> kFillBlock = {
-        " ",           "\xE2\x96\x81", "\xE2\x96\x82", "\xE2\x96\x83", "\xE2\x96\x84",
-        "\xE2\x96\x85", "\xE2\x96\x86", "\xE2\x96\x87", "\xE2\x96\x88"};
+    static const std::vector<std::string> kFillBlock = {" ",
+                                                        "\xE2\x96\x81",
+                                                        "\xE2\x96\x82",
+                                                        "\xE2\x96\x83",
+                                                        "\xE2\x96\x84",
+                                                        "\xE2\x96\x85",
+                                                        "\xE2\x96\x86",
+                                                        "\xE2\x96\x87",
+                                                        "\xE2\x96\x88"};
     static const std::vector<std::string> kShaded = {" ", "\xE2\x96\x91", "\xE2\x96\x92", "\xE2\x96\x93",
                                                      "\xE2\x96\x88"};
     static const std::vector<std::string> kAscii = {" ", "_", ".", ":", "!", "|"};
@@ -90,7 +96,8 @@ void PerfStatistics::Clear(bool budgetKind)
     mSecondCount.store(0, std::memory_order_relaxed);
 }
 
-PerfMeter::PerfMeter(const std::vector<std::string>& names, const std::atomic<int32_t>* bufferIndex, bool enabled)
+PerfMeter::PerfMeter(const std::vector<std::string>& names, const std::atomic<int32_t>* bufferIndex,
+                     bool enabled)
     : mBufferIndex(bufferIndex), mColumnCount(names.size()), mEnabled(enabled)
 {
     mColumns = std::make_unique<Column[]>(mColumnCount);
@@ -189,7 +196,8 @@ void PerfMeter::AddMeasure(uint32_t column, int64_t nanoseconds)
         }
         if (mHistogramOn && static_cast<int32_t>(column) == mHistogramColumn)
         {
-            std::atomic<uint32_t>& counter = mHistogramCounts[buffer][HistogramBin(nanoseconds, load, isBudget)];
+            std::atomic<uint32_t>& counter =
+                mHistogramCounts[buffer][HistogramBin(nanoseconds, load, isBudget)];
             counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         }
     }
@@ -277,10 +285,11 @@ bool PerfMeter::Report(std::ostream& out, bool colors, size_t nameWidth)
             }
             const char* reset = colors ? kReset : "";
             out << std::fixed << std::setprecision(1) << std::setfill(' ');
-            out << colour << std::left << std::setw(static_cast<int>(nameWidth)) << name << reset << std::right
-                << "| Avg: " << std::setw(4) << r.mLoadTotal.load(std::memory_order_relaxed) / measures * 100.0
-                << "%, Min: " << std::setw(4) << r.mLoadMin.load(std::memory_order_relaxed) * 100.0 << "%, Max: "
-                << colour << std::setw(4) << maximum << reset
+            out << colour << std::left << std::setw(static_cast<int>(nameWidth)) << name << reset
+                << std::right << "| Avg: " << std::setw(4)
+                << r.mLoadTotal.load(std::memory_order_relaxed) / measures * 100.0
+                << "%, Min: " << std::setw(4) << r.mLoadMin.load(std::memory_order_relaxed) * 100.0
+                << "%, Max: " << colour << std::setw(4) << maximum << reset
                 << "%. >100%: " << r.mCount.load(std::memory_order_relaxed) << ", N: " << measures << ".\n";
             printed = true;
         }
@@ -291,10 +300,12 @@ bool PerfMeter::Report(std::ostream& out, bool colors, size_t nameWidth)
             {
                 continue;
             }
-            out << std::left << std::setfill(' ') << std::setw(static_cast<int>(nameWidth)) << name << std::right
+            out << std::left << std::setfill(' ') << std::setw(static_cast<int>(nameWidth)) << name
+                << std::right
                 << "| Avg: " << DurationText(r.mTimeTotal.load(std::memory_order_relaxed) / count)
                 << ", Min: " << DurationText(r.mTimeMin.load(std::memory_order_relaxed))
-                << ", Max: " << DurationText(r.mTimeMax.load(std::memory_order_relaxed)) << ", N: " << count << ".\n";
+                << ", Max: " << DurationText(r.mTimeMax.load(std::memory_order_relaxed)) << ", N: " << count
+                << ".\n";
             printed = true;
         }
     }

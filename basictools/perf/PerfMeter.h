@@ -97,7 +97,10 @@ public:
     /// "ns", "us" or "ms".
     static const char* GetUnitName(int unit);
 
-    const PerfStatistics& GetStatistics(int buffer, uint32_t column) const { return mStatistics[buffer][column]; }
+    const PerfStatistics& GetStatistics(int buffer, uint32_t column) const
+    {
+        return mStatistics[buffer][column];
+    }
     uint32_t GetHistogramCount(int buffer, int counter) const
     {
         return mHistogramCounts[buffer][counter].load(std::memory_order_relaxed);

@@ -71,7 +71,8 @@ void PerfLoggerConf::ReadConfFile(std::istream& in, PerfSettingsTable& table)
     {
         std::string rest;
         std::getline(in, rest);
-        const bool isKey = token[0] != '#' && token[0] != '/' && token.size() > 4 && StartsWith(token, "PERF_");
+        const bool isKey =
+            token[0] != '#' && token[0] != '/' && token.size() > 4 && StartsWith(token, "PERF_");
         if (!isKey)
         {
             continue;
@@ -127,8 +128,9 @@ void PerfLoggerConf::ApplySettings(const PerfSettingsTable& table, std::ostream&
     mBarCount = bars.empty() ? kDefaultBarCount : ReadInteger(bars);
     if (mBarCount < 1 || mBarCount > kMaxBars)
     {
-        Refuse(messages, "PerfLogger error: PERF_HISTO_NB_BARS must lie between 1 and " + std::to_string(kMaxBars) +
-                             ", " + bars + " refused, " + std::to_string(kDefaultBarCount) + " used.");
+        Refuse(messages, "PerfLogger error: PERF_HISTO_NB_BARS must lie between 1 and " +
+                             std::to_string(kMaxBars) + ", " + bars + " refused, " +
+                             std::to_string(kDefaultBarCount) + " used.");
         mBarCount = kDefaultBarCount;
     }
 
@@ -155,8 +157,9 @@ void PerfLoggerConf::ApplySettings(const PerfSettingsTable& table, std::ostream&
     const std::string maximum = setting("PERF_HISTO_MAX");
     if (minimum.empty() || maximum.empty())
     {
-        messages << "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX are required if PERF_HISTO is not empty."
-                 << std::endl;
+        messages
+            << "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX are required if PERF_HISTO is not empty."
+            << std::endl;
         mBudgetMin = 0.0f;
         mBudgetMax = 1.0f;
         mTimeMin = 0;
@@ -173,7 +176,8 @@ void PerfLoggerConf::ApplySettings(const PerfSettingsTable& table, std::ostream&
     {
         if (maxUnit != "%")
         {
-            messages << "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX must have the same unit." << std::endl;
+            messages << "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX must have the same unit."
+                     << std::endl;
             maxNumber = 100.0;
         }
         mBudgetMin = static_cast<float>(minNumber * 0.01);
@@ -182,10 +186,12 @@ void PerfLoggerConf::ApplySettings(const PerfSettingsTable& table, std::ostream&
     }
     int64_t nanoseconds = 0;
     mTimeMin = ParseDurationSetting(minNumber, minUnit, nanoseconds, messages) ? nanoseconds : 0;
-    mTimeMax = ParseDurationSetting(maxNumber, maxUnit, nanoseconds, messages) ? nanoseconds : kDefaultTimeMax;
+    mTimeMax =
+        ParseDurationSetting(maxNumber, maxUnit, nanoseconds, messages) ? nanoseconds : kDefaultTimeMax;
 }
 
-bool ParseDurationSetting(double number, const std::string& unit, int64_t& nanoseconds, std::ostream& messages)
+bool ParseDurationSetting(double number, const std::string& unit, int64_t& nanoseconds,
+                          std::ostream& messages)
 {
     auto tooBig = [&]()
     {
@@ -193,7 +199,8 @@ bool ParseDurationSetting(double number, const std::string& unit, int64_t& nanos
         std::ostringstream text;
         text.imbue(std::locale::classic());
         text << number;
-        messages << "PerfLogger error: " << text.str() << unit << " is too big for a measure duration." << std::endl;
+        messages << "PerfLogger error: " << text.str() << unit << " is too big for a measure duration."
+                 << std::endl;
         return false;
     };
     constexpr double kLimit = 9223372036854775808.0; // 2^63
@@ -221,9 +228,10 @@ bool ParseDurationSetting(double number, const std::string& unit, int64_t& nanos
     }
     else
     {
-        messages << "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX must have one of these units: %, ns, us, "
-                    "ms, s."
-                 << std::endl;
+        messages
+            << "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX must have one of these units: %, ns, us, "
+               "ms, s."
+            << std::endl;
         return false;
     }
     const double whole = std::trunc(number);

@@ -21,7 +21,8 @@ namespace Quenmar
 void ReadProcessorInfo(Processor::IProcessor& processor, int32_t level, Processor::Info_V6*& destination);
 
 /// The levels that read through GetInfo (0 to 5, and any unknown level).
-void ReadLegacyProcessorInfo(Processor::IProcessor& processor, int32_t level, Processor::Info_V6*& destination);
+void ReadLegacyProcessorInfo(Processor::IProcessor& processor, int32_t level,
+                             Processor::Info_V6*& destination);
 
 /// Overwrites every field of the record with the neutral values.
 void ResetProcessorInfo(Processor::Info_V6& record);

@@ -289,8 +289,8 @@ TEST_F(CLogOutputTest, SinkRunsWithoutTheLogsLocksSoTheThreadItWaitsForCanLog)
             if (line.find("| from worker") != std::string::npos)
             {
                 mEntered.set_value();
-                mMessageThreadLogged = mLogged.get_future().wait_for(std::chrono::seconds(5)) ==
-                                       std::future_status::ready;
+                mMessageThreadLogged =
+                    mLogged.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
             }
             ++mLines;
         }

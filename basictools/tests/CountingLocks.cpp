@@ -50,8 +50,7 @@ template <class Function> Function Next(const char* name, const char* version = 
 
 // The C library's calls, found once (a static local's initialisation takes
 // no pthread mutex: it is guarded by the compiler's own atomic word).
-#define TARVEX_NEXT(name, ...)                                                                               \
-    static const auto real = Next<decltype(&::name)>(#name, ##__VA_ARGS__)
+#define TARVEX_NEXT(name, ...) static const auto real = Next<decltype(&::name)>(#name, ##__VA_ARGS__)
 
 } // namespace
 

@@ -83,8 +83,8 @@ private:
         static TempFolder folder;
         static const std::string path = []
         {
-            const std::string command = "localedef -i de_DE -f UTF-8 " + folder.String() +
-                                        "/de_DE.UTF-8 > /dev/null 2>&1";
+            const std::string command =
+                "localedef -i de_DE -f UTF-8 " + folder.String() + "/de_DE.UTF-8 > /dev/null 2>&1";
             return std::system(command.c_str()) == 0 ? folder.String() : std::string();
         }();
         return path;

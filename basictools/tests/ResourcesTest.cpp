@@ -12,8 +12,8 @@ namespace
 {
 
 using namespace Quenmar;
-using Quenmar::Testing::SingletonLogCapture;
 using Quenmar::Testing::ScopedEnv;
+using Quenmar::Testing::SingletonLogCapture;
 using Quenmar::Testing::TempFolder;
 using Strings = std::vector<std::string>;
 

@@ -222,8 +222,15 @@ TEST(ConvertersTest, LeadingIntegersReadLikeAtoi)
 TEST(ConvertersTest, StoiReadsLikeTheStandardOne)
 {
     const std::pair<const char*, int> read[] = {
-        {"12", 12},          {"  -7x", -7},    {"+5", 5},   {"\t\n42 tail", 42}, {"-0", 0}, {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN}, {"0012", 12}, {"3.9", 3},
+        {"12", 12},
+        {"  -7x", -7},
+        {"+5", 5},
+        {"\t\n42 tail", 42},
+        {"-0", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"0012", 12},
+        {"3.9", 3},
     };
     for (const auto& [text, value] : read)
     {

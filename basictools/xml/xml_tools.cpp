@@ -155,7 +155,8 @@ void ParseText(Document& document, std::string& text, bool full, const std::stri
     const NestingScan scan = ScanNesting(text, kMaxXmlNesting, full ? kFullParseFlags : kStandardParseFlags);
     if (scan.mOutcome == NestingScan::Outcome::TooDeep)
     {
-        ThrowParseFailure("elements nested too deep (more than " + std::to_string(kMaxXmlNesting) + " levels)",
+        ThrowParseFailure("elements nested too deep (more than " + std::to_string(kMaxXmlNesting) +
+                              " levels)",
                           text, text.data() + scan.mStop, sourceName);
     }
     try

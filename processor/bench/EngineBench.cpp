@@ -47,8 +47,10 @@ void RenderBlocks(benchmark::State& state, TarvexProcessor& processor, int notes
                                                     benchmark::Counter::kIsRate);
 }
 
-const std::vector<std::pair<int32_t, float>> kKeyboardPatch = {
-    {CHOIX_TRIGG_ENVELOPPES, 1.0f}, {MONO_UNI_POLY, 0.0f}, {SUSTAIN_ENVELOPPE1, 0.8f}, {VOLUME_GENERAL, 0.7f}};
+const std::vector<std::pair<int32_t, float>> kKeyboardPatch = {{CHOIX_TRIGG_ENVELOPPES, 1.0f},
+                                                               {MONO_UNI_POLY, 0.0f},
+                                                               {SUSTAIN_ENVELOPPE1, 0.8f},
+                                                               {VOLUME_GENERAL, 0.7f}};
 
 void BM_DefaultPatch(benchmark::State& state)
 {
@@ -70,10 +72,10 @@ void BM_ThirtyTwoVoicesWithEffects(benchmark::State& state)
 {
     auto patch = kKeyboardPatch;
     const std::vector<std::pair<int32_t, float>> more = {
-        {NBR_VOICES, 1.0f},        {TRAPPE_EFFETS, 1.0f},       {DRY_WET_DELAY, 0.5f},
-        {DRY_WET_CHORUS, 0.5f},    {AMOUNT_LEFT_REVERB, 0.5f},  {AMOUNT_RIGHT_REVERB, 0.5f},
-        {LEVEL_NOISE, 0.5f},       {AMOUNT_AUDIO5_FILTER, 0.5f}, {AMOUNT_FM2_OSC1, 0.5f},
-        {AMOUNT_FM1_OSC2, 0.5f},   {AMOUNT_FM1_OSC3, 0.5f},     {TYPE_FILTER, 0.9f}};
+        {NBR_VOICES, 1.0f},      {TRAPPE_EFFETS, 1.0f},        {DRY_WET_DELAY, 0.5f},
+        {DRY_WET_CHORUS, 0.5f},  {AMOUNT_LEFT_REVERB, 0.5f},   {AMOUNT_RIGHT_REVERB, 0.5f},
+        {LEVEL_NOISE, 0.5f},     {AMOUNT_AUDIO5_FILTER, 0.5f}, {AMOUNT_FM2_OSC1, 0.5f},
+        {AMOUNT_FM1_OSC2, 0.5f}, {AMOUNT_FM1_OSC3, 0.5f},      {TYPE_FILTER, 0.9f}};
     patch.insert(patch.end(), more.begin(), more.end());
     auto processor = MakeProcessor(patch);
     RenderBlocks(state, *processor, 32);

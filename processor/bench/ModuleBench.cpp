@@ -11,10 +11,9 @@
 // Cases: "default" is the default patch playing one held note on its single
 // voice; "typical" is a polyphonic patch of three oscillators into the ladder
 // filter, both envelopes at work, chorus, delay and reverb on, with 32 held
-// voices; "idle" is the typical patch with no note played; "worst" is a polyphonic patch with 32 held voices, the ladder filter
-// modulated at audio rate, the high-quality ring modulator, the sequencer
-// running, and chorus, delay and reverb on; "everything" adds every other
-// module on top of the worst case.
+// voices; "idle" is the typical patch with no note played; "worst" is a polyphonic patch with 32 held voices,
+// the ladder filter modulated at audio rate, the high-quality ring modulator, the sequencer running, and
+// chorus, delay and reverb on; "everything" adds every other module on top of the worst case.
 
 #include "processor/src/engine/EngineConstants.h"
 #include "processor/src/params/ParameterIds.h"
@@ -216,7 +215,8 @@ Result Run(const BenchCase& c, double seconds)
     r.mRealTimeFactor = blocks * kBlockSeconds / cpu;
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    r.mP999Ms = sorted[std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.999 * sorted.size())) - 1)];
+    r.mP999Ms =
+        sorted[std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.999 * sorted.size())) - 1)];
     r.mMaxMs = sorted.back();
     const SynthEngine& engine = processor->GetEngine();
     for (int v = 0; v < engine.GetVoiceCount(); ++v)
@@ -240,19 +240,23 @@ int main(int argc, char** argv)
             which = argv[++i];
         else
         {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--case default|typical|idle|worst|everything|all]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--seconds N] [--case default|typical|idle|worst|everything|all]\n",
+                         argv[0]);
             return 2;
         }
     }
 
-    const BenchCase cases[] = {
-        {"default", 300.0, DefaultPatch}, {"typical", 30.0, TypicalCase}, {"idle", 333.0, TypicalPatch},
-        {"worst", 15.0, WorstCase},       {"everything", 10.0, EverythingCase}};
+    const BenchCase cases[] = {{"default", 300.0, DefaultPatch},
+                               {"typical", 30.0, TypicalCase},
+                               {"idle", 333.0, TypicalPatch},
+                               {"worst", 15.0, WorstCase},
+                               {"everything", 10.0, EverythingCase}};
     const double budgetMs = kBlockSeconds * 1000.0;
-    std::printf("tarvex-bench: %.0f s at %.0f Hz per case, %d-sample blocks, budget %.3f ms per block\n", seconds,
-                static_cast<double>(kRate), kEngineBlockLength, budgetMs);
-    std::printf("%-10s %7s %12s %8s %12s %10s %10s %10s %8s %-16s\n", "case", "voices", "real-time x", "target",
-                "p99.9 ms", "max ms", "p99.9/bud", "max/bud", "peak", "output hash");
+    std::printf("tarvex-bench: %.0f s at %.0f Hz per case, %d-sample blocks, budget %.3f ms per block\n",
+                seconds, static_cast<double>(kRate), kEngineBlockLength, budgetMs);
+    std::printf("%-10s %7s %12s %8s %12s %10s %10s %10s %8s %-16s\n", "case", "voices", "real-time x",
+                "target", "p99.9 ms", "max ms", "p99.9/bud", "max/bud", "peak", "output hash");
     bool met = true;
     for (const BenchCase& c : cases)
     {

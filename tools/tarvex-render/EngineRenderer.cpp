@@ -28,7 +28,10 @@ public:
         const char* level = type == 1 ? "warning" : (type == 2 ? "error" : "notice");
         mLines.push_back(std::string(level) + ": " + (text != nullptr ? text : ""));
     }
-    void DumpData(const void*, size_t size) override { mLines.push_back("dump of " + std::to_string(size) + " bytes"); }
+    void DumpData(const void*, size_t size) override
+    {
+        mLines.push_back("dump of " + std::to_string(size) + " bytes");
+    }
 
 private:
     std::vector<std::string>& mLines;
@@ -68,9 +71,9 @@ std::vector<MidiAt> Schedule(const std::vector<NoteEvent>& notes, double rate)
         events.push_back({on, 1, 0x90u | key | (static_cast<uint32_t>(note.mVelocity) << 16)});
         events.push_back({std::max(off, on + 1), 0, 0x80u | key | (64u << 16)});
     }
-    std::stable_sort(events.begin(), events.end(), [](const MidiAt& a, const MidiAt& b) {
-        return a.mFrame != b.mFrame ? a.mFrame < b.mFrame : a.mOrder < b.mOrder;
-    });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const MidiAt& a, const MidiAt& b)
+                     { return a.mFrame != b.mFrame ? a.mFrame < b.mFrame : a.mOrder < b.mOrder; });
     return events;
 }
 
@@ -125,7 +128,8 @@ bool EngineRenderer::Render(const RenderJob& job, RenderResult& result, std::str
     result.mName = FixedText(factory->mName);
     if (factory->GetVersion() < 9)
     {
-        error = "The engine serves interface version " + std::to_string(factory->GetVersion()) + "; 9 is needed";
+        error =
+            "The engine serves interface version " + std::to_string(factory->GetVersion()) + "; 9 is needed";
         return false;
     }
     std::unique_ptr<IProcessor, ProcessorDeleter> created(factory->CreateProcessor());
@@ -192,7 +196,8 @@ bool EngineRenderer::Render(const RenderJob& job, RenderResult& result, std::str
         const auto found = ids.find(name);
         if (found != ids.end())
             id = found->second;
-        else if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && name.size() < 6)
+        else if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos &&
+                 name.size() < 6)
             id = std::atoi(name.c_str());
         if (id < 0 || id >= info->mParameterNumber)
         {

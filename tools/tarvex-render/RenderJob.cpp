@@ -60,8 +60,8 @@ bool ParseNote(const std::string& text, NoteEvent& note, std::string& error)
         error = "A note is start:note:velocity:duration (seconds, 0..127, 1..127, seconds): \"" + text + "\"";
         return false;
     }
-    if (!(note.mStart >= 0.0) || note.mNote < 0 || note.mNote > 127 || note.mVelocity < 1 || note.mVelocity > 127 ||
-        !(note.mDuration > 0.0) || !std::isfinite(note.mStart + note.mDuration))
+    if (!(note.mStart >= 0.0) || note.mNote < 0 || note.mNote > 127 || note.mVelocity < 1 ||
+        note.mVelocity > 127 || !(note.mDuration > 0.0) || !std::isfinite(note.mStart + note.mDuration))
     {
         error = "Note out of range: \"" + text + "\"";
         return false;
@@ -111,7 +111,8 @@ bool ReadListFile(const std::string& path, Parser parse, std::vector<Item>& item
     return true;
 }
 
-template bool ReadListFile<NoteEvent>(const std::string&, bool (*)(const std::string&, NoteEvent&, std::string&),
+template bool ReadListFile<NoteEvent>(const std::string&,
+                                      bool (*)(const std::string&, NoteEvent&, std::string&),
                                       std::vector<NoteEvent>&, std::string&);
 template bool ReadListFile<std::pair<std::string, float>>(
     const std::string&, bool (*)(const std::string&, std::pair<std::string, float>&, std::string&),
@@ -138,7 +139,8 @@ bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderJob& 
     for (size_t i = 0; i < arguments.size(); ++i)
     {
         const std::string& option = arguments[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out)
+        {
             if (i + 1 >= arguments.size())
             {
                 error = option + " needs a value";
@@ -207,7 +209,8 @@ bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderJob& 
         }
         else if (option == "--rate")
         {
-            if (!ParseNumber(text, job.mSampleRate) || !(job.mSampleRate >= 8000.0f) || job.mSampleRate > 384000.0f)
+            if (!ParseNumber(text, job.mSampleRate) || !(job.mSampleRate >= 8000.0f) ||
+                job.mSampleRate > 384000.0f)
             {
                 error = "--rate takes a sample rate between 8000 and 384000 Hz";
                 return false;

@@ -52,7 +52,8 @@ bool WriteStereoWav(const std::string& path, const std::vector<float>& left, con
     return true;
 }
 
-bool ReadWav(const std::string& path, std::vector<std::vector<float>>& channels, int& sampleRate, std::string& error)
+bool ReadWav(const std::string& path, std::vector<std::vector<float>>& channels, int& sampleRate,
+             std::string& error)
 {
     SF_INFO format{};
     SoundFile file(sf_open(path.c_str(), SFM_READ, &format));

@@ -12,6 +12,7 @@ bool WriteStereoWav(const std::string& path, const std::vector<float>& left, con
                     float sampleRate, std::string& error);
 
 /// Reads a WAV file's channels de-interleaved and its rate. False with the reason.
-bool ReadWav(const std::string& path, std::vector<std::vector<float>>& channels, int& sampleRate, std::string& error);
+bool ReadWav(const std::string& path, std::vector<std::vector<float>>& channels, int& sampleRate,
+             std::string& error);
 
 } // namespace Quenmar::Render

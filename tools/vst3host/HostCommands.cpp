@@ -40,7 +40,8 @@ void LoadState(juce::AudioPluginInstance& plugin, const std::string& path, std::
     const juce::File file = FileInWorkingFolder(path);
     juce::MemoryBlock state;
     if (!file.loadFileAsData(state))
-        throw HostError(kExitUsage, "cannot read the state file '" + file.getFullPathName().toStdString() + "'");
+        throw HostError(kExitUsage,
+                        "cannot read the state file '" + file.getFullPathName().toStdString() + "'");
     plugin.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     out << "Loaded state: " << file.getFullPathName() << " (" << state.getSize() << " bytes)\n";
 }
@@ -51,7 +52,8 @@ void SaveState(juce::AudioPluginInstance& plugin, const std::string& path, std::
     juce::MemoryBlock state;
     plugin.getStateInformation(state);
     if (!file.replaceWithData(state.getData(), state.getSize()))
-        throw HostError(kExitRender, "cannot write the state file '" + file.getFullPathName().toStdString() + "'");
+        throw HostError(kExitRender,
+                        "cannot write the state file '" + file.getFullPathName().toStdString() + "'");
     out << "Saved state: " << file.getFullPathName() << " (" << state.getSize() << " bytes)\n";
 }
 

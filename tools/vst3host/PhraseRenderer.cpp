@@ -25,8 +25,8 @@ std::vector<TimedMessage> Schedule(const std::vector<NoteEvent>& notes,
     std::vector<TimedMessage> messages;
     // First in the list: the stable sort keeps them ahead of notes on the same frame.
     for (const ControllerEvent& event : controllers)
-        messages.push_back({frameOf(event.mTime),
-                            juce::MidiMessage::controllerEvent(event.mChannel, event.mController, event.mValue)});
+        messages.push_back({frameOf(event.mTime), juce::MidiMessage::controllerEvent(
+                                                      event.mChannel, event.mController, event.mValue)});
     for (const NoteEvent& note : notes)
     {
         messages.push_back(

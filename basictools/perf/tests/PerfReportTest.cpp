@@ -25,8 +25,8 @@ class PerfReportTest : public PerfLoggerTestBase
 protected:
     /// A logger enabled by the environment (plus the given variables), whose report thread does not
     /// run, reporting into mOut.
-    std::unique_ptr<CRefCountedSingleton<PerfLogger>::Ref> MakeLogger(
-        std::vector<std::pair<const char*, const char*>> environment = {})
+    std::unique_ptr<CRefCountedSingleton<PerfLogger>::Ref>
+    MakeLogger(std::vector<std::pair<const char*, const char*>> environment = {})
     {
         mEnv.push_back(std::make_unique<ScopedEnv>("PERF_LOGGER", "1"));
         for (const auto& [key, value] : environment)
@@ -196,10 +196,14 @@ TEST_F(PerfReportTest, BudgetHistogramWithBlockGlyphs)
     const std::string cell = full + full + full; // label width 3 ("200")
     EXPECT_EQ("load| Avg: 30.0%, Min: 10.0%, Max: 60.0%. >100%: 0, N: 4.\n"
               "load:\n"
-              " 3|    " + cell + "                |\n"
-              "  |    " + cell + " " + cell + "            |\n"
-              "% |   0   50 100 150 200  |\n"
-              "\n",
+              " 3|    " +
+                  cell +
+                  "                |\n"
+                  "  |    " +
+                  cell + " " + cell +
+                  "            |\n"
+                  "% |   0   50 100 150 200  |\n"
+                  "\n",
               Report(**logger));
 }
 

@@ -75,7 +75,12 @@ TEST_F(PerfSettingsTest, EnvironmentWinsOverTheFileEvenWhenEmpty)
         {"empty variable still wins", {{"PERF_LOGGER", "1"}}, {{"PERF_LOGGER", ""}}, false, true, ""},
         {"colours off only with 0", {{"PERF_LOGGER_COLOR", "0"}}, {}, false, false, ""},
         {"colours stay on otherwise", {{"PERF_LOGGER_COLOR", "no"}}, {}, false, true, ""},
-        {"histogram column from the environment", {{"PERF_HISTO", "a"}}, {{"PERF_HISTO", "mix"}}, false, true, "mix"},
+        {"histogram column from the environment",
+         {{"PERF_HISTO", "a"}},
+         {{"PERF_HISTO", "mix"}},
+         false,
+         true,
+         "mix"},
     };
     for (const SettingsCase& c : cases)
     {
@@ -98,7 +103,9 @@ TEST_F(PerfSettingsTest, WithoutHistogramColumnTheHistogramKeysAreNotRead)
 {
     PerfLoggerConf conf;
     std::ostringstream messages;
-    conf.ApplySettings({{"PERF_HISTO_HEIGHT", "0"}, {"PERF_HISTO_NB_BARS", "99"}, {"PERF_HISTO_MIN", "3h"},
+    conf.ApplySettings({{"PERF_HISTO_HEIGHT", "0"},
+                        {"PERF_HISTO_NB_BARS", "99"},
+                        {"PERF_HISTO_MIN", "3h"},
                         {"PERF_HISTO_CHARSET", "Fancy"}},
                        messages);
     EXPECT_EQ("", messages.str());
@@ -124,9 +131,10 @@ struct RangeCase
 
 TEST_F(PerfSettingsTest, HistogramRangesAndTheirErrors)
 {
-    const std::string sameUnit = "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX must have the same unit.\n";
-    const std::string units =
-        "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX must have one of these units: %, ns, us, ms, s.\n";
+    const std::string sameUnit =
+        "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX must have the same unit.\n";
+    const std::string units = "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX must have one of these "
+                              "units: %, ns, us, ms, s.\n";
     const std::string required =
         "PerfLogger error: PERF_HISTO_MIN and PERF_HISTO_MAX are required if PERF_HISTO is not empty.\n";
     const RangeCase cases[] = {
@@ -147,7 +155,8 @@ TEST_F(PerfSettingsTest, HistogramRangesAndTheirErrors)
         SCOPED_TRACE(std::string(c.min) + " .. " + c.max);
         PerfLoggerConf conf;
         std::ostringstream messages;
-        conf.ApplySettings({{"PERF_HISTO", "mix"}, {"PERF_HISTO_MIN", c.min}, {"PERF_HISTO_MAX", c.max}}, messages);
+        conf.ApplySettings({{"PERF_HISTO", "mix"}, {"PERF_HISTO_MIN", c.min}, {"PERF_HISTO_MAX", c.max}},
+                           messages);
         EXPECT_FLOAT_EQ(c.budgetMin, conf.mBudgetMin);
         EXPECT_FLOAT_EQ(c.budgetMax, conf.mBudgetMax);
         EXPECT_EQ(c.timeMin, conf.mTimeMin);
@@ -194,7 +203,8 @@ TEST_F(PerfSettingsTest, NumbersAreReadAndPrintedInTheCFormInAnyLocale)
     PerfLoggerConf conf;
     std::ostringstream messages;
     messages.imbue(std::locale());
-    conf.ApplySettings({{"PERF_HISTO", "mix"}, {"PERF_HISTO_MIN", "12.5%"}, {"PERF_HISTO_MAX", "1500.5%"}}, messages);
+    conf.ApplySettings({{"PERF_HISTO", "mix"}, {"PERF_HISTO_MIN", "12.5%"}, {"PERF_HISTO_MAX", "1500.5%"}},
+                       messages);
     EXPECT_FLOAT_EQ(0.125f, conf.mBudgetMin);
     EXPECT_FLOAT_EQ(15.005f, conf.mBudgetMax);
     int64_t nanoseconds = 0;
@@ -207,10 +217,8 @@ TEST_F(PerfSettingsTest, NumbersAreReadAndPrintedInTheCFormInAnyLocale)
 TEST_F(PerfSettingsTest, GlyphSetsByName)
 {
     const std::pair<const char*, PerfGlyphSet> cases[] = {
-        {"", PerfGlyphSet::FillBlock},
-        {"FillBlock", PerfGlyphSet::FillBlock},
-        {"Shaded", PerfGlyphSet::Shaded},
-        {"Ascii", PerfGlyphSet::Ascii},
+        {"", PerfGlyphSet::FillBlock},      {"FillBlock", PerfGlyphSet::FillBlock},
+        {"Shaded", PerfGlyphSet::Shaded},   {"Ascii", PerfGlyphSet::Ascii},
         {"ascii", PerfGlyphSet::FillBlock},
     };
     for (const auto& [name, glyphs] : cases)
@@ -219,7 +227,9 @@ TEST_F(PerfSettingsTest, GlyphSetsByName)
         PerfLoggerConf conf;
         conf.mGlyphSet = PerfGlyphSet::Shaded;
         std::ostringstream messages;
-        conf.ApplySettings({{"PERF_HISTO", "mix"}, {"PERF_HISTO_CHARSET", name}, {"PERF_HISTO_MIN", "0us"},
+        conf.ApplySettings({{"PERF_HISTO", "mix"},
+                            {"PERF_HISTO_CHARSET", name},
+                            {"PERF_HISTO_MIN", "0us"},
                             {"PERF_HISTO_MAX", "1ms"}},
                            messages);
         EXPECT_EQ(glyphs, conf.mGlyphSet);
@@ -263,7 +273,8 @@ TEST_F(PerfSettingsTest, BarCountAndHeightOutsideTheirLimitsAreRefused)
         PerfLoggerConf conf;
         std::ostringstream messages;
         conf.ApplySettings(
-            {{"PERF_HISTO", "mix"}, {c.key, c.value}, {"PERF_HISTO_MIN", "0us"}, {"PERF_HISTO_MAX", "1ms"}}, messages);
+            {{"PERF_HISTO", "mix"}, {c.key, c.value}, {"PERF_HISTO_MIN", "0us"}, {"PERF_HISTO_MAX", "1ms"}},
+            messages);
         EXPECT_EQ(c.bars, conf.mBarCount);
         EXPECT_EQ(c.height, conf.mHeight);
         EXPECT_EQ(c.message.empty() ? "" : c.message + "\n", messages.str());

@@ -22,9 +22,9 @@ namespace Quenmar::Testing
 {
 
 /// Every key the performance logger reads.
-inline const char* const kPerfKeys[] = {"PERF_LOGGER",        "PERF_LOGGER_COLOR",  "PERF_HISTO",
-                                        "PERF_HISTO_HEIGHT",  "PERF_HISTO_NB_BARS", "PERF_HISTO_CHARSET",
-                                        "PERF_HISTO_MIN",     "PERF_HISTO_MAX"};
+inline const char* const kPerfKeys[] = {"PERF_LOGGER",       "PERF_LOGGER_COLOR",  "PERF_HISTO",
+                                        "PERF_HISTO_HEIGHT", "PERF_HISTO_NB_BARS", "PERF_HISTO_CHARSET",
+                                        "PERF_HISTO_MIN",    "PERF_HISTO_MAX"};
 
 /// A stream buffer whose text can be read while another thread writes to it.
 class SharedTextBuffer : public std::streambuf
@@ -77,7 +77,8 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(0, CRefCountedSingleton<PerfLogger>::GetRefCount()) << "a logger reference outlived its test";
+        EXPECT_EQ(0, CRefCountedSingleton<PerfLogger>::GetRefCount())
+            << "a logger reference outlived its test";
         Resources::Destroy();
         mAppData.reset();
         mNoEnv.clear();

@@ -136,9 +136,10 @@ TEST(ProcessorInfoReader, LowLevelsCopyOnlyTheirFieldsAndResetTheRest)
         int32_t aux;
         bool flag;
     };
-    for (const Case& c : {Case{5, 3, 64, 5, 2, true}, Case{4, 3, 64, 5, 2, false}, Case{3, 3, 64, 5, 0, false},
-                          Case{2, 3, 64, 5, 0, false}, Case{1, 0, 0, 0, 0, false}, Case{0, 0, 0, 0, 0, false},
-                          Case{12, 0, 0, 0, 0, false}, Case{-3, 0, 0, 0, 0, false}})
+    for (const Case& c :
+         {Case{5, 3, 64, 5, 2, true}, Case{4, 3, 64, 5, 2, false}, Case{3, 3, 64, 5, 0, false},
+          Case{2, 3, 64, 5, 0, false}, Case{1, 0, 0, 0, 0, false}, Case{0, 0, 0, 0, 0, false},
+          Case{12, 0, 0, 0, 0, false}, Case{-3, 0, 0, 0, 0, false}})
     {
         SCOPED_TRACE(c.level);
         Level1Processor processor(source);

@@ -21,15 +21,16 @@ using Quenmar::ArithmeticExpression;
 const Quenmar::ExpressionConstants& OrderedConstants()
 {
     static const Quenmar::ExpressionConstants constants = {
-        {"W", 400.0}, {"H", 300.0}, {"N", 5.0}, {"X", 1.0}, {"a", -2.5}, {"zero", 0.0},
-        {"BIG", 1e308}, {"A_B", 7.0}, {"${inner}", 3.0}, {"inner", 11.0},
+        {"W", 400.0},  {"H", 300.0},   {"N", 5.0},   {"X", 1.0},        {"a", -2.5},
+        {"zero", 0.0}, {"BIG", 1e308}, {"A_B", 7.0}, {"${inner}", 3.0}, {"inner", 11.0},
     };
     return constants;
 }
 
 const Quenmar::ExpressionHashConstants& HashConstants()
 {
-    static const Quenmar::ExpressionHashConstants constants(OrderedConstants().begin(), OrderedConstants().end());
+    static const Quenmar::ExpressionHashConstants constants(OrderedConstants().begin(),
+                                                            OrderedConstants().end());
     return constants;
 }
 

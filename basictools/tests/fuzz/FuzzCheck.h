@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define TARVEX_FUZZ_CHECK(condition, what)                                                                        \
-    do                                                                                                            \
-    {                                                                                                             \
-        if (!(condition))                                                                                         \
-        {                                                                                                         \
-            std::fprintf(stderr, "fuzz check failed: %s\n  (%s) at %s:%d\n", (what), #condition, __FILE__,        \
-                         __LINE__);                                                                               \
-            std::abort();                                                                                         \
-        }                                                                                                         \
+#define TARVEX_FUZZ_CHECK(condition, what)                                                                   \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+        {                                                                                                    \
+            std::fprintf(stderr, "fuzz check failed: %s\n  (%s) at %s:%d\n", (what), #condition, __FILE__,   \
+                         __LINE__);                                                                          \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (false)

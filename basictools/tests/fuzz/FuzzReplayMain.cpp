@@ -149,11 +149,21 @@ private:
 
 const uint8_t kInterestingBytes[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, '0', '9', '-', '.', ' ', '\n',
                                      '<',  '>',  '/',  '"',  '=',  '$', '{', '}', '(', ')'};
-const uint32_t kInterestingWords[] = {0x00000000u, 0x00000001u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu,
-                                      0x7FC00000u /* NaN */, 0x7F800000u /* +inf */, 0xFF800000u /* -inf */,
-                                      0x3F800000u /* 1.0f */, 0xBF800000u /* -1.0f */, 0x00000100u, 0x0000FFFFu};
-const char* const kInterestingTokens[] = {"-1", "0", "4294967295", "4294967296", "18446744073709551616",
-                                          "2147483648", "1e308", "nan", "inf", "99999999999"};
+const uint32_t kInterestingWords[] = {0x00000000u,
+                                      0x00000001u,
+                                      0x7FFFFFFFu,
+                                      0x80000000u,
+                                      0xFFFFFFFFu,
+                                      0x7FC00000u /* NaN */,
+                                      0x7F800000u /* +inf */,
+                                      0xFF800000u /* -inf */,
+                                      0x3F800000u /* 1.0f */,
+                                      0xBF800000u /* -1.0f */,
+                                      0x00000100u,
+                                      0x0000FFFFu};
+const char* const kInterestingTokens[] = {
+    "-1",         "0",     "4294967295", "4294967296", "18446744073709551616",
+    "2147483648", "1e308", "nan",        "inf",        "99999999999"};
 
 class Mutator
 {
@@ -191,7 +201,8 @@ private:
             input[mRandom.Below(input.size())] = static_cast<uint8_t>(mRandom.Next());
             break;
         case 2: // a byte with a meaning to a reader
-            input[mRandom.Below(input.size())] = kInterestingBytes[mRandom.Below(std::size(kInterestingBytes))];
+            input[mRandom.Below(input.size())] =
+                kInterestingBytes[mRandom.Below(std::size(kInterestingBytes))];
             break;
         case 3: // a 32-bit word at the edge of its type (little-endian)
             OverwriteWord(input);
@@ -200,7 +211,8 @@ private:
         {
             const size_t at = mRandom.Below(input.size());
             input.erase(input.begin() + static_cast<std::ptrdiff_t>(at),
-                        input.begin() + static_cast<std::ptrdiff_t>(std::min(input.size(), at + 1 + mRandom.Below(16))));
+                        input.begin() +
+                            static_cast<std::ptrdiff_t>(std::min(input.size(), at + 1 + mRandom.Below(16))));
             break;
         }
         case 5:
@@ -212,8 +224,8 @@ private:
             const size_t length = 1 + mRandom.Below(std::min<size_t>(64, input.size() - at));
             const Bytes stretch(input.begin() + static_cast<std::ptrdiff_t>(at),
                                 input.begin() + static_cast<std::ptrdiff_t>(at + length));
-            input.insert(input.begin() + static_cast<std::ptrdiff_t>(mRandom.Below(input.size() + 1)), stretch.begin(),
-                         stretch.end());
+            input.insert(input.begin() + static_cast<std::ptrdiff_t>(mRandom.Below(input.size() + 1)),
+                         stretch.begin(), stretch.end());
             break;
         }
         case 7: // cut short
@@ -235,7 +247,7 @@ private:
         Bytes bytes(count);
         for (uint8_t& byte : bytes)
             byte = mRandom.Below(2) == 0 ? static_cast<uint8_t>(mRandom.Next())
-                                          : kInterestingBytes[mRandom.Below(std::size(kInterestingBytes))];
+                                         : kInterestingBytes[mRandom.Below(std::size(kInterestingBytes))];
         input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin(), bytes.end());
     }
 
@@ -258,7 +270,8 @@ private:
         const size_t from = mRandom.Below(other.size());
         const size_t length = 1 + mRandom.Below(std::min<size_t>(256, other.size() - from));
         const size_t at = mRandom.Below(input.size() + 1);
-        input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), other.begin() + static_cast<std::ptrdiff_t>(from),
+        input.insert(input.begin() + static_cast<std::ptrdiff_t>(at),
+                     other.begin() + static_cast<std::ptrdiff_t>(from),
                      other.begin() + static_cast<std::ptrdiff_t>(from + length));
     }
 
@@ -274,7 +287,8 @@ private:
         while (end < input.size() && isDigit(input[end]))
             ++end;
         const std::string token = kInterestingTokens[mRandom.Below(std::size(kInterestingTokens))];
-        input.erase(input.begin() + static_cast<std::ptrdiff_t>(at), input.begin() + static_cast<std::ptrdiff_t>(end));
+        input.erase(input.begin() + static_cast<std::ptrdiff_t>(at),
+                    input.begin() + static_cast<std::ptrdiff_t>(end));
         input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), token.begin(), token.end());
     }
 
@@ -371,8 +385,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr,
-                     "usage: %s [--mutations N] [--seed S] [--max-size BYTES] <file or folder>...\n",
+        std::fprintf(stderr, "usage: %s [--mutations N] [--seed S] [--max-size BYTES] <file or folder>...\n",
                      argv[0]);
         return 2;
     }

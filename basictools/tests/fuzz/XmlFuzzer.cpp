@@ -63,8 +63,11 @@ void ReadAttribute(const xml::Node& element, const xml::Attribute& attribute)
     Refusable([&] { (void)Quenmar::ExpandVariables(value, strings); });
     Refusable([&] { (void)Quenmar::stlutils::ReplaceBracedConstants(value, strings); });
     Refusable([&] { (void)xml::GetAttributeValue<bool>(&attribute, nodeName, NumericConstants()); });
-    Refusable([&] { (void)xml::GetAttributeValue<bool>(&attribute, nodeName, NumericConstants(), strings, true); });
-    Refusable([&] { (void)xml::GetAttributeValue<bool>(&attribute, nodeName, NumericConstants(), strings, false); });
+    Refusable(
+        [&] { (void)xml::GetAttributeValue<bool>(&attribute, nodeName, NumericConstants(), strings, true); });
+    Refusable(
+        [&]
+        { (void)xml::GetAttributeValue<bool>(&attribute, nodeName, NumericConstants(), strings, false); });
     Refusable([&] { (void)Quenmar::ArithmeticExpression::Evaluate(value, NumericConstants()); });
 }
 
@@ -138,7 +141,8 @@ void CheckPrintedTree(const xml::Node* node)
 const std::string& ScratchFile()
 {
     static const std::string path =
-        (std::filesystem::temp_directory_path() / ("tarvex-fuzz-xml-" + std::to_string(::getpid()) + ".xml")).string();
+        (std::filesystem::temp_directory_path() / ("tarvex-fuzz-xml-" + std::to_string(::getpid()) + ".xml"))
+            .string();
     return path;
 }
 

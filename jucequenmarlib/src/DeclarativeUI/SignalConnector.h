@@ -72,8 +72,8 @@ private:
                                                           Slots& slots, const std::string& slotName);
     static void LogNullSignal();
     /// Looks up both entries by name; false (logged) when either does not exist.
-    bool FindSignalAndSlot(const std::string& signalName, const std::string& slotName, SignalSlotEntry& signal,
-                           SignalSlotEntry& slot);
+    bool FindSignalAndSlot(const std::string& signalName, const std::string& slotName,
+                           SignalSlotEntry& signal, SignalSlotEntry& slot);
 
     Signals& mSignals;
     Slots& mSlots;

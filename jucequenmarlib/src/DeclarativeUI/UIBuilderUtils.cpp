@@ -205,8 +205,8 @@ std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
         if (in != nullptr)
         {
             if (from != nullptr || to != nullptr)
-                QUENMAR_THROW("<for>: src" + suffix + " can't have both 'in" + suffix + "' and 'from" + suffix +
-                              "'/'to" + suffix + "' for the same src.");
+                QUENMAR_THROW("<for>: src" + suffix + " can't have both 'in" + suffix + "' and 'from" +
+                              suffix + "'/'to" + suffix + "' for the same src.");
             const std::string text = XMLUtils::ResolveConstants(
                 registry, XMLUtils::GetRequiredAttribute(registry, "in" + suffix, &loop, nullptr, {}));
             stlutils::Split(text, variable.mValues, ",");
@@ -224,8 +224,8 @@ std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
         else
         {
             if (from == nullptr || to == nullptr)
-                QUENMAR_THROW("<for>: src" + suffix + " needs 'from" + suffix + "' and 'to" + suffix + "', or 'in" +
-                              suffix + "'.");
+                QUENMAR_THROW("<for>: src" + suffix + " needs 'from" + suffix + "' and 'to" + suffix +
+                              "', or 'in" + suffix + "'.");
             variable.mStep = XMLUtils::GetAttributeWithMax<int>("inc" + suffix, &loop, nullptr,
                                                                 registry.GetDoubleConstants(), 1,
                                                                 std::numeric_limits<int>::max());
@@ -246,10 +246,10 @@ std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
             }
             else
             {
-                const int32_t first = TruncateToInt(
-                    ArithmeticExpression::Evaluate(fromText, registry.GetDoubleConstants()));
-                const int32_t last = TruncateToInt(
-                    ArithmeticExpression::Evaluate(toText, registry.GetDoubleConstants()));
+                const int32_t first =
+                    TruncateToInt(ArithmeticExpression::Evaluate(fromText, registry.GetDoubleConstants()));
+                const int32_t last =
+                    TruncateToInt(ArithmeticExpression::Evaluate(toText, registry.GetDoubleConstants()));
                 variable.mFrom = std::to_string(first);
                 variable.mTo = std::to_string(last);
                 variable.mDescending = last < first;
@@ -258,8 +258,8 @@ std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
         const int64_t count = CountOf(variable);
         if (previousCount >= 0 && count != previousCount)
             QUENMAR_THROW("<for>: All src must have the same number of values (" + std::to_string(count) +
-                          " values for " + variable.mName + " conflicts with " + std::to_string(previousCount) +
-                          " for previous srcs.");
+                          " values for " + variable.mName + " conflicts with " +
+                          std::to_string(previousCount) + " for previous srcs.");
         previousCount = count;
         variables.push_back(std::move(variable));
     }
@@ -314,7 +314,8 @@ void RunIf(const Node& condition, SShared& registry, std::string_view filter, co
     if (constant == nullptr)
         QUENMAR_THROW("if: Attribute (constant) required not defined");
     const std::string expression = SubstituteTolerant(registry, ValueOf(*constant));
-    const int32_t n = TruncateToInt(ArithmeticExpression::Evaluate(expression, registry.GetDoubleConstants()));
+    const int32_t n =
+        TruncateToInt(ArithmeticExpression::Evaluate(expression, registry.GetDoubleConstants()));
     const bool walk = FindAttribute(condition, "positive_or_negative") != nullptr ? n > 0 : n == 1;
     if (walk)
         ForEachChildExpanded(condition, registry, filter, callback, flags);
@@ -342,7 +343,8 @@ void RunWith(const Node& with, SShared& registry, std::string_view filter, const
         if (number != nullptr && colour != nullptr)
             QUENMAR_THROW("<with>: " + srcName + " can't have both double" + s + " and color" + s + ".");
         if (text == nullptr && number == nullptr && colour == nullptr)
-            QUENMAR_THROW("<with>: " + srcName + " needs string" + s + " or double" + s + " or color" + s + ".");
+            QUENMAR_THROW("<with>: " + srcName + " needs string" + s + " or double" + s + " or color" + s +
+                          ".");
         const std::string name = ValueOf(*src);
         if (text != nullptr)
         {
@@ -351,8 +353,8 @@ void RunWith(const Node& with, SShared& registry, std::string_view filter, const
         }
         else if (number != nullptr)
         {
-            const double value = ArithmeticExpression::Evaluate(SubstituteTolerant(registry, ValueOf(*number)),
-                                                                registry.GetDoubleConstants());
+            const double value = ArithmeticExpression::Evaluate(
+                SubstituteTolerant(registry, ValueOf(*number)), registry.GetDoubleConstants());
             registry.AddDoubleConstant(name, value, false);
             registry.AddStringConstant(name, std::to_string(TruncateToInt(value)), false);
             doubles.push_back(name);
@@ -388,8 +390,8 @@ void RunMessage(const Node& message, SShared& registry)
                                  : stlutils::ReplaceConstants(raw, registry.GetStringConstants());
     std::string line = "[XML][DEBUG] Message node " + title + ": " + text;
     if (FindAttribute(message, "eval") != nullptr)
-        line += ". Evaluated to: " +
-                std::to_string(TruncateToInt(ArithmeticExpression::Evaluate(text, registry.GetDoubleConstants())));
+        line += ". Evaluated to: " + std::to_string(TruncateToInt(ArithmeticExpression::Evaluate(
+                                         text, registry.GetDoubleConstants())));
     log.Log("gui", LogLevel::Notice, line);
 }
 

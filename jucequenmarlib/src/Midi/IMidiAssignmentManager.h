@@ -46,12 +46,16 @@ public:
 /// The host-side answers for user interfaces built without a plug-in
 /// controller: nothing is learned and no parameter has a name. One per
 /// loaded library.
-class BasicMidiAssignmentManager : public IMidiAssignmentManager, public CSingleton<BasicMidiAssignmentManager>
+class BasicMidiAssignmentManager : public IMidiAssignmentManager,
+                                   public CSingleton<BasicMidiAssignmentManager>
 {
 public:
     bool IsChannelPressure(int32_t controller) const override { return false; }
     bool IsPitchBend(int32_t controller) const override { return false; }
-    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override { return true; }
+    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override
+    {
+        return true;
+    }
     bool IsMidiLearnActive() const override { return false; }
     void SetMidiLearnActive(bool active) override {}
     int32_t GetMidiLearnParamId() const override { return -1; }

@@ -244,8 +244,7 @@ void MidiAssignmentConfig::AssignRPN(int32_t number, int32_t channel, int32_t pa
 {
     UnassignRPN(number, channel, nrpn);
     TakeFromOtherPlaces(paramId, IsRPNNonExclusive(number, channel, nrpn));
-    AddReverse(paramId,
-               {number, channel, nrpn ? MidiReverseEntry::kNRPN : MidiReverseEntry::kRPN});
+    AddReverse(paramId, {number, channel, nrpn ? MidiReverseEntry::kNRPN : MidiReverseEntry::kRPN});
     RPNAssignment& entry = RpnTable(nrpn)[RpnIndex(number, channel)];
     entry.mParamId = paramId;
     entry.mSendRpnByAction = sendRpnByAction;
@@ -335,7 +334,8 @@ void MidiAssignmentConfig::MergeEditableFrom(const MidiAssignmentConfig& source)
                 continue;
             const int32_t channel = it->first / kNbRpnNumbers;
             const int32_t number = it->first % kNbRpnNumbers;
-            const RPNAssignment* from = nrpn ? source.FindNRPN(number, channel) : source.FindRPN(number, channel);
+            const RPNAssignment* from =
+                nrpn ? source.FindNRPN(number, channel) : source.FindRPN(number, channel);
             if (from == nullptr)
                 continue;
             RPNAssignment& entry = it.value();
@@ -345,7 +345,8 @@ void MidiAssignmentConfig::MergeEditableFrom(const MidiAssignmentConfig& source)
             entry.mMax = from->mMax;
             if (former != entry.mParamId)
             {
-                const MidiReverseEntry place{number, channel, nrpn ? MidiReverseEntry::kNRPN : MidiReverseEntry::kRPN};
+                const MidiReverseEntry place{number, channel,
+                                             nrpn ? MidiReverseEntry::kNRPN : MidiReverseEntry::kRPN};
                 RemoveReverse(former, place);
                 AddReverse(entry.mParamId, place);
             }
@@ -377,10 +378,13 @@ void MidiAssignmentConfig::RemoveReverse(int32_t paramId, const MidiReverseEntry
     if (it == mReverse.end())
         return;
     std::vector<MidiReverseEntry>& places = it.value();
-    const auto place = std::find_if(places.begin(), places.end(), [&](const MidiReverseEntry& candidate) {
-        return candidate.mNumber == entry.mNumber && candidate.mChannel == entry.mChannel &&
-               candidate.mKind == entry.mKind;
-    });
+    const auto place = std::find_if(places.begin(), places.end(),
+                                    [&](const MidiReverseEntry& candidate)
+                                    {
+                                        return candidate.mNumber == entry.mNumber &&
+                                               candidate.mChannel == entry.mChannel &&
+                                               candidate.mKind == entry.mKind;
+                                    });
     if (place != places.end())
         places.erase(place);
     if (places.empty())

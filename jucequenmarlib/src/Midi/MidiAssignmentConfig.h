@@ -122,7 +122,10 @@ public:
     MidiAssignmentConfig() = default;
 
     /// channel x 130 + controller.
-    static int32_t SlotIndex(int32_t controller, int32_t channel) { return channel * kNbControllersPerChannel + controller; }
+    static int32_t SlotIndex(int32_t controller, int32_t channel)
+    {
+        return channel * kNbControllersPerChannel + controller;
+    }
     /// channel x 16384 + number.
     static int32_t RpnIndex(int32_t number, int32_t channel) { return channel * kNbRpnNumbers + number; }
     /// Range end in 7 or 14 bits: fraction x scale rounded half away from zero, held in [0, scale].
@@ -168,8 +171,8 @@ public:
     void SetNonExclusive(int32_t controller, int32_t channel, bool nonExclusive);
 
     /// Binds the slot to the parameter, taking the parameter from its other
-    /// exclusive slots (an ignore entry takes it from none); the new entry has range 0..1 and is not relative, and
-    /// keeps the takeover mode, editable and non-exclusive flags it had.
+    /// exclusive slots (an ignore entry takes it from none); the new entry has range 0..1 and is not
+    /// relative, and keeps the takeover mode, editable and non-exclusive flags it had.
     void AssignCC(int32_t controller, int32_t channel, int32_t paramId, bool ignore, bool onlyIfChanged);
     /// Clears the slot (nothing for an ignore entry); an editable or
     /// non-exclusive entry stays with parameter -1.

@@ -124,8 +124,9 @@ MidiAssignmentPublisher::~MidiAssignmentPublisher()
         delete retired;
 }
 
-void MidiAssignmentPublisher::Publish(const MidiAssignmentConfig& current, const MidiAssignmentConfig& fallback,
-                                      bool currentFirst, TakeoverMode globalMode)
+void MidiAssignmentPublisher::Publish(const MidiAssignmentConfig& current,
+                                      const MidiAssignmentConfig& fallback, bool currentFirst,
+                                      TakeoverMode globalMode)
 {
     auto fresh = std::make_unique<MidiAssignmentSnapshot>();
     fresh->Fill(current, fallback, currentFirst, globalMode);
@@ -139,7 +140,8 @@ void MidiAssignmentPublisher::Publish(const MidiAssignmentConfig& current, const
 
 void MidiAssignmentPublisher::FreeRetired()
 {
-    auto inUse = [this](const MidiAssignmentSnapshot* snapshot) {
+    auto inUse = [this](const MidiAssignmentSnapshot* snapshot)
+    {
         for (const auto& hazard : mHazards)
             if (hazard.load(std::memory_order_seq_cst) == snapshot)
                 return true;

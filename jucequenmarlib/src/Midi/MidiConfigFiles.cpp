@@ -58,7 +58,8 @@ void AppendConfigsOfFile(const std::string& path, std::vector<MidiAssignmentConf
 /// is still found again.
 bool SameCCEntries(const MidiAssignmentConfig& listed, const MidiAssignmentConfig& restored)
 {
-    auto assignedCount = [](const MidiAssignmentConfig& config) {
+    auto assignedCount = [](const MidiAssignmentConfig& config)
+    {
         return std::count_if(config.GetCCTable().begin(), config.GetCCTable().end(),
                              [](const auto& slot) { return slot.second.mParamId != -1; });
     };
@@ -110,8 +111,8 @@ bool MidiConfigManager::LoadFallbackMIDIConfigs(const std::string& path, const P
     return loaded;
 }
 
-bool MidiConfigManager::LoadMIDIConfigs(const std::string& path, bool fallback, const ParamNameResolver& resolver,
-                                        bool userFile)
+bool MidiConfigManager::LoadMIDIConfigs(const std::string& path, bool fallback,
+                                        const ParamNameResolver& resolver, bool userFile)
 {
     bool loaded = false;
     try
@@ -134,8 +135,8 @@ bool MidiConfigManager::LoadMIDIConfigs(const std::string& path, bool fallback, 
     return loaded;
 }
 
-bool MidiConfigManager::LoadConfigFile(const std::string& path, bool fallback, const ParamNameResolver& resolver,
-                                       bool userFile)
+bool MidiConfigManager::LoadConfigFile(const std::string& path, bool fallback,
+                                       const ParamNameResolver& resolver, bool userFile)
 {
     const bool factoryFile = !fallback && !userFile;
     xml_tools::Document document;
@@ -143,7 +144,8 @@ bool MidiConfigManager::LoadConfigFile(const std::string& path, bool fallback, c
     const xml_tools::Node* root = LoadMidiConfigRoot(path, document, text);
     if (root == nullptr)
     {
-        MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error on opening XML file : filename_plug_prefmidi = ", path);
+        MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
+                         " Error on opening XML file : filename_plug_prefmidi = ", path);
         return false;
     }
 
@@ -248,8 +250,8 @@ void MidiConfigManager::KeepUnreadableCopy(const std::string& path)
     const std::string copy = ::Quenmar::KeepUnreadableCopy(path, error);
     if (!copy.empty())
     {
-        MidiLog::Log(kMidi, LogLevel::Warning, "The file ", path, " could not be read; its content is kept in ", copy,
-                     " before it is replaced");
+        MidiLog::Log(kMidi, LogLevel::Warning, "The file ", path,
+                     " could not be read; its content is kept in ", copy, " before it is replaced");
         return;
     }
     MidiLog::Log(kMidi, LogLevel::Error, "Could not keep a copy of the unreadable file ", path, ": ",
@@ -271,8 +273,9 @@ bool MidiConfigManager::WriteDocumentTo(const std::string& path, const xml_tools
     return true;
 }
 
-bool MidiConfigManager::WriteMidiConfigFile(const std::string& path, const char* function,
-                                            const std::function<void(xml_tools::Document&, xml_tools::Node*)>& fill)
+bool MidiConfigManager::WriteMidiConfigFile(
+    const std::string& path, const char* function,
+    const std::function<void(xml_tools::Document&, xml_tools::Node*)>& fill)
 {
     try
     {
@@ -307,37 +310,42 @@ bool MidiConfigManager::WriteMidiConfigFile(const std::string& path, const char*
 
 bool MidiConfigManager::SaveMIDIConfigs(const std::string& path, bool fallback)
 {
-    return WriteMidiConfigFile(path, __func__, [&](xml_tools::Document& document, xml_tools::Node* root) {
-        if (fallback)
-            StoreCurrentConfig(true);
-        xml_tools::AddAttribute(document, root, "version", "2");
-        if (!fallback)
+    return WriteMidiConfigFile(
+        path, __func__,
+        [&](xml_tools::Document& document, xml_tools::Node* root)
         {
-            xml_tools::Node* defaults = xml_tools::AddChildNode(document, "defaultmidiconfig", root);
-            xml_tools::AddAttribute(document, defaults, "deprecated", "1");
-            xml_tools::AddAttribute(document, defaults, "name", mDefaultConfigKey.mName);
-            xml_tools::AddAttribute(document, defaults, "factory", mDefaultConfigKey.mFactory ? "1" : "0");
-            for (std::size_t row = 0; row < mControllerDefaults.size(); ++row)
+            if (fallback)
+                StoreCurrentConfig(true);
+            xml_tools::AddAttribute(document, root, "version", "2");
+            if (!fallback)
             {
-                if (mControllerDefaults[row].empty())
-                    continue;
-                xml_tools::Node* element = xml_tools::AddChildNode(document, "defaultconfigcontrollers", root);
-                xml_tools::AddAttribute(document, element, "midicontrollername",
-                                        MidiControllerNames::kKnownControllers[row]);
-                xml_tools::AddAttribute(document, element, "config", mControllerDefaults[row]);
+                xml_tools::Node* defaults = xml_tools::AddChildNode(document, "defaultmidiconfig", root);
+                xml_tools::AddAttribute(document, defaults, "deprecated", "1");
+                xml_tools::AddAttribute(document, defaults, "name", mDefaultConfigKey.mName);
+                xml_tools::AddAttribute(document, defaults, "factory",
+                                        mDefaultConfigKey.mFactory ? "1" : "0");
+                for (std::size_t row = 0; row < mControllerDefaults.size(); ++row)
+                {
+                    if (mControllerDefaults[row].empty())
+                        continue;
+                    xml_tools::Node* element =
+                        xml_tools::AddChildNode(document, "defaultconfigcontrollers", root);
+                    xml_tools::AddAttribute(document, element, "midicontrollername",
+                                            MidiControllerNames::kKnownControllers[row]);
+                    xml_tools::AddAttribute(document, element, "config", mControllerDefaults[row]);
+                }
+                const ConfigList snapshot = mMainList;
+                for (const MidiAssignmentConfig& config : snapshot)
+                    if (!config.IsFactory())
+                        WriteMidiConfigNode(document, root, config, false);
             }
-            const ConfigList snapshot = mMainList;
-            for (const MidiAssignmentConfig& config : snapshot)
-                if (!config.IsFactory())
-                    WriteMidiConfigNode(document, root, config, false);
-        }
-        else
-        {
-            const ConfigList snapshot = mFallbackList;
-            for (const MidiAssignmentConfig& config : snapshot)
-                WriteMidiConfigNode(document, root, config, true);
-        }
-    });
+            else
+            {
+                const ConfigList snapshot = mFallbackList;
+                for (const MidiAssignmentConfig& config : snapshot)
+                    WriteMidiConfigNode(document, root, config, true);
+            }
+        });
 }
 
 bool MidiConfigManager::SaveAllMIDIConfigs()
@@ -349,7 +357,8 @@ bool MidiConfigManager::SaveAllMIDIConfigs()
 
 bool MidiConfigManager::SaveMIDIConfig(const MidiAssignmentConfig& config, bool fallback)
 {
-    return SaveMIDIConfigOnFile(config, fallback ? mFiles.mFactoryPluginFile : mFiles.mUserPluginFile, fallback);
+    return SaveMIDIConfigOnFile(config, fallback ? mFiles.mFactoryPluginFile : mFiles.mUserPluginFile,
+                                fallback);
 }
 
 bool MidiConfigManager::SaveMIDIConfigOnFile(const MidiAssignmentConfig& config, const std::string& path,
@@ -374,11 +383,13 @@ bool MidiConfigManager::SaveMIDIConfigOnFile(const MidiAssignmentConfig& config,
 
 bool MidiConfigManager::ExportCurrentMIDIConfigOnFile(const std::string& path, const std::string& name)
 {
-    return WriteMidiConfigFile(path, __func__, [&](xml_tools::Document& document, xml_tools::Node* root) {
-        MidiAssignmentConfig exported = mCurrent;
-        exported.SetName(name, false);
-        WriteMidiConfigNode(document, root, exported, false);
-    });
+    return WriteMidiConfigFile(path, __func__,
+                               [&](xml_tools::Document& document, xml_tools::Node* root)
+                               {
+                                   MidiAssignmentConfig exported = mCurrent;
+                                   exported.SetName(name, false);
+                                   WriteMidiConfigNode(document, root, exported, false);
+                               });
 }
 
 bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& path, std::string& outName)
@@ -390,8 +401,8 @@ bool MidiConfigManager::ImportMIDIConfigFromFile(const std::string& path, std::s
         const xml_tools::Node* root = LoadMidiConfigRoot(path, document, text);
         if (root == nullptr)
         {
-            MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error on opening XML file : filename_plug_prefmidi = ",
-                             path);
+            MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
+                             " Error on opening XML file : filename_plug_prefmidi = ", path);
             return false;
         }
         std::vector<MidiAssignmentConfig> configs;
@@ -446,10 +457,13 @@ bool MidiConfigManager::SetCurrentMIDIConfigFromXml(const std::string& text)
         return false;
     MidiAssignmentConfig& restored = configs.front();
 
-    const auto match = std::find_if(mMainList.begin(), mMainList.end(), [&](const MidiAssignmentConfig& config) {
-        return config.GetName() == restored.GetName() && config.IsFactory() == restored.IsFactory() &&
-               SameCCEntries(config, restored);
-    });
+    const auto match = std::find_if(mMainList.begin(), mMainList.end(),
+                                    [&](const MidiAssignmentConfig& config)
+                                    {
+                                        return config.GetName() == restored.GetName() &&
+                                               config.IsFactory() == restored.IsFactory() &&
+                                               SameCCEntries(config, restored);
+                                    });
     if (match != mMainList.end())
     {
         SetCurrentMidiConfigName(match->GetKey());

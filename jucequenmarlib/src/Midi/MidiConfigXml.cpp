@@ -138,13 +138,15 @@ bool ReadAssignment(MidiAssignmentConfig& config, const Node* element, const Mid
 
     if (controller && (rpn || nrpnNumber))
     {
-        MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error : We cannot have CC and RPN/NRPN assigned to the same param");
+        MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
+                         " Error : We cannot have CC and RPN/NRPN assigned to the same param");
         return false;
     }
     // Numbers out of range would address another slot's place in the tables.
     if (!channel || *channel < 0 || *channel >= MidiAssignmentConfig::kNbChannels)
     {
-        MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error : assignment without a channel from 0 to 15 is ignored");
+        MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
+                         " Error : assignment without a channel from 0 to 15 is ignored");
         return false;
     }
     if (controller)
@@ -156,8 +158,9 @@ bool ReadAssignment(MidiAssignmentConfig& config, const Node* element, const Mid
             return false;
         }
         if (*controller >= 120)
-            MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
-                             " Error : CC >= 120 are used internally for VST3 Program Changes. Please use another CC.");
+            MIDI_LOG_LOCATED(
+                kMidi, LogLevel::Error,
+                " Error : CC >= 120 are used internally for VST3 Program Changes. Please use another CC.");
         else if (*controller == 0 || *controller == 32)
             MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error : CC ", *controller,
                              " is used internally for playlist/song selection. Please use another CC");
@@ -185,7 +188,8 @@ bool ReadAssignment(MidiAssignmentConfig& config, const Node* element, const Mid
         config.SetRPNNonExclusive(number, *channel, isNrpn, nonExclusive);
         return true;
     }
-    MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error : assignment without controller, rpn or nrpn is ignored");
+    MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
+                     " Error : assignment without controller, rpn or nrpn is ignored");
     return false;
 }
 
@@ -202,8 +206,8 @@ void WriteRange(xml_tools::Document& document, Node* element, float min, float m
         xml_tools::AddAttribute(document, element, "max", FormatSixDecimals(max));
 }
 
-void WriteRpnEntries(xml_tools::Document& document, Node* element, const MidiAssignmentConfig::RPNTable& table,
-                     bool nrpn)
+void WriteRpnEntries(xml_tools::Document& document, Node* element,
+                     const MidiAssignmentConfig::RPNTable& table, bool nrpn)
 {
     // Sorted by channel and number, so that a file does not change its order
     // from one save to the next.
@@ -232,8 +236,8 @@ void WriteRpnEntries(xml_tools::Document& document, Node* element, const MidiAss
 std::string FormatSixDecimals(double value)
 {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 6);
     if (result.ec != std::errc())
         return "0.000000";
     return std::string(buffer.data(), result.ptr);
@@ -245,8 +249,8 @@ namespace
 std::string_view NumberStart(std::string_view text)
 {
     std::size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n' ||
-                                   text[start] == '\r'))
+    while (start < text.size() &&
+           (text[start] == ' ' || text[start] == '\t' || text[start] == '\n' || text[start] == '\r'))
         ++start;
     text.remove_prefix(start);
     if (!text.empty() && text.front() == '+')
@@ -261,7 +265,8 @@ int32_t ReadLeadingInteger(std::string_view text)
     long long value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range)
-        return text.front() == '-' ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+        return text.front() == '-' ? std::numeric_limits<int32_t>::min()
+                                   : std::numeric_limits<int32_t>::max();
     if (result.ec != std::errc())
         return 0;
     return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
@@ -331,7 +336,8 @@ void WriteMidiConfigNode(xml_tools::Document& document, Node* parent, const Midi
 
     for (int32_t channel = 0; channel < MidiAssignmentConfig::kNbChannels; ++channel)
     {
-        for (int32_t controller = 0; controller < MidiAssignmentConfig::kNbControllersPerChannel; ++controller)
+        for (int32_t controller = 0; controller < MidiAssignmentConfig::kNbControllersPerChannel;
+             ++controller)
         {
             const CCAssignment* entry = config.FindCC(controller, channel);
             if (entry == nullptr)
@@ -343,7 +349,8 @@ void WriteMidiConfigNode(xml_tools::Document& document, Node* parent, const Midi
             AddNumber(document, assignment, "paramid", entry->mParamId);
             if (entry->mRelative)
                 xml_tools::AddAttribute(document, assignment, "isrelative", "1");
-            WriteRange(document, assignment, config.GetMin(controller, channel), config.GetMax(controller, channel));
+            WriteRange(document, assignment, config.GetMin(controller, channel),
+                       config.GetMax(controller, channel));
             AddNumber(document, assignment, "channel", channel);
             // Written without their flags, an ignored slot would read back as
             // one that drives its parameter, and a non-exclusive one as one

@@ -42,7 +42,8 @@ double ReadLeadingDecimal(std::string_view text);
 /// Reads and parses a configuration file and finds its "rootnode". Null
 /// when the file is missing, empty or has no "rootnode". A malformed or
 /// absurdly nested file raises CException.
-xml_tools::Node* LoadMidiConfigRoot(const std::string& path, xml_tools::Document& document, std::string& text);
+xml_tools::Node* LoadMidiConfigRoot(const std::string& path, xml_tools::Document& document,
+                                    std::string& text);
 
 /// Parses a configuration text in place (the text must outlive the tree);
 /// a malformed or absurdly nested text raises CException.

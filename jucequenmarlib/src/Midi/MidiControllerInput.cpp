@@ -27,7 +27,7 @@ int32_t MidiConfigManager::GetTakeoverIndex(int32_t inMidiCC, int32_t channel) c
     QUENMAR_ASSERT_MSG(inMidiCC < MidiAssignmentConfig::kNbControllersPerChannel, "out of range CC");
     QUENMAR_ASSERT_MSG(channel < MidiAssignmentConfig::kNbChannels, "out of range channel");
     const int32_t result = channel * MidiAssignmentConfig::kNbControllersPerChannel + inMidiCC;
-    QUENMAR_ASSERT_MSG(result >= 0 && result<MidiAssignmentConfig::kNbAssignableControllers,
+    QUENMAR_ASSERT_MSG(result >= 0 && result < MidiAssignmentConfig::kNbAssignableControllers,
                        "out of range controller index");
     return result;
 }
@@ -50,8 +50,8 @@ TakeoverState MidiConfigManager::GetTakeoverState(int side, int32_t controller, 
     return mTakeover.GetState(side, MidiAssignmentConfig::SlotIndex(controller, channel));
 }
 
-bool MidiConfigManager::ApplyTakeover(int side, int32_t controller, int32_t channel, TakeoverMode mode, float v,
-                                      float& value)
+bool MidiConfigManager::ApplyTakeover(int side, int32_t controller, int32_t channel, TakeoverMode mode,
+                                      float v, float& value)
 {
     if (mode == TakeoverMode::Global)
         mode = mGlobalTakeoverMode;
@@ -69,7 +69,8 @@ MidiControllerOutcome MidiConfigManager::ComputeControllerValue(int side, int32_
 {
     MidiControllerOutcome outcome;
     TakeoverMode mode = info.mTakeover;
-    if (side == kAudioSide && hookAndScaleAsNone && (mode == TakeoverMode::Hook || mode == TakeoverMode::Scale))
+    if (side == kAudioSide && hookAndScaleAsNone &&
+        (mode == TakeoverMode::Hook || mode == TakeoverMode::Scale))
         mode = TakeoverMode::None;
 
     float scaled = info.mMin + (info.mMax - info.mMin) * value;

@@ -92,8 +92,8 @@ std::vector<IPresetParamWrapper::ParamId> IPresetManager::GetParamIds(unsigned p
     return mPresetParamWrapper->GetParamIds(part, 0);
 }
 
-std::vector<IPresetParamWrapper::ParamId>& IPresetManager::GetParamIdsForQuery(
-    std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag)
+std::vector<IPresetParamWrapper::ParamId>&
+IPresetManager::GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag)
 {
     RequirePresetParamWrapper();
     mPresetParamWrapper->BeginParamQuery(part, flag);

@@ -76,8 +76,8 @@ public:
     virtual std::string GetParamTitle(IPresetParamWrapper::ParamId id);
     virtual std::string GetParamKey(IPresetParamWrapper::ParamId id);
     virtual std::vector<IPresetParamWrapper::ParamId> GetParamIds(unsigned part);
-    virtual std::vector<IPresetParamWrapper::ParamId>& GetParamIdsForQuery(
-        std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag);
+    virtual std::vector<IPresetParamWrapper::ParamId>&
+    GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag);
 
 protected:
     PresetData mCurrentPreset;

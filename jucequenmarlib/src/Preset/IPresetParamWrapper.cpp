@@ -14,9 +14,7 @@ bool IsHostInstrument(std::int32_t id)
 }
 } // namespace
 
-IPresetParamWrapper::IPresetParamWrapper(IPresetManager* manager) : mPresetManager(manager)
-{
-}
+IPresetParamWrapper::IPresetParamWrapper(IPresetManager* manager) : mPresetManager(manager) {}
 
 IPresetParamWrapper::~IPresetParamWrapper() = default;
 
@@ -46,7 +44,8 @@ bool IPresetParamWrapper::ApplyPresetData(PresetData& preset, unsigned part, int
     return ApplyParams(ids, preset, part, kind);
 }
 
-bool IPresetParamWrapper::ApplyParams(const std::vector<ParamId>& ids, PresetData& preset, unsigned part, int kind)
+bool IPresetParamWrapper::ApplyParams(const std::vector<ParamId>& ids, PresetData& preset, unsigned part,
+                                      int kind)
 {
     if (part != 0 && part <= preset.mChildren.size())
     {
@@ -141,7 +140,8 @@ std::string IPresetParamWrapper::GetInstrumentVersion(std::int32_t instrumentId)
     }
     if (instrumentId >= 0 && static_cast<unsigned>(instrumentId) < kInstrumentCount)
     {
-        return std::to_string(InstrumentTables::GetDefault().GetVersionNumber(static_cast<unsigned>(instrumentId)));
+        return std::to_string(
+            InstrumentTables::GetDefault().GetVersionNumber(static_cast<unsigned>(instrumentId)));
     }
     return "0";
 }

@@ -244,8 +244,9 @@ void ReadMirroredMembers(PresetDataId& id)
 
 bool RepairTexts(std::map<std::string, std::string>& texts)
 {
-    const bool valid = std::all_of(texts.begin(), texts.end(), [](const auto& entry)
-                                   { return IsValidUtf8(entry.first) && IsValidUtf8(entry.second); });
+    const bool valid =
+        std::all_of(texts.begin(), texts.end(),
+                    [](const auto& entry) { return IsValidUtf8(entry.first) && IsValidUtf8(entry.second); });
     if (valid)
     {
         return false;
@@ -328,7 +329,8 @@ void WriteText(std::ostream& stream, const std::string& text)
     }
 }
 
-template <class Record> PresetData& ReadPresetFromStream(Record& preset, std::istream& stream, bool identityOnly)
+template <class Record>
+PresetData& ReadPresetFromStream(Record& preset, std::istream& stream, bool identityOnly)
 {
     std::streampos start;
     const std::string text = ReadWholeStream(stream, start);

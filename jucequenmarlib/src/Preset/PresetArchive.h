@@ -47,7 +47,8 @@ std::size_t ReadPresetArchiveText(PresetData& preset, std::string_view text);
 
 /// The side-file record of a factory preset.
 std::ostream& WriteFactoryModifiedArchive(std::ostream& stream, const PresetDataFactoryModified& record);
-PresetDataFactoryModified& ReadFactoryModifiedArchive(PresetDataFactoryModified& record, std::istream& stream);
+PresetDataFactoryModified& ReadFactoryModifiedArchive(PresetDataFactoryModified& record,
+                                                      std::istream& stream);
 
 // ---- Pieces, for archives that carry these records among other values -----
 

@@ -11,14 +11,14 @@ namespace Quenmar::JuceQuenmarLib
 namespace PresetConstants
 {
 
-extern const std::string kFactoryFolder;     // "Factory"
-extern const std::string kUserFolder;        // "User"
+extern const std::string kFactoryFolder;              // "Factory"
+extern const std::string kUserFolder;                 // "User"
 extern const std::array<std::string, 2> kRootFolders; // "Factory", "User" (file browser order)
-extern const std::string kFactoryEditFolder; // "FactoryEdit"
-extern const std::string kSharedFolder;      // "Shared"
-extern const std::string kTagsFolder;        // "Tags"
-extern const std::string kPlaylistsFolder;   // "Playlists"
-extern const std::string kTmpFolder;         // "tmp"
+extern const std::string kFactoryEditFolder;          // "FactoryEdit"
+extern const std::string kSharedFolder;               // "Shared"
+extern const std::string kTagsFolder;                 // "Tags"
+extern const std::string kPlaylistsFolder;            // "Playlists"
+extern const std::string kTmpFolder;                  // "tmp"
 
 // Metadata keys.
 extern const std::string kSampleDuration;
@@ -43,9 +43,9 @@ extern const std::string kIsInitPreset;
 extern const std::string kTags;
 
 // Separators of the characteristics text ("Genre,Techno|House;Mood,;").
-extern const std::string kGroupSeparator;  // ";"
-extern const std::string kNameSeparator;   // ","
-extern const std::string kValueSeparator;  // "|"
+extern const std::string kGroupSeparator; // ";"
+extern const std::string kNameSeparator;  // ","
+extern const std::string kValueSeparator; // "|"
 
 } // namespace PresetConstants
 

@@ -54,8 +54,8 @@ bool PresetDataId::operator==(const PresetDataId& other) const
            mInstrumentId == other.mInstrumentId && mIsFavorite == other.mIsFavorite &&
            mCharacteristics == other.mCharacteristics && mComment == other.mComment &&
            mIsFactory == other.mIsFactory && mSaveTime == other.mSaveTime &&
-           mInstrumentVersion == other.mInstrumentVersion && mByte1 == other.mByte1 && mByte2 == other.mByte2 &&
-           mByte3 == other.mByte3 && mMode == other.mMode;
+           mInstrumentVersion == other.mInstrumentVersion && mByte1 == other.mByte1 &&
+           mByte2 == other.mByte2 && mByte3 == other.mByte3 && mMode == other.mMode;
 }
 
 std::string PresetDataId::ToDebugString() const
@@ -81,9 +81,11 @@ std::string PresetDataId::ToDebugString() const
     return text;
 }
 
-boost::filesystem::path PresetDataId::GetPresetFilePath(const boost::filesystem::path& root, bool isFactory) const
+boost::filesystem::path PresetDataId::GetPresetFilePath(const boost::filesystem::path& root,
+                                                        bool isFactory) const
 {
-    return root / (isFactory ? PresetConstants::kFactoryFolder : PresetConstants::kUserFolder) / mPack / mName;
+    return root / (isFactory ? PresetConstants::kFactoryFolder : PresetConstants::kUserFolder) / mPack /
+           mName;
 }
 
 boost::filesystem::path PresetDataId::GetRelativePresetPath() const

@@ -40,7 +40,7 @@ struct PresetDataId
     std::uint8_t mByte1 = 0;
     std::uint8_t mByte2 = 0;
     std::uint8_t mByte3 = 0;
-    std::int32_t mMode = 0; ///< 0 = Single, 1 = eMode_Multi (callers also store 2)
+    std::int32_t mMode = 0;         ///< 0 = Single, 1 = eMode_Multi (callers also store 2)
     bool mConvertedToMulti = false; ///< memory only
     bool mPartsFlag = false;        ///< memory only
     std::vector<std::int32_t> mProductIds;

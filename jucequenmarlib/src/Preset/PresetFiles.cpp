@@ -36,7 +36,8 @@ bool IsHostInstrument(std::int32_t id)
 /// written, fs::filesystem_error when it cannot replace the target.
 void ReplaceFileContents(const fs::path& target, const std::string& text, bool& opened)
 {
-    const fs::path temporary = target.parent_path() / fs::unique_path(target.filename().string() + ".%%%%%%.saving");
+    const fs::path temporary =
+        target.parent_path() / fs::unique_path(target.filename().string() + ".%%%%%%.saving");
     {
         std::ofstream file(temporary.string(), std::ios::binary | std::ios::trunc);
         opened = file.is_open();
@@ -49,7 +50,8 @@ void ReplaceFileContents(const fs::path& target, const std::string& text, bool& 
         {
             boost::system::error_code ignored;
             fs::remove(temporary, ignored);
-            throw ArchiveError(ArchiveError::Code::OutputStreamError, "could not write " + temporary.string());
+            throw ArchiveError(ArchiveError::Code::OutputStreamError,
+                               "could not write " + temporary.string());
         }
     }
     try
@@ -99,7 +101,8 @@ bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsign
             preset.UpdateVariationIndex();
         }
         const PresetDataId& id = preset.mId;
-        if (IsHostInstrument(id.mInstrumentId) && (id.mInstrumentPart1 == 0 || id.mInstVersionPart1.empty()) &&
+        if (IsHostInstrument(id.mInstrumentId) &&
+            (id.mInstrumentPart1 == 0 || id.mInstVersionPart1.empty()) &&
             (id.mInstrumentPart2 == 0 || id.mInstVersionPart2.empty()))
         {
             preset.UpdatePartFields();
@@ -119,7 +122,8 @@ bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsign
     }
     catch (...)
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path), "\"");
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
+                           "\"");
     }
     return false;
 }
@@ -155,7 +159,8 @@ bool PresetData::ReadPresetId(const fs::path& path, PresetDataId& id, unsigned f
     }
     catch (...)
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path), "\"");
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Invalid preset : could not read data \"", Quoted(path),
+                           "\"");
     }
     return false;
 }
@@ -190,9 +195,9 @@ void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDa
     {
         if (!opened)
         {
-            PRESET_LOG_LOCATED(kPreset, LogLevel::Error,
-                               "could not reopen preset for save for error checking permissions: ",
-                               path.generic_string());
+            PRESET_LOG_LOCATED(
+                kPreset, LogLevel::Error,
+                "could not reopen preset for save for error checking permissions: ", path.generic_string());
         }
         throw;
     }
@@ -211,7 +216,8 @@ bool PresetData::WritePresetFile(const fs::path& path, PresetData& preset)
     }
     if (fs::exists(path))
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Info, "Writing preset to a file that already exists.", Quoted(path));
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Info, "Writing preset to a file that already exists.",
+                           Quoted(path));
     }
     const fs::path parent = path.parent_path();
     if (!parent.empty() && !fs::exists(parent))
@@ -231,9 +237,9 @@ bool PresetData::WritePresetFile(const fs::path& path, PresetData& preset)
         {
             if (!opened)
             {
-                PRESET_LOG_LOCATED(kPreset, LogLevel::Error,
-                                   "could not reopen preset for save for error checking permissions: ",
-                                   path.string());
+                PRESET_LOG_LOCATED(
+                    kPreset, LogLevel::Error,
+                    "could not reopen preset for save for error checking permissions: ", path.string());
             }
             throw;
         }
@@ -256,14 +262,15 @@ bool PresetData::WritePresetFile(const fs::path& path, PresetData& preset)
         std::ifstream file(path.string(), std::ios::binary);
         if (!file.is_open())
         {
-            PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "could not reopen preset after save for error checking: ",
-                               path.string());
+            PRESET_LOG_LOCATED(kPreset, LogLevel::Error,
+                               "could not reopen preset after save for error checking: ", path.string());
         }
         PresetData written;
         ReadPresetArchive(written, file);
         if (written != preset)
         {
-            PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "error while writing preset ", preset.mId.ToDebugString());
+            PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "error while writing preset ",
+                               preset.mId.ToDebugString());
             return false;
         }
     }
@@ -285,8 +292,8 @@ bool PresetData::SaveToFile(const std::string& root)
 {
     if (mId.mName.empty() || mId.mPack.empty())
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "can not save a preset that has no pack nor preset name : ",
-                           mId.ToDebugString());
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error,
+                           "can not save a preset that has no pack nor preset name : ", mId.ToDebugString());
         return false;
     }
     // The name and the pack become a file and a folder under the root: refuse
@@ -308,8 +315,8 @@ bool PresetData::SaveToFileFromFullPath(const std::string& path)
 {
     if (mId.mName.empty() || mId.mPack.empty())
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "can not save a preset that has no pack nor preset name : ",
-                           mId.ToDebugString());
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error,
+                           "can not save a preset that has no pack nor preset name : ", mId.ToDebugString());
         return false;
     }
     if (path.empty())
@@ -330,8 +337,8 @@ fs::path PresetData::GetFactoryEditInfoPath(const fs::path& path)
     {
         packName = PresetConstants::kFactoryFolder;
     }
-    return root.parent_path() / PresetConstants::kFactoryEditFolder / root.filename() / kindFolder.filename() /
-           packName / (path.filename().string() + ".info");
+    return root.parent_path() / PresetConstants::kFactoryEditFolder / root.filename() /
+           kindFolder.filename() / packName / (path.filename().string() + ".info");
 }
 
 bool PresetData::ReadFactoryEditInfo(const fs::path& path, PresetDataId& id)
@@ -399,8 +406,8 @@ std::string GetPresetsFolder(const std::string& resourcesFolder, const std::stri
         chosen = WithoutTrailingSeparators(userWorkingFolder) + "/Quenmar/Presets";
         fs::create_directories(chosen, error);
         if (error)
-            PresetLog::Log("description", LogLevel::Error, "Presets folder could not be created: ", chosen, " (",
-                           error.message(), ")");
+            PresetLog::Log("description", LogLevel::Error, "Presets folder could not be created: ", chosen,
+                           " (", error.message(), ")");
     }
     else
     {
@@ -427,7 +434,8 @@ std::string GetPresetsFolder()
 std::string GetDefaultPresetPath(const std::string& resourcesFolder, const std::string& suffix)
 {
     const bool isEffect = InstrumentTables::GetDefault().IsEffect(kProductInstrumentId);
-    return WithoutTrailingSeparators(resourcesFolder) + "/tmp/defaultpreset" + (isEffect ? suffix : "") + ".pref";
+    return WithoutTrailingSeparators(resourcesFolder) + "/tmp/defaultpreset" + (isEffect ? suffix : "") +
+           ".pref";
 }
 
 std::string GetDefaultPresetPath(const std::string& suffix)

@@ -18,8 +18,6 @@ void PresetData::ApplyLegacyConversions()
     }
 }
 
-void PresetDataId::ConvertLegacyClassification()
-{
-}
+void PresetDataId::ConvertLegacyClassification() {}
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -83,7 +83,10 @@ public:
     /// A load is applying values, or one of the loading flags is up.
     bool IsLoadingPreset() const;
     PresetLoader& GetLoader() { return mLoader; }
-    std::atomic<std::int32_t>& GetLoadingFlag(int index) { return index == 0 ? mLoadingFlag0 : mLoadingFlag1; }
+    std::atomic<std::int32_t>& GetLoadingFlag(int index)
+    {
+        return index == 0 ? mLoadingFlag0 : mLoadingFlag1;
+    }
     /// Clears what is pending: the two loading flags, the loader's pending flag and request.
     void CancelPendingLoad();
 

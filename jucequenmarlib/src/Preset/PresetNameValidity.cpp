@@ -73,7 +73,8 @@ std::string GetNameValidityMessage(const std::string& kind, int code)
 
 bool IsSafePathElement(const std::string& name)
 {
-    return ValidateName(name) == eNameValid && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return ValidateName(name) == eNameValid &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -85,8 +85,8 @@ bool PresetData::ConvertPresetToCorvaneSlot(unsigned slot, std::int32_t mode)
     }
     if (slot > 2)
     {
-        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Cannot convert on slot bigger than 2 (corvane slots nb)",
-                           mId.ToDebugString());
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error,
+                           "Cannot convert on slot bigger than 2 (corvane slots nb)", mId.ToDebugString());
         return false;
     }
     const PresetDataId single = mId;

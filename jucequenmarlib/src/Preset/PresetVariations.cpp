@@ -58,8 +58,9 @@ bool PresetData::IsVariationConsistent(int part) const
     {
         return true;
     }
-    const std::int32_t instrument =
-        part == 1 ? mId.mInstrumentPart1 : part == 2 ? mId.mInstrumentPart2 : mId.mInstrumentId;
+    const std::int32_t instrument = part == 1   ? mId.mInstrumentPart1
+                                    : part == 2 ? mId.mInstrumentPart2
+                                                : mId.mInstrumentId;
     const InstrumentVariation* variation = InstrumentTables::GetDefault().GetVariation(instrument);
     if (instrument == 0 || variation == nullptr)
     {
@@ -91,8 +92,9 @@ bool PresetData::IsVariationConsistent(int part) const
 
 bool PresetData::FixVariationIndex(int part)
 {
-    const std::int32_t instrument =
-        part == 1 ? mId.mInstrumentPart1 : part == 2 ? mId.mInstrumentPart2 : mId.mInstrumentId;
+    const std::int32_t instrument = part == 1   ? mId.mInstrumentPart1
+                                    : part == 2 ? mId.mInstrumentPart2
+                                                : mId.mInstrumentId;
     const InstrumentVariation* variation = InstrumentTables::GetDefault().GetVariation(instrument);
     if (variation == nullptr)
     {

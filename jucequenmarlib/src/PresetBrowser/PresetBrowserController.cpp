@@ -7,7 +7,8 @@ namespace Quenmar::JuceQuenmarLib
 
 PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* manager,
                                                  std::vector<std::string> instrumentNames)
-    : mDatabasePath(std::move(databasePath)), mPresetManager(manager), mInstrumentNames(std::move(instrumentNames))
+    : mDatabasePath(std::move(databasePath)), mPresetManager(manager),
+      mInstrumentNames(std::move(instrumentNames))
 {
 }
 

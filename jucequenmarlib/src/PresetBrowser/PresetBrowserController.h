@@ -31,7 +31,8 @@ public:
     /// Applies a preset read from a file; the path is the file's.
     using LoadHandler = std::function<bool(PresetData& preset, const std::string& path)>;
 
-    PresetBrowserController(std::string databasePath, IPresetManager* manager, std::vector<std::string> instrumentNames);
+    PresetBrowserController(std::string databasePath, IPresetManager* manager,
+                            std::vector<std::string> instrumentNames);
     virtual ~PresetBrowserController();
     PresetBrowserController(const PresetBrowserController&) = delete;
     PresetBrowserController& operator=(const PresetBrowserController&) = delete;
@@ -66,7 +67,8 @@ public:
     void SetLoadHandler(LoadHandler handler) { mLoadHandler = std::move(handler); }
     /// Reads the preset file at the path and has it applied; false when the
     /// file cannot be read or the preset manager refuses it.
-    virtual bool LoadPresetFromPath(int part, int flag, const std::string& path, int loadOptions, bool notify);
+    virtual bool LoadPresetFromPath(int part, int flag, const std::string& path, int loadOptions,
+                                    bool notify);
 
     IPresetManager* GetPresetManager() const { return mPresetManager; }
 

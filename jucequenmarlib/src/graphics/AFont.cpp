@@ -106,8 +106,8 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& name)
     const auto refusal = ResourcePathConfinement::CheckRelativeName(name);
     if (refusal != ResourcePathConfinement::Refusal::None)
     {
-        GraphicsLog::Log(LogLevel::Error, "[AFont] Font name refused (", ResourcePathConfinement::Describe(refusal),
-                         "): ", name);
+        GraphicsLog::Log(LogLevel::Error, "[AFont] Font name refused (",
+                         ResourcePathConfinement::Describe(refusal), "): ", name);
         return nullptr;
     }
     const std::string relativeName = kFontFolder + ResourcePathConfinement::WithForwardSlashes(name);

@@ -116,7 +116,8 @@ void CheckPathCase(const std::filesystem::path& path)
         partial /= element;
         if (!match.mFound)
         {
-            throw CException("Internal error: path doesn't exist: " + partial.string(), "CaseChecker", __LINE__);
+            throw CException("Internal error: path doesn't exist: " + partial.string(), "CaseChecker",
+                             __LINE__);
         }
         if (!match.mSameCase)
         {

@@ -124,12 +124,10 @@ ComponentDropShadow::ComponentDropShadow(juce::Component& owner, const IFXOwner&
 {
 }
 
-std::unique_ptr<ComponentDropShadow> ComponentDropShadow::CreateFromXML(juce::Component& owner,
-                                                                        const IFXOwner& shapes,
-                                                                        const rapidxml::xml_node<>* node,
-                                                                        const rapidxml::xml_node<>* style,
-                                                                        const DeclarativeUI::SShared& shared,
-                                                                        const std::string& prefix)
+std::unique_ptr<ComponentDropShadow>
+ComponentDropShadow::CreateFromXML(juce::Component& owner, const IFXOwner& shapes,
+                                   const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+                                   const DeclarativeUI::SShared& shared, const std::string& prefix)
 {
     auto effect = std::make_unique<ComponentDropShadow>(owner, shapes);
     ShadowSettings::ReadDropAttributes(effect->mSettings, node, style, shared, prefix);
@@ -146,8 +144,8 @@ juce::Rectangle<int> ComponentDropShadow::GetBounds() const
     const juce::Rectangle<int> owner = GetOwner().getBounds();
     const int dx = static_cast<int>(std::trunc(static_cast<float>(mSettings.mOffsetX) * scale));
     const int dy = static_cast<int>(std::trunc(static_cast<float>(mSettings.mOffsetY) * scale));
-    return {owner.getX() + dx - spread, owner.getY() + dy - spread, std::max(0, owner.getWidth() + 2 * spread),
-            std::max(0, owner.getHeight() + 2 * spread)};
+    return {owner.getX() + dx - spread, owner.getY() + dy - spread,
+            std::max(0, owner.getWidth() + 2 * spread), std::max(0, owner.getHeight() + 2 * spread)};
 }
 
 // ---- Inner shadow ----------------------------------------------------------------------
@@ -158,12 +156,10 @@ ComponentInnerShadow::ComponentInnerShadow(juce::Component& owner, const IFXOwne
     mSettings.mInner = true;
 }
 
-std::unique_ptr<ComponentInnerShadow> ComponentInnerShadow::CreateFromXML(juce::Component& owner,
-                                                                          const IFXOwner& shapes,
-                                                                          const rapidxml::xml_node<>* node,
-                                                                          const rapidxml::xml_node<>* style,
-                                                                          const DeclarativeUI::SShared& shared,
-                                                                          const std::string& prefix)
+std::unique_ptr<ComponentInnerShadow>
+ComponentInnerShadow::CreateFromXML(juce::Component& owner, const IFXOwner& shapes,
+                                    const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+                                    const DeclarativeUI::SShared& shared, const std::string& prefix)
 {
     auto effect = std::make_unique<ComponentInnerShadow>(owner, shapes);
     ShadowSettings::ReadInnerAttributes(effect->mSettings, node, style, shared, prefix);
@@ -184,16 +180,18 @@ ComponentDualInnerShadow::ComponentDualInnerShadow(juce::Component& owner, const
     mOuterOfInner.mInner = false;
 }
 
-std::unique_ptr<ComponentDualInnerShadow> ComponentDualInnerShadow::CreateFromXML(
-    juce::Component& owner, const IFXOwner& shapes, const rapidxml::xml_node<>* node,
-    const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared, const std::string& prefix)
+std::unique_ptr<ComponentDualInnerShadow>
+ComponentDualInnerShadow::CreateFromXML(juce::Component& owner, const IFXOwner& shapes,
+                                        const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+                                        const DeclarativeUI::SShared& shared, const std::string& prefix)
 {
     auto effect = std::make_unique<ComponentDualInnerShadow>(owner, shapes);
     ShadowSettings::ReadAttributes(effect->mInnerOfOutline, node, style, shared, prefix + "dual-inner-");
     effect->mInnerOfOutline.mEnabled = true;
     effect->mOuterOfInner = effect->mInnerOfOutline;
     effect->mOuterOfInner.mInner = false;
-    const bool overChildren = ReadFXFlag(prefix + "dual-inner-shadow-over-children", node, style, shared, false);
+    const bool overChildren =
+        ReadFXFlag(prefix + "dual-inner-shadow-over-children", node, style, shared, false);
     effect->SetStage(overChildren ? kOverChildrenStage : kOwnPaintingStage);
     effect->mAllowApproximation =
         ReadFXFlag(prefix + "dual-inner-shadow-allow-approximation", node, style, shared, true);

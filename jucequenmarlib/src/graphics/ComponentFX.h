@@ -79,8 +79,7 @@ void LogWrongComponentFXCopy(std::string_view className);
 
 /// One shadow cast by one of the owner's shapes. Derived names its type
 /// (kTypeName) and its class (kClassName), and picks the casting shape.
-template <class Derived>
-class ComponentSingleShadow : public IComponentFX
+template <class Derived> class ComponentSingleShadow : public IComponentFX
 {
 public:
     std::string_view GetTypeName() const override { return Derived::kTypeName; }
@@ -166,11 +165,10 @@ public:
 
     ComponentDualInnerShadow(juce::Component& owner, const IFXOwner& shapes);
 
-    static std::unique_ptr<ComponentDualInnerShadow> CreateFromXML(juce::Component& owner, const IFXOwner& shapes,
-                                                                   const rapidxml::xml_node<>* node,
-                                                                   const rapidxml::xml_node<>* style,
-                                                                   const DeclarativeUI::SShared& shared,
-                                                                   const std::string& prefix);
+    static std::unique_ptr<ComponentDualInnerShadow>
+    CreateFromXML(juce::Component& owner, const IFXOwner& shapes, const rapidxml::xml_node<>* node,
+                  const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
+                  const std::string& prefix);
 
     juce::Rectangle<int> GetBounds() const override;
     std::string_view GetTypeName() const override { return kTypeName; }

@@ -22,8 +22,9 @@ std::string EffectType(int number, const rapidxml::xml_node<>* node, const rapid
     return XMLUtils::ResolveConstants(shared, std::string(attribute->value(), attribute->value_size()));
 }
 
-std::unique_ptr<IComponentFX> CreateEffect(const std::string& type, juce::Component& owner, const IFXOwner& shapes,
-                                           const rapidxml::xml_node<>* node, const rapidxml::xml_node<>* style,
+std::unique_ptr<IComponentFX> CreateEffect(const std::string& type, juce::Component& owner,
+                                           const IFXOwner& shapes, const rapidxml::xml_node<>* node,
+                                           const rapidxml::xml_node<>* style,
                                            const DeclarativeUI::SShared& shared, const std::string& prefix)
 {
     if (type == ComponentDropShadow::kTypeName)
@@ -41,7 +42,8 @@ std::unique_ptr<IComponentFX> CreateEffect(const std::string& type, juce::Compon
     throw CException("[ComponentFXStack] Unknown fx type : " + type, "ComponentFXStack", __LINE__);
 }
 
-std::unique_ptr<IComponentFX> CreateBlank(std::string_view type, juce::Component& owner, const IFXOwner& shapes)
+std::unique_ptr<IComponentFX> CreateBlank(std::string_view type, juce::Component& owner,
+                                          const IFXOwner& shapes)
 {
     if (type == ComponentDropShadow::kTypeName)
     {
@@ -78,7 +80,8 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::Create(juce::Component& owne
         std::unique_ptr<IComponentFX> effect = CreateEffect(type, owner, shapes, node, style, shared, prefix);
         if (effect == nullptr)
         {
-            throw CException("[ComponentFXStack] Error when creating fx : " + type, "ComponentFXStack", __LINE__);
+            throw CException("[ComponentFXStack] Error when creating fx : " + type, "ComponentFXStack",
+                             __LINE__);
         }
         effect->SetUseCache(ReadFXFlag(prefix + "use-cache", node, style, shared, true));
         effect->SetOn(ReadFXFlag(prefix + "on", node, style, shared, true));

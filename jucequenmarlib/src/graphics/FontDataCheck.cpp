@@ -15,7 +15,8 @@ bool IsUsableFontData(const void* data, std::size_t size)
     }
     FT_Face face = nullptr;
     bool usable = false;
-    if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), 0, &face) == 0)
+    if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), 0,
+                           &face) == 0)
     {
         // JUCE falls back to the first character map when there is no
         // Unicode one, so at least one must exist.

@@ -25,6 +25,7 @@ template <class... Parts> void Log(int level, const Parts&... parts)
 } // namespace Quenmar::JuceQuenmarLib::GraphicsLog
 
 /// Located "gui" line: "file.cpp:12 [Function] " then the parts.
-#define GRAPHICS_LOG_LOCATED(level, ...)                                                                    \
-    ::Quenmar::JuceQuenmarLib::GraphicsLog::Channel::LogLocated(                                            \
-        ::Quenmar::JuceQuenmarLib::GraphicsLog::kCategory, (level), __FILE__, __LINE__, __func__, __VA_ARGS__)
+#define GRAPHICS_LOG_LOCATED(level, ...)                                                                     \
+    ::Quenmar::JuceQuenmarLib::GraphicsLog::Channel::LogLocated(                                             \
+        ::Quenmar::JuceQuenmarLib::GraphicsLog::kCategory, (level), __FILE__, __LINE__, __func__,            \
+        __VA_ARGS__)

@@ -136,8 +136,7 @@ protected:
     }
 
     /// The own value to modify: when unset, it first takes the effective value.
-    template <class D, class T>
-    static T& OwnForWrite(D& self, std::optional<T> D::*member, const T& fallback)
+    template <class D, class T> static T& OwnForWrite(D& self, std::optional<T> D::*member, const T& fallback)
     {
         std::optional<T>& slot = self.*member;
         if (!slot.has_value())

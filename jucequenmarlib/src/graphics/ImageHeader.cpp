@@ -53,21 +53,24 @@ bool IsStartOfFrame(std::uint8_t marker)
 bool IsPng(const Header& b)
 {
     static constexpr std::uint8_t kSignature[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-    return std::memcmp(b.data(), kSignature, sizeof(kSignature)) == 0 && std::memcmp(b.data() + 12, "IHDR", 4) == 0;
+    return std::memcmp(b.data(), kSignature, sizeof(kSignature)) == 0 &&
+           std::memcmp(b.data() + 12, "IHDR", 4) == 0;
 }
 
 std::optional<ImageSize> Checked(std::uint32_t width, std::uint32_t height)
 {
-    if (width == 0 || height == 0 || width > ResourceLimits::kMaxImageSide || height > ResourceLimits::kMaxImageSide)
+    if (width == 0 || height == 0 || width > ResourceLimits::kMaxImageSide ||
+        height > ResourceLimits::kMaxImageSide)
     {
-        GraphicsLog::Log(LogLevel::Error, "[QuenmarImageManager] Image header gives a size of ", width, " x ", height,
-                         ", refused (each side 1 to ", ResourceLimits::kMaxImageSide, ")");
+        GraphicsLog::Log(LogLevel::Error, "[QuenmarImageManager] Image header gives a size of ", width, " x ",
+                         height, ", refused (each side 1 to ", ResourceLimits::kMaxImageSide, ")");
         return std::nullopt;
     }
     return ImageSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
-std::optional<ImageSize> ReadJpegSize(juce::InputStream& stream, juce::int64 base, juce::int64 length, Header& b)
+std::optional<ImageSize> ReadJpegSize(juce::InputStream& stream, juce::int64 base, juce::int64 length,
+                                      Header& b)
 {
     juce::int64 position = 2;
     while (!IsStartOfFrame(b[3]))

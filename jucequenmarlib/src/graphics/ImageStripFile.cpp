@@ -61,8 +61,9 @@ std::string CheckHeader(const StripHeader& header, juce::int64 fileLength)
     if (header.mWidth == 0 || header.mHeight == 0 || header.mWidth > ResourceLimits::kMaxImageSide ||
         header.mHeight > ResourceLimits::kMaxImageSide)
     {
-        return "damaged header: frame size " + std::to_string(header.mWidth) + " x " + std::to_string(header.mHeight) +
-               " (each side 1 to " + std::to_string(ResourceLimits::kMaxImageSide) + ")";
+        return "damaged header: frame size " + std::to_string(header.mWidth) + " x " +
+               std::to_string(header.mHeight) + " (each side 1 to " +
+               std::to_string(ResourceLimits::kMaxImageSide) + ")";
     }
     return {};
 }

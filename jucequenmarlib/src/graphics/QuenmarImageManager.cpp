@@ -96,8 +96,8 @@ bool FileTooLarge(const std::string& path, std::uint64_t limit, const char* what
     const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), error);
     if (!error && size > limit)
     {
-        GraphicsLog::Log(LogLevel::Error, "[QuenmarImageManager] ", what, " file ", path, " is too large: ", size,
-                         " bytes (max ", limit, ")");
+        GraphicsLog::Log(LogLevel::Error, "[QuenmarImageManager] ", what, " file ", path,
+                         " is too large: ", size, " bytes (max ", limit, ")");
         return true;
     }
     return false;
@@ -160,9 +160,9 @@ bool QuenmarImageManager::IsRefused(const std::string& text, bool log) const
         }
         if (log)
         {
-            GraphicsLog::Log(LogLevel::Error,
-                             "[QuenmarImageManager] Image name refused (outside the resource and shared folders): ",
-                             text);
+            GraphicsLog::Log(
+                LogLevel::Error,
+                "[QuenmarImageManager] Image name refused (outside the resource and shared folders): ", text);
         }
         return true;
     }
@@ -173,13 +173,14 @@ bool QuenmarImageManager::IsRefused(const std::string& text, bool log) const
     }
     if (log)
     {
-        GraphicsLog::Log(LogLevel::Error, "[QuenmarImageManager] Image name refused (", Confinement::Describe(refusal),
-                         "): ", text);
+        GraphicsLog::Log(LogLevel::Error, "[QuenmarImageManager] Image name refused (",
+                         Confinement::Describe(refusal), "): ", text);
     }
     return true;
 }
 
-std::string QuenmarImageManager::LookUp(const std::string& text, bool reportMissing, std::string& folder) const
+std::string QuenmarImageManager::LookUp(const std::string& text, bool reportMissing,
+                                        std::string& folder) const
 {
     folder.clear();
     if (text[0] == '/')
@@ -233,7 +234,8 @@ std::string QuenmarImageManager::FindConfined(const std::string& name, bool repo
     return found;
 }
 
-std::string QuenmarImageManager::ResolveImagePath(const std::string& name, const ImageNameContext& context) const
+std::string QuenmarImageManager::ResolveImagePath(const std::string& name,
+                                                  const ImageNameContext& context) const
 {
     return FindConfined(WithoutFrameReference(Substitute(name, context)), true);
 }
@@ -284,7 +286,8 @@ bool QuenmarImageManager::LocateImage(const std::string& name, std::string& outP
     return false;
 }
 
-std::string QuenmarImageManager::GetStripFilePath(const std::string& name, const ImageNameContext& context) const
+std::string QuenmarImageManager::GetStripFilePath(const std::string& name,
+                                                  const ImageNameContext& context) const
 {
     if (ExtensionOf(name) == kStripExtension)
     {
@@ -301,7 +304,8 @@ std::string QuenmarImageManager::GetStripFilePath(const std::string& name, const
 void QuenmarImageManager::AddLoadTime(std::int64_t startMicroseconds)
 {
     const std::int64_t total = mLoadTime + (NowMicroseconds() - startMicroseconds);
-    mLoadTime = static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
+    mLoadTime =
+        static_cast<std::int32_t>(std::min<std::int64_t>(total, std::numeric_limits<std::int32_t>::max()));
 }
 
 juce::Image QuenmarImageManager::DecodeImageFile(const std::string& path)
@@ -338,8 +342,8 @@ juce::Image QuenmarImageManager::LoadImageFromFile(const std::string& name, cons
     if (bracket == std::string::npos)
     {
         GraphicsLog::Log(LogLevel::Error,
-                         "[QuenmarImageManager] Cannot load specific image from strip file defined as \"", name,
-                         "\" : missing [ ");
+                         "[QuenmarImageManager] Cannot load specific image from strip file defined as \"",
+                         name, "\" : missing [ ");
         return {};
     }
     int frame = 0;
@@ -350,7 +354,8 @@ juce::Image QuenmarImageManager::LoadImageFromFile(const std::string& name, cons
     catch (const std::exception&)
     {
         GraphicsLog::Log(LogLevel::Error,
-                         "[QuenmarImageManager] Cannot load specific image from strip file defined as ", name);
+                         "[QuenmarImageManager] Cannot load specific image from strip file defined as ",
+                         name);
         return {};
     }
     // The character before "[" separates the strip name from the frame.
@@ -387,7 +392,8 @@ juce::Image QuenmarImageManager::LoadImageFromStripFile(const std::string& path,
 
 // ---- Image cache ----------------------------------------------------------------------
 
-const juce::Image& QuenmarImageManager::GetImage(const std::string& name, const ImageNameContext& context) const
+const juce::Image& QuenmarImageManager::GetImage(const std::string& name,
+                                                 const ImageNameContext& context) const
 {
     const auto found = mImages.find(Substitute(name, context));
     return found == mImages.end() ? NullImage() : found->second.mImage;
@@ -464,7 +470,7 @@ void QuenmarImageManager::ReloadImageStrip(const std::string& name, const ImageN
 }
 
 const juce::Image& QuenmarImageManager::GetImageFromStrip(const std::string& name, int frame,
-                                                         const ImageNameContext& context)
+                                                          const ImageNameContext& context)
 {
     const std::string key = Substitute(name, context);
     auto found = mStrips.find(key);
@@ -487,9 +493,9 @@ const juce::Image& QuenmarImageManager::GetImageFromStrip(const std::string& nam
     const std::string stripFile = GetStripFilePath(entry.mPath, context);
     const bool ownStripFile = ExtensionOf(entry.mPath) == kStripExtension;
     const bool useStripFile = ownStripFile || !FindConfined(stripFile, false).empty();
-    const std::string tried = useStripFile ? stripFile
-                                           : WithoutExtension(entry.mPath) + std::to_string(frame) +
-                                                 ExtensionOf(entry.mPath);
+    const std::string tried =
+        useStripFile ? stripFile
+                     : WithoutExtension(entry.mPath) + std::to_string(frame) + ExtensionOf(entry.mPath);
     juce::Image image = useStripFile ? LoadImageFromStripFile(stripFile, frame - 1, context)
                                      : LoadImageFromFile(tried, context);
     if (!image.isValid())
@@ -537,7 +543,8 @@ juce::Drawable* QuenmarImageManager::GetDrawable(const std::string& name, const 
         std::unique_ptr<juce::Drawable> drawable;
         if (!FileTooLarge(path, ResourceLimits::kMaxSvgFileBytes, "SVG"))
         {
-            if (auto svg = juce::parseXMLIfTagMatches(juce::File(juce::String::fromUTF8(path.c_str())), "svg"))
+            if (auto svg =
+                    juce::parseXMLIfTagMatches(juce::File(juce::String::fromUTF8(path.c_str())), "svg"))
             {
                 drawable = juce::Drawable::createFromSVG(*svg);
             }

@@ -45,13 +45,14 @@ struct ShadowSettings
     /// juce::DropShadow does, drawn in the colour. An outer shadow never
     /// covers the shape; an inner one stays inside it. Nothing when disabled,
     /// transparent, the scaled radius is below 1 or the path is empty.
-    static void DrawForPath(const ShadowSettings& settings, juce::Graphics& g, const juce::Path& path, float scale);
+    static void DrawForPath(const ShadowSettings& settings, juce::Graphics& g, const juce::Path& path,
+                            float scale);
 
     /// Gradient approximations for rectangles and rounded rectangles: no
     /// mask is rendered or blurred. The same conditions as DrawForPath, and
     /// nothing for a rectangle without area.
-    static void DrawForRectangle(const ShadowSettings& settings, juce::Graphics& g, float x, float y, float width,
-                                 float height, float scale);
+    static void DrawForRectangle(const ShadowSettings& settings, juce::Graphics& g, float x, float y,
+                                 float width, float height, float scale);
     static void DrawForRoundedRectangle(const ShadowSettings& settings, juce::Graphics& g, float x, float y,
                                         float width, float height, float cornerSize, float scale);
 };

@@ -44,8 +44,8 @@ TEST_F(CaseCheckerTest, ReportsTheFirstElementWhoseCaseDiffersFromTheDisk)
     };
     const std::vector<Case> cases = {
         {"pics/Knob.png", "passed"},
-        {"pics/knob.png", "Path " + InResources("pics/knob.png") +
-                              " doesn't have the right case: expected " + InResources("pics/Knob.png")},
+        {"pics/knob.png", "Path " + InResources("pics/knob.png") + " doesn't have the right case: expected " +
+                              InResources("pics/Knob.png")},
         // The folder fails first, before the file name is looked at.
         {"Pics/knob.png",
          "Path " + InResources("Pics") + " doesn't have the right case: expected " + InResources("pics")},
@@ -59,7 +59,8 @@ TEST_F(CaseCheckerTest, ReportsTheFirstElementWhoseCaseDiffersFromTheDisk)
         const std::string message = CheckMessage(c.mRequested);
         EXPECT_EQ(message.substr(0, c.mExpected.size()), c.mExpected) << c.mRequested;
     }
-    EXPECT_TRUE(mLog.Contains("Path " + InResources("pics/knob.png") + " doesn't have the right case")) << mLog.All();
+    EXPECT_TRUE(mLog.Contains("Path " + InResources("pics/knob.png") + " doesn't have the right case"))
+        << mLog.All();
 }
 
 TEST_F(CaseCheckerTest, ChecksOncePerPathAndOnlyWhenSwitchedOn)
@@ -86,8 +87,8 @@ TEST_F(CaseCheckerTest, ImageLookupReportsANameThatDiffersOnlyInCase)
     QuenmarImageManager manager;
     std::string located;
     EXPECT_FALSE(manager.LocateImage("pics/knob.png", located, false, true));
-    EXPECT_TRUE(mLog.Contains("Path " + InResources("pics/knob.png") + " doesn't have the right case: expected " +
-                              InResources("pics/Knob.png")))
+    EXPECT_TRUE(mLog.Contains("Path " + InResources("pics/knob.png") +
+                              " doesn't have the right case: expected " + InResources("pics/Knob.png")))
         << mLog.All();
 
     manager.SetCheckingOn(true);

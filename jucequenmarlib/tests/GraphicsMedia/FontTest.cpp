@@ -24,7 +24,8 @@ protected:
         std::filesystem::create_directories(fonts);
         for (const char* name : {"DejaVuSans.ttf", "DejaVuSansMono.ttf", "Quenmar.ttf"})
         {
-            std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / name, fonts / name);
+            std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / name,
+                                       fonts / name);
         }
     }
 
@@ -111,12 +112,14 @@ TEST_F(FontTest, TheIconFontDrawsEveryCodePointOfItsTable)
         juce::Graphics g(picture);
         g.setColour(juce::Colours::black);
         g.setFont(icons.withHeight(64.0f));
-        g.drawText(juce::String::charToString(0xE908), picture.getBounds(), juce::Justification::centred, false);
+        g.drawText(juce::String::charToString(0xE908), picture.getBounds(), juce::Justification::centred,
+                   false);
     }
     SavePng(picture, "icon-dropdown.png");
     const int top = 20;
     const int bottom = 40;
-    auto inkWidth = [&picture](int y) {
+    auto inkWidth = [&picture](int y)
+    {
         int count = 0;
         for (int x = 0; x < picture.getWidth(); ++x)
         {
@@ -131,7 +134,8 @@ TEST_F(FontTest, TheIconFontDrawsEveryCodePointOfItsTable)
 TEST_F(FontTest, MissingAndRefusedNamesGiveClearErrors)
 {
     std::filesystem::create_directories(mFolder.Path() / "outside");
-    std::filesystem::copy_file(mResources / "fonts" / "DejaVuSans.ttf", mFolder.Path() / "outside" / "Evil.ttf");
+    std::filesystem::copy_file(mResources / "fonts" / "DejaVuSans.ttf",
+                               mFolder.Path() / "outside" / "Evil.ttf");
     const std::string absolute = (mFolder.Path() / "outside" / "Evil.ttf").string();
 
     struct Case
@@ -144,7 +148,8 @@ TEST_F(FontTest, MissingAndRefusedNamesGiveClearErrors)
         {"Missing.ttf", "Font Missing.ttf not existing on folder fonts/", ""},
         // Differs from a system name only in case: looked for as a file.
         {"<sans-serif>", "Font <sans-serif> not existing on folder fonts/", ""},
-        {"../outside/Evil.ttf", "", "Font name refused (name leaves its folder with \"..\"): ../outside/Evil.ttf"},
+        {"../outside/Evil.ttf", "",
+         "Font name refused (name leaves its folder with \"..\"): ../outside/Evil.ttf"},
         {"sub/../../outside/Evil.ttf", "", "Font name refused (name leaves its folder"},
         {absolute, "", "Font name refused (absolute name): " + absolute},
         {"", "", "Font name refused (empty name)"},

@@ -82,10 +82,12 @@ inline std::string LittleEndian32(std::uint32_t value)
 
 /// An ".astr" strip of the frames: header, offset table, then the frames.
 /// Offsets and count can be overridden to make damaged strips.
-inline std::string StripBytes(const std::vector<std::string>& frames, std::uint32_t width, std::uint32_t height)
+inline std::string StripBytes(const std::vector<std::string>& frames, std::uint32_t width,
+                              std::uint32_t height)
 {
-    std::string bytes = "ASTR" + LittleEndian32(0) + LittleEndian32(static_cast<std::uint32_t>(frames.size())) +
-                        LittleEndian32(width) + LittleEndian32(height);
+    std::string bytes = "ASTR" + LittleEndian32(0) +
+                        LittleEndian32(static_cast<std::uint32_t>(frames.size())) + LittleEndian32(width) +
+                        LittleEndian32(height);
     std::uint32_t offset = 20 + 4 * static_cast<std::uint32_t>(frames.size());
     for (const std::string& frame : frames)
     {

@@ -70,11 +70,13 @@ TEST_F(ImageManagerTest, NamesAreResolvedOnlyInsideTheResourceAndSharedFolders)
         std::string mLogged;
     };
     const std::vector<Case> cases = {
-        {"../outside/secret.png", "Image name refused (name leaves its folder with \"..\"): ../outside/secret.png"},
+        {"../outside/secret.png",
+         "Image name refused (name leaves its folder with \"..\"): ../outside/secret.png"},
         {"pics/../../outside/secret.png", "Image name refused (name leaves its folder"},
         {"pics\\..\\..\\outside\\secret.png", "Image name refused (name leaves its folder"},
         {outside, "Image name refused (outside the resource and shared folders): " + outside},
-        {mResources.string() + "/../outside/secret.png", "Image name refused (outside the resource and shared"},
+        {mResources.string() + "/../outside/secret.png",
+         "Image name refused (outside the resource and shared"},
         {"c:/outside/secret.png", "Image name refused (absolute name)"},
     };
     for (const Case& c : cases)

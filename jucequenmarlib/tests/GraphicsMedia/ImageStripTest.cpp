@@ -112,14 +112,18 @@ TEST_F(ImageStripTest, DamagedStripsAreRefusedWithAClearError)
         {"ten bytes", "ASTR123456", "truncated header"},
         {"no frame size", sound.substr(0, 14), "truncated header"},
         {"other magic", "PNGX" + sound.substr(4), ""},
-        {"count far above the limit", WithWord(sound, 8, 1000000), "damaged header: 1000000 frames (max 4096)"},
-        {"count past the file", WithWord(sound, 8, 4000), "damaged header: the table of 4000 frames ends at 16020"},
+        {"count far above the limit", WithWord(sound, 8, 1000000),
+         "damaged header: 1000000 frames (max 4096)"},
+        {"count past the file", WithWord(sound, 8, 4000),
+         "damaged header: the table of 4000 frames ends at 16020"},
         {"frame width 0", WithWord(sound, 12, 0), "damaged header: frame size 0 x 6"},
         {"frame height huge", WithWord(sound, 16, 70000), "damaged header: frame size 8 x 70000"},
-        {"offset past the end", WithWord(sound, 20 + 4 * 2, length + 100), "damaged header: frame 2 starts at"},
+        {"offset past the end", WithWord(sound, 20 + 4 * 2, length + 100),
+         "damaged header: frame 2 starts at"},
         {"offset inside the table", WithWord(sound, 20, 4), "damaged header: frame 0 starts at 4"},
         {"frame cut short", cutFrame, "frame 0 has no acceptable size"},
-        {"frame declaring a huge picture", StripBytes({WithWord(PngBytes(8, 6, juce::Colours::red), 16, 50000)}, 8, 6),
+        {"frame declaring a huge picture",
+         StripBytes({WithWord(PngBytes(8, 6, juce::Colours::red), 16, 50000)}, 8, 6),
          "frame 0 has no acceptable size"},
     };
     for (const Case& c : cases)
@@ -138,7 +142,8 @@ TEST_F(ImageStripTest, DamagedStripsAreRefusedWithAClearError)
         else
         {
             EXPECT_TRUE(mLog.Contains("Failed to read image strip file '" + path + "': " + c.mError))
-                << c.mWhat << "\n" << mLog.All();
+                << c.mWhat << "\n"
+                << mLog.All();
         }
     }
     EXPECT_FALSE(ReadStripImage(InResources("absent.astr"), 0).isValid());

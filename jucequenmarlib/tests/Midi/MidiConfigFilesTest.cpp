@@ -68,19 +68,22 @@ TEST(MidiConfigReader, AssignmentElements)
     };
     const Case cases[] = {
         {"plain", R"(<assignment controller="7" paramid="3" channel="0"/>)", false, true, "", 0.0f, 1.0f},
-        {"both names", R"(<assignment controller="7" param="Filter_Cutoff" paramid="3" channel="0"/>)", true, false,
-         " Can't have both 'param' and 'paramid' attributes.", 0, 1},
-        {"a name without resolver", R"(<assignment controller="7" param="Filter_Cutoff" channel="0"/>)", false,
-         false, "Can't use a param name in that context. Please use paramid instead.", 0, 1},
+        {"both names", R"(<assignment controller="7" param="Filter_Cutoff" paramid="3" channel="0"/>)", true,
+         false, " Can't have both 'param' and 'paramid' attributes.", 0, 1},
+        {"a name without resolver", R"(<assignment controller="7" param="Filter_Cutoff" channel="0"/>)",
+         false, false, "Can't use a param name in that context. Please use paramid instead.", 0, 1},
         {"an unknown name", R"(<assignment controller="7" param="Nope" channel="0"/>)", true, false,
          "Can't load param name Nope", 0, 1},
-        {"a known name", R"(<assignment controller="7" param="Filter_Cutoff" channel="0"/>)", true, true, "", 0, 1},
-        {"takeover is case-sensitive", R"(<assignment controller="7" paramid="3" channel="0" takeover="Hook"/>)",
-         false, false, " Unknown takeover mode : Hook", 0, 1},
+        {"a known name", R"(<assignment controller="7" param="Filter_Cutoff" channel="0"/>)", true, true, "",
+         0, 1},
+        {"takeover is case-sensitive",
+         R"(<assignment controller="7" paramid="3" channel="0" takeover="Hook"/>)", false, false,
+         " Unknown takeover mode : Hook", 0, 1},
         {"CC and NRPN", R"(<assignment controller="7" nrpn="3" paramid="3" channel="0"/>)", false, false,
          " Error : We cannot have CC and RPN/NRPN assigned to the same param", 0, 1},
-        {"bank select LSB is kept but reported", R"(<assignment controller="32" paramid="3" channel="0"/>)", false,
-         true, " Error : CC 32 is used internally for playlist/song selection. Please use another CC", 0, 1},
+        {"bank select LSB is kept but reported", R"(<assignment controller="32" paramid="3" channel="0"/>)",
+         false, true, " Error : CC 32 is used internally for playlist/song selection. Please use another CC",
+         0, 1},
         {"program-change range", R"(<assignment controller="121" paramid="3" channel="0"/>)", false, true,
          " Error : CC >= 120 are used internally for VST3 Program Changes. Please use another CC.", 0, 1},
         {"controller out of range", R"(<assignment controller="130" paramid="3" channel="0"/>)", false, false,
@@ -88,14 +91,14 @@ TEST(MidiConfigReader, AssignmentElements)
         {"channel out of range", R"(<assignment controller="7" paramid="3" channel="16"/>)", false, false,
          "channel", 0, 1},
         {"no channel", R"(<assignment controller="7" paramid="3"/>)", false, false, "channel", 0, 1},
-        {"ends held", R"(<assignment controller="7" paramid="3" channel="0" min="-0.5" max="1.5"/>)", false, true,
-         "", 0, 1},
-        {"reversed range", R"(<assignment controller="7" paramid="3" channel="0" min="0.5" max="0.25"/>)", false,
-         true, "", 64.0f / 127.0f, 32.0f / 127.0f},
-        {"numbers from their leading digits", R"(<assignment controller=" 7abc" paramid="3x" channel="0" min="x"/>)",
-         false, true, "", 0, 1},
-        {"bad onlyifchanged", R"(<assignment controller="7" paramid="3" channel="0" onlyifchanged="maybe"/>)", false,
-         false, "onlyifchanged", 0, 1},
+        {"ends held", R"(<assignment controller="7" paramid="3" channel="0" min="-0.5" max="1.5"/>)", false,
+         true, "", 0, 1},
+        {"reversed range", R"(<assignment controller="7" paramid="3" channel="0" min="0.5" max="0.25"/>)",
+         false, true, "", 64.0f / 127.0f, 32.0f / 127.0f},
+        {"numbers from their leading digits",
+         R"(<assignment controller=" 7abc" paramid="3x" channel="0" min="x"/>)", false, true, "", 0, 1},
+        {"bad onlyifchanged", R"(<assignment controller="7" paramid="3" channel="0" onlyifchanged="maybe"/>)",
+         false, false, "onlyifchanged", 0, 1},
     };
     for (const Case& test : cases)
     {
@@ -211,25 +214,27 @@ TEST(MidiConfigWriter, UserAndControllerForms)
         const std::string text = xml_tools::PrintToString(root);
         if (!controllerForm)
         {
-            EXPECT_EQ(text, "<rootnode>\n"
-                            "\t<midiconfig name=\"Forms\" factory=\"0\">\n"
-                            "\t\t<assignment controller=\"1\" paramid=\"10\" channel=\"0\"/>\n"
-                            "\t\t<assignment controller=\"2\" paramid=\"11\" isrelative=\"1\" min=\"0.251969\" "
-                            "max=\"0.503937\" channel=\"0\"/>\n"
-                            "\t</midiconfig>\n"
-                            "</rootnode>\n");
+            EXPECT_EQ(text,
+                      "<rootnode>\n"
+                      "\t<midiconfig name=\"Forms\" factory=\"0\">\n"
+                      "\t\t<assignment controller=\"1\" paramid=\"10\" channel=\"0\"/>\n"
+                      "\t\t<assignment controller=\"2\" paramid=\"11\" isrelative=\"1\" min=\"0.251969\" "
+                      "max=\"0.503937\" channel=\"0\"/>\n"
+                      "\t</midiconfig>\n"
+                      "</rootnode>\n");
         }
         else
         {
-            EXPECT_EQ(text, "<rootnode>\n"
-                            "\t<midiconfig name=\"Forms\" factory=\"0\">\n"
-                            "\t\t<assignment controller=\"2\" paramid=\"11\" isrelative=\"1\" min=\"0.251969\" "
-                            "max=\"0.503937\" channel=\"0\" editable=\"1\"/>\n"
-                            "\t\t<assignment controller=\"3\" paramid=\"-1\" channel=\"1\" editable=\"1\"/>\n"
-                            "\t\t<assignment nrpn=\"9\" paramid=\"14\" channel=\"0\" editable=\"1\"/>\n"
-                            "\t\t<assignment rpn=\"7\" paramid=\"13\" channel=\"0\" editable=\"1\"/>\n"
-                            "\t</midiconfig>\n"
-                            "</rootnode>\n");
+            EXPECT_EQ(text,
+                      "<rootnode>\n"
+                      "\t<midiconfig name=\"Forms\" factory=\"0\">\n"
+                      "\t\t<assignment controller=\"2\" paramid=\"11\" isrelative=\"1\" min=\"0.251969\" "
+                      "max=\"0.503937\" channel=\"0\" editable=\"1\"/>\n"
+                      "\t\t<assignment controller=\"3\" paramid=\"-1\" channel=\"1\" editable=\"1\"/>\n"
+                      "\t\t<assignment nrpn=\"9\" paramid=\"14\" channel=\"0\" editable=\"1\"/>\n"
+                      "\t\t<assignment rpn=\"7\" paramid=\"13\" channel=\"0\" editable=\"1\"/>\n"
+                      "\t</midiconfig>\n"
+                      "</rootnode>\n");
         }
     }
 }
@@ -300,7 +305,8 @@ TEST(MidiConfigFiles, AFactoryConfigurationOutsideTheLayoutsStopsTheLoad)
     LogCapture log;
     TestAssignmentManager manager;
     EXPECT_FALSE(manager.LoadMIDIConfigs(factory, true));
-    EXPECT_TRUE(log.Contains("The factory midi config Wobble is not recognized as one of the expected layout"));
+    EXPECT_TRUE(
+        log.Contains("The factory midi config Wobble is not recognized as one of the expected layout"));
     EXPECT_TRUE(log.Contains("Failed to load factory MIDI Config on file " + factory));
     EXPECT_TRUE(manager.HasMIDIConfig({"Generic", true}));
     EXPECT_FALSE(manager.HasMIDIConfig({"Tessark", true}));
@@ -323,12 +329,15 @@ TEST(MidiConfigFiles, BrokenFilesAreRefusedAndKeepWhatWasLoaded)
          "description"},
         {"truncated", "<rootnode><midiconfig name=\"X\"><assignm", "[XML] Error on parse midi config file ",
          "description"},
-        {"binary", std::string("\x00\xff\xfe<<>>\x01", 8), " Error on opening XML file : filename_plug_prefmidi = ",
-         "midi"},
-        {"binary after a start", std::string("<rootnode>\xff\x00<<", 15), "[XML] Error on parse midi config file ",
+        {"binary", std::string("\x00\xff\xfe<<>>\x01", 8),
+         " Error on opening XML file : filename_plug_prefmidi = ", "midi"},
+        {"binary after a start", std::string("<rootnode>\xff\x00<<", 15),
+         "[XML] Error on parse midi config file ", "description"},
+        {"nested without end", std::string(200000, '<'), "[XML] Error on parse midi config file ",
          "description"},
-        {"nested without end", std::string(200000, '<'), "[XML] Error on parse midi config file ", "description"},
-        {"nested elements", [] {
+        {"nested elements",
+         []
+         {
              std::string deep = "<rootnode>";
              for (int level = 0; level < 100000; ++level)
                  deep += "<a>";
@@ -338,7 +347,8 @@ TEST(MidiConfigFiles, BrokenFilesAreRefusedAndKeepWhatWasLoaded)
         // The ">" and the quote inside the declaration or the DOCTYPE must
         // not end it early nor hide what follows.
         {"nested behind a declaration with > in it",
-         "<?xml version=\"1.0\" note=\"a>b <c '\"?>" + DeeplyNested(200000), "nested too deep", "description"},
+         "<?xml version=\"1.0\" note=\"a>b <c '\"?>" + DeeplyNested(200000), "nested too deep",
+         "description"},
         {"nested behind a DOCTYPE internal subset",
          "<!DOCTYPE rootnode [ <!ENTITY e \"a>b <c '\"> ]>" + DeeplyNested(200000), "nested too deep",
          "description"},
@@ -353,8 +363,8 @@ TEST(MidiConfigFiles, BrokenFilesAreRefusedAndKeepWhatWasLoaded)
         MidiAssignmentConfig kept = NamedConfig("Kept");
         kept.AssignCC(1, 0, 2, false, false);
         manager.UseConfig(kept);
-        const std::string path =
-            test.mContent.empty() ? folder.File("plugin.prefmidi.xml") : folder.Write("plugin.prefmidi.xml", test.mContent);
+        const std::string path = test.mContent.empty() ? folder.File("plugin.prefmidi.xml")
+                                                       : folder.Write("plugin.prefmidi.xml", test.mContent);
         LogCapture log;
         EXPECT_FALSE(manager.LoadMIDIConfigs(path, false));
         const LogCapture::Line line = log.Find(test.mLogged);
@@ -612,7 +622,8 @@ TEST(MidiConfigState, TheCurrentConfigurationSurvivesAStateRoundTrip)
         EXPECT_EQ(current.GetParamId(74, 0), 33);
         EXPECT_FLOAT_EQ(current.GetMin(74, 0), 32.0f / 127.0f);
         EXPECT_TRUE(current.IsRelative(129, 3));
-        EXPECT_EQ(receiver.GetAssignmentWithFallback(129, 3, true, MidiConfigManager::kAudioSide).mParamId, 258);
+        EXPECT_EQ(receiver.GetAssignmentWithFallback(129, 3, true, MidiConfigManager::kAudioSide).mParamId,
+                  258);
         // The restored text is the same configuration again.
         EXPECT_EQ(receiver.GetCurrentMIDIConfigXml(), text);
         receiver.RemoveListener(&listener);
@@ -673,9 +684,10 @@ TEST(MidiConfigState, NamesThatAreNoUtf8AreRepairedAsTheyAreRead)
         SCOPED_TRACE(repaired);
         TestAssignmentManager manager;
         manager.UseConfig(NamedConfig("Mine"));
-        ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml("<rootnode><midiconfig name=\"" + name +
-                                                        "\" factory=\"0\"><assignment controller=\"74\" "
-                                                        "paramid=\"33\" channel=\"0\"/></midiconfig></rootnode>"));
+        ASSERT_TRUE(
+            manager.SetCurrentMIDIConfigFromXml("<rootnode><midiconfig name=\"" + name +
+                                                "\" factory=\"0\"><assignment controller=\"74\" "
+                                                "paramid=\"33\" channel=\"0\"/></midiconfig></rootnode>"));
         EXPECT_EQ(manager.GetCurrentMIDIConfigName(), repaired);
         std::string text;
         ASSERT_NO_THROW(text = manager.GetCurrentMIDIConfigXml());
@@ -778,7 +790,8 @@ TEST(MidiConfigState, NonExclusiveSlotsKeepTheirSharedParameter)
 TEST(MidiConfigState, NamesWithMalformedUtf8RestoreAndSaveAgain)
 {
     const std::string texts[] = {
-        "<rootnode><midiconfig name=\"Re\xBE\xFFst\" factory=\"0\"><assignment controller=\"7\" paramid=\"3\" "
+        "<rootnode><midiconfig name=\"Re\xBE\xFFst\" factory=\"0\"><assignment controller=\"7\" "
+        "paramid=\"3\" "
         "channel=\"0\"/></midiconfig></rootnode>",
         "<rootnode><midiconfig name=\"cut \xE2\x82\"/></rootnode>",
         "<rootnode><midiconfig name=\"surrogate \xED\xA0\x80\"/></rootnode>",

@@ -39,26 +39,28 @@ TEST(MidiLookup, FallbackRules)
         Expect mExpect;
     };
     const Case cases[] = {
-        {"current first wins", "Mine", true, false, "Generic 9 Knobs", true, true, false, true, true, kFromCurrent},
-        {"current first skips a slot without parameter", "Mine", true, true, "Generic 9 Knobs", false, true, false,
-         true, true, kFromFallback},
-        {"without fallback: the current one", "Mine", false, false, "Generic 9 Knobs", true, true, false, false,
-         false, kNotFound},
-        {"fallback lacks the slot, readonly and named", "Mine", true, false, "Generic 9 Knobs", true, false, false,
-         false, true, kNotFound},
-        {"fallback lacks the slot, not readonly", "Mine", true, false, "Generic 9 Knobs", false, false, false, false,
-         true, kFromCurrent},
+        {"current first wins", "Mine", true, false, "Generic 9 Knobs", true, true, false, true, true,
+         kFromCurrent},
+        {"current first skips a slot without parameter", "Mine", true, true, "Generic 9 Knobs", false, true,
+         false, true, true, kFromFallback},
+        {"without fallback: the current one", "Mine", false, false, "Generic 9 Knobs", true, true, false,
+         false, false, kNotFound},
+        {"fallback lacks the slot, readonly and named", "Mine", true, false, "Generic 9 Knobs", true, false,
+         false, false, true, kNotFound},
+        {"fallback lacks the slot, not readonly", "Mine", true, false, "Generic 9 Knobs", false, false, false,
+         false, true, kFromCurrent},
         {"fallback has the slot", "Mine", true, false, "Generic 9 Knobs", false, true, false, false, true,
          kFromFallback},
-        {"fallback with ignore", "Mine", true, false, "Generic 9 Knobs", false, true, true, false, true, kNotFound},
-        {"ignore yields to the current one when it comes first", "Mine", true, false, "Generic 9 Knobs", false, true,
-         true, true, true, kFromCurrent},
-        {"shared fallback, readonly", "Mine", true, false, "Generic 9 Knobs + 9 Faders", true, true, false, false,
-         true, kFromFallback},
-        {"shared fallback, editable", "Mine", true, false, "Generic 9 Knobs + 9 Faders", false, true, false, false,
-         true, kFromCurrent},
-        {"shared fallback, current without name", "", true, false, "Generic 9 Knobs + 9 Faders", false, true, false,
+        {"fallback with ignore", "Mine", true, false, "Generic 9 Knobs", false, true, true, false, true,
+         kNotFound},
+        {"ignore yields to the current one when it comes first", "Mine", true, false, "Generic 9 Knobs",
+         false, true, true, true, true, kFromCurrent},
+        {"shared fallback, readonly", "Mine", true, false, "Generic 9 Knobs + 9 Faders", true, true, false,
          false, true, kFromFallback},
+        {"shared fallback, editable", "Mine", true, false, "Generic 9 Knobs + 9 Faders", false, true, false,
+         false, true, kFromCurrent},
+        {"shared fallback, current without name", "", true, false, "Generic 9 Knobs + 9 Faders", false, true,
+         false, false, true, kFromFallback},
         {"no fallback selected", "Mine", true, false, "", false, false, false, false, true, kFromCurrent},
     };
     for (const Case& test : cases)
@@ -137,7 +139,8 @@ TEST(MidiLookup, ReadersOnOtherThreadsWhileTheMessageThreadEdits)
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};
     std::atomic<long> reads{0};
-    auto reader = [&](int side) {
+    auto reader = [&](int side)
+    {
         while (!stop.load())
         {
             const MidiAssignmentInfo info = manager.GetAssignmentWithFallback(7, 0, true, side);
@@ -175,8 +178,8 @@ TEST(MidiTakeover, LegacyRelativeSteps)
         int mStep; // v x 128 truncated
         float mExpected;
     };
-    const Case cases[] = {{1, 65.0f / 127.0f}, {65, 63.0f / 127.0f}, {127, 1.0f / 127.0f},
-                          {64, 64.0f / 127.0f}, {0, 64.0f / 127.0f}, {63, 1.0f}};
+    const Case cases[] = {{1, 65.0f / 127.0f},  {65, 63.0f / 127.0f}, {127, 1.0f / 127.0f},
+                          {64, 64.0f / 127.0f}, {0, 64.0f / 127.0f},  {63, 1.0f}};
     TestAssignmentManager manager;
     for (const Case& test : cases)
     {
@@ -212,7 +215,8 @@ TEST(MidiTakeover, HookWaitsForTheControllerToReachTheParameter)
         for (std::size_t step = 0; step < test.mIncoming.size(); ++step)
         {
             float value = parameter;
-            const bool applied = manager.ApplyTakeover(kMsg, 7, 0, TakeoverMode::Hook, test.mIncoming[step], value);
+            const bool applied =
+                manager.ApplyTakeover(kMsg, 7, 0, TakeoverMode::Hook, test.mIncoming[step], value);
             EXPECT_EQ(applied, test.mApplied[step]) << "step " << step;
             if (applied)
             {
@@ -335,18 +339,22 @@ TEST(MidiControllerValue, ScalingRelativeAndOnlyIfChanged)
     const Case cases[] = {
         {"scaled into the range", 0.2f, 0.6f, false, TakeoverMode::None, false, 0.5f, 0.1f, true, 0.4f, true},
         {"reversed range", 0.6f, 0.2f, false, TakeoverMode::None, false, 0.25f, 0.1f, true, 0.5f, true},
-        {"relative up", 0.0f, 1.0f, true, TakeoverMode::None, false, 65.0f / 127.0f, 0.5f, true, 0.5f + 1.0f / 127.0f,
-         false},
+        {"relative up", 0.0f, 1.0f, true, TakeoverMode::None, false, 65.0f / 127.0f, 0.5f, true,
+         0.5f + 1.0f / 127.0f, false},
         {"relative down", 0.0f, 1.0f, true, TakeoverMode::None, false, 63.0f / 127.0f, 0.5f, true,
          0.5f - 1.0f / 127.0f, false},
-        {"relative centre stays", 0.0f, 1.0f, true, TakeoverMode::None, false, 64.0f / 127.0f, 0.5f, true, 0.5f, false},
+        {"relative centre stays", 0.0f, 1.0f, true, TakeoverMode::None, false, 64.0f / 127.0f, 0.5f, true,
+         0.5f, false},
         {"relative held at max", 0.0f, 0.6f, true, TakeoverMode::None, false, 1.0f, 0.59f, true, 0.6f, false},
         {"relative held at min", 0.2f, 1.0f, true, TakeoverMode::None, false, 0.0f, 0.21f, true, 0.2f, false},
         {"legacy relative", 0.0f, 1.0f, false, TakeoverMode::LegacyRelative, false, 1.5f / 128.0f, 0.3f, true,
          65.0f / 127.0f, false},
-        {"only if changed, unchanged", 0.0f, 1.0f, false, TakeoverMode::None, true, 0.25f, 0.25f, false, 0.25f, false},
-        {"only if changed, changed", 0.0f, 1.0f, false, TakeoverMode::None, true, 0.3f, 0.25f, true, 0.3f, true},
-        {"hook far away: position only", 0.0f, 1.0f, false, TakeoverMode::Hook, false, 0.1f, 0.8f, false, 0.8f, true},
+        {"only if changed, unchanged", 0.0f, 1.0f, false, TakeoverMode::None, true, 0.25f, 0.25f, false,
+         0.25f, false},
+        {"only if changed, changed", 0.0f, 1.0f, false, TakeoverMode::None, true, 0.3f, 0.25f, true, 0.3f,
+         true},
+        {"hook far away: position only", 0.0f, 1.0f, false, TakeoverMode::Hook, false, 0.1f, 0.8f, false,
+         0.8f, true},
     };
     for (const Case& test : cases)
     {
@@ -385,7 +393,8 @@ TEST(MidiControllerValue, AudioProcessModeOneTreatsHookAndScaleAsNone)
     info.mFound = true;
     info.mTakeover = TakeoverMode::Hook;
     EXPECT_FALSE(manager.ComputeControllerValue(kAudio, 7, 0, info, 0.1f, 0.8f, false).mApply);
-    const MidiControllerOutcome outcome = manager.ComputeControllerValue(kAudio, 7, 0, info, 0.1f, 0.8f, true);
+    const MidiControllerOutcome outcome =
+        manager.ComputeControllerValue(kAudio, 7, 0, info, 0.1f, 0.8f, true);
     EXPECT_TRUE(outcome.mApply);
     EXPECT_FLOAT_EQ(outcome.mValue, 0.1f);
 }

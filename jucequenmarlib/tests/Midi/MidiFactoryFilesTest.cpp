@@ -56,7 +56,8 @@ TEST(MidiFactoryFiles, ThePluginFileBindsTheMeantParameters)
 {
     const std::map<std::string, int32_t> parameters = InstrumentParameters();
     ASSERT_GT(parameters.size(), 200u);
-    auto idOf = [&](const std::string& name) {
+    auto idOf = [&](const std::string& name)
+    {
         const auto it = parameters.find(name);
         return it == parameters.end() ? -2 : it->second;
     };
@@ -70,12 +71,14 @@ TEST(MidiFactoryFiles, ThePluginFileBindsTheMeantParameters)
 
     const MidiAssignmentConfig& generic = manager.GetMIDIConfig({"Generic", true});
     const std::map<int32_t, std::string> expected = {
-        {5, "Porta_Time"},        {7, "Master_Volume"},       {10, "Mixer_Pan"},        {65, "Porta_On"},
-        {70, "Env1_Sustain"},     {71, "Filter_Resonance"},   {72, "Env1_Release"},     {73, "Env1_Attack"},
-        {74, "Filter_Cutoff"},    {75, "Env1_Decay"},         {76, "LFO_Rate"},         {77, "LFO_VibratoDepth"},
-        {78, "LFO_VibratoDelay"}, {16, "Osc2_FineTune"},      {17, "Osc3_FineTune"},    {18, "Noise_Level"},
-        {19, "Filter_FineTune"},  {91, "Reverb_LeftAmount"},  {92, "Reverb_RightAmount"}, {93, "Chorus_DryWet"},
-        {94, "Voice_Detune"},     {95, "Delay_DryWet"},
+        {5, "Porta_Time"},          {7, "Master_Volume"},    {10, "Mixer_Pan"},
+        {65, "Porta_On"},           {70, "Env1_Sustain"},    {71, "Filter_Resonance"},
+        {72, "Env1_Release"},       {73, "Env1_Attack"},     {74, "Filter_Cutoff"},
+        {75, "Env1_Decay"},         {76, "LFO_Rate"},        {77, "LFO_VibratoDepth"},
+        {78, "LFO_VibratoDelay"},   {16, "Osc2_FineTune"},   {17, "Osc3_FineTune"},
+        {18, "Noise_Level"},        {19, "Filter_FineTune"}, {91, "Reverb_LeftAmount"},
+        {92, "Reverb_RightAmount"}, {93, "Chorus_DryWet"},   {94, "Voice_Detune"},
+        {95, "Delay_DryWet"},
     };
     EXPECT_EQ(generic.GetCCTable().size(), expected.size());
     for (const auto& [controller, name] : expected)
@@ -89,7 +92,8 @@ TEST(MidiFactoryFiles, ThePluginFileBindsTheMeantParameters)
 TEST(MidiFactoryFiles, TheControllersFileUsesTheInstrumentsParameterNames)
 {
     const std::map<std::string, int32_t> parameters = InstrumentParameters();
-    const auto resolver = [&](const std::string& name) {
+    const auto resolver = [&](const std::string& name)
+    {
         const auto it = parameters.find(name);
         return it == parameters.end() ? -1 : it->second;
     };
@@ -105,11 +109,13 @@ TEST(MidiFactoryFiles, TheControllersFileUsesTheInstrumentsParameterNames)
     {
         const char* mName;
         std::size_t mSlots;
-    } layouts[] = {{"Generic MIDI Controller", 0}, {"Generic 9 Knobs", 9}, {"Generic 9 Knobs + 9 Faders", 18}};
+    } layouts[] = {
+        {"Generic MIDI Controller", 0}, {"Generic 9 Knobs", 9}, {"Generic 9 Knobs + 9 Faders", 18}};
     for (const auto& layout : layouts)
     {
         SCOPED_TRACE(layout.mName);
-        const MidiAssignmentConfig& config = manager.GetMIDIConfig({layout.mName, true}, manager.GetFallbackList());
+        const MidiAssignmentConfig& config =
+            manager.GetMIDIConfig({layout.mName, true}, manager.GetFallbackList());
         EXPECT_EQ(config.GetName(), layout.mName);
         EXPECT_EQ(config.GetCCTable().size(), layout.mSlots);
         for (const auto& [index, entry] : config.GetCCTable())
@@ -124,7 +130,8 @@ TEST(MidiFactoryFiles, TheControllersFileUsesTheInstrumentsParameterNames)
 TEST(MidiFactoryFiles, AGenericControllerDrivesTheFactoryConfiguration)
 {
     const std::map<std::string, int32_t> parameters = InstrumentParameters();
-    const auto resolver = [&](const std::string& name) {
+    const auto resolver = [&](const std::string& name)
+    {
         const auto it = parameters.find(name);
         return it == parameters.end() ? -1 : it->second;
     };
@@ -133,8 +140,8 @@ TEST(MidiFactoryFiles, AGenericControllerDrivesTheFactoryConfiguration)
     manager.SetConfigFiles(MidiConfigFiles::InFolders(kResources, ""));
     ASSERT_TRUE(manager.LoadAllMIDIConfigs(true));
     manager.SetCurrentFirst(true);
-    ASSERT_TRUE(
-        manager.LoadFallbackMIDIConfigs(kResources + "/controllers/controllers-common.prefmidi.xml", resolver, false));
+    ASSERT_TRUE(manager.LoadFallbackMIDIConfigs(kResources + "/controllers/controllers-common.prefmidi.xml",
+                                                resolver, false));
 
     struct Case
     {

@@ -78,7 +78,8 @@ TEST(PresetArchiveRead, RoundTripsKeepEveryArchivedMember)
     emptyStrings.mId.mLegacyTags = {"", ""};
     emptyStrings.mParams = {{"", 0.25f}};
     PresetData floats;
-    floats.mParams = {{"a", 1e-5f}, {"b", 0.1f}, {"c", 1.0f / 3.0f}, {"d", -1e-30f}, {"e", 3.4e38f}, {"f", 0.0f}};
+    floats.mParams = {{"a", 1e-5f},   {"b", 0.1f},    {"c", 1.0f / 3.0f},
+                      {"d", -1e-30f}, {"e", 3.4e38f}, {"f", 0.0f}};
     PresetData negativeNumbers;
     negativeNumbers.mId.mInstrumentId = -7;
     negativeNumbers.mId.mMode = -1;
@@ -131,12 +132,68 @@ TEST(PresetArchiveRead, StreamIsLeftJustAfterTheArchive)
 TEST(PresetArchiveRead, UnknownMetadataSurvivesAndMirroredMembersComeFromTheMap)
 {
     const PresetData read = Read(Archive({
-        "22 serialization::archive", "10", "0", "7", "0", "7", "1 N", "1 P", "5", "0 ", "7 Unknown", "0", "0", "0",
-        "0", "0", "0", "0 ", "0", "0 ", "0", "0", "0", "0", "-1", "0", "0", "0", "0", "0 ",
-        "0", "0", "6", "0", "0", "0",
-        "15 Characteristics", "24 Genre,Techno|House;Mood;", "9 Unknown X", "1 y", "15 InstrumentPart1",
-        "3  12", "15 OriginalFactory", "1 3", "4 Tags", "3 a,b", "4 Type", "4 Lead",
-        "0", "0", "0", "7", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+        "22 serialization::archive",
+        "10",
+        "0",
+        "7",
+        "0",
+        "7",
+        "1 N",
+        "1 P",
+        "5",
+        "0 ",
+        "7 Unknown",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0 ",
+        "0",
+        "0 ",
+        "0",
+        "0",
+        "0",
+        "0",
+        "-1",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0 ",
+        "0",
+        "0",
+        "6",
+        "0",
+        "0",
+        "0",
+        "15 Characteristics",
+        "24 Genre,Techno|House;Mood;",
+        "9 Unknown X",
+        "1 y",
+        "15 InstrumentPart1",
+        "3  12",
+        "15 OriginalFactory",
+        "1 3",
+        "4 Tags",
+        "3 a,b",
+        "4 Type",
+        "4 Lead",
+        "0",
+        "0",
+        "0",
+        "7",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
     }));
     const PresetDataId& id = read.mId;
     EXPECT_EQ(id.mMetadata.at("Unknown X"), "y");
@@ -207,9 +264,9 @@ std::string Join(std::vector<std::vector<std::string>> parts)
 // PresetDataId of version v (v >= 1) with its class prefix.
 std::vector<std::string> IdTokens(unsigned v)
 {
-    std::vector<std::string> tokens = {"0", std::to_string(v), "4 Lead", "5 Packs", "5", "3 Bob", "4 Bass",
-                                       "0", "0", "2", "0", "4 warm", "6 bright", "0", "1", "7 comment",
-                                       "1500000000", "5 1.0.0"};
+    std::vector<std::string> tokens = {
+        "0", std::to_string(v), "4 Lead",   "5 Packs", "5", "3 Bob",     "4 Bass",     "0",      "0", "2",
+        "0", "4 warm",          "6 bright", "0",       "1", "7 comment", "1500000000", "5 1.0.0"};
     if (v >= 2)
     {
         tokens.insert(tokens.end(), {"7", "8", "9", "1"});
@@ -228,7 +285,8 @@ std::vector<std::string> IdTokens(unsigned v)
     }
     if (v >= 7)
     {
-        tokens.insert(tokens.end(), {"0", "0", "2", "0", "0", "0", "4 Type", "4 Keys", "14 PlaylistPreset", "1 4"});
+        tokens.insert(tokens.end(),
+                      {"0", "0", "2", "0", "0", "0", "4 Type", "4 Keys", "14 PlaylistPreset", "1 4"});
     }
     if (v == 8 || v == 9)
     {
@@ -287,7 +345,8 @@ TEST(PresetArchiveRead, EveryClassVersionFromOneToNine)
         EXPECT_EQ(id.mByte3, v >= 2 ? 9 : 0);
         EXPECT_EQ(id.mMode, v >= 2 ? 1 : 0);
         EXPECT_EQ(id.mVariationIdx, v >= 4 ? 3 : -1);
-        const std::vector<std::int32_t> expectedIds = v >= 5 ? std::vector<std::int32_t>{11, -4} : std::vector<std::int32_t>{};
+        const std::vector<std::int32_t> expectedIds =
+            v >= 5 ? std::vector<std::int32_t>{11, -4} : std::vector<std::int32_t>{};
         EXPECT_EQ(id.mProductIds, expectedIds);
         EXPECT_EQ(id.mExtraText, v >= 5 ? "extra" : "");
         EXPECT_EQ(id.mMetadata.count("SampleDuration"), v == 6 ? 1u : 0u);
@@ -314,13 +373,51 @@ TEST(PresetArchiveRead, VersionZeroSwapsHeadBytesAndMovesNumbersToParameters)
     {
         SCOPED_TRACE(c.mMode);
         const PresetData read = Read(Archive({
-            "22 serialization::archive", "10", "0", "0",
-            "1", "2", "3", c.mMode, "1",                             // head: bytes, mode, ignored bool
-            "0", "0", "4 Lead", "3 Bob", "4 Bass", "1",               // id version 0
-            "0", "0", "1", "0", "5 Child", "0 ", "7 Unknown", "0",    // one child
-            "0", "0", "1", "0", "0", "0", "4 Gain", "0.5",            // parameters
-            "0", "0", "4", "0", "0", "0", "3 Cut", "4 0.25", "4 Name", "5 hello", "3 Pad", "6  -2abc",
-            "3 Big", "5 1e999",
+            "22 serialization::archive",
+            "10",
+            "0",
+            "0",
+            "1",
+            "2",
+            "3",
+            c.mMode,
+            "1", // head: bytes, mode, ignored bool
+            "0",
+            "0",
+            "4 Lead",
+            "3 Bob",
+            "4 Bass",
+            "1", // id version 0
+            "0",
+            "0",
+            "1",
+            "0",
+            "5 Child",
+            "0 ",
+            "7 Unknown",
+            "0", // one child
+            "0",
+            "0",
+            "1",
+            "0",
+            "0",
+            "0",
+            "4 Gain",
+            "0.5", // parameters
+            "0",
+            "0",
+            "4",
+            "0",
+            "0",
+            "0",
+            "3 Cut",
+            "4 0.25",
+            "4 Name",
+            "5 hello",
+            "3 Pad",
+            "6  -2abc",
+            "3 Big",
+            "5 1e999",
         }));
         EXPECT_EQ(read.mId.mName, "Lead");
         EXPECT_EQ(read.mId.mSoundDesigner, "Bob");
@@ -403,8 +500,38 @@ TEST(PresetArchiveRead, OlderLibraryVersionsAreRead)
 {
     // Up to library version 3 collections carry no item version.
     const std::string text = Archive({
-        "22 serialization::archive", "3", "0", "1", "0", "1", "4 Lead", "5 Packs", "5", "3 Bob", "4 Bass", "0", "0",
-        "1", "4 warm", "0", "0", "0 ", "0", "0 ", "0", "0", "0", "0", "0", "1", "0", "0", "4 Gain", "0.5", "0", "0",
+        "22 serialization::archive",
+        "3",
+        "0",
+        "1",
+        "0",
+        "1",
+        "4 Lead",
+        "5 Packs",
+        "5",
+        "3 Bob",
+        "4 Bass",
+        "0",
+        "0",
+        "1",
+        "4 warm",
+        "0",
+        "0",
+        "0 ",
+        "0",
+        "0 ",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0",
+        "1",
+        "0",
+        "0",
+        "4 Gain",
+        "0.5",
+        "0",
+        "0",
         "0",
     });
     const PresetData read = Read(text);
@@ -446,7 +573,8 @@ TEST(PresetArchiveRead, TextsThatAreNoUtf8AreRepairedAsTheyAreRead)
         EXPECT_EQ(id->mLegacyTags, (std::vector<std::string>{"warm", "x" + replacement + replacement}));
         EXPECT_EQ(id->mArtist, "Art" + replacement);
         EXPECT_EQ(id->mMetadata.count("Custom " + bad), 0u);
-        EXPECT_EQ(id->mMetadata.at("Custom " + replacement + replacement), "value " + replacement + replacement);
+        EXPECT_EQ(id->mMetadata.at("Custom " + replacement + replacement),
+                  "value " + replacement + replacement);
     }
     EXPECT_EQ(read.mData.at("Blob"), bad);
     EXPECT_NE(log.Find("holds texts that are no UTF-8").mText, "");

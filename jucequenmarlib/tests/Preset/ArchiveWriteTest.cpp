@@ -15,62 +15,201 @@ using PresetTest::Archive;
 
 namespace
 {
-const std::string kDefaultArchive = "22 serialization::archive 10 0 7 0 7 0  0  0 0  7 Unknown 0 0 0 0 0 0 0  0 0  0 "
-                                    "0 0 0 -1 0 0 0 0 0  0 0 0 0 0 0 0 7 0 0 0 0 0 0 0 0 0 0\n";
+const std::string kDefaultArchive =
+    "22 serialization::archive 10 0 7 0 7 0  0  0 0  7 Unknown 0 0 0 0 0 0 0  0 0  0 "
+    "0 0 0 -1 0 0 0 0 0  0 0 0 0 0 0 0 7 0 0 0 0 0 0 0 0 0 0\n";
 
-const std::string kDeepBassArchive =
-    "22 serialization::archive 10 0 7 0 7 9 Deep Bass 7 My Pack 5 0  7 Unknown 0 0 0 0 0 0 0  0 5 3.0.0 0 0 0 0 -1 "
-    "0 0 0 0 0  0 0 2 0 0 0 7 Subtype 10 Synth Bass 4 Type 4 Bass 0 0 0 7 0 0 0 0 0 0 2 0 0 0 6 Cutoff 0.5 4 Tune "
-    "0.33333334 0 0\n";
+const std::string kDeepBassArchive = "22 serialization::archive 10 0 7 0 7 9 Deep Bass 7 My Pack 5 0  7 "
+                                     "Unknown 0 0 0 0 0 0 0  0 5 3.0.0 0 0 0 0 -1 "
+                                     "0 0 0 0 0  0 0 2 0 0 0 7 Subtype 10 Synth Bass 4 Type 4 Bass 0 0 0 7 0 "
+                                     "0 0 0 0 0 2 0 0 0 6 Cutoff 0.5 4 Tune "
+                                     "0.33333334 0 0\n";
 
 // The record of PresetTest::MakeFullPreset, token by token.
 std::string FullPresetArchive()
 {
     return Archive({
-        "22 serialization::archive", "10",
-        "0", "7",                                           // PresetData
-        "0", "7",                                           // PresetDataId
-        "9 Deep Bass", "7 My Pack", "5", "9 Ana Lopez", "4 Bass",
-        "0", "0", "2", "0", "4 dark", "8 fat bass",         // legacy tags
-        "1", "1", "17 line one\nline two", "1700000000", "7 3.0.0.0",
-        "1", "200", "255", "1", "1",                        // bytes, mode, variation
-        "0", "0", "3", "0", "12", "-3", "400",              // product ids
+        "22 serialization::archive",
+        "10",
+        "0",
+        "7", // PresetData
+        "0",
+        "7", // PresetDataId
+        "9 Deep Bass",
+        "7 My Pack",
+        "5",
+        "9 Ana Lopez",
+        "4 Bass",
+        "0",
+        "0",
+        "2",
+        "0",
+        "4 dark",
+        "8 fat bass", // legacy tags
+        "1",
+        "1",
+        "17 line one\nline two",
+        "1700000000",
+        "7 3.0.0.0",
+        "1",
+        "200",
+        "255",
+        "1",
+        "1", // bytes, mode, variation
+        "0",
+        "0",
+        "3",
+        "0",
+        "12",
+        "-3",
+        "400", // product ids
         "5 extra",
-        "0", "0", "19", "0",                                // metadata
-        "0", "0", "6 Artist", "10 The Artist",
-        "14 CVVersionFirst", "5 1.0.0",
-        "13 CVVersionLast", "5 1.2.0",
-        "15 Characteristics", "25 Genre,Techno|House;Mood,;",
-        "10 Custom Key", "12 custom value",
-        "15 HardwareVersion", "1 2",
-        "16 InstVersionPart1", "5 2.1.0",
-        "16 InstVersionPart2", "0 ",
-        "15 InstrumentPart1", "1 3",
-        "27 InstrumentPart1VariationIdx", "1 0",
-        "15 InstrumentPart2", "1 9",
-        "27 InstrumentPart2VariationIdx", "1 2",
-        "12 IsInitPreset", "1 0",
-        "15 OriginalFactory", "1 1",
-        "16 OriginalPackName", "8 Old Pack",
-        "18 OriginalPresetName", "8 Old Name",
-        "14 PlaylistPreset", "1 7",
-        "7 Subtype", "10 Synth Bass",
-        "4 Type", "4 Bass",
-        "0", "0", "2", "7",                                 // children
-        "8 Part One", "9 Part Pack", "3", "3 Sam", "7 Unknown", "0", "0", "0", "0", "0 ", "0", "0 ",
-        "0", "0", "0", "0", "2", "0", "0", "0 ", "1", "0", "4 Type", "4 Lead",
-        "8 Part Two", "0 ", "0", "0 ", "7 Unknown", "0", "0", "0", "0", "0 ", "0", "0 ",
-        "0", "0", "0", "0", "-1", "0", "0", "0 ", "0", "0",
-        "0", "0", "2", "0",                                 // child groups
-        "1", "7",
-        "8 Part Two", "0 ", "0", "0 ", "7 Unknown", "0", "0", "0", "0", "0 ", "0", "0 ",
-        "0", "0", "0", "0", "-1", "0", "0", "0 ", "0", "0",
-        "0", "7",
-        "0", "0", "4", "0",                                 // parameters
-        "0", "0", "18 A name with blanks", "-0.25", "6 Cutoff", "0.5", "4 Tiny", "9.9999997e-06",
-        "4 Tune", "0.33333334",
-        "3", "0",                                           // data
-        "5 Empty", "0 ", "5 Lines", "4 a\nb\n", "4 Text", "9 two words",
+        "0",
+        "0",
+        "19",
+        "0", // metadata
+        "0",
+        "0",
+        "6 Artist",
+        "10 The Artist",
+        "14 CVVersionFirst",
+        "5 1.0.0",
+        "13 CVVersionLast",
+        "5 1.2.0",
+        "15 Characteristics",
+        "25 Genre,Techno|House;Mood,;",
+        "10 Custom Key",
+        "12 custom value",
+        "15 HardwareVersion",
+        "1 2",
+        "16 InstVersionPart1",
+        "5 2.1.0",
+        "16 InstVersionPart2",
+        "0 ",
+        "15 InstrumentPart1",
+        "1 3",
+        "27 InstrumentPart1VariationIdx",
+        "1 0",
+        "15 InstrumentPart2",
+        "1 9",
+        "27 InstrumentPart2VariationIdx",
+        "1 2",
+        "12 IsInitPreset",
+        "1 0",
+        "15 OriginalFactory",
+        "1 1",
+        "16 OriginalPackName",
+        "8 Old Pack",
+        "18 OriginalPresetName",
+        "8 Old Name",
+        "14 PlaylistPreset",
+        "1 7",
+        "7 Subtype",
+        "10 Synth Bass",
+        "4 Type",
+        "4 Bass",
+        "0",
+        "0",
+        "2",
+        "7", // children
+        "8 Part One",
+        "9 Part Pack",
+        "3",
+        "3 Sam",
+        "7 Unknown",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0 ",
+        "0",
+        "0 ",
+        "0",
+        "0",
+        "0",
+        "0",
+        "2",
+        "0",
+        "0",
+        "0 ",
+        "1",
+        "0",
+        "4 Type",
+        "4 Lead",
+        "8 Part Two",
+        "0 ",
+        "0",
+        "0 ",
+        "7 Unknown",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0 ",
+        "0",
+        "0 ",
+        "0",
+        "0",
+        "0",
+        "0",
+        "-1",
+        "0",
+        "0",
+        "0 ",
+        "0",
+        "0",
+        "0",
+        "0",
+        "2",
+        "0", // child groups
+        "1",
+        "7",
+        "8 Part Two",
+        "0 ",
+        "0",
+        "0 ",
+        "7 Unknown",
+        "0",
+        "0",
+        "0",
+        "0",
+        "0 ",
+        "0",
+        "0 ",
+        "0",
+        "0",
+        "0",
+        "0",
+        "-1",
+        "0",
+        "0",
+        "0 ",
+        "0",
+        "0",
+        "0",
+        "7",
+        "0",
+        "0",
+        "4",
+        "0", // parameters
+        "0",
+        "0",
+        "18 A name with blanks",
+        "-0.25",
+        "6 Cutoff",
+        "0.5",
+        "4 Tiny",
+        "9.9999997e-06",
+        "4 Tune",
+        "0.33333334",
+        "3",
+        "0", // data
+        "5 Empty",
+        "0 ",
+        "5 Lines",
+        "4 a\nb\n",
+        "4 Text",
+        "9 two words",
     });
 }
 } // namespace
@@ -112,8 +251,14 @@ TEST(PresetArchiveWrite, FloatsHaveEightSignificantDigits)
         const char* mText;
     };
     const Case cases[] = {
-        {0.5f, "0.5"},          {0.1f, "0.1"},     {1.0f / 3.0f, "0.33333334"}, {1e-5f, "9.9999997e-06"},
-        {0.0f, "0"},            {1.0f, "1"},       {-2.75f, "-2.75"},           {123456789.0f, "1.2345679e+08"},
+        {0.5f, "0.5"},
+        {0.1f, "0.1"},
+        {1.0f / 3.0f, "0.33333334"},
+        {1e-5f, "9.9999997e-06"},
+        {0.0f, "0"},
+        {1.0f, "1"},
+        {-2.75f, "-2.75"},
+        {123456789.0f, "1.2345679e+08"},
         {0.999999f, "0.99999899"},
     };
     for (const Case& c : cases)
@@ -121,7 +266,8 @@ TEST(PresetArchiveWrite, FloatsHaveEightSignificantDigits)
         PresetData preset;
         preset.mParams["p"] = c.mValue;
         const std::string text = WritePresetArchiveText(preset);
-        EXPECT_NE(text.find(std::string(" 1 p ") + c.mText + " "), std::string::npos) << c.mText << " in " << text;
+        EXPECT_NE(text.find(std::string(" 1 p ") + c.mText + " "), std::string::npos)
+            << c.mText << " in " << text;
     }
 }
 
@@ -148,7 +294,10 @@ TEST(PresetArchiveWrite, MetadataIsRewrittenFromTheMirroredMembers)
         std::map<std::string, std::string> mExpected;
     };
     const Case cases[] = {
-        {"tags are never written", [](PresetDataId& id) { id.mMetadata = {{"Tags", "a,b"}, {"Other", "kept"}}; },
+        {"tags are never written",
+         [](PresetDataId& id) {
+             id.mMetadata = {{"Tags", "a,b"}, {"Other", "kept"}};
+         },
          {{"Other", "kept"}}},
         {"part 1 with an empty version writes the version key",
          [](PresetDataId& id) { id.mInstrumentPart1 = 3; },
@@ -177,7 +326,9 @@ TEST(PresetArchiveWrite, MetadataIsRewrittenFromTheMirroredMembers)
          },
          {{"InstrumentPart2VariationIdx", "0"}, {"IsInitPreset", "1"}, {"OriginalFactory", "1"}}},
         {"characteristics text form",
-         [](PresetDataId& id) { id.mCharacteristics = {{"Mood", {}}, {"Genre", {"Techno", "House"}}}; },
+         [](PresetDataId& id) {
+             id.mCharacteristics = {{"Mood", {}}, {"Genre", {"Techno", "House"}}};
+         },
          {{"Characteristics", "Genre,Techno|House;Mood,;"}}},
     };
     for (const Case& c : cases)

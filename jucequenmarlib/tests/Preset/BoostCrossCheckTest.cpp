@@ -74,7 +74,8 @@ template <class Archive> void serialize(Archive& archive, PresetData& preset, co
     archive& preset.mId& preset.mChildren& preset.mChildGroups& preset.mParams& preset.mData;
 }
 
-template <class Archive> void serialize(Archive& archive, PresetDataFactoryModified& record, const unsigned int)
+template <class Archive>
+void serialize(Archive& archive, PresetDataFactoryModified& record, const unsigned int)
 {
     archive& record.mIsFavorite;
 }

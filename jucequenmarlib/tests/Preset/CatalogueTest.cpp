@@ -50,15 +50,11 @@ TEST(InstrumentCatalogue, IdsOfNames)
         std::int32_t mFromDisplayName;
     };
     const Case cases[] = {
-        {"Tarvex", 5, 0},        // the table name is not the display name
-        {"Tarvex3", 0, 5},
-        {"Corvane", 1, 60},      // first row of that table name; row 60's display name
-        {"Corvane V4", 0, 1},
-        {"Pastrel", 104, 0},
-        {"Pastrel V", 0, 104},
-        {"", 0, 0},              // row 0 has an empty name: same as no match
-        {"Nothing", 0, 0},
-        {"tarvex", 0, 0},        // case matters
+        {"Tarvex", 5, 0},                          // the table name is not the display name
+        {"Tarvex3", 0, 5},     {"Corvane", 1, 60}, // first row of that table name; row 60's display name
+        {"Corvane V4", 0, 1},  {"Pastrel", 104, 0},
+        {"Pastrel V", 0, 104}, {"", 0, 0},       // row 0 has an empty name: same as no match
+        {"Nothing", 0, 0},     {"tarvex", 0, 0}, // case matters
     };
     for (const Case& c : cases)
     {
@@ -105,8 +101,8 @@ TEST(InstrumentCatalogue, PartNaming)
         const char* mLabel;
     };
     const Case cases[] = {
-        {0, 7, "PROG0_", "Upper"}, {1, 7, "PROG1_", "Lower"},    {0, 60, "", ""},
-        {1, 60, "_Slot1_", "Part 1"}, {2, 1, "_Slot2_", "Part 2"}, {2, 13, "Voice2_", "Voice 3"},
+        {0, 7, "PROG0_", "Upper"},      {1, 7, "PROG1_", "Lower"},    {0, 60, "", ""},
+        {1, 60, "_Slot1_", "Part 1"},   {2, 1, "_Slot2_", "Part 2"},  {2, 13, "Voice2_", "Voice 3"},
         {9, 26, "Voice9_", "Voice 10"}, {0, 4, "Patch0_", "Patch 1"}, {1, 5, "", ""},
     };
     for (const Case& c : cases)
@@ -115,8 +111,8 @@ TEST(InstrumentCatalogue, PartNaming)
         EXPECT_EQ(prefix, c.mPrefix) << c.mIndex << " of " << c.mId;
         EXPECT_EQ(label, c.mLabel) << c.mIndex << " of " << c.mId;
     }
-    const std::pair<unsigned, unsigned> counts[] = {{1, 2}, {7, 2}, {50, 2}, {60, 2}, {13, 12},
-                                                    {26, 10}, {4, 0}, {5, 0}, {0, 0}, {300, 0}};
+    const std::pair<unsigned, unsigned> counts[] = {{1, 2},   {7, 2}, {50, 2}, {60, 2}, {13, 12},
+                                                    {26, 10}, {4, 0}, {5, 0},  {0, 0},  {300, 0}};
     for (const auto& [id, count] : counts)
     {
         EXPECT_EQ(GetSlotCount(id), count) << id;

@@ -81,7 +81,10 @@ public:
 class FakeController : public IPresetParamController
 {
 public:
-    std::int32_t GetSlotInstrument(unsigned slot, bool preload) const override { return mSlots[preload][slot]; }
+    std::int32_t GetSlotInstrument(unsigned slot, bool preload) const override
+    {
+        return mSlots[preload][slot];
+    }
     const std::vector<Desc>& GetInternalDescs(std::int32_t instrument) const override
     {
         const auto it = mInternal.find(instrument);
@@ -103,7 +106,10 @@ public:
         const auto it = mValues.find(id);
         return it == mValues.end() ? std::nullopt : std::optional<PresetParamValue>(it->second);
     }
-    void SetParamValueAsEdit(ParamId id, const PresetParamValue& value) override { mEdits.push_back({id, false, value, 2}); }
+    void SetParamValueAsEdit(ParamId id, const PresetParamValue& value) override
+    {
+        mEdits.push_back({id, false, value, 2});
+    }
     bool SetParamValueQuietly(ParamId id, bool preload, const PresetParamValue& value, int origin) override
     {
         mWrites.push_back({id, preload, value, origin});
@@ -165,7 +171,8 @@ protected:
         reset.mFlags = Desc::eResetOnLoad;
         reset.mResetValue = 0.9f;
         mController.mVisible[5] = {FloatDesc("Cutoff", Desc::eSavedInPreset | Desc::eSavedInState, 0.5f),
-                                   FloatDesc("Tune", Desc::eSavedInState | Desc::eMidiAssignable, 0.25f), reset,
+                                   FloatDesc("Tune", Desc::eSavedInState | Desc::eMidiAssignable, 0.25f),
+                                   reset,
                                    FloatDesc("Lazy", Desc::eSavedInPreset | Desc::eOptimizeLoad, 0.3f)};
         auto wrapper = std::make_unique<DescriptorPresetParamWrapper>(&mManager, &mController);
         mWrapper = wrapper.get();
@@ -189,16 +196,31 @@ TEST_F(ParamWrapperTest, ModesChooseTheParametersThatTakePart)
         std::vector<ParamId> mIds;
     };
     const Case cases[] = {
-        {"state restore", [](DescriptorPresetParamWrapper& w) { w.BeginStateRestore(); }, Desc::eSavedInState, 1,
+        {"state restore",
+         [](DescriptorPresetParamWrapper& w) { w.BeginStateRestore(); },
+         Desc::eSavedInState,
+         1,
          {kInternal | 0, 0, 1, 2}},
-        {"preset load", [](DescriptorPresetParamWrapper& w) { w.BeginPresetLoad(); }, Desc::eSavedInPreset, 4,
+        {"preset load",
+         [](DescriptorPresetParamWrapper& w) { w.BeginPresetLoad(); },
+         Desc::eSavedInPreset,
+         4,
          {kInternal | 0, 0, 2, 3}},
-        {"preset save", [](DescriptorPresetParamWrapper& w) { w.BeginPresetSave(0, 0); }, Desc::eSavedInPreset, 4,
+        {"preset save",
+         [](DescriptorPresetParamWrapper& w) { w.BeginPresetSave(0, 0); },
+         Desc::eSavedInPreset,
+         4,
          {kInternal | 0, 0, 2, 3}},
-        {"child copy", [](DescriptorPresetParamWrapper& w) { w.BeginChildCopy(); }, Desc::eSavedInPreset, 2,
+        {"child copy",
+         [](DescriptorPresetParamWrapper& w) { w.BeginChildCopy(); },
+         Desc::eSavedInPreset,
+         2,
          {kInternal | 0, 0, 2, 3}},
-        {"parameter query", [](DescriptorPresetParamWrapper& w) { w.BeginParamQuery(0, 0); }, Desc::eMidiAssignable,
-         2, {1, 2}},
+        {"parameter query",
+         [](DescriptorPresetParamWrapper& w) { w.BeginParamQuery(0, 0); },
+         Desc::eMidiAssignable,
+         2,
+         {1, 2}},
     };
     for (const Case& c : cases)
     {
@@ -215,8 +237,9 @@ TEST_F(ParamWrapperTest, ModesChooseTheParametersThatTakePart)
 
     // Slot 0 lists every slot that holds an instrument; other slots only themselves.
     mController.mSlots[0][2] = 5;
-    EXPECT_EQ(mWrapper->GetParamIds(0, 0), (std::vector<ParamId>{kInternal | 0, 0, 1, 2, 3, kInternal | 2000000,
-                                                                 2000000, 2000001, 2000002, 2000003}));
+    EXPECT_EQ(mWrapper->GetParamIds(0, 0),
+              (std::vector<ParamId>{kInternal | 0, 0, 1, 2, 3, kInternal | 2000000, 2000000, 2000001, 2000002,
+                                    2000003}));
     EXPECT_EQ(mWrapper->GetParamIds(2, 0).size(), 5u);
     EXPECT_TRUE(mWrapper->GetParamIds(0, 1).size() == 5u) << "the preload set has slot 0 only";
     EXPECT_EQ(mWrapper->GetParamKey(2000001), "Tune");
@@ -234,10 +257,12 @@ TEST_F(ParamWrapperTest, ApplyingFloatsDefaultsAndResets)
 
     EXPECT_EQ(mController.Find(0)->mValue, PresetParamValue::Float(0.7f));
     EXPECT_EQ(mController.Find(0)->mOrigin, 4);
-    EXPECT_EQ(mController.Find(2)->mValue, PresetParamValue::Float(0.9f)) << "reset value, whatever the preset says";
+    EXPECT_EQ(mController.Find(2)->mValue, PresetParamValue::Float(0.9f))
+        << "reset value, whatever the preset says";
     EXPECT_EQ(mController.Find(1), nullptr) << "Tune is not saved in presets";
     EXPECT_EQ(mController.Find(3), nullptr) << "optimize-load skips a value already held";
-    EXPECT_EQ(mController.Find(kInternal | 0)->mValue, PresetParamValue::Data("dddddddd")) << "missing: default";
+    EXPECT_EQ(mController.Find(kInternal | 0)->mValue, PresetParamValue::Data("dddddddd"))
+        << "missing: default";
     EXPECT_EQ(mController.mCreated, std::vector<std::int32_t>{5});
 
     // The preload set never skips, and a missing float returns to its default.
@@ -266,7 +291,8 @@ TEST_F(ParamWrapperTest, DataValuesAreFittedToTheirSize)
         int mLevel;
     };
     const Case cases[] = {
-        {"0123456789", "01234567", "Data size too big for parameter Mem in preset: P, in bank: B, expected:8, received: 10",
+        {"0123456789", "01234567",
+         "Data size too big for parameter Mem in preset: P, in bank: B, expected:8, received: 10",
          Quenmar::LogLevel::Error},
         {"01234", std::string("01234\0\0\0", 8),
          "Unexpected data size for parameter Mem in preset: P, in bank: B, expected:8, received: 5",
@@ -438,10 +464,11 @@ TEST_F(ParamWrapperTest, ValuesOfOlderInstrumentVersionsAreConverted)
     const Case cases[] = {
         // The third of four names in 1.0.0 is "Sine", now the second of five.
         {"1.0.0", 0.5f, 0.2f, 0.25f, 0.4f, nullptr},
-        {"2.1.0", 0.5f, 0.2f, 0.5f, 0.2f, nullptr}, // current version: unchanged
+        {"2.1.0", 0.5f, 0.2f, 0.5f, 0.2f, nullptr},   // current version: unchanged
         {"1.5.0.9", 0.0f, 0.9f, 0.5f, 1.0f, nullptr}, // 90 clamps to the new maximum of 50
         {"0.9.0", 0.5f, 0.2f, 0.0f, 0.2f,
-         "Preset [P] was saved with version '0.9.0', which is not found in versionned descriptor for param Level"},
+         "Preset [P] was saved with version '0.9.0', which is not found in versionned descriptor for param "
+         "Level"},
     };
     for (const Case& c : cases)
     {
@@ -458,7 +485,8 @@ TEST_F(ParamWrapperTest, ValuesOfOlderInstrumentVersionsAreConverted)
         if (c.mLog)
         {
             EXPECT_TRUE(log.Contains(c.mLog));
-            EXPECT_TRUE(log.Contains("This preset [P] Had value [] for parameter [Mode] which does not exist anymore."));
+            EXPECT_TRUE(log.Contains(
+                "This preset [P] Had value [] for parameter [Mode] which does not exist anymore."));
         }
     }
 }
@@ -468,10 +496,10 @@ TEST_F(ParamWrapperTest, StoringValuesIntoAPreset)
     mController.mVisible[5][0].mFlags |= Desc::eOptimizeSave;
     mController.mVisible[5][3].mFlags |= Desc::eSavedInPresetIfUserChangeMacro;
     mController.mSlots[0][1] = 5;
-    mController.mValues = {{0, PresetParamValue::Float(0.5f)},        // Cutoff at its default
-                           {2, PresetParamValue::Float(0.4f)},        // Reset
-                           {3, PresetParamValue::Float(0.8f)},        // Lazy, gated by macros
-                           {1000001, PresetParamValue::Float(0.6f)},  // Tune of slot 1
+    mController.mValues = {{0, PresetParamValue::Float(0.5f)},       // Cutoff at its default
+                           {2, PresetParamValue::Float(0.4f)},       // Reset
+                           {3, PresetParamValue::Float(0.8f)},       // Lazy, gated by macros
+                           {1000001, PresetParamValue::Float(0.6f)}, // Tune of slot 1
                            {kInternal | 0, PresetParamValue::Data("12345678")}};
     PresetData preset;
     preset.mParams = {{"Cutoff", 0.1f}, {"Reset", 0.3f}, {"Lazy", 0.2f}};

@@ -80,7 +80,8 @@ TEST(PresetFiles, SavedPresetsLieInTheirFolderAndReadBack)
     EXPECT_EQ(line.mLevel, Quenmar::LogLevel::Info);
 
     PresetDataId id;
-    ASSERT_TRUE(PresetData::ReadPresetId(root / "Factory" / "Keys" / "Piano 1", id, PresetData::eReadDefault));
+    ASSERT_TRUE(
+        PresetData::ReadPresetId(root / "Factory" / "Keys" / "Piano 1", id, PresetData::eReadDefault));
     EXPECT_EQ(id, factory.mId);
 
     // Saving again over the same file is allowed and says so.
@@ -277,7 +278,8 @@ TEST(PresetFiles, FactoryFavouritesLiveInSideFiles)
         preset.mId.mIsFavorite = true;
         ASSERT_TRUE(preset.SaveToFile(root.string()));
         const fs::path path = root / "Factory" / c.mPack / "Organ";
-        const fs::path side = temp.Path() / "FactoryEdit" / "preset" / "Factory" / c.mSideFolder / "Organ.info";
+        const fs::path side =
+            temp.Path() / "FactoryEdit" / "preset" / "Factory" / c.mSideFolder / "Organ.info";
         EXPECT_EQ(PresetData::GetFactoryEditInfoPath(path), side);
 
         // Without a side file the mark stored in the preset holds.
@@ -340,7 +342,8 @@ TEST(PresetFiles, PresetsFolderAndDefaultPresetPath)
     // The machine-wide folder is used when only it exists.
     fs::create_directories(common / "Quenmar" / "Presets");
     const fs::path otherResources = temp.Path() / "other";
-    EXPECT_EQ(GetPresetsFolder(otherResources.string(), common.string()), common.string() + "/Quenmar/Presets");
+    EXPECT_EQ(GetPresetsFolder(otherResources.string(), common.string()),
+              common.string() + "/Quenmar/Presets");
     EXPECT_FALSE(fs::exists(otherResources));
     // The resource folder's one wins when it exists.
     EXPECT_EQ(GetPresetsFolder(resources.string(), common.string()), resources.string() + "/preset");

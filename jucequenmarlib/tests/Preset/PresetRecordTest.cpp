@@ -37,15 +37,17 @@ TEST(PresetRecord, DebugText)
     id.mInstrumentId = 5;
     id.mSubtype = "Synth Bass";
     id.mCharacteristics = {{"Genre", {"Techno", "House"}}};
-    EXPECT_EQ(id.ToDebugString(), "p : Deep Bass sd :  pk : My Pack i : Tarvex -1 t : Bass st : Synth Bass m : "
-                                  "Single c : [ [Genre, Techno, House] ] (User)");
+    EXPECT_EQ(id.ToDebugString(),
+              "p : Deep Bass sd :  pk : My Pack i : Tarvex -1 t : Bass st : Synth Bass m : "
+              "Single c : [ [Genre, Techno, House] ] (User)");
 
     id.mMode = 2;
     id.mIsFactory = true;
     id.mInstrumentId = 200; // beyond the catalogue: no name
     id.mCharacteristics = {{"A", {}}, {"B", {"x"}}};
-    EXPECT_EQ(id.ToDebugString(), "p : Deep Bass sd :  pk : My Pack i :  -1 t : Bass st : Synth Bass m : Multi c : "
-                                  "[ [A, ]  [B, x] ] (Factory)");
+    EXPECT_EQ(id.ToDebugString(),
+              "p : Deep Bass sd :  pk : My Pack i :  -1 t : Bass st : Synth Bass m : Multi c : "
+              "[ [A, ]  [B, x] ] (Factory)");
 }
 
 TEST(PresetRecord, IdentityTestComparesTheIdentityFieldsOnly)
@@ -65,7 +67,10 @@ TEST(PresetRecord, IdentityTestComparesTheIdentityFieldsOnly)
         {"part instrument", [](PresetDataId& id) { id.mInstrumentPart1 = 3; }, true},
         {"memory-only flags", [](PresetDataId& id) { id.mConvertedToMulti = id.mPartsFlag = true; }, true},
         {"characteristics order",
-         [](PresetDataId& id) { id.mCharacteristics = {{"Genre", {"House", "Techno"}}}; }, false},
+         [](PresetDataId& id) {
+             id.mCharacteristics = {{"Genre", {"House", "Techno"}}};
+         },
+         false},
         {"name", [](PresetDataId& id) { id.mName = "b"; }, false},
         {"artist", [](PresetDataId& id) { id.mArtist = "b"; }, false},
         {"subtype", [](PresetDataId& id) { id.mSubtype = "b"; }, false},
@@ -97,9 +102,9 @@ TEST(PresetRecord, CopiesAreDeepAndMovesEmptyTheSource)
 
     PresetData moved = std::move(source);
     EXPECT_EQ(moved.mId.mName, "Deep Bass");
-    EXPECT_TRUE(source.mParams.empty());    // NOLINT(bugprone-use-after-move)
-    EXPECT_TRUE(source.mChildren.empty());  // NOLINT(bugprone-use-after-move)
-    EXPECT_TRUE(source.mId.mName.empty());  // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(source.mParams.empty());   // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(source.mChildren.empty()); // NOLINT(bugprone-use-after-move)
+    EXPECT_TRUE(source.mId.mName.empty()); // NOLINT(bugprone-use-after-move)
 }
 
 TEST(PresetRecord, PathsAndJsonEntries)
@@ -213,14 +218,14 @@ TEST(PresetRecord, VersionTextComparisons)
         bool mLowerOrEqual;
     };
     const Case cases[] = {
-        {"5.10", "5.9", true, false, false},        // numbers, not texts
-        {"5.2.9", "5.2.0", false, false, false},    // the patch is ignored by the first
-        {"5", "4.9", false, false, false},          // no "." is 0.0, silently
-        {"4.90", "4.90.0", false, false, true},     // a missing patch is 0
+        {"5.10", "5.9", true, false, false},     // numbers, not texts
+        {"5.2.9", "5.2.0", false, false, false}, // the patch is ignored by the first
+        {"5", "4.9", false, false, false},       // no "." is 0.0, silently
+        {"4.90", "4.90.0", false, false, true},  // a missing patch is 0
         {"4.90.0", "4.90.1", false, true, true},
         {"3.0.0.7", "3.0.1", false, true, true},
         {"-1.5", "0.1", false, true, true},
-        {" 2.x.3", "2.0.3", false, false, true},    // atoi rules: blanks, then digits
+        {" 2.x.3", "2.0.3", false, false, true}, // atoi rules: blanks, then digits
     };
     for (const Case& c : cases)
     {

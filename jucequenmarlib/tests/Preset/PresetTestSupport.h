@@ -119,7 +119,8 @@ inline PresetData MakeFullPreset()
     secondChild.mName = "Part Two";
     preset.mChildren = {child, secondChild};
     preset.mChildGroups = {{secondChild}, {}};
-    preset.mParams = {{"Cutoff", 0.5f}, {"Tune", 1.0f / 3.0f}, {"Tiny", 1e-5f}, {"A name with blanks", -0.25f}};
+    preset.mParams = {
+        {"Cutoff", 0.5f}, {"Tune", 1.0f / 3.0f}, {"Tiny", 1e-5f}, {"A name with blanks", -0.25f}};
     preset.mData = {{"Text", "two words"}, {"Empty", ""}, {"Lines", "a\nb\n"}};
     return preset;
 }

@@ -19,8 +19,8 @@ namespace
 
 namespace XMLUtils = Quenmar::XMLUtils;
 using Quenmar::ExpressionHashConstants;
-using Quenmar::Testing::ThrownMessage;
 using Quenmar::JuceQuenmarLib::DeclarativeUI::SShared;
+using Quenmar::Testing::ThrownMessage;
 using Quenmar::xml_tools::TextDocument;
 
 /// One element <knob .../> with the given attribute text, and a style element.
@@ -230,10 +230,12 @@ TEST(XMLUtilsTest, NumbersInValuesAndMessagesIgnoreTheHostsLocale)
     EXPECT_EQ("attribute f too big: 2.500000 (max 1.000000)",
               ThrownMessage([&] { XMLUtils::GetAttributeWithMax<float>("f", e, nullptr, 0.f, 1.f); }));
     EXPECT_EQ("knob1: attribute d too big: 1234.250000 (max 1000.500000)",
-              ThrownMessage([&] {
-                  XMLUtils::GetRequiredAttributeWithMax<double>("d", e, nullptr, ExpressionHashConstants(), "knob1",
-                                                                1000.5);
-              }));
+              ThrownMessage(
+                  [&]
+                  {
+                      XMLUtils::GetRequiredAttributeWithMax<double>(
+                          "d", e, nullptr, ExpressionHashConstants(), "knob1", 1000.5);
+                  }));
 }
 
 } // namespace

@@ -45,7 +45,10 @@ public:
     SignalPort& Port(int voice) { return mPorts[mPortCount == 1 ? 0 : voice]; }
     float* Block(int voice) { return Port(voice).mData; }
 
-    void MoveLeadIn(int voice) { Quenmar::Processor::MoveLeadIn(Block(voice), kEngineLeadIn, kEngineBlockLength); }
+    void MoveLeadIn(int voice)
+    {
+        Quenmar::Processor::MoveLeadIn(Block(voice), kEngineLeadIn, kEngineBlockLength);
+    }
     void Fill(int voice, float value)
     {
         float* block = Block(voice);
@@ -60,7 +63,8 @@ public:
     void ZeroAll()
     {
         if (mStorage)
-            std::fill(mStorage.get(), mStorage.get() + static_cast<size_t>(mPortCount) * kEngineBufferLength, 0.0f);
+            std::fill(mStorage.get(), mStorage.get() + static_cast<size_t>(mPortCount) * kEngineBufferLength,
+                      0.0f);
     }
 
     bool IsConnected() const { return mUseCount > 0; }

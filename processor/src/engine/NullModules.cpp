@@ -30,7 +30,8 @@ public:
             for (int v = 0; v < kEngineMaxVoices; ++v)
             {
                 SignalPort& port = mPorts[o][v];
-                port.mData = mStorage.get() + (static_cast<size_t>(o) * kEngineMaxVoices + v) * stride + context.mLeadIn;
+                port.mData = mStorage.get() + (static_cast<size_t>(o) * kEngineMaxVoices + v) * stride +
+                             context.mLeadIn;
                 port.mLeadIn = context.mLeadIn;
                 port.mBlockLength = context.mBlockLength;
             }

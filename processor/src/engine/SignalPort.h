@@ -57,7 +57,8 @@ static_assert(sizeof(SignalPort) == 48);
 inline void MoveLeadIn(float* block, int leadIn, int blockLength)
 {
     if (leadIn > 0 && block != nullptr)
-        std::memmove(block - leadIn, block + blockLength - leadIn, sizeof(float) * static_cast<size_t>(leadIn));
+        std::memmove(block - leadIn, block + blockLength - leadIn,
+                     sizeof(float) * static_cast<size_t>(leadIn));
 }
 
 } // namespace Quenmar::Processor

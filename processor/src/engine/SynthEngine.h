@@ -299,20 +299,20 @@ private:
     // Patching
     int mSlotSource[kInputSlotCount] = {};
     SignalPort* mEngineSlotPorts[kInputSlotCount][kEngineMaxVoices] = {};
-    EngineSource mMixerOut1;    // 19
-    EngineSource mMixerOut2;    // 20
-    EngineSource mRightCopy;    // 21
-    EngineSource mLeftCopy;     // 22
-    EngineSource mExternal;     // 24
-    EngineSource mPitch1;       // 54
-    EngineSource mPitch2;       // 55
-    EngineSource mTrigger;      // 56
-    EngineSource mGate;         // 57
-    EngineSource mVelocity;     // 58
-    EngineSource mPressureOut;  // 59
-    EngineSource mModWheelOut;  // 60
-    EngineSource mBendOut;      // 61
-    EngineSource mHoldOut;      // 62
+    EngineSource mMixerOut1;   // 19
+    EngineSource mMixerOut2;   // 20
+    EngineSource mRightCopy;   // 21
+    EngineSource mLeftCopy;    // 22
+    EngineSource mExternal;    // 24
+    EngineSource mPitch1;      // 54
+    EngineSource mPitch2;      // 55
+    EngineSource mTrigger;     // 56
+    EngineSource mGate;        // 57
+    EngineSource mVelocity;    // 58
+    EngineSource mPressureOut; // 59
+    EngineSource mModWheelOut; // 60
+    EngineSource mBendOut;     // 61
+    EngineSource mHoldOut;     // 62
 
     // In-use flags taken at the start of each block
     bool mOscInUse[3] = {};

@@ -75,13 +75,28 @@ void SynthEngine::CreateModules()
     mLfo = CreateModule<ILfoModule>(ModuleKind::Lfo, 5, context);
     mSequencer = CreateModule<ISequencerModule>(ModuleKind::Sequencer, 10, context);
 
-    IModule* all[kModuleCount] = {
-        mOscillators[0].get(), mOscillators[1].get(), mOscillators[2].get(), mFilter.get(),
-        mEnvelopes[0].get(),   mEnvelopes[1].get(),   mAmplifier.get(),      mVoltageProcessor.get(),
-        mNoise.get(),          mLfo.get(),            mEnvelopeFollower.get(), mRingModulator.get(),
-        mSampleHold.get(),     mSwitch.get(),         mTracking[0].get(),    mTracking[1].get(),
-        mTracking[2].get(),    mTracking[3].get(),    mDelay.get(),          mChorus.get(),
-        mReverb.get(),         mSequencer.get()};
+    IModule* all[kModuleCount] = {mOscillators[0].get(),
+                                  mOscillators[1].get(),
+                                  mOscillators[2].get(),
+                                  mFilter.get(),
+                                  mEnvelopes[0].get(),
+                                  mEnvelopes[1].get(),
+                                  mAmplifier.get(),
+                                  mVoltageProcessor.get(),
+                                  mNoise.get(),
+                                  mLfo.get(),
+                                  mEnvelopeFollower.get(),
+                                  mRingModulator.get(),
+                                  mSampleHold.get(),
+                                  mSwitch.get(),
+                                  mTracking[0].get(),
+                                  mTracking[1].get(),
+                                  mTracking[2].get(),
+                                  mTracking[3].get(),
+                                  mDelay.get(),
+                                  mChorus.get(),
+                                  mReverb.get(),
+                                  mSequencer.get()};
     std::copy(all, all + kModuleCount, mModules);
 }
 
@@ -159,11 +174,11 @@ void SynthEngine::ConstructModules()
         mTracking[u]->Construct(context);
     }
     context.mInstance = 1;
-    for (IModule* module : {static_cast<IModule*>(mFilter.get()), mAmplifier.get(),
-                            static_cast<IModule*>(mDelay.get()), static_cast<IModule*>(mChorus.get()),
-                            mVoltageProcessor.get(), mNoise.get(), mRingModulator.get(), mSampleHold.get(),
-                            mSwitch.get(), mEnvelopeFollower.get(), static_cast<IModule*>(mReverb.get()),
-                            static_cast<IModule*>(mLfo.get()), static_cast<IModule*>(mSequencer.get())})
+    for (IModule* module :
+         {static_cast<IModule*>(mFilter.get()), mAmplifier.get(), static_cast<IModule*>(mDelay.get()),
+          static_cast<IModule*>(mChorus.get()), mVoltageProcessor.get(), mNoise.get(), mRingModulator.get(),
+          mSampleHold.get(), mSwitch.get(), mEnvelopeFollower.get(), static_cast<IModule*>(mReverb.get()),
+          static_cast<IModule*>(mLfo.get()), static_cast<IModule*>(mSequencer.get())})
         module->Construct(context);
 }
 
@@ -208,15 +223,16 @@ void SynthEngine::InitialiseState()
     std::fill(mReverbInput.get(), mReverbInput.get() + kEngineBlockLength, 0.0f);
     for (auto& slot : mEngineSlotPorts)
         std::fill(std::begin(slot), std::end(slot), nullptr);
-    for (EngineSource* source : {&mMixerOut1, &mMixerOut2, &mRightCopy, &mLeftCopy, &mExternal, &mPitch1, &mPitch2,
-                                 &mTrigger, &mGate, &mVelocity, &mPressureOut, &mModWheelOut, &mBendOut, &mHoldOut})
+    for (EngineSource* source :
+         {&mMixerOut1, &mMixerOut2, &mRightCopy, &mLeftCopy, &mExternal, &mPitch1, &mPitch2, &mTrigger,
+          &mGate, &mVelocity, &mPressureOut, &mModWheelOut, &mBendOut, &mHoldOut})
     {
         source->ZeroAll();
         source->mUseCount = 0;
         source->mWritten = false;
     }
-    for (bool* flag : {&mFilterInUse, &mAmpInUse, &mNoiseInUse, &mRingModInUse, &mSampleHoldInUse, &mSwitchInUse,
-                       &mFollowerInUse, &mLfoInUse})
+    for (bool* flag : {&mFilterInUse, &mAmpInUse, &mNoiseInUse, &mRingModInUse, &mSampleHoldInUse,
+                       &mSwitchInUse, &mFollowerInUse, &mLfoInUse})
         *flag = false;
     std::fill(std::begin(mOscInUse), std::end(mOscInUse), false);
     std::fill(std::begin(mEnvInUse), std::end(mEnvInUse), false);
@@ -326,11 +342,13 @@ void SynthEngine::SetSampleRate(float rate)
         mEnvelopes[1]->StopVoice(v);
     }
     // Each module runs once so that it silences its stopped voices.
-    IModule* order[] = {mSequencer.get(),     mEnvelopes[0].get(),     mEnvelopes[1].get(),   mOscillators[0].get(),
-                        mOscillators[1].get(), mOscillators[2].get(),  mFilter.get(),         mVoltageProcessor.get(),
-                        mNoise.get(),          mEnvelopeFollower.get(), mRingModulator.get(), mSampleHold.get(),
-                        mSwitch.get(),         mTracking[0].get(),      mTracking[1].get(),    mTracking[2].get(),
-                        mTracking[3].get(),    mLfo.get(),              mAmplifier.get()};
+    IModule* order[] = {mSequencer.get(),        mEnvelopes[0].get(),     mEnvelopes[1].get(),
+                        mOscillators[0].get(),   mOscillators[1].get(),   mOscillators[2].get(),
+                        mFilter.get(),           mVoltageProcessor.get(), mNoise.get(),
+                        mEnvelopeFollower.get(), mRingModulator.get(),    mSampleHold.get(),
+                        mSwitch.get(),           mTracking[0].get(),      mTracking[1].get(),
+                        mTracking[2].get(),      mTracking[3].get(),      mLfo.get(),
+                        mAmplifier.get()};
     for (IModule* module : order)
         module->Process();
     for (IModule* module : mModules)
@@ -367,8 +385,11 @@ void SynthEngine::ClearAfterRateChange()
     std::fill(mMonoBuffer.get(), mMonoBuffer.get() + kEngineBlockLength, 0.0f);
     std::fill(mReverbInput.get(), mReverbInput.get() + kEngineBlockLength, 0.0f);
     mDcState = 0.0f;
-    for (auto [value, target] : {std::pair<float*, float>{&mVolume, mVolumeTarget}, {&mBend, mBendTarget},
-                                 {&mModWheel, mModWheelTarget}, {&mGainLeft, 0.0f}, {&mGainRight, 0.0f}})
+    for (auto [value, target] : {std::pair<float*, float>{&mVolume, mVolumeTarget},
+                                 {&mBend, mBendTarget},
+                                 {&mModWheel, mModWheelTarget},
+                                 {&mGainLeft, 0.0f},
+                                 {&mGainRight, 0.0f}})
         if (!std::isfinite(*value))
             *value = target;
     for (int v = 0; v < kEngineMaxVoices; ++v)
@@ -397,8 +418,8 @@ void SynthEngine::Reset()
     {
         mEnvelopes[0]->StopVoice(v);
         mEnvelopes[1]->StopVoice(v);
-        for (EngineSource* source : {&mPitch1, &mPitch2, &mGate, &mTrigger, &mVelocity, &mPressureOut, &mMixerOut1,
-                                     &mMixerOut2})
+        for (EngineSource* source :
+             {&mPitch1, &mPitch2, &mGate, &mTrigger, &mVelocity, &mPressureOut, &mMixerOut1, &mMixerOut2})
             source->Zero(v);
     }
     mDelay->Reset();
@@ -435,8 +456,9 @@ void SynthEngine::Release()
     mChorus.reset();
     mReverb.reset();
     mSequencer.reset();
-    for (EngineSource* source : {&mMixerOut1, &mMixerOut2, &mRightCopy, &mLeftCopy, &mExternal, &mPitch1, &mPitch2,
-                                 &mTrigger, &mGate, &mVelocity, &mPressureOut, &mModWheelOut, &mBendOut, &mHoldOut})
+    for (EngineSource* source :
+         {&mMixerOut1, &mMixerOut2, &mRightCopy, &mLeftCopy, &mExternal, &mPitch1, &mPitch2, &mTrigger,
+          &mGate, &mVelocity, &mPressureOut, &mModWheelOut, &mBendOut, &mHoldOut})
         source->Free();
     mMonoBuffer.reset();
     mReverbInput.reset();

@@ -242,8 +242,8 @@ void SynthEngine::RenderVoiceLoop()
         UpdatePressure(i);
         UpdateGlide(i);
         if (mFilterInUse)
-            mFilter->SetVoiceControl(i, mTuneRatio * mFilterCutoff * mDetune[i], mFilterResonance, mFilterNotch,
-                                     mFilterType, mFilterExtra);
+            mFilter->SetVoiceControl(i, mTuneRatio * mFilterCutoff * mDetune[i], mFilterResonance,
+                                     mFilterNotch, mFilterType, mFilterExtra);
         for (int k = 0; k < 3; ++k)
         {
             if (!mOscInUse[k])

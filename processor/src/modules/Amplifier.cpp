@@ -233,10 +233,12 @@ void Amplifier::Process()
         const bool hasGain = ComputeGain(v);
         mOutputs.MoveLeadIn(v);
         float* out = mOutputs.Block(v);
-        const float* in1 = mSettings.mLevel1 != 0.0f && mInputs[kAudio1][v] != nullptr ? mInputs[kAudio1][v]->mData
-                                                                                       : nullptr;
-        const float* in2 = mSettings.mLevel2 != 0.0f && mInputs[kAudio2][v] != nullptr ? mInputs[kAudio2][v]->mData
-                                                                                       : nullptr;
+        const float* in1 = mSettings.mLevel1 != 0.0f && mInputs[kAudio1][v] != nullptr
+                               ? mInputs[kAudio1][v]->mData
+                               : nullptr;
+        const float* in2 = mSettings.mLevel2 != 0.0f && mInputs[kAudio2][v] != nullptr
+                               ? mInputs[kAudio2][v]->mData
+                               : nullptr;
         if (!hasGain || (in1 == nullptr && in2 == nullptr))
         {
             std::fill(out, out + mBlockLength, 0.0f);

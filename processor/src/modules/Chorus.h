@@ -41,14 +41,20 @@ public:
     void ClearInputPort(int, int) override {}
     void SettleSmoothing() override;
     // Adds the two wet lines to left/right; input is the mono mix.
-    void ProcessInto(float* input, float* left, float* right) override { Process(input, left, right, mBlockLength); }
+    void ProcessInto(float* input, float* left, float* right) override
+    {
+        Process(input, left, right, mBlockLength);
+    }
 
     void Apply(const ChorusSettings& settings);
     void Process(float* input, float* left, float* right, int count);
 
     double CurrentBaseDelay() const { return mBaseCurrent; }
     // Delay of line 1 and 2 in ms as used for the next read.
-    double LineDelayMs(int line) const { return mTimeFactor * mBaseCurrent + (line == 0 ? mOffset1 : mOffset2); }
+    double LineDelayMs(int line) const
+    {
+        return mTimeFactor * mBaseCurrent + (line == 0 ? mOffset1 : mOffset2);
+    }
 
 private:
     struct SineOscillator

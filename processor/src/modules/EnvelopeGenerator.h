@@ -42,8 +42,8 @@ public:
     void ClearInputPort(int input, int voice) override { SetInputPort(input, voice, nullptr); }
 
     void SetParameters(const EnvelopeSettings& settings) override; // message 54
-    void StopVoice(int voice) override;                           // message 53
-    void RetriggerVoice(int voice) override;                      // message 56
+    void StopVoice(int voice) override;                            // message 53
+    void RetriggerVoice(int voice) override;                       // message 56
     int GetStage(int voice) const override { return mStage[voice]; }
 
     void SetTimes(double attackMs, double decayMs, double releaseMs, double sustain);

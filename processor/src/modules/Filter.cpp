@@ -26,7 +26,8 @@ constexpr double kMaxNotchRatio = 100.0;
 // and outputs.
 inline double BiquadStep(const BiquadCoefficients& c, double xi, double* x, double* y)
 {
-    const double yi = FlushTiny(c.mB0 * xi + c.mB1 * x[0] + c.mB2 * x[1] - c.mA1 * y[0] - c.mA2 * y[1], 1e-38);
+    const double yi =
+        FlushTiny(c.mB0 * xi + c.mB1 * x[0] + c.mB2 * x[1] - c.mA1 * y[0] - c.mA2 * y[1], 1e-38);
     x[1] = x[0];
     x[0] = xi;
     y[1] = y[0];
@@ -137,7 +138,8 @@ void Filter::HandleEvent(int code, const EngineEvent& event)
 
 void Filter::SetVoiceControl(int voice, float cutoffF, float resonanceF, float notchF, int type, float)
 {
-    const double cutoff = ClampFinite(static_cast<double>(cutoffF), 0.0, static_cast<double>(FLT_MAX), kMinCutoff);
+    const double cutoff =
+        ClampFinite(static_cast<double>(cutoffF), 0.0, static_cast<double>(FLT_MAX), kMinCutoff);
     const double resonance = ClampFinite(static_cast<double>(resonanceF), 0.0, kMaxResonance, 0.0);
     const double notchRatio = ClampFinite(static_cast<double>(notchF), kMinNotchRatio, kMaxNotchRatio, 1.0);
     if (voice < 0 || voice >= kModuleMaxVoices)
@@ -257,7 +259,8 @@ void Filter::SumAudio(int v)
 }
 
 // One audio input's share of the input block (the block is the filter's own).
-TARVEX_WIDE_KERNEL void Filter::AddScaled(float* __restrict block, const float* __restrict in, float level, int n)
+TARVEX_WIDE_KERNEL void Filter::AddScaled(float* __restrict block, const float* __restrict in, float level,
+                                          int n)
 {
     for (int j = 0; j < n; ++j)
         block[j] += level * in[j];
@@ -341,7 +344,8 @@ void Filter::ProcessVoice(int v)
 
     StepDrift();
     mDriftSmoothed -= (mDriftSmoothed - (1.0 - 2.0 * mDriftValue)) * 0.000002;
-    voice.mDriftedCutoff += ((1.0 + mDriftDepth * mDriftSmoothed) * voice.mCutoff - voice.mDriftedCutoff) * 0.07;
+    voice.mDriftedCutoff +=
+        ((1.0 + mDriftDepth * mDriftSmoothed) * voice.mCutoff - voice.mDriftedCutoff) * 0.07;
 
     if (voice.mLadder)
         ProcessLadder(v, controlRate, reinit);
@@ -358,7 +362,8 @@ void Filter::ProcessTwoPole(int v, bool controlRate, bool reinit)
     float* out = mOutputs.Block(v);
     double* x = voice.mX;
     double* y = voice.mY;
-    auto remember = [&voice](double cutoff) {
+    auto remember = [&voice](double cutoff)
+    {
         voice.mTargetCutoff = cutoff;
         voice.mTargetQ = voice.mResonance;
         voice.mTargetNotch = voice.mNotchRatio;
@@ -374,7 +379,8 @@ void Filter::ProcessTwoPole(int v, bool controlRate, bool reinit)
     }
     if (controlRate)
     {
-        voice.mWorkingCutoff = std::clamp(voice.mDriftedCutoff * Factor(mFmSum[0]), kMinCutoff, mHighestCutoff);
+        voice.mWorkingCutoff =
+            std::clamp(voice.mDriftedCutoff * Factor(mFmSum[0]), kMinCutoff, mHighestCutoff);
         if (voice.mWorkingCutoff != voice.mTargetCutoff || voice.mResonance != voice.mTargetQ ||
             voice.mNotchRatio != voice.mTargetNotch || voice.mType != voice.mTargetType)
         {
@@ -385,7 +391,8 @@ void Filter::ProcessTwoPole(int v, bool controlRate, bool reinit)
         const BiquadCoefficients& t = voice.mTarget;
         // Once a glide step no longer changes any coefficient, none of the
         // block's steps would: the block runs with them as they are.
-        auto moves = [this](double current, double target) { return current + (target - current) * mGlide03 != current; };
+        auto moves = [this](double current, double target)
+        { return current + (target - current) * mGlide03 != current; };
         const bool gliding = moves(c.mB0, t.mB0) || moves(c.mB1, t.mB1) || moves(c.mB2, t.mB2) ||
                              moves(c.mA1, t.mA1) || moves(c.mA2, t.mA2);
         for (int i = 0; i < mBlockLength; ++i)
@@ -420,19 +427,20 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     Voice& voice = mVoices[v];
     const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
     float* out = mOutputs.Block(v);
-    auto base = [this](double cutoff) {
-        return LadderBase(2.0 * TangentLookup(mTables->Tangent(), kPi * cutoff / mSampleRate));
-    };
+    auto base = [this](double cutoff)
+    { return LadderBase(2.0 * TangentLookup(mTables->Tangent(), kPi * cutoff / mSampleRate)); };
     const double k = voice.mResonance;
     if (reinit)
     {
         voice.mDriftedCutoff = voice.mCutoff;
         voice.mKs = k;
-        voice.mWorkingCutoff = std::clamp(voice.mCutoff * Factor(mFmSum[0]), kMinCutoff, LadderUpper(voice.mKs));
+        voice.mWorkingCutoff =
+            std::clamp(voice.mCutoff * Factor(mFmSum[0]), kMinCutoff, LadderUpper(voice.mKs));
         ClearVoice(voice);
         voice.mLadderBase = base(voice.mWorkingCutoff);
         voice.mLimiterEnv = voice.mLimiterGain = voice.mLimiterTarget = 1.0;
-        voice.mExcitation = voice.mKs > 3.99 ? 3.0 * mSampleRate * voice.mInvCutoff / mBlockLength + 0.1 : 0.0;
+        voice.mExcitation =
+            voice.mKs > 3.99 ? 3.0 * mSampleRate * voice.mInvCutoff / mBlockLength + 0.1 : 0.0;
     }
     const bool excite = voice.mExcitation > 0.0;
     if (excite)
@@ -530,8 +538,8 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
         const double a2 = b.mD[2] + ks * b.mQ[2];
         const double a3 = b.mD[3] + ks * b.mQ[3];
         const double a4 = b.mD[4] + ks * b.mQ[4];
-        double yi = (b.mQ[0] * xi + b.mQ[1] * x1 + b.mQ[2] * x2 + b.mQ[3] * x3 + b.mQ[4] * x4 - a1 * y1 - a2 * y2 -
-                     a3 * y3 - a4 * y4) /
+        double yi = (b.mQ[0] * xi + b.mQ[1] * x1 + b.mQ[2] * x2 + b.mQ[3] * x3 + b.mQ[4] * x4 - a1 * y1 -
+                     a2 * y2 - a3 * y3 - a4 * y4) /
                     a0;
         yi = FlushTiny(yi, 1e-38);
 
@@ -701,8 +709,8 @@ using Int4 = int __attribute__((vector_size(16)));
 
 // drifted × Factor(fm[i]) for the block, four samples at a time: the
 // exponent table's lookup done lane by lane in the same float operations.
-TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, const float* fm, int n, double drifted,
-                                                 double* requested)
+TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, const float* fm, int n,
+                                                 double drifted, double* requested)
 {
     const float* data = table.mData;
     constexpr int last = ExponentTable::kLastIndex;
@@ -736,8 +744,9 @@ TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, con
 // from the first sample to the last, and the G recursions, independent of
 // one another, are interleaved so that the processor overlaps them.
 template <int G>
-[[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength, double glide5,
-                                                       double glide05, double angle, const float* tangent)
+[[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength,
+                                                        double glide5, double glide05, double angle,
+                                                        const float* tangent)
 {
     const Lane4 zero = Splat4(0.0);
     const bool anyAudio = lanes.mAnyAudioRate;
@@ -881,8 +890,8 @@ template <int G>
 
 // The ladder's sample loop (ProcessLadder) for every lane, four lanes to a
 // vector and kLadderGroups vectors interleaved (see LadderGroups).
-TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05,
-                                                  double angle, const float* tangent)
+TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5,
+                                                  double glide05, double angle, const float* tangent)
 {
     constexpr int kLadderGroups = 2;
     const int count = lanes.mCount;

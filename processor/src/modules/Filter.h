@@ -127,11 +127,11 @@ private:
                                  double* requested);
     void AddLadderLane(int v, bool audioRate, const double* requested);
     void RunLadderLanes();
-    static void LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05, double angle,
-                                  const float* tangent);
+    static void LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05,
+                                  double angle, const float* tangent);
     template <int G>
-    static void LadderGroups(LadderLanes& lanes, int o, int blockLength, double glide5, double glide05, double angle,
-                             const float* tangent);
+    static void LadderGroups(LadderLanes& lanes, int o, int blockLength, double glide5, double glide05,
+                             double angle, const float* tangent);
     double LadderUpper(double ks) const { return (1.0 - ks / 64.0) * mHighestCutoff; }
     void ClearVoice(Voice& voice);
     void RepairVoice(int v);

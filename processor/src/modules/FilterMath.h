@@ -21,7 +21,8 @@ struct BiquadCoefficients
 };
 
 // Two-pole coefficients for a prewarped tangent t = tan(pi * fc / rate).
-inline BiquadCoefficients TwoPoleCoefficients(int type, double tangent, double sampleRate, double q, double notchRatio)
+inline BiquadCoefficients TwoPoleCoefficients(int type, double tangent, double sampleRate, double q,
+                                              double notchRatio)
 {
     const double pi = 3.141592653589793;
     const double fw = tangent * sampleRate / pi;

@@ -443,7 +443,8 @@ inline Oscillator::IncrementsKey Oscillator::KeyOfIncrements(int v, const Usage&
 inline bool Oscillator::SameKey(const IncrementsKey& a, const IncrementsKey& b)
 {
     return a.mValid && b.mValid && a.mUse == b.mUse && SameBits(a.mFrequency, b.mFrequency) &&
-           a.mPeriod == b.mPeriod && a.mWidth == b.mWidth && a.mSampleRate == b.mSampleRate && a.mStep == b.mStep;
+           a.mPeriod == b.mPeriod && a.mWidth == b.mWidth && a.mSampleRate == b.mSampleRate &&
+           a.mStep == b.mStep;
 }
 
 void Oscillator::Increments(int v, const Usage& use)
@@ -478,9 +479,12 @@ void Oscillator::Increments(int v, const Usage& use)
         vs.mSineInc = FunctionTables::kSinePoints * vs.mFrequency / mSampleRate;
     if (mLow != 0)
     {
-        vs.mUp = (vs.mWidthInUse == 0.0 || vs.mHw <= 0) ? 0.0f : static_cast<float>(os / static_cast<double>(vs.mHw));
+        vs.mUp = (vs.mWidthInUse == 0.0 || vs.mHw <= 0)
+                     ? 0.0f
+                     : static_cast<float>(os / static_cast<double>(vs.mHw));
         const int64_t rest = vs.mB - vs.mHw;
-        vs.mDown = static_cast<float>(os / static_cast<double>(vs.mWidthInUse == 0.0 || rest <= 0 ? vs.mB : rest));
+        vs.mDown =
+            static_cast<float>(os / static_cast<double>(vs.mWidthInUse == 0.0 || rest <= 0 ? vs.mB : rest));
         if (vs.mF == 0)
             vs.mLowTri = static_cast<float>(0.5 - (vs.mG - vs.mHw) * vs.mDown / os);
         else
@@ -662,7 +666,8 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
         {
             const int slot = (write + j) & mRingMask;
             const int run = std::min(m - j, mRingSize - slot);
-            CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, k, g + static_cast<int64_t>(os) * j, os);
+            CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, k,
+                      g + static_cast<int64_t>(os) * j, os);
             j += run;
         }
         // The pending edge position is passed once its slot is written.
@@ -686,8 +691,8 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
 // the sync stream takes the tick counts after each sample. The rings are
 // separate, so each line is a loop of its own that the compiler widens.
 TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
-                                              int32_t* __restrict sync, const double* __restrict phases, int n,
-                                              float level, int64_t tick, int os)
+                                              int32_t* __restrict sync, const double* __restrict phases,
+                                              int n, float level, int64_t tick, int os)
 {
     for (int i = 0; i < n; ++i)
         saw[i] = static_cast<float>(saw[i] + phases[i]);
@@ -850,8 +855,8 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
     SyncRing(v)[vs.mWrite] = ClampTick(vs.mG);
 }
 
-void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
-                           int64_t elapsed, int centre)
+void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump,
+                           double squareJump, int64_t elapsed, int centre)
 {
     Voice& vs = mVoices[v];
     const int os = mStep->mFactor;
@@ -933,7 +938,8 @@ void Oscillator::CopyOut(int v, const Usage& use)
     const int r0 = mRead;
     // Calls body(slot, j, count) for the block's samples j.. j + count - 1,
     // which sit in the ring from slot on without wrapping.
-    auto runs = [this](int start, auto&& body) {
+    auto runs = [this](int start, auto&& body)
+    {
         for (int j = 0; j < mBlockLength;)
         {
             const int slot = (start + j) & mRingMask;
@@ -946,17 +952,20 @@ void Oscillator::CopyOut(int v, const Usage& use)
     {
         mOutputs[kSquare].MoveLeadIn(v);
         float* out = mOutputs[kSquare].Block(v);
-        runs(r0, [&](int slot, int j, int count) { std::copy(square + slot, square + slot + count, out + j); });
+        runs(r0,
+             [&](int slot, int j, int count) { std::copy(square + slot, square + slot + count, out + j); });
     }
     if (mConnected[kSaw] > 0)
     {
         mOutputs[kSaw].MoveLeadIn(v);
         float* out = mOutputs[kSaw].Block(v);
         const float sign = mSawSign == 0.0f ? -1.0f : 1.0f;
-        runs(r0, [&](int slot, int j, int count) {
-            for (int k = 0; k < count; ++k)
-                out[j + k] = saw[slot + k] * sign;
-        });
+        runs(r0,
+             [&](int slot, int j, int count)
+             {
+                 for (int k = 0; k < count; ++k)
+                     out[j + k] = saw[slot + k] * sign;
+             });
     }
     if (mConnected[kSine] > 0)
     {

@@ -184,7 +184,10 @@ private:
     static constexpr int kMaxRun = 64;
     float FmAt(int index) const;
     void ClearRings(int v);
-    float* Ring(int ring, int v) { return mRings.data() + (static_cast<size_t>(ring) * kModuleMaxVoices + v) * mRingSize; }
+    float* Ring(int ring, int v)
+    {
+        return mRings.data() + (static_cast<size_t>(ring) * kModuleMaxVoices + v) * mRingSize;
+    }
     int32_t* SyncRing(int v) { return mSyncRing.data() + static_cast<size_t>(v) * mRingSize; }
 
     int mNumber = 1;

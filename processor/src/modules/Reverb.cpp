@@ -15,12 +15,12 @@ struct StageMs
 {
     double mD1, mD2, mGain;
 };
-constexpr StageMs kLeftStages[Reverb::kStages] = {
-    {0.6, 18.3, 0.1}, {0.7, 4.1, 0.2},   {4.9, 7.8, 0.1},   {8.9, 16.8, 0.1},
-    {18.1, 80.1, 0.5}, {19.7, 31.5, 0.1}, {41.8, 59.5, 0.1}, {61.8, 79.5, 0.2}};
-constexpr StageMs kRightStages[Reverb::kStages] = {
-    {0.7, 18.1, 0.1}, {0.8, 4.3, 0.2},   {4.9, 7.5, 0.1},   {7.9, 16.5, 0.1},
-    {17.1, 81.1, 0.5}, {18.7, 30.7, 0.1}, {42.3, 58.9, 0.1}, {59.3, 80.9, 0.2}};
+constexpr StageMs kLeftStages[Reverb::kStages] = {{0.6, 18.3, 0.1},  {0.7, 4.1, 0.2},   {4.9, 7.8, 0.1},
+                                                  {8.9, 16.8, 0.1},  {18.1, 80.1, 0.5}, {19.7, 31.5, 0.1},
+                                                  {41.8, 59.5, 0.1}, {61.8, 79.5, 0.2}};
+constexpr StageMs kRightStages[Reverb::kStages] = {{0.7, 18.1, 0.1},  {0.8, 4.3, 0.2},   {4.9, 7.5, 0.1},
+                                                   {7.9, 16.5, 0.1},  {17.1, 81.1, 0.5}, {18.7, 30.7, 0.1},
+                                                   {42.3, 58.9, 0.1}, {59.3, 80.9, 0.2}};
 constexpr double kRecirculationMs[2] = {125.7, 126.7};
 constexpr double kTapMs[2][2] = {{20.1, 79.3}, {21.3, 80.1}};
 constexpr float kTapGain[2] = {0.7f, 0.2f};

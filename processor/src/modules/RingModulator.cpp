@@ -11,11 +11,11 @@ namespace Quenmar::Processor
 namespace
 {
 constexpr double kHalfCoefficients[33] = {
-    -0.0004043858415, -0.0007262309612, 4.836621158e-05, 0.001858223335, 0.002476122218, 0.000295580321,
-    -0.002176389866,  -0.000864607523,  0.002994275748,  0.002987246616, -0.002420045091, -0.005131206701,
-    0.0008269661988,  0.007280815248,   0.002378582782,  -0.00844812024, -0.007011330492, 0.007809810779,
-    0.01268216544,    -0.004406066408,  -0.01847361396,  -0.002555841665, 0.02305060294,  0.01373148769,
-    -0.02458464489,   -0.02980171106,   0.02047491462,   0.05239467454,  -0.005726141199, -0.0882307071,
+    -0.0004043858415, -0.0007262309612, 4.836621158e-05, 0.001858223335,  0.002476122218,  0.000295580321,
+    -0.002176389866,  -0.000864607523,  0.002994275748,  0.002987246616,  -0.002420045091, -0.005131206701,
+    0.0008269661988,  0.007280815248,   0.002378582782,  -0.00844812024,  -0.007011330492, 0.007809810779,
+    0.01268216544,    -0.004406066408,  -0.01847361396,  -0.002555841665, 0.02305060294,   0.01373148769,
+    -0.02458464489,   -0.02980171106,   0.02047491462,   0.05239467454,   -0.005726141199, -0.0882307071,
     -0.03746370618,   0.1858317454,     0.4044648954};
 
 struct FullCoefficients
@@ -173,7 +173,7 @@ void RingModulator::ProcessVoice(int v)
             mOutputs.Zero(v);
             mH1[v].Clear();
             mYEven[v].Clear();
-        mYOdd[v].Clear();
+            mYOdd[v].Clear();
         }
         return;
     }
@@ -237,7 +237,8 @@ namespace
 // The sums of 4 G neighbouring outputs side by side, G vectors of four, each
 // output in its own lane (independent chains the processor can overlap).
 template <int G>
-[[gnu::always_inline]] inline void DecimateGroup(const double* e, const double* o, const double* c, double* sum)
+[[gnu::always_inline]] inline void DecimateGroup(const double* e, const double* o, const double* c,
+                                                 double* sum)
 {
     Lane4 s[G];
 #pragma GCC unroll 4
@@ -289,7 +290,8 @@ template <int G>
 }
 } // namespace
 
-TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const History& odd, int n, double* sum)
+TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const History& odd, int n,
+                                                     double* sum)
 {
     // Output i sums the 33 product pairs up to its own, in the order they
     // were formed (even, odd, even, ...), pair m with coefficients 65 − 2m and

@@ -44,7 +44,8 @@ void Sequencer::Construct(const EngineContext& context)
     for (int o = 0; o < kOutputCount; ++o)
     {
         // Only the pitch outputs differ per voice; the others are one shared signal.
-        mOutputs[o].Allocate(leadIn, blockLength, 1, IsPitchOutput(o) ? 0 : 1, IsPitchOutput(o) ? kModuleMaxVoices : 1);
+        mOutputs[o].Allocate(leadIn, blockLength, 1, IsPitchOutput(o) ? 0 : 1,
+                             IsPitchOutput(o) ? kModuleMaxVoices : 1);
         mConsumers[o] = 0;
         mWritten[o] = false;
     }
@@ -297,7 +298,8 @@ void Sequencer::RunClock()
     for (int v = 0; v < mVoiceCount && !pwmConnected; ++v)
         pwmConnected = mIn[kClockPwm][v] != nullptr;
     if (pwmConnected)
-        width = std::clamp(ControlSum(kClockPwm) * mSettings.mPwmAmount * 0.5 + mSettings.mWidth, 0.001, 0.999);
+        width =
+            std::clamp(ControlSum(kClockPwm) * mSettings.mPwmAmount * 0.5 + mSettings.mWidth, 0.001, 0.999);
 
     if (!mGate)
     {
@@ -428,7 +430,8 @@ void Sequencer::Process()
 
 void Sequencer::WriteOutputs()
 {
-    auto fill = [this](int output, float value) {
+    auto fill = [this](int output, float value)
+    {
         VoiceOutputs& out = mOutputs[output];
         out.MoveLeadIn(0);
         out.Fill(0, value);

@@ -23,7 +23,7 @@ struct SequencerSettings
     float mFmAmount = 0.0f;
     float mPwmAmount = 1.0f;
     float mWidth = 0.5f;
-    int mBus3Mode = 1; // 0 reset, 1 off, 2 skip
+    int mBus3Mode = 1;  // 0 reset, 1 off, 2 skip
     int mOnOffMode = 1; // 1 level, 0 toggle
 };
 
@@ -84,11 +84,11 @@ public:
         return tick ? 1 : 0;
     }
 
-    void SetStepValue(int step, float value, bool hold); // event 36
-    void SetStepSwitch(int step, int position);          // event 41
-    void Apply(const SequencerSettings& settings);       // event 37
-    void SetStepButton(bool pressed) { mStepButton = pressed; }  // event 38
-    void RequestReset() { mResetRequest = true; }        // event 39
+    void SetStepValue(int step, float value, bool hold);        // event 36
+    void SetStepSwitch(int step, int position);                 // event 41
+    void Apply(const SequencerSettings& settings);              // event 37
+    void SetStepButton(bool pressed) { mStepButton = pressed; } // event 38
+    void RequestReset() { mResetRequest = true; }               // event 39
     /// The run switch: on starts a halted sequencer, off halts a running one (event 40).
     void RequestRun(bool run) { mRunRequest = run ? kRunStart : kRunHalt; }
 

@@ -101,13 +101,14 @@ void StereoDelay::Apply(const DelaySettings& settings)
 
 inline void StereoDelay::StepSettings()
 {
-    if (std::fabs(mCurrentWet - mTargetWet) > 0.0001 || std::fabs(mCurrentFeedback[0] - mTargetFeedback[0]) > 0.0001 ||
+    if (std::fabs(mCurrentWet - mTargetWet) > 0.0001 ||
+        std::fabs(mCurrentFeedback[0] - mTargetFeedback[0]) > 0.0001 ||
         std::fabs(mCurrentFeedback[1] - mTargetFeedback[1]) > 0.0001)
     {
         mCurrentWet = FlushTiny(mCurrentWet - (mCurrentWet - mTargetWet) * mSmoothing, 1e-37);
         for (int s = 0; s < 2; ++s)
-            mCurrentFeedback[s] =
-                FlushTiny(mCurrentFeedback[s] - (mCurrentFeedback[s] - mTargetFeedback[s]) * mSmoothing, 1e-37);
+            mCurrentFeedback[s] = FlushTiny(
+                mCurrentFeedback[s] - (mCurrentFeedback[s] - mTargetFeedback[s]) * mSmoothing, 1e-37);
     }
     else
     {
@@ -134,7 +135,8 @@ inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float
     outRight = static_cast<float>(outRight + eR * mCurrentWet);
 }
 
-bool StereoDelay::RestWhileSilent(const float* inLeft, const float* inRight, float* left, float* right, int count)
+bool StereoDelay::RestWhileSilent(const float* inLeft, const float* inRight, float* left, float* right,
+                                  int count)
 {
     if (!mLines[0].IsSilent() || !mLines[1].IsSilent())
         return false;

@@ -35,9 +35,9 @@ public:
     void SettleSmoothing() override;
 
     void SetLevel(int channel, float value, bool invert, bool decibels); // event 9
-    void SetModulationAmount(int channel, float amount);                // event 16
-    void SetLink(int channel, bool linked);                             // event 17
-    void SetLag(int channel, float lagMs);                              // event 67
+    void SetModulationAmount(int channel, float amount);                 // event 16
+    void SetLink(int channel, bool linked);                              // event 17
+    void SetLag(int channel, float lagMs);                               // event 67
 
     const float* Output(int section, int voice) const { return mBuffers[2 * section].Block(voice); }
     const SignalPort& OutputPort(int section, int voice) const { return mBuffers[2 * section].Port(voice); }

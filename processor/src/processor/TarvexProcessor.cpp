@@ -21,7 +21,7 @@ Info_V6* MakeInfoRecord()
     return new Info_V6(9);
 }
 
-constexpr int32_t kTempoSyncedParameters[] = {SYNCHRO_DELAY,      SYNCHRO_LFO,        SYNCHRO_SEQUENCEUR,
+constexpr int32_t kTempoSyncedParameters[] = {SYNCHRO_DELAY,       SYNCHRO_LFO,        SYNCHRO_SEQUENCEUR,
                                               SYNCHRO_SAMPLE_HOLD, SYNCHRO_1_TRACKING, SYNCHRO_2_TRACKING,
                                               SYNCHRO_3_TRACKING,  SYNCHRO_4_TRACKING};
 } // namespace
@@ -86,8 +86,9 @@ bool TarvexProcessor::SetSampleRate(const float* rate)
     mEvent.mSampleRate = requested;
     if (requested == 0.0f || std::isnan(requested))
     {
-        EngineLog::Warning("You're trying to set sample rate to 0, which is not supported. We automatically force "
-                           "sample rate to 44100");
+        EngineLog::Warning(
+            "You're trying to set sample rate to 0, which is not supported. We automatically force "
+            "sample rate to 44100");
         mEvent.mSampleRate = 44100.0f;
     }
     Post(EV_SAMPLE_RATE);
@@ -372,7 +373,8 @@ bool TarvexProcessor::SetState(const void* data, size_t size)
         std::memcpy(&value, mPatchRecord + offset, sizeof(value));
         bool valid = std::isfinite(value);
         if (valid && GetParameterKind(id) == ParamKind::PatchInput)
-            valid = value >= -2.0f && value <= static_cast<float>(kSourceCount - 1) && value == std::trunc(value);
+            valid =
+                value >= -2.0f && value <= static_cast<float>(kSourceCount - 1) && value == std::trunc(value);
         if (!valid)
             std::memcpy(mPatchRecord + offset, defaults + offset, sizeof(value));
     }
@@ -400,7 +402,8 @@ void TarvexProcessor::ReapplyAllParameters()
 
 float* TarvexProcessor::CurveData(int curve)
 {
-    return reinterpret_cast<float*>(mPatchRecord + kPatchCurvesOffset + kPatchCurveBytes * static_cast<size_t>(curve));
+    return reinterpret_cast<float*>(mPatchRecord + kPatchCurvesOffset +
+                                    kPatchCurveBytes * static_cast<size_t>(curve));
 }
 
 void TarvexProcessor::FlushReports()
@@ -415,8 +418,9 @@ void TarvexProcessor::FlushReports()
     const int nonFinite = mEngine.GetNonFiniteBlockCount();
     if (nonFinite != mReportedNonFiniteBlocks)
     {
-        EngineLog::ErrorWithNumber("Output not finite: blocks silenced and engine restored since the last report: ",
-                                   nonFinite - mReportedNonFiniteBlocks);
+        EngineLog::ErrorWithNumber(
+            "Output not finite: blocks silenced and engine restored since the last report: ",
+            nonFinite - mReportedNonFiniteBlocks);
         mReportedNonFiniteBlocks = nonFinite;
     }
     if (mRefusedDataCount.exchange(0, std::memory_order_acquire) > 0)

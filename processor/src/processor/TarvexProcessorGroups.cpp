@@ -84,8 +84,8 @@ void TarvexProcessor::ApplyOscillatorModulation(int osc)
 
 void TarvexProcessor::ApplyFilter()
 {
-    mEvent.mCutoff =
-        Map(ValueTable::Cutoff, RecordValue(COARSE_TUNE_FILTER)) * Map(ValueTable::FineTune, RecordValue(FINE_TUNE_FILTER));
+    mEvent.mCutoff = Map(ValueTable::Cutoff, RecordValue(COARSE_TUNE_FILTER)) *
+                     Map(ValueTable::FineTune, RecordValue(FINE_TUNE_FILTER));
     mEvent.mNotchRatio = Map(ValueTable::NotchRatio, RecordValue(NOTCH_FREQ_FILTER));
     mEvent.mFilterExtra = 0.0f;
     const float resonance = RecordValue(RESONANCE_FILTER);

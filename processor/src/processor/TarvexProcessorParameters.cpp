@@ -30,8 +30,12 @@ struct SnapWindow
     float mTarget;
 };
 constexpr SnapWindow kSequencerFmWindows[] = {
-    {0.16166666f, 0.17166667f, 1.0f / 6.0f}, {0.25916f, 0.26916f, 0.26416f},  {0.32833335f, 0.33833334f, kOneThird},
-    {0.425827f, 0.435827f, 0.430827f},       {0.495f, 0.505f, 0.5f},          {0.6616667f, 0.6716667f, kTwoThirds},
+    {0.16166666f, 0.17166667f, 1.0f / 6.0f},
+    {0.25916f, 0.26916f, 0.26416f},
+    {0.32833335f, 0.33833334f, kOneThird},
+    {0.425827f, 0.435827f, 0.430827f},
+    {0.495f, 0.505f, 0.5f},
+    {0.6616667f, 0.6716667f, kTwoThirds},
 };
 
 /// The voice-count position of a host value: floor(v × 9 + 0.5), 0..9 for v in 0..1.
@@ -134,7 +138,8 @@ void TarvexProcessor::StageValue(int32_t id, float v)
         StoreRecordValue(id, position);
         return;
     }
-    if ((id >= COURBE1_TRACKING && id <= COURBE4_TRACKING) || (id >= CAN_CLOSE_TRACKING && id <= LED_EXTERNAL))
+    if ((id >= COURBE1_TRACKING && id <= COURBE4_TRACKING) ||
+        (id >= CAN_CLOSE_TRACKING && id <= LED_EXTERNAL))
         return;
     StoreRecordValue(id, s);
 }
@@ -300,7 +305,8 @@ void TarvexProcessor::ApplyGroup(int32_t id, float v)
         return ApplyEnvelope2();
     if ((id >= AMOUNT_AUDIO1_VCA && id <= AMOUNT_AM_EXP_VCA) || (id >= IN_AUDIO1_VCA && id <= MODE_AM2_VCA))
         return ApplyAmplifier();
-    if ((id >= AMOUNT_AUDIO1_MIXER && id <= AMOUNT_PAN_MIXER) || (id >= IN_AUDIO1_MIXER && id <= IN_PAN_MIXER))
+    if ((id >= AMOUNT_AUDIO1_MIXER && id <= AMOUNT_PAN_MIXER) ||
+        (id >= IN_AUDIO1_MIXER && id <= IN_PAN_MIXER))
         return ApplyMixer();
     if (id >= SET_PAS1_SEQUENCEUR && id <= SET_PAS16_SEQUENCEUR)
     {

@@ -117,11 +117,14 @@ void TarvexProcessor::WriteValueText(int32_t id)
     case COARSE_TUNE_FILTER:
     case FINE_TUNE_FILTER:
         return out.Format("%.0f Hz", D(Map(ValueTable::Cutoff, record(COARSE_TUNE_FILTER)) *
-                                         Map(ValueTable::FineTune, record(FINE_TUNE_FILTER))));
+                                       Map(ValueTable::FineTune, record(FINE_TUNE_FILTER))));
     case RESONANCE_FILTER:
-        return out.Plain(0.05f * Map(record(TYPE_FILTER) >= 0.8f ? ValueTable::LadderResonance : ValueTable::Resonance, v));
+        return out.Plain(
+            0.05f *
+            Map(record(TYPE_FILTER) >= 0.8f ? ValueTable::LadderResonance : ValueTable::Resonance, v));
     case NOTCH_FREQ_FILTER:
-        return out.Format(v > 0.495f && v < 0.505f ? "%.2f (Notch)" : "%.2f", D(Map(ValueTable::NotchRatio, v)));
+        return out.Format(v > 0.495f && v < 0.505f ? "%.2f (Notch)" : "%.2f",
+                          D(Map(ValueTable::NotchRatio, v)));
     case ATTACK_ENVELOPPE1:
     case DECAY_ENVELOPPE1:
     case RELEASE_ENVELOPPE1:
@@ -365,10 +368,11 @@ void TarvexProcessor::WriteValueText(int32_t id)
     const bool amount = (id >= AMOUNT_FM1_OSC1 && id <= AMOUNT_PWM_OSC1) ||
                         (id >= AMOUNT_FM1_OSC2 && id <= AMOUNT_PWM_OSC2) ||
                         (id >= AMOUNT_FM1_OSC3 && id <= AMOUNT_PWM_OSC3) ||
-                        (id >= AMOUNT_AUDIO1_FILTER && id <= AMOUNT_AUDIO5_FILTER) || id == AMOUNT_FM2_FILTER ||
-                        id == AMOUNT_FM3_FILTER || (id >= AMOUNT_AUDIO1_VCA && id <= AMOUNT_AM_EXP_VCA) ||
-                        id == AMOUNT_AUDIO1_MIXER || id == AMOUNT_AUDIO2_MIXER || id == AMOUNT_LEFT_REVERB ||
-                        id == AMOUNT_RIGHT_REVERB || id == AMOUNT_AUDIO1_RINGMOD || id == AMOUNT_AUDIO2_RINGMOD ||
+                        (id >= AMOUNT_AUDIO1_FILTER && id <= AMOUNT_AUDIO5_FILTER) ||
+                        id == AMOUNT_FM2_FILTER || id == AMOUNT_FM3_FILTER ||
+                        (id >= AMOUNT_AUDIO1_VCA && id <= AMOUNT_AM_EXP_VCA) || id == AMOUNT_AUDIO1_MIXER ||
+                        id == AMOUNT_AUDIO2_MIXER || id == AMOUNT_LEFT_REVERB || id == AMOUNT_RIGHT_REVERB ||
+                        id == AMOUNT_AUDIO1_RINGMOD || id == AMOUNT_AUDIO2_RINGMOD ||
                         id == AMOUNT_EXTERNAL_AUDIO;
     if (amount)
         return out.Plain(Map(ValueTable::Amount, v));

@@ -21,8 +21,8 @@ struct StepDesign
 {
     int mFactor;
     int mLength;
-    double mHalfPoint;  // point where the step crosses 0.5
-    double mCutoff;     // cycles per sample
+    double mHalfPoint; // point where the step crosses 0.5
+    double mCutoff;    // cycles per sample
     double mKaiserBeta;
     double mFinalValue;
 };

@@ -26,16 +26,26 @@ struct RouteCase
 TEST_F(EngineDispatch, ModuleEventsReachTheirModule)
 {
     const RouteCase routes[] = {
-        {EV_FILTER_AUDIO, ModuleKind::Filter, 1},   {EV_FILTER_FM, ModuleKind::Filter, 1},
-        {EV_VP_LEVEL, ModuleKind::VoltageProcessor, 1}, {EV_VP_AM, ModuleKind::VoltageProcessor, 1},
-        {EV_VP_LINK, ModuleKind::VoltageProcessor, 1},  {EV_VP_LAG, ModuleKind::VoltageProcessor, 1},
-        {EV_VCA, ModuleKind::Amplifier, 1},         {EV_NOISE, ModuleKind::Noise, 1},
-        {EV_DELAY, ModuleKind::Delay, 1},           {EV_CHORUS, ModuleKind::Chorus, 1},
-        {EV_LFO, ModuleKind::Lfo, 1},               {EV_SEQ_STEP_VALUE, ModuleKind::Sequencer, 1},
-        {EV_SEQ_SETTINGS, ModuleKind::Sequencer, 1}, {EV_SEQ_STEP, ModuleKind::Sequencer, 1},
-        {EV_SEQ_RESET, ModuleKind::Sequencer, 1},   {EV_SEQ_RUN, ModuleKind::Sequencer, 1},
-        {EV_SEQ_STEP_SWITCH, ModuleKind::Sequencer, 1}, {EV_ENV_FOLLOWER, ModuleKind::EnvelopeFollower, 1},
-        {EV_SAMPLE_HOLD, ModuleKind::SampleHold, 1}, {EV_RING_MOD, ModuleKind::RingModulator, 1},
+        {EV_FILTER_AUDIO, ModuleKind::Filter, 1},
+        {EV_FILTER_FM, ModuleKind::Filter, 1},
+        {EV_VP_LEVEL, ModuleKind::VoltageProcessor, 1},
+        {EV_VP_AM, ModuleKind::VoltageProcessor, 1},
+        {EV_VP_LINK, ModuleKind::VoltageProcessor, 1},
+        {EV_VP_LAG, ModuleKind::VoltageProcessor, 1},
+        {EV_VCA, ModuleKind::Amplifier, 1},
+        {EV_NOISE, ModuleKind::Noise, 1},
+        {EV_DELAY, ModuleKind::Delay, 1},
+        {EV_CHORUS, ModuleKind::Chorus, 1},
+        {EV_LFO, ModuleKind::Lfo, 1},
+        {EV_SEQ_STEP_VALUE, ModuleKind::Sequencer, 1},
+        {EV_SEQ_SETTINGS, ModuleKind::Sequencer, 1},
+        {EV_SEQ_STEP, ModuleKind::Sequencer, 1},
+        {EV_SEQ_RESET, ModuleKind::Sequencer, 1},
+        {EV_SEQ_RUN, ModuleKind::Sequencer, 1},
+        {EV_SEQ_STEP_SWITCH, ModuleKind::Sequencer, 1},
+        {EV_ENV_FOLLOWER, ModuleKind::EnvelopeFollower, 1},
+        {EV_SAMPLE_HOLD, ModuleKind::SampleHold, 1},
+        {EV_RING_MOD, ModuleKind::RingModulator, 1},
         {EV_REVERB, ModuleKind::Reverb, 1},
     };
     for (const RouteCase& route : routes)
@@ -71,12 +81,14 @@ TEST_F(EngineDispatch, IndexedEventsClampTheirIndex)
 
 TEST_F(EngineDispatch, EnvelopeEventsFillTheSharedSettings)
 {
-    Post(*mEngine, EV_ENV1, [](EngineEvent& e) {
-        e.mTime1 = 5.0f;
-        e.mTime2 = 7.0f;
-        e.mTime3 = 9.0f;
-        e.mLevel = 0.4f;
-    });
+    Post(*mEngine, EV_ENV1,
+         [](EngineEvent& e)
+         {
+             e.mTime1 = 5.0f;
+             e.mTime2 = 7.0f;
+             e.mTime3 = 9.0f;
+             e.mLevel = 0.4f;
+         });
     const EnvelopeSettings& adsr = Find(ModuleKind::Envelope, 1)->mSettings;
     EXPECT_EQ(adsr.mMode, 1);
     EXPECT_EQ(adsr.mAttackMs, 5.0f);
@@ -85,12 +97,14 @@ TEST_F(EngineDispatch, EnvelopeEventsFillTheSharedSettings)
     EXPECT_EQ(adsr.mReleaseMs, 9.0f);
     EXPECT_EQ(adsr.mPeak, 1.0f);
     EXPECT_EQ(adsr.mSustain, 0.4f);
-    Post(*mEngine, EV_ENV2, [](EngineEvent& e) {
-        e.mTime1 = 3.0f;
-        e.mTime2 = 7.0f;
-        e.mTime3 = 11.0f;
-        e.mLevel = 0.4f;
-    });
+    Post(*mEngine, EV_ENV2,
+         [](EngineEvent& e)
+         {
+             e.mTime1 = 3.0f;
+             e.mTime2 = 7.0f;
+             e.mTime3 = 11.0f;
+             e.mLevel = 0.4f;
+         });
     const EnvelopeSettings& ar = Find(ModuleKind::Envelope, 2)->mSettings;
     EXPECT_EQ(ar.mAttackMs, 3.0f);
     EXPECT_EQ(ar.mDecayMs, 0.0f);
@@ -109,9 +123,12 @@ TEST_F(EngineDispatch, OscillatorPitchSetsRangeFrequencyAndWidth)
         int mLow;
     };
     const Case cases[] = {
-        {0, 0.0f, 1.0f, 0.0001f, 1},           {0, 3.5f, 1.0f, 3.5f, 1},
-        {1, 0.5f, 1.0f, 261.62f * 0.25f, 0},   {3, 0.5f, 1.0f, 261.62f, 0},
-        {4, 0.5f, 1.01f, 1.01f * 2.0f * 261.62f, 0}, {5, 1.0f, 1.0f, 261.62f * 4.0f * 4.0f, 0},
+        {0, 0.0f, 1.0f, 0.0001f, 1},
+        {0, 3.5f, 1.0f, 3.5f, 1},
+        {1, 0.5f, 1.0f, 261.62f * 0.25f, 0},
+        {3, 0.5f, 1.0f, 261.62f, 0},
+        {4, 0.5f, 1.01f, 1.01f * 2.0f * 261.62f, 0},
+        {5, 1.0f, 1.0f, 261.62f * 4.0f * 4.0f, 0},
         {3, 0.25f, 1.0f, 261.62f * 0.5f, 0},
     };
     for (const Case& c : cases)
@@ -133,11 +150,13 @@ TEST_F(EngineDispatch, OscillatorPitchSetsRangeFrequencyAndWidth)
     }
     // Ranges above 5 change neither the flag nor the factor.
     const float before = mEngine->GetOscillatorFrequencyFactor(1);
-    Post(*mEngine, EV_OSC_PITCH, [](EngineEvent& e) {
-        e.mOscillator = 1;
-        e.mRange = 6;
-        e.mFrequency = 0.9f;
-    });
+    Post(*mEngine, EV_OSC_PITCH,
+         [](EngineEvent& e)
+         {
+             e.mOscillator = 1;
+             e.mRange = 6;
+             e.mFrequency = 0.9f;
+         });
     EXPECT_EQ(mEngine->GetOscillatorFrequencyFactor(1), before);
 }
 
@@ -147,8 +166,9 @@ TEST_F(EngineDispatch, SampleRateChangeStopsEveryVoiceRunsEveryModuleOnceThenSet
     Post(*mEngine, EV_SAMPLE_RATE, [](EngineEvent& e) { e.mSampleRate = 0.0f; });
     EXPECT_EQ(mEngine->GetSampleRate(), 44100.0f);
     const std::vector<std::string> expected = {
-        "seq:1", "env:1", "env:2", "osc:1", "osc:2", "osc:3", "filter:1", "vp:1", "noise:1", "follower:1",
-        "ring:1", "sh:1", "switch:1", "tracking:1", "tracking:2", "tracking:3", "tracking:4", "lfo:1", "amp:1"};
+        "seq:1",      "env:1",      "env:2",      "osc:1",  "osc:2", "osc:3",    "filter:1",
+        "vp:1",       "noise:1",    "follower:1", "ring:1", "sh:1",  "switch:1", "tracking:1",
+        "tracking:2", "tracking:3", "tracking:4", "lfo:1",  "amp:1"};
     EXPECT_EQ(ProcessOrder(), expected);
     for (const auto& record : Records())
     {
@@ -166,11 +186,13 @@ TEST_F(EngineDispatch, SampleRateChangeStopsEveryVoiceRunsEveryModuleOnceThenSet
 TEST_F(EngineDispatch, ResetCallsTheModulesThatHaveOne)
 {
     mEngine->Reset();
-    for (const ModuleKind kind : {ModuleKind::Oscillator, ModuleKind::VoltageProcessor, ModuleKind::RingModulator,
-                                  ModuleKind::SampleHold, ModuleKind::Filter, ModuleKind::Amplifier, ModuleKind::Delay,
-                                  ModuleKind::Chorus, ModuleKind::Reverb})
+    for (const ModuleKind kind :
+         {ModuleKind::Oscillator, ModuleKind::VoltageProcessor, ModuleKind::RingModulator,
+          ModuleKind::SampleHold, ModuleKind::Filter, ModuleKind::Amplifier, ModuleKind::Delay,
+          ModuleKind::Chorus, ModuleKind::Reverb})
         EXPECT_EQ(Find(kind)->mResetCalls, 1) << static_cast<int>(kind);
-    for (const ModuleKind kind : {ModuleKind::Noise, ModuleKind::Lfo, ModuleKind::Tracking, ModuleKind::Sequencer})
+    for (const ModuleKind kind :
+         {ModuleKind::Noise, ModuleKind::Lfo, ModuleKind::Tracking, ModuleKind::Sequencer})
         EXPECT_EQ(Find(kind)->mResetCalls, 0) << static_cast<int>(kind);
     EXPECT_GE(Find(ModuleKind::Envelope, 2)->mStopVoiceCalls, 64);
 }
@@ -190,8 +212,9 @@ TEST_F(EngineDispatch, OneBlockRunsTheModulesInItsFixedOrder)
     ProcessOrder().clear();
     RenderBlock(*mEngine);
     const std::vector<std::string> expected = {
-        "lfo:1", "seq:1", "env:1", "env:2", "tracking:1", "tracking:2", "tracking:3", "tracking:4", "osc:1", "osc:2",
-        "osc:3", "filter:1", "vp:1", "noise:1", "ring:1", "sh:1", "switch:1", "follower:1", "amp:1"};
+        "lfo:1",      "seq:1", "env:1",    "env:2",      "tracking:1", "tracking:2", "tracking:3",
+        "tracking:4", "osc:1", "osc:2",    "osc:3",      "filter:1",   "vp:1",       "noise:1",
+        "ring:1",     "sh:1",  "switch:1", "follower:1", "amp:1"};
     EXPECT_EQ(ProcessOrder(), expected);
     // A module without consumers is skipped (the voltage processor always runs).
     mEngine->Disconnect(47);
@@ -203,15 +226,17 @@ TEST_F(EngineDispatch, OneBlockRunsTheModulesInItsFixedOrder)
 
 TEST_F(EngineDispatch, VoicesGetTheirControlValuesWithDetuneAndMasterTune)
 {
-    mEngine->Connect(0, 47); // oscillator 1 in use
+    mEngine->Connect(0, 47);  // oscillator 1 in use
     mEngine->Connect(15, 48); // filter in use
     Post(*mEngine, EV_MASTER, [](EngineEvent& e) { e.mRatio = 2.0f; });
-    Post(*mEngine, EV_OSC_PITCH, [](EngineEvent& e) {
-        e.mOscillator = 0;
-        e.mRange = 3;
-        e.mFrequency = 0.5f;
-        e.mRatio = 1.0f;
-    });
+    Post(*mEngine, EV_OSC_PITCH,
+         [](EngineEvent& e)
+         {
+             e.mOscillator = 0;
+             e.mRange = 3;
+             e.mFrequency = 0.5f;
+             e.mRatio = 1.0f;
+         });
     Post(*mEngine, EV_FILTER_TUNE, [](EngineEvent& e) { e.mCutoff = 1000.0f; });
     RenderBlock(*mEngine);
     const float detune = mEngine->GetDetuneFactor(0);

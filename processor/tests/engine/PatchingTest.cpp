@@ -23,18 +23,30 @@ struct SourceCase
 TEST_F(EnginePatching, EverySourceIsTheRightModuleOutput)
 {
     const SourceCase cases[] = {
-        {0, ModuleKind::Oscillator, 1, 0},       {4, ModuleKind::Oscillator, 1, 4},
-        {5, ModuleKind::Oscillator, 2, 0},       {9, ModuleKind::Oscillator, 2, 4},
-        {13, ModuleKind::Oscillator, 3, 3},      {15, ModuleKind::Filter, 1, 0},
-        {16, ModuleKind::Envelope, 1, 0},        {17, ModuleKind::Envelope, 2, 0},
-        {18, ModuleKind::Amplifier, 1, 0},       {23, ModuleKind::Reverb, 1, 1},
-        {25, ModuleKind::EnvelopeFollower, 1, 0}, {26, ModuleKind::RingModulator, 1, 0},
-        {27, ModuleKind::Noise, 1, 0},           {28, ModuleKind::SampleHold, 1, 0},
-        {29, ModuleKind::SampleHold, 1, 1},      {30, ModuleKind::ElectronicSwitch, 1, 0},
-        {31, ModuleKind::VoltageProcessor, 1, 0}, {34, ModuleKind::VoltageProcessor, 1, 3},
-        {35, ModuleKind::Tracking, 1, 0},        {38, ModuleKind::Tracking, 4, 0},
-        {39, ModuleKind::Lfo, 1, 0},             {43, ModuleKind::Lfo, 1, 4},
-        {44, ModuleKind::Sequencer, 1, 0},       {53, ModuleKind::Sequencer, 1, 9},
+        {0, ModuleKind::Oscillator, 1, 0},
+        {4, ModuleKind::Oscillator, 1, 4},
+        {5, ModuleKind::Oscillator, 2, 0},
+        {9, ModuleKind::Oscillator, 2, 4},
+        {13, ModuleKind::Oscillator, 3, 3},
+        {15, ModuleKind::Filter, 1, 0},
+        {16, ModuleKind::Envelope, 1, 0},
+        {17, ModuleKind::Envelope, 2, 0},
+        {18, ModuleKind::Amplifier, 1, 0},
+        {23, ModuleKind::Reverb, 1, 1},
+        {25, ModuleKind::EnvelopeFollower, 1, 0},
+        {26, ModuleKind::RingModulator, 1, 0},
+        {27, ModuleKind::Noise, 1, 0},
+        {28, ModuleKind::SampleHold, 1, 0},
+        {29, ModuleKind::SampleHold, 1, 1},
+        {30, ModuleKind::ElectronicSwitch, 1, 0},
+        {31, ModuleKind::VoltageProcessor, 1, 0},
+        {34, ModuleKind::VoltageProcessor, 1, 3},
+        {35, ModuleKind::Tracking, 1, 0},
+        {38, ModuleKind::Tracking, 4, 0},
+        {39, ModuleKind::Lfo, 1, 0},
+        {43, ModuleKind::Lfo, 1, 4},
+        {44, ModuleKind::Sequencer, 1, 0},
+        {53, ModuleKind::Sequencer, 1, 9},
     };
     for (const SourceCase& c : cases)
     {
@@ -65,16 +77,33 @@ struct SlotCase
 TEST_F(EnginePatching, EverySlotIsTheRightModuleInput)
 {
     const SlotCase cases[] = {
-        {0, ModuleKind::Oscillator, 1, 0},  {4, ModuleKind::Oscillator, 1, 4},   {5, ModuleKind::Oscillator, 1, 5},
-        {6, ModuleKind::Oscillator, 2, 0},  {16, ModuleKind::Oscillator, 3, 4},  {18, ModuleKind::Filter, 1, 0},
-        {25, ModuleKind::Filter, 1, 7},     {26, ModuleKind::Envelope, 1, 0},    {27, ModuleKind::Envelope, 2, 0},
-        {28, ModuleKind::Amplifier, 1, 0},  {31, ModuleKind::Amplifier, 1, 3},   {39, ModuleKind::EnvelopeFollower, 1, 0},
-        {40, ModuleKind::RingModulator, 1, 0}, {41, ModuleKind::RingModulator, 1, 1},
-        {42, ModuleKind::SampleHold, 1, 0}, {43, ModuleKind::SampleHold, 1, 1},  {44, ModuleKind::ElectronicSwitch, 1, 0},
-        {46, ModuleKind::ElectronicSwitch, 1, 2}, {47, ModuleKind::VoltageProcessor, 1, 0},
-        {54, ModuleKind::VoltageProcessor, 1, 7}, {55, ModuleKind::Tracking, 1, 0}, {58, ModuleKind::Tracking, 4, 0},
-        {59, ModuleKind::Sequencer, 1, 0},  {68, ModuleKind::Sequencer, 1, 9},   {70, ModuleKind::Lfo, 1, 0},
-        {71, ModuleKind::VoltageProcessor, 1, 8}, {74, ModuleKind::VoltageProcessor, 1, 11},
+        {0, ModuleKind::Oscillator, 1, 0},
+        {4, ModuleKind::Oscillator, 1, 4},
+        {5, ModuleKind::Oscillator, 1, 5},
+        {6, ModuleKind::Oscillator, 2, 0},
+        {16, ModuleKind::Oscillator, 3, 4},
+        {18, ModuleKind::Filter, 1, 0},
+        {25, ModuleKind::Filter, 1, 7},
+        {26, ModuleKind::Envelope, 1, 0},
+        {27, ModuleKind::Envelope, 2, 0},
+        {28, ModuleKind::Amplifier, 1, 0},
+        {31, ModuleKind::Amplifier, 1, 3},
+        {39, ModuleKind::EnvelopeFollower, 1, 0},
+        {40, ModuleKind::RingModulator, 1, 0},
+        {41, ModuleKind::RingModulator, 1, 1},
+        {42, ModuleKind::SampleHold, 1, 0},
+        {43, ModuleKind::SampleHold, 1, 1},
+        {44, ModuleKind::ElectronicSwitch, 1, 0},
+        {46, ModuleKind::ElectronicSwitch, 1, 2},
+        {47, ModuleKind::VoltageProcessor, 1, 0},
+        {54, ModuleKind::VoltageProcessor, 1, 7},
+        {55, ModuleKind::Tracking, 1, 0},
+        {58, ModuleKind::Tracking, 4, 0},
+        {59, ModuleKind::Sequencer, 1, 0},
+        {68, ModuleKind::Sequencer, 1, 9},
+        {70, ModuleKind::Lfo, 1, 0},
+        {71, ModuleKind::VoltageProcessor, 1, 8},
+        {74, ModuleKind::VoltageProcessor, 1, 11},
     };
     for (const SlotCase& c : cases)
     {
@@ -150,16 +179,19 @@ TEST_F(EnginePatching, KeyboardLatchAlsoDrivesThePortamentoTrigger)
     ModuleRecord& lfo = *Find(ModuleKind::Lfo);
     Post(*mEngine, EV_VOICE_MODE, [](EngineEvent& e) { e.mVoiceMode = 2; });
     Post(*mEngine, EV_VOICE_COUNT, [](EngineEvent& e) { e.mVoiceCount = 1; });
-    Post(*mEngine, EV_PORTAMENTO, [](EngineEvent& e) { e.mPortamentoTime = 127.0f; }); // portamento switch off
+    Post(*mEngine, EV_PORTAMENTO,
+         [](EngineEvent& e) { e.mPortamentoTime = 127.0f; }); // portamento switch off
     // The latch input (slot 76) patched to a high signal: latch and portamento enabled.
     mEngine->Connect(39, 76);
     for (int v = 0; v < 32; ++v)
         lfo.mPorts[0][v].mData[0] = 1.0f;
-    Post(*mEngine, EV_NOTE, [](EngineEvent& e) {
-        e.mFlag = kNoteKindOn;
-        e.mNote = 80;
-        e.mVelocity = 100;
-    });
+    Post(*mEngine, EV_NOTE,
+         [](EngineEvent& e)
+         {
+             e.mFlag = kNoteKindOn;
+             e.mNote = 80;
+             e.mVelocity = 100;
+         });
     RenderBlock(*mEngine);
     // It glides from the last note (72) instead of jumping.
     EXPECT_NEAR(mEngine->GetVoiceGlidePitch(0), 72.1f, 1e-4f);
@@ -175,10 +207,12 @@ TEST_F(EnginePatching, ReverbReturnsTakeItsOutputsOnlyWhileTheirLevelIsSet)
     RenderBlock(*mEngine);
     EXPECT_EQ(reverb.TotalConsumers(), 0);
     EXPECT_EQ(reverb.mEffectCalls, 0);
-    Post(*mEngine, EV_REVERB, [](EngineEvent& e) {
-        e.mAmount[0] = 0.5f;
-        e.mFlag = 6;
-    });
+    Post(*mEngine, EV_REVERB,
+         [](EngineEvent& e)
+         {
+             e.mAmount[0] = 0.5f;
+             e.mFlag = 6;
+         });
     RenderBlock(*mEngine);
     RenderBlock(*mEngine);
     EXPECT_EQ(reverb.mConsumers[0], 1);

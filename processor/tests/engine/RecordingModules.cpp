@@ -63,8 +63,9 @@ namespace
 
 const char* KindName(ModuleKind kind)
 {
-    static const char* const names[] = {"osc", "filter", "env", "amp", "vp", "noise", "lfo", "follower",
-                                        "ring", "sh", "switch", "tracking", "delay", "chorus", "reverb", "seq"};
+    static const char* const names[] = {"osc",   "filter",   "env",    "amp", "vp",     "noise",
+                                        "lfo",   "follower", "ring",   "sh",  "switch", "tracking",
+                                        "delay", "chorus",   "reverb", "seq"};
     return names[static_cast<int>(kind)];
 }
 
@@ -83,8 +84,8 @@ public:
             for (int v = 0; v < kEngineMaxVoices; ++v)
             {
                 SignalPort& port = mRecord->mPorts[o][v];
-                port.mData =
-                    mRecord->mStorage.get() + (static_cast<size_t>(o) * kEngineMaxVoices + v) * stride + context.mLeadIn;
+                port.mData = mRecord->mStorage.get() +
+                             (static_cast<size_t>(o) * kEngineMaxVoices + v) * stride + context.mLeadIn;
                 port.mLeadIn = context.mLeadIn;
                 port.mBlockLength = context.mBlockLength;
             }
@@ -128,12 +129,15 @@ public:
     }
     void SetInputPort(int input, int voice, SignalPort* port) override
     {
-        mRecord->mInputs[std::clamp(input, 0, kRecordedInputs - 1)][std::clamp(voice, 0, kEngineMaxVoices - 1)] = port;
+        mRecord
+            ->mInputs[std::clamp(input, 0, kRecordedInputs - 1)][std::clamp(voice, 0, kEngineMaxVoices - 1)] =
+            port;
         ++mRecord->mInputCalls;
     }
     void ClearInputPort(int input, int voice) override
     {
-        mRecord->mInputs[std::clamp(input, 0, kRecordedInputs - 1)][std::clamp(voice, 0, kEngineMaxVoices - 1)] =
+        mRecord
+            ->mInputs[std::clamp(input, 0, kRecordedInputs - 1)][std::clamp(voice, 0, kEngineMaxVoices - 1)] =
             nullptr;
         ++mRecord->mClearCalls;
     }

@@ -51,7 +51,8 @@ protected:
 
 TEST_F(EngineRenderMix, PanSplitsTheMonoMix)
 {
-    const std::tuple<float, float, float> cases[] = {{0.5f, 0.125f, 0.125f}, {0.0f, 0.25f, 0.0f}, {1.0f, 0.0f, 0.25f}};
+    const std::tuple<float, float, float> cases[] = {
+        {0.5f, 0.125f, 0.125f}, {0.0f, 0.25f, 0.0f}, {1.0f, 0.0f, 0.25f}};
     for (const auto& [pan, left, right] : cases)
     {
         Pan(pan);
@@ -98,10 +99,12 @@ TEST_F(EngineRenderMix, VoiceInputReplacesTheVoiceMix)
 TEST_F(EngineRenderMix, MasterVolumeGlidesToTinyButOnlyZeroSilences)
 {
     Pan(0.5f);
-    Post(*mEngine, EV_MASTER, [](EngineEvent& e) {
-        e.mRatio = 1.0f;
-        e.mValue = -200.0f;
-    });
+    Post(*mEngine, EV_MASTER,
+         [](EngineEvent& e)
+         {
+             e.mRatio = 1.0f;
+             e.mValue = -200.0f;
+         });
     EXPECT_FLOAT_EQ(mEngine->GetVolumeTarget(), 1e-10f);
     auto [left, right] = Settle(2000);
     EXPECT_GT(left, 0.0f);

@@ -27,27 +27,33 @@ protected:
     }
     void Voices(int count, int gateMode = 0)
     {
-        Post(*mEngine, EV_VOICE_COUNT, [=](EngineEvent& e) {
-            e.mVoiceCount = count;
-            e.mFlag = gateMode;
-        });
+        Post(*mEngine, EV_VOICE_COUNT,
+             [=](EngineEvent& e)
+             {
+                 e.mVoiceCount = count;
+                 e.mFlag = gateMode;
+             });
     }
     void Key(int note, int velocity = 100)
     {
-        Post(*mEngine, EV_NOTE, [=](EngineEvent& e) {
-            e.mFlag = velocity > 0 ? kNoteKindOn : kNoteKindOff;
-            e.mNote = note;
-            e.mVelocity = velocity;
-        });
+        Post(*mEngine, EV_NOTE,
+             [=](EngineEvent& e)
+             {
+                 e.mFlag = velocity > 0 ? kNoteKindOn : kNoteKindOff;
+                 e.mNote = note;
+                 e.mVelocity = velocity;
+             });
     }
     void Block() { RenderBlock(*mEngine); }
     int Note(int voice) const { return mEngine->GetVoiceNote(voice); }
     int KeyState(int voice) const { return mEngine->GetVoiceKeyState(voice); }
     float Gate(int voice) const { return mEngine->GetEnginePort(57, voice)->mData[0]; }
-    float Trigger(int voice, int sample = 0) const { return mEngine->GetEnginePort(56, voice)->mData[sample]; }
+    float Trigger(int voice, int sample = 0) const
+    {
+        return mEngine->GetEnginePort(56, voice)->mData[sample];
+    }
     float Pitch2(int voice) const { return mEngine->GetEnginePort(55, voice)->mData[0]; }
     ModuleRecord& Env1() const { return *Find(ModuleKind::Envelope, 1); }
-
 };
 
 TEST_F(EngineVoices, BuildDefaults)
@@ -288,10 +294,12 @@ TEST_F(EngineVoices, GlideStepsAndJumps)
 {
     Mode(2);
     Voices(1);
-    Post(*mEngine, EV_PORTAMENTO, [](EngineEvent& e) {
-        e.mPortamentoOn = 1;
-        e.mPortamentoTime = 127.0f; // 0.1 semitone per block
-    });
+    Post(*mEngine, EV_PORTAMENTO,
+         [](EngineEvent& e)
+         {
+             e.mPortamentoOn = 1;
+             e.mPortamentoTime = 127.0f; // 0.1 semitone per block
+         });
     EXPECT_FLOAT_EQ(mEngine->GetGlideStep(), 0.1f);
     Key(60);
     // Longer than the last-note window (200 ms), and long enough to reach 60.
@@ -312,10 +320,12 @@ TEST_F(EngineVoices, GlideStepsAndJumps)
     // A step of exactly 1.0 (12.7 ms) and a time of 0 both jump.
     for (const float time : {12.7f, 0.0f})
     {
-        Post(*mEngine, EV_PORTAMENTO, [time](EngineEvent& e) {
-            e.mPortamentoOn = 1;
-            e.mPortamentoTime = time;
-        });
+        Post(*mEngine, EV_PORTAMENTO,
+             [time](EngineEvent& e)
+             {
+                 e.mPortamentoOn = 1;
+                 e.mPortamentoTime = time;
+             });
         EXPECT_EQ(mEngine->GetGlideStep(), 1.0f) << time;
         Key(50);
         Block();
@@ -339,27 +349,33 @@ TEST_F(EngineVoices, PressureReachesRunningVoices)
     Key(62);
     Block();
     mEngine->Connect(59, 47); // pressure into the voltage processor, so it is written
-    Post(*mEngine, EV_PRESSURE, [](EngineEvent& e) {
-        e.mNote = 62;
-        e.mPressure = 0.5f;
-    });
+    Post(*mEngine, EV_PRESSURE,
+         [](EngineEvent& e)
+         {
+             e.mNote = 62;
+             e.mPressure = 0.5f;
+         });
     for (int i = 0; i < 100; ++i)
         Block();
     EXPECT_NEAR(mEngine->GetEnginePort(59, 2)->mData[43], 0.5f, 1e-3f);
     EXPECT_EQ(mEngine->GetEnginePort(59, 1)->mData[43], 0.0f);
-    Post(*mEngine, EV_PRESSURE, [](EngineEvent& e) {
-        e.mNote = -1;
-        e.mPressure = 0.25f;
-    });
+    Post(*mEngine, EV_PRESSURE,
+         [](EngineEvent& e)
+         {
+             e.mNote = -1;
+             e.mPressure = 0.25f;
+         });
     for (int i = 0; i < 100; ++i)
         Block();
     for (int v = 0; v < 4; ++v)
         EXPECT_NEAR(mEngine->GetEnginePort(59, v)->mData[43], 0.25f, 1e-3f) << v;
     // A note that no running voice plays changes nothing.
-    Post(*mEngine, EV_PRESSURE, [](EngineEvent& e) {
-        e.mNote = 90;
-        e.mPressure = 1.0f;
-    });
+    Post(*mEngine, EV_PRESSURE,
+         [](EngineEvent& e)
+         {
+             e.mNote = 90;
+             e.mPressure = 1.0f;
+         });
     for (int i = 0; i < 100; ++i)
         Block();
     EXPECT_NEAR(mEngine->GetEnginePort(59, 2)->mData[43], 0.25f, 1e-3f);
@@ -376,10 +392,12 @@ TEST_F(EngineVoices, OnlyVoiceZeroRunsWhileEveryEnvelopeIsIdle)
     for (int v = 1; v < 8; ++v)
         EXPECT_EQ(mEngine->GetVoiceRunState(v), kRunStateStopped) << v;
     // With mixer level 1 set, the first eight voices run.
-    Post(*mEngine, EV_MIXER, [](EngineEvent& e) {
-        e.mAmount[0] = 0.5f;
-        e.mAmount[2] = 0.5f;
-    });
+    Post(*mEngine, EV_MIXER,
+         [](EngineEvent& e)
+         {
+             e.mAmount[0] = 0.5f;
+             e.mAmount[2] = 0.5f;
+         });
     Block();
     for (int v = 0; v < 8; ++v)
         EXPECT_EQ(mEngine->GetVoiceRunState(v), kRunStateRunning) << v;

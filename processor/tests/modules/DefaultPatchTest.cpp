@@ -14,7 +14,8 @@ namespace
 
 std::vector<float> Slice(const std::vector<float>& x, double from, double to, double rate)
 {
-    return std::vector<float>(x.begin() + static_cast<long>(from * rate), x.begin() + static_cast<long>(to * rate));
+    return std::vector<float>(x.begin() + static_cast<long>(from * rate),
+                              x.begin() + static_cast<long>(to * rate));
 }
 
 TEST(DefaultPatch, AHeldNoteIsAPitchedToneThatDoesNotClip)

@@ -63,14 +63,17 @@ TEST_P(VoltageProcessorCrossfade, MixesItsTwoInputs)
     EXPECT_NEAR(Magnitude(rig.Left(), 261.62, kRate, 4800), c.mGain2, 0.005);
     if (c.mGain1 > 0.0)
     {
-        EXPECT_NEAR(SignedGain(rig.Left(), rig.Right(), 4800), c.mInvert >= 0.5f ? -c.mGain1 : c.mGain1, 0.01);
+        EXPECT_NEAR(SignedGain(rig.Left(), rig.Right(), 4800), c.mInvert >= 0.5f ? -c.mGain1 : c.mGain1,
+                    0.01);
     }
 }
 
 // Gains: first input Map(amount, 1 − mix), second Map(amount, mix).
 INSTANTIATE_TEST_SUITE_P(Mixes, VoltageProcessorCrossfade,
-                         ::testing::Values(CrossfadeCase{0.0f, 0.0f, 1.0, 0.0}, CrossfadeCase{1.0f, 0.0f, 0.0, 1.0},
-                                           CrossfadeCase{0.5f, 0.0f, 0.2, 0.2}, CrossfadeCase{0.3f, 0.0f, 0.5, 0.05},
+                         ::testing::Values(CrossfadeCase{0.0f, 0.0f, 1.0, 0.0},
+                                           CrossfadeCase{1.0f, 0.0f, 0.0, 1.0},
+                                           CrossfadeCase{0.5f, 0.0f, 0.2, 0.2},
+                                           CrossfadeCase{0.3f, 0.0f, 0.5, 0.05},
                                            CrossfadeCase{0.0f, 1.0f, 1.0, 0.0}));
 
 TEST(EngineVoltageProcessor, ModulationRaisesOneGainAndLowersTheOther)
@@ -81,8 +84,8 @@ TEST(EngineVoltageProcessor, ModulationRaisesOneGainAndLowersTheOther)
     rig.Patch(IN_1_VOLTAGE_PROCESSOR, kOsc2Sine);
     rig.Patch(IN_2_VOLTAGE_PROCESSOR, kOsc3Sine);
     rig.Patch(IN_AM_1_VOLTAGE_PROCESSOR, kEnv2);
-    rig.Set(MIXE_1_2_VOLTAGE_PROCESSOR, 0.5f);            // both gains 0.2
-    rig.Set(AMOUNT_AM_1_VOLTAGE_PROCESSOR, 1.0f);         // amounts +1 and −1
+    rig.Set(MIXE_1_2_VOLTAGE_PROCESSOR, 0.5f);    // both gains 0.2
+    rig.Set(AMOUNT_AM_1_VOLTAGE_PROCESSOR, 1.0f); // amounts +1 and −1
     rig.ObserveLeft(kVp12);
     rig.NoteOn(60);
     rig.RenderSeconds(1.0);
@@ -151,7 +154,7 @@ TEST(EngineSwitch, SwitchesAtTheLearnedMidpointWithHysteresis)
 {
     EngineRig rig(static_cast<float>(kRate));
     rig.Set(CHOIX_TRIGG_ENVELOPPES, 1.0f);
-    rig.Set(SPEED_LFO, 0.3f); // 1 Hz triangle between −1 and 1
+    rig.Set(SPEED_LFO, 0.3f);            // 1 Hz triangle between −1 and 1
     rig.Patch(IN_A_ELECT_SWITCH, kEnv2); // 1 while the key is held; B stays unconnected (0)
     rig.Patch(IN_CLK_ELECT_SWITCH, kLfoTriangle);
     rig.ObserveLeft(kSwitch);
@@ -373,7 +376,8 @@ TEST(EngineTracking, SmoothingTimeFollowsARateChange)
         t.mRig.RenderSeconds(1.0);
         const std::vector<float>& x = t.mRig.Left();
         const float target = 0.5f + 0.25f * static_cast<float>(1.0 - std::exp(-1.0));
-        const long reached = std::find_if(x.begin(), x.end(), [&](float v) { return v >= target; }) - x.begin();
+        const long reached =
+            std::find_if(x.begin(), x.end(), [&](float v) { return v >= target; }) - x.begin();
         EXPECT_NEAR(reached / static_cast<double>(rate), 0.2, 2e-3) << rate;
     }
 }

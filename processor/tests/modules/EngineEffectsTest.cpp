@@ -83,7 +83,8 @@ TEST_P(DelayEchoes, ArriveAfterTheTimeAndDecayByTheFeedback)
     // The second echo of the left side, scaled by the feedback; none on the right.
     EXPECT_NEAR(l[impulse + 2 * leftEcho], c.mFeedback, 1e-3) << c.mName;
     EXPECT_LT(std::fabs(r[impulse + 2 * rightEcho]), 1e-3) << c.mName;
-    EXPECT_LT(Peak(std::vector<float>(l.begin(), l.begin() + impulse + leftEcho - 1), impulse), 1e-3) << c.mName;
+    EXPECT_LT(Peak(std::vector<float>(l.begin(), l.begin() + impulse + leftEcho - 1), impulse), 1e-3)
+        << c.mName;
 }
 
 // Delay-time table: knob 0.1 is 20 ms, 0.2 is 50 ms. Synchronised at 120
@@ -150,7 +151,8 @@ TEST_P(ReverbArrivals, ImpulseArrivesAfterThePreDelayThenThroughTheOutputTaps)
     }
     // The first output tap of each tank (20.1 ms left, 21.3 ms right; then
     // 79.3 and 80.1 ms) stands out of the diffuse sound around it.
-    auto standsOut = [&](const std::vector<float>& x, long at) {
+    auto standsOut = [&](const std::vector<float>& x, long at)
+    {
         const size_t i = impulse + preDelay + at;
         double around = 0.0;
         for (const long k : {-3, -2, -1, 1, 2, 3})

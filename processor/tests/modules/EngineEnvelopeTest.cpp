@@ -74,9 +74,9 @@ TEST_P(EnvelopeTimes, StagesLastAsTheirTimeConstantsSay)
     // Decay: toward sustain − 0.1 with 1.1 × the decay time (at least 1 ms),
     // ending below sustain + 0.001.
     // (A sustain of 1 has no decay: the peak already lies below sustain + 0.001.)
-    const int decay = c.mSustain + 0.001 > 1.0
-                          ? 0
-                          : StageSamples(1.0, c.mSustain - 0.1, c.mSustain + 0.001, std::max(1.1 * c.mDecayMs, 1.0), rate);
+    const int decay = c.mSustain + 0.001 > 1.0 ? 0
+                                               : StageSamples(1.0, c.mSustain - 0.1, c.mSustain + 0.001,
+                                                              std::max(1.1 * c.mDecayMs, 1.0), rate);
     const long sustained = FirstWhere(x, peak, [&](float v) { return v < c.mSustain + 0.001f; });
     ASSERT_GE(sustained, 0);
     EXPECT_NEAR(sustained - peak, decay, 1);
@@ -108,8 +108,8 @@ TEST(EngineEnvelope, ArEnvelopeHoldsFullLevelAndReleases)
     const double rate = 48000.0;
     EngineRig rig(static_cast<float>(rate));
     rig.Set(CHOIX_TRIGG_ENVELOPPES, 1.0f);
-    rig.Set(ATTACK_ENVELOPPE2, 0.25f);  // 10 ms
-    rig.Set(RELEASE_ENVELOPPE2, 0.5f);  // 100 ms
+    rig.Set(ATTACK_ENVELOPPE2, 0.25f); // 10 ms
+    rig.Set(RELEASE_ENVELOPPE2, 0.5f); // 100 ms
     rig.ObserveRight(kEnv2);
     rig.NoteOn(60);
     rig.RenderSeconds(0.3);
@@ -170,8 +170,8 @@ TEST(Envelope, RetriggerGivesTheNextBlockAnEdge)
     };
     // Gate held high: the attack restarts; held low: a release starts; a gate
     // that rises or falls in that block gives its own edge.
-    for (const Case c : {Case{1.0f, 1.0f, kStageAttack}, Case{0.0f, 1.0f, kStageAttack},
-                         Case{1.0f, 0.0f, kStageRelease}})
+    for (const Case c :
+         {Case{1.0f, 1.0f, kStageAttack}, Case{0.0f, 1.0f, kStageAttack}, Case{1.0f, 0.0f, kStageRelease}})
     {
         EnvelopeGenerator env;
         Prepare(env, 48000.0f, 1);

@@ -98,10 +98,10 @@ TEST_P(FilterResponse, MatchesItsPrototype)
 {
     const FilterCase c = GetParam();
     EngineRig rig(static_cast<float>(kRate));
-    rig.Set(CUTOFFF_NOISE, 1.0f);          // white
-    rig.Set(LEVEL_NOISE, 0.5f);            // level 0.2: the noise spans ±0.4
-    rig.Set(AMOUNT_AUDIO2_FILTER, 0.0f);   // oscillator 1 off
-    rig.Set(AMOUNT_AUDIO5_FILTER, 1.0f);   // noise in
+    rig.Set(CUTOFFF_NOISE, 1.0f);        // white
+    rig.Set(LEVEL_NOISE, 0.5f);          // level 0.2: the noise spans ±0.4
+    rig.Set(AMOUNT_AUDIO2_FILTER, 0.0f); // oscillator 1 off
+    rig.Set(AMOUNT_AUDIO5_FILTER, 1.0f); // noise in
     rig.Set(TYPE_FILTER, c.mTypeKnob);
     rig.Set(RESONANCE_FILTER, c.mResonanceKnob);
     rig.Set(COARSE_TUNE_FILTER, kCutoff1k);
@@ -205,7 +205,8 @@ TEST(EngineFilter, AudioRateModulationSweepsTheLadder)
         rig.NoteOn(60);
         rig.Clear();
         rig.RenderSeconds(1.0);
-        EXPECT_NEAR(MeasureFrequency(rig.Left(), kRate, 24000) / (1000.0 * std::pow(2.0, c.mOctaves)), 1.0, 0.03)
+        EXPECT_NEAR(MeasureFrequency(rig.Left(), kRate, 24000) / (1000.0 * std::pow(2.0, c.mOctaves)), 1.0,
+                    0.03)
             << c.mAmountKnob;
         rig.NoteOff(60);
         rig.RenderSeconds(0.1);

@@ -50,17 +50,21 @@ TEST_P(EnginePitch, FollowsTheKeyboardInEveryRange)
     // Below 65 Hz every edge's height is lowered by up to 0.3 % at random,
     // which shortens the saw and square cycles by about half that on average.
     const double tolerance = expected < 65.0 ? 0.0025 : 0.0015;
-    EXPECT_NEAR(measured / expected, 1.0, tolerance) << "expected " << expected << " Hz, measured " << measured;
+    EXPECT_NEAR(measured / expected, 1.0, tolerance)
+        << "expected " << expected << " Hz, measured " << measured;
 }
 
 // Range knob: 0.2..0.4 two octaves below (0.25), 0.4..0.6 one octave below
 // (0.5), 0.6..0.8 tuned (1), from 0.8 one octave above (2).
-INSTANTIATE_TEST_SUITE_P(
-    RangesAndNotes, EnginePitch,
-    ::testing::Values(PitchCase{48000.0f, 0.5f, 0.5, 60, kOsc1Saw}, PitchCase{48000.0f, 0.5f, 0.5, 69, kOsc1Saw},
-                      PitchCase{48000.0f, 0.3f, 0.25, 48, kOsc1Square}, PitchCase{48000.0f, 0.7f, 1.0, 72, kOsc1Sine},
-                      PitchCase{48000.0f, 0.9f, 2.0, 84, kOsc1Saw}, PitchCase{44100.0f, 0.5f, 0.5, 57, kOsc1Saw},
-                      PitchCase{96000.0f, 0.9f, 2.0, 96, kOsc1Square}, PitchCase{44100.0f, 0.7f, 1.0, 36, kOsc1Saw}));
+INSTANTIATE_TEST_SUITE_P(RangesAndNotes, EnginePitch,
+                         ::testing::Values(PitchCase{48000.0f, 0.5f, 0.5, 60, kOsc1Saw},
+                                           PitchCase{48000.0f, 0.5f, 0.5, 69, kOsc1Saw},
+                                           PitchCase{48000.0f, 0.3f, 0.25, 48, kOsc1Square},
+                                           PitchCase{48000.0f, 0.7f, 1.0, 72, kOsc1Sine},
+                                           PitchCase{48000.0f, 0.9f, 2.0, 84, kOsc1Saw},
+                                           PitchCase{44100.0f, 0.5f, 0.5, 57, kOsc1Saw},
+                                           PitchCase{96000.0f, 0.9f, 2.0, 96, kOsc1Square},
+                                           PitchCase{44100.0f, 0.7f, 1.0, 36, kOsc1Saw}));
 
 TEST(EngineOscillator, LowRangeRunsBetweenPointZeroThreeAndThirtyHertz)
 {

@@ -26,8 +26,8 @@ inline float SourceValue(int source)
 }
 
 // Knob positions that land exactly on points of the engine's value tables.
-constexpr float kVolume0dB = 0.7f;      // volume table point 7 of 10: 0 dB
-constexpr float kAmountFull = 1.0f;     // amount table: 1.0
+constexpr float kVolume0dB = 0.7f;  // volume table point 7 of 10: 0 dB
+constexpr float kAmountFull = 1.0f; // amount table: 1.0
 constexpr float kPanCentre = 0.5f;
 
 class EngineRig
@@ -87,7 +87,8 @@ public:
                 mInputPosition += piece;
                 in[0] = mInputPiece.data();
             }
-            mProcessor->Process(mInput.empty() ? nullptr : in, outputs, static_cast<int32_t>(piece), &mTiming);
+            mProcessor->Process(mInput.empty() ? nullptr : in, outputs, static_cast<int32_t>(piece),
+                                &mTiming);
             done += piece;
         }
         mLeft.insert(mLeft.end(), l.begin(), l.end());

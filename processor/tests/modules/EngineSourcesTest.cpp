@@ -85,7 +85,8 @@ TEST(EngineNoise, ColourIsATwoPoleLowPass)
         rig.Set(LEVEL_NOISE, 1.0f);
         rig.ObserveLeft(kNoise);
         rig.RenderSeconds(4.0);
-        auto response = [&](double f) {
+        auto response = [&](double f)
+        {
             const std::complex<double> z = std::polar(1.0, -2.0 * kPi * f / kRate);
             return std::norm((1.0 - c.mPole) * (1.0 - c.mPole) / ((1.0 - c.mPole * z) * (1.0 - c.mPole * z)));
         };
@@ -133,8 +134,10 @@ TEST_P(LfoRate, SquareRunsAtTheRateOrTheTempoDivision)
 // −8 (0) is 0.25 Hz; at 90 beats per minute division 1 is 1.5 Hz.
 INSTANTIATE_TEST_SUITE_P(Rates, LfoRate,
                          ::testing::Values(LfoCase{0.0f, 0.3f, 120.0f, 1.0}, LfoCase{0.0f, 0.5f, 120.0f, 5.0},
-                                           LfoCase{1.0f, 0.45f, 120.0f, 2.0}, LfoCase{1.0f, 0.65f, 120.0f, 8.0},
-                                           LfoCase{1.0f, 0.0f, 120.0f, 0.25}, LfoCase{1.0f, 0.45f, 90.0f, 1.5}));
+                                           LfoCase{1.0f, 0.45f, 120.0f, 2.0},
+                                           LfoCase{1.0f, 0.65f, 120.0f, 8.0},
+                                           LfoCase{1.0f, 0.0f, 120.0f, 0.25},
+                                           LfoCase{1.0f, 0.45f, 90.0f, 1.5}));
 
 // Blocks before a voice's LFO level starts to grow after its note starts.
 int FirstVibratoBlock(EngineRig& rig)
@@ -150,8 +153,8 @@ int FirstVibratoBlock(EngineRig& rig)
 TEST(EngineLfo, SineFadesInAfterTheVibratoDelayAlsoAfterARateChange)
 {
     EngineRig rig(static_cast<float>(kRate));
-    rig.Set(SPEED_LFO, 0.3f);      // 1 Hz
-    rig.Set(DELAI_VIBRATO, 0.1f);  // delay-time table point 1: 20 ms
+    rig.Set(SPEED_LFO, 0.3f);     // 1 Hz
+    rig.Set(DELAI_VIBRATO, 0.1f); // delay-time table point 1: 20 ms
     rig.ObserveLeft(kLfoSine);
     // The voice's block count must pass int(blocks per ms × 20 ms) before
     // its level grows; the level shows one block later.
@@ -219,7 +222,8 @@ TEST_P(SampleHoldRate, ClockAndNewValuesFollowTheRate)
     int jumps = 0;
     const std::vector<float>& out = rig.Right();
     for (size_t i = 1; i < out.size(); ++i)
-        if (std::fabs(out[i] - out[i - 1]) > 1e-3f && std::fabs(out[i - 1] - (i > 1 ? out[i - 2] : 0.0f)) <= 1e-3f)
+        if (std::fabs(out[i] - out[i - 1]) > 1e-3f &&
+            std::fabs(out[i - 1] - (i > 1 ? out[i - 2] : 0.0f)) <= 1e-3f)
             ++jumps;
     EXPECT_NEAR(jumps, 2.0 * c.mClockFrequency * seconds, 1.0);
     // Between jumps the output holds a value of the noise (within ±2).
@@ -231,7 +235,8 @@ TEST_P(SampleHoldRate, ClockAndNewValuesFollowTheRate)
 // (knob 0.45) toggles twice per second, −2 (knob 0.4) once.
 INSTANTIATE_TEST_SUITE_P(Rates, SampleHoldRate,
                          ::testing::Values(SampleHoldCase{1.0f, 0.3f, 1.0}, SampleHoldCase{1.0f, 0.5f, 5.0},
-                                           SampleHoldCase{0.0f, 0.45f, 1.0}, SampleHoldCase{0.0f, 0.4f, 0.5}));
+                                           SampleHoldCase{0.0f, 0.45f, 1.0},
+                                           SampleHoldCase{0.0f, 0.4f, 0.5}));
 
 struct RingFrequencies
 {

@@ -20,7 +20,8 @@ constexpr double kPi = 3.141592653589793;
 // Function tables shared by all tests of a binary (built once).
 inline const FunctionTables& Tables()
 {
-    static const FunctionTables* tables = [] {
+    static const FunctionTables* tables = []
+    {
         auto* t = new FunctionTables();
         t->Build();
         return t;

@@ -61,14 +61,17 @@ TEST_P(OscillatorPitch, RendersTheRequestedFrequency)
     EXPECT_NEAR(measured / c.mFrequency, 1.0, 0.002) << "measured " << measured;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Waveforms, OscillatorPitch,
-    ::testing::Values(PitchCase{44100.0f, Oscillator::kSaw, 65.405f}, PitchCase{44100.0f, Oscillator::kSaw, 261.62f},
-                      PitchCase{44100.0f, Oscillator::kSquare, 440.0f}, PitchCase{44100.0f, Oscillator::kSine, 440.0f},
-                      PitchCase{44100.0f, Oscillator::kTriangle, 523.24f},
-                      PitchCase{44100.0f, Oscillator::kSaw, 3520.0f}, PitchCase{48000.0f, Oscillator::kSaw, 440.0f},
-                      PitchCase{48000.0f, Oscillator::kSquare, 1046.5f}, PitchCase{96000.0f, Oscillator::kSaw, 440.0f},
-                      PitchCase{96000.0f, Oscillator::kTriangle, 2093.0f}));
+INSTANTIATE_TEST_SUITE_P(Waveforms, OscillatorPitch,
+                         ::testing::Values(PitchCase{44100.0f, Oscillator::kSaw, 65.405f},
+                                           PitchCase{44100.0f, Oscillator::kSaw, 261.62f},
+                                           PitchCase{44100.0f, Oscillator::kSquare, 440.0f},
+                                           PitchCase{44100.0f, Oscillator::kSine, 440.0f},
+                                           PitchCase{44100.0f, Oscillator::kTriangle, 523.24f},
+                                           PitchCase{44100.0f, Oscillator::kSaw, 3520.0f},
+                                           PitchCase{48000.0f, Oscillator::kSaw, 440.0f},
+                                           PitchCase{48000.0f, Oscillator::kSquare, 1046.5f},
+                                           PitchCase{96000.0f, Oscillator::kSaw, 440.0f},
+                                           PitchCase{96000.0f, Oscillator::kTriangle, 2093.0f}));
 
 TEST(Oscillator, SawAndSquareSpanUnitPeakToPeakAndTheSawRises)
 {

@@ -71,7 +71,8 @@ TEST(RingModulator, HighQualityBlocksEqualThePerSampleRule)
     PatchPerVoice(ring, 1, b);
     Take(ring, 0);
     ReferenceRing reference;
-    auto first = [](int, long n) { return static_cast<float>(0.9 * std::sin(n * 0.31) + 0.05 * std::sin(n * 2.9)); };
+    auto first = [](int, long n)
+    { return static_cast<float>(0.9 * std::sin(n * 0.31) + 0.05 * std::sin(n * 2.9)); };
     auto second = [](int, long n) { return static_cast<float>(std::sin(n * 0.17 + 1.0)); };
     for (int block = 0; block < 40; ++block)
     {

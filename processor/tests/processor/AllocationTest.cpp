@@ -64,16 +64,33 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
     auto processor = MakeConfiguredProcessor();
     // A patch that keeps every part of the engine busy.
     const std::pair<int32_t, float> patch[] = {
-        {MONO_UNI_POLY, 0.0f},      {NBR_VOICES, 1.0f},           {VOLUME_GENERAL, 0.7f},
-        {LEVEL_NOISE, 0.4f},        {AMOUNT_AUDIO5_FILTER, 0.5f}, {TRAPPE_EFFETS, 1.0f},
-        {DRY_WET_DELAY, 0.5f},      {DRY_WET_CHORUS, 0.5f},       {AMOUNT_LEFT_REVERB, 0.5f},
-        {AMOUNT_RIGHT_REVERB, 0.5f}, {ON_OFF_SEQUENCEUR, 1.0f},   {SELECT_A440, 1.0f},
-        {AMOUNT_EXTERNAL_AUDIO, 0.5f}, {AMOUNT_AUDIO_ENV_FOLLOW, 0.5f}, {LEVEL_SAMPLE_HOLD, 0.5f},
-        {AMOUNT_AUDIO1_RINGMOD, 0.5f}, {IN_1_VOLTAGE_PROCESSOR, (27.0f + 2.0f) / 64.0f},
-        {IN_LEFT_MIXER, (31.0f + 2.0f) / 64.0f}, {IN_A_ELECT_SWITCH, (39.0f + 2.0f) / 64.0f},
-        {IN_1_TRACKING, (55.0f + 2.0f) / 64.0f}, {AMOUNT_FM1_OSC3, 0.5f}, {IN_FM1_OSC3, (35.0f + 2.0f) / 64.0f},
-        {SYNCHRO_OSC1, 1.0f},       {IN_EXTERNE_VIBRATO, (60.0f + 2.0f) / 64.0f}, {IN_AUDIO1_MIXER, (21.0f + 2.0f) / 64.0f},
-        {AMOUNT_AUDIO1_MIXER, 0.5f}, {IN_AUDIO1_VCA, (19.0f + 2.0f) / 64.0f},
+        {MONO_UNI_POLY, 0.0f},
+        {NBR_VOICES, 1.0f},
+        {VOLUME_GENERAL, 0.7f},
+        {LEVEL_NOISE, 0.4f},
+        {AMOUNT_AUDIO5_FILTER, 0.5f},
+        {TRAPPE_EFFETS, 1.0f},
+        {DRY_WET_DELAY, 0.5f},
+        {DRY_WET_CHORUS, 0.5f},
+        {AMOUNT_LEFT_REVERB, 0.5f},
+        {AMOUNT_RIGHT_REVERB, 0.5f},
+        {ON_OFF_SEQUENCEUR, 1.0f},
+        {SELECT_A440, 1.0f},
+        {AMOUNT_EXTERNAL_AUDIO, 0.5f},
+        {AMOUNT_AUDIO_ENV_FOLLOW, 0.5f},
+        {LEVEL_SAMPLE_HOLD, 0.5f},
+        {AMOUNT_AUDIO1_RINGMOD, 0.5f},
+        {IN_1_VOLTAGE_PROCESSOR, (27.0f + 2.0f) / 64.0f},
+        {IN_LEFT_MIXER, (31.0f + 2.0f) / 64.0f},
+        {IN_A_ELECT_SWITCH, (39.0f + 2.0f) / 64.0f},
+        {IN_1_TRACKING, (55.0f + 2.0f) / 64.0f},
+        {AMOUNT_FM1_OSC3, 0.5f},
+        {IN_FM1_OSC3, (35.0f + 2.0f) / 64.0f},
+        {SYNCHRO_OSC1, 1.0f},
+        {IN_EXTERNE_VIBRATO, (60.0f + 2.0f) / 64.0f},
+        {IN_AUDIO1_MIXER, (21.0f + 2.0f) / 64.0f},
+        {AMOUNT_AUDIO1_MIXER, 0.5f},
+        {IN_AUDIO1_VCA, (19.0f + 2.0f) / 64.0f},
     };
     for (const auto& [id, value] : patch)
         processor->SetParameter(id, value);
@@ -92,7 +109,8 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
     const long before = Quenmar::Testing::AllocationCount();
     for (int block = 0; block < 2000; ++block)
     {
-        HostBlock(*processor, block, left.data(), right.data(), input.data(), block % 500 == 0 ? 0.5f : 133.0f);
+        HostBlock(*processor, block, left.data(), right.data(), input.data(),
+                  block % 500 == 0 ? 0.5f : 133.0f);
         if (block % 250 == 0)
         {
             uint32_t size = 1020;

@@ -76,8 +76,8 @@ TEST(NonFiniteStress, RandomAutomationAndPatchingStayFinite)
                 if (!std::isfinite(left[i]) || !std::isfinite(right[i]))
                 {
                     bad = true;
-                    ADD_FAILURE() << "seed " << seed << " block " << block << " sample " << i << ": " << left[i]
-                                  << ", " << right[i];
+                    ADD_FAILURE() << "seed " << seed << " block " << block << " sample " << i << ": "
+                                  << left[i] << ", " << right[i];
                     break;
                 }
         }

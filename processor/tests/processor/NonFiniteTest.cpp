@@ -78,24 +78,32 @@ struct CraftedCase
 TEST(NonFiniteCrafted, PatchesAndSettingsThatUsedToBlowUpStayFinite)
 {
     const std::vector<std::pair<int32_t, float>> effectsWideOpen = {
-        {TRAPPE_EFFETS, 1.0f},       {ON_DELAY, 1.0f},          {DRY_WET_DELAY, 1.0f},
-        {FEEDBACK_LEFT_DELAY, 1.0f}, {FEEDBACK_RIGHT_DELAY, 1.0f}, {ON_CHORUS, 1.0f},
-        {DRY_WET_CHORUS, 1.0f},      {AMOUNT_LEFT_REVERB, 1.0f}, {AMOUNT_RIGHT_REVERB, 1.0f},
-        {VOLUME_GENERAL, 1.0f}};
+        {TRAPPE_EFFETS, 1.0f},        {ON_DELAY, 1.0f},
+        {DRY_WET_DELAY, 1.0f},        {FEEDBACK_LEFT_DELAY, 1.0f},
+        {FEEDBACK_RIGHT_DELAY, 1.0f}, {ON_CHORUS, 1.0f},
+        {DRY_WET_CHORUS, 1.0f},       {AMOUNT_LEFT_REVERB, 1.0f},
+        {AMOUNT_RIGHT_REVERB, 1.0f},  {VOLUME_GENERAL, 1.0f}};
     const CraftedCase cases[] = {
         {"output copies patched back into the stereo inputs through every effect",
-         [&](TarvexProcessor& p) {
+         [&](TarvexProcessor& p)
+         {
              SetAll(p, effectsWideOpen);
              SetAll(p, {{IN_LEFT_MIXER, Source(22)}, {IN_RIGHT_MIXER, Source(21)}});
          }},
         {"stereo inputs crossed over, the delay alone",
-         [&](TarvexProcessor& p) {
-             SetAll(p, {{TRAPPE_EFFETS, 1.0f}, {ON_DELAY, 1.0f}, {DRY_WET_DELAY, 1.0f}, {FEEDBACK_LEFT_DELAY, 1.0f},
-                        {FEEDBACK_RIGHT_DELAY, 1.0f}, {VOLUME_GENERAL, 1.0f}});
+         [&](TarvexProcessor& p)
+         {
+             SetAll(p, {{TRAPPE_EFFETS, 1.0f},
+                        {ON_DELAY, 1.0f},
+                        {DRY_WET_DELAY, 1.0f},
+                        {FEEDBACK_LEFT_DELAY, 1.0f},
+                        {FEEDBACK_RIGHT_DELAY, 1.0f},
+                        {VOLUME_GENERAL, 1.0f}});
              SetAll(p, {{IN_LEFT_MIXER, Source(21)}, {IN_RIGHT_MIXER, Source(22)}});
          }},
         {"delay event with infinite feedback, a time that is not a number and a huge wet level",
-         [](TarvexProcessor& p) {
+         [](TarvexProcessor& p)
+         {
              SetAll(p, {{IN_LEFT_MIXER, Source(22)}});
              EngineEvent event{};
              event.mFlag = 1;
@@ -107,7 +115,8 @@ TEST(NonFiniteCrafted, PatchesAndSettingsThatUsedToBlowUpStayFinite)
              p.GetEngine().Dispatch(event, EV_DELAY);
          }},
         {"chorus event with a rate and depth far outside the controls",
-         [](TarvexProcessor& p) {
+         [](TarvexProcessor& p)
+         {
              EngineEvent event{};
              event.mFlag = 1;
              event.mChorusRate = 1.0e30f;
@@ -116,7 +125,8 @@ TEST(NonFiniteCrafted, PatchesAndSettingsThatUsedToBlowUpStayFinite)
              p.GetEngine().Dispatch(event, EV_CHORUS);
          }},
         {"filter cut-off, resonance and notch that are not numbers or huge",
-         [](TarvexProcessor& p) {
+         [](TarvexProcessor& p)
+         {
              for (const int type : {6, 7, 10, 12})
              {
                  EngineEvent event{};
@@ -129,7 +139,8 @@ TEST(NonFiniteCrafted, PatchesAndSettingsThatUsedToBlowUpStayFinite)
              }
          }},
         {"state chunk whose every field is huge",
-         [](TarvexProcessor& p) {
+         [](TarvexProcessor& p)
+         {
              std::vector<uint8_t> chunk = State(p);
              for (int32_t id = 0; id < kParameterCount; ++id)
              {
@@ -158,8 +169,13 @@ TEST(NonFiniteCrafted, PatchesAndSettingsThatUsedToBlowUpStayFinite)
 void PlayHard(TarvexProcessor& processor, uint32_t seed)
 {
     std::mt19937 random(seed);
-    SetAll(processor, {{TRAPPE_EFFETS, 1.0f}, {ON_DELAY, 1.0f}, {DRY_WET_DELAY, 0.7f}, {ON_CHORUS, 1.0f},
-                       {DRY_WET_CHORUS, 0.5f}, {AMOUNT_LEFT_REVERB, 0.8f}, {IN_LEFT_MIXER, Source(22)}});
+    SetAll(processor, {{TRAPPE_EFFETS, 1.0f},
+                       {ON_DELAY, 1.0f},
+                       {DRY_WET_DELAY, 0.7f},
+                       {ON_CHORUS, 1.0f},
+                       {DRY_WET_CHORUS, 0.5f},
+                       {AMOUNT_LEFT_REVERB, 0.8f},
+                       {IN_LEFT_MIXER, Source(22)}});
     for (int block = 0; block < 300; ++block)
     {
         const int32_t id = static_cast<int32_t>(random() % (MODULATION_WHEEL_CONTROL + 1));
@@ -190,10 +206,19 @@ Stereo PlayPhrase(TarvexProcessor& processor)
 std::vector<uint8_t> BusyPatch()
 {
     auto processor = MakeConfiguredProcessor();
-    SetAll(*processor, {{TRAPPE_EFFETS, 1.0f}, {ON_DELAY, 1.0f}, {DRY_WET_DELAY, 0.5f}, {FEEDBACK_LEFT_DELAY, 0.6f},
-                        {ON_CHORUS, 1.0f}, {DRY_WET_CHORUS, 0.5f}, {AMOUNT_LEFT_REVERB, 0.5f},
-                        {AMOUNT_RIGHT_REVERB, 0.5f}, {ON_OFF_SEQUENCEUR, 1.0f}, {LEVEL_NOISE, 0.3f},
-                        {AMOUNT_FM1_OSC3, 0.4f}, {IN_FM1_OSC3, Source(39)}, {NBR_VOICES, 0.5f}});
+    SetAll(*processor, {{TRAPPE_EFFETS, 1.0f},
+                        {ON_DELAY, 1.0f},
+                        {DRY_WET_DELAY, 0.5f},
+                        {FEEDBACK_LEFT_DELAY, 0.6f},
+                        {ON_CHORUS, 1.0f},
+                        {DRY_WET_CHORUS, 0.5f},
+                        {AMOUNT_LEFT_REVERB, 0.5f},
+                        {AMOUNT_RIGHT_REVERB, 0.5f},
+                        {ON_OFF_SEQUENCEUR, 1.0f},
+                        {LEVEL_NOISE, 0.3f},
+                        {AMOUNT_FM1_OSC3, 0.4f},
+                        {IN_FM1_OSC3, Source(39)},
+                        {NBR_VOICES, 0.5f}});
     return State(*processor);
 }
 
@@ -213,7 +238,8 @@ TEST(NonFiniteRestore, AfterAStateLoadAProcessorPlaysAsANewOne)
         ASSERT_EQ(actual.mLeft.size(), expected.mLeft.size());
         for (size_t i = 0; i < expected.mLeft.size(); ++i)
         {
-            ASSERT_TRUE(std::isfinite(actual.mLeft[i]) && std::isfinite(actual.mRight[i])) << seed << " " << i;
+            ASSERT_TRUE(std::isfinite(actual.mLeft[i]) && std::isfinite(actual.mRight[i]))
+                << seed << " " << i;
             ASSERT_EQ(actual.mLeft[i], expected.mLeft[i]) << "seed " << seed << " sample " << i;
             ASSERT_EQ(actual.mRight[i], expected.mRight[i]) << "seed " << seed << " sample " << i;
         }

@@ -44,16 +44,17 @@ TEST(ProcessorValueTables, MapAtTheEdgesAndBetweenPoints)
         float mExpected;
     };
     const Case cases[] = {
-        {ValueTable::Cutoff, 0.5f, 300.0f},        {ValueTable::Attack, 1.0f, 10000.0f},
-        {ValueTable::Bipolar, 0.5f, 0.0f},         {ValueTable::Amount, 0.95f, 0.9f},
-        {ValueTable::Amount, -0.5f, 0.0f},         {ValueTable::Amount, 7.0f, 1.0f},
-        {ValueTable::Volume, 0.0f, -200.0f},       {ValueTable::Volume, 0.7f, 0.0f},
-        {ValueTable::LowFrequency, 0.5f, 1.0f},    {ValueTable::DecayRelease, 1.0f, 30000.0f},
-        {ValueTable::FineTune, 0.5f, 1.0f},        {ValueTable::NoiseColour, 1.0f, 0.0f},
+        {ValueTable::Cutoff, 0.5f, 300.0f},         {ValueTable::Attack, 1.0f, 10000.0f},
+        {ValueTable::Bipolar, 0.5f, 0.0f},          {ValueTable::Amount, 0.95f, 0.9f},
+        {ValueTable::Amount, -0.5f, 0.0f},          {ValueTable::Amount, 7.0f, 1.0f},
+        {ValueTable::Volume, 0.0f, -200.0f},        {ValueTable::Volume, 0.7f, 0.0f},
+        {ValueTable::LowFrequency, 0.5f, 1.0f},     {ValueTable::DecayRelease, 1.0f, 30000.0f},
+        {ValueTable::FineTune, 0.5f, 1.0f},         {ValueTable::NoiseColour, 1.0f, 0.0f},
         {ValueTable::SequencerWidth, 0.0f, 0.001f}, {ValueTable::Amount, std::nanf(""), 0.0f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(Map(c.mTable, c.mValue), c.mExpected) << static_cast<int>(c.mTable) << " " << c.mValue;
+        EXPECT_FLOAT_EQ(Map(c.mTable, c.mValue), c.mExpected)
+            << static_cast<int>(c.mTable) << " " << c.mValue;
 }
 
 TEST(ProcessorValueTables, InverseMapAndTempoDivisions)
@@ -63,8 +64,8 @@ TEST(ProcessorValueTables, InverseMapAndTempoDivisions)
     EXPECT_EQ(InverseMap(1.5f), 1.0f);
     EXPECT_EQ(InverseMap(-0.1f), 0.0f);
 
-    const std::pair<float, int> divisions[] = {{0.0f, -8}, {0.0624f, -8}, {0.0625f, -7}, {0.43f, -2},
-                                               {0.4375f, 1}, {0.5f, 2},   {0.9374f, 8},  {0.9375f, 9},
+    const std::pair<float, int> divisions[] = {{0.0f, -8},   {0.0624f, -8}, {0.0625f, -7}, {0.43f, -2},
+                                               {0.4375f, 1}, {0.5f, 2},     {0.9374f, 8},  {0.9375f, 9},
                                                {1.0f, 9},    {-1.0f, -8}};
     for (const auto& [value, division] : divisions)
         EXPECT_EQ(TempoDivision(value), division) << value;

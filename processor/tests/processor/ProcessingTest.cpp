@@ -30,23 +30,23 @@ TEST(ProcessorMidi, ShortMessagesDecodeToNotesAndPressure)
     struct Case
     {
         uint32_t mWord;
-        int mCode;  // -1: ignored
-        int mFlag;  // note kind
+        int mCode; // -1: ignored
+        int mFlag; // note kind
         int mNote;
         int mVelocity;
         float mPressure;
     };
     const Case cases[] = {
-        {0x00003C90u, EV_NOTE, kNoteKindOff, 60, 0, 0.0f},       // note-on with velocity 0 is a note-off
+        {0x00003C90u, EV_NOTE, kNoteKindOff, 60, 0, 0.0f}, // note-on with velocity 0 is a note-off
         {0x00643C90u, EV_NOTE, kNoteKindOn, 60, 100, 0.0f},
         {0x00403C80u, EV_NOTE, kNoteKindOff, 60, 0, 0.0f},
-        {0x00643C9Fu, EV_NOTE, kNoteKindOn, 60, 100, 0.0f},      // any channel
-        {0x00FFBC90u, EV_NOTE, kNoteKindOn, 60, 127, 0.0f},      // data bytes masked to 7 bits
+        {0x00643C9Fu, EV_NOTE, kNoteKindOn, 60, 100, 0.0f}, // any channel
+        {0x00FFBC90u, EV_NOTE, kNoteKindOn, 60, 127, 0.0f}, // data bytes masked to 7 bits
         {0x00503CA2u, EV_PRESSURE, 0, 60, 0, 80.0f * 0.007874016f},
-        {0x00400BB0u, -1, 0, 0, 0, 0.0f},                        // control change
-        {0x004000E0u, -1, 0, 0, 0, 0.0f},                        // pitch bend
-        {0x000040D0u, -1, 0, 0, 0, 0.0f},                        // channel pressure
-        {0x000000F8u, -1, 0, 0, 0, 0.0f},                        // clock
+        {0x00400BB0u, -1, 0, 0, 0, 0.0f}, // control change
+        {0x004000E0u, -1, 0, 0, 0, 0.0f}, // pitch bend
+        {0x000040D0u, -1, 0, 0, 0, 0.0f}, // channel pressure
+        {0x000000F8u, -1, 0, 0, 0, 0.0f}, // clock
     };
     for (const Case& c : cases)
     {
@@ -113,7 +113,7 @@ TEST(ProcessorTempo, HostTempoIsClampedAndResendsTheSyncedParameters)
         bool mResent;
     };
     const Case cases[] = {
-        {120.0f, 120.0, false}, {0.5f, 1.0, true},  {0.5f, 1.0, true}, // below 1: re-sent on every block
+        {120.0f, 120.0, false}, {0.5f, 1.0, true},    {0.5f, 1.0, true}, // below 1: re-sent on every block
         {90.0f, 90.0, true},    {90.0f, 90.0, false}, {500.0f, 350.0, true}, {350.0f, 350.0, false},
     };
     for (const Case& c : cases)
@@ -132,8 +132,8 @@ TEST(ProcessorTempo, HostTempoIsClampedAndResendsTheSyncedParameters)
                 if (code == EV_DELAY || code == EV_LFO || code == EV_SEQ_SETTINGS || code == EV_SAMPLE_HOLD ||
                     code == EV_TRACKING)
                     groups.push_back(code);
-            EXPECT_EQ(groups, (std::vector<int>{EV_DELAY, EV_LFO, EV_SEQ_SETTINGS, EV_SAMPLE_HOLD, EV_TRACKING,
-                                                EV_TRACKING, EV_TRACKING, EV_TRACKING}));
+            EXPECT_EQ(groups, (std::vector<int>{EV_DELAY, EV_LFO, EV_SEQ_SETTINGS, EV_SAMPLE_HOLD,
+                                                EV_TRACKING, EV_TRACKING, EV_TRACKING, EV_TRACKING}));
             EXPECT_EQ(trace.Last(EV_LFO).mTempo, static_cast<float>(c.mStored));
         }
     }
@@ -215,7 +215,8 @@ TEST(ProcessorProcess, A440ToneAt440HzWithAmplitudeOneQuarterAtThePanGains)
 
 TEST(ProcessorProcess, TwoProcessorsWithTheSameCallsRenderBitIdenticalOutput)
 {
-    auto play = [](TarvexProcessor& processor) {
+    auto play = [](TarvexProcessor& processor)
+    {
         processor.SetParameter(MONO_UNI_POLY, 0.0f);
         processor.SetParameter(NBR_VOICES, 0.5f);
         processor.SetParameter(VOLUME_GENERAL, 0.7f);
@@ -374,8 +375,9 @@ TEST_F(ProcessorLogLines, SampleRateZeroWarnsOncePerCall)
     const float zero = 0.0f;
     mProcessor->SetSampleRate(&zero);
     mProcessor->SetSampleRate(&zero);
-    const std::string text = "You're trying to set sample rate to 0, which is not supported. We automatically force "
-                             "sample rate to 44100";
+    const std::string text =
+        "You're trying to set sample rate to 0, which is not supported. We automatically force "
+        "sample rate to 44100";
     EXPECT_EQ(mLines->LinesWith(text), 2);
     EXPECT_EQ(mLines->LinesWith("dsp"), 2);
     EXPECT_EQ(mLines->LinesWith("warning"), 2);

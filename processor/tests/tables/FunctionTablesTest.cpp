@@ -44,8 +44,8 @@ TEST_F(FunctionTablesTest, ExponentTablesAndLookup)
         const ExponentTable& mTable;
         double mBase;
     };
-    const Case cases[] = {{mTables.Pow10(), 10.0}, {mTables.Pow16(), 16.0}, {mTables.Pow512(), 512.0},
-                          {mTables.Pow8(), 8.0}};
+    const Case cases[] = {
+        {mTables.Pow10(), 10.0}, {mTables.Pow16(), 16.0}, {mTables.Pow512(), 512.0}, {mTables.Pow8(), 8.0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mBase);

@@ -22,8 +22,8 @@ TEST(RenderJob, NotesInBothForms)
     EXPECT_EQ(note.mDuration, 2.0);
     ASSERT_TRUE(ParseNote("1 64 90 0.25", note, error)) << error;
     EXPECT_EQ(note.mNote, 64);
-    for (const char* bad : {"", "1:60:100", "x:60:100:1", "0:128:100:1", "0:60:0:1", "0:60:100:0", "-1:60:100:1",
-                            "0:60:100:1:5", "0:60.5:100:1"})
+    for (const char* bad : {"", "1:60:100", "x:60:100:1", "0:128:100:1", "0:60:0:1", "0:60:100:0",
+                            "-1:60:100:1", "0:60:100:1:5", "0:60.5:100:1"})
         EXPECT_FALSE(ParseNote(bad, note, error)) << bad;
 }
 
@@ -39,8 +39,8 @@ TEST(RenderJob, ParametersAndArguments)
     EXPECT_FALSE(ParseParameter("A=nan", parameter, error));
 
     RenderJob job;
-    ASSERT_TRUE(ParseRenderArguments({"--output", "x.wav", "--a440", "--note", "0:60:100:1", "--param", "116=0.5",
-                                      "--length", "2.5", "--rate", "48000", "--tempo", "90"},
+    ASSERT_TRUE(ParseRenderArguments({"--output", "x.wav", "--a440", "--note", "0:60:100:1", "--param",
+                                      "116=0.5", "--length", "2.5", "--rate", "48000", "--tempo", "90"},
                                      job, error))
         << error;
     EXPECT_EQ(job.mOutputPath, "x.wav");
@@ -53,8 +53,11 @@ TEST(RenderJob, ParametersAndArguments)
     EXPECT_EQ(job.mTempo, 90.0f);
 
     for (const std::vector<std::string>& bad :
-         std::vector<std::vector<std::string>>{{"--a440"}, {"--output"}, {"--output", "x", "--bogus"},
-                                               {"--output", "x", "--length", "0"}, {"--output", "x", "--rate", "10"}})
+         std::vector<std::vector<std::string>>{{"--a440"},
+                                               {"--output"},
+                                               {"--output", "x", "--bogus"},
+                                               {"--output", "x", "--length", "0"},
+                                               {"--output", "x", "--rate", "10"}})
     {
         RenderJob other;
         EXPECT_FALSE(ParseRenderArguments(bad, other, error));

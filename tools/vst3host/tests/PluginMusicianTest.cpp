@@ -122,7 +122,10 @@ double Mean(const juce::AudioBuffer<float>& audio, int channel, int from, int fr
     return sum / frames;
 }
 
-int Seconds(double s) { return static_cast<int>(s * kRate); }
+int Seconds(double s)
+{
+    return static_cast<int>(s * kRate);
+}
 
 class PluginMusician : public BundleFixture
 {
@@ -317,20 +320,39 @@ TEST_F(PluginMusician, ATourOfTheModules)
         double mRatio; // to / from at least this (above 1), or at most (below 1)
     };
     const std::vector<Case> cases = {
-        {"oscillators: range -1 octave to tuned doubles the pitch", {},
-         {{"Osc1_Range", 0.75f}, {"Osc2_Range", 0.75f}, {"Osc3_Range", 0.75f}}, Measure::Pitch, 1.9},
-        {"oscillators: coarse tune down an octave halves the pitch", {},
-         {{"Osc1_Coarse", 0.25f}, {"Osc2_Coarse", 0.25f}, {"Osc3_Coarse", 0.25f}}, Measure::Pitch, 0.55},
+        {"oscillators: range -1 octave to tuned doubles the pitch",
+         {},
+         {{"Osc1_Range", 0.75f}, {"Osc2_Range", 0.75f}, {"Osc3_Range", 0.75f}},
+         Measure::Pitch,
+         1.9},
+        {"oscillators: coarse tune down an octave halves the pitch",
+         {},
+         {{"Osc1_Coarse", 0.25f}, {"Osc2_Coarse", 0.25f}, {"Osc3_Coarse", 0.25f}},
+         Measure::Pitch,
+         0.55},
         // A low pass (the default filter) opened wide, then closed down.
-        {"filter: cutoff down makes the tone darker", {{"Filter_Type", 1.0f}, {"Filter_Cutoff", 0.85f}},
-         {{"Filter_Cutoff", 0.35f}}, Measure::Brightness, 0.8},
-        {"envelopes: a longer release makes a longer tail", {}, {{"Env1_Release", 0.6f}}, Measure::Tail, 10.0},
+        {"filter: cutoff down makes the tone darker",
+         {{"Filter_Type", 1.0f}, {"Filter_Cutoff", 0.85f}},
+         {{"Filter_Cutoff", 0.35f}},
+         Measure::Brightness,
+         0.8},
+        {"envelopes: a longer release makes a longer tail",
+         {},
+         {{"Env1_Release", 0.6f}},
+         Measure::Tail,
+         10.0},
         {"amplifier: a lower VCA level is quieter", {}, {{"VCA_Audio1Level", 0.4f}}, Measure::Level, 0.5},
         {"master: volume down is quieter", {}, {{"Master_Volume", 0.3f}}, Measure::Level, 0.5},
-        {"effects: the delay on adds echoes after the note", {},
-         {{"FX_PanelOpen", 1.0f}, {"Delay_On", 1.0f}, {"Delay_DryWet", 0.6f}}, Measure::Tail, 10.0},
-        {"effects: reverb adds a tail", {}, {{"Reverb_LeftAmount", 0.8f}, {"Reverb_RightAmount", 0.8f}},
-         Measure::Tail, 10.0},
+        {"effects: the delay on adds echoes after the note",
+         {},
+         {{"FX_PanelOpen", 1.0f}, {"Delay_On", 1.0f}, {"Delay_DryWet", 0.6f}},
+         Measure::Tail,
+         10.0},
+        {"effects: reverb adds a tail",
+         {},
+         {{"Reverb_LeftAmount", 0.8f}, {"Reverb_RightAmount", 0.8f}},
+         Measure::Tail,
+         10.0},
     };
     auto measure = [](const juce::AudioBuffer<float>& audio, Measure what)
     {

@@ -110,18 +110,32 @@ TEST_F(PluginSession, EveryNoteReleasesInEachVoiceMode)
         const char* mName;
         float mVoiceMode; // Polyphonic 0, Unison 0.5, Monophonic 1 (the default)
         std::vector<NoteEvent> mNotes;
-        double mSoundingAt; // a key down
+        double mSoundingAt;                             // a key down
         std::vector<std::pair<double, double>> mSilent; // every key up (to the end when the second is 0)
     };
     const std::vector<Case> cases = {
         {"one note, default patch", -1.0f, {{60, 0.0, 0.5, 100}}, 0.2, {{0.5, 0.0}}},
-        {"polyphonic chord, then a note", 0.0f, {{60, 0.0, 0.5, 100}, {64, 0.0, 0.5, 100}, {67, 0.8, 0.3, 100}}, 0.9,
+        {"polyphonic chord, then a note",
+         0.0f,
+         {{60, 0.0, 0.5, 100}, {64, 0.0, 0.5, 100}, {67, 0.8, 0.3, 100}},
+         0.9,
          {{0.5, 0.8}, {1.1, 0.0}}},
-        {"polyphonic overlapping notes", 0.0f, {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}}, 0.6, {{0.75, 0.0}}},
-        {"unison overlapping notes", 0.5f, {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}}, 0.6, {{0.75, 0.0}}},
-        {"monophonic, the upper key up first", 1.0f, {{60, 0.0, 0.75, 100}, {64, 0.25, 0.25, 100}}, 0.6,
+        {"polyphonic overlapping notes",
+         0.0f,
+         {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}},
+         0.6,
          {{0.75, 0.0}}},
-        {"monophonic, the lower key up first", 1.0f, {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}}, 0.6, {{0.75, 0.0}}},
+        {"unison overlapping notes", 0.5f, {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}}, 0.6, {{0.75, 0.0}}},
+        {"monophonic, the upper key up first",
+         1.0f,
+         {{60, 0.0, 0.75, 100}, {64, 0.25, 0.25, 100}},
+         0.6,
+         {{0.75, 0.0}}},
+        {"monophonic, the lower key up first",
+         1.0f,
+         {{60, 0.0, 0.5, 100}, {64, 0.25, 0.5, 100}},
+         0.6,
+         {{0.75, 0.0}}},
     };
     for (const Case& c : cases)
     {

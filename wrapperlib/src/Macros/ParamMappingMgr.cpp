@@ -206,8 +206,8 @@ void ParamMappingMgr::IndexMappableParameters(SlotMappingTable& table, uint32_t 
             if (!mMappedParamConfig.empty() && FindConfig(family) == nullptr)
             {
                 Log().Log("parameters", LogLevel::Error, "Couldn't find parameter ", family,
-                          " in the list of mapped parameters for instrument ", GetInstrumentNameForLog(instrument),
-                          ".");
+                          " in the list of mapped parameters for instrument ",
+                          GetInstrumentNameForLog(instrument), ".");
                 continue;
             }
             MappableControl control;
@@ -242,7 +242,8 @@ ParamId ParamMappingMgr::FindSource(const std::string& fullName, uint32_t slot,
             if (control.mNbMapping >= 2 && Stem(control.mMappableName) == stem && number >= 0)
             {
                 const int64_t first = TrailingNumber(control.mMappableName);
-                if (first >= 0 && number >= first && number < first + static_cast<int64_t>(control.mNbMapping))
+                if (first >= 0 && number >= first &&
+                    number < first + static_cast<int64_t>(control.mNbMapping))
                     return id;
             }
         }
@@ -321,12 +322,10 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
                     mappings.mSources.push_back(FindSource(fullName, slot, table));
                     continue;
                 }
-                const uint32_t controlRoles = MappingFlags::kIsMappingAmountParam |
-                                              MappingFlags::kIsMappingAmountEnvParam |
-                                              MappingFlags::kIsMappingBaseValueParam |
-                                              MappingFlags::kIsMappingTotalValueParam |
-                                              MappingFlags::kIsMappingMinValueParam |
-                                              MappingFlags::kIsMappingMaxValueParam;
+                const uint32_t controlRoles =
+                    MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |
+                    MappingFlags::kIsMappingBaseValueParam | MappingFlags::kIsMappingTotalValueParam |
+                    MappingFlags::kIsMappingMinValueParam | MappingFlags::kIsMappingMaxValueParam;
                 if ((roles & controlRoles) == 0)
                     continue;
                 // An entry control names its family by its "mappable_param".
@@ -335,8 +334,8 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
                     mappings = family(Stem(d.mMappableParam));
                 if (mappings == nullptr)
                 {
-                    Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: no mapping family ", d.mMappableParam,
-                              " for ", d.mName);
+                    Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: no mapping family ",
+                              d.mMappableParam, " for ", d.mName);
                     continue;
                 }
                 if ((roles & MappingFlags::kIsMappingAmountParam) != 0)
@@ -356,9 +355,8 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
                         if (mappings->mEnvelopes.empty())
                         {
                             const ParamId first = PlaceOr(mappings->mMappingParams, 0);
-                            mappings->mPoints = first != kInvalidParamId
-                                                    ? Descriptor(first).GetItemList().Size()
-                                                    : 0;
+                            mappings->mPoints =
+                                first != kInvalidParamId ? Descriptor(first).GetItemList().Size() : 0;
                         }
                         MappingEnvelopeParams envelope;
                         envelope.mPoints = mappings->mPoints;
@@ -650,7 +648,8 @@ bool ParamMappingMgr::ResolveEntryTarget(ParamId control, const MappableControl&
             continue;
         if (occurrence++ != k)
             continue;
-        const int32_t destination = mappings.mDestSlot != -1 ? mappings.mDestSlot : static_cast<int32_t>(slot);
+        const int32_t destination =
+            mappings.mDestSlot != -1 ? mappings.mDestSlot : static_cast<int32_t>(slot);
         target = GetMappedParamId(mappings.mMappingParams[entry], destination);
         return target != -1;
     }
@@ -813,7 +812,8 @@ std::vector<ParamMappingMgr::ContributionRecord> ParamMappingMgr::GetContributio
                     SlotOfParamId(source) != mCurrentSlot)
                     continue;
                 if (records.size() >= kMaxContributions)
-                    throw std::out_of_range("more than 36 mappings reach parameter " + std::to_string(target));
+                    throw std::out_of_range("more than 36 mappings reach parameter " +
+                                            std::to_string(target));
                 ContributionRecord record;
                 record.mSource = source;
                 record.mBaseValue = family.mBaseValueParams[entry];
@@ -841,8 +841,9 @@ float ParamMappingMgr::Contribution(const ContributionRecord& record, bool twoVa
     size_t segments = 0;
     if (n != 0 && envelope.mStepParam != kInvalidParamId)
     {
-        const int64_t k = std::min<int64_t>(static_cast<int64_t>(static_cast<float>(n) * ValueOf(envelope.mStepParam)),
-                                            static_cast<int64_t>(n) - 1);
+        const int64_t k =
+            std::min<int64_t>(static_cast<int64_t>(static_cast<float>(n) * ValueOf(envelope.mStepParam)),
+                              static_cast<int64_t>(n) - 1);
         segments = k < 1 ? 0 : static_cast<size_t>(k);
     }
     for (size_t i = 0; i < segments && i + 1 < MappingEnvelopeParams::kMaxPoints; ++i)
@@ -879,7 +880,8 @@ bool ParamMappingMgr::FindEntry(ParamId mappingParam, FamilyMappings*& family, s
     {
         for (auto& [name, mappings] : mActiveTables[s].mFamilies)
         {
-            const auto found = std::find(mappings.mMappingParams.begin(), mappings.mMappingParams.end(), mappingParam);
+            const auto found =
+                std::find(mappings.mMappingParams.begin(), mappings.mMappingParams.end(), mappingParam);
             if (found != mappings.mMappingParams.end())
             {
                 family = &mappings;
@@ -892,20 +894,21 @@ bool ParamMappingMgr::FindEntry(ParamId mappingParam, FamilyMappings*& family, s
     return false;
 }
 
-void ParamMappingMgr::SetMapping(ParamId mappingParam, int32_t slot, int32_t target, const std::string& family,
-                                 std::optional<size_t> index)
+void ParamMappingMgr::SetMapping(ParamId mappingParam, int32_t slot, int32_t target,
+                                 const std::string& family, std::optional<size_t> index)
 {
     mMacrosModified = true;
     if (target != -1 && slot != 0 && slot != -2 &&
         static_cast<int32_t>(SlotOfParamId(static_cast<ParamId>(target))) != slot)
     {
-        Log().Log("parameters", LogLevel::Error, "Can't set mapping: paramid ", target, " doesn't belong to slot ",
-                  slot);
+        Log().Log("parameters", LogLevel::Error, "Can't set mapping: paramid ", target,
+                  " doesn't belong to slot ", slot);
         return;
     }
     int32_t stored = target;
     if (target != -1 && slot != 0 && slot != -2)
-        stored = static_cast<int32_t>(static_cast<uint32_t>(target) - static_cast<uint32_t>(slot) * kParamIdsPerSlot);
+        stored = static_cast<int32_t>(static_cast<uint32_t>(target) -
+                                      static_cast<uint32_t>(slot) * kParamIdsPerSlot);
 
     FamilyMappings* mappings = nullptr;
     size_t entry = 0;
@@ -1041,8 +1044,8 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
         return;
     const ParamId target = static_cast<ParamId>(mapped);
     const ParamDescriptor& own = Descriptor(control);
-    const bool plain = (own.mMappingFlags & MappingFlags::kMappable) != 0 && own.mNbMapping == 1 &&
-                       own.mMappedSlot == -1;
+    const bool plain =
+        (own.mMappingFlags & MappingFlags::kMappable) != 0 && own.mNbMapping == 1 && own.mMappedSlot == -1;
     const ParamDescriptor& descriptor = Descriptor(target);
     const bool targetMappable = (descriptor.mMappingFlags & MappingFlags::kMappable) != 0;
     const float v = value.GetFloat();
@@ -1073,7 +1076,8 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
             mController->BeginEdit(kOriginAssign, target);
         if (plain)
             mController->ReportPresetParamChanged(target, SlotOfParamId(target));
-        Write(origin == 5 ? kOriginMapping : kOriginFollow, target, descriptor.mNbMapping == 1 ? v : ValueOf(target));
+        Write(origin == 5 ? kOriginMapping : kOriginFollow, target,
+              descriptor.mNbMapping == 1 ? v : ValueOf(target));
         if (gesture)
             mController->EndEdit(kOriginAssign, target);
     }
@@ -1082,8 +1086,9 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
 void ParamMappingMgr::OnMappingControlEdited(int origin, ParamId id)
 {
     const ParamDescriptor& descriptor = Descriptor(id);
-    const uint32_t controlRoles = MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |
-                                  MappingFlags::kIsMappingMinValueParam | MappingFlags::kIsMappingMaxValueParam;
+    const uint32_t controlRoles =
+        MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |
+        MappingFlags::kIsMappingMinValueParam | MappingFlags::kIsMappingMaxValueParam;
     if ((descriptor.mMappingFlags & controlRoles) == 0 || descriptor.mMappingIndex < 0)
         return;
     const uint32_t slot = SlotOfParamId(id);

@@ -41,12 +41,14 @@ public:
     /// True while MIDI learn is on. Audio thread; never blocks.
     virtual bool IsMidiLearnActive() const = 0;
     /// Controller 0-129 on channel 0-15. Audio thread; never blocks or allocates.
-    virtual MidiAssignment GetAssignmentWithFallback(uint32_t controller, uint32_t channel, bool fallback) = 0;
+    virtual MidiAssignment GetAssignmentWithFallback(uint32_t controller, uint32_t channel,
+                                                     bool fallback) = 0;
     /// Mode 3 turns a relative controller value into a value centred on 64/127
     /// (written into current) and returns true; the other modes return false
     /// when the value must not be applied yet, else true with the value to
     /// apply in current. Audio thread.
-    virtual bool ApplyTakeover(int32_t mode, uint32_t controller, uint32_t channel, float scaled, float& current) = 0;
+    virtual bool ApplyTakeover(int32_t mode, uint32_t controller, uint32_t channel, float scaled,
+                               float& current) = 0;
 };
 
 } // namespace Quenmar::WrapperLib

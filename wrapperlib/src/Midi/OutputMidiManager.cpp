@@ -72,8 +72,9 @@ bool OutputMidiManager::SelectControllerByName(const std::string& name)
 {
     const ControllerDefinition& definition = FindController(name);
     // The machine's devices are asked for only when the controller has a port to open.
-    return SetCurrentController(definition, OpensOutput(definition) ? OutputDevices() : std::vector<std::string>(),
-                                {}, {}) != 0;
+    return SetCurrentController(definition,
+                                OpensOutput(definition) ? OutputDevices() : std::vector<std::string>(), {},
+                                {}) != 0;
 }
 
 std::vector<std::string> OutputMidiManager::FindControllersWithConnectedOutput() const

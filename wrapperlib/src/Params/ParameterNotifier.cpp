@@ -114,7 +114,8 @@ void ParameterNotifier::NotifyListeners(ParamId id, const ParamValue& value, int
         catch (const std::exception& error)
         {
             ParamsLog::Log("parameters", ParamsLog::kError,
-                           "Param " + std::to_string(id) + ": a listener failed on a change: " + error.what());
+                           "Param " + std::to_string(id) +
+                               ": a listener failed on a change: " + error.what());
         }
         catch (...)
         {

@@ -78,7 +78,8 @@ void Preferences::SetParamValue(const std::string& name, float value)
 {
     if (!std::isfinite(value))
     {
-        ParamsLog::Log("gui", ParamsLog::kError, "Refused a preference value that is not a finite number for " + name);
+        ParamsLog::Log("gui", ParamsLog::kError,
+                       "Refused a preference value that is not a finite number for " + name);
         return;
     }
     for (auto& entry : mParamValues)
@@ -182,7 +183,8 @@ bool Preferences::Load()
     {
         const std::string detail = e.what();
         ParamsLog::Log("gui", ParamsLog::kError,
-                       "[XML] Error on parse preferences file " + mFilePath + (detail.empty() ? "" : " : " + detail));
+                       "[XML] Error on parse preferences file " + mFilePath +
+                           (detail.empty() ? "" : " : " + detail));
         return false;
     }
     catch (...)
@@ -202,12 +204,13 @@ bool Preferences::KeepCopyIfUnreadable()
     if (copy.empty())
     {
         // Written over, its content would be lost: it stays as it is.
-        LogSaveFailure(mFilePath, "it could not be read and no copy of it could be kept (" + error.message() + ")");
+        LogSaveFailure(mFilePath,
+                       "it could not be read and no copy of it could be kept (" + error.message() + ")");
         return false;
     }
     ParamsLog::Log("gui", ParamsLog::kWarning,
-                   "The preferences file " + mFilePath + " could not be read; its content is kept in " + copy +
-                       " before it is replaced");
+                   "The preferences file " + mFilePath + " could not be read; its content is kept in " +
+                       copy + " before it is replaced");
     mUnreadable = false;
     return true;
 }
@@ -223,12 +226,15 @@ bool Preferences::Save()
             ParamsLog::Log("gui", ParamsLog::kError, " Error on opening XML document.");
             return false;
         }
-        auto add = [&](const char* element, const std::string& name, const char* attribute, const std::string& value) {
+        auto add =
+            [&](const char* element, const std::string& name, const char* attribute, const std::string& value)
+        {
             xml_tools::Node* node = xml_tools::AddChildNode(document, element, root);
             xml_tools::AddAttribute(document, node, kName, name);
             xml_tools::AddAttribute(document, node, attribute, value);
         };
-        auto addNumber = [&](const char* element, const std::string& name, float value) {
+        auto addNumber = [&](const char* element, const std::string& name, float value)
+        {
             if (std::isfinite(value))
                 add(element, name, kValue, NumberText::FormatFloat(value));
             else
@@ -252,7 +258,8 @@ bool Preferences::Save()
         // The working folder may not exist yet (first run, or a new slot folder).
         const std::filesystem::path file(mFilePath);
         std::error_code error;
-        if (file.has_parent_path() && !std::filesystem::create_directories(file.parent_path(), error) && error)
+        if (file.has_parent_path() && !std::filesystem::create_directories(file.parent_path(), error) &&
+            error)
         {
             LogSaveFailure(mFilePath, "its folder cannot be made (" + error.message() + ")");
             return false;
@@ -270,7 +277,8 @@ bool Preferences::Save()
     {
         const std::string detail = e.what();
         ParamsLog::Log("gui", ParamsLog::kError,
-                       "[XML] Error on write preferences file " + mFilePath + (detail.empty() ? "" : " : " + detail));
+                       "[XML] Error on write preferences file " + mFilePath +
+                           (detail.empty() ? "" : " : " + detail));
         return false;
     }
     catch (...)

@@ -13,7 +13,8 @@ void PutUint32(std::vector<uint8_t>& out, uint32_t value)
 
 uint32_t GetUint32(const uint8_t* bytes)
 {
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+           (uint32_t(bytes[3]) << 24);
 }
 } // namespace
 

@@ -28,7 +28,6 @@ std::u16string ToUtf16(const std::string& text)
     return result;
 }
 
-
 std::string UnitsForHost(const std::string& units)
 {
     if (units.compare(0, 4, "s-ms") == 0)
@@ -87,7 +86,6 @@ std::string SdkTextToUtf8(const TChar* text)
     }
     return result;
 }
-
 
 VstParam::VstParam(ParamId id, bool isDiscrete, const std::string& title, const std::string& units,
                    float defaultValue, uint32_t vstFlags, const ValueStrings* itemTexts,

@@ -27,18 +27,20 @@ constexpr size_t kBuiltInInternalCount = 63;
 
 /// Reserved parameter names that answer a MIDI controller.
 const std::pair<const char*, uint32_t> kReservedMidiControllerNames[] = {
-    {"VST3_PitchBend", 129},          {"VST3_AfterTouch", 128},        {"VST3_CtrlSustainOnOff", 64},
-    {"VST3_CtrlSustenutoOnOff", 66},  {"VST3_CtrlSoftPedalOnOff", 67}, {"VST3_CtrlExpression", 11},
-    {"VST3_CtrlModWheel", 1},         {"VST3_CtrlBreath", 2},          {"VST3_CtrlAllNotesOff", 123},
-    {"VST3_CtrlAllSoundsOff", 120},   {"VST3_CtrlOmniModeOff", 124},   {"VST3_CtrlOmniModeOn", 125},
-    {"VST3_CtrlPolyModeOnOff", 126},  {"VST3_CtrlPolyModeOn", 127},
+    {"VST3_PitchBend", 129},         {"VST3_AfterTouch", 128},        {"VST3_CtrlSustainOnOff", 64},
+    {"VST3_CtrlSustenutoOnOff", 66}, {"VST3_CtrlSoftPedalOnOff", 67}, {"VST3_CtrlExpression", 11},
+    {"VST3_CtrlModWheel", 1},        {"VST3_CtrlBreath", 2},          {"VST3_CtrlAllNotesOff", 123},
+    {"VST3_CtrlAllSoundsOff", 120},  {"VST3_CtrlOmniModeOff", 124},   {"VST3_CtrlOmniModeOn", 125},
+    {"VST3_CtrlPolyModeOnOff", 126}, {"VST3_CtrlPolyModeOn", 127},
 };
 
 /// Logs how long the read took when it ends.
 class ReadTimer
 {
 public:
-    explicit ReadTimer(std::string label) : mLabel(std::move(label)), mStart(std::chrono::steady_clock::now()) {}
+    explicit ReadTimer(std::string label) : mLabel(std::move(label)), mStart(std::chrono::steady_clock::now())
+    {
+    }
     ~ReadTimer()
     {
         const auto elapsed = std::chrono::steady_clock::now() - mStart;
@@ -63,7 +65,8 @@ std::string AbsolutePath(const std::string& path)
 // ---- ParametersParsingHelper ------------------------------------------------
 
 ContentLoader::ParametersParsingHelper::ParametersParsingHelper(InstrumentParamDesc& descriptions, bool isVst,
-                                                                bool readProcessors, bool allowAssignableInternal,
+                                                                bool readProcessors,
+                                                                bool allowAssignableInternal,
                                                                 bool midiAssignableByDefault)
     : mDescriptions(descriptions), mIsVst(isVst), mReadProcessors(readProcessors),
       mAllowAssignableInternal(allowAssignableInternal), mMidiAssignableByDefault(midiAssignableByDefault)
@@ -82,19 +85,23 @@ void ContentLoader::ParametersParsingHelper::InsertParamDescriptor(ParamDescript
                           " can't be automatable because the previous parameter  is non automatable.");
         if (mAllAutomatableSoFar && !automatable)
             mAllAutomatableSoFar = false;
-        mDescriptions.AddDescriptor(descriptor, static_cast<uint32_t>(mDescriptions.GetVstParamDescriptors().size()));
+        mDescriptions.AddDescriptor(descriptor,
+                                    static_cast<uint32_t>(mDescriptions.GetVstParamDescriptors().size()));
     }
     else
     {
-        mDescriptions.AddDescriptor(descriptor, static_cast<uint32_t>(mDescriptions.GetInternalParamDescriptors().size()) |
-                                                    kInternalParamBit);
+        mDescriptions.AddDescriptor(
+            descriptor,
+            static_cast<uint32_t>(mDescriptions.GetInternalParamDescriptors().size()) | kInternalParamBit);
     }
 }
 
 // ---- ContentLoader ----------------------------------------------------------
 
-ContentLoader::ContentLoader(uint32_t instrumentId, bool readProcessors, std::vector<std::string> controllerNames)
-    : mInstrumentId(instrumentId), mReadProcessors(readProcessors), mControllerNames(std::move(controllerNames)),
+ContentLoader::ContentLoader(uint32_t instrumentId, bool readProcessors,
+                             std::vector<std::string> controllerNames)
+    : mInstrumentId(instrumentId), mReadProcessors(readProcessors),
+      mControllerNames(std::move(controllerNames)),
       mParseContext(InstrumentParamDescArray::GetInstance().FindOrNull(instrumentId), this)
 {
 }
@@ -110,11 +117,12 @@ MappingTools::RangedPotardMapping ContentLoader::CreateMappingByName(const std::
 }
 
 std::unique_ptr<ContentLoader::ParametersParsingHelper>
-ContentLoader::CreateParametersParsingHelper(InstrumentParamDesc& descriptions, bool isVst, bool readProcessors,
-                                             bool allowAssignableInternal, bool midiAssignableByDefault)
+ContentLoader::CreateParametersParsingHelper(InstrumentParamDesc& descriptions, bool isVst,
+                                             bool readProcessors, bool allowAssignableInternal,
+                                             bool midiAssignableByDefault)
 {
-    return std::make_unique<ParametersParsingHelper>(descriptions, isVst, readProcessors, allowAssignableInternal,
-                                                     midiAssignableByDefault);
+    return std::make_unique<ParametersParsingHelper>(descriptions, isVst, readProcessors,
+                                                     allowAssignableInternal, midiAssignableByDefault);
 }
 
 int32_t ContentLoader::ReadContent(void* hostName)
@@ -154,7 +162,8 @@ int ContentLoader::ReadContent(const std::string& hostName)
     {
         mRootNode = nullptr;
         mParseContext.FreeIncludedDocuments();
-        ParamsLog::Log("description", ParamsLog::kError, "[XML] Error on parse file " + mFilePath + " : " + e.what());
+        ParamsLog::Log("description", ParamsLog::kError,
+                       "[XML] Error on parse file " + mFilePath + " : " + e.what());
         return kFailed;
     }
     catch (...)
@@ -204,11 +213,13 @@ void ContentLoader::ReadRoot(const xml_tools::Node* root)
         QUENMAR_THROW("Version bugfix should be inferior to 127");
     if (major < 0 || minor < 0 || bugfix < 0)
         QUENMAR_THROW("Version numbers can't be negative: " + RequiredValue(root, "version"));
-    descriptions.SetVersion(static_cast<uint8_t>(major), static_cast<uint8_t>(minor), static_cast<uint8_t>(bugfix));
+    descriptions.SetVersion(static_cast<uint8_t>(major), static_cast<uint8_t>(minor),
+                            static_cast<uint8_t>(bugfix));
 
     const xml_tools::Attribute* generated = FindAttribute(root, "instrument_version_generated");
     descriptions.SetGeneratedVersion(generated != nullptr ? ValueOf(generated) : std::string());
-    auto readFlag = [root](const char* name, bool& flag) {
+    auto readFlag = [root](const char* name, bool& flag)
+    {
         if (const xml_tools::Attribute* attribute = FindAttribute(root, name))
             flag = xml_tools::ParseBool(ValueOf(attribute), NameOf(root), name);
     };
@@ -257,15 +268,18 @@ void ContentLoader::ReadProcessorNode(const xml_tools::Node* node, bool single)
         QUENMAR_THROW("Duplicate processor name " + instance);
     if (!processors.AddDescriptor(libraryPath, instance, isMain))
         ParamsLog::Log("description", ParamsLog::kError,
-                       "processor descriptor could not be added" + ParamsLog::Detail("instance_name", instance));
+                       "processor descriptor could not be added" +
+                           ParamsLog::Detail("instance_name", instance));
     ParamsLog::Log("description", ParamsLog::kInfo, "Processor : id=" + instance + ", name=" + libraryPath);
 }
 
 void ContentLoader::ReadParameterNodes(const xml_tools::Node* root)
 {
-    auto findSingle = [root](const char* name, const char* duplicateMessage) {
+    auto findSingle = [root](const char* name, const char* duplicateMessage)
+    {
         const xml_tools::Node* found = nullptr;
-        for (const xml_tools::Node* child = root->first_node(); child != nullptr; child = child->next_sibling())
+        for (const xml_tools::Node* child = root->first_node(); child != nullptr;
+             child = child->next_sibling())
         {
             if (!IsElement(child) || !NameIs(child, name))
                 continue;

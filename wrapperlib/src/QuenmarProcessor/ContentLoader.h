@@ -121,10 +121,9 @@ public:
     virtual void PostProcessContext(ContentParseContext&) {}
     /// Hook right after the constants are read.
     virtual void AddArithmeticConstants(ExpressionHashConstants&) {}
-    virtual std::unique_ptr<ParametersParsingHelper> CreateParametersParsingHelper(InstrumentParamDesc& descriptions,
-                                                                                   bool isVst, bool readProcessors,
-                                                                                   bool allowAssignableInternal,
-                                                                                   bool midiAssignableByDefault);
+    virtual std::unique_ptr<ParametersParsingHelper>
+    CreateParametersParsingHelper(InstrumentParamDesc& descriptions, bool isVst, bool readProcessors,
+                                  bool allowAssignableInternal, bool midiAssignableByDefault);
 
     // ---- File level ----------------------------------------------------------
     /// Reads the "constants" child of node; false when it met an unsupported element.
@@ -136,25 +135,28 @@ public:
     void ReadMappingTables(const xml_tools::Node* node, ContentParseContext& context);
     void ReadProcessorNode(const xml_tools::Node* node, bool single);
     void ReadParameterNodes(const xml_tools::Node* root);
-    void ReadParamsOfNode(const xml_tools::Node* node, ContentParseContext& context, ParametersParsingHelper& helper,
-                          const std::string& hostName);
+    void ReadParamsOfNode(const xml_tools::Node* node, ContentParseContext& context,
+                          ParametersParsingHelper& helper, const std::string& hostName);
 
     // ---- Parameter walk, blocks and items ----------------------------------
     /// Reads and inserts every parameter below node: param elements, blocks
     /// (repeated with derived names and groups), if elements and included
     /// parameter files.
-    void ReadAndInsertParamsTags(const xml_tools::Node* node, const WalkContext& walk, ContentParseContext& context,
-                                 ParametersParsingHelper& helper);
+    void ReadAndInsertParamsTags(const xml_tools::Node* node, const WalkContext& walk,
+                                 ContentParseContext& context, ParametersParsingHelper& helper);
     /// The number of parameters node produces (recorded in the helper's map);
     /// reads the constants of included parameter files.
-    size_t CountParams(const xml_tools::Node* node, ContentParseContext& context, ParametersParsingHelper& helper);
+    size_t CountParams(const xml_tools::Node* node, ContentParseContext& context,
+                       ParametersParsingHelper& helper);
     void ReadItemLists(const xml_tools::Node* node, ContentParseContext& context, bool clear);
-    void ReadParamItems(const xml_tools::Node* element, ParamDescriptor& descriptor, ContentParseContext& context);
+    void ReadParamItems(const xml_tools::Node* element, ParamDescriptor& descriptor,
+                        ContentParseContext& context);
     void AddVersionedItemList(ContentParseContext& context, ParamDescriptor& descriptor,
                               const xml_tools::Node* element);
     const ItemList* ReadUnversionnedItemList(const xml_tools::Node* node, const std::string& paramName,
                                              bool processorValuesRequired, ContentParseContext& context);
-    static std::string ResolveBlockIndexes(const std::string& text, const std::string& referenceName, int offset);
+    static std::string ResolveBlockIndexes(const std::string& text, const std::string& referenceName,
+                                           int offset);
 
     // ---- Generated item ranges ----------------------------------------------
     /// The items of a from/to or from/nb range: appended to target when one is
@@ -168,9 +170,10 @@ public:
     static constexpr uint64_t kMaxGeneratedItems = 1000000;
 
     // ---- Parameter element ---------------------------------------------------
-    ParamDescriptor ReadParamAttributes(const xml_tools::Node* element, ContentParseContext& context, bool isVst,
-                                        const WalkContext& walk, const std::string& mainProcessorName,
-                                        bool allowAssignableInternal, bool midiAssignableByDefault);
+    ParamDescriptor ReadParamAttributes(const xml_tools::Node* element, ContentParseContext& context,
+                                        bool isVst, const WalkContext& walk,
+                                        const std::string& mainProcessorName, bool allowAssignableInternal,
+                                        bool midiAssignableByDefault);
 
     // ---- Value mappings --------------------------------------------------------
     void ReadParamMappings(const xml_tools::Node* element, const MappingAttributes& attributes,

@@ -22,18 +22,54 @@ using namespace ParamFlags;
 
 /// The host applications the front end tells apart, in the order of its list.
 const char* const kHostNames[] = {
-    "Unknown Host",        "Ableton Live 6",     "Ableton Live 7",      "Ableton Live 8",
-    "Ableton Live",        "Adobe Audition",     "Adobe Premiere",      "Apple Logic",
-    "Ardour",              "Standalone Quenmar", "Bitwig Studio",       "Cakewalk Sonar 8",
-    "Cakewalk Sonar",      "ProTools",           "DigitalPerformer",    "FruityLoops",
-    "Garage Band",         "Magix Samplitude",   "Main Stage",          "Pyramix",
-    "Muse Receptor",       "Reaper",             "Steinberg Cubase 4",  "Steinberg Cubase 5",
-    "Steinberg Cubase 5 Bridged", "Steinberg Cubase 6", "Steinberg Cubase 7", "Steinberg Cubase",
-    "Steinberg Nuendo 3",  "Steinberg Nuendo 4", "Steinberg Nuendo 5",  "Steinberg Nuendo",
-    "Steinberg Wavelab 5", "Steinberg Wavelab 6", "Steinberg Wavelab 7", "Steinberg Wavelab 8",
-    "Steinberg Wavelab",   "Steinberg TestHost", "Studio One",          "Tracktion 3",
-    "Tracktion",           "WaveBurner",         "VBVSTScanner",        "Mixbus",
-    "Reason",              "Komplete Kontrol",   "Maschine",            "Waveform",
+    "Unknown Host",
+    "Ableton Live 6",
+    "Ableton Live 7",
+    "Ableton Live 8",
+    "Ableton Live",
+    "Adobe Audition",
+    "Adobe Premiere",
+    "Apple Logic",
+    "Ardour",
+    "Standalone Quenmar",
+    "Bitwig Studio",
+    "Cakewalk Sonar 8",
+    "Cakewalk Sonar",
+    "ProTools",
+    "DigitalPerformer",
+    "FruityLoops",
+    "Garage Band",
+    "Magix Samplitude",
+    "Main Stage",
+    "Pyramix",
+    "Muse Receptor",
+    "Reaper",
+    "Steinberg Cubase 4",
+    "Steinberg Cubase 5",
+    "Steinberg Cubase 5 Bridged",
+    "Steinberg Cubase 6",
+    "Steinberg Cubase 7",
+    "Steinberg Cubase",
+    "Steinberg Nuendo 3",
+    "Steinberg Nuendo 4",
+    "Steinberg Nuendo 5",
+    "Steinberg Nuendo",
+    "Steinberg Wavelab 5",
+    "Steinberg Wavelab 6",
+    "Steinberg Wavelab 7",
+    "Steinberg Wavelab 8",
+    "Steinberg Wavelab",
+    "Steinberg TestHost",
+    "Studio One",
+    "Tracktion 3",
+    "Tracktion",
+    "WaveBurner",
+    "VBVSTScanner",
+    "Mixbus",
+    "Reason",
+    "Komplete Kontrol",
+    "Maschine",
+    "Waveform",
 };
 static_assert(sizeof(kHostNames) / sizeof(kHostNames[0]) == 48, "the front end's host list has 48 entries");
 
@@ -147,7 +183,8 @@ void SetItems(ParamDescriptor& d, const ItemList* list, float defaultValue)
 
 const ProcessorDescriptor& MainProcessor(const ContentLoader::ParametersParsingHelper& helper)
 {
-    const ProcessorDescriptor& main = ProcessorDescriptors::GetInstance().GetProcessor(helper.mMainProcessorName);
+    const ProcessorDescriptor& main =
+        ProcessorDescriptors::GetInstance().GetProcessor(helper.mMainProcessorName);
     if (main.mProcessorInstanceName.empty())
         QUENMAR_THROW("No main processor !");
     return main;
@@ -218,7 +255,8 @@ bool ContentLoader::AddBuiltInVstParameters(ParametersParsingHelper& helper, boo
 
     // Preset browsing and the controller keyboards' own controls.
     const bool noPresetStepping = GetProductName() == kProductWithoutPresetStepping;
-    auto addControl = [&](std::string name, const char* displayName, bool midiAssignable, float defaultValue) {
+    auto addControl = [&](std::string name, const char* displayName, bool midiAssignable, float defaultValue)
+    {
         ParamDescriptor d = BuiltIn(name, kIgnoreOnLoad, midiAssignable && helper.mMidiAssignableByDefault);
         d.mVstFlags = VstFlags::kReadOnly;
         if (displayName != nullptr)
@@ -241,7 +279,8 @@ bool ContentLoader::AddBuiltInVstParameters(ParametersParsingHelper& helper, boo
 
     // MPE expression per channel, sent to the main processor.
     const ProcessorDescriptor& main = MainProcessor(helper);
-    auto addMpe = [&](const std::string& name, int channel, uint32_t controller, float minimum) {
+    auto addMpe = [&](const std::string& name, int channel, uint32_t controller, float minimum)
+    {
         ParamDescriptor d = BuiltIn(name, kIgnoreOnLoad);
         SendToMainProcessor(d, main);
         d.mVstFlags = VstFlags::kMidiCCHelper;
@@ -262,14 +301,14 @@ bool ContentLoader::AddBuiltInVstParameters(ParametersParsingHelper& helper, boo
     // One helper per controller and channel, located by index arithmetic.
     if (readProcessors)
     {
-        descriptions.SetFirstMIDICCHelperVstIndex(static_cast<uint32_t>(descriptions.GetVstParamDescriptors().size()));
+        descriptions.SetFirstMIDICCHelperVstIndex(
+            static_cast<uint32_t>(descriptions.GetVstParamDescriptors().size()));
         for (int channel = 1; channel <= 16; ++channel)
         {
             for (uint32_t controller = 0; controller < kMidiCCHelpersPerChannel; ++controller)
             {
-                ParamDescriptor d = BuiltIn("MIDI CC helper " + std::to_string(controller) + " [" +
-                                                std::to_string(channel) + "]",
-                                            0);
+                ParamDescriptor d = BuiltIn(
+                    "MIDI CC helper " + std::to_string(controller) + " [" + std::to_string(channel) + "]", 0);
                 d.mVstFlags = VstFlags::kMidiCCHelper;
                 SetDefault(d, -1.0f);
                 helper.InsertParamDescriptor(std::move(d));
@@ -288,14 +327,16 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
     const ItemList* channels = lists.Numbers("All", 1, 16);
 
     // The first five may come from an older file: that one is kept.
-    auto addUnlessDeclared = [&](ParamDescriptor d) {
+    auto addUnlessDeclared = [&](ParamDescriptor d)
+    {
         d.mVstFlags = 0;
         if (descriptions.GetParamIdFromName(d.mName))
         {
-            ParamsLog::Log("description", ParamsLog::kWarning,
-                           "Internal parameter " + d.mName +
-                               " is automatically added on the ContentLoader - please remove it from the param xml "
-                               "file");
+            ParamsLog::Log(
+                "description", ParamsLog::kWarning,
+                "Internal parameter " + d.mName +
+                    " is automatically added on the ContentLoader - please remove it from the param xml "
+                    "file");
             return;
         }
         helper.InsertParamDescriptor(std::move(d));
@@ -323,12 +364,14 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
         addUnlessDeclared(std::move(d));
     }
     {
-        ParamDescriptor d = BuiltIn("CurrentParamIdSelectedForMidiCCAssignment", kNotSetModified | kIgnoreOnLoad);
+        ParamDescriptor d =
+            BuiltIn("CurrentParamIdSelectedForMidiCCAssignment", kNotSetModified | kIgnoreOnLoad);
         SetDefault(d, -1.0f);
         addUnlessDeclared(std::move(d));
     }
 
-    auto add = [&](ParamDescriptor d) {
+    auto add = [&](ParamDescriptor d)
+    {
         d.mVstFlags = 0;
         helper.InsertParamDescriptor(std::move(d));
     };
@@ -348,7 +391,9 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
     }
     {
         ParamDescriptor d = BuiltIn("MIDI Controller", kIgnoreOnLoad);
-        SetItems(d, lists.Texts(mControllerNames.empty() ? std::vector<std::string>{"None"} : mControllerNames), 0.5f);
+        SetItems(d,
+                 lists.Texts(mControllerNames.empty() ? std::vector<std::string>{"None"} : mControllerNames),
+                 0.5f);
         d.mTextDesc = "Sets the MIDI Controller type for the MIDI mapping";
         add(std::move(d));
     }
@@ -394,7 +439,8 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
     }
     {
         ParamDescriptor d = BuiltIn("PluginHostType", kNotSetModified);
-        SetItems(d, lists.Texts(std::vector<std::string>(std::begin(kHostNames), std::end(kHostNames))), 0.0f);
+        SetItems(d, lists.Texts(std::vector<std::string>(std::begin(kHostNames), std::end(kHostNames))),
+                 0.0f);
         add(std::move(d));
     }
     {
@@ -425,9 +471,9 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
         SetItems(d, offOn, 0.0f);
         add(std::move(d));
     }
-    for (const auto& [name, displayName] : {std::pair<const char*, const char*>{"HardwareReceiveSoftConnect",
-                                                                                 "Hardware Receive Soft Connect"},
-                                             {"HardwareSendSoftConnect", "Hardware Send Soft Connect"}})
+    for (const auto& [name, displayName] :
+         {std::pair<const char*, const char*>{"HardwareReceiveSoftConnect", "Hardware Receive Soft Connect"},
+          {"HardwareSendSoftConnect", "Hardware Send Soft Connect"}})
     {
         ParamDescriptor d = BuiltIn(name, kNotSetModified | kIgnoreOnLoad);
         SetItems(d, offOn, 1.0f);
@@ -440,7 +486,8 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
         add(std::move(d));
     }
     {
-        ParamDescriptor d = BuiltIn("GlobalInputMidiChannel", kSavedInState | kSavedInPrefFile | kNotSetModified);
+        ParamDescriptor d =
+            BuiltIn("GlobalInputMidiChannel", kSavedInState | kSavedInPrefFile | kNotSetModified);
         SetItems(d, channels, 0.0f);
         d.mTextDesc = "Defines the global input MIDI channel";
         add(std::move(d));
@@ -450,7 +497,8 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
 
 bool CheckQuenmarMandatoryParameterDescriptors(ContentLoader& loader)
 {
-    InstrumentParamDesc* descriptions = InstrumentParamDescArray::GetInstance().FindOrNull(loader.GetInstrumentId());
+    InstrumentParamDesc* descriptions =
+        InstrumentParamDescArray::GetInstance().FindOrNull(loader.GetInstrumentId());
     if (descriptions == nullptr)
         return false;
 
@@ -460,9 +508,10 @@ bool CheckQuenmarMandatoryParameterDescriptors(ContentLoader& loader)
 
     if (!CheckNumberedRun(*descriptions, "KeyboardNote"))
     {
-        ParamsLog::Log("description", ParamsLog::kError,
-                       "[XML] One parameter KeyboardNote is defined - 128 need to be defined to handle the keyboard "
-                       "gui automatically");
+        ParamsLog::Log(
+            "description", ParamsLog::kError,
+            "[XML] One parameter KeyboardNote is defined - 128 need to be defined to handle the keyboard "
+            "gui automatically");
         return false;
     }
     if (!CheckNumberedRun(*descriptions, "NoteColor"))

@@ -44,7 +44,8 @@ bool ContentLoader::ParseConstants(const xml_tools::Node* node, ContentParseCont
     if (constants == nullptr)
         return true;
 
-    for (const xml_tools::Node* child = constants->first_node(); child != nullptr; child = child->next_sibling())
+    for (const xml_tools::Node* child = constants->first_node(); child != nullptr;
+         child = child->next_sibling())
     {
         if (!IsElement(child))
             continue;
@@ -79,11 +80,12 @@ bool ContentLoader::ParseConstants(const xml_tools::Node* node, ContentParseCont
         {
             if (ignoreIfExists && context.mArithmeticConstants.count(name) != 0)
                 continue;
-            const double value = ArithmeticExpression::Evaluate(RequiredValue(child, "value"),
-                                                                context.mArithmeticConstants);
+            const double value =
+                ArithmeticExpression::Evaluate(RequiredValue(child, "value"), context.mArithmeticConstants);
             if (name.find_first_of(kIdentifierEnds) != std::string::npos)
-                QUENMAR_THROW("Invalid arithmetic constant name \"" + name + "\": contains reserved characters (" +
-                              std::string(kReservedCharactersText) + ")");
+                QUENMAR_THROW("Invalid arithmetic constant name \"" + name +
+                              "\": contains reserved characters (" + std::string(kReservedCharactersText) +
+                              ")");
             if (!context.mArithmeticConstants.emplace(name, value).second)
                 QUENMAR_THROW("Arithmetic constant \"" + name + "\" already exists !");
         }
@@ -96,8 +98,8 @@ bool ContentLoader::ParseConstants(const xml_tools::Node* node, ContentParseCont
             for (const auto& [existing, unused] : context.mStringConstants)
             {
                 if (name.find(existing) != std::string::npos || existing.find(name) != std::string::npos)
-                    QUENMAR_THROW("Conflict in constant names (one is a substring of the other): " + name + " vs " +
-                                  existing + " ");
+                    QUENMAR_THROW("Conflict in constant names (one is a substring of the other): " + name +
+                                  " vs " + existing + " ");
             }
             context.mStringConstants.emplace(name, value);
         }
@@ -141,15 +143,15 @@ void ContentLoader::ReadMappingTables(const xml_tools::Node* node, ContentParseC
         size_t position = 0;
         while (true)
         {
-            while (position < values.size() &&
-                   (values[position] == 'f' || values[position] == ',' || values[position] == ' ' ||
-                    values[position] == '\t'))
+            while (position < values.size() && (values[position] == 'f' || values[position] == ',' ||
+                                                values[position] == ' ' || values[position] == '\t'))
                 ++position;
             if (position >= values.size())
                 break;
             const auto number = NumberText::ParseDoublePrefix(values.c_str() + position);
             if (!number)
-                QUENMAR_THROW("mapping-table '" + name + "': Can't convert value to float: " + values.substr(position));
+                QUENMAR_THROW("mapping-table '" + name +
+                              "': Can't convert value to float: " + values.substr(position));
             table.push_back(static_cast<float>(number->first));
             position += number->second;
         }

@@ -42,7 +42,8 @@ inline const xml_tools::Attribute* FindAttribute(const xml_tools::Node* element,
 }
 
 /// "Attribute (<name>) required not defined", with "<prefix>: " first when a prefix is given.
-[[noreturn]] inline void ThrowMissingAttribute(std::string_view name, const std::string& prefix = std::string())
+[[noreturn]] inline void ThrowMissingAttribute(std::string_view name,
+                                               const std::string& prefix = std::string())
 {
     QUENMAR_THROW((prefix.empty() ? std::string() : prefix + ": ") + "Attribute (" + std::string(name) +
                   ") required not defined");

@@ -32,19 +32,22 @@ class ItemListBuilder
 public:
     ItemListBuilder(ItemList& list, const std::string& paramName, bool processorValuesRequired,
                     ContentParseContext& context)
-        : mList(list), mParamName(paramName), mProcessorValuesRequired(processorValuesRequired), mContext(context)
+        : mList(list), mParamName(paramName), mProcessorValuesRequired(processorValuesRequired),
+          mContext(context)
     {
     }
 
     void ReadItems(const xml_tools::Node* node)
     {
-        for (const xml_tools::Node* child = node->first_node(); child != nullptr; child = child->next_sibling())
+        for (const xml_tools::Node* child = node->first_node(); child != nullptr;
+             child = child->next_sibling())
         {
             if (!IsElement(child))
                 continue;
             if (NameIs(child, "if"))
             {
-                ReadIfElement(child, mContext, [this](const xml_tools::Node* element) { ReadItems(element); });
+                ReadIfElement(child, mContext,
+                              [this](const xml_tools::Node* element) { ReadItems(element); });
             }
             else if (NameIs(child, "item_list"))
             {
@@ -86,20 +89,22 @@ private:
             const double number = NumberText::ParseLeadingDouble(ValueOf(processorValue));
             if (std::trunc(number) != number || std::fabs(number) > 2147483647.0)
             {
-                const std::string message =
-                    mParamName + " uses a non int discrete value, the items should be mapped to int values for the processor";
-                ParamsLog::Log("description", ParamsLog::kError, "Node " + NameOf(element) + " in " + message);
+                const std::string message = mParamName + " uses a non int discrete value, the items should "
+                                                         "be mapped to int values for the processor";
+                ParamsLog::Log("description", ParamsLog::kError,
+                               "Node " + NameOf(element) + " in " + message);
                 QUENMAR_THROW(message);
             }
             value = static_cast<int32_t>(number);
         }
         else if (!mList.mAutomaticValues)
         {
-            ParamsLog::Log("description", ParamsLog::kError,
-                           "Node " + NameOf(element) + " in " + mParamName +
-                               " uses item without specifying the value for the processor\nIf you prefer to have "
-                               "automatic values use just never set the processor value for any of the items and "
-                               "values will be starting at zero like an enum");
+            ParamsLog::Log(
+                "description", ParamsLog::kError,
+                "Node " + NameOf(element) + " in " + mParamName +
+                    " uses item without specifying the value for the processor\nIf you prefer to have "
+                    "automatic values use just never set the processor value for any of the items and "
+                    "values will be starting at zero like an enum");
             if (mProcessorValuesRequired)
                 ThrowMissingAttribute("processorvalue");
         }
@@ -152,8 +157,10 @@ void ContentLoader::ReadItemLists(const xml_tools::Node* node, ContentParseConte
     }
 }
 
-const ItemList* ContentLoader::ReadUnversionnedItemList(const xml_tools::Node* node, const std::string& paramName,
-                                                        bool processorValuesRequired, ContentParseContext& context)
+const ItemList* ContentLoader::ReadUnversionnedItemList(const xml_tools::Node* node,
+                                                        const std::string& paramName,
+                                                        bool processorValuesRequired,
+                                                        ContentParseContext& context)
 {
     if (CountElementChildren(node) == 1)
     {
@@ -190,7 +197,8 @@ void ContentLoader::ReadParamItems(const xml_tools::Node* element, ParamDescript
 
     bool versioned = false;
     bool other = false;
-    for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
+    for (const xml_tools::Node* child = element->first_node(); child != nullptr;
+         child = child->next_sibling())
     {
         if (!IsItemChild(child))
             continue;
@@ -200,11 +208,13 @@ void ContentLoader::ReadParamItems(const xml_tools::Node* element, ParamDescript
             other = true;
     }
     if (versioned && other)
-        QUENMAR_THROW(descriptor.mName + ": can't have versionned item_list and normal items in the same param.");
+        QUENMAR_THROW(descriptor.mName +
+                      ": can't have versionned item_list and normal items in the same param.");
 
     if (versioned)
     {
-        for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
+        for (const xml_tools::Node* child = element->first_node(); child != nullptr;
+             child = child->next_sibling())
             if (IsItemChild(child))
                 AddVersionedItemList(context, descriptor, child);
     }
@@ -218,12 +228,13 @@ void ContentLoader::ReadParamItems(const xml_tools::Node* element, ParamDescript
     const xml_tools::Attribute* defaultItem = FindAttribute(element, "default_item");
     if (defaultItem != nullptr && count > 0)
     {
-        const double item = std::trunc(ArithmeticExpression::Evaluate(ValueOf(defaultItem), context.mArithmeticConstants));
+        const double item =
+            std::trunc(ArithmeticExpression::Evaluate(ValueOf(defaultItem), context.mArithmeticConstants));
         if (!(item >= 0.0 && item < static_cast<double>(count)))
-            QUENMAR_THROW(descriptor.mName + ": default_item " +
-                          (std::isfinite(item) ? std::to_string(static_cast<long long>(item)) : ValueOf(defaultItem)) +
-                          " invalid. Parameter has " +
-                          std::to_string(count) + " discrete values.");
+            QUENMAR_THROW(
+                descriptor.mName + ": default_item " +
+                (std::isfinite(item) ? std::to_string(static_cast<long long>(item)) : ValueOf(defaultItem)) +
+                " invalid. Parameter has " + std::to_string(count) + " discrete values.");
         const float value = count == 1 ? 0.0f : static_cast<float>(item) / static_cast<float>(count - 1);
         descriptor.mDefaultValue.SetFloat(value);
         descriptor.mResetValue = value;

@@ -18,13 +18,8 @@ using MappingTools::RangedPotardMapping;
 namespace
 {
 constexpr const char* kMappingAttributeNames[ContentLoader::kMappingAttributeCount] = {
-    "mapping",
-    "mapping-min",
-    "mapping-max",
-    "mapping-precision",
-    "mapping-precision-finetune",
-    "mapping-flipped",
-    "mapping-table",
+    "mapping",         "mapping-min",   "mapping-max", "mapping-precision", "mapping-precision-finetune",
+    "mapping-flipped", "mapping-table",
 };
 
 float EvaluateBound(const xml_tools::Attribute* attribute, const std::string& paramName,
@@ -71,9 +66,9 @@ bool VersionLower(const DescriptionVersion& a, const DescriptionVersion& b)
 }
 } // namespace
 
-std::optional<RangedPotardMapping> ContentLoader::BuildMappingFromAttributes(const MappingAttributes& attributes,
-                                                                             const std::string& paramName,
-                                                                             ContentParseContext& context)
+std::optional<RangedPotardMapping>
+ContentLoader::BuildMappingFromAttributes(const MappingAttributes& attributes, const std::string& paramName,
+                                          ContentParseContext& context)
 {
     const xml_tools::Attribute* curve = attributes[kMapping];
     const xml_tools::Attribute* minimum = attributes[kMappingMin];
@@ -102,7 +97,8 @@ std::optional<RangedPotardMapping> ContentLoader::BuildMappingFromAttributes(con
                 ThrowMissingAttribute(kMappingAttributeNames[kMappingMin], paramName);
             if (maximum == nullptr)
                 ThrowMissingAttribute(kMappingAttributeNames[kMappingMax], paramName);
-            mapping.SetRange(EvaluateBound(minimum, paramName, context), EvaluateBound(maximum, paramName, context));
+            mapping.SetRange(EvaluateBound(minimum, paramName, context),
+                             EvaluateBound(maximum, paramName, context));
         }
         ApplyPrecisionAndFlip(attributes, mapping);
         return mapping;
@@ -144,12 +140,14 @@ void ContentLoader::ReadParamMappings(const xml_tools::Node* element, const Mapp
     {
         descriptor.mMapping = std::move(*mapping);
         if (FirstChild(element, "mapping") != nullptr)
-            QUENMAR_THROW(paramName + ": can't have <mapping> child node if the param already has mapping attributes");
+            QUENMAR_THROW(paramName +
+                          ": can't have <mapping> child node if the param already has mapping attributes");
         MoveFlipToEngine(descriptor);
         return;
     }
 
-    for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
+    for (const xml_tools::Node* child = element->first_node(); child != nullptr;
+         child = child->next_sibling())
     {
         if (!IsElement(child) || !NameIs(child, "mapping"))
             continue;
@@ -161,7 +159,8 @@ void ContentLoader::ReadParamMappings(const xml_tools::Node* element, const Mapp
         auto mapping = ReadMappingChildAttributes(child, paramName, context);
         if (!mapping)
             QUENMAR_THROW(paramName + ": missing mapping info in <mapping> child node.");
-        if (!descriptor.mVersionedMappings.empty() && VersionLower(version, descriptor.mVersionedMappings.back().first))
+        if (!descriptor.mVersionedMappings.empty() &&
+            VersionLower(version, descriptor.mVersionedMappings.back().first))
             QUENMAR_THROW("Versionned mappings must be ordered by version number");
         descriptor.mVersionedMappings.emplace_back(version, std::move(*mapping));
     }

@@ -195,7 +195,8 @@ constexpr const char* kParamAttributeNames[kParamAttributeCount] = {
 /// Name -> position, built once per process (static initialisation is thread-safe).
 const std::unordered_map<std::string, size_t>& AttributeTable()
 {
-    static const std::unordered_map<std::string, size_t> sTable = [] {
+    static const std::unordered_map<std::string, size_t> sTable = []
+    {
         std::unordered_map<std::string, size_t> table;
         for (size_t i = 0; i < kParamAttributeCount; ++i)
             table.emplace(kParamAttributeNames[i], i);
@@ -215,7 +216,8 @@ public:
     {
         mAttributes.fill(nullptr);
         const auto& table = AttributeTable();
-        for (const xml_tools::Attribute* a = element->first_attribute(); a != nullptr; a = a->next_attribute())
+        for (const xml_tools::Attribute* a = element->first_attribute(); a != nullptr;
+             a = a->next_attribute())
         {
             auto it = table.find(std::string(a->name(), a->name_size()));
             if (it != table.end())
@@ -241,7 +243,8 @@ public:
 
     bool Bool(ParamAttribute position) const
     {
-        return xml_tools::ParseBool(mAttributes.Value(position), mDescriptor.mName, kParamAttributeNames[position]);
+        return xml_tools::ParseBool(mAttributes.Value(position), mDescriptor.mName,
+                                    kParamAttributeNames[position]);
     }
     bool BoolOrConstant(ParamAttribute position) const
     {
@@ -320,7 +323,8 @@ void ReadData(const ParamReader& r, bool isVst)
         QUENMAR_THROW("Param Data not allowed in vst params " + d.mName);
     const double sizeValue = r.Expression(kDataSize);
     if (!(sizeValue >= 0.0) || sizeValue > kMaxDataSize)
-        QUENMAR_THROW(d.mName + ": datasize must lie between 0 and " + std::to_string(static_cast<long>(kMaxDataSize)));
+        QUENMAR_THROW(d.mName + ": datasize must lie between 0 and " +
+                      std::to_string(static_cast<long>(kMaxDataSize)));
     const auto size = static_cast<size_t>(sizeValue);
     std::vector<uint8_t> bytes(size, 0);
 
@@ -347,10 +351,11 @@ void ReadData(const ParamReader& r, bool isVst)
             std::vector<std::string> pieces;
             stlutils::Split(init, pieces, ",");
             if (pieces.size() != size)
-                QUENMAR_THROW(d.mName +
-                              ": you need to provide as many values as there are bytes in the data. Expected " +
-                              Backquoted(std::to_string(size)) + " but found " +
-                              Backquoted(std::to_string(pieces.size())));
+                QUENMAR_THROW(
+                    d.mName +
+                    ": you need to provide as many values as there are bytes in the data. Expected " +
+                    Backquoted(std::to_string(size)) + " but found " +
+                    Backquoted(std::to_string(pieces.size())));
             for (size_t i = 0; i < size; ++i)
             {
                 const int value = ParseLeadingInt(pieces[i]);
@@ -377,8 +382,8 @@ void ReadMappingRoleAttribute(const ParamReader& r, ParamAttribute position, uin
     const bool on = r.Bool(position);
     d.mMappingFlags = on ? (d.mMappingFlags | roleBit) : (d.mMappingFlags & ~roleBit);
     if (on && (d.mMappingFlags & MappingFlags::kIsMappingParam) != 0)
-        QUENMAR_THROW("Param " + d.mName + " can't have is_mapping_param and " + kParamAttributeNames[position] +
-                      " at the same time.");
+        QUENMAR_THROW("Param " + d.mName + " can't have is_mapping_param and " +
+                      kParamAttributeNames[position] + " at the same time.");
     if (!a.Has(kMappableParam))
         ThrowMissingAttribute(kParamAttributeNames[kMappableParam]);
     if (!a.Has(kMappingIndex))
@@ -393,7 +398,8 @@ void ReadVstFlags(const ParamReader& r, bool isVst, const std::string& hostName)
                           int(a.Has(kIsMeterValue)) + int(a.Has(kIsProgramChange)) +
                           int(a.Has(kAutomatable) && a.Value(kAutomatable) == "1");
     if (exclusive > 1)
-        QUENMAR_THROW("Attributes vstnoflag, bypass, automatable, midicc, and isprogramchange are exclusive.");
+        QUENMAR_THROW(
+            "Attributes vstnoflag, bypass, automatable, midicc, and isprogramchange are exclusive.");
     const bool anyVstFlag = a.Has(kVstNoFlag) || a.Has(kBypass) || a.Has(kAutomatable) || a.Has(kMidiCC) ||
                             a.Has(kIsMeterValue) || a.Has(kIsProgramChange);
     if (!isVst)
@@ -419,7 +425,8 @@ void ReadVstFlags(const ParamReader& r, bool isVst, const std::string& hostName)
     if (a.Has(kAutomatable))
     {
         if (r.Expression(kAutomatable) != 0.0)
-            ParamsLog::Log("description", ParamsLog::kNotice, "Useless parameters CanAutomate for param " + d.mName);
+            ParamsLog::Log("description", ParamsLog::kNotice,
+                           "Useless parameters CanAutomate for param " + d.mName);
         else if (IsStudioOneHost(hostName))
             d.mVstFlags &= ~VstFlags::kCanAutomate;
         else
@@ -512,7 +519,9 @@ void ReadSamples(const ParamReader& r)
         d.SetFlag(ParamFlags::kAudioSampleObject, true);
         d.SetFlag(ParamFlags::kVariableSize, true);
         if (d.IsTransmitted())
-            QUENMAR_THROW(d.mName + ": audio sample object param MUST have processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"");
+            QUENMAR_THROW(
+                d.mName +
+                ": audio sample object param MUST have processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"");
         const std::string path = a.Has(kDefaultSamplePath) ? a.Value(kDefaultSamplePath) : std::string();
         const SampleReference sample{path, path.empty() ? -1 : 0, -1};
         const std::vector<uint8_t> bytes = sample.Serialize();
@@ -522,18 +531,20 @@ void ReadSamples(const ParamReader& r)
     if (a.Has(kIsAudioSamplePath) && r.Bool(kIsAudioSamplePath))
     {
         if (a.Has(kDefaultSamplePath))
-            QUENMAR_THROW(d.mName +
-                          ": default_sample_path must be on the audio_sample_object, not on the audio_sample_path.");
+            QUENMAR_THROW(
+                d.mName +
+                ": default_sample_path must be on the audio_sample_object, not on the audio_sample_path.");
         d.SetFlag(ParamFlags::kAudioSamplePath, true);
         d.mDefaultValue.SetData(nullptr, SampleReference::kPathDataSize);
     }
 }
 } // namespace
 
-ParamDescriptor ContentLoader::ReadParamAttributes(const xml_tools::Node* element, ContentParseContext& context,
-                                                   bool isVst, const WalkContext& walk,
-                                                   const std::string& mainProcessorName, bool allowAssignableInternal,
-                                                   bool midiAssignableByDefault)
+ParamDescriptor ContentLoader::ReadParamAttributes(const xml_tools::Node* element,
+                                                   ContentParseContext& context, bool isVst,
+                                                   const WalkContext& walk,
+                                                   const std::string& mainProcessorName,
+                                                   bool allowAssignableInternal, bool midiAssignableByDefault)
 {
     ParamDescriptor d;
     const FiledAttributes a(element);
@@ -571,9 +582,9 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const xml_tools::Node* elemen
     {
         if (a.Has(kProcessorParamName))
         {
-            const std::string& prefix =
-                !walk.processorNamePrefix.empty() ? walk.processorNamePrefix
-                                                  : (walk.noPrefix ? std::string() : walk.namePrefix);
+            const std::string& prefix = !walk.processorNamePrefix.empty()
+                                            ? walk.processorNamePrefix
+                                            : (walk.noPrefix ? std::string() : walk.namePrefix);
             d.mProcessorParamName = JoinPrefix(prefix, a.Value(kProcessorParamName), walk.join, "_");
         }
         else
@@ -594,22 +605,26 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const xml_tools::Node* elemen
     if (a.Has(kSharedByPreAndProcessor) && r.Bool(kSharedByPreAndProcessor))
     {
         if (!d.IsTransmitted())
-            QUENMAR_THROW(d.mName + ": `shared_by_pre_and_processor` param MUST have transmittedtoprocessor=\"1\"");
+            QUENMAR_THROW(d.mName +
+                          ": `shared_by_pre_and_processor` param MUST have transmittedtoprocessor=\"1\"");
         if (preprocessor)
-            QUENMAR_THROW(d.mName + ": `shared_by_pre_and_processor=\"1\"` and `processor=\"1\"` are exclusive");
+            QUENMAR_THROW(d.mName +
+                          ": `shared_by_pre_and_processor=\"1\"` and `processor=\"1\"` are exclusive");
         d.mTransmission = Transmission::Shared;
     }
     if (a.Has(kSendToPreproDuringTransition))
     {
         if (d.mTransmission != Transmission::PreProcessor && d.mTransmission != Transmission::Shared)
-            QUENMAR_THROW(d.mName + ": `send_to_prepro_during_transition=\"1\"` requires to have `preprocessor=\"1\"` "
-                                    "or `shared_by_pre_and_processor=\"1\"`");
+            QUENMAR_THROW(d.mName +
+                          ": `send_to_prepro_during_transition=\"1\"` requires to have `preprocessor=\"1\"` "
+                          "or `shared_by_pre_and_processor=\"1\"`");
         d.mSendToPreproDuringTransition = 1;
     }
     if (a.Has(kTriggerTransition))
     {
         if (!d.IsTransmitted())
-            QUENMAR_THROW(d.mName + ": `trigger_transition=\"1\"` requires to be sent to processor or preprocessor");
+            QUENMAR_THROW(d.mName +
+                          ": `trigger_transition=\"1\"` requires to be sent to processor or preprocessor");
         d.mTriggerTransition = 1;
     }
 
@@ -618,8 +633,10 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const xml_tools::Node* elemen
     if (d.mDefaultValue.IsFloat())
     {
         bool hasItems = false;
-        for (const xml_tools::Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
-            hasItems = hasItems || (IsElement(child) && (NameIs(child, "item") || NameIs(child, "item_list")));
+        for (const xml_tools::Node* child = element->first_node(); child != nullptr;
+             child = child->next_sibling())
+            hasItems =
+                hasItems || (IsElement(child) && (NameIs(child, "item") || NameIs(child, "item_list")));
         if (hasItems)
             ReadParamItems(element, d, context);
     }
@@ -634,7 +651,8 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const xml_tools::Node* elemen
         d.mSingleId = Stoi(r.IndexedText(kSingleId));
     if (isVst)
     {
-        d.SetFlag(ParamFlags::kMidiAssignable, a.Has(kMidiAssignable) ? r.Bool(kMidiAssignable) : midiAssignableByDefault);
+        d.SetFlag(ParamFlags::kMidiAssignable,
+                  a.Has(kMidiAssignable) ? r.Bool(kMidiAssignable) : midiAssignableByDefault);
     }
     else
     {
@@ -704,11 +722,13 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const xml_tools::Node* elemen
     if (a.Has(kIsMacroNameParam) && r.Bool(kIsMacroNameParam))
     {
         if ((d.mMappingFlags & (MappingFlags::kIsMappingParam | MappingFlags::kIsMappingAmountParam)) != 0)
-            QUENMAR_THROW("Param " + d.mName +
-                          " can't have is_macro_name_param and is_mapping_param or is_mapping_amount_param at the "
-                          "same time.");
+            QUENMAR_THROW(
+                "Param " + d.mName +
+                " can't have is_macro_name_param and is_mapping_param or is_mapping_amount_param at the "
+                "same time.");
         if (d.mDefaultValue.IsFloat())
-            QUENMAR_THROW("Parameter with is_macro_name_param must be a data parameter. (requires attribute datasize)");
+            QUENMAR_THROW(
+                "Parameter with is_macro_name_param must be a data parameter. (requires attribute datasize)");
         d.mMappingFlags |= MappingFlags::kIsMacroNameParam;
     }
 
@@ -728,7 +748,8 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const xml_tools::Node* elemen
     else if (a.Has(kDefaultValNormEval))
         defaultValue = r.NormalizedValue(r.Expression(kDefaultValNormEval), kDefaultValNormEval);
     else if (a.Has(kDefaultValMapped))
-        defaultValue = d.mMapping.ValueToNormalized(r.NormalizedValue(r.Number(kDefaultValMapped), kDefaultValMapped));
+        defaultValue =
+            d.mMapping.ValueToNormalized(r.NormalizedValue(r.Number(kDefaultValMapped), kDefaultValMapped));
     if (defaultValue)
     {
         d.mDefaultValue.SetFloat(*defaultValue);

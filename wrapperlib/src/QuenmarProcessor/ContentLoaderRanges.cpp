@@ -26,12 +26,13 @@ double Evaluate(const xml_tools::Attribute* attribute, ContentParseContext& cont
 }
 
 /// An expression truncated to a 32-bit integer; a value beyond is a mistake of the file.
-int32_t EvaluateInt(const xml_tools::Attribute* attribute, const std::string& name, ContentParseContext& context)
+int32_t EvaluateInt(const xml_tools::Attribute* attribute, const std::string& name,
+                    ContentParseContext& context)
 {
     const double value = std::trunc(Evaluate(attribute, context));
     if (!(value >= INT32_MIN && value <= INT32_MAX))
-        QUENMAR_THROW(name + ": '" + std::string(attribute->name(), attribute->name_size()) + "' out of range: " +
-                      ValueOf(attribute));
+        QUENMAR_THROW(name + ": '" + std::string(attribute->name(), attribute->name_size()) +
+                      "' out of range: " + ValueOf(attribute));
     return static_cast<int32_t>(value);
 }
 
@@ -107,16 +108,16 @@ const ItemList* ContentLoader::GetPrecomputedFromToList(ItemList* target, const 
             key = "__From" + std::to_string(static_cast<int64_t>(fromFloat)) + "_Step" +
                   std::to_string(static_cast<int64_t>(stepValue)) + "_Nb" + std::to_string(count);
         else
-            key = "__From" + NumberText::FormatFixed(fromFloat, 6) + "_Step" + NumberText::FormatFixed(stepValue, 6) +
-                  "_Nb" + std::to_string(count);
+            key = "__From" + NumberText::FormatFixed(fromFloat, 6) + "_Step" +
+                  NumberText::FormatFixed(stepValue, 6) + "_Nb" + std::to_string(count);
     }
     else
     {
         QUENMAR_THROW(name + ": 'from' requires 'to' or 'nb'.");
     }
     if (count > kMaxGeneratedItems)
-        QUENMAR_THROW(name + ": a generated range can't have more than " + std::to_string(kMaxGeneratedItems) +
-                      " items (" + std::to_string(count) + " asked)");
+        QUENMAR_THROW(name + ": a generated range can't have more than " +
+                      std::to_string(kMaxGeneratedItems) + " items (" + std::to_string(count) + " asked)");
     if (!text.empty())
         key += "_" + text;
 
@@ -161,7 +162,8 @@ const ItemList* ContentLoader::GetPrecomputedFromToList(ItemList* target, const 
         double accumulator = fromFloat;
         for (uint64_t i = 0; i < count; ++i)
         {
-            const float shown = integerMode ? static_cast<float>(std::trunc(accumulator)) : static_cast<float>(accumulator);
+            const float shown =
+                integerMode ? static_cast<float>(std::trunc(accumulator)) : static_cast<float>(accumulator);
             target->AddItem(text + FloatText(shown), value++);
             accumulator += stepValue;
         }

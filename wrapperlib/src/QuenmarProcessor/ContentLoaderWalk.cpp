@@ -26,7 +26,8 @@ int32_t ReadBlockNumber(const xml_tools::Node* block, std::string_view attribute
     const xml_tools::Attribute* found = FindAttribute(block, attribute);
     if (found == nullptr)
         return fallback;
-    const double value = std::trunc(ArithmeticExpression::Evaluate(ValueOf(found), context.mArithmeticConstants));
+    const double value =
+        std::trunc(ArithmeticExpression::Evaluate(ValueOf(found), context.mArithmeticConstants));
     if (!(value >= INT32_MIN && value <= INT32_MAX))
         QUENMAR_THROW("Bad " + std::string(attribute) + " in block " + RequiredValue(block, "name") + ": " +
                       ValueOf(found));
@@ -47,8 +48,8 @@ int32_t ReadBlockCount(const xml_tools::Node* block, ContentParseContext& contex
 }
 
 /// A named list that gives one text per block instance.
-const ItemList* ReadBlockNameList(const xml_tools::Node* block, std::string_view attribute, const std::string& blockName,
-                                  int32_t count, ContentParseContext& context)
+const ItemList* ReadBlockNameList(const xml_tools::Node* block, std::string_view attribute,
+                                  const std::string& blockName, int32_t count, ContentParseContext& context)
 {
     const xml_tools::Attribute* found = FindAttribute(block, attribute);
     if (found == nullptr)
@@ -58,8 +59,8 @@ const ItemList* ReadBlockNameList(const xml_tools::Node* block, std::string_view
     if (it == context.mItemLists.end())
         QUENMAR_THROW("can't find item_list " + listName + " for block " + blockName);
     if (it->second->Size() != static_cast<size_t>(count))
-        QUENMAR_THROW("item_list " + listName + " has " + std::to_string(it->second->Size()) + " values but block " +
-                      blockName + " expects " + std::to_string(count));
+        QUENMAR_THROW("item_list " + listName + " has " + std::to_string(it->second->Size()) +
+                      " values but block " + blockName + " expects " + std::to_string(count));
     return it->second;
 }
 
@@ -74,8 +75,8 @@ std::string Joined(const std::string& prefix, const std::string& text, bool join
 
 bool ContentLoaderInternal::ReadIfConstant(const xml_tools::Node* element, ContentParseContext& context)
 {
-    const std::string text = stlutils::ReplaceConstants(RequiredValue(element, "constant", "if"),
-                                                        context.mStringConstants);
+    const std::string text =
+        stlutils::ReplaceConstants(RequiredValue(element, "constant", "if"), context.mStringConstants);
     const double value = std::trunc(ArithmeticExpression::Evaluate(text, context.mArithmeticConstants));
     if (value == 0.0)
         return false;
@@ -105,7 +106,8 @@ void ContentLoader::ReadAndInsertParamsTags(const xml_tools::Node* node, const W
         if (NameIs(child, "if"))
         {
             ReadIfElement(child, context,
-                          [&](const xml_tools::Node* element) { ReadAndInsertParamsTags(element, walk, context, helper); });
+                          [&](const xml_tools::Node* element)
+                          { ReadAndInsertParamsTags(element, walk, context, helper); });
         }
         else if (NameIs(child, "param"))
         {
@@ -113,9 +115,10 @@ void ContentLoader::ReadAndInsertParamsTags(const xml_tools::Node* node, const W
                 ReadParamAttributes(child, context, helper.mIsVst, walk, helper.mMainProcessorName,
                                     helper.mAllowAssignableInternal, helper.mMidiAssignableByDefault);
             if (descriptor.mName == "PluginEnabled")
-                ParamsLog::Log("description", ParamsLog::kWarning,
-                               "Deprecated mandatory parameter PluginEnabled found in xml parameters file, consider "
-                               "removing it.");
+                ParamsLog::Log(
+                    "description", ParamsLog::kWarning,
+                    "Deprecated mandatory parameter PluginEnabled found in xml parameters file, consider "
+                    "removing it.");
             helper.OnParamRead(descriptor, child);
             helper.InsertParamDescriptor(std::move(descriptor));
         }
@@ -125,11 +128,13 @@ void ContentLoader::ReadAndInsertParamsTags(const xml_tools::Node* node, const W
         }
         else if (NameIs(child, "xmlfile_parameters"))
         {
-            WithIncludedParameterFile(child, context, [&](const xml_tools::Node* includedRoot) {
-                ReadItemLists(includedRoot, context, false);
-                ReadMappingTables(includedRoot, context);
-                ReadAndInsertParamsTags(includedRoot, walk, context, helper);
-            });
+            WithIncludedParameterFile(child, context,
+                                      [&](const xml_tools::Node* includedRoot)
+                                      {
+                                          ReadItemLists(includedRoot, context, false);
+                                          ReadMappingTables(includedRoot, context);
+                                          ReadAndInsertParamsTags(includedRoot, walk, context, helper);
+                                      });
         }
         else if (!IsSkippedByWalk(child))
         {
@@ -138,8 +143,8 @@ void ContentLoader::ReadAndInsertParamsTags(const xml_tools::Node* node, const W
     }
 }
 
-void ContentLoader::ExpandBlock(const xml_tools::Node* block, const WalkContext& outer, ContentParseContext& context,
-                                ParametersParsingHelper& helper)
+void ContentLoader::ExpandBlock(const xml_tools::Node* block, const WalkContext& outer,
+                                ContentParseContext& context, ParametersParsingHelper& helper)
 {
     const std::string name = RequiredValue(block, "name");
     const xml_tools::Attribute* displayName = FindAttribute(block, "display_name");
@@ -165,7 +170,8 @@ void ContentLoader::ExpandBlock(const xml_tools::Node* block, const WalkContext&
     for (int32_t i = 0; i < count; ++i)
     {
         const std::string n = std::to_string(i + 1);
-        const std::string index = count == 1 ? std::string() : std::to_string(static_cast<int64_t>(i) + first);
+        const std::string index =
+            count == 1 ? std::string() : std::to_string(static_cast<int64_t>(i) + first);
 
         std::string instance;
         if (const xml_tools::Attribute* own = FindAttribute(block, "block" + n + "_name"))
@@ -193,11 +199,13 @@ void ContentLoader::ExpandBlock(const xml_tools::Node* block, const WalkContext&
         WalkContext inner;
         inner.hostName = outer.hostName;
         inner.namePrefix = fullName;
-        inner.displayPrefix = display.empty() ? outer.displayPrefix : Joined(outer.displayPrefix, display, outer.join, " ");
+        inner.displayPrefix =
+            display.empty() ? outer.displayPrefix : Joined(outer.displayPrefix, display, outer.join, " ");
         const std::string ownProcessorName = processorName.empty() ? std::string() : processorName + index;
-        inner.processorNamePrefix = outer.processorNamePrefix.empty()
-                                        ? ownProcessorName
-                                        : outer.processorNamePrefix + (outer.join ? "_" : "") + ownProcessorName;
+        inner.processorNamePrefix =
+            outer.processorNamePrefix.empty()
+                ? ownProcessorName
+                : outer.processorNamePrefix + (outer.join ? "_" : "") + ownProcessorName;
         inner.join = join;
         inner.noPrefix = noPrefix;
 
@@ -244,22 +252,27 @@ size_t ContentLoader::CountParams(const xml_tools::Node* node, ContentParseConte
             count += CountParams(child, context, helper) * instances;
         }
         else if (NameIs(child, "if"))
-            ReadIfElement(child, context, [&](const xml_tools::Node* element) { count += CountParams(element, context, helper); });
+            ReadIfElement(child, context,
+                          [&](const xml_tools::Node* element)
+                          { count += CountParams(element, context, helper); });
         else if (NameIs(child, "xmlfile_parameters"))
         {
             // An included file's constants are read here, before any parameter.
-            WithIncludedParameterFile(child, context, [&](const xml_tools::Node* includedRoot) {
-                if (!ParseConstants(includedRoot, context))
-                    QUENMAR_THROW("[Param XML] Couldn't parse constants node.");
-                count += CountParams(includedRoot, context, helper);
-            });
+            WithIncludedParameterFile(child, context,
+                                      [&](const xml_tools::Node* includedRoot)
+                                      {
+                                          if (!ParseConstants(includedRoot, context))
+                                              QUENMAR_THROW("[Param XML] Couldn't parse constants node.");
+                                          count += CountParams(includedRoot, context, helper);
+                                      });
         }
     }
     helper.mParamCountByNode[node] = count;
     return count;
 }
 
-std::string ContentLoader::ResolveBlockIndexes(const std::string& text, const std::string& referenceName, int offset)
+std::string ContentLoader::ResolveBlockIndexes(const std::string& text, const std::string& referenceName,
+                                               int offset)
 {
     static const std::string kMarker = "IDX_";
     std::string result = text;
@@ -279,7 +292,8 @@ std::string ContentLoader::ResolveBlockIndexes(const std::string& text, const st
         while (found != std::string::npos)
         {
             const size_t after = found + blockName.size();
-            if (after < referenceName.size() && std::isdigit(static_cast<unsigned char>(referenceName[after])))
+            if (after < referenceName.size() &&
+                std::isdigit(static_cast<unsigned char>(referenceName[after])))
                 break;
             found = referenceName.find(blockName, found + 1);
         }
@@ -287,14 +301,17 @@ std::string ContentLoader::ResolveBlockIndexes(const std::string& text, const st
         {
             // A name at the very end (no digits) is a conversion failure, as is a missing one.
             if (referenceName.size() >= blockName.size() &&
-                referenceName.compare(referenceName.size() - blockName.size(), blockName.size(), blockName) == 0)
+                referenceName.compare(referenceName.size() - blockName.size(), blockName.size(), blockName) ==
+                    0)
                 QUENMAR_THROW("Bad block index for parameter " + referenceName + ": ");
             QUENMAR_THROW("Couldn't find idx in block " + blockName + " for parameter " + referenceName);
         }
         size_t digitsEnd = found + blockName.size();
-        while (digitsEnd < referenceName.size() && std::isdigit(static_cast<unsigned char>(referenceName[digitsEnd])))
+        while (digitsEnd < referenceName.size() &&
+               std::isdigit(static_cast<unsigned char>(referenceName[digitsEnd])))
             ++digitsEnd;
-        const std::string digits = referenceName.substr(found + blockName.size(), digitsEnd - found - blockName.size());
+        const std::string digits =
+            referenceName.substr(found + blockName.size(), digitsEnd - found - blockName.size());
         long long index = 0;
         try
         {

@@ -44,13 +44,14 @@ bool EngineHost::SetUpSlot(uint32_t slot, uint32_t instrumentId, bool presetVari
 {
     if (slot >= mManager->GetSlotCount())
         return false;
-    const bool result =
-        mManager->SetUpSlotInstance(mManager->GetCurrent(slot), presetVariant, EngineSlotData{instrumentId, slot});
+    const bool result = mManager->SetUpSlotInstance(mManager->GetCurrent(slot), presetVariant,
+                                                    EngineSlotData{instrumentId, slot});
     mProcessData->InitSlot(slot);
     if (PlugInHandler* handler = mManager->GetCurrentHandler(slot))
     {
-        mProcessData->SetFeedbackStreamCount(slot, static_cast<uint32_t>(std::max(0, handler->GetInfo().mAuxOutputNumber)),
-                                             mMixer->GetSampleRate());
+        mProcessData->SetFeedbackStreamCount(
+            slot, static_cast<uint32_t>(std::max(0, handler->GetInfo().mAuxOutputNumber)),
+            mMixer->GetSampleRate());
     }
     return result;
 }

@@ -29,7 +29,8 @@ void FeedbackStream::SetRate(float rate)
         return;
     mRate.store(rate);
     Lock();
-    const size_t capacity = rate > 0.0f ? static_cast<size_t>(std::floor(static_cast<double>(rate) * 0.2)) : 0;
+    const size_t capacity =
+        rate > 0.0f ? static_cast<size_t>(std::floor(static_cast<double>(rate) * 0.2)) : 0;
     Ring* fresh = capacity > 0 ? new Ring(capacity) : nullptr;
     Ring* old = mRing.exchange(fresh);
     mCapacity = capacity;

@@ -34,7 +34,8 @@ std::mutex& FlushMutex()
     return sMutex;
 }
 
-void WritePart(std::ostringstream& stream, const DeferredLogRecord& record, const DeferredLogRecord::Part& part)
+void WritePart(std::ostringstream& stream, const DeferredLogRecord& record,
+               const DeferredLogRecord::Part& part)
 {
     switch (part.mKind)
     {

@@ -49,7 +49,10 @@ public:
     /// Whether the parameter changed since its listeners were last notified.
     virtual bool HasChangedSinceNotify(ParamId id) const { return true; }
     /// A built-in internal parameter of a slot by its index (5 "MIDI Channel").
-    virtual std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const { return std::nullopt; }
+    virtual std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const
+    {
+        return std::nullopt;
+    }
     /// A reserved host-visible parameter of a slot by its index (0 "KeyboardNote1").
     virtual std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const
     {

@@ -159,7 +159,8 @@ bool MultiPlugInHandler::SetParameter(const ParamDescriptor& descriptor, float v
     bool mainResult = true;
     if (transmission != Transmission::PreProcessor)
     {
-        mainResult = mInitialized && mProcessor && mProcessor->SetParameter(descriptor.mProcessorParamId, value);
+        mainResult =
+            mInitialized && mProcessor && mProcessor->SetParameter(descriptor.mProcessorParamId, value);
         if (transmission != Transmission::Shared)
             return mainResult;
     }

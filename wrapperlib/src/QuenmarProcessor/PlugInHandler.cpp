@@ -65,8 +65,8 @@ size_t Fnv1aHash::operator()(const std::string& text) const noexcept
 
 PlugInHandler::PlugInHandler(std::string name, uint32_t instrumentId, IProcessorFactory* factory,
                              IPerformanceManager* performanceManager)
-    : mName(std::move(name)), mAsyncLoadMeasureName(mName + ": async load duration"), mInstrumentId(instrumentId),
-      mPerformanceManager(performanceManager)
+    : mName(std::move(name)), mAsyncLoadMeasureName(mName + ": async load duration"),
+      mInstrumentId(instrumentId), mPerformanceManager(performanceManager)
 {
     ResetProcessorInfo(mInfo);
     if (factory != nullptr)
@@ -102,8 +102,8 @@ LibraryBinding PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::st
         }
         if (!library.LoadLib(path, false))
         {
-            HostLog::Log("process", LogLevel::Error, "Library not loaded - Path = ", path, " Error : ",
-                         library.GetErrorText());
+            HostLog::Log("process", LogLevel::Error, "Library not loaded - Path = ", path,
+                         " Error : ", library.GetErrorText());
             return binding;
         }
         HostLog::Log("process", LogLevel::Info, "Loaded.");
@@ -115,7 +115,8 @@ LibraryBinding PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::st
             return binding;
         }
         HostLog::Log("process", LogLevel::Info, "Factory Create Ptr found.");
-        std::unique_ptr<IProcessorFactory> preFactory(preProcessorEntry != nullptr ? preProcessorEntry() : nullptr);
+        std::unique_ptr<IProcessorFactory> preFactory(preProcessorEntry != nullptr ? preProcessorEntry()
+                                                                                   : nullptr);
         std::unique_ptr<IProcessorFactory> factory(processorEntry());
         if (!factory)
         {
@@ -123,9 +124,12 @@ LibraryBinding PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::st
             return binding;
         }
         HostLog::Log("process", LogLevel::Info, "Factory loaded");
-        HostLog::Log("process", LogLevel::Info, " -- Version : ", std::string(factory->mVersion, strnlen(factory->mVersion, 256)));
-        HostLog::Log("process", LogLevel::Info, " -- Vendor  : ", std::string(factory->mVendor, strnlen(factory->mVendor, 256)));
-        HostLog::Log("process", LogLevel::Info, " -- Name    : ", std::string(factory->mName, strnlen(factory->mName, 256)));
+        HostLog::Log("process", LogLevel::Info,
+                     " -- Version : ", std::string(factory->mVersion, strnlen(factory->mVersion, 256)));
+        HostLog::Log("process", LogLevel::Info,
+                     " -- Vendor  : ", std::string(factory->mVendor, strnlen(factory->mVendor, 256)));
+        HostLog::Log("process", LogLevel::Info,
+                     " -- Name    : ", std::string(factory->mName, strnlen(factory->mName, 256)));
         binding.mPreProcessorFactory = std::move(preFactory);
         binding.mProcessorFactory = std::move(factory);
         return binding;
@@ -137,29 +141,30 @@ LibraryBinding PlugInHandler::LoadLibrary(DynamicLibrary& library, const std::st
     }
 }
 
-std::unique_ptr<PlugInHandler> PlugInHandler::CreateHandler(const std::string& name, uint32_t instrumentId,
-                                                            const LibraryBinding& binding,
-                                                            std::unique_ptr<PrePlugInHandler>& preHandlerHolder,
-                                                            IPerformanceManager* performanceManager)
+std::unique_ptr<PlugInHandler>
+PlugInHandler::CreateHandler(const std::string& name, uint32_t instrumentId, const LibraryBinding& binding,
+                             std::unique_ptr<PrePlugInHandler>& preHandlerHolder,
+                             IPerformanceManager* performanceManager)
 {
     if (binding.mPreProcessorFactory)
     {
-        auto handler = std::make_unique<MultiPlugInHandler>(name, instrumentId, binding.mProcessorFactory.get(),
-                                                            performanceManager);
+        auto handler = std::make_unique<MultiPlugInHandler>(
+            name, instrumentId, binding.mProcessorFactory.get(), performanceManager);
         if (preHandlerHolder)
         {
             handler->SetPreHandler(preHandlerHolder.get());
         }
         else
         {
-            preHandlerHolder = std::make_unique<PrePlugInHandler>(name, instrumentId,
-                                                                  binding.mPreProcessorFactory.get(), performanceManager);
+            preHandlerHolder = std::make_unique<PrePlugInHandler>(
+                name, instrumentId, binding.mPreProcessorFactory.get(), performanceManager);
             handler->SetPreHandler(preHandlerHolder.get());
             handler->SetPreProcessorActive(true);
         }
         return handler;
     }
-    return std::make_unique<PlugInHandler>(name, instrumentId, binding.mProcessorFactory.get(), performanceManager);
+    return std::make_unique<PlugInHandler>(name, instrumentId, binding.mProcessorFactory.get(),
+                                           performanceManager);
 }
 
 // ---------------------------------------------------------------- callbacks
@@ -228,8 +233,8 @@ bool PlugInHandler::Init(uint32_t idOffset, bool legacy)
         uint32_t engineId = 0xFFFFFFFFu;
         if (!processor.GetParameterInfo(static_cast<uint32_t>(index), &engineId, info.mName))
         {
-            HostLog::Log("process", LogLevel::Error, "ERROR : Processor Parameters info can not be accessed for idx ",
-                         index);
+            HostLog::Log("process", LogLevel::Error,
+                         "ERROR : Processor Parameters info can not be accessed for idx ", index);
             return false;
         }
         info.mName[sizeof(info.mName) - 1] = '\0';
@@ -239,22 +244,25 @@ bool PlugInHandler::Init(uint32_t idOffset, bool legacy)
         const std::string name(info.mName);
         if (!mParamIdByName.emplace(name, id).second)
         {
-            HostLog::Log("process", LogLevel::Error, "Duplicate param name: ", name, ", idx: ", index, ", paramId:", id);
+            HostLog::Log("process", LogLevel::Error, "Duplicate param name: ", name, ", idx: ", index,
+                         ", paramId:", id);
             duplicateName = true;
         }
         if (!mParamInfoById.emplace(id, info).second)
         {
-            HostLog::Log("process", LogLevel::Error, "Duplicate param id: ", id, " for param: ", name, ", idx: ", index);
+            HostLog::Log("process", LogLevel::Error, "Duplicate param id: ", id, " for param: ", name,
+                         ", idx: ", index);
         }
     }
     if (duplicateName)
     {
-        throw CException("[PluginHandler] Duplicate param name found in processor during initialisation", __FILE__,
-                         __LINE__);
+        throw CException("[PluginHandler] Duplicate param name found in processor during initialisation",
+                         __FILE__, __LINE__);
     }
     if (count == 0)
     {
-        HostLog::Log("process", LogLevel::Error, "Condition failed  => ", "inProcessor.GetInfo().mParameterNumber != 0",
+        HostLog::Log("process", LogLevel::Error, "Condition failed  => ",
+                     "inProcessor.GetInfo().mParameterNumber != 0",
                      "\nin file : ", StripDirectoryFromPath(__FILE__), ":", __LINE__, "\n",
                      "ERROR : inProcessor.GetInfo().mParameterNumber empty !");
     }
@@ -336,8 +344,8 @@ bool PlugInHandler::SetUpProcessing(float* sampleRate)
         }
         if (size >= static_cast<int32_t>(kMaxEngineBlockSize) || size <= 0)
         {
-            HostLog::Log("process", LogLevel::Error, "New buffer size (", size, ") is bigger than max allowed (",
-                         kMaxEngineBlockSize, ")");
+            HostLog::Log("process", LogLevel::Error, "New buffer size (", size,
+                         ") is bigger than max allowed (", kMaxEngineBlockSize, ")");
             return false;
         }
         mRebufferizer.SetEngineBlockSize(size);
@@ -362,7 +370,8 @@ bool PlugInHandler::Terminate()
 {
     if (!mInitialized)
     {
-        HostLog::Log("process", LogLevel::Error, "ERROR : Handler is not initialized, always call initialize first");
+        HostLog::Log("process", LogLevel::Error,
+                     "ERROR : Handler is not initialized, always call initialize first");
         return false;
     }
     if (mProcessor && !mProcessor->Terminate())
@@ -446,17 +455,11 @@ int32_t PlugInHandler::GetProcessorValueNb(uint32_t) const
     return 0;
 }
 
-void PlugInHandler::SetPreHandler(PrePlugInHandler*)
-{
-}
+void PlugInHandler::SetPreHandler(PrePlugInHandler*) {}
 
-void PlugInHandler::SetPreProcessorActive(bool)
-{
-}
+void PlugInHandler::SetPreProcessorActive(bool) {}
 
-void PlugInHandler::AddTransitionParam(uint32_t)
-{
-}
+void PlugInHandler::AddTransitionParam(uint32_t) {}
 
 void PlugInHandler::AddTransitionTrigger(uint32_t id)
 {
@@ -557,14 +560,15 @@ bool PlugInHandler::ProcessEngineBlock(QuenmarProcessData& data)
                 const uint32_t kept = std::min(static_cast<uint32_t>(count), kMaxOutputChanges);
                 for (uint32_t i = 0; i < kept; ++i)
                 {
-                    data.mOutputChanges[i] = ParameterPacket{static_cast<uint32_t>(changes[i].mId) + mIdOffset,
-                                                             static_cast<uint32_t>(changes[i].mReserved),
-                                                             changes[i].mValue};
+                    data.mOutputChanges[i] =
+                        ParameterPacket{static_cast<uint32_t>(changes[i].mId) + mIdOffset,
+                                        static_cast<uint32_t>(changes[i].mReserved), changes[i].mValue};
                 }
                 data.mOutputChangeCount = kept;
                 if (static_cast<uint32_t>(count) > kept)
                 {
-                    HostLog::Log("", LogLevel::Error, "Failed to push parameters from engine, queue is full. ",
+                    HostLog::Log("", LogLevel::Error,
+                                 "Failed to push parameters from engine, queue is full. ",
                                  static_cast<uint32_t>(count) - kept, " packets lost.");
                 }
             }
@@ -601,8 +605,9 @@ bool PlugInHandler::Process(QuenmarProcessData& data)
     const std::optional<uint32_t> held = mRebufferizer.GetHostBlockSize();
     if (held && *held != data.mFrameCount)
     {
-        HostLog::Log("process", LogLevel::Error, "Standalone error: called setUpProcessing with a buffer size of ",
-                     *held, ", but called process with a buffer size of ", data.mFrameCount, ".");
+        HostLog::Log("process", LogLevel::Error,
+                     "Standalone error: called setUpProcessing with a buffer size of ", *held,
+                     ", but called process with a buffer size of ", data.mFrameCount, ".");
         return false;
     }
     // Flush-to-zero while the engine works on this host block (its data, then
@@ -643,14 +648,16 @@ bool PlugInHandler::Process(QuenmarProcessData& data)
         {
             OutputEvent* events = nullptr;
             int32_t count = 0;
-            if (v3->GetOutputEvents(&events, &count) && data.mOutputMidi != nullptr && events != nullptr && count > 0)
+            if (v3->GetOutputEvents(&events, &count) && data.mOutputMidi != nullptr && events != nullptr &&
+                count > 0)
             {
                 const uint32_t kept = std::min(static_cast<uint32_t>(count), kMaxOutputMidi);
                 std::copy(events, events + kept, data.mOutputMidi);
                 data.mOutputMidiCount = kept;
                 if (static_cast<uint32_t>(count) > kept)
                 {
-                    HostLog::Log("", LogLevel::Error, "Failed to push Midi Output from engine, queue is full. ",
+                    HostLog::Log("", LogLevel::Error,
+                                 "Failed to push Midi Output from engine, queue is full. ",
                                  static_cast<uint32_t>(count) - kept, " packets lost.");
                 }
             }
@@ -707,7 +714,8 @@ void PlugInHandler::ReportPendingMeasures()
 {
     const int64_t milliseconds = mPendingAsyncLoadMs.exchange(-1, std::memory_order_acq_rel);
     if (milliseconds >= 0 && mPerformanceManager != nullptr)
-        mPerformanceManager->ReportValue(mAsyncLoadMeasureName.c_str(), "ms", static_cast<float>(milliseconds));
+        mPerformanceManager->ReportValue(mAsyncLoadMeasureName.c_str(), "ms",
+                                         static_cast<float>(milliseconds));
 }
 
 void PlugInHandler::AsyncLoadStep()

@@ -156,9 +156,10 @@ public:
     int32_t GetLatencySamples();
 
     bool CreateParameterPacket(const ParamDescriptor& descriptor, float value, ParameterPacket& packet) const;
-    static bool ScaleParamValueToIProcessor(const ParamDescriptor& descriptor, float value, int32_t valueCount,
-                                            float& out);
-    static float ScaleIProcessorValueToParam(const ParamDescriptor& descriptor, float value, int32_t valueCount);
+    static bool ScaleParamValueToIProcessor(const ParamDescriptor& descriptor, float value,
+                                            int32_t valueCount, float& out);
+    static float ScaleIProcessorValueToParam(const ParamDescriptor& descriptor, float value,
+                                             int32_t valueCount);
 
     bool IsInitialized() const { return mInitialized; }
     bool HasProcessor() const { return mProcessor != nullptr; }

@@ -23,7 +23,8 @@ int32_t SliceOf(int32_t count, float value)
 }
 } // namespace
 
-bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, float value, ParameterPacket& packet) const
+bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, float value,
+                                          ParameterPacket& packet) const
 {
     packet.mId = static_cast<uint32_t>(descriptor.mProcessorParamId);
     packet.mSampleOffset = 0;
@@ -36,9 +37,9 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, flo
     const auto found = map.find(packet.mId);
     if (found == map.end())
     {
-        HostLog::Log("internal", LogLevel::Error, QUENMAR_HERE, "processor param id ", descriptor.mProcessorParamId,
-                     " (", descriptor.mName, ") not found on audio engine (map size is ", map.size(), ") '", mName,
-                     "'");
+        HostLog::Log("internal", LogLevel::Error, QUENMAR_HERE, "processor param id ",
+                     descriptor.mProcessorParamId, " (", descriptor.mName,
+                     ") not found on audio engine (map size is ", map.size(), ") '", mName, "'");
         return false;
     }
     if (found->second.mName[0] == '\0')
@@ -56,8 +57,8 @@ bool PlugInHandler::CreateParameterPacket(const ParamDescriptor& descriptor, flo
     return true;
 }
 
-bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descriptor, float value, int32_t valueCount,
-                                                float& out)
+bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descriptor, float value,
+                                                int32_t valueCount, float& out)
 {
     out = value;
     if (!descriptor.mIsDiscrete)
@@ -73,8 +74,9 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descripto
     {
         if (processorValue >= static_cast<int32_t>(items.mProcessorValues.size()))
         {
-            HostLog::Log("parameters", LogLevel::Error, "wrong value to map", "\n[LOG] ## desc_value_mapped = ",
-                         processorValue, "\n[LOG] ## processor_values_size = ", items.mProcessorValues.size());
+            HostLog::Log("parameters", LogLevel::Error, "wrong value to map",
+                         "\n[LOG] ## desc_value_mapped = ", processorValue,
+                         "\n[LOG] ## processor_values_size = ", items.mProcessorValues.size());
             return false;
         }
         processorValue = items.mProcessorValues[static_cast<size_t>(processorValue)];
@@ -85,14 +87,16 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParamDescriptor& descripto
         out = count - 1 == 0 ? 0.0f : static_cast<float>(processorValue) / static_cast<float>(count - 1);
         return true;
     }
-    HostLog::Log("parameters", LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, "ScaleParamValueToIProcessor"},
-                 "wrong value to map", "\n[LOG] ## desc.mName = ", descriptor.mName,
-                 "\n[LOG] ## desc_value_mapped = ", processorValue, "\n[LOG] ## inProcessorValueNb = ", count);
+    HostLog::Log(
+        "parameters", LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, "ScaleParamValueToIProcessor"},
+        "wrong value to map", "\n[LOG] ## desc.mName = ", descriptor.mName,
+        "\n[LOG] ## desc_value_mapped = ", processorValue, "\n[LOG] ## inProcessorValueNb = ", count);
     out = value;
     return false;
 }
 
-float PlugInHandler::ScaleIProcessorValueToParam(const ParamDescriptor& descriptor, float value, int32_t valueCount)
+float PlugInHandler::ScaleIProcessorValueToParam(const ParamDescriptor& descriptor, float value,
+                                                 int32_t valueCount)
 {
     if (!descriptor.mIsDiscrete)
         return descriptor.mEngineFlipped != 0 ? 1.0f - value : value;
@@ -104,21 +108,25 @@ float PlugInHandler::ScaleIProcessorValueToParam(const ParamDescriptor& descript
     {
         // Counted values: the position is the engine's value.
         if (processorValue < itemCount)
-            return itemCount - 1 == 0 ? 0.0f : static_cast<float>(processorValue) / static_cast<float>(itemCount - 1);
+            return itemCount - 1 == 0
+                       ? 0.0f
+                       : static_cast<float>(processorValue) / static_cast<float>(itemCount - 1);
     }
     else
     {
-        const auto it = std::find(items.mProcessorValues.begin(), items.mProcessorValues.end(), processorValue);
+        const auto it =
+            std::find(items.mProcessorValues.begin(), items.mProcessorValues.end(), processorValue);
         if (it != items.mProcessorValues.end())
         {
             const auto position = static_cast<float>(it - items.mProcessorValues.begin());
             return itemCount - 1 == 0 ? 0.0f : position / static_cast<float>(itemCount - 1);
         }
     }
-    HostLog::Log("parameters", LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, "ScaleIProcessorValueToParam"},
-                 "wrong value to map", "\n[LOG] ## inDesc.mName = ", descriptor.mName,
-                 "\n[LOG] ## processor_values_size = ", items.mProcessorValues.size(),
-                 "\n[LOG] ## processor_int = ", processorValue, "\n[LOG] ## inProcessorValueNb = ", valueCount);
+    HostLog::Log(
+        "parameters", LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, "ScaleIProcessorValueToParam"},
+        "wrong value to map", "\n[LOG] ## inDesc.mName = ", descriptor.mName,
+        "\n[LOG] ## processor_values_size = ", items.mProcessorValues.size(),
+        "\n[LOG] ## processor_int = ", processorValue, "\n[LOG] ## inProcessorValueNb = ", valueCount);
     return 0.0f;
 }
 

@@ -47,7 +47,8 @@ bool IsSafeRelativePath(const std::string& path)
     while (start <= path.size())
     {
         const size_t end = path.find('/', start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string part =
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part == "..")
             return false;
         if (end == std::string::npos)
@@ -112,10 +113,10 @@ bool PlugInsManager::Init(IEngineHostOwner* owner, IPerformanceManager* performa
         }
         if (mPlugInFactories.count(descriptor.mProcessorId) != 0)
         {
-            HostLog::Log("description", LogLevel::Error, "twice the same ", "\n[LOG] ## desc.mProcessorId = ",
-                         descriptor.mProcessorId, "\n[LOG] ## desc.mProcessorInstanceName = ",
-                         descriptor.mProcessorInstanceName, " ProcessorDescriptor state:\n ",
-                         ProcessorDescriptors::GetInstance().Dump());
+            HostLog::Log("description", LogLevel::Error, "twice the same ",
+                         "\n[LOG] ## desc.mProcessorId = ", descriptor.mProcessorId,
+                         "\n[LOG] ## desc.mProcessorInstanceName = ", descriptor.mProcessorInstanceName,
+                         " ProcessorDescriptor state:\n ", ProcessorDescriptors::GetInstance().Dump());
             return false;
         }
     }
@@ -231,7 +232,8 @@ bool PlugInsManager::LoadPlugInsFactories()
         }
         else if (processors[i].mIsMain != 0 && !mCurrent.empty())
         {
-            result = PutProcessorInstanceInSlot(mCurrent[0], static_cast<int32_t>(i), kMainInstrumentId) && result;
+            result =
+                PutProcessorInstanceInSlot(mCurrent[0], static_cast<int32_t>(i), kMainInstrumentId) && result;
         }
     }
     mFactoriesLoaded = true;
@@ -252,9 +254,9 @@ uint32_t PlugInsManager::CountNonEmptyCurrent() const
 
 uint32_t PlugInsManager::CountCurrentOf(int32_t processorId) const
 {
-    return static_cast<uint32_t>(std::count_if(mCurrent.begin(), mCurrent.end(), [&](const SlotEntry& e) {
-        return !e.IsEmpty() && e.mProcessorId == processorId;
-    }));
+    return static_cast<uint32_t>(std::count_if(mCurrent.begin(), mCurrent.end(),
+                                               [&](const SlotEntry& e)
+                                               { return !e.IsEmpty() && e.mProcessorId == processorId; }));
 }
 
 uint32_t PlugInsManager::CountInstances() const
@@ -277,7 +279,8 @@ uint32_t PlugInsManager::CountInstances(int32_t processorId) const
 
 bool PlugInsManager::PutProcessorInstanceInSlot(SlotEntry& entry, int32_t processorId, uint32_t instrumentId)
 {
-    CTiming timing("PutProcessorInstanceInSlot " + (instrumentId < 105 ? GetInstrumentNameForLog(instrumentId) : ""),
+    CTiming timing("PutProcessorInstanceInSlot " +
+                       (instrumentId < 105 ? GetInstrumentNameForLog(instrumentId) : ""),
                    LogLevel::Info, "timing");
     if (mOwner == nullptr)
         return false;
@@ -300,14 +303,16 @@ bool PlugInsManager::PutProcessorInstanceInSlot(SlotEntry& entry, int32_t proces
     return CreateProcessorInSlot(entry, processorId, instrumentId, instrumentId == kLegacyInstrumentId);
 }
 
-bool PlugInsManager::CreateProcessorInSlot(SlotEntry& entry, int32_t processorId, uint32_t instrumentId, bool legacy)
+bool PlugInsManager::CreateProcessorInSlot(SlotEntry& entry, int32_t processorId, uint32_t instrumentId,
+                                           bool legacy)
 {
     entry.Clear();
     entry.mProcessorId = processorId;
     const auto binding = mPlugInFactories.find(processorId);
     if (binding == mPlugInFactories.end())
     {
-        HostLog::Log("process", LogLevel::Error, "invalid processorid ", processorId, " for mPlugInFactories");
+        HostLog::Log("process", LogLevel::Error, "invalid processorid ", processorId,
+                     " for mPlugInFactories");
         return false;
     }
     if (!binding->second.mProcessorFactory)
@@ -382,19 +387,20 @@ bool PlugInsManager::SetUpPluginSlot(SlotEntry& entry)
 
 bool PlugInsManager::AddToCacheOrDestroy(SlotEntry& entry)
 {
-    CTiming timing("AddToCacheOrDestroy " + (entry.mHandler ? entry.mHandler->GetName() : std::string("Unknown")),
+    CTiming timing("AddToCacheOrDestroy " +
+                       (entry.mHandler ? entry.mHandler->GetName() : std::string("Unknown")),
                    LogLevel::Notice, "timing");
     const ProcessorDescriptor& main = ProcessorDescriptors::GetInstance().GetMainProcessor();
-    const bool isMain = !entry.IsEmpty() && !main.mProcessorInstanceName.empty() &&
-                        entry.mProcessorId == main.mProcessorId;
+    const bool isMain =
+        !entry.IsEmpty() && !main.mProcessorInstanceName.empty() && entry.mProcessorId == main.mProcessorId;
     // An instance whose engine failed to initialise would later play silence
     // in a slot: it never enters the cache.
     const bool usable = !entry.IsEmpty() && entry.mHandler->IsInitialized();
     bool cache = false;
     if (usable)
     {
-        const bool allowed =
-            isMain || (mMaxEngines != 0 && CountInstances(entry.mProcessorId) < SettingOf(entry.mProcessorId).mMaximum);
+        const bool allowed = isMain || (mMaxEngines != 0 && CountInstances(entry.mProcessorId) <
+                                                                SettingOf(entry.mProcessorId).mMaximum);
         cache = allowed && (CountInstances() < mMaxEngines || EvictOneFromCache() || isMain);
     }
     if (cache)
@@ -434,7 +440,8 @@ void PlugInsManager::InitEngineCache()
     for (auto& [id, setting] : mCacheSettings)
     {
         setting.mMinimum = std::min(setting.mMinimum, setting.mMaximum);
-        while (CountCurrentOf(id) + mPluginGC.CountCached(id) > setting.mMaximum && mPluginGC.CountCached(id) > 0)
+        while (CountCurrentOf(id) + mPluginGC.CountCached(id) > setting.mMaximum &&
+               mPluginGC.CountCached(id) > 0)
         {
             for (PluginGC::CacheElement* element : mPluginGC.GetCacheOrder())
             {
@@ -460,7 +467,8 @@ void PlugInsManager::InitEngineCache()
         setting.mMinimum = std::min(setting.mMinimum, setting.mMaximum);
         const int64_t wanted = static_cast<int64_t>(setting.mMinimum) -
                                static_cast<int64_t>(CountCurrentOf(id) + mPluginGC.CountCached(id));
-        const int64_t room = static_cast<int64_t>(mMaxEngines) - static_cast<int64_t>(budgetBase + plans.size());
+        const int64_t room =
+            static_cast<int64_t>(mMaxEngines) - static_cast<int64_t>(budgetBase + plans.size());
         const int64_t count = std::min(std::max<int64_t>(wanted, 0), std::max<int64_t>(room, 0));
         uint32_t instrument = 0;
         if (!main.mProcessorInstanceName.empty() && id == main.mProcessorId)
@@ -486,34 +494,39 @@ void PlugInsManager::InitEngineCache()
     for (size_t i = 0; i < plans.size(); ++i)
         planned.push_back(std::make_unique<SlotEntry>());
     {
-        CTiming timing("Create " + std::to_string(plans.size()) + " engines in cache", LogLevel::Notice, "timing");
+        CTiming timing("Create " + std::to_string(plans.size()) + " engines in cache", LogLevel::Notice,
+                       "timing");
         boost::asio::thread_pool pool(4);
         for (size_t i = 0; i < plans.size(); ++i)
         {
             SlotEntry* entry = planned[i].get();
             const auto [id, instrument] = plans[i];
-            boost::asio::post(pool, [this, entry, id = id, instrument = instrument] {
-                // A failing engine must not take the pool down with it.
-                try
+            boost::asio::post(
+                pool,
+                [this, entry, id = id, instrument = instrument]
                 {
-                    if (!CreateProcessorInSlot(*entry, id, instrument, false))
+                    // A failing engine must not take the pool down with it.
+                    try
                     {
-                        const auto& all = ProcessorDescriptors::GetInstance().GetDescriptors();
-                        HostLog::Log("init", LogLevel::Error, "Failed to create processor for ",
-                                     id >= 0 && static_cast<size_t>(id) < all.size()
-                                         ? all[static_cast<size_t>(id)].mProcessorInstanceName
-                                         : std::string("?"));
+                        if (!CreateProcessorInSlot(*entry, id, instrument, false))
+                        {
+                            const auto& all = ProcessorDescriptors::GetInstance().GetDescriptors();
+                            HostLog::Log("init", LogLevel::Error, "Failed to create processor for ",
+                                         id >= 0 && static_cast<size_t>(id) < all.size()
+                                             ? all[static_cast<size_t>(id)].mProcessorInstanceName
+                                             : std::string("?"));
+                        }
                     }
-                }
-                catch (const std::exception& error)
-                {
-                    HostLog::Log("init", LogLevel::Error, "Failed to create processor for ", id, " : ", error.what());
-                }
-                catch (...)
-                {
-                    HostLog::Log("init", LogLevel::Error, "Failed to create processor for ", id);
-                }
-            });
+                    catch (const std::exception& error)
+                    {
+                        HostLog::Log("init", LogLevel::Error, "Failed to create processor for ", id, " : ",
+                                     error.what());
+                    }
+                    catch (...)
+                    {
+                        HostLog::Log("init", LogLevel::Error, "Failed to create processor for ", id);
+                    }
+                });
         }
         pool.join();
     }

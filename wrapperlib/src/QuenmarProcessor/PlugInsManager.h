@@ -152,7 +152,10 @@ public:
     std::optional<uint32_t> GetBlockSize() const { return mBlockSize; }
     uint32_t GetSlotCount() const { return static_cast<uint32_t>(mCurrent.size()); }
     bool AreFactoriesLoaded() const { return mFactoriesLoaded; }
-    void SetCacheSettings(std::unordered_map<int32_t, CacheSetting> settings) { mCacheSettings = std::move(settings); }
+    void SetCacheSettings(std::unordered_map<int32_t, CacheSetting> settings)
+    {
+        mCacheSettings = std::move(settings);
+    }
     void SetMaxEngines(uint32_t count) { mMaxEngines = count; }
     uint32_t GetMaxEngines() const { return mMaxEngines; }
     void SetTransitionKind(int32_t kind) { mTransitionKind = kind; }
@@ -161,7 +164,10 @@ public:
     bool GetWaitForAsyncLoad() const { return mWaitForAsyncLoad; }
     /// Folders searched for engine libraries (default: the plug-in's own
     /// folder and the maker's shared folder with its "x64" subfolder).
-    void SetLibrarySearchFolders(std::vector<std::string> folders) { mLibrarySearchFolders = std::move(folders); }
+    void SetLibrarySearchFolders(std::vector<std::string> folders)
+    {
+        mLibrarySearchFolders = std::move(folders);
+    }
     /// The catalogue row whose name equals the text (0 when none); used to
     /// give cached instances of other processors their instrument.
     void SetInstrumentIndexResolver(std::function<uint32_t(const std::string&)> resolver)

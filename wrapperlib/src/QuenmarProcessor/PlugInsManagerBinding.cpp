@@ -36,8 +36,8 @@ bool PlugInsManager::BindSlotParameters(SlotEntry& entry, const EngineSlotData& 
         const uint32_t index = i | kInternalParamBit;
         ParamDescriptor* descriptor = description->FindMutableDescriptor(index);
         if (descriptor != nullptr)
-            result = InitBindingParamId(entry, slotBase + index, slotData.mSlot, index, *descriptor, *description,
-                                        slotData) &&
+            result = InitBindingParamId(entry, slotBase + index, slotData.mSlot, index, *descriptor,
+                                        *description, slotData) &&
                      result;
     }
     const uint32_t vstCount = static_cast<uint32_t>(description->GetVstParamDescriptors().size());
@@ -45,7 +45,8 @@ bool PlugInsManager::BindSlotParameters(SlotEntry& entry, const EngineSlotData& 
     {
         ParamDescriptor* descriptor = description->FindMutableDescriptor(i);
         if (descriptor != nullptr)
-            result = InitBindingParamId(entry, slotBase + i, slotData.mSlot, i, *descriptor, *description, slotData) &&
+            result = InitBindingParamId(entry, slotBase + i, slotData.mSlot, i, *descriptor, *description,
+                                        slotData) &&
                      result;
     }
     return result;
@@ -155,7 +156,8 @@ bool PlugInsManager::InitBindingParamId(SlotEntry& entry, ParamId id, uint32_t s
         }
         return MarkUnbound(descriptor, description, descriptorIndex, handler);
     }
-    if (!description.SetDescriptorPlugInsBinding(descriptorIndex, preProcessorId, static_cast<int32_t>(*processorId)))
+    if (!description.SetDescriptorPlugInsBinding(descriptorIndex, preProcessorId,
+                                                 static_cast<int32_t>(*processorId)))
     {
         HostLog::Log("internal", LogLevel::Error, "could not set bindinginfo of the descriptor ");
         return false;
@@ -190,8 +192,8 @@ bool PlugInsManager::InitBindingParamId(SlotEntry& entry, ParamId id, uint32_t s
         }
         if (!ok)
         {
-            HostLog::Log("parameters", LogLevel::Warning, "set parameter data failed for param ", descriptor.mName,
-                         " param id ", id);
+            HostLog::Log("parameters", LogLevel::Warning, "set parameter data failed for param ",
+                         descriptor.mName, " param id ", id);
             return false;
         }
         return true;
@@ -214,8 +216,8 @@ bool PlugInsManager::InitBindingParamId(SlotEntry& entry, ParamId id, uint32_t s
     const bool built = packetHandler->CreateParameterPacket(descriptor, value, packet);
     if (built && handler.SetParameter(descriptor, packet.mValue))
         return true;
-    HostLog::Log("parameters", LogLevel::Warning, "set parameter failed for param ", descriptor.mName, " param id ",
-                 id);
+    HostLog::Log("parameters", LogLevel::Warning, "set parameter failed for param ", descriptor.mName,
+                 " param id ", id);
     return false;
 }
 
@@ -235,15 +237,15 @@ bool PlugInsManager::SetUpSlotInstance(SlotEntry& entry, bool presetVariant, con
         const int32_t loadingId = mOwner->GetPresetLoadingParamId(table, slotData.mSlot);
         if (loadingId != -1)
         {
-            const ParamDescriptor& found =
-                mOwner->GetParamDescProxy().GetDescriptor(static_cast<ParamId>(loadingId), slotData.mInstrumentId);
+            const ParamDescriptor& found = mOwner->GetParamDescProxy().GetDescriptor(
+                static_cast<ParamId>(loadingId), slotData.mInstrumentId);
             const std::optional<uint32_t> mainId = handler.GetParamIdByName(found.mProcessorParamName);
             const std::optional<uint32_t> preId = handler.GetPreProcessorParamId(found.mProcessorParamName);
             if (mainId || preId)
             {
                 loadingDescriptor = found;
-                loadingDescriptor->mProcessorParamId = mainId ? static_cast<int32_t>(*mainId)
-                                                              : static_cast<int32_t>(*preId);
+                loadingDescriptor->mProcessorParamId =
+                    mainId ? static_cast<int32_t>(*mainId) : static_cast<int32_t>(*preId);
                 loadingDescriptor->mPreProcessorParamId = preId;
                 handler.SetParameter(*loadingDescriptor, 1.0f);
             }
@@ -259,7 +261,8 @@ bool PlugInsManager::SetUpSlotInstance(SlotEntry& entry, bool presetVariant, con
             ParamDescriptor* descriptor = description->FindMutableDescriptor(*index);
             if (descriptor != nullptr)
             {
-                const std::optional<uint32_t> engineId = handler.GetParamIdByName(descriptor->mProcessorParamName);
+                const std::optional<uint32_t> engineId =
+                    handler.GetParamIdByName(descriptor->mProcessorParamName);
                 if (engineId)
                 {
                     if (descriptor->mProcessorParamId == -1 || !descriptor->mPreProcessorParamId)
@@ -288,8 +291,8 @@ bool PlugInsManager::SetUpSlotInstance(SlotEntry& entry, bool presetVariant, con
     if (bound)
         HostLog::Log("parameters", LogLevel::Notice, "[XML] Binding between vst3 and engine parameters OK");
     else
-        HostLog::Log("parameters", LogLevel::Error, "[XML] Binding between vst3 and engine parameters FAILED for slot ",
-                     slotData.mSlot);
+        HostLog::Log("parameters", LogLevel::Error,
+                     "[XML] Binding between vst3 and engine parameters FAILED for slot ", slotData.mSlot);
 
     if (handler.IsInitialized())
     {
@@ -299,7 +302,8 @@ bool PlugInsManager::SetUpSlotInstance(SlotEntry& entry, bool presetVariant, con
         const int32_t counts[3] = {info.mAudioInputNumber, info.mAudioOutputNumber, info.mAuxOutputNumber};
         for (int k = 0; k < 3; ++k)
         {
-            mWarmUpBuffers[k].assign(static_cast<size_t>(std::max(0, counts[k])), std::vector<float>(frames, 0.0f));
+            mWarmUpBuffers[k].assign(static_cast<size_t>(std::max(0, counts[k])),
+                                     std::vector<float>(frames, 0.0f));
             mWarmUpPointers[k].clear();
             for (auto& buffer : mWarmUpBuffers[k])
                 mWarmUpPointers[k].push_back(buffer.data());
@@ -340,7 +344,8 @@ void PlugInsManager::UnlockAllOutputLists()
         lock.exchange(kLockFree);
 }
 
-void PlugInsManager::BuildOutputParamLists(const EngineSlotData& slotData, int32_t processorId, PlugInHandler& handler)
+void PlugInsManager::BuildOutputParamLists(const EngineSlotData& slotData, int32_t processorId,
+                                           PlugInHandler& handler)
 {
     if (slotData.mSlot >= kMaxSlots)
         return;
@@ -392,14 +397,15 @@ void PlugInsManager::BuildOutputParamLists(const EngineSlotData& slotData, int32
     UnlockAllOutputLists();
 }
 
-bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHandler& handler, bool presetVariant,
-                                       const SetUpHook& hook)
+bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHandler& handler,
+                                       bool presetVariant, const SetUpHook& hook)
 {
     hook(0);
     const InstrumentParamDesc* description = GetInstrumentParamDesc(slotData.mInstrumentId);
     if (description == nullptr)
         return true;
-    const auto sendList = [&](InstrumentParamDesc::ValueClass valueClass) -> const auto& {
+    const auto sendList = [&](InstrumentParamDesc::ValueClass valueClass) -> const auto&
+    {
         return presetVariant ? description->GetTransmittedPresetParams(valueClass)
                              : description->GetTransmittedStateParams(valueClass);
     };
@@ -419,7 +425,8 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
     std::vector<DataValue> data;
     const uint32_t slotBase = slotData.mSlot * kParamIdsPerSlot;
     // The send lists hold positions; internal parameters carry the internal bit in their ids.
-    auto collectFloat = [&](uint32_t index, const ParamDescriptor* descriptor, bool internal) {
+    auto collectFloat = [&](uint32_t index, const ParamDescriptor* descriptor, bool internal)
+    {
         const ParamId id = slotBase + (internal ? (index | kInternalParamBit) : index);
         if (descriptor->HasFlag(ParamFlags::kOptimizeLoad) && mTransitionKind == 0 && mOwner != nullptr &&
             !mOwner->HasChangedSinceNotify(id))
@@ -433,7 +440,8 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
             float scaled = engineValue;
             if (PlugInHandler::ScaleParamValueToIProcessor(
                     *descriptor, engineValue,
-                    handler.GetProcessorValueNbOfThis(static_cast<uint32_t>(descriptor->mProcessorParamId)), scaled))
+                    handler.GetProcessorValueNbOfThis(static_cast<uint32_t>(descriptor->mProcessorParamId)),
+                    scaled))
                 engineValue = scaled;
         }
         floats.push_back(FloatValue{descriptor, id, engineValue});
@@ -456,7 +464,8 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
         for (uint32_t i = 0; i < controller.mCount && i < controller.mValues.size(); ++i)
         {
             const auto [id, raw] = controller.mValues[i];
-            const ParamDescriptor& descriptor = mOwner->GetParamDescProxy().GetDescriptor(id, slotData.mInstrumentId);
+            const ParamDescriptor& descriptor =
+                mOwner->GetParamDescProxy().GetDescriptor(id, slotData.mInstrumentId);
             if (!descriptor.IsTransmitted() || descriptor.mName.empty())
                 continue;
             float engineValue = raw;
@@ -465,7 +474,9 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
                 float scaled = raw;
                 if (PlugInHandler::ScaleParamValueToIProcessor(
                         descriptor, raw,
-                        handler.GetProcessorValueNbOfThis(static_cast<uint32_t>(descriptor.mProcessorParamId)), scaled))
+                        handler.GetProcessorValueNbOfThis(
+                            static_cast<uint32_t>(descriptor.mProcessorParamId)),
+                        scaled))
                     engineValue = scaled;
             }
             floats.push_back(FloatValue{&descriptor, id, engineValue});
@@ -481,7 +492,8 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
         size_t length = 0;
         value.mValue.GetData(bytes, length);
         uint32_t size = static_cast<uint32_t>(length);
-        if (!handler.SetParameterData(static_cast<uint32_t>(value.mDescriptor->mProcessorParamId), bytes, size))
+        if (!handler.SetParameterData(static_cast<uint32_t>(value.mDescriptor->mProcessorParamId), bytes,
+                                      size))
         {
             HostLog::Log("parameters", LogLevel::Warning, "set parameter data failed for param ",
                          value.mDescriptor->mName, " param id ", value.mId);
@@ -494,8 +506,8 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
             continue;
         if (!handler.SetParameter(*value.mDescriptor, value.mValue))
         {
-            HostLog::Log("parameters", LogLevel::Warning, "set parameter failed for param ", value.mDescriptor->mName,
-                         " param id ", value.mId);
+            HostLog::Log("parameters", LogLevel::Warning, "set parameter failed for param ",
+                         value.mDescriptor->mName, " param id ", value.mId);
             result = false;
         }
     }

@@ -35,9 +35,9 @@ constexpr int32_t kFadeRelease = 2;
 // the next block usually comes sooner than a sleep and a wake would take.
 constexpr int kWorkerWakeSpins = 2000;
 
-const std::vector<std::string> kColumnNames = {"process",    "slot0",      "slot1",       "slot2",      "slot0'",
-                                                "slot1'",     "slot2'",     "audio wait",  "callback",   "slot1 wait",
-                                                "slot2 wait", "slot1 sleep", "slot2 sleep"};
+const std::vector<std::string> kColumnNames = {
+    "process",    "slot0",    "slot1",      "slot2",      "slot0'",      "slot1'",     "slot2'",
+    "audio wait", "callback", "slot1 wait", "slot2 wait", "slot1 sleep", "slot2 sleep"};
 
 bool IsOffline(const ProcessData& host)
 {
@@ -104,12 +104,14 @@ void PlugInsMixer::SetSampleRate(float rate, std::optional<uint32_t> blockSize)
     const uint32_t slots = mManager->GetSlotCount();
     for (uint32_t slot = 0; slot < slots; ++slot)
     {
-        for (SlotEntry* entry : {&mManager->GetCurrent(slot), &mManager->GetSecond(slot), &mManager->GetStaging(slot)})
+        for (SlotEntry* entry :
+             {&mManager->GetCurrent(slot), &mManager->GetSecond(slot), &mManager->GetStaging(slot)})
             mManager->SetUpPluginSlot(*entry);
     }
     for (uint32_t slot = 0; slot < slots; ++slot)
     {
-        for (SlotEntry* entry : {&mManager->GetCurrent(slot), &mManager->GetSecond(slot), &mManager->GetStaging(slot)})
+        for (SlotEntry* entry :
+             {&mManager->GetCurrent(slot), &mManager->GetSecond(slot), &mManager->GetStaging(slot)})
         {
             if (entry->mHandler)
                 entry->mHandler->Reset();
@@ -216,7 +218,8 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
     if (frames != mRuns[0].mProcessData.mData.mFrameCount && mMeter)
     {
         const int64_t budget =
-            static_cast<int64_t>(static_cast<double>(frames) * 1000000.0 / static_cast<double>(mSampleRate)) * 1000;
+            static_cast<int64_t>(static_cast<double>(frames) * 1000000.0 / static_cast<double>(mSampleRate)) *
+            1000;
         for (uint32_t column = 0; column <= kColumnAudioWait; ++column)
             mMeter->SetBudget(column, budget);
     }
@@ -228,7 +231,8 @@ bool PlugInsMixer::Process(ProcessData& host, SlotTransitionState& transition)
 
     if (frames > kMaxFrames)
     {
-        HostLog::Log("process", LogLevel::Error, "PlugInsMixer : the requested buffer period is too high : ", frames);
+        HostLog::Log("process", LogLevel::Error,
+                     "PlugInsMixer : the requested buffer period is too high : ", frames);
         return false;
     }
 
@@ -332,7 +336,8 @@ void PlugInsMixer::ReleaseRun(MixerSlotRun& run)
     if (run.mHeldLock != nullptr)
     {
         int32_t expected = PlugInsManager::kLockAudio;
-        run.mHeldLock->compare_exchange_strong(expected, PlugInsManager::kLockFree, std::memory_order_release);
+        run.mHeldLock->compare_exchange_strong(expected, PlugInsManager::kLockFree,
+                                               std::memory_order_release);
         run.mHeldLock = nullptr;
     }
 }
@@ -467,9 +472,9 @@ void PlugInsMixer::SetUpSlotRun(MixerSlotRun& run, ProcessData& host, SlotTransi
             data.mTimingV3 = timing;
             double position = context->projectTimeMusic;
             if (playing && (!tempoValid || !musicValid))
-                position = context->sampleRate > 0.0
-                               ? static_cast<double>(context->projectTimeSamples) / context->sampleRate * timing.mTempo / 60.0
-                               : 0.0;
+                position = context->sampleRate > 0.0 ? static_cast<double>(context->projectTimeSamples) /
+                                                           context->sampleRate * timing.mTempo / 60.0
+                                                     : 0.0;
             data.mSongPosition = static_cast<float>(position);
             data.mTiming = data.mTimingV3;
         }
@@ -491,10 +496,12 @@ void PlugInsMixer::SetUpSlotRun(MixerSlotRun& run, ProcessData& host, SlotTransi
     if (!run.mIsSecond || mode == 0 || (state == kStateSecondPlays && !AllSlotsReady(transition)))
         code = 0;
     else if (mode == 1)
-        code = !AllSlotsReady(transition)
-                   ? 0
-                   : ((transition.mFadeDirection[0] != kFadeNone || transition.mFadeDirection[slot] != kFadeNone) ? 2
-                                                                                                                  : 1);
+        code =
+            !AllSlotsReady(transition)
+                ? 0
+                : ((transition.mFadeDirection[0] != kFadeNone || transition.mFadeDirection[slot] != kFadeNone)
+                       ? 2
+                       : 1);
     else if (mode == 2)
         code = state == kStateSecondPlays ? 1 : 3;
     run.mTransitionCode = code;
@@ -537,13 +544,15 @@ void PlugInsMixer::RouteSlotZeroInputs(MixerSlotRun& run, const SlotTransitionSt
     data.mInputs = run.mProcessData.mInputPointers;
     data.mInputCount = 2 * (slots - 1);
     const float* silence = mSilence.data();
-    auto pair = [&](uint32_t partRun) -> std::pair<float*, float*> {
+    auto pair = [&](uint32_t partRun) -> std::pair<float*, float*>
+    {
         if (partRun == 0)
             return {const_cast<float*>(silence), const_cast<float*>(silence)};
         return {mPartBuffers[(partRun - 1) * 2].data(), mPartBuffers[(partRun - 1) * 2 + 1].data()};
     };
     const auto& state = transition.mState;
-    const bool anyBoth = state[0] == kStateBothPlay || state[1] == kStateBothPlay || state[2] == kStateBothPlay;
+    const bool anyBoth =
+        state[0] == kStateBothPlay || state[1] == kStateBothPlay || state[2] == kStateBothPlay;
     uint32_t first = 1;
     uint32_t second = 2;
     if (transition.mMode != 0 && anyBoth)
@@ -673,7 +682,8 @@ void PlugInsMixer::ProcessSlotRun(MixerSlotRun& run)
 void PlugInsMixer::TearDownSlotRun(MixerSlotRun& run, ProcessData& host, SlotTransitionState& transition)
 {
     if (run.mHandler != nullptr)
-        mProcessData->TearDownQuenmarProcessData(run.mProcessData, host, run.mSlot, *run.mHandler, !run.mIsSecond);
+        mProcessData->TearDownQuenmarProcessData(run.mProcessData, host, run.mSlot, *run.mHandler,
+                                                 !run.mIsSecond);
     const uint32_t slot = run.mSlot;
     if (transition.mMode != 0 && !run.mIsSecond)
         return;
@@ -721,7 +731,8 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
     MixerSlotRun& run1 = mRuns[1];
     MixerSlotRun& run2 = mRuns[2];
     MixerSlotRun& run3 = mRuns[3];
-    auto finish = [&](bool result) {
+    auto finish = [&](bool result)
+    {
         for (MixerSlotRun& run : mRuns)
             ReleaseRun(run);
         return result;
@@ -800,7 +811,8 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
         }
     }
 
-    mWorkerTookRun2 = transition.mParallel != 0 && run1.mActive && run2.mActive && mWorkerThreads[1].joinable();
+    mWorkerTookRun2 =
+        transition.mParallel != 0 && run1.mActive && run2.mActive && mWorkerThreads[1].joinable();
     for (MixerSlotRun* run : {&run1, &run2})
     {
         if (!run->mActive)
@@ -855,7 +867,8 @@ bool PlugInsMixer::RunSlots(ProcessData& host, SlotTransitionState& transition)
             for (int32_t ch = 0; ch < bus.numChannels && ch < 2; ++ch)
             {
                 if (bus.channelBuffers32 != nullptr && bus.channelBuffers32[ch] != nullptr)
-                    AddInto(bus.channelBuffers32[ch], mPartBuffers[4 + static_cast<uint32_t>(ch)].data(), frames);
+                    AddInto(bus.channelBuffers32[ch], mPartBuffers[4 + static_cast<uint32_t>(ch)].data(),
+                            frames);
             }
         }
     }

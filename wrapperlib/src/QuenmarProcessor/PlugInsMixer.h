@@ -79,7 +79,8 @@ public:
     bool Process(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
     /// Forwards the host's parameter changes of one slot to an instance
     /// without audio; 1 when a delivered parameter is a transition trigger.
-    int32_t ForwardParameterChanges(Steinberg::Vst::IParameterChanges* changes, uint32_t slot, PlugInHandler& handler);
+    int32_t ForwardParameterChanges(Steinberg::Vst::IParameterChanges* changes, uint32_t slot,
+                                    PlugInHandler& handler);
     void SetActive(bool active);
     void SetSampleRate(float rate, std::optional<uint32_t> blockSize);
 
@@ -91,7 +92,10 @@ public:
     bool IsActive() const { return mActive != 0; }
     bool IsWorkerRunning() const { return mWorkerThreads[1].joinable(); }
     const MixerSlotRun& GetRun(uint32_t index) const { return mRuns[index]; }
-    const float* GetPartBuffer(uint32_t run, uint32_t channel) const { return mPartBuffers[(run - 1) * 2 + channel].data(); }
+    const float* GetPartBuffer(uint32_t run, uint32_t channel) const
+    {
+        return mPartBuffers[(run - 1) * 2 + channel].data();
+    }
 
 private:
     enum Column : uint32_t
@@ -104,12 +108,15 @@ private:
     bool RunSlots(Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
     bool TryLock(MixerSlotRun& run, uint32_t slot, bool second, SlotTransitionState& transition);
     void ReleaseRun(MixerSlotRun& run);
-    void ForwardParametersOnly(uint32_t slot, Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    void ForwardParametersOnly(uint32_t slot, Steinberg::Vst::ProcessData& host,
+                               SlotTransitionState& transition);
     bool AllSlotsReady(const SlotTransitionState& transition) const;
     void SetUpSlotRun(MixerSlotRun& run, Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
-    void SetUpSlotEvents(MixerSlotRun& run, Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    void SetUpSlotEvents(MixerSlotRun& run, Steinberg::Vst::ProcessData& host,
+                         SlotTransitionState& transition);
     void ProcessSlotRun(MixerSlotRun& run);
-    void TearDownSlotRun(MixerSlotRun& run, Steinberg::Vst::ProcessData& host, SlotTransitionState& transition);
+    void TearDownSlotRun(MixerSlotRun& run, Steinberg::Vst::ProcessData& host,
+                         SlotTransitionState& transition);
     void RouteSlotZeroInputs(MixerSlotRun& run, const SlotTransitionState& transition);
     void PreparePartRun(MixerSlotRun& run, uint32_t slot, bool second, Steinberg::Vst::ProcessData& host,
                         SlotTransitionState& transition);

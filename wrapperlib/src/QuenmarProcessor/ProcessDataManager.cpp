@@ -104,14 +104,16 @@ void ProcessDataManager::InitSlot(uint32_t slot)
         for (uint32_t i = 0; i < values.mInternal.size(); ++i)
         {
             ParamValue value;
-            if (mOwner->GetParamValue(MakeParamId(slot, i | kInternalParamBit), value) && value.GetLength() == 4 &&
-                value.IsFloat())
+            if (mOwner->GetParamValue(MakeParamId(slot, i | kInternalParamBit), value) &&
+                value.GetLength() == 4 && value.IsFloat())
                 values.mInternal[i] = value.GetFloat();
         }
     }
-    if (const std::optional<uint32_t> index = GetParamIdFromName(PlugInsManager::kMainInstrumentId, "VST3_CtrlAllSoundsOff"))
+    if (const std::optional<uint32_t> index =
+            GetParamIdFromName(PlugInsManager::kMainInstrumentId, "VST3_CtrlAllSoundsOff"))
         mAllSoundsOffParamId = *index;
-    if (const std::optional<uint32_t> index = GetParamIdFromName(PlugInsManager::kMainInstrumentId, "VST3_CtrlAllNotesOff"))
+    if (const std::optional<uint32_t> index =
+            GetParamIdFromName(PlugInsManager::kMainInstrumentId, "VST3_CtrlAllNotesOff"))
         mAllNotesOffParamId = *index;
     mNoteParamBase[slot] = mOwner->GetReservedVstParamId(0, slot);
     if (slot == 0)
@@ -123,7 +125,8 @@ void ProcessDataManager::InitSlot(uint32_t slot)
             // The MPE parameters ahead of the helper block carry the helper
             // flag too: the block's start is the one the description recorded.
             const auto& vst = description->GetVstParamDescriptors();
-            const bool anyHelper = std::any_of(vst.begin(), vst.end(), [](const ParamDescriptor& d)
+            const bool anyHelper = std::any_of(vst.begin(), vst.end(),
+                                               [](const ParamDescriptor& d)
                                                { return (d.mVstFlags & VstFlags::kMidiCCHelper) != 0; });
             const uint32_t first = anyHelper ? description->GetFirstMIDICCHelperVstIndex() : ~0u;
             if (first != ~0u && static_cast<uint64_t>(first) + kMidiCCHelperCount <= vst.size())
@@ -228,7 +231,8 @@ bool ProcessDataManager::DeliverDirectly(uint32_t slot, const ParamDescriptor& d
     else
     {
         uint32_t length = static_cast<uint32_t>(size);
-        result = handler->SetParameterData(static_cast<uint32_t>(descriptor.mProcessorParamId), value, length);
+        result =
+            handler->SetParameterData(static_cast<uint32_t>(descriptor.mProcessorParamId), value, length);
     }
     if (taken)
     {
@@ -259,7 +263,8 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
     if (descriptor.mName.empty())
     {
         HostLog::Log("internal", LogLevel::Error, QUENMAR_HERE,
-                     "message could not be delivered because descriptor does not exist for param ", descriptor.mName);
+                     "message could not be delivered because descriptor does not exist for param ",
+                     descriptor.mName);
         return false;
     }
     if (descriptor.mTransmission == Transmission::NotTransmitted)
@@ -293,8 +298,8 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
     }
     if (size > descriptor.mDefaultValue.GetLength() && !descriptor.HasFlag(ParamFlags::kVariableSize))
     {
-        HostLog::Log("internal", LogLevel::Error, QUENMAR_HERE, "message and data size are not coherent for param ",
-                     descriptor.mName);
+        HostLog::Log("internal", LogLevel::Error, QUENMAR_HERE,
+                     "message and data size are not coherent for param ", descriptor.mName);
         return false;
     }
     if (slot >= kSlotCount)
@@ -304,7 +309,8 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
     }
     const bool isFloat = descriptor.mDefaultValue.IsFloat();
     if (!isFloat)
-        HostLog::Log("parameters", LogLevel::Info, "Controller::pushToProcessQueue Data (", descriptor.mName, ")");
+        HostLog::Log("parameters", LogLevel::Info, "Controller::pushToProcessQueue Data (", descriptor.mName,
+                     ")");
     if (!mOwner->TakeProcessCalled())
     {
         bool result = false;
@@ -331,7 +337,8 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
         return false;
     if (size > 0)
         std::memcpy(block, value, size);
-    HostLog::Log("message", LogLevel::Debug, QUENMAR_HERE, " Push on message queue ", descriptor.mName, " : data ");
+    HostLog::Log("message", LogLevel::Debug, QUENMAR_HERE, " Push on message queue ", descriptor.mName,
+                 " : data ");
     DataPacket packet;
     packet.mId = descriptor.mProcessorParamId;
     packet.mSize = size;
@@ -348,17 +355,19 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
 
 // ------------------------------------------------------------------ audio side
 
-bool ProcessDataManager::SetUpQuenmarProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
-                                                 uint32_t slot, PlugInHandler& handler, bool withParameters)
+bool ProcessDataManager::SetUpQuenmarProcessData(Steinberg::Vst::ProcessData& host,
+                                                 ProcessDataWithBuffers& record, uint32_t slot,
+                                                 PlugInHandler& handler, bool withParameters)
 {
     if (!mIsSetUp.load())
         HostLog::Log("message", LogLevel::Error, QUENMAR_HERE, "you need to call setup first");
     bool parametersAllowed = true;
     if (slot >= kSlotCount)
     {
-        HostLog::Log("process", LogLevel::Error, QUENMAR_HERE,
-                     "This function be called from the audio thread, OR the audio thread ID is wrong which means "
-                     "another functions has been called from the wrong thread");
+        HostLog::Log(
+            "process", LogLevel::Error, QUENMAR_HERE,
+            "This function be called from the audio thread, OR the audio thread ID is wrong which means "
+            "another functions has been called from the wrong thread");
         parametersAllowed = false;
     }
     QuenmarProcessData& data = record.mData;
@@ -398,7 +407,8 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
         else if (handler.GetInfo().mInterfaceVersion != 0)
         {
             mainInputs = static_cast<uint32_t>(std::max(0, host.inputs[0].numChannels));
-            auxInputs = host.numInputs > 1 ? static_cast<uint32_t>(std::max(0, host.inputs[1].numChannels)) : 0;
+            auxInputs =
+                host.numInputs > 1 ? static_cast<uint32_t>(std::max(0, host.inputs[1].numChannels)) : 0;
         }
     }
     if (host.numOutputs <= 0 || host.outputs == nullptr)
@@ -428,7 +438,8 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
         }
         else
         {
-            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE, "nb of channels not supported: ", mainInputs);
+            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE,
+                         "nb of channels not supported: ", mainInputs);
         }
 
         if (outputs == 1 || outputs == 2)
@@ -465,7 +476,8 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
         }
         else
         {
-            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE, "nb of aux channels not supported: ", auxInputs);
+            HostLog::Log("process", LogLevel::Info, QUENMAR_HERE,
+                         "nb of aux channels not supported: ", auxInputs);
         }
     }
     const uint32_t streams = static_cast<uint32_t>(std::max(0, handler.GetInfo().mAuxOutputNumber));
@@ -474,8 +486,8 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
         data.mFeedbackStreams = handler.GetFeedbackBuffers();
 }
 
-bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
-                                     uint32_t slot, PlugInHandler& handler)
+bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
+                                     ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler)
 {
     bool result = true;
     if (slot >= kSlotCount)
@@ -485,18 +497,21 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
 
     // Data messages of the GUI.
     DataPacket packet;
-    while (data.mDataPacketCount < ProcessDataWithBuffers::kMaxDataPackets && queues.mMessageInputQueue.pop(packet))
+    while (data.mDataPacketCount < ProcessDataWithBuffers::kMaxDataPackets &&
+           queues.mMessageInputQueue.pop(packet))
         data.mDataPackets[data.mDataPacketCount++] = packet;
 
     const InstrumentParamDescProxy* proxy = mOwner != nullptr ? &mOwner->GetParamDescProxy() : nullptr;
-    auto appendBuilt = [&](const ParamDescriptor& descriptor, float value, int32_t offset) {
+    auto appendBuilt = [&](const ParamDescriptor& descriptor, float value, int32_t offset)
+    {
         ParameterPacket built;
         if (!handler.CreateParameterPacket(descriptor, value, built))
             return;
-        record.AppendParameterPacket(static_cast<uint32_t>(descriptor.mProcessorParamId), static_cast<uint32_t>(offset),
-                                     built.mValue);
+        record.AppendParameterPacket(static_cast<uint32_t>(descriptor.mProcessorParamId),
+                                     static_cast<uint32_t>(offset), built.mValue);
         if (descriptor.mPreProcessorParamId)
-            record.AppendParameterPacket(*descriptor.mPreProcessorParamId, static_cast<uint32_t>(offset), built.mValue);
+            record.AppendParameterPacket(*descriptor.mPreProcessorParamId, static_cast<uint32_t>(offset),
+                                         built.mValue);
     };
 
     // GUI values.
@@ -570,15 +585,16 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
         }
         if (descriptor.IsTransmitted())
         {
-            const int32_t processorIndex = mPlugInsManager != nullptr ? mPlugInsManager->GetProcessorIndex(slot) : -1;
+            const int32_t processorIndex =
+                mPlugInsManager != nullptr ? mPlugInsManager->GetProcessorIndex(slot) : -1;
             if (mPlugInsManager != nullptr && slot >= mPlugInsManager->GetSlotCount())
                 HostLog::Log("process", LogLevel::Error, "invalid processor slot id");
             if (descriptor.mProcessorIndex != processorIndex)
                 continue;
             if (descriptor.mProcessorParamId == -1)
             {
-                HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "can't forward parameter ", descriptor.mName,
-                             " as it was not connected to a processor param");
+                HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "can't forward parameter ",
+                             descriptor.mName, " as it was not connected to a processor param");
                 result = false;
                 continue;
             }
@@ -617,15 +633,17 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
                 {
                     const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
                     const auto& table = IsInternalParamId(id) ? mSlotValues[targetSlot].mInternal
-                                                               : mSlotValues[targetSlot].mVst;
+                                                              : mSlotValues[targetSlot].mVst;
                     if (position < table.size())
                         current = table[position];
                 }
                 if (assignment.mTakeoverMode == TakeoverMode::kLegacyRelative)
-                    assignments->ApplyTakeover(assignment.mTakeoverMode, controllerNumber, channel, scaled, scaled);
+                    assignments->ApplyTakeover(assignment.mTakeoverMode, controllerNumber, channel, scaled,
+                                               scaled);
                 if (assignment.mRelative)
                 {
-                    value = std::clamp(current + (v - kCentredController) * range, assignment.mMin, assignment.mMax);
+                    value = std::clamp(current + (v - kCentredController) * range, assignment.mMin,
+                                       assignment.mMax);
                 }
                 else if (assignment.mTakeoverMode == TakeoverMode::kLegacyRelative)
                 {
@@ -634,8 +652,8 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
                 else
                 {
                     float applied = current;
-                    if (!assignments->ApplyTakeover(assignment.mTakeoverMode, controllerNumber, channel, scaled,
-                                                    applied))
+                    if (!assignments->ApplyTakeover(assignment.mTakeoverMode, controllerNumber, channel,
+                                                    scaled, applied))
                         continue;
                     value = applied;
                 }
@@ -675,11 +693,12 @@ void ProcessDataManager::ApplyMappings(ProcessDataWithBuffers& record, uint32_t 
         tables.mVst[s] = &mSlotValues[s].mVst;
         tables.mInternal[s] = &mSlotValues[s].mInternal;
     }
-    mappings->ComputeMappedValues(id, ParamValue(value), tables, mScratchPairs, mScratchBaseValues, mScratchFirst,
-                                  mScratchSecond);
+    mappings->ComputeMappedValues(id, ParamValue(value), tables, mScratchPairs, mScratchBaseValues,
+                                  mScratchFirst, mScratchSecond);
     // Targets in another slot, and targets kept from the engine without a companion, are left out.
     mScratchPairs.erase(std::remove_if(mScratchPairs.begin(), mScratchPairs.end(),
-                                       [&](const std::pair<ParamId, float>& pair) {
+                                       [&](const std::pair<ParamId, float>& pair)
+                                       {
                                            if (SlotOfParamId(pair.first) != slot)
                                                return true;
                                            const ParamDescriptor& target = proxy.GetDescriptor(
@@ -697,7 +716,8 @@ void ProcessDataManager::ApplyMappings(ProcessDataWithBuffers& record, uint32_t 
         if (record.GetFreeParameterPacketCount() < needed)
         {
             HostLog::Log("process", LogLevel::Error, QUENMAR_HERE,
-                         "too many param messages in input, overflow, mappable param ", descriptor.mName, " ignored");
+                         "too many param messages in input, overflow, mappable param ", descriptor.mName,
+                         " ignored");
             reservedPairs = 0;
             return;
         }
@@ -722,15 +742,16 @@ void ProcessDataManager::ApplyMappings(ProcessDataWithBuffers& record, uint32_t 
         StoreSlotValue(target, targetValue);
         ParameterPacket built;
         handler.CreateParameterPacket(*targetDescriptor, targetValue, built);
-        data.mParameterPackets[reservedFirst + i * static_cast<uint32_t>(pointCount) + static_cast<uint32_t>(point)] =
+        data.mParameterPackets[reservedFirst + i * static_cast<uint32_t>(pointCount) +
+                               static_cast<uint32_t>(point)] =
             ParameterPacket{static_cast<uint32_t>(targetDescriptor->mProcessorParamId),
                             static_cast<uint32_t>(sampleOffset), built.mValue};
     }
 }
 
-bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers& record, ParamId id, float value,
-                                                              int32_t sampleOffset, uint32_t slot,
-                                                              PlugInHandler& handler)
+bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers& record, ParamId id,
+                                                              float value, int32_t sampleOffset,
+                                                              uint32_t slot, PlugInHandler& handler)
 {
     if (mPlugInsManager == nullptr || mOwner == nullptr)
         return false;
@@ -742,7 +763,8 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuf
     {
         if (descriptor.mCompanionParamId != -1)
         {
-            return AddParameterPacketOnAudioEngineQueue(record, static_cast<ParamId>(descriptor.mCompanionParamId),
+            return AddParameterPacketOnAudioEngineQueue(record,
+                                                        static_cast<ParamId>(descriptor.mCompanionParamId),
                                                         1.0f - value, sampleOffset, slot, handler);
         }
         if ((descriptor.mVstFlags & VstFlags::kProgramChange) == 0)
@@ -759,7 +781,8 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuf
     ParameterPacket built;
     if (!handler.CreateParameterPacket(descriptor, value, built))
     {
-        HostLog::Log("parameters", LogLevel::Error, "Failed to CreateParameterPacket for param : ", descriptor.mName);
+        HostLog::Log("parameters", LogLevel::Error,
+                     "Failed to CreateParameterPacket for param : ", descriptor.mName);
         return false;
     }
     if (!record.AppendParameterPacket(static_cast<uint32_t>(descriptor.mProcessorParamId),
@@ -768,15 +791,16 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuf
          !record.AppendParameterPacket(*descriptor.mPreProcessorParamId, static_cast<uint32_t>(sampleOffset),
                                        built.mValue)))
     {
-        HostLog::Log("process", LogLevel::Error, QUENMAR_HERE, "too many param messages in input, overflow, param ",
-                     descriptor.mName, " ignored");
+        HostLog::Log("process", LogLevel::Error, QUENMAR_HERE,
+                     "too many param messages in input, overflow, param ", descriptor.mName, " ignored");
     }
     return true;
 }
 
 void ProcessDataManager::StoreSlotValue(ParamId id, float value)
 {
-    auto write = [this](ParamId target, float v) {
+    auto write = [this](ParamId target, float v)
+    {
         const uint32_t slot = SlotOfParamId(target);
         if (slot >= kValueSlotCount)
             return;

@@ -107,11 +107,12 @@ public:
     bool PushParamDataToProcessorFromUIThread(ParamId id, const void* value, size_t size);
 
     // ---- Audio side (the slot's thread) ---------------------------------------------------
-    bool SetUpQuenmarProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, uint32_t slot,
-                                 PlugInHandler& handler, bool withParameters);
-    void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, PlugInHandler& handler);
-    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record, uint32_t slot,
-                     PlugInHandler& handler);
+    bool SetUpQuenmarProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                                 uint32_t slot, PlugInHandler& handler, bool withParameters);
+    void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                    PlugInHandler& handler);
+    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
+                     uint32_t slot, PlugInHandler& handler);
     bool AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuffers& record, ParamId id, float value,
                                               int32_t sampleOffset, uint32_t slot, PlugInHandler& handler);
     void StoreSlotValue(ParamId id, float value);
@@ -120,8 +121,8 @@ public:
                    PlugInHandler& handler, int32_t& handOverState);
     bool AddMidiEventForEngine(uint32_t slot, PlugInHandler& handler, ProcessDataWithBuffers& record,
                                const EngineMidiEvent& event, int32_t& handOverState, bool fromHost);
-    bool TearDownQuenmarProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, uint32_t slot,
-                                    PlugInHandler& handler, bool processOutputs);
+    bool TearDownQuenmarProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
+                                    uint32_t slot, PlugInHandler& handler, bool processOutputs);
     bool AddParameterPacketOnOutputQueue(const ParameterPacket& packet, uint32_t slot);
     /// Sends the record's delivered data packets back to the message thread to
     /// be freed (the tear-down does it; so does a block without audio).
@@ -147,7 +148,10 @@ public:
     int32_t GetActiveNoteCount(uint32_t slot) const { return mActiveNoteCount[slot]; }
     bool IsParamOutputOverflowing(uint32_t slot) const { return mParamOutputOverflow[slot].load(); }
     const std::vector<float>& GetSlotVstValues(uint32_t slot) const { return mSlotValues[slot].mVst; }
-    const std::vector<float>& GetSlotInternalValues(uint32_t slot) const { return mSlotValues[slot].mInternal; }
+    const std::vector<float>& GetSlotInternalValues(uint32_t slot) const
+    {
+        return mSlotValues[slot].mInternal;
+    }
     /// Entries waiting in the slot's rings (tests and diagnostics).
     size_t GetParamInputCount(uint32_t slot) const;
     size_t GetMessageInputCount(uint32_t slot) const;
@@ -162,8 +166,8 @@ protected:
     virtual void OnMidiInput(uint32_t slot) {}
     virtual void OnMidiToHost(uint32_t slot) {}
     /// Whether a non-note event is passed to the engine.
-    virtual bool FilterEvent(uint32_t slot, PlugInHandler& handler, ProcessDataWithBuffers& record, uint32_t packed,
-                             int32_t sampleOffset)
+    virtual bool FilterEvent(uint32_t slot, PlugInHandler& handler, ProcessDataWithBuffers& record,
+                             uint32_t packed, int32_t sampleOffset)
     {
         return true;
     }
@@ -179,16 +183,17 @@ private:
     bool PopOutputMessage(uint32_t slot, OutputMessage& message);
     void ReleaseOutputMessage(uint32_t slot, OutputMessage& message);
     bool StoreInPool(uint32_t slot, const void* bytes, uint64_t size, uint8_t*& where);
-    void DrainUIMidiQueue(uint32_t slot, PlugInHandler& handler, ProcessDataWithBuffers& record, bool deferred,
-                          int32_t& handOverState);
-    void ReflectMidiEvents(const EngineMidiEvent* events, uint32_t count, uint32_t slot, PlugInHandler& handler);
+    void DrainUIMidiQueue(uint32_t slot, PlugInHandler& handler, ProcessDataWithBuffers& record,
+                          bool deferred, int32_t& handOverState);
+    void ReflectMidiEvents(const EngineMidiEvent* events, uint32_t count, uint32_t slot,
+                           PlugInHandler& handler);
     void SendMidiToHost(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host, uint32_t slot);
     void ReflectNotes(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler);
-    bool DeliverDirectly(uint32_t slot, const ParamDescriptor& descriptor, ParamId id, const void* value, size_t size,
-                         bool isFloat, bool& result);
+    bool DeliverDirectly(uint32_t slot, const ParamDescriptor& descriptor, ParamId id, const void* value,
+                         size_t size, bool isFloat, bool& result);
     void ApplyMappings(ProcessDataWithBuffers& record, uint32_t slot, PlugInHandler& handler,
-                       const ParamDescriptor& descriptor, ParamId id, float value, int32_t sampleOffset, int32_t point,
-                       int32_t pointCount, uint32_t& reservedFirst, uint32_t& reservedPairs);
+                       const ParamDescriptor& descriptor, ParamId id, float value, int32_t sampleOffset,
+                       int32_t point, int32_t pointCount, uint32_t& reservedFirst, uint32_t& reservedPairs);
     uint32_t InstrumentOfSlot(uint32_t slot) const;
     const ParamDescriptor& DescriptorOf(ParamId id) const;
     void ReleaseDataPackets(uint32_t slot);

@@ -53,35 +53,41 @@ bool ProcessDataManager::SteinbergToQuenmarMIDIPacket(const Event& hostEvent, En
         event.mData1 = static_cast<uint8_t>(hostEvent.noteOn.pitch);
         event.mData2 = ToByte(hostEvent.noteOn.velocity);
         event.mLength = 3;
-        HostLog::Log("midi", LogLevel::Notice, "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket",
-                     __LINE__, " send note ON ", static_cast<int>(event.mData1), " vel ", static_cast<int>(event.mData2));
+        HostLog::Log("midi", LogLevel::Notice,
+                     "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket", __LINE__,
+                     " send note ON ", static_cast<int>(event.mData1), " vel ",
+                     static_cast<int>(event.mData2));
         return true;
     case Event::kNoteOffEvent:
         event.mStatus = static_cast<uint8_t>(0x80 | (hostEvent.noteOff.channel & 0x0F));
         event.mData1 = static_cast<uint8_t>(hostEvent.noteOff.pitch);
         event.mData2 = ToByte(hostEvent.noteOff.velocity);
         event.mLength = 3;
-        HostLog::Log("midi", LogLevel::Notice, "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket",
-                     __LINE__, " send note OFF");
+        HostLog::Log("midi", LogLevel::Notice,
+                     "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket", __LINE__,
+                     " send note OFF");
         return true;
     case Event::kPolyPressureEvent:
         event.mStatus = static_cast<uint8_t>(0xA0 | (hostEvent.polyPressure.channel & 0x0F));
         event.mData1 = static_cast<uint8_t>(hostEvent.polyPressure.pitch);
         event.mData2 = ToByte(hostEvent.polyPressure.pressure);
         event.mLength = 3;
-        HostLog::Log("midi", LogLevel::Notice, "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket",
-                     __LINE__, " send PolyPressure ", static_cast<int>(event.mData1), " vel ",
+        HostLog::Log("midi", LogLevel::Notice,
+                     "Quenmar::WrapperLib::ProcessDataManager::SteinbergToQuenmarMIDIPacket", __LINE__,
+                     " send PolyPressure ", static_cast<int>(event.mData1), " vel ",
                      static_cast<int>(event.mData2));
         return true;
     case Event::kDataEvent:
     {
-        const uint8_t first = hostEvent.data.size > 0 && hostEvent.data.bytes != nullptr ? hostEvent.data.bytes[0] : 0;
+        const uint8_t first =
+            hostEvent.data.size > 0 && hostEvent.data.bytes != nullptr ? hostEvent.data.bytes[0] : 0;
         if (first >= 0xA0 && first <= 0xAF)
             HostLog::Log("midi", LogLevel::Notice, "Receive Polyphonic aftertouch event : ignored");
         else if (first >= 0xB0 && first <= 0xBF)
             HostLog::Log("midi", LogLevel::Notice, "Receive CC event : ignored");
         else if (first >= 0xC0 && first <= 0xCF)
-            HostLog::Log("midi", LogLevel::Notice, "Receive Program change event : already processed in processor");
+            HostLog::Log("midi", LogLevel::Notice,
+                         "Receive Program change event : already processed in processor");
         else if (first >= 0xD0 && first <= 0xDF)
             HostLog::Log("midi", LogLevel::Notice, "Receive Channel Aftertouch event : ignored");
         else if (first >= 0xE0 && first <= 0xEF)
@@ -94,7 +100,8 @@ bool ProcessDataManager::SteinbergToQuenmarMIDIPacket(const Event& hostEvent, En
         return false;
     }
     default:
-        HostLog::Log("midi", LogLevel::Info, QUENMAR_HERE, "This case is not handled here, steinberg event type is ",
+        HostLog::Log("midi", LogLevel::Info, QUENMAR_HERE,
+                     "This case is not handled here, steinberg event type is ",
                      static_cast<int>(hostEvent.type));
         return false;
     }
@@ -151,8 +158,9 @@ bool ProcessDataManager::EngineMidiToHostEvent(const EngineMidiEvent& event, Eve
     }
 }
 
-bool ProcessDataManager::AddMidiEventForEngine(uint32_t slot, PlugInHandler& handler, ProcessDataWithBuffers& record,
-                                               const EngineMidiEvent& event, int32_t& handOverState, bool fromHost)
+bool ProcessDataManager::AddMidiEventForEngine(uint32_t slot, PlugInHandler& handler,
+                                               ProcessDataWithBuffers& record, const EngineMidiEvent& event,
+                                               int32_t& handOverState, bool fromHost)
 {
     SlotQueues& queues = mQueues[slot];
     if (fromHost && handOverState == kStateDeferring)
@@ -182,7 +190,8 @@ bool ProcessDataManager::AddMidiEventForEngine(uint32_t slot, PlugInHandler& han
     }
     else
     {
-        const uint32_t packed = static_cast<uint32_t>(event.mStatus) | (static_cast<uint32_t>(event.mData1) << 8) |
+        const uint32_t packed = static_cast<uint32_t>(event.mStatus) |
+                                (static_cast<uint32_t>(event.mData1) << 8) |
                                 (static_cast<uint32_t>(event.mData2) << 16);
         if (!FilterEvent(slot, handler, record, packed, event.mSampleOffset))
             return false;
@@ -190,8 +199,9 @@ bool ProcessDataManager::AddMidiEventForEngine(uint32_t slot, PlugInHandler& han
     if (slot != 0 && InstrumentOfSlot(slot) == 0 &&
         !(mPlugInsManager != nullptr && mPlugInsManager->GetTransitionKind() != 0))
         return false;
-    const bool heldBack = (!noteOff && handOverState == kStateClosing) ||
-                          (noteOn && (handOverState == kStateWaitingForFirstNote || handOverState == kStateClosing));
+    const bool heldBack =
+        (!noteOff && handOverState == kStateClosing) ||
+        (noteOn && (handOverState == kStateWaitingForFirstNote || handOverState == kStateClosing));
     if (!heldBack)
         record.AppendMidiEvent(event);
     if (fromHost && noteOn && handOverState == kStateWaitingForFirstNote)
@@ -204,8 +214,9 @@ bool ProcessDataManager::AddMidiEventForEngine(uint32_t slot, PlugInHandler& han
     return noteOn;
 }
 
-void ProcessDataManager::DrainUIMidiQueue(uint32_t slot, PlugInHandler& handler, ProcessDataWithBuffers& record,
-                                          bool deferred, int32_t& handOverState)
+void ProcessDataManager::DrainUIMidiQueue(uint32_t slot, PlugInHandler& handler,
+                                          ProcessDataWithBuffers& record, bool deferred,
+                                          int32_t& handOverState)
 {
     SlotQueues& queues = mQueues[slot];
     auto& ring = deferred ? queues.mDeferredMidiQueue : queues.mUIMidiInputQueue;
@@ -217,8 +228,8 @@ void ProcessDataManager::DrainUIMidiQueue(uint32_t slot, PlugInHandler& handler,
         AddMidiEventForEngine(slot, handler, record, event, handOverState, true);
 }
 
-void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, uint32_t slot,
-                                   PlugInHandler& handler, int32_t& handOverState)
+void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
+                                   uint32_t slot, PlugInHandler& handler, int32_t& handOverState)
 {
     if (slot >= kSlotCount)
         return;
@@ -249,7 +260,7 @@ void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDat
         {
             const uint32_t position = GetParamPosition(GetInSlotParamIdx(*mMidiChannelParamId));
             const auto& table = IsInternalParamId(*mMidiChannelParamId) ? mSlotValues[channelSlot].mInternal
-                                                                         : mSlotValues[channelSlot].mVst;
+                                                                        : mSlotValues[channelSlot].mVst;
             if (position < table.size())
                 selected = static_cast<int32_t>(table[position] * 16.0f);
         }
@@ -328,11 +339,13 @@ void ProcessDataManager::ReflectMidiEvents(const EngineMidiEvent* events, uint32
             entry.mChannel = event.mStatus & 0x0F;
             if (outputEnabled)
             {
-                mOutputMidiManager->AddParameterPacketOnAudioMidiOutputQueue(OutputMidiManager::ParameterRecord{
-                    entry.mPacket.mId, 0, level, static_cast<uint32_t>(entry.mChannel)});
+                mOutputMidiManager->AddParameterPacketOnAudioMidiOutputQueue(
+                    OutputMidiManager::ParameterRecord{entry.mPacket.mId, 0, level,
+                                                       static_cast<uint32_t>(entry.mChannel)});
                 if (mOutputMidiManager->GetMode() == OutputMidiManager::kNotesAsNotes)
-                    mOutputMidiManager->AddMidiNoteOnAudioMidiOutputQueue(event.mData1, ToByte(level), level > 0.0f,
-                                                                          slot, static_cast<uint32_t>(entry.mChannel));
+                    mOutputMidiManager->AddMidiNoteOnAudioMidiOutputQueue(
+                        event.mData1, ToByte(level), level > 0.0f, slot,
+                        static_cast<uint32_t>(entry.mChannel));
             }
         }
         else if (kind == 0xA0 && outputEnabled && mPolyPressureParamId)
@@ -361,8 +374,8 @@ void ProcessDataManager::ReflectNotes(ProcessDataWithBuffers& record, uint32_t s
         NoteReflection& entry = mNoteReflection[note];
         AddParameterPacketOnOutputQueue(entry.mPacket, slot);
         if (slot != 0)
-            AddParameterPacketOnOutputQueue(ParameterPacket{note + *mFirstSlotNoteParamBase, 0, entry.mPacket.mValue},
-                                            slot);
+            AddParameterPacketOnOutputQueue(
+                ParameterPacket{note + *mFirstSlotNoteParamBase, 0, entry.mPacket.mValue}, slot);
         entry.mPacket.mId = 0xFFFFFFFFu;
     }
     mReflectedNoteCount = 0;

@@ -101,8 +101,9 @@ void ProcessDataManager::QueueDataRelease(ProcessDataWithBuffers& record, uint32
     data.mDataPacketCount = 0;
 }
 
-bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
-                                                    uint32_t slot, PlugInHandler& handler, bool processOutputs)
+bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& record,
+                                                    Steinberg::Vst::ProcessData& host, uint32_t slot,
+                                                    PlugInHandler& handler, bool processOutputs)
 {
     if (slot >= kSlotCount)
     {
@@ -113,7 +114,8 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
     if (!Contains(instrument))
     {
         // The id, not the name: resolving a name builds a string on the audio thread.
-        HostLog::Log("process", LogLevel::Error, "Wrong InstrumentId in TearDownQuenmarProcessData: ", instrument);
+        HostLog::Log("process", LogLevel::Error,
+                     "Wrong InstrumentId in TearDownQuenmarProcessData: ", instrument);
         return false;
     }
     SlotQueues& queues = mQueues[slot];
@@ -133,7 +135,8 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
             if (!GetParamIdFromProcessorParamId(instrument, slot, message.mId, id))
             {
                 HostLog::Log("parameters", LogLevel::Error, QUENMAR_HERE,
-                             "Audio Engine parameter not found on processor (ProcessorParamId =", message.mId, ")");
+                             "Audio Engine parameter not found on processor (ProcessorParamId =", message.mId,
+                             ")");
                 continue;
             }
             if (queues.mMessageOutputQueue.write_available() == 0)
@@ -145,8 +148,9 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
             if (!StoreInPool(slot, message.mData, message.mSize, output.mData))
             {
                 if (mOwner == nullptr || !DescriptorOf(id).mCanLoseMessageFromProcessor)
-                    HostLog::Log("process", LogLevel::Error, "output message dropped (pool full or too large): ",
-                                 message.mSize, " bytes for param ", id);
+                    HostLog::Log("process", LogLevel::Error,
+                                 "output message dropped (pool full or too large): ", message.mSize,
+                                 " bytes for param ", id);
                 continue;
             }
             output.mFromPool = true;
@@ -165,7 +169,8 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
             if (!GetParamIdFromProcessorParamId(instrument, slot, static_cast<int32_t>(change.mId), id))
             {
                 HostLog::Log("parameters", LogLevel::Error, QUENMAR_HERE,
-                             "Audio Engine parameter not found on processor (ProcessorParamId =", change.mId, ")");
+                             "Audio Engine parameter not found on processor (ProcessorParamId =", change.mId,
+                             ")");
                 continue;
             }
             const ParamDescriptor& descriptor = DescriptorOf(id);

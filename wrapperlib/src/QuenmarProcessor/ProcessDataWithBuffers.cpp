@@ -52,7 +52,8 @@ void ProcessDataWithBuffers::ResetSlotMidiOutputs()
     if (count > kMaxSlotMidiOutputs)
     {
         HostLog::Log("midi", LogLevel::Error, "The engine requires ", count,
-                     " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ", kMaxSlotMidiOutputs);
+                     " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
+                     kMaxSlotMidiOutputs);
     }
     const uint32_t cleared = std::min(count, kMaxSlotMidiOutputs);
     for (uint32_t i = 0; i < cleared; ++i)
@@ -61,8 +62,9 @@ void ProcessDataWithBuffers::ResetSlotMidiOutputs()
 
 uint32_t ProcessDataWithBuffers::GetFreeParameterPacketCount() const
 {
-    return mData.mParameterPacketCount >= kMaxParameterPackets ? 0
-                                                                : kMaxParameterPackets - mData.mParameterPacketCount;
+    return mData.mParameterPacketCount >= kMaxParameterPackets
+               ? 0
+               : kMaxParameterPackets - mData.mParameterPacketCount;
 }
 
 SlotMidiOutputQueue* ProcessDataWithBuffers::GetSlotMidiOutputQueue(uint32_t index)

@@ -22,8 +22,8 @@ int32_t AsSigned(uint32_t value)
 // list (shifted by the host position); with remove they leave the source and
 // the rest move count samples closer.
 template <class Event>
-void PlayEventList(Event* source, uint32_t& sourceCount, Event* host, uint32_t* hostCount, uint32_t hostCapacity,
-                   uint32_t hostPosition, uint32_t count, bool remove)
+void PlayEventList(Event* source, uint32_t& sourceCount, Event* host, uint32_t* hostCount,
+                   uint32_t hostCapacity, uint32_t hostPosition, uint32_t count, bool remove)
 {
     if (source == nullptr)
         return;
@@ -176,7 +176,8 @@ void Rebufferizer::CopyInputs(const QuenmarProcessData& host, uint32_t hostPosit
     for (uint32_t ch = 0; ch < inputs; ++ch)
     {
         if (host.mInputs != nullptr && host.mInputs[ch] != nullptr)
-            std::memcpy(mInputs.mPointers[ch] + mFillPosition, host.mInputs[ch] + hostPosition, count * sizeof(float));
+            std::memcpy(mInputs.mPointers[ch] + mFillPosition, host.mInputs[ch] + hostPosition,
+                        count * sizeof(float));
     }
     const uint32_t aux = std::min(mEngineData.mData.mAuxInputCount, mAuxInputs.Count());
     for (uint32_t ch = 0; ch < aux; ++ch)
@@ -189,8 +190,8 @@ void Rebufferizer::CopyInputs(const QuenmarProcessData& host, uint32_t hostPosit
     }
 }
 
-bool Rebufferizer::FindReference(const ParameterPacket* packets, uint32_t first, uint32_t last, int64_t position,
-                                 Reference& reference)
+bool Rebufferizer::FindReference(const ParameterPacket* packets, uint32_t first, uint32_t last,
+                                 int64_t position, Reference& reference)
 {
     for (int64_t k = last; k >= static_cast<int64_t>(first); --k)
     {
@@ -208,8 +209,8 @@ bool Rebufferizer::FindReference(const ParameterPacket* packets, uint32_t first,
     return false;
 }
 
-bool Rebufferizer::ValueAt(const ParameterPacket* packets, uint32_t first, uint32_t last, const Reference& reference,
-                           int64_t position, int64_t length, float& value) const
+bool Rebufferizer::ValueAt(const ParameterPacket* packets, uint32_t first, uint32_t last,
+                           const Reference& reference, int64_t position, int64_t length, float& value) const
 {
     const int64_t p = position;
     const int64_t lastOffset = packets[last].mSampleOffset;
@@ -228,7 +229,8 @@ bool Rebufferizer::ValueAt(const ParameterPacket* packets, uint32_t first, uint3
         value = packets[last].mValue;
         return lastOffset > p - length;
     }
-    const uint32_t nextIndex = reference.mPacketIndex >= 0 ? static_cast<uint32_t>(reference.mPacketIndex) + 1 : first;
+    const uint32_t nextIndex =
+        reference.mPacketIndex >= 0 ? static_cast<uint32_t>(reference.mPacketIndex) + 1 : first;
     const ParameterPacket& next = packets[nextIndex];
     const int64_t nextOffset = next.mSampleOffset;
     if (nextOffset == reference.mOffset)
@@ -240,9 +242,10 @@ bool Rebufferizer::ValueAt(const ParameterPacket* packets, uint32_t first, uint3
     if (mFrames < static_cast<uint32_t>(mInfo.mBlockSize) && referenceOffset >= p)
         referenceOffset -= mFillPosition;
     const int64_t span = nextOffset - referenceOffset;
-    value = span == 0 ? next.mValue
-                      : reference.mValue + (next.mValue - reference.mValue) * static_cast<float>(p - referenceOffset) /
-                                               static_cast<float>(span);
+    value = span == 0
+                ? next.mValue
+                : reference.mValue + (next.mValue - reference.mValue) *
+                                         static_cast<float>(p - referenceOffset) / static_cast<float>(span);
     return true;
 }
 
@@ -335,7 +338,8 @@ void Rebufferizer::RememberValues(const QuenmarProcessData& host, int64_t hostPo
     const uint32_t total = packets != nullptr ? host.mParameterPacketCount : 0;
     const int64_t p = hostPosition;
     const int64_t n = length;
-    auto store = [&](uint32_t id, float value) {
+    auto store = [&](uint32_t id, float value)
+    {
         if (HeldValue* held = FindHeld(AsSigned(id)))
         {
             held->mValue = value;
@@ -445,8 +449,8 @@ void Rebufferizer::PlayBack(QuenmarProcessData& source, QuenmarProcessData& host
                 continue;
             uint32_t fromCount = from->mCount.load(std::memory_order_relaxed);
             uint32_t toCount = to->mCount.load(std::memory_order_relaxed);
-            PlayEventList(from->mEvents, fromCount, to->mEvents, &toCount, ProcessDataWithBuffers::kMaxSlotMidiEvents,
-                          hostPosition, count, remove);
+            PlayEventList(from->mEvents, fromCount, to->mEvents, &toCount,
+                          ProcessDataWithBuffers::kMaxSlotMidiEvents, hostPosition, count, remove);
             from->mCount.store(fromCount, std::memory_order_release);
             to->mCount.store(toCount, std::memory_order_release);
         }
@@ -454,8 +458,8 @@ void Rebufferizer::PlayBack(QuenmarProcessData& source, QuenmarProcessData& host
     if (host.mOutputChanges != nullptr)
     {
         PlayEventList(source.mOutputChanges, source.mOutputChangeCount, host.mOutputChanges,
-                      &host.mOutputChangeCount, ProcessDataWithBuffers::kMaxOutputChanges, hostPosition, count,
-                      remove);
+                      &host.mOutputChangeCount, ProcessDataWithBuffers::kMaxOutputChanges, hostPosition,
+                      count, remove);
     }
 }
 
@@ -600,7 +604,8 @@ bool Rebufferizer::Rebufferize(QuenmarProcessData& host, IRebufferizerClient& cl
         if (mFillPosition == 0)
         {
             mBlockTempo = tempo;
-            mBlockSongPosition = mHostPlaying ? static_cast<float>(mHostSongPosition + g * mBeatsPerSample) : 0.0f;
+            mBlockSongPosition =
+                mHostPlaying ? static_cast<float>(mHostSongPosition + g * mBeatsPerSample) : 0.0f;
             mBlockPlaying = mHostPlaying;
         }
 
@@ -610,11 +615,12 @@ bool Rebufferizer::Rebufferize(QuenmarProcessData& host, IRebufferizerClient& cl
             for (uint32_t i = 0; i < mHeldCount; ++i)
             {
                 const HeldValue& held = mHeldValues[i];
-                if (AsSigned(held.mStamp) > mPruneStamp && !HostHasPacketFor(host, static_cast<uint32_t>(held.mId)))
+                if (AsSigned(held.mStamp) > mPruneStamp &&
+                    !HostHasPacketFor(host, static_cast<uint32_t>(held.mId)))
                 {
-                    mEngineData.AppendParameterPacket(static_cast<uint32_t>(held.mId),
-                                                      static_cast<uint32_t>(std::max(0, held.mEnginePosition)),
-                                                      held.mValue);
+                    mEngineData.AppendParameterPacket(
+                        static_cast<uint32_t>(held.mId),
+                        static_cast<uint32_t>(std::max(0, held.mEnginePosition)), held.mValue);
                 }
             }
             mPruneStamp = AsSigned(mSequence - 1);

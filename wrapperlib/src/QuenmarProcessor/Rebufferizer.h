@@ -101,10 +101,10 @@ private:
     void ConvertPackets(const QuenmarProcessData& host, uint32_t chunkStart, uint32_t length,
                         IRebufferizerClient& client);
     /// Appends the run's points whose offsets fall in [chunkStart, chunkStart + length), in order.
-    void AppendPointsInChunk(const ParameterPacket* packets, uint32_t first, uint32_t last, int64_t chunkStart,
-                             int64_t length);
-    void RememberValues(const QuenmarProcessData& host, int64_t hostPosition, int64_t length, int32_t enginePosition,
-                        IRebufferizerClient& client);
+    void AppendPointsInChunk(const ParameterPacket* packets, uint32_t first, uint32_t last,
+                             int64_t chunkStart, int64_t length);
+    void RememberValues(const QuenmarProcessData& host, int64_t hostPosition, int64_t length,
+                        int32_t enginePosition, IRebufferizerClient& client);
     /// The reference of a run of packets of one id (first..last): its last
     /// packet at or before `position`, else the id's held value; false when
     /// there is neither.

@@ -33,10 +33,12 @@ public:
     {
         Stop();
         mStop.store(false);
-        mThread = std::thread([this, name] {
-            Platform::SetCurrentThreadName(name);
-            static_cast<Derived*>(this)->Execute();
-        });
+        mThread = std::thread(
+            [this, name]
+            {
+                Platform::SetCurrentThreadName(name);
+                static_cast<Derived*>(this)->Execute();
+            });
     }
 
     /// Sets the stop flag, wakes the worker and joins it (nothing when none runs).

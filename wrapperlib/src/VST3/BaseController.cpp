@@ -63,9 +63,7 @@ std::string BaseController::ModuleNameFromPath(const std::string& path)
     return name;
 }
 
-BaseController::BaseController() : BaseController(ModuleNameFromPath(kModulePathAtLoad))
-{
-}
+BaseController::BaseController() : BaseController(ModuleNameFromPath(kModulePathAtLoad)) {}
 
 BaseController::BaseController(const std::string& moduleName)
     : mParamNotifiers(std::make_unique<ParameterNotifier>()),
@@ -92,7 +90,8 @@ BaseController::BaseController(const std::string& moduleName)
             []
             {
                 const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - kLibraryLoadTime).count();
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - kLibraryLoadTime)
+                        .count();
                 std::lock_guard<std::mutex> lock(gFirstConstructionMutex);
                 if (gFirstConstructionCount > 0)
                     Log().Log("timing", LogLevel::Notice, "Boot first message : ", seconds, " s");
@@ -200,7 +199,8 @@ void BaseController::SetResourceFiles(const std::string& moduleName)
     else
     {
         Log().Log("description", LogLevel::Error, "Condition failed  => fileStatus\nin file : ", QUENMAR_HERE,
-                  "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename_gui), QUENMAR_VAR(mGUIXML));
+                  "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename_gui),
+                  QUENMAR_VAR(mGUIXML));
     }
 
     if (!paramFolder.empty())
@@ -375,7 +375,8 @@ bool BaseController::GetParamFlag0(const std::string& name, float& defaultValue,
                              [](const ParamDescriptor& d) { return (d.mFlags & 1u) != 0; });
 }
 
-bool BaseController::GetParamFlag1Unless15(const std::string& name, float& defaultValue, uint32_t instrumentId) const
+bool BaseController::GetParamFlag1Unless15(const std::string& name, float& defaultValue,
+                                           uint32_t instrumentId) const
 {
     return GetDescriptorFlag(name, instrumentId, &defaultValue,
                              [](const ParamDescriptor& d)

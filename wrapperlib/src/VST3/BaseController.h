@@ -151,7 +151,8 @@ public:
     bool HasParam(const std::string& name, uint32_t instrumentId) const override;
     bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
     bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
-    bool GetParamFlag1Unless15(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool GetParamFlag1Unless15(const std::string& name, float& defaultValue,
+                               uint32_t instrumentId) const override;
     bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override;
 
     // ---- IParamManager ----------------------------------------------------------------------
@@ -355,8 +356,9 @@ public:
     // ---- Units and program lists ---------------------------------------------------------------
     void InitUnitsAndProgramLists();
     virtual void ClearUnitsAndProgramLists();
-    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
-                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type,
+                                               Steinberg::Vst::BusDirection dir, Steinberg::int32 busIndex,
+                                               Steinberg::int32 channel,
                                                Steinberg::Vst::UnitID& unitId) override;
 
     // ---- Keyboard colours, knobs and sections ------------------------------------------------
@@ -392,9 +394,11 @@ public:
     /// Marks the part-transfer twins of an edited parameter while a part's transfer assign mode is on.
     void MarkPartTransfer(ParamId id, float value);
     /// Lets macros and mapped parameters follow an edit.
-    void PropagateMappings(int origin, ParamId id, const ParamValue& value, const ParamDescriptor& descriptor);
+    void PropagateMappings(int origin, ParamId id, const ParamValue& value,
+                           const ParamDescriptor& descriptor);
     /// The value an internal or part parameter's edit sends to its engine; none when it must not be sent.
-    std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot, const ParamValue& value);
+    std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot,
+                                                 const ParamValue& value);
     /// Shows a text on the controller keyboard's screen (logged without one).
     virtual void SendHardwareText(const std::string& text);
     /// Mapping manager steps of initialize and terminate.
@@ -411,8 +415,8 @@ public:
     /// The sample-manager description of an instrument's actions file; false when it has none.
     bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
     /// Fills the MIDI-controller parameters of a part that hosts an instrument inside the base one.
-    void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument, ReservedIdTableSet& set,
-                                     uint32_t slot, const std::string& hostedName);
+    void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
+                                     ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName);
 
     // ---- Mono routing, accessibility, output managers ----------------------------------------
     bool SetMonoIO(bool monoIn, bool monoOut);
@@ -434,7 +438,8 @@ public:
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(SingleComponentEffect)
     /// IMidiMapping: the controller helper (or declared parameter) of a host controller. Host UI thread.
-    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex,
+                                                              Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) override;
     /// The engine host's view of the assignments (audio thread).
@@ -443,12 +448,14 @@ public:
     bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex);
     /// The parameter and normalized value of a complete RPN/NRPN message; false when none is assigned.
     virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
-    /// The parameter assigned to (controller, channel) in the current or controller configuration; -1 for none.
+    /// The parameter assigned to (controller, channel) in the current or controller configuration; -1 for
+    /// none.
     virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
     /// The editor's choice of a parameter to learn (or unlearn, or toggle learn mode with).
     void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
     void ClearSelectedParameterForMidiLearn();
-    /// The parameter selected for learning (-1: none). Throws std::out_of_range without the selection parameter.
+    /// The parameter selected for learning (-1: none). Throws std::out_of_range without the selection
+    /// parameter.
     int32_t MIDICCAssignmentParamChanged() const;
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
     /// The output MIDI manager selects the named controller (its port, when it has one to open).
@@ -489,10 +496,12 @@ private:
     SlotData MakeSlotData(uint32_t slot, uint32_t bank);
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
     uint32_t SelectedBank() const;
-    bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter, uint32_t slot);
+    bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
+                          uint32_t slot);
     // Hooks of the edit path and the lifecycle (BaseControllerEdits.cpp, BaseControllerServices.cpp).
-    void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value, const BaseParameter& parameter,
-                                  const ParamDescriptor& descriptor, uint32_t slot);
+    void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
+                                  const BaseParameter& parameter, const ParamDescriptor& descriptor,
+                                  uint32_t slot);
     void OnMidiChannelEdit(int origin, ParamId id);
     void BeginUndoGesture(int origin, ParamId id);
     void EndUndoGesture(int origin, ParamId id);

@@ -21,15 +21,16 @@ constexpr float kRelativeRest = 0.503937f;
 
 bool IsAbsoluteKnobController(const std::string& name)
 {
-    return name == "Generic MIDI Controller" || name == "Generic 9 Knobs" || name == "Generic 9 Knobs + 9 Faders";
+    return name == "Generic MIDI Controller" || name == "Generic 9 Knobs" ||
+           name == "Generic 9 Knobs + 9 Faders";
 }
 } // namespace
 
 // ---- Modified mark and MIDI channel -------------------------------------------------------
 
 void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
-                                              const BaseParameter& parameter, const ParamDescriptor& descriptor,
-                                              uint32_t slot)
+                                              const BaseParameter& parameter,
+                                              const ParamDescriptor& descriptor, uint32_t slot)
 {
     JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
     if (manager == nullptr)

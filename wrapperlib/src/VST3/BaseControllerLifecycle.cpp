@@ -155,7 +155,8 @@ tresult BaseController::InitializeBody(FUnknown* context)
 
     // The controllers the user may choose from ("MIDI Controller"), also for the macro mappings.
     mServices.mControllerNames = ReadMidiControllerNames();
-    mContentLoader = std::make_unique<ContentLoader>(mSlots[0].mInstrumentId, true, mServices.mControllerNames);
+    mContentLoader =
+        std::make_unique<ContentLoader>(mSlots[0].mInstrumentId, true, mServices.mControllerNames);
     CreateFrontEndServices();
 
     mHostName.clear();
@@ -177,7 +178,8 @@ tresult BaseController::InitializeBody(FUnknown* context)
         CTiming timing("Read Parameter XML " + GetFileNameFromPath(mParamXML), LogLevel::Notice, "timing");
         DescriptionFileLoader loader(*mContentLoader);
         const int32_t status = loader.Load(mParamXML, &mHostName);
-        if (const InstrumentParamDesc* description = GetInstrumentParamDesc(mContentLoader->GetInstrumentId()))
+        if (const InstrumentParamDesc* description =
+                GetInstrumentParamDesc(mContentLoader->GetInstrumentId()))
             mResourcesVersion = VersionText(*description);
         if (status == MultiThreadLoader::kStatusFailed || mParamXML.empty())
             return kResultFalse;

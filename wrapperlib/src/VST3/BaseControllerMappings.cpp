@@ -18,8 +18,9 @@ CLog& Log()
 }
 
 /// Entry controls whose edits re-base their entry's target.
-constexpr uint32_t kEntryControlBits = MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |
-                                       MappingFlags::kIsMappingMinValueParam | MappingFlags::kIsMappingMaxValueParam;
+constexpr uint32_t kEntryControlBits =
+    MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |
+    MappingFlags::kIsMappingMinValueParam | MappingFlags::kIsMappingMaxValueParam;
 /// Entry controls whose host gestures go to their entry's target.
 constexpr uint32_t kGestureToTargetBits = MappingFlags::kIsMappingAmountEnvParam |
                                           MappingFlags::kIsMappingMinValueParam |

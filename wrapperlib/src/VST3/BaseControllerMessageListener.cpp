@@ -12,7 +12,8 @@ namespace
 {
 void LogEscaped(const char* where, const char* what)
 {
-    CLog::GetInstance().Log("internal", LogLevel::Error, "Exception in the message thread's ", where, ": ", what);
+    CLog::GetInstance().Log("internal", LogLevel::Error, "Exception in the message thread's ", where, ": ",
+                            what);
 }
 } // namespace
 

@@ -32,7 +32,8 @@ void BaseController::PostToMessageThread(int kind, int argument, float value)
     if (PluginMessageThread::IsOffMessageThread())
     {
         if (mMessageListener != nullptr)
-            mMessageListener->postMessage(new Listener::PostMessageToMessageQueue(kind, argument, second, message));
+            mMessageListener->postMessage(
+                new Listener::PostMessageToMessageQueue(kind, argument, second, message));
         return;
     }
     HandleMessage(kind, argument, second, message);
@@ -167,8 +168,9 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
             if ((flags & 0x10u) != 0)
                 continue;
             BaseParameter* parameter =
-                slot == 0 ? static_cast<BaseParameter*>(FindVstParam(static_cast<ParamId>(i), slotData))
-                          : (i < target.mSlotVstParameters.size() ? target.mSlotVstParameters[i].get() : nullptr);
+                slot == 0
+                    ? static_cast<BaseParameter*>(FindVstParam(static_cast<ParamId>(i), slotData))
+                    : (i < target.mSlotVstParameters.size() ? target.mSlotVstParameters[i].get() : nullptr);
             if (parameter == nullptr)
                 continue;
             const bool changedOrAlways = (flags & 0x800u) == 0 || parameter->HasChangedSinceNotify();

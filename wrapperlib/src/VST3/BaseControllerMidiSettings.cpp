@@ -15,7 +15,6 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/MidiDeviceNames.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -22,7 +22,8 @@ CLog& Log()
 
 // ---- Parameters ---------------------------------------------------------------------------------
 
-bool BaseController::CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId)
+bool BaseController::CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables,
+                                      uint32_t instrumentId)
 {
     Slot& slot = *slotData.mSlot;
     const uint32_t slotId = slotData.mSlotId;
@@ -31,7 +32,8 @@ bool BaseController::CreateParameters(const SlotData& slotData, ReservedIdTableS
 
     slot.mInternalParameters.clear();
 
-    const InstrumentParamDesc* description = instrumentId != 0 ? GetInstrumentParamDesc(instrumentId) : nullptr;
+    const InstrumentParamDesc* description =
+        instrumentId != 0 ? GetInstrumentParamDesc(instrumentId) : nullptr;
     if (description != nullptr)
     {
         CTiming timing("Add internal params", LogLevel::Info, "timing");

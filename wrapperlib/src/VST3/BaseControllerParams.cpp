@@ -76,9 +76,12 @@ void BaseController::LogParamNotFound(ParamId id, const SlotData& slotData) cons
     const uint32_t inParamId = id;
     const uint32_t index = id & ~kInternalParamBit;
     const size_t internalCount = slotData.mSlot != nullptr ? slotData.mSlot->mInternalParameters.size() : 0;
-    const int32 vstCount = slotData.mVstParameters != nullptr ? slotData.mVstParameters->getParameterCount() : 0;
-    const std::string instrumentUI = slotData.mSlot != nullptr ? slotData.mSlot->mInstrumentUI : std::string();
-    Log().Log("internal", LogLevel::Error, "Param not found (wrong id) ", MakeNamedValue("inParamId", inParamId),
+    const int32 vstCount =
+        slotData.mVstParameters != nullptr ? slotData.mVstParameters->getParameterCount() : 0;
+    const std::string instrumentUI =
+        slotData.mSlot != nullptr ? slotData.mSlot->mInstrumentUI : std::string();
+    Log().Log("internal", LogLevel::Error, "Param not found (wrong id) ",
+              MakeNamedValue("inParamId", inParamId),
               MakeNamedValue("InternalParamIds::GetParamIndex(inParamId)", index),
               MakeNamedValue("inSlotData.mSlot->mInternalParameters.size()", internalCount),
               MakeNamedValue("inSlotData.mVstParameters->getParameterCount()", vstCount),
@@ -98,8 +101,9 @@ const ParamInterface& BaseController::GetParamInterface(ParamId id) const
     BaseParameter* parameter = FindParamInterface(id);
     if (parameter == nullptr)
     {
-        Log().Log("internal", LogLevel::Error, "paraminterface is null ", MakeNamedValue("inParamId", IdText(id)),
-                  MakeNamedValue("InternalParamIds::IsInternalParam(inParamId)", IsInternalParamId(id) ? 1 : 0));
+        Log().Log(
+            "internal", LogLevel::Error, "paraminterface is null ", MakeNamedValue("inParamId", IdText(id)),
+            MakeNamedValue("InternalParamIds::IsInternalParam(inParamId)", IsInternalParamId(id) ? 1 : 0));
         throw std::out_of_range("ParamInterface " + IdText(id) + " not found");
     }
     return *parameter;
@@ -150,7 +154,8 @@ const ParamInterface& BaseController::GetReservedVstParamInterface(uint32_t inde
     const auto id = GetReservedVstParamId(index, slot);
     if (!id)
     {
-        const char* name = index < ReservedParams::kReservedVstCount ? ReservedParams::kReservedVstNames[index] : "?";
+        const char* name =
+            index < ReservedParams::kReservedVstCount ? ReservedParams::kReservedVstNames[index] : "?";
         throw std::out_of_range(std::string("ParamInterface for reserved vst ") + name + " not found");
     }
     return GetParamInterface(*id);
@@ -161,8 +166,9 @@ const ParamInterface& BaseController::GetReservedInternalParamInterface(uint32_t
     const auto id = GetReservedInternalParamId(index, slot);
     if (!id)
     {
-        const char* name =
-            index < ReservedParams::kReservedInternalCount ? ReservedParams::kReservedInternalNames[index] : "?";
+        const char* name = index < ReservedParams::kReservedInternalCount
+                               ? ReservedParams::kReservedInternalNames[index]
+                               : "?";
         throw std::out_of_range(std::string("ParamInterface for reserved internal ") + name + " not found");
     }
     return GetParamInterface(*id);
@@ -283,7 +289,8 @@ int32_t BaseController::GetPresetLoadingParamId(int table, uint32_t slot) const
 {
     if (slot >= kSlotCount)
         return -1;
-    const int32_t id = GetReservedIdTableSet(table == 1 ? 1 : 0).mReservedIds[slot][ReservedParams::kPresetLoading];
+    const int32_t id =
+        GetReservedIdTableSet(table == 1 ? 1 : 0).mReservedIds[slot][ReservedParams::kPresetLoading];
     return id;
 }
 
@@ -327,8 +334,8 @@ bool BaseController::SetParamValueIfChanged(int origin, ParamId id, const ParamV
     return ApplyParamChange(origin, id, value, parameter, slot);
 }
 
-bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
-                                      uint32_t slot)
+bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& value,
+                                      BaseParameter* parameter, uint32_t slot)
 {
     if (parameter == nullptr)
         return false;
@@ -349,8 +356,8 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
         value.GetLength() > descriptor.mDefaultValue.GetLength())
     {
         Log().Log("parameters", LogLevel::Error, "parameter value size set (", value.GetLength(),
-                  ") is bigger than the param data descriptor size (", descriptor.mDefaultValue.GetLength(), ")",
-                  descriptor.mName);
+                  ") is bigger than the param data descriptor size (", descriptor.mDefaultValue.GetLength(),
+                  ")", descriptor.mName);
         return false;
     }
 
@@ -387,9 +394,9 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
         OnMidiChannelEdit(origin, id);
         PropagateMappings(origin, id, current, descriptor);
 
-        const bool hostFacing = origin == kSourceProgram || origin == kSourceNoMapping || origin == kSourceOneShot ||
-                                origin == kSourceMappingAssign || origin == kSourceRpn ||
-                                origin >= kFirstRegisteredSource ||
+        const bool hostFacing = origin == kSourceProgram || origin == kSourceNoMapping ||
+                                origin == kSourceOneShot || origin == kSourceMappingAssign ||
+                                origin == kSourceRpn || origin >= kFirstRegisteredSource ||
                                 (mHostKind == kHostFL && origin == kSourceMidiLearn);
         const bool alwaysSent = (descriptor.mFlags & 0x80u) != 0;
         const bool send = (hostFacing && mInitialized && !mTerminating) || alwaysSent;
@@ -411,8 +418,8 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
                 else if (mHostKind == kHostProTools && mParamIdAutomation != -1 &&
                          mParamIdAutomation != static_cast<int32_t>(id))
                 {
-                    Log().Log("parameters", LogLevel::Warning, "dont performEdit ", id, " (", descriptor.mName,
-                              ") during parameter ", mParamIdAutomation,
+                    Log().Log("parameters", LogLevel::Warning, "dont performEdit ", id, " (",
+                              descriptor.mName, ") during parameter ", mParamIdAutomation,
                               " automation. Send directly to the processor.");
                     SendParamToProcessor(id, current);
                 }
@@ -424,8 +431,8 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
                     const tresult edit = performEdit(id, normalized);
                     mEditedParamId = -1;
                     if (edit != kResultOk && !mServices.mInitialMappingLoad)
-                        Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ", id,
-                                  " name ", descriptor.mName, " value ", normalized);
+                        Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ",
+                                  id, " name ", descriptor.mName, " value ", normalized);
                 }
             }
         }
@@ -530,15 +537,15 @@ void BaseController::UnregisterController(ParamId id, IParamListener* listener)
         return;
     }
     Log().Log("internal", LogLevel::Error, MakeNamedValue("inParamId", id),
-              MakeNamedValue("InternalParamIds::GetParamIndex(inParamId)", id & ~kInternalParamBit), QUENMAR_HERE);
+              MakeNamedValue("InternalParamIds::GetParamIndex(inParamId)", id & ~kInternalParamBit),
+              QUENMAR_HERE);
 }
 
 void BaseController::BeginEdit(int origin, ParamId id)
 {
     BeginUndoGesture(origin, id);
     const int32_t hostId = GetHostParamId(id);
-    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
-        hostId == mBeginEditHostId)
+    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || hostId == mBeginEditHostId)
         return;
     if (mBeginEditHostId != -1)
     {
@@ -556,8 +563,7 @@ void BaseController::EndEdit(int origin, ParamId id)
 {
     EndUndoGesture(origin, id);
     const int32_t hostId = GetHostParamId(id);
-    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) ||
-        mBeginEditHostId == -1)
+    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || mBeginEditHostId == -1)
         return;
     if (hostId != mBeginEditHostId)
         Log().Log("parameters", LogLevel::Error, "[EndEdit] Trying to end parameter ", hostId,

@@ -294,7 +294,8 @@ void BaseController::ProcessEnginePart(ProcessData& data)
                                           [](uint8_t flag) { return flag != 0; });
         mAnySlotSounding.exchange(sounding);
     }
-    if (!(ok && mInitialized.load(std::memory_order_acquire) && mSampleRateSupported.load(std::memory_order_relaxed)))
+    if (!(ok && mInitialized.load(std::memory_order_acquire) &&
+          mSampleRateSupported.load(std::memory_order_relaxed)))
         SilenceOutputs(data);
 }
 
@@ -307,7 +308,8 @@ void BaseController::SilenceOutputs(ProcessData& data)
             continue;
         for (int32 channel = 0; channel < output.numChannels; ++channel)
             if (float* samples = output.channelBuffers32[channel])
-                std::memset(samples, 0, sizeof(float) * static_cast<size_t>(std::max<int32>(data.numSamples, 0)));
+                std::memset(samples, 0,
+                            sizeof(float) * static_cast<size_t>(std::max<int32>(data.numSamples, 0)));
         output.silenceFlags = (output.numChannels >= 64) ? ~0ull : ((1ull << output.numChannels) - 1);
     }
 }
@@ -359,7 +361,8 @@ bool BaseController::InitProcessing()
     }
     else
     {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         mPerformanceManager.ReportValue("Audio Engine Creation", "ms", static_cast<float>(ms));
     }
     mEngineSlotCount = mEngineHost->GetSlotCount();
@@ -447,7 +450,8 @@ SlotData BaseController::GetParamContext(ParamId id)
 
 std::optional<float> BaseController::TogglePartTransferParameter(uint32_t part, const std::string& name)
 {
-    const auto index = GetParamIdFromName(mSlots[0].mInstrumentId, "SlotTransfer" + std::to_string(part) + "_" + name);
+    const auto index =
+        GetParamIdFromName(mSlots[0].mInstrumentId, "SlotTransfer" + std::to_string(part) + "_" + name);
     if (!index)
         return std::nullopt;
     const ParamId id = MakeParamId(0, *index);

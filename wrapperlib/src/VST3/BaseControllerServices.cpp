@@ -162,14 +162,14 @@ void BaseController::StopFrontEndServices()
 
 bool BaseController::InitDefaultPreset(const std::string& pack)
 {
-    const std::string presets = mPresetManager != nullptr ? mPresetManager->GetPresetsFolder()
-                                                                    : JuceQuenmarLib::GetPresetsFolder();
+    const std::string presets =
+        mPresetManager != nullptr ? mPresetManager->GetPresetsFolder() : JuceQuenmarLib::GetPresetsFolder();
     // The user's default preset lives in this user's working folder.
     const std::string working = WorkingFolder();
     const std::string userDefault =
         working.empty() ? std::string() : working + "/tmp/defaultpreset" + (IsEffect() ? pack : "") + ".pref";
-    const std::string path = DefaultPreset::FindInitPresetPath(ProductInfo::kProductName, presets,
-                                                               DefaultPreset::kFeaturedFileName, pack, userDefault);
+    const std::string path = DefaultPreset::FindInitPresetPath(
+        ProductInfo::kProductName, presets, DefaultPreset::kFeaturedFileName, pack, userDefault);
     Log().Log("state", LogLevel::Info, "[InitDefaultPreset] Bank:", pack, " Preset:", path);
     return DefaultPreset::LoadDefaultPreset(path, presets, mServices.mDefaultPresetData);
 }
@@ -200,7 +200,8 @@ void BaseController::WriteAccessibilityState(bool on)
     if (!mAccessibilityStatePath.empty())
     {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(mAccessibilityStatePath).parent_path(), error);
+        std::filesystem::create_directories(std::filesystem::path(mAccessibilityStatePath).parent_path(),
+                                            error);
         std::ofstream file(mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
         if (file)
             file << (on ? "1" : "0");
@@ -253,9 +254,10 @@ void BaseController::LoadMonoStereoDefault(const ParamValue& value)
     const bool valid = value.IsFloat() && (x == 1.0f || x == 0.5f || (mHostKind == kHostReaper && x == 0.0f));
     if (!valid)
     {
-        Log().Log("preset", LogLevel::Warning,
-                  "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will not load a "
-                  "default preset.");
+        Log().Log(
+            "preset", LogLevel::Warning,
+            "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will not load a "
+            "default preset.");
         return;
     }
     // The host's own state wins over any default.
@@ -272,8 +274,8 @@ void BaseController::LoadMonoStereoDefault(const ParamValue& value)
         if (InitDefaultPreset(pack))
             break;
     PresetData& preset = mServices.mDefaultPresetData;
-    Log().Log("state", LogLevel::Info, "[loadMonoStereoDefault] Bank:", preset.mId.mPack, " Preset:",
-              preset.mId.mName);
+    Log().Log("state", LogLevel::Info, "[loadMonoStereoDefault] Bank:", preset.mId.mPack,
+              " Preset:", preset.mId.mName);
     ApplyMonoStereoVariation(x);
     setStateFromPresetData(preset, false);
 }
@@ -320,7 +322,8 @@ bool BaseController::LoadActionsXml(uint32_t instrumentId, SamplesDescription& d
 
     const std::string file = GetInstrumentName(instrumentId, true) + "_actions.xml";
     std::string folder;
-    if (GetInstrumentName(instrumentId, true).empty() || !Resources::GetInstance().FindFile(file, folder, false))
+    if (GetInstrumentName(instrumentId, true).empty() ||
+        !Resources::GetInstance().FindFile(file, folder, false))
         return false;
     const std::string path = folder + file;
     try
@@ -343,7 +346,8 @@ bool BaseController::LoadActionsXml(uint32_t instrumentId, SamplesDescription& d
                 described = described || tag == "samplesmanager";
         }
         if (described)
-            Log().Log("description", LogLevel::Notice, "No samples manager reads the sample description of ", path);
+            Log().Log("description", LogLevel::Notice, "No samples manager reads the sample description of ",
+                      path);
         return false;
     }
     catch (const std::exception& error)
@@ -360,7 +364,8 @@ bool BaseController::LoadActionsXml(uint32_t instrumentId, SamplesDescription& d
 // ---- MIDI controllers of a hosted instrument -----------------------------------------------------
 
 void BaseController::LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
-                                                 ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName)
+                                                 ReservedIdTableSet& set, uint32_t slot,
+                                                 const std::string& hostedName)
 {
     if (slot >= kSlotCount)
         return;
@@ -413,7 +418,8 @@ void BaseController::LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32
                 if (assigned >= 0 || (assigned != -1 && IsInternalParamId(static_cast<ParamId>(assigned))))
                 {
                     const auto index = static_cast<uint32_t>(assigned);
-                    if (!IsParamIndexOutOfRange(hostedInstrument, GetParamPosition(index), !IsInternalParamId(index)))
+                    if (!IsParamIndexOutOfRange(hostedInstrument, GetParamPosition(index),
+                                                !IsInternalParamId(index)))
                         entry = static_cast<int32_t>(MakeParamId(slot, index));
                 }
                 break;

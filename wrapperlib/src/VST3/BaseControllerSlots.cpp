@@ -81,13 +81,15 @@ std::pair<bool, std::string> BaseController::ParseParamXml(uint32_t instrumentId
     if (!ok)
     {
         if (Log().IsEnabled("param", LogLevel::Error))
-            Log().Log("param", LogLevel::Error, "The parameter file '", path, "' has not been parsed correctly");
+            Log().Log("param", LogLevel::Error, "The parameter file '", path,
+                      "' has not been parsed correctly");
     }
     else if (InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
              description != nullptr && instrumentId != mMainInstrumentId)
     {
         // A hosted instrument's parameters take no MIDI learn of their own.
-        for (ParamDescriptor& descriptor : const_cast<std::deque<ParamDescriptor>&>(description->GetVstParamDescriptors()))
+        for (ParamDescriptor& descriptor :
+             const_cast<std::deque<ParamDescriptor>&>(description->GetVstParamDescriptors()))
             descriptor.SetFlag(ParamFlags::kMidiAssignable, false);
         for (ParamDescriptor& descriptor :
              const_cast<std::deque<ParamDescriptor>&>(description->GetInternalParamDescriptors()))

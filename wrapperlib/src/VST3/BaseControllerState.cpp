@@ -177,28 +177,28 @@ void BaseController::AddReservedStateKeys(PresetData& record)
     AddOptionalPart("modified mark",
                     [&] { data[StateKeys::kModified] = manager.IsCurrentPresetEdited() ? "1" : "0"; });
 
-    AddOptionalPart(
-        "browser view",
-        [&]
-        {
-            JuceQuenmarLib::PresetBrowserController& browser = manager.RequirePresetBrowserController();
-            if (browser.GetBrowserMode() == JuceQuenmarLib::PresetBrowserController::kModeLiked &&
-                manager.GetCurrentPreset().mId.mIsFavorite)
-                data[StateKeys::kLiked] = "1";
-            if (const auto* playlists = browser.GetPlaylistController())
-            {
-                const std::string entry = playlists->GetCurrentEntryId();
-                if (!entry.empty())
-                {
-                    // Both or neither: an entry without its playlist selects nothing.
-                    std::string playlist = playlists->GetCurrentPlaylistName();
-                    data[StateKeys::kPlaylistEntry] = entry;
-                    data[StateKeys::kPlaylist] = std::move(playlist);
-                }
-            }
-            if (browser.IsStageViewShown())
-                data[StateKeys::kStageView] = "1";
-        });
+    AddOptionalPart("browser view",
+                    [&]
+                    {
+                        JuceQuenmarLib::PresetBrowserController& browser =
+                            manager.RequirePresetBrowserController();
+                        if (browser.GetBrowserMode() == JuceQuenmarLib::PresetBrowserController::kModeLiked &&
+                            manager.GetCurrentPreset().mId.mIsFavorite)
+                            data[StateKeys::kLiked] = "1";
+                        if (const auto* playlists = browser.GetPlaylistController())
+                        {
+                            const std::string entry = playlists->GetCurrentEntryId();
+                            if (!entry.empty())
+                            {
+                                // Both or neither: an entry without its playlist selects nothing.
+                                std::string playlist = playlists->GetCurrentPlaylistName();
+                                data[StateKeys::kPlaylistEntry] = entry;
+                                data[StateKeys::kPlaylist] = std::move(playlist);
+                            }
+                        }
+                        if (browser.IsStageViewShown())
+                            data[StateKeys::kStageView] = "1";
+                    });
 
     AddOptionalPart("MIDI configuration",
                     [&]
@@ -235,7 +235,8 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
         DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
         PresetData& record = mServices.mStateRecord;
         const tresult result = readState(state, record);
-        Log().Log("state", LogLevel::Info, "[setState] Bank:", record.mId.mPack, " Preset:", record.mId.mName);
+        Log().Log("state", LogLevel::Info, "[setState] Bank:", record.mId.mPack,
+                  " Preset:", record.mId.mName);
         if (result != kResultOk)
         {
             Log().Log("state", LogLevel::Warning, "setState error", result);
@@ -381,7 +382,8 @@ bool BaseController::ApplyRestoredState()
                 name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
                 // The name is shown and compared as a text: bytes that are no UTF-8 are replaced.
                 if (RepairUtf8InPlace(name))
-                    Log().Log("state", LogLevel::Warning, "The MIDI controller name of the state is no UTF-8 text");
+                    Log().Log("state", LogLevel::Warning,
+                              "The MIDI controller name of the state is no UTF-8 text");
                 if (!name.empty())
                 {
                     Log().Log("state", LogLevel::Notice, "Midi controller saved in state ", name);

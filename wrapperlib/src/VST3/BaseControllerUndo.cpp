@@ -113,10 +113,9 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
                 {"ArpSeq_GenerateSlide", "Slide Random Generation"},
                 {"ArpSeq_ClearPitch", "Sequencer Reset Pitch"},
             }};
-            static const std::array<const char*, 7> kStepLanes = {"ArpSeq_Pitch",  "ArpSeq_Octave",
-                                                                  "ArpSeq_Velocity", "ArpSeq_TrigProba",
-                                                                  "ArpSeq_OnOff", "ArpSeq_GateLength",
-                                                                  "ArpSeq_Slide"};
+            static const std::array<const char*, 7> kStepLanes = {
+                "ArpSeq_Pitch", "ArpSeq_Octave",     "ArpSeq_Velocity", "ArpSeq_TrigProba",
+                "ArpSeq_OnOff", "ArpSeq_GateLength", "ArpSeq_Slide"};
             bool matched = false;
             if (name == "ArpSeq_Randomize" && FloatOf(newValue) > 0.5f)
             {
@@ -194,7 +193,8 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
     }
     if (!allowed || !IsUndoableEdit(source, id) || recorded == oldValue)
         return;
-    auto change = std::make_unique<ParameterUndoableChange>(id, std::move(oldValue), std::move(recorded), *this);
+    auto change =
+        std::make_unique<ParameterUndoableChange>(id, std::move(oldValue), std::move(recorded), *this);
     change->UpdateName();
     undo.AddChange(std::move(change));
 }

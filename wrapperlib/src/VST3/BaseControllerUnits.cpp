@@ -30,7 +30,6 @@ using ReservedParams::kSplitMode;
 using ReservedParams::kSplitPoint;
 using ReservedParams::kUpperSplit;
 
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -66,13 +65,15 @@ ParameterSections BaseController::BuildParameterSections() const
         const ParamDescriptor& descriptor = descriptors[index];
         if (descriptor.mVstFlags == 0x400u || (descriptor.mFlags & 0x3u) == 0)
             continue;
-        const std::string section = descriptor.mParentGroupName.empty() ? "Master" : descriptor.mParentGroupName;
+        const std::string section =
+            descriptor.mParentGroupName.empty() ? "Master" : descriptor.mParentGroupName;
         std::string group = descriptor.mGroupName.empty() ? "Main" : descriptor.mGroupName;
         std::string name = descriptor.mName;
 
         std::string prefix;
-        const auto digit = std::find_if(section.begin(), section.end(),
-                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+        const auto digit =
+            std::find_if(section.begin(), section.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
         const size_t position = static_cast<size_t>(digit - section.begin());
         if (digit != section.end() && position + 1 < section.size())
             prefix = section.substr(0, position + 1);
@@ -92,8 +93,9 @@ ParameterSections BaseController::BuildParameterSections() const
         {
             ParameterSections::Section created;
             created.mName = section;
-            found = section == "Master" ? result.mSections.insert(result.mSections.begin(), std::move(created))
-                                        : result.mSections.insert(result.mSections.end(), std::move(created));
+            found = section == "Master"
+                        ? result.mSections.insert(result.mSections.begin(), std::move(created))
+                        : result.mSections.insert(result.mSections.end(), std::move(created));
         }
         auto& groups = found->mGroups;
         auto groupIt = std::find_if(groups.begin(), groups.end(),
@@ -183,9 +185,7 @@ tresult PLUGIN_API BaseController::getUnitByBus(Vst::MediaType type, Vst::BusDir
 
 // ---- Key colours -----------------------------------------------------------------------------------
 
-void BaseController::SendKeyColour(int, int)
-{
-}
+void BaseController::SendKeyColour(int, int) {}
 
 void BaseController::UpdateKeyboardColours(int32_t paramId)
 {

@@ -123,11 +123,12 @@ std::string FindInitPresetPath(const std::string& productName, const std::string
 
     const std::string multiHost =
         JuceQuenmarLib::InstrumentTables::GetDefault().GetName(kMultiHostInstrument, true);
-    for (const xml_tools::Node* item = root->first_node("item"); item != nullptr; item = item->next_sibling("item"))
+    for (const xml_tools::Node* item = root->first_node("item"); item != nullptr;
+         item = item->next_sibling("item"))
     {
         const xml_tools::Attribute* attribute = item->first_attribute("path");
-        const std::string path = attribute != nullptr ? std::string(attribute->value(), attribute->value_size())
-                                                      : std::string();
+        const std::string path =
+            attribute != nullptr ? std::string(attribute->value(), attribute->value_size()) : std::string();
         if (productName == multiHost)
             return path;
         const std::vector<std::string> parts = SplitPath(path);
@@ -157,8 +158,8 @@ bool LoadDefaultPreset(const std::string& initPresetPath, const std::string& pre
         path = presetDBFolder + "/" + initPresetPath;
     if (!std::filesystem::path(path).is_absolute() || !IsReadableFile(path))
     {
-        Log().Log("init", LogLevel::Error, "Load preset failed [File not found] ", QUENMAR_VAR(initPresetPath),
-                  QUENMAR_VAR(path), QUENMAR_VAR(presetDBFolder));
+        Log().Log("init", LogLevel::Error, "Load preset failed [File not found] ",
+                  QUENMAR_VAR(initPresetPath), QUENMAR_VAR(path), QUENMAR_VAR(presetDBFolder));
         return false;
     }
     try
@@ -170,8 +171,8 @@ bool LoadDefaultPreset(const std::string& initPresetPath, const std::string& pre
     }
     catch (const std::exception& e)
     {
-        Log().Log("init", LogLevel::Error, "Read preset failed : ", e.what(), " ", "\n", QUENMAR_VAR(initPresetPath),
-                  QUENMAR_VAR(path));
+        Log().Log("init", LogLevel::Error, "Read preset failed : ", e.what(), " ", "\n",
+                  QUENMAR_VAR(initPresetPath), QUENMAR_VAR(path));
         return false;
     }
     target.ApplyLegacyConversions();

@@ -38,7 +38,8 @@ public:
 
     /// liveSlots hold the states; audioRunning tells whether blocks have run
     /// since the flag was last taken; anySlotSounding is raised when a switch starts.
-    EngineSwapControl(SlotBank& liveSlots, std::atomic<bool>& audioRunning, std::atomic<bool>& anySlotSounding);
+    EngineSwapControl(SlotBank& liveSlots, std::atomic<bool>& audioRunning,
+                      std::atomic<bool>& anySlotSounding);
 
     void SetPositions(IEnginePositions* positions) { mPositions = positions; }
     void SetTimerSwitch(TimerSwitch timerSwitch) { mTimerSwitch = std::move(timerSwitch); }
@@ -50,7 +51,8 @@ public:
     // ---- Message thread -------------------------------------------------------
     /// Switches every slot whose mInstrumentChanged is set in `changedFlags`
     /// (the flags of the bank the preset was loaded into) to ids[slot].
-    void RequestEngineSwaps(const std::array<int32_t, MixContext::kSlotCount>& ids, const SlotBank& changedFlags);
+    void RequestEngineSwaps(const std::array<int32_t, MixContext::kSlotCount>& ids,
+                            const SlotBank& changedFlags);
     /// The same for one slot.
     void RequestEngineSwap(uint32_t slot, int32_t id, const SlotBank& changedFlags);
     /// Fades the slot out and waits until it is silent (at most the mute

@@ -36,9 +36,11 @@ public:
     virtual bool TakeAudioRunning() = 0;
     /// Whether a parameter of that name ("_Slot<n>_" prefix allowed) exists.
     virtual bool HasParam(const std::string& name, uint32_t instrumentId) const = 0;
-    virtual bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const = 0;
+    virtual bool GetParamFlag10(const std::string& name, float& defaultValue,
+                                uint32_t instrumentId) const = 0;
     virtual bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const = 0;
-    virtual bool GetParamFlag1Unless15(const std::string& name, float& defaultValue, uint32_t instrumentId) const = 0;
+    virtual bool GetParamFlag1Unless15(const std::string& name, float& defaultValue,
+                                       uint32_t instrumentId) const = 0;
     virtual bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const = 0;
 };
 

@@ -46,7 +46,8 @@ class IEngineHost : public IEnginePositions
 {
 public:
     // ---- Set-up (initialize, host thread) -------------------------------------------
-    virtual bool Init(IEngineHostOwner& owner, JuceQuenmarLib::Performance::IPerformanceManager* performance) = 0;
+    virtual bool Init(IEngineHostOwner& owner,
+                      JuceQuenmarLib::Performance::IPerformanceManager* performance) = 0;
     virtual bool LoadPlugInsFactories() = 0;
     /// Gives the packet exchange its owner (engine values come back through it).
     virtual void SetUp(IEngineHostOwner& owner) = 0;

@@ -40,7 +40,8 @@ IParametersModifier::IParametersModifier()
 
 IParametersModifier::~IParametersModifier() = default;
 
-void IParametersModifier::GetParamDataValue(ParamId, size_t& length, const uint8_t*& data, bool& changed) const
+void IParametersModifier::GetParamDataValue(ParamId, size_t& length, const uint8_t*& data,
+                                            bool& changed) const
 {
     length = 0;
     data = nullptr;
@@ -127,7 +128,8 @@ std::optional<ParamId> IParametersModifier::GetSharedReservedInternalId(size_t i
     return Engaged(SelectedSet().mReservedInternalIds[slot], index);
 }
 
-std::optional<ParamId> IParametersModifier::GetSharedControllerId(size_t kind, size_t variant, uint32_t slot) const
+std::optional<ParamId> IParametersModifier::GetSharedControllerId(size_t kind, size_t variant,
+                                                                  uint32_t slot) const
 {
     if (slot >= kSlotCount || kind >= kControllerKindCount || variant >= kControllerVariantCount)
         return std::nullopt;

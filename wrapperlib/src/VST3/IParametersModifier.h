@@ -37,7 +37,8 @@ public:
     {
         std::array<std::array<int32_t, ReservedParams::kReservedCount>, kSlotCount> mReservedIds;
         std::array<std::array<int32_t, ReservedParams::kReservedVstCount>, kSlotCount> mReservedVstIds;
-        std::array<std::array<int32_t, ReservedParams::kReservedInternalCount>, kSlotCount> mReservedInternalIds;
+        std::array<std::array<int32_t, ReservedParams::kReservedInternalCount>, kSlotCount>
+            mReservedInternalIds;
         /// kind x 17 + channel variant.
         std::array<std::array<std::optional<int32_t>, kControllerEntries>, kSlotCount> mControllerIds;
         int32_t mNumber = 0;
@@ -79,7 +80,10 @@ public:
     std::optional<ParamId> GetSharedReservedInternalId(size_t index, uint32_t slot) const;
     std::optional<ParamId> GetSharedControllerId(size_t kind, size_t variant, uint32_t slot) const;
 
-    ReservedIdTableSet& GetReservedIdTableSet(int bank) { return bank == 1 ? mReservedIdSet1 : mReservedIdSet0; }
+    ReservedIdTableSet& GetReservedIdTableSet(int bank)
+    {
+        return bank == 1 ? mReservedIdSet1 : mReservedIdSet0;
+    }
     const ReservedIdTableSet& GetReservedIdTableSet(int bank) const
     {
         return bank == 1 ? mReservedIdSet1 : mReservedIdSet0;

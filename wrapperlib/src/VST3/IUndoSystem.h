@@ -25,7 +25,8 @@ public:
     virtual ~IUndoSystem() = default;
 
     /// Records a change made of two callables (neither runs now).
-    virtual void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) = 0;
+    virtual void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
+                                 const std::string& name) = 0;
     virtual bool IsEnabled() const = 0;
     /// No notification.
     virtual void SetEnabled(bool enabled) = 0;

@@ -21,7 +21,8 @@ PlugInsEngineHost::~PlugInsEngineHost()
 
 // ---- Set-up ------------------------------------------------------------------------------
 
-bool PlugInsEngineHost::Init(IEngineHostOwner& owner, JuceQuenmarLib::Performance::IPerformanceManager* performance)
+bool PlugInsEngineHost::Init(IEngineHostOwner& owner,
+                             JuceQuenmarLib::Performance::IPerformanceManager* performance)
 {
     mOwner = &owner;
     mMixer.SetPerformanceManager(performance);
@@ -226,14 +227,16 @@ void PlugInsEngineHost::DrainOutputs(const OutputCallback& callback, const bool*
             const uint32_t index = GetInSlotParamIdx(element.mId);
             if (element.mIsData)
             {
-                callback(slot, index, ParamValue(element.mData.data(), element.mDataSize), element.mValueCount, false);
+                callback(slot, index, ParamValue(element.mData.data(), element.mDataSize),
+                         element.mValueCount, false);
                 return;
             }
             // The engine's value, in the parameter's normalized range.
-            const float value = mOwner != nullptr ? PlugInHandler::ScaleIProcessorValueToParam(
-                                                        mOwner->GetDescriptor(element.mId), element.mValue,
-                                                        element.mValueCount)
-                                                  : element.mValue;
+            const float value =
+                mOwner != nullptr
+                    ? PlugInHandler::ScaleIProcessorValueToParam(mOwner->GetDescriptor(element.mId),
+                                                                 element.mValue, element.mValueCount)
+                    : element.mValue;
             callback(slot, index, ParamValue(value), element.mValueCount, false);
         });
 }

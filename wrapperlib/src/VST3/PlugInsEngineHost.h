@@ -19,7 +19,8 @@ public:
     PlugInsEngineHost();
     ~PlugInsEngineHost() override;
 
-    bool Init(IEngineHostOwner& owner, JuceQuenmarLib::Performance::IPerformanceManager* performance) override;
+    bool Init(IEngineHostOwner& owner,
+              JuceQuenmarLib::Performance::IPerformanceManager* performance) override;
     bool LoadPlugInsFactories() override;
     void SetUp(IEngineHostOwner& owner) override;
     void SetCpuParamId(ParamId id) override;

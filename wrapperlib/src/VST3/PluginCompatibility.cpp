@@ -52,8 +52,8 @@ bool ParseHex(const std::string& text, size_t offset, size_t digits, uint32_t& v
 std::string PrintClassIdentifier(const TUID bytes)
 {
     char text[40] = {};
-    std::snprintf(text, sizeof text, "%08X%04X%04X", ReadLittleEndian(bytes, 0, 4), ReadLittleEndian(bytes, 4, 2),
-                  ReadLittleEndian(bytes, 6, 2));
+    std::snprintf(text, sizeof text, "%08X%04X%04X", ReadLittleEndian(bytes, 0, 4),
+                  ReadLittleEndian(bytes, 4, 2), ReadLittleEndian(bytes, 6, 2));
     std::string result(text);
     for (int i = 8; i < 16; ++i)
     {
@@ -112,7 +112,8 @@ std::string PluginCompatibility::BuildCompatibilityJSON()
     TUID classId = {};
     std::memcpy(classId, ProductInfo::kClassId, sizeof classId);
     const std::string newId = PrintClassIdentifier(classId);
-    const std::string oldId = MakeWrappedVst2Identifier(ProductInfo::kVst2UniqueId, ProductInfo::kProductName);
+    const std::string oldId =
+        MakeWrappedVst2Identifier(ProductInfo::kVst2UniqueId, ProductInfo::kProductName);
     return "[{\"New\": \"" + newId + "\",\"Old\": [\"" + oldId + "\"],},]";
 }
 
@@ -137,9 +138,11 @@ tresult PLUGIN_API PluginCompatibility::getCompatibilityJSON(IBStream* stream)
     {
         return kOutOfMemory;
     }
-    const tresult result = stream->write(const_cast<char*>(text.data()), static_cast<int32>(text.size()), nullptr);
+    const tresult result =
+        stream->write(const_cast<char*>(text.data()), static_cast<int32>(text.size()), nullptr);
     if (result != kResultOk)
-        CLog::GetInstance().Log("parameters", LogLevel::Error, "[VST2 -> VST3] Failed to write into the stream");
+        CLog::GetInstance().Log("parameters", LogLevel::Error,
+                                "[VST2 -> VST3] Failed to write into the stream");
     return result;
 }
 
@@ -147,7 +150,8 @@ tresult PLUGIN_API PluginCompatibility::queryInterface(const TUID iid, void** ob
 {
     if (obj == nullptr)
         return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPluginCompatibility::iid))
+    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) ||
+        FUnknownPrivate::iidEqual(iid, IPluginCompatibility::iid))
     {
         addRef();
         *obj = static_cast<IPluginCompatibility*>(this);

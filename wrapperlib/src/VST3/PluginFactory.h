@@ -44,8 +44,10 @@ public:
                                                  void** obj) override;
 
     // ---- IPluginFactory2 / 3 --------------------------------------------------
-    Steinberg::tresult PLUGIN_API getClassInfo2(Steinberg::int32 index, Steinberg::PClassInfo2* info) override;
-    Steinberg::tresult PLUGIN_API getClassInfoUnicode(Steinberg::int32 index, Steinberg::PClassInfoW* info) override;
+    Steinberg::tresult PLUGIN_API getClassInfo2(Steinberg::int32 index,
+                                                Steinberg::PClassInfo2* info) override;
+    Steinberg::tresult PLUGIN_API getClassInfoUnicode(Steinberg::int32 index,
+                                                      Steinberg::PClassInfoW* info) override;
     Steinberg::tresult PLUGIN_API setHostContext(Steinberg::FUnknown* context) override;
 
 private:
@@ -67,7 +69,8 @@ private:
 /// first zero or the field's width (a text as long as the field keeps no
 /// terminating zero), the rest zero-filled.
 void FillClassInfo(Steinberg::PClassInfo2& info, const Steinberg::TUID classId, Steinberg::int32 cardinality,
-                   const char* category, const char* name, Steinberg::uint32 classFlags, const char* subCategories,
-                   const char* vendor, const char* version, const char* sdkVersion);
+                   const char* category, const char* name, Steinberg::uint32 classFlags,
+                   const char* subCategories, const char* vendor, const char* version,
+                   const char* sdkVersion);
 
 } // namespace Quenmar::WrapperLib

@@ -38,7 +38,8 @@ PresetParamDesc ToPresetDesc(const ParamDescriptor& descriptor)
     desc.mFlags = descriptor.mFlags;
     desc.mDefault = ToPresetValue(descriptor.mDefaultValue);
     desc.mResetValue = descriptor.mResetValue;
-    desc.mDataSize = descriptor.mDefaultValue.IsFloat() ? 0u : static_cast<uint32_t>(descriptor.mDefaultValue.GetLength());
+    desc.mDataSize =
+        descriptor.mDefaultValue.IsFloat() ? 0u : static_cast<uint32_t>(descriptor.mDefaultValue.GetLength());
     desc.mIsDiscrete = descriptor.mIsDiscrete != 0 && descriptor.GetItemList().Size() > 0;
     desc.mValueNames = descriptor.GetItemList().mItems;
     desc.mSingleId = descriptor.mSingleId;
@@ -120,14 +121,16 @@ void PresetParamController::SetParamValueAsEdit(ParamId id, const PresetParamVal
     mController.SetParamValue(BaseController::kSourceProgram, id, FromPresetValue(value));
 }
 
-bool PresetParamController::SetParamValueQuietly(ParamId id, bool preload, const PresetParamValue& value, int origin)
+bool PresetParamController::SetParamValueQuietly(ParamId id, bool preload, const PresetParamValue& value,
+                                                 int origin)
 {
     BaseParameter* parameter =
         mController.FindParam(id, mController.GetBankSlotData(SlotOfParamId(id), preload ? 1 : 0));
     if (parameter == nullptr)
         return false;
     ParamValue next = FromPresetValue(value);
-    const bool changed = !(parameter->GetValue() == next) || parameter->GetValue().IsFloat() != next.IsFloat();
+    const bool changed =
+        !(parameter->GetValue() == next) || parameter->GetValue().IsFloat() != next.IsFloat();
     if (!parameter->SetValue(std::move(next), origin, NotifyMode::Never))
         return false;
     if (changed && !preload)

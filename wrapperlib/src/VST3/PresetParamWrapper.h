@@ -23,8 +23,10 @@ public:
     explicit PresetParamController(BaseController& controller);
 
     std::int32_t GetSlotInstrument(unsigned slot, bool preload) const override;
-    const std::vector<JuceQuenmarLib::PresetParamDesc>& GetInternalDescs(std::int32_t instrument) const override;
-    const std::vector<JuceQuenmarLib::PresetParamDesc>& GetHostVisibleDescs(std::int32_t instrument) const override;
+    const std::vector<JuceQuenmarLib::PresetParamDesc>&
+    GetInternalDescs(std::int32_t instrument) const override;
+    const std::vector<JuceQuenmarLib::PresetParamDesc>&
+    GetHostVisibleDescs(std::int32_t instrument) const override;
     const JuceQuenmarLib::PresetParamDesc& GetDefaultDesc() const override { return mDefaultDesc; }
     std::string GetInstrumentDescVersion(std::int32_t instrument) const override;
     void CreateParameters(std::int32_t instrument, bool preload) override;

@@ -207,7 +207,8 @@ ProcessData& ProcessBlockSlicer::MakePart(const ProcessData& data, int32_t start
 {
     mPart = data;
     mPart.numSamples = length;
-    auto move = [start](const AudioBusBuffers* source, int32 count, std::array<AudioBusBuffers, kMaxBuses>& buses,
+    auto move = [start](const AudioBusBuffers* source, int32 count,
+                        std::array<AudioBusBuffers, kMaxBuses>& buses,
                         std::array<std::array<float*, kMaxChannels>, kMaxBuses>& pointers)
     {
         for (int32 bus = 0; bus < count; ++bus)

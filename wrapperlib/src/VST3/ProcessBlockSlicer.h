@@ -97,7 +97,8 @@ public:
     /// False when the block has more buses or channels than the slicer holds.
     bool CanSlice(const Steinberg::Vst::ProcessData& data) const;
     /// The record of frames [start, start + length) of `data`.
-    Steinberg::Vst::ProcessData& MakePart(const Steinberg::Vst::ProcessData& data, int32_t start, int32_t length);
+    Steinberg::Vst::ProcessData& MakePart(const Steinberg::Vst::ProcessData& data, int32_t start,
+                                          int32_t length);
 
 private:
     Steinberg::Vst::ProcessData mPart;

@@ -141,20 +141,10 @@ const std::array<const char*, kReservedInternalCount> kReservedInternalNames = {
 };
 
 const std::array<const char*, kControllerKindCount> kControllerKindNames = {
-    "VST3_PitchBend",
-    "VST3_AfterTouch",
-    "VST3_CtrlSustainOnOff",
-    "VST3_CtrlSustenutoOnOff",
-    "VST3_CtrlSoftPedalOnOff",
-    "VST3_CtrlExpression",
-    "VST3_CtrlModWheel",
-    "VST3_CtrlBreath",
-    "VST3_CtrlAllNotesOff",
-    "VST3_CtrlAllSoundsOff",
-    "VST3_CtrlOmniModeOff",
-    "VST3_CtrlOmniModeOn",
-    "VST3_CtrlPolyModeOnOff",
-    "VST3_CtrlPolyModeOn",
+    "VST3_PitchBend",          "VST3_AfterTouch",       "VST3_CtrlSustainOnOff", "VST3_CtrlSustenutoOnOff",
+    "VST3_CtrlSoftPedalOnOff", "VST3_CtrlExpression",   "VST3_CtrlModWheel",     "VST3_CtrlBreath",
+    "VST3_CtrlAllNotesOff",    "VST3_CtrlAllSoundsOff", "VST3_CtrlOmniModeOff",  "VST3_CtrlOmniModeOn",
+    "VST3_CtrlPolyModeOnOff",  "VST3_CtrlPolyModeOn",
 };
 
 size_t GetReservedRunLength(size_t index)

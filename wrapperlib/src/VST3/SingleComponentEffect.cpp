@@ -20,8 +20,8 @@ SingleComponentEffect::SingleComponentEffect()
 
 SingleComponentEffect::~SingleComponentEffect() = default;
 
-AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arrangement, BusType busType,
-                                               int32 flags)
+AudioBus* SingleComponentEffect::addAudioInput(const TChar* name, SpeakerArrangement arrangement,
+                                               BusType busType, int32 flags)
 {
     auto* bus = new AudioBus(name, busType, flags, arrangement);
     mAudioInputs.push_back(IPtr<Vst::Bus>(bus, false));
@@ -36,14 +36,16 @@ AudioBus* SingleComponentEffect::addAudioOutput(const TChar* name, SpeakerArrang
     return bus;
 }
 
-EventBus* SingleComponentEffect::addEventInput(const TChar* name, int32 channels, BusType busType, int32 flags)
+EventBus* SingleComponentEffect::addEventInput(const TChar* name, int32 channels, BusType busType,
+                                               int32 flags)
 {
     auto* bus = new EventBus(name, busType, flags, channels);
     mEventInputs.push_back(IPtr<Vst::Bus>(bus, false));
     return bus;
 }
 
-EventBus* SingleComponentEffect::addEventOutput(const TChar* name, int32 channels, BusType busType, int32 flags)
+EventBus* SingleComponentEffect::addEventOutput(const TChar* name, int32 channels, BusType busType,
+                                                int32 flags)
 {
     auto* bus = new EventBus(name, busType, flags, channels);
     mEventOutputs.push_back(IPtr<Vst::Bus>(bus, false));
@@ -113,7 +115,8 @@ int32 PLUGIN_API SingleComponentEffect::getBusCount(MediaType type, BusDirection
     return list != nullptr ? static_cast<int32>(list->size()) : 0;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& info)
+tresult PLUGIN_API SingleComponentEffect::getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                                     BusInfo& info)
 {
     BusList* list = getBusList(type, dir);
     if (list == nullptr || index < 0 || index >= static_cast<int32>(list->size()))
@@ -128,7 +131,8 @@ tresult PLUGIN_API SingleComponentEffect::getRoutingInfo(RoutingInfo&, RoutingIn
     return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index, TBool state)
+tresult PLUGIN_API SingleComponentEffect::activateBus(MediaType type, BusDirection dir, int32 index,
+                                                      TBool state)
 {
     BusList* list = getBusList(type, dir);
     if (list == nullptr || index < 0 || index >= static_cast<int32>(list->size()))
@@ -157,7 +161,8 @@ tresult PLUGIN_API SingleComponentEffect::setBusArrangements(SpeakerArrangement*
 {
     if (numIns < 0 || numOuts < 0)
         return kInvalidArgument;
-    if (numIns > static_cast<int32>(mAudioInputs.size()) || numOuts > static_cast<int32>(mAudioOutputs.size()))
+    if (numIns > static_cast<int32>(mAudioInputs.size()) ||
+        numOuts > static_cast<int32>(mAudioOutputs.size()))
         return kResultFalse;
     for (int32 i = 0; i < numIns; ++i)
         if (auto* bus = FCast<AudioBus>(mAudioInputs.at(static_cast<size_t>(i)).get()))

@@ -30,20 +30,22 @@ public:
                                             Steinberg::Vst::SpeakerArrangement arrangement,
                                             Steinberg::Vst::BusType busType = Steinberg::Vst::kMain,
                                             Steinberg::int32 flags = Steinberg::Vst::BusInfo::kDefaultActive);
-    Steinberg::Vst::AudioBus* addAudioOutput(const Steinberg::Vst::TChar* name,
-                                             Steinberg::Vst::SpeakerArrangement arrangement,
-                                             Steinberg::Vst::BusType busType = Steinberg::Vst::kMain,
-                                             Steinberg::int32 flags = Steinberg::Vst::BusInfo::kDefaultActive);
+    Steinberg::Vst::AudioBus*
+    addAudioOutput(const Steinberg::Vst::TChar* name, Steinberg::Vst::SpeakerArrangement arrangement,
+                   Steinberg::Vst::BusType busType = Steinberg::Vst::kMain,
+                   Steinberg::int32 flags = Steinberg::Vst::BusInfo::kDefaultActive);
     Steinberg::Vst::EventBus* addEventInput(const Steinberg::Vst::TChar* name, Steinberg::int32 channels = 16,
                                             Steinberg::Vst::BusType busType = Steinberg::Vst::kMain,
                                             Steinberg::int32 flags = Steinberg::Vst::BusInfo::kDefaultActive);
-    Steinberg::Vst::EventBus* addEventOutput(const Steinberg::Vst::TChar* name, Steinberg::int32 channels = 16,
-                                             Steinberg::Vst::BusType busType = Steinberg::Vst::kMain,
-                                             Steinberg::int32 flags = Steinberg::Vst::BusInfo::kDefaultActive);
+    Steinberg::Vst::EventBus*
+    addEventOutput(const Steinberg::Vst::TChar* name, Steinberg::int32 channels = 16,
+                   Steinberg::Vst::BusType busType = Steinberg::Vst::kMain,
+                   Steinberg::int32 flags = Steinberg::Vst::BusInfo::kDefaultActive);
     /// Empties the four bus lists.
     void removeAllBusses();
 
-    Steinberg::Vst::BusList* getBusList(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection direction);
+    Steinberg::Vst::BusList* getBusList(Steinberg::Vst::MediaType type,
+                                        Steinberg::Vst::BusDirection direction);
     const Steinberg::Vst::ProcessSetup& getProcessSetup() const { return mProcessSetup; }
 
     // ---- IPluginBase -------------------------------------------------------------
@@ -57,13 +59,15 @@ public:
     // ---- IComponent ----------------------------------------------------------------
     Steinberg::tresult PLUGIN_API getControllerClassId(Steinberg::TUID classId) override;
     Steinberg::tresult PLUGIN_API setIoMode(Steinberg::Vst::IoMode mode) override;
-    Steinberg::int32 PLUGIN_API getBusCount(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir) override;
+    Steinberg::int32 PLUGIN_API getBusCount(Steinberg::Vst::MediaType type,
+                                            Steinberg::Vst::BusDirection dir) override;
     Steinberg::tresult PLUGIN_API getBusInfo(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                              Steinberg::int32 index, Steinberg::Vst::BusInfo& info) override;
     Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
                                                  Steinberg::Vst::RoutingInfo& outInfo) override;
-    Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
-                                              Steinberg::int32 index, Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type,
+                                              Steinberg::Vst::BusDirection dir, Steinberg::int32 index,
+                                              Steinberg::TBool state) override;
     Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
     /// The component state and the controller state are one here: both are
     /// the edit controller's setState/getState.

@@ -19,7 +19,8 @@ CLog& Log()
 
 int64_t SteadyNow()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -83,9 +84,7 @@ void UndoTransaction::Add(std::unique_ptr<UndoableChange> change)
 
 // ---- UndoSystem ----------------------------------------------------------------------------------
 
-UndoSystem::UndoSystem() : mLastClearTime(0), mAlive(std::make_shared<UndoSystem*>(this))
-{
-}
+UndoSystem::UndoSystem() : mLastClearTime(0), mAlive(std::make_shared<UndoSystem*>(this)) {}
 
 UndoSystem::~UndoSystem()
 {
@@ -108,7 +107,8 @@ bool UndoSystem::JoinsLastTransaction(bool quick) const
            (mTransactionOpen || quick || (!mGestureParams.empty() && !mGestureFresh));
 }
 
-void UndoSystem::AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name)
+void UndoSystem::AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
+                                 const std::string& name)
 {
     AddChange(std::make_unique<LambdaUndoableChange>(std::move(redo), std::move(undo), name));
 }

@@ -42,7 +42,8 @@ public:
     UndoSystem& operator=(const UndoSystem&) = delete;
 
     // ---- IUndoSystem ------------------------------------------------------------------
-    void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) override;
+    void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
+                         const std::string& name) override;
     bool IsEnabled() const override { return mEnabled; }
     void SetEnabled(bool enabled) override { mEnabled = enabled; }
     int GetCurrentIndex() const override { return mCurrentIndex; }
@@ -84,7 +85,8 @@ public:
     void SetPoster(Poster poster) { mPoster = std::move(poster); }
     const UndoTransaction* GetTransaction(int index) const
     {
-        return index >= 0 && index < GetNumTransactions() ? mTransactions[static_cast<size_t>(index)].get() : nullptr;
+        return index >= 0 && index < GetNumTransactions() ? mTransactions[static_cast<size_t>(index)].get()
+                                                          : nullptr;
     }
 
 private:

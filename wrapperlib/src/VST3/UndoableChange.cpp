@@ -28,7 +28,8 @@ std::string ValueText(BaseController& owner, ParamId id, const ParamValue& value
     if (count > 0)
     {
         const auto index = static_cast<long long>(static_cast<double>(count) * number);
-        const size_t clamped = static_cast<size_t>(std::clamp<long long>(index, 0, static_cast<long long>(count) - 1));
+        const size_t clamped =
+            static_cast<size_t>(std::clamp<long long>(index, 0, static_cast<long long>(count) - 1));
         return descriptor.GetItemList().mItems[clamped];
     }
     if (IsInternalParamId(id))
@@ -104,15 +105,17 @@ bool ParameterUndoableChange::Undo()
 
 // ---- PresetUndoableChange ------------------------------------------------------------------------------
 
-PresetUndoableChange::PresetUndoableChange(JuceQuenmarLib::PresetManager& manager, JuceQuenmarLib::PresetData before,
+PresetUndoableChange::PresetUndoableChange(JuceQuenmarLib::PresetManager& manager,
+                                           JuceQuenmarLib::PresetData before,
                                            JuceQuenmarLib::PresetData after, bool beforeModified, int part)
-    : mManager(manager), mBefore(std::move(before)), mAfter(std::move(after)), mBeforeModified(beforeModified),
-      mPart(part)
+    : mManager(manager), mBefore(std::move(before)), mAfter(std::move(after)),
+      mBeforeModified(beforeModified), mPart(part)
 {
     if (mPart != 0)
     {
         const size_t index = static_cast<size_t>(mPart - 1);
-        const std::string name = mPart > 0 && index < mAfter.mChildren.size() ? mAfter.mChildren[index].mName : "";
+        const std::string name =
+            mPart > 0 && index < mAfter.mChildren.size() ? mAfter.mChildren[index].mName : "";
         SetName("Preset Load (Part " + std::to_string(mPart) + ") : " + name);
     }
     else
@@ -127,7 +130,8 @@ bool PresetUndoableChange::Load(JuceQuenmarLib::PresetData& preset)
     std::string path;
     if (!mManager.WriteTemporaryPresetFile(path, preset))
     {
-        Log().Log("preset", LogLevel::Error, "Undo: could not write the temporary preset of ", preset.mId.mName);
+        Log().Log("preset", LogLevel::Error, "Undo: could not write the temporary preset of ",
+                  preset.mId.mName);
         return true;
     }
     browser.LoadPresetFromPath(0, 0, path, 3, true);

@@ -53,7 +53,10 @@ public:
     bool Undo() override;
     /// Accepts a later change of the same parameter: takes its new value.
     bool TryMerge(const UndoableChange& later) override;
-    bool IsNoOp() const override { return mNewValue == mOldValue && mNewValue.IsFloat() == mOldValue.IsFloat(); }
+    bool IsNoOp() const override
+    {
+        return mNewValue == mOldValue && mNewValue.IsFloat() == mOldValue.IsFloat();
+    }
 
     ParamId GetParamId() const { return mId; }
     const ParamValue& GetOldValue() const { return mOldValue; }
@@ -75,8 +78,8 @@ private:
 class PresetUndoableChange : public UndoableChange
 {
 public:
-    PresetUndoableChange(JuceQuenmarLib::PresetManager& manager, JuceQuenmarLib::PresetData before, JuceQuenmarLib::PresetData after,
-                         bool beforeModified, int part);
+    PresetUndoableChange(JuceQuenmarLib::PresetManager& manager, JuceQuenmarLib::PresetData before,
+                         JuceQuenmarLib::PresetData after, bool beforeModified, int part);
 
     bool Redo() override;
     bool Undo() override;

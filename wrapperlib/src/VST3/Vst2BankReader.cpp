@@ -5,8 +5,8 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-constexpr size_t kHeaderWords = 7;      // chunk magic, size, fx magic, version, id, fx version, count
-constexpr size_t kFutureBytes = 128;    // current program and reserved bytes of a bank
+constexpr size_t kHeaderWords = 7;   // chunk magic, size, fx magic, version, id, fx version, count
+constexpr size_t kFutureBytes = 128; // current program and reserved bytes of a bank
 constexpr int32_t kMaxWrapperHeader = 64;
 
 class Cursor
@@ -72,7 +72,8 @@ bool Vst2BankReader::Read(std::string_view bytes, Bank& bank, std::string* error
     if (magic == "VstW")
     {
         int32_t size = 0;
-        if (!cursor.Int(size) || size < 0 || size > kMaxWrapperHeader || !cursor.Skip(static_cast<size_t>(size)))
+        if (!cursor.Int(size) || size < 0 || size > kMaxWrapperHeader ||
+            !cursor.Skip(static_cast<size_t>(size)))
             return Fail(error, "truncated VST2 wrapper header");
         bank.mWrapperHeader = true;
         if (!cursor.Magic(magic))

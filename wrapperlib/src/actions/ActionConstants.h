@@ -58,9 +58,10 @@ inline constexpr std::string_view kCustomablePresetParam = "customablepresetpara
 inline bool IsKnownActionTag(std::string_view tag)
 {
     for (std::string_view known :
-         {kConstants, kXmlFileActions, kParamInfoModifier, kParamReseter, kParamReseterOnLoad, kLocalPresetReseter,
-          kParamLinked, kPresetParametersLock, kSamplesManager, kModMatrixManager, kXmlDataLoader, kParamForcer,
-          kProxyParam, kDiscreteParamSwapper, kPolyLimiter, kEngineCache, kParamSplitter, kCustomablePresetParam})
+         {kConstants, kXmlFileActions, kParamInfoModifier, kParamReseter, kParamReseterOnLoad,
+          kLocalPresetReseter, kParamLinked, kPresetParametersLock, kSamplesManager, kModMatrixManager,
+          kXmlDataLoader, kParamForcer, kProxyParam, kDiscreteParamSwapper, kPolyLimiter, kEngineCache,
+          kParamSplitter, kCustomablePresetParam})
         if (tag == known)
             return true;
     return false;

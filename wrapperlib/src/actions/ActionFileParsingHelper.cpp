@@ -61,60 +61,42 @@ template <class Action> void Keep(const CreatorInput& in, std::unique_ptr<Action
 const std::unordered_map<std::string_view, Creator>& Creators()
 {
     static const std::unordered_map<std::string_view, Creator> kCreators = {
-        {ActionTag::kParamInfoModifier,
-         [](const CreatorInput& in) {
-             Keep(in, ParamInfoModifier::Create(in.node, in.resolver, in.manager, in.registry));
-         }},
-        {ActionTag::kParamReseter,
-         [](const CreatorInput& in) {
-             Keep(in, ParamReseter::Create(in.node, in.tag, in.resolver, in.manager, in.registry));
-         }},
-        {ActionTag::kLocalPresetReseter,
-         [](const CreatorInput& in) {
-             Keep(in, LocalPresetReseter::Create(in.node, in.tag, in.resolver, in.manager, in.registry));
-         }},
+        {ActionTag::kParamInfoModifier, [](const CreatorInput& in)
+         { Keep(in, ParamInfoModifier::Create(in.node, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kParamReseter, [](const CreatorInput& in)
+         { Keep(in, ParamReseter::Create(in.node, in.tag, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kLocalPresetReseter, [](const CreatorInput& in)
+         { Keep(in, LocalPresetReseter::Create(in.node, in.tag, in.resolver, in.manager, in.registry)); }},
         {ActionTag::kParamLinked,
-         [](const CreatorInput& in) {
+         [](const CreatorInput& in)
+         {
              if (auto linked = ParamLinked::Create(in.node, in.tag, in.resolver, in.manager, in.registry))
                  in.set.mLinkedParams.push_back(std::move(linked));
          }},
         {ActionTag::kPresetParametersLock,
-         [](const CreatorInput& in) {
+         [](const CreatorInput& in)
+         {
              in.set.mPresetLocks.push_back(
                  PresetParametersLock::Create(in.node, in.tag, in.resolver, in.manager, in.registry));
          }},
-        {ActionTag::kModMatrixManager,
-         [](const CreatorInput& in) {
-             Keep(in, ModMatrixManager::Create(in.node, in.resolver, in.manager, in.registry));
-         }},
-        {ActionTag::kXmlDataLoader,
-         [](const CreatorInput& in) {
-             Keep(in, XMLDataLoader::Create(in.node, in.tag, in.resolver, in.manager, in.registry));
-         }},
-        {ActionTag::kParamForcer,
-         [](const CreatorInput& in) { Keep(in, ParamForcer::Create(in.node, in.resolver, in.manager, in.registry)); }},
-        {ActionTag::kProxyParam,
-         [](const CreatorInput& in) {
-             Keep(in, ProxyParam::Create(in.node, in.tag, in.resolver, in.manager, in.registry));
-         }},
-        {ActionTag::kDiscreteParamSwapper,
-         [](const CreatorInput& in) {
-             Keep(in, DiscreteParamSwapper::Create(in.node, in.tag, in.resolver, in.manager, in.registry));
-         }},
-        {ActionTag::kEngineCache,
-         [](const CreatorInput& in) { in.set.mEngineCache = EngineCache::Create(in.node, in.manager, in.registry); }},
-        {ActionTag::kParamSplitter,
-         [](const CreatorInput& in) {
-             Keep(in, ParamSplitter::Create(in.node, in.resolver, in.manager, in.registry));
-         }},
-        {ActionTag::kCustomablePresetParam,
-         [](const CreatorInput& in) {
-             Keep(in, CustomablePresetParam::Create(in.node, in.resolver, in.manager, in.registry));
-         }},
-        {ActionTag::kParamReseterOnLoad,
-         [](const CreatorInput& in) {
-             Keep(in, ParamReseterOnLoad::Create(in.node, in.tag, in.resolver, in.manager, in.registry));
-         }},
+        {ActionTag::kModMatrixManager, [](const CreatorInput& in)
+         { Keep(in, ModMatrixManager::Create(in.node, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kXmlDataLoader, [](const CreatorInput& in)
+         { Keep(in, XMLDataLoader::Create(in.node, in.tag, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kParamForcer, [](const CreatorInput& in)
+         { Keep(in, ParamForcer::Create(in.node, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kProxyParam, [](const CreatorInput& in)
+         { Keep(in, ProxyParam::Create(in.node, in.tag, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kDiscreteParamSwapper, [](const CreatorInput& in)
+         { Keep(in, DiscreteParamSwapper::Create(in.node, in.tag, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kEngineCache, [](const CreatorInput& in)
+         { in.set.mEngineCache = EngineCache::Create(in.node, in.manager, in.registry); }},
+        {ActionTag::kParamSplitter, [](const CreatorInput& in)
+         { Keep(in, ParamSplitter::Create(in.node, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kCustomablePresetParam, [](const CreatorInput& in)
+         { Keep(in, CustomablePresetParam::Create(in.node, in.resolver, in.manager, in.registry)); }},
+        {ActionTag::kParamReseterOnLoad, [](const CreatorInput& in)
+         { Keep(in, ParamReseterOnLoad::Create(in.node, in.tag, in.resolver, in.manager, in.registry)); }},
     };
     return kCreators;
 }
@@ -127,7 +109,6 @@ std::string JoinFolder(const std::string& folder, const std::string& name)
         return folder + name;
     return folder + "/" + name;
 }
-
 
 /// The path that identifies a file whatever way it was named.
 std::string CanonicalPath(const std::string& path)
@@ -201,7 +182,8 @@ std::optional<std::string> ActionFileParsingHelper::FindSlotActionsFile(const st
 ParamIdResolver ActionFileParsingHelper::MakeResolver(uint32_t slot) const
 {
     IParamManager* manager = mContext.mParamManager;
-    return [manager, slot](const std::string& name) -> ParamId {
+    return [manager, slot](const std::string& name) -> ParamId
+    {
         if (manager == nullptr)
             return kInvalidParamId;
         return GetSlotParamIdFromName(manager->SlotInstrument(slot), slot, name).value_or(kInvalidParamId);
@@ -241,7 +223,8 @@ void ActionFileParsingHelper::LoadActionsFile(SlotActionSet& set, const std::str
         ActionRegistry registry;
         registry.SetSlotIndex(set.mSlot);
         registry.SetResourceFolder(mContext.mResourceFolder);
-        registry.SetSyntaxVersion(XMLUtils::GetAttributeWithMax<int>("syntax_version", root, nullptr, 1, INT_MAX));
+        registry.SetSyntaxVersion(
+            XMLUtils::GetAttributeWithMax<int>("syntax_version", root, nullptr, 1, INT_MAX));
 
         const std::string folder = GetFolderFromPath(path);
         ParseActionConstants(*root, registry, folder, &mOpenFiles);
@@ -264,7 +247,8 @@ void ActionFileParsingHelper::LoadActionsFile(SlotActionSet& set, const std::str
 }
 
 bool ActionFileParsingHelper::ParseActionConstants(const ActionNode& root, ActionRegistry& registry,
-                                                   const std::string& folder, std::vector<std::string>* openFiles)
+                                                   const std::string& folder,
+                                                   std::vector<std::string>* openFiles)
 {
     const std::vector<ActionNode*> sections = ActionHelpers::DirectChildren(root, ActionTag::kConstants);
     if (sections.empty())
@@ -274,7 +258,8 @@ bool ActionFileParsingHelper::ParseActionConstants(const ActionNode& root, Actio
         const std::string tag = ActionHelpers::NodeName(*constant);
         if (tag == "xmlfile")
         {
-            const std::string path = JoinFolder(folder, ActionHelpers::ReadRequired(registry, *constant, "filename"));
+            const std::string path =
+                JoinFolder(folder, ActionHelpers::ReadRequired(registry, *constant, "filename"));
             if (!IsExistingFile(path))
                 QUENMAR_THROW("Could not find file " + path);
             OpenFileScope scope(openFiles, path);
@@ -313,8 +298,9 @@ bool ActionFileParsingHelper::ParseActionConstants(const ActionNode& root, Actio
         if (tag == "double")
         {
             const std::string expression = ActionHelpers::ReadRequired(registry, *constant, "value");
-            registry.AddDoubleConstant(name, ArithmeticExpression::Evaluate(expression, registry.GetDoubleConstants()),
-                                       ignoreIfExists);
+            registry.AddDoubleConstant(
+                name, ArithmeticExpression::Evaluate(expression, registry.GetDoubleConstants()),
+                ignoreIfExists);
         }
         else if (tag == "string")
         {
@@ -333,8 +319,8 @@ bool ActionFileParsingHelper::ParseActionConstants(const ActionNode& root, Actio
     return true;
 }
 
-void ActionFileParsingHelper::ParseActions(SlotActionSet& set, const ActionNode& root, ActionRegistry& registry,
-                                           const std::string& folder)
+void ActionFileParsingHelper::ParseActions(SlotActionSet& set, const ActionNode& root,
+                                           ActionRegistry& registry, const std::string& folder)
 {
     Walk::ForEachChildExpanded(
         root, registry, {}, [&](ActionNode& node) { CreateAction(set, node, registry, folder); },
@@ -417,8 +403,10 @@ void ActionFileParsingHelper::CreateAction(SlotActionSet& set, ActionNode& node,
     set.mActions.push_back(std::move(custom));
 }
 
-std::unique_ptr<IParamAction> ActionFileParsingHelper::CreateCustomAction(const ActionNode&, const std::string&,
-                                                                          const ParamIdResolver&, ActionRegistry&)
+std::unique_ptr<IParamAction> ActionFileParsingHelper::CreateCustomAction(const ActionNode&,
+                                                                          const std::string&,
+                                                                          const ParamIdResolver&,
+                                                                          ActionRegistry&)
 {
     return nullptr;
 }

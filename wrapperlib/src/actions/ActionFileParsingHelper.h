@@ -57,14 +57,16 @@ public:
     /// Reads the "constants" child of root; false when it stopped at an
     /// unsupported constant element. openFiles holds the files being read
     /// (for include-cycle refusal).
-    static bool ParseActionConstants(const ActionNode& root, ActionRegistry& registry, const std::string& folder,
+    static bool ParseActionConstants(const ActionNode& root, ActionRegistry& registry,
+                                     const std::string& folder,
                                      std::vector<std::string>* openFiles = nullptr);
 
     /// Creates the actions of one "rootnode" ("for" loops expanded, arrays refused).
     void ParseActions(SlotActionSet& set, const ActionNode& root, ActionRegistry& registry,
                       const std::string& folder);
     /// Creates one action by its tag; an unknown tag throws "Unknown action: <tag>".
-    void CreateAction(SlotActionSet& set, ActionNode& node, ActionRegistry& registry, const std::string& folder);
+    void CreateAction(SlotActionSet& set, ActionNode& node, ActionRegistry& registry,
+                      const std::string& folder);
 
     /// A hook through which a product could add action tags; none here.
     virtual std::unique_ptr<IParamAction> CreateCustomAction(const ActionNode& node, const std::string& tag,

@@ -52,7 +52,8 @@ std::optional<std::string> ReadOptional(const ActionRegistry& registry, const Ac
     return XMLUtils::ResolveConstants(registry, RawValue(*attribute));
 }
 
-bool ReadBool(const ActionRegistry& registry, const ActionNode& node, std::string_view name, bool defaultValue)
+bool ReadBool(const ActionRegistry& registry, const ActionNode& node, std::string_view name,
+              bool defaultValue)
 {
     const Attribute* attribute = FindAttribute(node, name);
     if (attribute == nullptr)

@@ -40,7 +40,8 @@ std::optional<std::string> ReadOptional(const ActionRegistry& registry, const Ac
                                         std::string_view name);
 /// A boolean: "0", "1", "false", "true", or a constant holding one; absent
 /// gives the default.
-bool ReadBool(const ActionRegistry& registry, const ActionNode& node, std::string_view name, bool defaultValue);
+bool ReadBool(const ActionRegistry& registry, const ActionNode& node, std::string_view name,
+              bool defaultValue);
 /// The attribute evaluated as an arithmetic expression over the file's double
 /// constants; absent gives none.
 std::optional<double> ReadExpression(const ActionRegistry& registry, const ActionNode& node,

@@ -29,14 +29,16 @@ std::vector<float> ReadPresetValues(const ActionNode& preset, ActionRegistry& re
         std::vector<std::string> items;
         stlutils::Split(text, items, ",");
         for (const std::string& item : items)
-            values.push_back(static_cast<float>(ArithmeticExpression::Evaluate(item, registry.GetDoubleConstants())));
+            values.push_back(
+                static_cast<float>(ArithmeticExpression::Evaluate(item, registry.GetDoubleConstants())));
         return values;
     }
     Walk::ForEachChildExpanded(
         preset, registry, "value",
-        [&](ActionNode& value) {
-            values.push_back(XMLUtils::GetAttributeWithMax<float>("value", &value, nullptr,
-                                                                  registry.GetDoubleConstants(), 0.0f, FLT_MAX));
+        [&](ActionNode& value)
+        {
+            values.push_back(XMLUtils::GetAttributeWithMax<float>(
+                "value", &value, nullptr, registry.GetDoubleConstants(), 0.0f, FLT_MAX));
         },
         Walk::kExpandNumericAliases);
     return values;
@@ -46,14 +48,16 @@ std::vector<float> ReadPresetValues(const ActionNode& preset, ActionRegistry& re
 
 std::unique_ptr<CustomablePresetParam> CustomablePresetParam::Create(const ActionNode& node,
                                                                      const ParamIdResolver& resolver,
-                                                                     IParamManager* manager, ActionRegistry& registry)
+                                                                     IParamManager* manager,
+                                                                     ActionRegistry& registry)
 {
     Settings settings;
     settings.mNoRecall = ActionHelpers::ReadBool(registry, node, "no-recall", false);
     bool hasPresetParam = false;
     Walk::ForEachChildExpanded(
         node, registry, "preset_param",
-        [&](ActionNode& child) {
+        [&](ActionNode& child)
+        {
             hasPresetParam = true;
             settings.mPresetParamId =
                 ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, child, "name"));
@@ -64,21 +68,24 @@ std::unique_ptr<CustomablePresetParam> CustomablePresetParam::Create(const Actio
 
     Walk::ForEachChildExpanded(
         node, registry, "param",
-        [&](ActionNode& child) {
+        [&](ActionNode& child)
+        {
             settings.mAffectedIds.push_back(
                 ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, child, "name")));
         },
         Walk::kExpandNumericAliases);
     Walk::ForEachChildExpanded(
         node, registry, "lock_param",
-        [&](ActionNode& child) {
+        [&](ActionNode& child)
+        {
             settings.mLockParamId =
                 ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, child, "name"));
         },
         Walk::kExpandNumericAliases);
     Walk::ForEachChildExpanded(
         node, registry, "preset",
-        [&](ActionNode& child) {
+        [&](ActionNode& child)
+        {
             std::vector<float> values = ReadPresetValues(child, registry);
             if (values.size() != settings.mAffectedIds.size())
                 QUENMAR_THROW("[CustomablePresetParam] not enough or too many values given in preset node "
@@ -126,8 +133,9 @@ size_t CustomablePresetParam::PresetIndex() const
 void CustomablePresetParam::RefreshRecallValues()
 {
     for (size_t i = 0; i < mRecallValues.size(); ++i)
-        mRecallValues[i] =
-            mSettings.mClearRecallOnPresetLoading ? 0.0f : mManager->GetParamFloatValue(mSettings.mAffectedIds[i]);
+        mRecallValues[i] = mSettings.mClearRecallOnPresetLoading
+                               ? 0.0f
+                               : mManager->GetParamFloatValue(mSettings.mAffectedIds[i]);
 }
 
 void CustomablePresetParam::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)

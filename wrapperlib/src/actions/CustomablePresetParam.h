@@ -29,7 +29,8 @@ public:
     };
 
     /// Reads the element; throws CException on bad input.
-    static std::unique_ptr<CustomablePresetParam> Create(const ActionNode& node, const ParamIdResolver& resolver,
+    static std::unique_ptr<CustomablePresetParam> Create(const ActionNode& node,
+                                                         const ParamIdResolver& resolver,
                                                          IParamManager* manager, ActionRegistry& registry);
 
     CustomablePresetParam(Settings settings, IParamManager* manager);

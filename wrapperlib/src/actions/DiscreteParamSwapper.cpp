@@ -13,9 +13,9 @@
 namespace Quenmar::WrapperLib
 {
 
-std::unique_ptr<DiscreteParamSwapper> DiscreteParamSwapper::Create(const ActionNode& node, const std::string& tag,
-                                                                   const ParamIdResolver& resolver,
-                                                                   IParamManager* manager, ActionRegistry& registry)
+std::unique_ptr<DiscreteParamSwapper>
+DiscreteParamSwapper::Create(const ActionNode& node, const std::string& tag, const ParamIdResolver& resolver,
+                             IParamManager* manager, ActionRegistry& registry)
 {
     const std::string selectorName = ActionHelpers::ReadRequired(registry, node, "selector_param");
     const ParamId selector = ActionHelpers::Resolve(resolver, selectorName);
@@ -29,7 +29,8 @@ std::unique_ptr<DiscreteParamSwapper> DiscreteParamSwapper::Create(const ActionN
     std::vector<ParamId> proxies;
     JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
         node, registry, "proxy_param",
-        [&](ActionNode& child) {
+        [&](ActionNode& child)
+        {
             const ParamId proxy =
                 ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, child, "title"));
             if (proxy == kInvalidParamId)
@@ -42,20 +43,18 @@ std::unique_ptr<DiscreteParamSwapper> DiscreteParamSwapper::Create(const ActionN
     {
         const size_t values = manager->GetParamInterface(selector).GetNbValueStrings();
         if (values != proxies.size())
-            QUENMAR_THROW((boost::format("[DISCRETE PARAM SWAPPER] You should specify as much proxy_param (%1%) as "
-                                         "items number in selector_param (%2%)") %
-                           proxies.size() % values)
-                              .str());
+            QUENMAR_THROW(
+                (boost::format("[DISCRETE PARAM SWAPPER] You should specify as much proxy_param (%1%) as "
+                               "items number in selector_param (%2%)") %
+                 proxies.size() % values)
+                    .str());
     }
     return std::make_unique<DiscreteParamSwapper>(tag, selector, target, std::move(proxies), manager);
 }
 
 DiscreteParamSwapper::DiscreteParamSwapper(const std::string& tag, ParamId selector, ParamId target,
                                            std::vector<ParamId> proxies, IParamManager* manager)
-    : mSelectorId(selector),
-      mTargetId(target),
-      mProxyIds(std::move(proxies)),
-      mManager(manager),
+    : mSelectorId(selector), mTargetId(target), mProxyIds(std::move(proxies)), mManager(manager),
       mOrigin(ActionOrigin::kNoFrontEnd)
 {
     if (mManager == nullptr)
@@ -67,9 +66,10 @@ DiscreteParamSwapper::DiscreteParamSwapper(const std::string& tag, ParamId selec
     {
         mManager->AddParamListener(proxy, this, false);
         if (!IsInternalParamId(proxy))
-            QUENMAR_THROW("ParamForcer (" + tag +
-                          ") : Only one param should be vst (usualy the param used by engine), others should be "
-                          "internal");
+            QUENMAR_THROW(
+                "ParamForcer (" + tag +
+                ") : Only one param should be vst (usualy the param used by engine), others should be "
+                "internal");
     }
 }
 

@@ -18,11 +18,11 @@ class DiscreteParamSwapper : public IParamAction
 public:
     /// Reads the element; throws CException on bad input.
     static std::unique_ptr<DiscreteParamSwapper> Create(const ActionNode& node, const std::string& tag,
-                                                        const ParamIdResolver& resolver, IParamManager* manager,
-                                                        ActionRegistry& registry);
+                                                        const ParamIdResolver& resolver,
+                                                        IParamManager* manager, ActionRegistry& registry);
 
-    DiscreteParamSwapper(const std::string& tag, ParamId selector, ParamId target, std::vector<ParamId> proxies,
-                         IParamManager* manager);
+    DiscreteParamSwapper(const std::string& tag, ParamId selector, ParamId target,
+                         std::vector<ParamId> proxies, IParamManager* manager);
 
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
 

@@ -27,7 +27,8 @@ std::unique_ptr<EngineCache> EngineCache::Create(const ActionNode& node, IParamM
     CacheSettings settings;
     JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
         node, registry, "instrument",
-        [&](ActionNode& instrument) {
+        [&](ActionNode& instrument)
+        {
             const std::string name = ActionHelpers::ReadRequired(registry, instrument, "name");
             const int processorId = ProcessorDescriptors::GetInstance().GetProcessor(name).mProcessorId;
             if (processorId == -1)
@@ -35,11 +36,11 @@ std::unique_ptr<EngineCache> EngineCache::Create(const ActionNode& node, IParamM
             auto [entry, inserted] = settings.try_emplace(processorId, 0, 4);
             auto& [minCount, maxCount] = entry->second;
             minCount = static_cast<int>(XMLUtils::GetAttributeWithMax<unsigned>(
-                "min_count", &instrument, nullptr, registry.GetDoubleConstants(), static_cast<unsigned>(minCount),
-                static_cast<unsigned>(std::numeric_limits<int>::max())));
+                "min_count", &instrument, nullptr, registry.GetDoubleConstants(),
+                static_cast<unsigned>(minCount), static_cast<unsigned>(std::numeric_limits<int>::max())));
             maxCount = static_cast<int>(XMLUtils::GetAttributeWithMax<unsigned>(
-                "max_count", &instrument, nullptr, registry.GetDoubleConstants(), static_cast<unsigned>(maxCount),
-                static_cast<unsigned>(std::numeric_limits<int>::max())));
+                "max_count", &instrument, nullptr, registry.GetDoubleConstants(),
+                static_cast<unsigned>(maxCount), static_cast<unsigned>(std::numeric_limits<int>::max())));
         },
         0);
 
@@ -61,10 +62,9 @@ std::unique_ptr<EngineCache> EngineCache::Create(const ActionNode& node, IParamM
     return std::make_unique<EngineCache>(std::move(settings), maxEngines, transitionKind, wait);
 }
 
-EngineCache::EngineCache(CacheSettings settings, uint32_t maxEngines, int transitionKind, bool waitForAsyncLoad)
-    : mCacheSettings(std::move(settings)),
-      mMaxEngines(maxEngines),
-      mTransitionKind(transitionKind),
+EngineCache::EngineCache(CacheSettings settings, uint32_t maxEngines, int transitionKind,
+                         bool waitForAsyncLoad)
+    : mCacheSettings(std::move(settings)), mMaxEngines(maxEngines), mTransitionKind(transitionKind),
       mWaitForAsyncLoad(waitForAsyncLoad)
 {
 }

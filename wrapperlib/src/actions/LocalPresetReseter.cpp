@@ -42,14 +42,16 @@ void LogXmlOpenError(const char* category, const char* file, int line, const cha
 
 std::unique_ptr<LocalPresetReseter> LocalPresetReseter::Create(const ActionNode& node, const std::string&,
                                                                const ParamIdResolver& resolver,
-                                                               IParamManager* manager, ActionRegistry& registry)
+                                                               IParamManager* manager,
+                                                               ActionRegistry& registry)
 {
     if (manager == nullptr)
         QUENMAR_THROW("[LocalPresetReseter] needs a parameter manager");
     std::vector<ParamId> ids;
     JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
         node, registry, "param",
-        [&](ActionNode& param) {
+        [&](ActionNode& param)
+        {
             const std::string name = ActionHelpers::ReadRequired(registry, param, "name");
             const ParamId id = ActionHelpers::Resolve(resolver, name);
             if (id == kInvalidParamId)
@@ -78,9 +80,10 @@ std::unique_ptr<LocalPresetReseter> LocalPresetReseter::Create(const ActionNode&
     return std::make_unique<LocalPresetReseter>(manager, std::move(ids), std::move(presetPath), enableId);
 }
 
-LocalPresetReseter::LocalPresetReseter(IParamManager* manager, std::vector<ParamId> ids, std::string presetPath,
-                                       ParamId enableId)
-    : mParamManager(manager), mParamIds(std::move(ids)), mPresetPath(std::move(presetPath)), mEnableParamId(enableId)
+LocalPresetReseter::LocalPresetReseter(IParamManager* manager, std::vector<ParamId> ids,
+                                       std::string presetPath, ParamId enableId)
+    : mParamManager(manager), mParamIds(std::move(ids)), mPresetPath(std::move(presetPath)),
+      mEnableParamId(enableId)
 {
     mRegistered = mParamManager->AddPresetListener(this);
 }
@@ -135,9 +138,10 @@ void LocalPresetReseter::LoadLocalPreset()
     }
     if (values.size() != mParamIds.size())
     {
-        PARAMS_LOG_AT(kLogCategory, ParamsLog::kError,
-                      "Error, the number of params declared does not correspond to the number of parameters in "
-                      "the preset file");
+        PARAMS_LOG_AT(
+            kLogCategory, ParamsLog::kError,
+            "Error, the number of params declared does not correspond to the number of parameters in "
+            "the preset file");
         return;
     }
     for (size_t i = 0; i < values.size(); ++i)

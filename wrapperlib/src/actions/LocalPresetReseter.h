@@ -32,7 +32,8 @@ public:
                                                       const ParamIdResolver& resolver, IParamManager* manager,
                                                       ActionRegistry& registry);
 
-    LocalPresetReseter(IParamManager* manager, std::vector<ParamId> ids, std::string presetPath, ParamId enableId);
+    LocalPresetReseter(IParamManager* manager, std::vector<ParamId> ids, std::string presetPath,
+                       ParamId enableId);
     ~LocalPresetReseter() override;
 
     void ParamChangedNotification(ParamId, const ParamValue&, int) override {}

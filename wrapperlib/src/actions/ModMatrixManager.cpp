@@ -37,18 +37,19 @@ ParamId ResolveParamOf(const ActionNode& child, const ParamIdResolver& resolver)
 
 } // namespace
 
-std::unique_ptr<ModMatrixManager> ModMatrixManager::Create(const ActionNode& node, const ParamIdResolver& resolver,
+std::unique_ptr<ModMatrixManager> ModMatrixManager::Create(const ActionNode& node,
+                                                           const ParamIdResolver& resolver,
                                                            IParamManager* manager, ActionRegistry& registry)
 {
     const auto& constants = registry.GetDoubleConstants();
-    const unsigned rows =
-        XMLUtils::GetRequiredAttributeWithMax<unsigned>("nb-rows", &node, nullptr, constants, {}, kMaxMatrixSide);
-    const unsigned columns =
-        XMLUtils::GetRequiredAttributeWithMax<unsigned>("nb-cols", &node, nullptr, constants, {}, kMaxMatrixSide);
-    const unsigned sources =
-        XMLUtils::GetRequiredAttributeWithMax<unsigned>("engine-src", &node, nullptr, constants, {}, kMaxMatrixSide);
-    const unsigned destinations =
-        XMLUtils::GetRequiredAttributeWithMax<unsigned>("engine-dest", &node, nullptr, constants, {}, kMaxMatrixSide);
+    const unsigned rows = XMLUtils::GetRequiredAttributeWithMax<unsigned>("nb-rows", &node, nullptr,
+                                                                          constants, {}, kMaxMatrixSide);
+    const unsigned columns = XMLUtils::GetRequiredAttributeWithMax<unsigned>("nb-cols", &node, nullptr,
+                                                                             constants, {}, kMaxMatrixSide);
+    const unsigned sources = XMLUtils::GetRequiredAttributeWithMax<unsigned>("engine-src", &node, nullptr,
+                                                                             constants, {}, kMaxMatrixSide);
+    const unsigned destinations = XMLUtils::GetRequiredAttributeWithMax<unsigned>(
+        "engine-dest", &node, nullptr, constants, {}, kMaxMatrixSide);
 
     const ActionNode* firstAmount = FirstChild(node, "first_amount");
     if (firstAmount == nullptr)
@@ -74,11 +75,11 @@ std::unique_ptr<ModMatrixManager> ModMatrixManager::Create(const ActionNode& nod
     for (const ActionNode* run : runs)
     {
         const ParamId first = ResolveParamOf(*run, resolver);
-        const unsigned count =
-            XMLUtils::GetRequiredAttributeWithMax<unsigned>("nb_amounts", run, nullptr, constants, {},
-                                                            kMaxMatrixSide * kMaxMatrixSide);
+        const unsigned count = XMLUtils::GetRequiredAttributeWithMax<unsigned>(
+            "nb_amounts", run, nullptr, constants, {}, kMaxMatrixSide * kMaxMatrixSide);
         row = XMLUtils::GetAttributeWithMax<unsigned>("source_index", run, nullptr, constants, row, UINT_MAX);
-        column = XMLUtils::GetAttributeWithMax<unsigned>("dest_index", run, nullptr, constants, column, UINT_MAX);
+        column =
+            XMLUtils::GetAttributeWithMax<unsigned>("dest_index", run, nullptr, constants, column, UINT_MAX);
         for (unsigned i = 0; i < count && columns != 0; ++i)
         {
             const ParamId id = first + i;
@@ -95,29 +96,22 @@ std::unique_ptr<ModMatrixManager> ModMatrixManager::Create(const ActionNode& nod
     }
     if (manager == nullptr)
         QUENMAR_THROW("[ModMatrixManager] needs a parameter manager");
-    return std::make_unique<ModMatrixManager>(rows, columns, static_cast<int32_t>(sources),
-                                              static_cast<int32_t>(destinations), firstAmountId, firstGuiSrcId,
-                                              firstGuiDestId, manager, std::move(positions), std::move(ids),
-                                              std::move(order));
+    return std::make_unique<ModMatrixManager>(
+        rows, columns, static_cast<int32_t>(sources), static_cast<int32_t>(destinations), firstAmountId,
+        firstGuiSrcId, firstGuiDestId, manager, std::move(positions), std::move(ids), std::move(order));
 }
 
-ModMatrixManager::ModMatrixManager(uint32_t rows, uint32_t columns, int32_t engineSources, int32_t engineDestinations,
-                                   ParamId firstEngineAmountId, ParamId firstGuiSrcId, ParamId firstGuiDestId,
-                                   IParamManager* manager, std::unordered_map<ParamId, Position> amountPositions,
-                                   std::unordered_map<uint32_t, ParamId> amountIds, std::vector<ParamId> amountOrder)
-    : mParamManager(manager),
-      mNbGuiDest(columns),
-      mNbGuiSrc(rows),
-      mNbEngineSrc(engineSources),
-      mNbEngineDest(engineDestinations),
-      mFirstEngineAmountId(firstEngineAmountId),
-      mFirstGuiSrcId(firstGuiSrcId),
-      mFirstGuiDestId(firstGuiDestId),
-      mGuiSrcSelections(rows),
-      mGuiDestSelections(columns),
-      mAmountPositions(std::move(amountPositions)),
-      mAmountIds(std::move(amountIds)),
-      mAmountOrder(std::move(amountOrder))
+ModMatrixManager::ModMatrixManager(uint32_t rows, uint32_t columns, int32_t engineSources,
+                                   int32_t engineDestinations, ParamId firstEngineAmountId,
+                                   ParamId firstGuiSrcId, ParamId firstGuiDestId, IParamManager* manager,
+                                   std::unordered_map<ParamId, Position> amountPositions,
+                                   std::unordered_map<uint32_t, ParamId> amountIds,
+                                   std::vector<ParamId> amountOrder)
+    : mParamManager(manager), mNbGuiDest(columns), mNbGuiSrc(rows), mNbEngineSrc(engineSources),
+      mNbEngineDest(engineDestinations), mFirstEngineAmountId(firstEngineAmountId),
+      mFirstGuiSrcId(firstGuiSrcId), mFirstGuiDestId(firstGuiDestId), mGuiSrcSelections(rows),
+      mGuiDestSelections(columns), mAmountPositions(std::move(amountPositions)),
+      mAmountIds(std::move(amountIds)), mAmountOrder(std::move(amountOrder))
 {
     for (uint32_t row = 0; row < mNbGuiSrc; ++row)
         mParamManager->AddParamListener(mFirstGuiSrcId + row, this, false);
@@ -130,8 +124,8 @@ ModMatrixManager::ModMatrixManager(uint32_t rows, uint32_t columns, int32_t engi
     for (int32_t d = 0; d < mNbEngineDest; ++d)
         for (int32_t s = 0; s < mNbEngineSrc; ++s)
         {
-            const ParamId id = static_cast<ParamId>(d) * static_cast<ParamId>(mNbEngineSrc) + mFirstEngineAmountId +
-                               static_cast<ParamId>(s);
+            const ParamId id = static_cast<ParamId>(d) * static_cast<ParamId>(mNbEngineSrc) +
+                               mFirstEngineAmountId + static_cast<ParamId>(s);
             if (mParamManager->GetDescriptor(id).HasFlag(ParamFlags::kSavedInPreset))
             {
                 if (mRegisteredWithPresets)
@@ -169,7 +163,8 @@ ModMatrixManager::Selection ModMatrixManager::SelectionOf(float value, uint32_t 
 
 void ModMatrixManager::SetEngineAmount(uint32_t source, uint32_t destination, float value)
 {
-    mParamManager->SetParamValue(ActionOrigin::kSystem, GetEngineAmountParamId(source, destination), ParamValue(value));
+    mParamManager->SetParamValue(ActionOrigin::kSystem, GetEngineAmountParamId(source, destination),
+                                 ParamValue(value));
 }
 
 void ModMatrixManager::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
@@ -274,13 +269,13 @@ void ModMatrixManager::RebuildFromParameters()
         for (int32_t d = 0; d < mNbEngineDest; ++d)
             SetEngineAmount(static_cast<uint32_t>(s), static_cast<uint32_t>(d), 0.5f);
     for (uint32_t row = 0; row < mNbGuiSrc; ++row)
-        mGuiSrcSelections[row] = SelectionOf(
-            mParamManager->GetParamInterface(mFirstGuiSrcId + row).GetValue().GetFloat(),
-            static_cast<uint32_t>(mNbEngineSrc));
+        mGuiSrcSelections[row] =
+            SelectionOf(mParamManager->GetParamInterface(mFirstGuiSrcId + row).GetValue().GetFloat(),
+                        static_cast<uint32_t>(mNbEngineSrc));
     for (uint32_t column = 0; column < mNbGuiDest; ++column)
-        mGuiDestSelections[column] = SelectionOf(
-            mParamManager->GetParamInterface(mFirstGuiDestId + column).GetValue().GetFloat(),
-            static_cast<uint32_t>(mNbEngineDest));
+        mGuiDestSelections[column] =
+            SelectionOf(mParamManager->GetParamInterface(mFirstGuiDestId + column).GetValue().GetFloat(),
+                        static_cast<uint32_t>(mNbEngineDest));
     for (ParamId id : mAmountOrder)
     {
         const Position& position = mAmountPositions.at(id);

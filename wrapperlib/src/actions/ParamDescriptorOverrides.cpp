@@ -10,7 +10,8 @@ const ParamDescriptor& ParamDescriptorOverrides::Get(ParamId id, uint32_t instru
     return it != mOverrides.end() ? *it->second : shared;
 }
 
-ParamDescriptor& ParamDescriptorOverrides::Override(ParamId id, uint32_t instrumentId, const ParamDescriptor& shared)
+ParamDescriptor& ParamDescriptorOverrides::Override(ParamId id, uint32_t instrumentId,
+                                                    const ParamDescriptor& shared)
 {
     std::unique_ptr<ParamDescriptor>& slot = mOverrides[{instrumentId, id}];
     if (!slot)

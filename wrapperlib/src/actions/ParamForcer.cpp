@@ -14,13 +14,16 @@ namespace Quenmar::WrapperLib
 namespace
 {
 
-std::vector<ParamId> CollectParams(const ActionNode& node, const ParamIdResolver& resolver, ActionRegistry& registry)
+std::vector<ParamId> CollectParams(const ActionNode& node, const ParamIdResolver& resolver,
+                                   ActionRegistry& registry)
 {
     std::vector<ParamId> ids;
     JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
         node, registry, "multiple_params",
-        [&](ActionNode& child) {
-            const ParamId id = ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, child, "param"));
+        [&](ActionNode& child)
+        {
+            const ParamId id =
+                ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, child, "param"));
             if (id == kInvalidParamId)
                 QUENMAR_THROW("ParamForcer: unknown param ");
             ids.push_back(id);
@@ -38,7 +41,8 @@ std::unique_ptr<ParamForcer> ParamForcer::Create(const ActionNode& node, const P
     const ActionHelpers::Attribute* valueAttribute = ActionHelpers::FindAttribute(node, "val");
     if (valueAttribute == nullptr)
         QUENMAR_THROW("ParamForcer: you must specify a val ");
-    const float value = static_cast<float>(ActionHelpers::ParseDouble(ActionHelpers::RawValue(*valueAttribute)));
+    const float value =
+        static_cast<float>(ActionHelpers::ParseDouble(ActionHelpers::RawValue(*valueAttribute)));
     if (std::isnan(value) || value < 0.0f || value > 1.0f)
         QUENMAR_THROW("ParamForcer: val attribute's value must be 0 <= x <= 1, but is " +
                       ActionHelpers::FixedText(value));
@@ -80,8 +84,9 @@ ProxyParam::ProxyParam(std::vector<ParamId> ids, IParamManager* manager)
         if (!IsInternalParamId(id))
         {
             if (hostVisibleSeen)
-                QUENMAR_THROW("ParamForcer: Only one param should be vst(usualy the param used by engine) , others "
-                              "should be internal ");
+                QUENMAR_THROW(
+                    "ParamForcer: Only one param should be vst(usualy the param used by engine) , others "
+                    "should be internal ");
             hostVisibleSeen = true;
         }
         mParamManager->AddParamListener(id, this, false);

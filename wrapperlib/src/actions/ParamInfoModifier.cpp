@@ -16,12 +16,14 @@ namespace
 constexpr const char* kPrefix = "[DISCRETE PARAM CONVERTER] ";
 } // namespace
 
-std::unique_ptr<ParamInfoModifier> ParamInfoModifier::Create(const ActionNode& node, const ParamIdResolver& resolver,
+std::unique_ptr<ParamInfoModifier> ParamInfoModifier::Create(const ActionNode& node,
+                                                             const ParamIdResolver& resolver,
                                                              IParamManager* manager, ActionRegistry& registry)
 {
     const std::string sourceName = ActionHelpers::ReadRequired(registry, node, "src");
     const ParamId source = ActionHelpers::Resolve(resolver, sourceName);
-    const ParamId destination = ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "dest"));
+    const ParamId destination =
+        ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "dest"));
     if (manager == nullptr)
         QUENMAR_THROW(std::string(kPrefix) + "needs a parameter manager");
 
@@ -53,7 +55,8 @@ std::unique_ptr<ParamInfoModifier> ParamInfoModifier::Create(const ActionNode& n
         }
         else if (norm != nullptr)
         {
-            entry.mDefaultValue = static_cast<float>(ActionHelpers::ParseDouble(ActionHelpers::RawValue(*norm)));
+            entry.mDefaultValue =
+                static_cast<float>(ActionHelpers::ParseDouble(ActionHelpers::RawValue(*norm)));
         }
         if (const ActionHelpers::Attribute* unit = ActionHelpers::FindAttribute(*child, "unit"))
             entry.mUnit = ActionHelpers::RawValue(*unit);
@@ -100,7 +103,8 @@ void ParamInfoModifier::ParamChangedNotification(ParamId id, const ParamValue& v
     {
         mParamManager->SetParamDefaultValue(destination, *entry.mDefaultValue);
         if (entry.mResetOnChange)
-            mParamManager->SetParamValue(ActionOrigin::kSystem, destination, ParamValue(*entry.mDefaultValue));
+            mParamManager->SetParamValue(ActionOrigin::kSystem, destination,
+                                         ParamValue(*entry.mDefaultValue));
     }
 }
 

@@ -48,7 +48,8 @@ std::unique_ptr<ParamLinked> ParamLinked::Create(const ActionNode& node, const s
         if (tag != "param")
             QUENMAR_THROW("[ParamLinked] Unknown node " + tag);
         LinkedParam member;
-        member.mParamId = ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, *child, "name"));
+        member.mParamId =
+            ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, *child, "name"));
         member.mReverse = ActionHelpers::ReadBool(registry, *child, "reverse", false);
         member.mMaster = ActionHelpers::ReadBool(registry, *child, "master", false);
 
@@ -87,7 +88,8 @@ std::unique_ptr<ParamLinked> ParamLinked::Create(const ActionNode& node, const s
 
 ParamLinked::ParamLinked(ParamId linkParamId, std::vector<LinkedParam> params, IParamManager* manager,
                          bool unidirectional)
-    : mLinkParamId(linkParamId), mParams(std::move(params)), mParamManager(manager), mUnidirectional(unidirectional)
+    : mLinkParamId(linkParamId), mParams(std::move(params)), mParamManager(manager),
+      mUnidirectional(unidirectional)
 {
     if (mLinkParamId != kInvalidParamId)
         mParamManager->AddParamListener(mLinkParamId, this, false);
@@ -154,9 +156,9 @@ void ParamLinked::ParamChangedNotification(ParamId id, const ParamValue& value, 
     else if (mIsLinked)
     {
         const bool reverse = member != nullptr && member->mReverse;
-        const bool gestures = !state.applyingPreset && !state.restoringState && !state.buildingUserInterface &&
-                              origin != ActionOrigin::kNonUser && origin != ActionOrigin::kPreset &&
-                              origin != ActionOrigin::kMacro;
+        const bool gestures = !state.applyingPreset && !state.restoringState &&
+                              !state.buildingUserInterface && origin != ActionOrigin::kNonUser &&
+                              origin != ActionOrigin::kPreset && origin != ActionOrigin::kMacro;
         for (const LinkedParam& m : mParams)
         {
             if (m.mParamId == id)

@@ -35,7 +35,8 @@ public:
                                                const ParamIdResolver& resolver, IParamManager* manager,
                                                ActionRegistry& registry);
 
-    ParamLinked(ParamId linkParamId, std::vector<LinkedParam> params, IParamManager* manager, bool unidirectional);
+    ParamLinked(ParamId linkParamId, std::vector<LinkedParam> params, IParamManager* manager,
+                bool unidirectional);
 
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
 

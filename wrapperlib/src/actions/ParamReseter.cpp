@@ -29,17 +29,20 @@ void ReadEntries(const ActionNode& parent, const ParamIdResolver& resolver, IPar
 {
     Walk::ForEachChildExpanded(
         parent, registry, "param",
-        [&](ActionNode& entry) {
+        [&](ActionNode& entry)
+        {
             const bool hasName = ActionHelpers::FindAttribute(entry, "name") != nullptr;
             const bool hasFirst = ActionHelpers::FindAttribute(entry, "first") != nullptr;
             const bool hasCount = ActionHelpers::FindAttribute(entry, "nb") != nullptr;
             if (hasName ? (hasFirst || hasCount) : !(hasFirst && hasCount))
-                QUENMAR_THROW("[ParamReseter] param must either have a \"name\" attribute, or have the \"first\" "
-                              "and \"nb\" attributes");
+                QUENMAR_THROW(
+                    "[ParamReseter] param must either have a \"name\" attribute, or have the \"first\" "
+                    "and \"nb\" attributes");
             std::vector<ParamId> ids;
             if (hasName)
             {
-                ids.push_back(ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, entry, "name")));
+                ids.push_back(
+                    ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, entry, "name")));
             }
             else
             {
@@ -94,7 +97,8 @@ float ParamReseter::ReadFloatResetValue(const ParamDescriptor& descriptor, const
     return descriptor.mResetValue;
 }
 
-std::vector<uint8_t> ParamReseter::ReadDataResetValue(const ParamDescriptor& descriptor, const ActionNode& entry)
+std::vector<uint8_t> ParamReseter::ReadDataResetValue(const ParamDescriptor& descriptor,
+                                                      const ActionNode& entry)
 {
     const ActionHelpers::Attribute* valueAttribute = ActionHelpers::FindAttribute(entry, "datainitval");
     if (valueAttribute == nullptr)
@@ -124,10 +128,11 @@ std::vector<uint8_t> ParamReseter::ReadDataResetValue(const ParamDescriptor& des
         std::vector<std::string> tokens;
         stlutils::Split(value, tokens, ",");
         if (tokens.size() != block.size())
-            QUENMAR_THROW("bytes datainitval : you need to provide as many values as there are bytes in the data. "
-                          "Expected " +
-                          kBackquote + std::to_string(block.size()) + kBackquote + " but found " + kBackquote +
-                          std::to_string(tokens.size()) + kBackquote);
+            QUENMAR_THROW(
+                "bytes datainitval : you need to provide as many values as there are bytes in the data. "
+                "Expected " +
+                kBackquote + std::to_string(block.size()) + kBackquote + " but found " + kBackquote +
+                std::to_string(tokens.size()) + kBackquote);
         for (size_t i = 0; i < tokens.size(); ++i)
         {
             const int number = Stoi(tokens[i]);
@@ -144,7 +149,8 @@ std::unique_ptr<ParamReseter> ParamReseter::Create(const ActionNode& node, const
                                                    const ParamIdResolver& resolver, IParamManager* manager,
                                                    ActionRegistry& registry)
 {
-    const ParamId source = ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "src"));
+    const ParamId source =
+        ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "src"));
     if (source == kInvalidParamId)
         QUENMAR_THROW("[ParamReseter] master param not found");
     ParamId bypass = kInvalidParamId;
@@ -154,7 +160,8 @@ std::unique_ptr<ParamReseter> ParamReseter::Create(const ActionNode& node, const
         QUENMAR_THROW("[ParamReseter] needs a parameter manager");
     const ParamDescriptor& sourceDescriptor = manager->GetDescriptor(source);
     if (sourceDescriptor.mIsDiscrete == 0)
-        QUENMAR_THROW("[ParamReseter] SrcParam must be discrete: " + sourceDescriptor.mName + " [" + tag + "]");
+        QUENMAR_THROW("[ParamReseter] SrcParam must be discrete: " + sourceDescriptor.mName + " [" + tag +
+                      "]");
     const std::vector<std::string>& itemTexts = sourceDescriptor.GetItemList().mItems;
 
     std::vector<ItemResets> items;
@@ -162,7 +169,8 @@ std::unique_ptr<ParamReseter> ParamReseter::Create(const ActionNode& node, const
     std::vector<DataReset> data;
     Walk::ForEachChildExpanded(
         node, registry, {},
-        [&](ActionNode& child) {
+        [&](ActionNode& child)
+        {
             const std::string childTag = ActionHelpers::NodeName(child);
             if (childTag == "child")
             {
@@ -194,25 +202,24 @@ std::unique_ptr<ParamReseter> ParamReseter::Create(const ActionNode& node, const
 }
 
 ParamReseter::ParamReseter(ParamId source, ParamId bypass, std::vector<ItemResets> items,
-                           std::vector<FloatReset> floats, std::vector<DataReset> data, IParamManager* manager)
-    : mFloatResets(std::move(floats)),
-      mDataResets(std::move(data)),
-      mSrcParamId(source),
-      mItemResets(std::move(items)),
-      mParamManager(manager),
-      mBypassParamId(bypass)
+                           std::vector<FloatReset> floats, std::vector<DataReset> data,
+                           IParamManager* manager)
+    : mFloatResets(std::move(floats)), mDataResets(std::move(data)), mSrcParamId(source),
+      mItemResets(std::move(items)), mParamManager(manager), mBypassParamId(bypass)
 {
     mParamManager->AddParamListener(mSrcParamId, this, false);
     if (mBypassParamId != kInvalidParamId)
         mParamManager->AddParamListener(mBypassParamId, this, false);
 }
 
-void ParamReseter::Write(const std::vector<FloatReset>& floats, const std::vector<DataReset>& data, int origin)
+void ParamReseter::Write(const std::vector<FloatReset>& floats, const std::vector<DataReset>& data,
+                         int origin)
 {
     for (const FloatReset& reset : floats)
         mParamManager->SetParamValue(origin, reset.mParamId, ParamValue(reset.mValue));
     for (const DataReset& reset : data)
-        mParamManager->SetParamValue(origin, reset.mParamId, ParamValue(reset.mBytes.data(), reset.mBytes.size()));
+        mParamManager->SetParamValue(origin, reset.mParamId,
+                                     ParamValue(reset.mBytes.data(), reset.mBytes.size()));
 }
 
 void ParamReseter::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
@@ -238,7 +245,8 @@ void ParamReseter::ParamChangedNotification(ParamId id, const ParamValue& value,
         return;
     mLastSrcValue = x;
 
-    const std::vector<std::string>& itemTexts = mParamManager->GetDescriptor(mSrcParamId).GetItemList().mItems;
+    const std::vector<std::string>& itemTexts =
+        mParamManager->GetDescriptor(mSrcParamId).GetItemList().mItems;
     const size_t k = ActionHelpers::DiscreteIndex(itemTexts.size(), x);
     if (k < itemTexts.size())
     {
@@ -252,13 +260,15 @@ void ParamReseter::ParamChangedNotification(ParamId id, const ParamValue& value,
 
 std::unique_ptr<ParamReseterOnLoad> ParamReseterOnLoad::Create(const ActionNode& node, const std::string&,
                                                                const ParamIdResolver& resolver,
-                                                               IParamManager* manager, ActionRegistry& registry)
+                                                               IParamManager* manager,
+                                                               ActionRegistry& registry)
 {
     const ParamId id = ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "param"));
     return std::make_unique<ParamReseterOnLoad>(id, manager);
 }
 
-ParamReseterOnLoad::ParamReseterOnLoad(ParamId id, IParamManager* manager) : mParamId(id), mParamManager(manager)
+ParamReseterOnLoad::ParamReseterOnLoad(ParamId id, IParamManager* manager)
+    : mParamId(id), mParamManager(manager)
 {
     if (mParamManager != nullptr)
         mRegistered = mParamManager->AddPresetListener(this);

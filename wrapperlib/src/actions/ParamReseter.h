@@ -50,10 +50,11 @@ public:
     static float ReadFloatResetValue(const ParamDescriptor& descriptor, const ActionNode& entry,
                                      ActionRegistry& registry);
     /// The reset bytes of a data parameter entry ("datainitval", "datainitype").
-    static std::vector<uint8_t> ReadDataResetValue(const ParamDescriptor& descriptor, const ActionNode& entry);
+    static std::vector<uint8_t> ReadDataResetValue(const ParamDescriptor& descriptor,
+                                                   const ActionNode& entry);
 
-    ParamReseter(ParamId source, ParamId bypass, std::vector<ItemResets> items, std::vector<FloatReset> floats,
-                 std::vector<DataReset> data, IParamManager* manager);
+    ParamReseter(ParamId source, ParamId bypass, std::vector<ItemResets> items,
+                 std::vector<FloatReset> floats, std::vector<DataReset> data, IParamManager* manager);
 
     void SetBypassOnUndoRedo(bool bypass) { mBypassOnUndoRedo = bypass; }
 

@@ -78,7 +78,8 @@ BitPattern ParamSplitter::ParseBitPattern(const std::string& text)
 std::unique_ptr<ParamSplitter> ParamSplitter::Create(const ActionNode& node, const ParamIdResolver& resolver,
                                                      IParamManager* manager, ActionRegistry& registry)
 {
-    const ParamId source = ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "param"));
+    const ParamId source =
+        ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "param"));
     if (source == kInvalidParamId)
         QUENMAR_THROW("[param_splitter] source param not found");
     if (manager == nullptr)
@@ -90,7 +91,8 @@ std::unique_ptr<ParamSplitter> ParamSplitter::Create(const ActionNode& node, con
     std::vector<SplitCase> cases;
     JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChild(
         node, registry,
-        [&](ActionNode& child) {
+        [&](ActionNode& child)
+        {
             const std::string tag = ActionHelpers::NodeName(child);
             if (tag != "case")
                 QUENMAR_THROW("[param_splitter] unknown node '" + tag + "'");
@@ -104,8 +106,8 @@ std::unique_ptr<ParamSplitter> ParamSplitter::Create(const ActionNode& node, con
             if (splitCase.mMerge)
             {
                 if (splitCase.mPattern.mVariables.size() != 1)
-                    QUENMAR_THROW("Only 1 variable is allowed when using the " + kBackquote + "merge" + kBackquote +
-                                  " attribute ");
+                    QUENMAR_THROW("Only 1 variable is allowed when using the " + kBackquote + "merge" +
+                                  kBackquote + " attribute ");
                 const ParamDescriptor& target = manager->GetDescriptor(splitCase.mTargetId);
                 if (target.mIsDiscrete == 0)
                     QUENMAR_THROW("Parameter declared with attribute " + kBackquote + "merge" + kBackquote +
@@ -122,10 +124,9 @@ std::unique_ptr<ParamSplitter> ParamSplitter::Create(const ActionNode& node, con
 }
 
 ParamSplitter::ParamSplitter(ParamId source, std::vector<SplitCase> cases, IParamManager* manager)
-    : mSourceId(source),
-      mCases(std::move(cases)),
-      mManager(manager),
-      mOrigin(manager != nullptr ? manager->RegisterController(kInvalidParamId, nullptr) : ActionOrigin::kNoFrontEnd)
+    : mSourceId(source), mCases(std::move(cases)), mManager(manager),
+      mOrigin(manager != nullptr ? manager->RegisterController(kInvalidParamId, nullptr)
+                                 : ActionOrigin::kNoFrontEnd)
 {
     if (mManager == nullptr)
         return;
@@ -142,10 +143,12 @@ size_t ParamSplitter::ValueCount(ParamId id) const
 
 std::optional<std::pair<ParamId, float>> ParamSplitter::ComputeTarget(float sourceValue) const
 {
-    const uint32_t index = static_cast<uint32_t>(ActionHelpers::DiscreteIndex(ValueCount(mSourceId), sourceValue));
-    auto match = std::find_if(mCases.begin(), mCases.end(), [index](const SplitCase& splitCase) {
-        return (index & splitCase.mPattern.mMaskBits) == splitCase.mPattern.mValueBits;
-    });
+    const uint32_t index =
+        static_cast<uint32_t>(ActionHelpers::DiscreteIndex(ValueCount(mSourceId), sourceValue));
+    auto match =
+        std::find_if(mCases.begin(), mCases.end(),
+                     [index](const SplitCase& splitCase)
+                     { return (index & splitCase.mPattern.mMaskBits) == splitCase.mPattern.mValueBits; });
     if (match == mCases.end())
         return std::nullopt;
 

@@ -31,8 +31,8 @@ std::string Lowered(std::string text)
 
 /// A numeric item given once for both modes, or as the pair X_single and X_multi.
 template <class T>
-std::pair<T, T> ReadModePair(const ActionNode& node, const ActionRegistry& registry, const std::string& instrument,
-                             const std::string& name, T maximum)
+std::pair<T, T> ReadModePair(const ActionNode& node, const ActionRegistry& registry,
+                             const std::string& instrument, const std::string& name, T maximum)
 {
     const auto& constants = registry.GetDoubleConstants();
     if (ActionHelpers::FindAttribute(node, name) != nullptr)
@@ -89,7 +89,8 @@ std::vector<int> PolyLimiter::VoiceCounts(const std::vector<std::string>& texts,
         if (digit != std::string::npos)
         {
             long long value = 0;
-            for (size_t p = digit; p < texts[i].size() && std::isdigit(static_cast<unsigned char>(texts[i][p])); ++p)
+            for (size_t p = digit;
+                 p < texts[i].size() && std::isdigit(static_cast<unsigned char>(texts[i][p])); ++p)
                 value = std::min<long long>(value * 10 + (texts[i][p] - '0'), INT_MAX);
             counts.push_back(static_cast<int>(value));
             continue;
@@ -99,8 +100,8 @@ std::vector<int> PolyLimiter::VoiceCounts(const std::vector<std::string>& texts,
     return counts;
 }
 
-std::unique_ptr<PolyLimiter> PolyLimiter::Create(const ActionNode& node, uint32_t slot, IParamManager* manager,
-                                                 ActionRegistry& registry)
+std::unique_ptr<PolyLimiter> PolyLimiter::Create(const ActionNode& node, uint32_t slot,
+                                                 IParamManager* manager, ActionRegistry& registry)
 {
     const uint32_t limiterSlot = XMLUtils::GetAttributeWithMax<unsigned>(
         "slot_id", &node, nullptr, registry.GetDoubleConstants(), slot, UINT_MAX);
@@ -162,12 +163,12 @@ std::unique_ptr<PolyLimiter> PolyLimiter::Create(const ActionNode& node, uint32_
     return std::make_unique<PolyLimiter>(limiterSlot, manager, std::move(table), displayName);
 }
 
-PolyLimiter::PolyLimiter(uint32_t slot, IParamManager* manager, std::unordered_map<uint32_t, InstrumentLimits> table,
+PolyLimiter::PolyLimiter(uint32_t slot, IParamManager* manager,
+                         std::unordered_map<uint32_t, InstrumentLimits> table,
                          const std::string& displayParamName)
-    : mSlot(slot),
-      mOrigin(manager != nullptr ? manager->RegisterController(kInvalidParamId, nullptr) : ActionOrigin::kNoFrontEnd),
-      mManager(manager),
-      mTable(std::move(table))
+    : mSlot(slot), mOrigin(manager != nullptr ? manager->RegisterController(kInvalidParamId, nullptr)
+                                              : ActionOrigin::kNoFrontEnd),
+      mManager(manager), mTable(std::move(table))
 {
     mDisplay = ResolveVoiceParam(0, displayParamName, false, false);
 }
@@ -187,8 +188,8 @@ void PolyLimiter::Listen(ParamId id)
     mListening.push_back(id);
 }
 
-PolyLimiter::VoiceParam PolyLimiter::ResolveVoiceParam(uint32_t slot, const std::string& name, bool internalOnly,
-                                                       bool listen)
+PolyLimiter::VoiceParam PolyLimiter::ResolveVoiceParam(uint32_t slot, const std::string& name,
+                                                       bool internalOnly, bool listen)
 {
     VoiceParam result;
     const std::optional<ParamId> id = ResolveInSlot(slot, name);
@@ -202,7 +203,8 @@ PolyLimiter::VoiceParam PolyLimiter::ResolveVoiceParam(uint32_t slot, const std:
     if (descriptor.mIsDiscrete == 0)
     {
         ParamsLog::Log("parameters", ParamsLog::kError,
-                       "PolyLimiter : parameter " + name + " in slot " + std::to_string(slot) + " should be discrete");
+                       "PolyLimiter : parameter " + name + " in slot " + std::to_string(slot) +
+                           " should be discrete");
         return result;
     }
     const ItemList& items = descriptor.GetItemList();
@@ -253,8 +255,9 @@ void PolyLimiter::ApplyPreset(const std::string& name, float scaledValue)
     if (descriptor.mIsDiscrete != 0)
     {
         const size_t n = descriptor.GetItemList().Size();
-        normalized = n > 1 ? static_cast<float>(static_cast<long long>(scaledValue)) / static_cast<float>(n - 1)
-                           : 0.0f;
+        normalized = n > 1
+                         ? static_cast<float>(static_cast<long long>(scaledValue)) / static_cast<float>(n - 1)
+                         : 0.0f;
     }
     else
     {

@@ -15,15 +15,18 @@ namespace Quenmar::WrapperLib
 
 std::unique_ptr<PresetParametersLock> PresetParametersLock::Create(const ActionNode& node, const std::string&,
                                                                    const ParamIdResolver& resolver,
-                                                                   IParamManager* manager, ActionRegistry& registry)
+                                                                   IParamManager* manager,
+                                                                   ActionRegistry& registry)
 {
-    const ParamId lockId = ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "lock"));
+    const ParamId lockId =
+        ActionHelpers::Resolve(resolver, ActionHelpers::ReadRequired(registry, node, "lock"));
     if (lockId == kInvalidParamId)
         QUENMAR_THROW("[PresetParametersLock] Lock parameter not found");
     std::vector<ParamId> ids;
     JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
         node, registry, "param",
-        [&](ActionNode& param) {
+        [&](ActionNode& param)
+        {
             const std::string name = ActionHelpers::ReadRequired(registry, param, "name");
             const ParamId id = ActionHelpers::Resolve(resolver, name);
             if (id == kInvalidParamId)
@@ -36,7 +39,8 @@ std::unique_ptr<PresetParametersLock> PresetParametersLock::Create(const ActionN
     return std::make_unique<PresetParametersLock>(lockId, ids, manager);
 }
 
-PresetParametersLock::PresetParametersLock(ParamId lockId, const std::vector<ParamId>& ids, IParamManager* manager)
+PresetParametersLock::PresetParametersLock(ParamId lockId, const std::vector<ParamId>& ids,
+                                           IParamManager* manager)
     : mLockId(lockId), mManager(manager)
 {
     for (ParamId id : ids)

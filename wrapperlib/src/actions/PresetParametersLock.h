@@ -20,8 +20,8 @@ class PresetParametersLock : public IParamAction
 public:
     /// Reads the element; throws CException on bad input.
     static std::unique_ptr<PresetParametersLock> Create(const ActionNode& node, const std::string& tag,
-                                                        const ParamIdResolver& resolver, IParamManager* manager,
-                                                        ActionRegistry& registry);
+                                                        const ParamIdResolver& resolver,
+                                                        IParamManager* manager, ActionRegistry& registry);
 
     /// Ids in the order the element lists them (a name listed twice keeps its first entry).
     PresetParametersLock(ParamId lockId, const std::vector<ParamId>& ids, IParamManager* manager);

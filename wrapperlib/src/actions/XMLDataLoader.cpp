@@ -48,7 +48,8 @@ std::unique_ptr<XMLDataLoader> XMLDataLoader::Create(const ActionNode& node, con
     std::vector<std::string> paths;
     JuceQuenmarLib::DeclarativeUI::UIBuilderUtils::ForEachChild(
         node, registry,
-        [&](ActionNode& child) {
+        [&](ActionNode& child)
+        {
             const std::string childTag = ActionHelpers::NodeName(child);
             if (childTag != "child")
                 QUENMAR_THROW("[XMLDataLoader] Unknown node " + childTag);
@@ -119,13 +120,14 @@ void XMLDataLoader::LoadMatrix(const std::string& path)
                 // Only 8 destinations of 6 sources fit the 6 bytes: a file
                 // naming anything else is refused as a whole.
                 if (*d < 0 || *d >= kDestinationCount || *s < 1 || *s > kSourceCount)
-                    throw std::out_of_range("matrix pair outside the 8 x 6 matrix: dest " + std::to_string(*d) +
-                                            ", src " + std::to_string(*s));
+                    throw std::out_of_range("matrix pair outside the 8 x 6 matrix: dest " +
+                                            std::to_string(*d) + ", src " + std::to_string(*s));
                 const int bit = *d * kSourceCount + (*s - 1);
                 mMatrix[static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
             }
         }
-        mManager->SetParamValue(ActionOrigin::kSystem, mDestinationId, ParamValue(mMatrix.data(), mMatrix.size()));
+        mManager->SetParamValue(ActionOrigin::kSystem, mDestinationId,
+                                ParamValue(mMatrix.data(), mMatrix.size()));
     }
     catch (const std::exception& error)
     {

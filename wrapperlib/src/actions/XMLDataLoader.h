@@ -28,7 +28,8 @@ public:
                                                  const ParamIdResolver& resolver, IParamManager* manager,
                                                  ActionRegistry& registry);
 
-    XMLDataLoader(ParamId source, ParamId destination, std::vector<std::string> paths, IParamManager* manager);
+    XMLDataLoader(ParamId source, ParamId destination, std::vector<std::string> paths,
+                  IParamManager* manager);
 
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
 

@@ -126,8 +126,8 @@ TEST_F(BuiltInParamsTest, BuiltInVstParametersAsTheHostSeesThem)
         const char* name;
     };
     const Lookup lookups[] = {
-        {3, 129, "MPE_PitchBend_3"},   {15, 128, "MPE_Aftertouch_15"}, {0, 74, "MPE_Brightness_0"},
-        {-1, 74, "MPE_GlobalBrightness"}, {-1, 129, "VST3_PitchBend"}, {-1, 128, "VST3_AfterTouch"},
+        {3, 129, "MPE_PitchBend_3"},      {15, 128, "MPE_Aftertouch_15"}, {0, 74, "MPE_Brightness_0"},
+        {-1, 74, "MPE_GlobalBrightness"}, {-1, 129, "VST3_PitchBend"},    {-1, 128, "VST3_AfterTouch"},
     };
     for (const Lookup& l : lookups)
     {
@@ -158,7 +158,8 @@ TEST_F(BuiltInParamsTest, BuiltInInternalParameters)
 {
     mInstrumentId = NewInstrumentId();
     ProcessorDescriptors::GetInstance().Clear();
-    mLoader = std::make_unique<ContentLoader>(mInstrumentId, true, std::vector<std::string>{"Keys 49", "Keys 61"});
+    mLoader =
+        std::make_unique<ContentLoader>(mInstrumentId, true, std::vector<std::string>{"Keys 49", "Keys 61"});
     mLoader->SetPath(WriteFile("controllers.xml", Description("")));
     ASSERT_EQ(mLoader->ReadContent("host"), ContentLoader::kRead);
     using namespace ParamFlags;
@@ -218,7 +219,8 @@ TEST_F(BuiltInParamsTest, BuiltInInternalParameters)
         else
             EXPECT_FLOAT_EQ(d.GetDefaultFloat(), row.defaultValue);
     }
-    EXPECT_EQ(Param("MIDI Controller").GetItemList().mItems, (std::vector<std::string>{"Keys 49", "Keys 61"}));
+    EXPECT_EQ(Param("MIDI Controller").GetItemList().mItems,
+              (std::vector<std::string>{"Keys 49", "Keys 61"}));
     EXPECT_EQ(Param("MIDI Channel").GetItemList().mItems.front(), "All");
     EXPECT_EQ(Param("MIDI Channel").GetItemList().mItems.back(), "16");
     EXPECT_EQ(Param("MIDI Channel").mTextDesc, "Defines the instrument input MIDI channel");
@@ -244,14 +246,18 @@ TEST_F(BuiltInParamsTest, AFileThatDeclaresABuiltIn)
 {
     // One of the first five: the file's is kept, with a warning.
     LogCapture log;
-    ASSERT_EQ(Read(Description("", "<param name=\"MIDI Channel\" display_name=\"Channel\"/>")), ContentLoader::kRead);
-    EXPECT_TRUE(log.Contains("Internal parameter MIDI Channel is automatically added on the ContentLoader - please "
-                             "remove it from the param xml file"))
+    ASSERT_EQ(Read(Description("", "<param name=\"MIDI Channel\" display_name=\"Channel\"/>")),
+              ContentLoader::kRead);
+    EXPECT_TRUE(
+        log.Contains("Internal parameter MIDI Channel is automatically added on the ContentLoader - please "
+                     "remove it from the param xml file"))
         << log.All();
     EXPECT_EQ(Param("MIDI Channel").mDisplayName, "Channel");
     // Any other: the duplicate-name error.
-    ExpectReadError(Description("", "<param name=\"GUI Visible\"/>"), "GUI Visible: duplicate parameter name.");
-    ExpectReadError(Description("<param name=\"Browse Preset\"/>"), "Browse Preset: duplicate parameter name.");
+    ExpectReadError(Description("", "<param name=\"GUI Visible\"/>"),
+                    "GUI Visible: duplicate parameter name.");
+    ExpectReadError(Description("<param name=\"Browse Preset\"/>"),
+                    "Browse Preset: duplicate parameter name.");
 }
 
 TEST_F(BuiltInParamsTest, TheMainProcessorMustBeKnown)

@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         mFolder = std::filesystem::current_path() /
-                  ("desc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                  ("desc-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder);
@@ -62,7 +63,8 @@ protected:
                                    const std::string& rootAttributes = "version=\"1.0.0\"")
     {
         return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode " + rootAttributes +
-               ">\n<processor instance=\"engine\" libname=\"synth\" libpath=\"unused\" libpath64=\"C:\\Engines\"/>\n" +
+               ">\n<processor instance=\"engine\" libname=\"synth\" libpath=\"unused\" "
+               "libpath64=\"C:\\Engines\"/>\n" +
                rootContent + "\n<vst>" + kMandatoryVst + vst + "</vst>\n<internal>" + internal +
                "</internal>\n</rootnode>\n";
     }

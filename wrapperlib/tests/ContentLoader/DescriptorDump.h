@@ -16,7 +16,8 @@ inline std::string DumpDescriptors(const InstrumentParamDesc& desc)
 {
     std::map<const ItemList*, std::string> listNames;
     std::string lists;
-    auto number = [](double value) {
+    auto number = [](double value)
+    {
         std::string text = NumberText::FormatFixed(value, 6);
         if (text.find('.') != std::string::npos)
         {
@@ -27,24 +28,28 @@ inline std::string DumpDescriptors(const InstrumentParamDesc& desc)
         }
         return text == "-0" ? std::string("0") : text;
     };
-    auto hex = [](uint32_t value) {
+    auto hex = [](uint32_t value)
+    {
         char text[16];
         std::snprintf(text, sizeof(text), "0x%x", value);
         return std::string(text);
     };
-    auto listName = [&](const ItemList* list) -> std::string {
+    auto listName = [&](const ItemList* list) -> std::string
+    {
         auto it = listNames.find(list);
         if (it != listNames.end())
             return it->second;
         const std::string name = "list" + std::to_string(listNames.size() + 1);
         listNames[list] = name;
-        lists += name + " (" + std::to_string(list->Size()) + (list->mAutomaticValues ? "" : ", explicit values") + "):";
+        lists += name + " (" + std::to_string(list->Size()) +
+                 (list->mAutomaticValues ? "" : ", explicit values") + "):";
         for (size_t i = 0; i < list->Size(); ++i)
             lists += " [" + std::to_string(list->mProcessorValues[i]) + "] " + list->mItems[i];
         lists += "\n";
         return name;
     };
-    auto dumpOne = [&](const char* node, size_t position, const ParamDescriptor& d) {
+    auto dumpOne = [&](const char* node, size_t position, const ParamDescriptor& d)
+    {
         std::string line = std::string(node) + " " + std::to_string(position) + " " + d.mName;
         line += " | \"" + d.mDisplayName + "\"";
         if (!d.mShortDisplayName.empty())
@@ -77,14 +82,15 @@ inline std::string DumpDescriptors(const InstrumentParamDesc& desc)
             const auto& m = d.mMapping;
             line += " | " + std::string(m.IsAbsolute() ? "absolute " : "") + number(m.GetMinimum()) + ".." +
                     number(m.GetMaximum()) + (d.mEngineFlipped != 0 ? " flipped" : "") + " precision " +
-                    std::to_string(m.GetPrecision()) + "/" + std::to_string(m.GetFineTunePrecision()) + " at 0.5: " +
-                    number(m.NormalizedToValue(0.5f));
+                    std::to_string(m.GetPrecision()) + "/" + std::to_string(m.GetFineTunePrecision()) +
+                    " at 0.5: " + number(m.NormalizedToValue(0.5f));
         }
         return line + "\n";
     };
 
-    std::string text = "version " + std::to_string(desc.GetVersion()[0]) + "." + std::to_string(desc.GetVersion()[1]) +
-                       "." + std::to_string(desc.GetVersion()[2]) + "\n";
+    std::string text = "version " + std::to_string(desc.GetVersion()[0]) + "." +
+                       std::to_string(desc.GetVersion()[1]) + "." + std::to_string(desc.GetVersion()[2]) +
+                       "\n";
     const auto& vst = desc.GetVstParamDescriptors();
     for (size_t i = 0; i < vst.size(); ++i)
     {
@@ -97,8 +103,8 @@ inline std::string DumpDescriptors(const InstrumentParamDesc& desc)
                    vst[end + 1].mFlags == vst[i].mFlags && vst[end + 1].mVstFlags == vst[i].mVstFlags)
                 ++end;
             const std::string first = dumpOne("vst", i, vst[i]);
-            text += first.substr(0, first.size() - 1) + " ... " + std::to_string(end) + " " + vst[end].mName + " (" +
-                    std::to_string(end - i + 1) + " helpers)\n";
+            text += first.substr(0, first.size() - 1) + " ... " + std::to_string(end) + " " + vst[end].mName +
+                    " (" + std::to_string(end - i + 1) + " helpers)\n";
             i = end;
             continue;
         }

@@ -32,15 +32,22 @@ TEST_F(GeneratedRangesTest, RangesGenerateTheirItems)
         std::string key;
     };
     const Case cases[] = {
-        {"<item from=\"1\" to=\"4\" text=\"Voice \"/>", {"Voice 1", "Voice 2", "Voice 3", "Voice 4"}, {0, 1, 2, 3},
+        {"<item from=\"1\" to=\"4\" text=\"Voice \"/>",
+         {"Voice 1", "Voice 2", "Voice 3", "Voice 4"},
+         {0, 1, 2, 3},
          "__From1_To4_Voice "},
         {"<item from=\"10\" to=\"8\"/>", {"10", "9", "8"}, {0, 1, 2}, "__From10_To8"},
         {"<item from=\"1.5\" to=\"3\"/>", {"1", "2", "3"}, {0, 1, 2}, "__From1_To3"},
-        {"<item from=\"0\" nb=\"5\" step=\"0.25\"/>", {"0", "0.25", "0.5", "0.75", "1"}, {0, 1, 2, 3, 4},
+        {"<item from=\"0\" nb=\"5\" step=\"0.25\"/>",
+         {"0", "0.25", "0.5", "0.75", "1"},
+         {0, 1, 2, 3, 4},
          "__From0.000000_Step0.250000_Nb5"},
         {"<item from=\"1\" nb=\"3\" step=\"2\"/>", {"1", "3", "5"}, {0, 1, 2}, "__From1_Step2_Nb3"},
         {"<item from=\"0.5\" nb=\"2\"/>", {"0.5", "1.5"}, {0, 1}, "__From0.500000_Step1.000000_Nb2"},
-        {"<item from=\"2*2\" nb=\"1+1\" first-processor-value=\"10\"/>", {"4", "5"}, {10, 11}, "__From4_Step1_Nb2"},
+        {"<item from=\"2*2\" nb=\"1+1\" first-processor-value=\"10\"/>",
+         {"4", "5"},
+         {10, 11},
+         "__From4_Step1_Nb2"},
         {"<item from=\"0\" nb=\"0\"/>", {}, {}, "__From0_Step1_Nb0"},
         {"<item from=\"1\" nb=\"1000000\" step=\"1000\"/>", {}, {}, "__From1_Step1000_Nb1000000"},
     };
@@ -67,16 +74,18 @@ TEST_F(GeneratedRangesTest, RangesGenerateTheirItems)
 
 TEST_F(GeneratedRangesTest, EqualRangesShareOneList)
 {
-    const std::string vst = "<param name=\"a\"><item from=\"1\" to=\"16\" text=\"Ch \"/></param>"
-                            "<param name=\"b\"><item from=\"1\" to=\"16\" text=\"Ch \" first-processor-value=\"5\"/></param>"
-                            "<param name=\"c\"><item from=\"1\" to=\"16\"/></param>";
+    const std::string vst =
+        "<param name=\"a\"><item from=\"1\" to=\"16\" text=\"Ch \"/></param>"
+        "<param name=\"b\"><item from=\"1\" to=\"16\" text=\"Ch \" first-processor-value=\"5\"/></param>"
+        "<param name=\"c\"><item from=\"1\" to=\"16\"/></param>";
     ASSERT_EQ(Read(Description(vst)), ContentLoader::kRead);
     EXPECT_EQ(Param("a").mItemList, Param("b").mItemList);
-    EXPECT_NE(Param("a").mItemList, Param("c").mItemList); // another text: another range
+    EXPECT_NE(Param("a").mItemList, Param("c").mItemList);           // another text: another range
     EXPECT_EQ(Param("b").GetItemList().mProcessorValues.front(), 0); // the stored list keeps its values
 
     // A named list of the same key is found as that range.
-    const std::string named = "<item_list name=\"__From1_To2\"><item text=\"one\"/><item text=\"two\"/></item_list>";
+    const std::string named =
+        "<item_list name=\"__From1_To2\"><item text=\"one\"/><item text=\"two\"/></item_list>";
     ASSERT_EQ(Read(Description("<param name=\"p\"><item from=\"1\" to=\"2\"/></param>", "", named)),
               ContentLoader::kRead);
     EXPECT_EQ(Param("p").GetItemList().mItems, (Texts{"one", "two"}));
@@ -84,9 +93,10 @@ TEST_F(GeneratedRangesTest, EqualRangesShareOneList)
 
 TEST_F(GeneratedRangesTest, RangesInsideAListContinueItsNumbering)
 {
-    const std::string vst = "<param name=\"p\"><item text=\"Off\"/><item from=\"1\" to=\"3\"/><item text=\"All\"/></param>"
-                            "<param name=\"q\"><item from=\"1\" to=\"3\"/></param>"
-                            "<param name=\"r\"><item text=\"Off\"/><item from=\"1\" to=\"3\"/></param>";
+    const std::string vst =
+        "<param name=\"p\"><item text=\"Off\"/><item from=\"1\" to=\"3\"/><item text=\"All\"/></param>"
+        "<param name=\"q\"><item from=\"1\" to=\"3\"/></param>"
+        "<param name=\"r\"><item text=\"Off\"/><item from=\"1\" to=\"3\"/></param>";
     ASSERT_EQ(Read(Description(vst)), ContentLoader::kRead);
     EXPECT_EQ(Param("p").GetItemList().mItems, (Texts{"Off", "1", "2", "3", "All"}));
     EXPECT_EQ(Param("p").GetItemList().mProcessorValues, (Values{0, 1, 2, 3, 4}));
@@ -100,11 +110,13 @@ TEST_F(GeneratedRangesTest, RangeErrors)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"<item from=\"1\" to=\"4\" nb=\"0\"/>", "p: 'to' and 'nb' are mutually exclusive."},
-        {"<item from=\"1\" to=\"4\" step=\"2\"/>", "p: 'to' and 'step' can't be used together. Use 'step' and 'nb' instead."},
+        {"<item from=\"1\" to=\"4\" step=\"2\"/>",
+         "p: 'to' and 'step' can't be used together. Use 'step' and 'nb' instead."},
         {"<item from=\"1\" step=\"2\"/>", "p: 'from' requires 'to' or 'nb'."},
         // A negative count would have become a huge allocation.
         {"<item from=\"1\" nb=\"-3\"/>", "p: 'nb' can't be negative: -3"},
-        {"<item from=\"1\" nb=\"1000001\"/>", "p: a generated range can't have more than 1000000 items (1000001 asked)"},
+        {"<item from=\"1\" nb=\"1000001\"/>",
+         "p: a generated range can't have more than 1000000 items (1000001 asked)"},
         {"<item from=\"0\" to=\"5000000\"/>", "p: a generated range can't have more than 1000000 items"},
         {"<item from=\"1000000*1000000\" to=\"2\"/>", "p: 'from' out of range: 1000000*1000000"},
         {"<item from=\"X\" to=\"2\"/>", "X"},

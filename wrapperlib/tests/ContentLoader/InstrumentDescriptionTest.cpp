@@ -77,7 +77,8 @@ TEST_F(InstrumentDescriptionTest, BindsEveryEngineParameterExactlyOnce)
     ASSERT_EQ(engine.size(), static_cast<size_t>(Processor::kParameterCount));
 
     std::map<std::string, int> bound;
-    auto count = [&](const auto& list) {
+    auto count = [&](const auto& list)
+    {
         for (const ParamDescriptor& d : list)
             if (d.IsTransmitted() && engine.count(d.mProcessorParamName) != 0)
                 ++bound[d.mProcessorParamName];
@@ -122,8 +123,8 @@ TEST_F(InstrumentDescriptionTest, WhatTheHostAndTheMusicianSee)
         EXPECT_TRUE(d.HasFlag(ParamFlags::kSavedInPreset)) << d.mName;
     }
     // The performance controllers answer MIDI and are not offered for automation.
-    for (const char* name : {"VST3_PitchBend", "VST3_CtrlModWheel", "VST3_AfterTouch", "VST3_CtrlSustainOnOff",
-                             "VST3_CtrlAllNotesOff", "VST3_CtrlAllSoundsOff"})
+    for (const char* name : {"VST3_PitchBend", "VST3_CtrlModWheel", "VST3_AfterTouch",
+                             "VST3_CtrlSustainOnOff", "VST3_CtrlAllNotesOff", "VST3_CtrlAllSoundsOff"})
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(Param(name).mVstFlags, 0u);
@@ -139,7 +140,8 @@ TEST_F(InstrumentDescriptionTest, WhatTheHostAndTheMusicianSee)
     }
     // A few values as the musician reads them.
     EXPECT_EQ(Param("Osc1_Range").GetItemList().mItems.at(3), "Tuned");
-    EXPECT_FLOAT_EQ(Param("Osc1_Coarse").mMapping.NormalizedToValue(Param("Osc1_Coarse").GetDefaultFloat()), 0.0f);
+    EXPECT_FLOAT_EQ(Param("Osc1_Coarse").mMapping.NormalizedToValue(Param("Osc1_Coarse").GetDefaultFloat()),
+                    0.0f);
     EXPECT_FLOAT_EQ(Param("Osc1_FineTune").mMapping.NormalizedToValue(0.0f), -100.0f);
     // The pulse width falls along the engine's knob; the host reads it rising.
     EXPECT_FLOAT_EQ(Param("Osc1_Width").mMapping.NormalizedToValue(0.0f), 2.0f);
@@ -174,7 +176,8 @@ TEST_F(InstrumentDescriptionTest, DescriptorsMatchTheGoldenDump)
     LogCapture log;
     LoadInstrument(log);
     const std::string dump = Testing::DumpDescriptors(Descriptions());
-    const std::string goldenPath = SourcePath("wrapperlib/tests/ContentLoader/golden/Tarvex3.descriptors.txt");
+    const std::string goldenPath =
+        SourcePath("wrapperlib/tests/ContentLoader/golden/Tarvex3.descriptors.txt");
     if (std::getenv("TARVEX_UPDATE_GOLDEN") != nullptr)
     {
         std::ofstream(goldenPath, std::ios::binary) << dump;

@@ -16,7 +16,8 @@ class ParamElementTest : public DescriptionFixture
 {
 protected:
     /// Reads one param element directly, with a walk context of our choosing.
-    ParamDescriptor ReadElement(const std::string& element, const ContentLoader::WalkContext& walk, bool isVst = true)
+    ParamDescriptor ReadElement(const std::string& element, const ContentLoader::WalkContext& walk,
+                                bool isVst = true)
     {
         ProcessorDescriptors::GetInstance().Clear();
         ProcessorDescriptors::GetInstance().AddDescriptor("lib", "engine", true);
@@ -42,7 +43,8 @@ protected:
 
 TEST_F(ParamElementTest, AParamWithOnlyANameGetsTheDefaults)
 {
-    ASSERT_EQ(Read(Description("<param name=\"Cutoff\"/>", "<param name=\"Hidden\"/>")), ContentLoader::kRead);
+    ASSERT_EQ(Read(Description("<param name=\"Cutoff\"/>", "<param name=\"Hidden\"/>")),
+              ContentLoader::kRead);
     const ParamDescriptor& p = Param("Cutoff");
     EXPECT_EQ(p.mDisplayName, "Cutoff");
     EXPECT_EQ(p.mProcessorParamName, "Cutoff");
@@ -68,7 +70,8 @@ TEST_F(ParamElementTest, AParamWithOnlyANameGetsTheDefaults)
 TEST_F(ParamElementTest, TextsAndGroups)
 {
     const std::string vst =
-        "<param name=\"a\" display_name=\"Alpha\" short_display_name=\"A\" group_name=\"G\" parent_group_name=\"P\" "
+        "<param name=\"a\" display_name=\"Alpha\" short_display_name=\"A\" group_name=\"G\" "
+        "parent_group_name=\"P\" "
         "text_desc=\"About a\" unit=\"Hz\" midiprefixname=\"M\" processor_paramname=\"ENGINE_A\"/>"
         "<param name=\"b\" unit=\"noUnit\" group_name=\"\"/>"
         "<param name=\"Name\"/>";
@@ -114,7 +117,8 @@ TEST_F(ParamElementTest, BlockPrefixesComposeNames)
               "OSC_1_FREQ");
     walk.processorNamePrefix.clear();
     walk.noPrefix = true;
-    EXPECT_EQ(ReadElement("<param name=\"Freq\" processor_paramname=\"FREQ\"/>", walk).mProcessorParamName, "FREQ");
+    EXPECT_EQ(ReadElement("<param name=\"Freq\" processor_paramname=\"FREQ\"/>", walk).mProcessorParamName,
+              "FREQ");
     EXPECT_EQ(ReadElement("<param name=\"\"/>", walk).mName, "Osc1");
 }
 
@@ -122,10 +126,11 @@ TEST_F(ParamElementTest, IndexedTextsTakeTheBlockNumber)
 {
     ContentLoader::WalkContext walk;
     walk.namePrefix = "Osc2";
-    const ParamDescriptor p = ReadElement(
-        "<param name=\"Env\" display_name=\"Env IDX_Osc\" short_display_name=\"E IDX_Osc\" singleid=\"1IDX_Osc\" "
-        "mappable=\"1\" mapping_param=\"Map IDX_Osc\" mapped_slot=\"IDX_Osc\"/>",
-        walk);
+    const ParamDescriptor p =
+        ReadElement("<param name=\"Env\" display_name=\"Env IDX_Osc\" short_display_name=\"E IDX_Osc\" "
+                    "singleid=\"1IDX_Osc\" "
+                    "mappable=\"1\" mapping_param=\"Map IDX_Osc\" mapped_slot=\"IDX_Osc\"/>",
+                    walk);
     EXPECT_EQ(p.mDisplayName, "Env 2");
     EXPECT_EQ(p.mShortDisplayName, "E 2");
     EXPECT_EQ(p.mSingleId, 12);
@@ -168,7 +173,8 @@ TEST_F(ParamElementTest, AttributeErrors)
         {"<param name=\"p\" transmittedtoprocessor=\"0\" trigger_transition=\"1\"/>",
          "p: `trigger_transition=\"1\"` requires to be sent to processor or preprocessor"},
         {"<param name=\"p\" processor_instance=\"nowhere\"/>", "Processor name not defined nowhere"},
-        {"<param name=\"p\" preprocessor=\"maybe\"/>", "required one of 0, false, 1, true instead of : maybe"},
+        {"<param name=\"p\" preprocessor=\"maybe\"/>",
+         "required one of 0, false, 1, true instead of : maybe"},
         // VST flags
         {"<param name=\"p\" bypass=\"1\" automatable=\"1\"/>",
          "Attributes vstnoflag, bypass, automatable, midicc, and isprogramchange are exclusive."},
@@ -313,8 +319,9 @@ TEST_F(ParamElementTest, VstFlags)
 
 TEST_F(ParamElementTest, AutomatableParametersComeFirst)
 {
-    ExpectReadError(Description("<param name=\"fixed\" automatable=\"0\"/><param name=\"late\"/>"),
-                    "Parameter late can't be automatable because the previous parameter  is non automatable.");
+    ExpectReadError(
+        Description("<param name=\"fixed\" automatable=\"0\"/><param name=\"late\"/>"),
+        "Parameter late can't be automatable because the previous parameter  is non automatable.");
 }
 
 TEST_F(ParamElementTest, SavingAndHistoryFlagsApplyInOrder)
@@ -325,15 +332,18 @@ TEST_F(ParamElementTest, SavingAndHistoryFlagsApplyInOrder)
         "<param name=\"prefState\" savedinpreffile=\"1\" savedinstate=\"1\"/>"
         "<param name=\"notset\" notsetmodified=\"${YES}\" savedinpreset=\"YES\"/>"
         "<param name=\"macro\" savedinpresetifuserchangemacro=\"1\" historyignorefromUI=\"1\" "
-        "historyignorefromprocessor=\"true\" realtimemidi=\"1\" param-transfer-target=\"1\" hide-on-mono=\"1\"/>"
+        "historyignorefromprocessor=\"true\" realtimemidi=\"1\" param-transfer-target=\"1\" "
+        "hide-on-mono=\"1\"/>"
         "<param name=\"load\" ignoreonload=\"1\" resetonload=\"1\" enginelistener=\"1\" "
         "can-lose-message-from-processor=\"1\" stream=\"3\" rpnscalefactor=\"0\"/>"
-        "<param name=\"opt\" optimizesaveload=\"1\" rpnscalefactor=\"2.5\" resetable=\"1\" resetvalnorm=\"0.1\"/>"
+        "<param name=\"opt\" optimizesaveload=\"1\" rpnscalefactor=\"2.5\" resetable=\"1\" "
+        "resetvalnorm=\"0.1\"/>"
         "<param name=\"midi\" midiassignable=\"0\"/>";
     ASSERT_EQ(Read(Description(vst, "", constants)), ContentLoader::kRead);
     using namespace ParamFlags;
     EXPECT_EQ(Param("pref").mFlags, kSavedInPrefFile | kNotSetModified | kMidiAssignable);
-    EXPECT_EQ(Param("prefState").mFlags, kSavedInPrefFile | kNotSetModified | kSavedInState | kMidiAssignable);
+    EXPECT_EQ(Param("prefState").mFlags,
+              kSavedInPrefFile | kNotSetModified | kSavedInState | kMidiAssignable);
     EXPECT_EQ(Param("notset").mFlags, kNotSetModified | kSavedInPreset | kMidiAssignable);
     EXPECT_EQ(Param("macro").mFlags, kDefault | kSavedInPresetIfUserChangeMacro | kHistoryIgnoreFromUI |
                                          kHistoryIgnoreFromProcessor | kRealTimeMidi | kParamTransferTarget |
@@ -356,13 +366,14 @@ TEST_F(ParamElementTest, SavingAndHistoryFlagsApplyInOrder)
 
 TEST_F(ParamElementTest, MappingRoles)
 {
-    const std::string vst = "<param name=\"target\" mappable=\"1\" mapping_param=\"map\" nb_mapping=\"2+2\" "
-                            "mapped_slot=\"1\"/>"
-                            "<param name=\"target2\" mappable=\"0\" mapping_param=\"map\" map_assignable=\"0\"/>";
-    const std::string internal =
-        "<param name=\"map\" is_mapping_param=\"1\" mappable_param=\"target\"/>"
-        "<param name=\"amount\" is_mapping_amount_param=\"1\" mappable_param=\"target\" mapping_index=\"1+1\"/>"
-        "<param name=\"macro\" is_macro_name_param=\"1\" datasize=\"32\"/>";
+    const std::string vst =
+        "<param name=\"target\" mappable=\"1\" mapping_param=\"map\" nb_mapping=\"2+2\" "
+        "mapped_slot=\"1\"/>"
+        "<param name=\"target2\" mappable=\"0\" mapping_param=\"map\" map_assignable=\"0\"/>";
+    const std::string internal = "<param name=\"map\" is_mapping_param=\"1\" mappable_param=\"target\"/>"
+                                 "<param name=\"amount\" is_mapping_amount_param=\"1\" "
+                                 "mappable_param=\"target\" mapping_index=\"1+1\"/>"
+                                 "<param name=\"macro\" is_macro_name_param=\"1\" datasize=\"32\"/>";
     ASSERT_EQ(Read(Description(vst, internal)), ContentLoader::kRead);
     using namespace MappingFlags;
     EXPECT_EQ(Param("target").mMappingFlags, kMappable | kMapAssignable);
@@ -373,7 +384,8 @@ TEST_F(ParamElementTest, MappingRoles)
     EXPECT_EQ(Param("map").mMappableParam, "target");
     const int32_t none = -1;
     EXPECT_EQ(Bytes(Param("map").mDefaultValue),
-              std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&none), reinterpret_cast<const uint8_t*>(&none) + 4));
+              std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&none),
+                                   reinterpret_cast<const uint8_t*>(&none) + 4));
     EXPECT_EQ(Param("amount").mMappingFlags, kIsMappingAmountParam);
     EXPECT_EQ(Param("amount").mMappingIndex, 2);
     EXPECT_EQ(Param("macro").mMappingFlags, kIsMacroNameParam);
@@ -400,7 +412,8 @@ TEST_F(ParamElementTest, SampleParameters)
 
 TEST_F(ParamElementTest, DuplicateNamesAreRefused)
 {
-    ExpectReadError(Description("<param name=\"p\"/>", "<param name=\"p\"/>"), "p: duplicate parameter name.");
+    ExpectReadError(Description("<param name=\"p\"/>", "<param name=\"p\"/>"),
+                    "p: duplicate parameter name.");
 }
 
 } // namespace

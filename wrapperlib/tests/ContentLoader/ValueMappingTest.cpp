@@ -27,7 +27,8 @@ TEST_F(ValueMappingTest, MappingAttributesBuildTheParametersMapping)
         "<param name=\"fineSame\" mapping-min=\"0\" mapping-max=\"1\" mapping-precision=\"1\" "
         "mapping-precision-finetune=\"-1\"/>"
         "<param name=\"table\" mapping-table=\"steps\" mapping-precision=\"1\" mapping-flipped=\"1\"/>"
-        "<param name=\"flipped\" mapping=\"linear\" mapping-min=\"-1\" mapping-max=\"1\" mapping-flipped=\"true\"/>"
+        "<param name=\"flipped\" mapping=\"linear\" mapping-min=\"-1\" mapping-max=\"1\" "
+        "mapping-flipped=\"true\"/>"
         "<param name=\"mapped\" mapping-min=\"0\" mapping-max=\"100\" defaultvalmapped=\"25\"/>"
         "<param name=\"tableMapped\" mapping-table=\"steps\" defaultvalmapped=\"2\"/>";
     ASSERT_EQ(Read(Description(vst, "", tables)), ContentLoader::kRead);
@@ -66,11 +67,12 @@ TEST_F(ValueMappingTest, MappingAttributesBuildTheParametersMapping)
 TEST_F(ValueMappingTest, VersionedMappings)
 {
     const std::string constants = "<constants><string name=\"V_NEW\" value=\"1.2.0\"/></constants>";
-    const std::string vst = "<param name=\"p\">"
-                            "<mapping version=\"1.0.0\" mapping-min=\"0\" mapping-max=\"10\"/>"
-                            "<mapping version=\"1.0.0\" mapping-min=\"0\" mapping-max=\"15\"/>"
-                            "<mapping version=\"V_NEW\" mapping=\"linear\" mapping-min=\"0\" mapping-max=\"20\"/>"
-                            "</param>";
+    const std::string vst =
+        "<param name=\"p\">"
+        "<mapping version=\"1.0.0\" mapping-min=\"0\" mapping-max=\"10\"/>"
+        "<mapping version=\"1.0.0\" mapping-min=\"0\" mapping-max=\"15\"/>"
+        "<mapping version=\"V_NEW\" mapping=\"linear\" mapping-min=\"0\" mapping-max=\"20\"/>"
+        "</param>";
     ASSERT_EQ(Read(Description(vst, "", constants)), ContentLoader::kRead);
     const auto& versions = Param("p").mVersionedMappings;
     ASSERT_EQ(versions.size(), 3u);
@@ -89,17 +91,21 @@ TEST_F(ValueMappingTest, MappingErrors)
         {"<param name=\"p\" mapping-table=\"t\" mapping-max=\"3\"/>",
          "mapping-table is not compatible with mapping, mapping-min, and mapping-max."},
         {"<param name=\"p\" mapping-table=\"zz\"/>", "mapping-table 'zz' not found."},
-        {"<param name=\"p\" mapping=\"linear\" mapping-min=\"0\"/>", "p: Attribute (mapping-max) required not defined"},
+        {"<param name=\"p\" mapping=\"linear\" mapping-min=\"0\"/>",
+         "p: Attribute (mapping-max) required not defined"},
         {"<param name=\"p\" mapping-max=\"1\"/>", "p: Attribute (mapping-min) required not defined"},
-        {"<param name=\"p\" mapping=\"Wobbly\" mapping-min=\"0\" mapping-max=\"1\"/>", "Potard Mapping not found Wobbly"},
+        {"<param name=\"p\" mapping=\"Wobbly\" mapping-min=\"0\" mapping-max=\"1\"/>",
+         "Potard Mapping not found Wobbly"},
         {"<param name=\"p\" mapping-min=\"0\" mapping-max=\"UNKNOWN\"/>", "UNKNOWN"},
-        {"<param name=\"p\" mapping-min=\"0\" mapping-max=\"1/0\"/>", "p: mapping-max is not a finite number"},
+        {"<param name=\"p\" mapping-min=\"0\" mapping-max=\"1/0\"/>",
+         "p: mapping-max is not a finite number"},
         {"<param name=\"p\" mapping-min=\"0\" mapping-max=\"1\" mapping-flipped=\"yes\"/>",
          "required one of 0, false, 1, true instead of : yes"},
         {"<param name=\"p\" mapping-max=\"1\" mapping-min=\"0\"><mapping version=\"1.0.0\" mapping-max=\"2\" "
          "mapping-min=\"0\"/></param>",
          "p: can't have <mapping> child node if the param already has mapping attributes"},
-        {"<param name=\"p\"><mapping version=\"1.0.0\"/></param>", "p: missing mapping info in <mapping> child node."},
+        {"<param name=\"p\"><mapping version=\"1.0.0\"/></param>",
+         "p: missing mapping info in <mapping> child node."},
         {"<param name=\"p\"><mapping mapping-min=\"0\" mapping-max=\"1\"/></param>",
          "p: Attribute (version) required not defined"},
         {"<param name=\"p\"><mapping version=\"1.2.0\" mapping-min=\"0\" mapping-max=\"1\"/>"
@@ -121,7 +127,8 @@ TEST_F(ValueMappingTest, MappingsOutsideADescriptionFile)
     ContentParseContext context(nullptr, nullptr);
     context.mArithmeticConstants["MAX"] = 4.0;
     xml_tools::Document document;
-    std::string text = "<info mapping=\"linear\" mapping-min=\"1\" mapping-max=\"MAX\" mapping-precision=\"1\"/>";
+    std::string text =
+        "<info mapping=\"linear\" mapping-min=\"1\" mapping-max=\"MAX\" mapping-precision=\"1\"/>";
     xml_tools::ParseText(document, text, false, "test");
     const auto mapping = ContentLoader::ReadMappingChildAttributes(document.first_node(), "info", context);
     ASSERT_TRUE(mapping.has_value());
@@ -136,7 +143,8 @@ TEST_F(ValueMappingTest, MappingsOutsideADescriptionFile)
     xml_tools::Document tableDocument;
     std::string table = "<info mapping-table=\"t\"/>";
     xml_tools::ParseText(tableDocument, table, false, "test");
-    EXPECT_THROW(ContentLoader::ReadMappingChildAttributes(tableDocument.first_node(), "info", context), Quenmar::CException);
+    EXPECT_THROW(ContentLoader::ReadMappingChildAttributes(tableDocument.first_node(), "info", context),
+                 Quenmar::CException);
 }
 
 } // namespace

@@ -47,13 +47,37 @@ TEST(LockCounting, CountsTheLockCallsOfTheScopesThreadOnly)
     };
     const std::vector<Case> cases = {
         {"mutex", [&] { std::lock_guard<std::mutex> lock(mutex); }, 1, 0},
-        {"try_lock", [&] { if (mutex.try_lock()) mutex.unlock(); }, 1, 0},
+        {"try_lock",
+         [&]
+         {
+             if (mutex.try_lock())
+                 mutex.unlock();
+         },
+         1, 0},
         {"shared lock", [&] { std::shared_lock<std::shared_mutex> lock(shared); }, 1, 0},
         {"exclusive lock", [&] { std::unique_lock<std::shared_mutex> lock(shared); }, 1, 0},
         {"notify_one", [&] { condition.notify_one(); }, 1, 0},
-        {"semaphore wait", [&] { semaphore.Post(); semaphore.Wait(); }, 0, 1},
-        {"semaphore post and try", [&] { semaphore.Post(); (void)semaphore.TryWait(); }, 0, 0},
-        {"atomics", [&] { std::atomic<int> word{0}; word.fetch_add(1); }, 0, 0},
+        {"semaphore wait",
+         [&]
+         {
+             semaphore.Post();
+             semaphore.Wait();
+         },
+         0, 1},
+        {"semaphore post and try",
+         [&]
+         {
+             semaphore.Post();
+             (void)semaphore.TryWait();
+         },
+         0, 0},
+        {"atomics",
+         [&]
+         {
+             std::atomic<int> word{0};
+             word.fetch_add(1);
+         },
+         0, 0},
     };
     for (const Case& c : cases)
     {
@@ -95,16 +119,18 @@ struct ThreeSlots
         mTransition.mMode = 0;
         mTransition.mParallel = 1;
         mHost.SetActive(true);
-        mOutputWorker = std::thread([this] {
-            while (!mStop.load())
+        mOutputWorker = std::thread(
+            [this]
             {
-                if (mOutputMidi.WaitForWake(kWorkerWaitMilliseconds))
-                    mWakes.fetch_add(1);
-                OutputMidiManager::ParameterRecord record;
-                while (mOutputMidi.PopParameter(record))
-                    mRecords.fetch_add(1);
-            }
-        });
+                while (!mStop.load())
+                {
+                    if (mOutputMidi.WaitForWake(kWorkerWaitMilliseconds))
+                        mWakes.fetch_add(1);
+                    OutputMidiManager::ParameterRecord record;
+                    while (mOutputMidi.PopParameter(record))
+                        mRecords.fetch_add(1);
+                }
+            });
     }
     ~ThreeSlots()
     {
@@ -200,16 +226,18 @@ TEST(OutputMidiWake, WakesAreOneUntilTheWorkerLooksAndNoneIsLost)
     std::atomic<long> woken{0};
     std::atomic<bool> stop{false};
     Platform::Semaphore seen;
-    std::thread worker([&] {
-        while (!stop.load())
+    std::thread worker(
+        [&]
         {
-            if (output.WaitForWake(10000))
+            while (!stop.load())
             {
-                woken.fetch_add(1);
-                seen.Post();
+                if (output.WaitForWake(10000))
+                {
+                    woken.fetch_add(1);
+                    seen.Post();
+                }
             }
-        }
-    });
+        });
     constexpr int kWakes = 200;
     for (int i = 0; i < kWakes; ++i)
     {
@@ -254,13 +282,15 @@ TEST(ThreadRoles, EntryPointsReportTheWrongThread)
         {"the mixer off the audio thread", [&] { host.GetMixer().Process(block.Begin(64), transition); },
          "called off the audio thread"},
         {"the drain on the audio thread",
-         [&] {
+         [&]
+         {
              const ScopedThreadRole audio(ThreadRole::kAudio);
              host.Drain();
          },
          "called off the message thread"},
         {"activation on the audio thread",
-         [&] {
+         [&]
+         {
              const ScopedThreadRole audio(ThreadRole::kAudio);
              host.SetActive(true);
          },

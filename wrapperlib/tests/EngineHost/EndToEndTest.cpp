@@ -27,7 +27,8 @@ constexpr uint32_t kInstrument = kRealInstrument;
 
 bool LoadDescription()
 {
-    static int status = [] {
+    static int status = []
+    {
         ProcessorDescriptors::GetInstance().Clear();
         ContentLoader loader(kInstrument, true, {"Generic"});
         return loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Test Host");
@@ -96,7 +97,8 @@ std::vector<float> Render(int32_t hostBlock, int64_t frames)
             {
                 const float resonance = 0.6f;
                 performance.mHost.GetProcessData().PushParamDataToProcessorFromUIThread(
-                    GetParamIdFromName(kInstrument, "Filter_Resonance").value_or(0), &resonance, sizeof(resonance));
+                    GetParamIdFromName(kInstrument, "Filter_Resonance").value_or(0), &resonance,
+                    sizeof(resonance));
             }
         }
     }

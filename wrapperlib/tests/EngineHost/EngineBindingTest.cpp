@@ -114,7 +114,8 @@ protected:
         if (BindingEngineLibrary().empty() || !std::filesystem::exists(BindingEngineLibrary()))
             GTEST_SKIP() << "the sound engine library tarvexProcessor.so is not built yet";
         // Read once per process (the other end-to-end tests read the same file).
-        static const bool read = [] {
+        static const bool read = []
+        {
             if (GetParamIdFromName(kBindingInstrument, "Filter_Cutoff").has_value())
                 return true;
             ProcessorDescriptors::GetInstance().Clear();
@@ -194,16 +195,40 @@ TEST_F(EngineBinding, CableItemsNameTheEngineSourcesTheyPatch)
 {
     const auto cable = GetParamIdFromName(kBindingInstrument, "Patch_Osc1Fm1");
     ASSERT_TRUE(cable.has_value());
-    const ParamDescriptor& descriptor = GetInstrumentParamDesc(kBindingInstrument)->GetVstParamDescriptors()[*cable];
+    const ParamDescriptor& descriptor =
+        GetInstrumentParamDesc(kBindingInstrument)->GetVstParamDescriptors()[*cable];
     const auto& items = descriptor.GetItemList().mItems;
     ASSERT_EQ(items.size(), 65u);
     const std::vector<std::pair<std::string, int>> sources = {
-        {"None", -2}, {"Panel Default", -1}, {"Osc 1 Sine", 0}, {"Osc 1 Sync", 4}, {"Osc 2 Saw", 6},
-        {"Osc 3 Square", 13}, {"Filter Out", 15}, {"Env 1 (ADSR)", 16}, {"Env 2 (AR)", 17}, {"VCA Out", 18},
-        {"Output Right", 21}, {"Output Left", 22}, {"Reverb Out", 23}, {"External In", 24}, {"Ring Mod", 26},
-        {"Noise", 27}, {"S&H Clock", 28}, {"S&H Out", 29}, {"VP 1-2 Out", 31}, {"Tracking 4", 38},
-        {"LFO Sine", 39}, {"LFO Triangle", 43}, {"Seq Position 0", 44}, {"Seq Bus 2", 53},
-        {"Keyboard Pitch 1", 54}, {"Keyboard Gate", 57}, {"Velocity", 58}, {"Pitch Bend", 61}, {"Hold", 62},
+        {"None", -2},
+        {"Panel Default", -1},
+        {"Osc 1 Sine", 0},
+        {"Osc 1 Sync", 4},
+        {"Osc 2 Saw", 6},
+        {"Osc 3 Square", 13},
+        {"Filter Out", 15},
+        {"Env 1 (ADSR)", 16},
+        {"Env 2 (AR)", 17},
+        {"VCA Out", 18},
+        {"Output Right", 21},
+        {"Output Left", 22},
+        {"Reverb Out", 23},
+        {"External In", 24},
+        {"Ring Mod", 26},
+        {"Noise", 27},
+        {"S&H Clock", 28},
+        {"S&H Out", 29},
+        {"VP 1-2 Out", 31},
+        {"Tracking 4", 38},
+        {"LFO Sine", 39},
+        {"LFO Triangle", 43},
+        {"Seq Position 0", 44},
+        {"Seq Bus 2", 53},
+        {"Keyboard Pitch 1", 54},
+        {"Keyboard Gate", 57},
+        {"Velocity", 58},
+        {"Pitch Bend", 61},
+        {"Hold", 62},
     };
     for (const auto& [text, source] : sources)
     {

@@ -31,8 +31,8 @@ constexpr uint32_t kFirstNote = 8;       // "KeyboardNote1".."KeyboardNote128", 
 constexpr uint32_t kProgramChange = 136; // not sent, program-change flag
 constexpr uint32_t kFirstHelper = 137;   // 2,080 MIDI-controller helpers (130 per channel)
 constexpr uint32_t kVstCount = 137 + 2080;
-constexpr uint32_t kMidiChannel = 0;     // internal: "MIDI Channel"
-constexpr uint32_t kInternalGain = 1;    // internal float -> Param3 (shared name)
+constexpr uint32_t kMidiChannel = 0;  // internal: "MIDI Channel"
+constexpr uint32_t kInternalGain = 1; // internal float -> Param3 (shared name)
 } // namespace TestParams
 
 constexpr uint32_t kTestInstrument = 5;
@@ -41,85 +41,90 @@ inline void BuildTestInstrument()
 {
     using namespace WrapperLib;
     static std::once_flag once;
-    std::call_once(once, [] {
-        InstrumentParamDesc& desc = InstrumentParamDescArray::GetInstance().AddInstrument(kTestInstrument);
-        auto engineParam = [](const std::string& name, const std::string& engineName) {
-            ParamDescriptor d;
-            d.mName = name;
-            d.mDisplayName = name;
-            d.mProcessorIndex = 0;
-            d.mProcessorParamName = engineName;
-            d.mDefaultValue = ParamValue(0.5f);
-            return d;
-        };
-        for (uint32_t i = 0; i < TestParams::kContinuousCount; ++i)
+    std::call_once(
+        once,
+        []
         {
-            ParamDescriptor d = engineParam("Param" + std::to_string(i), "Param" + std::to_string(i));
-            if (i == 0 || i == 2)
+            InstrumentParamDesc& desc =
+                InstrumentParamDescArray::GetInstance().AddInstrument(kTestInstrument);
+            auto engineParam = [](const std::string& name, const std::string& engineName)
             {
-                // Values the engine changes by itself, shown but not saved: the always-polled list.
-                d.mEngineListener = 1;
-                d.mFlags = ParamFlags::kMidiAssignable;
+                ParamDescriptor d;
+                d.mName = name;
+                d.mDisplayName = name;
+                d.mProcessorIndex = 0;
+                d.mProcessorParamName = engineName;
+                d.mDefaultValue = ParamValue(0.5f);
+                return d;
+            };
+            for (uint32_t i = 0; i < TestParams::kContinuousCount; ++i)
+            {
+                ParamDescriptor d = engineParam("Param" + std::to_string(i), "Param" + std::to_string(i));
+                if (i == 0 || i == 2)
+                {
+                    // Values the engine changes by itself, shown but not saved: the always-polled list.
+                    d.mEngineListener = 1;
+                    d.mFlags = ParamFlags::kMidiAssignable;
+                }
+                desc.AddDescriptor(d, i);
             }
-            desc.AddDescriptor(d, i);
-        }
-        {
-            ParamDescriptor d = engineParam("Switch", "Param4");
-            d.mIsDiscrete = 1;
-            ItemList& items = d.CreateItemList(desc);
-            items.AddItem("A", 0);
-            items.AddItem("B", 1);
-            items.AddItem("C", 2);
-            d.mDefaultValue = ParamValue(0.0f);
-            desc.AddDescriptor(d, TestParams::kSwitch);
-        }
-        desc.AddDescriptor(engineParam("VST3_CtrlAllSoundsOff", "Param5"), TestParams::kAllSoundsOff);
-        desc.AddDescriptor(engineParam("VST3_CtrlAllNotesOff", "Param6"), TestParams::kAllNotesOff);
-        {
-            ParamDescriptor d = engineParam("Tooltip", "Param7");
-            const char bytes[16] = "tooltip";
-            d.mDefaultValue = ParamValue(bytes, sizeof(bytes));
-            d.SetFlag(ParamFlags::kVariableSize, true);
-            desc.AddDescriptor(d, TestParams::kTooltip);
-        }
-        for (uint32_t n = 0; n < 128; ++n)
-        {
-            ParamDescriptor d;
-            d.mName = "KeyboardNote" + std::to_string(n + 1);
-            d.mTransmission = Transmission::NotTransmitted;
-            d.mDefaultValue = ParamValue(0.0f);
-            desc.AddDescriptor(d, TestParams::kFirstNote + n);
-        }
-        {
-            ParamDescriptor d;
-            d.mName = "ProgramChange";
-            d.mTransmission = Transmission::NotTransmitted;
-            d.mVstFlags |= VstFlags::kProgramChange;
-            desc.AddDescriptor(d, TestParams::kProgramChange);
-        }
-        for (uint32_t h = 0; h < kMidiCCHelperCount; ++h)
-        {
-            ParamDescriptor d;
-            d.mName = "MIDICC_" + std::to_string(h / kMidiCCHelpersPerChannel) + "_" +
-                      std::to_string(h % kMidiCCHelpersPerChannel);
-            d.mTransmission = Transmission::NotTransmitted;
-            d.mVstFlags = VstFlags::kMidiCCHelper;
-            d.mDefaultValue = ParamValue(0.0f);
-            desc.AddDescriptor(d, TestParams::kFirstHelper + h);
-        }
-        desc.SetFirstMIDICCHelperVstIndex(TestParams::kFirstHelper);
-        {
-            ParamDescriptor d;
-            d.mName = "MIDI Channel";
-            d.mTransmission = Transmission::NotTransmitted;
-            d.mDefaultValue = ParamValue(0.0f);
-            desc.AddDescriptor(d, TestParams::kMidiChannel | kInternalParamBit);
-        }
-        {
-            ParamDescriptor d = engineParam("InternalGain", "Param3");
-            desc.AddDescriptor(d, TestParams::kInternalGain | kInternalParamBit);
-        }
-    });
+            {
+                ParamDescriptor d = engineParam("Switch", "Param4");
+                d.mIsDiscrete = 1;
+                ItemList& items = d.CreateItemList(desc);
+                items.AddItem("A", 0);
+                items.AddItem("B", 1);
+                items.AddItem("C", 2);
+                d.mDefaultValue = ParamValue(0.0f);
+                desc.AddDescriptor(d, TestParams::kSwitch);
+            }
+            desc.AddDescriptor(engineParam("VST3_CtrlAllSoundsOff", "Param5"), TestParams::kAllSoundsOff);
+            desc.AddDescriptor(engineParam("VST3_CtrlAllNotesOff", "Param6"), TestParams::kAllNotesOff);
+            {
+                ParamDescriptor d = engineParam("Tooltip", "Param7");
+                const char bytes[16] = "tooltip";
+                d.mDefaultValue = ParamValue(bytes, sizeof(bytes));
+                d.SetFlag(ParamFlags::kVariableSize, true);
+                desc.AddDescriptor(d, TestParams::kTooltip);
+            }
+            for (uint32_t n = 0; n < 128; ++n)
+            {
+                ParamDescriptor d;
+                d.mName = "KeyboardNote" + std::to_string(n + 1);
+                d.mTransmission = Transmission::NotTransmitted;
+                d.mDefaultValue = ParamValue(0.0f);
+                desc.AddDescriptor(d, TestParams::kFirstNote + n);
+            }
+            {
+                ParamDescriptor d;
+                d.mName = "ProgramChange";
+                d.mTransmission = Transmission::NotTransmitted;
+                d.mVstFlags |= VstFlags::kProgramChange;
+                desc.AddDescriptor(d, TestParams::kProgramChange);
+            }
+            for (uint32_t h = 0; h < kMidiCCHelperCount; ++h)
+            {
+                ParamDescriptor d;
+                d.mName = "MIDICC_" + std::to_string(h / kMidiCCHelpersPerChannel) + "_" +
+                          std::to_string(h % kMidiCCHelpersPerChannel);
+                d.mTransmission = Transmission::NotTransmitted;
+                d.mVstFlags = VstFlags::kMidiCCHelper;
+                d.mDefaultValue = ParamValue(0.0f);
+                desc.AddDescriptor(d, TestParams::kFirstHelper + h);
+            }
+            desc.SetFirstMIDICCHelperVstIndex(TestParams::kFirstHelper);
+            {
+                ParamDescriptor d;
+                d.mName = "MIDI Channel";
+                d.mTransmission = Transmission::NotTransmitted;
+                d.mDefaultValue = ParamValue(0.0f);
+                desc.AddDescriptor(d, TestParams::kMidiChannel | kInternalParamBit);
+            }
+            {
+                ParamDescriptor d = engineParam("InternalGain", "Param3");
+                desc.AddDescriptor(d, TestParams::kInternalGain | kInternalParamBit);
+            }
+        });
 }
 
 /// The processor descriptions: one main processor from the named fake library
@@ -129,7 +134,8 @@ inline void DescribeProcessors(const std::vector<std::string>& libraries)
     auto& processors = WrapperLib::ProcessorDescriptors::GetInstance();
     processors.Clear();
     for (size_t i = 0; i < libraries.size(); ++i)
-        processors.AddDescriptor("engines\\" + libraries[i] + ".dll", "Processor" + std::to_string(i), i == 0);
+        processors.AddDescriptor("engines\\" + libraries[i] + ".dll", "Processor" + std::to_string(i),
+                                 i == 0);
 }
 
 class FakeOwner : public WrapperLib::IEngineHostOwner

@@ -262,7 +262,8 @@ private:
             mEntriesCalled.push_back(entry);
             BlockRecord record;
             record.mFrames = data->mFrameCount;
-            record.mPackets.assign(data->mParameterPackets, data->mParameterPackets + data->mParameterPacketCount);
+            record.mPackets.assign(data->mParameterPackets,
+                                   data->mParameterPackets + data->mParameterPacketCount);
             record.mMidi.assign(data->mMidiEvents, data->mMidiEvents + data->mMidiEventCount);
             record.mTempo = data->mTimingV3.mTempo;
             record.mSongPosition = data->mSongPosition;
@@ -300,7 +301,8 @@ private:
 class FakeEngineFactory : public Processor::IProcessorFactory
 {
 public:
-    explicit FakeEngineFactory(const FakeEngineConfig& config, const char* name = "FakeEngine") : mConfig(config)
+    explicit FakeEngineFactory(const FakeEngineConfig& config, const char* name = "FakeEngine")
+        : mConfig(config)
     {
         std::strncpy(mVersion, "1.2.3", 255);
         std::strncpy(mVendor, "Quenmar", 255);

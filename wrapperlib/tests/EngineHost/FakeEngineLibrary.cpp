@@ -46,7 +46,8 @@ extern "C" __attribute__((visibility("default"))) int SomethingElse()
 #endif
 
 #if defined(FAKE_ENGINE_PRE)
-extern "C" __attribute__((visibility("default"))) Quenmar::Processor::IProcessorFactory* GetPreProcessorFactory()
+extern "C" __attribute__((visibility("default"))) Quenmar::Processor::IProcessorFactory*
+GetPreProcessorFactory()
 {
     FakeEngineConfig config = Config();
     config.mNamePrefix = "Pre";

@@ -64,7 +64,8 @@ struct HostBlock
 struct FakeHandler
 {
     explicit FakeHandler(const FakeEngineConfig& config, bool initialize = true, float rate = 44100.0f)
-        : mFactory(config), mHandler(std::make_unique<WrapperLib::PlugInHandler>("Fake", 5, &mFactory, nullptr))
+        : mFactory(config),
+          mHandler(std::make_unique<WrapperLib::PlugInHandler>("Fake", 5, &mFactory, nullptr))
     {
         mEngine = mFactory.Last();
         if (initialize)

@@ -17,14 +17,20 @@
 namespace Quenmar::Testing
 {
 
-#define TESTING_NO_COM                                                                                          \
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** object) override                 \
-    {                                                                                                            \
-        *object = nullptr;                                                                                       \
-        return Steinberg::kNoInterface;                                                                          \
-    }                                                                                                            \
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }                                                \
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+#define TESTING_NO_COM                                                                                       \
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** object) override              \
+    {                                                                                                        \
+        *object = nullptr;                                                                                   \
+        return Steinberg::kNoInterface;                                                                      \
+    }                                                                                                        \
+    Steinberg::uint32 PLUGIN_API addRef() override                                                           \
+    {                                                                                                        \
+        return 1;                                                                                            \
+    }                                                                                                        \
+    Steinberg::uint32 PLUGIN_API release() override                                                          \
+    {                                                                                                        \
+        return 1;                                                                                            \
+    }
 
 class TestParamValueQueue : public Steinberg::Vst::IParamValueQueue
 {
@@ -66,7 +72,7 @@ public:
         return index >= 0 && index < mCount ? &mQueues[static_cast<size_t>(index)] : nullptr;
     }
     Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
-                                                                   Steinberg::int32& index) override
+                                                                  Steinberg::int32& index) override
     {
         for (Steinberg::int32 i = 0; i < mCount; ++i)
         {

@@ -43,7 +43,8 @@ TEST(PacketScaling, ForwardAndBackTables)
     {
         Discrete d(c.values, c.automatic);
         float out = -1.0f;
-        EXPECT_TRUE(PlugInHandler::ScaleParamValueToIProcessor(d.mDescriptor, c.normalized, c.valueCount, out));
+        EXPECT_TRUE(
+            PlugInHandler::ScaleParamValueToIProcessor(d.mDescriptor, c.normalized, c.valueCount, out));
         EXPECT_FLOAT_EQ(out, c.engine) << c.normalized;
     }
     struct Back
@@ -53,10 +54,12 @@ TEST(PacketScaling, ForwardAndBackTables)
         float engine;
         float normalized;
     };
-    for (const Back& b : {Back{{0, 1, 2}, 0, 0.75f, 1.0f}, Back{{0, 3, 2}, 4, 1.0f, 0.5f}, Back{{7}, 0, 0.3f, 0.0f}})
+    for (const Back& b :
+         {Back{{0, 1, 2}, 0, 0.75f, 1.0f}, Back{{0, 3, 2}, 4, 1.0f, 0.5f}, Back{{7}, 0, 0.3f, 0.0f}})
     {
         Discrete d(b.values, false);
-        EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(d.mDescriptor, b.engine, b.valueCount), b.normalized);
+        EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(d.mDescriptor, b.engine, b.valueCount),
+                        b.normalized);
     }
     ParamDescriptor continuous;
     float out = 0.0f;
@@ -77,8 +80,9 @@ TEST(PacketScaling, ValuesOutsideTheEnginesRangeAreReported)
     float out = 0.0f;
     EXPECT_FALSE(PlugInHandler::ScaleParamValueToIProcessor(d.mDescriptor, 0.9f, 4, out));
     EXPECT_FLOAT_EQ(out, 0.9f);
-    EXPECT_TRUE(capture.Contains("wrong value to map\n[LOG] ## desc.mName = Choice\n[LOG] ## desc_value_mapped = 5\n"
-                                 "[LOG] ## inProcessorValueNb = 4"));
+    EXPECT_TRUE(
+        capture.Contains("wrong value to map\n[LOG] ## desc.mName = Choice\n[LOG] ## desc_value_mapped = 5\n"
+                         "[LOG] ## inProcessorValueNb = 4"));
     Discrete back({0, 3}, false);
     EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(back.mDescriptor, 0.5f, 4), 0.0f);
     EXPECT_TRUE(capture.Contains("[LOG] ## processor_int = 2"));
@@ -93,7 +97,8 @@ TEST(PacketScaling, ValuesOutsideTheEnginesRangeAreReported)
     EXPECT_TRUE(capture.Contains("couldnot map"));
     d.mDescriptor.mProcessorParamId = 40;
     EXPECT_FALSE(handler->CreateParameterPacket(d.mDescriptor, 0.5f, packet));
-    EXPECT_TRUE(capture.Contains("processor param id 40 (Choice) not found on audio engine (map size is 4) 'Fake'"));
+    EXPECT_TRUE(
+        capture.Contains("processor param id 40 (Choice) not found on audio engine (map size is 4) 'Fake'"));
 }
 
 TEST(PacketScaling, RecordCapacities)
@@ -111,5 +116,6 @@ TEST(PacketScaling, RecordCapacities)
     record.GetSlotMidiOutputQueue(3)->mCount.store(9);
     record.ResetSlotMidiOutputs();
     EXPECT_EQ(record.GetSlotMidiOutputQueue(3)->mCount.load(), 0u);
-    EXPECT_TRUE(capture.Contains("The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 4"));
+    EXPECT_TRUE(capture.Contains(
+        "The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 4"));
 }

@@ -144,8 +144,9 @@ TEST(PlugInHandler, SetUpAndBlockSizeLimits)
     ASSERT_TRUE(handler->SetHostBlockSize(512u));
     HostBlock block;
     EXPECT_FALSE(handler->Process(block.Begin(256)));
-    EXPECT_TRUE(capture.Contains("Standalone error: called setUpProcessing with a buffer size of 512, but called "
-                                 "process with a buffer size of 256."));
+    EXPECT_TRUE(
+        capture.Contains("Standalone error: called setUpProcessing with a buffer size of 512, but called "
+                         "process with a buffer size of 256."));
 }
 
 TEST(PlugInHandler, PacketsWithIdMinusOneAndBelowTheOffsetNeverReachTheEngine)

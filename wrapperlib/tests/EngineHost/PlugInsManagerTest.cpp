@@ -72,8 +72,9 @@ TEST(PlugInsManager, LoadingErrorsAreLoggedAndLeaveNoFactory)
 TEST(PlugInsManager, LibraryNamesMayNotLeaveTheSearchedFolders)
 {
     EngineHostLogCapture capture;
-    for (const std::string& path : {std::string("..\\engines\\fake_engine_v9.dll"), std::string("/tmp/fake_engine_v9.so"),
-                                    std::string("engines\\..\\..\\fake_engine_v9.dll")})
+    for (const std::string& path :
+         {std::string("..\\engines\\fake_engine_v9.dll"), std::string("/tmp/fake_engine_v9.so"),
+          std::string("engines\\..\\..\\fake_engine_v9.dll")})
     {
         auto& processors = ProcessorDescriptors::GetInstance();
         processors.Clear();
@@ -152,7 +153,8 @@ TEST(PlugInsManager, PreProcessorLibrariesShareOnePreHandler)
     EXPECT_EQ(preEngine->mSets[2].mId, 5);
     EXPECT_FLOAT_EQ(preEngine->mSets[2].mValue, 0.0f);
     ASSERT_EQ(preEngine->mDataSets.size(), 1u);
-    EXPECT_EQ(std::string(preEngine->mDataSets[0].second.begin(), preEngine->mDataSets[0].second.end()), "xyz");
+    EXPECT_EQ(std::string(preEngine->mDataSets[0].second.begin(), preEngine->mDataSets[0].second.end()),
+              "xyz");
 
     // A transition parameter reaches the pre-processor at once and drops its pending value.
     first->AddTransitionParam(10);
@@ -282,20 +284,22 @@ TEST(PlugInsManager, SlotLockBetweenTheAudioThreadAndOthers)
     std::atomic<int> blocksWhileHeld{0};
     std::atomic<bool> otherHolds{false};
     // A simulated audio thread: one try per block, never waits, releases only its own hold.
-    std::thread audio([&] {
-        while (!stop.load())
+    std::thread audio(
+        [&]
         {
-            if (manager.TryLockForAudio(0, false))
+            while (!stop.load())
             {
-                if (otherHolds.load())
-                    blocksWhileHeld.fetch_add(1);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-                manager.UnlockForAudio(0, false);
-                audioBlocks.fetch_add(1);
+                if (manager.TryLockForAudio(0, false))
+                {
+                    if (otherHolds.load())
+                        blocksWhileHeld.fetch_add(1);
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    manager.UnlockForAudio(0, false);
+                    audioBlocks.fetch_add(1);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-    });
+        });
     for (int i = 0; i < 50; ++i)
     {
         EXPECT_EQ(manager.LockSlot(true, 0), 0);
@@ -359,12 +363,14 @@ TEST(PlugInsManager, EngineOutputListsIncludeEngineIdZeroAndReachTheFrontEnd)
     manager.GetCurrentHandler(0)->GetProcessor()->SetParameter(0, 0.125f);
     EXPECT_TRUE(manager.ReadEngineOutputs(0));
     std::vector<std::pair<ParamId, float>> applied;
-    manager.DrainOutputs([&](const OutputParamElement& element) { applied.emplace_back(element.mId, element.mValue); });
+    manager.DrainOutputs([&](const OutputParamElement& element)
+                         { applied.emplace_back(element.mId, element.mValue); });
     ASSERT_EQ(applied.size(), 2u);
     EXPECT_EQ(applied[0].first, 0u);
     EXPECT_FLOAT_EQ(applied[0].second, 0.125f);
     // Nothing new polled: nothing delivered.
     applied.clear();
-    manager.DrainOutputs([&](const OutputParamElement& element) { applied.emplace_back(element.mId, element.mValue); });
+    manager.DrainOutputs([&](const OutputParamElement& element)
+                         { applied.emplace_back(element.mId, element.mValue); });
     EXPECT_TRUE(applied.empty());
 }

@@ -108,7 +108,8 @@ TEST(PlugInsMixer, FadesOfAnInstanceBeingReplaced)
         for (size_t k = 0; k < c.gains.size(); ++k)
         {
             const float raw = static_cast<float>((start + static_cast<int64_t>(k)) % 1000) * 0.001f;
-            EXPECT_NEAR(fixture.mBlock.mLeft[k], raw * c.gains[k], 1e-6) << "level " << c.level << " sample " << k;
+            EXPECT_NEAR(fixture.mBlock.mLeft[k], raw * c.gains[k], 1e-6)
+                << "level " << c.level << " sample " << k;
         }
     }
 }

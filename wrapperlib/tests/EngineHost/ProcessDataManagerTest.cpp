@@ -75,7 +75,8 @@ struct ExchangeFixture
     std::vector<ParameterPacket> Packets() const
     {
         const auto& data = mRecord.mData;
-        return std::vector<ParameterPacket>(data.mParameterPackets, data.mParameterPackets + data.mParameterPacketCount);
+        return std::vector<ParameterPacket>(data.mParameterPackets,
+                                            data.mParameterPackets + data.mParameterPacketCount);
     }
 
     FakeOwner mOwner;
@@ -157,13 +158,15 @@ TEST(ProcessDataManager, GuiDataMessagesTravelAsBlocksAndAreFreedByTheDrain)
 {
     ExchangeFixture fixture;
     const char text[] = "a longer tooltip text";
-    ASSERT_TRUE(fixture.mExchange.PushParamDataToProcessorFromUIThread(TestParams::kTooltip, text, sizeof(text)));
+    ASSERT_TRUE(
+        fixture.mExchange.PushParamDataToProcessorFromUIThread(TestParams::kTooltip, text, sizeof(text)));
     EXPECT_EQ(fixture.mExchange.GetMessageInputCount(0), 1u);
     fixture.SetUp();
     ASSERT_EQ(fixture.mRecord.mData.mDataPacketCount, 1u);
     EXPECT_EQ(fixture.mRecord.mData.mDataPackets[0].mId, 7);
     EXPECT_EQ(std::memcmp(fixture.mRecord.mData.mDataPackets[0].mData, text, sizeof(text)), 0);
-    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(), true);
+    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(),
+                                                 true);
     EXPECT_EQ(fixture.mExchange.GetDataReleaseCount(0), 1u);
     fixture.mExchange.timerCallback();
     EXPECT_EQ(fixture.mExchange.GetDataReleaseCount(0), 0u);
@@ -175,10 +178,12 @@ TEST(ProcessDataManager, NoteParametersBecomeMidiOnTheirSlots)
     fixture.mOwner.mInstruments[2] = kTestInstrument;
     fixture.mExchange.InitSlot(2);
     const float velocity = 1.0f;
-    ASSERT_TRUE(fixture.mExchange.PushParamDataToProcessorFromUIThread(TestParams::kFirstNote + 60, &velocity, 4));
+    ASSERT_TRUE(
+        fixture.mExchange.PushParamDataToProcessorFromUIThread(TestParams::kFirstNote + 60, &velocity, 4));
     for (uint32_t slot = 0; slot < 4; ++slot)
         EXPECT_EQ(fixture.mExchange.GetUIMidiCount(slot), 1u) << slot;
-    ASSERT_TRUE(fixture.mExchange.PushParamDataToProcessorFromUIThread(2000000 + TestParams::kFirstNote + 61, &velocity, 4));
+    ASSERT_TRUE(fixture.mExchange.PushParamDataToProcessorFromUIThread(2000000 + TestParams::kFirstNote + 61,
+                                                                       &velocity, 4));
     EXPECT_EQ(fixture.mExchange.GetUIMidiCount(0), 1u);
     EXPECT_EQ(fixture.mExchange.GetUIMidiCount(2), 2u);
     // The queued note reaches the engine in the slot's next block.
@@ -221,8 +226,9 @@ TEST(ProcessDataManager, MidiControllerParametersFollowTheirAssignment)
     };
     // Relative: 64/127 leaves the target, above raises it, below lowers it, held within [0, 1].
     float current = 0.5f;
-    for (const Point& point : {Point{kCentre, 0.5f}, Point{kCentre + 0.25, 0.75f}, Point{kCentre + 0.49, 1.0f},
-                               Point{kCentre - 0.3, 0.7f}, Point{0.0, 0.7f - kCentre}})
+    for (const Point& point :
+         {Point{kCentre, 0.5f}, Point{kCentre + 0.25, 0.75f}, Point{kCentre + 0.49, 1.0f},
+          Point{kCentre - 0.3, 0.7f}, Point{0.0, 0.7f - kCentre}})
     {
         fixture.mHost.mChanges.Clear();
         fixture.mHost.mChanges.Add(helper, 0, point.value);
@@ -419,11 +425,13 @@ TEST(ProcessDataManager, FullOutputQueueDropsUntilTheNextDrain)
     EngineHostLogCapture capture;
     ExchangeFixture fixture;
     auto& data = fixture.mRecord.mData;
-    auto fill = [&](uint32_t count) {
+    auto fill = [&](uint32_t count)
+    {
         data.mOutputChangeCount = count;
         for (uint32_t i = 0; i < count; ++i)
             data.mOutputChanges[i] = ParameterPacket{1, 0, 0.5f};
-        fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(), true);
+        fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0,
+                                                     fixture.Handler(), true);
     };
     fill(4096);
     fill(10);
@@ -445,7 +453,8 @@ TEST(ProcessDataManager, OutputDataMessagesKeepWithinTheRing)
     std::vector<DataPacket> messages(600, DataPacket{7, 0, 12, text});
     data.mOutputData = messages.data();
     data.mOutputDataCount = 600;
-    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(), true);
+    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(),
+                                                 true);
     EXPECT_EQ(fixture.mExchange.GetMessageOutputCount(0), 512u);
     EXPECT_EQ(capture.Count("overflow too many output messages"), 1u);
     const size_t before = fixture.mOwner.CountSets(TestParams::kTooltip);
@@ -457,7 +466,8 @@ TEST(ProcessDataManager, OutputDataMessagesKeepWithinTheRing)
     DataPacket big{7, 0, large.size(), large.data()};
     data.mOutputData = &big;
     data.mOutputDataCount = 1;
-    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(), true);
+    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(),
+                                                 true);
     EXPECT_EQ(fixture.mExchange.GetMessageOutputCount(0), 0u);
     EXPECT_TRUE(capture.Contains("output message dropped"));
 }
@@ -476,7 +486,8 @@ TEST(ProcessDataManager, PoolMessagesWrapAroundInOrder)
         block[0] = static_cast<char>('a' + round);
         data.mOutputData = messages.data();
         data.mOutputDataCount = 5;
-        fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(), true);
+        fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0,
+                                                     fixture.Handler(), true);
         delivered += fixture.mExchange.GetMessageOutputCount(0);
         fixture.mExchange.timerCallback();
         ParamValue last;

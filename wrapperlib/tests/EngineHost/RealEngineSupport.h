@@ -67,7 +67,8 @@ inline EngineStart StartRealEngine(WrapperLib::EngineHost& host, WrapperLib::IEn
                                    float sampleRate)
 {
     EngineStart start;
-    host.GetManager().SetLibrarySearchFolders({std::filesystem::path(EngineLibrary()).parent_path().string()});
+    host.GetManager().SetLibrarySearchFolders(
+        {std::filesystem::path(EngineLibrary()).parent_path().string()});
     start.mInitialised = host.Init(owner);
     host.SetSampleRate(sampleRate, std::nullopt);
     start.mBound = host.SetUpSlot(0, kRealInstrument);

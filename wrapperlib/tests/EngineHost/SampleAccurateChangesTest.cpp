@@ -26,14 +26,15 @@ namespace
 {
 constexpr uint32_t kInstrument = kRealInstrument;
 constexpr int64_t kEngineBlock = 44;
-constexpr int64_t kWarmUp = 8192;     ///< frames of a held chord before the change
+constexpr int64_t kWarmUp = 8192;      ///< frames of a held chord before the change
 constexpr int64_t kAfterChange = 8192; ///< frames rendered after the change's host block
 constexpr uint32_t kVolumeController = 7;
 
 bool LoadDescription()
 {
     // Read once per process (the other end-to-end tests read the same file).
-    static const bool read = [] {
+    static const bool read = []
+    {
         if (GetParamIdFromName(kInstrument, "Master_Volume").has_value())
             return true;
         ProcessorDescriptors::GetInstance().Clear();
@@ -157,8 +158,8 @@ TEST_F(SampleAccurateChanges, AVolumeChangeIsHeardFromTheEngineBlockThatHoldsIts
         int32_t mHostBlock;
         int32_t mOffset;
     };
-    const Case cases[] = {{64, 0},     {64, 37},     {512, 1},     {512, 300},   {512, 511},
-                          {2048, 1500}, {2048, 44},  {2048, 2047}, {4096, 1500}, {4096, 4000}};
+    const Case cases[] = {{64, 0},      {64, 37},   {512, 1},     {512, 300},   {512, 511},
+                          {2048, 1500}, {2048, 44}, {2048, 2047}, {4096, 1500}, {4096, 4000}};
     for (const Route route : {Route::kAutomation, Route::kController})
     {
         for (const int32_t hostBlock : {64, 512, 2048, 4096})
@@ -175,13 +176,14 @@ TEST_F(SampleAccurateChanges, AVolumeChangeIsHeardFromTheEngineBlockThatHoldsIts
                 const std::vector<float> changed = Render(hostBlock, changeAt, route);
                 const int64_t engineBlockStart = changeAt - changeAt % kEngineBlock;
                 const int64_t heard = FirstDifference(reference, changed);
-                const std::string where = std::string(route == Route::kController ? "controller" : "automation") +
-                                          ", host block " + std::to_string(hostBlock) + ", offset " +
-                                          std::to_string(c.mOffset);
+                const std::string where =
+                    std::string(route == Route::kController ? "controller" : "automation") + ", host block " +
+                    std::to_string(hostBlock) + ", offset " + std::to_string(c.mOffset);
                 EXPECT_GE(heard, engineBlockStart + kEngineBlock) << where;
                 EXPECT_LT(heard, engineBlockStart + 2 * kEngineBlock) << where;
                 const int64_t settled = changeAt + 2 * kEngineBlock + 2205;
-                EXPECT_LT(Rms(changed, settled, settled + 2048), 0.05 * Rms(reference, settled, settled + 2048))
+                EXPECT_LT(Rms(changed, settled, settled + 2048),
+                          0.05 * Rms(reference, settled, settled + 2048))
                     << where;
             }
         }

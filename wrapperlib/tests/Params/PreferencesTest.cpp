@@ -29,7 +29,8 @@ class PreferencesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mFolder = fs::current_path() / ("prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        mFolder = fs::current_path() /
+                  ("prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(mFolder);
         fs::create_directories(mFolder);
         // The preferences of a slot live below the slot's folder, in "tmp".
@@ -197,7 +198,7 @@ TEST_F(PreferencesTest, LoadReadsWhatEachElementCarries)
     EXPECT_EQ(mPrefs.GetGuiStrings().at("number"), "0.75");
     EXPECT_EQ(mPrefs.GetGuiValues().count("number"), 0u);
     EXPECT_FLOAT_EQ(mPrefs.GetGuiValues().at("g"), 0.125f); // the last one wins
-    ASSERT_EQ(mPrefs.GetParamValues().size(), 1u);           // "both" only as data
+    ASSERT_EQ(mPrefs.GetParamValues().size(), 1u);          // "both" only as data
     EXPECT_EQ(mPrefs.GetParamValues()[0].first, "p");
     EXPECT_EQ(mPrefs.GetParamValues()[0].second, 0.0f); // not a number reads as 0
 
@@ -281,16 +282,17 @@ TEST_F(PreferencesTest, ValuesBeyondFloatOrInfiniteAreLeftOutAndNeverWritten)
         bool mKept;
     };
     const Case cases[] = {
-        {"inf", false},    {"-inf", false},   {"INF", false},    {"infinity", false}, {"nan", false},
-        {"-nan", false},   {"1e308", false},  {"-1e39", false},  {"3.5e38", false},   {"1e400", false},
-        {"3.4e38", true},  {"-3.4e38", true}, {"1e-50", true},   {"0.5", true},
+        {"inf", false},   {"-inf", false},   {"INF", false},   {"infinity", false}, {"nan", false},
+        {"-nan", false},  {"1e308", false},  {"-1e39", false}, {"3.5e38", false},   {"1e400", false},
+        {"3.4e38", true}, {"-3.4e38", true}, {"1e-50", true},  {"0.5", true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mText);
         for (const char* element : {"param", "gui"})
         {
-            WriteFile(std::string("<rootnode><") + element + " name=\"v\" value=\"" + c.mText + "\"/></rootnode>");
+            WriteFile(std::string("<rootnode><") + element + " name=\"v\" value=\"" + c.mText +
+                      "\"/></rootnode>");
             LogCapture log;
             EXPECT_TRUE(mPrefs.Load());
             const size_t kept = std::string(element) == "param" ? mPrefs.GetParamValues().size()
@@ -336,7 +338,8 @@ TEST_F(PreferencesTest, AFileNestedWithoutEndIsRefusedWithoutCrashing)
     WriteFile(DeeplyNested(200000));
     LogCapture log;
     EXPECT_FALSE(mPrefs.Load());
-    EXPECT_TRUE(log.Contains("[XML] Error on parse preferences file " + FilePath())) << log.All().substr(0, 500);
+    EXPECT_TRUE(log.Contains("[XML] Error on parse preferences file " + FilePath()))
+        << log.All().substr(0, 500);
     EXPECT_TRUE(log.Contains("elements nested too deep")) << log.All().substr(0, 500);
     EXPECT_TRUE(mPrefs.GetParamValues().empty());
     EXPECT_TRUE(mPrefs.GetGuiValues().empty());
@@ -401,7 +404,8 @@ TEST_F(PreferencesTest, AFailedSaveTellsWhereAndWhyAndLosesNothing)
         LogCapture log;
         mPrefs.SetParamValue("P", 0.5f);
         EXPECT_FALSE(mPrefs.Save());
-        EXPECT_TRUE(log.Contains(" Failed to save preferences on file " + FilePath() + ": its folder cannot be made ("))
+        EXPECT_TRUE(log.Contains(" Failed to save preferences on file " + FilePath() +
+                                 ": its folder cannot be made ("))
             << log.All();
         EXPECT_TRUE(log.Contains("Not a directory")) << log.All();
     }

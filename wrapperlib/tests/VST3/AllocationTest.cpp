@@ -25,7 +25,8 @@ TEST_F(InitialisedController, ProcessAllocatesNothingAndTakesNoLock)
         Block block(frames, false);
         block.events.AddNoteOn(0, 60);
         block.events.AddNoteOn(frames > 0 ? frames - 1 : 0, 64);
-        block.changes.mQueues.emplace_back(3, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.2}, {frames / 2, 0.8}});
+        block.changes.mQueues.emplace_back(
+            3, std::vector<std::pair<Steinberg::int32, double>>{{0, 0.2}, {frames / 2, 0.8}});
         const Quenmar::Testing::ThreadAllocationCounter counter;
         const Quenmar::Testing::NoLockScope locks;
         const Steinberg::tresult result = mController->process(block.data);

@@ -44,7 +44,8 @@ TEST(PluginCompatibility, NamesTheAudioModuleAndTheWrappedVst2Identifier)
     // "QnmrTrv3ProcVst3" printed with little-endian head fields; "VST", "Trv3"
     // and "tarvex3" padded to nine bytes for the wrapped VST2 build.
     EXPECT_EQ(PluginCompatibility::BuildCompatibilityJSON(),
-              "[{\"New\": \"726D6E5172543376" "50726F6356737433\","
+              "[{\"New\": \"726D6E5172543376"
+              "50726F6356737433\","
               "\"Old\": [\"56535454727633746172766578330000\"],},]");
 }
 

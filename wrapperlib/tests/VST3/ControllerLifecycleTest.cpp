@@ -243,7 +243,8 @@ TEST(ControllerLifecycle, FindsTheDescriptionFilesFromTheModuleName)
     EXPECT_EQ(controller->GetParamXML(), SourceResources() + "/Tarvex3.xml");
     // The controllers' MIDI file beside the description: the specific one, else the common one, else none.
     std::string expected;
-    for (const char* name : {"/controllers/controllers.prefmidi.xml", "/controllers/controllers-common.prefmidi.xml"})
+    for (const char* name :
+         {"/controllers/controllers.prefmidi.xml", "/controllers/controllers-common.prefmidi.xml"})
     {
         if (expected.empty() && std::filesystem::is_regular_file(SourceResources() + name))
             expected = SourceResources() + name;

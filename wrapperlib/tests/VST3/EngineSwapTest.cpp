@@ -25,13 +25,20 @@ public:
     }
 
     uint32_t GetSlotCount() const override { return mSlots; }
-    void SwapActiveAndRetiring(uint32_t slot) override { mRetiring[slot] = mActive[slot].exchange(mRetiring[slot]); }
-    void SwapIncomingAndActive(uint32_t slot) override { mActive[slot] = mIncoming[slot].exchange(mActive[slot]); }
+    void SwapActiveAndRetiring(uint32_t slot) override
+    {
+        mRetiring[slot] = mActive[slot].exchange(mRetiring[slot]);
+    }
+    void SwapIncomingAndActive(uint32_t slot) override
+    {
+        mActive[slot] = mIncoming[slot].exchange(mActive[slot]);
+    }
     void RaiseProcessWaitingFlag(uint32_t slot) override { mWaiting[slot] = true; }
     TryLockResult TryLockRetiring(uint32_t slot) override
     {
         int expected = 0;
-        return mRetiringLock[slot].compare_exchange_strong(expected, 1) ? TryLockResult::Taken : TryLockResult::Busy;
+        return mRetiringLock[slot].compare_exchange_strong(expected, 1) ? TryLockResult::Taken
+                                                                        : TryLockResult::Busy;
     }
     void UnlockRetiring(uint32_t slot) override { mRetiringLock[slot] = 0; }
     void LockRetiring(uint32_t slot) override

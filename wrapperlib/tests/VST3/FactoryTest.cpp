@@ -66,7 +66,8 @@ TEST(PluginFactory, OffersTheAudioModuleAndTheCompatibilityClass)
     };
 
     IPluginFactory2* factory2 = nullptr;
-    ASSERT_EQ(ref.factory->queryInterface(IPluginFactory2::iid, reinterpret_cast<void**>(&factory2)), kResultOk);
+    ASSERT_EQ(ref.factory->queryInterface(IPluginFactory2::iid, reinterpret_cast<void**>(&factory2)),
+              kResultOk);
     for (const ClassRow& row : rows)
     {
         SCOPED_TRACE(row.category);
@@ -105,7 +106,8 @@ TEST(PluginFactory, AnswersUnicodeClassInformationAndItsFactoryInformation)
     EXPECT_EQ(std::string(info.email).rfind("mailto:", 0), 0u);
 
     IPluginFactory3* factory3 = nullptr;
-    ASSERT_EQ(ref.factory->queryInterface(IPluginFactory3::iid, reinterpret_cast<void**>(&factory3)), kResultOk);
+    ASSERT_EQ(ref.factory->queryInterface(IPluginFactory3::iid, reinterpret_cast<void**>(&factory3)),
+              kResultOk);
     PClassInfoW wide;
     ASSERT_EQ(factory3->getClassInfoUnicode(0, &wide), kResultOk);
     EXPECT_EQ(Text16(wide.name, PClassInfo::kNameSize), u"Tarvex3");
@@ -138,7 +140,8 @@ TEST(PluginFactory, ThreadsAskingAtOnceShareOneFactory)
     {
         std::vector<std::thread> threads;
         for (int i = 0; i < kThreads; ++i)
-            threads.emplace_back([&seen, i] { seen[static_cast<size_t>(i)] = PluginModule::GetPluginFactory(); });
+            threads.emplace_back([&seen, i]
+                                 { seen[static_cast<size_t>(i)] = PluginModule::GetPluginFactory(); });
         for (std::thread& thread : threads)
             thread.join();
     }

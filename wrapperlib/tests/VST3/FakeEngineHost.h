@@ -128,7 +128,8 @@ public:
             throw std::runtime_error("engine failure");
         Block block;
         block.frames = data.numSamples;
-        if (data.numInputs > 0 && data.inputs[0].numChannels > 0 && data.inputs[0].channelBuffers32[0] != nullptr)
+        if (data.numInputs > 0 && data.inputs[0].numChannels > 0 &&
+            data.inputs[0].channelBuffers32[0] != nullptr)
             mFirstInputSample = data.inputs[0].channelBuffers32[0][0];
         if (!mRecord)
         {

@@ -35,7 +35,8 @@ private:
 class LogLines : private PausedMessageThread, public Quenmar::Testing::SingletonLogCapture
 {
 public:
-    explicit LogLines(const std::string& configuration = "LogInRelease 1\n") : SingletonLogCapture(configuration)
+    explicit LogLines(const std::string& configuration = "LogInRelease 1\n")
+        : SingletonLogCapture(configuration)
     {
         Resume();
     }

@@ -49,7 +49,8 @@ public:
     }
     tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
     {
-        if (FUnknownPrivate::iidEqual(iid, Vst::IComponentHandler::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+        if (FUnknownPrivate::iidEqual(iid, Vst::IComponentHandler::iid) ||
+            FUnknownPrivate::iidEqual(iid, FUnknown::iid))
         {
             *obj = this;
             return kResultOk;
@@ -76,7 +77,8 @@ ParamId AnyContinuousParam()
 {
     const auto& vst = GetInstrumentParamDesc(5)->GetVstParamDescriptors();
     for (size_t i = 0; i < vst.size(); ++i)
-        if (vst[i].mDefaultValue.IsFloat() && vst[i].mIsDiscrete == 0 && vst[i].mDefaultValue.GetFloat() < 0.9f)
+        if (vst[i].mDefaultValue.IsFloat() && vst[i].mIsDiscrete == 0 &&
+            vst[i].mDefaultValue.GetFloat() < 0.9f)
             return static_cast<ParamId>(i);
     return 0;
 }
@@ -117,11 +119,12 @@ TEST_F(ParameterManager, AnUnknownIdIsReportedAndThrows)
     const ParamId pastSlot1 = MakeParamId(1, kInternalParamBit | 5);
     EXPECT_EQ(mController->FindParam(pastSlot1, mController->GetSlotParamContext(1)), nullptr);
     const std::string text = log.Text();
-    for (const char* line : {"Param not found (wrong id) ", "\n[LOG] ## inParamId = 2148483653",
-                             "\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = 1000005",
-                             "\n[LOG] ## inSlotData.mSlot->mInternalParameters.size() = 0",
-                             "\n[LOG] ## inSlotData.mVstParameters->getParameterCount() = ",
-                             "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = ", "\n[LOG] ## inSlotData.mSlotId = 1"})
+    for (const char* line :
+         {"Param not found (wrong id) ", "\n[LOG] ## inParamId = 2148483653",
+          "\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = 1000005",
+          "\n[LOG] ## inSlotData.mSlot->mInternalParameters.size() = 0",
+          "\n[LOG] ## inSlotData.mVstParameters->getParameterCount() = ",
+          "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = ", "\n[LOG] ## inSlotData.mSlotId = 1"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     EXPECT_THROW(mController->GetParamInterface(pastSlot1), std::out_of_range);
 }
@@ -136,7 +139,8 @@ TEST_F(ParameterManager, ReservedNamesResolveToTheInstrumentsIds)
         found += mController->GetReservedParamId(i, 0).has_value();
     }
     for (size_t i = 0; i < ReservedParams::kReservedVstCount; ++i)
-        EXPECT_EQ(mController->GetReservedVstParamId(i, 0), Expected(ReservedParams::kReservedVstNames[i], 0)) << i;
+        EXPECT_EQ(mController->GetReservedVstParamId(i, 0), Expected(ReservedParams::kReservedVstNames[i], 0))
+            << i;
     for (size_t i = 0; i < ReservedParams::kReservedInternalCount; ++i)
     {
         const auto id = mController->GetReservedInternalParamId(i, 0);
@@ -234,8 +238,7 @@ TEST_F(ParameterManager, CreatingTheSameInstrumentAgainKeepsTheParameterObjects)
     EXPECT_EQ(slot1.mSlot->mSlotVstParameters[3]->GetId(), 1000003u);
     EXPECT_EQ(slot1.mSlot->mInternalParameters[2]->GetId(), 2147483648u + 1000002u);
     EXPECT_EQ(mController->getParameterCount(), static_cast<int32>(desc.GetVstParamDescriptors().size()));
-    EXPECT_EQ(mController->GetReservedParamId(ReservedParams::kMidiEvent, 1),
-              Expected("MidiEvent", 1));
+    EXPECT_EQ(mController->GetReservedParamId(ReservedParams::kMidiEvent, 1), Expected("MidiEvent", 1));
 
     // An empty instrument empties the slot.
     EXPECT_TRUE(mController->CreateParameters(slot1, mController->GetReservedIdTableSet(0), 0));
@@ -251,7 +254,8 @@ TEST_F(ParameterManager, ActionsFilesAndTheirErrors)
     folder.Write("missinginclude_actions.xml",
                  "<rootnode syntax_version=\"2\"><xmlfile_actions filename=\"none.xml\"/></rootnode>");
     folder.Write("nofilename_actions.xml", "<rootnode><xmlfile_actions/></rootnode>");
-    folder.Write("included_actions.xml", "<rootnode><xmlfile_actions filename=\"sub/inner.xml\"/></rootnode>");
+    folder.Write("included_actions.xml",
+                 "<rootnode><xmlfile_actions filename=\"sub/inner.xml\"/></rootnode>");
     folder.Write("sub/inner.xml", "<rootnode><bad_action/></rootnode>");
     struct Row
     {
@@ -367,7 +371,8 @@ TEST_F(ParameterManager, OneHostGestureAtATime)
     mController->EndEdit(20, 2);
     const std::vector<std::string> expected = {"begin 1", "end 1", "begin 2", "end 2"};
     EXPECT_EQ(mHandler.calls, expected);
-    EXPECT_TRUE(log.Contains("[BeginEdit] Currently editing param 1 while receiving another param 2")) << log.Text();
+    EXPECT_TRUE(log.Contains("[BeginEdit] Currently editing param 1 while receiving another param 2"))
+        << log.Text();
 }
 
 TEST_F(ParameterManager, RegistrationsHandOutSourcesFrom13)
@@ -430,7 +435,10 @@ TEST_F(ParameterManager, MessagesRenotifySlotsAndRefuseUnknownDefaultPresetValue
     class Listener : public IParamListener
     {
     public:
-        void ParamChangedNotification(ParamId, const ParamValue&, int origin) override { origins.push_back(origin); }
+        void ParamChangedNotification(ParamId, const ParamValue&, int origin) override
+        {
+            origins.push_back(origin);
+        }
         std::vector<int> origins;
     } listener;
     const ParamId id = AnyContinuousParam();
@@ -455,8 +463,9 @@ TEST_F(ParameterManager, MessagesRenotifySlotsAndRefuseUnknownDefaultPresetValue
 
     LogLines log;
     mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0, 0.3f);
-    EXPECT_TRUE(log.Contains("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
-                             "not load a default preset."))
+    EXPECT_TRUE(
+        log.Contains("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
+                     "not load a default preset."))
         << log.Text();
 }
 

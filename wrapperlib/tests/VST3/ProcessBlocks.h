@@ -55,7 +55,9 @@ public:
 class Queue : public Vst::IParamValueQueue
 {
 public:
-    Queue(Vst::ParamID id, std::vector<std::pair<int32, double>> points) : mId(id), mPoints(std::move(points)) {}
+    Queue(Vst::ParamID id, std::vector<std::pair<int32, double>> points) : mId(id), mPoints(std::move(points))
+    {
+    }
     Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
     int32 PLUGIN_API getPointCount() override { return static_cast<int32>(mPoints.size()); }
     tresult PLUGIN_API getPoint(int32 index, int32& offset, Vst::ParamValue& value) override
@@ -85,7 +87,10 @@ public:
     {
         return &mQueues[static_cast<size_t>(index)];
     }
-    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID&, int32&) override { return nullptr; }
+    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID&, int32&) override
+    {
+        return nullptr;
+    }
     tresult PLUGIN_API queryInterface(const TUID, void** obj) override
     {
         *obj = nullptr;

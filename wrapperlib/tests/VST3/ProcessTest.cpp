@@ -55,7 +55,8 @@ TEST_F(Processing, ABlockLongerThanTheMixerTakesIsProcessedInParts)
         Block block(row.frames, false);
         block.events.AddNoteOn(10, 60);
         block.events.AddNoteOn(row.frames - 1, 62);
-        block.changes.mQueues.emplace_back(3, std::vector<std::pair<int32, double>>{{0, 0.1}, {row.frames - 2, 0.9}});
+        block.changes.mQueues.emplace_back(
+            3, std::vector<std::pair<int32, double>>{{0, 0.1}, {row.frames - 2, 0.9}});
         Engine().mBlocks.clear();
         ASSERT_EQ(mController->process(block.data), kResultOk);
 
@@ -80,7 +81,8 @@ TEST_F(Processing, ABlockLongerThanTheMixerTakesIsProcessedInParts)
         EXPECT_EQ(parts, row.parts);
         EXPECT_EQ(events, 2) << "every note reaches the engine once";
         EXPECT_EQ(points, 2);
-        EXPECT_EQ(Engine().mBlocks.back().eventOffsets.back(), (row.frames - 1) % 4096 == 4095 ? 4095 : (row.frames - 1) % 4096);
+        EXPECT_EQ(Engine().mBlocks.back().eventOffsets.back(),
+                  (row.frames - 1) % 4096 == 4095 ? 4095 : (row.frames - 1) % 4096);
         // The whole block sounds: nothing was left silent.
         for (int32 i = 0; i < row.frames; ++i)
             ASSERT_FLOAT_EQ(block.left[static_cast<size_t>(i)], 0.25f) << i;

@@ -16,9 +16,9 @@ TEST(SoftClipper, ValuesAcrossTheThreeRegions)
         float out;
     };
     const Row rows[] = {
-        {0.0f, 0.0f},           {2.0f, 2.0f},          {-2.5f, -2.5f},        {2.5118864f, 2.5118864f},
-        {3.0f, 2.9594576f},     {-3.0f, -2.9594576f},  {5.4502573f, 3.9810717f}, {6.0f, 3.9810717f},
-        {-6.0f, -3.9810717f},   {1000.0f, 3.9810717f},
+        {0.0f, 0.0f},         {2.0f, 2.0f},          {-2.5f, -2.5f},           {2.5118864f, 2.5118864f},
+        {3.0f, 2.9594576f},   {-3.0f, -2.9594576f},  {5.4502573f, 3.9810717f}, {6.0f, 3.9810717f},
+        {-6.0f, -3.9810717f}, {1000.0f, 3.9810717f},
     };
     for (const Row& row : rows)
         EXPECT_NEAR(SoftClipper::ClipSample(row.in), row.out, 2e-6f) << row.in;

@@ -155,12 +155,15 @@ TEST_F(DeeplyNestedUserFiles, AreRefusedWithALoggedErrorAndTheInstanceStartsOnIt
     for (const char* name : {"plugin.prefmidi.xml", "controllers.prefmidi.xml"})
     {
         SCOPED_TRACE(name);
-        const auto line = mMidiLog->Find("[XML] Error on parse midi config file " + (UserFolder() / name).string());
+        const auto line =
+            mMidiLog->Find("[XML] Error on parse midi config file " + (UserFolder() / name).string());
         EXPECT_EQ(line.mCategory, "description");
-        EXPECT_NE(line.mText.find("elements nested too deep"), std::string::npos) << line.mText.substr(0, 300);
+        EXPECT_NE(line.mText.find("elements nested too deep"), std::string::npos)
+            << line.mText.substr(0, 300);
     }
     const auto preferences = mParamsLog->Find("[XML] Error on parse preferences file ");
-    EXPECT_NE(preferences.mText.find("plugin.pref.xml"), std::string::npos) << mParamsLog->All().substr(0, 500);
+    EXPECT_NE(preferences.mText.find("plugin.pref.xml"), std::string::npos)
+        << mParamsLog->All().substr(0, 500);
     EXPECT_NE(preferences.mText.find("elements nested too deep"), std::string::npos);
     EXPECT_EQ(preferences.mLevel, ParamsLog::kError);
 }

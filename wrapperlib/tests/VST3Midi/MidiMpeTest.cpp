@@ -15,7 +15,6 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/tests/VST3/NamedHost.h"
 
-
 #include <gtest/gtest.h>
 
 namespace Quenmar::WrapperLib::Testing

@@ -456,7 +456,8 @@ TEST_F(OutputControllers, SelectionAmongTheMachinesDevices)
 // controllers alone, choosing and matching ask nothing.
 TEST_F(OutputControllers, DevicesAreAskedForOnlyWhenAPortIsToBeOpened)
 {
-    ASSERT_EQ(Load(File(Controller("A", "", " openoutput=\"0\"") + Controller("B", "", " openoutput=\"0\""))), "");
+    ASSERT_EQ(Load(File(Controller("A", "", " openoutput=\"0\"") + Controller("B", "", " openoutput=\"0\""))),
+              "");
     int asked = 0;
     OutputMidiManager::FrontEnd frontEnd;
     frontEnd.mOutputDevices = [&asked]

@@ -33,20 +33,36 @@ TEST(DefaultPreset, TheChoiceFollowsUserDefaultFeaturedListAndFactoryFolder)
         const char* label;
         bool userDefault;
         std::optional<std::vector<std::string>> featured; // none: no featured list
-        std::vector<std::string> factoryFiles;             // in Tarvex3/Factory/<pack>/
+        std::vector<std::string> factoryFiles;            // in Tarvex3/Factory/<pack>/
         std::string pack;
         std::string expected; // "USER" for the user's file
     };
     const std::vector<Case> cases = {
         {"user default wins", true, std::vector<std::string>{"Tarvex3/Mono/Lead"}, {"A"}, "Mono", "USER"},
-        {"featured item of the pack", false,
-         std::vector<std::string>{"Tarvex3", "Tarvex3/Stereo/Pad", "Tarvex3/Mono/Lead"}, {}, "Mono",
+        {"featured item of the pack",
+         false,
+         std::vector<std::string>{"Tarvex3", "Tarvex3/Stereo/Pad", "Tarvex3/Mono/Lead"},
+         {},
+         "Mono",
          "Tarvex3/Mono/Lead"},
-        {"no pack: first item of the product", false,
-         std::vector<std::string>{"Other/Mono/X", "Tarvex3", "Tarvex3/Stereo/Pad"}, {}, "", "Tarvex3/Stereo/Pad"},
-        {"items of other packs: factory folder", false, std::vector<std::string>{"Tarvex3/Stereo/Pad"},
-         {".hidden", "b-second", "a-first"}, "Mono", "Tarvex3/Factory/Mono/a-first"},
-        {"no pack: the Factory pack's folder", false, std::vector<std::string>{}, {"x"}, "", "Tarvex3/Factory/Factory/x"},
+        {"no pack: first item of the product",
+         false,
+         std::vector<std::string>{"Other/Mono/X", "Tarvex3", "Tarvex3/Stereo/Pad"},
+         {},
+         "",
+         "Tarvex3/Stereo/Pad"},
+        {"items of other packs: factory folder",
+         false,
+         std::vector<std::string>{"Tarvex3/Stereo/Pad"},
+         {".hidden", "b-second", "a-first"},
+         "Mono",
+         "Tarvex3/Factory/Mono/a-first"},
+        {"no pack: the Factory pack's folder",
+         false,
+         std::vector<std::string>{},
+         {"x"},
+         "",
+         "Tarvex3/Factory/Factory/x"},
         {"no featured list: nothing", false, std::nullopt, {"a-first"}, "Mono", ""},
         {"empty factory folder", false, std::vector<std::string>{}, {".only-hidden"}, "Mono", ""},
     };
@@ -63,8 +79,8 @@ TEST(DefaultPreset, TheChoiceFollowsUserDefaultFeaturedListAndFactoryFolder)
         const std::string pack = each.pack.empty() ? "Factory" : each.pack;
         for (const std::string& name : each.factoryFiles)
             presets.Write("Tarvex3/Factory/" + pack + "/" + name, "x");
-        const std::string found =
-            FindInitPresetPath("Tarvex3", presets.String(), DefaultPreset::kFeaturedFileName, each.pack, user);
+        const std::string found = FindInitPresetPath("Tarvex3", presets.String(),
+                                                     DefaultPreset::kFeaturedFileName, each.pack, user);
         EXPECT_EQ(found, each.expected == "USER" ? user : each.expected);
     }
     EXPECT_EQ(FindInitPresetPath("", "/nowhere", DefaultPreset::kFeaturedFileName, "", ""), "");
@@ -72,7 +88,8 @@ TEST(DefaultPreset, TheChoiceFollowsUserDefaultFeaturedListAndFactoryFolder)
 
 TEST(DefaultPreset, AFeaturedListThatCannotBeReadCountsAsNoneAndIsLogged)
 {
-    std::string deep = "<?xml version=\"1.0\" note=\"a>b <c '\"?><featured><item path=\"Tarvex3/Mono/Lead\"/>";
+    std::string deep =
+        "<?xml version=\"1.0\" note=\"a>b <c '\"?><featured><item path=\"Tarvex3/Mono/Lead\"/>";
     for (int level = 0; level < 200000; ++level)
         deep += "<item>";
     const std::pair<const char*, std::string> cases[] = {
@@ -86,9 +103,11 @@ TEST(DefaultPreset, AFeaturedListThatCannotBeReadCountsAsNoneAndIsLogged)
         presets.Write("Tarvex3/presets.featured.xml", featured);
         presets.Write("Tarvex3/Factory/Mono/a-first", "x");
         Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\nstate error\n");
-        EXPECT_EQ(FindInitPresetPath("Tarvex3", presets.String(), DefaultPreset::kFeaturedFileName, "Mono", ""), "");
-        EXPECT_EQ(log.LinesWith("The featured preset list could not be read: Failed to parse file: " + presets.String() +
-                                "/Tarvex3/presets.featured.xml"),
+        EXPECT_EQ(
+            FindInitPresetPath("Tarvex3", presets.String(), DefaultPreset::kFeaturedFileName, "Mono", ""),
+            "");
+        EXPECT_EQ(log.LinesWith("The featured preset list could not be read: Failed to parse file: " +
+                                presets.String() + "/Tarvex3/presets.featured.xml"),
                   1);
     }
 }
@@ -129,7 +148,8 @@ TEST(DefaultPreset, APresetIsReadBelowThePresetsFolderAndNeverFromTheWorkingFold
         if (*each.message != '\0')
         {
             const auto messages = log.Messages();
-            EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string& message)
+            EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                    [&](const std::string& message)
                                     { return message.rfind(each.message, 0) == 0; }))
                 << each.message;
         }

@@ -160,7 +160,8 @@ TEST(Edits, AGestureIsOneHostEditAndOneUndoStep)
     EXPECT_EQ(history.GetNumTransactions(), 1);
     char startText[32];
     std::snprintf(startText, sizeof(startText), "%g", start);
-    EXPECT_EQ(instance.handler->Edits(), WithId({"begin %", std::string("perform % ") + startText, "end %"}, cutoff));
+    EXPECT_EQ(instance.handler->Edits(),
+              WithId({"begin %", std::string("perform % ") + startText, "end %"}, cutoff));
     instance.Advance(kSecond);
     {
         ScopedMessageThreadAccess access;
@@ -209,8 +210,7 @@ TEST(Edits, ChangingTheMidiChannelSilencesTheInstrument)
     const ParamId allSoundsOff = instance.Id("VST3_CtrlAllSoundsOff");
     instance.handler->mCalls.clear();
     instance.Edit(*channel, ParamValue(0.3f), BaseController::kFirstRegisteredSource);
-    EXPECT_EQ(instance.handler->Edits(),
-              WithId({"perform % 1", "perform % 0"}, allSoundsOff));
+    EXPECT_EQ(instance.handler->Edits(), WithId({"perform % 1", "perform % 0"}, allSoundsOff));
     // The program's own change of the channel does not.
     instance.handler->mCalls.clear();
     instance.Edit(*channel, ParamValue(0.4f), BaseController::kSourceProgram);
@@ -279,7 +279,8 @@ TEST(PresetUndo, PresetLoadsAreUndoneAndRedoneThroughTheirOwnTemporaryFiles)
     const float start = instance.Value("Filter_Cutoff");
 
     // Another instance's temporary file must outlive every undo here.
-    const std::filesystem::path stranger = std::filesystem::path(manager.GetPresetsFolder()) / "tmp" / "other" / "keep";
+    const std::filesystem::path stranger =
+        std::filesystem::path(manager.GetPresetsFolder()) / "tmp" / "other" / "keep";
     std::filesystem::create_directories(stranger.parent_path());
     std::ofstream(stranger) << "another instance's preset";
 

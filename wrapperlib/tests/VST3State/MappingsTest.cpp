@@ -48,9 +48,10 @@ std::string Description(const std::string& processor, const std::string& vst, co
         if (processor == "Fixture" || processor == name)
             processors += std::string("<processor instance=\"") + name +
                           "\" libname=\"fixtureEngine\" libpath=\".\" libpath64=\".\"" +
-                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") + "/>\n";
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors + "<vst>" + vst +
-           "</vst>\n<internal>" + internal + "</internal>\n</rootnode>\n";
+                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") +
+                          "/>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors +
+           "<vst>" + vst + "</vst>\n<internal>" + internal + "</internal>\n</rootnode>\n";
 }
 
 /// The folder of the application data root (machine-wide maker folder below it).
@@ -72,34 +73,40 @@ const std::string& Resources()
         UseUserFolders(user);
         folder.Write(
             "Fixture.xml",
-            Description("Fixture",
-                        "<param name=\"VST3_CtrlAllSoundsOff\"/><param name=\"VST3_CtrlAllNotesOff\"/>"
-                        "<param name=\"VST3_CtrlModWheel\"/>"
-                        "<param name=\"Cutoff\" defaultvalnorm=\"0.2\"/><param name=\"Reso\" defaultvalnorm=\"0.4\"/>"
-                        "<param name=\"Macro1\" mappable=\"1\" mapping_param=\"Macro1_Mapped1\" nb_mapping=\"2\" "
-                        "defaultvalnorm=\"0\"/>"
-                        "<param name=\"HW_Knob1\" mappable=\"1\" mapping_param=\"__HW_Mapped__0\" "
-                        "defaultvalnorm=\"0.4\"/>"
-                        "<param name=\"SlotTransfer1_Cutoff\" defaultvalnorm=\"0\"/>"
-                        "<param name=\"SlotTransfer2_Cutoff\" defaultvalnorm=\"0\"/>"
-                        "<param name=\"SlotActive1\"/><param name=\"SlotActive2\"/><param name=\"SlotActive3\"/>"
-                        "<param name=\"Split Mode\" defaultvalnorm=\"0\"/><param name=\"Split Point\"/>",
-                        "<param name=\"Macro1_Mapped1\" is_mapping_param=\"1\" mappable_param=\"Macro1_Mapped1\" "
-                        "datasize=\"4\"/>"
-                        "<param name=\"Macro1_Mapped2\" is_mapping_param=\"1\" mappable_param=\"Macro1_Mapped2\" "
-                        "datasize=\"4\"/>"
-                        "<param name=\"Macro1_Amount1\" is_mapping_amount_param=\"1\" mappable_param=\"Macro1_Mapped\" "
-                        "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
-                        "<param name=\"Macro1_Amount2\" is_mapping_amount_param=\"1\" mappable_param=\"Macro1_Mapped\" "
-                        "mapping_index=\"1\" defaultvalnorm=\"1\"/>"
-                        "<param name=\"Macro1_Min1\" is_mapping_minvalue_param=\"1\" mappable_param=\"Macro1_Mapped\" "
-                        "mapping_index=\"0\" defaultvalnorm=\"0\"/>"
-                        "<param name=\"Macro1_Max1\" is_mapping_maxvalue_param=\"1\" mappable_param=\"Macro1_Mapped\" "
-                        "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
-                        "<param name=\"Variations\" defaultvalnorm=\"0\"/>"
-                        "<param name=\"Engine Value\"/>"));
-        folder.Write("Lumeris.xml", Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>",
-                                                ""));
+            Description(
+                "Fixture",
+                "<param name=\"VST3_CtrlAllSoundsOff\"/><param name=\"VST3_CtrlAllNotesOff\"/>"
+                "<param name=\"VST3_CtrlModWheel\"/>"
+                "<param name=\"Cutoff\" defaultvalnorm=\"0.2\"/><param name=\"Reso\" defaultvalnorm=\"0.4\"/>"
+                "<param name=\"Macro1\" mappable=\"1\" mapping_param=\"Macro1_Mapped1\" nb_mapping=\"2\" "
+                "defaultvalnorm=\"0\"/>"
+                "<param name=\"HW_Knob1\" mappable=\"1\" mapping_param=\"__HW_Mapped__0\" "
+                "defaultvalnorm=\"0.4\"/>"
+                "<param name=\"SlotTransfer1_Cutoff\" defaultvalnorm=\"0\"/>"
+                "<param name=\"SlotTransfer2_Cutoff\" defaultvalnorm=\"0\"/>"
+                "<param name=\"SlotActive1\"/><param name=\"SlotActive2\"/><param name=\"SlotActive3\"/>"
+                "<param name=\"Split Mode\" defaultvalnorm=\"0\"/><param name=\"Split Point\"/>",
+                "<param name=\"Macro1_Mapped1\" is_mapping_param=\"1\" mappable_param=\"Macro1_Mapped1\" "
+                "datasize=\"4\"/>"
+                "<param name=\"Macro1_Mapped2\" is_mapping_param=\"1\" mappable_param=\"Macro1_Mapped2\" "
+                "datasize=\"4\"/>"
+                "<param name=\"Macro1_Amount1\" is_mapping_amount_param=\"1\" "
+                "mappable_param=\"Macro1_Mapped\" "
+                "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
+                "<param name=\"Macro1_Amount2\" is_mapping_amount_param=\"1\" "
+                "mappable_param=\"Macro1_Mapped\" "
+                "mapping_index=\"1\" defaultvalnorm=\"1\"/>"
+                "<param name=\"Macro1_Min1\" is_mapping_minvalue_param=\"1\" "
+                "mappable_param=\"Macro1_Mapped\" "
+                "mapping_index=\"0\" defaultvalnorm=\"0\"/>"
+                "<param name=\"Macro1_Max1\" is_mapping_maxvalue_param=\"1\" "
+                "mappable_param=\"Macro1_Mapped\" "
+                "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
+                "<param name=\"Variations\" defaultvalnorm=\"0\"/>"
+                "<param name=\"Engine Value\"/>"));
+        folder.Write(
+            "Lumeris.xml",
+            Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>", ""));
         folder.Write("Lumeris_actions.xml",
                      "<?xml version=\"1.0\"?>\n<rootnode><samplesmanager/></rootnode>\n");
 
@@ -113,7 +120,8 @@ const std::string& Resources()
             preset.mId.mName = std::string(pack) + " Init";
             preset.mId.mPack = pack;
             preset.mParams["Cutoff"] = std::string(pack) == "Mono" ? 0.11f : 0.22f;
-            user.Write(presets + "/" + pack + "/" + pack + " Init.tvxp", JuceQuenmarLib::WritePresetArchiveText(preset));
+            user.Write(presets + "/" + pack + "/" + pack + " Init.tvxp",
+                       JuceQuenmarLib::WritePresetArchiveText(preset));
         }
         user.Write(presets + "/presets.featured.xml",
                    "<?xml version=\"1.0\"?>\n<featured><item path=\"Tarvex3/Mono/Mono Init.tvxp\"/>"
@@ -189,7 +197,9 @@ private:
 class MarkerAction : public IParamAction
 {
 public:
-    explicit MarkerAction(std::vector<std::string>& log, std::string name) : mLog(log), mName(std::move(name)) {}
+    explicit MarkerAction(std::vector<std::string>& log, std::string name) : mLog(log), mName(std::move(name))
+    {
+    }
     ~MarkerAction() override { mLog.push_back(mName); }
     void ParamChangedNotification(ParamId, const ParamValue&, int) override {}
 
@@ -219,7 +229,8 @@ protected:
     void MapTo(const std::string& mappingParam, int32_t target)
     {
         ScopedMessageThreadAccess access;
-        mController->SetParamValue(BaseController::kSourceProgram, Id(mappingParam), ParamValue(&target, sizeof(target)));
+        mController->SetParamValue(BaseController::kSourceProgram, Id(mappingParam),
+                                   ParamValue(&target, sizeof(target)));
         mController->GetMappingManager().LoadSlotMappings(0);
     }
     ParamMappingMgr& Manager() { return mController->GetMappingManager(); }
@@ -270,8 +281,8 @@ TEST_F(Mappings, AMacroMovesItsTargetByItsAmount)
     };
     // The base is Cutoff's value with the macro at rest (0.2).
     const Case cases[] = {
-        {1.0f, 0.5f, 0.7f}, {1.0f, 1.0f, 1.0f}, {0.5f, 0.9f, 0.2f}, {0.0f, 0.1f, 0.1f}, {0.0f, 0.5f, 0.0f},
-        {0.75f, 0.4f, 0.4f},
+        {1.0f, 0.5f, 0.7f}, {1.0f, 1.0f, 1.0f}, {0.5f, 0.9f, 0.2f},
+        {0.0f, 0.1f, 0.1f}, {0.0f, 0.5f, 0.0f}, {0.75f, 0.4f, 0.4f},
     };
     for (const Case& c : cases)
     {
@@ -327,10 +338,10 @@ TEST_F(Mappings, AHardwareControlDrivesItsTargetAndTheHostGesture)
     // Where the host gesture of each parameter goes.
     MapTo("Macro1_Mapped1", static_cast<int32_t>(Id("Cutoff")));
     const std::pair<const char*, ParamId> gestures[] = {
-        {"HW_Knob1", reso},                 // a control with one target: the target
-        {"Macro1_Min1", Id("Cutoff")},      // an entry's minimum: the entry's target
-        {"Macro1", Id("Macro1")},           // a macro: itself
-        {"Cutoff", Id("Cutoff")},           // a plain parameter: itself
+        {"HW_Knob1", reso},            // a control with one target: the target
+        {"Macro1_Min1", Id("Cutoff")}, // an entry's minimum: the entry's target
+        {"Macro1", Id("Macro1")},      // a macro: itself
+        {"Cutoff", Id("Cutoff")},      // a plain parameter: itself
     };
     for (const auto& [name, expected] : gestures)
     {
@@ -410,7 +421,8 @@ TEST_F(Mappings, APresetLoadReadsItsMappings)
     preset.mData["Macro1_Mapped1"] = std::string(reinterpret_cast<const char*>(&stored), sizeof(stored));
     {
         ScopedMessageThreadAccess access;
-        ASSERT_TRUE(mController->GetPresetManager()->LoadPresetData(preset, JuceQuenmarLib::PresetLoader::Request()));
+        ASSERT_TRUE(
+            mController->GetPresetManager()->LoadPresetData(preset, JuceQuenmarLib::PresetLoader::Request()));
     }
     int32_t target = -1;
     ASSERT_TRUE(Manager().FindParamMapping(Id("Macro1"), target, 0));
@@ -467,9 +479,8 @@ TEST_F(Mappings, PolyLimiterOverridesTheValueTheEngineGets)
     const ParamId engineValue = Id("Engine Value");
     {
         ScopedMessageThreadAccess access;
-        mController->GetSlot(0).mActionSet.mPolyLimiter =
-            std::make_unique<PolyLimiter>(0, mController, std::unordered_map<uint32_t, PolyLimiter::InstrumentLimits>(),
-                                          std::string());
+        mController->GetSlot(0).mActionSet.mPolyLimiter = std::make_unique<PolyLimiter>(
+            0, mController, std::unordered_map<uint32_t, PolyLimiter::InstrumentLimits>(), std::string());
     }
     PolyLimiter& limiter = *mController->GetSlot(0).mActionSet.mPolyLimiter;
     struct Case
@@ -478,7 +489,8 @@ TEST_F(Mappings, PolyLimiterOverridesTheValueTheEngineGets)
         float sent;
     };
     const Case cases[] = {
-        {{{{false, engineValue, 0.9f}, {false, kInvalidParamId, 0.0f}, {false, kInvalidParamId, 0.0f}}}, 0.3f},
+        {{{{false, engineValue, 0.9f}, {false, kInvalidParamId, 0.0f}, {false, kInvalidParamId, 0.0f}}},
+         0.3f},
         {{{{true, engineValue, 0.9f}, {false, kInvalidParamId, 0.0f}, {false, kInvalidParamId, 0.0f}}}, 0.9f},
         {{{{true, Id("Cutoff"), 0.1f}, {true, engineValue, 0.8f}, {true, engineValue, 0.7f}}}, 0.8f},
     };
@@ -492,9 +504,8 @@ TEST_F(Mappings, PolyLimiterOverridesTheValueTheEngineGets)
         Set(engineValue, value);
         ASSERT_EQ(mController->mEngine->mPushed.size(), 1u);
         EXPECT_EQ(mController->mEngine->mPushed[0].first, engineValue);
-        EXPECT_FLOAT_EQ(mController->mEngine->mPushed[0].second, c.overrides[0].mEnabled || c.overrides[1].mEnabled
-                                                                   ? c.sent
-                                                                   : value);
+        EXPECT_FLOAT_EQ(mController->mEngine->mPushed[0].second,
+                        c.overrides[0].mEnabled || c.overrides[1].mEnabled ? c.sent : value);
     }
     // The parameter itself keeps the value given.
     EXPECT_FLOAT_EQ(Get(engineValue), value);
@@ -515,7 +526,8 @@ TEST_F(Mappings, MonoAndStereoDefaultsFollowTheBusLayout)
         Set(Id("Cutoff"), 0.5f);
         {
             ScopedMessageThreadAccess access;
-            mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0, c.value);
+            mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0,
+                                             c.value);
         }
         EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().mId.mName, c.name);
         EXPECT_NEAR(Get(Id("Cutoff")), c.cutoff, 1e-5f);
@@ -530,9 +542,11 @@ TEST_F(Mappings, MonoAndStereoDefaultsFollowTheBusLayout)
         // 0.0 is a stereo layout only under one host family; here it is refused.
         Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\npreset warning\n");
         ScopedMessageThreadAccess access;
-        mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0, 0.0f);
-        EXPECT_EQ(log.LinesWith("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
-                                "not load a default preset."),
+        mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0,
+                                         0.0f);
+        EXPECT_EQ(log.LinesWith(
+                      "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
+                      "not load a default preset."),
                   1);
     }
     // Once the host delivered a state, no default replaces it.
@@ -548,7 +562,8 @@ TEST_F(Mappings, MonoAndStereoDefaultsFollowTheBusLayout)
     ASSERT_EQ(mController->setState(&stream), Steinberg::kResultOk);
     {
         ScopedMessageThreadAccess access;
-        mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0, 1.0f);
+        mController->PostToMessageThread(BaseControllerMessageListener::eLoadMonoStereoDefaultPreset, 0,
+                                         1.0f);
     }
     EXPECT_EQ(mController->GetPresetManager()->GetCurrentPreset().mId.mName, "From Host");
     EXPECT_NEAR(Get(Id("Cutoff")), 0.66f, 1e-5f);
@@ -561,7 +576,8 @@ TEST_F(Mappings, KeyColoursFollowReservedParameterChanges)
     Set(Id("Split Point"), 0.5f);
     // The last change coloured every key: below the split 1, from it 6.
     ASSERT_GE(mController->mColours.size(), 128u);
-    const std::vector<std::pair<int, int>> last(mController->mColours.end() - 128, mController->mColours.end());
+    const std::vector<std::pair<int, int>> last(mController->mColours.end() - 128,
+                                                mController->mColours.end());
     EXPECT_EQ(last.front(), std::make_pair(0, 1));
     EXPECT_EQ(last[63], std::make_pair(63, 1));
     EXPECT_EQ(last[64], std::make_pair(64, 6));
@@ -592,10 +608,11 @@ TEST_F(Mappings, PartFlagsAreSetAtInitializeAndHostedControllersFound)
     }
     ASSERT_TRUE(GetParamIdFromName(22, "ArpSeq_Pitch2").has_value());
     const uint32_t pitch2 = *GetParamIdFromName(22, "ArpSeq_Pitch2");
-    UserFolder().Write("data/Quenmar/Lumeris/resources/plugin.prefmidi.xml",
-                       "<?xml version=\"1.0\"?>\n<rootnode version=\"2\"><midiconfig name=\"Generic\" factory=\"1\">"
-                       "<assignment controller=\"1\" paramid=\"" +
-                           std::to_string(pitch2) + "\" channel=\"0\"/></midiconfig></rootnode>\n");
+    UserFolder().Write(
+        "data/Quenmar/Lumeris/resources/plugin.prefmidi.xml",
+        "<?xml version=\"1.0\"?>\n<rootnode version=\"2\"><midiconfig name=\"Generic\" factory=\"1\">"
+        "<assignment controller=\"1\" paramid=\"" +
+            std::to_string(pitch2) + "\" channel=\"0\"/></midiconfig></rootnode>\n");
     IParametersModifier::ReservedIdTableSet& tables = mController->GetReservedIdTableSet(0);
     {
         ScopedMessageThreadAccess access;
@@ -608,7 +625,8 @@ TEST_F(Mappings, PartFlagsAreSetAtInitializeAndHostedControllersFound)
     ASSERT_LT(wheel, ReservedParams::kControllerKindCount);
     const auto& row = tables.mControllerIds[1];
     ASSERT_TRUE(row[wheel * ReservedParams::kControllerVariantCount].has_value());
-    EXPECT_EQ(*row[wheel * ReservedParams::kControllerVariantCount], static_cast<int32_t>(1'000'000 + pitch2));
+    EXPECT_EQ(*row[wheel * ReservedParams::kControllerVariantCount],
+              static_cast<int32_t>(1'000'000 + pitch2));
     // The base instrument has no pitch bend: none for the part either.
     EXPECT_FALSE(row[0].has_value());
 }
@@ -678,9 +696,12 @@ TEST_F(Mappings, PartTablesAndActionsFollowInstrumentLoadsAndExchanges)
     // Another instrument (none) prepared in the loading bank, with actions on both sides.
     std::vector<std::string> destroyed;
     load(1, 0, 1);
-    mController->GetSlot(1, 0).mActionSet.mActions.push_back(std::make_unique<MarkerAction>(destroyed, "live"));
-    mController->GetSlot(1, 1).mActionSet.mActions.push_back(std::make_unique<MarkerAction>(destroyed, "loading"));
-    mController->GetSlot(0, 0).mActionSet.mActions.push_back(std::make_unique<MarkerAction>(destroyed, "slot 0"));
+    mController->GetSlot(1, 0).mActionSet.mActions.push_back(
+        std::make_unique<MarkerAction>(destroyed, "live"));
+    mController->GetSlot(1, 1).mActionSet.mActions.push_back(
+        std::make_unique<MarkerAction>(destroyed, "loading"));
+    mController->GetSlot(0, 0).mActionSet.mActions.push_back(
+        std::make_unique<MarkerAction>(destroyed, "slot 0"));
     exchange(1, true);
     // The live part's actions went, the loading bank's took their place.
     EXPECT_EQ(destroyed, std::vector<std::string>{"live"});
@@ -695,7 +716,8 @@ TEST_F(Mappings, PartTablesAndActionsFollowInstrumentLoadsAndExchanges)
     // A part emptied in the live bank loses the actions of its former instrument.
     load(1, 22, 0);
     exchange(1, false);
-    mController->GetSlot(1, 0).mActionSet.mActions.push_back(std::make_unique<MarkerAction>(destroyed, "emptied"));
+    mController->GetSlot(1, 0).mActionSet.mActions.push_back(
+        std::make_unique<MarkerAction>(destroyed, "emptied"));
     load(1, 0, 0);
     EXPECT_EQ(destroyed, (std::vector<std::string>{"live", "loading", "emptied"}));
     EXPECT_TRUE(mController->GetSlot(1, 0).mActionSet.mActions.empty());

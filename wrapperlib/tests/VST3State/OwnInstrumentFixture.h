@@ -10,7 +10,6 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/tests/VST3/NamedHost.h"
 
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,7 +21,8 @@ namespace Quenmar::WrapperLib::Testing
 
 /// Controller: the test's BaseController; ResourcesOf: the folder of the
 /// test's descriptions, made at its first call (before anything reads them).
-template <class Controller, const std::string& (*ResourcesOf)()> class OwnInstrumentFixture : public ::testing::Test
+template <class Controller, const std::string& (*ResourcesOf)()>
+class OwnInstrumentFixture : public ::testing::Test
 {
 protected:
     static constexpr int kEditorSource = BaseController::kFirstRegisteredSource;

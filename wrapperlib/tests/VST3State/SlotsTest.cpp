@@ -39,8 +39,10 @@ std::string Description(const std::string& processor, const std::string& vst)
         if (processor == "Fixture" || processor == name)
             processors += std::string("<processor instance=\"") + name +
                           "\" libname=\"fixtureEngine\" libpath=\".\" libpath64=\".\"" +
-                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") + "/>\n";
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors + "<vst>"
+                          (processor == "Fixture" && std::string(name) == "Fixture" ? " is_main=\"1\"" : "") +
+                          "/>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n" + processors +
+           "<vst>"
            "<param name=\"VST3_CtrlAllSoundsOff\"/><param name=\"VST3_CtrlAllNotesOff\"/>" +
            vst + "</vst>\n<internal></internal>\n</rootnode>\n";
 }
@@ -57,24 +59,26 @@ const std::string& Resources()
         std::string notes;
         for (int n = 1; n <= 128; ++n)
             notes += "<param name=\"NoteColor" + std::to_string(n) + "\"/>";
-        folder.Write("Fixture.xml",
-                     Description("Fixture",
-                                 "<param name=\"Filter Cutoff\" parent_group_name=\"Filter\" group_name=\"Main\"/>"
-                                 "<param name=\"Filter Env Amount\" parent_group_name=\"Filter\" group_name=\"Env\"/>"
-                                 "<param name=\"Mono\"/><param name=\"MonoInput\"/><param name=\"MonoOutput\"/>"
-                                 "<param name=\"SlotActive1\"/><param name=\"SlotActive2\"/>"
-                                 "<param name=\"SlotActive3\"/>"
-                                 "<param name=\"FirstPlayableNote\" default_item=\"0\"><item text=\"C0\"/>"
-                                 "<item text=\"C1\"/><item text=\"C2\"/><item text=\"C3\"/></param>"
-                                 "<param name=\"Split Mode\"/><param name=\"Split Point\"/>"
-                                 "<param name=\"Bass On/Off\"/><param name=\"Grey Keys\"/>"
-                                 "<param name=\"Lower Split\"/><param name=\"Upper Split\"/>"
-                                 "<param name=\"MIDI Mode\"/>" +
-                                     notes));
-        folder.Write("Lumeris.xml", Description("Lumeris", "<param name=\"ArpSeq_Randomize\" defaultvalnorm=\"0\"/>"
-                                                           "<param name=\"ArpSeq_GeneratePitch\" defaultvalnorm=\"0\"/>"
-                                                           "<param name=\"ArpSeq_Pitch1\"/>"
-                                                           "<param name=\"ArpSeq_Pitch2\"/>"));
+        folder.Write(
+            "Fixture.xml",
+            Description("Fixture",
+                        "<param name=\"Filter Cutoff\" parent_group_name=\"Filter\" group_name=\"Main\"/>"
+                        "<param name=\"Filter Env Amount\" parent_group_name=\"Filter\" group_name=\"Env\"/>"
+                        "<param name=\"Mono\"/><param name=\"MonoInput\"/><param name=\"MonoOutput\"/>"
+                        "<param name=\"SlotActive1\"/><param name=\"SlotActive2\"/>"
+                        "<param name=\"SlotActive3\"/>"
+                        "<param name=\"FirstPlayableNote\" default_item=\"0\"><item text=\"C0\"/>"
+                        "<item text=\"C1\"/><item text=\"C2\"/><item text=\"C3\"/></param>"
+                        "<param name=\"Split Mode\"/><param name=\"Split Point\"/>"
+                        "<param name=\"Bass On/Off\"/><param name=\"Grey Keys\"/>"
+                        "<param name=\"Lower Split\"/><param name=\"Upper Split\"/>"
+                        "<param name=\"MIDI Mode\"/>" +
+                            notes));
+        folder.Write("Lumeris.xml",
+                     Description("Lumeris", "<param name=\"ArpSeq_Randomize\" defaultvalnorm=\"0\"/>"
+                                            "<param name=\"ArpSeq_GeneratePitch\" defaultvalnorm=\"0\"/>"
+                                            "<param name=\"ArpSeq_Pitch1\"/>"
+                                            "<param name=\"ArpSeq_Pitch2\"/>"));
         folder.Write("Decavox V.xml", Description("Decavox", "<param name=\"Voice1_Lumicor_Voice_Analyse\" "
                                                              "defaultvalnorm=\"0\"/>"
                                                              "<param name=\"Voice1_Gain\"/>"
@@ -119,7 +123,6 @@ protected:
         ScopedMessageThreadAccess access;
         mController->LoadInstrumentInSlot(slot, instrument);
     }
-
 };
 
 TEST_F(Slots, AnotherInstrumentIsLoadedIntoASlotAndRemovedAgain)
@@ -134,7 +137,8 @@ TEST_F(Slots, AnotherInstrumentIsLoadedIntoASlotAndRemovedAgain)
     EXPECT_TRUE(Set(randomize, 1.0f));
     EXPECT_FLOAT_EQ(Get(randomize), 1.0f);
     // The hosted instrument's preferences live in this user's folder, never beside its description.
-    EXPECT_EQ(slot.mPreferences.GetFilePath().rfind(::Quenmar::WrapperLib::Testing::Resources(), 0), std::string::npos);
+    EXPECT_EQ(slot.mPreferences.GetFilePath().rfind(::Quenmar::WrapperLib::Testing::Resources(), 0),
+              std::string::npos);
     EXPECT_NE(slot.mPreferences.GetFilePath().find("/Quenmar/Lumeris/tmp/plugin.pref.xml"), std::string::npos)
         << slot.mPreferences.GetFilePath();
     // The same instrument again keeps its parameter objects.
@@ -142,7 +146,8 @@ TEST_F(Slots, AnotherInstrumentIsLoadedIntoASlotAndRemovedAgain)
     Load(1, 22);
     EXPECT_EQ(slot.mSlotVstParameters[0].get(), before);
     // The instrument of the main description keeps its MIDI learn, a hosted one takes none.
-    EXPECT_FALSE(GetInstrumentParamDesc(22)->GetVstParamDescriptors()[0].HasFlag(ParamFlags::kMidiAssignable));
+    EXPECT_FALSE(
+        GetInstrumentParamDesc(22)->GetVstParamDescriptors()[0].HasFlag(ParamFlags::kMidiAssignable));
     // An empty slot.
     Load(1, 0);
     EXPECT_EQ(slot.mInstrumentId, 0u);
@@ -265,7 +270,8 @@ TEST_F(Slots, InstrumentsNameAndGroupTheirOwnUndoSteps)
     EXPECT_EQ(history.GetTransactionName(count - 1), "Track 1 Convert To Synthesis");
     EXPECT_FALSE(history.GetTransaction(count - 2)->reverseUndoOrder);
     EXPECT_EQ(history.GetTransaction(count - 2)->changes.size(), 3u);
-    EXPECT_EQ(history.GetTransactionName(count).rfind("Voice1_Gain", 0), 0u) << history.GetTransactionName(count);
+    EXPECT_EQ(history.GetTransactionName(count).rfind("Voice1_Gain", 0), 0u)
+        << history.GetTransactionName(count);
 }
 
 TEST_F(Slots, KeyColoursFollowTheKeyboardParameters)
@@ -303,7 +309,8 @@ TEST_F(Slots, KeyColoursFollowTheKeyboardParameters)
 TEST_F(Slots, KnobsMonoRoutingAndTheAccessibilityFile)
 {
     EXPECT_TRUE(mController->GetSmallKeyboardKnobAssignments().empty());
-    mController->mKnobs = {{16, static_cast<int32_t>(Id("Mono"))}, {74, static_cast<int32_t>(Id("Filter Cutoff"))}};
+    mController->mKnobs = {{16, static_cast<int32_t>(Id("Mono"))},
+                           {74, static_cast<int32_t>(Id("Filter Cutoff"))}};
     const auto knobs = mController->GetSmallKeyboardKnobAssignments();
     ASSERT_EQ(knobs.size(), 2u);
     EXPECT_EQ(knobs[0].mName, "Filter Cutoff");
@@ -321,7 +328,7 @@ TEST_F(Slots, KnobsMonoRoutingAndTheAccessibilityFile)
     const std::string path = folder.MakeFolder("Quenmar") + "/AccessibilityState.txt";
     mController->SetAccessibilityStatePath(path);
     EXPECT_EQ(mController->ReadAccessibilityState(), std::make_pair(false, false));
-    const std::vector<std::pair<std::string, bool>> cases = {{"1\n", true}, {"1", true}, {"1 ", false},
+    const std::vector<std::pair<std::string, bool>> cases = {{"1\n", true},   {"1", true},  {"1 ", false},
                                                              {"true", false}, {"0", false}, {"", false}};
     for (const auto& [text, on] : cases)
     {

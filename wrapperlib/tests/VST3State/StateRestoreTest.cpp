@@ -22,9 +22,9 @@ namespace Quenmar::WrapperLib::Testing
 namespace
 {
 
+using JuceQuenmarLib::PresetData;
 using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
-using JuceQuenmarLib::PresetData;
 
 constexpr int kEditor = BaseController::kFirstRegisteredSource;
 
@@ -174,13 +174,31 @@ TEST(StateRestore, ReservedKeysRestoreTheBrowserViewsAndAreConsumed)
         {"stage view hidden", {{StateKeys::kStageView, "yes"}}, {}, {}, 0, false, true},
         {"known playlist and entry",
          {{StateKeys::kPlaylist, "Live Set"}, {StateKeys::kPlaylistEntry, "known"}},
-         {"playlist Live Set", "entry known"}, {}, 0, false, true},
+         {"playlist Live Set", "entry known"},
+         {},
+         0,
+         false,
+         true},
         {"known playlist, unknown entry",
          {{StateKeys::kPlaylist, "Live Set"}, {StateKeys::kPlaylistEntry, "gone"}},
-         {"playlist Live Set", "entry gone", "first 0 0 1"}, {}, 0, false, true},
-        {"unknown playlist", {{StateKeys::kPlaylist, "Nope"}, {StateKeys::kPlaylistEntry, "known"}}, {}, {}, 0, false,
+         {"playlist Live Set", "entry gone", "first 0 0 1"},
+         {},
+         0,
+         false,
          true},
-        {"entry without playlist", {{StateKeys::kPlaylistEntry, "known"}}, {}, {StateKeys::kPlaylistEntry}, 0, false,
+        {"unknown playlist",
+         {{StateKeys::kPlaylist, "Nope"}, {StateKeys::kPlaylistEntry, "known"}},
+         {},
+         {},
+         0,
+         false,
+         true},
+        {"entry without playlist",
+         {{StateKeys::kPlaylistEntry, "known"}},
+         {},
+         {StateKeys::kPlaylistEntry},
+         0,
+         false,
          false},
     };
     for (const Case& each : cases)
@@ -241,7 +259,8 @@ TEST(StateRestore, TheMidiConfigurationTravelsWithTheState)
     {
         for (const bool modified : {false, true})
         {
-            SCOPED_TRACE(std::string(standalone ? "standalone" : "plain host") + (modified ? ", modified" : ""));
+            SCOPED_TRACE(std::string(standalone ? "standalone" : "plain host") +
+                         (modified ? ", modified" : ""));
             LiveInstance instance(standalone ? u"Standalone Quenmar" : u"Test Host");
             ASSERT_TRUE(instance.initialised);
             instance.controller->mHasMidiConfig = true;
@@ -257,7 +276,8 @@ TEST(StateRestore, TheMidiConfigurationTravelsWithTheState)
             EXPECT_EQ(instance.controller->mImportedMidiConfig.size(), written ? 1u : 0u);
             EXPECT_EQ(instance.controller->mReselections, !written && !standalone ? 1 : 0);
             // The key stays in the state record.
-            EXPECT_EQ(instance.controller->GetStateRecord().mData.count(StateKeys::kMidiConfig), written ? 1u : 0u);
+            EXPECT_EQ(instance.controller->GetStateRecord().mData.count(StateKeys::kMidiConfig),
+                      written ? 1u : 0u);
         }
     }
 }
@@ -302,9 +322,9 @@ TEST(StateRestore, ASavedControllerNameSelectsItsEntry)
         float mValue;
         std::string mInUse;
     };
-    for (const Case& c : {Case{"Generic 9 Knobs", expected, *entry}, Case{"GENERIC 9 knobs", expected, *entry},
-                          Case{"No Such Keyboard", 0.0f, texts.front()},
-                          Case{"Generic 49 9 Knobs", expected, *entry}})
+    for (const Case& c :
+         {Case{"Generic 9 Knobs", expected, *entry}, Case{"GENERIC 9 knobs", expected, *entry},
+          Case{"No Such Keyboard", 0.0f, texts.front()}, Case{"Generic 49 9 Knobs", expected, *entry}})
     {
         SCOPED_TRACE(c.mName);
         instance.controller->SelectControllerByName(c.mName);
@@ -357,14 +377,18 @@ TEST(StateRestore, ComponentAndControllerStatesFromTwoThreadsAreAppliedOneAtATim
     }
     for (int round = 0; round < 20; ++round)
     {
-        std::thread component([&] {
-            auto stream = StreamOf(states[0]);
-            EXPECT_EQ(instance.controller->setState(stream), kResultOk);
-        });
-        std::thread editor([&] {
-            auto stream = StreamOf(states[1]);
-            EXPECT_EQ(instance.controller->setState(stream), kResultOk);
-        });
+        std::thread component(
+            [&]
+            {
+                auto stream = StreamOf(states[0]);
+                EXPECT_EQ(instance.controller->setState(stream), kResultOk);
+            });
+        std::thread editor(
+            [&]
+            {
+                auto stream = StreamOf(states[1]);
+                EXPECT_EQ(instance.controller->setState(stream), kResultOk);
+            });
         component.join();
         editor.join();
         const float value = instance.Value("Filter_Cutoff");
@@ -390,7 +414,8 @@ TEST(StateRestore, StatesAreRestoredWhileTheAudioThreadPlays)
     }
     instance.controller->mEngine->mRecord = false;
     constexpr Steinberg::int32 kFrames = 256;
-    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kFrames, 48000.0};
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kFrames,
+                                       48000.0};
     ASSERT_EQ(instance.controller->setupProcessing(setup), kResultOk);
     ASSERT_EQ(instance.controller->setActive(true), kResultOk);
     instance.controller->setProcessing(true);

@@ -52,7 +52,8 @@ std::string Differences(const std::string& before, const std::string& after)
             out << "data " << key << " lost\n";
         else if (other->second != value)
             out << "data " << key << ": " << value.size() << " bytes, then " << other->second.size() << "\n"
-                << value << "\nthen\n" << other->second << "\n";
+                << value << "\nthen\n"
+                << other->second << "\n";
     }
     for (const auto& [key, value] : b.mData)
         if (a.mData.count(key) == 0)
@@ -69,7 +70,8 @@ std::string Differences(const std::string& before, const std::string& after)
         if (a.mParams.count(key) == 0)
             out << "param " << key << " added\n";
     if (a.mId.mName != b.mId.mName || a.mId.mPack != b.mId.mPack)
-        out << "identity " << a.mId.mPack << "/" << a.mId.mName << ", then " << b.mId.mPack << "/" << b.mId.mName;
+        out << "identity " << a.mId.mPack << "/" << a.mId.mName << ", then " << b.mId.mPack << "/"
+            << b.mId.mName;
     return out.str();
 }
 
@@ -99,7 +101,8 @@ void LearnCutoff(LiveInstance& instance)
     ASSERT_EQ(controller.setParamNormalized(static_cast<Steinberg::Vst::ParamID>(first + 20), 100.0 / 127.0),
               kResultOk);
     controller.SetMidiLearnActive(false);
-    ASSERT_EQ(controller.GetMidiConfigValue(20, 0, false), static_cast<int32_t>(instance.Id("Filter_Cutoff")));
+    ASSERT_EQ(controller.GetMidiConfigValue(20, 0, false),
+              static_cast<int32_t>(instance.Id("Filter_Cutoff")));
 }
 
 void UseOwnConfiguration(LiveInstance& instance)
@@ -107,8 +110,8 @@ void UseOwnConfiguration(LiveInstance& instance)
     ScopedMessageThreadAccess access;
     const std::string cutoff = std::to_string(instance.Id("Filter_Cutoff"));
     ASSERT_TRUE(instance.controller->ImportMidiConfigStateText(
-        "<rootnode><midiconfig name=\"Stage Rig\" factory=\"0\"><assignment controller=\"21\" paramid=\"" + cutoff +
-        "\" channel=\"2\" min=\"0.1\" max=\"0.9\" isrelative=\"1\"/></midiconfig></rootnode>"));
+        "<rootnode><midiconfig name=\"Stage Rig\" factory=\"0\"><assignment controller=\"21\" paramid=\"" +
+        cutoff + "\" channel=\"2\" min=\"0.1\" max=\"0.9\" isrelative=\"1\"/></midiconfig></rootnode>"));
 }
 
 struct StabilityCase

@@ -58,10 +58,12 @@ TEST(StateStream, EveryKindOfStreamIsReadOrRefusedWithItsMessage)
         {"null", "", true, kInvalidArgument, "Keep", "Empty component state"},
         {"VST2 bank", Vst2Bank(alpha), false, kResultOk, "Alpha", ""},
         {"VST2 bank with the wrapper header", Vst2Bank(alpha, true, true), false, kResultOk, "Alpha", ""},
-        {"VST2 bank of this plug-in's VST2 chunk", Vst2Bank(OwnVst2Chunk(alpha, alpha), true, true), false, kResultOk,
-         "Alpha", ""},
-        {"VST2 bank of programs only", Vst2Bank("", false), false, kResultFalse, "Keep", "VST2 bank without chunk"},
-        {"VST2 bank with an empty chunk", Vst2Bank(""), false, kResultFalse, "Keep", "VST2 bank without chunk"},
+        {"VST2 bank of this plug-in's VST2 chunk", Vst2Bank(OwnVst2Chunk(alpha, alpha), true, true), false,
+         kResultOk, "Alpha", ""},
+        {"VST2 bank of programs only", Vst2Bank("", false), false, kResultFalse, "Keep",
+         "VST2 bank without chunk"},
+        {"VST2 bank with an empty chunk", Vst2Bank(""), false, kResultFalse, "Keep",
+         "VST2 bank without chunk"},
     };
 
     Steinberg::IPtr<StateController> controller = Steinberg::owned(StateController::Make());
@@ -85,8 +87,9 @@ TEST(StateStream, EveryKindOfStreamIsReadOrRefusedWithItsMessage)
         if (*each.message != '\0')
         {
             const auto messages = log.Messages();
-            const bool found = std::any_of(messages.begin(), messages.end(), [&](const std::string& message)
-                                           { return message.rfind(each.message, 0) == 0; });
+            const bool found =
+                std::any_of(messages.begin(), messages.end(),
+                            [&](const std::string& message) { return message.rfind(each.message, 0) == 0; });
             EXPECT_TRUE(found) << "missing: " << each.message;
         }
     }
@@ -95,10 +98,18 @@ TEST(StateStream, EveryKindOfStreamIsReadOrRefusedWithItsMessage)
 TEST(StateStream, SavedControllerNamesAreNormalised)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Tessark 25", "Tessark"},         {"Tessark 49", "Tessark"},       {"Tessark 88", "Tessark"},
-        {"Tessark 3", "Tessark mk3"},      {"Tessark mk3", "Tessark mk3"},  {"Tessark mkII 88", "Tessark mkII"},
-        {"Pocketra mkII", "Pocketra mkII"}, {"pocketra MKII", "Pocketra mkII"}, {"pocketra", "Pocketra"},
-        {"Pocketra", "Pocketra"},          {"pocketra 3", "Pocketra 3"},    {"tessark 49", "tessark 49"},
+        {"Tessark 25", "Tessark"},
+        {"Tessark 49", "Tessark"},
+        {"Tessark 88", "Tessark"},
+        {"Tessark 3", "Tessark mk3"},
+        {"Tessark mk3", "Tessark mk3"},
+        {"Tessark mkII 88", "Tessark mkII"},
+        {"Pocketra mkII", "Pocketra mkII"},
+        {"pocketra MKII", "Pocketra mkII"},
+        {"pocketra", "Pocketra"},
+        {"Pocketra", "Pocketra"},
+        {"pocketra 3", "Pocketra 3"},
+        {"tessark 49", "tessark 49"},
         {"Other Keyboard", "Other Keyboard"},
     };
     for (const auto& [saved, used] : cases)

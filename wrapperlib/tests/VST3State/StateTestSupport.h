@@ -61,7 +61,8 @@ public:
         mCalls.push_back("begin " + std::to_string(id));
         return Steinberg::kResultOk;
     }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id,
+                                              Steinberg::Vst::ParamValue value) override
     {
         char text[32];
         std::snprintf(text, sizeof(text), "%g", value);
@@ -276,8 +277,8 @@ inline std::string BigEndian(uint32_t value)
 /// A VST2 bank: an opaque chunk ("FBCh") or programs only ("FxBk").
 inline std::string Vst2Bank(const std::string& chunk, bool opaque = true, bool wrapperHeader = false)
 {
-    std::string body = std::string(opaque ? "FBCh" : "FxBk") + BigEndian(2) + BigEndian(0x54727633) + BigEndian(1) +
-                       BigEndian(1) + std::string(128, '\0');
+    std::string body = std::string(opaque ? "FBCh" : "FxBk") + BigEndian(2) + BigEndian(0x54727633) +
+                       BigEndian(1) + BigEndian(1) + std::string(128, '\0');
     if (opaque)
         body += BigEndian(static_cast<uint32_t>(chunk.size())) + chunk;
     std::string bank = "CcnK" + BigEndian(static_cast<uint32_t>(body.size())) + body;

@@ -70,7 +70,8 @@ TEST(StateTexts, AStateWithMalformedTextsIsRepairedAndEverySaveAfterItIsWhole)
     EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.3f);
     {
         ScopedMessageThreadAccess access;
-        EXPECT_EQ(instance.controller->GetCurrentMIDIConfig(false).GetName(), "Rig " + kReplacement + kReplacement);
+        EXPECT_EQ(instance.controller->GetCurrentMIDIConfig(false).GetName(),
+                  "Rig " + kReplacement + kReplacement);
         EXPECT_EQ(instance.controller->GetMidiConfigValue(21, 0, false),
                   static_cast<int32_t>(instance.Id("Filter_Cutoff")));
         const auto* browser = instance.controller->GetPresetManager()->GetPresetBrowserController();
@@ -102,7 +103,8 @@ TEST(StateTexts, AStateWithMalformedTextsIsRepairedAndEverySaveAfterItIsWhole)
     ASSERT_EQ(other.controller->setState(stream), kResultOk);
     {
         ScopedMessageThreadAccess access;
-        EXPECT_EQ(other.controller->GetCurrentMIDIConfig(false).GetName(), "Rig " + kReplacement + kReplacement);
+        EXPECT_EQ(other.controller->GetCurrentMIDIConfig(false).GetName(),
+                  "Rig " + kReplacement + kReplacement);
     }
     EXPECT_TRUE(SaveState(*other.controller) == saved);
 }
@@ -120,7 +122,8 @@ TEST(StateTexts, APartThatCannotBeHadIsLeftOutOfAWholeState)
     EXPECT_FLOAT_EQ(record.mParams.at("Filter_Cutoff"), 0.4f);
     EXPECT_EQ(record.mData.at(StateKeys::kModified), "1");
     EXPECT_EQ(record.mData.count(StateKeys::kMidiConfig), 0u);
-    EXPECT_TRUE(log.HasMessage("The state is saved without its MIDI configuration: no MIDI configuration text"));
+    EXPECT_TRUE(
+        log.HasMessage("The state is saved without its MIDI configuration: no MIDI configuration text"));
 }
 
 /// A stream that takes at most a few bytes of each write.

@@ -24,7 +24,8 @@ constexpr int64_t kMs = 1'000'000;
 class KnobChange : public UndoableChange
 {
 public:
-    KnobChange(std::map<std::string, int>& values, std::vector<std::string>& log, std::string knob, int from, int to)
+    KnobChange(std::map<std::string, int>& values, std::vector<std::string>& log, std::string knob, int from,
+               int to)
         : mValues(values), mLog(log), mKnob(std::move(knob)), mFrom(from), mTo(to)
     {
         Rename();
@@ -136,8 +137,8 @@ TEST_F(UndoHistory, ChangesAreGroupedByTimeGestureAndTransaction)
     Turn("Drive", 1);
     mHistory.EndTransaction(false);
     Turn("Drive", 2, 10 * kMs);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Initial State", "Cutoff : 0 > 3 | Drive : 0 > 7", "Cutoff : 3 > 5",
-                                                 "Randomise", "Drive : 1 > 2"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Initial State", "Cutoff : 0 > 3 | Drive : 0 > 7",
+                                                 "Cutoff : 3 > 5", "Randomise", "Drive : 1 > 2"}));
     EXPECT_EQ(mHistory.GetCurrentIndex(), 4);
 }
 
@@ -151,11 +152,13 @@ TEST_F(UndoHistory, UndoAndRedoFollowEachTransactionsOrder)
     mHistory.EndTransaction(false);
     Wait(kMs);
     mHistory.GoTo(0);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"undo C : 0 > 1", "undo D : 0 > 1", "undo B : 0 > 1", "undo A : 0 > 1"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"undo C : 0 > 1", "undo D : 0 > 1", "undo B : 0 > 1",
+                                              "undo A : 0 > 1"}));
     EXPECT_EQ(mValues, (std::map<std::string, int>{{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}}));
     mLog.clear();
     mHistory.GoTo(2);
-    EXPECT_EQ(mLog, (std::vector<std::string>{"redo A : 0 > 1", "redo B : 0 > 1", "redo C : 0 > 1", "redo D : 0 > 1"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"redo A : 0 > 1", "redo B : 0 > 1", "redo C : 0 > 1",
+                                              "redo D : 0 > 1"}));
     EXPECT_FALSE(mHistory.CanRedo());
 }
 
@@ -186,7 +189,8 @@ TEST_F(UndoHistory, TimeWindowsAroundStepsClearsAndNames)
     EXPECT_FALSE(mHistory.HasPendingTransactionName());
     Turn("E", 1);
     mHistory.EndTransaction(false);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Initial State", "C : 1 > 2", "Named", "D : 1 > 2", "Open"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Initial State", "C : 1 > 2", "Named", "D : 1 > 2", "Open"}));
 }
 
 TEST_F(UndoHistory, TheHistoryKeepsItsLatestStepsWithinItsLimit)
@@ -207,7 +211,8 @@ TEST_F(UndoHistory, AChangeThatThrowsDoesNotLeaveTheHistoryBusy)
 {
     Turn("A", 1);
     Wait(500 * kMs);
-    mHistory.AddLambdaChange([] { return true; }, []() -> bool { throw std::runtime_error("broken"); }, "Broken");
+    mHistory.AddLambdaChange([] { return true; }, []() -> bool { throw std::runtime_error("broken"); },
+                             "Broken");
     Wait(kMs);
     mHistory.Undo();
     EXPECT_FALSE(mHistory.IsPerformingUndoRedo());

@@ -125,12 +125,9 @@ TEST(Units, TheUnitOfAnEventBusChannel)
 TEST(Units, NamesAreShortenedByTheirSectionAndGroup)
 {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"Filter Cutoff", "Filter", "Cutoff"},
-        {"Filter 2", "Filter", "Filter 2"},
-        {"Filter", "Filter", "Filter"},
-        {"Filter   Cutoff \t", "Filter", "Cutoff"},
-        {"Cutoff", "Filter", "Cutoff"},
-        {"", "Filter", ""},
+        {"Filter Cutoff", "Filter", "Cutoff"}, {"Filter 2", "Filter", "Filter 2"},
+        {"Filter", "Filter", "Filter"},        {"Filter   Cutoff \t", "Filter", "Cutoff"},
+        {"Cutoff", "Filter", "Cutoff"},        {"", "Filter", ""},
     };
     for (const auto& [text, prefix, expected] : cases)
     {

@@ -58,8 +58,8 @@ public:
         d.mMapping.SetRange(minimum, maximum);
         return Add(d, false);
     }
-    uint32_t AddDiscrete(const std::string& name, const std::vector<std::string>& items, float defaultValue = 0.0f,
-                         bool vst = false)
+    uint32_t AddDiscrete(const std::string& name, const std::vector<std::string>& items,
+                         float defaultValue = 0.0f, bool vst = false)
     {
         ParamDescriptor d;
         d.mName = name;
@@ -83,9 +83,9 @@ public:
     /// Adds a descriptor as it is.
     uint32_t Add(ParamDescriptor d, bool vst)
     {
-        const uint32_t index = vst ? static_cast<uint32_t>(mDesc.GetVstParamDescriptors().size())
-                                   : static_cast<uint32_t>(mDesc.GetInternalParamDescriptors().size()) |
-                                         kInternalParamBit;
+        const uint32_t index =
+            vst ? static_cast<uint32_t>(mDesc.GetVstParamDescriptors().size())
+                : static_cast<uint32_t>(mDesc.GetInternalParamDescriptors().size()) | kInternalParamBit;
         mDesc.AddDescriptor(d, index);
         return index;
     }
@@ -117,7 +117,10 @@ public:
     ~FakeFrontEnd() override { mNotifier.Clear(); }
 
     /// Assigns an instrument to a slot and creates its parameter objects.
-    void SetSlotInstrument(uint32_t slot, TestInstrument& instrument) { SetSlotInstrument(slot, instrument.GetId()); }
+    void SetSlotInstrument(uint32_t slot, TestInstrument& instrument)
+    {
+        SetSlotInstrument(slot, instrument.GetId());
+    }
     void SetSlotInstrument(uint32_t slot, uint32_t instrumentId)
     {
         mSlotInstruments[slot] = instrumentId;
@@ -212,7 +215,8 @@ public:
         if (mParams.count(id) == 0)
             return;
         const InstrumentParamDesc* desc = GetInstrumentParamDesc(mSlotInstruments[slot]);
-        mOverrides.SetMapping(id, mSlotInstruments[slot], desc->GetDescriptor(GetInSlotParamIdx(id)), mapping);
+        mOverrides.SetMapping(id, mSlotInstruments[slot], desc->GetDescriptor(GetInSlotParamIdx(id)),
+                              mapping);
     }
     void SetParamUnit(ParamId id, const std::string& unit) override
     {
@@ -336,9 +340,8 @@ inline ActionRegistry MakeRegistry(uint32_t slot = 0, int syntaxVersion = 1)
 /// Resolves names in one slot of the front end.
 inline ParamIdResolver ResolverOf(const FakeFrontEnd& frontEnd, uint32_t slot = 0)
 {
-    return [&frontEnd, slot](const std::string& name) {
-        return GetSlotParamIdFromName(frontEnd.SlotInstrument(slot), slot, name).value_or(kInvalidParamId);
-    };
+    return [&frontEnd, slot](const std::string& name)
+    { return GetSlotParamIdFromName(frontEnd.SlotInstrument(slot), slot, name).value_or(kInvalidParamId); };
 }
 
 /// A folder of fixture files, removed with the object.

@@ -79,20 +79,26 @@ TEST_F(ActionsFrameTest, FileErrorsFailTheWholeReadAndAreLogged)
          "<array> and <replace> nodes are not supported in this context. Use <for> instead."},
         {"include without filename", "<rootnode><xmlfile_actions/></rootnode>",
          "Attribute (filename) required not defined"},
-        {"constant name with digit", "<rootnode><constants><double name='1x' value='1'/></constants></rootnode>",
+        {"constant name with digit",
+         "<rootnode><constants><double name='1x' value='1'/></constants></rootnode>",
          "Constants can't begin with a '-' or a number: 1x"},
-        {"constant name with dash", "<rootnode><constants><string name='-x' value='1'/></constants></rootnode>",
+        {"constant name with dash",
+         "<rootnode><constants><string name='-x' value='1'/></constants></rootnode>",
          "Constants can't begin with a '-' or a number: -x"},
         {"duplicate double",
-         "<rootnode><constants><double name='N' value='1'/><double name='N' value='2'/></constants></rootnode>",
+         "<rootnode><constants><double name='N' value='1'/><double name='N' "
+         "value='2'/></constants></rootnode>",
          "Double constant Nalready exists !"},
         {"duplicate string",
-         "<rootnode><constants><string name='S' value='1'/><string name='S' value='2'/></constants></rootnode>",
+         "<rootnode><constants><string name='S' value='1'/><string name='S' "
+         "value='2'/></constants></rootnode>",
          "String constant S already exists !"},
         {"substring names in version 1",
-         "<rootnode><constants><string name='A' value='1'/><string name='AB' value='2'/></constants></rootnode>",
+         "<rootnode><constants><string name='A' value='1'/><string name='AB' "
+         "value='2'/></constants></rootnode>",
          "Conflict in constant names (one is a substring of the other): AB vs A "},
-        {"missing constants file", "<rootnode><constants><xmlfile filename='none.xml'/></constants></rootnode>",
+        {"missing constants file",
+         "<rootnode><constants><xmlfile filename='none.xml'/></constants></rootnode>",
          "Could not find file "},
     };
     for (const Case& c : cases)
@@ -133,9 +139,10 @@ TEST_F(ActionsFrameTest, UnsupportedConstantStopsTheConstantsButNotTheActions)
     EXPECT_EQ(registry.GetDoubleConstants().count("B"), 0u);
     EXPECT_TRUE(mLog.Contains("[XML] Constants Node not supported in param xml: color title = C"));
 
-    EXPECT_EQ(Load("<rootnode><constants><double name='A' value='1'/><color name='C' value='red'/></constants>" +
-                   kForcer + "</rootnode>"),
-              "");
+    EXPECT_EQ(
+        Load("<rootnode><constants><double name='A' value='1'/><color name='C' value='red'/></constants>" +
+             kForcer + "</rootnode>"),
+        "");
     EXPECT_EQ(mSet.mActions.size(), 1u);
 }
 
@@ -171,8 +178,9 @@ TEST_F(ActionsFrameTest, MissingIncludedFileIsLoggedAndSkipped)
 TEST_F(ActionsFrameTest, IncludeCyclesAreRefused)
 {
     // A file that includes itself.
-    EXPECT_THAT(Load("<rootnode><xmlfile_actions filename='self_actions.xml'/></rootnode>", "self_actions.xml"),
-                HasSubstr("Include cycle between actions files"));
+    EXPECT_THAT(
+        Load("<rootnode><xmlfile_actions filename='self_actions.xml'/></rootnode>", "self_actions.xml"),
+        HasSubstr("Include cycle between actions files"));
     // Two files that include each other.
     mFolder.Write("b.xml", "<rootnode><xmlfile_actions filename='a_actions.xml'/></rootnode>");
     EXPECT_THAT(Load("<rootnode><xmlfile_actions filename='b.xml'/></rootnode>", "a_actions.xml"),
@@ -193,9 +201,10 @@ TEST_F(ActionsFrameTest, IncludeCyclesAreRefused)
 
 TEST_F(ActionsFrameTest, ForLoopsExpandActionElements)
 {
-    EXPECT_EQ(Load("<rootnode syntax_version='2'><for src='i' from='1' to='3'>"
-                   "<param_forcer val='0.5'><multiple_params param='P${i}'/></param_forcer></for></rootnode>"),
-              "");
+    EXPECT_EQ(
+        Load("<rootnode syntax_version='2'><for src='i' from='1' to='3'>"
+             "<param_forcer val='0.5'><multiple_params param='P${i}'/></param_forcer></for></rootnode>"),
+        "");
     EXPECT_EQ(mSet.mActions.size(), 3u);
     // Each forcer pins its own parameter.
     mFrontEnd.Edit(MakeParamId(0, 2 | kInternalParamBit), 0.9f);
@@ -206,7 +215,8 @@ TEST_F(ActionsFrameTest, ASecondEngineCacheReplacesTheFirstAndASecondLimiterIsDi
 {
     EXPECT_EQ(Load("<rootnode>"
                    "<engine_cache max_count='4'/><engine_cache max_count='9'/>"
-                   "<poly_limiter poly_display_param='Poly'><instrument name='Tarvex3' max_voices='8'/></poly_limiter>"
+                   "<poly_limiter poly_display_param='Poly'><instrument name='Tarvex3' "
+                   "max_voices='8'/></poly_limiter>"
                    "<poly_limiter><instrument name='Tarvex3' max_voices='2'/></poly_limiter>"
                    "</rootnode>"),
               "");

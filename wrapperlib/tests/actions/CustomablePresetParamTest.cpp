@@ -25,12 +25,14 @@ protected:
         mFrontEnd.SetSlotInstrument(0, mInstrument);
     }
 
-    std::unique_ptr<CustomablePresetParam> Create(const std::string& attributes, const std::string& extra = "")
+    std::unique_ptr<CustomablePresetParam> Create(const std::string& attributes,
+                                                  const std::string& extra = "")
     {
-        XmlFixture fixture("<customablepresetparam " + attributes +
-                           "><preset_param name='Shape'/><param name='A'/><param name='B'/>"
-                           "<preset values='0.1,0.2'/><preset><value value='0.7'/><value value='0.8'/></preset>" +
-                           extra + "</customablepresetparam>");
+        XmlFixture fixture(
+            "<customablepresetparam " + attributes +
+            "><preset_param name='Shape'/><param name='A'/><param name='B'/>"
+            "<preset values='0.1,0.2'/><preset><value value='0.7'/><value value='0.8'/></preset>" +
+            extra + "</customablepresetparam>");
         ActionRegistry registry = MakeRegistry();
         return CustomablePresetParam::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry);
     }
@@ -130,7 +132,8 @@ TEST_F(CustomablePresetParamTest, CreationErrors)
          "[CustomablePresetParam] should declare one preset_param node"},
         {"<customablepresetparam><preset_param name='Shape'/><param name='A'/><preset values='1,2'/>"
          "</customablepresetparam>",
-         "[CustomablePresetParam] not enough or too many values given in preset node according to the number of "
+         "[CustomablePresetParam] not enough or too many values given in preset node according to the number "
+         "of "
          "affected parameter given"},
         {"<customablepresetparam><preset_param name='Continuous'/><param name='A'/></customablepresetparam>",
          "[CustomablePresetParam] preset param must be discrete"},
@@ -142,9 +145,11 @@ TEST_F(CustomablePresetParamTest, CreationErrors)
     {
         XmlFixture fixture(xml);
         ActionRegistry registry = MakeRegistry();
-        EXPECT_THAT(ThrownText([&] {
-                        CustomablePresetParam::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry);
-                    }),
+        EXPECT_THAT(ThrownText(
+                        [&] {
+                            CustomablePresetParam::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd,
+                                                          registry);
+                        }),
                     StartsWith(error))
             << xml;
     }

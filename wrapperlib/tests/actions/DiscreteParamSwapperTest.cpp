@@ -65,28 +65,36 @@ TEST_F(DiscreteParamSwapperTest, TargetAndChosenProxyFollowEachOther)
 
 TEST_F(DiscreteParamSwapperTest, CreationErrors)
 {
-    EXPECT_THAT(ThrownText([&] { Create("<proxy_param title='Rate0'/><proxy_param title='Rate1'/>"); }),
-                StartsWith("[DISCRETE PARAM SWAPPER] You should specify as much proxy_param (2) as items number in "
-                           "selector_param (3)"));
-    EXPECT_THAT(ThrownText([&] {
-                    Create("<proxy_param title='Rate0'/><proxy_param title='VstRate'/><proxy_param title='Rate2'/>");
-                }),
-                StartsWith("ParamForcer (discrete_param_swapper) : Only one param should be vst (usualy the param "
-                           "used by engine), others should be internal"));
+    EXPECT_THAT(
+        ThrownText([&] { Create("<proxy_param title='Rate0'/><proxy_param title='Rate1'/>"); }),
+        StartsWith("[DISCRETE PARAM SWAPPER] You should specify as much proxy_param (2) as items number in "
+                   "selector_param (3)"));
+    EXPECT_THAT(
+        ThrownText(
+            [&] {
+                Create(
+                    "<proxy_param title='Rate0'/><proxy_param title='VstRate'/><proxy_param title='Rate2'/>");
+            }),
+        StartsWith("ParamForcer (discrete_param_swapper) : Only one param should be vst (usualy the param "
+                   "used by engine), others should be internal"));
     EXPECT_THAT(ThrownText([&] { Create("<proxy_param title='Nope'/>"); }),
                 StartsWith("[DISCRETE PARAM SWAPPER]  One of the Proxy Params ID undefined"));
     const std::vector<std::pair<std::string, std::string>> attributes = {
-        {"selector_param='Nope' target_param='Rate'", "[DISCRETE PARAM SWAPPER] Selector: Unknown Param ID: Nope"},
-        {"selector_param='Lfo' target_param='Nope'", "[DISCRETE PARAM SWAPPER] Target: Unknown Param ID: Nope"},
+        {"selector_param='Nope' target_param='Rate'",
+         "[DISCRETE PARAM SWAPPER] Selector: Unknown Param ID: Nope"},
+        {"selector_param='Lfo' target_param='Nope'",
+         "[DISCRETE PARAM SWAPPER] Target: Unknown Param ID: Nope"},
         {"target_param='Rate'", "Attribute (selector_param) required not defined"},
     };
     for (const auto& [attribute, error] : attributes)
     {
         XmlFixture fixture("<discrete_param_swapper " + attribute + "/>");
         ActionRegistry registry = MakeRegistry();
-        EXPECT_THAT(ThrownText([&] {
-                        DiscreteParamSwapper::Create(fixture.Root(), "s", ResolverOf(mFrontEnd), &mFrontEnd, registry);
-                    }),
+        EXPECT_THAT(ThrownText(
+                        [&] {
+                            DiscreteParamSwapper::Create(fixture.Root(), "s", ResolverOf(mFrontEnd),
+                                                         &mFrontEnd, registry);
+                        }),
                     StartsWith(error));
     }
 }

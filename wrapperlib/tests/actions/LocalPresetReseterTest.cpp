@@ -30,12 +30,13 @@ protected:
 
     std::unique_ptr<LocalPresetReseter> Create(const std::string& path, const std::string& extra = "")
     {
-        XmlFixture fixture("<local_preset_reseter path='" + path + "' reset-enable-param='ResetEnable' " + extra +
+        XmlFixture fixture("<local_preset_reseter path='" + path + "' reset-enable-param='ResetEnable' " +
+                           extra +
                            "><param name='Attack'/><param name='Decay'/><param name='Sustain'/>"
                            "<param name='Release'/></local_preset_reseter>");
         ActionRegistry registry = MakeRegistry();
-        return LocalPresetReseter::Create(fixture.Root(), "local_preset_reseter", ResolverOf(mFrontEnd), &mFrontEnd,
-                                          registry);
+        return LocalPresetReseter::Create(fixture.Root(), "local_preset_reseter", ResolverOf(mFrontEnd),
+                                          &mFrontEnd, registry);
     }
 
     std::vector<float> Values() const
@@ -58,8 +59,9 @@ const std::vector<float> kUntouched = {0.9f, 0.9f, 0.9f, 0.9f};
 
 TEST_F(LocalPresetReseterTest, WritesTheFilesValuesAtEveryPresetChange)
 {
-    const std::string file = mFolder.Write("env.xml", "<rootnode><param value='0.1'/><skip/><param value='0.2'/>"
-                                                      "<param value='0.3'/><param value='0.4'/></rootnode>");
+    const std::string file =
+        mFolder.Write("env.xml", "<rootnode><param value='0.1'/><skip/><param value='0.2'/>"
+                                 "<param value='0.3'/><param value='0.4'/></rootnode>");
     auto reseter = Create(file);
     EXPECT_EQ(reseter->GetPresetPath(), file);
     mFrontEnd.Edit(mEnable, 0.5f);
@@ -97,7 +99,8 @@ TEST_F(LocalPresetReseterTest, BadFilesWriteNothing)
     };
     const std::vector<Case> cases = {
         {"<rootnode><param value='0.1'/><param value='0.2'/><param value='0.3'/></rootnode>",
-         "Error, the number of params declared does not correspond to the number of parameters in the preset file"},
+         "Error, the number of params declared does not correspond to the number of parameters in the preset "
+         "file"},
         {"<rootnode><param value='0.1'/><param/><param value='0.3'/><param value='0.4'/></rootnode>", ""},
         {"<other/>", " Error on opening XML file ("},
     };
@@ -116,7 +119,8 @@ TEST_F(LocalPresetReseterTest, BadFilesWriteNothing)
     mLog.Clear();
     auto missing = Create(mFolder.String() + "/none.xml");
     missing->LoadLocalPreset();
-    EXPECT_TRUE(mLog.Contains(" Error on opening XML file (" + mFolder.String() + "/none.xml)")) << mLog.All();
+    EXPECT_TRUE(mLog.Contains(" Error on opening XML file (" + mFolder.String() + "/none.xml)"))
+        << mLog.All();
 }
 
 TEST_F(LocalPresetReseterTest, RelativePathsStartAtTheResourceFolder)
@@ -140,9 +144,11 @@ TEST_F(LocalPresetReseterTest, CreationErrors)
     {
         XmlFixture fixture(xml);
         ActionRegistry registry = MakeRegistry();
-        EXPECT_THAT(ThrownText([&] {
-                        LocalPresetReseter::Create(fixture.Root(), "t", ResolverOf(mFrontEnd), &mFrontEnd, registry);
-                    }),
+        EXPECT_THAT(ThrownText(
+                        [&] {
+                            LocalPresetReseter::Create(fixture.Root(), "t", ResolverOf(mFrontEnd), &mFrontEnd,
+                                                       registry);
+                        }),
                     StartsWith(error))
             << xml;
     }

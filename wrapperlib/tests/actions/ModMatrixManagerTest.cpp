@@ -26,7 +26,8 @@ protected:
         for (uint32_t d = 0; d < kDestinations; ++d)
             for (uint32_t s = 0; s < kSources; ++s)
             {
-                const uint32_t index = mInstrument.AddFloat("Amount_" + std::to_string(s) + "_" + std::to_string(d), 0.5f);
+                const uint32_t index =
+                    mInstrument.AddFloat("Amount_" + std::to_string(s) + "_" + std::to_string(d), 0.5f);
                 mInstrument.Mutable(index).SetFlag(ParamFlags::kSavedInPreset, false);
                 if (s == 0 && d == 0)
                     mFirstAmount = MakeParamId(0, index);
@@ -36,14 +37,16 @@ protected:
         for (uint32_t c = 0; c < kColumns; ++c)
             mColumnSelectors.push_back(MakeParamId(0, mInstrument.AddFloat("Dest" + std::to_string(c))));
         for (uint32_t i = 0; i < kRows * kColumns; ++i)
-            mGuiAmounts.push_back(MakeParamId(0, mInstrument.AddMapped("Gui" + std::to_string(i), -1.0f, 1.0f)));
+            mGuiAmounts.push_back(
+                MakeParamId(0, mInstrument.AddMapped("Gui" + std::to_string(i), -1.0f, 1.0f)));
         mSavedAmount = MakeParamId(0, mInstrument.AddFloat("Saved", 0.5f));
         mFrontEnd.SetSlotInstrument(0, mInstrument);
     }
 
-    std::unique_ptr<ModMatrixManager> Create(const std::string& attributes = "nb-rows='2' nb-cols='2' engine-src='4' "
-                                                                             "engine-dest='3'",
-                                             const std::string& children = "<gui_amounts param='Gui0' nb_amounts='4'/>")
+    std::unique_ptr<ModMatrixManager>
+    Create(const std::string& attributes = "nb-rows='2' nb-cols='2' engine-src='4' "
+                                           "engine-dest='3'",
+           const std::string& children = "<gui_amounts param='Gui0' nb_amounts='4'/>")
     {
         XmlFixture fixture("<modmatrixmanager " + attributes +
                            "><first_amount param='Amount_0_0'/><first_gui_src param='Src0'/>"
@@ -55,7 +58,10 @@ protected:
 
     ParamId Amount(uint32_t s, uint32_t d) const { return mFirstAmount + d * kSources + s; }
     /// The selector value that selects index (none for -1) among count entries.
-    static float Select(int index, uint32_t count) { return (static_cast<float>(index + 1) + 0.5f) / (count + 1); }
+    static float Select(int index, uint32_t count)
+    {
+        return (static_cast<float>(index + 1) + 0.5f) / (count + 1);
+    }
     /// The normalized user amount whose mapped value is x (mapping -1..1).
     static float Mapped(float x) { return (x + 1.0f) * 0.5f; }
 
@@ -128,8 +134,9 @@ TEST_F(ModMatrixManagerTest, PresetLoadsRebuildTheWholeMatrix)
 
 TEST_F(ModMatrixManagerTest, RunsArePlacedRowByRow)
 {
-    auto manager = Create("nb-rows='3' nb-cols='4' engine-src='4' engine-dest='3'",
-                          "<gui_amounts param='Gui0' nb_amounts='3'/><gui_amounts param='Amount_0_1' nb_amounts='3'/>");
+    auto manager =
+        Create("nb-rows='3' nb-cols='4' engine-src='4' engine-dest='3'",
+               "<gui_amounts param='Gui0' nb_amounts='3'/><gui_amounts param='Amount_0_1' nb_amounts='3'/>");
     const auto& positions = manager->GetAmountPositions();
     EXPECT_EQ(positions.at(mGuiAmounts[0]), std::make_pair(0u, 0u));
     EXPECT_EQ(positions.at(mGuiAmounts[2]), std::make_pair(0u, 2u));
@@ -155,27 +162,33 @@ TEST_F(ModMatrixManagerTest, CreationErrors)
         {"<modmatrixmanager " + sizes + "/>", "[ModMatrixManager] node first_amount missing"},
         {"<modmatrixmanager " + sizes + "><first_amount param='Amount_0_0'/></modmatrixmanager>",
          "[ModMatrixManager] node first_gui_src missing"},
-        {"<modmatrixmanager " + sizes + "><first_amount param='Amount_0_0'/><first_gui_src param='Src0'/>"
-                                        "</modmatrixmanager>",
+        {"<modmatrixmanager " + sizes +
+             "><first_amount param='Amount_0_0'/><first_gui_src param='Src0'/>"
+             "</modmatrixmanager>",
          "[ModMatrixManager] node first_gui_dest missing"},
-        {"<modmatrixmanager " + sizes + "><first_amount param='Amount_0_0'/><first_gui_src param='Src0'/>"
-                                        "<first_gui_dest param='Dest0'/></modmatrixmanager>",
+        {"<modmatrixmanager " + sizes +
+             "><first_amount param='Amount_0_0'/><first_gui_src param='Src0'/>"
+             "<first_gui_dest param='Dest0'/></modmatrixmanager>",
          "[ModMatrixManager] must declare at least one gui_amounts node"},
         {"<modmatrixmanager " + sizes +
-             "><first_amount/><first_gui_src param='Src0'/><first_gui_dest param='Dest0'/></modmatrixmanager>",
+             "><first_amount/><first_gui_src param='Src0'/><first_gui_dest "
+             "param='Dest0'/></modmatrixmanager>",
          "Attribute (param) required not defined"},
         {"<modmatrixmanager nb-rows='2'/>", "Attribute (nb-cols) required not defined"},
-        {"<modmatrixmanager nb-rows='-1' nb-cols='2' engine-src='4' engine-dest='3'/>", "attribute nb-rows too small"},
-        {"<modmatrixmanager nb-rows='100000' nb-cols='2' engine-src='4' engine-dest='3'/>", "attribute nb-rows too big"},
+        {"<modmatrixmanager nb-rows='-1' nb-cols='2' engine-src='4' engine-dest='3'/>",
+         "attribute nb-rows too small"},
+        {"<modmatrixmanager nb-rows='100000' nb-cols='2' engine-src='4' engine-dest='3'/>",
+         "attribute nb-rows too big"},
     };
     for (const auto& [xml, error] : cases)
     {
         XmlFixture fixture(xml);
         ActionRegistry registry = MakeRegistry();
-        EXPECT_THAT(ThrownText([&] {
-                        ModMatrixManager::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry);
-                    }),
-                    StartsWith(error))
+        EXPECT_THAT(
+            ThrownText(
+                [&]
+                { ModMatrixManager::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry); }),
+            StartsWith(error))
             << xml;
     }
 

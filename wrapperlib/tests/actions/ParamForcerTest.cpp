@@ -42,7 +42,8 @@ protected:
         if constexpr (std::is_same_v<Action, ParamForcer>)
             return ParamForcer::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry);
         else
-            return ProxyParam::Create(fixture.Root(), "proxy_param", ResolverOf(mFrontEnd), &mFrontEnd, registry);
+            return ProxyParam::Create(fixture.Root(), "proxy_param", ResolverOf(mFrontEnd), &mFrontEnd,
+                                      registry);
     }
 
     TestInstrument mInstrument;
@@ -71,8 +72,10 @@ TEST_F(ParamForcerTest, ForcerWritesItsValueBack)
 
 TEST_F(ParamForcerTest, ForcerValueChecks)
 {
-    auto accepts = [&](const std::string& value) {
-        return Create<ParamForcer>("<param_forcer val='" + value + "'><multiple_params param='CutoffView'/>"
+    auto accepts = [&](const std::string& value)
+    {
+        return Create<ParamForcer>("<param_forcer val='" + value +
+                                   "'><multiple_params param='CutoffView'/>"
                                    "</param_forcer>")
             ->GetValue();
     };
@@ -83,7 +86,8 @@ TEST_F(ParamForcerTest, ForcerValueChecks)
          "ParamForcer: val attribute's value must be 0 <= x <= 1, but is 1.010000"},
         {"<param_forcer val='nan'><multiple_params param='CutoffView'/></param_forcer>",
          "ParamForcer: val attribute's value must be 0 <= x <= 1, but is nan"},
-        {"<param_forcer><multiple_params param='CutoffView'/></param_forcer>", "ParamForcer: you must specify a val "},
+        {"<param_forcer><multiple_params param='CutoffView'/></param_forcer>",
+         "ParamForcer: you must specify a val "},
         {"<param_forcer><multiple_params param='Nope'/></param_forcer>", "ParamForcer: unknown param "},
         {"<param_forcer val='0'><multiple_params/></param_forcer>", "Attribute (param) required not defined"},
     };
@@ -93,9 +97,10 @@ TEST_F(ParamForcerTest, ForcerValueChecks)
 
 TEST_F(ParamForcerTest, ProxyKeepsItsParametersEqual)
 {
-    auto proxy = Create<ProxyParam>("<proxy_param><multiple_params param='Cutoff'/>"
-                                    "<multiple_params param='CutoffView'/><multiple_params param='CutoffMacro'/>"
-                                    "</proxy_param>");
+    auto proxy =
+        Create<ProxyParam>("<proxy_param><multiple_params param='Cutoff'/>"
+                           "<multiple_params param='CutoffView'/><multiple_params param='CutoffMacro'/>"
+                           "</proxy_param>");
     mFrontEnd.Edit(mB, 0.3f);
     EXPECT_FLOAT_EQ(mFrontEnd.Value(mVst), 0.3f);
     EXPECT_FLOAT_EQ(mFrontEnd.Value(mC), 0.3f);
@@ -106,12 +111,15 @@ TEST_F(ParamForcerTest, ProxyKeepsItsParametersEqual)
     mFrontEnd.mNotifier.NotifyListeners(mC, ParamValue(0.3f), 0);
     EXPECT_TRUE(mFrontEnd.mWrites.empty());
 
-    EXPECT_THAT(ThrownText([&] {
-                    Create<ProxyParam>("<proxy_param><multiple_params param='Cutoff'/>"
-                                       "<multiple_params param='Resonance'/></proxy_param>");
-                }),
-                StartsWith("ParamForcer: Only one param should be vst(usualy the param used by engine) , others "
-                           "should be internal "));
+    EXPECT_THAT(
+        ThrownText(
+            [&]
+            {
+                Create<ProxyParam>("<proxy_param><multiple_params param='Cutoff'/>"
+                                   "<multiple_params param='Resonance'/></proxy_param>");
+            }),
+        StartsWith("ParamForcer: Only one param should be vst(usualy the param used by engine) , others "
+                   "should be internal "));
 }
 
 } // namespace

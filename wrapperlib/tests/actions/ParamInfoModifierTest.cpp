@@ -25,14 +25,16 @@ protected:
 
     std::unique_ptr<ParamInfoModifier> Create(FakeFrontEnd& frontEnd, const std::string& children)
     {
-        XmlFixture fixture("<param_info_modifier src='LfoMode' dest='LfoRate'>" + children + "</param_info_modifier>");
+        XmlFixture fixture("<param_info_modifier src='LfoMode' dest='LfoRate'>" + children +
+                           "</param_info_modifier>");
         ActionRegistry registry = MakeRegistry();
         registry.AddDoubleConstant("TOP", 20020, false);
         return ParamInfoModifier::Create(fixture.Root(), ResolverOf(frontEnd), &frontEnd, registry);
     }
 
     const std::string kChildren =
-        "<child name='Rate' mapping='linear' mapping-min='20' mapping-max='TOP' defaultvalmapped='440' unit='Hz'/>"
+        "<child name='Rate' mapping='linear' mapping-min='20' mapping-max='TOP' defaultvalmapped='440' "
+        "unit='Hz'/>"
         "<child name='Division' defaultvalnorm='0.25' reset_on_change='0' unit='bars'/>"
         "<child name='' reset_on_change='1'/>";
 
@@ -78,7 +80,8 @@ TEST_F(ParamInfoModifierTest, AModeSwitchDoesNotChangeOtherInstances)
 
     // The shared description and the other instance are untouched.
     EXPECT_EQ(mInstrument.GetDesc().GetDescriptor(GetInSlotParamIdx(mRate)).mUnit, "Hz");
-    EXPECT_FLOAT_EQ(mInstrument.GetDesc().GetDescriptor(GetInSlotParamIdx(mRate)).mMapping.GetMaximum(), 1.0f);
+    EXPECT_FLOAT_EQ(mInstrument.GetDesc().GetDescriptor(GetInSlotParamIdx(mRate)).mMapping.GetMaximum(),
+                    1.0f);
     EXPECT_EQ(other.GetDescriptor(mRate).mUnit, "Hz");
     EXPECT_FLOAT_EQ(other.GetDescriptor(mRate).mMapping.GetMaximum(), 1.0f);
 }
@@ -101,20 +104,23 @@ TEST_F(ParamInfoModifierTest, CreationErrors)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"<entry name='x'/>", "[DISCRETE PARAM CONVERTER] Unknown node entry"},
         {"<child/>", "Attribute (name) required not defined"},
-        {"<child name='x' defaultvalnorm='0.1' defaultvalmapped='1' mapping='linear' mapping-min='0' mapping-max='1'/>",
+        {"<child name='x' defaultvalnorm='0.1' defaultvalmapped='1' mapping='linear' mapping-min='0' "
+         "mapping-max='1'/>",
          "Param x: can't have both defaultvalnorm and defaultvalmapped."},
         {"<child name='x' defaultvalmapped='1'/>", "Param x: can't defaultvalmapped without a mapping."},
-        {"<child name='a'/><child name='b'/>", "[DISCRETE PARAM CONVERTER] Number of child:  2 < Numbers of param values: 3"},
+        {"<child name='a'/><child name='b'/>",
+         "[DISCRETE PARAM CONVERTER] Number of child:  2 < Numbers of param values: 3"},
     };
     for (const auto& [children, error] : cases)
         EXPECT_THAT(ThrownText([&] { Create(mFrontEnd, children); }), StartsWith(error)) << children;
 
-    XmlFixture fixture("<param_info_modifier src='LfoRate' dest='LfoRate'><child name='a'/></param_info_modifier>");
+    XmlFixture fixture(
+        "<param_info_modifier src='LfoRate' dest='LfoRate'><child name='a'/></param_info_modifier>");
     ActionRegistry registry = MakeRegistry();
-    EXPECT_THAT(ThrownText([&] {
-                    ParamInfoModifier::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry);
-                }),
-                StartsWith("[DISCRETE PARAM CONVERTER] source param must be discrete: LfoRate"));
+    EXPECT_THAT(
+        ThrownText(
+            [&] { ParamInfoModifier::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry); }),
+        StartsWith("[DISCRETE PARAM CONVERTER] source param must be discrete: LfoRate"));
 }
 
 } // namespace

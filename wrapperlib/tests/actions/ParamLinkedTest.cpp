@@ -49,7 +49,8 @@ protected:
     {
         XmlFixture fixture(xml);
         ActionRegistry registry = MakeRegistry(slot);
-        return ParamLinked::Create(fixture.Root(), "param_linked", ResolverOf(mFrontEnd, slot), &mFrontEnd, registry);
+        return ParamLinked::Create(fixture.Root(), "param_linked", ResolverOf(mFrontEnd, slot), &mFrontEnd,
+                                   registry);
     }
 
     TestInstrument mInstrument;
@@ -72,10 +73,10 @@ TEST_F(ParamLinkedTest, WithoutLinkTheGroupIsCoupledAndReversedMembersMirror)
     EXPECT_FLOAT_EQ(mFrontEnd.Value(mA), 0.9f);
     EXPECT_FLOAT_EQ(mFrontEnd.Value(mB), 0.9f);
     // User edits are framed by gestures with origin 2.
-    EXPECT_THAT(mFrontEnd.mGestures,
-                ElementsAre("begin " + std::to_string(mB), "end " + std::to_string(mB), "begin " + std::to_string(mC),
-                            "end " + std::to_string(mC), "begin " + std::to_string(mA), "end " + std::to_string(mA),
-                            "begin " + std::to_string(mB), "end " + std::to_string(mB)));
+    EXPECT_THAT(mFrontEnd.mGestures, ElementsAre("begin " + std::to_string(mB), "end " + std::to_string(mB),
+                                                 "begin " + std::to_string(mC), "end " + std::to_string(mC),
+                                                 "begin " + std::to_string(mA), "end " + std::to_string(mA),
+                                                 "begin " + std::to_string(mB), "end " + std::to_string(mB)));
 }
 
 TEST_F(ParamLinkedTest, LinkParameterSwitchesTheCoupling)
@@ -169,12 +170,12 @@ TEST_F(ParamLinkedTest, CreationErrors)
         {"<param_linked><param/></param_linked>", 0, "Attribute (name) required not defined"},
         {"<param_linked><param name='Vst'/></param_linked>", 0,
          "ParamLinked must be used with internal parameters only"},
-        {"<param_linked><param name='Pan' master='1'/><param name='Transmitted' reverse='1'/></param_linked>", 1,
-         "Reversed ParamLinked must be used with vst non transmitted to processor only"},
-        {"<param_linked><param name='Pan' master='1'/><param name='Automatable' reverse='1'/></param_linked>", 1,
-         "Reversed ParamLinked must be used with vst non automatable only"},
-        {"<param_linked><param name='PanMirror' reverse='1'/><param name='Pan' master='1'/></param_linked>", 1,
-         "Reversed ParamLinked must be associated with a master parameter"},
+        {"<param_linked><param name='Pan' master='1'/><param name='Transmitted' reverse='1'/></param_linked>",
+         1, "Reversed ParamLinked must be used with vst non transmitted to processor only"},
+        {"<param_linked><param name='Pan' master='1'/><param name='Automatable' reverse='1'/></param_linked>",
+         1, "Reversed ParamLinked must be used with vst non automatable only"},
+        {"<param_linked><param name='PanMirror' reverse='1'/><param name='Pan' master='1'/></param_linked>",
+         1, "Reversed ParamLinked must be associated with a master parameter"},
         {"<param_linked link='Link'><param name='A'/><param name='B' reverse='1'/></param_linked>", 0,
          "[ParamLinked] reverse and link_param does not work well together"},
         {"<param_linked/>", 0, "[ParamLinked] Found no parameters to link "},

@@ -39,7 +39,8 @@ protected:
         XmlFixture fixture(xml);
         ActionRegistry registry = MakeRegistry();
         registry.AddDoubleConstant("ONE", 1, false);
-        return ParamReseter::Create(fixture.Root(), "param_reseter", ResolverOf(mFrontEnd), &mFrontEnd, registry);
+        return ParamReseter::Create(fixture.Root(), "param_reseter", ResolverOf(mFrontEnd), &mFrontEnd,
+                                    registry);
     }
     std::unique_ptr<ParamReseter> CreateDefault(const std::string& attributes = "")
     {
@@ -54,7 +55,10 @@ protected:
         for (ParamId id : {mX, mY, mZ})
             mFrontEnd.Edit(id, 0.9f);
     }
-    std::vector<float> Values() const { return {mFrontEnd.Value(mX), mFrontEnd.Value(mY), mFrontEnd.Value(mZ)}; }
+    std::vector<float> Values() const
+    {
+        return {mFrontEnd.Value(mX), mFrontEnd.Value(mY), mFrontEnd.Value(mZ)};
+    }
 
     TestInstrument mInstrument;
     FakeFrontEnd mFrontEnd;
@@ -137,27 +141,32 @@ TEST_F(ParamReseterTest, FloatResetValues)
     for (const Case& c : cases)
     {
         XmlFixture entry(c.entry);
-        EXPECT_FLOAT_EQ(ParamReseter::ReadFloatResetValue(mFrontEnd.GetDescriptor(c.id), entry.Root(), registry),
-                        c.expected)
+        EXPECT_FLOAT_EQ(
+            ParamReseter::ReadFloatResetValue(mFrontEnd.GetDescriptor(c.id), entry.Root(), registry),
+            c.expected)
             << c.entry;
     }
     XmlFixture outside("<param default_item='5'/>");
-    EXPECT_THAT(ThrownText([&] {
-                    ParamReseter::ReadFloatResetValue(mFrontEnd.GetDescriptor(mSteps), outside.Root(), registry);
-                }),
+    EXPECT_THAT(ThrownText(
+                    [&] {
+                        ParamReseter::ReadFloatResetValue(mFrontEnd.GetDescriptor(mSteps), outside.Root(),
+                                                          registry);
+                    }),
                 StartsWith("[ParamReseter] Steps: default_item 5 invalid. Parameter has 5 discrete values."));
     XmlFixture both("<param defaultvalnorm='1' default_item='1'/>");
-    EXPECT_THAT(ThrownText([&] {
-                    ParamReseter::ReadFloatResetValue(mFrontEnd.GetDescriptor(mSteps), both.Root(), registry);
-                }),
-                StartsWith("[ParamReseter] param Steps: \"defaultvalnorm\", \"defaultvalmapped\", and "
-                           "\"default_item\" are exclusive"));
+    EXPECT_THAT(
+        ThrownText(
+            [&]
+            { ParamReseter::ReadFloatResetValue(mFrontEnd.GetDescriptor(mSteps), both.Root(), registry); }),
+        StartsWith("[ParamReseter] param Steps: \"defaultvalnorm\", \"defaultvalmapped\", and "
+                   "\"default_item\" are exclusive"));
 }
 
 TEST_F(ParamReseterTest, DataResetValues)
 {
     const ParamDescriptor& block = mFrontEnd.GetDescriptor(mBlock);
-    auto read = [&](const std::string& xml) {
+    auto read = [&](const std::string& xml)
+    {
         XmlFixture entry(xml);
         return ParamReseter::ReadDataResetValue(block, entry.Root());
     };
@@ -177,7 +186,8 @@ TEST_F(ParamReseterTest, DataResetValues)
         {"<param/>", "[ParamReseter] When using data, you must provide a data reset value."},
         {"<param datainitval='300' datainitype='byte'/>", "byte datainitval must be between 0 and 255."},
         {"<param datainitval='1,2,3' datainitype='bytes'/>",
-         "bytes datainitval : you need to provide as many values as there are bytes in the data. Expected `8` but "
+         "bytes datainitval : you need to provide as many values as there are bytes in the data. Expected "
+         "`8` but "
          "found `3`"},
         {"<param datainitval='1,2,3,4,5,6,7,256' datainitype='bytes'/>",
          "bytes datainitval must be between 0 and 255 (received token `256` at index 7)"},
@@ -189,9 +199,11 @@ TEST_F(ParamReseterTest, DataResetValues)
     TestInstrument odd;
     odd.AddData("Odd", 6);
     XmlFixture entry("<param datainitval='1'/>");
-    EXPECT_THAT(ThrownText([&] {
-                    ParamReseter::ReadDataResetValue(odd.GetDesc().GetDescriptor(kInternalParamBit), entry.Root());
-                }),
+    EXPECT_THAT(ThrownText(
+                    [&] {
+                        ParamReseter::ReadDataResetValue(odd.GetDesc().GetDescriptor(kInternalParamBit),
+                                                         entry.Root());
+                    }),
                 StartsWith("When using datainitval, the datasize should be a multiple of 4"));
 }
 
@@ -207,9 +219,11 @@ TEST_F(ParamReseterTest, CreationErrors)
         {"<param_reseter src='Mode'><child name='A'/><child name='B'/></param_reseter>",
          "[ParamReseter] Number of child:  2 != Numbers of param values: 3"},
         {"<param_reseter src='Mode'><all><param name='X' nb='2'/></all></param_reseter>",
-         "[ParamReseter] param must either have a \"name\" attribute, or have the \"first\" and \"nb\" attributes"},
+         "[ParamReseter] param must either have a \"name\" attribute, or have the \"first\" and \"nb\" "
+         "attributes"},
         {"<param_reseter src='Mode'><all><param first='X'/></all></param_reseter>",
-         "[ParamReseter] param must either have a \"name\" attribute, or have the \"first\" and \"nb\" attributes"},
+         "[ParamReseter] param must either have a \"name\" attribute, or have the \"first\" and \"nb\" "
+         "attributes"},
         {"<param_reseter src='Mode'><all><param first='Nope' nb='2'/></all></param_reseter>",
          "[ParamReseter] first param not found: Nope"},
     };
@@ -237,9 +251,11 @@ TEST_F(ParamReseterTest, ResetOnLoadWritesTheResetValueOnEveryPresetLoad)
     reseter.reset();
     EXPECT_TRUE(mFrontEnd.mPresetListeners.empty());
     XmlFixture missing("<param_reseter_onload/>");
-    EXPECT_THAT(ThrownText([&] {
-                    ParamReseterOnLoad::Create(missing.Root(), "t", ResolverOf(mFrontEnd), &mFrontEnd, registry);
-                }),
+    EXPECT_THAT(ThrownText(
+                    [&] {
+                        ParamReseterOnLoad::Create(missing.Root(), "t", ResolverOf(mFrontEnd), &mFrontEnd,
+                                                   registry);
+                    }),
                 StartsWith("Attribute (param) required not defined"));
 }
 

@@ -142,10 +142,10 @@ TEST_F(ParamSplitterTest, CreationErrors)
     {
         XmlFixture fixture(xml);
         ActionRegistry registry = MakeRegistry();
-        EXPECT_THAT(ThrownText([&] {
-                        ParamSplitter::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry);
-                    }),
-                    StartsWith(error))
+        EXPECT_THAT(
+            ThrownText(
+                [&] { ParamSplitter::Create(fixture.Root(), ResolverOf(mFrontEnd), &mFrontEnd, registry); }),
+            StartsWith(error))
             << xml;
     }
 }
@@ -155,8 +155,7 @@ TEST_F(ParamSplitterTest, ExpressionErrorsStopAtTheNotificationBoundary)
     LogCapture log;
     auto splitter = Create("<case bit_pattern='?\??\?' param='Level' value='_a_ 2'/>");
     // The evaluation itself reports the error...
-    EXPECT_THAT(ThrownText([&] { splitter->ComputeTarget(SourceValue(1)); }),
-                HasSubstr("Unknown constant"));
+    EXPECT_THAT(ThrownText([&] { splitter->ComputeTarget(SourceValue(1)); }), HasSubstr("Unknown constant"));
     // ...but a change of the source neither throws into the caller nor keeps
     // the other listeners of the source from hearing it.
     auto second = Create("<case bit_pattern='?\??\?' param='Other' value='1'/>");

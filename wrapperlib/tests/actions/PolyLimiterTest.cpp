@@ -61,7 +61,10 @@ protected:
                       instrumentAttributes + "/></poly_limiter>");
     }
 
-    static float Norm(size_t index, size_t count) { return static_cast<float>(index) / static_cast<float>(count - 1); }
+    static float Norm(size_t index, size_t count)
+    {
+        return static_cast<float>(index) / static_cast<float>(count - 1);
+    }
 
     TestInstrument mInstrument;
     FakeFrontEnd mFrontEnd;
@@ -71,8 +74,9 @@ protected:
 
 TEST_F(PolyLimiterTest, VoiceCountsFromValueTexts)
 {
-    EXPECT_THAT(PolyLimiter::VoiceCounts({"Mono", "Legato", "2 Voices", "4 Voices", "8 Voices"}, {0, 1, 2, 3, 4}),
-                ElementsAre(1, 1, 2, 4, 8));
+    EXPECT_THAT(
+        PolyLimiter::VoiceCounts({"Mono", "Legato", "2 Voices", "4 Voices", "8 Voices"}, {0, 1, 2, 3, 4}),
+        ElementsAre(1, 1, 2, 4, 8));
     EXPECT_THAT(PolyLimiter::VoiceCounts({"MONO glide", "Poly 16", "Off", "Full"}, {0, 1, 5, 7}),
                 ElementsAre(1, 16, 6, 8));
 }
@@ -102,7 +106,8 @@ TEST_F(PolyLimiterTest, WithoutMaximumTheDisplayFollowsThePoly)
 {
     auto limiter = CreateFor("poly_param='Poly'");
     limiter->ApplyInstrument(7, 0);
-    for (const auto& [index, shown] : std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}})
+    for (const auto& [index, shown] :
+         std::vector<std::pair<size_t, size_t>>{{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}})
     {
         mFrontEnd.Edit(mPoly, Norm(index, 5));
         EXPECT_FLOAT_EQ(mFrontEnd.Value(mDisplay), Norm(shown, 5)) << index;
@@ -184,7 +189,8 @@ TEST_F(PolyLimiterTest, SingleAndMultiModes)
 TEST_F(PolyLimiterTest, CreationErrors)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"<poly_limiter><instrument name='Nope'/></poly_limiter>", "poly_limiter: Unknown instrument \"Nope\"."},
+        {"<poly_limiter><instrument name='Nope'/></poly_limiter>",
+         "poly_limiter: Unknown instrument \"Nope\"."},
         {"<poly_limiter><instrument/></poly_limiter>", "Attribute (name) required not defined"},
         {"<poly_limiter><instrument name='Testinst' max_voices_single='4'/></poly_limiter>",
          "PolyLimiter: Testinst: max_voices_multi required if you have max_voices_single"},
@@ -213,7 +219,8 @@ TEST_F(PolyLimiterTest, PolyParameterMustBeInternalAndDiscrete)
 
 TEST_F(PolyLimiterTest, StoppingUnregistersEverything)
 {
-    auto limiter = CreateFor("poly_param='Poly' unison_param='Unison' unison_on_param='UnisonOn' max_voices='8'");
+    auto limiter =
+        CreateFor("poly_param='Poly' unison_param='Unison' unison_on_param='UnisonOn' max_voices='8'");
     limiter->ApplyInstrument(7, 0);
     EXPECT_GT(limiter->GetRegistrationCount(), 0u);
     limiter->ApplyInstrument(0, 0);
@@ -228,7 +235,8 @@ TEST_F(PolyLimiterTest, UnisonBeyondTheMaximumLeavesOneVoice)
     // 8 voices of unison over a maximum of 4: the unison keeps its count (its
     // parameter is sent again) and the polyphony falls to one voice.
     mFrontEnd.Edit(mUnison, 1.0f);
-    auto limiter = CreateFor("poly_param='Poly' unison_param='Unison' unison_on_param='UnisonOn' max_voices='4'");
+    auto limiter =
+        CreateFor("poly_param='Poly' unison_param='Unison' unison_on_param='UnisonOn' max_voices='4'");
     limiter->ApplyInstrument(7, 0);
     EXPECT_FLOAT_EQ(mFrontEnd.Value(mDisplay), 0.0f); // 4 / 8 < 1: one voice
     EXPECT_FALSE(mFrontEnd.WritesTo(mUnison).empty());

@@ -65,7 +65,8 @@ TEST_F(PresetParametersLockTest, KeepsTheUsersValueAcrossAPresetLoad)
     mFrontEnd.Edit(mPattern, ParamValue(pattern, 4));
 
     const uint8_t other[4] = {9, 9, 9, 9};
-    LoadPreset(*lock, {{mTempo, ParamValue(0.8f)}, {mSwing, ParamValue(0.9f)}, {mPattern, ParamValue(other, 4)}});
+    LoadPreset(*lock,
+               {{mTempo, ParamValue(0.8f)}, {mSwing, ParamValue(0.9f)}, {mPattern, ParamValue(other, 4)}});
     EXPECT_TRUE(mRestored);
     EXPECT_FLOAT_EQ(mFrontEnd.Value(mTempo), 0.3f);
     EXPECT_FLOAT_EQ(mFrontEnd.Value(mSwing), 0.9f); // not locked
@@ -124,8 +125,12 @@ TEST_F(PresetParametersLockTest, CreationErrors)
 {
     EXPECT_THAT(ThrownText([&] { Create("<preset_parameters_lock lock='Nope'/>"); }),
                 StartsWith("[PresetParametersLock] Lock parameter not found"));
-    EXPECT_THAT(ThrownText([&] { Create("<preset_parameters_lock lock='Lock'><param name='Nope'/>"
-                                        "</preset_parameters_lock>"); }),
+    EXPECT_THAT(ThrownText(
+                    [&]
+                    {
+                        Create("<preset_parameters_lock lock='Lock'><param name='Nope'/>"
+                               "</preset_parameters_lock>");
+                    }),
                 StartsWith("[PresetParametersLock] Lockable parameter not found: Nope"));
     EXPECT_THAT(ThrownText([&] { Create("<preset_parameters_lock/>"); }),
                 StartsWith("Attribute (lock) required not defined"));

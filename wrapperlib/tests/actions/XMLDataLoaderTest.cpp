@@ -41,7 +41,8 @@ protected:
     {
         XmlFixture fixture(xml);
         ActionRegistry registry = MakeRegistry();
-        return XMLDataLoader::Create(fixture.Root(), "xml_data_loader", ResolverOf(mFrontEnd), &mFrontEnd, registry);
+        return XMLDataLoader::Create(fixture.Root(), "xml_data_loader", ResolverOf(mFrontEnd), &mFrontEnd,
+                                     registry);
     }
 
     std::unique_ptr<XMLDataLoader> CreateDefault()

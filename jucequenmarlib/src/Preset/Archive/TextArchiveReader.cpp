@@ -91,7 +91,8 @@ void TextArchiveReader::Fail(const std::string& detail) const
 
 void TextArchiveReader::FailAt(std::size_t position, const std::string& detail) const
 {
-    throw ArchiveError(ArchiveError::Code::InputStreamError, detail + " (at byte " + std::to_string(position) + ")");
+    throw ArchiveError(ArchiveError::Code::InputStreamError,
+                       detail + " (at byte " + std::to_string(position) + ")");
 }
 
 void TextArchiveReader::SkipBlanks()
@@ -129,7 +130,8 @@ unsigned TextArchiveReader::ReadClassVersion(std::string_view type)
     const std::uint32_t tracking = ReadUInt32();
     if (tracking != 0)
     {
-        FailAt(trackingPosition, "tracked objects are not supported (tracking level " + std::to_string(tracking) + ")");
+        FailAt(trackingPosition,
+               "tracked objects are not supported (tracking level " + std::to_string(tracking) + ")");
     }
     const unsigned version = ReadUInt32();
     mClassVersions.emplace(std::string(type), version);

@@ -255,7 +255,8 @@ std::int32_t CountInstrumentEntries(const std::vector<std::string>& idTexts)
     return InstrumentTables::GetDefault().CountEntries(idTexts);
 }
 
-std::pair<std::int32_t, std::string> FindInstrumentEntry(const std::vector<std::string>& idTexts, std::int32_t id)
+std::pair<std::int32_t, std::string> FindInstrumentEntry(const std::vector<std::string>& idTexts,
+                                                         std::int32_t id)
 {
     return InstrumentTables::GetDefault().FindEntry(idTexts, id);
 }
@@ -284,7 +285,8 @@ unsigned GetSlotCount(unsigned id)
 
 std::pair<std::string, std::string> GetSlotParamPrefix(std::int32_t index, unsigned id)
 {
-    const auto asUnsigned = [](std::int64_t value) { return std::to_string(static_cast<std::uint32_t>(value)); };
+    const auto asUnsigned = [](std::int64_t value)
+    { return std::to_string(static_cast<std::uint32_t>(value)); };
     if (IsHostInstrument(id))
     {
         if (index == 0)

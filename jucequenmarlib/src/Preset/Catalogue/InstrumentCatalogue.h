@@ -52,7 +52,8 @@ const InstrumentVariationTable& GetInstrumentVariationTableData();
 class InstrumentTables
 {
 public:
-    InstrumentTables(const InstrumentRows& rows, InstrumentAliasTable aliases, InstrumentVariationTable variations);
+    InstrumentTables(const InstrumentRows& rows, InstrumentAliasTable aliases,
+                     InstrumentVariationTable variations);
 
     static const InstrumentTables& GetDefault();
 
@@ -74,7 +75,8 @@ public:
     std::string GetName(unsigned id, bool withVersion) const;
     std::vector<std::string> GetEffectIds() const;
     std::int32_t CountEntries(const std::vector<std::string>& idTexts) const;
-    std::pair<std::int32_t, std::string> FindEntry(const std::vector<std::string>& idTexts, std::int32_t id) const;
+    std::pair<std::int32_t, std::string> FindEntry(const std::vector<std::string>& idTexts,
+                                                   std::int32_t id) const;
     bool IsVariationIndexValid(std::int32_t id, const std::int32_t& index) const;
 
 private:
@@ -109,7 +111,8 @@ std::vector<std::string> GetEffectInstrumentIds();
 /// on a text that is not a number.
 std::int32_t CountInstrumentEntries(const std::vector<std::string>& idTexts);
 /// (offset, name) of `id` in that list; (0, "") when it is not in it.
-std::pair<std::int32_t, std::string> FindInstrumentEntry(const std::vector<std::string>& idTexts, std::int32_t id);
+std::pair<std::int32_t, std::string> FindInstrumentEntry(const std::vector<std::string>& idTexts,
+                                                         std::int32_t id);
 /// Whether `index` is a valid variation of `id` (always true for instruments
 /// without variations and for id 0).
 bool IsVariationIndexValid(std::int32_t id, const std::int32_t& index);

@@ -108,7 +108,8 @@ std::string DescriptorPresetParamWrapper::GetKeyForSlot(const std::string& key, 
 
 bool DescriptorPresetParamWrapper::TakesPart(const PresetParamDesc& desc) const
 {
-    return mFlagMask == 0 || (desc.mFlags & mFlagMask) == mFlagMask || desc.Has(PresetParamDesc::eResetOnLoad);
+    return mFlagMask == 0 || (desc.mFlags & mFlagMask) == mFlagMask ||
+           desc.Has(PresetParamDesc::eResetOnLoad);
 }
 
 const PresetParamDesc& DescriptorPresetParamWrapper::GetDescriptor(ParamId id, std::int32_t instrument) const
@@ -119,8 +120,9 @@ const PresetParamDesc& DescriptorPresetParamWrapper::GetDescriptor(ParamId id, s
         return mController->GetDefaultDesc();
     }
     const ParamId local = (id & ~kInternalBit) - slot * kSlotStride;
-    const std::vector<PresetParamDesc>& descs = (id & kInternalBit) ? mController->GetInternalDescs(instrument)
-                                                                     : mController->GetHostVisibleDescs(instrument);
+    const std::vector<PresetParamDesc>& descs = (id & kInternalBit)
+                                                    ? mController->GetInternalDescs(instrument)
+                                                    : mController->GetHostVisibleDescs(instrument);
     return local < descs.size() ? descs[local] : mController->GetDefaultDesc();
 }
 
@@ -211,8 +213,9 @@ bool DescriptorPresetParamWrapper::ApplyPresetData(PresetData& preset, unsigned 
     }
     const std::vector<unsigned> targets = GetTargetSlots(slot, preload);
 
-    const bool emptyPart = slot >= 1 && slot <= preset.mChildren.size() &&
-                           (preset.mChildren[slot - 1].mName.empty() || preset.mChildren[slot - 1].mPack.empty());
+    const bool emptyPart =
+        slot >= 1 && slot <= preset.mChildren.size() &&
+        (preset.mChildren[slot - 1].mName.empty() || preset.mChildren[slot - 1].mPack.empty());
     if (!emptyPart)
     {
         for (const unsigned s : targets)
@@ -268,8 +271,8 @@ bool DescriptorPresetParamWrapper::ApplyPresetData(PresetData& preset, unsigned 
         {
             if (TakesPart(visible[i]))
             {
-                ApplyValue(preset, visible[i], GetKeyForSlot(visible[i].mKey, s), base + static_cast<ParamId>(i),
-                           preload);
+                ApplyValue(preset, visible[i], GetKeyForSlot(visible[i].mKey, s),
+                           base + static_cast<ParamId>(i), preload);
             }
         }
     }
@@ -294,7 +297,8 @@ void DescriptorPresetParamWrapper::ApplyValue(PresetData& preset, const PresetPa
         }
         const bool skipUnchanged = !preload && desc.Has(PresetParamDesc::eOptimizeLoad);
         const auto current = skipUnchanged ? mController->GetParamValue(id, preload) : std::nullopt;
-        const auto holds = [&](float value) { return current && current->mIsFloat && current->mFloat == value; };
+        const auto holds = [&](float value)
+        { return current && current->mIsFloat && current->mFloat == value; };
         const auto stored = preset.mParams.find(key);
         if (stored != preset.mParams.end())
         {
@@ -331,14 +335,15 @@ void DescriptorPresetParamWrapper::ApplyValue(PresetData& preset, const PresetPa
         std::string text = bytes;
         if (RepairUtf8InPlace(text))
         {
-            PresetLog::Log(kPreset, LogLevel::Warning, "Text of parameter ", key, " in preset: ", preset.mId.mName,
-                           ", in bank: ", preset.mId.mPack, " is no UTF-8: its malformed bytes are replaced");
+            PresetLog::Log(kPreset, LogLevel::Warning, "Text of parameter ", key,
+                           " in preset: ", preset.mId.mName, ", in bank: ", preset.mId.mPack,
+                           " is no UTF-8: its malformed bytes are replaced");
         }
         if (text.size() > size)
         {
-            PresetLog::Log(kPreset, LogLevel::Error, "Text too long for parameter ", key, " in preset: ",
-                           preset.mId.mName, ", in bank: ", preset.mId.mPack, ", expected at most:", size,
-                           ", received: ", text.size());
+            PresetLog::Log(kPreset, LogLevel::Error, "Text too long for parameter ", key,
+                           " in preset: ", preset.mId.mName, ", in bank: ", preset.mId.mPack,
+                           ", expected at most:", size, ", received: ", text.size());
             text = std::string(Utf8Prefix(text, size));
         }
         WriteValue(id, desc, PresetParamValue::Data(std::move(text)), preload);
@@ -364,8 +369,8 @@ void DescriptorPresetParamWrapper::ApplyValue(PresetData& preset, const PresetPa
     WriteValue(id, desc, PresetParamValue::Data(std::move(fitted)), preload);
 }
 
-void DescriptorPresetParamWrapper::WriteValue(ParamId id, const PresetParamDesc& desc, const PresetParamValue& value,
-                                              bool preload)
+void DescriptorPresetParamWrapper::WriteValue(ParamId id, const PresetParamDesc& desc,
+                                              const PresetParamValue& value, bool preload)
 {
     if (mChangeOrigin == eOriginEdit)
     {
@@ -412,8 +417,8 @@ void DescriptorPresetParamWrapper::StoreParamValue(PresetData& preset, ParamId i
         return;
     }
 
-    const float value =
-        internal ? FloatFromBytes(mController->ReadInternalParamData(id)) : mController->GetNormalizedValue(id);
+    const float value = internal ? FloatFromBytes(mController->ReadInternalParamData(id))
+                                 : mController->GetNormalizedValue(id);
     if (desc.Has(PresetParamDesc::eOptimizeSave) && value == desc.mDefault.GetFloat())
     {
         preset.mParams.erase(key);
@@ -485,8 +490,10 @@ void DescriptorPresetParamWrapper::ConvertVersionedValue(PresetData& preset, con
     {
         value = desc.mResetValue;
     }
-    const std::array<std::int32_t, 3> saved = preset.GetInstrumentVersionNumbersOfChild(static_cast<int>(slot));
-    const auto applies = [&](const VersionedParamEntry& versioned) { return !IsVersionBefore(saved, versioned.mVersion); };
+    const std::array<std::int32_t, 3> saved =
+        preset.GetInstrumentVersionNumbersOfChild(static_cast<int>(slot));
+    const auto applies = [&](const VersionedParamEntry& versioned)
+    { return !IsVersionBefore(saved, versioned.mVersion); };
     const VersionedParamEntry& current = desc.mVersionedEntries.back();
 
     if (desc.mIsDiscrete)
@@ -512,8 +519,8 @@ void DescriptorPresetParamWrapper::ConvertVersionedValue(PresetData& preset, con
         }
         if (!found)
         {
-            PresetLog::Log(kPreset, LogLevel::Error, "This preset [", preset.mId.mName, "] Had value [", oldName,
-                           "] for parameter [", desc.mKey, "] which does not exist anymore.");
+            PresetLog::Log(kPreset, LogLevel::Error, "This preset [", preset.mId.mName, "] Had value [",
+                           oldName, "] for parameter [", desc.mKey, "] which does not exist anymore.");
             value = desc.mDefault.GetFloat();
         }
         return;
@@ -550,7 +557,8 @@ bool DescriptorPresetParamWrapper::ApplyPresetDataEntries(PresetData& preset, un
     context.mLabelPrefix = slot == 0 ? std::string() : "Part " + std::to_string(slot);
     context.mSlot = slot;
     context.mPreset = &preset;
-    context.mSlotId = slot == 0 ? &preset.mId : (slot <= preset.mChildren.size() ? &preset.mChildren[slot - 1] : nullptr);
+    context.mSlotId =
+        slot == 0 ? &preset.mId : (slot <= preset.mChildren.size() ? &preset.mChildren[slot - 1] : nullptr);
     return mController->GetVersionnedPresetConverter().Convert(context);
 }
 

@@ -67,7 +67,8 @@ public:
     /// Stores a value into the parameter object of a set, marks it changed
     /// and runs its value-changed reaction with `origin`, without telling
     /// the host. False when the parameter does not exist.
-    virtual bool SetParamValueQuietly(ParamId id, bool preload, const PresetParamValue& value, int origin) = 0;
+    virtual bool SetParamValueQuietly(ParamId id, bool preload, const PresetParamValue& value,
+                                      int origin) = 0;
 
     /// The bytes of an internal data parameter.
     virtual std::string GetParamValueBytes(ParamId id) const = 0;

@@ -33,29 +33,33 @@ TEST(MidiAudioThread, LookupAndTakeoverAllocateNothing)
 
     std::atomic<int> applied{0};
     std::atomic<long> audioAllocations{-1};
-    std::thread audio([&] {
-        const Quenmar::Testing::ThreadAllocationCounter counter;
-        float parameter = 0.5f;
-        for (int block = 0; block < 2000; ++block)
+    std::thread audio(
+        [&]
         {
-            for (const auto& [controller, channel] : {std::pair<int32_t, int32_t>{7, 0}, {74, 1}, {20, 2}, {5, 9}})
+            const Quenmar::Testing::ThreadAllocationCounter counter;
+            float parameter = 0.5f;
+            for (int block = 0; block < 2000; ++block)
             {
-                const MidiAssignmentInfo info =
-                    manager.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kAudioSide);
-                if (!info.mFound || info.mParamId == -1)
-                    continue;
-                const float value = static_cast<float>(block % 128) / 127.0f;
-                const MidiControllerOutcome outcome = manager.ComputeControllerValue(
-                    MidiConfigManager::kAudioSide, controller, channel, info, value, parameter, block % 2 == 0);
-                if (outcome.mApply)
+                for (const auto& [controller, channel] :
+                     {std::pair<int32_t, int32_t>{7, 0}, {74, 1}, {20, 2}, {5, 9}})
                 {
-                    parameter = outcome.mValue;
-                    ++applied;
+                    const MidiAssignmentInfo info = manager.GetAssignmentWithFallback(
+                        controller, channel, true, MidiConfigManager::kAudioSide);
+                    if (!info.mFound || info.mParamId == -1)
+                        continue;
+                    const float value = static_cast<float>(block % 128) / 127.0f;
+                    const MidiControllerOutcome outcome =
+                        manager.ComputeControllerValue(MidiConfigManager::kAudioSide, controller, channel,
+                                                       info, value, parameter, block % 2 == 0);
+                    if (outcome.mApply)
+                    {
+                        parameter = outcome.mValue;
+                        ++applied;
+                    }
                 }
             }
-        }
-        audioAllocations = counter.Count();
-    });
+            audioAllocations = counter.Count();
+        });
     // Meanwhile the message thread edits and publishes.
     for (int round = 0; round < 200; ++round)
     {

@@ -45,21 +45,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     PresetDataParseHelper identity;
-    Refusable([&] {
-        std::istringstream stream(text);
-        ReadPresetArchive(identity, stream);
-    });
+    Refusable(
+        [&]
+        {
+            std::istringstream stream(text);
+            ReadPresetArchive(identity, stream);
+        });
     PresetDataFactoryModified sideRecord;
-    Refusable([&] {
-        std::istringstream stream(text);
-        ReadFactoryModifiedArchive(sideRecord, stream);
-    });
+    Refusable(
+        [&]
+        {
+            std::istringstream stream(text);
+            ReadFactoryModifiedArchive(sideRecord, stream);
+        });
 
     PresetData preset;
-    const bool read = Refusable([&] {
-        std::istringstream stream(text);
-        ReadPresetArchive(preset, stream);
-    });
+    const bool read = Refusable(
+        [&]
+        {
+            std::istringstream stream(text);
+            ReadPresetArchive(preset, stream);
+        });
     if (!read)
         return 0;
     // What reading a preset file does with the record.
@@ -72,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PresetData again;
     const bool readAgain = Refusable([&] { ReadPresetArchiveText(again, written); });
     TARVEX_FUZZ_CHECK(readAgain, "a written archive reads again");
-    TARVEX_FUZZ_CHECK(WritePresetArchiveText(again) == written, "a written archive reads back to the same text");
+    TARVEX_FUZZ_CHECK(WritePresetArchiveText(again) == written,
+                      "a written archive reads back to the same text");
     return 0;
 }
