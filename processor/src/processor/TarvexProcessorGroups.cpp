@@ -3,6 +3,7 @@
 // group's events and re-patches its inputs.
 
 #include "processor/src/processor/TarvexProcessor.h"
+#include "processor/src/processor/SequencerFmSteps.h"
 
 #include "processor/src/params/ParameterIds.h"
 #include "processor/src/params/ValueTables.h"
@@ -15,8 +16,6 @@ namespace Quenmar::Processor
 
 namespace
 {
-constexpr float kOneThird = 0.33333334f;
-constexpr float kTwoThirds = 0.6666667f;
 } // namespace
 
 void TarvexProcessor::SetTempoSync(float divisionValue, bool synced)

@@ -2,6 +2,7 @@
 // parameters, the patch rule, and the groups of controllers and commands.
 
 #include "processor/src/processor/TarvexProcessor.h"
+#include "processor/src/processor/SequencerFmSteps.h"
 
 #include "processor/src/params/InputSlots.h"
 #include "processor/src/params/ParameterIds.h"
@@ -17,8 +18,6 @@ namespace Quenmar::Processor
 
 namespace
 {
-constexpr float kOneThird = 0.33333334f;
-constexpr float kTwoThirds = 0.6666667f;
 /// Position n runs n + 1 voices; 31 is the last that names a voice count.
 constexpr float kMaxVoiceCountPosition = 31.0f;
 
@@ -114,20 +113,8 @@ void TarvexProcessor::StageValue(int32_t id, float v)
         const float mapped = Map(ValueTable::Amount, s);
         if (RecordValue(SYNCHRO_SEQUENCEUR) >= 0.5f)
         {
-            if (mapped < 0.0833f)
-                position = 0.0f;
-            else if (mapped < 0.215f)
-                position = InverseMap(1.0f / 6.0f);
-            else if (mapped < 0.2987f)
-                position = InverseMap(0.26416f);
-            else if (mapped < 0.3804f)
-                position = InverseMap(kOneThird);
-            else if (mapped < 0.4654f)
-                position = InverseMap(0.430827f);
-            else if (mapped < 0.583f)
-                position = InverseMap(0.5f);
-            else
-                position = InverseMap(kTwoThirds);
+            const SyncedFmStep& step = FindSyncedFmStep(mapped);
+            position = step.mMapped == 0.0f ? 0.0f : InverseMap(step.mMapped);
         }
         else if (s >= 0.0f && s < 1.0f)
         {

@@ -2,6 +2,7 @@
 // computed from the patch record through the same tables as the engine.
 
 #include "processor/src/processor/TarvexProcessor.h"
+#include "processor/src/processor/SequencerFmSteps.h"
 
 #include "processor/src/params/ParameterIds.h"
 #include "processor/src/params/ValueTables.h"
@@ -15,8 +16,6 @@ namespace Quenmar::Processor
 
 namespace
 {
-constexpr float kOneThird = 0.33333334f;
-constexpr float kTwoThirds = 0.6666667f;
 
 class TextWriter
 {
@@ -188,19 +187,7 @@ void TarvexProcessor::WriteValueText(int32_t id)
         const double value = D(m);
         if (record(SYNCHRO_SEQUENCEUR) >= 0.5f)
         {
-            if (m < 0.0833f)
-                return out.Text("No Modulation");
-            if (m < 0.215f)
-                return out.Text("Frequency * 2");
-            if (m < 0.2987f)
-                return out.Text("Frequency * 3");
-            if (m < 0.3804f)
-                return out.Text("Frequency * 4");
-            if (m < 0.4654f)
-                return out.Text("Frequency * 6");
-            if (m < 0.583f)
-                return out.Text("Frequency * 8");
-            return out.Text("Frequency * 16");
+            return out.Text(FindSyncedFmStep(m).mText);
         }
         if (m <= 0.16166666f)
             return out.Format("%.4f ( --> Frequency * 2 )", value);
