@@ -25,24 +25,24 @@ bool EndsWithClosingParenthesis(const std::string& text)
 
 } // namespace
 
-bool SignalConnector::Connect(const std::string& signalName, const std::string& slotSpecification)
+bool SignalConnector::Connect(const std::string& signalName, const std::string& slotText)
 {
-    if (EndsWithClosingParenthesis(slotSpecification))
+    if (EndsWithClosingParenthesis(slotText))
     {
-        const std::size_t open = slotSpecification.find('(');
+        const std::size_t open = slotText.find('(');
         if (open == std::string::npos)
         {
-            QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, " Bad slot name '", slotSpecification,
+            QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, " Bad slot name '", slotText,
                         "' : Missing parenthesis.");
             return false;
         }
-        const std::string_view specification(slotSpecification);
-        return ConnectWithAdapter(signalName, slotSpecification.substr(0, open),
-                                  specification.substr(open + 1, specification.size() - open - 2));
+        const std::string_view text(slotText);
+        return ConnectWithAdapter(signalName, slotText.substr(0, open),
+                                  text.substr(open + 1, text.size() - open - 2));
     }
     SignalSlotEntry signal;
     SignalSlotEntry slot;
-    if (!CheckConnection(signalName, slotSpecification, signal, slot))
+    if (!CheckConnection(signalName, slotText, signal, slot))
         return false;
     return CallWithSignature(signal, slot);
 }
@@ -177,11 +177,11 @@ void SignalConnector::LogSlotFailure(const std::string& slotName, const char* wh
     QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Slot ", slotName, " raised an exception: ", what);
 }
 
-bool SignalConnector::Disconnect(const std::string& signalName, const std::string& slotSpecification)
+bool SignalConnector::Disconnect(const std::string& signalName, const std::string& slotText)
 {
-    std::string slotName = slotSpecification;
-    if (EndsWithClosingParenthesis(slotSpecification))
-        slotName = slotSpecification.substr(0, slotSpecification.find('('));
+    std::string slotName = slotText;
+    if (EndsWithClosingParenthesis(slotText))
+        slotName = slotText.substr(0, slotText.find('('));
     SignalSlotEntry signal;
     SignalSlotEntry slot;
     if (!FindSignalAndSlot(signalName, slotName, signal, slot))

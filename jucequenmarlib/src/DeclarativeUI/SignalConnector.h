@@ -31,10 +31,12 @@ public:
     SignalConnector(Signals& signals, Slots& slots) : mSignals(signals), mSlots(slots) {}
     virtual ~SignalConnector() = default;
 
-    /// True when a new connection was made.
-    bool Connect(const std::string& signalName, const std::string& slotSpecification);
+    /// True when a new connection was made. slotText is the slot's name as the
+    /// GUI description writes it, alone or followed by an argument list in
+    /// parentheses ("setValue($1, 0.5)") that adapts the signal's arguments.
+    bool Connect(const std::string& signalName, const std::string& slotText);
     /// True when a recorded connection was found and undone.
-    bool Disconnect(const std::string& signalName, const std::string& slotSpecification);
+    bool Disconnect(const std::string& signalName, const std::string& slotText);
     /// Looks both names up and compares their signature codes.
     bool CheckConnection(const std::string& signalName, const std::string& slotName, SignalSlotEntry& signal,
                          SignalSlotEntry& slot);
