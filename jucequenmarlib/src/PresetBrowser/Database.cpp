@@ -1,0 +1,464 @@
+#include "jucequenmarlib/src/PresetBrowser/Database.h"
+
+#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
+#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+constexpr int kBusy = SQLITE_BUSY;
+
+/// What a row callback threw, kept until the statement returns.
+struct CallbackFrame
+{
+    const RowCallback* mCallback = nullptr;
+    std::string mError;
+};
+
+int ExecTrampoline(void* data, int count, char** values, char** /*names*/) noexcept
+{
+    auto* frame = static_cast<CallbackFrame*>(data);
+    try
+    {
+        (*frame->mCallback)(count, values);
+        return 0;
+    }
+    catch (const std::exception& error)
+    {
+        frame->mError = error.what();
+    }
+    catch (...)
+    {
+        frame->mError = "unknown exception";
+    }
+    return 1; // stops the statement: SQLITE_ABORT
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const SqlValue& value)
+{
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+    {
+        return sqlite3_bind_int64(statement, index, *number);
+    }
+    if (const auto* text = std::get_if<std::string>(&value))
+    {
+        return sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
+                                 SQLITE_TRANSIENT);
+    }
+    return sqlite3_bind_null(statement, index);
+}
+
+class SingleValueReader
+{
+public:
+    RowCallback Callback()
+    {
+        return [this](int count, const char* const* values)
+        {
+            if (count == 1)
+            {
+                mText = values[0] != nullptr ? values[0] : "";
+            }
+        };
+    }
+    const std::string& Text() const { return mText; }
+
+private:
+    std::string mText;
+};
+
+} // namespace
+
+std::string EscapeSqlString(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size() + 4);
+    for (char c : text)
+    {
+        escaped += c;
+        if (c == '\'')
+        {
+            escaped += '\'';
+        }
+    }
+    return escaped;
+}
+
+std::string QuoteSqlIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name)
+    {
+        quoted += c;
+        if (c == '"')
+        {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+Database::Database(std::string path) : mPath(std::move(path)), mMainThread(std::this_thread::get_id())
+{
+    PresetDatabaseLog::Log(LogLevel::Notice, "openDatabase");
+    mMainConnection = OpenConnection();
+    SingleValueReader mode;
+    if (execute("PRAGMA journal_mode", mode.Callback()) == SQLITE_OK && mode.Text() != "wal" &&
+        mode.Text() != "WAL")
+    {
+        execute("PRAGMA journal_mode=WAL");
+    }
+    execute("PRAGMA cache_size=-" + std::to_string(kCacheSizeKiB));
+}
+
+Database::~Database()
+{
+    {
+        std::lock_guard<std::mutex> lock(mConnectionsMutex);
+        for (auto& entry : mConnections)
+        {
+            CloseConnection(entry.second);
+        }
+        mConnections.clear();
+    }
+    CloseConnection(mMainConnection);
+}
+
+sqlite3* Database::OpenConnection() const
+{
+    sqlite3* connection = nullptr;
+    const int result =
+        sqlite3_open_v2(mPath.c_str(), &connection,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (result != SQLITE_OK)
+    {
+        const std::string message =
+            "Failed to open/create database : " + mPath + " : " +
+            (connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(result));
+        sqlite3_close(connection);
+        throw DatabaseError(message, result);
+    }
+    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    return connection;
+}
+
+void Database::CloseConnection(sqlite3* connection)
+{
+    if (connection != nullptr)
+    {
+        sqlite3_close_v2(connection);
+    }
+}
+
+void Database::OpenThreadConnection()
+{
+    const auto id = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    if (id == mMainThread || mConnections.count(id) != 0)
+    {
+        return;
+    }
+    sqlite3* connection = OpenConnection(); // throws: nothing registered
+    mConnections.emplace(id, connection);
+}
+
+void Database::CloseThreadConnection()
+{
+    sqlite3* connection = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mConnectionsMutex);
+        const auto found = mConnections.find(std::this_thread::get_id());
+        if (found == mConnections.end())
+        {
+            return;
+        }
+        connection = found->second;
+        mConnections.erase(found);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mTransactionsMutex);
+        mTransactions.erase(connection);
+    }
+    CloseConnection(connection);
+}
+
+sqlite3* Database::GetConnection() const
+{
+    const auto id = std::this_thread::get_id();
+    if (id == mMainThread)
+    {
+        return mMainConnection;
+    }
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    const auto found = mConnections.find(id);
+    return found != mConnections.end() ? found->second : nullptr;
+}
+
+int Database::RunRaw(sqlite3* connection, const std::string& sql, const RowCallback& callback)
+{
+    int result = SQLITE_OK;
+    for (int attempt = 0;; ++attempt)
+    {
+        CallbackFrame frame{&callback, {}};
+        char* error = nullptr;
+        result = sqlite3_exec(connection, sql.c_str(), callback ? ExecTrampoline : nullptr,
+                              callback ? &frame : nullptr, &error);
+        std::string message = error != nullptr ? error : "";
+        sqlite3_free(error);
+        if (!frame.mError.empty())
+        {
+            PresetDatabaseLog::Log(LogLevel::Error, "[execute] row callback failed: ", frame.mError);
+        }
+        if (result != kBusy || attempt >= kBusyRetries)
+        {
+            if (result != SQLITE_OK)
+            {
+                LogFailure(result, !frame.mError.empty() ? frame.mError : message, sql);
+            }
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetrySleepMs));
+    }
+}
+
+int Database::RunBound(sqlite3* connection, const SqlStatement& statement, const RowCallback& callback)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        sqlite3_stmt* prepared = nullptr;
+        int result = sqlite3_prepare_v2(connection, statement.mText.c_str(),
+                                        static_cast<int>(statement.mText.size()), &prepared, nullptr);
+        std::string callbackError;
+        if (result == SQLITE_OK)
+        {
+            for (std::size_t i = 0; i < statement.mValues.size() && result == SQLITE_OK; ++i)
+            {
+                result = BindValue(prepared, static_cast<int>(i + 1), statement.mValues[i]);
+            }
+        }
+        std::vector<const char*> columns;
+        while (result == SQLITE_OK || result == SQLITE_ROW)
+        {
+            result = sqlite3_step(prepared);
+            if (result != SQLITE_ROW || !callback)
+            {
+                continue;
+            }
+            const int count = sqlite3_column_count(prepared);
+            columns.assign(static_cast<std::size_t>(count), nullptr);
+            for (int c = 0; c < count; ++c)
+            {
+                columns[static_cast<std::size_t>(c)] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(prepared, c));
+            }
+            try
+            {
+                callback(count, columns.data());
+            }
+            catch (const std::exception& error)
+            {
+                callbackError = error.what();
+            }
+            catch (...)
+            {
+                callbackError = "unknown exception";
+            }
+            if (!callbackError.empty())
+            {
+                result = SQLITE_ABORT;
+            }
+        }
+        if (result == SQLITE_DONE)
+        {
+            result = SQLITE_OK;
+        }
+        const std::string message = !callbackError.empty() ? callbackError : sqlite3_errmsg(connection);
+        sqlite3_finalize(prepared);
+        if (result != kBusy || attempt >= kBusyRetries)
+        {
+            if (result != SQLITE_OK)
+            {
+                LogFailure(result, message, statement.mText);
+            }
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetrySleepMs));
+    }
+}
+
+void Database::LogFailure(int result, const std::string& message, const std::string& sql) const
+{
+    PresetDatabaseLog::Log(LogLevel::Error, "[execute] query failed with error code ", result, " (",
+                           message.empty() ? std::string("Unknown sqlite error") : message, "): ", sql);
+}
+
+int Database::Run(const std::string& text, const std::function<int(sqlite3*)>& body)
+{
+    PresetDatabaseLog::Log(LogLevel::Debug, "[execute] ", text);
+    sqlite3* connection = GetConnection();
+    if (connection == nullptr)
+    {
+        PresetDatabaseLog::Log(LogLevel::Error,
+                               "[execute] refused: this thread has no connection of its own: ", text);
+        return kNoConnection;
+    }
+    if (HasFailedTransaction(connection))
+    {
+        PresetDatabaseLog::Log(LogLevel::Warning,
+                               "[execute] refused: the transaction already failed: ", text);
+        return kTransactionFailed;
+    }
+    const int result = body(connection);
+    if (result == SQLITE_OK)
+    {
+        return result;
+    }
+    bool rollBack = false;
+    {
+        std::lock_guard<std::mutex> lock(mTransactionsMutex);
+        const auto found = mTransactions.find(connection);
+        if (found != mTransactions.end() && !found->second.mFailed)
+        {
+            found->second = {true, result, text};
+            rollBack = true;
+        }
+    }
+    if (rollBack)
+    {
+        // Nothing of a failed transaction may stay: undo it now, so that the
+        // statements after this one cannot commit on their own either.
+        PresetDatabaseLog::Log(LogLevel::Error, "[transaction] rolled back after a failed statement");
+        RunRaw(connection, "ROLLBACK", {});
+    }
+    return result;
+}
+
+int Database::execute(const std::string& sql, const RowCallback& callback)
+{
+    return Run(sql, [&](sqlite3* connection) { return RunRaw(connection, sql, callback); });
+}
+
+int Database::Execute(const SqlStatement& statement, const RowCallback& callback)
+{
+    return Run(statement.mText,
+               [&](sqlite3* connection) { return RunBound(connection, statement, callback); });
+}
+
+int Database::QueryInt(const std::string& sql)
+{
+    SingleValueReader reader;
+    execute(sql, reader.Callback());
+    return std::atoi(reader.Text().c_str());
+}
+
+int Database::QueryInt(const SqlStatement& statement)
+{
+    return std::atoi(QueryText(statement).c_str());
+}
+
+std::string Database::QueryText(const SqlStatement& statement)
+{
+    SingleValueReader reader;
+    Execute(statement, reader.Callback());
+    return reader.Text();
+}
+
+bool Database::EmptyDatabase()
+{
+    PresetDatabaseLog::Log(LogLevel::Notice, "EmptyDatabase");
+    bool committed = false;
+    {
+        ScopedTransaction transaction(*this);
+        for (const char* kind : {"index", "table"})
+        {
+            std::vector<std::string> names;
+            Execute({"SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY "
+                     "rootpage DESC",
+                     {std::string(kind)}},
+                    [&names](int count, const char* const* values)
+                    {
+                        if (count >= 1 && values[0] != nullptr)
+                        {
+                            names.emplace_back(values[0]);
+                        }
+                    });
+            const std::string drop = std::string(kind) == "index" ? "DROP INDEX " : "DROP TABLE ";
+            for (const std::string& name : names)
+            {
+                PresetDatabaseLog::Log(LogLevel::Debug, drop, name);
+                execute(drop + QuoteSqlIdentifier(name));
+            }
+        }
+        committed = transaction.Commit();
+        if (!committed)
+        {
+            PresetDatabaseLog::Log(LogLevel::Warning, "Database was not cleaned correctly.");
+        }
+    }
+    execute("VACUUM");
+    return committed;
+}
+
+int Database::Checkpoint()
+{
+    sqlite3* connection = GetConnection();
+    if (connection == nullptr)
+    {
+        return kNoConnection;
+    }
+    return sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+}
+
+bool Database::IsInTransaction() const
+{
+    sqlite3* connection = GetConnection();
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    return connection != nullptr && mTransactions.count(connection) != 0;
+}
+
+bool Database::RegisterTransaction(sqlite3* connection, bool begun, int beginResult)
+{
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    if (mTransactions.count(connection) != 0)
+    {
+        return false;
+    }
+    TransactionState state;
+    if (!begun)
+    {
+        state = {true, beginResult, "BEGIN IMMEDIATE"};
+    }
+    mTransactions.emplace(connection, state);
+    return true;
+}
+
+Database::TransactionState Database::EndTransaction(sqlite3* connection)
+{
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    const auto found = mTransactions.find(connection);
+    if (found == mTransactions.end())
+    {
+        return {};
+    }
+    TransactionState state = found->second;
+    mTransactions.erase(found);
+    return state;
+}
+
+bool Database::HasFailedTransaction(sqlite3* connection) const
+{
+    std::lock_guard<std::mutex> lock(mTransactionsMutex);
+    const auto found = mTransactions.find(connection);
+    return found != mTransactions.end() && found->second.mFailed;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// A connection to the database file could not be opened.
+class DatabaseError : public std::runtime_error
+{
+public:
+    DatabaseError(const std::string& message, int code) : std::runtime_error(message), mCode(code) {}
+    int GetCode() const { return mCode; }
+
+private:
+    int mCode;
+};
+
+/// A value bound to a "?" of a statement.
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
+
+/// Statement text with "?" placeholders and the values bound to them, in order.
+struct SqlStatement
+{
+    std::string mText;
+    std::vector<SqlValue> mValues;
+
+    bool operator==(const SqlStatement& other) const
+    {
+        return mText == other.mText && mValues == other.mValues;
+    }
+};
+
+/// One result row: the column count and the column texts (nullptr for NULL).
+/// A callback may throw: the statement then stops, the error is logged and
+/// reported by the result code; nothing crosses SQLite.
+using RowCallback = std::function<void(int columnCount, const char* const* values)>;
+
+/// The text with every single quote doubled, for the inside of an SQL string
+/// literal.
+std::string EscapeSqlString(const std::string& text);
+
+/// The name as an SQL identifier: between double quotes, inner ones doubled.
+std::string QuoteSqlIdentifier(const std::string& name);
+
+/// The preset database file, shared by every plug-in instance of the machine.
+///
+/// Threads: every thread that touches the database has a connection of its
+/// own. The thread that constructs the object owns the main connection; any
+/// other thread opens one with OpenThreadConnection and closes it with
+/// CloseThreadConnection before it ends. A statement from a thread without a
+/// connection is refused (kNoConnection) instead of sharing another thread's.
+///
+/// Transactions: ScopedTransaction registers the connection's open
+/// transaction here. The first statement that fails inside it rolls the
+/// whole transaction back at once; later statements of that transaction are
+/// refused, and its Commit reports the failure.
+class Database
+{
+public:
+    static constexpr int kNoConnection = 21;     ///< SQLITE_MISUSE: calling thread has no connection
+    static constexpr int kTransactionFailed = 4; ///< SQLITE_ABORT: refused after a failure in the transaction
+    static constexpr int kBusyTimeoutMs = 1000;
+    static constexpr int kBusyRetries = 3;
+    static constexpr int kBusyRetrySleepMs = 50;
+    static constexpr int kCacheSizeKiB = 20000;
+
+    /// Opens the main connection for the calling thread, in WAL mode.
+    /// Throws DatabaseError when the file cannot be opened.
+    explicit Database(std::string path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::string& GetPath() const { return mPath; }
+
+    /// Gives the calling thread its own connection (nothing when it has one).
+    /// Throws DatabaseError when it cannot be opened; nothing is registered then.
+    void OpenThreadConnection();
+    /// Closes the calling thread's own connection (not the main one).
+    void CloseThreadConnection();
+    /// The calling thread's connection, or nullptr when it has none.
+    sqlite3* GetConnection() const;
+
+    /// Runs SQL text (one or more statements, no values spliced from outside)
+    /// and returns SQLite's result code (0 = success). Busy results are
+    /// retried kBusyRetries times; failures are logged, never thrown.
+    int execute(const std::string& sql, const RowCallback& callback = {});
+    /// Runs one statement with bound values.
+    int Execute(const SqlStatement& statement, const RowCallback& callback = {});
+
+    /// The single column of the last one-column row, read like atoi (0 when
+    /// no row came or the text is not a number).
+    int QueryInt(const std::string& sql);
+    int QueryInt(const SqlStatement& statement);
+    /// The single column of the last one-column row; empty when none.
+    std::string QueryText(const SqlStatement& statement);
+
+    /// Drops every index and table in one transaction, then VACUUM.
+    bool EmptyDatabase();
+    /// Full WAL checkpoint on the calling thread's connection.
+    int Checkpoint();
+
+    /// Whether the calling thread's connection has a transaction open.
+    bool IsInTransaction() const;
+
+private:
+    friend class ScopedTransaction;
+
+    struct TransactionState
+    {
+        bool mFailed = false;
+        int mFirstError = 0;
+        std::string mFirstStatement;
+    };
+
+    sqlite3* OpenConnection() const;
+    static void CloseConnection(sqlite3* connection);
+    /// One statement text on a connection with the busy retries; no
+    /// transaction bookkeeping.
+    int RunRaw(sqlite3* connection, const std::string& sql, const RowCallback& callback);
+    int RunBound(sqlite3* connection, const SqlStatement& statement, const RowCallback& callback);
+    /// Shared by execute and Execute: refusals, logging, transaction failure.
+    int Run(const std::string& text, const std::function<int(sqlite3*)>& body);
+    void LogFailure(int result, const std::string& message, const std::string& sql) const;
+
+    // Transactions (ScopedTransaction).
+    bool RegisterTransaction(sqlite3* connection, bool begun, int beginResult);
+    TransactionState EndTransaction(sqlite3* connection);
+    bool HasFailedTransaction(sqlite3* connection) const;
+
+    std::string mPath;
+    std::thread::id mMainThread;
+    sqlite3* mMainConnection = nullptr;
+
+    mutable std::mutex mConnectionsMutex;
+    std::unordered_map<std::thread::id, sqlite3*> mConnections;
+
+    mutable std::mutex mTransactionsMutex;
+    std::unordered_map<sqlite3*, TransactionState> mTransactions;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "jucequenmarlib/src/Preset/PresetDataId.h"
+#include "jucequenmarlib/src/PresetBrowser/Database.h"
+#include "jucequenmarlib/src/PresetBrowser/PresetResultRow.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// Name-to-key maps of the catalogue tables, loaded once by a folder scan.
+struct NameKeyCaches
+{
+    std::map<std::pair<std::string, bool>, std::int64_t> mPacks;
+    std::map<std::string, std::int64_t> mSoundDesigners;
+    std::map<std::string, std::int64_t> mArtists;
+    std::map<std::string, std::int64_t> mTypes;
+    std::map<std::string, std::int64_t> mLegacyTypes;
+    std::map<std::pair<std::string, std::int64_t>, std::int64_t> mSubtypes;
+    std::map<std::pair<std::string, std::string>, std::int64_t> mCharacteristics;
+};
+using CharacteristicKeys = std::map<std::pair<std::string, std::string>, std::int64_t>;
+
+/// One row of GetTags.
+struct TagListEntry
+{
+    std::string mName;
+    std::string mDisplayName;
+    std::string mColor;
+    bool operator==(const TagListEntry& other) const
+    {
+        return mName == other.mName && mDisplayName == other.mDisplayName && mColor == other.mColor;
+    }
+};
+
+/// The data side of the preset browser: the database file with its layout,
+/// the plug-in's instruments, and what the browser shows (list settings,
+/// result rows, current preset). Every SQL statement on the preset tables is
+/// written here; values are bound, never spliced.
+///
+/// Threads: the browser uses it on the thread that constructed it (the main
+/// connection). A worker that fills the database opens its own connection
+/// (GetDatabase().OpenThreadConnection()) and writes only through SQL.
+class PresetBrowserModel
+{
+public:
+    // ---- Status names ----------------------------------------------------------------------
+    static const std::string kUpdateLockName;    // "DBUpdate"
+    static const std::string kUpdateLockOwner;   // "DBUpdateOwner"
+    static const std::string kUpdateCounterName; // "UpdateCounter"
+    /// A lock whose owner has not refreshed it for this long is taken over.
+    static constexpr std::uint64_t kUpdateLockStaleSeconds = 30;
+
+    /// Opens (creates, rebuilds) the database and registers the instruments.
+    /// Throws DatabaseError when the file cannot be opened and CException for
+    /// a catalogue row without name or version.
+    PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
+
+    Database& GetDatabase() { return mDatabase; }
+    const boost::filesystem::path& GetPresetsFolder() const { return mPresetsFolder; }
+    const std::vector<std::string>& GetInstrumentKeys() const { return mInstrumentKeys; }
+
+    // ---- List settings ---------------------------------------------------------------------
+    std::string mSearchText;
+    int mListMode = 0;
+    bool mFavoritesFirst = false;
+    bool mFeaturedOrder = false;
+    int mPrimarySort = 1;
+    bool mPrimaryDescending = false;
+    int mSecondarySort = 3;
+    bool mSecondaryDescending = false;
+    std::vector<int> mSelectedRows;
+    int mPendingRow = -1;
+
+    // ---- Result rows and current preset ----------------------------------------------------
+    const std::vector<PresetResultRow>& GetResultRows() const { return mResultRows; }
+    /// Appends one row of the list query (26 to 29 columns; others ignored).
+    void AppendResultRow(int columnCount, const char* const* values);
+    void ClearResults();
+    void SetCurrentPreset(const PresetDataId& id, const std::string& path, int row);
+    void ResetCurrentPreset();
+    int ApplyPendingRow();
+    std::vector<std::string> GetFilePathsAt(const std::vector<int>& rows) const;
+    const PresetDataId& GetCurrentPreset() const { return mCurrentPreset; }
+    const std::string& GetCurrentPresetPath() const { return mCurrentPresetPath; }
+    int GetCurrentRow() const { return mCurrentRow; }
+    int FindCurrentPresetRow(const PresetDataId& id, int hint) const;
+    void SelectRowFrom(int row);
+    void SelectRowBackFrom(int row);
+    std::string GetTypeDisplayText(const PresetDataId& id) const;
+    std::mt19937& GetShuffleGenerator() { return mShuffle; }
+
+    // ---- Instruments at start-up -----------------------------------------------------------
+    void AddInstruments(const std::vector<std::string>& names);
+
+    // ---- Status and the update lock --------------------------------------------------------
+    int SetStatus(const std::string& name, const std::string& value);
+    int GetStatus(const std::string& name, std::string& value, std::uint64_t& timestamp);
+    /// On "DBUpdate": reads the previous value and time stamp and writes the
+    /// given value, in one write transaction. `value` receives the previous one.
+    int TestAndSetStatus(std::string& value, std::uint64_t& timestamp);
+    /// Takes the update lock for `owner` when it is free, or when its holder
+    /// has not refreshed it for `staleAfterSeconds` (a crashed filler). A
+    /// failed take writes nothing.
+    bool TryTakeUpdateLock(const std::string& owner,
+                           std::uint64_t staleAfterSeconds = kUpdateLockStaleSeconds);
+    /// The owner's heartbeat while it fills; false when it no longer holds it.
+    bool RefreshUpdateLock(const std::string& owner);
+    /// Frees the lock when `owner` holds it.
+    bool ReleaseUpdateLock(const std::string& owner);
+
+    // ---- Catalogue rows --------------------------------------------------------------------
+    std::int64_t AddPack(const std::string& name, bool factory);
+    std::int64_t AddSoundDesigner(const std::string& name);
+    std::int64_t AddArtist(const std::string& name);
+    std::int64_t AddType(const std::string& name);
+    std::int64_t AddSubtype(const std::string& subtype, const std::string& type);
+    void AddInstrument(unsigned id);
+    std::int64_t GetOrAddVariation(int index, unsigned instrumentId, bool add);
+    void AddCharacteristics(const std::map<std::string, std::vector<std::string>>& characteristics);
+    void AddPacks(const std::set<std::pair<std::string, bool>>& packs);
+    void AddSoundDesigners(const std::set<std::string>& names);
+    void AddArtists(std::set<std::string> names);
+    void AddTypes(const std::set<std::string>& names);
+    void AddLegacyTypes(const std::set<std::string>& names);
+    void AddSubtypes(const std::map<std::string, std::string>& subtypeToType);
+    void AddInstrumentSet(const std::set<unsigned>& ids);
+    std::int64_t GetTypeKey(const std::string& name);
+    std::int64_t GetSubtypeKey(const std::string& subtype, const std::string& type);
+    std::int64_t GetCharacteristicTypeKey(const std::string& name);
+    std::int64_t GetPackKey(const std::string& name, bool factory);
+    std::vector<std::string> GetSubtypesOfType(const std::string& type, unsigned instrumentId);
+    void RenamePack(const std::string& oldName, const std::string& newName);
+    void LoadNameKeyCaches(NameKeyCaches& caches);
+    void LoadCharacteristicKeys(CharacteristicKeys& keys);
+
+    // ---- Preset rows -----------------------------------------------------------------------
+    std::int64_t AddOrUpdatePreset(const PresetDataId& preset, const std::string& path,
+                                   std::uint64_t saveTime);
+    void LinkPresetToCharacteristics(const std::map<std::string, std::vector<std::string>>& characteristics,
+                                     std::int64_t key, CharacteristicKeys& keys);
+    void DeletePresetRows(std::int64_t key, bool ownTransaction);
+    void SetPresetProductIds(std::int64_t key, const std::vector<std::int32_t>& ids);
+    void SetPresetMetadata(std::int64_t key, const std::map<std::string, std::string>& metadata);
+    void SetFavorite(std::int64_t key, bool favorite);
+    void SetFavorites(const std::vector<std::int64_t>& keys, bool favorite);
+    bool PresetExists(const PresetDataId& preset, bool testFactory);
+    std::int64_t GetPresetKeyFromPath(const std::string& path);
+    std::string GetPresetPath(const PresetDataId& preset, bool testFactory);
+    void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath);
+    void RenamePreset(const std::string& oldPath, const std::string& newName, const std::string& newPath);
+    std::string GetRelativePresetPath(const std::string& path) const;
+
+    // ---- Orphans and clean-up --------------------------------------------------------------
+    /// Deletes the rows of `table` whose `keyColumn` (key_id when empty) no
+    /// row of `referringTable` names in `referringColumn`. The names are
+    /// quoted identifiers; `extraCondition` is fixed SQL of the caller.
+    void DeleteOrphanRows(const std::string& table, const std::string& referringColumn,
+                          const std::string& referringTable, const std::string& extraCondition,
+                          const std::string& keyColumn);
+    /// Removes catalogue rows that no preset uses any more, in one transaction
+    /// when asked (and when none is open on this connection).
+    void CleanUnusedEntries(bool ownTransaction);
+
+    // ---- Tags and playlists ----------------------------------------------------------------
+    std::vector<TagListEntry> GetTags(bool onlyShownInMenu);
+    void DeleteNonDefaultTags();
+    std::vector<std::string> GetPresetTags(const std::string& path);
+    std::set<std::string> GetTagsOfPresets(const std::vector<std::string>& paths);
+    std::int64_t GetTagKey(const std::string& name);
+    std::string GetTagName(const std::string& displayName);
+    void InsertTag(const std::string& name, const std::string& displayName, int idx, bool showInMenu,
+                   const std::string& color);
+    void UpdateTag(std::int64_t key, const std::string& name, const std::string& displayName, int idx,
+                   bool showInMenu, const std::string& color);
+    void SetTagShowInMenu(std::int64_t key, bool showInMenu);
+    /// Makes sure the rows of the default tags exist with their values and
+    /// removes every other tag row.
+    void EnsureDefaultTagRows();
+    std::vector<std::string> GetPlaylistNames(std::int64_t instrumentKey);
+    void InsertPlaylist(const std::string& name, std::int64_t instrumentKey, int idx);
+    void SetPlaylistLastChange(const std::string& name);
+    std::int64_t GetPlaylistKey(const std::string& name, std::int64_t instrumentKey);
+    void DeletePlaylist(std::int64_t key);
+    void DeletePlaylistPresets(std::int64_t key);
+    void InsertPlaylistSong(std::int64_t playlistKey, const std::string& song, int idx);
+    void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx);
+    std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song);
+    bool PlaylistSongExists(const std::string& playlist, std::int64_t instrumentKey, const std::string& song);
+    void RenamePlaylistSong(std::int64_t playlistKey, const std::string& oldName, const std::string& newName);
+
+    // ---- Featured presets and descriptions -------------------------------------------------
+    /// Rebuilds the instrument's Featured rows from its "presets.featured.xml".
+    bool LoadFeaturedPresets(unsigned instrumentId);
+    /// Merges a "descriptions.xml" into Descriptions.
+    bool LoadDescriptions(const boost::filesystem::path& file);
+
+private:
+    std::int64_t QueryKey(const SqlStatement& statement);
+
+    PresetDataId mCurrentPreset;
+    int mCurrentRow = -1;
+    std::vector<PresetResultRow> mResultRows;
+    std::vector<std::string> mInstrumentKeys;
+    std::string mCurrentPresetPath;
+    Database mDatabase;
+    std::string mDatabasePath;
+    boost::filesystem::path mPresetsFolder;
+    std::mt19937 mShuffle;
+};
+
+/// The preset identity of a preset information row (18 columns).
+void FillPresetIdFromRow(PresetDataId& id, const char* const* values);
+
+/// `path` made canonical (`full`: it must exist) or weakly canonical, as
+/// UTF-8, drive letter upper-cased; the given text when that fails.
+std::string GetCanonicalPathString(const boost::filesystem::path& path, bool full);
+
+/// Whole seconds since 1970-01-01 UTC.
+std::uint64_t NowInSeconds();
+
+} // namespace Quenmar::JuceQuenmarLib

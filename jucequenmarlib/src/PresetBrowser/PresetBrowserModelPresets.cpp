@@ -1,0 +1,317 @@
+// Preset rows: one Preset_Id row per preset file, keyed by its path, with
+// its characteristic links, metadata and product ids.
+
+#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+
+#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
+#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+
+#include <optional>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+std::int64_t U(std::int32_t value)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(value));
+}
+
+std::string KeyList(std::size_t count)
+{
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        list += i == 0 ? "?" : ",?";
+    }
+    return list;
+}
+
+} // namespace
+
+std::int64_t PresetBrowserModel::AddOrUpdatePreset(const PresetDataId& preset, const std::string& path,
+                                                   std::uint64_t saveTime)
+{
+    AddInstrument(static_cast<unsigned>(preset.mInstrumentId));
+    AddInstrument(static_cast<unsigned>(preset.mInstrumentPart1));
+    AddInstrument(static_cast<unsigned>(preset.mInstrumentPart2));
+    const std::int64_t pack = AddPack(preset.mPack, preset.mIsFactory);
+    const std::int64_t designer = AddSoundDesigner(preset.mSoundDesigner);
+    const std::int64_t artist = AddArtist(preset.mArtist);
+    const std::int64_t type = AddType(preset.mType);
+    const std::int64_t subtype = AddSubtype(preset.mSubtype, preset.mType);
+    const std::int64_t variation =
+        GetOrAddVariation(preset.mVariationIdx, static_cast<unsigned>(preset.mInstrumentId), false);
+    const std::int64_t variation1 = GetOrAddVariation(preset.mInstrumentPart1VariationIdx,
+                                                      static_cast<unsigned>(preset.mInstrumentPart1), false);
+    const std::int64_t variation2 = GetOrAddVariation(preset.mInstrumentPart2VariationIdx,
+                                                      static_cast<unsigned>(preset.mInstrumentPart2), false);
+
+    const std::string storedPath = GetCanonicalPathString(path, true);
+    std::optional<std::int64_t> existing;
+    bool hidden = false;
+    mDatabase.Execute({"SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path=?", {storedPath}},
+                      [&](int count, const char* const* values)
+                      {
+                          if (count == 2 && values[0] != nullptr)
+                          {
+                              existing = std::strtoll(values[0], nullptr, 10);
+                              hidden = values[1] == nullptr || std::string(values[1]) != "0";
+                          }
+                      });
+    std::int64_t key = 0;
+    if (existing)
+    {
+        key = *existing;
+        // Zero keys leave their column as it is; the ids, part variations
+        // and the hidden flag are always rewritten.
+        std::string sql = "UPDATE Preset_Id SET time_last_save=?";
+        std::vector<SqlValue> values{std::to_string(saveTime)};
+        const auto setKey = [&](const char* column, std::int64_t value)
+        {
+            if (value != 0)
+            {
+                sql += std::string(", ") + column + "=?";
+                values.emplace_back(value);
+            }
+        };
+        const auto setText = [&](const char* column, const std::string& value)
+        {
+            if (!value.empty())
+            {
+                sql += std::string(", ") + column + "=?";
+                values.emplace_back(value);
+            }
+        };
+        setKey("sound_designer", designer);
+        setKey("artist", artist);
+        sql += ", favorite=?, comment=?";
+        values.emplace_back(std::int64_t{preset.mIsFavorite});
+        values.emplace_back(preset.mComment);
+        setKey("type_v2", type);
+        setKey("subtype_v2", subtype);
+        setKey("pack", pack);
+        setKey("instrument_variation_key_id", variation);
+        setText("name", preset.mName);
+        setText("file_path", storedPath);
+        sql += ", mode=?, instrument_key=?, instrument_key_part1=?, instrument_key_part2=?, "
+               "instrument_variation_part1_key_id=?, instrument_variation_part2_key_id=?, hide_in_browser=?";
+        values.insert(values.end(),
+                      {std::int64_t{preset.mMode}, U(preset.mInstrumentId), U(preset.mInstrumentPart1),
+                       U(preset.mInstrumentPart2), variation1, variation2, std::int64_t{hidden}});
+        setText("instrument_version", preset.mInstrumentVersion);
+        setText("instrument_version_part1", preset.mInstVersionPart1);
+        setText("instrument_version_part2", preset.mInstVersionPart2);
+        sql += " WHERE key_id = ?";
+        values.emplace_back(key);
+        mDatabase.Execute({sql, std::move(values)});
+        SetPresetMetadata(key, preset.mMetadata);
+    }
+    else
+    {
+        mDatabase.Execute(
+            {"INSERT OR REPLACE INTO Preset_Id (name, type, type_v2, subtype_v2, instrument_key, "
+             "sound_designer, "
+             "artist, pack, instrument_variation_key_id, file_path, time_last_save, comment, mode, "
+             "instrument_key_part1, instrument_key_part2, instrument_variation_part1_key_id, "
+             "instrument_variation_part2_key_id, instrument_version, instrument_version_part1, "
+             "instrument_version_part2, favorite, hide_in_browser) VALUES "
+             "(?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {preset.mName,
+              type,
+              subtype,
+              U(preset.mInstrumentId),
+              designer,
+              artist,
+              pack,
+              variation,
+              storedPath,
+              std::to_string(saveTime),
+              preset.mComment,
+              std::int64_t{preset.mMode},
+              U(preset.mInstrumentPart1),
+              U(preset.mInstrumentPart2),
+              variation1,
+              variation2,
+              preset.mInstrumentVersion,
+              preset.mInstVersionPart1,
+              preset.mInstVersionPart2,
+              std::int64_t{preset.mIsFavorite},
+              std::int64_t{preset.mPlaylistPreset != 0}}});
+        key = QueryKey({"SELECT key_id FROM Preset_Id WHERE file_path = ?", {storedPath}});
+        SetPresetProductIds(key, preset.mProductIds);
+        SetPresetMetadata(key, preset.mMetadata);
+    }
+    AddCharacteristics(preset.mCharacteristics);
+    return key;
+}
+
+void PresetBrowserModel::SetPresetProductIds(std::int64_t key, const std::vector<std::int32_t>& ids)
+{
+    mDatabase.Execute({"DELETE FROM Preset_ProductIds WHERE preset_key = ?", {key}});
+    if (ids.empty())
+    {
+        return;
+    }
+    std::string sql = "INSERT OR IGNORE INTO Preset_ProductIds (preset_key, product_id) VALUES ";
+    std::vector<SqlValue> values;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        sql += i == 0 ? "(?, ?)" : ", (?, ?)";
+        values.emplace_back(key);
+        values.emplace_back(std::int64_t{ids[i]});
+    }
+    mDatabase.Execute({sql, std::move(values)});
+}
+
+void PresetBrowserModel::SetPresetMetadata(std::int64_t key,
+                                           const std::map<std::string, std::string>& metadata)
+{
+    mDatabase.Execute({"DELETE FROM Preset_Metadata WHERE preset_key = ?", {key}});
+    if (metadata.empty())
+    {
+        return;
+    }
+    std::string sql = "INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES ";
+    std::vector<SqlValue> values;
+    bool first = true;
+    for (const auto& [name, value] : metadata)
+    {
+        sql += first ? "(?, ?, ?)" : ", (?, ?, ?)";
+        first = false;
+        values.insert(values.end(), {key, name, value});
+    }
+    mDatabase.Execute({sql, std::move(values)});
+}
+
+void PresetBrowserModel::LinkPresetToCharacteristics(
+    const std::map<std::string, std::vector<std::string>>& characteristics, std::int64_t key,
+    CharacteristicKeys& keys)
+{
+    mDatabase.Execute({"DELETE FROM Preset_Characteristics WHERE preset_key = ?", {key}});
+    for (const auto& [type, names] : characteristics)
+    {
+        if (names.empty())
+        {
+            continue;
+        }
+        std::string sql =
+            "INSERT OR IGNORE INTO Preset_Characteristics (preset_key, characteristic_key) VALUES ";
+        std::vector<SqlValue> values;
+        for (const std::string& name : names)
+        {
+            const std::int64_t characteristic = keys[{name, type}];
+            if (characteristic == 0)
+            {
+                PresetDatabaseLog::Log(LogLevel::Error, "Some characteristics are missing in the database");
+                return;
+            }
+            sql += values.empty() ? "(?, ?)" : ", (?, ?)";
+            values.emplace_back(key);
+            values.emplace_back(characteristic);
+        }
+        mDatabase.Execute({sql, std::move(values)});
+    }
+}
+
+void PresetBrowserModel::DeletePresetRows(std::int64_t key, bool ownTransaction)
+{
+    std::optional<ScopedTransaction> transaction;
+    if (ownTransaction && !mDatabase.IsInTransaction())
+    {
+        transaction.emplace(mDatabase);
+    }
+    for (const char* sql :
+         {"DELETE FROM Preset_Characteristics WHERE preset_key = ?",
+          "DELETE FROM Preset_Metadata WHERE preset_key = ?",
+          "DELETE FROM Preset_ProductIds WHERE preset_key = ?",
+          "DELETE FROM Preset_Tags_V2 WHERE preset_key = ?", "DELETE FROM Preset_Id WHERE key_id = ?"})
+    {
+        mDatabase.Execute({sql, {key}});
+    }
+    if (transaction)
+    {
+        transaction->Commit();
+    }
+}
+
+void PresetBrowserModel::SetFavorite(std::int64_t key, bool favorite)
+{
+    if (key == 0)
+    {
+        return;
+    }
+    mDatabase.Execute({"UPDATE Preset_Id SET favorite = ? WHERE key_id = ?", {std::int64_t{favorite}, key}});
+}
+
+void PresetBrowserModel::SetFavorites(const std::vector<std::int64_t>& keys, bool favorite)
+{
+    if (keys.empty())
+    {
+        return;
+    }
+    std::vector<SqlValue> values{std::int64_t{favorite}};
+    values.insert(values.end(), keys.begin(), keys.end());
+    mDatabase.Execute(
+        {"UPDATE Preset_Id SET favorite = ? WHERE key_id IN ( " + KeyList(keys.size()) + " )", values});
+}
+
+bool PresetBrowserModel::PresetExists(const PresetDataId& preset, bool testFactory)
+{
+    SqlStatement statement{"SELECT count(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE "
+                           "pi.name = ? AND pi.instrument_key = ? AND pi.hide_in_browser = 0 AND p.name = ?",
+                           {preset.mName, U(preset.mInstrumentId), preset.mPack}};
+    if (testFactory)
+    {
+        statement.mText += " AND p.factory = ?";
+        statement.mValues.emplace_back(std::int64_t{preset.mIsFactory});
+    }
+    return QueryKey(statement) != 0;
+}
+
+std::int64_t PresetBrowserModel::GetPresetKeyFromPath(const std::string& path)
+{
+    return QueryKey({"SELECT key_id FROM Preset_Id WHERE file_path = ?", {path}});
+}
+
+std::string PresetBrowserModel::GetPresetPath(const PresetDataId& preset, bool testFactory)
+{
+    if (preset.mPlaylistPreset != 0)
+    {
+        return {};
+    }
+    SqlStatement statement{
+        "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE "
+        "pi.name = ? AND pi.instrument_key = ? AND p.name = ? AND pi.hide_in_browser = 0",
+        {preset.mName, U(preset.mInstrumentId), preset.mPack}};
+    if (testFactory)
+    {
+        statement.mText += " AND p.factory = ?";
+        statement.mValues.emplace_back(std::int64_t{preset.mIsFactory});
+    }
+    return mDatabase.QueryText(statement);
+}
+
+void PresetBrowserModel::UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath)
+{
+    mDatabase.Execute({"UPDATE Preset_Id SET file_path = ? WHERE file_path = ?", {newPath, oldPath}});
+}
+
+void PresetBrowserModel::RenamePreset(const std::string& oldPath, const std::string& newName,
+                                      const std::string& newPath)
+{
+    mDatabase.Execute(
+        {"UPDATE Preset_Id SET name = ?, file_path = ? WHERE file_path = ?", {newName, newPath, oldPath}});
+}
+
+std::string PresetBrowserModel::GetRelativePresetPath(const std::string& path) const
+{
+    const std::string weak = GetCanonicalPathString(path, false);
+    const std::string folder =
+        GetCanonicalPathString(boost::filesystem::path(mDatabasePath).parent_path(), true);
+    return weak.substr(std::min(weak.size(), folder.size()));
+}
+
+} // namespace Quenmar::JuceQuenmarLib

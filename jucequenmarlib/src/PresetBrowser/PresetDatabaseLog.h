@@ -1,0 +1,23 @@
+#pragma once
+
+#include "basictools/log/LogLevel.h"
+#include "basictools/log/ObservedLog.h"
+
+#include <string_view>
+
+namespace Quenmar::JuceQuenmarLib::PresetDatabaseLog
+{
+
+/// The messages of the preset database: the library's log, plus an observer
+/// that sees every message whatever the log's filter says (tests install one).
+using Channel = ObservedLog<struct PresetDatabaseLogTag>;
+
+/// Category of every message of the preset database.
+inline constexpr std::string_view kCategory = "database";
+
+template <class... Parts> void Log(int level, const Parts&... parts)
+{
+    Channel::Log(kCategory, level, parts...);
+}
+
+} // namespace Quenmar::JuceQuenmarLib::PresetDatabaseLog

@@ -1,0 +1,25 @@
+#include "jucequenmarlib/src/PresetBrowser/SqlListBuilders.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+std::optional<long long> ParseProductId(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("-0123456789") != std::string::npos)
+    {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size())
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "jucequenmarlib/src/PresetBrowser/Database.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The texts joined by the separator, each escaped for the inside of an SQL
+/// string literal (the separator is the caller's SQL and is not escaped).
+template <class Iterator> std::string JoinSqlEscaped(const char* separator, Iterator first, Iterator last)
+{
+    std::string joined;
+    for (Iterator it = first; it != last; ++it)
+    {
+        if (it != first)
+        {
+            joined += separator;
+        }
+        joined += EscapeSqlString(*it);
+    }
+    return joined;
+}
+
+/// JoinSqlEscaped with the separator "','": the inside of an IN list of
+/// quoted texts, in the sequence's order, duplicates kept.
+template <class Iterator> std::string JoinSqlEscapedList(Iterator first, Iterator last)
+{
+    return JoinSqlEscaped("','", first, last);
+}
+
+/// A product id text read as a whole decimal integer; none for anything else.
+std::optional<long long> ParseProductId(const std::string& text);
+
+/// "prod_ids.product_id=" and the id, joined by the separator. Every id is
+/// parsed as an integer and written back in decimal, so that a text read
+/// from a table cannot change the statement; a text that is not an integer
+/// throws std::invalid_argument.
+template <class Iterator>
+std::string JoinProductIdConditions(const std::string& separator, Iterator first, Iterator last)
+{
+    std::string joined;
+    for (Iterator it = first; it != last; ++it)
+    {
+        const std::optional<long long> id = ParseProductId(*it);
+        if (!id)
+        {
+            throw std::invalid_argument("product id is not an integer: " + std::string(*it));
+        }
+        if (it != first)
+        {
+            joined += separator;
+        }
+        joined += "prod_ids.product_id=" + std::to_string(*id);
+    }
+    return joined;
+}
+
+} // namespace Quenmar::JuceQuenmarLib
