@@ -1,5 +1,6 @@
 #include "jucequenmarlib/src/Preset/PresetNameValidity.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace Quenmar::JuceQuenmarLib
@@ -7,6 +8,9 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace
 {
+constexpr unsigned char kFirstPrintable = 0x20; // below it: control characters
+constexpr unsigned char kDelete = 0x7f;
+
 const std::unordered_set<std::string>& ReservedNames()
 {
     static const std::unordered_set<std::string> names = {
@@ -46,6 +50,15 @@ NameValidity ValidateName(const std::string& name)
     if (name.front() == '.' || name.back() == '.')
     {
         return eNameDotAtEnds;
+    }
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c)
+                    {
+                        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < kFirstPrintable ||
+                               static_cast<unsigned char>(c) == kDelete;
+                    }))
+    {
+        return eNameNotAllowed; // the name becomes one element of a path
     }
     return eNameValid;
 }

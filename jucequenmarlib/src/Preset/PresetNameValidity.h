@@ -14,11 +14,13 @@ enum NameValidity : int
     eNameSpaceAtEnds = 2,
     eNameDotAtEnds = 3,
     eNameReserved = 4,
-    eNameExists = 5, ///< never given by ValidateName; callers use it after their own look-up
+    eNameExists = 5,     ///< never given by ValidateName; callers use it after their own look-up
+    eNameNotAllowed = 6, ///< holds a path separator ("/", "\\") or a control character (NUL included)
 };
 
 /// Empty (1), a reserved device name in any letter case (4), a blank (2) or
-/// a dot (3) as first or last character, else valid (0).
+/// a dot (3) as first or last character, a separator or control character
+/// anywhere (6), else valid (0).
 NameValidity ValidateName(const std::string& name);
 
 /// The sentence shown to the user for a code, with a kind word such as

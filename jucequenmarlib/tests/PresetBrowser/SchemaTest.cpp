@@ -1,0 +1,114 @@
+#include "PresetDatabaseTestSupport.h"
+
+#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseSchema.h"
+
+#include <gtest/gtest.h>
+
+using namespace PresetDatabaseTest;
+
+namespace
+{
+
+int Count(Database& database, const std::string& type)
+{
+    return database.QueryInt("SELECT COUNT(*) FROM sqlite_master WHERE type = '" + type +
+                             "' AND name NOT LIKE 'sqlite_%'");
+}
+
+} // namespace
+
+TEST(PresetDatabaseSchema, ANewFileGetsTheWholeLayoutAndVersion)
+{
+    TempDatabase file;
+    LogCapture log;
+    PresetBrowserModel model(file.Path(), {});
+    Database& database = model.GetDatabase();
+    EXPECT_EQ(Count(database, "table"), 37);
+    EXPECT_EQ(Count(database, "index"), 7);
+    EXPECT_EQ(database.QueryInt("PRAGMA user_version"), 50);
+    EXPECT_EQ(Rows(database, "SELECT value FROM Booleans ORDER BY value"),
+              (std::vector<std::string>{"0", "1"}));
+    EXPECT_TRUE(log.Contains("Creating table Songs : "));
+    EXPECT_EQ(log.Count("-> fail"), 0u) << log.All();
+    for (const auto& table : PresetDatabaseSchema::GetTableStatements())
+    {
+        const std::string name = table.mLabel == "Songs" ? "Playlist_Songs" : std::string(table.mLabel);
+        EXPECT_EQ(
+            database.QueryInt({"SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?", {name}}),
+            1)
+            << name;
+    }
+}
+
+TEST(PresetDatabaseSchema, PresetRowsGetTheirDefaults)
+{
+    TempDatabase file;
+    PresetBrowserModel model(file.Path(), {});
+    Database& database = model.GetDatabase();
+    ASSERT_EQ(
+        database.execute("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, "
+                         "time_last_save) VALUES ('A', 5, 1, 1, '/a', '0')"),
+        0);
+    EXPECT_EQ(Rows(database,
+                   "SELECT featured_idx, instrument_variation_key_id, instrument_variation_part1_key_id, "
+                   "instrument_variation_part2_key_id, mode, instrument_version, time_last_open, "
+                   "hide_in_browser FROM Preset_Id"),
+              std::vector<std::string>{"10000|1|1|1|0||0|0"});
+}
+
+TEST(PresetDatabaseSchema, OlderVersionsAreEmptiedAndRebuilt)
+{
+    TempDatabase file;
+    {
+        PresetBrowserModel model(file.Path(), {});
+        model.GetDatabase().execute("INSERT INTO Status VALUES ('x', 'y', '0'); PRAGMA user_version = 49");
+    }
+    PresetBrowserModel model(file.Path(), {});
+    EXPECT_EQ(model.GetDatabase().QueryInt("PRAGMA user_version"), 50);
+    EXPECT_EQ(model.GetDatabase().QueryInt("SELECT COUNT(*) FROM Status"), 0);
+    EXPECT_EQ(Count(model.GetDatabase(), "table"), 37);
+}
+
+TEST(PresetDatabaseSchema, CurrentFilesAreKeptAndAnEmptyOneIsRecreated)
+{
+    TempDatabase file;
+    {
+        PresetBrowserModel model(file.Path(), {});
+        model.GetDatabase().execute("INSERT INTO Status VALUES ('x', 'y', '0')");
+    }
+    {
+        PresetBrowserModel model(file.Path(), {});
+        EXPECT_EQ(model.GetDatabase().QueryInt("SELECT COUNT(*) FROM Status"), 1);
+        EXPECT_TRUE(model.GetDatabase().EmptyDatabase());
+        model.GetDatabase().execute("PRAGMA user_version = 50");
+    }
+    PresetBrowserModel model(file.Path(), {});
+    EXPECT_EQ(Count(model.GetDatabase(), "table"), 37);
+}
+
+// Creation is one transaction: a second run on a complete file fails on the
+// tables created without IF NOT EXISTS and changes nothing.
+TEST(PresetDatabaseSchema, ASecondCreationLeavesTheDataUntouched)
+{
+    TempDatabase file;
+    PresetBrowserModel model(file.Path(), {});
+    model.GetDatabase().execute("INSERT INTO Status VALUES ('x', 'y', '0')");
+    LogCapture log;
+    EXPECT_FALSE(PresetDatabaseSchema::CreateTables(model.GetDatabase()));
+    EXPECT_TRUE(log.Contains("Tables not created correctly :("));
+    EXPECT_EQ(model.GetDatabase().QueryInt("SELECT COUNT(*) FROM Status"), 1);
+    EXPECT_EQ(Count(model.GetDatabase(), "table"), 37);
+}
+
+TEST(PresetDatabaseSchema, AFileWithoutVersionButWithForeignTablesIsRebuilt)
+{
+    TempDatabase file;
+    {
+        Database database(file.Path());
+        database.execute("CREATE TABLE Genres (x INTEGER)");
+    }
+    PresetBrowserModel model(file.Path(), {});
+    EXPECT_EQ(Count(model.GetDatabase(), "table"), 37);
+    EXPECT_EQ(model.GetDatabase().QueryInt("PRAGMA user_version"), 50);
+}
