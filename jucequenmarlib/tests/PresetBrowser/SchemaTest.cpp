@@ -34,9 +34,9 @@ TEST(PresetDatabaseSchema, ANewFileGetsTheWholeLayoutAndVersion)
     for (const auto& table : PresetDatabaseSchema::GetTableStatements())
     {
         const std::string name = table.mLabel == "Songs" ? "Playlist_Songs" : std::string(table.mLabel);
-        EXPECT_EQ(
-            database.QueryInt({"SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?", {name}}),
-            1)
+        EXPECT_EQ(database.QueryInt(SqlStatement{
+                      "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?", {name}}),
+                  1)
             << name;
     }
 }
