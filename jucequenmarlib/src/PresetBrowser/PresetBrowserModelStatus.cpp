@@ -7,6 +7,7 @@
 #include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -98,7 +99,13 @@ bool PresetBrowserModel::TryTakeUpdateLock(const std::string& owner, std::uint64
 
 bool PresetBrowserModel::RefreshUpdateLock(const std::string& owner)
 {
-    ScopedTransaction transaction(mDatabase);
+    // A filler refreshes inside its own transaction: the stamp is then
+    // committed with its next cut.
+    std::optional<ScopedTransaction> transaction;
+    if (!mDatabase.IsInTransaction())
+    {
+        transaction.emplace(mDatabase);
+    }
     std::string value;
     std::string holder;
     std::uint64_t timestamp = 0;
@@ -108,8 +115,8 @@ bool PresetBrowserModel::RefreshUpdateLock(const std::string& owner)
     {
         return false;
     }
-    SetStatus(kUpdateLockName, kLocked);
-    return transaction.Commit();
+    const int result = SetStatus(kUpdateLockName, kLocked);
+    return transaction ? transaction->Commit() : result == 0;
 }
 
 bool PresetBrowserModel::ReleaseUpdateLock(const std::string& owner)
