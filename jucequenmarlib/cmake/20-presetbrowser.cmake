@@ -35,3 +35,8 @@ add_library(jucequenmarlib_presetbrowser STATIC
   ${PRESETBROWSER_DIR}/PresetBrowserController.cpp)
 target_include_directories(jucequenmarlib_presetbrowser PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(jucequenmarlib_presetbrowser PUBLIC jucequenmarlib_preset jucequenmarlib_presetdb)
+
+# The preset database benchmark (a tool printing figures, not a test).
+add_executable(presetdb_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/PresetDatabaseBench.cpp)
+target_include_directories(presetdb_bench PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(presetdb_bench PRIVATE jucequenmarlib_presetdb)
