@@ -22,11 +22,13 @@ struct CallbackFrame
 {
     const RowCallback* mCallback = nullptr;
     std::string mError;
+    bool mDelivered = false;
 };
 
 int ExecTrampoline(void* data, int count, char** values, char** /*names*/) noexcept
 {
     auto* frame = static_cast<CallbackFrame*>(data);
+    frame->mDelivered = true;
     try
     {
         (*frame->mCallback)(count, values);
@@ -208,7 +210,7 @@ int Database::RunRaw(sqlite3* connection, const std::string& sql, const RowCallb
     int result = SQLITE_OK;
     for (int attempt = 0;; ++attempt)
     {
-        CallbackFrame frame{&callback, {}};
+        CallbackFrame frame{&callback, {}, false};
         char* error = nullptr;
         result = sqlite3_exec(connection, sql.c_str(), callback ? ExecTrampoline : nullptr,
                               callback ? &frame : nullptr, &error);
@@ -218,7 +220,7 @@ int Database::RunRaw(sqlite3* connection, const std::string& sql, const RowCallb
         {
             PresetDatabaseLog::Log(LogLevel::Error, "[execute] row callback failed: ", frame.mError);
         }
-        if (result != kBusy || attempt >= kBusyRetries)
+        if (result != kBusy || attempt >= kBusyRetries || frame.mDelivered)
         {
             if (result != SQLITE_OK)
             {
@@ -246,6 +248,7 @@ int Database::RunBound(sqlite3* connection, const SqlStatement& statement, const
             }
         }
         std::vector<const char*> columns;
+        bool delivered = false;
         while (result == SQLITE_OK || result == SQLITE_ROW)
         {
             result = sqlite3_step(prepared);
@@ -260,6 +263,7 @@ int Database::RunBound(sqlite3* connection, const SqlStatement& statement, const
                 columns[static_cast<std::size_t>(c)] =
                     reinterpret_cast<const char*>(sqlite3_column_text(prepared, c));
             }
+            delivered = true;
             try
             {
                 callback(count, columns.data());
@@ -283,7 +287,8 @@ int Database::RunBound(sqlite3* connection, const SqlStatement& statement, const
         }
         const std::string message = !callbackError.empty() ? callbackError : sqlite3_errmsg(connection);
         sqlite3_finalize(prepared);
-        if (result != kBusy || attempt >= kBusyRetries)
+        // A retry after rows were handed out would hand them out twice.
+        if (result != kBusy || attempt >= kBusyRetries || delivered)
         {
             if (result != SQLITE_OK)
             {
