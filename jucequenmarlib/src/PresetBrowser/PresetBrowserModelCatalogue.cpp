@@ -264,7 +264,14 @@ void PresetBrowserModel::AddSubtypes(const std::map<std::string, std::string>& s
         values.emplace_back(subtype);
         // A type without a row makes the whole statement fail (NOT NULL), as
         // the scan inserts the types first.
-        values.emplace_back(typeKey != 0 ? SqlValue{typeKey} : SqlValue{nullptr});
+        if (typeKey != 0)
+        {
+            values.emplace_back(typeKey);
+        }
+        else
+        {
+            values.emplace_back(nullptr);
+        }
     }
     mDatabase.Execute(
         {MultiRowInsert("INSERT OR IGNORE INTO Subtypes_V2 (name,type_key)", 2, subtypeToType.size()),
