@@ -143,6 +143,18 @@ void FillPresetIdFromRow(PresetDataId& id, const char* const* values)
     static_assert(kPresetInfoColumns == 18, "the preset information query has 18 columns");
 }
 
+RowCallback PresetIdRowCallback(std::vector<PresetDataId>& ids)
+{
+    return [&ids](int count, const char* const* values)
+    {
+        if (count >= kPresetInfoColumns)
+        {
+            ids.emplace_back();
+            FillPresetIdFromRow(ids.back(), values);
+        }
+    };
+}
+
 void PresetBrowserModel::ClearResults()
 {
     mResultRows.clear();

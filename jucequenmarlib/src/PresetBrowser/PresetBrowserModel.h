@@ -128,6 +128,7 @@ public:
     void AddInstrument(unsigned id);
     std::int64_t GetOrAddVariation(int index, unsigned instrumentId, bool add);
     void AddCharacteristics(const std::map<std::string, std::vector<std::string>>& characteristics);
+    void AddCharacteristicSets(const std::map<std::string, std::set<std::string>>& characteristics);
     void AddPacks(const std::set<std::pair<std::string, bool>>& packs);
     void AddSoundDesigners(const std::set<std::string>& names);
     void AddArtists(std::set<std::string> names);
@@ -221,6 +222,9 @@ private:
 
 /// The preset identity of a preset information row (18 columns).
 void FillPresetIdFromRow(PresetDataId& id, const char* const* values);
+
+/// A row callback that appends one identity per preset information row.
+RowCallback PresetIdRowCallback(std::vector<PresetDataId>& ids);
 
 /// `path` made canonical (`full`: it must exist) or weakly canonical, as
 /// UTF-8, drive letter upper-cased; the given text when that fails.

@@ -201,6 +201,17 @@ void PresetBrowserModel::AddCharacteristics(
                        std::move(values)});
 }
 
+void PresetBrowserModel::AddCharacteristicSets(
+    const std::map<std::string, std::set<std::string>>& characteristics)
+{
+    std::map<std::string, std::vector<std::string>> lists;
+    for (const auto& [type, names] : characteristics)
+    {
+        lists[type].assign(names.begin(), names.end());
+    }
+    AddCharacteristics(lists);
+}
+
 void PresetBrowserModel::AddPacks(const std::set<std::pair<std::string, bool>>& packs)
 {
     if (packs.empty())

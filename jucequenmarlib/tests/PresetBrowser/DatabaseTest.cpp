@@ -262,3 +262,23 @@ TEST(PresetDatabase, EmptyDatabaseDropsEverythingEvenOddNames)
     EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM sqlite_master"), 0);
     EXPECT_TRUE(database.EmptyDatabase()) << "an empty file still commits";
 }
+
+// A writer that finds the file locked waits for SQLite's busy timeout, then
+// retries three times, and reports the busy result once.
+TEST(PresetDatabase, AStatementThatStaysBusyIsRetriedThenReported)
+{
+    TempDatabase file;
+    Database holder(file.Path());
+    holder.execute("CREATE TABLE t (a INTEGER)");
+    ScopedTransaction lock(holder);
+    holder.execute("INSERT INTO t VALUES (1)");
+    Database writer(file.Path()); // a second connection of this thread
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(writer.execute("INSERT INTO t VALUES (2)"), 5);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(Database::kBusyTimeoutMs +
+                                                Database::kBusyRetries * Database::kBusyRetrySleepMs));
+    EXPECT_EQ(log.Count("[execute] query failed with error code 5"), 1u);
+    EXPECT_TRUE(lock.Commit());
+}

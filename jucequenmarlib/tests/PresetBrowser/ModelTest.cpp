@@ -404,3 +404,29 @@ TEST(PresetContent, TheShippedFeaturedListAndDescriptionsLoad)
         model.GetDatabase().QueryInt("SELECT COUNT(*) FROM Descriptions WHERE table_display_name = 'Types'"),
         0);
 }
+
+TEST_F(PresetModelTest, PresetInformationRowsFillIdentities)
+{
+    Add(MakePreset("Factory", "Info"));
+    std::vector<PresetDataId> ids;
+    mModel.GetDatabase().execute(
+        "SELECT pi.key_id, pi.name, pi.instrument_key, pi.instrument_version, sd.name, t.name, p.name, "
+        "pi.favorite, "
+        "p.factory, pi.comment, pi.mode, pi.time_last_save, pi.instrument_variation_key_id, "
+        "pi.hide_in_browser, "
+        "st.name, '', pi.instrument_key_part1, pi.instrument_key_part2 FROM Preset_Id pi INNER JOIN Packs p "
+        "ON "
+        "p.key_id = pi.pack LEFT JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer LEFT JOIN Types_V2 "
+        "t ON "
+        "t.key_id = pi.type_v2 LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2",
+        PresetIdRowCallback(ids));
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0].mName, "Info");
+    EXPECT_EQ(ids[0].mInstrumentId, 5);
+    EXPECT_EQ(ids[0].mSoundDesigner, "Tarvex Sound Team");
+    EXPECT_EQ(ids[0].mType, "Bass");
+    EXPECT_EQ(ids[0].mSubtype, "Sub Bass");
+    EXPECT_TRUE(ids[0].mIsFactory);
+    EXPECT_EQ(ids[0].mComment, "A round bass.");
+    EXPECT_EQ(ids[0].mSaveTime, 100u);
+}
