@@ -2,9 +2,6 @@
 # and widget exposes its settings through them), colours and colour
 # expressions, gradients and state colours. Links the project's static JUCE
 # library for juce::Colour and the gradient and component types.
-if(NOT TARGET tarvex_juce_gui)
-  return()
-endif()
 set(JUCEQUENMARLIB_GRAPHICS_CORE_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/AttributeValue.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/AttributeDesc.cpp

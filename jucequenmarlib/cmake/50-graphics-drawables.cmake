@@ -2,9 +2,6 @@
 # lines, text and the composite drawable with its image variant. A target of
 # its own because it needs both the colours and gradients of graphics_core
 # and the fonts, images and effects of graphics_media.
-if(NOT TARGET jucequenmarlib_graphics_media)
-  return()
-endif()
 set(JUCEQUENMARLIB_GRAPHICS_DRAWABLES_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/src/graphics/ADrawable.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/graphics/ADrawableGeometry.cpp

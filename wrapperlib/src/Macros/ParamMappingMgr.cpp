@@ -4,7 +4,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
 #include "basictools/library/LibraryLocator.h"

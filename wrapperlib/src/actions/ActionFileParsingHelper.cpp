@@ -10,7 +10,7 @@
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
 #include "wrapperlib/src/actions/CustomablePresetParam.h"

@@ -7,7 +7,7 @@
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
 
 #include <cfloat>

@@ -6,7 +6,7 @@
 
 #include "basictools/error/CException.h"
 
-#include "jucequenmarlib/src/debug/IPerformanceManager.h"
+#include "basictools/perf/IPerformanceManager.h"
 
 #include <gtest/gtest.h>
 

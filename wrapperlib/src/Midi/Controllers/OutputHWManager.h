@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jucequenmarlib/src/Preset/PresetData.h"
-#include "wrapperlib/src/VST3/IUndoSystem.h"
+#include "jucequenmarlib/src/Undo/IUndoSystem.h"
 
 #include <functional>
 #include <memory>

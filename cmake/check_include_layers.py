@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Fails when a source folder includes a folder that is not below it.
+
+Usage: check_include_layers.py <source root>
+
+Every library source (tests, benchmarks and fuzzers are left out: they may
+reach into what they test) belongs to the first layer in LAYERS whose path
+prefix matches it. A quoted include of a project header is allowed when the
+header is in the same layer or in one of the layers that layer lists. A source
+folder that no layer matches fails too, so that a new folder is placed in the
+table deliberately.
+"""
+
+import os
+import re
+import sys
+
+# (layer, path prefix of its sources, the layers it may include).
+# The first matching prefix wins, so more specific prefixes come first.
+LAYERS = [
+    ("platform", "platform/", []),
+    ("processor-interface", "processor/include/", []),
+    ("basictools", "basictools/", ["platform", "processor-interface"]),
+    ("ziptool", "ziptool/", ["basictools", "platform"]),
+    ("engine", "processor/", ["processor-interface", "basictools", "platform"]),
+    # The UI framework, bottom up.
+    ("jql-undo", "jucequenmarlib/src/Undo/", []),
+    ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
+    ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform"]),
+    ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/", ["jql-preset", "basictools", "platform"]),
+    ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
+    ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
+    # Utils and DeclarativeUI include each other (XMLUtils and the shared
+    # constants): one layer until they are separated.
+    ("jql-declarative", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
+    ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["basictools", "platform"]),
+    ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "basictools", "platform"]),
+    ("jql-samples", "jucequenmarlib/src/Samples/",
+     ["jql-graphics", "jql-declarative", "jql-preset", "basictools", "platform", "ziptool"]),
+    # The plug-in library, bottom up.
+    ("wl-hostlog", "wrapperlib/src/HostLog/", ["basictools"]),
+    ("wl-params", "wrapperlib/src/Params/", ["basictools", "platform"]),
+    ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),
+    ("wl-actions", "wrapperlib/src/actions/",
+     ["wl-contentloader", "wl-params", "jql-declarative", "jql-preset", "basictools", "platform"]),
+    ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "basictools", "platform"]),
+    ("wl-midi", "wrapperlib/src/Midi/",
+     ["wl-macros", "wl-params", "wl-hostlog", "jql-undo", "jql-midi", "jql-preset", "basictools", "platform"]),
+    ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
+     ["wl-midi", "wl-macros", "wl-contentloader", "wl-params", "wl-hostlog", "jql-midi", "jql-preset",
+      "processor-interface", "basictools", "platform"]),
+    ("wl-vst3", "wrapperlib/src/VST3/",
+     ["wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
+      "jql-undo", "jql-debug", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-declarative",
+      "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
+    # Tools stand on top and may use any library; no library uses them.
+    ("tools", "tools/", None),
+]
+
+PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "jucequenmarlib/", "wrapperlib/", "tools/")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
+LEFT_OUT_FOLDERS = {"tests", "bench", "fuzz", "build"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def layer_of(path):
+    for name, prefix, _ in LAYERS:
+        if path.startswith(prefix):
+            return name
+    return None
+
+
+def allowed_of(name):
+    for layer, _, allowed in LAYERS:
+        if layer == name:
+            return allowed
+    return []
+
+
+def sources(root):
+    for top in PROJECT_TOPS:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs[:] = sorted(d for d in dirs if d not in LEFT_OUT_FOLDERS and not d.startswith("."))
+            for file in sorted(files):
+                if file.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
+
+
+def main():
+    root = sys.argv[1]
+    faults = []
+    for path in sources(root):
+        layer = layer_of(path)
+        if layer is None:
+            faults.append(f"{path}: its folder has no layer in cmake/check_include_layers.py")
+            continue
+        allowed = allowed_of(layer)
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            for number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if not match or not match.group(1).startswith(PROJECT_TOPS):
+                    continue
+                target = layer_of(match.group(1))
+                if target == layer or (allowed is None and target != "tools"):
+                    continue
+                if allowed is None or target not in allowed:
+                    faults.append(f"{path}:{number}: {layer} may not include {match.group(1)} ({target})")
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} include(s) against the layering")
+        return 1
+    print("every folder includes only the folders below it")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
