@@ -9,6 +9,12 @@ prefix matches it. A quoted include of a project header is allowed when the
 header is in the same layer or in one of the layers that layer lists. A source
 folder that no layer matches fails too, so that a new folder is placed in the
 table deliberately.
+
+The lower libraries export only their own include root (INCLUDE_ROOTS): their
+headers are written relative to it ("log/CLog.h", not "basictools/log/CLog.h";
+scripts/rewrite-includes rewrites the old form), in tests too. An include is
+found as the compiler finds it: beside the including file, then in the project
+root and the include roots.
 """
 
 import os
@@ -58,6 +64,8 @@ LAYERS = [
 ]
 
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "jucequenmarlib/", "wrapperlib/", "tools/")
+# The libraries whose headers are included relative to their own folder.
+INCLUDE_ROOTS = ("platform/", "basictools/", "ziptool/src/", "processor/include/")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 LEFT_OUT_FOLDERS = {"tests", "bench", "fuzz", "build"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -77,34 +85,65 @@ def allowed_of(name):
     return []
 
 
-def sources(root):
+def sources(root, left_out):
     for top in PROJECT_TOPS:
         for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs[:] = sorted(d for d in dirs if d not in LEFT_OUT_FOLDERS and not d.startswith("."))
+            dirs[:] = sorted(d for d in dirs if d not in left_out and not d.startswith("."))
             for file in sorted(files):
                 if file.endswith(SOURCE_SUFFIXES):
                     yield os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
 
 
-def main():
-    root = sys.argv[1]
+def includes(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            match = INCLUDE.match(line)
+            if match:
+                yield number, match.group(1)
+
+
+def resolve(root, path, include):
+    """The project file an include names, as a path from the root, or None."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), include)).replace(os.sep, "/")
+    for candidate in [beside, include] + [prefix + include for prefix in INCLUDE_ROOTS]:
+        if not candidate.startswith("..") and os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def old_form_faults(root):
     faults = []
-    for path in sources(root):
+    for path in sources(root, {"build"}):
+        for number, include in includes(root, path):
+            if include.startswith(INCLUDE_ROOTS):
+                faults.append(f"{path}:{number}: write {include} relative to its library's include root "
+                              "(scripts/rewrite-includes)")
+    return faults
+
+
+def layer_faults(root):
+    faults = []
+    for path in sources(root, LEFT_OUT_FOLDERS):
         layer = layer_of(path)
         if layer is None:
             faults.append(f"{path}: its folder has no layer in cmake/check_include_layers.py")
             continue
         allowed = allowed_of(layer)
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            for number, line in enumerate(source, 1):
-                match = INCLUDE.match(line)
-                if not match or not match.group(1).startswith(PROJECT_TOPS):
-                    continue
-                target = layer_of(match.group(1))
-                if target == layer or (allowed is None and target != "tools"):
-                    continue
-                if allowed is None or target not in allowed:
-                    faults.append(f"{path}:{number}: {layer} may not include {match.group(1)} ({target})")
+        for number, include in includes(root, path):
+            found = resolve(root, path, include)
+            if found is None:
+                continue
+            target = layer_of(found)
+            if target == layer or (allowed is None and target != "tools"):
+                continue
+            if allowed is None or target not in allowed:
+                faults.append(f"{path}:{number}: {layer} may not include {found} ({target})")
+    return faults
+
+
+def main():
+    root = sys.argv[1]
+    faults = old_form_faults(root) + layer_faults(root)
     for fault in faults:
         print(fault)
     if faults:

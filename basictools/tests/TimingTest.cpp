@@ -1,5 +1,5 @@
-#include "basictools/timing/CTiming.h"
-#include "basictools/timing/ScopedTimer.h"
+#include "timing/CTiming.h"
+#include "timing/ScopedTimer.h"
 #include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
 #include "SingletonLogCapture.h"
 

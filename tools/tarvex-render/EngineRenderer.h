@@ -6,8 +6,8 @@
 //
 // Threads: one renderer on one thread.
 
-#include "basictools/library/DynamicLibrary.h"
-#include "processor/include/processor/ProcessorInterface.h"
+#include "library/DynamicLibrary.h"
+#include "processor/ProcessorInterface.h"
 #include "tools/tarvex-render/RenderJob.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ziptool/src/ZipFile.h"
+#include "ZipFile.h"
 
-#include "basictools/tests/ExceptionTestSupport.h"
+#include "tests/ExceptionTestSupport.h"
 
 #include <string>
 

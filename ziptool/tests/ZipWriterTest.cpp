@@ -1,8 +1,8 @@
 #include "ZipTestSupport.h"
 
-#include "basictools/tests/SingletonLogCapture.h"
-#include "basictools/tests/TestFolders.h"
-#include "basictools/error/CException.h"
+#include "tests/SingletonLogCapture.h"
+#include "tests/TestFolders.h"
+#include "error/CException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "basictools/library/DynamicLibrary.h"
+#include "library/DynamicLibrary.h"
 
-#include "basictools/tests/TestFolders.h"
+#include "tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

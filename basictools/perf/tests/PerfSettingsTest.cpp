@@ -3,9 +3,9 @@
 
 #include "PerfTestSupport.h"
 
-#include "basictools/perf/PerfLoggerConf.h"
-#include "basictools/tests/LocaleTestSupport.h"
-#include "basictools/tests/SingletonLogCapture.h"
+#include "perf/PerfLoggerConf.h"
+#include "tests/LocaleTestSupport.h"
+#include "tests/SingletonLogCapture.h"
 
 #include <gtest/gtest.h>
 

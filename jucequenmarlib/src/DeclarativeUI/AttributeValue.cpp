@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "basictools/stlutils/NumberText.h"
+#include "stlutils/NumberText.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "basictools/error/CException.h"
-#include "basictools/stlutils/utils.h"
+#include "error/CException.h"
+#include "stlutils/utils.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

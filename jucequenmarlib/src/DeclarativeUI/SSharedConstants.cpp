@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

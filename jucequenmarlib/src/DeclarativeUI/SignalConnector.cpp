@@ -1,7 +1,7 @@
 #include "jucequenmarlib/src/DeclarativeUI/SignalConnector.h"
 
-#include "basictools/log/LogHelpers.h"
-#include "basictools/log/LogLevel.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 #include "jucequenmarlib/src/DeclarativeUI/SignalAdapters/SignalAdapter.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -8,7 +8,7 @@
 
 #include "jucequenmarlib/src/Midi/MidiConfigManager.h"
 
-#include "basictools/singleton/CSingleton.h"
+#include "singleton/CSingleton.h"
 
 #include <string>
 

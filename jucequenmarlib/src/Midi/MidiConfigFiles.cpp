@@ -6,8 +6,8 @@
 #include "jucequenmarlib/src/Midi/MidiConfigXml.h"
 #include "jucequenmarlib/src/Midi/MidiLog.h"
 
-#include "basictools/stlutils/PathUtils.h"
-#include "basictools/stlutils/UnreadableCopy.h"
+#include "stlutils/PathUtils.h"
+#include "stlutils/UnreadableCopy.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "jucequenmarlib/src/Midi/MidiLog.h"
 
-#include "basictools/error/Assert.h"
+#include "error/Assert.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include "jucequenmarlib/src/Midi/MidiRPN.h"
 #include "jucequenmarlib/src/Midi/MidiTakeover.h"
 
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <array>
 #include <functional>

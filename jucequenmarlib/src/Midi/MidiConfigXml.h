@@ -6,7 +6,7 @@
 
 #include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
 
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "jucequenmarlib/src/Midi/MidiConfigManager.h"
 
-#include "basictools/error/Assert.h"
+#include "error/Assert.h"
 
 #include <algorithm>
 

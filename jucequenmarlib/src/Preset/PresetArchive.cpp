@@ -1,7 +1,7 @@
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 
-#include "basictools/encoding/Encoding.h"
-#include "basictools/stlutils/NumberText.h"
+#include "encoding/Encoding.h"
+#include "stlutils/NumberText.h"
 #include "jucequenmarlib/src/Preset/PresetConstants.h"
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 #include "jucequenmarlib/src/Preset/PresetNumberText.h"

@@ -2,7 +2,7 @@
 
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 
-#include "basictools/stlutils/Version.h"
+#include "stlutils/Version.h"
 
 #include <algorithm>
 #include <cmath>

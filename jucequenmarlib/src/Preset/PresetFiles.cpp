@@ -4,8 +4,8 @@
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 #include "jucequenmarlib/src/Preset/PresetNameValidity.h"
 
-#include "basictools/resources/Resources.h"
-#include "platform/KnownFolders.h"
+#include "resources/Resources.h"
+#include "KnownFolders.h"
 
 #include <boost/filesystem/operations.hpp>
 

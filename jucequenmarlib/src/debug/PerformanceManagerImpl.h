@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/perf/IPerformanceManager.h"
+#include "perf/IPerformanceManager.h"
 
 #include <array>
 #include <cstdint>

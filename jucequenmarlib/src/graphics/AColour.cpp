@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "basictools/constants/ConstantSubstitution.h"
-#include "basictools/error/CException.h"
-#include "basictools/stlutils/utils.h"
+#include "constants/ConstantSubstitution.h"
+#include "error/CException.h"
+#include "stlutils/utils.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "jucequenmarlib/src/graphics/AFont.h"
 #include "jucequenmarlib/src/graphics/DrawableXml.h"

@@ -1,7 +1,7 @@
 #include "jucequenmarlib/src/graphics/AFont.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/resources/Resources.h"
+#include "error/CException.h"
+#include "resources/Resources.h"
 #include "jucequenmarlib/src/graphics/FontDataCheck.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"
 #include "jucequenmarlib/src/graphics/ResourceLimits.h"

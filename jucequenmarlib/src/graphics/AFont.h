@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/singleton/CSingleton.h"
+#include "singleton/CSingleton.h"
 #include "jucequenmarlib/src/graphics/CaseChecker.h"
 
 #include <juce_graphics/juce_graphics.h>

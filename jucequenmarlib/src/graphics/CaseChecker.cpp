@@ -1,6 +1,6 @@
 #include "jucequenmarlib/src/graphics/CaseChecker.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"
 
 #include <juce_core/juce_core.h>

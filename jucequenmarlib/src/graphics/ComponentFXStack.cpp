@@ -1,6 +1,6 @@
 #include "jucequenmarlib/src/graphics/ComponentFXStack.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"

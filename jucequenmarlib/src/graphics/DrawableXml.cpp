@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "basictools/xml/XmlConstantReaders.h"
+#include "xml/XmlConstantReaders.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "jucequenmarlib/src/graphics/AColour.h"

@@ -1,6 +1,6 @@
 #include "jucequenmarlib/src/graphics/EffectColour.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/graphics/AColour.h"
 
 namespace Quenmar::JuceQuenmarLib

@@ -1,6 +1,6 @@
 #include "jucequenmarlib/src/graphics/FilledDrawable.h"
 
-#include "basictools/xml/XmlConstantReaders.h"
+#include "xml/XmlConstantReaders.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "jucequenmarlib/src/graphics/AColour.h"

@@ -1,8 +1,8 @@
 #include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "error/CException.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"
 #include "jucequenmarlib/src/graphics/ImageHeader.h"
 #include "jucequenmarlib/src/graphics/ImageStripFile.h"

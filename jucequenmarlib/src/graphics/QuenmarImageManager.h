@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basictools/constants/ConstantSubstitution.h"
-#include "basictools/singleton/CSingleton.h"
+#include "constants/ConstantSubstitution.h"
+#include "singleton/CSingleton.h"
 #include "jucequenmarlib/src/graphics/CaseChecker.h"
 #include "jucequenmarlib/src/graphics/ImageNameContext.h"
 

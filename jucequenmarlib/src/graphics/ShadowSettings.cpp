@@ -1,8 +1,8 @@
 #include "jucequenmarlib/src/graphics/ShadowSettings.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/xml/XmlConstantReaders.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
+#include "xml/XmlConstantReaders.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "jucequenmarlib/src/graphics/EffectColour.h"

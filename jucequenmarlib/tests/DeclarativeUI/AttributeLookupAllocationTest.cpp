@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AttributeTestHolders.h"
-#include "basictools/tests/CountingAllocator.h"
+#include "tests/CountingAllocator.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
-#include "basictools/error/CException.h"
-#include "basictools/tests/ExceptionTestSupport.h"
-#include "basictools/tests/LocaleTestSupport.h"
-#include "basictools/tests/ObservedLogCapture.h"
+#include "error/CException.h"
+#include "tests/ExceptionTestSupport.h"
+#include "tests/LocaleTestSupport.h"
+#include "tests/ObservedLogCapture.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
-#include "basictools/error/CException.h"
-#include "basictools/tests/ExceptionTestSupport.h"
+#include "error/CException.h"
+#include "tests/ExceptionTestSupport.h"
 #include "jucequenmarlib/src/graphics/GradientAttributes.h"
 
 namespace

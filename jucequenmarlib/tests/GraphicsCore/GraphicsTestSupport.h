@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 
 namespace Quenmar::Testing

@@ -7,7 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "GraphicsTestSupport.h"
-#include "basictools/tests/ExceptionTestSupport.h"
+#include "tests/ExceptionTestSupport.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "../GraphicsCore/GraphicsTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/graphics/IDrawable.h"
 
 #include <filesystem>

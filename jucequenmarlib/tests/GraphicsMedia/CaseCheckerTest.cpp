@@ -2,7 +2,7 @@
 
 #include "GraphicsTestSupport.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/graphics/CaseChecker.h"
 #include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
 

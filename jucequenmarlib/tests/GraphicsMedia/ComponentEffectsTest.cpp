@@ -3,7 +3,7 @@
 
 #include "GraphicsTestSupport.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/graphics/ComponentFXStack.h"
 #include "jucequenmarlib/src/graphics/ImageTransparency.h"

@@ -3,7 +3,7 @@
 
 #include "GraphicsTestSupport.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/graphics/AFont.h"
 #include "jucequenmarlib/src/graphics/ResourceLimits.h"
 

@@ -4,9 +4,9 @@
 // resource folder of their own, pictures written on the fly and the capture
 // of the "gui" messages.
 
-#include "basictools/resources/Resources.h"
-#include "basictools/tests/ObservedLogCapture.h"
-#include "basictools/tests/TestFolders.h"
+#include "resources/Resources.h"
+#include "tests/ObservedLogCapture.h"
+#include "tests/TestFolders.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

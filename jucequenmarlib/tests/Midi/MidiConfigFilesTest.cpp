@@ -2,7 +2,7 @@
 
 #include "jucequenmarlib/src/Midi/MidiConfigXml.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 #include <gtest/gtest.h>
 

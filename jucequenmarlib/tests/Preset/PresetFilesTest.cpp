@@ -8,7 +8,7 @@
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "jucequenmarlib/src/Preset/PresetNameValidity.h"
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 
 #include <gtest/gtest.h>
 

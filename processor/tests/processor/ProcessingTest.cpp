@@ -2,8 +2,8 @@
 // tone, determinism, output parameters and data, the note ring's limit and the
 // library's log and export.
 
-#include "basictools/log/CLog.h"
-#include "basictools/tests/SingletonLogCapture.h"
+#include "log/CLog.h"
+#include "tests/SingletonLogCapture.h"
 #include "processor/src/engine/EngineLog.h"
 #include "processor/src/processor/TarvexProcessorFactory.h"
 #include "ProcessorTestSupport.h"

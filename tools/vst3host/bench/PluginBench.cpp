@@ -21,7 +21,7 @@
 #include "tools/vst3host/HostError.h"
 #include "tools/vst3host/PluginLoader.h"
 
-#include "processor/include/processor/ProcessorInterface.h"
+#include "processor/ProcessorInterface.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"

@@ -1,8 +1,8 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/log/CLog.h"
-#include "basictools/timing/CTiming.h"
+#include "error/CException.h"
+#include "log/CLog.h"
+#include "timing/CTiming.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 

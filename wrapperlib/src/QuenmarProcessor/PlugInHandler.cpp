@@ -5,9 +5,9 @@
 #include "wrapperlib/src/QuenmarProcessor/MultiPlugInHandler.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/processor/ProcessorInfoReader.h"
-#include "basictools/perf/IPerformanceManager.h"
+#include "error/CException.h"
+#include "processor/ProcessorInfoReader.h"
+#include "perf/IPerformanceManager.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,9 +5,9 @@
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
-#include "basictools/perf/IPerformanceManager.h"
-#include "platform/ThreadName.h"
-#include "platform/TimeStampCounter.h"
+#include "perf/IPerformanceManager.h"
+#include "ThreadName.h"
+#include "TimeStampCounter.h"
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 

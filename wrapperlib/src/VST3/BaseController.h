@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 #include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
 #include "jucequenmarlib/src/Midi/MidiHostMapping.h"
 #include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"

@@ -5,10 +5,10 @@
 // MIDI features.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/math/mapping/IPotardMapping.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "log/CLog.h"
+#include "math/mapping/IPotardMapping.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
 #include "jucequenmarlib/src/Midi/MidiHostMapping.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/PresetStateStream.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 
 #include <stdexcept>

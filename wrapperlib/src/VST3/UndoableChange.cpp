@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/UndoableChange.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"

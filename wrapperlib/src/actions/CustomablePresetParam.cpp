@@ -1,8 +1,8 @@
 #include "wrapperlib/src/actions/CustomablePresetParam.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/stlutils/utils.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
+#include "stlutils/utils.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/actions/EngineCache.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"

@@ -1,8 +1,8 @@
 #include "wrapperlib/src/actions/LocalPresetReseter.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/xml/xml_tools.h"
+#include "error/CException.h"
+#include "resources/Resources.h"
+#include "xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "wrapperlib/src/Params/ParamInterface.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/actions/ParamForcer.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "wrapperlib/src/Params/IParamManager.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentParseContext.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/actions/ParamLinked.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/IParamManager.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/actions/ParamSplitter.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "wrapperlib/src/Params/IParamManager.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/actions/PolyLimiter.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"

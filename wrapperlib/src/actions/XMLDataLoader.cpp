@@ -1,9 +1,9 @@
 #include "wrapperlib/src/actions/XMLDataLoader.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/xml/xml_tools.h"
+#include "error/CException.h"
+#include "resources/Resources.h"
+#include "stlutils/NumberText.h"
+#include "xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "wrapperlib/src/Params/ParamsLog.h"

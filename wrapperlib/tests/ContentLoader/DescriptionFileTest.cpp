@@ -1,7 +1,7 @@
 #include "wrapperlib/tests/ContentLoader/DescriptionFixture.h"
 
-#include "basictools/math/mapping/TablePotardMapping.h"
-#include "basictools/tests/LocaleTestSupport.h"
+#include "math/mapping/TablePotardMapping.h"
+#include "tests/LocaleTestSupport.h"
 
 #include <atomic>
 #include <thread>

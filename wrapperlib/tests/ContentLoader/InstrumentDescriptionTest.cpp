@@ -7,7 +7,7 @@
 #include "wrapperlib/tests/ContentLoader/DescriptorDump.h"
 
 #include "processor/src/params/ParameterSet.h"
-#include "basictools/tests/LocaleTestSupport.h"
+#include "tests/LocaleTestSupport.h"
 
 #include <cstdlib>
 #include <map>

@@ -9,13 +9,13 @@
 #include "HostEvents.h"
 #include "LogCapture.h"
 
-#include "basictools/tests/CountingAllocator.h"
+#include "tests/CountingAllocator.h"
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
-#include "platform/Semaphore.h"
+#include "Semaphore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/tests/TestFolders.h"
+#include "tests/TestFolders.h"
 
 #include <cstdlib>
 #include <string>

@@ -8,9 +8,9 @@
 #include "tests/VST3/FakeEngineHost.h"
 #include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
 
-#include "basictools/resources/Resources.h"
-#include "basictools/tests/SingletonLogCapture.h"
-#include "basictools/tests/TestFolders.h"
+#include "resources/Resources.h"
+#include "tests/SingletonLogCapture.h"
+#include "tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"

@@ -4,7 +4,7 @@
 
 #include "tests/VST3State/StateTestSupport.h"
 
-#include "basictools/encoding/Encoding.h"
+#include "encoding/Encoding.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"
 #include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"

@@ -13,8 +13,8 @@
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 
-#include "basictools/tests/TestFolders.h"
-#include "basictools/xml/xml_tools.h"
+#include "tests/TestFolders.h"
+#include "xml/xml_tools.h"
 
 #include <algorithm>
 #include <array>

@@ -5,9 +5,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "basictools/log/LogHelpers.h"
-#include "basictools/log/LogLevel.h"
-#include "basictools/stlutils/NumberText.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "stlutils/NumberText.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::SignalAdapter
 {

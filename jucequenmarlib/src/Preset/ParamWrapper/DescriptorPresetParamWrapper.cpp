@@ -4,7 +4,7 @@
 #include "jucequenmarlib/src/Preset/PresetIdentityUpkeep.h"
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 
-#include "basictools/encoding/Encoding.h"
+#include "encoding/Encoding.h"
 
 #include <algorithm>
 #include <cmath>
