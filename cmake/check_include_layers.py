@@ -65,7 +65,7 @@ LAYERS = [
 
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "jucequenmarlib/", "wrapperlib/", "tools/")
 # The libraries whose headers are included relative to their own folder.
-INCLUDE_ROOTS = ("platform/", "basictools/", "ziptool/src/", "processor/include/")
+INCLUDE_ROOTS = ("platform/", "basictools/", "ziptool/src/", "processor/include/", "processor/src/")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 LEFT_OUT_FOLDERS = {"tests", "bench", "fuzz", "build"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

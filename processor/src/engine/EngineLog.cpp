@@ -1,4 +1,4 @@
-#include "processor/src/engine/EngineLog.h"
+#include "engine/EngineLog.h"
 
 #include "log/CLog.h"
 

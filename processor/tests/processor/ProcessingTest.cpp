@@ -4,8 +4,8 @@
 
 #include "log/CLog.h"
 #include "tests/SingletonLogCapture.h"
-#include "processor/src/engine/EngineLog.h"
-#include "processor/src/processor/TarvexProcessorFactory.h"
+#include "engine/EngineLog.h"
+#include "processor/TarvexProcessorFactory.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
