@@ -36,19 +36,17 @@ LAYERS = [
     ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/", ["jql-preset", "basictools", "platform"]),
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
-    # Utils and DeclarativeUI include each other (XMLUtils and the shared
-    # constants): one layer until they are separated.
-    ("jql-declarative", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
-    ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["basictools", "platform"]),
-    ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "basictools", "platform"]),
+    ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
+    ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-utils", "basictools", "platform"]),
+    ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
     ("jql-samples", "jucequenmarlib/src/Samples/",
-     ["jql-graphics", "jql-declarative", "jql-preset", "basictools", "platform", "ziptool"]),
+     ["jql-graphics", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform", "ziptool"]),
     # The plug-in library, bottom up.
     ("wl-hostlog", "wrapperlib/src/HostLog/", ["basictools"]),
     ("wl-params", "wrapperlib/src/Params/", ["basictools", "platform"]),
     ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),
     ("wl-actions", "wrapperlib/src/actions/",
-     ["wl-contentloader", "wl-params", "jql-declarative", "jql-preset", "basictools", "platform"]),
+     ["wl-contentloader", "wl-params", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "basictools", "platform"]),
     ("wl-midi", "wrapperlib/src/Midi/",
      ["wl-macros", "wl-params", "wl-hostlog", "jql-undo", "jql-midi", "jql-preset", "basictools", "platform"]),
@@ -57,7 +55,7 @@ LAYERS = [
       "processor-interface", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
      ["wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
-      "jql-undo", "jql-debug", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-declarative",
+      "jql-undo", "jql-debug", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
     # Tools stand on top and may use any library; no library uses them.
     ("tools", "tools/", None),

@@ -11,7 +11,7 @@
 #include "math/ArithmeticExpression.h"
 #include "error/CException.h"
 #include "jucequenmarlib/src/DeclarativeUI/ISignalSlotHolder.h"
-#include "jucequenmarlib/src/DeclarativeUI/SSharedConstants.h"
+#include "jucequenmarlib/src/Utils/SSharedConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/SSharedConstants.h"
+#include "jucequenmarlib/src/Utils/SSharedConstants.h"
 
 #include <limits>
 
