@@ -111,7 +111,7 @@ def old_form_faults(root):
     faults = []
     for path in sources(root, {"build"}):
         for number, include in includes(root, path):
-            if include.startswith(INCLUDE_ROOTS):
+            if include.startswith(INCLUDE_ROOTS) and not include.startswith(tuple(r + "tests/" for r in INCLUDE_ROOTS)):
                 faults.append(f"{path}:{number}: write {include} relative to its library's include root "
                               "(scripts/rewrite-includes)")
     return faults

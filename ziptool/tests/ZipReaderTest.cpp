@@ -1,8 +1,8 @@
 #include "ZipTestSupport.h"
 
 #include "error/CException.h"
-#include "tests/SingletonLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "ZipFile.h"
 
-#include "tests/ExceptionTestSupport.h"
+#include "basictools/tests/ExceptionTestSupport.h"
 
 #include <string>
 

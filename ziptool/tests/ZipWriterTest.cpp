@@ -1,7 +1,7 @@
 #include "ZipTestSupport.h"
 
-#include "tests/SingletonLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 #include "error/CException.h"
 
 #include <gtest/gtest.h>

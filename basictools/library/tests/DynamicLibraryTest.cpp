@@ -1,6 +1,6 @@
 #include "library/DynamicLibrary.h"
 
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "library/LibraryLocator.h"
 #include "resources/Resources.h"
 
-#include "tests/SingletonLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "error/CException.h"
 #include "xml/XMLReader.h"
 
-#include "tests/SingletonLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

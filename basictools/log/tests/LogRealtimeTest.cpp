@@ -5,7 +5,7 @@
 #include "error/Assert.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

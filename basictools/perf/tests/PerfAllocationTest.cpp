@@ -1,7 +1,7 @@
 // Meters are fed on the audio thread: a measure, and a change of a column's budget, never allocate.
 #include "PerfTestSupport.h"
 
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

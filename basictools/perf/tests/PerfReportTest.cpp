@@ -3,7 +3,7 @@
 
 #include "PerfTestSupport.h"
 
-#include "tests/LocaleTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "PerfTestSupport.h"
 
 #include "perf/PerfLoggerConf.h"
-#include "tests/LocaleTestSupport.h"
-#include "tests/SingletonLogCapture.h"
+#include "basictools/tests/LocaleTestSupport.h"
+#include "basictools/tests/SingletonLogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "perf/PerfLogger.h"
 #include "resources/Resources.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "error/CException.h"
 #include "math/ArithmeticExpression.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "basictools/tests/fuzz/FuzzCheck.h"
 
 #include <cmath>
 #include <cstdint>

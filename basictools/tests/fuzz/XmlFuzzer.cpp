@@ -8,7 +8,7 @@
 #include "constants/ConstantSubstitution.h"
 #include "error/CException.h"
 #include "math/ArithmeticExpression.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "basictools/tests/fuzz/FuzzCheck.h"
 #include "xml/XMLReader.h"
 #include "xml/xml_tools.h"
 

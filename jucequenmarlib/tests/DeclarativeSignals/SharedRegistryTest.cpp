@@ -3,7 +3,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "SignalTestSupport.h"
-#include "tests/ExceptionTestSupport.h"
+#include "basictools/tests/ExceptionTestSupport.h"
 #include "jucequenmarlib/src/DeclarativeUI/ConstantAliases.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/SignalConnector.h"

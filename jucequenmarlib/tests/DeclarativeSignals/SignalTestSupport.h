@@ -9,7 +9,7 @@
 
 #include <boost/signals2/signal.hpp>
 
-#include "tests/SingletonLogCapture.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "jucequenmarlib/src/DeclarativeUI/ISignalSlotHolder.h"
 #include "jucequenmarlib/src/DeclarativeUI/Signals.h"
 #include "jucequenmarlib/src/DeclarativeUI/Slots.h"

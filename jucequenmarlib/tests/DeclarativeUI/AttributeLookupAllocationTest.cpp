@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AttributeTestHolders.h"
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 namespace
 {

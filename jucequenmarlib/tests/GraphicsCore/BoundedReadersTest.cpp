@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
-#include "tests/ExceptionTestSupport.h"
+#include "basictools/tests/ExceptionTestSupport.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 
 #include "GraphicsTestSupport.h"
 #include "error/CException.h"
-#include "tests/ExceptionTestSupport.h"
-#include "tests/LocaleTestSupport.h"
-#include "tests/ObservedLogCapture.h"
+#include "basictools/tests/ExceptionTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
+#include "basictools/tests/ObservedLogCapture.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"
 
 namespace

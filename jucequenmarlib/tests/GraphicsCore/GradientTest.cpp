@@ -8,7 +8,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "error/CException.h"
-#include "tests/ExceptionTestSupport.h"
+#include "basictools/tests/ExceptionTestSupport.h"
 #include "jucequenmarlib/src/graphics/GradientAttributes.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "GraphicsTestSupport.h"
-#include "tests/ExceptionTestSupport.h"
+#include "basictools/tests/ExceptionTestSupport.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 // of the "gui" messages.
 
 #include "resources/Resources.h"
-#include "tests/ObservedLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/ObservedLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 #include "jucequenmarlib/src/graphics/GraphicsLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,8 +2,8 @@
 
 #include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
 #include "jucequenmarlib/src/Midi/MidiLog.h"
-#include "tests/ObservedLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/ObservedLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "jucequenmarlib/src/Preset/PresetData.h"
 #include "jucequenmarlib/src/Preset/PresetLog.h"
 
-#include "tests/ObservedLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/ObservedLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <boost/filesystem.hpp>
 

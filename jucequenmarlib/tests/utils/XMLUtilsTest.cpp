@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ExceptionTestSupport.h"
-#include "tests/LocaleTestSupport.h"
+#include "basictools/tests/ExceptionTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "xml/xml_tools.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 

@@ -3,7 +3,7 @@
 // read back is a fixed point (loading it again changes nothing), and the
 // loaded patch plays notes into finite samples.
 
-#include "tests/fuzz/FuzzCheck.h"
+#include "basictools/tests/fuzz/FuzzCheck.h"
 #include "params/PatchRecord.h"
 #include "processor/TarvexProcessor.h"
 

@@ -4,7 +4,7 @@
 
 #include "processor/tests/modules/EngineRig.h"
 
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

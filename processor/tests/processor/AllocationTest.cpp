@@ -4,7 +4,7 @@
 
 #include "ProcessorTestSupport.h"
 
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // library's log and export.
 
 #include "log/CLog.h"
-#include "tests/SingletonLogCapture.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "engine/EngineLog.h"
 #include "processor/TarvexProcessorFactory.h"
 #include "ProcessorTestSupport.h"

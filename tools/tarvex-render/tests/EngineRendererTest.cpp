@@ -3,7 +3,7 @@
 #include "tools/tarvex-render/EngineRenderer.h"
 #include "tools/tarvex-render/WavFile.h"
 
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "tools/tarvex-render/RenderJob.h"
 
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "wrapperlib/tests/ContentLoader/DescriptionFixture.h"
 
 #include "math/mapping/TablePotardMapping.h"
-#include "tests/LocaleTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include <atomic>
 #include <thread>

@@ -7,7 +7,7 @@
 #include "wrapperlib/tests/ContentLoader/DescriptorDump.h"
 
 #include "params/ParameterSet.h"
-#include "tests/LocaleTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include <cstdlib>
 #include <map>

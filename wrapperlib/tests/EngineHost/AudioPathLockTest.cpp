@@ -9,7 +9,7 @@
 #include "HostEvents.h"
 #include "LogCapture.h"
 
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"

@@ -7,7 +7,7 @@
 
 #include "wrapperlib/src/HostLog/HostLog.h"
 
-#include "tests/SingletonLogCapture.h"
+#include "basictools/tests/SingletonLogCapture.h"
 
 #include <cstddef>
 #include <iostream>

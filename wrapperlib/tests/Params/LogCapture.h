@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/Params/ParamsLog.h"
 
-#include "tests/ObservedLogCapture.h"
+#include "basictools/tests/ObservedLogCapture.h"
 
 namespace Quenmar::WrapperLib::Testing
 {

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
-#include "tests/LocaleTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 #include "wrapperlib/tests/Params/LogCapture.h"
 
 #include <gtest/gtest.h>

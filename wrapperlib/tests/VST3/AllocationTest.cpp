@@ -4,7 +4,7 @@
 #include "tests/VST3/ControllerFixture.h"
 #include "tests/VST3/ProcessBlocks.h"
 
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Turns the library's log on for one test and reads its lines as one text
 // (messages spread over several lines are matched whole).
 
-#include "tests/SingletonLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include <cstddef>

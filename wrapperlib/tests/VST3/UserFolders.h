@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <cstdlib>
 #include <string>

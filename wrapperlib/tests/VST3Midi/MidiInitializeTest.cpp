@@ -3,7 +3,7 @@
 // harm) and the controller configurations the user changed.
 #include "tests/VST3Midi/MidiFixture.h"
 
-#include "tests/ObservedLogCapture.h"
+#include "basictools/tests/ObservedLogCapture.h"
 #include "jucequenmarlib/src/Midi/MidiLog.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 

@@ -2,7 +2,7 @@
 // does, and the MIDI configuration carried in the plug-in state.
 #include "tests/VST3Midi/MidiFixture.h"
 
-#include "tests/SingletonLogCapture.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 

@@ -8,7 +8,7 @@
 #include "tests/VST3Midi/MidiFixture.h"
 
 #include "resources/Resources.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"

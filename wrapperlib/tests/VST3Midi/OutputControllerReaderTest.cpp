@@ -4,7 +4,7 @@
 // controller names offered to the user, and the refusals that stop a load.
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
 

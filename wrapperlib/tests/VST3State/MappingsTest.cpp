@@ -9,8 +9,8 @@
 #include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
 
 #include "resources/Resources.h"
-#include "tests/SingletonLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "jucequenmarlib/src/Preset/PresetManager.h"

@@ -7,7 +7,7 @@
 #include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
 
 #include "resources/Resources.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"

@@ -8,8 +8,8 @@
 #include "wrapperlib/tests/VST3/NamedHost.h"
 
 #include "resources/Resources.h"
-#include "tests/SingletonLogCapture.h"
-#include "tests/TestFolders.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"

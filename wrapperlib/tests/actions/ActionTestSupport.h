@@ -13,7 +13,7 @@
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 
-#include "tests/TestFolders.h"
+#include "basictools/tests/TestFolders.h"
 #include "xml/xml_tools.h"
 
 #include <algorithm>

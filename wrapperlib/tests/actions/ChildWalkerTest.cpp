@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "tests/LocaleTestSupport.h"
+#include "basictools/tests/LocaleTestSupport.h"
 
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"

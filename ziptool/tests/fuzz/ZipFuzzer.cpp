@@ -4,7 +4,7 @@
 // that reads back to the same entries.
 
 #include "error/CException.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "basictools/tests/fuzz/FuzzCheck.h"
 #include "ZipFile.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "math/mapping/PotardMappingUtils.h"
 #include "math/mapping/RangedPotardMapping.h"
 #include "math/mapping/TablePotardMapping.h"
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

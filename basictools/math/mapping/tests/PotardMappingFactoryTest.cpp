@@ -1,7 +1,7 @@
 #include "math/mapping/PotardMappingUtils.h"
 
 #include "error/CException.h"
-#include "tests/ExceptionTestSupport.h"
+#include "basictools/tests/ExceptionTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "../MidiTestSupport.h"
 
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // they cannot use.
 
 #include "error/CException.h"
-#include "tests/fuzz/FuzzCheck.h"
+#include "basictools/tests/fuzz/FuzzCheck.h"
 #include "jucequenmarlib/src/Midi/MidiConfigManager.h"
 
 #include <unistd.h>

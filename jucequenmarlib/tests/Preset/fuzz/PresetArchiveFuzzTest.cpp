@@ -6,7 +6,7 @@
 
 #include "../PresetTestSupport.h"
 
-#include "tests/CountingAllocator.h"
+#include "basictools/tests/CountingAllocator.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 
 #include <gtest/gtest.h>

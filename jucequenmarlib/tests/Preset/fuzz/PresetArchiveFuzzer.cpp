@@ -5,7 +5,7 @@
 // metadata number); a read record goes through what reading a preset file
 // does next, and writes to an archive that reads back to the same text.
 
-#include "tests/fuzz/FuzzCheck.h"
+#include "basictools/tests/fuzz/FuzzCheck.h"
 #include "jucequenmarlib/src/Preset/PresetArchive.h"
 
 #include <cstdint>
