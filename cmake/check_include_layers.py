@@ -61,7 +61,9 @@ LAYERS = [
 
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "jucequenmarlib/", "wrapperlib/", "tools/")
 # The libraries whose headers are included relative to their own folder.
-INCLUDE_ROOTS = ("platform/", "basictools/", "ziptool/src/", "processor/include/", "processor/src/")
+INCLUDE_ROOTS = (
+    "platform/", "basictools/", "ziptool/src/", "processor/include/", "processor/src/", "tools/vst3host/",
+    "tools/tarvex-render/")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 LEFT_OUT_FOLDERS = {"tests", "bench", "fuzz", "build"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

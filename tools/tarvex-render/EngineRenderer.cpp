@@ -1,4 +1,4 @@
-#include "tools/tarvex-render/EngineRenderer.h"
+#include "EngineRenderer.h"
 
 #include "stlutils/PathUtils.h"
 #include "ModulePath.h"

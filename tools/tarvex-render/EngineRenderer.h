@@ -8,7 +8,7 @@
 
 #include "library/DynamicLibrary.h"
 #include "processor/ProcessorInterface.h"
-#include "tools/tarvex-render/RenderJob.h"
+#include "RenderJob.h"
 
 #include <string>
 #include <vector>

@@ -17,9 +17,9 @@
 //
 // Each side runs twice, alternated; the better run of each is reported.
 
-#include "tools/vst3host/BundleLibrary.h"
-#include "tools/vst3host/HostError.h"
-#include "tools/vst3host/PluginLoader.h"
+#include "BundleLibrary.h"
+#include "HostError.h"
+#include "PluginLoader.h"
 
 #include "processor/ProcessorInterface.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
