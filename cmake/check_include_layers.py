@@ -14,7 +14,8 @@ The lower libraries export only their own include root (INCLUDE_ROOTS): their
 headers are written relative to it ("log/CLog.h", not "basictools/log/CLog.h";
 scripts/rewrite-includes rewrites the old form), in tests too. An include is
 found as the compiler finds it: beside the including file, then in the project
-root and the include roots.
+root and the include roots; one that names files in two roots fails, since
+which one it reaches depends on the order of the include paths.
 """
 
 import os
@@ -62,8 +63,8 @@ LAYERS = [
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "jucequenmarlib/", "wrapperlib/", "tools/")
 # The libraries whose headers are included relative to their own folder.
 INCLUDE_ROOTS = (
-    "platform/", "basictools/", "ziptool/src/", "processor/include/", "processor/src/", "tools/vst3host/",
-    "tools/tarvex-render/")
+    "platform/", "basictools/", "ziptool/src/", "processor/include/", "processor/src/", "jucequenmarlib/src/",
+    "tools/vst3host/", "tools/tarvex-render/")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 LEFT_OUT_FOLDERS = {"tests", "bench", "fuzz", "build"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -109,6 +110,15 @@ def resolve(root, path, include):
     return None
 
 
+def ambiguous(root, path, include):
+    """The include roots in which an include (not found beside its file) names a file, if more than one."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), include))
+    if os.path.isfile(os.path.join(root, beside)):
+        return []
+    found = [prefix for prefix in ("",) + INCLUDE_ROOTS if os.path.isfile(os.path.join(root, prefix + include))]
+    return found if len(found) > 1 else []
+
+
 def old_form_faults(root):
     faults = []
     for path in sources(root, {"build"}):
@@ -116,6 +126,10 @@ def old_form_faults(root):
             if include.startswith(INCLUDE_ROOTS) and not include.startswith(tuple(r + "tests/" for r in INCLUDE_ROOTS)):
                 faults.append(f"{path}:{number}: write {include} relative to its library's include root "
                               "(scripts/rewrite-includes)")
+            roots = ambiguous(root, path, include)
+            if roots:
+                faults.append(f"{path}:{number}: {include} names a file in more than one include root: "
+                              + ", ".join(r or "(project root)" for r in roots))
     return faults
 
 

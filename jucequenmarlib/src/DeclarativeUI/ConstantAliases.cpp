@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/ConstantAliases.h"
+#include "DeclarativeUI/ConstantAliases.h"
 
 #include "error/CException.h"
 

@@ -10,8 +10,8 @@
 
 #include "math/ArithmeticExpression.h"
 #include "error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/ISignalSlotHolder.h"
-#include "jucequenmarlib/src/Utils/SSharedConstants.h"
+#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "Utils/SSharedConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

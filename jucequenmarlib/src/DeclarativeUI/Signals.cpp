@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Signals.h"
 
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"

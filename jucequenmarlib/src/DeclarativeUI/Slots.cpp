@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/Slots.h"
+#include "DeclarativeUI/Slots.h"
 
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
 
 #include <cctype>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include "stlutils/utils.h"
 #include "timing/CTiming.h"
 #include "xml/XmlConstantReaders.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::UIBuilderUtils
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiAssignmentConfig.h"
 
 #include "encoding/Encoding.h"
 

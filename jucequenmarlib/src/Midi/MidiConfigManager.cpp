@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
-#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "Midi/MidiLog.h"
 
 #include "error/Assert.h"
 

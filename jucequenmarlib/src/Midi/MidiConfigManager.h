@@ -11,11 +11,11 @@
 // side 1, which the audio thread calls. Those never lock, wait, allocate or
 // log.
 
-#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
-#include "jucequenmarlib/src/Midi/MidiAssignmentSnapshot.h"
-#include "jucequenmarlib/src/Midi/MidiControllerNames.h"
-#include "jucequenmarlib/src/Midi/MidiRPN.h"
-#include "jucequenmarlib/src/Midi/MidiTakeover.h"
+#include "Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiAssignmentSnapshot.h"
+#include "Midi/MidiControllerNames.h"
+#include "Midi/MidiRPN.h"
+#include "Midi/MidiTakeover.h"
 
 #include "xml/xml_tools.h"
 

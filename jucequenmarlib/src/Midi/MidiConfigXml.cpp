@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Midi/MidiConfigXml.h"
+#include "Midi/MidiConfigXml.h"
 
-#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "Midi/MidiLog.h"
 
 #include "encoding/Encoding.h"
 #include "error/CException.h"

@@ -1,7 +1,7 @@
 // The road of an incoming controller value: lookup with the fall-back rules,
 // scaling, relative modes and takeover (MidiConfigManager's input side).
 
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
 #include "error/Assert.h"
 

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/IPresetManager.h"
+#include "Preset/IPresetManager.h"
 
 #include "error/CException.h"
 

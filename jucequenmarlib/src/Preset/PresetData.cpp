@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "Preset/PresetData.h"
 
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/PresetLog.h"
 
 #include "stlutils/Version.h"
 

@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Preset/PresetVersion.h"
+#include "Preset/PresetVersion.h"
 
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/PresetLog.h"
 #include "stlutils/NumberText.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/Undo/IUndoSystem.h"
+#include "Undo/IUndoSystem.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,9 +1,9 @@
-#include "jucequenmarlib/src/Utils/SSharedConstants.h"
+#include "Utils/SSharedConstants.h"
 
 #include <limits>
 
 #include "error/CException.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "Utils/XMLUtils.h"
 
 #include "stlutils/NumberText.h"
 

@@ -13,7 +13,7 @@
 #include "error/CException.h"
 #include "math/ArithmeticExpression.h"
 #include "xml/XmlCursors.h"
-#include "jucequenmarlib/src/Utils/SSharedConstants.h"
+#include "Utils/SSharedConstants.h"
 
 /// Attribute readers of the GUI and action descriptions. They look an
 /// attribute up on the element and then on its style element, substitute the

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/Gradient.h"
+#include "graphics/Gradient.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,9 +8,9 @@
 #include "stlutils/NumberText.h"
 #include "stlutils/utils.h"
 #include "xml/xml_tools.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/AColour.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/AColour.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

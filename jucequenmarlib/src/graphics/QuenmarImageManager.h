@@ -2,8 +2,8 @@
 
 #include "constants/ConstantSubstitution.h"
 #include "singleton/CSingleton.h"
-#include "jucequenmarlib/src/graphics/CaseChecker.h"
-#include "jucequenmarlib/src/graphics/ImageNameContext.h"
+#include "graphics/CaseChecker.h"
+#include "graphics/ImageNameContext.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

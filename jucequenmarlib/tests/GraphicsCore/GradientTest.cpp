@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/Gradient.h"
+#include "graphics/Gradient.h"
 
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 #include "GraphicsTestSupport.h"
 #include "error/CException.h"
 #include "basictools/tests/ExceptionTestSupport.h"
-#include "jucequenmarlib/src/graphics/GradientAttributes.h"
+#include "graphics/GradientAttributes.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "xml/xml_tools.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SShared.h"
 
 namespace Quenmar::Testing
 {

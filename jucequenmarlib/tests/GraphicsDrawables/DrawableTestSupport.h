@@ -8,7 +8,7 @@
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 
 #include "error/CException.h"
-#include "jucequenmarlib/src/graphics/IDrawable.h"
+#include "graphics/IDrawable.h"
 
 #include <filesystem>
 #include <string>

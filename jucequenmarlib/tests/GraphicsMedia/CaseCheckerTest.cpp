@@ -3,8 +3,8 @@
 #include "GraphicsTestSupport.h"
 
 #include "error/CException.h"
-#include "jucequenmarlib/src/graphics/CaseChecker.h"
-#include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
+#include "graphics/CaseChecker.h"
+#include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

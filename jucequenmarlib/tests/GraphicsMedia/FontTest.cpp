@@ -4,8 +4,8 @@
 #include "GraphicsTestSupport.h"
 
 #include "error/CException.h"
-#include "jucequenmarlib/src/graphics/AFont.h"
-#include "jucequenmarlib/src/graphics/ResourceLimits.h"
+#include "graphics/AFont.h"
+#include "graphics/ResourceLimits.h"
 
 #include <regex>
 #include <sstream>

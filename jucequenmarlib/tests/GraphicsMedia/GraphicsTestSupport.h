@@ -7,7 +7,7 @@
 #include "resources/Resources.h"
 #include "basictools/tests/ObservedLogCapture.h"
 #include "basictools/tests/TestFolders.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
+#include "graphics/GraphicsLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "jucequenmarlib/tests/Midi/MidiTestSupport.h"
 
-#include "jucequenmarlib/src/Midi/MidiConfigXml.h"
+#include "Midi/MidiConfigXml.h"
 
 #include "error/CException.h"
 

@@ -5,8 +5,8 @@
 
 #include "PresetTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
-#include "jucequenmarlib/src/Preset/PresetNameValidity.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetNameValidity.h"
 
 #include "resources/Resources.h"
 

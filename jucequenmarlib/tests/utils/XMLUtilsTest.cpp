@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "Utils/XMLUtils.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "basictools/tests/LocaleTestSupport.h"
 #include "xml/xml_tools.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SShared.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "xml/xml_tools.h"
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Midi/MidiHostMapping.h"
+#include "debug/PerformanceManagerImpl.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
@@ -14,7 +14,7 @@
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "jucequenmarlib/src/Undo/IUndoSystemGetter.h"
+#include "Undo/IUndoSystemGetter.h"
 #include "wrapperlib/src/VST3/MidiFrontEnd.h"
 #include "wrapperlib/src/VST3/MixContext.h"
 #include "wrapperlib/src/VST3/ParameterSections.h"

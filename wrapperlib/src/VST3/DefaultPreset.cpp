@@ -3,8 +3,8 @@
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "xml/xml_tools.h"
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetArchive.h"
 
 #include <algorithm>
 #include <filesystem>

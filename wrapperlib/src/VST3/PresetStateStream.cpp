@@ -1,7 +1,7 @@
 #include "wrapperlib/src/VST3/PresetStateStream.h"
 
 #include "log/CLog.h"
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/PresetArchive.h"
 
 #include <stdexcept>
 #include <vector>

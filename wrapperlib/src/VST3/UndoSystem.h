@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/Undo/IUndoSystem.h"
+#include "Undo/IUndoSystem.h"
 #include "wrapperlib/src/VST3/UndoableChange.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "math/mapping/IPotardMapping.h"
 #include "stlutils/NumberText.h"
 #include "xml/xml_tools.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 
 #include "error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SShared.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentParseContext.h"
 #include "wrapperlib/src/Params/IParamManager.h"

@@ -1,8 +1,8 @@
 #include "wrapperlib/src/actions/PolyLimiter.h"
 
 #include "error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/Params/IParamManager.h"

@@ -4,8 +4,8 @@
 // and notifier over descriptions built in code, with every write, gesture and
 // display change recorded.
 
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Preset/IPresetManagerListener.h"
+#include "DeclarativeUI/SShared.h"
+#include "Preset/IPresetManagerListener.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"

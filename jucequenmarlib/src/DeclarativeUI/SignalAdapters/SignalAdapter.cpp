@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/SignalAdapters/SignalAdapter.h"
+#include "DeclarativeUI/SignalAdapters/SignalAdapter.h"
 
 #include <cctype>
 #include <cmath>

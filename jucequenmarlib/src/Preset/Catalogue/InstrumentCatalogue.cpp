@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include "stlutils/NumberText.h"
 

@@ -7,7 +7,7 @@
 
 #include "error/CException.h"
 #include "basictools/tests/fuzz/FuzzCheck.h"
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
 #include <unistd.h>
 
