@@ -29,7 +29,13 @@ LAYERS = [
     ("processor-interface", "processor/include/", []),
     ("basictools", "basictools/", ["platform", "processor-interface"]),
     ("ziptool", "ziptool/", ["basictools", "platform"]),
-    ("engine", "processor/", ["processor-interface", "basictools", "platform"]),
+    # The sound engine, bottom up.
+    ("engine-tables", "processor/src/tables/", ["basictools", "platform"]),
+    ("engine-core", "processor/src/engine/", ["engine-tables", "basictools", "platform"]),
+    ("engine-params", "processor/src/params/", ["engine-core", "engine-tables", "basictools", "platform"]),
+    ("engine-processor", "processor/src/processor/",
+     ["engine-params", "engine-core", "engine-tables", "processor-interface", "basictools", "platform"]),
+    ("engine-modules", "processor/src/modules/", ["engine-core", "engine-tables", "basictools", "platform"]),
     # The UI framework, bottom up.
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
