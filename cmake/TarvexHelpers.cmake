@@ -15,11 +15,3 @@ function(tarvex_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
-
-# tarvex_glob_sources(<var> <dir>): the .cpp files of a library folder, tests excluded.
-function(tarvex_glob_sources var dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-  list(FILTER srcs EXCLUDE REGEX "/tests/")
-  list(FILTER srcs EXCLUDE REGEX "/bench/")
-  set(${var} ${srcs} PARENT_SCOPE)
-endfunction()

@@ -1,4 +1,4 @@
-#include "platform/DynamicLibraryPlatform.h"
+#include "DynamicLibraryPlatform.h"
 
 #include <cerrno>
 #include <dlfcn.h>

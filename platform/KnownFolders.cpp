@@ -1,4 +1,4 @@
-#include "platform/KnownFolders.h"
+#include "KnownFolders.h"
 
 #include <cstdlib>
 #include <pwd.h>

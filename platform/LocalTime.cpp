@@ -1,4 +1,4 @@
-#include "platform/LocalTime.h"
+#include "LocalTime.h"
 
 namespace Quenmar::Platform
 {

@@ -1,4 +1,4 @@
-#include "platform/ModulePath.h"
+#include "ModulePath.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/Semaphore.h"
+#include "Semaphore.h"
 
 #include <cerrno>
 #include <ctime>

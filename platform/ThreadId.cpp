@@ -1,4 +1,4 @@
-#include "platform/ThreadId.h"
+#include "ThreadId.h"
 
 #include <sys/types.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/ThreadName.h"
+#include "ThreadName.h"
 
 #include <pthread.h>
 

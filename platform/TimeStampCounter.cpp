@@ -1,4 +1,4 @@
-#include "platform/TimeStampCounter.h"
+#include "TimeStampCounter.h"
 
 #include <x86intrin.h>
 

@@ -1,7 +1,7 @@
-#include "basictools/constants/ConstantSubstitution.h"
+#include "constants/ConstantSubstitution.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/stlutils/utils.h"
+#include "error/CException.h"
+#include "stlutils/utils.h"
 
 namespace Quenmar
 {

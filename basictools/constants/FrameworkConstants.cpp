@@ -1,4 +1,4 @@
-#include "basictools/constants/FrameworkConstants.h"
+#include "constants/FrameworkConstants.h"
 
 #include <algorithm>
 

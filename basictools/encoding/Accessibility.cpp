@@ -1,4 +1,4 @@
-#include "basictools/encoding/Accessibility.h"
+#include "encoding/Accessibility.h"
 
 #include <atomic>
 

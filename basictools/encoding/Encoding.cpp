@@ -1,4 +1,4 @@
-#include "basictools/encoding/Encoding.h"
+#include "encoding/Encoding.h"
 
 #include <utf8.h>
 

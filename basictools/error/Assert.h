@@ -11,7 +11,7 @@
 // entry points called by a host) uses QUENMAR_ASSERT_NOTHROW, which reports
 // the same way but keeps the exception inside.
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
 #include <stdexcept>
 

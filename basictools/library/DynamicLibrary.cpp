@@ -1,4 +1,4 @@
-#include "basictools/library/DynamicLibrary.h"
+#include "library/DynamicLibrary.h"
 
 namespace Quenmar
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DynamicLibraryPlatform.h"
+#include "DynamicLibraryPlatform.h"
 
 #include <string>
 

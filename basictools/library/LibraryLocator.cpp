@@ -1,9 +1,9 @@
 // Where the maker's run-time libraries lie: Resources::GetLibraryFolder and GetLibraryPath.
 
-#include "basictools/library/LibraryLocator.h"
+#include "library/LibraryLocator.h"
 
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
 
 #include <filesystem>
 #include <stdexcept>

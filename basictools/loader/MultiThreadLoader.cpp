@@ -1,6 +1,6 @@
-#include "basictools/loader/MultiThreadLoader.h"
+#include "loader/MultiThreadLoader.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
 #include <exception>
 #include <map>

@@ -1,4 +1,4 @@
-#include "basictools/log/AppendInteger.h"
+#include "log/AppendInteger.h"
 
 #include <array>
 

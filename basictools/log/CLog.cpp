@@ -1,8 +1,8 @@
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
-#include "basictools/stlutils/PathUtils.h"
-#include "platform/Console.h"
-#include "platform/ThreadId.h"
+#include "stlutils/PathUtils.h"
+#include "Console.h"
+#include "ThreadId.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "basictools/log/LogConf.h"
-#include "basictools/log/LogLevel.h"
-#include "basictools/singleton/CSingleton.h"
+#include "log/LogConf.h"
+#include "log/LogLevel.h"
+#include "singleton/CSingleton.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,10 +1,10 @@
 // Reading and applying a log configuration file, and opening the log file.
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
-#include "basictools/log/LogFileNames.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "log/LogFileNames.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/PathUtils.h"
 
 #include <ctime>
 #include <iostream>

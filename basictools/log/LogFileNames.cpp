@@ -1,4 +1,4 @@
-#include "basictools/log/LogFileNames.h"
+#include "log/LogFileNames.h"
 
 #include <cstdio>
 #include <filesystem>

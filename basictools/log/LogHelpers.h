@@ -3,8 +3,8 @@
 // Message shapes built from parts of CLog::Log: the located prefix
 // ("file.cpp:12 [Function] "), entry and exit traces, and variable dumps.
 
-#include "basictools/log/CLog.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "log/CLog.h"
+#include "stlutils/PathUtils.h"
 
 #include <cstring>
 #include <ostream>

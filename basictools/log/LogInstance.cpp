@@ -1,7 +1,7 @@
-#include "basictools/log/LogInstance.h"
+#include "log/LogInstance.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/resources/Resources.h"
+#include "log/CLog.h"
+#include "resources/Resources.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "basictools/log/LogLevel.h"
+#include "log/LogLevel.h"
 
 namespace Quenmar
 {

@@ -4,8 +4,8 @@
 // observer that sees every message of that part whatever the log's filter
 // says (tests install one to check what was reported).
 
-#include "basictools/log/CLog.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "log/CLog.h"
+#include "stlutils/PathUtils.h"
 
 #include <atomic>
 #include <locale>

@@ -1,10 +1,10 @@
-#include "basictools/math/ArithmeticExpression.h"
+#include "math/ArithmeticExpression.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 namespace Quenmar
 {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "basictools/math/ExpressionConstants.h"
+#include "math/ExpressionConstants.h"
 
 namespace Quenmar
 {

@@ -1,9 +1,9 @@
-#include "basictools/perf/PerfLogger.h"
+#include "perf/PerfLogger.h"
 
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "platform/ThreadName.h"
-#include "platform/TimeStampCounter.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
+#include "ThreadName.h"
+#include "TimeStampCounter.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "basictools/perf/PerfLoggerConf.h"
-#include "basictools/perf/PerfMeter.h"
-#include "basictools/singleton/CRefCountedSingleton.h"
+#include "perf/PerfLoggerConf.h"
+#include "perf/PerfMeter.h"
+#include "singleton/CRefCountedSingleton.h"
 
 #include <atomic>
 #include <condition_variable>

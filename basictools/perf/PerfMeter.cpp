@@ -1,6 +1,6 @@
-#include "basictools/perf/PerfMeter.h"
+#include "perf/PerfMeter.h"
 
-#include "basictools/perf/PerfLogger.h"
+#include "perf/PerfLogger.h"
 
 #include <algorithm>
 #include <cfloat>

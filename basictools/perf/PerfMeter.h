@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basictools/perf/PerfLoggerConf.h"
-#include "basictools/singleton/CRefCountedSingleton.h"
+#include "perf/PerfLoggerConf.h"
+#include "singleton/CRefCountedSingleton.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "basictools/perf/PerfLoggerConf.h"
+#include "perf/PerfLoggerConf.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
 #include <charconv>
 #include <climits>

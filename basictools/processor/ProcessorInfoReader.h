@@ -7,7 +7,7 @@
 //
 // Threads: the caller's; one getter call on the processor per reading.
 
-#include "processor/include/processor/ProcessorInterface.h"
+#include "processor/ProcessorInterface.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "log/CLog.h"
+#include "stlutils/PathUtils.h"
 
 #include <algorithm>
 #include <filesystem>

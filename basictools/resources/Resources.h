@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/singleton/CSingleton.h"
+#include "singleton/CSingleton.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "basictools/stlutils/utils.h"
+#include "stlutils/utils.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "basictools/stlutils/NumberText.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cctype>

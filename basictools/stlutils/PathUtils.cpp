@@ -1,6 +1,6 @@
-#include "basictools/stlutils/PathUtils.h"
+#include "stlutils/PathUtils.h"
 
-#include "platform/ModulePath.h"
+#include "ModulePath.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/KnownFolders.h"
+#include "KnownFolders.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "basictools/stlutils/UnreadableCopy.h"
+#include "stlutils/UnreadableCopy.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
-#include "basictools/stlutils/Version.h"
+#include "stlutils/Version.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/utils.h"
+#include "log/CLog.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/utils.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "basictools/stlutils/utils.h"
+#include "stlutils/utils.h"
 
 #include <locale>
 #include <random>

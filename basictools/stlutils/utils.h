@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "basictools/math/ExpressionConstants.h"
+#include "math/ExpressionConstants.h"
 
 namespace Quenmar
 {

@@ -1,4 +1,4 @@
-#include "basictools/math/ArithmeticExpression.h"
+#include "math/ArithmeticExpression.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "basictools/error/Assert.h"
-#include "basictools/log/AppendInteger.h"
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogHelpers.h"
+#include "error/Assert.h"
+#include "log/AppendInteger.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
 #include "LogTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "basictools/constants/ConstantSubstitution.h"
+#include "constants/ConstantSubstitution.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "basictools/encoding/Accessibility.h"
-#include "basictools/encoding/Encoding.h"
+#include "encoding/Accessibility.h"
+#include "encoding/Encoding.h"
 
 #include <gtest/gtest.h>
 

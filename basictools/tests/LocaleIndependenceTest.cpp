@@ -6,11 +6,11 @@
 #include "LogTestSupport.h"
 #include "SingletonLogCapture.h"
 
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/math/mapping/PotardMappingUtils.h"
-#include "basictools/stlutils/utils.h"
-#include "basictools/xml/XmlConstantReaders.h"
-#include "basictools/xml/xml_tools.h"
+#include "math/ArithmeticExpression.h"
+#include "math/mapping/PotardMappingUtils.h"
+#include "stlutils/utils.h"
+#include "xml/XmlConstantReaders.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogFileNames.h"
+#include "log/CLog.h"
+#include "log/LogFileNames.h"
 #include "LogTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // A private log whose standard output is captured, with an injected clock and
 // thread id, for the log's tests.
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>

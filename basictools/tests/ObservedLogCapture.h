@@ -3,7 +3,7 @@
 // Collects every message of one observed log (basictools/log/ObservedLog.h)
 // while it lives, whatever the library log's filter says.
 
-#include "basictools/log/ObservedLog.h"
+#include "log/ObservedLog.h"
 
 #include <cstddef>
 #include <mutex>

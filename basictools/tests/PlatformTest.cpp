@@ -1,8 +1,8 @@
-#include "platform/Console.h"
-#include "platform/KnownFolders.h"
-#include "platform/ModulePath.h"
-#include "platform/ThreadId.h"
-#include "platform/ThreadName.h"
+#include "Console.h"
+#include "KnownFolders.h"
+#include "ModulePath.h"
+#include "ThreadId.h"
+#include "ThreadName.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>

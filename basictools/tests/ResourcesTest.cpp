@@ -1,6 +1,6 @@
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogInstance.h"
-#include "basictools/resources/Resources.h"
+#include "log/CLog.h"
+#include "log/LogInstance.h"
+#include "resources/Resources.h"
 #include "SingletonLogCapture.h"
 #include "TestFolders.h"
 

@@ -1,6 +1,6 @@
-#include "basictools/constants/FrameworkConstants.h"
-#include "basictools/constants/TextConstants.h"
-#include "basictools/constants/XmlTextConstants.h"
+#include "constants/FrameworkConstants.h"
+#include "constants/TextConstants.h"
+#include "constants/XmlTextConstants.h"
 
 #include <set>
 #include <stdexcept>

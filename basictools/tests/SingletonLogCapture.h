@@ -3,7 +3,7 @@
 // Turns the library's own log (CLog::GetInstance()) on for one test and collects its lines, so that
 // tests of code which logs through the singleton can check what was logged.
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "TestFolders.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "basictools/singleton/CRefCountedSingleton.h"
-#include "basictools/singleton/CSingleton.h"
+#include "singleton/CRefCountedSingleton.h"
+#include "singleton/CSingleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "basictools/stlutils/HashCombine.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "basictools/stlutils/Version.h"
-#include "basictools/stlutils/utils.h"
+#include "stlutils/HashCombine.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/PathUtils.h"
+#include "stlutils/Version.h"
+#include "stlutils/utils.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "basictools/timing/CTiming.h"
-#include "basictools/timing/ScopedTimer.h"
-#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
+#include "timing/CTiming.h"
+#include "timing/ScopedTimer.h"
+#include "debug/PerformanceManagerImpl.h"
 #include "SingletonLogCapture.h"
 
 #include <gtest/gtest.h>

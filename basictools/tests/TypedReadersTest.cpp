@@ -1,4 +1,4 @@
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "basictools/xml/XMLReader.h"
+#include "xml/XMLReader.h"
 
 #include <iostream>
 #include <sstream>
@@ -10,8 +10,8 @@
 #include "SingletonLogCapture.h"
 #include "TestFolders.h"
 #include "ExceptionTestSupport.h"
-#include "basictools/log/CLog.h"
-#include "basictools/xml/xml_tools.h"
+#include "log/CLog.h"
+#include "xml/xml_tools.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The nesting check that runs before every parse: it reads texts as the
 // parser does, so that nothing the parser would recurse into hides from it.
 
-#include "basictools/error/CException.h"
-#include "basictools/xml/XmlNesting.h"
-#include "basictools/xml/xml_tools.h"
+#include "error/CException.h"
+#include "xml/XmlNesting.h"
+#include "xml/xml_tools.h"
 
 #include <gtest/gtest.h>
 

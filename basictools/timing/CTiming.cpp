@@ -1,6 +1,6 @@
-#include "basictools/timing/CTiming.h"
+#include "timing/CTiming.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "basictools/timing/ScopedTimer.h"
+#include "timing/ScopedTimer.h"
 
 namespace Quenmar::JuceQuenmarLib::Performance
 {

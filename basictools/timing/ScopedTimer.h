@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basictools/timing/CTiming.h"
-#include "jucequenmarlib/src/debug/IPerformanceManager.h"
+#include "timing/CTiming.h"
+#include "perf/IPerformanceManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Performance
 {

@@ -1,4 +1,4 @@
-#include "basictools/vst/MakeVst2ClassId.h"
+#include "vst/MakeVst2ClassId.h"
 
 #include "pluginterfaces/base/funknown.h"
 

@@ -1,8 +1,8 @@
-#include "basictools/xml/XMLReader.h"
+#include "xml/XMLReader.h"
 
 #include <fstream>
 
-#include "basictools/log/LogHelpers.h"
+#include "log/LogHelpers.h"
 
 namespace Quenmar
 {

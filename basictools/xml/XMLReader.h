@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 namespace Quenmar
 {

@@ -1,9 +1,9 @@
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 namespace Quenmar::xml_tools
 {

@@ -4,8 +4,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "basictools/constants/ConstantSubstitution.h"
-#include "basictools/math/ArithmeticExpression.h"
+#include "constants/ConstantSubstitution.h"
+#include "math/ArithmeticExpression.h"
 
 namespace Quenmar::xml_tools
 {

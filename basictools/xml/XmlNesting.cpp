@@ -1,4 +1,4 @@
-#include "basictools/xml/XmlNesting.h"
+#include "xml/XmlNesting.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,4 +1,4 @@
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,10 +7,10 @@
 
 #include <utf8.h>
 
-#include "basictools/error/CException.h"
-#include "basictools/log/LogHelpers.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "basictools/xml/XmlNesting.h"
+#include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "stlutils/PathUtils.h"
+#include "xml/XmlNesting.h"
 
 namespace Quenmar::xml_tools
 {

@@ -9,8 +9,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "basictools/constants/XmlTextConstants.h"
-#include "basictools/xml/XmlCursors.h"
+#include "constants/XmlTextConstants.h"
+#include "xml/XmlCursors.h"
 
 namespace Quenmar
 {
@@ -188,4 +188,4 @@ std::string ExtractDelimitedToken(std::string_view text, std::string_view name, 
 
 } // namespace Quenmar
 
-#include "basictools/xml/XmlConstantReaders.h"
+#include "xml/XmlConstantReaders.h"

@@ -4,9 +4,9 @@
 //
 //   presetdb_bench [preset count] [query runs]
 
-#include "jucequenmarlib/src/Preset/PresetData.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetListSql.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetListSql.h"
 #include "jucequenmarlib/tests/PresetBrowser/PresetFillSupport.h"
 
 #include "basictools/tests/TestFolders.h"

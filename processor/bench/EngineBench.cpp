@@ -2,8 +2,8 @@
 // that cost the most, and the set-up calls a host makes between blocks.
 // "realtime" is seconds of audio rendered per second of CPU (above 1 keeps up).
 
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/processor/TarvexProcessor.h"
+#include "params/ParameterIds.h"
+#include "processor/TarvexProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,9 +15,9 @@
 // the ladder filter modulated at audio rate, the high-quality ring modulator, the sequencer running, and
 // chorus, delay and reverb on; "everything" adds every other module on top of the worst case.
 
-#include "processor/src/engine/EngineConstants.h"
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/processor/TarvexProcessor.h"
+#include "engine/EngineConstants.h"
+#include "params/ParameterIds.h"
+#include "processor/TarvexProcessor.h"
 
 #include <algorithm>
 #include <chrono>

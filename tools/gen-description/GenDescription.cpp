@@ -8,7 +8,7 @@
 //
 // Exit code 0 on success, 1 on a table error or (with --check) a difference.
 
-#include "processor/src/params/ParameterSet.h"
+#include "params/ParameterSet.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "tools/tarvex-render/EngineRenderer.h"
+#include "EngineRenderer.h"
 
-#include "basictools/stlutils/PathUtils.h"
-#include "platform/ModulePath.h"
+#include "stlutils/PathUtils.h"
+#include "ModulePath.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 //
 // Threads: one renderer on one thread.
 
-#include "basictools/library/DynamicLibrary.h"
-#include "processor/include/processor/ProcessorInterface.h"
-#include "tools/tarvex-render/RenderJob.h"
+#include "library/DynamicLibrary.h"
+#include "processor/ProcessorInterface.h"
+#include "RenderJob.h"
 
 #include <string>
 #include <vector>

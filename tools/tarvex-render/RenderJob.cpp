@@ -1,4 +1,4 @@
-#include "tools/tarvex-render/RenderJob.h"
+#include "RenderJob.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/tarvex-render/WavFile.h"
+#include "WavFile.h"
 
 #include <sndfile.h>
 

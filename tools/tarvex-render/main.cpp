@@ -3,9 +3,9 @@
 //   tarvex-render --output a440.wav --a440 --length 2
 //   tarvex-render --output held.wav --param CHOIX_TRIGG_ENVELOPPES=1 --note 0:60:100:2
 
-#include "tools/tarvex-render/EngineRenderer.h"
-#include "tools/tarvex-render/RenderJob.h"
-#include "tools/tarvex-render/WavFile.h"
+#include "EngineRenderer.h"
+#include "RenderJob.h"
+#include "WavFile.h"
 
 #include <algorithm>
 #include <cmath>

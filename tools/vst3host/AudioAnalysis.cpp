@@ -1,4 +1,4 @@
-#include "tools/vst3host/AudioAnalysis.h"
+#include "AudioAnalysis.h"
 
 #include <algorithm>
 #include <cmath>

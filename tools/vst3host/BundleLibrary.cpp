@@ -1,6 +1,6 @@
-#include "tools/vst3host/BundleLibrary.h"
+#include "BundleLibrary.h"
 
-#include "tools/vst3host/HostError.h"
+#include "HostError.h"
 
 #include <dlfcn.h>
 #include <sys/utsname.h>

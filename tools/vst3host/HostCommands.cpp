@@ -1,11 +1,11 @@
-#include "tools/vst3host/HostCommands.h"
+#include "HostCommands.h"
 
-#include "tools/vst3host/AudioAnalysis.h"
-#include "tools/vst3host/BundleLibrary.h"
-#include "tools/vst3host/HostError.h"
-#include "tools/vst3host/PhraseRenderer.h"
-#include "tools/vst3host/PluginLoader.h"
-#include "tools/vst3host/WavWriter.h"
+#include "AudioAnalysis.h"
+#include "BundleLibrary.h"
+#include "HostError.h"
+#include "PhraseRenderer.h"
+#include "PluginLoader.h"
+#include "WavWriter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

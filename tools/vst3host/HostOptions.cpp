@@ -1,6 +1,6 @@
-#include "tools/vst3host/HostOptions.h"
+#include "HostOptions.h"
 
-#include "tools/vst3host/HostError.h"
+#include "HostError.h"
 
 #include <algorithm>
 #include <charconv>

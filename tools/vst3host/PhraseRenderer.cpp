@@ -1,6 +1,6 @@
-#include "tools/vst3host/PhraseRenderer.h"
+#include "PhraseRenderer.h"
 
-#include "tools/vst3host/HostError.h"
+#include "HostError.h"
 
 #include <algorithm>
 #include <cmath>

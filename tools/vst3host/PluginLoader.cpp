@@ -1,7 +1,7 @@
-#include "tools/vst3host/PluginLoader.h"
+#include "PluginLoader.h"
 
-#include "tools/vst3host/BundleLibrary.h"
-#include "tools/vst3host/HostError.h"
+#include "BundleLibrary.h"
+#include "HostError.h"
 
 #include <charconv>
 

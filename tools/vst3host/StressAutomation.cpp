@@ -1,4 +1,4 @@
-#include "tools/vst3host/StressAutomation.h"
+#include "StressAutomation.h"
 
 #include <chrono>
 #include <thread>

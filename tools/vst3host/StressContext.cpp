@@ -1,4 +1,4 @@
-#include "tools/vst3host/StressContext.h"
+#include "StressContext.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "tools/vst3host/StressEventLog.h"
+#include "StressEventLog.h"
 
 namespace Quenmar::Vst3Host
 {

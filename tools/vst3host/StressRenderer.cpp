@@ -1,6 +1,6 @@
-#include "tools/vst3host/StressRenderer.h"
+#include "StressRenderer.h"
 
-#include "tools/vst3host/MessageThreadCall.h"
+#include "MessageThreadCall.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/vst3host/StressContext.h"
+#include "StressContext.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,9 +1,9 @@
-#include "tools/vst3host/StressRunner.h"
+#include "StressRunner.h"
 
-#include "tools/vst3host/BundleLibrary.h"
-#include "tools/vst3host/HostError.h"
-#include "tools/vst3host/PluginLoader.h"
-#include "tools/vst3host/StressSession.h"
+#include "BundleLibrary.h"
+#include "HostError.h"
+#include "PluginLoader.h"
+#include "StressSession.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/vst3host/HostOptions.h"
+#include "HostOptions.h"
 
 #include <ostream>
 

@@ -1,11 +1,11 @@
-#include "tools/vst3host/StressSession.h"
+#include "StressSession.h"
 
-#include "tools/vst3host/MessageThreadCall.h"
-#include "tools/vst3host/PluginLoader.h"
-#include "tools/vst3host/StressAutomation.h"
-#include "tools/vst3host/StressContext.h"
-#include "tools/vst3host/StressRenderer.h"
-#include "tools/vst3host/StressStateKeeper.h"
+#include "MessageThreadCall.h"
+#include "PluginLoader.h"
+#include "StressAutomation.h"
+#include "StressContext.h"
+#include "StressRenderer.h"
+#include "StressStateKeeper.h"
 
 #include <atomic>
 #include <chrono>

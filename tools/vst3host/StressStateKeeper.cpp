@@ -1,6 +1,6 @@
-#include "tools/vst3host/StressStateKeeper.h"
+#include "StressStateKeeper.h"
 
-#include "tools/vst3host/MessageThreadCall.h"
+#include "MessageThreadCall.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/vst3host/StressContext.h"
+#include "StressContext.h"
 
 #include <juce_core/juce_core.h>
 

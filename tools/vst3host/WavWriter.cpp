@@ -1,6 +1,6 @@
-#include "tools/vst3host/WavWriter.h"
+#include "WavWriter.h"
 
-#include "tools/vst3host/HostError.h"
+#include "HostError.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // tarvex-host: a headless console VST3 host for testing plug-in bundles.
-#include "tools/vst3host/HostCommands.h"
-#include "tools/vst3host/HostError.h"
-#include "tools/vst3host/HostOptions.h"
-#include "tools/vst3host/StressRunner.h"
+#include "HostCommands.h"
+#include "HostError.h"
+#include "HostOptions.h"
+#include "StressRunner.h"
 
 #include <juce_events/juce_events.h>
 

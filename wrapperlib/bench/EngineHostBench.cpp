@@ -17,7 +17,7 @@
 #include "wrapperlib/src/QuenmarProcessor/DenormalScope.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
-#include "basictools/library/DynamicLibrary.h"
+#include "library/DynamicLibrary.h"
 
 #include <algorithm>
 #include <chrono>

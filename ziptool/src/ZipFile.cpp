@@ -1,9 +1,9 @@
-#include "ziptool/src/ZipFile.h"
+#include "ZipFile.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/log/LogHelpers.h"
-#include "platform/LocalTime.h"
-#include "ziptool/src/ZipFormat.h"
+#include "error/CException.h"
+#include "log/LogHelpers.h"
+#include "LocalTime.h"
+#include "ZipFormat.h"
 
 #include <boost/crc.hpp>
 

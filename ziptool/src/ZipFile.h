@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ziptool/src/ZipDirectoryEntry.h"
+#include "ZipDirectoryEntry.h"
 
 #include <cstdint>
 #include <istream>

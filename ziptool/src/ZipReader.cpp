@@ -1,7 +1,7 @@
-#include "ziptool/src/ZipFile.h"
+#include "ZipFile.h"
 
-#include "basictools/log/LogHelpers.h"
-#include "ziptool/src/ZipFormat.h"
+#include "log/LogHelpers.h"
+#include "ZipFormat.h"
 
 #include <locale>
 #include <sstream>

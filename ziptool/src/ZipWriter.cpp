@@ -1,6 +1,6 @@
-#include "ziptool/src/ZipFile.h"
+#include "ZipFile.h"
 
-#include "ziptool/src/ZipFormat.h"
+#include "ZipFormat.h"
 
 namespace Quenmar::zip
 {

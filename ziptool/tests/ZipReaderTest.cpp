@@ -1,6 +1,6 @@
 #include "ZipTestSupport.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ziptool/src/ZipFile.h"
+#include "ZipFile.h"
 
 #include "basictools/tests/ExceptionTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 #include <gtest/gtest.h>
 

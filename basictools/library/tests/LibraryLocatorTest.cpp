@@ -1,6 +1,6 @@
-#include "basictools/library/DynamicLibrary.h"
-#include "basictools/library/LibraryLocator.h"
-#include "basictools/resources/Resources.h"
+#include "library/DynamicLibrary.h"
+#include "library/LibraryLocator.h"
+#include "resources/Resources.h"
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"

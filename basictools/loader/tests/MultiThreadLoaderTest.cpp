@@ -1,7 +1,7 @@
-#include "basictools/loader/MultiThreadLoader.h"
+#include "loader/MultiThreadLoader.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/xml/XMLReader.h"
+#include "error/CException.h"
+#include "xml/XMLReader.h"
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"

@@ -2,9 +2,9 @@
 // does not pass must not allocate. This program counts the allocations of the
 // calling thread (CountingAllocator.h).
 
-#include "basictools/error/Assert.h"
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogHelpers.h"
+#include "error/Assert.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
 #include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "basictools/math/mapping/ExponentialPotardMapping.h"
+#include "math/mapping/ExponentialPotardMapping.h"
 
-#include "basictools/math/mapping/SimdMath.h"
+#include "math/mapping/SimdMath.h"
 
 #include <cmath>
 

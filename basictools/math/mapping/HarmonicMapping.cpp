@@ -1,6 +1,6 @@
-#include "basictools/math/mapping/HarmonicMapping.h"
+#include "math/mapping/HarmonicMapping.h"
 
-#include "basictools/math/mapping/SimdMath.h"
+#include "math/mapping/SimdMath.h"
 
 namespace Quenmar::MappingTools
 {

@@ -1,4 +1,4 @@
-#include "basictools/math/mapping/InversePotardMapping.h"
+#include "math/mapping/InversePotardMapping.h"
 
 namespace Quenmar::MappingTools
 {

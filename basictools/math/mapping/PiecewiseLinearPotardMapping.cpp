@@ -1,4 +1,4 @@
-#include "basictools/math/mapping/PiecewiseLinearPotardMapping.h"
+#include "math/mapping/PiecewiseLinearPotardMapping.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "basictools/math/mapping/PolynomialPotardMapping.h"
+#include "math/mapping/PolynomialPotardMapping.h"
 
-#include "basictools/math/mapping/SimdMath.h"
+#include "math/mapping/SimdMath.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/math/mapping/IPotardMapping.h"
+#include "math/mapping/IPotardMapping.h"
 
 namespace Quenmar::MappingTools
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/math/mapping/PotardMappingVariant.h"
+#include "math/mapping/PotardMappingVariant.h"
 
 #include <cstdint>
 #include <string>

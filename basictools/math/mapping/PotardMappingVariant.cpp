@@ -1,4 +1,4 @@
-#include "basictools/math/mapping/PotardMappingVariant.h"
+#include "math/mapping/PotardMappingVariant.h"
 
 namespace Quenmar::MappingTools
 {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "basictools/math/mapping/ExponentialPotardMapping.h"
-#include "basictools/math/mapping/HarmonicMapping.h"
-#include "basictools/math/mapping/IPotardMappingCustom.h"
-#include "basictools/math/mapping/InversePotardMapping.h"
-#include "basictools/math/mapping/LinearPotardMapping.h"
-#include "basictools/math/mapping/PiecewiseLinearPotardMapping.h"
-#include "basictools/math/mapping/PolynomialPotardMapping.h"
-#include "basictools/math/mapping/SemiToneToFreqMapping.h"
-#include "basictools/math/mapping/TimeTableMappings.h"
-#include "basictools/math/mapping/VuMeterMapping.h"
+#include "math/mapping/ExponentialPotardMapping.h"
+#include "math/mapping/HarmonicMapping.h"
+#include "math/mapping/IPotardMappingCustom.h"
+#include "math/mapping/InversePotardMapping.h"
+#include "math/mapping/LinearPotardMapping.h"
+#include "math/mapping/PiecewiseLinearPotardMapping.h"
+#include "math/mapping/PolynomialPotardMapping.h"
+#include "math/mapping/SemiToneToFreqMapping.h"
+#include "math/mapping/TimeTableMappings.h"
+#include "math/mapping/VuMeterMapping.h"
 
 #include <cstddef>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "basictools/math/mapping/IPotardMapping.h"
+#include "math/mapping/IPotardMapping.h"
 
 namespace Quenmar::MappingTools
 {

@@ -1,6 +1,6 @@
-#include "basictools/math/mapping/RangedPotardMapping.h"
+#include "math/mapping/RangedPotardMapping.h"
 
-#include "basictools/math/mapping/PotardMappingUtils.h"
+#include "math/mapping/PotardMappingUtils.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "basictools/math/mapping/SemiToneToFreqMapping.h"
+#include "math/mapping/SemiToneToFreqMapping.h"
 
 #include <cmath>
 

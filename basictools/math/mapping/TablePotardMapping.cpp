@@ -1,4 +1,4 @@
-#include "basictools/math/mapping/TablePotardMapping.h"
+#include "math/mapping/TablePotardMapping.h"
 
 #include <algorithm>
 #include <cmath>

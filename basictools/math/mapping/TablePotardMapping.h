@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/math/mapping/IPotardMappingCustom.h"
+#include "math/mapping/IPotardMappingCustom.h"
 
 #include <vector>
 

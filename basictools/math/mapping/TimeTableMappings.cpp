@@ -1,4 +1,4 @@
-#include "basictools/math/mapping/TimeTableMappings.h"
+#include "math/mapping/TimeTableMappings.h"
 
 namespace Quenmar::MappingTools
 {

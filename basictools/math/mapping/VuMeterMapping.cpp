@@ -1,4 +1,4 @@
-#include "basictools/math/mapping/VuMeterMapping.h"
+#include "math/mapping/VuMeterMapping.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include "PerfTestSupport.h"
 
-#include "basictools/perf/PerfLoggerConf.h"
+#include "perf/PerfLoggerConf.h"
 #include "basictools/tests/LocaleTestSupport.h"
 #include "basictools/tests/SingletonLogCapture.h"
 

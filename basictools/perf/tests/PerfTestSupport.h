@@ -4,8 +4,8 @@
 // "log.conf" of the machine is read), no "PERF_" variable from the environment, and a report stream
 // that the report thread and the test may use at the same time.
 
-#include "basictools/perf/PerfLogger.h"
-#include "basictools/resources/Resources.h"
+#include "perf/PerfLogger.h"
+#include "resources/Resources.h"
 #include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "basictools/processor/ProcessorInfoReader.h"
+#include "processor/ProcessorInfoReader.h"
 
 #include <gtest/gtest.h>
 

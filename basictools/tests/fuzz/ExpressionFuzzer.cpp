@@ -3,8 +3,8 @@
 // CException; the ordered and the hash table of constants give the same
 // result.
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
 #include "basictools/tests/fuzz/FuzzCheck.h"
 
 #include <cmath>

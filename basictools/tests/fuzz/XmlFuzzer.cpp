@@ -5,12 +5,12 @@
 // input is refused with CException (std::invalid_argument / out_of_range
 // for a version number, utf8-cpp's exception for printing bad UTF-8).
 
-#include "basictools/constants/ConstantSubstitution.h"
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
+#include "constants/ConstantSubstitution.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
 #include "basictools/tests/fuzz/FuzzCheck.h"
-#include "basictools/xml/XMLReader.h"
-#include "basictools/xml/xml_tools.h"
+#include "xml/XMLReader.h"
+#include "xml/xml_tools.h"
 
 #include <utf8.h>
 

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/AttributeDesc.h"
+#include "DeclarativeUI/AttributeDesc.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

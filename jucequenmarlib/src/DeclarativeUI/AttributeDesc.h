@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "jucequenmarlib/src/DeclarativeUI/AttributeValue.h"
+#include "DeclarativeUI/AttributeValue.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

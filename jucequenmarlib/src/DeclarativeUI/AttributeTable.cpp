@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/DeclarativeUI/AttributeTable.h"
+#include "DeclarativeUI/AttributeTable.h"
 
-#include "jucequenmarlib/src/DeclarativeUI/AttributesHolder.h"
+#include "DeclarativeUI/AttributesHolder.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -10,7 +10,7 @@
 
 #include <tsl/robin_map.h>
 
-#include "jucequenmarlib/src/DeclarativeUI/AttributeDesc.h"
+#include "DeclarativeUI/AttributeDesc.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,11 +1,11 @@
-#include "jucequenmarlib/src/DeclarativeUI/AttributeValue.h"
+#include "DeclarativeUI/AttributeValue.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
 
-#include "basictools/stlutils/NumberText.h"
+#include "stlutils/NumberText.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "jucequenmarlib/src/DeclarativeUI/AttributeTable.h"
+#include "DeclarativeUI/AttributeTable.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/DeclarativeUI/ConstantAliases.h"
+#include "DeclarativeUI/ConstantAliases.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

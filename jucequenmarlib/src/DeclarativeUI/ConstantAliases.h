@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "jucequenmarlib/src/DeclarativeUI/SSharedConstants.h"
+#include "Utils/SSharedConstants.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

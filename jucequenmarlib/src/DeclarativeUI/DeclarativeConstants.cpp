@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/DeclarativeConstants.h"
+#include "DeclarativeUI/DeclarativeConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

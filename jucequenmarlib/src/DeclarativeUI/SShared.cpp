@@ -1,10 +1,10 @@
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SShared.h"
 
 #include <cmath>
 
-#include "basictools/error/CException.h"
-#include "basictools/stlutils/utils.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "stlutils/utils.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

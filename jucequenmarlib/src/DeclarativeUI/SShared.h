@@ -8,10 +8,10 @@
 
 #include <tsl/robin_map.h>
 
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/ISignalSlotHolder.h"
-#include "jucequenmarlib/src/DeclarativeUI/SSharedConstants.h"
+#include "math/ArithmeticExpression.h"
+#include "error/CException.h"
+#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "Utils/SSharedConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

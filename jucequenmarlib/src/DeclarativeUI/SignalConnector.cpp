@@ -1,8 +1,8 @@
-#include "jucequenmarlib/src/DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/SignalConnector.h"
 
-#include "basictools/log/LogHelpers.h"
-#include "basictools/log/LogLevel.h"
-#include "jucequenmarlib/src/DeclarativeUI/SignalAdapters/SignalAdapter.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "DeclarativeUI/SignalAdapters/SignalAdapter.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

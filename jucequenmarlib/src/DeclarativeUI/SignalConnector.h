@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "jucequenmarlib/src/DeclarativeUI/Signals.h"
-#include "jucequenmarlib/src/DeclarativeUI/Slots.h"
+#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

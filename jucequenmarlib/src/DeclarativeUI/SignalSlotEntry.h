@@ -9,7 +9,7 @@
 #include <boost/signals2/signal.hpp>
 #include <tsl/robin_map.h>
 
-#include "jucequenmarlib/src/DeclarativeUI/SignatureType.h"
+#include "DeclarativeUI/SignatureType.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

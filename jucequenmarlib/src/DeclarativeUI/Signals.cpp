@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Signals.h"
 
-#include "basictools/log/LogHelpers.h"
-#include "basictools/log/LogLevel.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -6,8 +6,8 @@
 
 #include <boost/signals2/connection.hpp>
 
-#include "jucequenmarlib/src/DeclarativeUI/ConnectionKey.h"
-#include "jucequenmarlib/src/DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/ConnectionKey.h"
+#include "DeclarativeUI/SignalSlotEntry.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/SignatureType.h"
+#include "DeclarativeUI/SignatureType.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "jucequenmarlib/src/DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/SignalSlotEntry.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "basictools/constants/ConstantSubstitution.h"
-#include "basictools/error/CException.h"
-#include "basictools/log/CLog.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/utils.h"
-#include "basictools/timing/CTiming.h"
-#include "basictools/xml/XmlConstantReaders.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "constants/ConstantSubstitution.h"
+#include "error/CException.h"
+#include "log/CLog.h"
+#include "math/ArithmeticExpression.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/utils.h"
+#include "timing/CTiming.h"
+#include "xml/XmlConstantReaders.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::UIBuilderUtils
 {

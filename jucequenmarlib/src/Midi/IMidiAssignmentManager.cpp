@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
+#include "Midi/IMidiAssignmentManager.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -6,9 +6,9 @@
 // plug-in's controller derives from it, so one manager lives per instance.
 // Message thread only, except where MidiConfigManager says otherwise.
 
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
-#include "basictools/singleton/CSingleton.h"
+#include "singleton/CSingleton.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiAssignmentConfig.h"
 
-#include "basictools/encoding/Encoding.h"
+#include "encoding/Encoding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Midi/MidiAssignmentSnapshot.h"
+#include "Midi/MidiAssignmentSnapshot.h"
 
-#include "jucequenmarlib/src/Midi/MidiControllerNames.h"
+#include "Midi/MidiControllerNames.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // receive controller values (the audio thread among them) read while the
 // message thread edits the configurations.
 
-#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiAssignmentConfig.h"
 
 #include <array>
 #include <atomic>

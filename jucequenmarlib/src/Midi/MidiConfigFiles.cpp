@@ -1,13 +1,13 @@
 // MidiConfigManager's configuration files: loading, saving, export, import
 // and the text kept in the plug-in state.
 
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
-#include "jucequenmarlib/src/Midi/MidiConfigXml.h"
-#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "Midi/MidiConfigXml.h"
+#include "Midi/MidiLog.h"
 
-#include "basictools/stlutils/PathUtils.h"
-#include "basictools/stlutils/UnreadableCopy.h"
+#include "stlutils/PathUtils.h"
+#include "stlutils/UnreadableCopy.h"
 
 #include <algorithm>
 #include <filesystem>

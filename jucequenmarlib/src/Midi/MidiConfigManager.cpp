@@ -1,8 +1,8 @@
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
-#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "Midi/MidiLog.h"
 
-#include "basictools/error/Assert.h"
+#include "error/Assert.h"
 
 #include <algorithm>
 

@@ -11,13 +11,13 @@
 // side 1, which the audio thread calls. Those never lock, wait, allocate or
 // log.
 
-#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
-#include "jucequenmarlib/src/Midi/MidiAssignmentSnapshot.h"
-#include "jucequenmarlib/src/Midi/MidiControllerNames.h"
-#include "jucequenmarlib/src/Midi/MidiRPN.h"
-#include "jucequenmarlib/src/Midi/MidiTakeover.h"
+#include "Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiAssignmentSnapshot.h"
+#include "Midi/MidiControllerNames.h"
+#include "Midi/MidiRPN.h"
+#include "Midi/MidiTakeover.h"
 
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <array>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "jucequenmarlib/src/Midi/MidiConfigXml.h"
+#include "Midi/MidiConfigXml.h"
 
-#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "Midi/MidiLog.h"
 
-#include "basictools/encoding/Encoding.h"
-#include "basictools/error/CException.h"
-#include "basictools/xml/XmlCursors.h"
+#include "encoding/Encoding.h"
+#include "error/CException.h"
+#include "xml/XmlCursors.h"
 
 #include <algorithm>
 #include <array>

@@ -4,9 +4,9 @@
 // their "assignment" children), shared by the configuration files, the
 // exported and imported files and the text kept in the plug-in state.
 
-#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiAssignmentConfig.h"
 
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <functional>
 #include <string>

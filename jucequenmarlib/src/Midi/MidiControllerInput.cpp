@@ -1,9 +1,9 @@
 // The road of an incoming controller value: lookup with the fall-back rules,
 // scaling, relative modes and takeover (MidiConfigManager's input side).
 
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
-#include "basictools/error/Assert.h"
+#include "error/Assert.h"
 
 #include <algorithm>
 

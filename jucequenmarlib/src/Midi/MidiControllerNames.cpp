@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Midi/MidiControllerNames.h"
+#include "Midi/MidiControllerNames.h"
 
 namespace Quenmar::JuceQuenmarLib::MidiControllerNames
 {

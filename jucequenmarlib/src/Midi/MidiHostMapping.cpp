@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
+#include "Midi/MidiHostMapping.h"
 
-#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
-#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiLog.h"
 
 #include <algorithm>
 #include <cmath>

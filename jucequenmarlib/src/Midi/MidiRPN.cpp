@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Midi/MidiRPN.h"
+#include "Midi/MidiRPN.h"
 
 #include <algorithm>
 #include <cmath>

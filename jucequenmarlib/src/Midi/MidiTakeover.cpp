@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Midi/MidiTakeover.h"
+#include "Midi/MidiTakeover.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // reach both sides through counters that each side checks before it reads its
 // state, so no side ever waits for the other.
 
-#include "jucequenmarlib/src/Midi/MidiAssignmentConfig.h"
+#include "Midi/MidiAssignmentConfig.h"
 
 #include <array>
 #include <atomic>

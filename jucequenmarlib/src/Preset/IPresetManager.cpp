@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Preset/IPresetManager.h"
+#include "Preset/IPresetManager.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/IPresetParamWrapper.h"
-#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/PresetData.h"
 
 #include <boost/filesystem/path.hpp>
 

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/Preset/IPresetParamWrapper.h"
+#include "Preset/IPresetParamWrapper.h"
 
-#include "jucequenmarlib/src/Preset/IPresetManager.h"
-#include "jucequenmarlib/src/Preset/PresetIdentityUpkeep.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetIdentityUpkeep.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,10 +1,10 @@
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/PresetArchive.h"
 
-#include "basictools/encoding/Encoding.h"
-#include "basictools/stlutils/NumberText.h"
-#include "jucequenmarlib/src/Preset/PresetConstants.h"
-#include "jucequenmarlib/src/Preset/PresetLog.h"
-#include "jucequenmarlib/src/Preset/PresetNumberText.h"
+#include "encoding/Encoding.h"
+#include "stlutils/NumberText.h"
+#include "Preset/PresetConstants.h"
+#include "Preset/PresetLog.h"
+#include "Preset/PresetNumberText.h"
 
 #include <algorithm>
 #include <cmath>

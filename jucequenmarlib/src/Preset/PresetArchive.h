@@ -1,9 +1,9 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/Archive/ArchiveError.h"
-#include "jucequenmarlib/src/Preset/Archive/TextArchiveReader.h"
-#include "jucequenmarlib/src/Preset/Archive/TextArchiveWriter.h"
-#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "Preset/Archive/ArchiveError.h"
+#include "Preset/Archive/TextArchiveReader.h"
+#include "Preset/Archive/TextArchiveWriter.h"
+#include "Preset/PresetData.h"
 
 #include <istream>
 #include <ostream>

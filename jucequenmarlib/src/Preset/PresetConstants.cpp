@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/PresetConstants.h"
+#include "Preset/PresetConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::PresetConstants
 {

@@ -1,8 +1,8 @@
-#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "Preset/PresetData.h"
 
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/PresetLog.h"
 
-#include "basictools/stlutils/Version.h"
+#include "stlutils/Version.h"
 
 #include <algorithm>
 #include <cmath>

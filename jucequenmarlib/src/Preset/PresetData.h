@@ -1,8 +1,8 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/Preset/PresetDataId.h"
-#include "jucequenmarlib/src/Preset/PresetVersion.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetDataId.h"
+#include "Preset/PresetVersion.h"
 
 #include <boost/filesystem/path.hpp>
 

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/Preset/PresetDataId.h"
+#include "Preset/PresetDataId.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/Preset/PresetConstants.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetConstants.h"
 
 #include <algorithm>
 

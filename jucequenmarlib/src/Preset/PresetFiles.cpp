@@ -1,11 +1,11 @@
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
-#include "jucequenmarlib/src/Preset/PresetConstants.h"
-#include "jucequenmarlib/src/Preset/PresetData.h"
-#include "jucequenmarlib/src/Preset/PresetLog.h"
-#include "jucequenmarlib/src/Preset/PresetNameValidity.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetConstants.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetLog.h"
+#include "Preset/PresetNameValidity.h"
 
-#include "basictools/resources/Resources.h"
-#include "platform/KnownFolders.h"
+#include "resources/Resources.h"
+#include "KnownFolders.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/PresetIdentityUpkeep.h"
+#include "Preset/PresetIdentityUpkeep.h"
 
 #ifndef TARVEX_PRODUCT_VERSION
 #define TARVEX_PRODUCT_VERSION "0.0.0.0"

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "Preset/PresetData.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/PresetLoader.h"
+#include "Preset/PresetLoader.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/PresetLog.h"
 
 namespace Quenmar::JuceQuenmarLib::PresetLog
 {

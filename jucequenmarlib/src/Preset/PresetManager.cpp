@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "Preset/PresetManager.h"
 
-#include "jucequenmarlib/src/Preset/PresetLog.h"
-#include "jucequenmarlib/src/Preset/PresetNameValidity.h"
+#include "Preset/PresetLog.h"
+#include "Preset/PresetNameValidity.h"
 
 #include <boost/filesystem.hpp>
 

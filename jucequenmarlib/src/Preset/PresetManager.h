@@ -1,8 +1,8 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/IPresetManager.h"
-#include "jucequenmarlib/src/Preset/IPresetManagerListener.h"
-#include "jucequenmarlib/src/Preset/PresetLoader.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/IPresetManagerListener.h"
+#include "Preset/PresetLoader.h"
 
 #include <atomic>
 #include <cstdint>

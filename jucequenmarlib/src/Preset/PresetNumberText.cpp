@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/PresetNumberText.h"
+#include "Preset/PresetNumberText.h"
 
 #include <cerrno>
 #include <clocale>

@@ -1,5 +1,5 @@
-#include "jucequenmarlib/src/Preset/PresetData.h"
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetLog.h"
 
 #include <cstring>
 

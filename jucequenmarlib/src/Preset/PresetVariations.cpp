@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "Preset/PresetData.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/Preset/PresetVersion.h"
+#include "Preset/PresetVersion.h"
 
-#include "jucequenmarlib/src/Preset/PresetLog.h"
-#include "basictools/stlutils/NumberText.h"
+#include "Preset/PresetLog.h"
+#include "stlutils/NumberText.h"
 
 #include <array>
 #include <cstdint>

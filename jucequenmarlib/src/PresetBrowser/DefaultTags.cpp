@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/PresetBrowser/DefaultTags.h"
+#include "PresetBrowser/DefaultTags.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/PresetBrowser/InstrumentCatalogueCompanions.h"
+#include "PresetBrowser/InstrumentCatalogueCompanions.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include <algorithm>
 

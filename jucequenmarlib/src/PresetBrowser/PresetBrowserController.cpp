@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/PresetLog.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

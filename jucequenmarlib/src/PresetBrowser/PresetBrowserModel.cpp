@@ -1,13 +1,13 @@
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseSchema.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetListSql.h"
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
-#include "jucequenmarlib/src/PresetBrowser/SqlListBuilders.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/PresetDatabaseSchema.h"
+#include "PresetBrowser/PresetListSql.h"
+#include "PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/SqlListBuilders.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 #include <boost/filesystem/operations.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/PresetDataId.h"
-#include "jucequenmarlib/src/PresetBrowser/Database.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetResultRow.h"
+#include "Preset/PresetDataId.h"
+#include "PresetBrowser/Database.h"
+#include "PresetBrowser/PresetResultRow.h"
 
 #include <boost/filesystem/path.hpp>
 

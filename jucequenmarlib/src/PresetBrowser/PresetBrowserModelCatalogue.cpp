@@ -2,10 +2,10 @@
 // variations, characteristics): created on demand from the names found in
 // preset files, one at a time or in one statement per table for a scan.
 
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetTaxonomy.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/PresetTaxonomy.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,13 +1,13 @@
 // Featured presets and filter-entry descriptions, read from the installed
 // XML files at each population.
 
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
-#include "basictools/xml/XMLReader.h"
+#include "xml/XMLReader.h"
 
 #include <boost/filesystem/operations.hpp>
 

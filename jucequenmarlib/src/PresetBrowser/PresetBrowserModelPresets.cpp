@@ -1,10 +1,10 @@
 // Preset rows: one Preset_Id row per preset file, keyed by its path, with
 // its characteristic links, metadata and product ids.
 
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 // Status rows and the update lock that keeps two plug-in instances (in one
 // process or several) from filling the database at the same time.
 
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
 #include <cstdlib>
 #include <optional>

@@ -1,8 +1,8 @@
 // The database mirror of the tag and playlist files.
 
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
-#include "jucequenmarlib/src/PresetBrowser/DefaultTags.h"
+#include "PresetBrowser/DefaultTags.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

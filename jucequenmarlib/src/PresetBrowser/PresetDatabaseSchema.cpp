@@ -1,8 +1,8 @@
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseSchema.h"
+#include "PresetBrowser/PresetDatabaseSchema.h"
 
-#include "jucequenmarlib/src/PresetBrowser/Database.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/Database.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
 namespace Quenmar::JuceQuenmarLib::PresetDatabaseSchema
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/PresetBrowser/PresetLintRules.h"
+#include "PresetBrowser/PresetLintRules.h"
 
 namespace Quenmar::JuceQuenmarLib::PresetLintRules
 {

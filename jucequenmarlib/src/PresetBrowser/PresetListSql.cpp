@@ -1,9 +1,9 @@
-#include "jucequenmarlib/src/PresetBrowser/PresetListSql.h"
+#include "PresetBrowser/PresetListSql.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/PresetBrowser/InstrumentCatalogueCompanions.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
-#include "jucequenmarlib/src/PresetBrowser/SqlListBuilders.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/InstrumentCatalogueCompanions.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/SqlListBuilders.h"
 
 namespace Quenmar::JuceQuenmarLib::PresetListSql
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/PresetBrowser/Database.h"
+#include "PresetBrowser/Database.h"
 
 #include <sstream>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/PresetDataId.h"
+#include "Preset/PresetDataId.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/PresetBrowser/PresetTaxonomy.h"
+#include "PresetBrowser/PresetTaxonomy.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
-#include "jucequenmarlib/src/PresetBrowser/Database.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/Database.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/PresetBrowser/SqlListBuilders.h"
+#include "PresetBrowser/SqlListBuilders.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "jucequenmarlib/src/PresetBrowser/Database.h"
+#include "PresetBrowser/Database.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/PresetBrowser/TutorialVocabulary.h"
+#include "PresetBrowser/TutorialVocabulary.h"
 
 namespace Quenmar::JuceQuenmarLib::TutorialVocabulary
 {

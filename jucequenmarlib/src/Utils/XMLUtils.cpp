@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "Utils/XMLUtils.h"
 
-#include "basictools/stlutils/NumberText.h"
+#include "stlutils/NumberText.h"
 
 #include <charconv>
 #include <cmath>

@@ -10,10 +10,10 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/xml/XmlCursors.h"
-#include "jucequenmarlib/src/DeclarativeUI/SSharedConstants.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
+#include "xml/XmlCursors.h"
+#include "Utils/SSharedConstants.h"
 
 /// Attribute readers of the GUI and action descriptions. They look an
 /// attribute up on the element and then on its style element, substitute the

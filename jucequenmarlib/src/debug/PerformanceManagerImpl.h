@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/debug/IPerformanceManager.h"
+#include "perf/IPerformanceManager.h"
 
 #include <array>
 #include <cstdint>

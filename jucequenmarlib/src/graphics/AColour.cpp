@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/AColour.h"
+#include "graphics/AColour.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "basictools/constants/ConstantSubstitution.h"
-#include "basictools/error/CException.h"
-#include "basictools/stlutils/utils.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
+#include "constants/ConstantSubstitution.h"
+#include "error/CException.h"
+#include "stlutils/utils.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/GraphicsLog.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

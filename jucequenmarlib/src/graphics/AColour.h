@@ -8,7 +8,7 @@
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "basictools/singleton/CSingleton.h"
+#include "singleton/CSingleton.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

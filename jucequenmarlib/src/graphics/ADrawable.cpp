@@ -1,12 +1,12 @@
-#include "jucequenmarlib/src/graphics/ADrawable.h"
+#include "graphics/ADrawable.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/AFont.h"
-#include "jucequenmarlib/src/graphics/DrawableXml.h"
+#include "error/CException.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/AFont.h"
+#include "graphics/DrawableXml.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

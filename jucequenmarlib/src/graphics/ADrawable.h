@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "jucequenmarlib/src/graphics/FXShape.h"
-#include "jucequenmarlib/src/graphics/FilledDrawable.h"
-#include "jucequenmarlib/src/graphics/StrokeDrawable.h"
-#include "jucequenmarlib/src/graphics/TextDrawable.h"
+#include "graphics/FXShape.h"
+#include "graphics/FilledDrawable.h"
+#include "graphics/StrokeDrawable.h"
+#include "graphics/TextDrawable.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,6 +1,6 @@
 // The outline, inner shape and border path of ADrawable.
 
-#include "jucequenmarlib/src/graphics/ADrawable.h"
+#include "graphics/ADrawable.h"
 
 #include <algorithm>
 #include <array>

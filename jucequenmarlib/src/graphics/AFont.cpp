@@ -1,11 +1,11 @@
-#include "jucequenmarlib/src/graphics/AFont.h"
+#include "graphics/AFont.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/resources/Resources.h"
-#include "jucequenmarlib/src/graphics/FontDataCheck.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
-#include "jucequenmarlib/src/graphics/ResourceLimits.h"
-#include "jucequenmarlib/src/graphics/ResourcePathConfinement.h"
+#include "error/CException.h"
+#include "resources/Resources.h"
+#include "graphics/FontDataCheck.h"
+#include "graphics/GraphicsLog.h"
+#include "graphics/ResourceLimits.h"
+#include "graphics/ResourcePathConfinement.h"
 
 #include <filesystem>
 #include <fstream>

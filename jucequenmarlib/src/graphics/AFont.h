@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basictools/singleton/CSingleton.h"
-#include "jucequenmarlib/src/graphics/CaseChecker.h"
+#include "singleton/CSingleton.h"
+#include "graphics/CaseChecker.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/graphics/CaseChecker.h"
+#include "graphics/CaseChecker.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
+#include "error/CException.h"
+#include "graphics/GraphicsLog.h"
 
 #include <juce_core/juce_core.h>
 

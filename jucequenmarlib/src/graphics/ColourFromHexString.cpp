@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/ColourFromHexString.h"
+#include "graphics/ColourFromHexString.h"
 
 #include <cerrno>
 #include <cstdint>

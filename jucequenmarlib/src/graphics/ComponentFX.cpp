@@ -1,9 +1,9 @@
-#include "jucequenmarlib/src/graphics/ComponentFX.h"
+#include "graphics/ComponentFX.h"
 
-#include "basictools/xml/XmlConstantReaders.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
+#include "xml/XmlConstantReaders.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/GraphicsLog.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/graphics/FXShape.h"
-#include "jucequenmarlib/src/graphics/ShadowSettings.h"
+#include "graphics/FXShape.h"
+#include "graphics/ShadowSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

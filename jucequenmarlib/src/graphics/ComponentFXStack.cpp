@@ -1,9 +1,9 @@
-#include "jucequenmarlib/src/graphics/ComponentFXStack.h"
+#include "graphics/ComponentFXStack.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
+#include "error/CException.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/GraphicsLog.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

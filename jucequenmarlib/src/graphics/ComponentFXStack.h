@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/graphics/ComponentFX.h"
+#include "graphics/ComponentFX.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/graphics/DrawableImage.h"
+#include "graphics/DrawableImage.h"
 
-#include "jucequenmarlib/src/graphics/DrawableXml.h"
-#include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
+#include "graphics/DrawableXml.h"
+#include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

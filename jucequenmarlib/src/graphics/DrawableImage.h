@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "jucequenmarlib/src/graphics/ADrawable.h"
+#include "graphics/ADrawable.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/graphics/DrawableLine.h"
+#include "graphics/DrawableLine.h"
 
-#include "jucequenmarlib/src/graphics/DrawableXml.h"
+#include "graphics/DrawableXml.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "jucequenmarlib/src/graphics/StrokeDrawable.h"
+#include "graphics/StrokeDrawable.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

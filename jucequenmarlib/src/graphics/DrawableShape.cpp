@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/DrawableShape.h"
+#include "graphics/DrawableShape.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,11 +1,11 @@
-#include "jucequenmarlib/src/graphics/DrawableXml.h"
+#include "graphics/DrawableXml.h"
 
 #include <limits>
 
-#include "basictools/xml/XmlConstantReaders.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/AColour.h"
+#include "xml/XmlConstantReaders.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/AColour.h"
 
 namespace Quenmar::JuceQuenmarLib::DrawableXml
 {

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/graphics/EffectColour.h"
+#include "graphics/EffectColour.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/graphics/AColour.h"
+#include "error/CException.h"
+#include "graphics/AColour.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/FontDataCheck.h"
+#include "graphics/FontDataCheck.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,16 +1,16 @@
-#include "jucequenmarlib/src/graphics/Gradient.h"
+#include "graphics/Gradient.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/utils.h"
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/AColour.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/utils.h"
+#include "xml/xml_tools.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/AColour.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

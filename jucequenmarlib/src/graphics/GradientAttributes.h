@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "jucequenmarlib/src/DeclarativeUI/AttributesHolder.h"
-#include "jucequenmarlib/src/graphics/Gradient.h"
+#include "DeclarativeUI/AttributesHolder.h"
+#include "graphics/Gradient.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

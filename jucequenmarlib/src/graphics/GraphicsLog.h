@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basictools/log/LogLevel.h"
-#include "basictools/log/ObservedLog.h"
+#include "log/LogLevel.h"
+#include "log/ObservedLog.h"
 
 #include <string_view>
 

@@ -1,9 +1,9 @@
-#include "jucequenmarlib/src/graphics/IDrawable.h"
+#include "graphics/IDrawable.h"
 
 #include <limits>
 
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

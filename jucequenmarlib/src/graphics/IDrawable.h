@@ -7,8 +7,8 @@
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
-#include "jucequenmarlib/src/DeclarativeUI/AttributesHolder.h"
-#include "jucequenmarlib/src/DeclarativeUI/GuiScaleSource.h"
+#include "DeclarativeUI/AttributesHolder.h"
+#include "DeclarativeUI/GuiScaleSource.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/graphics/ImageHeader.h"
+#include "graphics/ImageHeader.h"
 
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
-#include "jucequenmarlib/src/graphics/ResourceLimits.h"
+#include "graphics/GraphicsLog.h"
+#include "graphics/ResourceLimits.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "jucequenmarlib/src/graphics/ImageStripFile.h"
+#include "graphics/ImageStripFile.h"
 
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
-#include "jucequenmarlib/src/graphics/ImageHeader.h"
-#include "jucequenmarlib/src/graphics/ResourceLimits.h"
+#include "graphics/GraphicsLog.h"
+#include "graphics/ImageHeader.h"
+#include "graphics/ResourceLimits.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/ImageTransparency.h"
+#include "graphics/ImageTransparency.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,13 +1,13 @@
-#include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
+#include "graphics/QuenmarImageManager.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
-#include "jucequenmarlib/src/graphics/ImageHeader.h"
-#include "jucequenmarlib/src/graphics/ImageStripFile.h"
-#include "jucequenmarlib/src/graphics/ResourceLimits.h"
-#include "jucequenmarlib/src/graphics/ResourcePathConfinement.h"
+#include "error/CException.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
+#include "graphics/GraphicsLog.h"
+#include "graphics/ImageHeader.h"
+#include "graphics/ImageStripFile.h"
+#include "graphics/ResourceLimits.h"
+#include "graphics/ResourcePathConfinement.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "basictools/constants/ConstantSubstitution.h"
-#include "basictools/singleton/CSingleton.h"
-#include "jucequenmarlib/src/graphics/CaseChecker.h"
-#include "jucequenmarlib/src/graphics/ImageNameContext.h"
+#include "constants/ConstantSubstitution.h"
+#include "singleton/CSingleton.h"
+#include "graphics/CaseChecker.h"
+#include "graphics/ImageNameContext.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

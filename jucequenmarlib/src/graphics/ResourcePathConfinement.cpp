@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/ResourcePathConfinement.h"
+#include "graphics/ResourcePathConfinement.h"
 
 #include <filesystem>
 

@@ -1,11 +1,11 @@
-#include "jucequenmarlib/src/graphics/ShadowSettings.h"
+#include "graphics/ShadowSettings.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/xml/XmlConstantReaders.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/EffectColour.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
+#include "xml/XmlConstantReaders.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/EffectColour.h"
 
 #include <cmath>
 #include <limits>

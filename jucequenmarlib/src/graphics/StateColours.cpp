@@ -1,12 +1,12 @@
-#include "jucequenmarlib/src/graphics/StateColours.h"
+#include "graphics/StateColours.h"
 
 #include <string>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "jucequenmarlib/src/graphics/AColour.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "graphics/AColour.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,8 +1,8 @@
-#include "jucequenmarlib/src/graphics/StrokeDrawable.h"
+#include "graphics/StrokeDrawable.h"
 
-#include "jucequenmarlib/src/graphics/DrawableXml.h"
-#include "jucequenmarlib/src/graphics/FilledDrawable.h"
-#include "jucequenmarlib/src/graphics/GradientAttributes.h"
+#include "graphics/DrawableXml.h"
+#include "graphics/FilledDrawable.h"
+#include "graphics/GradientAttributes.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "jucequenmarlib/src/graphics/DrawableShape.h"
-#include "jucequenmarlib/src/graphics/Gradient.h"
-#include "jucequenmarlib/src/graphics/IDrawable.h"
+#include "graphics/DrawableShape.h"
+#include "graphics/Gradient.h"
+#include "graphics/IDrawable.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,11 +1,11 @@
-#include "jucequenmarlib/src/graphics/TextDrawable.h"
+#include "graphics/TextDrawable.h"
 
 #include <cerrno>
 #include <cstdlib>
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/graphics/AFont.h"
-#include "jucequenmarlib/src/graphics/DrawableXml.h"
+#include "error/CException.h"
+#include "graphics/AFont.h"
+#include "graphics/DrawableXml.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "jucequenmarlib/src/graphics/IDrawable.h"
+#include "graphics/IDrawable.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

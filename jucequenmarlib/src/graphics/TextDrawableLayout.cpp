@@ -1,6 +1,6 @@
 // The three text layouts of TextDrawable and its painting.
 
-#include "jucequenmarlib/src/graphics/TextDrawable.h"
+#include "graphics/TextDrawable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "jucequenmarlib/src/DeclarativeUI/DeclarativeConstants.h"
+#include "DeclarativeUI/DeclarativeConstants.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -4,9 +4,9 @@
 
 #include "SignalTestSupport.h"
 #include "basictools/tests/ExceptionTestSupport.h"
-#include "jucequenmarlib/src/DeclarativeUI/ConstantAliases.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/ConstantAliases.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SignalConnector.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

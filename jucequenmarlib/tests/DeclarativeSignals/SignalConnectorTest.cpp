@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SignalTestSupport.h"
-#include "jucequenmarlib/src/DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/SignalConnector.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -10,9 +10,9 @@
 #include <boost/signals2/signal.hpp>
 
 #include "basictools/tests/SingletonLogCapture.h"
-#include "jucequenmarlib/src/DeclarativeUI/ISignalSlotHolder.h"
-#include "jucequenmarlib/src/DeclarativeUI/Signals.h"
-#include "jucequenmarlib/src/DeclarativeUI/Slots.h"
+#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Slots.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/AttributesHolder.h"
+#include "DeclarativeUI/AttributesHolder.h"
 
 #include <stdexcept>
 #include <string>

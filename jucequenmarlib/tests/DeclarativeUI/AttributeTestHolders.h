@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "jucequenmarlib/src/DeclarativeUI/AttributesHolder.h"
+#include "DeclarativeUI/AttributesHolder.h"
 
 namespace Quenmar::Testing
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/DeclarativeUI/AttributeValue.h"
+#include "DeclarativeUI/AttributeValue.h"
 
 #include <cmath>
 #include <cstdint>

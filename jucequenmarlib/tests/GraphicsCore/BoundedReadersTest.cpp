@@ -1,7 +1,7 @@
 // The bounded numeric readers as the drawables use them: optional values,
 // prefixed or plain, bounded by the largest float or int.
 
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "Utils/XMLUtils.h"
 
 #include <climits>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/AColour.h"
+#include "graphics/AColour.h"
 
 #include <optional>
 #include <stdexcept>
@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "basictools/tests/LocaleTestSupport.h"
 #include "basictools/tests/ObservedLogCapture.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
+#include "graphics/GraphicsLog.h"
 
 namespace
 {

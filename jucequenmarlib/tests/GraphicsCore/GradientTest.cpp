@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/Gradient.h"
+#include "graphics/Gradient.h"
 
 #include <optional>
 #include <string>
@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "basictools/tests/ExceptionTestSupport.h"
-#include "jucequenmarlib/src/graphics/GradientAttributes.h"
+#include "graphics/GradientAttributes.h"
 
 namespace
 {

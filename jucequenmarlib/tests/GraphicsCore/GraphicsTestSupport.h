@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "xml/xml_tools.h"
+#include "DeclarativeUI/SShared.h"
 
 namespace Quenmar::Testing
 {

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/graphics/StateColours.h"
+#include "graphics/StateColours.h"
 
 #include <string>
 #include <vector>

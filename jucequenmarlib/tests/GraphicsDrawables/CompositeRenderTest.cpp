@@ -6,8 +6,8 @@
 
 #include "DrawableTestSupport.h"
 
-#include "jucequenmarlib/src/graphics/ComponentFXStack.h"
-#include "jucequenmarlib/src/graphics/DrawableImage.h"
+#include "graphics/ComponentFXStack.h"
+#include "graphics/DrawableImage.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 
 #include "DrawableTestSupport.h"
 
-#include "jucequenmarlib/src/graphics/ADrawable.h"
-#include "jucequenmarlib/src/graphics/AFont.h"
+#include "graphics/ADrawable.h"
+#include "graphics/AFont.h"
 
 #include <set>
 

@@ -3,11 +3,11 @@
 
 #include "DrawableTestSupport.h"
 
-#include "jucequenmarlib/src/graphics/ColourFromHexString.h"
-#include "jucequenmarlib/src/graphics/DrawableLine.h"
-#include "jucequenmarlib/src/graphics/FilledDrawable.h"
-#include "jucequenmarlib/src/graphics/ImageTransparency.h"
-#include "jucequenmarlib/src/graphics/StrokeDrawable.h"
+#include "graphics/ColourFromHexString.h"
+#include "graphics/DrawableLine.h"
+#include "graphics/FilledDrawable.h"
+#include "graphics/ImageTransparency.h"
+#include "graphics/StrokeDrawable.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

@@ -7,8 +7,8 @@
 #include "../GraphicsCore/GraphicsTestSupport.h"
 #include "../GraphicsMedia/GraphicsTestSupport.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/graphics/IDrawable.h"
+#include "error/CException.h"
+#include "graphics/IDrawable.h"
 
 #include <filesystem>
 #include <string>

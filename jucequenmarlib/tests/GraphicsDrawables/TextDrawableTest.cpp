@@ -3,9 +3,9 @@
 
 #include "DrawableTestSupport.h"
 
-#include "jucequenmarlib/src/graphics/AFont.h"
-#include "jucequenmarlib/src/graphics/ImageTransparency.h"
-#include "jucequenmarlib/src/graphics/TextDrawable.h"
+#include "graphics/AFont.h"
+#include "graphics/ImageTransparency.h"
+#include "graphics/TextDrawable.h"
 
 #include <set>
 

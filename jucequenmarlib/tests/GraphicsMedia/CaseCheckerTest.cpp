@@ -2,9 +2,9 @@
 
 #include "GraphicsTestSupport.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/graphics/CaseChecker.h"
-#include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
+#include "error/CException.h"
+#include "graphics/CaseChecker.h"
+#include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

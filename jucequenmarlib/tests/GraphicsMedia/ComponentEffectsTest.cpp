@@ -3,10 +3,10 @@
 
 #include "GraphicsTestSupport.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/graphics/ComponentFXStack.h"
-#include "jucequenmarlib/src/graphics/ImageTransparency.h"
+#include "error/CException.h"
+#include "DeclarativeUI/SShared.h"
+#include "graphics/ComponentFXStack.h"
+#include "graphics/ImageTransparency.h"
 
 #include <rapidxml/rapidxml.hpp>
 

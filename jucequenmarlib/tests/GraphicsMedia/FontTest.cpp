@@ -3,9 +3,9 @@
 
 #include "GraphicsTestSupport.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/graphics/AFont.h"
-#include "jucequenmarlib/src/graphics/ResourceLimits.h"
+#include "error/CException.h"
+#include "graphics/AFont.h"
+#include "graphics/ResourceLimits.h"
 
 #include <regex>
 #include <sstream>

@@ -4,10 +4,10 @@
 // resource folder of their own, pictures written on the fly and the capture
 // of the "gui" messages.
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 #include "basictools/tests/ObservedLogCapture.h"
 #include "basictools/tests/TestFolders.h"
-#include "jucequenmarlib/src/graphics/GraphicsLog.h"
+#include "graphics/GraphicsLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

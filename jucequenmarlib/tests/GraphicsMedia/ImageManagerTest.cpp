@@ -3,8 +3,8 @@
 
 #include "GraphicsTestSupport.h"
 
-#include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
-#include "jucequenmarlib/src/graphics/ResourceLimits.h"
+#include "graphics/QuenmarImageManager.h"
+#include "graphics/ResourceLimits.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

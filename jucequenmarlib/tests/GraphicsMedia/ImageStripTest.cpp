@@ -2,9 +2,9 @@
 
 #include "GraphicsTestSupport.h"
 
-#include "jucequenmarlib/src/graphics/ImageHeader.h"
-#include "jucequenmarlib/src/graphics/ImageStripFile.h"
-#include "jucequenmarlib/src/graphics/ImageTransparency.h"
+#include "graphics/ImageHeader.h"
+#include "graphics/ImageStripFile.h"
+#include "graphics/ImageTransparency.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {

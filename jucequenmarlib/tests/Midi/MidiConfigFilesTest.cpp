@@ -1,8 +1,8 @@
 #include "jucequenmarlib/tests/Midi/MidiTestSupport.h"
 
-#include "jucequenmarlib/src/Midi/MidiConfigXml.h"
+#include "Midi/MidiConfigXml.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "jucequenmarlib/tests/Midi/MidiTestSupport.h"
 
-#include "jucequenmarlib/src/Midi/MidiConfigXml.h"
+#include "Midi/MidiConfigXml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "jucequenmarlib/tests/Midi/MidiTestSupport.h"
 
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
+#include "Midi/MidiHostMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
-#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Midi/MidiLog.h"
 #include "basictools/tests/ObservedLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 

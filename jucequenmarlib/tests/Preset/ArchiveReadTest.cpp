@@ -3,7 +3,7 @@
 
 #include "PresetTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

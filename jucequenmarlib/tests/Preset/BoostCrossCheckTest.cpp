@@ -5,7 +5,7 @@
 
 #include "PresetTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/PresetArchive.h"
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/serialization/map.hpp>

@@ -1,7 +1,7 @@
 // Instrument catalogue lookups: names and ids both ways, part naming, and the
 // instrument lists built with the variation table.
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "PresetTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/IPresetManager.h"
-#include "jucequenmarlib/src/Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
-#include "jucequenmarlib/src/Preset/PresetIdentityUpkeep.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
+#include "Preset/PresetIdentityUpkeep.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 
 #include "PresetTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
-#include "jucequenmarlib/src/Preset/PresetNameValidity.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetNameValidity.h"
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 
 #include <gtest/gtest.h>
 

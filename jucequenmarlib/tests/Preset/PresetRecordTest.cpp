@@ -4,7 +4,7 @@
 
 #include "PresetTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/PresetVersion.h"
+#include "Preset/PresetVersion.h"
 
 #include <gtest/gtest.h>
 

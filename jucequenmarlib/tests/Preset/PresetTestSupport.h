@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/PresetData.h"
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetLog.h"
 
 #include "basictools/tests/ObservedLogCapture.h"
 #include "basictools/tests/TestFolders.h"

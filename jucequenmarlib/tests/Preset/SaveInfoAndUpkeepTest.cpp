@@ -3,7 +3,7 @@
 
 #include "PresetTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/PresetIdentityUpkeep.h"
+#include "Preset/PresetIdentityUpkeep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PresetDatabaseTestSupport.h"
 
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "PresetDatabaseTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/PresetBrowser/DefaultTags.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/DefaultTags.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
 #include <gtest/gtest.h>
 

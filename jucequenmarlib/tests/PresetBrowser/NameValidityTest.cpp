@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/PresetNameValidity.h"
+#include "Preset/PresetNameValidity.h"
 
 #include <gtest/gtest.h>
 

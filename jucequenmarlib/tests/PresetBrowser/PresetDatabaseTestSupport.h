@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/PresetBrowser/Database.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/Database.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
 
 #include "basictools/tests/ObservedLogCapture.h"
 #include "basictools/tests/TestFolders.h"

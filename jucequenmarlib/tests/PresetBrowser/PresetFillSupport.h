@@ -5,11 +5,11 @@
 // presets in transactions cut every kCutSize records, with the lock's
 // heartbeat at each cut. The tests and the benchmark share it.
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/Preset/PresetData.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetTaxonomy.h"
-#include "jucequenmarlib/src/PresetBrowser/ScopedTransaction.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetTaxonomy.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
 #include <boost/filesystem.hpp>
 

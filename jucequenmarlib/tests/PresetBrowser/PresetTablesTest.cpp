@@ -1,9 +1,9 @@
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/PresetBrowser/InstrumentCatalogueCompanions.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetContentLists.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetLintRules.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetTaxonomy.h"
-#include "jucequenmarlib/src/PresetBrowser/TutorialVocabulary.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/InstrumentCatalogueCompanions.h"
+#include "PresetBrowser/PresetContentLists.h"
+#include "PresetBrowser/PresetLintRules.h"
+#include "PresetBrowser/PresetTaxonomy.h"
+#include "PresetBrowser/TutorialVocabulary.h"
 
 #include <gtest/gtest.h>
 

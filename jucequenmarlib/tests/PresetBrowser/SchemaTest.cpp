@@ -1,7 +1,7 @@
 #include "PresetDatabaseTestSupport.h"
 
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetDatabaseSchema.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetDatabaseSchema.h"
 
 #include <gtest/gtest.h>
 

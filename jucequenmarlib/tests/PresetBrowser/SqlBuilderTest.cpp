@@ -1,7 +1,7 @@
 #include "PresetDatabaseTestSupport.h"
 
-#include "jucequenmarlib/src/PresetBrowser/PresetListSql.h"
-#include "jucequenmarlib/src/PresetBrowser/SqlListBuilders.h"
+#include "PresetBrowser/PresetListSql.h"
+#include "PresetBrowser/SqlListBuilders.h"
 
 #include <gtest/gtest.h>
 

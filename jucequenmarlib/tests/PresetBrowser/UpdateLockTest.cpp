@@ -1,6 +1,6 @@
 #include "PresetDatabaseTestSupport.h"
 
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 

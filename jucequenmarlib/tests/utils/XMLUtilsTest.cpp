@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "Utils/XMLUtils.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,8 +11,8 @@
 
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "basictools/tests/LocaleTestSupport.h"
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "xml/xml_tools.h"
+#include "DeclarativeUI/SShared.h"
 
 namespace
 {

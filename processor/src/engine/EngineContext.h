@@ -1,7 +1,7 @@
 #pragma once
 // What a module receives when the engine builds it.
 
-#include "processor/src/engine/EngineConstants.h"
+#include "engine/EngineConstants.h"
 
 namespace Quenmar::Processor
 {

@@ -1,6 +1,6 @@
-#include "processor/src/engine/EngineLog.h"
+#include "engine/EngineLog.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
 #include <mutex>
 

@@ -3,8 +3,8 @@
 // outputs, external input, output copies, wheels, hold): one port per voice,
 // or one shared port for all voices, each over lead-in + block floats.
 
-#include "processor/src/engine/EngineConstants.h"
-#include "processor/src/engine/SignalPort.h"
+#include "engine/EngineConstants.h"
+#include "engine/SignalPort.h"
 
 #include <algorithm>
 #include <memory>

@@ -8,9 +8,9 @@
 // runs on the processor's calling thread, one call at a time, and must not
 // allocate, lock or log (except where a method says otherwise).
 
-#include "processor/src/engine/EngineContext.h"
-#include "processor/src/engine/EngineEvent.h"
-#include "processor/src/engine/SignalPort.h"
+#include "engine/EngineContext.h"
+#include "engine/EngineEvent.h"
+#include "engine/SignalPort.h"
 
 namespace Quenmar::Processor
 {

@@ -1,4 +1,4 @@
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
 namespace Quenmar::Processor
 {

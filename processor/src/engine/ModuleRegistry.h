@@ -10,7 +10,7 @@
 // Threads: registration runs during static initialisation (or at library load);
 // lookup runs at engine build.
 
-#include "processor/src/engine/IModule.h"
+#include "engine/IModule.h"
 
 #include <memory>
 

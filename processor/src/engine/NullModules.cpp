@@ -1,6 +1,6 @@
-#include "processor/src/engine/NullModules.h"
+#include "engine/NullModules.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
 #include <algorithm>
 

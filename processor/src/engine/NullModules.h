@@ -3,7 +3,7 @@
 // outputs are zeroed ports, they never compute. They keep the engine whole so
 // it can render (silence from that module) before every module exists.
 
-#include "processor/src/engine/IModule.h"
+#include "engine/IModule.h"
 
 #include <memory>
 

@@ -10,11 +10,11 @@
 // one call at a time. Nothing but Build, a sample-rate change and the first
 // storage of a tracking curve allocates.
 
-#include "processor/src/engine/EngineConstants.h"
-#include "processor/src/engine/EngineEvent.h"
-#include "processor/src/engine/EngineSource.h"
-#include "processor/src/engine/IModule.h"
-#include "processor/src/tables/FunctionTables.h"
+#include "engine/EngineConstants.h"
+#include "engine/EngineEvent.h"
+#include "engine/EngineSource.h"
+#include "engine/IModule.h"
+#include "tables/FunctionTables.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Building, rate changes, reset and release of the engine.
 
-#include "processor/src/engine/SynthEngine.h"
+#include "engine/SynthEngine.h"
 
-#include "processor/src/engine/EngineLog.h"
-#include "processor/src/engine/ModuleRegistry.h"
-#include "processor/src/engine/NullModules.h"
+#include "engine/EngineLog.h"
+#include "engine/ModuleRegistry.h"
+#include "engine/NullModules.h"
 
 #include <algorithm>
 #include <cmath>

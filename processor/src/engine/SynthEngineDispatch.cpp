@@ -1,8 +1,8 @@
 // Engine events: what every event code changes in the engine and its modules.
 
-#include "processor/src/engine/SynthEngine.h"
+#include "engine/SynthEngine.h"
 
-#include "processor/src/engine/SignalGuard.h"
+#include "engine/SignalGuard.h"
 
 #include <algorithm>
 #include <cmath>

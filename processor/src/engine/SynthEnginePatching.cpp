@@ -1,6 +1,6 @@
 // Patching of module inputs: sources, slots and the ports between them.
 
-#include "processor/src/engine/SynthEngine.h"
+#include "engine/SynthEngine.h"
 
 namespace Quenmar::Processor
 {

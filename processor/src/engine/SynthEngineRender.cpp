@@ -1,8 +1,8 @@
 // The render loop: one block of 44 stereo samples in a fixed order.
 
-#include "processor/src/engine/SynthEngine.h"
+#include "engine/SynthEngine.h"
 
-#include "processor/src/engine/SignalGuard.h"
+#include "engine/SignalGuard.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Keyboard side of the engine: the note ring, note allocation over the voices
 // in the three voice modes, gates and triggers, glide and key pressure.
 
-#include "processor/src/engine/SynthEngine.h"
+#include "engine/SynthEngine.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "processor/src/modules/Amplifier.h"
+#include "modules/Amplifier.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // exponential (10^(8 x - 8): 1.0 is unity, 0.9 is -16 dB, smoothed over 1 ms).
 // Audio thread: Process never allocates.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 namespace Quenmar::Processor
 {

@@ -4,8 +4,8 @@
 // opposite slow offsets that spread the image. Adds into left/right.
 // Audio thread: Process never allocates.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/DelayLine.h"
+#include "engine/IModule.h"
+#include "modules/DelayLine.h"
 
 #include <vector>
 

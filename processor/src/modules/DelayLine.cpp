@@ -1,4 +1,4 @@
-#include "processor/src/modules/DelayLine.h"
+#include "modules/DelayLine.h"
 
 #include <algorithm>
 

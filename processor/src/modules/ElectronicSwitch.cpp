@@ -1,6 +1,6 @@
-#include "processor/src/modules/ElectronicSwitch.h"
+#include "modules/ElectronicSwitch.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // seen) and switches with hysteresis around their midpoint; a short smoothing
 // removes clicks. Audio thread: Process never allocates.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 namespace Quenmar::Processor
 {

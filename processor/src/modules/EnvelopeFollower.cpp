@@ -1,6 +1,6 @@
-#include "processor/src/modules/EnvelopeFollower.h"
+#include "modules/EnvelopeFollower.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "processor/src/modules/EnvelopeGenerator.h"
+#include "modules/EnvelopeGenerator.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // beyond its end level, so every stage ends in finite time.
 // Audio thread: Process and the messages never allocate.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 namespace Quenmar::Processor
 {

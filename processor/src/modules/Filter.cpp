@@ -1,8 +1,8 @@
-#include "processor/src/modules/Filter.h"
+#include "modules/Filter.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
-#include "processor/src/engine/SignalGuard.h"
-#include "processor/src/modules/Lanes.h"
+#include "engine/ModuleRegistry.h"
+#include "engine/SignalGuard.h"
+#include "modules/Lanes.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -6,9 +6,9 @@
 // at full resonance, held near unit level by a limiter.
 // Audio thread: Process and the setters never allocate.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/FilterMath.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/FilterMath.h"
+#include "modules/ModuleKit.h"
 
 #include <vector>
 

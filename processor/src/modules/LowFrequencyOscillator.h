@@ -5,8 +5,8 @@
 // square is also available unscaled as one shared signal.
 // Audio thread: Process and the setters never allocate.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 namespace Quenmar::Processor
 {

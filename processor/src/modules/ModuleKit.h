@@ -4,9 +4,9 @@
 // Everything here is header-only and allocation-free except VoiceOutputs::Allocate
 // (build time only).
 
-#include "processor/src/engine/EngineConstants.h"
-#include "processor/src/engine/SignalPort.h"
-#include "processor/src/tables/FunctionTables.h"
+#include "engine/EngineConstants.h"
+#include "engine/SignalPort.h"
+#include "tables/FunctionTables.h"
 
 #include <algorithm>
 #include <cmath>

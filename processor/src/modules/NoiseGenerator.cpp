@@ -1,6 +1,6 @@
-#include "processor/src/modules/NoiseGenerator.h"
+#include "modules/NoiseGenerator.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
 namespace Quenmar::Processor
 {

@@ -3,8 +3,8 @@
 // seeds), coloured by two equal one-pole low-pass sections whose pole is the
 // colour, and scaled by a level. Audio thread: Process never allocates.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 namespace Quenmar::Processor
 {

@@ -1,7 +1,7 @@
-#include "processor/src/modules/Oscillator.h"
+#include "modules/Oscillator.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
-#include "processor/src/engine/SignalGuard.h"
+#include "engine/ModuleRegistry.h"
+#include "engine/SignalGuard.h"
 
 #include <algorithm>
 #include <climits>

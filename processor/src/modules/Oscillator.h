@@ -8,9 +8,9 @@
 // slow pitch drift. In the Low range it runs as a control-rate LFO.
 // Audio thread: Process and the setters never allocate.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
-#include "processor/src/tables/StepTables.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
+#include "tables/StepTables.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "processor/src/modules/Reverb.h"
+#include "modules/Reverb.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
-#include "processor/src/engine/SignalGuard.h"
+#include "engine/ModuleRegistry.h"
+#include "engine/SignalGuard.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // Outputs are two shared audio-rate signals; the right one is a patch source.
 // Audio thread: Process/Reset never allocate.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "processor/src/modules/RingModulator.h"
+#include "modules/RingModulator.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
-#include "processor/src/modules/Lanes.h"
+#include "engine/ModuleRegistry.h"
+#include "modules/Lanes.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // so sum frequencies above half the rate do not fold back.
 // Audio thread: Process never allocates.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 #include <algorithm>
 

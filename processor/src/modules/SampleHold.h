@@ -4,8 +4,8 @@
 // and holds it, slightly smoothed, scaled by a level. The internal clock is an
 // output too. Audio thread: Process never allocates.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 namespace Quenmar::Processor
 {

@@ -6,8 +6,8 @@
 // latched keyboard voltage. Everything is control rate, once per block.
 // Audio thread: Process and the setters never allocate.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 namespace Quenmar::Processor
 {

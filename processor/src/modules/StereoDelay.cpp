@@ -1,9 +1,9 @@
-#include "processor/src/modules/StereoDelay.h"
+#include "modules/StereoDelay.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
-#include "processor/src/engine/SignalGuard.h"
+#include "engine/ModuleRegistry.h"
+#include "engine/SignalGuard.h"
 
-#include "processor/src/modules/ModuleKit.h"
+#include "modules/ModuleKit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // right), each with its own time (free or tempo-synchronised, up to 3000 ms)
 // and feedback, one wet level for both. Audio thread: Process* never allocate.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/DelayLine.h"
+#include "engine/IModule.h"
+#include "modules/DelayLine.h"
 
 namespace Quenmar::Processor
 {

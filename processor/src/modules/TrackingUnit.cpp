@@ -1,8 +1,8 @@
-#include "processor/src/modules/TrackingUnit.h"
+#include "modules/TrackingUnit.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
-#include "processor/src/engine/EngineEvent.h"
+#include "engine/EngineEvent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // the curve as a periodic waveform. Audio thread: Process never allocates;
 // SetCurve allocates on its first call only.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "processor/src/modules/VoltageProcessor.h"
+#include "modules/VoltageProcessor.h"
 
-#include "processor/src/engine/ModuleRegistry.h"
+#include "engine/ModuleRegistry.h"
 
 #include <algorithm>
 #include <cmath>

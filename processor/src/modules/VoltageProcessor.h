@@ -5,8 +5,8 @@
 // its output and can be linked into the section below.
 // Audio thread: Process and the setters never allocate.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
 
 namespace Quenmar::Processor
 {

@@ -1,7 +1,7 @@
-#include "processor/src/params/InputSlots.h"
+#include "params/InputSlots.h"
 
-#include "processor/src/engine/EngineConstants.h"
-#include "processor/src/params/ParameterIds.h"
+#include "engine/EngineConstants.h"
+#include "params/ParameterIds.h"
 
 namespace Quenmar::Processor
 {

@@ -1,4 +1,4 @@
-#include "processor/src/params/ParameterSet.h"
+#include "params/ParameterSet.h"
 
 namespace Quenmar::Processor
 {

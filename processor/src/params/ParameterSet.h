@@ -1,7 +1,7 @@
 #pragma once
 // Names and kinds of the engine parameters.
 
-#include "processor/src/params/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 namespace Quenmar::Processor
 {

@@ -1,6 +1,6 @@
-#include "processor/src/params/PatchRecord.h"
+#include "params/PatchRecord.h"
 
-#include "processor/src/params/ParameterIds.h"
+#include "params/ParameterIds.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "processor/src/params/ValueTables.h"
+#include "params/ValueTables.h"
 
 namespace Quenmar::Processor
 {

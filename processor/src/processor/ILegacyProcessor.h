@@ -6,7 +6,7 @@
 //
 // Threads: as the interface (one call at a time, from the host's thread).
 
-#include "processor/include/processor/ProcessorInterface.h"
+#include "processor/ProcessorInterface.h"
 
 #include <cstring>
 #include <type_traits>

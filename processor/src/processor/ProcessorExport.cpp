@@ -1,6 +1,6 @@
 // The library's one exported entry point.
 
-#include "processor/src/processor/TarvexProcessorFactory.h"
+#include "processor/TarvexProcessorFactory.h"
 
 extern "C" __attribute__((visibility("default"))) Quenmar::Processor::IProcessorFactory* GetProcessorFactory()
 {

@@ -1,11 +1,11 @@
 // Construction, processing, MIDI, output changes and the state chunk.
 
-#include "processor/src/processor/TarvexProcessor.h"
+#include "processor/TarvexProcessor.h"
 
-#include "processor/src/engine/EngineLog.h"
-#include "processor/src/params/InputSlots.h"
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/params/ParameterSet.h"
+#include "engine/EngineLog.h"
+#include "params/InputSlots.h"
+#include "params/ParameterIds.h"
+#include "params/ParameterSet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,10 +10,10 @@
 // reported from there is written to the log by the next set-up call
 // (SetSampleRate, Initialize, GetState, SetState) or the destructor.
 
-#include "processor/src/engine/EngineEvent.h"
-#include "processor/src/engine/SynthEngine.h"
-#include "processor/src/params/PatchRecord.h"
-#include "processor/src/processor/ILegacyProcessor.h"
+#include "engine/EngineEvent.h"
+#include "engine/SynthEngine.h"
+#include "params/PatchRecord.h"
+#include "processor/ILegacyProcessor.h"
 
 #include <atomic>
 #include <cstdint>

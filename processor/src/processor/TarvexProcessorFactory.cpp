@@ -1,6 +1,6 @@
-#include "processor/src/processor/TarvexProcessorFactory.h"
+#include "processor/TarvexProcessorFactory.h"
 
-#include "processor/src/processor/TarvexProcessor.h"
+#include "processor/TarvexProcessor.h"
 
 #include <cstdio>
 

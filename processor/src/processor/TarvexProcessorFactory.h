@@ -4,7 +4,7 @@
 //
 // Threads: any thread; each factory is independent.
 
-#include "processor/include/processor/ProcessorInterface.h"
+#include "processor/ProcessorInterface.h"
 
 namespace Quenmar::Processor
 {

@@ -2,11 +2,11 @@
 // group from the patch record, maps the values into engine units, posts the
 // group's events and re-patches its inputs.
 
-#include "processor/src/processor/TarvexProcessor.h"
-#include "processor/src/processor/SequencerFmSteps.h"
+#include "processor/TarvexProcessor.h"
+#include "processor/SequencerFmSteps.h"
 
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/params/ValueTables.h"
+#include "params/ParameterIds.h"
+#include "params/ValueTables.h"
 
 #include <algorithm>
 #include <cmath>

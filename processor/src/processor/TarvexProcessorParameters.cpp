@@ -1,13 +1,13 @@
 // Parameter staging: storing a value (stage 1), reading values back, data
 // parameters, the patch rule, and the groups of controllers and commands.
 
-#include "processor/src/processor/TarvexProcessor.h"
-#include "processor/src/processor/SequencerFmSteps.h"
+#include "processor/TarvexProcessor.h"
+#include "processor/SequencerFmSteps.h"
 
-#include "processor/src/params/InputSlots.h"
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/params/ParameterSet.h"
-#include "processor/src/params/ValueTables.h"
+#include "params/InputSlots.h"
+#include "params/ParameterIds.h"
+#include "params/ParameterSet.h"
+#include "params/ValueTables.h"
 
 #include <algorithm>
 #include <cmath>

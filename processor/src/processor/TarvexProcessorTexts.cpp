@@ -1,11 +1,11 @@
 // Display texts: the value of a parameter in the units a musician thinks in,
 // computed from the patch record through the same tables as the engine.
 
-#include "processor/src/processor/TarvexProcessor.h"
-#include "processor/src/processor/SequencerFmSteps.h"
+#include "processor/TarvexProcessor.h"
+#include "processor/SequencerFmSteps.h"
 
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/params/ValueTables.h"
+#include "params/ParameterIds.h"
+#include "params/ValueTables.h"
 
 #include <cmath>
 #include <cstdio>

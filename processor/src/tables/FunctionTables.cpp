@@ -1,4 +1,4 @@
-#include "processor/src/tables/FunctionTables.h"
+#include "tables/FunctionTables.h"
 
 #include <cmath>
 

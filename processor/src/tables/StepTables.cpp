@@ -1,4 +1,4 @@
-#include "processor/src/tables/StepTables.h"
+#include "tables/StepTables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The read-only indicator parameters of the processor, over recording modules
 // whose sequencer and tracking units report what the test sets.
 
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/processor/TarvexProcessor.h"
+#include "params/ParameterIds.h"
+#include "processor/TarvexProcessor.h"
 #include "RecordingModules.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // modules). Each instance keeps its calls; a global list keeps the order of
 // Process calls across modules.
 
-#include "processor/src/engine/IModule.h"
-#include "processor/src/engine/ModuleRegistry.h"
-#include "processor/src/engine/SynthEngine.h"
+#include "engine/IModule.h"
+#include "engine/ModuleRegistry.h"
+#include "engine/SynthEngine.h"
 
 #include <gtest/gtest.h>
 

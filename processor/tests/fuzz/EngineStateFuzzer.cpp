@@ -4,8 +4,8 @@
 // loaded patch plays notes into finite samples.
 
 #include "basictools/tests/fuzz/FuzzCheck.h"
-#include "processor/src/params/PatchRecord.h"
-#include "processor/src/processor/TarvexProcessor.h"
+#include "params/PatchRecord.h"
+#include "processor/TarvexProcessor.h"
 
 #include <cmath>
 #include <cstdint>

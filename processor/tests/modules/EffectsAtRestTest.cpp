@@ -3,7 +3,7 @@
 // (lines, counters and positions carried through the rest as if computed).
 
 #include "processor/tests/modules/EngineRig.h"
-#include "processor/src/modules/ModuleKit.h"
+#include "modules/ModuleKit.h"
 #include "processor/tests/modules/ModuleTestKit.h"
 
 #include <gtest/gtest.h>

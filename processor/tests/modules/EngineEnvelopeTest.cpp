@@ -1,7 +1,7 @@
 // Envelopes and the amplifier heard through the engine. The envelopes follow
 // the keyboard gate; ENV1 is observed on the left channel, ENV2 on the right.
 
-#include "processor/src/modules/EnvelopeGenerator.h"
+#include "modules/EnvelopeGenerator.h"
 #include "processor/tests/modules/EngineRig.h"
 #include "processor/tests/modules/ModuleTestKit.h"
 

@@ -7,9 +7,9 @@
 // the default patch untouched, the rig also turns the vibrato off, so that
 // pitches stay steady.
 
-#include "processor/src/engine/EngineConstants.h"
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/processor/TarvexProcessor.h"
+#include "engine/EngineConstants.h"
+#include "params/ParameterIds.h"
+#include "processor/TarvexProcessor.h"
 
 #include <algorithm>
 #include <functional>

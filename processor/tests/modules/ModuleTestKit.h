@@ -3,10 +3,10 @@
 // test signal sources that modules can be patched to, and measurements
 // (frequency by zero crossings, single-bin magnitude, RMS).
 
-#include "processor/src/engine/EngineContext.h"
-#include "processor/src/engine/IModule.h"
-#include "processor/src/modules/ModuleKit.h"
-#include "processor/src/tables/FunctionTables.h"
+#include "engine/EngineContext.h"
+#include "engine/IModule.h"
+#include "modules/ModuleKit.h"
+#include "tables/FunctionTables.h"
 
 #include <cmath>
 #include <functional>

@@ -5,12 +5,12 @@
 
 #include "ModuleTestKit.h"
 
-#include "processor/src/modules/Chorus.h"
-#include "processor/src/modules/Filter.h"
-#include "processor/src/modules/FilterMath.h"
-#include "processor/src/modules/Oscillator.h"
-#include "processor/src/modules/Reverb.h"
-#include "processor/src/modules/StereoDelay.h"
+#include "modules/Chorus.h"
+#include "modules/Filter.h"
+#include "modules/FilterMath.h"
+#include "modules/Oscillator.h"
+#include "modules/Reverb.h"
+#include "modules/StereoDelay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Oscillator behaviour measured from its rendered outputs: pitch, band
 // limiting, pulse width, hard sync, FM, the Low range and the clears.
 
-#include "processor/src/modules/Oscillator.h"
+#include "modules/Oscillator.h"
 #include "processor/tests/modules/ModuleTestKit.h"
 
 #include <gtest/gtest.h>

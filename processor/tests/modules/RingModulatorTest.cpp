@@ -1,7 +1,7 @@
 // The high-quality ring modulator, which forms its filter sums a block at a
 // time, against a plain per-sample evaluation of the same rule.
 
-#include "processor/src/modules/RingModulator.h"
+#include "modules/RingModulator.h"
 #include "processor/tests/modules/ModuleTestKit.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The factory, the information records the host reads, and the operations of
 // the interface levels that this engine answers with fixed values.
 
-#include "processor/src/processor/TarvexProcessorFactory.h"
+#include "processor/TarvexProcessorFactory.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "ProcessorTestSupport.h"
 
-#include "processor/src/params/ParameterSet.h"
-#include "processor/src/params/PatchRecord.h"
+#include "params/ParameterSet.h"
+#include "params/PatchRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // which mapped values, and which inputs it patches; plus the point tables and
 // tempo divisions they map through.
 
-#include "processor/src/params/ValueTables.h"
+#include "params/ValueTables.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The parameter set: names and kinds of the 298 ids, storing and reading
 // values (staging), the patch rule's source values and the data parameters.
 
-#include "processor/src/engine/EngineLog.h"
-#include "processor/src/params/ParameterSet.h"
-#include "processor/src/params/ValueTables.h"
+#include "engine/EngineLog.h"
+#include "params/ParameterSet.h"
+#include "params/ValueTables.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // tone, determinism, output parameters and data, the note ring's limit and the
 // library's log and export.
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "basictools/tests/SingletonLogCapture.h"
-#include "processor/src/engine/EngineLog.h"
-#include "processor/src/processor/TarvexProcessorFactory.h"
+#include "engine/EngineLog.h"
+#include "processor/TarvexProcessorFactory.h"
 #include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

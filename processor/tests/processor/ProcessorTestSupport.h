@@ -2,9 +2,9 @@
 // Helpers of the processor tests: a processor set up as a host sets it up,
 // an event trace through the engine's observer, and block rendering.
 
-#include "processor/src/engine/EngineEvent.h"
-#include "processor/src/params/ParameterIds.h"
-#include "processor/src/processor/TarvexProcessor.h"
+#include "engine/EngineEvent.h"
+#include "params/ParameterIds.h"
+#include "processor/TarvexProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shared function tables: contents and lookup rules.
 
-#include "processor/src/tables/FunctionTables.h"
+#include "tables/FunctionTables.h"
 
 #include <gtest/gtest.h>
 

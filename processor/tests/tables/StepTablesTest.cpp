@@ -1,7 +1,7 @@
 // The band-limited step tables are generated from their properties; these
 // tests hold them to those properties and check how steps are inserted.
 
-#include "processor/src/tables/StepTables.h"
+#include "tables/StepTables.h"
 
 #include <gtest/gtest.h>
 

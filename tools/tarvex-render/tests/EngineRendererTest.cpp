@@ -1,7 +1,7 @@
 // The renderer drives the engine library as its host does.
 
-#include "tools/tarvex-render/EngineRenderer.h"
-#include "tools/tarvex-render/WavFile.h"
+#include "EngineRenderer.h"
+#include "WavFile.h"
 
 #include "basictools/tests/TestFolders.h"
 

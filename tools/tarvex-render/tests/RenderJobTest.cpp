@@ -1,6 +1,6 @@
 // The renderer's command line, note and parameter lists.
 
-#include "tools/tarvex-render/RenderJob.h"
+#include "RenderJob.h"
 
 #include "basictools/tests/TestFolders.h"
 

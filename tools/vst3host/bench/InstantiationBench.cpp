@@ -7,9 +7,9 @@
 //
 //   tarvex-instantiate-bench BUNDLE.vst3 [--runs N]
 
-#include "tools/vst3host/BundleLibrary.h"
-#include "tools/vst3host/HostError.h"
-#include "tools/vst3host/PluginLoader.h"
+#include "BundleLibrary.h"
+#include "HostError.h"
+#include "PluginLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -17,11 +17,11 @@
 //
 // Each side runs twice, alternated; the better run of each is reported.
 
-#include "tools/vst3host/BundleLibrary.h"
-#include "tools/vst3host/HostError.h"
-#include "tools/vst3host/PluginLoader.h"
+#include "BundleLibrary.h"
+#include "HostError.h"
+#include "PluginLoader.h"
 
-#include "processor/include/processor/ProcessorInterface.h"
+#include "processor/ProcessorInterface.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"

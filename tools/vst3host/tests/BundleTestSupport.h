@@ -4,8 +4,8 @@
 // once, a fixture that loads its plug-in, and its parameters found by name.
 // TARVEX3_BUNDLE names the bundle's folder.
 
-#include "tools/vst3host/BundleLibrary.h"
-#include "tools/vst3host/PluginLoader.h"
+#include "BundleLibrary.h"
+#include "PluginLoader.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"

@@ -1,5 +1,5 @@
-#include "tools/vst3host/HostError.h"
-#include "tools/vst3host/HostOptions.h"
+#include "HostError.h"
+#include "HostOptions.h"
 
 #include <gtest/gtest.h>
 

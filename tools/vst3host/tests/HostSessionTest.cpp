@@ -1,9 +1,9 @@
 // The host pieces against a real bundle: the TestTone fixture instrument.
-#include "tools/vst3host/BundleLibrary.h"
-#include "tools/vst3host/HostError.h"
-#include "tools/vst3host/PhraseRenderer.h"
-#include "tools/vst3host/PluginLoader.h"
-#include "tools/vst3host/WavWriter.h"
+#include "BundleLibrary.h"
+#include "HostError.h"
+#include "PhraseRenderer.h"
+#include "PluginLoader.h"
+#include "WavWriter.h"
 
 #include <gtest/gtest.h>
 

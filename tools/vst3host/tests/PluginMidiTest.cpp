@@ -2,8 +2,8 @@
 // host: the host asks the plug-in's MIDI mapping, sends the controller as a
 // parameter change, and the factory configuration's assignment moves the
 // parameter and the sound.
-#include "tools/vst3host/AudioAnalysis.h"
-#include "tools/vst3host/PhraseRenderer.h"
+#include "AudioAnalysis.h"
+#include "PhraseRenderer.h"
 #include "tools/vst3host/tests/BundleTestSupport.h"
 
 #include "pluginterfaces/vst/ivstcomponent.h"

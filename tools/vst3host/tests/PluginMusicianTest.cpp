@@ -1,9 +1,9 @@
 // The instrument as a musician meets it through the bundle: what a fresh
 // instance plays, what each parameter's text says and reads back, and a tour
 // of the modules where one obvious move of a knob audibly changes the sound.
-#include "tools/vst3host/AudioAnalysis.h"
-#include "tools/vst3host/PhraseRenderer.h"
-#include "tools/vst3host/PluginLoader.h"
+#include "AudioAnalysis.h"
+#include "PhraseRenderer.h"
+#include "PluginLoader.h"
 #include "tools/vst3host/tests/BundleTestSupport.h"
 
 #include <gtest/gtest.h>

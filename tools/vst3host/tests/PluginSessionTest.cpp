@@ -1,7 +1,7 @@
 // The instrument's own bundle in the test host: what a host sees of it, and
 // that it plays.
-#include "tools/vst3host/AudioAnalysis.h"
-#include "tools/vst3host/PhraseRenderer.h"
+#include "AudioAnalysis.h"
+#include "PhraseRenderer.h"
 #include "tools/vst3host/tests/BundleTestSupport.h"
 
 #include <gtest/gtest.h>

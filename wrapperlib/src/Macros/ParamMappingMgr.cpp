@@ -1,10 +1,10 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/log/CLog.h"
-#include "basictools/timing/CTiming.h"
+#include "error/CException.h"
+#include "log/CLog.h"
+#include "timing/CTiming.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 #include <algorithm>
 #include <cctype>

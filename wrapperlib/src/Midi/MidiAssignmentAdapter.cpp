@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Midi/MidiAssignmentAdapter.h"
 
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
 namespace Quenmar::WrapperLib
 {

@@ -6,12 +6,12 @@
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogHelpers.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "basictools/stlutils/utils.h"
+#include "error/CException.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/PathUtils.h"
+#include "stlutils/utils.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 
 #include <algorithm>
 

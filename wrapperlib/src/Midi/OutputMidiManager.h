@@ -17,8 +17,8 @@
 
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
 
-#include "basictools/xml/xml_tools.h"
-#include "platform/Semaphore.h"
+#include "xml/xml_tools.h"
+#include "Semaphore.h"
 
 #include <boost/lockfree/spsc_queue.hpp>
 

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/Params/GuiParamController.h"
 
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 
 namespace Quenmar::WrapperLib
 {

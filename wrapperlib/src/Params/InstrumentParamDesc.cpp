@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/math/mapping/TablePotardMapping.h"
+#include "error/CException.h"
+#include "math/mapping/TablePotardMapping.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 
 namespace Quenmar::WrapperLib

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/stlutils/NumberText.h"
+#include "stlutils/NumberText.h"
 
 #include <string>
 

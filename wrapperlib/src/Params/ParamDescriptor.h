@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/math/mapping/RangedPotardMapping.h"
+#include "math/mapping/RangedPotardMapping.h"
 #include "wrapperlib/src/Params/ItemList.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 

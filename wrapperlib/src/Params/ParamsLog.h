@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/log/ObservedLog.h"
+#include "log/ObservedLog.h"
 
 #include <string>
 

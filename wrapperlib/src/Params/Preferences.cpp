@@ -1,9 +1,9 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "basictools/stlutils/UnreadableCopy.h"
-#include "basictools/xml/xml_tools.h"
+#include "error/CException.h"
+#include "stlutils/PathUtils.h"
+#include "stlutils/UnreadableCopy.h"
+#include "xml/xml_tools.h"
 #include "wrapperlib/src/Params/Base64.h"
 #include "wrapperlib/src/Params/NumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"

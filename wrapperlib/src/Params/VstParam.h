@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/math/mapping/RangedPotardMapping.h"
+#include "math/mapping/RangedPotardMapping.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 
 #include "public.sdk/source/vst/vstparameters.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 
-#include "basictools/math/mapping/PotardMappingUtils.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "math/mapping/PotardMappingUtils.h"
+#include "stlutils/PathUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"

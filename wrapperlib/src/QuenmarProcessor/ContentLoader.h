@@ -1,8 +1,8 @@
 #pragma once
 
-#include "basictools/loader/MultiThreadLoader.h"
-#include "basictools/math/mapping/RangedPotardMapping.h"
-#include "basictools/xml/xml_tools.h"
+#include "loader/MultiThreadLoader.h"
+#include "math/mapping/RangedPotardMapping.h"
+#include "xml/xml_tools.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentParseContext.h"
 

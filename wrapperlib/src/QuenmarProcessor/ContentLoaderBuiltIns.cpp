@@ -1,7 +1,7 @@
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "error/CException.h"
+#include "stlutils/PathUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"

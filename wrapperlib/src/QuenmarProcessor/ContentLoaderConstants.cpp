@@ -1,7 +1,7 @@
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 
-#include "basictools/math/mapping/TablePotardMapping.h"
-#include "basictools/stlutils/PathUtils.h"
+#include "math/mapping/TablePotardMapping.h"
+#include "stlutils/PathUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/NumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"

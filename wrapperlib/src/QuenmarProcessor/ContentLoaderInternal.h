@@ -2,8 +2,8 @@
 
 // Helpers shared by the ContentLoader sources (not part of its interface).
 
-#include "basictools/error/CException.h"
-#include "basictools/xml/xml_tools.h"
+#include "error/CException.h"
+#include "xml/xml_tools.h"
 
 #include <stdexcept>
 #include <string>

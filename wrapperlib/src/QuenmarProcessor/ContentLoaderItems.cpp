@@ -1,6 +1,6 @@
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 
-#include "basictools/stlutils/Version.h"
+#include "stlutils/Version.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/NumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"

@@ -1,9 +1,9 @@
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 
-#include "basictools/math/mapping/PotardMappingUtils.h"
-#include "basictools/math/mapping/TablePotardMapping.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/Version.h"
+#include "math/mapping/PotardMappingUtils.h"
+#include "math/mapping/TablePotardMapping.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/Version.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoaderInternal.h"
 

@@ -1,8 +1,8 @@
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/utils.h"
-#include "basictools/xml/XmlConstantReaders.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/utils.h"
+#include "xml/XmlConstantReaders.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/NumberText.h"
 #include "wrapperlib/src/Params/ParamsLog.h"

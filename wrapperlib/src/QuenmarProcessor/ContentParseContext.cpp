@@ -1,6 +1,6 @@
 #include "wrapperlib/src/QuenmarProcessor/ContentParseContext.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "basictools/constants/ConstantSubstitution.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/xml/xml_tools.h"
+#include "constants/ConstantSubstitution.h"
+#include "math/ArithmeticExpression.h"
+#include "xml/xml_tools.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 
 namespace Quenmar::WrapperLib
 {

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/QuenmarProcessor/MultiPlugInHandler.h"
 
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
 #include <cstring>

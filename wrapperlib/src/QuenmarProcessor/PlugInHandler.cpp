@@ -1,13 +1,13 @@
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
 
 #include "wrapperlib/src/QuenmarProcessor/DenormalScope.h"
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/MultiPlugInHandler.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/processor/ProcessorInfoReader.h"
-#include "jucequenmarlib/src/debug/IPerformanceManager.h"
+#include "error/CException.h"
+#include "processor/ProcessorInfoReader.h"
+#include "perf/IPerformanceManager.h"
 
 #include <algorithm>
 #include <chrono>

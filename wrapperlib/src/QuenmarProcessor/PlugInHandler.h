@@ -17,8 +17,8 @@
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataWithBuffers.h"
 #include "wrapperlib/src/QuenmarProcessor/Rebufferizer.h"
 
-#include "basictools/library/DynamicLibrary.h"
-#include "processor/include/processor/ProcessorInterface.h"
+#include "library/DynamicLibrary.h"
+#include "processor/ProcessorInterface.h"
 
 #include <atomic>
 #include <cstdint>

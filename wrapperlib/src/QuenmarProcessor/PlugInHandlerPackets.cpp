@@ -3,7 +3,7 @@
 
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
 
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 
 #include <algorithm>
 

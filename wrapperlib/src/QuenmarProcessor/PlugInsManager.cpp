@@ -2,13 +2,13 @@
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
-#include "basictools/library/LibraryLocator.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "basictools/timing/CTiming.h"
+#include "library/LibraryLocator.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
+#include "timing/CTiming.h"
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>

@@ -18,7 +18,7 @@
 #include "wrapperlib/src/QuenmarProcessor/PluginGC.h"
 #include "wrapperlib/src/QuenmarProcessor/SlotEntry.h"
 
-#include "basictools/library/DynamicLibrary.h"
+#include "library/DynamicLibrary.h"
 
 #include <array>
 #include <atomic>

@@ -4,7 +4,7 @@
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "wrapperlib/src/QuenmarProcessor/PlugInsMixer.h"
 
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
-#include "jucequenmarlib/src/debug/IPerformanceManager.h"
-#include "platform/ThreadName.h"
-#include "platform/TimeStampCounter.h"
+#include "perf/IPerformanceManager.h"
+#include "ThreadName.h"
+#include "TimeStampCounter.h"
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 

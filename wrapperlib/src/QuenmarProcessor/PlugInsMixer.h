@@ -27,8 +27,8 @@
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataWithBuffers.h"
 #include "wrapperlib/src/QuenmarProcessor/SlotTransitionState.h"
 
-#include "basictools/perf/PerfLogger.h"
-#include "platform/Semaphore.h"
+#include "perf/PerfLogger.h"
+#include "Semaphore.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/QuenmarProcessor/PluginGC.h"
 
-#include "basictools/log/LogLevel.h"
-#include "basictools/timing/CTiming.h"
+#include "log/LogLevel.h"
+#include "timing/CTiming.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"

@@ -8,7 +8,7 @@
 // that runs the slot; only the slot MIDI output counts are atomics (stores
 // with release ordering).
 
-#include "processor/include/processor/ProcessorInterface.h"
+#include "processor/ProcessorInterface.h"
 
 #include <cstdint>
 #include <memory>

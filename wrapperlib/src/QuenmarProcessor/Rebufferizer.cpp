@@ -1,6 +1,6 @@
 #include "wrapperlib/src/QuenmarProcessor/Rebufferizer.h"
 
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataWithBuffers.h"
 
-#include "processor/include/processor/ProcessorInterface.h"
+#include "processor/ProcessorInterface.h"
 
 #include <cstdint>
 #include <optional>

@@ -19,7 +19,7 @@
 //
 // Threads: any.
 
-#include "basictools/error/Assert.h"
+#include "error/Assert.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 // Threads: Start and Stop from the owner's thread (never from the worker
 // itself: joining a thread from itself raises the thread library's error).
 
-#include "platform/ThreadName.h"
+#include "ThreadName.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -3,9 +3,9 @@
 // controller values turn into.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "Preset/PresetManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include <algorithm>

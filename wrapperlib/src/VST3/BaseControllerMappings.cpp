@@ -3,7 +3,7 @@
 // transfer marks, and the parameter a host gesture goes to.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 

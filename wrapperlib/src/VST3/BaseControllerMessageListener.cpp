@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // of a slot's parameters.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"

@@ -6,11 +6,11 @@
 // reactions to the MIDI settings: BaseControllerMidiSettings.cpp.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/error/Assert.h"
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogHelpers.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "error/Assert.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
+#include "Midi/MidiHostMapping.h"
+#include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"

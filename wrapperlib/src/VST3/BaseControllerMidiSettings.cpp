@@ -5,12 +5,12 @@
 // MIDI features.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/math/mapping/IPotardMapping.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "log/CLog.h"
+#include "math/mapping/IPotardMapping.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
+#include "Midi/MidiHostMapping.h"
+#include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/MidiDeviceNames.h"

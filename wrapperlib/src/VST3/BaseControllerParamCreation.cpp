@@ -2,9 +2,9 @@
 // parameter-actions file.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/timing/CTiming.h"
+#include "log/CLog.h"
+#include "resources/Resources.h"
+#include "timing/CTiming.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 

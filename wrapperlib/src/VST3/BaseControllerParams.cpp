@@ -2,8 +2,8 @@
 // changes and their road to the host and the engine.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogHelpers.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"

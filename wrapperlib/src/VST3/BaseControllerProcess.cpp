@@ -2,10 +2,10 @@
 // host and the values the engines report back.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/error/Assert.h"
-#include "basictools/error/CException.h"
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogHelpers.h"
+#include "error/Assert.h"
+#include "error/CException.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"

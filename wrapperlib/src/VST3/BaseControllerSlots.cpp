@@ -1,11 +1,11 @@
 // Instruments in slots 1 and 2, and the exchange of a slot's live and loading banks.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/resources/Resources.h"
-#include "basictools/stlutils/PathUtils.h"
-#include "basictools/timing/CTiming.h"
-#include "platform/KnownFolders.h"
+#include "log/CLog.h"
+#include "resources/Resources.h"
+#include "stlutils/PathUtils.h"
+#include "timing/CTiming.h"
+#include "KnownFolders.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"

@@ -2,8 +2,8 @@
 // by the naming rules of some instruments) and preset loads.
 #include "wrapperlib/src/VST3/BaseController.h"
 
-#include "jucequenmarlib/src/Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
-#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
+#include "Preset/PresetManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include <array>

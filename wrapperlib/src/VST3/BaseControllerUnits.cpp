@@ -5,7 +5,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
-#include "basictools/math/mapping/IPotardMapping.h"
+#include "math/mapping/IPotardMapping.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
 #include "wrapperlib/src/VST3/DefaultPreset.h"
 
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogHelpers.h"
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
+#include "xml/xml_tools.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetArchive.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "wrapperlib/src/VST3/IEnginePositions.h"
 
 #include <algorithm>

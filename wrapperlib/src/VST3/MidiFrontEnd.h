@@ -9,8 +9,8 @@
 // Threads: the message thread, except mLearnActive and mAdapter, which the
 // audio thread reads.
 
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/Midi/MidiRPN.h"
+#include "Midi/MidiHostMapping.h"
+#include "Midi/MidiRPN.h"
 #include "wrapperlib/src/Midi/MidiAssignmentAdapter.h"
 
 #include <atomic>

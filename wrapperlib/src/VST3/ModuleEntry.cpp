@@ -1,7 +1,7 @@
 // The symbols a VST3 host looks up in the plug-in library. Nothing thrown
 // inside may reach the host.
-#include "basictools/log/CLog.h"
-#include "basictools/resources/Resources.h"
+#include "log/CLog.h"
+#include "resources/Resources.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
 #include "wrapperlib/src/VST3/PluginModule.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/PluginCompatibility.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 
 #include <cctype>

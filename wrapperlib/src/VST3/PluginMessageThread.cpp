@@ -1,7 +1,7 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
-#include "basictools/log/CLog.h"
-#include "platform/ThreadName.h"
+#include "log/CLog.h"
+#include "ThreadName.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/PluginModule.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginCompatibility.h"
 #include "wrapperlib/src/VST3/PluginFactory.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
-#include "jucequenmarlib/src/Preset/ParamWrapper/IPresetParamController.h"
+#include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
+#include "Preset/ParamWrapper/IPresetParamController.h"
 
 #include <cstdint>
 #include <map>

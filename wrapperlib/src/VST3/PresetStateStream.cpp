@@ -1,7 +1,7 @@
 #include "wrapperlib/src/VST3/PresetStateStream.h"
 
-#include "basictools/log/CLog.h"
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "log/CLog.h"
+#include "Preset/PresetArchive.h"
 
 #include <stdexcept>
 #include <vector>

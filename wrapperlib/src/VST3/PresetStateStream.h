@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "Preset/PresetData.h"
 
 #include "pluginterfaces/base/ibstream.h"
 

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/VST3/UndoSystem.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 
 #include <juce_events/juce_events.h>
 

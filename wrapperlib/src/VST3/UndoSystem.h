@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/IUndoSystem.h"
+#include "Undo/IUndoSystem.h"
 #include "wrapperlib/src/VST3/UndoableChange.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "wrapperlib/src/VST3/UndoableChange.h"
 
-#include "basictools/log/CLog.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
+#include "log/CLog.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/VST3/BaseController.h"
-#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "Preset/PresetManager.h"
 
 #include <algorithm>
 #include <cstdio>

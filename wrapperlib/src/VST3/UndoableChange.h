@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/PresetData.h"
+#include "Preset/PresetData.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 

@@ -1,13 +1,13 @@
 #include "wrapperlib/src/actions/ActionHelpers.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/math/mapping/IPotardMapping.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
+#include "math/mapping/IPotardMapping.h"
+#include "stlutils/NumberText.h"
+#include "xml/xml_tools.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 
 #include <algorithm>

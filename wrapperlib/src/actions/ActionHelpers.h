@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 

@@ -1,13 +1,13 @@
 #include "wrapperlib/src/actions/CustomablePresetParam.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/math/ArithmeticExpression.h"
-#include "basictools/stlutils/utils.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "math/ArithmeticExpression.h"
+#include "stlutils/utils.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
 
 #include <cfloat>

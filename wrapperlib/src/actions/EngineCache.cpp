@@ -1,9 +1,9 @@
 #include "wrapperlib/src/actions/EngineCache.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
 

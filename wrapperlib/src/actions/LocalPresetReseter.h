@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/IPresetManagerListener.h"
+#include "Preset/IPresetManagerListener.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basictools/math/mapping/RangedPotardMapping.h"
+#include "math/mapping/RangedPotardMapping.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "wrapperlib/src/actions/ParamLinked.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "error/CException.h"
+#include "DeclarativeUI/SShared.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
 

@@ -1,11 +1,11 @@
 #include "wrapperlib/src/actions/ParamReseter.h"
 
-#include "basictools/error/CException.h"
-#include "basictools/stlutils/NumberText.h"
-#include "basictools/stlutils/utils.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "error/CException.h"
+#include "stlutils/NumberText.h"
+#include "stlutils/utils.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
 

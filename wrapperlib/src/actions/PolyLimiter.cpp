@@ -1,11 +1,11 @@
 #include "wrapperlib/src/actions/PolyLimiter.h"
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionConstants.h"
 #include "wrapperlib/src/actions/ActionHelpers.h"
 

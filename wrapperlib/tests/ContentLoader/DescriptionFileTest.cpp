@@ -1,6 +1,6 @@
 #include "wrapperlib/tests/ContentLoader/DescriptionFixture.h"
 
-#include "basictools/math/mapping/TablePotardMapping.h"
+#include "math/mapping/TablePotardMapping.h"
 #include "basictools/tests/LocaleTestSupport.h"
 
 #include <atomic>

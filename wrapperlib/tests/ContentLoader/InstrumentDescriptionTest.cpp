@@ -6,7 +6,7 @@
 #include "wrapperlib/tests/ContentLoader/DescriptionFixture.h"
 #include "wrapperlib/tests/ContentLoader/DescriptorDump.h"
 
-#include "processor/src/params/ParameterSet.h"
+#include "params/ParameterSet.h"
 #include "basictools/tests/LocaleTestSupport.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "wrapperlib/tests/ContentLoader/DescriptionFixture.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
 namespace Quenmar::WrapperLib
 {

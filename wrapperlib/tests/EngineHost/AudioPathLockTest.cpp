@@ -15,7 +15,7 @@
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
-#include "platform/Semaphore.h"
+#include "Semaphore.h"
 
 #include <gtest/gtest.h>
 

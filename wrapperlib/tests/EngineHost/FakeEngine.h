@@ -7,7 +7,7 @@
 // to its outputs, writes a ramp into its feedback streams and records what it
 // receives. Records allocate; the counting-allocator tests use the real engine.
 
-#include "processor/include/processor/ProcessorInterface.h"
+#include "processor/ProcessorInterface.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // lives. Messages deferred by the audio path are written out before they are
 // read.
 
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 
 #include "basictools/tests/SingletonLogCapture.h"
 

@@ -4,9 +4,9 @@
 #include "wrapperlib/src/QuenmarProcessor/DenormalScope.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 
-#include "jucequenmarlib/src/debug/IPerformanceManager.h"
+#include "perf/IPerformanceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
-#include "platform/ThreadName.h"
+#include "ThreadName.h"
 
 #include <gtest/gtest.h>
 

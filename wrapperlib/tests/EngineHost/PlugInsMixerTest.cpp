@@ -5,7 +5,7 @@
 
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
-#include "platform/ThreadName.h"
+#include "ThreadName.h"
 
 #include <gtest/gtest.h>
 

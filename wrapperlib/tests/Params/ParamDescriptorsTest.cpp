@@ -1,4 +1,4 @@
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 

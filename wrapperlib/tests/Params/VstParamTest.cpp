@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
-#include "basictools/math/mapping/PotardMappingUtils.h"
+#include "math/mapping/PotardMappingUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "tests/VST3/FakeEngineHost.h"
 #include "wrapperlib/tests/VST3/NamedHost.h"
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 

@@ -3,7 +3,7 @@
 #include "tests/VST3/ControllerFixture.h"
 #include "tests/VST3/LogLines.h"
 
-#include "basictools/log/CLog.h"
+#include "log/CLog.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"

@@ -4,7 +4,7 @@
 #include "tests/VST3/ControllerFixture.h"
 #include "tests/VST3/LogLines.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"

@@ -4,7 +4,7 @@
 #include "tests/VST3Midi/MidiFixture.h"
 
 #include "basictools/tests/ObservedLogCapture.h"
-#include "jucequenmarlib/src/Midi/MidiLog.h"
+#include "Midi/MidiLog.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 
 #include <fstream>

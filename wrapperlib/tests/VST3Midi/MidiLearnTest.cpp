@@ -3,7 +3,7 @@
 #include "tests/VST3Midi/MidiFixture.h"
 
 #include "basictools/tests/SingletonLogCapture.h"
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/PresetArchive.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 
 #include "public.sdk/source/common/memorystream.h"

@@ -7,7 +7,7 @@
 #include "tests/VST3/FakeEngineHost.h"
 #include "tests/VST3Midi/MidiFixture.h"
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"

@@ -5,7 +5,7 @@
 // and the usage events of bank select and program changes.
 #include "tests/VST3Midi/MidiFixture.h"
 
-#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "Preset/PresetManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 

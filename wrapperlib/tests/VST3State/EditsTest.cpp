@@ -4,9 +4,9 @@
 
 #include "tests/VST3State/StateTestSupport.h"
 
-#include "jucequenmarlib/src/Preset/PresetManager.h"
+#include "Preset/PresetManager.h"
 #include "wrapperlib/src/Params/IParamListener.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 

@@ -4,7 +4,7 @@
 // undo history's clock in the test's hands, and the parameter helpers the
 // tests over it share.
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"

@@ -6,7 +6,7 @@
 #include "tests/VST3/FakeEngineHost.h"
 #include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"

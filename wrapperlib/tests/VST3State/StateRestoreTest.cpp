@@ -6,9 +6,9 @@
 
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
-#include "jucequenmarlib/src/Preset/PresetManager.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
-#include "jucequenmarlib/src/UserPresets/IPlaylistController.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/IPlaylistController.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include "tests/VST3/FakeEngineHost.h"
 #include "wrapperlib/tests/VST3/NamedHost.h"
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 #include "wrapperlib/tests/VST3/UserFolders.h"
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/PresetArchive.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"

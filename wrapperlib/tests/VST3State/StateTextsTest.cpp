@@ -4,9 +4,9 @@
 
 #include "tests/VST3State/StateTestSupport.h"
 
-#include "basictools/encoding/Encoding.h"
-#include "jucequenmarlib/src/Preset/PresetManager.h"
-#include "jucequenmarlib/src/PresetBrowser/PresetBrowserController.h"
+#include "encoding/Encoding.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 

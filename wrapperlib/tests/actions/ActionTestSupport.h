@@ -4,17 +4,17 @@
 // and notifier over descriptions built in code, with every write, gesture and
 // display change recorded.
 
-#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
-#include "jucequenmarlib/src/Preset/IPresetManagerListener.h"
+#include "DeclarativeUI/SShared.h"
+#include "Preset/IPresetManagerListener.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 
 #include "basictools/tests/TestFolders.h"
-#include "basictools/xml/xml_tools.h"
+#include "xml/xml_tools.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "basictools/tests/LocaleTestSupport.h"
 
-#include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Utils/XMLUtils.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "basictools/resources/Resources.h"
+#include "resources/Resources.h"
 #include "wrapperlib/src/actions/XMLDataLoader.h"
 #include "wrapperlib/tests/Params/LogCapture.h"
 

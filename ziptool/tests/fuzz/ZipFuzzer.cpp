@@ -3,9 +3,9 @@
 // holds no entry name that leaves its folder, and writes out to an archive
 // that reads back to the same entries.
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "basictools/tests/fuzz/FuzzCheck.h"
-#include "ziptool/src/ZipFile.h"
+#include "ZipFile.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // Mappings run on the audio thread: mapping a value or a block must never allocate.
-#include "basictools/math/mapping/PotardMappingUtils.h"
-#include "basictools/math/mapping/RangedPotardMapping.h"
-#include "basictools/math/mapping/TablePotardMapping.h"
+#include "math/mapping/PotardMappingUtils.h"
+#include "math/mapping/RangedPotardMapping.h"
+#include "math/mapping/TablePotardMapping.h"
 #include "basictools/tests/CountingAllocator.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "basictools/math/mapping/PotardMappingUtils.h"
-#include "basictools/math/mapping/TablePotardMapping.h"
+#include "math/mapping/PotardMappingUtils.h"
+#include "math/mapping/TablePotardMapping.h"
 
 #include <gtest/gtest.h>
 

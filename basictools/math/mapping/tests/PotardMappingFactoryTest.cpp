@@ -1,6 +1,6 @@
-#include "basictools/math/mapping/PotardMappingUtils.h"
+#include "math/mapping/PotardMappingUtils.h"
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "basictools/tests/ExceptionTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "basictools/math/mapping/RangedPotardMapping.h"
+#include "math/mapping/RangedPotardMapping.h"
 
-#include "basictools/math/mapping/PotardMappingUtils.h"
-#include "basictools/math/mapping/TablePotardMapping.h"
+#include "math/mapping/PotardMappingUtils.h"
+#include "math/mapping/TablePotardMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "jucequenmarlib/src/DeclarativeUI/SignalAdapters/SignalAdapter.h"
+#include "DeclarativeUI/SignalAdapters/SignalAdapter.h"
 
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-#include "basictools/log/LogHelpers.h"
-#include "basictools/log/LogLevel.h"
-#include "basictools/stlutils/NumberText.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "stlutils/NumberText.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::SignalAdapter
 {

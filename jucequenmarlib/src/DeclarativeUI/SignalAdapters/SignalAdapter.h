@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "jucequenmarlib/src/DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/SignalConnector.h"
 
 /// Adapters that let a signal of one signature call a slot of another: each
 /// slot argument takes a signal argument of exactly its type ("$1" .. "$3") or

@@ -1,4 +1,4 @@
-#include "jucequenmarlib/src/Preset/Archive/ArchiveError.h"
+#include "Preset/Archive/ArchiveError.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,7 +1,7 @@
-#include "jucequenmarlib/src/Preset/Archive/TextArchiveReader.h"
+#include "Preset/Archive/TextArchiveReader.h"
 
-#include "jucequenmarlib/src/Preset/Archive/ArchiveError.h"
-#include "jucequenmarlib/src/Preset/Archive/TextArchiveFormat.h"
+#include "Preset/Archive/ArchiveError.h"
+#include "Preset/Archive/TextArchiveFormat.h"
 
 #include <charconv>
 #include <cmath>

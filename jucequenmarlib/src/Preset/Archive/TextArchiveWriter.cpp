@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Preset/Archive/TextArchiveWriter.h"
+#include "Preset/Archive/TextArchiveWriter.h"
 
-#include "jucequenmarlib/src/Preset/Archive/TextArchiveFormat.h"
+#include "Preset/Archive/TextArchiveFormat.h"
 
 #include <charconv>
 #include <cmath>

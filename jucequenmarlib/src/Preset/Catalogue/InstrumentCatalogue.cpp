@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
-#include "basictools/stlutils/NumberText.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <limits>

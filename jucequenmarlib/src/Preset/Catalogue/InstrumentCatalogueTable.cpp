@@ -7,7 +7,7 @@
 // 3 pianos, 4 organs, 5 vocals, 6 strings, 7 samplers, 8 other, 9 effects,
 // 10 companion.
 
-#include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,10 +1,10 @@
-#include "jucequenmarlib/src/Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
+#include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
 
-#include "jucequenmarlib/src/Preset/IPresetManager.h"
-#include "jucequenmarlib/src/Preset/PresetIdentityUpkeep.h"
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetIdentityUpkeep.h"
+#include "Preset/PresetLog.h"
 
-#include "basictools/encoding/Encoding.h"
+#include "encoding/Encoding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/IPresetParamWrapper.h"
-#include "jucequenmarlib/src/Preset/ParamWrapper/IPresetParamController.h"
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/ParamWrapper/IPresetParamController.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/IPresetParamWrapper.h"
-#include "jucequenmarlib/src/Preset/ParamWrapper/PresetParamDesc.h"
+#include "Preset/IPresetParamWrapper.h"
+#include "Preset/ParamWrapper/PresetParamDesc.h"
 
 #include <cstdint>
 #include <optional>

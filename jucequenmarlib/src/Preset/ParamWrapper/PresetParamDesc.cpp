@@ -1,6 +1,6 @@
-#include "jucequenmarlib/src/Preset/ParamWrapper/PresetParamDesc.h"
+#include "Preset/ParamWrapper/PresetParamDesc.h"
 
-#include "jucequenmarlib/src/Preset/PresetLog.h"
+#include "Preset/PresetLog.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

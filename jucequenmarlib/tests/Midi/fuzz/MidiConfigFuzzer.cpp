@@ -5,9 +5,9 @@
 // restores to the same text again. The file readers answer false for what
 // they cannot use.
 
-#include "basictools/error/CException.h"
+#include "error/CException.h"
 #include "basictools/tests/fuzz/FuzzCheck.h"
-#include "jucequenmarlib/src/Midi/MidiConfigManager.h"
+#include "Midi/MidiConfigManager.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include "../PresetTestSupport.h"
 
 #include "basictools/tests/CountingAllocator.h"
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // does next, and writes to an archive that reads back to the same text.
 
 #include "basictools/tests/fuzz/FuzzCheck.h"
-#include "jucequenmarlib/src/Preset/PresetArchive.h"
+#include "Preset/PresetArchive.h"
 
 #include <cstdint>
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jucequenmarlib/src/Preset/PresetData.h"
-#include "wrapperlib/src/VST3/IUndoSystem.h"
+#include "Preset/PresetData.h"
+#include "Undo/IUndoSystem.h"
 
 #include <functional>
 #include <memory>

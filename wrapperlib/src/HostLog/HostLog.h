@@ -7,9 +7,9 @@
 // message thread (HostLog::Flush, called by the 20 ms drain). On any other
 // thread the message goes to the log at once.
 
-#include "basictools/log/CLog.h"
-#include "basictools/log/LogHelpers.h"
-#include "basictools/log/LogLevel.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "jucequenmarlib/src/DeclarativeUI/SSharedConstants.h"
+#include "Utils/SSharedConstants.h"
 
 #include <limits>
 
-#include "basictools/error/CException.h"
-#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "error/CException.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

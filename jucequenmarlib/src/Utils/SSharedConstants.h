@@ -4,7 +4,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "basictools/constants/ConstantSubstitution.h"
+#include "constants/ConstantSubstitution.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/src/VST3/IUndoSystem.h"
+#include "Undo/IUndoSystem.h"
 
 namespace Quenmar::JuceQuenmarLib
 {

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/QuenmarProcessor/HostLog.h"
+#include "wrapperlib/src/HostLog/HostLog.h"
 
 #include <boost/lockfree/queue.hpp>
 

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Fails when a source folder includes a folder that is not below it.
+
+Usage: check_include_layers.py <source root>
+
+Every library source (tests, benchmarks and fuzzers are left out: they may
+reach into what they test) belongs to the first layer in LAYERS whose path
+prefix matches it. A quoted include of a project header is allowed when the
+header is in the same layer or in one of the layers that layer lists. A source
+folder that no layer matches fails too, so that a new folder is placed in the
+table deliberately.
+
+The lower libraries export only their own include root (INCLUDE_ROOTS): their
+headers are written relative to it ("log/CLog.h", not "basictools/log/CLog.h";
+scripts/rewrite-includes rewrites the old form), in tests too. An include is
+found as the compiler finds it: beside the including file, then in the project
+root and the include roots; one that names files in two roots fails, since
+which one it reaches depends on the order of the include paths.
+"""
+
+import os
+import re
+import sys
+
+# (layer, path prefix of its sources, the layers it may include).
+# The first matching prefix wins, so more specific prefixes come first.
+LAYERS = [
+    ("platform", "platform/", []),
+    ("processor-interface", "processor/include/", []),
+    ("basictools", "basictools/", ["platform", "processor-interface"]),
+    ("ziptool", "ziptool/", ["basictools", "platform"]),
+    # The sound engine, bottom up.
+    ("engine-tables", "processor/src/tables/", ["basictools", "platform"]),
+    ("engine-core", "processor/src/engine/", ["engine-tables", "basictools", "platform"]),
+    ("engine-params", "processor/src/params/", ["engine-core", "engine-tables", "basictools", "platform"]),
+    ("engine-processor", "processor/src/processor/",
+     ["engine-params", "engine-core", "engine-tables", "processor-interface", "basictools", "platform"]),
+    ("engine-modules", "processor/src/modules/", ["engine-core", "engine-tables", "basictools", "platform"]),
+    # The UI framework, bottom up.
+    ("jql-undo", "jucequenmarlib/src/Undo/", []),
+    ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
+    ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform"]),
+    ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/", ["jql-preset", "basictools", "platform"]),
+    ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
+    ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
+    ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
+    ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-utils", "basictools", "platform"]),
+    ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
+    ("jql-samples", "jucequenmarlib/src/Samples/",
+     ["jql-graphics", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform", "ziptool"]),
+    # The plug-in library, bottom up.
+    ("wl-hostlog", "wrapperlib/src/HostLog/", ["basictools"]),
+    ("wl-params", "wrapperlib/src/Params/", ["basictools", "platform"]),
+    ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),
+    ("wl-actions", "wrapperlib/src/actions/",
+     ["wl-contentloader", "wl-params", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform"]),
+    ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "basictools", "platform"]),
+    ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "jql-undo", "jql-midi", "jql-preset", "basictools", "platform"]),
+    ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
+     ["wl-midi", "wl-macros", "wl-params", "wl-hostlog", "processor-interface", "basictools", "platform"]),
+    ("wl-vst3", "wrapperlib/src/VST3/",
+     ["wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
+      "jql-undo", "jql-debug", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
+      "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
+    # Tools stand on top and may use any library; no library uses them.
+    ("tools", "tools/", None),
+]
+
+PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "jucequenmarlib/", "wrapperlib/", "tools/")
+# The libraries whose headers are included relative to their own folder.
+INCLUDE_ROOTS = (
+    "platform/", "basictools/", "ziptool/src/", "processor/include/", "processor/src/", "jucequenmarlib/src/",
+    "tools/vst3host/", "tools/tarvex-render/")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
+LEFT_OUT_FOLDERS = {"tests", "bench", "fuzz", "build"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def layer_of(path):
+    for name, prefix, _ in LAYERS:
+        if path.startswith(prefix):
+            return name
+    return None
+
+
+def allowed_of(name):
+    for layer, _, allowed in LAYERS:
+        if layer == name:
+            return allowed
+    return []
+
+
+def sources(root, left_out):
+    for top in PROJECT_TOPS:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs[:] = sorted(d for d in dirs if d not in left_out and not d.startswith("."))
+            for file in sorted(files):
+                if file.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
+
+
+def includes(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            match = INCLUDE.match(line)
+            if match:
+                yield number, match.group(1)
+
+
+def resolve(root, path, include):
+    """The project file an include names, as a path from the root, or None."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), include)).replace(os.sep, "/")
+    for candidate in [beside, include] + [prefix + include for prefix in INCLUDE_ROOTS]:
+        if not candidate.startswith("..") and os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def ambiguous(root, path, include):
+    """The include roots in which an include (not found beside its file) names a file, if more than one."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), include))
+    if os.path.isfile(os.path.join(root, beside)):
+        return []
+    found = [prefix for prefix in ("",) + INCLUDE_ROOTS if os.path.isfile(os.path.join(root, prefix + include))]
+    return found if len(found) > 1 else []
+
+
+def old_form_faults(root):
+    faults = []
+    for path in sources(root, {"build"}):
+        for number, include in includes(root, path):
+            if include.startswith(INCLUDE_ROOTS) and not include.startswith(tuple(r + "tests/" for r in INCLUDE_ROOTS)):
+                faults.append(f"{path}:{number}: write {include} relative to its library's include root "
+                              "(scripts/rewrite-includes)")
+            roots = ambiguous(root, path, include)
+            if roots:
+                faults.append(f"{path}:{number}: {include} names a file in more than one include root: "
+                              + ", ".join(r or "(project root)" for r in roots))
+    return faults
+
+
+def layer_faults(root):
+    faults = []
+    for path in sources(root, LEFT_OUT_FOLDERS):
+        layer = layer_of(path)
+        if layer is None:
+            faults.append(f"{path}: its folder has no layer in cmake/check_include_layers.py")
+            continue
+        allowed = allowed_of(layer)
+        for number, include in includes(root, path):
+            found = resolve(root, path, include)
+            if found is None:
+                continue
+            target = layer_of(found)
+            if target == layer or (allowed is None and target != "tools"):
+                continue
+            if allowed is None or target not in allowed:
+                faults.append(f"{path}:{number}: {layer} may not include {found} ({target})")
+    return faults
+
+
+def main():
+    root = sys.argv[1]
+    faults = old_form_faults(root) + layer_faults(root)
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} include(s) against the layering")
+        return 1
+    print("every folder includes only the folders below it")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
