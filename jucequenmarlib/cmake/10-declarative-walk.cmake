@@ -3,6 +3,7 @@
 # JUCE, so the parameter actions of the plug-in library can use them. The GUI
 # builder's own target will take these sources over.
 add_library(jucequenmarlib_declarative_walk STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/ComponentTemplate.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/SShared.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/UIBuilderUtils.cpp)
 target_include_directories(jucequenmarlib_declarative_walk PUBLIC ${PROJECT_SOURCE_DIR})

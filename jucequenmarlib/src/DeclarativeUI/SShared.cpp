@@ -1,5 +1,6 @@
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "basictools/error/CException.h"
@@ -155,6 +156,24 @@ std::vector<std::string> SShared::GetAttributeAsList(const rapidxml::xml_node<>*
     stlutils::Split(ResolveConstants(std::string(attribute->value(), attribute->value_size())), items,
                     separators);
     return items;
+}
+
+std::uint32_t SShared::ReadColour(const std::string& text) const
+{
+    if (mColourReader)
+        return mColourReader(*this, text);
+    if (auto constant = mColourConstants.find(text); constant != mColourConstants.end())
+        return constant->second;
+    std::string_view digits = text;
+    if (digits.substr(0, 2) == "0x" || digits.substr(0, 2) == "0X")
+        digits.remove_prefix(2);
+    else if (digits.substr(0, 1) == "#")
+        digits.remove_prefix(1);
+    std::uint32_t argb = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), argb, 16);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        QUENMAR_THROW("Invalid color " + text);
+    return argb;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

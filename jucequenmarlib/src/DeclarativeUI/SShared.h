@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/error/CException.h"
+#include "jucequenmarlib/src/DeclarativeUI/ComponentTemplate.h"
 #include "jucequenmarlib/src/DeclarativeUI/ISignalSlotHolder.h"
 #include "jucequenmarlib/src/DeclarativeUI/SSharedConstants.h"
 
@@ -124,6 +127,30 @@ public:
         mBracedSyntax = version > 1;
     }
 
+    // ---- Component templates ------------------------------------------------
+
+    using TemplateMap = std::unordered_map<std::string, ComponentTemplateDefinition>;
+    TemplateMap& GetComponentTemplates() { return mComponentTemplates; }
+    const TemplateMap& GetComponentTemplates() const { return mComponentTemplates; }
+    /// True while some template body is being expanded.
+    bool IsInsideTemplate() const { return mInsideTemplate; }
+    void SetInsideTemplate(bool inside) { mInsideTemplate = inside; }
+    /// Instances being expanded, one inside the other.
+    int GetTemplateDepth() const { return mTemplateDepth; }
+    void SetTemplateDepth(int depth) { mTemplateDepth = depth; }
+
+    /// Reads a colour text (a colour expression of the look-and-feel) as ARGB.
+    using ColourReader = std::function<std::uint32_t(const SShared&, const std::string&)>;
+    /// The GUI builder installs the look-and-feel's reader; without one a
+    /// colour text must be a colour constant's name or a hexadecimal ARGB
+    /// ("0xAARRGGBB", "#AARRGGBB" or bare hex digits).
+    void SetColourReader(ColourReader reader) { mColourReader = std::move(reader); }
+    std::uint32_t ReadColour(const std::string& text) const;
+
+    /// Removes a colour constant (a template's colour attribute).
+    void RemoveColourConstant(const std::string& name) { mColourConstants.erase(name); }
+    void SetColourConstant(const std::string& name, std::uint32_t argb) { mColourConstants[name] = argb; }
+
     uint32_t GetSlotIndex() const { return mSlotIndex; }
     void SetSlotIndex(uint32_t slot) { mSlotIndex = slot; }
     const std::string& GetResourceFolder() const { return mResourceFolder; }
@@ -142,6 +169,10 @@ private:
     HolderMap mComponents;
     HolderMap mActions;
     std::vector<NamedSignalSource> mNamedObjects;
+    TemplateMap mComponentTemplates;
+    bool mInsideTemplate = false;
+    int mTemplateDepth = 0;
+    ColourReader mColourReader;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
