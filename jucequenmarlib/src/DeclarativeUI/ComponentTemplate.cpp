@@ -49,7 +49,8 @@ TemplateAttributeType ParseType(const std::string& word)
         return TemplateAttributeType::Colour;
     if (word == "index")
         return TemplateAttributeType::Index;
-    QUENMAR_THROW("<attribute>: type " + word + " is not supported. Supported types: 'double', 'string', 'color'");
+    QUENMAR_THROW("<attribute>: type " + word +
+                  " is not supported. Supported types: 'double', 'string', 'color'");
 }
 
 [[noreturn]] void ThrowAlreadyDefined(const std::string& key)
@@ -133,7 +134,8 @@ ComponentTemplateDefinition::ComponentTemplateDefinition(const ComponentTemplate
         ApplyOverrides(*style);
     ApplyOverrides(element);
     if (element.first_node() != nullptr)
-        QUENMAR_THROW("Template: defining extra XML nodes is not supported when inheriting from a base template.");
+        QUENMAR_THROW(
+            "Template: defining extra XML nodes is not supported when inheriting from a base template.");
 }
 
 void ComponentTemplateDefinition::ApplyOverrides(const Node& source)
@@ -239,14 +241,16 @@ void BindTemplateAttributes(TemplateInstanceContext& context, SShared& registry,
                                                         registry.GetDoubleConstants()));
             break;
         case TemplateAttributeType::String:
-            DefineString(context, registry, StringKey(registry, declared.name), registry.ResolveConstants(text));
+            DefineString(context, registry, StringKey(registry, declared.name),
+                         registry.ResolveConstants(text));
             break;
         case TemplateAttributeType::Colour:
             DefineColour(context, registry, declared.name, registry.ReadColour(text));
             break;
         case TemplateAttributeType::Index:
         {
-            const int index = TruncateToInt(ArithmeticExpression::Evaluate(text, registry.GetDoubleConstants()));
+            const int index =
+                TruncateToInt(ArithmeticExpression::Evaluate(text, registry.GetDoubleConstants()));
             DefineDouble(context, registry, declared.name, index);
             DefineString(context, registry, StringKey(registry, declared.name), std::to_string(index));
             break;

@@ -40,7 +40,8 @@ public:
         std::vector<std::string> seen;
         UIBuilderUtils::ForEachChild(
             *mXml.Child("components"), mRegistry,
-            [&](rapidxml::xml_node<>& element) {
+            [&](rapidxml::xml_node<>& element)
+            {
                 const auto* text = element.first_attribute("text");
                 seen.push_back(std::string(element.name()) + ":" +
                                (text ? mRegistry.ResolveConstants(text->value()) : std::string()));
@@ -116,22 +117,23 @@ TEST(ComponentTemplateTest, BareSyntaxKeysStringsInReferenceForm)
 
 TEST(ComponentTemplateTest, StyleValuesYieldToTheInstance)
 {
-    TemplateFixture fixture(Description("<template:knob predefined-style='pan' slot='1'/>"
-                                        "<template:knob predefined-style='pan' label='Own' slot='1'/>",
-                                        kKnobTemplates,
-                                        "<predefined-styles><style name='pan' label='Styled'/></predefined-styles>"));
+    TemplateFixture fixture(Description(
+        "<template:knob predefined-style='pan' slot='1'/>"
+        "<template:knob predefined-style='pan' label='Own' slot='1'/>",
+        kKnobTemplates, "<predefined-styles><style name='pan' label='Styled'/></predefined-styles>"));
     EXPECT_EQ(fixture.Expand(), (std::vector<std::string>{"knob:Styled-1", "knob:Own-1"}));
 }
 
 TEST(ComponentTemplateTest, NestedInstancesShadowAndRestoreOuterValues)
 {
-    const std::string templates = "<templates>"
-                                  "<template id='inner'><attribute type='string' name='label'/>"
-                                  "<inner text='${label}'/></template>"
-                                  "<template id='outer'><attribute type='string' name='label'/>"
-                                  "<before text='${label}'/><template:inner label='In'/><after text='${label}'/>"
-                                  "</template>"
-                                  "</templates>";
+    const std::string templates =
+        "<templates>"
+        "<template id='inner'><attribute type='string' name='label'/>"
+        "<inner text='${label}'/></template>"
+        "<template id='outer'><attribute type='string' name='label'/>"
+        "<before text='${label}'/><template:inner label='In'/><after text='${label}'/>"
+        "</template>"
+        "</templates>";
     TemplateFixture fixture(Description("<template:outer label='Out'/>", templates));
     EXPECT_EQ(fixture.Expand(), (std::vector<std::string>{"before:Out", "inner:In", "after:Out"}));
 }
@@ -158,13 +160,15 @@ TEST(ComponentTemplateTest, DeclarationAndInstanceErrors)
          "template: trying to inherit from undefined template \"missing\""},
         {"<templates><template id='a'><attribute type='bool' name='x'/></template></templates>", "",
          "<attribute>: type bool is not supported. Supported types: 'double', 'string', 'color'"},
-        {"<templates><template id='a'><attribute type='string' name='predefined-style'/></template></templates>",
+        {"<templates><template id='a'><attribute type='string' "
+         "name='predefined-style'/></template></templates>",
          "", "Template: attribute name 'predefined-style' is not allowed."},
         {"<templates><template id='a'><attribute type='string'/></template></templates>", "",
          "Attribute (name) required not defined"},
         {"<templates><template id='a'/><template id='b:a'><extra/></template></templates>", "",
          "Template: defining extra XML nodes is not supported when inheriting from a base template."},
-        {"<templates><template id='a'/></templates>", "<template:a id=''/>", "template:: attribute has no value"},
+        {"<templates><template id='a'/></templates>", "<template:a id=''/>",
+         "template:: attribute has no value"},
         {"<templates><template id='a'><attribute type='double' name='x'/></template></templates>",
          "<template:a/>", "template:: attribute x must be defined or have a default value"},
         {"<templates><template id='a'/></templates>", "<template:b/>",
@@ -191,8 +195,9 @@ TEST(ComponentTemplateTest, DerivationRulesAndFirstDefinitionWins)
                                   "</templates>";
     TemplateFixture fixture(Description("<template:c/><template:b/><template:a/>", templates));
     EXPECT_EQ(fixture.Expand(), (std::vector<std::string>{"w:c/c", "w:b/c", "w:b/a"}));
-    EXPECT_TRUE(log.HasMessage("Inherited template defines an attribute \"unknown\" but this attribute is not "
-                               "defined in the base template."));
+    EXPECT_TRUE(
+        log.HasMessage("Inherited template defines an attribute \"unknown\" but this attribute is not "
+                       "defined in the base template."));
     EXPECT_FALSE(log.HasMessage("Inherited template defines an attribute \"title\" but this attribute is not "
                                 "defined in the base template."));
 

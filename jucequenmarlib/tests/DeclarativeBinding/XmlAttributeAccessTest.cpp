@@ -64,8 +64,8 @@ TEST(XmlAttributeAccessTest, BooleansWithAndWithoutConstants)
         bool withConstants;
         bool expected;
     } cases[] = {
-        {"1", true, true},        {"true", true, true},    {"0", true, false},  {"false", false, false},
-        {"${ON}", true, true},    {"${HALF}", true, true}, {"${LOW}", true, false}, {"ON", true, true},
+        {"1", true, true},     {"true", true, true},    {"0", true, false},      {"false", false, false},
+        {"${ON}", true, true}, {"${HALF}", true, true}, {"${LOW}", true, false}, {"ON", true, true},
     };
     for (const auto& c : cases)
     {
@@ -80,10 +80,12 @@ TEST(XmlAttributeAccessTest, BooleansWithAndWithoutConstants)
 
     XmlText yes("<e flag='yes'/>");
     EXPECT_EQ(ThrownMessage([&] { GetBoolAttribute("flag", yes.Root(), nullptr, false, constants); }),
-              "Invalid argument for attribute flag in node flag: required one of 0, false, 1, true instead of : yes");
+              "Invalid argument for attribute flag in node flag: required one of 0, false, 1, true instead "
+              "of : yes");
     XmlText bare("<e flag='${ON}'/>");
     EXPECT_EQ(ThrownMessage([&] { GetPlainBoolAttribute("flag", bare.Root(), nullptr, false); }),
-              "Invalid argument for attribute flag in node flag: required one of 0, false, 1, true instead of : ${ON}");
+              "Invalid argument for attribute flag in node flag: required one of 0, false, 1, true instead "
+              "of : ${ON}");
 }
 
 TEST(XmlAttributeAccessTest, BoundedNumbersTruncateAndCheckTheirMaximum)
@@ -98,21 +100,22 @@ TEST(XmlAttributeAccessTest, BoundedNumbersTruncateAndCheckTheirMaximum)
     for (const auto& c : ints)
     {
         XmlText xml(std::string("<e n='") + c.text + "'/>");
-        EXPECT_EQ(GetIntAttributeWithMax("n", xml.Root(), nullptr, 7, constants, c.maximum), c.expected) << c.text;
+        EXPECT_EQ(GetIntAttributeWithMax("n", xml.Root(), nullptr, 7, constants, c.maximum), c.expected)
+            << c.text;
     }
 
     XmlText big("<e n='300'/>");
     EXPECT_EQ(ThrownMessage([&] { GetIntAttributeWithMax("n", big.Root(), nullptr, 0, constants, 128); }),
               "attribute n too big: 300 (max 128)");
-    EXPECT_EQ(ThrownMessage([&] { GetFloatAttributeWithMax("n", big.Root(), nullptr, 0.f, constants, 128.f); }),
-              "attribute n too big: 300.000000 (max 128.000000)");
-    EXPECT_EQ(ThrownMessage([&] {
-                  GetFloatAttributeWithMaxFor("n", big.Root(), nullptr, constants, "Knob1", 128.f);
-              }),
+    EXPECT_EQ(
+        ThrownMessage([&] { GetFloatAttributeWithMax("n", big.Root(), nullptr, 0.f, constants, 128.f); }),
+        "attribute n too big: 300.000000 (max 128.000000)");
+    EXPECT_EQ(ThrownMessage(
+                  [&] { GetFloatAttributeWithMaxFor("n", big.Root(), nullptr, constants, "Knob1", 128.f); }),
               "Knob1: attribute n too big: 300.000000 (max 128.000000)");
-    EXPECT_EQ(ThrownMessage([&] {
-                  GetUnsignedAttributeWithMaxFor("m", big.Root(), nullptr, constants, "Knob1", 128u);
-              }),
+    EXPECT_EQ(ThrownMessage(
+                  [&]
+                  { GetUnsignedAttributeWithMaxFor("m", big.Root(), nullptr, constants, "Knob1", 128u); }),
               "Knob1: Attribute (m) required not defined");
     EXPECT_EQ(GetUnsignedAttributeWithMax("m", big.Root(), nullptr, 9u, constants, 1u), 9u)
         << "an absent attribute gives the default, unchecked";
@@ -124,9 +127,9 @@ TEST(XmlAttributeAccessTest, BoundedNumbersTruncateAndCheckTheirMaximum)
     EXPECT_THROW(EvaluateAttributeExpression("n", expression.Root(), nullptr), std::exception);
     EXPECT_THROW(GetBoundedIntAttribute("n", expression.Root(), nullptr, 1, 10), std::exception);
     XmlText version("<e syntax_version='2'/>");
-    EXPECT_EQ(GetBoundedIntAttribute("syntax_version", version.Root(), nullptr, 1,
-                                     std::numeric_limits<int>::max()),
-              2);
+    EXPECT_EQ(
+        GetBoundedIntAttribute("syntax_version", version.Root(), nullptr, 1, std::numeric_limits<int>::max()),
+        2);
 }
 
 TEST(XmlAttributeAccessTest, TrailingTextAfterAnExpressionFailsWithACaret)
@@ -134,7 +137,8 @@ TEST(XmlAttributeAccessTest, TrailingTextAfterAnExpressionFailsWithACaret)
     XmlText xml("<e n='10 px'/>");
     const std::string message =
         ThrownMessage([&] { GetIntAttributeWithMax("n", xml.Root(), nullptr, 0, {}, 100); });
-    EXPECT_NE(message.find("Unknown character or missing operator in expression:\n10 px\n   ^"), std::string::npos)
+    EXPECT_NE(message.find("Unknown character or missing operator in expression:\n10 px\n   ^"),
+              std::string::npos)
         << message;
 }
 
