@@ -5,6 +5,8 @@
 
 #include "basictools/error/CException.h"
 #include "basictools/stlutils/utils.h"
+#include "jucequenmarlib/src/DeclarativeUI/IParameterController.h"
+#include "jucequenmarlib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -174,6 +176,41 @@ std::uint32_t SShared::ReadColour(const std::string& text) const
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
         QUENMAR_THROW("Invalid color " + text);
     return argb;
+}
+
+int SShared::ResolveParamName(const std::string& componentName, const std::string& paramName,
+                              bool& internal) const
+{
+    if (!mParamIdResolver)
+        return -1;
+    return mParamIdResolver(componentName, paramName, internal);
+}
+
+std::string SShared::ResolveConstants(const std::string& text) const
+{
+    static constexpr std::string_view kItemListOpen = "item_list(";
+    std::string resolved = SSharedConstants::ResolveConstants(text);
+    if (resolved.size() <= kItemListOpen.size() ||
+        resolved.compare(0, kItemListOpen.size(), kItemListOpen) != 0 || resolved.back() != ')')
+        return resolved;
+    const std::string name =
+        resolved.substr(kItemListOpen.size(), resolved.size() - kItemListOpen.size() - 1);
+    bool internal = false;
+    const int id = ResolveParamName("with", name, internal);
+    std::vector<std::string> items;
+    if (mParamControllerGenerator != nullptr)
+    {
+        const std::unique_ptr<IParameterController> controller =
+            mParamControllerGenerator->CreateParamController(id, nullptr, nullptr);
+        if (controller != nullptr)
+            items = controller->GetTextArray();
+    }
+    if (items.empty())
+        QUENMAR_THROW("item_list(param) needs a discrete parameter. " + name + " is not discrete.");
+    std::string joined;
+    for (const std::string& item : items)
+        joined += (joined.empty() ? "" : ",") + item;
+    return joined;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

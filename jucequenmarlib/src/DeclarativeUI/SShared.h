@@ -27,6 +27,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 /// actions file its processor slot and resource folder. Used by one thread at
 /// a time (the message thread for GUI builds, the initialising thread for
 /// actions files); it lives only while its description is read.
+class IParameterControllerGenerator;
+
 class SShared : public SSharedConstants
 {
 public:
@@ -127,6 +129,32 @@ public:
         mBracedSyntax = version > 1;
     }
 
+    // ---- Parameters of the widgets ---------------------------------------------
+
+    /// Turns a parameter name of a component into its id (-1: unknown). The
+    /// flag says whether to look among internal parameters; a resolver may
+    /// correct it for a known name.
+    using ParamIdResolver =
+        std::function<int(const std::string& componentName, const std::string& paramName, bool& internal)>;
+    void SetParamIdResolver(ParamIdResolver resolver) { mParamIdResolver = std::move(resolver); }
+    /// The resolver's answer; -1 without resolver.
+    int ResolveParamName(const std::string& componentName, const std::string& paramName,
+                         bool& internal) const;
+    IParameterControllerGenerator* GetParamControllerGenerator() const { return mParamControllerGenerator; }
+    void SetParamControllerGenerator(IParameterControllerGenerator* generator)
+    {
+        mParamControllerGenerator = generator;
+    }
+    /// Build switches; kStrictParamLookup makes an unknown parameter name an error.
+    static constexpr std::uint32_t kStrictParamLookup = 1u;
+    std::uint32_t GetBuildFlags() const { return mBuildFlags; }
+    void SetBuildFlags(std::uint32_t flags) { mBuildFlags = flags; }
+
+    /// Adds the "item_list(<param>)" form to the string constants: such a
+    /// text (after substitution) becomes the item names of that discrete
+    /// parameter joined with ",".
+    std::string ResolveConstants(const std::string& text) const override;
+
     // ---- Component templates ------------------------------------------------
 
     using TemplateMap = std::unordered_map<std::string, ComponentTemplateDefinition>;
@@ -169,6 +197,9 @@ private:
     HolderMap mComponents;
     HolderMap mActions;
     std::vector<NamedSignalSource> mNamedObjects;
+    ParamIdResolver mParamIdResolver;
+    IParameterControllerGenerator* mParamControllerGenerator = nullptr;
+    std::uint32_t mBuildFlags = 0;
     TemplateMap mComponentTemplates;
     bool mInsideTemplate = false;
     int mTemplateDepth = 0;

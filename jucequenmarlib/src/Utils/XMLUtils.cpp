@@ -60,7 +60,10 @@ std::string GetRequiredAttribute(const ConstantContext& context, std::string_vie
     const Attribute* attribute = FindAttribute(name, element, style);
     if (attribute == nullptr)
         Detail::ThrowRequiredNotDefined(name, componentName);
-    return ResolveConstants(context, std::string(attribute->value(), attribute->value_size()));
+    // Only the string constants: the registry's "item_list(" form is for
+    // the texts that ask for it, not for every required attribute.
+    return context.ConstantContext::ResolveConstants(
+        std::string(attribute->value(), attribute->value_size()));
 }
 
 bool HasAttribute(std::string_view prefix, const Node* element, const Node* style)
