@@ -9,6 +9,8 @@ add_library(jucequenmarlib_declarative_widgets STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/ISmartComponentListener.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/MouseEventSpec.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/SmartComponent.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/SmartComponentAttributes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/SmartComponentAttributeTable.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/SmartComponentInput.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/SmartComponentLayout.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/SmartComponentPaint.cpp

@@ -155,6 +155,13 @@ public:
     /// parameter joined with ",".
     std::string ResolveConstants(const std::string& text) const override;
 
+    /// Widgets check that they lie inside their parent (on unless a tool turns it off).
+    bool IsCheckingComponentBounds() const { return mCheckComponentBounds; }
+    void SetCheckComponentBounds(bool check) { mCheckComponentBounds = check; }
+    /// The build runs inside a host ("hide-if-hosted", "disable-if-hosted").
+    bool IsHosted() const { return mHosted; }
+    void SetHosted(bool hosted) { mHosted = hosted; }
+
     // ---- Component templates ------------------------------------------------
 
     using TemplateMap = std::unordered_map<std::string, ComponentTemplateDefinition>;
@@ -200,6 +207,8 @@ private:
     ParamIdResolver mParamIdResolver;
     IParameterControllerGenerator* mParamControllerGenerator = nullptr;
     std::uint32_t mBuildFlags = 0;
+    bool mCheckComponentBounds = true;
+    bool mHosted = false;
     TemplateMap mComponentTemplates;
     bool mInsideTemplate = false;
     int mTemplateDepth = 0;

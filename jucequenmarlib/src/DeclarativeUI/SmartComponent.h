@@ -219,11 +219,26 @@ public:
     virtual juce::Point<int> GetPopupPosition() const { return mPopupPosition; }
     virtual void SetAccessibilityTexts(const std::string& title, const std::string& description,
                                        const std::string& help, bool notify);
+    /// True for a flex container: its children read their flex-item settings.
+    virtual bool IsFlexContainer() const { return false; }
     /// Reads the widget's own attributes after the common ones (the node,
     /// its style node and the build's registry).
     virtual void ReadCustomAttributes(const Node* /*node*/, const Node* /*style*/, const SShared& /*shared*/)
     {
     }
+
+    // ---- Attributes ------------------------------------------------------------------------
+    /// Reads the attributes every widget shares from its element (and its
+    /// predefined style): geometry over the layout variables, looks, mouse
+    /// behaviour, tooltip, clipping, text fitting, effects, flex-item
+    /// settings, then the widget's own (ReadCustomAttributes). Errors are
+    /// CExceptions; nothing is rolled back.
+    static void GetSmartComponentAttribute(const Node* element, SmartComponent& component, SShared& shared);
+    /// The flex-item settings (called when the parent is a flex container).
+    void ReadFlexItemAttributes(const Node* element, const Node* style, const SShared& shared);
+    /// The run-time attribute table of every widget that has no table of its own.
+    static const AttributeTable& GetSmartTable();
+    const AttributeTable& GetAttributeTable() const override { return GetSmartTable(); }
 
     // ---- Drawable overrides ----------------------------------------------------------------
     /// Sets the text part's own text, emits "TextChanged" and "TextChangedVoid",

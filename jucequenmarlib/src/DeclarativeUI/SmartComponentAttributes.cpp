@@ -1,0 +1,637 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "basictools/error/CException.h"
+#include "basictools/math/ArithmeticExpression.h"
+#include "basictools/stlutils/utils.h"
+#include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/DeclarativeUI/SShared.h"
+#include "jucequenmarlib/src/DeclarativeUI/SmartComponent.h"
+#include "jucequenmarlib/src/Utils/XMLUtils.h"
+#include "jucequenmarlib/src/graphics/AColour.h"
+#include "jucequenmarlib/src/graphics/ComponentFXStack.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using Attribute = rapidxml::xml_attribute<>;
+using Node = rapidxml::xml_node<>;
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr double kNotGiven = -1.0;
+constexpr const char* kScaleWord = "scale";
+
+constexpr const char* kBgImage = "bg-image";
+constexpr const char* kBgImageHover = "bg-image-hover";
+constexpr const char* kDisableBgImage = "disable-bg-image";
+constexpr const char* kNoiseTexture = "bg-noise-texture";
+
+/// The flex alignment words in the order of their numbers.
+constexpr const char* kAlignWords[] = {"auto-align", "flex-start", "flex-end", "center", "stretch"};
+
+std::string Fixed(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%f", value);
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+    return text;
+}
+
+std::string Raw(const Attribute& attribute)
+{
+    return {attribute.value(), attribute.value_size()};
+}
+
+/// Reading context of one component's element.
+class Reader
+{
+public:
+    Reader(const Node* element, const Node* style, SmartComponent& component, SShared& shared)
+        : mElement(element), mStyle(style), mComponent(component), mShared(shared),
+          mName(component.GetTitle())
+    {
+    }
+
+    const Attribute* Find(const char* name) const { return XMLUtils::FindAttribute(name, mElement, mStyle); }
+    bool Has(const char* name) const { return Find(name) != nullptr; }
+
+    double Expression(const Attribute& attribute) const
+    {
+        return ArithmeticExpression::Evaluate(std::string_view(attribute.value(), attribute.value_size()),
+                                              mShared.GetDoubleConstants());
+    }
+    std::optional<double> OptionalExpression(const char* name) const
+    {
+        const Attribute* attribute = Find(name);
+        if (attribute == nullptr)
+            return std::nullopt;
+        return Expression(*attribute);
+    }
+    /// Required expression: "[<name>: ]Attribute (<attribute>) required not defined".
+    double RequiredExpression(const char* name) const
+    {
+        const Attribute* attribute = Find(name);
+        if (attribute == nullptr)
+            XMLUtils::Detail::ThrowRequiredNotDefined(name, mName);
+        return Expression(*attribute);
+    }
+    bool PlainBool(const char* name, bool defaultValue) const
+    {
+        return XMLUtils::GetPlainBoolAttribute(name, mElement, mStyle, defaultValue);
+    }
+    bool Bool(const char* name, bool defaultValue) const
+    {
+        return XMLUtils::GetBoolAttribute(name, mElement, mStyle, defaultValue, mShared.GetDoubleConstants());
+    }
+    int Int(const char* name, int defaultValue) const
+    {
+        return XMLUtils::GetIntAttributeWithMax(name, mElement, mStyle, defaultValue,
+                                                mShared.GetDoubleConstants(), kIntMax);
+    }
+    float Float(const char* name, float defaultValue) const
+    {
+        return XMLUtils::GetFloatAttributeWithMax(name, mElement, mStyle, defaultValue,
+                                                  mShared.GetDoubleConstants(), kFloatMax);
+    }
+    std::optional<std::string> Text(const char* name) const
+    {
+        const Attribute* attribute = Find(name);
+        if (attribute == nullptr)
+            return std::nullopt;
+        return mShared.ResolveConstants(Raw(*attribute));
+    }
+    std::optional<juce::Colour> Colour(const char* name) const
+    {
+        const Attribute* attribute = Find(name);
+        if (attribute == nullptr)
+            return std::nullopt;
+        return AColour::ColourFromXmlAttribute(attribute, mShared);
+    }
+    void SetVariable(const char* name, double value) { mShared.SetDoubleConstant(name, value); }
+    void RemoveVariable(const char* name) { mShared.RemoveDoubleConstant(name); }
+
+    const Node* mElement;
+    const Node* mStyle;
+    SmartComponent& mComponent;
+    SShared& mShared;
+    std::string mName;
+};
+
+/// Sets the parent and previous-sibling variables.
+void SetParentContext(Reader& reader)
+{
+    SmartComponent& component = reader.mComponent;
+    juce::Component* parent = component.getParentComponent();
+    if (parent == nullptr)
+        return;
+    reader.SetVariable("PW", parent->getWidth());
+    reader.SetVariable("PH", parent->getHeight());
+    auto* smartParent = dynamic_cast<SmartComponent*>(parent);
+    if (smartParent == nullptr || smartParent->GetSmartChildCount() == 0)
+        return;
+    SmartComponent* previous = smartParent->FindChild(smartParent->GetLastAddedChildName(), false);
+    if (previous == nullptr)
+        QUENMAR_THROW("Error when getting previous component of component " + reader.mName);
+    const juce::Rectangle<int> box = previous->getBounds();
+    reader.SetVariable("PXB", box.getX());
+    reader.SetVariable("PXE", box.getRight());
+    reader.SetVariable("PXC", box.getX() + box.getWidth() / 2);
+    reader.SetVariable("PYB", box.getY());
+    reader.SetVariable("PYE", box.getBottom());
+    reader.SetVariable("PYC", box.getY() + box.getHeight() / 2);
+}
+
+/// The space left from a position (or around a centre) in a parent dimension.
+double FillFor(double position, std::optional<double> centre, double parentSize)
+{
+    if (centre.has_value())
+        return 2.0 * std::min(*centre, parentSize - *centre);
+    return parentSize - position;
+}
+
+double Variable(const SShared& shared, const char* name)
+{
+    const auto found = shared.GetDoubleConstants().find(name);
+    return found == shared.GetDoubleConstants().end() ? 0.0 : found->second;
+}
+
+/// Steps of position and size; returns {x, y, w, h}.
+juce::Rectangle<double> ReadGeometry(Reader& reader)
+{
+    SmartComponent& component = reader.mComponent;
+    const std::string& name = reader.mName;
+    double x = kNotGiven;
+    double y = kNotGiven;
+    double defaultW = component.getWidth() > 0 ? component.getWidth() : kNotGiven;
+    double defaultH = component.getHeight() > 0 ? component.getHeight() : kNotGiven;
+
+    if (const Attribute* image = reader.Find(kBgImage))
+    {
+        const std::string path = reader.mShared.ResolveConstants(Raw(*image));
+        if (!component.SetImagePath(kBgImage, path, 1))
+            QUENMAR_THROW("Can't find background image " + Raw(*image) + " for component " + name);
+        component.SetImagePath(kBgImageHover, path, 1);
+        int imageW = 0;
+        int imageH = 0;
+        if (component.GetImageSize(kBgImage, imageW, imageH) && imageW > 0 && imageH > 0)
+        {
+            defaultW = imageW;
+            defaultH = imageH;
+        }
+        else
+        {
+            defaultW = kNotGiven;
+            defaultH = kNotGiven;
+        }
+    }
+
+    const std::optional<double> offsetX = reader.OptionalExpression("offset-x");
+    const std::optional<double> offsetY = reader.OptionalExpression("offset-y");
+    const SShared& shared = reader.mShared;
+    if (offsetX.has_value())
+        x = *offsetX + Variable(shared, "PXE");
+    if (offsetY.has_value())
+        y = *offsetY + Variable(shared, "PYE");
+    if (offsetX.has_value() && !offsetY.has_value())
+        y = Variable(shared, "PYB");
+    if (offsetY.has_value() && !offsetX.has_value())
+        x = Variable(shared, "PXB");
+    if (offsetX.has_value() || offsetY.has_value())
+    {
+        defaultW = Variable(shared, "PXE") - Variable(shared, "PXB");
+        defaultH = Variable(shared, "PYE") - Variable(shared, "PYB");
+    }
+    // The aspect source of "scale".
+    const double sourceW = defaultW;
+    const double sourceH = defaultH;
+
+    std::optional<double> centreX;
+    std::optional<double> centreY;
+    if (!reader.Has("x") && !offsetX.has_value())
+        centreX = reader.OptionalExpression("center-x");
+    if (!reader.Has("y") && !offsetY.has_value())
+        centreY = reader.OptionalExpression("center-y");
+    if (!centreX.has_value())
+    {
+        if (x == kNotGiven)
+            x = reader.RequiredExpression("x");
+        else if (reader.Has("x"))
+            x = reader.RequiredExpression("x");
+    }
+    if (!centreY.has_value())
+    {
+        if (y == kNotGiven)
+            y = reader.RequiredExpression("y");
+        else if (reader.Has("y"))
+            y = reader.RequiredExpression("y");
+    }
+
+    reader.SetVariable("FILL", FillFor(x, centreX, Variable(shared, "PW")));
+    const Attribute* wAttribute = reader.Find("w");
+    const bool wScale = wAttribute != nullptr && Raw(*wAttribute) == kScaleWord;
+    double w = defaultW;
+    if (wAttribute == nullptr && defaultW == kNotGiven)
+        XMLUtils::Detail::ThrowRequiredNotDefined("w", name);
+    if (wAttribute != nullptr && !wScale)
+        w = reader.Expression(*wAttribute);
+
+    reader.SetVariable("FILL", FillFor(y, centreY, Variable(shared, "PH")));
+    const Attribute* hAttribute = reader.Find("h");
+    const bool hScale = hAttribute != nullptr && Raw(*hAttribute) == kScaleWord;
+    double h = defaultH;
+    const std::string scaleOnlyWithImage =
+        name + ": '" + kScaleWord + "' is available only when using an image to deduce the size.";
+    if (hAttribute == nullptr && defaultH == kNotGiven)
+        XMLUtils::Detail::ThrowRequiredNotDefined("h", name);
+    if (hScale)
+    {
+        if (wScale)
+            QUENMAR_THROW(name + ": can't use '" + kScaleWord + "' for both w and h.");
+        if (!(sourceW > 0.0 && sourceH > 0.0))
+            QUENMAR_THROW(scaleOnlyWithImage);
+        h = sourceH * w / sourceW;
+    }
+    else if (hAttribute != nullptr)
+    {
+        h = reader.Expression(*hAttribute);
+    }
+
+    if (h <= 0.0)
+        QUENMAR_THROW("Height is negative or null for component " + name + " (h=" + Fixed(h) + ")");
+    if (wScale)
+    {
+        if (!(sourceW > 0.0 && sourceH > 0.0))
+            QUENMAR_THROW(scaleOnlyWithImage);
+        w = sourceW * h / sourceH;
+    }
+    if (w <= 0.0)
+        QUENMAR_THROW("Width is negative or null for component " + name + " (w=" + Fixed(w) + ")");
+    if (centreX.has_value())
+        x = *centreX - w / 2.0;
+    if (centreY.has_value())
+        y = *centreY - h / 2.0;
+    return {x, y, w, h};
+}
+
+void ReadResizeMode(Reader& reader)
+{
+    const std::optional<double> resizing = reader.OptionalExpression("is-resizing");
+    const bool hasDesktop = reader.Has("using-desktop-scale");
+    const bool desktop = reader.PlainBool("using-desktop-scale", false);
+    const bool scale = reader.Bool("using-scale", false);
+    if (!resizing.has_value() && !hasDesktop && !scale)
+        return;
+    if (scale && desktop)
+        QUENMAR_THROW(reader.mName + ": Can't use both 'using-scale' and 'using-desktop-scale'");
+    if (scale)
+        reader.mComponent.SetResizeMode(SmartComponent::kResizeUsingScale);
+    else if (desktop)
+        reader.mComponent.SetResizeMode(SmartComponent::kResizeUsingDesktopScale);
+    else if (resizing.value_or(0.0) > 0.0)
+        reader.mComponent.SetResizeMode(SmartComponent::kResizeProportional);
+    else
+        reader.mComponent.SetResizeMode(SmartComponent::kResizeNone);
+}
+
+void CheckBounds(const Reader& reader, const juce::Rectangle<double>& box)
+{
+    SmartComponent& component = reader.mComponent;
+    juce::Component* parent = component.getParentComponent();
+    if (!reader.mShared.IsCheckingComponentBounds() || !component.mCheckBounds || parent == nullptr)
+        return;
+    const std::string& name = reader.mName;
+    if (box.getX() < 0.0)
+        QUENMAR_THROW("Position X is negative for component " + name + " (x=" + Fixed(box.getX()) + ")");
+    if (box.getY() < 0.0)
+        QUENMAR_THROW("Position Y is negative for component " + name + " (y=" + Fixed(box.getY()) + ")");
+    const std::string parentName = parent->getName().toStdString();
+    if (box.getRight() > parent->getWidth())
+        QUENMAR_THROW("Horizontal Bounds Failure: " + name + " (x:" + Fixed(box.getX()) +
+                      ",w:" + Fixed(box.getWidth()) + ",right:" + Fixed(box.getRight()) + ")" +
+                      " Parent : " + parentName + " (w:" + std::to_string(parent->getWidth()) + ")\n");
+    if (box.getBottom() > parent->getHeight())
+        QUENMAR_THROW("Vertical Bounds Failure: " + name + " (y:" + Fixed(box.getY()) +
+                      ",h:" + Fixed(box.getHeight()) + ",bot:" + Fixed(box.getBottom()) + ")" +
+                      " Parent : " + parentName + " (h:" + std::to_string(parent->getHeight()) + ")\n");
+}
+
+std::vector<std::string> SplitComma(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true)
+    {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
+
+double Evaluate(const SShared& shared, const std::string& text)
+{
+    return ArithmeticExpression::Evaluate(text, shared.GetDoubleConstants());
+}
+
+void ReadRegions(Reader& reader)
+{
+    SmartComponent& component = reader.mComponent;
+    const double width = component.getWidth();
+    const double height = component.getHeight();
+    if (const std::optional<std::string> region = reader.Text("excluded-region"))
+    {
+        const std::vector<std::string> parts = SplitComma(*region);
+        if (parts.size() != 4)
+            QUENMAR_THROW("Excluded region must explicit x, y, w & h coordinates for component " +
+                          reader.mName);
+        const double w = Evaluate(reader.mShared, parts[2]);
+        const double h = Evaluate(reader.mShared, parts[3]);
+        const double x = parts[0] == "c" ? (width - w) / 2.0 : Evaluate(reader.mShared, parts[0]);
+        const double y = parts[1] == "c" ? (height - h) / 2.0 : Evaluate(reader.mShared, parts[1]);
+        component.mExcludedRegion = {static_cast<float>(x / width), static_cast<float>(y / height),
+                                     static_cast<float>(w / width), static_cast<float>(h / height)};
+    }
+    if (reader.Has("extend-painting-bounds-by"))
+    {
+        const std::vector<std::string> parts = reader.mShared.GetAttributeAsList(
+            reader.mElement, reader.mStyle, "extend-painting-bounds-by", ",");
+        if (parts.size() != 4)
+            QUENMAR_THROW("Extended painting bounds must explicit l, t, r & b offsets for component " +
+                          reader.mName);
+        const double l = Evaluate(reader.mShared, parts[0]);
+        const double t = Evaluate(reader.mShared, parts[1]);
+        const double r = Evaluate(reader.mShared, parts[2]);
+        const double b = Evaluate(reader.mShared, parts[3]);
+        component.mPaintingBoundsExtension = {-l / width, -t / height, (width + l + r) / width,
+                                              (height + t + b) / height};
+    }
+}
+
+void ReadMouseAndImages(Reader& reader)
+{
+    SmartComponent& component = reader.mComponent;
+    if (reader.Has("alpha-hit-test"))
+        component.mAlphaHitTestOff = !reader.PlainBool("alpha-hit-test", true);
+    if (const Attribute* threshold = reader.Find("alpha-hit-test-threshold"))
+        component.mAlphaHitTestThreshold = std::stof(Raw(*threshold));
+    if (reader.Has("intercept-mouse") && !reader.Bool("intercept-mouse", true))
+        component.setInterceptsMouseClicks(false, reader.Bool("allow-click-on-children", false));
+
+    const Attribute* hover = reader.Find("hover-bg-image");
+    if (hover == nullptr)
+        hover = reader.Find(kBgImageHover);
+    if (hover != nullptr &&
+        !component.SetImagePath(kBgImageHover, reader.mShared.ResolveConstants(Raw(*hover)), 1))
+        QUENMAR_THROW("Can't find background image hover " + Raw(*hover) + " for component " + reader.mName);
+    component.mBgImageCorners = reader.Bool("bg-image-corners", false);
+    const float marginX = reader.Float("bg-image-margin-x", 0.0f);
+    const float marginY = reader.Float("bg-image-margin-y", 0.0f);
+    if (marginX < component.getWidth())
+        component.mBgImageMarginX = marginX;
+    if (marginY < component.getHeight())
+        component.mBgImageMarginY = marginY;
+}
+
+void ReadColours(Reader& reader)
+{
+    SmartComponent& component = reader.mComponent;
+    if (auto colour = reader.Colour("hover-color"))
+        component.GetHoverDrawable().SetBackgroundColour(*colour);
+    if (auto colour = reader.Colour("bg-disable-color"))
+        component.GetDisabledDrawable().SetBackgroundColour(*colour);
+    if (auto colour = reader.Colour("text-disable-color"))
+        component.GetDisabledDrawable().SetTextColour(*colour);
+    if (auto colour = reader.Colour("border-disable-color"))
+        component.GetDisabledDrawable().SetBorderColour(*colour);
+    if (auto colour = reader.Colour("disable-color"))
+        component.mDisableColour = *colour;
+    if (auto colour = reader.Colour("opengl-overlay-color"))
+        component.mOpenGLOverlayColour = *colour;
+}
+
+void ReadStateAndTooltip(Reader& reader)
+{
+    SmartComponent& component = reader.mComponent;
+    if (reader.Has("disable"))
+        component.setEnabled(!reader.Bool("disable", false));
+    component.SetReactToMouseWhenDisabled(reader.Bool("react-to-mouse-when-disabled", false));
+    if (auto url = reader.Text("url"))
+        component.SetUrl(*url);
+    component.SetRotation(reader.Float("rotate", 0.0f));
+
+    if (auto tooltip = reader.Text("tooltip"))
+        component.mTooltip = *tooltip;
+    component.mTooltipDelayMs = reader.Int("tooltip-delay-ms", SmartComponent::kDefaultTooltipDelayMs);
+    component.mTooltipOffsetX = reader.Int("tooltip-offset-x", 1);
+    component.mTooltipOffsetXLeft = reader.Int("tooltip-offset-x-left", 1);
+    component.mTooltipOffsetY = reader.Int("tooltip-offset-y", 1);
+    component.mTooltipOnLeft = reader.Bool("tooltip-on-left", false);
+    if (auto container = reader.Text("tooltip-container"))
+    {
+        const auto& components = reader.mShared.GetComponents();
+        const auto found = components.find(*container);
+        auto* target = found == components.end() ? nullptr : dynamic_cast<juce::Component*>(found->second);
+        if (target == nullptr)
+            QUENMAR_THROW("The tooltip container " + *container + " has not been found.");
+        component.mTooltipContainer = target;
+    }
+    if (reader.OptionalExpression("hide").value_or(0.0) > 0.0)
+        component.Hide();
+}
+
+void ReadClippingAndHosting(Reader& reader)
+{
+    SmartComponent& component = reader.mComponent;
+    if (reader.PlainBool("clip-children", false))
+    {
+        if (reader.Has("excluded-region"))
+            QUENMAR_THROW(reader.mName + ": excluded-region and clip-children are incompatible");
+        component.mClipChildren = true;
+        component.mClipInsideBorders = reader.PlainBool("clip-inside-borders", false);
+    }
+    component.setBroughtToFrontOnMouseClick(reader.PlainBool("bring-to-front-on-click", false));
+    if (reader.mShared.IsHosted())
+    {
+        if (reader.PlainBool("hide-if-hosted", false))
+            component.Hide();
+        if (reader.PlainBool("disable-if-hosted", false))
+            component.setEnabled(false);
+    }
+    if (reader.Bool("bg-noise", false))
+    {
+        component.mNoise = true;
+        const std::string texture =
+            XMLUtils::GetRequiredAttribute(reader.mShared, kNoiseTexture, reader.mElement, reader.mStyle, "");
+        component.SetImagePath(kNoiseTexture, texture, 1);
+        component.mNoiseAlpha = reader.Float("bg-noise-alpha", 1.0f);
+    }
+}
+
+void ReadTextFitting(Reader& reader)
+{
+    SmartComponent& component = reader.mComponent;
+    const bool fitHeight = reader.Bool("fit-height-to-text", false);
+    const bool fitWidth = reader.Bool("fit-width-to-text", false);
+    const std::string& name = reader.mName;
+    if (fitHeight && fitWidth)
+        QUENMAR_THROW(name + ": fit-height-to-text and fit-width-to-text are incompatible");
+    const bool multiline = reader.Bool("text-multiline", false);
+    if (fitHeight)
+    {
+        if (component.GetTextPart().GetEllipsize())
+            QUENMAR_THROW(name + ": fit-height-to-text=\"1\" is not compatible with ellipsize=\"1\"");
+        component.SetFitHeightToText(true);
+        if (multiline)
+        {
+            component.SetPaddingForFitToText(reader.Int("padding-for-fit-to-text", 0));
+            component.FitHeightToText(component.GetText(), reader.Int("padding-for-fit-to-text", 0));
+        }
+    }
+    if (fitWidth)
+    {
+        if (multiline)
+            QUENMAR_THROW(name + ": fit-width-to-text and text-multiline are incompatible");
+        component.SetFitWidthToText(true);
+        component.SetPaddingForFitToText(reader.Int("padding-for-fit-to-text", 0));
+        component.FitWidthToText();
+    }
+}
+
+void ReadPopupPosition(Reader& reader)
+{
+    const std::optional<std::string> text = reader.Text("popup-position");
+    if (!text.has_value())
+        return;
+    const std::vector<std::string> parts = SplitComma(*text);
+    if (parts.size() != 2)
+        QUENMAR_THROW("Poupup position must be defined as a string \"x,y\" for component " + reader.mName);
+    int coordinates[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string& part = parts[static_cast<std::size_t>(i)];
+        std::size_t used = 0;
+        try
+        {
+            coordinates[i] = std::stoi(part, &used);
+        }
+        catch (const std::exception&)
+        {
+            used = 0;
+        }
+        if (used == 0 || used != part.size())
+            QUENMAR_THROW("x and y position for popup must be integers for component " + reader.mName);
+    }
+    reader.mComponent.SetPopupPosition({coordinates[0], coordinates[1]});
+}
+
+} // namespace
+
+void SmartComponent::ReadFlexItemAttributes(const Node* element, const Node* style, const SShared& shared)
+{
+    const auto& constants = shared.GetDoubleConstants();
+    auto readInt = [&](const char* name, int defaultValue)
+    { return XMLUtils::GetIntAttributeWithMax(name, element, style, defaultValue, constants, kIntMax); };
+    const int order = readInt("flex-order", 0);
+    const int flex = readInt("flex", -1);
+    const int minWidth = readInt("min-width", 0);
+    const int maxWidth = readInt("max-width", -1);
+    const int minHeight = readInt("min-height", 0);
+    const int maxHeight = readInt("max-height", -1);
+    const int marginLeft = readInt("flex-margin-left", 0);
+    const int marginRight = readInt("flex-margin-right", 0);
+    const int marginTop = readInt("flex-margin-top", 0);
+    const int marginBottom = readInt("flex-margin-bottom", 0);
+    const bool forceScale = XMLUtils::GetBoolAttribute("force-scale-resize", element, style, true, constants);
+    const std::string word =
+        shared.ResolveConstants(XMLUtils::GetStringAttribute("align-self", element, style, kAlignWords[0]));
+    const auto found = std::find(std::begin(kAlignWords), std::end(kAlignWords), word);
+    if (found == std::end(kAlignWords))
+        QUENMAR_THROW(word + ": '" + word + "' doesn't exist.");
+    mAlignSelf = static_cast<std::int32_t>(found - std::begin(kAlignWords));
+    mFlexOrder = order;
+    mFlex = flex;
+    mMinWidth = minWidth;
+    mMaxWidth = maxWidth;
+    mMinHeight = minHeight;
+    mMaxHeight = maxHeight;
+    mFlexMarginLeft = marginLeft;
+    mFlexMarginRight = marginRight;
+    mFlexMarginTop = marginTop;
+    mFlexMarginBottom = marginBottom;
+    mForceScaleResize = forceScale;
+}
+
+void SmartComponent::GetSmartComponentAttribute(const Node* element, SmartComponent& component,
+                                                SShared& shared)
+{
+    const Node* style = shared.GetPredefinedStyleNode(element);
+    Reader reader(element, style, component, shared);
+    SetParentContext(reader);
+    if (auto* parent = dynamic_cast<SmartComponent*>(component.getParentComponent());
+        parent != nullptr && parent->IsFlexContainer())
+        component.ReadFlexItemAttributes(element, style, shared);
+
+    const juce::Rectangle<double> box = ReadGeometry(reader);
+
+    component.mCheckBounds = reader.PlainBool("check-bounds", true);
+    if (reader.Has("should-save-bounds"))
+        component.SetShouldSaveBounds(reader.PlainBool("should-save-bounds", true));
+    ReadResizeMode(reader);
+    if (reader.Has("save-buffer-to-image"))
+        component.setBufferedToImage(reader.PlainBool("save-buffer-to-image", false));
+    if (reader.Has("is-opaque"))
+    {
+        const bool opaque = reader.PlainBool("is-opaque", false);
+        if (opaque != component.isOpaque())
+        {
+            component.setOpaque(opaque);
+            component.repaint();
+        }
+    }
+    CheckBounds(reader, box);
+
+    component.setBounds(static_cast<int>(box.getX()), static_cast<int>(box.getY()),
+                        static_cast<int>(box.getWidth()), static_cast<int>(box.getHeight()));
+    component.mDeclaredBounds = component.getBounds();
+    reader.SetVariable("THIS_W", component.getWidth());
+    reader.SetVariable("THIS_H", component.getHeight());
+
+    const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(component.getWidth()),
+                                      static_cast<float>(component.getHeight()));
+    component.GetMainDrawable().SetBounds(area);
+    component.GetMainDrawable().InitFromXML(element, style, shared, "", false);
+    if (XMLUtils::HasAttribute("hover-", element, style))
+    {
+        component.GetHoverDrawable().InitFromXML(element, style, shared, "hover-", false);
+        component.SetRepaintsOnMouseActivity(true);
+    }
+    if (XMLUtils::HasAttribute("disable-", element, style))
+        component.GetDisabledDrawable().InitFromXML(element, style, shared, "disable-", false);
+
+    ReadRegions(reader);
+    ReadMouseAndImages(reader);
+    ReadColours(reader);
+    ReadStateAndTooltip(reader);
+    ReadClippingAndHosting(reader);
+    ReadTextFitting(reader);
+    ReadPopupPosition(reader);
+
+    if (auto effects = ComponentFXStack::Create(component, component, element, style, shared))
+        component.SetEffects(std::move(effects));
+
+    component.ReadCustomAttributes(element, style, shared);
+    reader.RemoveVariable("THIS_W");
+    reader.RemoveVariable("THIS_H");
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
