@@ -3,6 +3,7 @@
 # No JUCE, so it also runs in the core sanitizer builds.
 find_package(Boost REQUIRED)
 add_library(jucequenmarlib_declarative_core STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/BuilderConstants.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/ConstantAliases.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/DeclarativeConstants.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/DeclarativeUI/SignatureType.cpp

@@ -8,6 +8,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
 #include "basictools/math/mapping/IPotardMapping.h"
+#include "jucequenmarlib/src/DeclarativeUI/DeclarativeConstants.h"
 #include "jucequenmarlib/src/DeclarativeUI/ISignalSlotHolder.h"
 #include "jucequenmarlib/src/DeclarativeUI/IViewOwner.h"
 #include "jucequenmarlib/src/DeclarativeUI/Signals.h"
@@ -19,19 +20,9 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 namespace
 {
 
-constexpr const char* kValueSignal = "ParameterValueChanged";
-constexpr const char* kValueWithIdSignal = "ParameterValueChangedWithParamId";
-constexpr const char* kDiscreteSignal = "DiscreteParameterValueChanged";
-
-constexpr const char* kSwitchParamSlot = "SwitchParam";
-constexpr const char* kResetParamSlot = "ResetParam";
-constexpr const char* kSetParamValueSlot = "SetParamValue";
-constexpr const char* kNotifyAllSlot = "Parameter_NotifyAll";
-constexpr const char* kNotifyFirstSlot = "Parameter_NotifyFirst";
-constexpr const char* kNotifyIdxSlot = "Parameter_NotifyIdx";
-constexpr const char* kSetParamIdForIndexSlot = "SetParamIdForIndex";
-constexpr const char* kSelectForAssignmentSlot = "SelectControllerForAssignment";
-constexpr const char* kUnselectForAssignmentSlot = "UnselectControllerForAssignment";
+/// Slots of the MIDI-assignment selection, beyond the shared view-binding names.
+constexpr std::string_view kSelectForAssignmentSlot = "SelectControllerForAssignment";
+constexpr std::string_view kUnselectForAssignmentSlot = "UnselectControllerForAssignment";
 
 /// "%f" of C, always with a '.'.
 std::string FixedText(double value)
@@ -46,7 +37,7 @@ std::string FixedText(double value)
 
 /// A slot runs inside whatever emitted the signal: an error of the parameter
 /// model must not travel back through the GUI's event handling.
-template <class Function> void Guarded(const char* slotName, Function function)
+template <class Function> void Guarded(std::string_view slotName, Function function)
 {
     try
     {
@@ -55,11 +46,11 @@ template <class Function> void Guarded(const char* slotName, Function function)
     catch (const std::exception& error)
     {
         CLog::GetInstance().Log("gui", LogLevel::Error,
-                                std::string("Slot ") + slotName + " failed: " + error.what());
+                                "Slot " + std::string(slotName) + " failed: " + error.what());
     }
     catch (...)
     {
-        CLog::GetInstance().Log("gui", LogLevel::Error, std::string("Slot ") + slotName + " failed");
+        CLog::GetInstance().Log("gui", LogLevel::Error, "Slot " + std::string(slotName) + " failed");
     }
 }
 
@@ -461,19 +452,19 @@ bool IViewControlled::OnSignalRequested(ISignalSlotHolder& component, const std:
     Signals* signals = mOwner != nullptr ? component.GetSignalsPart() : nullptr;
     if (signals == nullptr)
         return false;
-    if (name == kValueSignal)
+    if (name == kSignalParameterValueChanged)
     {
         mValueSignal = std::make_unique<boost::signals2::signal<void(double)>>();
         signals->RegisterSignal(name, mValueSignal.get());
         return true;
     }
-    if (name == kValueWithIdSignal)
+    if (name == kSignalParameterValueChangedWithParamId)
     {
         mValueWithIdSignal = std::make_unique<boost::signals2::signal<void(int, float)>>();
         signals->RegisterSignal(name, mValueWithIdSignal.get());
         return true;
     }
-    if (name == kDiscreteSignal)
+    if (name == kSignalDiscreteParameterValueChanged)
     {
         mDiscreteSignal = std::make_unique<boost::signals2::signal<void(int)>>();
         signals->RegisterSignal(name, mDiscreteSignal.get());
@@ -487,27 +478,27 @@ bool IViewControlled::OnSlotRequested(ISignalSlotHolder& component, const std::s
     Slots* slots = mOwner != nullptr ? component.GetSlotsPart() : nullptr;
     if (slots == nullptr)
         return false;
-    if (name == kSwitchParamSlot)
+    if (name == kSlotSwitchParam)
         RegisterTyped<int>(*slots, name,
-                           [this](int index) { Guarded(kSwitchParamSlot, [&] { SelectIndex(index); }); });
-    else if (name == kResetParamSlot)
+                           [this](int index) { Guarded(kSlotSwitchParam, [&] { SelectIndex(index); }); });
+    else if (name == kSlotResetParam)
         RegisterTyped<const std::string&>(
             *slots, name,
             [this](const std::string&)
-            { Guarded(kResetParamSlot, [&] { SetSelectedValue(GetParamDefaultValue(-1), true); }); });
-    else if (name == kSetParamValueSlot)
+            { Guarded(kSlotResetParam, [&] { SetSelectedValue(GetParamDefaultValue(-1), true); }); });
+    else if (name == kSlotSetParamValue)
         RegisterTyped<double>(
             *slots, name,
             [this](double value)
-            { Guarded(kSetParamValueSlot, [&] { SetSelectedValue(static_cast<float>(value), true); }); });
-    else if (name == kNotifyAllSlot)
+            { Guarded(kSlotSetParamValue, [&] { SetSelectedValue(static_cast<float>(value), true); }); });
+    else if (name == kSlotParameterNotifyAll)
         RegisterTyped<>(*slots, name,
                         [this]()
                         {
                             for (BindingEntry& entry : mEntries)
                                 entry.selected = true;
                         });
-    else if (name == kNotifyFirstSlot)
+    else if (name == kSlotParameterNotifyFirst)
         RegisterTyped<>(*slots, name,
                         [this]()
                         {
@@ -516,15 +507,15 @@ bool IViewControlled::OnSlotRequested(ISignalSlotHolder& component, const std::s
                             if (!mEntries.empty())
                                 mEntries.front().selected = true;
                         });
-    else if (name == kNotifyIdxSlot)
+    else if (name == kSlotParameterNotifyIdx)
         RegisterTyped<int, int>(*slots, name,
                                 [this](int index, int on)
-                                { Guarded(kNotifyIdxSlot, [&] { SetIndexSelected(index, on); }); });
-    else if (name == kSetParamIdForIndexSlot)
+                                { Guarded(kSlotParameterNotifyIdx, [&] { SetIndexSelected(index, on); }); });
+    else if (name == kSlotSetParamIdForIndex)
         RegisterTyped<int, int>(*slots, name,
                                 [this](int index, int paramId)
                                 {
-                                    Guarded(kSetParamIdForIndexSlot,
+                                    Guarded(kSlotSetParamIdForIndex,
                                             [&]
                                             {
                                                 if (index < 0)

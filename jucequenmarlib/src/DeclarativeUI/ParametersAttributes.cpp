@@ -8,6 +8,7 @@
 
 #include "basictools/error/CException.h"
 #include "basictools/xml/XmlConstantReaders.h"
+#include "jucequenmarlib/src/DeclarativeUI/DeclarativeConstants.h"
 #include "jucequenmarlib/src/DeclarativeUI/IViewControlled.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/UIBuilderUtils.h"
@@ -25,9 +26,6 @@ using Attribute = rapidxml::xml_attribute<>;
 constexpr const char* kMultiParam = "multi-param";
 constexpr const char* kIdxMin = "param-idx-min";
 constexpr const char* kIdxMax = "param-idx-max";
-constexpr const char* kParamMinConstant = "PARAM_MIN";
-constexpr const char* kParamMaxConstant = "PARAM_MAX";
-constexpr const char* kParamIdxConstant = "PARAM_IDX";
 constexpr const char* kMultipleParams = "multiple_params";
 constexpr const char* kParams = "params";
 constexpr const char* kParamAttribute = "param";
@@ -183,19 +181,19 @@ ParametersAttributes ParametersAttributes::Parse(const Node& node, const std::st
         const Attribute* minimum = XMLUtils::FindAttribute(kIdxMin, &node, nullptr);
         if (minimum == nullptr)
             ThrowRequired(kIdxMin);
-        registry.SetDoubleConstant(kParamMinConstant, std::atoi(ValueOf(*minimum).c_str()));
+        registry.SetDoubleConstant(std::string(kParamMinConstant), std::atoi(ValueOf(*minimum).c_str()));
         const Attribute* maximum = XMLUtils::FindAttribute(kIdxMax, &node, nullptr);
         if (maximum == nullptr)
             ThrowRequired(kIdxMax);
-        registry.SetDoubleConstant(kParamMaxConstant, std::atoi(ValueOf(*maximum).c_str()));
-        if (registry.GetStringConstants().count(kParamIdxConstant) == 0)
+        registry.SetDoubleConstant(std::string(kParamMaxConstant), std::atoi(ValueOf(*maximum).c_str()));
+        if (registry.GetStringConstants().count(std::string(kParamIdxConstant)) == 0)
             QUENMAR_THROW(std::string(kParamIdxConstant) +
                           " need to be defined as string when using multi-param");
         const int first = std::atoi(ValueOf(*minimum).c_str());
         const int last = std::atoi(ValueOf(*maximum).c_str());
         for (long long i = first; i <= last; ++i)
         {
-            registry.SetStringConstant(kParamIdxConstant, std::to_string(i));
+            registry.SetStringConstant(std::string(kParamIdxConstant), std::to_string(i));
             const ParamIndex index = ReadParamIndex(node, componentName, pattern, registry);
             record.ids.push_back(index.id);
             record.titles.push_back(index.name);

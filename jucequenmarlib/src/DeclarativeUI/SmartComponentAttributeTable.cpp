@@ -2,6 +2,7 @@
 
 #include "jucequenmarlib/src/DeclarativeUI/AttributeDesc.h"
 #include "jucequenmarlib/src/DeclarativeUI/AttributeTable.h"
+#include "jucequenmarlib/src/DeclarativeUI/DeclarativeConstants.h"
 #include "jucequenmarlib/src/DeclarativeUI/SmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -40,7 +41,7 @@ SmartComponent& Of(AttributesHolder& holder)
 
 /// A row over a getter and a setter of the component.
 template <class Get, class Set>
-void AddRow(AttributeTable& table, const char* name, AttributeValue defaultValue, Get get, Set set,
+void AddRow(AttributeTable& table, std::string_view name, AttributeValue defaultValue, Get get, Set set,
             int flags = AttributeDesc::kNoFlags)
 {
     table.Add(name,
@@ -52,7 +53,7 @@ void AddRow(AttributeTable& table, const char* name, AttributeValue defaultValue
 }
 
 /// A row over a plain integer member: stored and repainted only when it changes.
-void AddIntMember(AttributeTable& table, const char* name, std::int32_t SmartComponent::*member,
+void AddIntMember(AttributeTable& table, std::string_view name, std::int32_t SmartComponent::*member,
                   std::int64_t defaultValue)
 {
     AddRow(
@@ -68,7 +69,8 @@ void AddIntMember(AttributeTable& table, const char* name, std::int32_t SmartCom
         });
 }
 
-void AddBoolMember(AttributeTable& table, const char* name, bool SmartComponent::*member, bool defaultValue)
+void AddBoolMember(AttributeTable& table, std::string_view name, bool SmartComponent::*member,
+                   bool defaultValue)
 {
     AddRow(
         table, name, defaultValue, [member](const SmartComponent& c) { return c.*member; },
@@ -82,7 +84,7 @@ void AddBoolMember(AttributeTable& table, const char* name, bool SmartComponent:
         });
 }
 
-void AddFloatMember(AttributeTable& table, const char* name, float SmartComponent::*member,
+void AddFloatMember(AttributeTable& table, std::string_view name, float SmartComponent::*member,
                     float defaultValue)
 {
     AddRow(
@@ -100,7 +102,7 @@ void AddFloatMember(AttributeTable& table, const char* name, float SmartComponen
 
 /// A colour of one part of a look.
 template <class Look, class Get, class Set>
-void AddLookColour(AttributeTable& table, const char* name, Look look, Get get, Set set)
+void AddLookColour(AttributeTable& table, std::string_view name, Look look, Get get, Set set)
 {
     AddRow(
         table, name, juce::Colour(SmartComponent::kUnsetColour),
@@ -153,20 +155,20 @@ AttributeTable BuildSmartTable()
         table, "h", std::int64_t{0},
         [](const SmartComponent& c) { return static_cast<std::int64_t>(c.getHeight()); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetHeight(v.ToIntChecked()); });
-    for (const char* image : {"bg-image", "bg-image-hover", "disable-bg-image"})
-        AttributeDesc::MakeStringAttribute(table, image);
-    AddFloatMember(table, "bg-image-margin-x", &SmartComponent::mBgImageMarginX, 0.0f);
-    AddFloatMember(table, "bg-image-margin-y", &SmartComponent::mBgImageMarginY, 0.0f);
-    AddBoolMember(table, "bg-image-corners", &SmartComponent::mBgImageCorners, false);
+    for (const std::string_view image : {kAttrBgImage, kAttrBgImageHover, kAttrDisableBgImage})
+        AttributeDesc::MakeStringAttribute(table, std::string(image));
+    AddFloatMember(table, kAttrBgImageMarginX, &SmartComponent::mBgImageMarginX, 0.0f);
+    AddFloatMember(table, kAttrBgImageMarginY, &SmartComponent::mBgImageMarginY, 0.0f);
+    AddBoolMember(table, kAttrBgImageCorners, &SmartComponent::mBgImageCorners, false);
     AddLookColour(
-        table, "hover-color", [](SmartComponent& c) -> ADrawable& { return c.GetHoverDrawable(); },
+        table, kAttrHoverColor, [](SmartComponent& c) -> ADrawable& { return c.GetHoverDrawable(); },
         [](ADrawable& d) { return d.GetBackground().GetColour(); },
         [](ADrawable& d, juce::Colour colour) { d.SetBackgroundColour(colour); });
     AddRow(
-        table, "disable", false, [](const SmartComponent& c) { return c.IsDisabled(); },
+        table, kAttrDisable, false, [](const SmartComponent& c) { return c.IsDisabled(); },
         [](SmartComponent& c, const AttributeValue& v) { c.setEnabled(!v.AsBool()); });
     AddRow(
-        table, "tooltip", std::string(),
+        table, kAttrTooltip, std::string(),
         [](const SmartComponent& c) { return AttributeValue(std::cref(c.mTooltip)); },
         [](SmartComponent& c, const AttributeValue& v)
         {
@@ -176,37 +178,37 @@ AttributeTable BuildSmartTable()
             c.repaint();
         });
     AddRow(
-        table, "react-to-mouse-when-disabled", false,
+        table, kAttrReactToMouseWhenDisabled, false,
         [](const SmartComponent& c) { return c.GetReactToMouseWhenDisabled(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetReactToMouseWhenDisabled(v.AsBool()); });
     auto disabledLook = [](SmartComponent& c) -> ADrawable& { return c.GetDisabledDrawable(); };
     AddLookColour(
-        table, "bg-disable-color", disabledLook, [](ADrawable& d) { return d.GetBackground().GetColour(); },
+        table, kAttrBgDisableColor, disabledLook, [](ADrawable& d) { return d.GetBackground().GetColour(); },
         [](ADrawable& d, juce::Colour colour) { d.SetBackgroundColour(colour); });
     AddLookColour(
-        table, "text-disable-color", disabledLook, [](ADrawable& d) { return d.GetTextPart().GetColour(); },
+        table, kAttrTextDisableColor, disabledLook, [](ADrawable& d) { return d.GetTextPart().GetColour(); },
         [](ADrawable& d, juce::Colour colour) { d.SetTextColour(colour); });
     AddLookColour(
-        table, "border-disable-color", disabledLook,
+        table, kAttrBorderDisableColor, disabledLook,
         [](ADrawable& d) { return d.GetBorderPart().GetColour(); },
         [](ADrawable& d, juce::Colour colour) { d.SetBorderColour(colour); });
     AddRow(
-        table, "url", std::string(),
+        table, kAttrUrl, std::string(),
         [](const SmartComponent& c) { return AttributeValue(std::cref(c.GetUrl())); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetUrl(v.AsString()); });
-    AddIntMember(table, "tooltip-delay-ms", &SmartComponent::mTooltipDelayMs,
+    AddIntMember(table, kAttrTooltipDelayMs, &SmartComponent::mTooltipDelayMs,
                  SmartComponent::kDefaultTooltipDelayMs);
-    AddBoolMember(table, "check-bounds", &SmartComponent::mCheckBounds, true);
+    AddBoolMember(table, kAttrCheckBounds, &SmartComponent::mCheckBounds, true);
     AddRow(
-        table, "should-save-bounds", true, [](const SmartComponent& c) { return c.GetShouldSaveBounds(); },
+        table, kAttrShouldSaveBounds, true, [](const SmartComponent& c) { return c.GetShouldSaveBounds(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetShouldSaveBounds(v.AsBool()); });
     AddRow(
-        table, "alpha-hit-test", true, [](const SmartComponent& c) { return !c.mAlphaHitTestOff; },
+        table, kAttrAlphaHitTest, true, [](const SmartComponent& c) { return !c.mAlphaHitTestOff; },
         [](SmartComponent& c, const AttributeValue& v) { c.mAlphaHitTestOff = !v.AsBool(); });
-    AddFloatMember(table, "alpha-hit-test-threshold", &SmartComponent::mAlphaHitTestThreshold,
+    AddFloatMember(table, kAttrAlphaHitTestThreshold, &SmartComponent::mAlphaHitTestThreshold,
                    kDefaultThreshold);
     AddRow(
-        table, "intercept-mouse", true,
+        table, kAttrInterceptMouse, true,
         [](const SmartComponent& c)
         {
             bool self = false;
@@ -222,7 +224,7 @@ AttributeTable BuildSmartTable()
             c.setInterceptsMouseClicks(v.AsBool(), children);
         });
     AddRow(
-        table, "allow-click-on-children", false,
+        table, kAttrAllowClickOnChildren, false,
         [](const SmartComponent& c)
         {
             bool self = false;
@@ -238,15 +240,15 @@ AttributeTable BuildSmartTable()
             c.setInterceptsMouseClicks(self, v.AsBool());
         });
     AddRow(
-        table, "hide", false, [](const SmartComponent& c) { return !c.isVisible(); },
+        table, kAttrHide, false, [](const SmartComponent& c) { return !c.isVisible(); },
         [](SmartComponent& c, const AttributeValue& v) { c.CloseOrOpen(v.AsBool() ? 1 : 0); });
     AddRow(
-        table, "is-resizing", true,
+        table, kAttrIsResizing, true,
         [](const SmartComponent& c) { return c.GetResizeMode() != SmartComponent::kResizeNone; },
         [](SmartComponent& c, const AttributeValue& v)
         { c.SetResizeMode(v.AsBool() ? SmartComponent::kResizeProportional : SmartComponent::kResizeNone); });
     AddRow(
-        table, "using-scale", false,
+        table, kAttrUsingScale, false,
         [](const SmartComponent& c) { return c.GetResizeMode() == SmartComponent::kResizeUsingScale; },
         [](SmartComponent& c, const AttributeValue& v)
         {
@@ -254,7 +256,7 @@ AttributeTable BuildSmartTable()
                 c.SetResizeMode(SmartComponent::kResizeUsingScale);
         });
     AddRow(
-        table, "using-desktop-scale", false,
+        table, kAttrUsingDesktopScale, false,
         [](const SmartComponent& c) { return c.GetResizeMode() == SmartComponent::kResizeUsingDesktopScale; },
         [](SmartComponent& c, const AttributeValue& v)
         {
@@ -262,36 +264,36 @@ AttributeTable BuildSmartTable()
                 c.SetResizeMode(SmartComponent::kResizeUsingDesktopScale);
         });
     AddRow(
-        table, "save-buffer-to-image", false,
+        table, kAttrSaveBufferToImage, false,
         [](const SmartComponent& c) { return c.getCachedComponentImage() != nullptr; },
         [](SmartComponent& c, const AttributeValue& v) { c.setBufferedToImage(v.AsBool()); });
     AddRow(
-        table, "is-opaque", false, [](const SmartComponent& c) { return c.isOpaque(); },
+        table, kAttrIsOpaque, false, [](const SmartComponent& c) { return c.isOpaque(); },
         [](SmartComponent& c, const AttributeValue& v) { c.setOpaque(v.AsBool()); });
     AddRow(
-        table, "fit-height-to-text", false, [](const SmartComponent& c) { return c.GetFitHeightToText(); },
+        table, kAttrFitHeightToText, false, [](const SmartComponent& c) { return c.GetFitHeightToText(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetFitHeightToText(v.AsBool()); });
     AddRow(
-        table, "fit-width-to-text", false, [](const SmartComponent& c) { return c.GetFitWidthToText(); },
+        table, kAttrFitWidthToText, false, [](const SmartComponent& c) { return c.GetFitWidthToText(); },
         [](SmartComponent& c, const AttributeValue& v) { c.SetFitWidthToText(v.AsBool()); });
     AddRow(
-        table, "padding-for-fit-to-text", std::int64_t{0},
+        table, kAttrPaddingForFitToText, std::int64_t{0},
         [](const SmartComponent&) { return std::int64_t{0}; },
         [](SmartComponent& c, const AttributeValue& v) { c.SetPaddingForFitToText(v.ToIntChecked()); });
-    AddIntMember(table, "flex", &SmartComponent::mFlex, -1);
-    AddIntMember(table, "flex-order", &SmartComponent::mFlexOrder, 0);
-    AddIntMember(table, "flex-margin-left", &SmartComponent::mFlexMarginLeft, 0);
-    AddIntMember(table, "flex-margin-right", &SmartComponent::mFlexMarginRight, 0);
-    AddIntMember(table, "flex-margin-top", &SmartComponent::mFlexMarginTop, 0);
-    AddIntMember(table, "flex-margin-bottom", &SmartComponent::mFlexMarginBottom, 0);
-    AddIntMember(table, "min-width", &SmartComponent::mMinWidth, 0);
-    AddIntMember(table, "min-height", &SmartComponent::mMinHeight, 0);
-    AddIntMember(table, "max-width", &SmartComponent::mMaxWidth, -1);
-    AddIntMember(table, "max-height", &SmartComponent::mMaxHeight, -1);
-    AddIntMember(table, "align-self", &SmartComponent::mAlignSelf, 0);
-    AddBoolMember(table, "force-scale-resize", &SmartComponent::mForceScaleResize, true);
+    AddIntMember(table, kAttrFlex.mWord, &SmartComponent::mFlex, -1);
+    AddIntMember(table, kAttrFlexOrder.mWord, &SmartComponent::mFlexOrder, 0);
+    AddIntMember(table, kAttrFlexMarginLeft.mWord, &SmartComponent::mFlexMarginLeft, 0);
+    AddIntMember(table, kAttrFlexMarginRight.mWord, &SmartComponent::mFlexMarginRight, 0);
+    AddIntMember(table, kAttrFlexMarginTop.mWord, &SmartComponent::mFlexMarginTop, 0);
+    AddIntMember(table, kAttrFlexMarginBottom.mWord, &SmartComponent::mFlexMarginBottom, 0);
+    AddIntMember(table, kAttrMinWidth.mWord, &SmartComponent::mMinWidth, 0);
+    AddIntMember(table, kAttrMinHeight.mWord, &SmartComponent::mMinHeight, 0);
+    AddIntMember(table, kAttrMaxWidth.mWord, &SmartComponent::mMaxWidth, -1);
+    AddIntMember(table, kAttrMaxHeight.mWord, &SmartComponent::mMaxHeight, -1);
+    AddIntMember(table, kAttrAlignSelf, &SmartComponent::mAlignSelf, 0);
+    AddBoolMember(table, kAttrForceScaleResize, &SmartComponent::mForceScaleResize, true);
     AddRow(
-        table, "bring-to-front-on-click", false,
+        table, kAttrBringToFrontOnClick, false,
         [](const SmartComponent& c) { return c.isBroughtToFrontOnMouseClick(); },
         [](SmartComponent& c, const AttributeValue& v) { c.setBroughtToFrontOnMouseClick(v.AsBool()); });
     AddRow(

@@ -8,6 +8,8 @@
 #include "basictools/math/ArithmeticExpression.h"
 #include "basictools/stlutils/utils.h"
 #include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/DeclarativeUI/BuilderConstants.h"
+#include "jucequenmarlib/src/DeclarativeUI/DeclarativeConstants.h"
 #include "jucequenmarlib/src/DeclarativeUI/SShared.h"
 #include "jucequenmarlib/src/DeclarativeUI/SmartComponent.h"
 #include "jucequenmarlib/src/Utils/XMLUtils.h"
@@ -26,15 +28,18 @@ using Node = rapidxml::xml_node<>;
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr double kNotGiven = -1.0;
-constexpr const char* kScaleWord = "scale";
 
-constexpr const char* kBgImage = "bg-image";
-constexpr const char* kBgImageHover = "bg-image-hover";
-constexpr const char* kDisableBgImage = "disable-bg-image";
-constexpr const char* kNoiseTexture = "bg-noise-texture";
-
-/// The flex alignment words in the order of their numbers.
-constexpr const char* kAlignWords[] = {"auto-align", "flex-start", "flex-end", "center", "stretch"};
+/// The position and size words.
+constexpr std::string_view kAttrX = "x";
+constexpr std::string_view kAttrY = "y";
+constexpr std::string_view kAttrW = "w";
+constexpr std::string_view kAttrH = "h";
+/// An "excluded-region" coordinate that centres the region.
+constexpr std::string_view kCentredCoordinate = "c";
+/// The drawable words and state prefixes that the fitting and the looks read.
+constexpr std::string_view kAttrTextMultiline = "text-multiline";
+constexpr std::string_view kHoverPrefix = "hover-";
+constexpr std::string_view kDisablePrefix = "disable-";
 
 std::string Fixed(double value)
 {
@@ -61,15 +66,18 @@ public:
     {
     }
 
-    const Attribute* Find(const char* name) const { return XMLUtils::FindAttribute(name, mElement, mStyle); }
-    bool Has(const char* name) const { return Find(name) != nullptr; }
+    const Attribute* Find(std::string_view name) const
+    {
+        return XMLUtils::FindAttribute(name, mElement, mStyle);
+    }
+    bool Has(std::string_view name) const { return Find(name) != nullptr; }
 
     double Expression(const Attribute& attribute) const
     {
         return ArithmeticExpression::Evaluate(std::string_view(attribute.value(), attribute.value_size()),
                                               mShared.GetDoubleConstants());
     }
-    std::optional<double> OptionalExpression(const char* name) const
+    std::optional<double> OptionalExpression(std::string_view name) const
     {
         const Attribute* attribute = Find(name);
         if (attribute == nullptr)
@@ -77,47 +85,50 @@ public:
         return Expression(*attribute);
     }
     /// Required expression: "[<name>: ]Attribute (<attribute>) required not defined".
-    double RequiredExpression(const char* name) const
+    double RequiredExpression(std::string_view name) const
     {
         const Attribute* attribute = Find(name);
         if (attribute == nullptr)
             XMLUtils::Detail::ThrowRequiredNotDefined(name, mName);
         return Expression(*attribute);
     }
-    bool PlainBool(const char* name, bool defaultValue) const
+    bool PlainBool(std::string_view name, bool defaultValue) const
     {
         return XMLUtils::GetPlainBoolAttribute(name, mElement, mStyle, defaultValue);
     }
-    bool Bool(const char* name, bool defaultValue) const
+    bool Bool(std::string_view name, bool defaultValue) const
     {
         return XMLUtils::GetBoolAttribute(name, mElement, mStyle, defaultValue, mShared.GetDoubleConstants());
     }
-    int Int(const char* name, int defaultValue) const
+    int Int(std::string_view name, int defaultValue) const
     {
         return XMLUtils::GetIntAttributeWithMax(name, mElement, mStyle, defaultValue,
                                                 mShared.GetDoubleConstants(), kIntMax);
     }
-    float Float(const char* name, float defaultValue) const
+    float Float(std::string_view name, float defaultValue) const
     {
         return XMLUtils::GetFloatAttributeWithMax(name, mElement, mStyle, defaultValue,
                                                   mShared.GetDoubleConstants(), kFloatMax);
     }
-    std::optional<std::string> Text(const char* name) const
+    std::optional<std::string> Text(std::string_view name) const
     {
         const Attribute* attribute = Find(name);
         if (attribute == nullptr)
             return std::nullopt;
         return mShared.ResolveConstants(Raw(*attribute));
     }
-    std::optional<juce::Colour> Colour(const char* name) const
+    std::optional<juce::Colour> Colour(std::string_view name) const
     {
         const Attribute* attribute = Find(name);
         if (attribute == nullptr)
             return std::nullopt;
         return AColour::ColourFromXmlAttribute(attribute, mShared);
     }
-    void SetVariable(const char* name, double value) { mShared.SetDoubleConstant(name, value); }
-    void RemoveVariable(const char* name) { mShared.RemoveDoubleConstant(name); }
+    void SetVariable(std::string_view name, double value)
+    {
+        mShared.SetDoubleConstant(std::string(name), value);
+    }
+    void RemoveVariable(std::string_view name) { mShared.RemoveDoubleConstant(std::string(name)); }
 
     const Node* mElement;
     const Node* mStyle;
@@ -133,8 +144,8 @@ void SetParentContext(Reader& reader)
     juce::Component* parent = component.getParentComponent();
     if (parent == nullptr)
         return;
-    reader.SetVariable("PW", parent->getWidth());
-    reader.SetVariable("PH", parent->getHeight());
+    reader.SetVariable(kParentWidthVariable, parent->getWidth());
+    reader.SetVariable(kParentHeightVariable, parent->getHeight());
     auto* smartParent = dynamic_cast<SmartComponent*>(parent);
     if (smartParent == nullptr || smartParent->GetSmartChildCount() == 0)
         return;
@@ -142,12 +153,12 @@ void SetParentContext(Reader& reader)
     if (previous == nullptr)
         QUENMAR_THROW("Error when getting previous component of component " + reader.mName);
     const juce::Rectangle<int> box = previous->getBounds();
-    reader.SetVariable("PXB", box.getX());
-    reader.SetVariable("PXE", box.getRight());
-    reader.SetVariable("PXC", box.getX() + box.getWidth() / 2);
-    reader.SetVariable("PYB", box.getY());
-    reader.SetVariable("PYE", box.getBottom());
-    reader.SetVariable("PYC", box.getY() + box.getHeight() / 2);
+    reader.SetVariable(kPreviousLeftVariable, box.getX());
+    reader.SetVariable(kPreviousRightVariable, box.getRight());
+    reader.SetVariable(kPreviousCentreXVariable, box.getX() + box.getWidth() / 2);
+    reader.SetVariable(kPreviousTopVariable, box.getY());
+    reader.SetVariable(kPreviousBottomVariable, box.getBottom());
+    reader.SetVariable(kPreviousCentreYVariable, box.getY() + box.getHeight() / 2);
 }
 
 /// The space left from a position (or around a centre) in a parent dimension.
@@ -158,9 +169,9 @@ double FillFor(double position, std::optional<double> centre, double parentSize)
     return parentSize - position;
 }
 
-double Variable(const SShared& shared, const char* name)
+double Variable(const SShared& shared, std::string_view name)
 {
-    const auto found = shared.GetDoubleConstants().find(name);
+    const auto found = shared.GetDoubleConstants().find(std::string(name));
     return found == shared.GetDoubleConstants().end() ? 0.0 : found->second;
 }
 
@@ -174,15 +185,15 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
     double defaultW = component.getWidth() > 0 ? component.getWidth() : kNotGiven;
     double defaultH = component.getHeight() > 0 ? component.getHeight() : kNotGiven;
 
-    if (const Attribute* image = reader.Find(kBgImage))
+    if (const Attribute* image = reader.Find(kAttrBgImage))
     {
         const std::string path = reader.mShared.ResolveConstants(Raw(*image));
-        if (!component.SetImagePath(kBgImage, path, 1))
+        if (!component.SetImagePath(std::string(kAttrBgImage), path, 1))
             QUENMAR_THROW("Can't find background image " + Raw(*image) + " for component " + name);
-        component.SetImagePath(kBgImageHover, path, 1);
+        component.SetImagePath(std::string(kAttrBgImageHover), path, 1);
         int imageW = 0;
         int imageH = 0;
-        if (component.GetImageSize(kBgImage, imageW, imageH) && imageW > 0 && imageH > 0)
+        if (component.GetImageSize(std::string(kAttrBgImage), imageW, imageH) && imageW > 0 && imageH > 0)
         {
             defaultW = imageW;
             defaultH = imageH;
@@ -194,68 +205,68 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
         }
     }
 
-    const std::optional<double> offsetX = reader.OptionalExpression("offset-x");
-    const std::optional<double> offsetY = reader.OptionalExpression("offset-y");
+    const std::optional<double> offsetX = reader.OptionalExpression(kAttrOffsetX);
+    const std::optional<double> offsetY = reader.OptionalExpression(kAttrOffsetY);
     const SShared& shared = reader.mShared;
     if (offsetX.has_value())
-        x = *offsetX + Variable(shared, "PXE");
+        x = *offsetX + Variable(shared, kPreviousRightVariable);
     if (offsetY.has_value())
-        y = *offsetY + Variable(shared, "PYE");
+        y = *offsetY + Variable(shared, kPreviousBottomVariable);
     if (offsetX.has_value() && !offsetY.has_value())
-        y = Variable(shared, "PYB");
+        y = Variable(shared, kPreviousTopVariable);
     if (offsetY.has_value() && !offsetX.has_value())
-        x = Variable(shared, "PXB");
+        x = Variable(shared, kPreviousLeftVariable);
     if (offsetX.has_value() || offsetY.has_value())
     {
-        defaultW = Variable(shared, "PXE") - Variable(shared, "PXB");
-        defaultH = Variable(shared, "PYE") - Variable(shared, "PYB");
+        defaultW = Variable(shared, kPreviousRightVariable) - Variable(shared, kPreviousLeftVariable);
+        defaultH = Variable(shared, kPreviousBottomVariable) - Variable(shared, kPreviousTopVariable);
     }
-    // The aspect source of "scale".
+    // The aspect source of kAttrScale.
     const double sourceW = defaultW;
     const double sourceH = defaultH;
 
     std::optional<double> centreX;
     std::optional<double> centreY;
-    if (!reader.Has("x") && !offsetX.has_value())
-        centreX = reader.OptionalExpression("center-x");
-    if (!reader.Has("y") && !offsetY.has_value())
-        centreY = reader.OptionalExpression("center-y");
+    if (!reader.Has(kAttrX) && !offsetX.has_value())
+        centreX = reader.OptionalExpression(kAttrCenterX);
+    if (!reader.Has(kAttrY) && !offsetY.has_value())
+        centreY = reader.OptionalExpression(kAttrCenterY);
     if (!centreX.has_value())
     {
         if (x == kNotGiven)
-            x = reader.RequiredExpression("x");
-        else if (reader.Has("x"))
-            x = reader.RequiredExpression("x");
+            x = reader.RequiredExpression(kAttrX);
+        else if (reader.Has(kAttrX))
+            x = reader.RequiredExpression(kAttrX);
     }
     if (!centreY.has_value())
     {
         if (y == kNotGiven)
-            y = reader.RequiredExpression("y");
-        else if (reader.Has("y"))
-            y = reader.RequiredExpression("y");
+            y = reader.RequiredExpression(kAttrY);
+        else if (reader.Has(kAttrY))
+            y = reader.RequiredExpression(kAttrY);
     }
 
-    reader.SetVariable("FILL", FillFor(x, centreX, Variable(shared, "PW")));
-    const Attribute* wAttribute = reader.Find("w");
-    const bool wScale = wAttribute != nullptr && Raw(*wAttribute) == kScaleWord;
+    reader.SetVariable(kFillVariable, FillFor(x, centreX, Variable(shared, kParentWidthVariable)));
+    const Attribute* wAttribute = reader.Find(kAttrW);
+    const bool wScale = wAttribute != nullptr && Raw(*wAttribute) == kAttrScale;
     double w = defaultW;
     if (wAttribute == nullptr && defaultW == kNotGiven)
-        XMLUtils::Detail::ThrowRequiredNotDefined("w", name);
+        XMLUtils::Detail::ThrowRequiredNotDefined(kAttrW, name);
     if (wAttribute != nullptr && !wScale)
         w = reader.Expression(*wAttribute);
 
-    reader.SetVariable("FILL", FillFor(y, centreY, Variable(shared, "PH")));
-    const Attribute* hAttribute = reader.Find("h");
-    const bool hScale = hAttribute != nullptr && Raw(*hAttribute) == kScaleWord;
+    reader.SetVariable(kFillVariable, FillFor(y, centreY, Variable(shared, kParentHeightVariable)));
+    const Attribute* hAttribute = reader.Find(kAttrH);
+    const bool hScale = hAttribute != nullptr && Raw(*hAttribute) == kAttrScale;
     double h = defaultH;
-    const std::string scaleOnlyWithImage =
-        name + ": '" + kScaleWord + "' is available only when using an image to deduce the size.";
+    const std::string scaleOnlyWithImage = name + ": '" + std::string(kAttrScale) +
+                                           "' is available only when using an image to deduce the size.";
     if (hAttribute == nullptr && defaultH == kNotGiven)
-        XMLUtils::Detail::ThrowRequiredNotDefined("h", name);
+        XMLUtils::Detail::ThrowRequiredNotDefined(kAttrH, name);
     if (hScale)
     {
         if (wScale)
-            QUENMAR_THROW(name + ": can't use '" + kScaleWord + "' for both w and h.");
+            QUENMAR_THROW(name + ": can't use '" + std::string(kAttrScale) + "' for both w and h.");
         if (!(sourceW > 0.0 && sourceH > 0.0))
             QUENMAR_THROW(scaleOnlyWithImage);
         h = sourceH * w / sourceW;
@@ -284,10 +295,10 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
 
 void ReadResizeMode(Reader& reader)
 {
-    const std::optional<double> resizing = reader.OptionalExpression("is-resizing");
-    const bool hasDesktop = reader.Has("using-desktop-scale");
-    const bool desktop = reader.PlainBool("using-desktop-scale", false);
-    const bool scale = reader.Bool("using-scale", false);
+    const std::optional<double> resizing = reader.OptionalExpression(kAttrIsResizing);
+    const bool hasDesktop = reader.Has(kAttrUsingDesktopScale);
+    const bool desktop = reader.PlainBool(kAttrUsingDesktopScale, false);
+    const bool scale = reader.Bool(kAttrUsingScale, false);
     if (!resizing.has_value() && !hasDesktop && !scale)
         return;
     if (scale && desktop)
@@ -348,7 +359,7 @@ void ReadRegions(Reader& reader)
     SmartComponent& component = reader.mComponent;
     const double width = component.getWidth();
     const double height = component.getHeight();
-    if (const std::optional<std::string> region = reader.Text("excluded-region"))
+    if (const std::optional<std::string> region = reader.Text(kAttrExcludedRegion))
     {
         const std::vector<std::string> parts = SplitComma(*region);
         if (parts.size() != 4)
@@ -356,15 +367,17 @@ void ReadRegions(Reader& reader)
                           reader.mName);
         const double w = Evaluate(reader.mShared, parts[2]);
         const double h = Evaluate(reader.mShared, parts[3]);
-        const double x = parts[0] == "c" ? (width - w) / 2.0 : Evaluate(reader.mShared, parts[0]);
-        const double y = parts[1] == "c" ? (height - h) / 2.0 : Evaluate(reader.mShared, parts[1]);
+        const double x =
+            parts[0] == kCentredCoordinate ? (width - w) / 2.0 : Evaluate(reader.mShared, parts[0]);
+        const double y =
+            parts[1] == kCentredCoordinate ? (height - h) / 2.0 : Evaluate(reader.mShared, parts[1]);
         component.mExcludedRegion = {static_cast<float>(x / width), static_cast<float>(y / height),
                                      static_cast<float>(w / width), static_cast<float>(h / height)};
     }
-    if (reader.Has("extend-painting-bounds-by"))
+    if (reader.Has(kAttrExtendPaintingBoundsBy))
     {
         const std::vector<std::string> parts = reader.mShared.GetAttributeAsList(
-            reader.mElement, reader.mStyle, "extend-painting-bounds-by", ",");
+            reader.mElement, reader.mStyle, std::string(kAttrExtendPaintingBoundsBy), ",");
         if (parts.size() != 4)
             QUENMAR_THROW("Extended painting bounds must explicit l, t, r & b offsets for component " +
                           reader.mName);
@@ -380,22 +393,22 @@ void ReadRegions(Reader& reader)
 void ReadMouseAndImages(Reader& reader)
 {
     SmartComponent& component = reader.mComponent;
-    if (reader.Has("alpha-hit-test"))
-        component.mAlphaHitTestOff = !reader.PlainBool("alpha-hit-test", true);
-    if (const Attribute* threshold = reader.Find("alpha-hit-test-threshold"))
+    if (reader.Has(kAttrAlphaHitTest))
+        component.mAlphaHitTestOff = !reader.PlainBool(kAttrAlphaHitTest, true);
+    if (const Attribute* threshold = reader.Find(kAttrAlphaHitTestThreshold))
         component.mAlphaHitTestThreshold = std::stof(Raw(*threshold));
-    if (reader.Has("intercept-mouse") && !reader.Bool("intercept-mouse", true))
-        component.setInterceptsMouseClicks(false, reader.Bool("allow-click-on-children", false));
+    if (reader.Has(kAttrInterceptMouse) && !reader.Bool(kAttrInterceptMouse, true))
+        component.setInterceptsMouseClicks(false, reader.Bool(kAttrAllowClickOnChildren, false));
 
-    const Attribute* hover = reader.Find("hover-bg-image");
+    const Attribute* hover = reader.Find(kAttrHoverBgImage);
     if (hover == nullptr)
-        hover = reader.Find(kBgImageHover);
-    if (hover != nullptr &&
-        !component.SetImagePath(kBgImageHover, reader.mShared.ResolveConstants(Raw(*hover)), 1))
+        hover = reader.Find(kAttrBgImageHover);
+    if (hover != nullptr && !component.SetImagePath(std::string(kAttrBgImageHover),
+                                                    reader.mShared.ResolveConstants(Raw(*hover)), 1))
         QUENMAR_THROW("Can't find background image hover " + Raw(*hover) + " for component " + reader.mName);
-    component.mBgImageCorners = reader.Bool("bg-image-corners", false);
-    const float marginX = reader.Float("bg-image-margin-x", 0.0f);
-    const float marginY = reader.Float("bg-image-margin-y", 0.0f);
+    component.mBgImageCorners = reader.Bool(kAttrBgImageCorners, false);
+    const float marginX = reader.Float(kAttrBgImageMarginX, 0.0f);
+    const float marginY = reader.Float(kAttrBgImageMarginY, 0.0f);
     if (marginX < component.getWidth())
         component.mBgImageMarginX = marginX;
     if (marginY < component.getHeight())
@@ -405,38 +418,38 @@ void ReadMouseAndImages(Reader& reader)
 void ReadColours(Reader& reader)
 {
     SmartComponent& component = reader.mComponent;
-    if (auto colour = reader.Colour("hover-color"))
+    if (auto colour = reader.Colour(kAttrHoverColor))
         component.GetHoverDrawable().SetBackgroundColour(*colour);
-    if (auto colour = reader.Colour("bg-disable-color"))
+    if (auto colour = reader.Colour(kAttrBgDisableColor))
         component.GetDisabledDrawable().SetBackgroundColour(*colour);
-    if (auto colour = reader.Colour("text-disable-color"))
+    if (auto colour = reader.Colour(kAttrTextDisableColor))
         component.GetDisabledDrawable().SetTextColour(*colour);
-    if (auto colour = reader.Colour("border-disable-color"))
+    if (auto colour = reader.Colour(kAttrBorderDisableColor))
         component.GetDisabledDrawable().SetBorderColour(*colour);
-    if (auto colour = reader.Colour("disable-color"))
+    if (auto colour = reader.Colour(kAttrDisableColor))
         component.mDisableColour = *colour;
-    if (auto colour = reader.Colour("opengl-overlay-color"))
+    if (auto colour = reader.Colour(kAttrOpenglOverlayColor))
         component.mOpenGLOverlayColour = *colour;
 }
 
 void ReadStateAndTooltip(Reader& reader)
 {
     SmartComponent& component = reader.mComponent;
-    if (reader.Has("disable"))
-        component.setEnabled(!reader.Bool("disable", false));
-    component.SetReactToMouseWhenDisabled(reader.Bool("react-to-mouse-when-disabled", false));
-    if (auto url = reader.Text("url"))
+    if (reader.Has(kAttrDisable))
+        component.setEnabled(!reader.Bool(kAttrDisable, false));
+    component.SetReactToMouseWhenDisabled(reader.Bool(kAttrReactToMouseWhenDisabled, false));
+    if (auto url = reader.Text(kAttrUrl))
         component.SetUrl(*url);
-    component.SetRotation(reader.Float("rotate", 0.0f));
+    component.SetRotation(reader.Float(kAttrRotate, 0.0f));
 
-    if (auto tooltip = reader.Text("tooltip"))
+    if (auto tooltip = reader.Text(kAttrTooltip))
         component.mTooltip = *tooltip;
-    component.mTooltipDelayMs = reader.Int("tooltip-delay-ms", SmartComponent::kDefaultTooltipDelayMs);
-    component.mTooltipOffsetX = reader.Int("tooltip-offset-x", 1);
-    component.mTooltipOffsetXLeft = reader.Int("tooltip-offset-x-left", 1);
-    component.mTooltipOffsetY = reader.Int("tooltip-offset-y", 1);
-    component.mTooltipOnLeft = reader.Bool("tooltip-on-left", false);
-    if (auto container = reader.Text("tooltip-container"))
+    component.mTooltipDelayMs = reader.Int(kAttrTooltipDelayMs, SmartComponent::kDefaultTooltipDelayMs);
+    component.mTooltipOffsetX = reader.Int(kAttrTooltipOffsetX, 1);
+    component.mTooltipOffsetXLeft = reader.Int(kAttrTooltipOffsetXLeft, 1);
+    component.mTooltipOffsetY = reader.Int(kAttrTooltipOffsetY, 1);
+    component.mTooltipOnLeft = reader.Bool(kAttrTooltipOnLeft, false);
+    if (auto container = reader.Text(kAttrTooltipContainer))
     {
         const auto& components = reader.mShared.GetComponents();
         const auto found = components.find(*container);
@@ -445,47 +458,47 @@ void ReadStateAndTooltip(Reader& reader)
             QUENMAR_THROW("The tooltip container " + *container + " has not been found.");
         component.mTooltipContainer = target;
     }
-    if (reader.OptionalExpression("hide").value_or(0.0) > 0.0)
+    if (reader.OptionalExpression(kAttrHide).value_or(0.0) > 0.0)
         component.Hide();
 }
 
 void ReadClippingAndHosting(Reader& reader)
 {
     SmartComponent& component = reader.mComponent;
-    if (reader.PlainBool("clip-children", false))
+    if (reader.PlainBool(kAttrClipChildren, false))
     {
-        if (reader.Has("excluded-region"))
+        if (reader.Has(kAttrExcludedRegion))
             QUENMAR_THROW(reader.mName + ": excluded-region and clip-children are incompatible");
         component.mClipChildren = true;
-        component.mClipInsideBorders = reader.PlainBool("clip-inside-borders", false);
+        component.mClipInsideBorders = reader.PlainBool(kAttrClipInsideBorders, false);
     }
-    component.setBroughtToFrontOnMouseClick(reader.PlainBool("bring-to-front-on-click", false));
+    component.setBroughtToFrontOnMouseClick(reader.PlainBool(kAttrBringToFrontOnClick, false));
     if (reader.mShared.IsHosted())
     {
-        if (reader.PlainBool("hide-if-hosted", false))
+        if (reader.PlainBool(kAttrHideIfHosted, false))
             component.Hide();
-        if (reader.PlainBool("disable-if-hosted", false))
+        if (reader.PlainBool(kAttrDisableIfHosted, false))
             component.setEnabled(false);
     }
-    if (reader.Bool("bg-noise", false))
+    if (reader.Bool(kAttrBgNoise, false))
     {
         component.mNoise = true;
-        const std::string texture =
-            XMLUtils::GetRequiredAttribute(reader.mShared, kNoiseTexture, reader.mElement, reader.mStyle, "");
-        component.SetImagePath(kNoiseTexture, texture, 1);
-        component.mNoiseAlpha = reader.Float("bg-noise-alpha", 1.0f);
+        const std::string texture = XMLUtils::GetRequiredAttribute(reader.mShared, kAttrBgNoiseTexture,
+                                                                   reader.mElement, reader.mStyle, "");
+        component.SetImagePath(kAttrBgNoiseTexture, texture, 1);
+        component.mNoiseAlpha = reader.Float(kAttrBgNoiseAlpha, 1.0f);
     }
 }
 
 void ReadTextFitting(Reader& reader)
 {
     SmartComponent& component = reader.mComponent;
-    const bool fitHeight = reader.Bool("fit-height-to-text", false);
-    const bool fitWidth = reader.Bool("fit-width-to-text", false);
+    const bool fitHeight = reader.Bool(kAttrFitHeightToText, false);
+    const bool fitWidth = reader.Bool(kAttrFitWidthToText, false);
     const std::string& name = reader.mName;
     if (fitHeight && fitWidth)
         QUENMAR_THROW(name + ": fit-height-to-text and fit-width-to-text are incompatible");
-    const bool multiline = reader.Bool("text-multiline", false);
+    const bool multiline = reader.Bool(kAttrTextMultiline, false);
     if (fitHeight)
     {
         if (component.GetTextPart().GetEllipsize())
@@ -493,8 +506,8 @@ void ReadTextFitting(Reader& reader)
         component.SetFitHeightToText(true);
         if (multiline)
         {
-            component.SetPaddingForFitToText(reader.Int("padding-for-fit-to-text", 0));
-            component.FitHeightToText(component.GetText(), reader.Int("padding-for-fit-to-text", 0));
+            component.SetPaddingForFitToText(reader.Int(kAttrPaddingForFitToText, 0));
+            component.FitHeightToText(component.GetText(), reader.Int(kAttrPaddingForFitToText, 0));
         }
     }
     if (fitWidth)
@@ -502,14 +515,14 @@ void ReadTextFitting(Reader& reader)
         if (multiline)
             QUENMAR_THROW(name + ": fit-width-to-text and text-multiline are incompatible");
         component.SetFitWidthToText(true);
-        component.SetPaddingForFitToText(reader.Int("padding-for-fit-to-text", 0));
+        component.SetPaddingForFitToText(reader.Int(kAttrPaddingForFitToText, 0));
         component.FitWidthToText();
     }
 }
 
 void ReadPopupPosition(Reader& reader)
 {
-    const std::optional<std::string> text = reader.Text("popup-position");
+    const std::optional<std::string> text = reader.Text(kAttrPopupPosition);
     if (!text.has_value())
         return;
     const std::vector<std::string> parts = SplitComma(*text);
@@ -539,25 +552,30 @@ void ReadPopupPosition(Reader& reader)
 void SmartComponent::ReadFlexItemAttributes(const Node* element, const Node* style, const SShared& shared)
 {
     const auto& constants = shared.GetDoubleConstants();
-    auto readInt = [&](const char* name, int defaultValue)
-    { return XMLUtils::GetIntAttributeWithMax(name, element, style, defaultValue, constants, kIntMax); };
-    const int order = readInt("flex-order", 0);
-    const int flex = readInt("flex", -1);
-    const int minWidth = readInt("min-width", 0);
-    const int maxWidth = readInt("max-width", -1);
-    const int minHeight = readInt("min-height", 0);
-    const int maxHeight = readInt("max-height", -1);
-    const int marginLeft = readInt("flex-margin-left", 0);
-    const int marginRight = readInt("flex-margin-right", 0);
-    const int marginTop = readInt("flex-margin-top", 0);
-    const int marginBottom = readInt("flex-margin-bottom", 0);
-    const bool forceScale = XMLUtils::GetBoolAttribute("force-scale-resize", element, style, true, constants);
-    const std::string word =
-        shared.ResolveConstants(XMLUtils::GetStringAttribute("align-self", element, style, kAlignWords[0]));
-    const auto found = std::find(std::begin(kAlignWords), std::end(kAlignWords), word);
-    if (found == std::end(kAlignWords))
+    auto readInt = [&](const FlexItemWord& word)
+    {
+        return XMLUtils::GetIntAttributeWithMax(word.mWord, element, style, word.mDefault, constants,
+                                                kFlexItemMaximum);
+    };
+    const int order = readInt(kAttrFlexOrder);
+    const int flex = readInt(kAttrFlex);
+    const int minWidth = readInt(kAttrMinWidth);
+    const int maxWidth = readInt(kAttrMaxWidth);
+    const int minHeight = readInt(kAttrMinHeight);
+    const int maxHeight = readInt(kAttrMaxHeight);
+    const int marginLeft = readInt(kAttrFlexMarginLeft);
+    const int marginRight = readInt(kAttrFlexMarginRight);
+    const int marginTop = readInt(kAttrFlexMarginTop);
+    const int marginBottom = readInt(kAttrFlexMarginBottom);
+    const bool forceScale =
+        XMLUtils::GetBoolAttribute(kAttrForceScaleResize, element, style, true, constants);
+    const std::string word = shared.ResolveConstants(
+        XMLUtils::GetStringAttribute(kAttrAlignSelf, element, style, std::string(kAlignAuto)));
+    const auto& alignments = GetFlexAlignmentMap();
+    const auto found = alignments.find(word);
+    if (found == alignments.end())
         QUENMAR_THROW(word + ": '" + word + "' doesn't exist.");
-    mAlignSelf = static_cast<std::int32_t>(found - std::begin(kAlignWords));
+    mAlignSelf = found->second;
     mFlexOrder = order;
     mFlex = flex;
     mMinWidth = minWidth;
@@ -583,15 +601,15 @@ void SmartComponent::GetSmartComponentAttribute(const Node* element, SmartCompon
 
     const juce::Rectangle<double> box = ReadGeometry(reader);
 
-    component.mCheckBounds = reader.PlainBool("check-bounds", true);
-    if (reader.Has("should-save-bounds"))
-        component.SetShouldSaveBounds(reader.PlainBool("should-save-bounds", true));
+    component.mCheckBounds = reader.PlainBool(kAttrCheckBounds, true);
+    if (reader.Has(kAttrShouldSaveBounds))
+        component.SetShouldSaveBounds(reader.PlainBool(kAttrShouldSaveBounds, true));
     ReadResizeMode(reader);
-    if (reader.Has("save-buffer-to-image"))
-        component.setBufferedToImage(reader.PlainBool("save-buffer-to-image", false));
-    if (reader.Has("is-opaque"))
+    if (reader.Has(kAttrSaveBufferToImage))
+        component.setBufferedToImage(reader.PlainBool(kAttrSaveBufferToImage, false));
+    if (reader.Has(kAttrIsOpaque))
     {
-        const bool opaque = reader.PlainBool("is-opaque", false);
+        const bool opaque = reader.PlainBool(kAttrIsOpaque, false);
         if (opaque != component.isOpaque())
         {
             component.setOpaque(opaque);
@@ -603,20 +621,21 @@ void SmartComponent::GetSmartComponentAttribute(const Node* element, SmartCompon
     component.setBounds(static_cast<int>(box.getX()), static_cast<int>(box.getY()),
                         static_cast<int>(box.getWidth()), static_cast<int>(box.getHeight()));
     component.mDeclaredBounds = component.getBounds();
-    reader.SetVariable("THIS_W", component.getWidth());
-    reader.SetVariable("THIS_H", component.getHeight());
+    reader.SetVariable(kThisWidthConstant, component.getWidth());
+    reader.SetVariable(kThisHeightConstant, component.getHeight());
 
     const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(component.getWidth()),
                                       static_cast<float>(component.getHeight()));
     component.GetMainDrawable().SetBounds(area);
     component.GetMainDrawable().InitFromXML(element, style, shared, "", false);
-    if (XMLUtils::HasAttribute("hover-", element, style))
+    if (XMLUtils::HasAttribute(kHoverPrefix, element, style))
     {
-        component.GetHoverDrawable().InitFromXML(element, style, shared, "hover-", false);
+        component.GetHoverDrawable().InitFromXML(element, style, shared, std::string(kHoverPrefix), false);
         component.SetRepaintsOnMouseActivity(true);
     }
-    if (XMLUtils::HasAttribute("disable-", element, style))
-        component.GetDisabledDrawable().InitFromXML(element, style, shared, "disable-", false);
+    if (XMLUtils::HasAttribute(kDisablePrefix, element, style))
+        component.GetDisabledDrawable().InitFromXML(element, style, shared, std::string(kDisablePrefix),
+                                                    false);
 
     ReadRegions(reader);
     ReadMouseAndImages(reader);
@@ -630,8 +649,8 @@ void SmartComponent::GetSmartComponentAttribute(const Node* element, SmartCompon
         component.SetEffects(std::move(effects));
 
     component.ReadCustomAttributes(element, style, shared);
-    reader.RemoveVariable("THIS_W");
-    reader.RemoveVariable("THIS_H");
+    reader.RemoveVariable(kThisWidthConstant);
+    reader.RemoveVariable(kThisHeightConstant);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
