@@ -143,7 +143,7 @@ void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<juce::LookAndFeel> lookAn
 void SmartComponent::SetViewControlled(IViewControlled* view, IRegisterSignalSlotListener* registrar)
 {
     mViewControlled = view;
-    mViewRegistrar = view != nullptr ? registrar : nullptr;
+    mViewRegistrar = registrar;
 }
 
 // ---- Smart children ---------------------------------------------------------------------------

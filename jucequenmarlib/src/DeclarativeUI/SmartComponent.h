@@ -344,7 +344,8 @@ public:
     const SShared* GetSharedRegistry() const { return mShared; }
 
     // ---- Binding of a parameter view ------------------------------------------------------------
-    /// The view stores itself here (and its signal and slot registrar); null clears.
+    /// The view stores itself here, with the part of it that makes the
+    /// signals and slots of names that are not standard; nulls clear them.
     void SetViewControlled(IViewControlled* view, IRegisterSignalSlotListener* registrar);
     IViewControlled* GetViewControlled() const { return mViewControlled; }
 
