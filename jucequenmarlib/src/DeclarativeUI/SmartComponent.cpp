@@ -77,18 +77,7 @@ SmartComponent::~SmartComponent()
     mListeners.clear();
     for (ISmartComponentListener* listener : listeners)
     {
-        try
-        {
-            listener->onSmartComponentDeleted(this);
-        }
-        catch (const std::exception& error)
-        {
-            LogCallbackFailure("onSmartComponentDeleted", ToUtf8(getName()), error.what());
-        }
-        catch (...)
-        {
-            LogCallbackFailure("onSmartComponentDeleted", ToUtf8(getName()), "unknown exception");
-        }
+        GuardCallback("onSmartComponentDeleted", [&] { listener->onSmartComponentDeleted(this); });
         listener->ForgetComponent(this);
     }
 

@@ -306,6 +306,19 @@ TEST_F(SmartComponentTest, OpenAndCloseFollowTheirValue)
     }
 }
 
+TEST_F(SmartComponentTest, TheHeightBelowIsTheDisplaysUserAreaLessTheComponentsY)
+{
+    juce::Component window;
+    window.setBounds(0, 0, 300, 300);
+    window.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    auto panel = Make("Panel", {10, 120, 50, 50});
+    window.addAndMakeVisible(panel.get());
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(panel->GetDisplayHeightBelow(), display->userArea.getHeight() - 120);
+    window.removeChildComponent(panel.get());
+}
+
 TEST_F(SmartComponentTest, ThePopupPositionIsUnsetUntilGiven)
 {
     auto panel = Make("Panel", {0, 0, 10, 10});

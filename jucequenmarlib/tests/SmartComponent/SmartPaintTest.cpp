@@ -6,6 +6,7 @@
 #include "SmartComponentTestSupport.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -173,6 +174,28 @@ TEST_F(SmartPaintTest, AComponentNamedRootWindowGetsNoDebugOutline)
         component->PaintBackground(g);
         EXPECT_EQ(Near(image.getPixelAt(0, 10), juce::Colours::white), std::string(name) == "Panel") << name;
     }
+}
+
+/// A widget whose painting and layout fail.
+class BrokenWidget : public SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    void PaintBackground(juce::Graphics&) override { throw std::runtime_error("no picture"); }
+    void LayoutChildren() override { throw std::runtime_error("no layout"); }
+};
+
+TEST_F(SmartPaintTest, AFailingPaintOrLayoutIsLoggedAndTheRestOfTheWindowStillPaints)
+{
+    auto root = MakeLooked("Root", {0, 0, 100, 40});
+    auto broken = std::make_unique<BrokenWidget>("Broken");
+    root->addAndMakeVisible(broken.get());
+    broken->setBounds(0, 0, 20, 20);
+    root->AddSmartChild(std::move(broken));
+    const juce::Image shot = root->createComponentSnapshot(root->getLocalBounds());
+    EXPECT_TRUE(Near(shot.getPixelAt(60, 30), juce::Colour(kNormalBackground)));
+    EXPECT_TRUE(mSmartLog.HasMessage("Component Broken: paint raised an exception: no picture"));
+    EXPECT_TRUE(mSmartLog.HasMessage("Component Broken: LayoutChildren raised an exception: no layout"));
 }
 
 /// A widget that paints the disabled overlay over its look, as widgets do.
