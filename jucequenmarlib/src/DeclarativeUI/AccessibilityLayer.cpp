@@ -7,8 +7,18 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
+AccessibilityLayer::~AccessibilityLayer()
+{
+    for (SmartComponent* component : mComponents)
+        if (component->GetAccessibilityLayer() == this)
+            component->SetAccessibilityLayer(nullptr);
+}
+
 void AccessibilityLayer::Add(SmartComponent& component)
 {
+    if (AccessibilityLayer* previous = component.GetAccessibilityLayer();
+        previous != nullptr && previous != this)
+        previous->Remove(component);
     mComponents.push_back(&component);
     component.SetAccessibilityLayer(this);
 }

@@ -15,8 +15,9 @@ class SmartComponent;
 /// An ordered group of components for keyboard navigation: Tab and Shift+Tab
 /// walk it, and key presses can be bound to a component that then takes the
 /// focus. Layers may be chained under one first layer, whose first component
-/// is where navigation restarts. Components are not owned; a component
-/// leaves its layer when it is destroyed. Message thread only.
+/// is where navigation restarts. Components are not owned: a component
+/// leaves its layer when it is destroyed, and a layer destroyed first is
+/// forgotten by its components. Message thread only.
 class AccessibilityLayer
 {
 public:
@@ -24,12 +25,15 @@ public:
         : mName(std::move(name)), mFirstLayer(firstLayer)
     {
     }
+    /// Its components forget it (a layer may go before its components).
+    ~AccessibilityLayer();
     AccessibilityLayer(const AccessibilityLayer&) = delete;
     AccessibilityLayer& operator=(const AccessibilityLayer&) = delete;
 
     const std::string& GetName() const { return mName; }
 
-    /// Appends the component and makes this its layer.
+    /// Appends the component and makes this its layer; a component is in one
+    /// layer at a time, so it leaves the layer it was in.
     void Add(SmartComponent& component);
     /// Drops the component (and its key bindings); nothing when absent.
     void Remove(const SmartComponent& component);

@@ -77,18 +77,7 @@ SmartComponent::~SmartComponent()
     mListeners.clear();
     for (ISmartComponentListener* listener : listeners)
     {
-        try
-        {
-            listener->onSmartComponentDeleted(this);
-        }
-        catch (const std::exception& error)
-        {
-            LogCallbackFailure("onSmartComponentDeleted", ToUtf8(getName()), error.what());
-        }
-        catch (...)
-        {
-            LogCallbackFailure("onSmartComponentDeleted", ToUtf8(getName()), "unknown exception");
-        }
+        GuardCallback("onSmartComponentDeleted", [&] { listener->onSmartComponentDeleted(this); });
         listener->ForgetComponent(this);
     }
 
@@ -143,7 +132,7 @@ void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<juce::LookAndFeel> lookAn
 void SmartComponent::SetViewControlled(IViewControlled* view, IRegisterSignalSlotListener* registrar)
 {
     mViewControlled = view;
-    mViewRegistrar = view != nullptr ? registrar : nullptr;
+    mViewRegistrar = registrar;
 }
 
 // ---- Smart children ---------------------------------------------------------------------------

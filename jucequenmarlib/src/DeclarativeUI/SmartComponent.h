@@ -359,7 +359,8 @@ public:
     const SShared* GetSharedRegistry() const { return mShared; }
 
     // ---- Binding of a parameter view ------------------------------------------------------------
-    /// The view stores itself here (and its signal and slot registrar); null clears.
+    /// The view stores itself here, with the part of it that makes the
+    /// signals and slots of names that are not standard; nulls clear them.
     void SetViewControlled(IViewControlled* view, IRegisterSignalSlotListener* registrar);
     IViewControlled* GetViewControlled() const { return mViewControlled; }
 
@@ -417,6 +418,9 @@ protected:
     template <class F> bool AnyListener(const char* notification, F&& f);
     /// The same, AND-ing the answers; every listener is asked.
     template <class F> bool AllListeners(const char* notification, F&& f);
+    /// Runs f; an exception it raises is logged (category "gui", naming the
+    /// component and where) and goes no further.
+    template <class F> void GuardCallback(const char* where, F&& f);
     /// Emits a standard signal when it exists; a throwing slot is logged.
     template <class Signal, class... Args>
     void Emit(const std::unique_ptr<Signal>& signal, const char* name, Args&&... args);
@@ -432,6 +436,7 @@ private:
     bool ExcludedRegionInForce() const;
     void ExcludeRegion(juce::Graphics& g) const;
     void SimulateClick();
+    bool HandleKey(const juce::KeyPress& key);
     bool MoveFocusThroughLayer(const juce::KeyPress& key);
     SmartComponent* NextFocusable(bool forward);
     void PaintBackgroundImage(juce::Graphics& g, ADrawable& look);
@@ -514,6 +519,22 @@ public:
 
 // ---- Template members ------------------------------------------------------------------------
 
+template <class F> void SmartComponent::GuardCallback(const char* where, F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const std::exception& error)
+    {
+        LogCallbackFailure(where, getName().toStdString(), error.what());
+    }
+    catch (...)
+    {
+        LogCallbackFailure(where, getName().toStdString(), "unknown exception");
+    }
+}
+
 template <class F> void SmartComponent::ForEachListener(const char* notification, F&& f)
 {
     if (mListeners.empty())
@@ -521,20 +542,8 @@ template <class F> void SmartComponent::ForEachListener(const char* notification
     const std::vector<ISmartComponentListener*> snapshot(mListeners.begin(), mListeners.end());
     for (ISmartComponentListener* listener : snapshot)
     {
-        if (mListeners.find(listener) == mListeners.end())
-            continue;
-        try
-        {
-            f(*listener);
-        }
-        catch (const std::exception& error)
-        {
-            LogCallbackFailure(notification, getName().toStdString(), error.what());
-        }
-        catch (...)
-        {
-            LogCallbackFailure(notification, getName().toStdString(), "unknown exception");
-        }
+        if (mListeners.find(listener) != mListeners.end())
+            GuardCallback(notification, [&] { f(*listener); });
     }
 }
 
@@ -555,20 +564,8 @@ template <class F> bool SmartComponent::AllListeners(const char* notification, F
 template <class Signal, class... Args>
 void SmartComponent::Emit(const std::unique_ptr<Signal>& signal, const char* name, Args&&... args)
 {
-    if (!signal)
-        return;
-    try
-    {
-        (*signal)(std::forward<Args>(args)...);
-    }
-    catch (const std::exception& error)
-    {
-        LogCallbackFailure(name, getName().toStdString(), error.what());
-    }
-    catch (...)
-    {
-        LogCallbackFailure(name, getName().toStdString(), "unknown exception");
-    }
+    if (signal)
+        GuardCallback(name, [&] { (*signal)(std::forward<Args>(args)...); });
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

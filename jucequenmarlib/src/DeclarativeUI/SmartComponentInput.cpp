@@ -261,6 +261,13 @@ void SmartComponent::SimulateClick()
 
 bool SmartComponent::keyPressed(const juce::KeyPress& key)
 {
+    bool used = false;
+    GuardCallback("keyPressed", [&] { used = HandleKey(key); });
+    return used;
+}
+
+bool SmartComponent::HandleKey(const juce::KeyPress& key)
+{
     if (mAccessibilityLayer != nullptr)
     {
         if (key.getKeyCode() == kTabKeyCode)

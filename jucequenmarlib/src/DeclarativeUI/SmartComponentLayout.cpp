@@ -168,7 +168,7 @@ void SmartComponent::UpdateDrawableBounds()
 
 void SmartComponent::resized()
 {
-    LayoutChildren();
+    GuardCallback("LayoutChildren", [this] { LayoutChildren(); });
     ForEachListener("onSmartComponentResized",
                     [this](ISmartComponentListener& listener) { listener.onSmartComponentResized(this); });
 }

@@ -241,32 +241,38 @@ void SmartComponent::PaintEffectsLayer(juce::Graphics& g, int layer)
 
 void SmartComponent::paint(juce::Graphics& g)
 {
-    const bool excluded = ExcludedRegionInForce();
-    if (excluded)
-    {
-        g.saveState();
-        ExcludeRegion(g);
-    }
-    PaintEffectsLayer(g, 0);
-    BeforePaintBackground();
-    PaintBackground(g);
-    PaintEffectsLayer(g, 1);
-    if (excluded)
-        g.restoreState();
+    GuardCallback("paint",
+                  [&]
+                  {
+                      std::optional<juce::Graphics::ScopedSaveState> excluded;
+                      if (ExcludedRegionInForce())
+                      {
+                          excluded.emplace(g);
+                          ExcludeRegion(g);
+                      }
+                      PaintEffectsLayer(g, 0);
+                      BeforePaintBackground();
+                      PaintBackground(g);
+                      PaintEffectsLayer(g, 1);
+                  });
 }
 
 void SmartComponent::paintOverChildren(juce::Graphics& g)
 {
-    const bool excluded = ExcludedRegionInForce();
-    if (excluded)
-    {
-        g.saveState();
-        ExcludeRegion(g);
-    }
-    PaintOverlays(g);
-    if (excluded)
-        g.restoreState();
-    PaintEffectsLayer(g, 2);
+    GuardCallback("paintOverChildren",
+                  [&]
+                  {
+                      {
+                          std::optional<juce::Graphics::ScopedSaveState> excluded;
+                          if (ExcludedRegionInForce())
+                          {
+                              excluded.emplace(g);
+                              ExcludeRegion(g);
+                          }
+                          PaintOverlays(g);
+                      }
+                      PaintEffectsLayer(g, 2);
+                  });
 }
 
 void SmartComponent::PaintBackground(juce::Graphics& g)

@@ -169,6 +169,45 @@ TEST_F(SmartComponentTest, ASignalConnectedToADestroyedComponentNeverCallsIt)
     SUCCEED();
 }
 
+TEST_F(SmartComponentTest, ASignalEmittedWhileTheDestinationIsBeingDestroyedNeverReachesIt)
+{
+    // A listener told of the deletion makes another component emit a signal
+    // connected to the dying component: its slot must not run any more.
+    class EmitOnDeletion : public ISmartComponentListener
+    {
+    public:
+        explicit EmitOnDeletion(SmartComponent& source)
+            : ISmartComponentListener("Emit_Listener"), mSource(source)
+        {
+        }
+        void onSmartComponentDeleted(SmartComponent*) override
+        {
+            mSource.mouseEnter(MakeMouseEvent(MouseEventSpec()));
+        }
+        SmartComponent& mSource;
+    };
+    auto source = Make("Source", {0, 0, 10, 10});
+    auto target = Make("Target", {0, 0, 10, 10});
+    std::vector<int> calls;
+    target->RegisterSlot<int>("Note",
+                              std::function<void(int)>([&calls](int value) { calls.push_back(value); }));
+    ASSERT_TRUE(SignalConnector(*source, *target).Connect("MouseHover", "Note"));
+    EmitOnDeletion listener(*source);
+    target->AddListener(&listener);
+    source->mouseEnter(MakeMouseEvent(MouseEventSpec()));
+    target.reset();
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+}
+
+TEST_F(SmartComponentTest, AccessibilityTextsReplaceTitleDescriptionAndHelp)
+{
+    auto knob = Make("Knob", {0, 0, 10, 10});
+    knob->SetAccessibilityTexts("Cutoff", "Filter cutoff frequency", "Drag up or down", true);
+    EXPECT_EQ(knob->getTitle(), "Cutoff");
+    EXPECT_EQ(knob->getDescription(), "Filter cutoff frequency");
+    EXPECT_EQ(knob->getHelpText(), "Drag up or down");
+}
+
 TEST_F(SmartComponentTest, AComponentDestroyedWhileItsOwnSignalIsConnectedEndsThatConnection)
 {
     Recorder recorder;

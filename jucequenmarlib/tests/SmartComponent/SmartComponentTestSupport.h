@@ -16,8 +16,24 @@
 #include "jucequenmarlib/src/DeclarativeUI/SignalConnector.h"
 #include "jucequenmarlib/src/DeclarativeUI/SmartComponent.h"
 
+namespace juce
+{
+// JUCE's own message pump step (no header declares it; modal loops are off).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
+
+/// Delivers the window system's and JUCE's pending messages for a while, as
+/// the message loop of a host would.
+inline void PumpMessages(int milliseconds)
+{
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+    while (juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(5);
+}
 
 inline const char* kSmartLogConfiguration =
     "LogInRelease 1\ngui debug\ngui_event info\ninternal debug\ndescription debug\n";
@@ -28,6 +44,11 @@ class SmartComponentTest : public JuceQuenmarLib::Testing::ResourceFolderTest
 protected:
     SmartComponentTest()
     {
+        // One GUI session for the whole program: JUCE's X11 layer keeps atoms
+        // of its first display connection, so windows of a later session
+        // would use stale ones.
+        static juce::ScopedJuceInitialiser_GUI* const sSession = new juce::ScopedJuceInitialiser_GUI();
+        (void)sSession;
         const std::filesystem::path fonts = mResources / "fonts";
         std::filesystem::create_directories(fonts);
         for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
@@ -49,6 +70,17 @@ protected:
         std::unique_ptr<SmartComponent> child = Make(name, bounds);
         parent.addAndMakeVisible(child.get());
         return *parent.AddSmartChild(std::move(child));
+    }
+
+    /// True when a logged message ends with the text (located messages
+    /// start with their source place).
+    bool LoggedEndingWith(const std::string& text) const
+    {
+        for (const std::string& message : mSmartLog.Messages())
+            if (message.size() >= text.size() &&
+                message.compare(message.size() - text.size(), text.size(), text) == 0)
+                return true;
+        return false;
     }
 
     Quenmar::Testing::SingletonLogCapture mSmartLog{kSmartLogConfiguration};
@@ -74,7 +106,7 @@ public:
         SignalSlotEntry entry;
         if (!component.GetSignal(signal, entry))
             return false;
-        const std::string slotName = "Record" + signal;
+        const std::string slotName = "Record" + prefix + signal;
         switch (entry.mType)
         {
         case e_void_void:
@@ -97,6 +129,30 @@ public:
     }
 
     std::vector<std::string> mCalls;
+};
+
+/// Drives a component's slots by name from signals of every signature.
+class Driver : public Signals
+{
+public:
+    Driver()
+    {
+        RegisterSignal<>("Void", &mVoid);
+        RegisterSignal<int>("Int", &mInt);
+        RegisterSignal<double>("Double", &mDouble);
+        RegisterSignal<const std::string&>("Text", &mText);
+        RegisterSignal<const std::string&, int>("TextInt", &mTextInt);
+        RegisterSignal<const std::string&, double>("TextDouble", &mTextDouble);
+        RegisterSignal<const std::string&, const std::string&>("TextText", &mTextText);
+    }
+
+    boost::signals2::signal<void()> mVoid;
+    boost::signals2::signal<void(int)> mInt;
+    boost::signals2::signal<void(double)> mDouble;
+    boost::signals2::signal<void(const std::string&)> mText;
+    boost::signals2::signal<void(const std::string&, int)> mTextInt;
+    boost::signals2::signal<void(const std::string&, double)> mTextDouble;
+    boost::signals2::signal<void(const std::string&, const std::string&)> mTextText;
 };
 
 /// Records every notification it receives as a text line.
