@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "basictools/constants/ConstantSubstitution.h"
 #include "basictools/error/CException.h"
 #include "basictools/stlutils/utils.h"
 #include "jucequenmarlib/src/DeclarativeUI/IParameterController.h"
@@ -211,6 +212,18 @@ std::string SShared::ResolveConstants(const std::string& text) const
     for (const std::string& item : items)
         joined += (joined.empty() ? "" : ",") + item;
     return joined;
+}
+
+std::string SShared::GetRequiredAttributeValue(const std::string& name, const rapidxml::xml_node<>* element,
+                                               const std::string& context) const
+{
+    const rapidxml::xml_attribute<>* attribute = XMLUtils::FindAttribute(name, element, nullptr);
+    if (attribute == nullptr)
+        XMLUtils::Detail::ThrowRequiredNotDefined(name, context);
+    const std::string text(attribute->value(), attribute->value_size());
+    if (mBracedSyntax)
+        return ExpandVariables(text, mStringConstants);
+    return stlutils::ReplaceConstants(text, mStringConstants);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

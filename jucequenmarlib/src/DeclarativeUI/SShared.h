@@ -90,6 +90,13 @@ public:
                                                 const rapidxml::xml_node<>* style, const std::string& name,
                                                 const std::string& separators) const;
 
+    /// The element's own attribute (no style) with the string constants
+    /// substituted; with the braced syntax a reference to an unknown name
+    /// stays as written. Absent: CException "[<context>: ]Attribute (<name>)
+    /// required not defined".
+    std::string GetRequiredAttributeValue(const std::string& name, const rapidxml::xml_node<>* element,
+                                          const std::string& context) const;
+
     const ExpressionHashConstants& GetDoubleConstants() const { return mDoubleConstants; }
     ExpressionHashConstants& GetDoubleConstants() { return mDoubleConstants; }
 

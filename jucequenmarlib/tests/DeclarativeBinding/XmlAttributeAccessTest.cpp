@@ -156,6 +156,17 @@ TEST(XmlAttributeAccessTest, RequiredValuesSubstituteConstantsInBothSyntaxes)
     EXPECT_EQ(GetRequiredAttribute(braced, "param", text.Root(), nullptr, ""), "Cutoff_knob NAME");
     EXPECT_EQ(ThrownMessage([&] { GetRequiredAttribute(braced, "other", text.Root(), nullptr, "Knob1"); }),
               "Knob1: Attribute (other) required not defined");
+
+    // The registry's own reader leaves an unknown braced name as written and
+    // never looks at the style.
+    XmlText unknown("<r><e param='${NAME}/${NOPE}'/><s other='x'/></r>");
+    EXPECT_EQ(braced.GetRequiredAttributeValue("param", unknown.Child("e"), ""), "Cutoff/${NOPE}");
+    EXPECT_EQ(registry.GetRequiredAttributeValue("param", unknown.Child("e"), ""), "${Cutoff}/${NOPE}");
+    EXPECT_EQ(ThrownMessage([&] { braced.GetRequiredAttributeValue("other", unknown.Child("e"), "Knob1"); }),
+              "Knob1: Attribute (other) required not defined");
+    XmlText open("<e param='${NAME'/>");
+    EXPECT_EQ(ThrownMessage([&] { braced.GetRequiredAttributeValue("param", open.Root(), ""); }),
+              "Brackets mismatch in string: ${NAME");
 }
 
 } // namespace
