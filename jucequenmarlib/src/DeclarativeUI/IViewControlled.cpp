@@ -447,30 +447,37 @@ void IViewControlled::EditParamValue(int paramId, float value, bool refresh)
     controller.EndEdit();
 }
 
+namespace
+{
+
+/// Makes the signal once and registers it. A signal that exists already stays:
+/// the table keeps the first object registered under a name, so replacing it
+/// would leave the table pointing at a destroyed signal.
+template <class Signal>
+void MakeSignalOnce(std::unique_ptr<Signal>& signal, Signals& signals, std::string_view name)
+{
+    if (signal != nullptr)
+        return;
+    signal = std::make_unique<Signal>();
+    signals.RegisterSignal(name, signal.get());
+}
+
+} // namespace
+
 bool IViewControlled::OnSignalRequested(ISignalSlotHolder& component, const std::string& name)
 {
     Signals* signals = mOwner != nullptr ? component.GetSignalsPart() : nullptr;
     if (signals == nullptr)
         return false;
     if (name == kSignalParameterValueChanged)
-    {
-        mValueSignal = std::make_unique<boost::signals2::signal<void(double)>>();
-        signals->RegisterSignal(name, mValueSignal.get());
-        return true;
-    }
-    if (name == kSignalParameterValueChangedWithParamId)
-    {
-        mValueWithIdSignal = std::make_unique<boost::signals2::signal<void(int, float)>>();
-        signals->RegisterSignal(name, mValueWithIdSignal.get());
-        return true;
-    }
-    if (name == kSignalDiscreteParameterValueChanged)
-    {
-        mDiscreteSignal = std::make_unique<boost::signals2::signal<void(int)>>();
-        signals->RegisterSignal(name, mDiscreteSignal.get());
-        return true;
-    }
-    return false;
+        MakeSignalOnce(mValueSignal, *signals, name);
+    else if (name == kSignalParameterValueChangedWithParamId)
+        MakeSignalOnce(mValueWithIdSignal, *signals, name);
+    else if (name == kSignalDiscreteParameterValueChanged)
+        MakeSignalOnce(mDiscreteSignal, *signals, name);
+    else
+        return false;
+    return true;
 }
 
 bool IViewControlled::OnSlotRequested(ISignalSlotHolder& component, const std::string& name)

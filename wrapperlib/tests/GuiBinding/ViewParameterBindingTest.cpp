@@ -376,6 +376,10 @@ TEST_F(ViewParameterBinding, ParameterSignalsAndSlotsAreMadeOnRequest)
         ->connect([&](double v) { heard = v; });
     view.EmitParameterValueChanged(0.5);
     EXPECT_EQ(heard, 0.5);
+    // Asking again keeps the registered signal and its connections.
+    EXPECT_TRUE(view.OnSignalRequested(mWidget, "ParameterValueChanged"));
+    view.EmitParameterValueChanged(0.25);
+    EXPECT_EQ(heard, 0.25);
 
     TestView ownerless(&mGenerator, 12, nullptr);
     EXPECT_FALSE(ownerless.OnSignalRequested(mWidget, "ParameterValueChanged"));
