@@ -141,9 +141,11 @@ void IViewControlled::SetParamIdAtIdx(std::size_t index, int paramId)
         entry.controller.reset();
         return;
     }
+    if (mGenerator == nullptr)
+        return;
     if (entry.controller != nullptr)
         mGenerator->RetargetParamController(*entry.controller, paramId, this);
-    else if (mGenerator != nullptr)
+    else
         entry.controller = mGenerator->CreateParamController(paramId, mOwner, this);
 }
 
