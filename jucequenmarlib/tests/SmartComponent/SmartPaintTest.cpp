@@ -198,6 +198,27 @@ TEST_F(SmartPaintTest, AFailingPaintOrLayoutIsLoggedAndTheRestOfTheWindowStillPa
     EXPECT_TRUE(mSmartLog.HasMessage("Component Broken: LayoutChildren raised an exception: no layout"));
 }
 
+TEST_F(SmartPaintTest, ChildrenOfAClippingComponentPaintOnlyInsideItsOutline)
+{
+    for (const bool clip : {false, true})
+    {
+        auto root = Make("Root", {0, 0, 100, 60});
+        root->SetBackgroundColour(juce::Colours::black);
+        SmartComponent& panel = AddChild(*root, "Panel", {10, 10, 80, 40});
+        panel.SetRoundedCorners(ADrawable::kAllSides);
+        panel.SetRoundedCornersSize(15.0f);
+        panel.mClipChildren = clip;
+        SmartComponent& holder = AddChild(panel, "Holder", {0, 0, 80, 40});
+        SmartComponent& fill = AddChild(holder, "Fill", {0, 0, 80, 40});
+        fill.SetBackgroundColour(juce::Colour(kPictureColour));
+        const juce::Image shot = root->createComponentSnapshot(root->getLocalBounds());
+        // A corner of the panel lies outside its rounded outline; its centre inside.
+        EXPECT_TRUE(Near(shot.getPixelAt(11, 11), clip ? juce::Colours::black : juce::Colour(kPictureColour)))
+            << clip;
+        EXPECT_TRUE(Near(shot.getPixelAt(50, 30), juce::Colour(kPictureColour))) << clip;
+    }
+}
+
 /// A widget that paints the disabled overlay over its look, as widgets do.
 class GreyedWidget : public SmartComponent
 {
