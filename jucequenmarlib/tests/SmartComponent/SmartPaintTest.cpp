@@ -176,6 +176,37 @@ TEST_F(SmartPaintTest, AComponentNamedRootWindowGetsNoDebugOutline)
     }
 }
 
+TEST_F(SmartPaintTest, AnSvgPictureIsDrawnInTheTextColourAndANoiseTextureTilesOverTheBackground)
+{
+    JuceQuenmarLib::Testing::WriteBytes(
+        mResources / "images" / "square.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+        "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#000000\"/></svg>");
+    auto icon = Make("Icon", {0, 0, 40, 40});
+    icon->SetBackgroundColour(juce::Colours::white);
+    icon->SetTextColour(juce::Colour(0xFFD02020));
+    icon->mBgImageMarginX = 5.0f;
+    ASSERT_TRUE(icon->SetImagePath("bg-image", "images/square.svg", 1));
+    juce::Image shot = icon->createComponentSnapshot(icon->getLocalBounds());
+    EXPECT_TRUE(Near(shot.getPixelAt(20, 20), juce::Colour(0xFFD02020)));
+    // Fitted and centred: 30 wide inside the margins, so 5 pixels free above and below.
+    EXPECT_TRUE(Near(shot.getPixelAt(20, 2), juce::Colours::white));
+    // Drawn twice: the picture's own black is restored after each paint.
+    shot = icon->createComponentSnapshot(icon->getLocalBounds());
+    EXPECT_TRUE(Near(shot.getPixelAt(20, 20), juce::Colour(0xFFD02020)));
+
+    auto noisy = Make("Noisy", {0, 0, 20, 20});
+    noisy->SetBackgroundColour(juce::Colours::black);
+    ASSERT_TRUE(noisy->SetImagePath("bg-noise-texture", "images/hover.png", 1));
+    noisy->mNoiseAlpha = 0.5f;
+    shot = noisy->createComponentSnapshot(noisy->getLocalBounds());
+    EXPECT_TRUE(Near(shot.getPixelAt(15, 15), juce::Colours::black));
+    noisy->mNoise = true;
+    shot = noisy->createComponentSnapshot(noisy->getLocalBounds());
+    EXPECT_TRUE(
+        Near(shot.getPixelAt(15, 15), juce::Colours::black.interpolatedWith(juce::Colours::yellow, 0.5f)));
+}
+
 /// A widget whose painting and layout fail.
 class BrokenWidget : public SmartComponent
 {
