@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
+
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
 namespace
@@ -40,6 +42,10 @@ protected:
         WritePng(mResources / "images" / "hover.png", 8, 8, juce::Colours::yellow);
         WritePng(mResources / "images" / "disabled.png", 8, 8, juce::Colours::black);
     }
+
+    // The image manager keeps SVG drawables through a reset; they must go
+    // while the GUI session that made them is still alive.
+    ~SmartPaintTest() override { QuenmarImageManager::Destroy(); }
 
     /// A component with the three state looks set.
     static std::unique_ptr<SmartComponent> MakeLooked(const std::string& name, juce::Rectangle<int> bounds)
