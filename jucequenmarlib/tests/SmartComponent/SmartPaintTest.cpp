@@ -213,6 +213,25 @@ TEST_F(SmartPaintTest, AnSvgPictureIsDrawnInTheTextColourAndANoiseTextureTilesOv
         Near(shot.getPixelAt(15, 15), juce::Colours::black.interpolatedWith(juce::Colours::yellow, 0.5f)));
 }
 
+TEST_F(SmartPaintTest, AFadedComponentAndItsChildrenPaintAtTheirOpacity)
+{
+    auto root = Make("Root", {0, 0, 60, 20});
+    root->SetBackgroundColour(juce::Colours::black);
+    SmartComponent& panel = AddChild(*root, "Panel", {0, 0, 40, 20});
+    SmartComponent& inner = AddChild(panel, "Inner", {0, 0, 20, 20});
+    inner.SetBackgroundColour(juce::Colours::white);
+    const auto innerGrey = [&]
+    { return root->createComponentSnapshot(root->getLocalBounds()).getPixelAt(10, 10).getBrightness(); };
+    EXPECT_NEAR(innerGrey(), 1.0f, 0.02f);
+    panel.SetAlpha(0.5f, false);
+    EXPECT_NEAR(innerGrey(), 0.5f, 0.02f);
+    // Passed on to the children, the fades multiply.
+    panel.SetAlpha(0.5f, true);
+    EXPECT_NEAR(innerGrey(), 0.25f, 0.02f);
+    panel.SetAlpha(1.0f, true);
+    EXPECT_NEAR(innerGrey(), 1.0f, 0.02f);
+}
+
 /// A widget whose painting and layout fail.
 class BrokenWidget : public SmartComponent
 {
