@@ -335,7 +335,8 @@ public:
     juce::Image GetImageFromStrip(const std::string& key, int index) const;
     /// The bounds in the parent, widened by the painting-bounds extension and the effects.
     juce::Rectangle<int> GetPaintBounds() const;
-    /// The path children are clipped to when "clip-children" is on.
+    /// The path children are clipped to when "clip-children" is on (its
+    /// smart descendants clip their painting to it).
     std::optional<juce::Path> GetChildrenClipPath() const;
     /// The rectangle the background picture is drawn into.
     juce::Rectangle<float> GetBackgroundImageArea() const;
@@ -427,6 +428,8 @@ protected:
 
     bool IsDisabledForMouse() const { return IsDisabled() && !mReactToMouseWhenDisabled; }
     void PaintEffectsLayer(juce::Graphics& g, int layer);
+    /// Reduces the clip to the children clip paths of the smart ancestors.
+    void ClipToAncestors(juce::Graphics& g) const;
 
 private:
     /// {record owner, child} of the first match, own records before deeper ones.

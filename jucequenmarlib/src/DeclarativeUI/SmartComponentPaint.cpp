@@ -239,11 +239,30 @@ void SmartComponent::PaintEffectsLayer(juce::Graphics& g, int layer)
     mEffects->PaintStage(g, layer, area);
 }
 
+void SmartComponent::ClipToAncestors(juce::Graphics& g) const
+{
+    // JUCE offers no hook into the painting of children, so each smart
+    // descendant clips its own painting to the outlines of its clipping
+    // ancestors.
+    for (const SmartComponent* ancestor = FindSmartAncestor(); ancestor != nullptr;
+         ancestor = ancestor->FindSmartAncestor())
+    {
+        std::optional<juce::Path> clip = ancestor->GetChildrenClipPath();
+        if (!clip)
+            continue;
+        const juce::Point<int> origin = getLocalPoint(ancestor, juce::Point<int>());
+        clip->applyTransform(juce::AffineTransform::translation(origin.toFloat()));
+        g.reduceClipRegion(*clip);
+    }
+}
+
 void SmartComponent::paint(juce::Graphics& g)
 {
     GuardCallback("paint",
                   [&]
                   {
+                      juce::Graphics::ScopedSaveState clipped(g);
+                      ClipToAncestors(g);
                       std::optional<juce::Graphics::ScopedSaveState> excluded;
                       if (ExcludedRegionInForce())
                       {
@@ -262,6 +281,8 @@ void SmartComponent::paintOverChildren(juce::Graphics& g)
     GuardCallback("paintOverChildren",
                   [&]
                   {
+                      juce::Graphics::ScopedSaveState clipped(g);
+                      ClipToAncestors(g);
                       {
                           std::optional<juce::Graphics::ScopedSaveState> excluded;
                           if (ExcludedRegionInForce())

@@ -44,11 +44,6 @@ class SmartComponentTest : public JuceQuenmarLib::Testing::ResourceFolderTest
 protected:
     SmartComponentTest()
     {
-        // One GUI session for the whole program: JUCE's X11 layer keeps atoms
-        // of its first display connection, so windows of a later session
-        // would use stale ones.
-        static juce::ScopedJuceInitialiser_GUI* const sSession = new juce::ScopedJuceInitialiser_GUI();
-        (void)sSession;
         const std::filesystem::path fonts = mResources / "fonts";
         std::filesystem::create_directories(fonts);
         for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})

@@ -326,6 +326,19 @@ TEST_F(WindowFixture, TabMovesTheFocusThroughTheAccessibilityLayerSkippingWhatCa
     EXPECT_FALSE(first.keyPressed(juce::KeyPress('x')));
 }
 
+TEST_F(WindowFixture, TheCursorReturnsToWhereTheMouseWentDownOrToTheGivenPoint)
+{
+    MouseEventSpec spec;
+    spec.mEventComponent = mButton;
+    spec.mMouseDownX = 10.0f;
+    spec.mMouseDownY = 12.0f;
+    const juce::MouseEvent event = MakeMouseEvent(spec);
+    SmartComponent::RestoreMouseCursorPosition(mButton, event);
+    EXPECT_EQ(juce::Desktop::getMousePosition(), mButton->localPointToGlobal(juce::Point<int>(10, 12)));
+    SmartComponent::RestoreMouseCursorPosition(mButton, event, juce::Point<int>(400, 300));
+    EXPECT_EQ(juce::Desktop::getMousePosition(), juce::Point<int>(400, 300));
+}
+
 TEST_F(SmartComponentTest, ALinkSetsThePointingHandAndHoverMakesNoClick)
 {
     auto link = Make("Link", {0, 0, 40, 20});

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "jucequenmarlib/src/graphics/QuenmarImageManager.h"
+
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
 namespace
@@ -40,6 +42,10 @@ protected:
         WritePng(mResources / "images" / "hover.png", 8, 8, juce::Colours::yellow);
         WritePng(mResources / "images" / "disabled.png", 8, 8, juce::Colours::black);
     }
+
+    // The image manager keeps SVG drawables through a reset; they must go
+    // while the GUI session that made them is still alive.
+    ~SmartPaintTest() override { QuenmarImageManager::Destroy(); }
 
     /// A component with the three state looks set.
     static std::unique_ptr<SmartComponent> MakeLooked(const std::string& name, juce::Rectangle<int> bounds)
@@ -176,6 +182,56 @@ TEST_F(SmartPaintTest, AComponentNamedRootWindowGetsNoDebugOutline)
     }
 }
 
+TEST_F(SmartPaintTest, AnSvgPictureIsDrawnInTheTextColourAndANoiseTextureTilesOverTheBackground)
+{
+    JuceQuenmarLib::Testing::WriteBytes(
+        mResources / "images" / "square.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+        "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#000000\"/></svg>");
+    auto icon = Make("Icon", {0, 0, 40, 40});
+    icon->SetBackgroundColour(juce::Colours::white);
+    icon->SetTextColour(juce::Colour(0xFFD02020));
+    icon->mBgImageMarginX = 5.0f;
+    ASSERT_TRUE(icon->SetImagePath("bg-image", "images/square.svg", 1));
+    juce::Image shot = icon->createComponentSnapshot(icon->getLocalBounds());
+    EXPECT_TRUE(Near(shot.getPixelAt(20, 20), juce::Colour(0xFFD02020)));
+    // Fitted and centred: 30 wide inside the margins, so 5 pixels free above and below.
+    EXPECT_TRUE(Near(shot.getPixelAt(20, 2), juce::Colours::white));
+    // Drawn twice: the picture's own black is restored after each paint.
+    shot = icon->createComponentSnapshot(icon->getLocalBounds());
+    EXPECT_TRUE(Near(shot.getPixelAt(20, 20), juce::Colour(0xFFD02020)));
+
+    auto noisy = Make("Noisy", {0, 0, 20, 20});
+    noisy->SetBackgroundColour(juce::Colours::black);
+    ASSERT_TRUE(noisy->SetImagePath("bg-noise-texture", "images/hover.png", 1));
+    noisy->mNoiseAlpha = 0.5f;
+    shot = noisy->createComponentSnapshot(noisy->getLocalBounds());
+    EXPECT_TRUE(Near(shot.getPixelAt(15, 15), juce::Colours::black));
+    noisy->mNoise = true;
+    shot = noisy->createComponentSnapshot(noisy->getLocalBounds());
+    EXPECT_TRUE(
+        Near(shot.getPixelAt(15, 15), juce::Colours::black.interpolatedWith(juce::Colours::yellow, 0.5f)));
+}
+
+TEST_F(SmartPaintTest, AFadedComponentAndItsChildrenPaintAtTheirOpacity)
+{
+    auto root = Make("Root", {0, 0, 60, 20});
+    root->SetBackgroundColour(juce::Colours::black);
+    SmartComponent& panel = AddChild(*root, "Panel", {0, 0, 40, 20});
+    SmartComponent& inner = AddChild(panel, "Inner", {0, 0, 20, 20});
+    inner.SetBackgroundColour(juce::Colours::white);
+    const auto innerGrey = [&]
+    { return root->createComponentSnapshot(root->getLocalBounds()).getPixelAt(10, 10).getBrightness(); };
+    EXPECT_NEAR(innerGrey(), 1.0f, 0.02f);
+    panel.SetAlpha(0.5f, false);
+    EXPECT_NEAR(innerGrey(), 0.5f, 0.02f);
+    // Passed on to the children, the fades multiply.
+    panel.SetAlpha(0.5f, true);
+    EXPECT_NEAR(innerGrey(), 0.25f, 0.02f);
+    panel.SetAlpha(1.0f, true);
+    EXPECT_NEAR(innerGrey(), 1.0f, 0.02f);
+}
+
 /// A widget whose painting and layout fail.
 class BrokenWidget : public SmartComponent
 {
@@ -196,6 +252,27 @@ TEST_F(SmartPaintTest, AFailingPaintOrLayoutIsLoggedAndTheRestOfTheWindowStillPa
     EXPECT_TRUE(Near(shot.getPixelAt(60, 30), juce::Colour(kNormalBackground)));
     EXPECT_TRUE(mSmartLog.HasMessage("Component Broken: paint raised an exception: no picture"));
     EXPECT_TRUE(mSmartLog.HasMessage("Component Broken: LayoutChildren raised an exception: no layout"));
+}
+
+TEST_F(SmartPaintTest, ChildrenOfAClippingComponentPaintOnlyInsideItsOutline)
+{
+    for (const bool clip : {false, true})
+    {
+        auto root = Make("Root", {0, 0, 100, 60});
+        root->SetBackgroundColour(juce::Colours::black);
+        SmartComponent& panel = AddChild(*root, "Panel", {10, 10, 80, 40});
+        panel.SetRoundedCorners(ADrawable::kAllSides);
+        panel.SetRoundedCornersSize(15.0f);
+        panel.mClipChildren = clip;
+        SmartComponent& holder = AddChild(panel, "Holder", {0, 0, 80, 40});
+        SmartComponent& fill = AddChild(holder, "Fill", {0, 0, 80, 40});
+        fill.SetBackgroundColour(juce::Colour(kPictureColour));
+        const juce::Image shot = root->createComponentSnapshot(root->getLocalBounds());
+        // A corner of the panel lies outside its rounded outline; its centre inside.
+        EXPECT_TRUE(Near(shot.getPixelAt(11, 11), clip ? juce::Colours::black : juce::Colour(kPictureColour)))
+            << clip;
+        EXPECT_TRUE(Near(shot.getPixelAt(50, 30), juce::Colour(kPictureColour))) << clip;
+    }
 }
 
 /// A widget that paints the disabled overlay over its look, as widgets do.

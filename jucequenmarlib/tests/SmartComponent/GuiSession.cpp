@@ -1,3 +1,5 @@
+// The GUI session of the test program, and the window-manager atoms it needs.
+//
 // Xvfb runs without a window manager, so the atom "WM_STATE" that a window
 // manager would create does not exist; JUCE looks it up with "only if it
 // exists" and then asks for a property of atom 0 whenever it checks a window
@@ -9,6 +11,10 @@
 #include <dlfcn.h>
 
 #include <initializer_list>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
@@ -27,7 +33,8 @@ struct WindowManagerAtoms
         auto intern = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
         if (open == nullptr || intern == nullptr)
             return;
-        void* display = open(nullptr);
+        mDisplay = open(nullptr);
+        void* display = mDisplay;
         if (display == nullptr)
             return;
         constexpr int kCreate = 0;
@@ -38,8 +45,25 @@ struct WindowManagerAtoms
             intern(display, name, kCreate);
         // The connection and the library stay for the life of the program.
     }
+
+    void* mDisplay = nullptr;
 };
 
 const WindowManagerAtoms sAtoms;
+
+/// One GUI session for the whole program, shut down after the last test:
+/// JUCE's X11 layer keeps the atoms of its first display connection, so the
+/// windows of a later session would use stale ones.
+class GuiSession : public ::testing::Environment
+{
+public:
+    void SetUp() override { mSession = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { mSession.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mSession;
+};
+
+::testing::Environment* const sGuiSession = ::testing::AddGlobalTestEnvironment(new GuiSession());
 
 } // namespace
