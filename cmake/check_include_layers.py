@@ -44,12 +44,22 @@ LAYERS = [
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
+    # The widget base shares DeclarativeUI/ with the wiring core but paints with
+    # the widget foundations (graphics/), which stand on that core: its files
+    # form a layer of their own above graphics/.
+] + [("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/" + stem,
+      ["jql-graphics", "jql-declarative", "jql-utils", "basictools", "platform"])
+     for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",
+                  "MouseEventSpec")] + [
     ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-utils", "basictools", "platform"]),
     ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
     ("jql-samples", "jucequenmarlib/src/Samples/",
      ["jql-graphics", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform", "ziptool"]),
     # The plug-in library, bottom up.
     ("wl-hostlog", "wrapperlib/src/HostLog/", ["basictools"]),
+    # The widgets' parameter controllers share Params/ but bind views of the UI framework.
+] + [("wl-guiparams", "wrapperlib/src/Params/" + stem, ["wl-params", "jql-declarative", "jql-utils", "basictools", "platform"])
+     for stem in ("JucedGuiParamController", "GuiParamControllerGenerator")] + [
     ("wl-params", "wrapperlib/src/Params/", ["basictools", "platform"]),
     ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),
     ("wl-actions", "wrapperlib/src/actions/",
@@ -60,7 +70,7 @@ LAYERS = [
      ["wl-midi", "wl-macros", "wl-params", "wl-hostlog", "processor-interface", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
      ["wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
-      "jql-undo", "jql-debug", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
+      "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
     # Tools stand on top and may use any library; no library uses them.
     ("tools", "tools/", None),

@@ -9,6 +9,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class AttributesHolder;
+class AttributeTable;
 
 /// One row of an attribute table: the attribute's kind, its documented
 /// default, how to read and write it on a holder, an optional parser of its
@@ -40,6 +41,11 @@ struct AttributeDesc
     /// and is read only and not copied. Used for fixed attributes such as a
     /// composed class's type key (a reference to a static string).
     explicit AttributeDesc(const AttributeValue& constant);
+
+    /// Adds to a table under construction a string row that stores an image
+    /// path of a widget (SmartComponent) under the row's own name. Provided
+    /// by the widget library.
+    static void MakeStringAttribute(AttributeTable& table, const std::string& name);
 
     AttributeType mType;
     AttributeValue mDefaultValue;

@@ -1,9 +1,13 @@
 #include "DeclarativeUI/SShared.h"
 
+#include <charconv>
 #include <cmath>
 
+#include "constants/ConstantSubstitution.h"
 #include "error/CException.h"
 #include "stlutils/utils.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/IParameterControllerGenerator.h"
 #include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -155,6 +159,71 @@ std::vector<std::string> SShared::GetAttributeAsList(const rapidxml::xml_node<>*
     stlutils::Split(ResolveConstants(std::string(attribute->value(), attribute->value_size())), items,
                     separators);
     return items;
+}
+
+std::uint32_t SShared::ReadColour(const std::string& text) const
+{
+    if (mColourReader)
+        return mColourReader(*this, text);
+    if (auto constant = mColourConstants.find(text); constant != mColourConstants.end())
+        return constant->second;
+    std::string_view digits = text;
+    if (digits.substr(0, 2) == "0x" || digits.substr(0, 2) == "0X")
+        digits.remove_prefix(2);
+    else if (digits.substr(0, 1) == "#")
+        digits.remove_prefix(1);
+    std::uint32_t argb = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), argb, 16);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        QUENMAR_THROW("Invalid color " + text);
+    return argb;
+}
+
+int SShared::ResolveParamName(const std::string& componentName, const std::string& paramName,
+                              bool& internal) const
+{
+    if (!mParamIdResolver)
+        return -1;
+    return mParamIdResolver(componentName, paramName, internal);
+}
+
+std::string SShared::ResolveConstants(const std::string& text) const
+{
+    static constexpr std::string_view kItemListOpen = "item_list(";
+    std::string resolved = SSharedConstants::ResolveConstants(text);
+    if (resolved.size() <= kItemListOpen.size() ||
+        resolved.compare(0, kItemListOpen.size(), kItemListOpen) != 0 || resolved.back() != ')')
+        return resolved;
+    const std::string name =
+        resolved.substr(kItemListOpen.size(), resolved.size() - kItemListOpen.size() - 1);
+    bool internal = false;
+    const int id = ResolveParamName("with", name, internal);
+    std::vector<std::string> items;
+    if (mParamControllerGenerator != nullptr)
+    {
+        const std::unique_ptr<IParameterController> controller =
+            mParamControllerGenerator->CreateParamController(id, nullptr, nullptr);
+        if (controller != nullptr)
+            items = controller->GetTextArray();
+    }
+    if (items.empty())
+        QUENMAR_THROW("item_list(param) needs a discrete parameter. " + name + " is not discrete.");
+    std::string joined;
+    for (const std::string& item : items)
+        joined += (joined.empty() ? "" : ",") + item;
+    return joined;
+}
+
+std::string SShared::GetRequiredAttributeValue(const std::string& name, const rapidxml::xml_node<>* element,
+                                               const std::string& context) const
+{
+    const rapidxml::xml_attribute<>* attribute = XMLUtils::FindAttribute(name, element, nullptr);
+    if (attribute == nullptr)
+        XMLUtils::Detail::ThrowRequiredNotDefined(name, context);
+    const std::string text(attribute->value(), attribute->value_size());
+    if (mBracedSyntax)
+        return ExpandVariables(text, mStringConstants);
+    return stlutils::ReplaceConstants(text, mStringConstants);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

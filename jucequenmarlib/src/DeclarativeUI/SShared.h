@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "math/ArithmeticExpression.h"
 #include "error/CException.h"
+#include "DeclarativeUI/ComponentTemplate.h"
 #include "DeclarativeUI/ISignalSlotHolder.h"
 #include "Utils/SSharedConstants.h"
 
@@ -24,6 +27,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 /// actions file its processor slot and resource folder. Used by one thread at
 /// a time (the message thread for GUI builds, the initialising thread for
 /// actions files); it lives only while its description is read.
+class IParameterControllerGenerator;
+
 class SShared : public SSharedConstants
 {
 public:
@@ -85,6 +90,13 @@ public:
                                                 const rapidxml::xml_node<>* style, const std::string& name,
                                                 const std::string& separators) const;
 
+    /// The element's own attribute (no style) with the string constants
+    /// substituted; with the braced syntax a reference to an unknown name
+    /// stays as written. Absent: CException "[<context>: ]Attribute (<name>)
+    /// required not defined".
+    std::string GetRequiredAttributeValue(const std::string& name, const rapidxml::xml_node<>* element,
+                                          const std::string& context) const;
+
     const ExpressionHashConstants& GetDoubleConstants() const { return mDoubleConstants; }
     ExpressionHashConstants& GetDoubleConstants() { return mDoubleConstants; }
 
@@ -124,6 +136,63 @@ public:
         mBracedSyntax = version > 1;
     }
 
+    // ---- Parameters of the widgets ---------------------------------------------
+
+    /// Turns a parameter name of a component into its id (-1: unknown). The
+    /// flag says whether to look among internal parameters; a resolver may
+    /// correct it for a known name.
+    using ParamIdResolver =
+        std::function<int(const std::string& componentName, const std::string& paramName, bool& internal)>;
+    void SetParamIdResolver(ParamIdResolver resolver) { mParamIdResolver = std::move(resolver); }
+    /// The resolver's answer; -1 without resolver.
+    int ResolveParamName(const std::string& componentName, const std::string& paramName,
+                         bool& internal) const;
+    IParameterControllerGenerator* GetParamControllerGenerator() const { return mParamControllerGenerator; }
+    void SetParamControllerGenerator(IParameterControllerGenerator* generator)
+    {
+        mParamControllerGenerator = generator;
+    }
+    /// Build switches; kStrictParamLookup makes an unknown parameter name an error.
+    static constexpr std::uint32_t kStrictParamLookup = 1u;
+    std::uint32_t GetBuildFlags() const { return mBuildFlags; }
+    void SetBuildFlags(std::uint32_t flags) { mBuildFlags = flags; }
+
+    /// Adds the "item_list(<param>)" form to the string constants: such a
+    /// text (after substitution) becomes the item names of that discrete
+    /// parameter joined with ",".
+    std::string ResolveConstants(const std::string& text) const override;
+
+    /// Widgets check that they lie inside their parent (on unless a tool turns it off).
+    bool IsCheckingComponentBounds() const { return mCheckComponentBounds; }
+    void SetCheckComponentBounds(bool check) { mCheckComponentBounds = check; }
+    /// The build runs inside a host ("hide-if-hosted", "disable-if-hosted").
+    bool IsHosted() const { return mHosted; }
+    void SetHosted(bool hosted) { mHosted = hosted; }
+
+    // ---- Component templates ------------------------------------------------
+
+    using TemplateMap = std::unordered_map<std::string, ComponentTemplateDefinition>;
+    TemplateMap& GetComponentTemplates() { return mComponentTemplates; }
+    const TemplateMap& GetComponentTemplates() const { return mComponentTemplates; }
+    /// True while some template body is being expanded.
+    bool IsInsideTemplate() const { return mInsideTemplate; }
+    void SetInsideTemplate(bool inside) { mInsideTemplate = inside; }
+    /// Instances being expanded, one inside the other.
+    int GetTemplateDepth() const { return mTemplateDepth; }
+    void SetTemplateDepth(int depth) { mTemplateDepth = depth; }
+
+    /// Reads a colour text (a colour expression of the look-and-feel) as ARGB.
+    using ColourReader = std::function<std::uint32_t(const SShared&, const std::string&)>;
+    /// The GUI builder installs the look-and-feel's reader; without one a
+    /// colour text must be a colour constant's name or a hexadecimal ARGB
+    /// ("0xAARRGGBB", "#AARRGGBB" or bare hex digits).
+    void SetColourReader(ColourReader reader) { mColourReader = std::move(reader); }
+    std::uint32_t ReadColour(const std::string& text) const;
+
+    /// Removes a colour constant (a template's colour attribute).
+    void RemoveColourConstant(const std::string& name) { mColourConstants.erase(name); }
+    void SetColourConstant(const std::string& name, std::uint32_t argb) { mColourConstants[name] = argb; }
+
     uint32_t GetSlotIndex() const { return mSlotIndex; }
     void SetSlotIndex(uint32_t slot) { mSlotIndex = slot; }
     const std::string& GetResourceFolder() const { return mResourceFolder; }
@@ -142,6 +211,15 @@ private:
     HolderMap mComponents;
     HolderMap mActions;
     std::vector<NamedSignalSource> mNamedObjects;
+    ParamIdResolver mParamIdResolver;
+    IParameterControllerGenerator* mParamControllerGenerator = nullptr;
+    std::uint32_t mBuildFlags = 0;
+    bool mCheckComponentBounds = true;
+    bool mHosted = false;
+    TemplateMap mComponentTemplates;
+    bool mInsideTemplate = false;
+    int mTemplateDepth = 0;
+    ColourReader mColourReader;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

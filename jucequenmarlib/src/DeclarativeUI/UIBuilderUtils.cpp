@@ -28,6 +28,9 @@ namespace
 
 using Attribute = rapidxml::xml_attribute<>;
 
+/// Deepest nesting of template instances; far beyond any real GUI.
+constexpr int kMaxTemplateDepth = 32;
+
 const std::string kNoArraysMessage =
     "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
 
@@ -395,6 +398,50 @@ void RunMessage(const Node& message, SShared& registry)
     log.Log("gui", LogLevel::Notice, line);
 }
 
+/// Expands a template instance in place: its attribute values are bound as
+/// constants for the body only, and what an inner binding shadowed is put
+/// back afterwards. A body that (directly or not) instantiates itself would
+/// never end, so the nesting is capped.
+void RunTemplate(const Node& instance, SShared& registry, std::string_view filter,
+                 const ChildCallback& callback, int flags)
+{
+    const std::string id(NameOf(instance).substr(9));
+    const auto found = registry.GetComponentTemplates().find(id);
+    if (found == registry.GetComponentTemplates().end())
+        QUENMAR_THROW("template: invalid id: '" + id + "' not found in the component template map");
+    if (registry.GetTemplateDepth() >= kMaxTemplateDepth)
+        QUENMAR_THROW("template: instance of '" + id + "' nested more than " +
+                      std::to_string(kMaxTemplateDepth) +
+                      " templates deep: a template's body probably instantiates itself");
+    const ComponentTemplateDefinition& definition = found->second;
+
+    TemplateInstanceContext context;
+    if (const Node* style = registry.GetPredefinedStyleNode(&instance))
+        ComponentTemplate::CollectInstanceAttributes(context, *style);
+    ComponentTemplate::CollectInstanceAttributes(context, instance);
+    ComponentTemplate::BindTemplateAttributes(context, registry, definition);
+
+    const bool wasInside = registry.IsInsideTemplate();
+    const int depth = registry.GetTemplateDepth();
+    registry.SetInsideTemplate(true);
+    registry.SetTemplateDepth(depth + 1);
+    try
+    {
+        ForEachChildExpanded(*definition.GetNode(), registry, filter, callback, flags);
+    }
+    catch (...)
+    {
+        registry.SetInsideTemplate(wasInside);
+        registry.SetTemplateDepth(depth);
+        throw;
+    }
+    registry.SetInsideTemplate(wasInside);
+    registry.SetTemplateDepth(depth);
+
+    ComponentTemplate::UnbindTemplateAttributes(registry, definition);
+    ComponentTemplate::RestoreShadowedConstants(registry, context);
+}
+
 } // namespace
 
 void ForEachChildExpanded(const Node& element, SShared& registry, std::string_view filter,
@@ -414,9 +461,7 @@ void ForEachChildExpanded(const Node& element, SShared& registry, std::string_vi
         if (name == "for")
             RunLoop(*child, element, registry, filter, callback, flags);
         else if (name.size() >= 10 && name.substr(0, 9) == "template:")
-            // No component template is registered outside the GUI builder.
-            QUENMAR_THROW("template: invalid id: '" + std::string(name.substr(9)) +
-                          "' not found in the component template map");
+            RunTemplate(*child, registry, filter, callback, flags);
         else if (name == "attribute")
             continue;
         else if (name == "if")

@@ -18,7 +18,9 @@ class SShared;
 ///   "if"        walks its children when its "constant" expression holds;
 ///   "with"      binds string and double constants for its children;
 ///   "message"   writes a debug line (category "gui", level notice);
-///   "attribute" is skipped; "template:<id>" names a component template.
+///   "attribute" is skipped;
+///   "template:<id>" expands the component template of that id, its
+///               attributes bound as constants for the body (nesting capped).
 /// Array expansion ("array", "replace", "group") belongs to the GUI builder;
 /// this walker refuses it with the message of the no-arrays flag.
 /// Every failure is a CException that leaves the walk. One thread at a time,

@@ -1,6 +1,7 @@
 #include "Utils/XMLUtils.h"
 
 #include "stlutils/NumberText.h"
+#include "xml/xml_tools.h"
 
 #include <charconv>
 #include <cmath>
@@ -59,7 +60,64 @@ std::string GetRequiredAttribute(const ConstantContext& context, std::string_vie
     const Attribute* attribute = FindAttribute(name, element, style);
     if (attribute == nullptr)
         Detail::ThrowRequiredNotDefined(name, componentName);
-    return ResolveConstants(context, std::string(attribute->value(), attribute->value_size()));
+    // Only the string constants: the registry's "item_list(" form is for
+    // the texts that ask for it, not for every required attribute.
+    return context.ConstantContext::ResolveConstants(
+        std::string(attribute->value(), attribute->value_size()));
+}
+
+bool HasAttribute(std::string_view prefix, const Node* element, const Node* style)
+{
+    for (const Node* node : {element, style})
+    {
+        if (node == nullptr)
+            continue;
+        for (const Attribute* attribute = node->first_attribute(); attribute != nullptr;
+             attribute = attribute->next_attribute())
+        {
+            const std::string_view attributeName(attribute->name(), attribute->name_size());
+            if (attributeName.substr(0, prefix.size()) == prefix)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string GetRequiredStringAttribute(std::string_view name, const Node* element, const Node* style,
+                                       std::string_view context)
+{
+    const Attribute* attribute = FindAttribute(name, element, style);
+    if (attribute == nullptr)
+        Detail::ThrowRequiredNotDefined(name, context);
+    return std::string(attribute->value(), attribute->value_size());
+}
+
+std::string GetStringAttribute(std::string_view name, const Node* element, const Node* style,
+                               const std::string& defaultText)
+{
+    const Attribute* attribute = FindAttribute(name, element, style);
+    if (attribute == nullptr)
+        return defaultText;
+    return std::string(attribute->value(), attribute->value_size());
+}
+
+bool GetBoolAttribute(std::string_view name, const Node* element, const Node* style, bool defaultValue,
+                      const ExpressionHashConstants& constants)
+{
+    const Attribute* attribute = FindAttribute(name, element, style);
+    if (attribute == nullptr)
+        return defaultValue;
+    // The attribute's name stands for the node in the message as well.
+    return xml_tools::ParseAttributeWithConstant<bool>(
+        std::string_view(attribute->value(), attribute->value_size()), name, name, constants);
+}
+
+bool GetPlainBoolAttribute(std::string_view name, const Node* element, const Node* style, bool defaultValue)
+{
+    const Attribute* attribute = FindAttribute(name, element, style);
+    if (attribute == nullptr)
+        return defaultValue;
+    return xml_tools::ParseBool(std::string_view(attribute->value(), attribute->value_size()), name, name);
 }
 
 namespace Detail

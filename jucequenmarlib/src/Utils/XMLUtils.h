@@ -52,6 +52,28 @@ std::string GetRequiredAttribute(const ConstantContext& context, std::string_vie
 /// resolves them (a derived registry may add forms of its own).
 std::string ResolveConstants(const ConstantContext& context, const std::string& text);
 
+/// True when the element or the style (either may be null) has an attribute
+/// whose name begins with prefix (an exact name counts).
+bool HasAttribute(std::string_view prefix, const Node* element, const Node* style);
+
+/// The raw text. Absent: CException "[<context>: ]Attribute (<name>) required
+/// not defined".
+std::string GetRequiredStringAttribute(std::string_view name, const Node* element, const Node* style,
+                                       std::string_view context);
+
+/// The raw text; the default when absent.
+std::string GetStringAttribute(std::string_view name, const Node* element, const Node* style,
+                               const std::string& defaultText);
+
+/// "0"/"false" or "1"/"true", or a double constant named bare or as "${NAME}"
+/// (rounded to the nearest integer); the default when absent. Other texts
+/// raise "Invalid argument for attribute <name> in node <name>: ...".
+bool GetBoolAttribute(std::string_view name, const Node* element, const Node* style, bool defaultValue,
+                      const ExpressionHashConstants& constants);
+
+/// As GetBoolAttribute without the constant lookup.
+bool GetPlainBoolAttribute(std::string_view name, const Node* element, const Node* style, bool defaultValue);
+
 namespace Detail
 {
 
@@ -207,6 +229,52 @@ std::optional<T> GetOptionalAttributeWithMax(std::string_view name, std::string_
         return std::nullopt;
     const std::string fullName = std::string(statePrefix) + std::string(name);
     return Detail::ConvertWithMax<T>(Detail::Evaluate(attribute, constants), fullName, maximum, {});
+}
+
+// ---- Named members of the bounded family ------------------------------------
+
+inline int GetIntAttributeWithMax(std::string_view name, const Node* element, const Node* style,
+                                  int defaultValue, const ExpressionHashConstants& constants, int maximum)
+{
+    return GetAttributeWithMax<int>(name, element, style, constants, defaultValue, maximum);
+}
+
+inline unsigned int GetUnsignedAttributeWithMax(std::string_view name, const Node* element, const Node* style,
+                                                unsigned int defaultValue,
+                                                const ExpressionHashConstants& constants,
+                                                unsigned int maximum)
+{
+    return GetAttributeWithMax<unsigned int>(name, element, style, constants, defaultValue, maximum);
+}
+
+inline float GetFloatAttributeWithMax(std::string_view name, const Node* element, const Node* style,
+                                      float defaultValue, const ExpressionHashConstants& constants,
+                                      float maximum)
+{
+    return GetAttributeWithMax<float>(name, element, style, constants, defaultValue, maximum);
+}
+
+/// Required; the bound message always starts with "<context>: ".
+inline float GetFloatAttributeWithMaxFor(std::string_view name, const Node* element, const Node* style,
+                                         const ExpressionHashConstants& constants, std::string_view context,
+                                         float maximum)
+{
+    return GetRequiredAttributeWithMax<float>(name, element, style, constants, context, maximum);
+}
+
+inline unsigned int GetUnsignedAttributeWithMaxFor(std::string_view name, const Node* element,
+                                                   const Node* style,
+                                                   const ExpressionHashConstants& constants,
+                                                   std::string_view context, unsigned int maximum)
+{
+    return GetRequiredAttributeWithMax<unsigned int>(name, element, style, constants, context, maximum);
+}
+
+/// Evaluated without variables (as EvaluateAttributeExpression).
+inline int GetBoundedIntAttribute(std::string_view name, const Node* element, const Node* style,
+                                  int defaultValue, int maximum)
+{
+    return GetAttributeWithMax<int>(name, element, style, defaultValue, maximum);
 }
 
 } // namespace Quenmar::XMLUtils

@@ -121,7 +121,8 @@ public:
     FXShape GetFXOutlineShape() const override;
     FXShape GetFXInnerShape() const override;
 
-protected:
+    /// The four parts one by one, for widgets that paint their look in
+    /// another order or with pictures between the parts.
     void DrawBackground(juce::Graphics& g);
     void DrawText(juce::Graphics& g);
     void DrawBorder(juce::Graphics& g);

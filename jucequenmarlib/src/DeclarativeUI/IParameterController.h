@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quenmar::MappingTools
+{
+class IPotardMapping;
+}
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+class IViewControlled;
+
+/// A widget's handle on one parameter: reads its value and description and
+/// edits it through the parameter model. The view that owns it is told of
+/// model changes through UpdateViewFromModel (never of the changes this
+/// controller made itself). Message thread only.
+class IParameterController
+{
+public:
+    IParameterController(int paramId, IViewControlled* view) : mParamId(paramId), mView(view) {}
+    virtual ~IParameterController() = default;
+    IParameterController(const IParameterController&) = delete;
+    IParameterController& operator=(const IParameterController&) = delete;
+
+    int GetParamId() const { return mParamId; }
+    IViewControlled* GetView() const { return mView; }
+
+    /// Normalized value, 0 to 1.
+    virtual float GetValue() const = 0;
+    /// The byte block of a data parameter (empty for a float one).
+    virtual std::pair<const std::uint8_t*, std::size_t> GetDataValue() const = 0;
+    /// The block read as text, up to its first zero byte.
+    virtual std::string GetDataValueAsString() const;
+    /// Bound to a described parameter.
+    virtual bool IsValid() const = 0;
+    virtual bool IsDiscrete() const = 0;
+    /// Number of item names; 0 for a continuous parameter.
+    virtual int GetNbValues() const = 0;
+    /// int(n x value) limited to 0..n-1; 0 when n < 1.
+    virtual int GetDiscreteIndex() const;
+    /// Discrete: the index; else the value through the mapping.
+    virtual float GetDisplayValue() const = 0;
+    virtual float GetDefaultValue() const = 0;
+    /// The descriptor's integer property that views forward.
+    virtual int GetIntProperty() const { return 0; }
+    virtual const std::string& GetName() const = 0;
+    virtual const std::string& GetTitle() const = 0;
+    /// The value formatted for display.
+    virtual std::string GetValueText() const = 0;
+    virtual const std::string& GetDescription() const = 0;
+    virtual const std::vector<std::string>& GetTextArray() const = 0;
+    /// Normalized value to shown value; null when the parameter has none.
+    virtual const MappingTools::IPotardMapping* GetMapping() const = 0;
+    virtual bool IsData() const = 0;
+    virtual int GetDataSize() const = 0;
+
+    /// Opens and closes a user gesture (the host's begin and end edit).
+    virtual bool BeginEdit() = 0;
+    virtual bool EndEdit() = 0;
+    /// Makes the parameter the MIDI-assignment target, or releases it.
+    virtual bool SelectForAssignment(bool release, bool notify) = 0;
+    /// Sets the normalized value through the parameter model; with refresh the
+    /// view's UpdateViewFromModel follows.
+    virtual void SetValue(float value, bool refresh) = 0;
+    virtual void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) = 0;
+    virtual bool IsAssignmentTarget() const { return false; }
+
+protected:
+    /// Rebinding (IParameterControllerGenerator::RetargetParamController).
+    void SetParamId(int paramId) { mParamId = paramId; }
+    void SetView(IViewControlled* view) { mView = view; }
+
+private:
+    int mParamId;
+    IViewControlled* mView;
+};
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+class IParameterControllerGenerator;
+class IViewControlled;
+class SShared;
+
+/// The parameters that a widget element names: its main parameter, a list of
+/// further parameters ("multi-param", "multiple_params", "params") and the
+/// tooltip switches. Widget creators parse it, bind their view with it and
+/// drop it. Message thread, during the build.
+struct ParametersAttributes
+{
+    /// "param-tooltip-popup" not given.
+    static constexpr std::int32_t kPopupNotGiven = 2;
+
+    std::string name;
+    std::int32_t id = -1;
+    bool internal = false;
+    std::vector<std::int32_t> ids;
+    std::vector<std::string> titles;
+    bool tooltip = true;
+    std::int32_t tooltipPopup = kPopupNotGiven;
+    bool tooltipDescription = true;
+    IParameterControllerGenerator* generator = nullptr;
+
+    struct ParamIndex
+    {
+        std::string name;
+        std::int32_t id = -1;
+        bool internal = false;
+    };
+
+    /// What a "multiple_params" child did: index of the title it replaced.
+    struct AddResult
+    {
+        std::size_t index = 0;
+        bool found = false;
+    };
+
+    /// Parses the element; mainAttributeName is the main parameter's
+    /// attribute (the creators pass "param"; empty: the first attribute).
+    static ParametersAttributes Parse(const rapidxml::xml_node<>& node, const std::string& componentName,
+                                      SShared& registry, const std::string& mainAttributeName);
+    /// The parameter that the attribute names. A null attribute raises
+    /// "No parameter attribute for node <component>".
+    static ParamIndex ReadParamIndex(const rapidxml::xml_node<>& node, const std::string& componentName,
+                                     const rapidxml::xml_attribute<>* attribute, const SShared& registry);
+    /// The id of a parameter name: the registry's resolver, else (unless the
+    /// lookup is strict) the name read as a number, else -1.
+    static std::int32_t ResolveParamId(const std::string& componentName, const SShared& registry,
+                                       const std::string& name, bool internal);
+    static AddResult AddMultipleParam(const rapidxml::xml_node<>& child, const std::string& componentName,
+                                      const SShared& registry, std::vector<std::int32_t>& ids,
+                                      std::vector<std::string>& titles);
+    static void ReadMultipleParams(const rapidxml::xml_node<>& node, const std::string& componentName,
+                                   SShared& registry, std::vector<std::int32_t>& ids,
+                                   std::vector<std::string>& titles);
+
+    /// Binds a freshly built view with the element: the list (when rebind),
+    /// the macro parameter, the tooltip's name and colour.
+    static void InitFromNode(const rapidxml::xml_node<>& node, const std::string& componentName,
+                             const SShared& registry, const ParametersAttributes& record,
+                             IViewControlled& view, bool rebind);
+};
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/IViewOwner.h"
+#include "DeclarativeUI/SmartComponent.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The owner link of a parameter view that is part of a SmartComponent
+/// widget. A widget lists it as a base between SmartComponent and its view:
+///
+///     class Knob : public SmartComponent, public SmartViewOwner, public IViewControlled
+///
+/// so it exists before the view links itself and after the view unlinks.
+class SmartViewOwner : public IViewOwner
+{
+public:
+    explicit SmartViewOwner(SmartComponent& component) : mComponent(component) {}
+
+    std::string GetViewOwnerName() const override { return mComponent.GetTitle(); }
+    /// The view also answers the component's requests for parameter signals and slots.
+    void SetViewControlled(IViewControlled* view) override { mComponent.SetViewControlled(view, view); }
+
+private:
+    SmartComponent& mComponent;
+};
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "DeclarativeUI/IParameterController.h"
+#include "wrapperlib/src/Params/GuiParamController.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+class IViewOwner;
+}
+
+namespace Quenmar::WrapperLib
+{
+
+struct ParamDescriptor;
+
+/// The handle of a widget on one plug-in parameter. It listens to the
+/// parameter and tells its view of every change it did not cause itself
+/// (UpdateViewFromModel, or OnParamValueNotice for a notice that stores no
+/// value); edits go to the parameter manager under its own origin code, so
+/// they are never echoed back to the view. Message thread only.
+class JucedGuiParamController : public GuiParamController,
+                                public JuceQuenmarLib::DeclarativeUI::IParameterController
+{
+public:
+    using IViewControlled = JuceQuenmarLib::DeclarativeUI::IViewControlled;
+    using IViewOwner = JuceQuenmarLib::DeclarativeUI::IViewOwner;
+
+    /// id -1 (kInvalidParamId) makes a controller bound to nothing.
+    JucedGuiParamController(IParamManager& manager, int paramId, IViewOwner* owner, IViewControlled* view);
+
+    /// Moves the controller (and its listener registration) to another id.
+    void Retarget(int paramId, IViewControlled* view);
+
+    // GuiParamController
+    void OnParamChanged(const ParamValue& value) override;
+    void OnParamChangedKind6(const ParamValue& value) override;
+
+    // IParameterController
+    float GetValue() const override;
+    std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override;
+    bool IsValid() const override;
+    bool IsDiscrete() const override;
+    int GetNbValues() const override;
+    float GetDisplayValue() const override;
+    float GetDefaultValue() const override;
+    const std::string& GetName() const override;
+    const std::string& GetTitle() const override;
+    std::string GetValueText() const override;
+    const std::string& GetDescription() const override;
+    const std::vector<std::string>& GetTextArray() const override;
+    const MappingTools::IPotardMapping* GetMapping() const override;
+    bool IsData() const override;
+    int GetDataSize() const override;
+    bool BeginEdit() override;
+    bool EndEdit() override;
+    bool SelectForAssignment(bool release, bool notify) override;
+    void SetValue(float value, bool refresh) override;
+    void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override;
+
+private:
+    const ParamDescriptor& Descriptor() const;
+    /// Calls the view, keeping an error of the widget inside this callback.
+    template <class Function> void TellView(const char* what, Function function);
+
+    IViewOwner* mOwner;
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "basictools/tests/ExceptionTestSupport.h"
+#include "basictools/tests/SingletonLogCapture.h"
+#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/IViewOwner.h"
+#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Slots.h"
+#include "wrapperlib/src/Params/GuiParamControllerGenerator.h"
+#include "wrapperlib/src/Params/ItemList.h"
+#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "wrapperlib/src/Params/ParamDescriptor.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+
+namespace Quenmar::WrapperLib
+{
+namespace
+{
+
+using JuceQuenmarLib::DeclarativeUI::IParameterController;
+using JuceQuenmarLib::DeclarativeUI::ISignalSlotHolder;
+using JuceQuenmarLib::DeclarativeUI::IViewControlled;
+using JuceQuenmarLib::DeclarativeUI::IViewControlledWithParamList;
+using JuceQuenmarLib::DeclarativeUI::IViewOwner;
+using JuceQuenmarLib::DeclarativeUI::Signals;
+using JuceQuenmarLib::DeclarativeUI::SignalSlotEntry;
+using JuceQuenmarLib::DeclarativeUI::Slots;
+using Testing::ThrownMessage;
+
+/// Origin codes of the host and of the engine in these tests.
+constexpr int kHostOrigin = 1;
+
+/// A parameter manager that stores float values, notifies listeners as the
+/// front end does (with the changer's origin) and records the calls that
+/// reach the host.
+class RecordingParamManager : public IParamManager
+{
+public:
+    RecordingParamManager()
+    {
+        Describe(12, "Cutoff");
+        Describe(13, "Resonance");
+        Describe(3, "Drive");
+        Describe(7, "Mix");
+        ParamDescriptor& wave = Describe(20, "Wave");
+        mWaves.AddItem("Saw", 0);
+        mWaves.AddItem("Square", 1);
+        mWaves.AddItem("Triangle", 2);
+        wave.mItemList = &mWaves;
+        wave.mIsDiscrete = 1;
+        ParamDescriptor& single = Describe(21, "Single");
+        mSingle.AddItem("Only", 0);
+        single.mItemList = &mSingle;
+        const char name[8] = "abcdefg";
+        Describe(30, "Name").mDefaultValue = ParamValue(name, sizeof(name));
+    }
+
+    int RegisterController(ParamId id, IParamListener* listener) override
+    {
+        if (id != kInvalidParamId)
+            mNotifier.AddListener(listener, id, false);
+        return mNextOrigin++;
+    }
+    void UnregisterController(ParamId id, IParamListener* listener) override
+    {
+        if (id != kInvalidParamId)
+            mNotifier.RemoveListener(id, listener);
+    }
+    void BeginEdit(int origin, ParamId id) override { mCalls.push_back("begin " + std::to_string(id)); }
+    void EndEdit(int origin, ParamId id) override { mCalls.push_back("end " + std::to_string(id)); }
+    const ParamDescriptor& GetDescriptor(ParamId id) const override
+    {
+        static const ParamDescriptor kDefault;
+        const auto found = mDescriptors.find(id);
+        return found == mDescriptors.end() ? kDefault : found->second;
+    }
+    float GetParamFloatValue(ParamId id) const override
+    {
+        const auto found = mValues.find(id);
+        return found == mValues.end() ? -1.0f : found->second;
+    }
+    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override
+    {
+        if (value.IsFloat())
+            mValues[id] = value.GetFloat();
+        else
+            mBlocks[id] = value;
+        mCalls.push_back("set " + std::to_string(id) + "=" +
+                         (value.IsFloat() ? Text(value.GetFloat()) : "data"));
+        mNotifier.NotifyListeners(id, value, origin);
+        return true;
+    }
+
+    /// A change that does not come from the GUI (host automation, engine).
+    void ChangeFromOutside(ParamId id, float value, int origin = kHostOrigin)
+    {
+        mValues[id] = value;
+        mNotifier.NotifyListeners(id, ParamValue(value), origin);
+    }
+
+    static std::string Text(float value) { return std::to_string(static_cast<int>(value * 100.0f)) + "%"; }
+
+    std::vector<std::string> mCalls;
+    std::map<ParamId, ParamValue> mBlocks;
+
+private:
+    ParamDescriptor& Describe(ParamId id, const std::string& name)
+    {
+        ParamDescriptor& descriptor = mDescriptors[id];
+        descriptor.mName = name;
+        descriptor.mDefaultValue = ParamValue(0.25f);
+        mValues[id] = 0.5f;
+        return descriptor;
+    }
+
+    ParameterNotifier mNotifier;
+    std::map<ParamId, ParamDescriptor> mDescriptors;
+    std::map<ParamId, float> mValues;
+    ItemList mWaves;
+    ItemList mSingle;
+    int mNextOrigin = 100;
+};
+
+/// The widget side: a signal and slot holder that owns a view.
+class TestWidget : public IViewOwner, public ISignalSlotHolder
+{
+public:
+    std::string GetViewOwnerName() const override { return "Knob1"; }
+    void SetViewControlled(IViewControlled* view) override { mView = view; }
+    Signals* GetSignalsPart() override { return &mSignals; }
+    Slots* GetSlotsPart() override { return &mSlots; }
+
+    /// Calls a slot made by the view on request.
+    template <class... Args> void CallSlot(const std::string& name, Args... args)
+    {
+        ASSERT_TRUE(mView->OnSlotRequested(*this, name)) << name;
+        SignalSlotEntry entry;
+        ASSERT_TRUE(mSlots.GetSlot(name, entry)) << name;
+        boost::any_cast<std::function<void(Args...)>>(entry.mValue)(args...);
+    }
+
+    IViewControlled* mView = nullptr;
+    Signals mSignals;
+    Slots mSlots;
+};
+
+/// A view that records what the model told it and shows the value it reads back.
+class TestView : public IViewControlled
+{
+public:
+    using IViewControlled::IViewControlled;
+    void UpdateViewFromModel(int paramId) override
+    {
+        mUpdates.push_back(paramId);
+        if (mThrowOnUpdate)
+            throw std::runtime_error("widget broke");
+        if (paramId != -1 && HasControllers())
+            mShown = GetParameterController(paramId).GetValue();
+    }
+    void OnParamValueNotice(int paramId, float value) override { mNotices.emplace_back(paramId, value); }
+
+    std::vector<int> mUpdates;
+    std::vector<std::pair<int, float>> mNotices;
+    float mShown = -1.0f;
+    bool mThrowOnUpdate = false;
+};
+
+/// Some logged message contains the text.
+bool Logged(const Quenmar::Testing::SingletonLogCapture& log, const std::string& text)
+{
+    for (const std::string& message : log.Messages())
+        if (message.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class ViewParameterBinding : public ::testing::Test
+{
+protected:
+    RecordingParamManager mManager;
+    GuiParamControllerGenerator mGenerator{mManager};
+    TestWidget mWidget;
+};
+
+TEST_F(ViewParameterBinding, AParameterChangeUpdatesTheView)
+{
+    TestView view(&mGenerator, 12, &mWidget);
+    EXPECT_EQ(mWidget.mView, &view);
+    mManager.ChangeFromOutside(12, 0.75f);
+    EXPECT_EQ(view.mUpdates, std::vector<int>{12});
+    EXPECT_FLOAT_EQ(view.mShown, 0.75f);
+    mManager.ChangeFromOutside(13, 0.1f);
+    EXPECT_EQ(view.mUpdates, std::vector<int>{12}) << "another parameter";
+    // A notice that stores no value reaches the view's notice entry only.
+    mManager.ChangeFromOutside(12, 0.2f, GuiParamController::kOriginNotifyOnly);
+    EXPECT_EQ(view.mUpdates, std::vector<int>{12});
+    ASSERT_EQ(view.mNotices.size(), 1u);
+    EXPECT_EQ(view.mNotices[0].first, 12);
+    EXPECT_FLOAT_EQ(view.mNotices[0].second, 0.2f);
+}
+
+TEST_F(ViewParameterBinding, AViewEditIsOneGestureAndIsNotEchoed)
+{
+    TestView view(&mGenerator, 12, &mWidget);
+    view.EditParamValue(12, 0.9f, false);
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"begin 12", "set 12=90%", "end 12"}));
+    EXPECT_TRUE(view.mUpdates.empty()) << "the view's own change is not sent back to it";
+    EXPECT_FLOAT_EQ(view.GetParameterController(12).GetValue(), 0.9f);
+
+    // A second view on the same parameter hears the edit; with refresh the
+    // editing view redraws once.
+    TestWidget otherWidget;
+    TestView other(&mGenerator, 12, &otherWidget);
+    mManager.mCalls.clear();
+    view.EditParamValue(12, 0.3f, true);
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"begin 12", "set 12=30%", "end 12"}));
+    EXPECT_EQ(view.mUpdates, std::vector<int>{12});
+    EXPECT_EQ(other.mUpdates, std::vector<int>{12});
+    EXPECT_FLOAT_EQ(other.mShown, 0.3f);
+}
+
+TEST_F(ViewParameterBinding, AnErrorOfTheWidgetStaysInTheCallback)
+{
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui debug\n");
+    TestView view(&mGenerator, 12, &mWidget);
+    view.mThrowOnUpdate = true;
+    EXPECT_NO_THROW(mManager.ChangeFromOutside(12, 0.75f));
+    EXPECT_TRUE(log.HasMessage("UpdateViewFromModel failed for parameter id:12: widget broke"));
+    // The gesture is closed even when the view fails after the edit.
+    mManager.mCalls.clear();
+    EXPECT_NO_THROW(view.EditParamValue(12, 0.5f, true));
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"begin 12", "set 12=50%", "end 12"}));
+}
+
+TEST_F(ViewParameterBinding, EntriesSelectionAndLookups)
+{
+    TestView view(&mGenerator, std::vector<int>{-1, 12, 13}, &mWidget);
+    ASSERT_EQ(view.GetEntryCount(), 3u);
+    EXPECT_EQ(view.GetEntry(0).controller, nullptr);
+    EXPECT_FALSE(view.GetEntry(0).selected);
+    EXPECT_TRUE(view.GetEntry(1).selected);
+    EXPECT_FALSE(view.GetEntry(2).selected);
+    EXPECT_TRUE(view.HasControllers());
+    EXPECT_EQ(view.GetSelectedParamNames(), std::vector<std::string>{"Cutoff"});
+
+    mWidget.CallSlot<int>("SwitchParam", 2);
+    EXPECT_EQ(view.GetCurrentIndex(), 2);
+    EXPECT_EQ(&view.GetParameterController(12), view.GetEntry(2).controller.get());
+    EXPECT_EQ(&view.GetParameterController(-1), view.GetEntry(2).controller.get());
+    EXPECT_EQ(view.mUpdates, std::vector<int>{13});
+
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui debug\n");
+    view.mUpdates.clear();
+    view.SelectIndex(3);
+    EXPECT_EQ(view.mUpdates, std::vector<int>{-1});
+    EXPECT_TRUE(
+        Logged(log, "[GetParamIdFromIdx] Cannot find index 3 on the parameter controller list (size:3)"));
+}
+
+TEST_F(ViewParameterBinding, BindingErrors)
+{
+    TestView unbound(nullptr, std::vector<int>{}, &mWidget);
+    EXPECT_EQ(unbound.GetEntryCount(), 0u);
+    const struct
+    {
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {[&] { unbound.Init({}); }, "Init failed, ParameterController Generator is null for component Knob1"},
+        {[&]
+         {
+             TestView view(&mGenerator, std::vector<int>{12}, nullptr);
+             view.Init({});
+         },
+         "Init failed, no param id defined for component"},
+        {[&]
+         {
+             TestView view(&mGenerator, 12, nullptr);
+             view.GetParameterController(99);
+         },
+         "An IViewControlled does not have its IParameterController param_id 99"},
+        {[&]
+         {
+             TestView view(&mGenerator, 12, nullptr);
+             view.GetParamControllerAtIdx(1);
+         },
+         "IViewControlled: out of range ParameterController index 1"},
+        {[&]
+         {
+             TestView view(&mGenerator, std::vector<int>{-1}, nullptr);
+             view.GetParamControllerAtIdx(0);
+         },
+         "IViewControlled: does not have a IParameterController at index 0"},
+        {[&]
+         {
+             TestView view(&mGenerator, 12, nullptr);
+             view.CheckParamIsDiscrete(12);
+         },
+         "IViewControlled - The parameter Cutoff(attached to None) should be discrete but isn't, maybe you "
+         "forgot "
+         "to assign an item list for this parameter."},
+        {[&]
+         {
+             TestView view(&mGenerator, 20, &mWidget);
+             view.CheckParamDiscreteCount(20, 4);
+         },
+         "IViewControlled - The parameter Wave(attached to Knob1) have 3 discrete values but this not match "
+         "to "
+         "the component nb values (4)"},
+        {[&] {
+             IViewControlledWithParamList::BuildParamIds(&mWidget, 2, {"x", "y"}, {12}, {"z"});
+         },
+         "Knob1 : unsupported parameter z"},
+        {[&] {
+             IViewControlledWithParamList::BuildParamIds(nullptr, 3, {"x", "y"}, {}, {});
+         },
+         "IViewControlledWithParamList : param count and param name incompatible"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThrownMessage(c.call), c.message);
+}
+
+TEST_F(ViewParameterBinding, RebindingRefreshAndValueHelpers)
+{
+    TestView view(&mGenerator, std::vector<int>{7, 3, 7}, &mWidget);
+    view.RefreshAllParams();
+    EXPECT_EQ(view.mUpdates, (std::vector<int>{3, 7, 7}));
+
+    mWidget.CallSlot<int, int>("SetParamIdForIndex", 1, -1);
+    EXPECT_EQ(view.GetEntry(1).controller, nullptr);
+    EXPECT_TRUE(view.HasControllers());
+    mWidget.CallSlot<int, int>("SetParamIdForIndex", 0, -1);
+    mWidget.CallSlot<int, int>("SetParamIdForIndex", 2, -1);
+    EXPECT_FALSE(view.HasControllers());
+    // The rebound controller follows its new parameter.
+    mWidget.CallSlot<int, int>("SetParamIdForIndex", 2, 13);
+    view.mUpdates.clear();
+    mManager.ChangeFromOutside(13, 0.4f);
+    EXPECT_EQ(view.mUpdates, std::vector<int>{13});
+
+    TestView single(&mGenerator, 21, nullptr);
+    single.SetParamDiscreteIndex(21, 5, false);
+    EXPECT_FLOAT_EQ(single.GetParameterController(21).GetValue(), 0.0f);
+    TestView wave(&mGenerator, 20, nullptr);
+    wave.SetParamDiscreteIndex(20, 1, false);
+    EXPECT_FLOAT_EQ(wave.GetParameterController(20).GetValue(), 0.5f);
+    EXPECT_EQ(wave.GetParamValueText(20), "Square");
+
+    TestView name(&mGenerator, 30, nullptr);
+    name.SetParamDataValueFromString(30, "longer than eight", false);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    mManager.mBlocks.at(30).GetData(bytes, length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), "longer t");
+}
+
+TEST_F(ViewParameterBinding, ParameterSignalsAndSlotsAreMadeOnRequest)
+{
+    Quenmar::Testing::SingletonLogCapture log("LogInRelease 1\ngui debug\n");
+    TestView view(&mGenerator, std::vector<int>{12, 13}, &mWidget);
+    EXPECT_TRUE(view.OnSignalRequested(mWidget, "ParameterValueChanged"));
+    EXPECT_FALSE(view.OnSignalRequested(mWidget, "Unknown"));
+    EXPECT_FALSE(view.OnSlotRequested(mWidget, "Unknown"));
+    SignalSlotEntry entry;
+    ASSERT_TRUE(mWidget.mSignals.GetSignal("ParameterValueChanged", entry));
+    double heard = -1.0;
+    boost::any_cast<boost::signals2::signal<void(double)>*>(entry.mValue)
+        ->connect([&](double v) { heard = v; });
+    view.EmitParameterValueChanged(0.5);
+    EXPECT_EQ(heard, 0.5);
+    // Asking again keeps the registered signal and its connections.
+    EXPECT_TRUE(view.OnSignalRequested(mWidget, "ParameterValueChanged"));
+    view.EmitParameterValueChanged(0.25);
+    EXPECT_EQ(heard, 0.25);
+
+    TestView ownerless(&mGenerator, 12, nullptr);
+    EXPECT_FALSE(ownerless.OnSignalRequested(mWidget, "ParameterValueChanged"));
+    EXPECT_FALSE(ownerless.OnSlotRequested(mWidget, "SwitchParam"));
+
+    mWidget.CallSlot<>("Parameter_NotifyAll");
+    mWidget.CallSlot<double>("SetParamValue", 0.8);
+    EXPECT_FLOAT_EQ(view.GetParameterController(12).GetValue(), 0.8f);
+    EXPECT_FLOAT_EQ(view.GetParameterController(13).GetValue(), 0.8f);
+    mWidget.CallSlot<>("Parameter_NotifyFirst");
+    mWidget.CallSlot<const std::string&>("ResetParam", std::string("ignored"));
+    EXPECT_FLOAT_EQ(view.GetParameterController(12).GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(view.GetParameterController(13).GetValue(), 0.8f);
+
+    // A slot whose work fails logs instead of throwing into the emitter.
+    TestWidget emptyWidget;
+    TestView empty(&mGenerator, std::vector<int>{-1}, &emptyWidget);
+    EXPECT_NO_THROW(emptyWidget.CallSlot<const std::string&>("ResetParam", std::string()));
+    EXPECT_TRUE(Logged(log,
+                       "Slot ResetParam failed: An IViewControlled does not have its IParameterController "
+                       "param_id -1"));
+}
+
+TEST_F(ViewParameterBinding, AViewWithRolesTakesItsIdsByTitle)
+{
+    IViewControlledWithParamList::ParamListArgs args;
+    args.roleNames = {"attack", "decay", "sustain"};
+    args.titles = {"sustain", "attack"};
+    args.ids = {13, 12};
+    args.generator = &mGenerator;
+    struct RoleView : IViewControlledWithParamList
+    {
+        using IViewControlledWithParamList::IViewControlledWithParamList;
+        void UpdateViewFromModel(int) override {}
+    } view(args, &mWidget);
+    EXPECT_EQ(view.GetParamList(), (std::vector<int>{12, -1, 13}));
+    EXPECT_EQ(view.GetEntry(1).controller, nullptr);
+    mWidget.CallSlot<int, int>("SetParamIdForIndex", 1, 7);
+    EXPECT_EQ(view.GetParamList(), (std::vector<int>{12, 7, 13}));
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib
