@@ -13,6 +13,7 @@
 #include "processor/src/engine/EngineConstants.h"
 #include "processor/src/engine/EngineEvent.h"
 #include "processor/src/engine/EngineSource.h"
+#include "processor/src/engine/FilterType.h"
 #include "processor/src/engine/IModule.h"
 #include "processor/src/tables/FunctionTables.h"
 
@@ -258,7 +259,7 @@ private:
     int mOscSync[3] = {};
 
     // Filter settings kept by the engine
-    int mFilterType = 6;
+    int mFilterType = kFilterLowPass;
     float mFilterResonance = 1.0f;
     float mFilterNotch = 1.0f;
     float mFilterCutoff = 10000.0f;

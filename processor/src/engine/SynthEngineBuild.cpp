@@ -287,7 +287,7 @@ void SynthEngine::BuildKeyboardDefaults()
         mDetune[v] = 1.0f + static_cast<float>(mDetuneX * 0.0001);
     }
 
-    mFilterType = 6;
+    mFilterType = kFilterLowPass;
     mFilterNotch = 1.0f;
     mFilterResonance = 1.0f;
     mFilterCutoff = 10000.0f;

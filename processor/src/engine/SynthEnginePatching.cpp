@@ -2,6 +2,8 @@
 
 #include "processor/src/engine/SynthEngine.h"
 
+#include "processor/src/engine/EngineSlots.h"
+
 namespace Quenmar::Processor
 {
 
@@ -10,7 +12,8 @@ namespace
 
 bool IsEngineSlot(int slot)
 {
-    return (slot >= 32 && slot <= 38) || slot == 69 || slot == 75 || slot == 76;
+    return (slot >= kSlotMixerReplacement && slot <= kSlotReverbInput) || slot == kSlotGateClock ||
+           slot == kSlotPortamentoTrigger || slot == kSlotKeyboardLatch;
 }
 } // namespace
 
@@ -18,33 +21,33 @@ EngineSource* SynthEngine::EngineSourceFor(int source)
 {
     switch (source)
     {
-    case 19:
+    case kSourceMixerOut1:
         return &mMixerOut1;
-    case 20:
+    case kSourceMixerOut2:
         return &mMixerOut2;
-    case 21:
+    case kSourceRightCopy:
         return &mRightCopy;
-    case 22:
+    case kSourceLeftCopy:
         return &mLeftCopy;
-    case 24:
+    case kSourceExternal:
         return &mExternal;
-    case 54:
+    case kSourcePitch1:
         return &mPitch1;
-    case 55:
+    case kSourcePitch2:
         return &mPitch2;
-    case 56:
+    case kSourceTrigger:
         return &mTrigger;
-    case 57:
+    case kSourceGate:
         return &mGate;
-    case 58:
+    case kSourceVelocity:
         return &mVelocity;
-    case 59:
+    case kSourcePressure:
         return &mPressureOut;
-    case 60:
+    case kSourceModWheel:
         return &mModWheelOut;
-    case 61:
+    case kSourceBend:
         return &mBendOut;
-    case 62:
+    case kSourceHold:
         return &mHoldOut;
     default:
         return nullptr;
