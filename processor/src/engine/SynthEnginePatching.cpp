@@ -62,7 +62,7 @@ const SignalPort* SynthEngine::GetEnginePort(int source, int voice) const
     return engineSource != nullptr ? &engineSource->Port(voice) : nullptr;
 }
 
-IModule* SynthEngine::SourceModule(int source, int& output) const
+IModulePorts* SynthEngine::SourceModule(int source, int& output) const
 {
     output = 0;
     if (source >= 0 && source <= 14)
@@ -118,7 +118,7 @@ IModule* SynthEngine::SourceModule(int source, int& output) const
     }
 }
 
-IModule* SynthEngine::SlotModule(int slot, int& input) const
+IModulePorts* SynthEngine::SlotModule(int slot, int& input) const
 {
     input = 0;
     if (slot >= 0 && slot <= 17)
@@ -193,7 +193,7 @@ SignalPort* SynthEngine::AcquireSource(int source, int voice)
         return &engineSource->Port(voice);
     }
     int output = 0;
-    IModule* module = SourceModule(source, output);
+    IModulePorts* module = SourceModule(source, output);
     if (module == nullptr)
         return nullptr;
     // The reverb's outputs are single: one port for every voice.
@@ -211,7 +211,7 @@ void SynthEngine::ReleaseSource(int source, int voice)
         return;
     }
     int output = 0;
-    if (IModule* module = SourceModule(source, output))
+    if (IModulePorts* module = SourceModule(source, output))
         module->ReleaseOutput(output, voice);
 }
 
@@ -228,7 +228,7 @@ void SynthEngine::SetInputPort(int slot, SignalPort* port, int voice)
         return;
     }
     int input = 0;
-    if (IModule* module = SlotModule(slot, input))
+    if (IModulePorts* module = SlotModule(slot, input))
         module->SetInputPort(input, voice, port);
 }
 
@@ -244,7 +244,7 @@ void SynthEngine::ClearInputPort(int slot, int voice)
         return;
     }
     int input = 0;
-    if (IModule* module = SlotModule(slot, input))
+    if (IModulePorts* module = SlotModule(slot, input))
         module->ClearInputPort(input, voice);
 }
 

@@ -422,7 +422,7 @@ void SynthEngine::UpdatePressure(int voice)
 void SynthEngine::SetVoiceCount(int count)
 {
     mVoiceCount = std::clamp(count, 1, kEngineMaxVoices);
-    for (IModule* module : mModules)
+    for (IVoiceModule* module : mVoiceModules)
         module->SetVoiceCount(mVoiceCount);
 }
 

@@ -20,7 +20,7 @@ struct AmplifierSettings
     int mExponential2 = 1;
 };
 
-class Amplifier final : public IModule
+class Amplifier final : public IVoiceModule
 {
 public:
     enum Input : int

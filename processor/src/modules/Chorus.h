@@ -29,16 +29,8 @@ public:
     void Construct(const EngineContext& context) override;
     // Rate change (re-creates the lines).
     void SetSampleRate(float sampleRate) override;
-    void SetVoiceCount(int) override {}
-    void SetVoiceState(int, int) override {}
-    bool IsInUse() const override { return false; }
-    void Process() override {}
     void Reset() override;
     void HandleEvent(int code, const EngineEvent& event) override;
-    SignalPort* AcquireOutput(int, int) override { return nullptr; }
-    void ReleaseOutput(int, int) override {}
-    void SetInputPort(int, int, SignalPort*) override {}
-    void ClearInputPort(int, int) override {}
     void SettleSmoothing() override;
     // Adds the two wet lines to left/right; input is the mono mix.
     void ProcessInto(float* input, float* left, float* right) override
