@@ -349,10 +349,15 @@ void SynthEngine::RenderKeyboardGate(int voice)
 
     if (same)
     {
-        mTrigger.MoveLeadIn(voice);
-        mTrigger.Fill(voice, 0.0f);
+        if (mTriggerQuiet[voice] < 2)
+        {
+            mTrigger.MoveLeadIn(voice);
+            mTrigger.Fill(voice, 0.0f);
+            ++mTriggerQuiet[voice];
+        }
         return;
     }
+    mTriggerQuiet[voice] = 0;
     mGate.MoveLeadIn(voice);
     mGate.Fill(voice, requested);
     float* trigger = mTrigger.Block(voice);

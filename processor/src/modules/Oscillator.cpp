@@ -424,27 +424,35 @@ bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
     return more;
 }
 
-inline Oscillator::IncrementsKey Oscillator::KeyOfIncrements(int v, const Usage& use) const
+inline int Oscillator::UseBits(const Usage& use)
 {
-    const Voice& vs = mVoices[v];
-    IncrementsKey key;
+    return (use.mCore ? 1 : 0) | (use.mSine ? 2 : 0) | (use.mTriangle ? 4 : 0) | (use.mSquare ? 8 : 0);
+}
+
+// The key is written field by field in place: a copy of a whole key built
+// just before would read back values still on their way to memory.
+inline void Oscillator::StoreKeyOfIncrements(int v, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    IncrementsKey& key = vs.mIncrementsKey;
     // The low range follows the running triangle, and a first run draws a
     // phase: neither repeats.
     key.mValid = mLow == 0 && !vs.mFirstRun;
-    key.mUse = (use.mCore ? 1 : 0) | (use.mSine ? 2 : 0) | (use.mTriangle ? 4 : 0) | (use.mSquare ? 8 : 0);
+    key.mUse = UseBits(use);
     key.mFrequency = vs.mFrequency;
     key.mPeriod = vs.mPeriod;
     key.mWidth = vs.mWidthInUse;
     key.mSampleRate = mSampleRate;
     key.mStep = mStep;
-    return key;
 }
 
-inline bool Oscillator::SameKey(const IncrementsKey& a, const IncrementsKey& b)
+inline bool Oscillator::SameKeyOfIncrements(int v, const Usage& use) const
 {
-    return a.mValid && b.mValid && a.mUse == b.mUse && SameBits(a.mFrequency, b.mFrequency) &&
-           a.mPeriod == b.mPeriod && a.mWidth == b.mWidth && a.mSampleRate == b.mSampleRate &&
-           a.mStep == b.mStep;
+    const Voice& vs = mVoices[v];
+    const IncrementsKey& key = vs.mIncrementsKey;
+    return mLow == 0 && !vs.mFirstRun && key.mValid && key.mUse == UseBits(use) &&
+           SameBits(vs.mFrequency, key.mFrequency) && vs.mPeriod == key.mPeriod &&
+           vs.mWidthInUse == key.mWidth && mSampleRate == key.mSampleRate && mStep == key.mStep;
 }
 
 void Oscillator::Increments(int v, const Usage& use)
@@ -515,7 +523,7 @@ void Oscillator::Increments(int v, const Usage& use)
         if (use.mCore)
             vs.mG = FloorToInt64(x * vs.mB + 0.5);
     }
-    last = KeyOfIncrements(v, use);
+    StoreKeyOfIncrements(v, use);
 }
 
 void Oscillator::GenerateBlock(int v, const Usage& use)
@@ -537,7 +545,7 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
     FormModulation(v);
     if (vs.mFirstRun)
         FrequencyUpdate(v, 0, use); // the first cycle starts with the right period and width
-    if (!SameKey(KeyOfIncrements(v, use), vs.mIncrementsKey))
+    if (!SameKeyOfIncrements(v, use))
         Increments(v, use);
 
     float* sine = Ring(kRingSine, v);

@@ -169,8 +169,9 @@ private:
                    int64_t elapsed, int centre);
     void CopyOut(int v, const Usage& use);
     void MarkWrittenRings(int v, const Usage& use);
-    IncrementsKey KeyOfIncrements(int v, const Usage& use) const;
-    static bool SameKey(const IncrementsKey& a, const IncrementsKey& b);
+    static int UseBits(const Usage& use);
+    void StoreKeyOfIncrements(int v, const Usage& use);
+    bool SameKeyOfIncrements(int v, const Usage& use) const;
     // The next count sine samples at the voice's fixed increment, with no
     // edges to wait for.
     void SineRun(int v, int count);
