@@ -69,7 +69,9 @@ private:
     int TankSamples(double ms) const;
     void ComputeEqualiser();
     void ClearState();
-    float RunTank(Tank& tank, float u);
+    void RunTanks(float u, float& left, float& right);
+    static void RunStage(float* buf, const Stage& stage, int w, int mask);
+    float FinishTank(Tank& tank, float u);
     // Whether buffer and recursion of a tank hold only zeros, once its
     // output has been silent for a while (a scan, at most once per kSilenceLimit samples).
     static bool TankIsZero(const Tank& tank);
