@@ -392,8 +392,9 @@ void Oscillator::BatchPhases()
     PhaseLanes(h, inc, limit, below, active, count, phases, taken);
     for (int l = 0; l < mBatchCount; ++l)
     {
-        const int m = static_cast<int>(taken[l]);
-        if (m == 0)
+        const Cursor& cursor = mBatch[l].mCursor;
+        const int m = std::min(static_cast<int>(taken[l]), cursor.mCount - cursor.mIndex);
+        if (m <= 0)
             continue;
         const int v = mBatch[l].mVoice;
         mVoices[v].mH = phases[l][m - 1];
