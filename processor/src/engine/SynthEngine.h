@@ -229,9 +229,6 @@ private:
     float mVoiceVelocity[kEngineMaxVoices] = {};
     float mGlidePitch[kEngineMaxVoices] = {};
     int mKeyState[kEngineMaxVoices] = {};
-    /// Blocks in a row that a voice's trigger was written as zeros: from 2 on
-    /// its whole buffer, lead-in included, is zero and stays so untouched.
-    int mTriggerQuiet[kEngineMaxVoices] = {};
     int mGateChanged[kEngineMaxVoices] = {};
     float mPressureTarget[kEngineMaxVoices] = {};
     float mPressure[kEngineMaxVoices] = {};

@@ -257,7 +257,6 @@ void SynthEngine::InitialiseState()
     std::fill(std::begin(mOscInUse), std::end(mOscInUse), false);
     std::fill(std::begin(mEnvInUse), std::end(mEnvInUse), false);
     std::fill(std::begin(mTrackingInUse), std::end(mTrackingInUse), false);
-    std::fill(std::begin(mTriggerQuiet), std::end(mTriggerQuiet), 0);
 
     BuildKeyboardDefaults();
 

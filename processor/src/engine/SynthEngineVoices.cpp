@@ -281,12 +281,10 @@ void SynthEngine::SetVoicePitch(float pitch, int voice)
         q += mVibratoDepth * vibrato->mData[0] * 8.0f;
     }
     const float semitones = q - kPitchZeroNote;
-    mPitch1.MoveLeadIn(voice);
-    mPitch1.Fill(voice, semitones * kPitch1Scale * kOctavesPerSemitone);
-    mPitch2.MoveLeadIn(voice);
-    mPitch2.Fill(voice, semitones * kOctavesPerSemitone);
-    mVelocity.MoveLeadIn(voice);
-    mVelocity.Fill(voice, mVoiceVelocity[voice]);
+    // A held note's signals stay as they are.
+    mPitch1.HoldOrFill(voice, semitones * kPitch1Scale * kOctavesPerSemitone);
+    mPitch2.HoldOrFill(voice, semitones * kOctavesPerSemitone);
+    mVelocity.HoldOrFill(voice, mVoiceVelocity[voice]);
 }
 
 void SynthEngine::RenderKeyboardGate(int voice)
@@ -349,15 +347,9 @@ void SynthEngine::RenderKeyboardGate(int voice)
 
     if (same)
     {
-        if (mTriggerQuiet[voice] < 2)
-        {
-            mTrigger.MoveLeadIn(voice);
-            mTrigger.Fill(voice, 0.0f);
-            ++mTriggerQuiet[voice];
-        }
+        mTrigger.HoldOrFill(voice, 0.0f);
         return;
     }
-    mTriggerQuiet[voice] = 0;
     mGate.MoveLeadIn(voice);
     mGate.Fill(voice, requested);
     float* trigger = mTrigger.Block(voice);
