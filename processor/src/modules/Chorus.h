@@ -1,5 +1,5 @@
 #pragma once
-// Stereo chorus of the effects section: the mono mix feeds two delay lines
+// Stereo chorus of the effects section: the mono mix feeds two delay taps
 // whose delay is a base delay scaled exponentially by one shared sine, plus
 // opposite slow offsets that spread the image. Adds into left/right.
 // Audio thread: Process never allocates.
@@ -58,7 +58,9 @@ private:
     double Advance(SineOscillator& osc) const;
     void UpdateIncrements();
 
-    DelayLine mLines[2];
+    // Both taps read one line: two lines fed the same samples would always
+    // hold the same.
+    DelayLine mLine;
     int mBlockLength = 44;
     std::vector<float> mSine;
     std::vector<float> mExp;
