@@ -995,7 +995,7 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
             int32_t* ticks = master->mTicks;
             const int64_t s = ticks[index];
             const int64_t u = ticks[index - 1];
-            const int64_t q = FloorToInt64(master->mPeriod * mOversampledRate * 0.25 + 0.5);
+            const int64_t q = QuarterPeriodTicks(*master);
             if (u - s > q && s < q && s > -30LL * os && vs.mEdgeState != 1)
             {
                 ticks[index - 1] = kNoTick;
@@ -1046,6 +1046,22 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
     saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] + vs.mH);
     square[vs.mWrite] += vs.mK;
     SyncRing(v)[vs.mWrite] = ClampTick(vs.mG);
+}
+
+// A quarter of the sync master's period in ticks. The master's period
+// changes once a block at most, the samples ask for it one by one: the last
+// one is kept with what it came from.
+inline int64_t Oscillator::QuarterPeriodTicks(const SignalPort& master)
+{
+    QuarterPeriod& last = mQuarterPeriod;
+    if (!last.mValid || !SameBits(last.mPeriod, master.mPeriod) || !(last.mRate == mOversampledRate))
+    {
+        last.mTicks = FloorToInt64(master.mPeriod * mOversampledRate * 0.25 + 0.5);
+        last.mPeriod = master.mPeriod;
+        last.mRate = mOversampledRate;
+        last.mValid = true;
+    }
+    return last.mTicks;
 }
 
 void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump,

@@ -217,6 +217,15 @@ private:
         bool mMore = false;
         bool mSafe = false;
     };
+    struct QuarterPeriod
+    {
+        bool mValid = false;
+        float mPeriod = 0.0f;
+        double mRate = 0.0;
+        int64_t mTicks = 0;
+    };
+    int64_t QuarterPeriodTicks(const SignalPort& master);
+    QuarterPeriod mQuarterPeriod;
     BatchEntry mBatch[kBatchSize];
     int mBatchCount = 0;
     bool mBatching = true;
