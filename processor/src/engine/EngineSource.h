@@ -7,6 +7,8 @@
 #include "engine/SignalPort.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace Quenmar::Processor
@@ -32,6 +34,7 @@ public:
         }
         mUseCount = 0;
         mWritten = false;
+        ForgetHeld();
     }
     void Free()
     {
@@ -39,6 +42,7 @@ public:
         for (SignalPort& port : mPorts)
             port = SignalPort{};
         mPortCount = 0;
+        ForgetHeld();
     }
 
     bool IsSingle() const { return mPortCount == 1; }
@@ -47,21 +51,43 @@ public:
 
     void MoveLeadIn(int voice)
     {
-        Quenmar::Processor::MoveLeadIn(Block(voice), kEngineLeadIn, kEngineBlockLength);
+        mHeld[Slot(voice)].mBlocks = 0;
+        ShiftLeadIn(voice);
     }
     void Fill(int voice, float value)
     {
-        float* block = Block(voice);
-        std::fill(block, block + kEngineBlockLength, value);
+        mHeld[Slot(voice)].mBlocks = 0;
+        FillBlock(voice, value);
+    }
+    /// MoveLeadIn and Fill with a value, for a signal that holds still most
+    /// blocks: once two blocks in a row were filled with the same value, the
+    /// whole buffer, lead-in included, holds it, and the next such call has
+    /// nothing to change. Every other write through this class starts the count
+    /// again; a source filled this way is written through nothing else.
+    void HoldOrFill(int voice, float value)
+    {
+        Held& held = mHeld[Slot(voice)];
+        if (!SameValue(held.mValue, value))
+        {
+            held.mValue = value;
+            held.mBlocks = 0;
+        }
+        else if (held.mBlocks >= 2)
+            return;
+        ShiftLeadIn(voice);
+        FillBlock(voice, value);
+        ++held.mBlocks;
     }
     /// Zeroes a voice's whole buffer, lead-in included.
     void Zero(int voice)
     {
+        mHeld[Slot(voice)].mBlocks = 0;
         float* block = Block(voice);
         std::fill(block - kEngineLeadIn, block + kEngineBlockLength, 0.0f);
     }
     void ZeroAll()
     {
+        ForgetHeld();
         if (mStorage)
             std::fill(mStorage.get(), mStorage.get() + static_cast<size_t>(mPortCount) * kEngineBufferLength,
                       0.0f);
@@ -74,6 +100,35 @@ public:
     bool mWritten = false;
 
 private:
+    struct Held
+    {
+        float mValue = 0.0f;
+        int mBlocks = 0;
+    };
+    int Slot(int voice) const { return mPortCount == 1 ? 0 : voice; }
+    void ShiftLeadIn(int voice)
+    {
+        Quenmar::Processor::MoveLeadIn(Block(voice), kEngineLeadIn, kEngineBlockLength);
+    }
+    void FillBlock(int voice, float value)
+    {
+        float* block = Block(voice);
+        std::fill(block, block + kEngineBlockLength, value);
+    }
+    void ForgetHeld()
+    {
+        for (Held& held : mHeld)
+            held.mBlocks = 0;
+    }
+    static bool SameValue(float a, float b)
+    {
+        uint32_t x = 0, y = 0;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        return x == y;
+    }
+
+    Held mHeld[kEngineMaxVoices];
     std::unique_ptr<float[]> mStorage;
     SignalPort mPorts[kEngineMaxVoices];
     int mPortCount = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The interfaces through which SynthEngine drives its modules. Every module
-// implements IModule; the modules the engine calls in a special way implement
+// is an IModule; a module of the voice section is an IVoiceModule (with the
+// port handling of IModulePorts), a module of the effects section an
+// IEffectModule; the modules the engine calls in a special way implement
 // one of the extensions below. README-modules.md explains the life of a
 // module inside the engine.
 //
@@ -15,6 +17,7 @@
 namespace Quenmar::Processor
 {
 
+/// What every module offers: build, rate, reset, events and settling.
 class IModule
 {
 public:
@@ -26,37 +29,62 @@ public:
     /// Sample-rate event: rate-dependent values only (voices are stopped by the
     /// engine before). The delay and chorus may re-create their lines here.
     virtual void SetSampleRate(float rate) = 0;
-    /// Active voice count, 1..32: voices from the new count up to the old one stop
-    /// (run state 18) and their outputs are zeroed.
-    virtual void SetVoiceCount(int count) = 0;
-    /// The render loop hands each voice's run state (16 running, 18 stopped)
-    /// before the module's block; the module keeps it for that voice (clamped to its count).
-    virtual void SetVoiceState(int voice, int runState) = 0;
-    /// Whether a patched input currently reads one of this module's outputs.
-    virtual bool IsInUse() const = 0;
-    /// One block for all voices. Called when in use (and once for every module on a
-    /// rate change, so a module that is not in use must only do its pending clear then).
-    virtual void Process() = 0;
-    /// Engine reset after all notes off: zero buffers and states (modules without a reset leave it empty).
-    virtual void Reset() = 0;
+    /// Engine reset after all notes off: zero buffers and states (modules
+    /// without a reset keep the default).
+    virtual void Reset() {}
     /// Engine events addressed to this module (see README-modules.md for the codes each module gets).
     virtual void HandleEvent(int code, const EngineEvent& event) = 0;
-
-    /// Patching: a consumer takes voice `voice`'s port of output `output`
-    /// (single outputs return their one port for every voice). Counts one consumer;
-    /// the module becomes in use with a clear pending. Null for an unknown output.
-    virtual SignalPort* AcquireOutput(int output, int voice) = 0;
-    /// The reverse: one consumer fewer; at 0 the module stops and clears its outputs once.
-    virtual void ReleaseOutput(int output, int voice) = 0;
-    /// A source's port is patched into input `input` of voice `voice`.
-    virtual void SetInputPort(int input, int voice, SignalPort* port) = 0;
-    virtual void ClearInputPort(int input, int voice) = 0;
 
     /// Smoothed settings jump to their targets: the engine calls it before
     /// the first block after a build, restore, rate change or state load, so
     /// a new instance starts at its settings instead of gliding from the
     /// construction values. Modules without smoothed settings keep the default.
     virtual void SettleSmoothing() {}
+};
+
+/// Port handling of a module that a patch cable can reach: outputs that
+/// consumers acquire and release, and inputs that are patched. A module
+/// computes its outputs only while one of them is in use.
+class IModulePorts
+{
+public:
+    virtual ~IModulePorts() = default;
+
+    /// Whether a patched input currently reads one of this module's outputs.
+    virtual bool IsInUse() const = 0;
+    /// One block for all voices. Called when in use (and once for every voice module on a
+    /// rate change, so a module that is not in use must only do its pending clear then).
+    virtual void Process() = 0;
+    /// Patching: a consumer takes voice `voice`'s port of output `output`
+    /// (single outputs return their one port for every voice). Counts one consumer;
+    /// the module becomes in use with a clear pending. Null for an unknown output.
+    virtual SignalPort* AcquireOutput(int output, int voice) = 0;
+    /// The reverse: one consumer fewer; at 0 the module stops and clears its outputs once.
+    virtual void ReleaseOutput(int output, int voice) = 0;
+    /// A source's port is patched into input `input` of voice `voice` (modules
+    /// without inputs keep the defaults).
+    virtual void SetInputPort(int, int, SignalPort*) {}
+    virtual void ClearInputPort(int, int) {}
+};
+
+/// A module of the voice section: it computes every active voice and keeps
+/// each voice's run state.
+class IVoiceModule : public IModule, public IModulePorts
+{
+public:
+    /// Active voice count, 1..32: voices from the new count up to the old one stop
+    /// (run state 18) and their outputs are zeroed.
+    virtual void SetVoiceCount(int count) = 0;
+    /// The render loop hands each voice's run state (16 running, 18 stopped)
+    /// before the module's block; the module keeps it for that voice (clamped to its count).
+    virtual void SetVoiceState(int voice, int runState) = 0;
+};
+
+/// A module of the effects section: it works on the mixed stereo signal
+/// after the voices, through its own entry (IDelayModule, IChorusModule,
+/// IReverbModule), and has no voices.
+class IEffectModule : public IModule
+{
 };
 
 /// Envelope stages that the engine reads.
@@ -82,7 +110,7 @@ struct EnvelopeSettings
     float mSustain = 1.0f;
 };
 
-class IEnvelopeModule : public IModule
+class IEnvelopeModule : public IVoiceModule
 {
 public:
     /// Recompute the coefficients and store the sustain level.
@@ -95,7 +123,7 @@ public:
     virtual int GetStage(int voice) const = 0;
 };
 
-class IOscillatorModule : public IModule
+class IOscillatorModule : public IVoiceModule
 {
 public:
     /// Per block for every running voice, before Process: base frequency in Hz
@@ -108,7 +136,7 @@ public:
     virtual void SetSawInvert(float invert) = 0;
 };
 
-class IFilterModule : public IModule
+class IFilterModule : public IVoiceModule
 {
 public:
     /// Per block for every running voice, before Process.
@@ -116,14 +144,14 @@ public:
                                  float extra) = 0;
 };
 
-class ILfoModule : public IModule
+class ILfoModule : public IVoiceModule
 {
 public:
     /// A note starts on the voice: block count and fade level back to 0 (voice clamped to 0..31).
     virtual void RestartVibratoDelay(int voice) = 0;
 };
 
-class ISequencerModule : public IModule
+class ISequencerModule : public IVoiceModule
 {
 public:
     /// All notes off / voice-mode or voice-count change: running flag, clock phase and
@@ -136,7 +164,7 @@ public:
     virtual int TakeTickFlag() = 0;
 };
 
-class ITrackingModule : public IModule
+class ITrackingModule : public IVoiceModule
 {
 public:
     /// Stores the unit's 255-point curve (allocates its storage on the first call only).
@@ -145,7 +173,7 @@ public:
     virtual int IsActive() const = 0;
 };
 
-class IDelayModule : public IModule
+class IDelayModule : public IEffectModule
 {
 public:
     /// Mono form (chorus off): the input feeds both lines; the echoes are added to left/right.
@@ -154,14 +182,15 @@ public:
     virtual void ProcessStereo(float* left, float* right) = 0;
 };
 
-class IChorusModule : public IModule
+class IChorusModule : public IEffectModule
 {
 public:
     /// Adds the chorus of the mono input to left/right (which hold the dry signal).
     virtual void ProcessInto(float* input, float* left, float* right) = 0;
 };
 
-class IReverbModule : public IModule
+/// The reverb also has an output that a cable can take (source 23).
+class IReverbModule : public IEffectModule, public IModulePorts
 {
 public:
     /// One block of the input into both outputs (output 0 and output 1 = source 23).

@@ -23,14 +23,14 @@ enum class ModuleKind : int
     Oscillator,       ///< IOscillatorModule, instances 1..3
     Filter,           ///< IFilterModule
     Envelope,         ///< IEnvelopeModule, instances 1 (ADSR) and 2 (AR)
-    Amplifier,        ///< IModule
-    VoltageProcessor, ///< IModule
-    Noise,            ///< IModule
+    Amplifier,        ///< IVoiceModule
+    VoltageProcessor, ///< IVoiceModule
+    Noise,            ///< IVoiceModule
     Lfo,              ///< ILfoModule
-    EnvelopeFollower, ///< IModule
-    RingModulator,    ///< IModule
-    SampleHold,       ///< IModule
-    ElectronicSwitch, ///< IModule
+    EnvelopeFollower, ///< IVoiceModule
+    RingModulator,    ///< IVoiceModule
+    SampleHold,       ///< IVoiceModule
+    ElectronicSwitch, ///< IVoiceModule
     Tracking,         ///< ITrackingModule, instances 1..4
     Delay,            ///< IDelayModule
     Chorus,           ///< IChorusModule

@@ -12,10 +12,20 @@ namespace
 
 constexpr int kMaxNullOutputs = 10;
 
-template <class Interface> class NullModuleBase : public Interface
+// Every null module: nothing to build, no rate, no events.
+template <class Interface> class NullLifecycle : public Interface
 {
 public:
-    explicit NullModuleBase(int outputs) : mOutputCount(std::min(outputs, kMaxNullOutputs)) {}
+    void Construct(const EngineContext&) override {}
+    void SetSampleRate(float) override {}
+    void HandleEvent(int, const EngineEvent&) override {}
+};
+
+// A null module with outputs: zeroed ports that consumers may take.
+template <class Interface> class NullPorts : public NullLifecycle<Interface>
+{
+public:
+    explicit NullPorts(int outputs) : mOutputCount(std::min(outputs, kMaxNullOutputs)) {}
 
     void Construct(const EngineContext& context) override
     {
@@ -36,13 +46,8 @@ public:
                 port.mBlockLength = context.mBlockLength;
             }
     }
-    void SetSampleRate(float) override {}
-    void SetVoiceCount(int) override {}
-    void SetVoiceState(int, int) override {}
     bool IsInUse() const override { return false; }
     void Process() override {}
-    void Reset() override {}
-    void HandleEvent(int, const EngineEvent&) override {}
     SignalPort* AcquireOutput(int output, int voice) override
     {
         if (output < 0 || output >= mOutputCount || voice < 0 || voice >= kEngineMaxVoices)
@@ -50,8 +55,6 @@ public:
         return &mPorts[output][voice];
     }
     void ReleaseOutput(int, int) override {}
-    void SetInputPort(int, int, SignalPort*) override {}
-    void ClearInputPort(int, int) override {}
 
 private:
     int mOutputCount;
@@ -60,7 +63,16 @@ private:
     SignalPort mPorts[kMaxNullOutputs][kEngineMaxVoices];
 };
 
-class NullPlain final : public NullModuleBase<IModule>
+// A null module of the voice section.
+template <class Interface> class NullModuleBase : public NullPorts<Interface>
+{
+public:
+    using NullPorts<Interface>::NullPorts;
+    void SetVoiceCount(int) override {}
+    void SetVoiceState(int, int) override {}
+};
+
+class NullPlain final : public NullModuleBase<IVoiceModule>
 {
 public:
     using NullModuleBase::NullModuleBase;
@@ -118,25 +130,23 @@ public:
     int IsActive() const override { return 0; }
 };
 
-class NullDelay final : public NullModuleBase<IDelayModule>
+class NullDelay final : public NullLifecycle<IDelayModule>
 {
 public:
-    using NullModuleBase::NullModuleBase;
     void ProcessMono(const float*, float*, float*) override {}
     void ProcessStereo(float*, float*) override {}
 };
 
-class NullChorus final : public NullModuleBase<IChorusModule>
+class NullChorus final : public NullLifecycle<IChorusModule>
 {
 public:
-    using NullModuleBase::NullModuleBase;
     void ProcessInto(float*, float*, float*) override {}
 };
 
-class NullReverb final : public NullModuleBase<IReverbModule>
+class NullReverb final : public NullPorts<IReverbModule>
 {
 public:
-    using NullModuleBase::NullModuleBase;
+    using NullPorts::NullPorts;
     void ProcessInput(const float*) override {}
 };
 
@@ -159,9 +169,9 @@ std::unique_ptr<IModule> CreateNullModule(int kindIndex, int outputs)
     case ModuleKind::Tracking:
         return std::make_unique<NullTracking>(outputs);
     case ModuleKind::Delay:
-        return std::make_unique<NullDelay>(outputs);
+        return std::make_unique<NullDelay>();
     case ModuleKind::Chorus:
-        return std::make_unique<NullChorus>(outputs);
+        return std::make_unique<NullChorus>();
     case ModuleKind::Reverb:
         return std::make_unique<NullReverb>(outputs);
     default:

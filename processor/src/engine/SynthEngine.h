@@ -13,6 +13,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/EngineEvent.h"
 #include "engine/EngineSource.h"
+#include "engine/FilterType.h"
 #include "engine/IModule.h"
 #include "tables/FunctionTables.h"
 
@@ -150,8 +151,8 @@ private:
     void ReleaseSource(int source, int voice);
     void SetInputPort(int slot, SignalPort* port, int voice);
     void ClearInputPort(int slot, int voice);
-    IModule* SourceModule(int source, int& output) const;
-    IModule* SlotModule(int slot, int& input) const;
+    IModulePorts* SourceModule(int source, int& output) const;
+    IModulePorts* SlotModule(int slot, int& input) const;
     /// The port a slot read by the engine gives voice v (shared rule applied), or null.
     const SignalPort* EngineInput(int slot, int voice) const;
 
@@ -258,7 +259,7 @@ private:
     int mOscSync[3] = {};
 
     // Filter settings kept by the engine
-    int mFilterType = 6;
+    int mFilterType = kFilterLowPass;
     float mFilterResonance = 1.0f;
     float mFilterNotch = 1.0f;
     float mFilterCutoff = 10000.0f;
@@ -335,14 +336,14 @@ private:
     std::unique_ptr<IOscillatorModule> mOscillators[3];
     std::unique_ptr<IFilterModule> mFilter;
     std::unique_ptr<IEnvelopeModule> mEnvelopes[2];
-    std::unique_ptr<IModule> mAmplifier;
-    std::unique_ptr<IModule> mVoltageProcessor;
-    std::unique_ptr<IModule> mNoise;
+    std::unique_ptr<IVoiceModule> mAmplifier;
+    std::unique_ptr<IVoiceModule> mVoltageProcessor;
+    std::unique_ptr<IVoiceModule> mNoise;
     std::unique_ptr<ILfoModule> mLfo;
-    std::unique_ptr<IModule> mEnvelopeFollower;
-    std::unique_ptr<IModule> mRingModulator;
-    std::unique_ptr<IModule> mSampleHold;
-    std::unique_ptr<IModule> mSwitch;
+    std::unique_ptr<IVoiceModule> mEnvelopeFollower;
+    std::unique_ptr<IVoiceModule> mRingModulator;
+    std::unique_ptr<IVoiceModule> mSampleHold;
+    std::unique_ptr<IVoiceModule> mSwitch;
     std::unique_ptr<ITrackingModule> mTracking[4];
     std::unique_ptr<IDelayModule> mDelay;
     std::unique_ptr<IChorusModule> mChorus;
@@ -351,6 +352,9 @@ private:
     /// Every module above, for the operations that reach them all.
     static constexpr int kModuleCount = 22;
     IModule* mModules[kModuleCount] = {};
+    /// The modules of the voice section (all but the three effects), for the voice operations.
+    static constexpr int kVoiceModuleCount = kModuleCount - 3;
+    IVoiceModule* mVoiceModules[kVoiceModuleCount] = {};
 };
 
 } // namespace Quenmar::Processor

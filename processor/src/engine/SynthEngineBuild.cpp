@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace Quenmar::Processor
@@ -56,25 +57,45 @@ void SynthEngine::CreateModules()
         mEnvelopes[e] = CreateModule<IEnvelopeModule>(ModuleKind::Envelope, 1, context);
     }
     context.mInstance = 1;
-    mAmplifier = CreateModule<IModule>(ModuleKind::Amplifier, 1, context);
+    mAmplifier = CreateModule<IVoiceModule>(ModuleKind::Amplifier, 1, context);
     mDelay = CreateModule<IDelayModule>(ModuleKind::Delay, 0, context);
     mChorus = CreateModule<IChorusModule>(ModuleKind::Chorus, 0, context);
-    mVoltageProcessor = CreateModule<IModule>(ModuleKind::VoltageProcessor, 4, context);
-    mNoise = CreateModule<IModule>(ModuleKind::Noise, 1, context);
-    mRingModulator = CreateModule<IModule>(ModuleKind::RingModulator, 1, context);
-    mSampleHold = CreateModule<IModule>(ModuleKind::SampleHold, 2, context);
-    mSwitch = CreateModule<IModule>(ModuleKind::ElectronicSwitch, 1, context);
+    mVoltageProcessor = CreateModule<IVoiceModule>(ModuleKind::VoltageProcessor, 4, context);
+    mNoise = CreateModule<IVoiceModule>(ModuleKind::Noise, 1, context);
+    mRingModulator = CreateModule<IVoiceModule>(ModuleKind::RingModulator, 1, context);
+    mSampleHold = CreateModule<IVoiceModule>(ModuleKind::SampleHold, 2, context);
+    mSwitch = CreateModule<IVoiceModule>(ModuleKind::ElectronicSwitch, 1, context);
     for (int u = 0; u < 4; ++u)
     {
         context.mInstance = u + 1;
         mTracking[u] = CreateModule<ITrackingModule>(ModuleKind::Tracking, 1, context);
     }
     context.mInstance = 1;
-    mEnvelopeFollower = CreateModule<IModule>(ModuleKind::EnvelopeFollower, 2, context);
+    mEnvelopeFollower = CreateModule<IVoiceModule>(ModuleKind::EnvelopeFollower, 2, context);
     mReverb = CreateModule<IReverbModule>(ModuleKind::Reverb, 2, context);
     mLfo = CreateModule<ILfoModule>(ModuleKind::Lfo, 5, context);
     mSequencer = CreateModule<ISequencerModule>(ModuleKind::Sequencer, 10, context);
 
+    IVoiceModule* voices[kVoiceModuleCount] = {mOscillators[0].get(),
+                                               mOscillators[1].get(),
+                                               mOscillators[2].get(),
+                                               mFilter.get(),
+                                               mEnvelopes[0].get(),
+                                               mEnvelopes[1].get(),
+                                               mAmplifier.get(),
+                                               mVoltageProcessor.get(),
+                                               mNoise.get(),
+                                               mLfo.get(),
+                                               mEnvelopeFollower.get(),
+                                               mRingModulator.get(),
+                                               mSampleHold.get(),
+                                               mSwitch.get(),
+                                               mTracking[0].get(),
+                                               mTracking[1].get(),
+                                               mTracking[2].get(),
+                                               mTracking[3].get(),
+                                               mSequencer.get()};
+    std::copy(voices, voices + kVoiceModuleCount, mVoiceModules);
     IModule* all[kModuleCount] = {mOscillators[0].get(),
                                   mOscillators[1].get(),
                                   mOscillators[2].get(),
@@ -174,11 +195,10 @@ void SynthEngine::ConstructModules()
         mTracking[u]->Construct(context);
     }
     context.mInstance = 1;
-    for (IModule* module :
-         {static_cast<IModule*>(mFilter.get()), mAmplifier.get(), static_cast<IModule*>(mDelay.get()),
-          static_cast<IModule*>(mChorus.get()), mVoltageProcessor.get(), mNoise.get(), mRingModulator.get(),
-          mSampleHold.get(), mSwitch.get(), mEnvelopeFollower.get(), static_cast<IModule*>(mReverb.get()),
-          static_cast<IModule*>(mLfo.get()), static_cast<IModule*>(mSequencer.get())})
+    for (IModule* module : std::initializer_list<IModule*>{
+             mFilter.get(), mAmplifier.get(), mDelay.get(), mChorus.get(), mVoltageProcessor.get(),
+             mNoise.get(), mRingModulator.get(), mSampleHold.get(), mSwitch.get(), mEnvelopeFollower.get(),
+             mReverb.get(), mLfo.get(), mSequencer.get()})
         module->Construct(context);
 }
 
@@ -240,7 +260,7 @@ void SynthEngine::InitialiseState()
 
     BuildKeyboardDefaults();
 
-    for (IModule* module : mModules)
+    for (IVoiceModule* module : mVoiceModules)
         module->SetVoiceCount(mVoiceCount);
 }
 
@@ -287,7 +307,7 @@ void SynthEngine::BuildKeyboardDefaults()
         mDetune[v] = 1.0f + static_cast<float>(mDetuneX * 0.0001);
     }
 
-    mFilterType = 6;
+    mFilterType = kFilterLowPass;
     mFilterNotch = 1.0f;
     mFilterResonance = 1.0f;
     mFilterCutoff = 10000.0f;
@@ -336,20 +356,20 @@ void SynthEngine::SetSampleRate(float rate)
     for (int v = 0; v < kEngineMaxVoices; ++v)
     {
         mRunState[v] = kRunStateStopped;
-        for (IModule* module : mModules)
+        for (IVoiceModule* module : mVoiceModules)
             module->SetVoiceState(v, kRunStateStopped);
         mEnvelopes[0]->StopVoice(v);
         mEnvelopes[1]->StopVoice(v);
     }
     // Each module runs once so that it silences its stopped voices.
-    IModule* order[] = {mSequencer.get(),        mEnvelopes[0].get(),     mEnvelopes[1].get(),
-                        mOscillators[0].get(),   mOscillators[1].get(),   mOscillators[2].get(),
-                        mFilter.get(),           mVoltageProcessor.get(), mNoise.get(),
-                        mEnvelopeFollower.get(), mRingModulator.get(),    mSampleHold.get(),
-                        mSwitch.get(),           mTracking[0].get(),      mTracking[1].get(),
-                        mTracking[2].get(),      mTracking[3].get(),      mLfo.get(),
-                        mAmplifier.get()};
-    for (IModule* module : order)
+    IVoiceModule* order[] = {mSequencer.get(),        mEnvelopes[0].get(),     mEnvelopes[1].get(),
+                             mOscillators[0].get(),   mOscillators[1].get(),   mOscillators[2].get(),
+                             mFilter.get(),           mVoltageProcessor.get(), mNoise.get(),
+                             mEnvelopeFollower.get(), mRingModulator.get(),    mSampleHold.get(),
+                             mSwitch.get(),           mTracking[0].get(),      mTracking[1].get(),
+                             mTracking[2].get(),      mTracking[3].get(),      mLfo.get(),
+                             mAmplifier.get()};
+    for (IVoiceModule* module : order)
         module->Process();
     for (IModule* module : mModules)
         module->SetSampleRate(rate);
@@ -436,6 +456,8 @@ void SynthEngine::Release()
 {
     mReady = false;
     for (IModule*& module : mModules)
+        module = nullptr;
+    for (IVoiceModule*& module : mVoiceModules)
         module = nullptr;
     for (auto& osc : mOscillators)
         osc.reset();

@@ -2,6 +2,8 @@
 
 #include "engine/SynthEngine.h"
 
+#include "engine/EngineSlots.h"
+
 namespace Quenmar::Processor
 {
 
@@ -10,7 +12,8 @@ namespace
 
 bool IsEngineSlot(int slot)
 {
-    return (slot >= 32 && slot <= 38) || slot == 69 || slot == 75 || slot == 76;
+    return (slot >= kSlotMixerReplacement && slot <= kSlotReverbInput) || slot == kSlotGateClock ||
+           slot == kSlotPortamentoTrigger || slot == kSlotKeyboardLatch;
 }
 } // namespace
 
@@ -18,33 +21,33 @@ EngineSource* SynthEngine::EngineSourceFor(int source)
 {
     switch (source)
     {
-    case 19:
+    case kSourceMixerOut1:
         return &mMixerOut1;
-    case 20:
+    case kSourceMixerOut2:
         return &mMixerOut2;
-    case 21:
+    case kSourceRightCopy:
         return &mRightCopy;
-    case 22:
+    case kSourceLeftCopy:
         return &mLeftCopy;
-    case 24:
+    case kSourceExternal:
         return &mExternal;
-    case 54:
+    case kSourcePitch1:
         return &mPitch1;
-    case 55:
+    case kSourcePitch2:
         return &mPitch2;
-    case 56:
+    case kSourceTrigger:
         return &mTrigger;
-    case 57:
+    case kSourceGate:
         return &mGate;
-    case 58:
+    case kSourceVelocity:
         return &mVelocity;
-    case 59:
+    case kSourcePressure:
         return &mPressureOut;
-    case 60:
+    case kSourceModWheel:
         return &mModWheelOut;
-    case 61:
+    case kSourceBend:
         return &mBendOut;
-    case 62:
+    case kSourceHold:
         return &mHoldOut;
     default:
         return nullptr;
@@ -59,7 +62,7 @@ const SignalPort* SynthEngine::GetEnginePort(int source, int voice) const
     return engineSource != nullptr ? &engineSource->Port(voice) : nullptr;
 }
 
-IModule* SynthEngine::SourceModule(int source, int& output) const
+IModulePorts* SynthEngine::SourceModule(int source, int& output) const
 {
     output = 0;
     if (source >= 0 && source <= 14)
@@ -115,7 +118,7 @@ IModule* SynthEngine::SourceModule(int source, int& output) const
     }
 }
 
-IModule* SynthEngine::SlotModule(int slot, int& input) const
+IModulePorts* SynthEngine::SlotModule(int slot, int& input) const
 {
     input = 0;
     if (slot >= 0 && slot <= 17)
@@ -190,7 +193,7 @@ SignalPort* SynthEngine::AcquireSource(int source, int voice)
         return &engineSource->Port(voice);
     }
     int output = 0;
-    IModule* module = SourceModule(source, output);
+    IModulePorts* module = SourceModule(source, output);
     if (module == nullptr)
         return nullptr;
     // The reverb's outputs are single: one port for every voice.
@@ -208,7 +211,7 @@ void SynthEngine::ReleaseSource(int source, int voice)
         return;
     }
     int output = 0;
-    if (IModule* module = SourceModule(source, output))
+    if (IModulePorts* module = SourceModule(source, output))
         module->ReleaseOutput(output, voice);
 }
 
@@ -225,7 +228,7 @@ void SynthEngine::SetInputPort(int slot, SignalPort* port, int voice)
         return;
     }
     int input = 0;
-    if (IModule* module = SlotModule(slot, input))
+    if (IModulePorts* module = SlotModule(slot, input))
         module->SetInputPort(input, voice, port);
 }
 
@@ -241,7 +244,7 @@ void SynthEngine::ClearInputPort(int slot, int voice)
         return;
     }
     int input = 0;
-    if (IModule* module = SlotModule(slot, input))
+    if (IModulePorts* module = SlotModule(slot, input))
         module->ClearInputPort(input, voice);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/SynthEngine.h"
 
+#include "engine/EngineSlots.h"
+
 #include "engine/SignalGuard.h"
 
 #include <algorithm>
@@ -68,7 +70,7 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
 
     // Reverb input: the patched signal, else the mono mix.
     const bool returns = mReturnLeft != 0.0f || mReturnRight != 0.0f;
-    if (const float* reverbIn = PortData(EngineInput(38, 0)))
+    if (const float* reverbIn = PortData(EngineInput(kSlotReverbInput, 0)))
     {
         std::memcpy(mReverbInput.get(), reverbIn, sizeof(float) * kEngineBlockLength);
         if (returns)
@@ -289,7 +291,7 @@ void SynthEngine::RenderMixerOutputs()
     {
         if (mRunState[j] != kRunStateRunning)
             continue;
-        const float* in1 = PortData(EngineInput(33, j));
+        const float* in1 = PortData(EngineInput(kSlotMixerAudio1, j));
         if (out1 && in1 != nullptr)
         {
             mMixerOut1.MoveLeadIn(j);
@@ -303,7 +305,7 @@ void SynthEngine::RenderMixerOutputs()
             mMixerOut1.Zero(j);
             mMixerOut1Written[j] = false;
         }
-        const float* in2 = PortData(EngineInput(34, j));
+        const float* in2 = PortData(EngineInput(kSlotMixerAudio2, j));
         if (out2 && in2 != nullptr)
         {
             mMixerOut2.MoveLeadIn(j);
@@ -348,7 +350,7 @@ void SynthEngine::RenderMonoMix()
 void SynthEngine::RenderVoiceMix(int voice)
 {
     float* mono = mMonoBuffer.get();
-    if (const SignalPort* replacement = EngineInput(32, voice))
+    if (const SignalPort* replacement = EngineInput(kSlotMixerReplacement, voice))
     {
         if (const float* in = replacement->mData)
             for (int i = 0; i < kEngineBlockLength; ++i)
@@ -360,8 +362,8 @@ void SynthEngine::RenderVoiceMix(int voice)
     float v = mVoiceLevel2[voice];
     const float w = mMixLevel1;
     const float d = mMixLevel2;
-    const float* b = PortData(EngineInput(33, voice));
-    const float* c = PortData(EngineInput(34, voice));
+    const float* b = PortData(EngineInput(kSlotMixerAudio1, voice));
+    const float* c = PortData(EngineInput(kSlotMixerAudio2, voice));
     const bool moving1 = std::fabs(o - w) > 1e-4f && b != nullptr;
     const bool moving2 = std::fabs(v - d) > 1e-4f && c != nullptr;
 
@@ -462,7 +464,7 @@ void SynthEngine::RenderDry(float* left, float* right)
 
 void SynthEngine::RenderStereoInputs(float* left, float* right)
 {
-    const int slots[2] = {35, 36};
+    const int slots[2] = {kSlotMixerLeft, kSlotMixerRight};
     float* outputs[2] = {left, right};
     for (int side = 0; side < 2; ++side)
     {

@@ -3,11 +3,24 @@
 
 #include "engine/SynthEngine.h"
 
+#include "engine/EngineSlots.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace Quenmar::Processor
 {
+
+namespace
+{
+
+// The keyboard's pitch signals: 0 at the note below, one unit per octave for
+// pitch 2, a quarter of that for pitch 1.
+constexpr float kPitchZeroNote = 60.0f;
+constexpr float kOctavesPerSemitone = 0.083333336f; // 1/12 as a float
+constexpr float kPitch1Scale = 0.25f;
+
+} // namespace
 
 void SynthEngine::AppendNote(int32_t note, int32_t velocity)
 {
@@ -260,26 +273,24 @@ void SynthEngine::ReleaseNote(int note)
 void SynthEngine::SetVoicePitch(float pitch, int voice)
 {
     float q = mBendRange * mBend + pitch;
-    if (const SignalPort* vibrato = EngineInput(37, voice))
+    if (const SignalPort* vibrato = EngineInput(kSlotVibrato, voice))
     {
         // A connected port without data leaves this voice's signals as they are.
         if (vibrato->mData == nullptr)
             return;
         q += mVibratoDepth * vibrato->mData[0] * 8.0f;
     }
-    const float octaves = q - 60.0f;
-    mPitch1.MoveLeadIn(voice);
-    mPitch1.Fill(voice, octaves * 0.25f * 0.083333336f);
-    mPitch2.MoveLeadIn(voice);
-    mPitch2.Fill(voice, octaves * 1.0f * 0.083333336f);
-    mVelocity.MoveLeadIn(voice);
-    mVelocity.Fill(voice, mVoiceVelocity[voice]);
+    const float semitones = q - kPitchZeroNote;
+    // A held note's signals stay as they are.
+    mPitch1.HoldOrFill(voice, semitones * kPitch1Scale * kOctavesPerSemitone);
+    mPitch2.HoldOrFill(voice, semitones * kOctavesPerSemitone);
+    mVelocity.HoldOrFill(voice, mVoiceVelocity[voice]);
 }
 
 void SynthEngine::RenderKeyboardGate(int voice)
 {
     int latch = mHold;
-    if (const SignalPort* port = EngineInput(76, voice))
+    if (const SignalPort* port = EngineInput(kSlotKeyboardLatch, voice))
     {
         if (port->mData != nullptr)
             latch = port->mData[0] > 0.4f ? 1 : 0;
@@ -291,7 +302,7 @@ void SynthEngine::RenderKeyboardGate(int voice)
     float clock = 0.0f;
     if (mGateMode == 1 || mGateMode == 2)
     {
-        const SignalPort* port = EngineInput(69, 0);
+        const SignalPort* port = EngineInput(kSlotGateClock, 0);
         if (port == nullptr || port->mData == nullptr)
             return;
         clock = port->mData[0];
@@ -336,8 +347,7 @@ void SynthEngine::RenderKeyboardGate(int voice)
 
     if (same)
     {
-        mTrigger.MoveLeadIn(voice);
-        mTrigger.Fill(voice, 0.0f);
+        mTrigger.HoldOrFill(voice, 0.0f);
         return;
     }
     mGate.MoveLeadIn(voice);
@@ -358,7 +368,7 @@ void SynthEngine::RenderKeyboardGate(int voice)
 void SynthEngine::UpdateGlide(int voice)
 {
     int enable;
-    const SignalPort* trigger = EngineInput(75, voice);
+    const SignalPort* trigger = EngineInput(kSlotPortamentoTrigger, voice);
     if (trigger != nullptr && trigger->mData != nullptr)
         enable = trigger->mData[0] > 0.4f ? 1 : 0;
     else
@@ -409,7 +419,7 @@ void SynthEngine::UpdatePressure(int voice)
 void SynthEngine::SetVoiceCount(int count)
 {
     mVoiceCount = std::clamp(count, 1, kEngineMaxVoices);
-    for (IModule* module : mModules)
+    for (IVoiceModule* module : mVoiceModules)
         module->SetVoiceCount(mVoiceCount);
 }
 

@@ -23,6 +23,7 @@ void Amplifier::Construct(const EngineContext& context)
         mRunState[v] = kVoiceStopped;
         mDirty[v] = false;
         mSmoothed[0][v] = mSmoothed[1][v] = 0.0f;
+        mTargets[0][v] = mTargets[1][v] = Target{};
     }
     mGainInUse = false;
     mInputCount = mOutputCount = 0;
@@ -166,16 +167,29 @@ bool Amplifier::ComputeGain(int v)
                 if (!haveTarget || in[j] != lastInput)
                 {
                     lastInput = in[j];
-                    // 10^x as e^(x ln 10), far cheaper than pow; the two differ only in
-                    // the last bits of the double, below the float the gain is kept as.
-                    target = static_cast<float>(std::exp((8.0 * in[j] * amount - 8.0) * 2.302585092994046));
+                    Target& last = mTargets[m][v];
+                    if (!last.mValid || !SameBits(last.mInput, in[j]) || !SameBits(last.mAmount, amount))
+                    {
+                        // 10^x as e^(x ln 10), far cheaper than pow; the two differ only in
+                        // the last bits of the double, below the float the gain is kept as.
+                        last.mGain =
+                            static_cast<float>(std::exp((8.0 * in[j] * amount - 8.0) * 2.302585092994046));
+                        last.mInput = in[j];
+                        last.mAmount = amount;
+                        last.mValid = true;
+                    }
+                    target = last.mGain;
                     haveTarget = true;
                     settled = false;
                 }
                 if (settled)
                 {
-                    // The gain holds for as long as the input does.
-                    int end = j + 1;
+                    // The gain holds for as long as the input does: most
+                    // often the whole rest of the block, seen in one sweep.
+                    bool allSame = true;
+                    for (int k = j + 1; k < mBlockLength; ++k)
+                        allSame &= in[k] == lastInput;
+                    int end = allSame ? mBlockLength : j + 1;
                     while (end < mBlockLength && in[end] == lastInput)
                         ++end;
                     std::fill(gain + j, gain + end, s);

@@ -20,7 +20,7 @@ struct AmplifierSettings
     int mExponential2 = 1;
 };
 
-class Amplifier final : public IModule
+class Amplifier final : public IVoiceModule
 {
 public:
     enum Input : int
@@ -60,6 +60,17 @@ private:
     int mRunState[kModuleMaxVoices]{};
     bool mDirty[kModuleMaxVoices]{};
     float mSmoothed[2][kModuleMaxVoices]{};
+    // The last exponential gain target of each modulation input and voice and
+    // what it came from: a control input that holds across blocks (a
+    // sustained envelope) reuses it instead of another exponential.
+    struct Target
+    {
+        bool mValid = false;
+        float mInput = 0.0f;
+        float mAmount = 0.0f;
+        float mGain = 0.0f;
+    };
+    Target mTargets[2][kModuleMaxVoices]{};
     float mGain[64]{};
     float mTerm[64]{}; // the second modulation input's share of the gain
     bool mGainInUse = false;

@@ -29,8 +29,7 @@ void Chorus::Construct(const EngineContext& context)
     mExp.resize(kTableSize);
     for (int k = 0; k < kTableSize; ++k)
         mExp[k] = static_cast<float>(std::pow(4.0, (2.0 * k - 8190.0) / 8190.0));
-    for (DelayLine& line : mLines)
-        line.Create(sampleRate, kCapacityMs, DelayLine::ReadMode::Quadratic);
+    mLine.Create(sampleRate, kCapacityMs, DelayLine::ReadMode::Quadratic);
     mWetTarget = mWetCurrent = 1.0;
     mBaseTarget = mBaseCurrent = 5.0;
     mDepthTarget = mDepthCurrent = 0.5;
@@ -45,8 +44,7 @@ void Chorus::SetSampleRate(float sampleRate)
 {
     mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     mCoefficient = OnePoleCoefficient(mSampleRate * 0.0003);
-    for (DelayLine& line : mLines)
-        line.SetSampleRate(mSampleRate);
+    mLine.SetSampleRate(mSampleRate);
     UpdateIncrements();
 }
 
@@ -65,8 +63,7 @@ void Chorus::SettleSmoothing()
 
 void Chorus::Reset()
 {
-    for (DelayLine& line : mLines)
-        line.Clear();
+    mLine.Clear();
 }
 
 void Chorus::HandleEvent(int code, const EngineEvent& event)
@@ -116,11 +113,10 @@ void Chorus::Process(float* input, float* left, float* right, int count)
 
         float x = LimitSignal(FlushTinyF(input[n], 1e-37f));
         input[n] = x;
-        mLines[0].Write(x);
-        mLines[1].Write(x);
+        mLine.Write(x);
 
-        const double y1 = mLines[0].Read(mTimeFactor * mBaseCurrent + mOffset1);
-        const double y2 = mLines[1].Read(mTimeFactor * mBaseCurrent + mOffset2);
+        const double y1 = mLine.Read(mTimeFactor * mBaseCurrent + mOffset1);
+        const double y2 = mLine.Read(mTimeFactor * mBaseCurrent + mOffset2);
 
         const double s = Advance(mMain);
         double k = s * mDepthCurrent * 4095.0 + 4095.0;

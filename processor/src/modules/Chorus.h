@@ -1,5 +1,5 @@
 #pragma once
-// Stereo chorus of the effects section: the mono mix feeds two delay lines
+// Stereo chorus of the effects section: the mono mix feeds two delay taps
 // whose delay is a base delay scaled exponentially by one shared sine, plus
 // opposite slow offsets that spread the image. Adds into left/right.
 // Audio thread: Process never allocates.
@@ -29,16 +29,8 @@ public:
     void Construct(const EngineContext& context) override;
     // Rate change (re-creates the lines).
     void SetSampleRate(float sampleRate) override;
-    void SetVoiceCount(int) override {}
-    void SetVoiceState(int, int) override {}
-    bool IsInUse() const override { return false; }
-    void Process() override {}
     void Reset() override;
     void HandleEvent(int code, const EngineEvent& event) override;
-    SignalPort* AcquireOutput(int, int) override { return nullptr; }
-    void ReleaseOutput(int, int) override {}
-    void SetInputPort(int, int, SignalPort*) override {}
-    void ClearInputPort(int, int) override {}
     void SettleSmoothing() override;
     // Adds the two wet lines to left/right; input is the mono mix.
     void ProcessInto(float* input, float* left, float* right) override
@@ -66,7 +58,9 @@ private:
     double Advance(SineOscillator& osc) const;
     void UpdateIncrements();
 
-    DelayLine mLines[2];
+    // Both taps read one line: two lines fed the same samples would always
+    // hold the same.
+    DelayLine mLine;
     int mBlockLength = 44;
     std::vector<float> mSine;
     std::vector<float> mExp;

@@ -31,24 +31,4 @@ void DelayLine::Clear()
     mZeroWrites = mLength;
 }
 
-float DelayLine::Read(double timeMs) const
-{
-    double d = timeMs * mSamplesPerMs;
-    // The newest mLength samples are valid; the quadratic read needs i + 2.
-    const double maxDelay = static_cast<double>(mLength - 3);
-    if (!(d > 0.0))
-        d = 0.0;
-    else if (d > maxDelay)
-        d = maxDelay;
-    const int i = static_cast<int>(d);
-    if (mMode == ReadMode::Raw)
-        return At(i);
-    const double f = d - i;
-    const double f2 = f * f;
-    const double s0 = At(i);
-    const double s1 = At(i + 1);
-    const double s2 = At(i + 2);
-    return static_cast<float>(s1 * (1.0 - f2) + (s2 * (f + f2) + s0 * (f2 - f)) * 0.5);
-}
-
 } // namespace Quenmar::Processor

@@ -10,7 +10,7 @@
 namespace Quenmar::Processor
 {
 
-class ElectronicSwitch final : public IModule
+class ElectronicSwitch final : public IVoiceModule
 {
 public:
     enum Input : int
@@ -26,7 +26,6 @@ public:
     void SetVoiceState(int voice, int state) override;
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
-    void Reset() override {}
     void HandleEvent(int, const EngineEvent&) override {}
     SignalPort* AcquireOutput(int output, int voice) override;
     void ReleaseOutput(int output, int voice) override;

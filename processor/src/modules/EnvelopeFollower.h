@@ -9,7 +9,7 @@
 namespace Quenmar::Processor
 {
 
-class EnvelopeFollower final : public IModule
+class EnvelopeFollower final : public IVoiceModule
 {
 public:
     void Construct(const EngineContext& context) override;
@@ -18,7 +18,6 @@ public:
     void SetVoiceState(int voice, int state) override;
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
-    void Reset() override {}
     void HandleEvent(int code, const EngineEvent& event) override;
     SignalPort* AcquireOutput(int output, int voice) override;
     void ReleaseOutput(int output, int voice) override;

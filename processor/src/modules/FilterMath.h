@@ -3,17 +3,10 @@
 // bilinear transform, and the base coefficients of the four-pole ladder with
 // global feedback. Pure functions, double precision.
 
+#include "engine/FilterType.h"
+
 namespace Quenmar::Processor
 {
-
-enum FilterType : int
-{
-    kFilterHighPass = 5,
-    kFilterLowPass = 6,
-    kFilterBandPass = 7,
-    kFilterNotch = 10,
-    kFilterLadder = 12
-};
 
 struct BiquadCoefficients
 {

@@ -9,7 +9,7 @@
 namespace Quenmar::Processor
 {
 
-class NoiseGenerator final : public IModule
+class NoiseGenerator final : public IVoiceModule
 {
 public:
     void Construct(const EngineContext& context) override;
@@ -18,12 +18,9 @@ public:
     void SetVoiceState(int voice, int state) override;
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
-    void Reset() override {}
     void HandleEvent(int code, const EngineEvent& event) override;
     SignalPort* AcquireOutput(int output, int voice) override;
     void ReleaseOutput(int output, int voice) override;
-    void SetInputPort(int, int, SignalPort*) override {}
-    void ClearInputPort(int, int) override {}
 
     // colour 0 (white) .. 0.99 (dark), level 0..1.
     void Apply(float colour, float level);

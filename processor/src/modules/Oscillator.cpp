@@ -2,10 +2,12 @@
 
 #include "engine/ModuleRegistry.h"
 #include "engine/SignalGuard.h"
+#include "modules/Lanes.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace Quenmar::Processor
 {
@@ -284,6 +286,18 @@ void Oscillator::Process()
             use.mTriangle = mConnected[kTriangle] > 0;
             use.mSquare = mConnected[kSquare] > 0 || use.mTriangle;
             use.mCore = mConnected[kSaw] > 0 || use.mSquare || mConnected[kSync] > 0 || vs.mEdgeState == 2;
+            if (CanBatch(v, use))
+            {
+                BatchEntry& entry = mBatch[mBatchCount++];
+                entry.mVoice = v;
+                entry.mUse = use;
+                entry.mMore = BlockPrologue(v, use, mBatchCount == 1, entry.mCursor);
+                entry.mSafe = SafeInBatch(v, entry.mMore);
+                if (mBatchCount == kBatchSize || !entry.mSafe)
+                    FlushBatch();
+                continue;
+            }
+            FlushBatch();
             Generate(v, use);
             MarkWrittenRings(v, use);
             CopyOut(v, use);
@@ -293,7 +307,155 @@ void Oscillator::Process()
             ResetVoice(v);
         }
     }
+    FlushBatch();
     mRead = (mRead + mBlockLength) & mRingMask;
+}
+
+inline bool Oscillator::CanBatch(int v, const Usage& use) const
+{
+    const Voice& vs = mVoices[v];
+    const bool coreOnly = use.mCore && !use.mSine && !(use.mTriangle && mLow != 0);
+    // Exactly one block to generate: Generate would make one and stop.
+    return mBatching && coreOnly && mLow == 0 && !vs.mFirstRun &&
+           ((vs.mWrite - mRead) & mRingMask) < mLookahead &&
+           ((vs.mWrite + mBlockLength - mRead) & mRingMask) >= mLookahead;
+}
+
+// Whether a voice may have later voices' prologues before its loop: its loop
+// reads no shared modulation sums (the frequency holds), follows no sync
+// master, and meets few enough edges that the block surely ends after its
+// own samples (the loop's cap on rewinds far away).
+inline bool Oscillator::SafeInBatch(int v, bool more) const
+{
+    const Voice& vs = mVoices[v];
+    return !more && vs.mLatchedSync != 1 && vs.mInc >= 0.0 && vs.mInc <= 0.25 && mStep->mEdgeDelay <= 32;
+}
+
+void Oscillator::FlushBatch()
+{
+    if (mBatchCount == 0)
+        return;
+    BatchPhases();
+    for (int i = 0; i < mBatchCount; ++i)
+    {
+        BatchEntry& entry = mBatch[i];
+        const int v = entry.mVoice;
+        if (i > 0)
+            ClampJitter(); // the clamp its prologue left out, in its place in the order
+        BlockLoop(v, entry.mUse, entry.mCursor, entry.mMore);
+        // Generate's further blocks (none but for the last, unsafe voice).
+        for (int guard = 1; guard < 8 && ((mVoices[v].mWrite - mRead) & mRingMask) < mLookahead; ++guard)
+            GenerateBlock(v, entry.mUse);
+        MarkWrittenRings(v, entry.mUse);
+        CopyOut(v, entry.mUse);
+    }
+    mBatchCount = 0;
+}
+
+// The plain phase steps that CoreRun's first loop would take at the start of
+// each safe voice's block, the batch's voices in the lanes of one vector
+// (each lane the scalar subtraction, so the same phases bit for bit); a
+// lane stops for good at its first step that CoreRun would not take, and
+// CoreRun goes on from there.
+void Oscillator::BatchPhases()
+{
+    static_assert(kBatchSize == 4, "one vector of four lanes");
+    double h[4] = {}, inc[4] = {}, limit[4] = {};
+    long long below[4] = {}, active[4] = {};
+    int count = 0;
+    for (int l = 0; l < mBatchCount; ++l)
+    {
+        const BatchEntry& entry = mBatch[l];
+        const Voice& vs = mVoices[entry.mVoice];
+        h[l] = vs.mH;
+        inc[l] = vs.mInc;
+        const double threshold = vs.mF == 1 ? vs.mPulseThreshold : vs.mWrapThreshold;
+        bool runs = false;
+        if (vs.mEdgeState == 2)
+        {
+            // An edge already begun: only the reset limit stops the steps.
+            limit[l] = -100.0;
+            below[l] = -1;
+            runs = entry.mSafe;
+        }
+        else
+        {
+            limit[l] = threshold;
+            runs = entry.mSafe && threshold >= -100.0;
+        }
+        active[l] = runs ? -1 : 0;
+        if (runs)
+            count = std::max(count, std::min(entry.mCursor.mCount - entry.mCursor.mIndex, kMaxRun));
+    }
+    double phases[4][kMaxRun];
+    long long taken[4] = {};
+    PhaseLanes(h, inc, limit, below, active, count, phases, taken);
+    for (int l = 0; l < mBatchCount; ++l)
+    {
+        const Cursor& cursor = mBatch[l].mCursor;
+        const int m = std::min(static_cast<int>(taken[l]), cursor.mCount - cursor.mIndex);
+        if (m <= 0)
+            continue;
+        const int v = mBatch[l].mVoice;
+        mVoices[v].mH = phases[l][m - 1];
+        WritePhases(v, phases[l], m, mBatch[l].mCursor);
+    }
+}
+
+// Four phase recursions side by side for count steps: each lane's steps are
+// written to phases[lane][i], and taken[lane] counts the steps before the
+// lane's first stop (steps after it are computed and ignored, which keeps
+// the recursion free of choices).
+TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* limit,
+                                               const long long* below, const long long* active, int count,
+                                               double (*phases)[kMaxRun], long long* taken)
+{
+    Lane4 phase = Load4(h);
+    const Lane4 step = Load4(inc);
+    const Lane4 stopAt = Load4(limit);
+    Mask4 stopBelow;
+    Mask4 running;
+    std::memcpy(&stopBelow, below, sizeof stopBelow);
+    std::memcpy(&running, active, sizeof running);
+    Mask4 steps = {0, 0, 0, 0};
+    for (int i = 0; i < count; ++i)
+    {
+        const Lane4 next = phase - step;
+        const Mask4 stop = (stopBelow & (next < stopAt)) | (~stopBelow & (next <= stopAt));
+        running &= ~stop;
+        steps -= running; // a running lane is -1: one step more
+        phases[0][i] = next[0];
+        phases[1][i] = next[1];
+        phases[2][i] = next[2];
+        phases[3][i] = next[3];
+        phase = next;
+    }
+    std::memcpy(taken, &steps, sizeof steps);
+}
+
+// CoreRun's writing of m plain phase steps: the samples, the positions and
+// the pending edge position.
+void Oscillator::WritePhases(int v, const double* phases, int m, Cursor& cursor)
+{
+    Voice& vs = mVoices[v];
+    float* saw = Ring(kRingSaw, v);
+    float* square = Ring(kRingSquare, v);
+    int32_t* sync = SyncRing(v);
+    const int os = mStep->mFactor;
+    const int write = vs.mWrite;
+    for (int j = 0; j < m;)
+    {
+        const int slot = (write + j) & mRingMask;
+        const int run = std::min(m - j, mRingSize - slot);
+        CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, vs.mK,
+                  vs.mG + static_cast<int64_t>(os) * j, os);
+        j += run;
+    }
+    if (vs.mEdgePosition != -1 && ((vs.mEdgePosition - write) & mRingMask) < m)
+        vs.mEdgePosition = -1;
+    vs.mG += static_cast<int64_t>(os) * m;
+    vs.mWrite = (write + m) & mRingMask;
+    cursor.mIndex += m;
 }
 
 inline void Oscillator::MarkWrittenRings(int v, const Usage& use)
@@ -424,27 +586,35 @@ bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
     return more;
 }
 
-inline Oscillator::IncrementsKey Oscillator::KeyOfIncrements(int v, const Usage& use) const
+inline int Oscillator::UseBits(const Usage& use)
 {
-    const Voice& vs = mVoices[v];
-    IncrementsKey key;
+    return (use.mCore ? 1 : 0) | (use.mSine ? 2 : 0) | (use.mTriangle ? 4 : 0) | (use.mSquare ? 8 : 0);
+}
+
+// The key is written field by field in place: a copy of a whole key built
+// just before would read back values still on their way to memory.
+inline void Oscillator::StoreKeyOfIncrements(int v, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    IncrementsKey& key = vs.mIncrementsKey;
     // The low range follows the running triangle, and a first run draws a
     // phase: neither repeats.
     key.mValid = mLow == 0 && !vs.mFirstRun;
-    key.mUse = (use.mCore ? 1 : 0) | (use.mSine ? 2 : 0) | (use.mTriangle ? 4 : 0) | (use.mSquare ? 8 : 0);
+    key.mUse = UseBits(use);
     key.mFrequency = vs.mFrequency;
     key.mPeriod = vs.mPeriod;
     key.mWidth = vs.mWidthInUse;
     key.mSampleRate = mSampleRate;
     key.mStep = mStep;
-    return key;
 }
 
-inline bool Oscillator::SameKey(const IncrementsKey& a, const IncrementsKey& b)
+inline bool Oscillator::SameKeyOfIncrements(int v, const Usage& use) const
 {
-    return a.mValid && b.mValid && a.mUse == b.mUse && SameBits(a.mFrequency, b.mFrequency) &&
-           a.mPeriod == b.mPeriod && a.mWidth == b.mWidth && a.mSampleRate == b.mSampleRate &&
-           a.mStep == b.mStep;
+    const Voice& vs = mVoices[v];
+    const IncrementsKey& key = vs.mIncrementsKey;
+    return mLow == 0 && !vs.mFirstRun && key.mValid && key.mUse == UseBits(use) &&
+           SameBits(vs.mFrequency, key.mFrequency) && vs.mPeriod == key.mPeriod &&
+           vs.mWidthInUse == key.mWidth && mSampleRate == key.mSampleRate && mStep == key.mStep;
 }
 
 void Oscillator::Increments(int v, const Usage& use)
@@ -515,10 +685,25 @@ void Oscillator::Increments(int v, const Usage& use)
         if (use.mCore)
             vs.mG = FloorToInt64(x * vs.mB + 0.5);
     }
-    last = KeyOfIncrements(v, use);
+    StoreKeyOfIncrements(v, use);
 }
 
 void Oscillator::GenerateBlock(int v, const Usage& use)
+{
+    Cursor cursor;
+    const bool more = BlockPrologue(v, use, true, cursor);
+    BlockLoop(v, use, cursor, more);
+}
+
+void Oscillator::ClampJitter()
+{
+    if (mJitter.mX < 1e-11)
+        mJitter.mX = 1e-6;
+    else if (mJitter.mX > 0.9999999999999)
+        mJitter.mX = 0.999999;
+}
+
+bool Oscillator::BlockPrologue(int v, const Usage& use, bool clampJitter, Cursor& cursor)
 {
     Voice& vs = mVoices[v];
     // Drift: generator B, with A's state kept inside its range too.
@@ -527,24 +712,28 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
         x = mDriftGen.mX = 1e-6;
     else if (x > 0.9999999999999)
         x = mDriftGen.mX = 0.999999;
-    if (mJitter.mX < 1e-11)
-        mJitter.mX = 1e-6;
-    else if (mJitter.mX > 0.9999999999999)
-        mJitter.mX = 0.999999;
+    if (clampJitter)
+        ClampJitter();
     mDrift = static_cast<float>(mDrift - (mDrift - (1.0 - 2.0 * x)) * mDriftSmoothing);
     vs.mBase *= 1.0 + mDrift * mDriftDepth;
 
     FormModulation(v);
     if (vs.mFirstRun)
         FrequencyUpdate(v, 0, use); // the first cycle starts with the right period and width
-    if (!SameKey(KeyOfIncrements(v, use), vs.mIncrementsKey))
+    if (!SameKeyOfIncrements(v, use))
         Increments(v, use);
 
+    cursor = Cursor{};
+    cursor.mCount = mBlockLength;
+    // The block's first sample starts with the frequency update.
+    return FrequencyUpdate(v, cursor.mIndex, use);
+}
+
+void Oscillator::BlockLoop(int v, const Usage& use, Cursor& cursor, bool more)
+{
+    Voice& vs = mVoices[v];
     float* sine = Ring(kRingSine, v);
     float* tri = Ring(kRingTriangle, v);
-    Cursor cursor;
-    cursor.mCount = mBlockLength;
-    bool more = true;
     // Rewinds add iterations; the cap keeps pathological settings bounded.
     const int cap = mBlockLength * 64;
     // Without the core (no edges) and once the frequency holds, the rest of
@@ -553,10 +742,14 @@ void Oscillator::GenerateBlock(int v, const Usage& use)
     // The core alone, unsynced: its plain samples run in CoreRun, the
     // others (an edge, a reset) through Core below.
     const bool coreOnly = use.mCore && !use.mSine && !(use.mTriangle && mLow != 0);
-    for (int n = 0; n < cursor.mCount && n < cap; ++n)
+    // The first sample's frequency update was made by the prologue; samples
+    // the prologue's caller already ran count in cursor.mIndex.
+    bool updated = true;
+    for (int n = cursor.mIndex; n < cursor.mCount && n < cap; ++n)
     {
-        if (n == 0 || more)
+        if (!updated && more)
             more = FrequencyUpdate(v, cursor.mIndex, use);
+        updated = false;
         if (sineOnly && !more && vs.mEdgePosition == -1)
         {
             SineRun(v, std::min(cursor.mCount, cap) - n);
@@ -802,7 +995,7 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
             int32_t* ticks = master->mTicks;
             const int64_t s = ticks[index];
             const int64_t u = ticks[index - 1];
-            const int64_t q = FloorToInt64(master->mPeriod * mOversampledRate * 0.25 + 0.5);
+            const int64_t q = QuarterPeriodTicks(*master);
             if (u - s > q && s < q && s > -30LL * os && vs.mEdgeState != 1)
             {
                 ticks[index - 1] = kNoTick;
@@ -853,6 +1046,22 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
     saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] + vs.mH);
     square[vs.mWrite] += vs.mK;
     SyncRing(v)[vs.mWrite] = ClampTick(vs.mG);
+}
+
+// A quarter of the sync master's period in ticks. The master's period
+// changes once a block at most, the samples ask for it one by one: the last
+// one is kept with what it came from.
+inline int64_t Oscillator::QuarterPeriodTicks(const SignalPort& master)
+{
+    QuarterPeriod& last = mQuarterPeriod;
+    if (!last.mValid || !SameBits(last.mPeriod, master.mPeriod) || !(last.mRate == mOversampledRate))
+    {
+        last.mTicks = FloorToInt64(master.mPeriod * mOversampledRate * 0.25 + 0.5);
+        last.mPeriod = master.mPeriod;
+        last.mRate = mOversampledRate;
+        last.mValid = true;
+    }
+    return last.mTicks;
 }
 
 void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump,

@@ -63,6 +63,10 @@ public:
     void SetLowRange(int low) override;
     void SetSawInvert(float invert) override { mSawSign = invert; }
 
+    // Voice batching (on by default) changes no sample: off, every voice's
+    // block runs on its own, as the comparison test and benchmark need.
+    void SetVoiceBatching(bool on) { mBatching = on; }
+
     void SetAmounts(const float amounts[5]);
     void SetDrift(float value);
     int LeadIn() const { return mLeadIn; }
@@ -74,6 +78,7 @@ public:
     const StepTable& Steps() const { return *mStep; }
 
 private:
+    static constexpr int kMaxRun = 64;
     struct IncrementsKey
     {
         bool mValid = false;
@@ -161,6 +166,27 @@ private:
     void ResetVoice(int v);
     void Generate(int v, const Usage& use);
     void GenerateBlock(int v, const Usage& use);
+    // GenerateBlock in two parts: what the block does before its sample loop
+    // (drift, modulation, increments and the first frequency update; the
+    // jitter clamp when asked), returning whether the frequency still moves,
+    // and the sample loop itself from cursor.mIndex on.
+    bool BlockPrologue(int v, const Usage& use, bool clampJitter, Cursor& cursor);
+    void BlockLoop(int v, const Usage& use, Cursor& cursor, bool more);
+    void ClampJitter();
+    // Voices in a steady run take their blocks in batches: their prologues
+    // in voice order, then the plain phase steps of all of them side by
+    // side (independent recursions the processor overlaps), then each one's
+    // sample loop and copy in voice order. The shared generators see the
+    // same calls in the same order as voice after voice: a later voice's
+    // jitter clamp is deferred to just before its loop, and only the last
+    // voice of a batch may need the shared modulation sums in its loop.
+    bool CanBatch(int v, const Usage& use) const;
+    bool SafeInBatch(int v, bool more) const;
+    void FlushBatch();
+    void BatchPhases();
+    static void PhaseLanes(const double* h, const double* inc, const double* limit, const long long* below,
+                           const long long* active, int count, double (*phases)[kMaxRun], long long* taken);
+    void WritePhases(int v, const double* phases, int m, Cursor& cursor);
     void FormModulation(int v);
     bool FrequencyUpdate(int v, int index, const Usage& use);
     void Increments(int v, const Usage& use);
@@ -169,8 +195,9 @@ private:
                    int64_t elapsed, int centre);
     void CopyOut(int v, const Usage& use);
     void MarkWrittenRings(int v, const Usage& use);
-    IncrementsKey KeyOfIncrements(int v, const Usage& use) const;
-    static bool SameKey(const IncrementsKey& a, const IncrementsKey& b);
+    static int UseBits(const Usage& use);
+    void StoreKeyOfIncrements(int v, const Usage& use);
+    bool SameKeyOfIncrements(int v, const Usage& use) const;
     // The next count sine samples at the voice's fixed increment, with no
     // edges to wait for.
     void SineRun(int v, int count);
@@ -181,7 +208,27 @@ private:
     static void SineBlock(const float* table, const double* phases, int n, float* out);
     static void CoreWrite(float* __restrict saw, float* __restrict square, int32_t* __restrict sync,
                           const double* __restrict phases, int n, float level, int64_t tick, int os);
-    static constexpr int kMaxRun = 64;
+    static constexpr int kBatchSize = 4;
+    struct BatchEntry
+    {
+        int mVoice = 0;
+        Usage mUse;
+        Cursor mCursor;
+        bool mMore = false;
+        bool mSafe = false;
+    };
+    struct QuarterPeriod
+    {
+        bool mValid = false;
+        float mPeriod = 0.0f;
+        double mRate = 0.0;
+        int64_t mTicks = 0;
+    };
+    int64_t QuarterPeriodTicks(const SignalPort& master);
+    QuarterPeriod mQuarterPeriod;
+    BatchEntry mBatch[kBatchSize];
+    int mBatchCount = 0;
+    bool mBatching = true;
     float FmAt(int index) const;
     void ClearRings(int v);
     float* Ring(int ring, int v)

@@ -193,22 +193,45 @@ void Reverb::Reset()
         out.ZeroAll();
 }
 
-float Reverb::RunTank(Tank& tank, float u)
+// One sample through both tanks. The tanks share nothing, so the stages of
+// the two run side by side, each tank's operations in their own order: the
+// processor overlaps the two chains.
+[[gnu::always_inline]] inline void Reverb::RunTanks(float u, float& left, float& right)
+{
+    constexpr int mask = kTankSize - 1;
+    float* __restrict a = mTanks[0].mBuffer.data();
+    float* __restrict b = mTanks[1].mBuffer.data();
+    const Stage* stagesA = mTanks[0].mStages;
+    const Stage* stagesB = mTanks[1].mStages;
+    const int w = mTankIndex;
+    a[w] = u;
+    b[w] = u;
+    for (int s = 0; s < kStages; ++s)
+    {
+        RunStage(a, stagesA[s], w, mask);
+        RunStage(b, stagesB[s], w, mask);
+    }
+    left = FinishTank(mTanks[0], u);
+    right = FinishTank(mTanks[1], u);
+}
+
+[[gnu::always_inline]] inline void Reverb::RunStage(float* buf, const Stage& stage, int w, int mask)
+{
+    const int i1 = (w - stage.mD1) & mask;
+    const int i2 = (w - stage.mD2) & mask;
+    const float a = buf[i1];
+    const float b = buf[i2];
+    const float lowered = b - stage.mGain * a;
+    buf[i2] = lowered;
+    buf[i1] = a + stage.mGain * lowered;
+}
+
+// The tank's recirculation and output taps, after its stages.
+[[gnu::always_inline]] inline float Reverb::FinishTank(Tank& tank, float u)
 {
     constexpr int mask = kTankSize - 1;
     float* buf = tank.mBuffer.data();
     const int w = mTankIndex;
-    buf[w] = u;
-    for (const Stage& stage : tank.mStages)
-    {
-        const int i1 = (w - stage.mD1) & mask;
-        const int i2 = (w - stage.mD2) & mask;
-        const float a = buf[i1];
-        const float b = buf[i2];
-        const float lowered = b - stage.mGain * a;
-        buf[i2] = lowered;
-        buf[i1] = a + stage.mGain * lowered;
-    }
     const double r = buf[(w - tank.mRecirculation) & mask];
     const double o = kC0 * r + kC1 * tank.mY1 - kC2 * tank.mY2;
     tank.mY2 = tank.mY1;
@@ -293,8 +316,7 @@ void Reverb::ProcessInput(const float* input)
             mTanks[1].mZero = false;
         }
 
-        outLeft[n] = RunTank(mTanks[0], u);
-        outRight[n] = RunTank(mTanks[1], u);
+        RunTanks(u, outLeft[n], outRight[n]);
         mTankIndex = (mTankIndex + 1) & (kTankSize - 1);
         mLineIndex = (mLineIndex + 1) & lineMask;
     }

@@ -25,8 +25,6 @@ public:
     // Rate change: stores the rate and, once configured, recomputes every
     // length and the equaliser for it.
     void SetSampleRate(float sampleRate) override;
-    void SetVoiceCount(int) override {}
-    void SetVoiceState(int, int) override {}
     bool IsInUse() const override { return mUse.mInUse; }
     // Not in use with a clear pending: zero everything once.
     void Process() override;
@@ -35,8 +33,6 @@ public:
     // Outputs 0 (left) and 1 (right, a patch source): one shared port each.
     SignalPort* AcquireOutput(int output, int voice) override;
     void ReleaseOutput(int output, int voice) override;
-    void SetInputPort(int, int, SignalPort*) override {}
-    void ClearInputPort(int, int) override {}
     // One block of the mono input into both output buffers.
     void ProcessInput(const float* input) override;
 
@@ -73,7 +69,9 @@ private:
     int TankSamples(double ms) const;
     void ComputeEqualiser();
     void ClearState();
-    float RunTank(Tank& tank, float u);
+    void RunTanks(float u, float& left, float& right);
+    static void RunStage(float* buf, const Stage& stage, int w, int mask);
+    float FinishTank(Tank& tank, float u);
     // Whether buffer and recursion of a tank hold only zeros, once its
     // output has been silent for a while (a scan, at most once per kSilenceLimit samples).
     static bool TankIsZero(const Tank& tank);

@@ -13,7 +13,7 @@
 namespace Quenmar::Processor
 {
 
-class RingModulator final : public IModule
+class RingModulator final : public IVoiceModule
 {
 public:
     static constexpr int kTaps = 66;

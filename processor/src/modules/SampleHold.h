@@ -19,7 +19,7 @@ struct SampleHoldSettings
     int mDivision = 1;
 };
 
-class SampleHold final : public IModule
+class SampleHold final : public IVoiceModule
 {
 public:
     enum Output : int

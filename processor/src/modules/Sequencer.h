@@ -66,7 +66,6 @@ public:
     void SetVoiceState(int, int) override {}
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
-    void Reset() override {}
     // Step values and switches, settings, step button, reset and run requests.
     void HandleEvent(int code, const EngineEvent& event) override;
     SignalPort* AcquireOutput(int output, int voice) override;

@@ -33,16 +33,8 @@ public:
     void Construct(const EngineContext& context) override;
     // Rate change (re-creates both lines; their contents are lost).
     void SetSampleRate(float sampleRate) override;
-    void SetVoiceCount(int) override {}
-    void SetVoiceState(int, int) override {}
-    bool IsInUse() const override { return false; }
-    void Process() override {}
     void Reset() override;
     void HandleEvent(int code, const EngineEvent& event) override;
-    SignalPort* AcquireOutput(int, int) override { return nullptr; }
-    void ReleaseOutput(int, int) override {}
-    void SetInputPort(int, int, SignalPort*) override {}
-    void ClearInputPort(int, int) override {}
     void SettleSmoothing() override;
 
     // Mono form: both lines take the input; echoes are added to left/right.

@@ -35,7 +35,6 @@ public:
     void SetVoiceState(int voice, int state) override;
     bool IsInUse() const override { return mUse.mInUse; }
     void Process() override;
-    void Reset() override {}
     void HandleEvent(int code, const EngineEvent& event) override;
     SignalPort* AcquireOutput(int output, int voice) override;
     void ReleaseOutput(int output, int voice) override;

@@ -11,7 +11,7 @@
 namespace Quenmar::Processor
 {
 
-class VoltageProcessor final : public IModule
+class VoltageProcessor final : public IVoiceModule
 {
 public:
     static constexpr int kChannels = 8;

@@ -24,6 +24,17 @@ Info_V6* MakeInfoRecord()
 constexpr int32_t kTempoSyncedParameters[] = {SYNCHRO_DELAY,       SYNCHRO_LFO,        SYNCHRO_SEQUENCEUR,
                                               SYNCHRO_SAMPLE_HOLD, SYNCHRO_1_TRACKING, SYNCHRO_2_TRACKING,
                                               SYNCHRO_3_TRACKING,  SYNCHRO_4_TRACKING};
+
+// Short MIDI words: status byte lowest, then the two data bytes.
+constexpr uint32_t kMidiByteMask = 0xFFu;
+constexpr int32_t kMidiDataMask = 0x7F;
+constexpr uint32_t kMidiChannelMask = 0x0Fu;
+constexpr uint32_t kMidiKindMask = 0xF0u;
+constexpr uint32_t kMidiNoteOff = 0x80u;
+constexpr uint32_t kMidiNoteOn = 0x90u;
+constexpr uint32_t kMidiPolyPressure = 0xA0u;
+constexpr uint32_t kMidiClock = 0xF8u;
+
 } // namespace
 
 TarvexProcessor::TarvexProcessor() : ILegacyProcessor(MakeInfoRecord())
@@ -189,24 +200,25 @@ bool TarvexProcessor::HandleShortMidi(const uint32_t* word)
 {
     if (word == nullptr)
         return true;
-    uint32_t status = *word & 0xFFu;
-    const int32_t data1 = static_cast<int32_t>((*word >> 8) & 0xFFu);
-    const int32_t data2 = static_cast<int32_t>((*word >> 16) & 0xFFu);
-    if (status >= 0x90 && status <= 0x9F && data2 == 0)
-        status = 0x80 | (status & 0x0Fu);
-    if (status == 0xF8)
+    uint32_t status = *word & kMidiByteMask;
+    const int32_t data1 = static_cast<int32_t>((*word >> 8) & kMidiByteMask);
+    const int32_t data2 = static_cast<int32_t>((*word >> 16) & kMidiByteMask);
+    // A note-on of velocity 0 is a note-off.
+    if ((status & kMidiKindMask) == kMidiNoteOn && data2 == 0)
+        status = kMidiNoteOff | (status & kMidiChannelMask);
+    if (status == kMidiClock)
         return true;
-    const int32_t channel = static_cast<int32_t>(status & 0x0Fu);
-    switch (status & 0xF0u)
+    const int32_t channel = static_cast<int32_t>(status & kMidiChannelMask);
+    switch (status & kMidiKindMask)
     {
-    case 0x90:
-        NoteOn(data1 & 0x7F, data2 & 0x7F, channel, 1);
+    case kMidiNoteOn:
+        NoteOn(data1 & kMidiDataMask, data2 & kMidiDataMask, channel, 1);
         break;
-    case 0x80:
-        NoteOn(data1 & 0x7F, 0, channel, 1);
+    case kMidiNoteOff:
+        NoteOn(data1 & kMidiDataMask, 0, channel, 1);
         break;
-    case 0xA0:
-        PolyPressure(data1 & 0x7F, data2, channel, 1);
+    case kMidiPolyPressure:
+        PolyPressure(data1 & kMidiDataMask, data2, channel, 1);
         break;
     default:
         break;

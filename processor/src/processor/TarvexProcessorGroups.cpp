@@ -5,6 +5,7 @@
 #include "processor/TarvexProcessor.h"
 #include "processor/SequencerFmSteps.h"
 
+#include "engine/FilterType.h"
 #include "params/ParameterIds.h"
 #include "params/ValueTables.h"
 
@@ -16,6 +17,29 @@ namespace Quenmar::Processor
 
 namespace
 {
+
+// Five-way switches split the knob range into fifths: position k of 0..4.
+constexpr float kFifthThresholds[] = {0.2f, 0.4f, 0.6f, 0.8f};
+constexpr int kFifthCount = 5;
+
+int FifthOf(float position)
+{
+    int fifth = 0;
+    while (fifth < kFifthCount - 1 && !(position < kFifthThresholds[fifth]))
+        ++fifth;
+    return fifth;
+}
+
+// The filter type switch, left to right.
+constexpr FilterType kFilterTypeBySwitch[kFifthCount] = {kFilterNotch, kFilterBandPass, kFilterHighPass,
+                                                         kFilterLowPass, kFilterLadder};
+// The oscillator range switch: the lowest range reads its own low-frequency table.
+constexpr int kRangeLow = 0;
+
+// The voice-count knob: its last two positions are 16 and 32 voices.
+constexpr int kVoiceCountPositionOf16 = 9;
+constexpr int kVoiceCountPositionOf32 = 10;
+
 } // namespace
 
 void TarvexProcessor::SetTempoSync(float divisionValue, bool synced)
@@ -44,19 +68,9 @@ void TarvexProcessor::ApplyOscillatorPitch(int osc)
     mEvent.mInvert = RecordValue(OSC1_INVERT_SAW + osc);
 
     const float range = RecordValue(RANGE_OSC1 + 2 * osc);
-    if (range < 0.2f)
-    {
-        mEvent.mRange = 0;
+    mEvent.mRange = FifthOf(range);
+    if (mEvent.mRange == kRangeLow)
         mEvent.mFrequency = Map(ValueTable::LowFrequency, coarse);
-    }
-    else if (range < 0.4f)
-        mEvent.mRange = 1;
-    else if (range < 0.6f)
-        mEvent.mRange = 2;
-    else if (range < 0.8f)
-        mEvent.mRange = 3;
-    else
-        mEvent.mRange = 4;
 
     if (osc == 0)
     {
@@ -90,19 +104,9 @@ void TarvexProcessor::ApplyFilter()
     const float resonance = RecordValue(RESONANCE_FILTER);
     mEvent.mResonance = Map(ValueTable::Resonance, resonance);
     const float type = RecordValue(TYPE_FILTER);
-    if (type < 0.2f)
-        mEvent.mFilterType = 10;
-    else if (type < 0.4f)
-        mEvent.mFilterType = 7;
-    else if (type < 0.6f)
-        mEvent.mFilterType = 5;
-    else if (type < 0.8f)
-        mEvent.mFilterType = 6;
-    else
-    {
-        mEvent.mFilterType = 12;
+    mEvent.mFilterType = kFilterTypeBySwitch[FifthOf(type)];
+    if (mEvent.mFilterType == kFilterLadder)
         mEvent.mResonance = Map(ValueTable::LadderResonance, resonance);
-    }
     Post(EV_FILTER_TUNE);
 
     for (int j = 0; j < 5; ++j)
@@ -440,7 +444,7 @@ void TarvexProcessor::ApplyVoiceCount()
     const float position = RecordValue(NBR_VOICES);
     // A position loaded from outside (a state chunk) is kept inside 0..31 before it becomes a count.
     const int n = position >= 0.0f ? static_cast<int>(std::min(position, 31.0f) + 1.0f) : 1;
-    mEvent.mVoiceCount = n == 9 ? 16 : (n == 10 ? 32 : n);
+    mEvent.mVoiceCount = n == kVoiceCountPositionOf16 ? 16 : (n == kVoiceCountPositionOf32 ? 32 : n);
     Post(EV_VOICE_COUNT);
 }
 

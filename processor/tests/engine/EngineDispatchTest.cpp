@@ -173,9 +173,12 @@ TEST_F(EngineDispatch, SampleRateChangeStopsEveryVoiceRunsEveryModuleOnceThenSet
     for (const auto& record : Records())
     {
         EXPECT_EQ(record->mSampleRate, 44100.0f);
+        // The effects have no voices to stop.
+        const bool effect = record->mKind == ModuleKind::Delay || record->mKind == ModuleKind::Chorus ||
+                            record->mKind == ModuleKind::Reverb;
         if (record->mKind == ModuleKind::Envelope)
             EXPECT_GE(record->mStopVoiceCalls, 32);
-        else
+        else if (!effect)
             EXPECT_GE(record->mVoiceStateCalls, 32);
     }
     Post(*mEngine, EV_SAMPLE_RATE, [](EngineEvent& e) { e.mSampleRate = 96000.0f; });

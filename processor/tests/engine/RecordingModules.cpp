@@ -69,10 +69,10 @@ const char* KindName(ModuleKind kind)
     return names[static_cast<int>(kind)];
 }
 
-template <class Interface, ModuleKind Kind> class Recording : public Interface
+template <class Interface, ModuleKind Kind> class RecordingLifecycle : public Interface
 {
 public:
-    Recording() : mRecord(std::make_shared<ModuleRecord>()) { mRecord->mKind = Kind; }
+    RecordingLifecycle() : mRecord(std::make_shared<ModuleRecord>()) { mRecord->mKind = Kind; }
 
     void Construct(const EngineContext& context) override
     {
@@ -95,23 +95,26 @@ public:
         mRecord->mSampleRate = rate;
         ++mRecord->mSampleRateCalls;
     }
-    void SetVoiceCount(int count) override { mRecord->mVoiceCount = count; }
-    void SetVoiceState(int voice, int state) override
-    {
-        mRecord->mVoiceState[std::clamp(voice, 0, kEngineMaxVoices - 1)] = state;
-        ++mRecord->mVoiceStateCalls;
-    }
-    bool IsInUse() const override { return mRecord->TotalConsumers() > 0; }
-    void Process() override
-    {
-        ++mRecord->mProcessCalls;
-        ProcessOrder().push_back(std::string(KindName(Kind)) + ":" + std::to_string(mRecord->mInstance));
-    }
     void Reset() override { ++mRecord->mResetCalls; }
     void HandleEvent(int code, const EngineEvent& event) override
     {
         mRecord->mEvents.push_back(code);
         mRecord->mLastEvent = event;
+    }
+
+protected:
+    std::shared_ptr<ModuleRecord> mRecord;
+};
+
+// A recording module with outputs and inputs.
+template <class Interface, ModuleKind Kind> class RecordingPorts : public RecordingLifecycle<Interface, Kind>
+{
+public:
+    bool IsInUse() const override { return mRecord->TotalConsumers() > 0; }
+    void Process() override
+    {
+        ++mRecord->mProcessCalls;
+        ProcessOrder().push_back(std::string(KindName(Kind)) + ":" + std::to_string(mRecord->mInstance));
     }
     SignalPort* AcquireOutput(int output, int voice) override
     {
@@ -143,10 +146,25 @@ public:
     }
 
 protected:
-    std::shared_ptr<ModuleRecord> mRecord;
+    using RecordingLifecycle<Interface, Kind>::mRecord;
 };
 
-template <ModuleKind Kind> class RecordingModule final : public Recording<IModule, Kind>
+// A recording module of the voice section.
+template <class Interface, ModuleKind Kind> class Recording : public RecordingPorts<Interface, Kind>
+{
+public:
+    void SetVoiceCount(int count) override { mRecord->mVoiceCount = count; }
+    void SetVoiceState(int voice, int state) override
+    {
+        mRecord->mVoiceState[std::clamp(voice, 0, kEngineMaxVoices - 1)] = state;
+        ++mRecord->mVoiceStateCalls;
+    }
+
+protected:
+    using RecordingLifecycle<Interface, Kind>::mRecord;
+};
+
+template <ModuleKind Kind> class RecordingModule final : public Recording<IVoiceModule, Kind>
 {
 };
 
@@ -215,20 +233,20 @@ public:
     int IsActive() const override { return (mRecord->mInstance - 1) % 2; }
 };
 
-class RecordingDelay final : public Recording<IDelayModule, ModuleKind::Delay>
+class RecordingDelay final : public RecordingLifecycle<IDelayModule, ModuleKind::Delay>
 {
 public:
     void ProcessMono(const float*, float*, float*) override { ++mRecord->mEffectCalls; }
     void ProcessStereo(float*, float*) override { ++mRecord->mEffectCalls; }
 };
 
-class RecordingChorus final : public Recording<IChorusModule, ModuleKind::Chorus>
+class RecordingChorus final : public RecordingLifecycle<IChorusModule, ModuleKind::Chorus>
 {
 public:
     void ProcessInto(float*, float*, float*) override { ++mRecord->mEffectCalls; }
 };
 
-class RecordingReverb final : public Recording<IReverbModule, ModuleKind::Reverb>
+class RecordingReverb final : public RecordingPorts<IReverbModule, ModuleKind::Reverb>
 {
 public:
     void ProcessInput(const float*) override { ++mRecord->mEffectCalls; }

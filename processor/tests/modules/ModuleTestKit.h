@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace Quenmar::Processor::Test
@@ -38,12 +39,14 @@ inline EngineContext Context(int instance = 1, float rate = 44100.0f)
     return context;
 }
 
-// Builds a module, sets the rate and the voice count as the engine would.
+// Builds a module, sets the rate and (for a module of the voice section)
+// the voice count as the engine would.
 template <class Module> void Prepare(Module& module, float rate = 44100.0f, int voices = 1, int instance = 1)
 {
     module.Construct(Context(instance));
     module.SetSampleRate(rate);
-    module.SetVoiceCount(voices);
+    if constexpr (std::is_base_of_v<IVoiceModule, Module>)
+        module.SetVoiceCount(voices);
 }
 
 // A test signal source: per-voice ports over lead-in + block buffers, filled
@@ -82,18 +85,18 @@ private:
 };
 
 // Patches one source port into an input of a module for all 32 voices.
-inline void Patch(IModule& module, int input, SignalPort* port)
+inline void Patch(IModulePorts& module, int input, SignalPort* port)
 {
     for (int v = 0; v < kEngineMaxVoices; ++v)
         module.SetInputPort(input, v, port);
 }
-inline void PatchPerVoice(IModule& module, int input, TestSource& source)
+inline void PatchPerVoice(IModulePorts& module, int input, TestSource& source)
 {
     for (int v = 0; v < kEngineMaxVoices; ++v)
         module.SetInputPort(input, v, source.Port(v));
 }
 // Takes an output of a module for all voices (as a patched consumer would).
-inline const SignalPort* Take(IModule& module, int output)
+inline const SignalPort* Take(IModulePorts& module, int output)
 {
     const SignalPort* first = nullptr;
     for (int v = 0; v < kEngineMaxVoices; ++v)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace Quenmar::Processor::Test
 {
@@ -292,6 +294,94 @@ TEST(Oscillator, RateChangeKeepsThePitch)
     const std::vector<float> out = rig.Render(Oscillator::kSaw, 440.0f, 2000);
     EXPECT_NEAR(MeasureFrequency(out, 96000.0, 960), 440.0, 0.5);
 }
+
+// Voices in a steady run take their blocks in batches; the batches must
+// change no sample. Two oscillators, one batching and one not, play the same
+// voices through pitch changes, width glides, per-voice control-rate FM,
+// voices stopping and starting, strong drift and notes near and above a
+// quarter of the rate (whose voices leave a batch), and must agree bit for bit.
+struct BatchingCase
+{
+    const char* mName;
+    float mRate;
+    bool mTriangle;
+};
+
+class OscillatorBatching : public ::testing::TestWithParam<BatchingCase>
+{
+};
+
+TEST_P(OscillatorBatching, ChangesNoSample)
+{
+    const BatchingCase c = GetParam();
+    constexpr int kVoices = kEngineMaxVoices;
+    Oscillator osc[2];
+    TestSource fm(true);
+    for (int k = 0; k < 2; ++k)
+    {
+        Prepare(osc[k], c.mRate, kVoices, 2);
+        osc[k].SetVoiceBatching(k == 0);
+        Take(osc[k], Oscillator::kSaw);
+        Take(osc[k], Oscillator::kSquare);
+        Take(osc[k], Oscillator::kSync);
+        if (c.mTriangle)
+            Take(osc[k], Oscillator::kTriangle);
+        PatchPerVoice(osc[k], Oscillator::kFm1, fm);
+        const float amounts[5] = {0.7f, 0.0f, 0.0f, 0.0f, 0.0f};
+        osc[k].SetAmounts(amounts);
+        osc[k].SetDrift(1.0f);
+    }
+    for (int block = 0; block < 600; ++block)
+    {
+        for (int v = 0; v < kVoices; ++v)
+        {
+            // Every fourth voice's FM moves every few blocks; the others stay at 0.
+            fm.Block(v)[0] = v % 4 == 0 && block % 7 < 3 ? 0.01f * static_cast<float>(block % 5) : 0.0f;
+        }
+        for (int k = 0; k < 2; ++k)
+        {
+            for (int v = 0; v < kVoices; ++v)
+            {
+                // A few voices rest for a while and start again.
+                const bool running = !(v % 9 == 3 && block % 150 > 100);
+                osc[k].SetVoiceState(v, running ? kRunStateRunning : kRunStateStopped);
+                if (!running)
+                    continue;
+                const float frequency =
+                    30.0f * std::pow(1.19f, static_cast<float>(v)) * (block % 200 < 100 ? 1.0f : 1.5f);
+                const float width = v % 3 == 0 && block > 300 ? 0.2f : 0.5f;
+                osc[k].SetVoiceControl(v, frequency, width, 0, 0);
+            }
+            osc[k].Process();
+        }
+        for (int v = 0; v < kVoices; ++v)
+        {
+            for (int output : {Oscillator::kSaw, Oscillator::kSquare, Oscillator::kTriangle})
+            {
+                if (output == Oscillator::kTriangle && !c.mTriangle)
+                    continue;
+                const float* a = osc[0].Output(output, v);
+                const float* b = osc[1].Output(output, v);
+                for (int i = 0; i < kEngineBlockLength; ++i)
+                    ASSERT_TRUE(SameBits(a[i], b[i])) << c.mName << ": block " << block << ", voice " << v
+                                                      << ", output " << output << ", sample " << i;
+            }
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                ASSERT_EQ(osc[0].Ticks(v)[i], osc[1].Ticks(v)[i])
+                    << c.mName << ": block " << block << ", voice " << v << ", sample " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, OscillatorBatching,
+                         ::testing::Values(BatchingCase{"44.1 kHz", 44100.0f, false},
+                                           BatchingCase{"48 kHz with triangle", 48000.0f, true},
+                                           BatchingCase{"96 kHz", 96000.0f, false}),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param.mTriangle ? "Triangle" : "Plain") +
+                                    std::to_string(static_cast<int>(info.param.mRate));
+                         });
 
 } // namespace
 } // namespace Quenmar::Processor::Test

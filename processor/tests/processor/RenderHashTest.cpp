@@ -1,0 +1,79 @@
+// Pins every sample the engine renders for the benchmark patches: a hash of
+// the bits of each output sample, recorded from the engine as it was before
+// any speed work. Restructuring and speed-ups must leave them as they are; a
+// change that is meant to alter the sound updates the hashes in the same commit.
+
+#include "processor/bench/BenchPatches.h"
+#include "engine/EngineConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Quenmar::Processor::Test
+{
+namespace
+{
+
+using namespace Quenmar::Processor::BenchPatches;
+
+struct HashCase
+{
+    const char* mName;
+    void (*mSetUp)(TarvexProcessor&);
+    float mRate;
+    uint64_t mHash;
+};
+
+constexpr int kBlocks = 1500; // about 1.4 s at 48 kHz, after a 0.2 s warm-up
+constexpr int kWarmUpBlocks = 200;
+
+uint64_t RenderHash(const HashCase& c)
+{
+    auto processor = std::make_unique<TarvexProcessor>();
+    processor->Initialize(nullptr);
+    processor->LoadDefaultPatch();
+    processor->ReapplyAllParameters();
+    float rate = c.mRate;
+    processor->SetSampleRate(&rate);
+    c.mSetUp(*processor);
+
+    float left[kEngineBlockLength];
+    float right[kEngineBlockLength];
+    float* outputs[2] = {left, right};
+    TimingInfo timing;
+    timing.mSampleRate = c.mRate;
+    timing.mTempo = 120.0f;
+    timing.mPlaying = true;
+    for (int b = 0; b < kWarmUpBlocks; ++b)
+        processor->Process(nullptr, outputs, kEngineBlockLength, &timing);
+    uint64_t hash = kHashStart;
+    for (int b = 0; b < kBlocks; ++b)
+    {
+        processor->Process(nullptr, outputs, kEngineBlockLength, &timing);
+        hash = HashSamples(hash, left, kEngineBlockLength);
+        hash = HashSamples(hash, right, kEngineBlockLength);
+    }
+    return hash;
+}
+
+TEST(RenderHashTest, BenchPatchesRenderTheRecordedSamples)
+{
+    const HashCase cases[] = {
+        {"default", DefaultPatch, 48000.0f, 0xbf11dccd8efdd445ull},
+        {"typical", TypicalCase, 48000.0f, 0xaf8b78ab4ad1aef3ull},
+        {"idle", TypicalPatch, 48000.0f, 0x4d9a594a7bd2f4a8ull},
+        {"worst", WorstCase, 48000.0f, 0xc0a0c744c8c5820bull},
+        {"everything", EverythingCase, 48000.0f, 0x613bcba21becbfa4ull},
+        {"typical", TypicalCase, 44100.0f, 0xa65e06a2902922ecull},
+        {"everything", EverythingCase, 96000.0f, 0x5c335674334fe07eull},
+    };
+    for (const HashCase& c : cases)
+    {
+        const uint64_t hash = RenderHash(c);
+        EXPECT_EQ(hash, c.mHash) << c.mName << " at " << c.mRate << " Hz renders 0x" << std::hex << hash;
+    }
+}
+
+} // namespace
+} // namespace Quenmar::Processor::Test
