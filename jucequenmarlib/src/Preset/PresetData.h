@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,9 +88,30 @@ struct PresetData
 
     // ---- Older presets ----------------------------------------------------
 
-    /// Brings a preset saved by an older version up to date in memory
-    /// (see PresetLegacyConversion.cpp). Always succeeds.
-    void ApplyLegacyConversions();
+    /// Brings a preset saved by an older version up to date in memory:
+    /// classification of the preset and its parts, then the parameters of
+    /// the preset and of each part. Always true.
+    bool ApplyLegacyConversions();
+    /// One pass of the parameter conversion over the preset (0) or over its
+    /// part `partIndex` (1-based), addressing the part's entries through its
+    /// slot prefix. Always true.
+    bool ConvertLegacyParameters(unsigned partIndex);
+
+    // ---- Macro and mapping entries (PresetMacros.cpp) ------------------------
+
+    /// Erases the listed parameters and data entries; true when one existed.
+    bool RemoveKeys(const std::vector<std::string>& params, const std::vector<std::string>& data);
+    /// Removes the entries of macro `macroIndex` (zero-based) of a part, or of
+    /// all macros and the hardware mappings when no index is given.
+    bool RemoveMacrosParameters(int slot, std::optional<std::uint64_t> macroIndex = std::nullopt);
+    /// Writes the default macro names of the preset's part (all, or one).
+    bool SetDefaultMacroNames(std::optional<std::uint64_t> macroIndex = std::nullopt);
+    /// "FILTER" -> "Filter", any "fx" -> "FX".
+    bool NormalizeMacroNames();
+    /// Erases the unprefixed "Macro<N>_Mapped<i>" entries.
+    bool RemoveMacroMappedKeys();
+    /// Erases the data entries whose key holds "__STATE__RESERVED__".
+    bool RemoveReservedStateKeys();
 
     // ---- Saving from the browser ------------------------------------------
 

@@ -105,7 +105,7 @@ struct PresetDataId
 
     /// Brings the classification of identities saved by older versions up to
     /// date (see PresetLegacyConversion.cpp).
-    void ConvertLegacyClassification();
+    bool ConvertLegacyClassification();
 };
 
 } // namespace Quenmar::JuceQuenmarLib
