@@ -22,6 +22,7 @@ constexpr std::int32_t kCorvaneSingleFamily = 58;
 constexpr std::int32_t kCorvaneHost = 60;
 constexpr std::int32_t kMultiMode = 1;
 constexpr std::int32_t kSingleMode = 0;
+const char* const kNoLegacyType = "Unknown";
 
 bool IsEffectInstrument(std::int32_t id)
 {
@@ -194,7 +195,9 @@ void TidyFactoryCharacteristics(PresetDataId& id)
 
 bool PresetDataId::ConvertLegacyClassification()
 {
-    if (mType.empty())
+    // A record that never had a classification (no type, the default legacy
+    // type) gets none from these rules: states of this version read back as saved.
+    if (mType.empty() && mLegacyType != kNoLegacyType)
         mType = mLegacyType;
     const bool effect = IsEffectInstrument(mInstrumentId);
     if (mSubtype.empty() && mName != "Default")
@@ -202,7 +205,8 @@ bool PresetDataId::ConvertLegacyClassification()
         if (!ApplyInstrumentClassification(*this, effect))
             ApplyLegacyTypeRules(*this);
         const TextMap& typeRenames = GetTypeRenames();
-        if (mType != mLegacyType && !IsPresetType(mType, effect) && typeRenames.count(mType) == 0)
+        if (!mType.empty() && mType != mLegacyType && !IsPresetType(mType, effect) &&
+            typeRenames.count(mType) == 0)
         {
             mSubtype = mType;
             mType = mFallbackType;

@@ -76,7 +76,12 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
     if (IsStopping())
         return false;
     if (mLoading)
-        return true;
+    {
+        // A load that starts while another applies its values would be lost: say so.
+        PRESET_LOG_LOCATED("preset", LogLevel::Error,
+                           "A preset load is already running, ignored: ", request.mPath);
+        return false;
+    }
     RequirePresetParamWrapper();
 
     struct LoadingScope

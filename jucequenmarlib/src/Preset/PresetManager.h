@@ -77,8 +77,9 @@ public:
 
     // ---- Loading -----------------------------------------------------------------------------
     /// Applies the record to the instrument through the parameter wrapper and
-    /// makes it the current preset. True when done (or when a load is already
-    /// running); false when the manager is stopping or the wrapper refused.
+    /// makes it the current preset. True when done; false when the manager is
+    /// stopping, a load is already running (nothing is applied) or the
+    /// wrapper refused.
     bool LoadPresetData(PresetData& record, const PresetLoader::Request& request);
     /// A load is applying values, or one of the loading flags is up.
     bool IsLoadingPreset() const;
