@@ -82,6 +82,9 @@ struct PresetData
     /// Wraps this single into part `slot` (1 or 2) of a host preset in
     /// `mode`: every name gets the part's prefix "_Slot<n>_".
     bool ConvertPresetToCorvaneSlot(unsigned slot, std::int32_t mode);
+    /// Turns a host preset into the single held in part `slot` (1 or 2): its
+    /// id, its child list and its entries without the part's prefix.
+    bool ConvertCorvaneSlotToPluginSingle(unsigned slot, bool keepNameAndPack);
     /// Keeps only the entries of part position x (zero-based), renamed as
     /// those of position y, for instruments that name their parts.
     bool ConvertPresetChildXToChildY(int x, int y);

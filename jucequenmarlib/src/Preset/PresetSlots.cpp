@@ -163,4 +163,62 @@ bool PresetData::ConvertPresetChildXToChildY(int x, int y)
     return true;
 }
 
+bool PresetData::ConvertCorvaneSlotToPluginSingle(unsigned slot, bool keepNameAndPack)
+{
+    if (slot == 0)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Info, "Cannot convert slot 0 (Not supported) - ",
+                           mId.ToDebugString());
+        return false;
+    }
+    const std::int32_t id = mId.mInstrumentId;
+    if (id != 1 && id != 50 && id != 60)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Can convert ONLY corvane - ", mId.ToDebugString());
+        return false;
+    }
+    if (mId.mMode == 0 && slot != 1)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Cannot convert slot ", slot,
+                           " as the current slot is a Single - ", mId.ToDebugString());
+        return false;
+    }
+    if (slot > mChildren.size())
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Trying to extract slot ", slot,
+                           " to single when preset only has ", mChildren.size(), " children - ",
+                           mId.ToDebugString());
+        return false;
+    }
+    const bool keep = keepNameAndPack && !mId.IsTwoPartMulti();
+    const std::string name = keep ? mId.mName : std::string();
+    const std::string pack = keep ? mId.mPack : std::string();
+    const PresetDataId part = mChildren[slot - 1];
+    std::vector<PresetDataId> children =
+        slot - 1 < mChildGroups.size() ? mChildGroups[slot - 1] : std::vector<PresetDataId>();
+    mId = part;
+    mChildren = std::move(children);
+    mChildGroups.resize(mChildren.size());
+    if (!name.empty())
+        mId.mName = name;
+    if (!pack.empty())
+        mId.mPack = pack;
+    const std::string prefix = SlotPrefixOf(slot);
+    mParams = MoveEntries(mParams, prefix, "");
+    mData = MoveEntries(mData, prefix, "");
+    if (slot == 2)
+    {
+        for (auto& [key, value] : mData)
+        {
+            if (StartsWith(key, kHardwareMappedPrefix) && value.size() >= 4)
+            {
+                const std::int32_t mapped = ReadLittleEndianInt(value);
+                if (mapped != -1)
+                    value = WriteLittleEndianInt(mapped - kHardwareSlot2Offset);
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace Quenmar::JuceQuenmarLib

@@ -165,7 +165,8 @@ TEST_F(AsyncPresetLoaderTest, FailuresAreReported)
         bool mExists;
         bool mPrepares;
         int mCode;
-    } cases[] = {{"missing file", false, true, ePresetFileMissing}, {"refused values", true, false, ePresetLoadFailed}};
+    } cases[] = {{"missing file", false, true, ePresetFileMissing},
+                 {"refused values", true, false, ePresetLoadFailed}};
     for (const auto& c : cases)
     {
         FakeTarget target;
@@ -220,7 +221,8 @@ TEST_F(AsyncPresetLoaderTest, SynchronousLoadDuringAQueuedSwitchDoesNotDeadlock)
                            [&]
                            {
                                // This thread plays the message thread while the test's own waits.
-                               const std::thread::id main = mTarget.mMessageThread.exchange(std::this_thread::get_id());
+                               const std::thread::id main =
+                                   mTarget.mMessageThread.exchange(std::this_thread::get_id());
                                const bool result = loader.RequestLoad(Sync(MakePreset("Now")));
                                mTarget.mMessageThread = main;
                                return result;

@@ -79,8 +79,8 @@ bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
         std::lock_guard<std::mutex> lock(mMutex);
         if (mQueueCount == kMaxWaitingRequests)
         {
-            PresetLog::Log(kCategory, LogLevel::Warning, "Preset load queue is full, request dropped: ",
-                           request.mPath);
+            PresetLog::Log(kCategory, LogLevel::Warning,
+                           "Preset load queue is full, request dropped: ", request.mPath);
             return false;
         }
         mQueue[(mQueueHead + mQueueCount) % kMaxWaitingRequests] = {request, NumberRequest(request.mPart)};
@@ -129,7 +129,8 @@ int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, Preset
     boost::system::error_code error;
     if (!boost::filesystem::is_regular_file(path, error))
     {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Preset file not found: ", PresetLog::QuotePath(request.mPath));
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                           "Preset file not found: ", PresetLog::QuotePath(request.mPath));
         return ePresetFileMissing;
     }
     if (!PresetData::ReadPresetFile(path, preset, static_cast<unsigned>(request.mReadFlags)))
@@ -150,8 +151,9 @@ int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, Preset
         refused = refused || (child.mInstrumentId != 0 && forbidden.count(child.mInstrumentId) != 0);
     if (refused)
     {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "The preset uses an instrument this build does not offer: ",
-                           preset.mId.ToDebugString());
+        PRESET_LOG_LOCATED(
+            kCategory, LogLevel::Error,
+            "The preset uses an instrument this build does not offer: ", preset.mId.ToDebugString());
         return ePresetLoadFailed;
     }
     return ePresetLoaded;

@@ -12,8 +12,8 @@ namespace Quenmar::JuceQuenmarLib
 /// a host preset. A plain value; every thread works on its own copy.
 struct PresetLoadRequest
 {
-    std::string mPath;        ///< the preset file (UTF-8)
-    unsigned mPart = 0;       ///< 0 = the whole preset, 1 or 2 = that part of a host preset
+    std::string mPath;  ///< the preset file (UTF-8)
+    unsigned mPart = 0; ///< 0 = the whole preset, 1 or 2 = that part of a host preset
     std::int32_t mHostInstrumentId = 0;
     std::int32_t mReadFlags = PresetData::eReadDefault;
     bool mMarkEdited = false; ///< the loaded preset counts as edited afterwards
@@ -24,9 +24,9 @@ struct PresetLoadRequest
 enum PresetLoadResult : int
 {
     ePresetLoaded = 0,
-    ePresetFileMissing = 1,  ///< "The preset can't be found."
-    ePresetLoadFailed = 2,   ///< unreadable, refused, or the values could not be applied
-    ePresetLoadSkipped = 3,  ///< superseded by a newer request or cancelled: nothing to report
+    ePresetFileMissing = 1, ///< "The preset can't be found."
+    ePresetLoadFailed = 2,  ///< unreadable, refused, or the values could not be applied
+    ePresetLoadSkipped = 3, ///< superseded by a newer request or cancelled: nothing to report
 };
 
 } // namespace Quenmar::JuceQuenmarLib
