@@ -101,4 +101,38 @@ IPresetManager::GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& o
     return out;
 }
 
+std::string IPresetManager::GetTemporaryPresetsRoot() const
+{
+    return GetPresetsFolder();
+}
+
+bool IPresetManager::SaveCurrentPresetToTmp(std::string& outPath)
+{
+    PresetData preset = CollectPresetData(0, 0);
+    return mTemporaryFiles.Write(GetTemporaryPresetsRoot(), preset, false, outPath);
+}
+
+bool IPresetManager::SavePartPresetToTmp(std::string& outPath, unsigned part)
+{
+    PresetData preset = CollectPresetData(part, 0);
+    preset.ConvertCorvaneSlotToPluginSingle(part, false);
+    return mTemporaryFiles.Write(GetTemporaryPresetsRoot(), preset, false, outPath);
+}
+
+bool IPresetManager::SavePresetDataToTmp(std::string& outPath, const PresetData& preset)
+{
+    PresetData copy = preset;
+    return mTemporaryFiles.Write(GetTemporaryPresetsRoot(), copy, true, outPath);
+}
+
+bool IPresetManager::SavePresetFileToTmp(std::string& outPath, unsigned part, const std::string& sourcePath,
+                                         bool keepNameAndPack)
+{
+    PresetData preset;
+    if (!PresetData::ReadPresetFile(sourcePath, preset, PresetData::eReadDefault))
+        return false;
+    preset.ConvertCorvaneSlotToPluginSingle(part, keepNameAndPack);
+    return mTemporaryFiles.Write(GetTemporaryPresetsRoot(), preset, true, outPath);
+}
+
 } // namespace Quenmar::JuceQuenmarLib

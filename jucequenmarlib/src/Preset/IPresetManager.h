@@ -2,6 +2,7 @@
 
 #include "jucequenmarlib/src/Preset/IPresetParamWrapper.h"
 #include "jucequenmarlib/src/Preset/PresetData.h"
+#include "jucequenmarlib/src/Preset/TemporaryPresetFiles.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -79,7 +80,23 @@ public:
     virtual std::vector<IPresetParamWrapper::ParamId>&
     GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag);
 
+    // ---- Temporary preset files ---------------------------------------------------
+
+    /// Each writes into a folder of the operation's own below the temporary
+    /// root's "tmp" folder and gives the file's path; false when nothing was written.
+    virtual bool SaveCurrentPresetToTmp(std::string& outPath);
+    virtual bool SavePartPresetToTmp(std::string& outPath, unsigned part);
+    virtual bool SavePresetDataToTmp(std::string& outPath, const PresetData& preset);
+    /// The preset of a file (read with conversion), as the single of `part` when it is a host preset.
+    virtual bool SavePresetFileToTmp(std::string& outPath, unsigned part, const std::string& sourcePath,
+                                     bool keepNameAndPack);
+    /// Removes the temporary files of this manager only (never other instances').
+    bool ClearTemporaryPresetFiles() { return mTemporaryFiles.Clear(); }
+    /// The folder below which "tmp" lives: the presets root.
+    virtual std::string GetTemporaryPresetsRoot() const;
+
 protected:
+    TemporaryPresetFiles mTemporaryFiles;
     PresetData mCurrentPreset;
     bool mIsCurrentPresetEdited = false;
     boost::filesystem::path mCurrentPresetPath;

@@ -139,24 +139,17 @@ bool PresetManager::WriteTemporaryPresetFile(std::string& path, PresetData& pres
     if (mPresetsFolder.empty())
         return false;
     // The names come from presets and host states: only plain names become path elements.
-    const std::string pack = IsSafePathElement(preset.mId.mPack) ? preset.mId.mPack : std::string("STATE");
-    const std::string name = IsSafePathElement(preset.mId.mName) ? preset.mId.mName : std::string("STATE");
-    const std::string own = std::to_string(::getpid()) + "-" +
-                            std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-                            std::to_string(++mTemporaryCounter);
-    const boost::filesystem::path file = boost::filesystem::path(mPresetsFolder) / "tmp" / own / pack / name;
-    boost::system::error_code error;
-    boost::filesystem::create_directories(file.parent_path(), error);
-    if (error)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "Could not create the temporary preset folder ",
-                       file.parent_path().string());
-        return false;
-    }
-    if (!PresetData::WritePresetFile(file, preset))
-        return false;
-    path = file.string();
-    return true;
+    PresetData named = preset;
+    if (!IsSafePathElement(named.mId.mPack))
+        named.mId.mPack = "STATE";
+    if (!IsSafePathElement(named.mId.mName))
+        named.mId.mName = "STATE";
+    return mTemporaryFiles.Write(mPresetsFolder, named, true, path);
+}
+
+std::string PresetManager::GetTemporaryPresetsRoot() const
+{
+    return mPresetsFolder.empty() ? IPresetManager::GetTemporaryPresetsRoot() : mPresetsFolder;
 }
 
 PresetBrowserController& PresetManager::RequirePresetBrowserController() const

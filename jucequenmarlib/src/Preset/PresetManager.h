@@ -95,6 +95,8 @@ public:
     /// of this call's own (other instances' files are never touched), and
     /// gives its path.
     virtual bool WriteTemporaryPresetFile(std::string& path, PresetData& preset);
+    /// The presets folder when one was set.
+    std::string GetTemporaryPresetsRoot() const override;
 
     // ---- Browser ---------------------------------------------------------------------------
     /// Null while none was created.
@@ -117,7 +119,6 @@ private:
     std::atomic<std::int32_t> mLoadingFlag1{0};
     int mLastModifiedSubIndex = -1;
     bool mLoading = false;
-    std::uint32_t mTemporaryCounter = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

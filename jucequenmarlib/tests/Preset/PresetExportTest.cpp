@@ -52,7 +52,10 @@ class PresetExportTest : public ::testing::Test
 {
 protected:
     fs::path Archive() const { return mFolder.Path() / "export.zip"; }
-    ImportFolders Folders() const { return {mFolder.Path() / "in" / "Samples", mFolder.Path() / "in" / "Packs"}; }
+    ImportFolders Folders() const
+    {
+        return {mFolder.Path() / "in" / "Samples", mFolder.Path() / "in" / "Packs"};
+    }
 
     /// An archive written by hand: one preset entry followed by the given file list.
     void WriteCraftedArchive(const std::vector<std::pair<std::string, std::string>>& entries)
@@ -161,8 +164,9 @@ TEST_F(PresetExportTest, FilesOutsideTheSamplesFolderAreRefused)
     fs::create_directories(mFolder.Path() / "outside");
     fs::create_symlink(mFolder.Path() / "outside", Folders().mSamples / "link");
     const std::vector<std::string> refused = {
-        "../evil.wav", "a/../../evil.wav", "/tmp/evil.wav", "C:/evil.wav", "a\\..\\evil.wav",
-        "link/evil.wav", "a//b.wav",       "",              "con/x.wav",   "bad\x01name.wav"};
+        "../evil.wav",     "a/../../evil.wav", "/tmp/evil.wav", "C:/evil.wav",
+        "a\\..\\evil.wav", "link/evil.wav",    "a//b.wav",      "",
+        "con/x.wav",       "bad\x01name.wav"};
     for (const std::string& path : refused)
     {
         WriteCraftedArchive(
@@ -181,8 +185,9 @@ TEST_F(PresetExportTest, FilesOutsideTheSamplesFolderAreRefused)
 
 TEST_F(PresetExportTest, OversizedArchivesAreRefused)
 {
-    WriteCraftedArchive({{"Tarvex/User/P/N", PresetEntry(MakePreset("P", "N"), {{"a.wav", "1"}, {"b.wav", "2"}})},
-                         {"Tarvex/User/P/M", PresetEntry(MakePreset("P", "M"), {})}});
+    WriteCraftedArchive(
+        {{"Tarvex/User/P/N", PresetEntry(MakePreset("P", "N"), {{"a.wav", "1"}, {"b.wav", "2"}})},
+         {"Tarvex/User/P/M", PresetEntry(MakePreset("P", "M"), {})}});
     const struct
     {
         const char* mLabel;
@@ -233,7 +238,8 @@ TEST_F(PresetExportTest, PackImageIsImportedUnderItsFixedName)
 
 TEST(PresetExportFiles, FileListReadsWithTheArchiveLibrary)
 {
-    const std::string text = WriteFileListArchive({{"a/b.wav", "bytes with spaces"}, {"c.wav", std::string("\0z", 2)}});
+    const std::string text =
+        WriteFileListArchive({{"a/b.wav", "bytes with spaces"}, {"c.wav", std::string("\0z", 2)}});
     std::istringstream in(text);
     boost::archive::text_iarchive archive(in);
     std::vector<BoostFileRecord> records;

@@ -34,7 +34,8 @@ TEST(PresetVersionedValues, ItemListsOfEachVersionReachThePresetDescriptor)
     newList.mItems = {"Square", "Saw", "Sine"};
     ParamDescriptor descriptor;
     descriptor.mName = "Wave";
-    descriptor.mVersionedItemLists = {{DescriptionVersion{1, 0, 0}, &oldList}, {DescriptionVersion{3, 0, 0}, &newList}};
+    descriptor.mVersionedItemLists = {{DescriptionVersion{1, 0, 0}, &oldList},
+                                      {DescriptionVersion{3, 0, 0}, &newList}};
     const auto desc = ToPresetParamDesc(descriptor);
     ASSERT_EQ(desc.mVersionedEntries.size(), 2u);
     EXPECT_EQ(desc.mVersionedEntries[0].mValueNames, oldList.mItems);

@@ -27,7 +27,8 @@ constexpr std::int32_t kCorvaneHost = 60;
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 void MakeUserPreset(PresetData& preset)
@@ -104,7 +105,8 @@ NameCheck PrepareImportedNames(PresetDataId& id)
     boost::algorithm::trim_right(id.mPack);
     if (id.mPack.empty() || id.mName.empty())
         return NameCheck::eEmpty;
-    return IsSafePathElement(id.mPack) && IsSafePathElement(id.mName) ? NameCheck::eValid : NameCheck::eRefused;
+    return IsSafePathElement(id.mPack) && IsSafePathElement(id.mName) ? NameCheck::eValid
+                                                                      : NameCheck::eRefused;
 }
 
 /// Writes the files below the samples folder; false when any was refused or failed.
@@ -116,8 +118,9 @@ bool WriteAdditionalFiles(const std::vector<FileToImport>& files, const boost::f
         const boost::filesystem::path destination = ConfinedDestination(root, file.mPath);
         if (destination.empty())
         {
-            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Additional file refused (outside the samples folder): ",
-                               PresetLog::QuotePath(file.mPath));
+            PRESET_LOG_LOCATED(
+                kCategory, LogLevel::Error,
+                "Additional file refused (outside the samples folder): ", PresetLog::QuotePath(file.mPath));
             allWritten = false;
             continue;
         }
@@ -125,8 +128,9 @@ bool WriteAdditionalFiles(const std::vector<FileToImport>& files, const boost::f
         // The folders now exist: check again with every link resolved.
         if (ConfinedDestination(root, file.mPath) != destination)
         {
-            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Additional file refused (outside the samples folder): ",
-                               PresetLog::QuotePath(file.mPath));
+            PRESET_LOG_LOCATED(
+                kCategory, LogLevel::Error,
+                "Additional file refused (outside the samples folder): ", PresetLog::QuotePath(file.mPath));
             allWritten = false;
             continue;
         }
@@ -135,8 +139,8 @@ bool WriteAdditionalFiles(const std::vector<FileToImport>& files, const boost::f
             out.write(file.mContents.data(), static_cast<std::streamsize>(file.mContents.size()));
         if (!out)
         {
-            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Couldn't import additional file: ",
-                               destination.generic_string());
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                               "Couldn't import additional file: ", destination.generic_string());
             allWritten = false;
         }
     }
@@ -179,8 +183,8 @@ void ImportPackImage(const std::string& content, const ImportFolders& folders, c
 
 /// One preset entry; false when the entry counts as an error.
 bool ImportPreset(const std::string& name, const std::string& content, std::vector<PresetData>& presets,
-                  std::vector<PresetDataId>& failed, const ImportAdjuster& adjuster, const ImportFolders& folders,
-                  const ImportLimits& limits)
+                  std::vector<PresetDataId>& failed, const ImportAdjuster& adjuster,
+                  const ImportFolders& folders, const ImportLimits& limits)
 {
     PresetData preset;
     const std::size_t consumed = ReadPresetArchiveText(preset, content);
@@ -214,8 +218,9 @@ bool ImportPreset(const std::string& name, const std::string& content, std::vect
 
 std::string GetExportEntryName(const PresetDataId& id)
 {
-    const std::string table = id.mInstrumentId > 0 ? GetInstrumentTableName(static_cast<unsigned>(id.mInstrumentId))
-                                                   : std::string();
+    const std::string table = id.mInstrumentId > 0
+                                  ? GetInstrumentTableName(static_cast<unsigned>(id.mInstrumentId))
+                                  : std::string();
     return (table.empty() ? std::string() : table + "/") + "User/" + id.mPack + "/" + id.mName;
 }
 
@@ -225,7 +230,8 @@ ExportResult Export(const boost::filesystem::path& target, std::vector<PresetDat
     if (boost::filesystem::exists(target))
     {
         boost::filesystem::remove(target);
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "This file is already existing, delete it before exporting: ",
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                           "This file is already existing, delete it before exporting: ",
                            PresetLog::QuotePath(target.string()));
     }
     if (presets.empty())
@@ -241,7 +247,8 @@ ExportResult Export(const boost::filesystem::path& target, std::vector<PresetDat
         const std::string entry = GetExportEntryName(preset.mId);
         if (!IsSafePathElement(preset.mId.mPack) || !IsSafePathElement(preset.mId.mName))
         {
-            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Preset ", entry, " could not be exported in the zip");
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Preset ", entry,
+                               " could not be exported in the zip");
             return {false, "Cannot export preset " + preset.mId.mName};
         }
         std::vector<FileToExport> files;
@@ -274,15 +281,15 @@ bool Import(const boost::filesystem::path& source, std::vector<PresetData>& pres
     boost::system::error_code error;
     if (!boost::filesystem::is_regular_file(source, error))
     {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "can only import regular files : ",
-                           PresetLog::QuotePath(source.string()));
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                           "can only import regular files : ", PresetLog::QuotePath(source.string()));
         return false;
     }
     const std::uintmax_t size = boost::filesystem::file_size(source, error);
     if (error || size > limits.mMaxArchiveBytes)
     {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "The archive is too large to import (", size, " bytes): ",
-                           PresetLog::QuotePath(source.string()));
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "The archive is too large to import (", size,
+                           " bytes): ", PresetLog::QuotePath(source.string()));
         return false;
     }
     std::unique_ptr<zip::ZipFile> zip;
@@ -316,8 +323,8 @@ bool Import(const boost::filesystem::path& source, std::vector<PresetData>& pres
         }
         catch (const std::exception& entryError)
         {
-            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Couldn't import file: ", name, " With error : ",
-                               entryError.what());
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Couldn't import file: ", name,
+                               " With error : ", entryError.what());
             result = false;
         }
         catch (...)

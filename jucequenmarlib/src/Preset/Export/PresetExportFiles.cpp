@@ -103,8 +103,8 @@ void AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& fil
     {
         boost::system::error_code error;
         if (!boost::filesystem::exists(file.mSource, error))
-            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Couldn't find file to export: ",
-                               file.mSource.generic_string());
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                               "Couldn't find file to export: ", file.mSource.generic_string());
         boost::filesystem::ifstream in(file.mSource, std::ios::binary);
         if (!in)
             continue;
@@ -114,8 +114,8 @@ void AddFilesToStream(std::ostream& stream, const std::vector<FileToExport>& fil
         }
         catch (const std::runtime_error&)
         {
-            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Failed to read file for export: ",
-                               file.mSource.generic_string());
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                               "Failed to read file for export: ", file.mSource.generic_string());
         }
     }
     if (!read.empty())
@@ -144,7 +144,8 @@ boost::filesystem::path ConfinedDestination(const boost::filesystem::path& root,
     const boost::filesystem::path canonicalRoot = boost::filesystem::weakly_canonical(root, error);
     if (error)
         return {};
-    const boost::filesystem::path resolved = boost::filesystem::weakly_canonical(canonicalRoot / destination, error);
+    const boost::filesystem::path resolved =
+        boost::filesystem::weakly_canonical(canonicalRoot / destination, error);
     if (error || !IsWithin(canonicalRoot, resolved) || resolved == canonicalRoot)
         return {};
     return resolved;

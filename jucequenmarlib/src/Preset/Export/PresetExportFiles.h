@@ -15,7 +15,7 @@ namespace Quenmar::JuceQuenmarLib
 struct FileToExport
 {
     boost::filesystem::path mSource; ///< the file on this machine
-    std::string mArchivePath;        ///< where it goes on import, relative to the samples folder, "/" separated
+    std::string mArchivePath; ///< where it goes on import, relative to the samples folder, "/" separated
     boost::filesystem::path mUnused; ///< kept for callers that fill three paths
 };
 
