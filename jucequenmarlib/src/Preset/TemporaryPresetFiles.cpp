@@ -33,8 +33,8 @@ boost::filesystem::path TemporaryPresetFiles::MakeOperationFolder(const boost::f
     for (int attempt = 0; attempt < kFolderAttempts; ++attempt)
     {
         const boost::filesystem::path folder =
-            tmp / (std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-                   std::to_string(++mCounter));
+            tmp / (std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
+                   "-" + std::to_string(++mCounter));
         // create_directory is false for a folder that exists: someone else's, never reused.
         if (boost::filesystem::create_directory(folder, error) && !error)
         {
@@ -48,7 +48,8 @@ boost::filesystem::path TemporaryPresetFiles::MakeOperationFolder(const boost::f
 bool TemporaryPresetFiles::Write(const boost::filesystem::path& root, PresetData& preset, bool withPack,
                                  std::string& outPath)
 {
-    if (root.empty() || !IsSafePathElement(preset.mId.mName) || (withPack && !IsSafePathElement(preset.mId.mPack)))
+    if (root.empty() || !IsSafePathElement(preset.mId.mName) ||
+        (withPack && !IsSafePathElement(preset.mId.mPack)))
     {
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Cannot write a temporary preset for ",
                            preset.mId.ToDebugString());

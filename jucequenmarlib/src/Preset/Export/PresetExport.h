@@ -21,7 +21,7 @@ struct ExportResult
 };
 
 /// Adds the files a preset needs beside its archive (its samples).
-using ExportCollector = std::function<void(const PresetData&, std::vector<FileToExport>&)>;
+using ExportCollector = std::function<void(PresetData&, std::vector<FileToExport>&)>;
 /// Adjusts an imported preset and its files before they are written (the
 /// samples code redirects them and the preset's references to them).
 using ImportAdjuster = std::function<void(PresetData&, std::vector<FileToImport>&)>;
