@@ -121,6 +121,8 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
                 mHost->CancelPresetLoad();
             throw;
         }
+        // The preset that stops being current has been used until now.
+        mStatistics.RecordPresetUsage(mCurrentPreset.mId);
         if (&record != &mCurrentPreset)
             mCurrentPreset = record;
         mCurrentPresetPath = request.mPath;

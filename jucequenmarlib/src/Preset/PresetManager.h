@@ -3,6 +3,7 @@
 #include "jucequenmarlib/src/Preset/IPresetManager.h"
 #include "jucequenmarlib/src/Preset/IPresetManagerListener.h"
 #include "jucequenmarlib/src/Preset/PresetLoader.h"
+#include "jucequenmarlib/src/Preset/UsageStatistics.h"
 
 #include <atomic>
 #include <cstdint>
@@ -98,6 +99,13 @@ public:
     /// The presets folder when one was set.
     std::string GetTemporaryPresetsRoot() const override;
 
+    // ---- Usage statistics ----------------------------------------------------------------------
+    void AddUsageEvent(const std::string& category, const std::string& event, int revision) override
+    {
+        mStatistics.AddUsageEvent(category, event, revision);
+    }
+    UsageStatistics& GetUsageStatistics() { return mStatistics; }
+
     // ---- Browser ---------------------------------------------------------------------------
     /// Null while none was created.
     PresetBrowserController* GetPresetBrowserController() const { return mBrowser.get(); }
@@ -113,6 +121,7 @@ private:
 
     IHost* mHost = nullptr;
     std::shared_ptr<PresetBrowserController> mBrowser;
+    UsageStatistics mStatistics;
     PresetLoader mLoader;
     std::atomic<std::int32_t> mLoaderState{0};
     std::atomic<std::int32_t> mLoadingFlag0{0};

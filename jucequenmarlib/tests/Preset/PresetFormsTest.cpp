@@ -1,0 +1,139 @@
+// Single and host (multi) forms of a preset, variations and comparison.
+
+#include "PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+using namespace PresetTest;
+
+std::string Int32Bytes(std::int32_t value)
+{
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+PresetData Single(const std::string& name)
+{
+    PresetData preset;
+    preset.mId.mInstrumentId = 5;
+    preset.mId.mName = name;
+    preset.mId.mPack = "Pack";
+    preset.mParams["Cutoff"] = 0.3f;
+    preset.mData["__HW_Mapped__0"] = Int32Bytes(4);
+    preset.mData["__HW_Mapped__1"] = Int32Bytes(-1);
+    return preset;
+}
+
+TEST(PresetForms, SingleWrappedInASlotComesBackUnchanged)
+{
+    for (unsigned slot : {1u, 2u})
+    {
+        const PresetData original = Single("Bass");
+        PresetData host = original;
+        ASSERT_TRUE(host.ConvertPresetToCorvaneSlot(slot, 1));
+        const std::string prefix = "_Slot" + std::to_string(slot) + "_";
+        EXPECT_EQ(host.mId.mInstrumentId, 60);
+        EXPECT_EQ(host.mParams.count(prefix + "Cutoff"), 1u) << slot;
+        EXPECT_EQ(host.mData[prefix + "__HW_Mapped__0"], Int32Bytes(slot == 2 ? 24 : 4)) << slot;
+
+        ASSERT_TRUE(host.ConvertCorvaneSlotToPluginSingle(slot, false)) << slot;
+        EXPECT_EQ(host.mId.mName, "Bass");
+        EXPECT_EQ(host.mId.mInstrumentId, 5);
+        EXPECT_EQ(host.mParams, original.mParams) << slot;
+        EXPECT_EQ(host.mData, original.mData) << slot;
+    }
+}
+
+TEST(PresetForms, ExtractingASlotIsRefusedWhereItCannotWork)
+{
+    PresetData single = Single("Bass");
+    PresetData hostSingle = single;
+    ASSERT_TRUE(hostSingle.ConvertPresetToCorvaneSlot(1, 0));
+    const struct
+    {
+        const char* mLabel;
+        PresetData mPreset;
+        unsigned mSlot;
+    } cases[] = {
+        {"slot 0", hostSingle, 0},
+        {"not a host preset", single, 1},
+        {"second slot of a host single", hostSingle, 2},
+        {"slot beyond the parts", [&] { PresetData p = hostSingle; p.mChildren.resize(1); p.mId.mMode = 1; return p; }(),
+         2},
+    };
+    for (const auto& c : cases)
+    {
+        PresetData preset = c.mPreset;
+        EXPECT_FALSE(preset.ConvertCorvaneSlotToPluginSingle(c.mSlot, false)) << c.mLabel;
+        EXPECT_TRUE(preset == c.mPreset) << c.mLabel;
+    }
+}
+
+TEST(PresetForms, KeepingNameAndPackOfAHostSingle)
+{
+    PresetData host = Single("Inner");
+    ASSERT_TRUE(host.ConvertPresetToCorvaneSlot(1, 0));
+    host.mId.mName = "Outer";
+    host.mId.mPack = "HostPack";
+    PresetData kept = host;
+    ASSERT_TRUE(kept.ConvertCorvaneSlotToPluginSingle(1, true));
+    EXPECT_EQ(kept.mId.mName, "Outer");
+    EXPECT_EQ(kept.mId.mPack, "HostPack");
+    ASSERT_TRUE(host.ConvertCorvaneSlotToPluginSingle(1, false));
+    EXPECT_EQ(host.mId.mName, "Inner");
+}
+
+TEST(PresetForms, VariationIndexFollowsItsParameter)
+{
+    const struct
+    {
+        float mValue;
+        std::int32_t mIndex;
+    } cases[] = {{0.0f, 0}, {0.49f, 0}, {0.5f, 1}, {1.0f, 1}};
+    for (const auto& c : cases)
+    {
+        PresetData preset;
+        preset.mId.mInstrumentId = 15; // Stereo, Mono
+        preset.mParams["Variations"] = c.mValue;
+        preset.mId.mVariationIdx = 1 - c.mIndex;
+        EXPECT_FALSE(preset.IsVariationConsistent(0)) << c.mValue;
+        EXPECT_TRUE(preset.FixVariationIndex(0)) << c.mValue;
+        EXPECT_EQ(preset.mId.mVariationIdx, c.mIndex) << c.mValue;
+        EXPECT_TRUE(preset.IsVariationConsistent(0)) << c.mValue;
+    }
+    PresetData missing;
+    missing.mId.mInstrumentId = 15;
+    EXPECT_FALSE(missing.UpdateVariationIndex());
+}
+
+TEST(PresetForms, ComparisonLooksAtIdentityValuesDataAndParts)
+{
+    const PresetData base = Single("Lead");
+    const struct
+    {
+        const char* mLabel;
+        void (*mChange)(PresetData&);
+        bool mDiffers;
+    } cases[] = {
+        {"same", [](PresetData&) {}, false},
+        {"value within tolerance", [](PresetData& p) { p.mParams["Cutoff"] += 5e-6f; }, false},
+        {"value beyond tolerance", [](PresetData& p) { p.mParams["Cutoff"] += 1e-4f; }, true},
+        {"extra parameter", [](PresetData& p) { p.mParams["Res"] = 0.0f; }, true},
+        {"data", [](PresetData& p) { p.mData["__HW_Mapped__0"] = Int32Bytes(5); }, true},
+        {"name", [](PresetData& p) { p.mId.mName = "Other"; }, true},
+        {"part", [](PresetData& p) { p.mChildren.resize(1); }, true},
+    };
+    for (const auto& c : cases)
+    {
+        PresetData changed = base;
+        c.mChange(changed);
+        EXPECT_EQ(changed != base, c.mDiffers) << c.mLabel;
+    }
+}
+
+} // namespace
