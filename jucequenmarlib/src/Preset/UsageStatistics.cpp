@@ -56,7 +56,8 @@ void UsageStatistics::AddUsageEventWithContent(const std::string& category, cons
     }
     catch (const std::exception& error)
     {
-        PresetLog::Log("stats", LogLevel::Error, "Error while adding stats ", contentText, " : ", error.what());
+        PresetLog::Log("stats", LogLevel::Error, "Error while adding stats ", contentText, " : ",
+                       error.what());
     }
 }
 
@@ -66,9 +67,9 @@ void UsageStatistics::RecordPresetUsage(const PresetDataId& previous, Clock::tim
     {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - mUsageStart).count();
         nlohmann::json content = {
-            {"instrument_name",
-             previous.mInstrumentId > 0 ? GetInstrumentTableName(static_cast<unsigned>(previous.mInstrumentId))
-                                        : std::string()},
+            {"instrument_name", previous.mInstrumentId > 0
+                                    ? GetInstrumentTableName(static_cast<unsigned>(previous.mInstrumentId))
+                                    : std::string()},
             {"preset_name", previous.mName},
             {"type_name", previous.mType},
             {"time_used_s", SecondsText(seconds)},

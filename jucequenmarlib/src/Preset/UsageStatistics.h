@@ -42,8 +42,8 @@ public:
     /// Appends an event: the content's members (or the content under
     /// "content"), then "ts", "rev", "Event" and "Category". A document that
     /// cannot take it is left as it was (logged).
-    void AddUsageEventWithContent(const std::string& category, const std::string& event, nlohmann::json content,
-                                  int revision);
+    void AddUsageEventWithContent(const std::string& category, const std::string& event,
+                                  nlohmann::json content, int revision);
 
     /// The previous preset's time of use becomes a "Preset"/"Loaded" event
     /// (none for instrument 0); the timing restarts for the preset now current.

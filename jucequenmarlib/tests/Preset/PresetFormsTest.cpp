@@ -63,7 +63,14 @@ TEST(PresetForms, ExtractingASlotIsRefusedWhereItCannotWork)
         {"slot 0", hostSingle, 0},
         {"not a host preset", single, 1},
         {"second slot of a host single", hostSingle, 2},
-        {"slot beyond the parts", [&] { PresetData p = hostSingle; p.mChildren.resize(1); p.mId.mMode = 1; return p; }(),
+        {"slot beyond the parts",
+         [&]
+         {
+             PresetData p = hostSingle;
+             p.mChildren.resize(1);
+             p.mId.mMode = 1;
+             return p;
+         }(),
          2},
     };
     for (const auto& c : cases)
