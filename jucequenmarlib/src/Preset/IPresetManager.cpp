@@ -2,6 +2,8 @@
 
 #include "basictools/error/CException.h"
 
+#include <boost/filesystem/path.hpp>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
@@ -101,28 +103,30 @@ IPresetManager::GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& o
     return out;
 }
 
-std::string IPresetManager::GetTemporaryPresetsRoot() const
+std::string IPresetManager::GetPresetsRoot() const
 {
+    if (mPresetDatabase != nullptr)
+        return boost::filesystem::path(mPresetDatabase->GetDatabasePath()).parent_path().string();
     return GetPresetsFolder();
 }
 
 bool IPresetManager::SaveCurrentPresetToTmp(std::string& outPath)
 {
     PresetData preset = CollectPresetData(0, 0);
-    return mTemporaryFiles.Write(GetTemporaryPresetsRoot(), preset, false, outPath);
+    return mTemporaryFiles.Write(GetPresetsRoot(), preset, false, outPath);
 }
 
 bool IPresetManager::SavePartPresetToTmp(std::string& outPath, unsigned part)
 {
     PresetData preset = CollectPresetData(part, 0);
     preset.ConvertCorvaneSlotToPluginSingle(part, false);
-    return mTemporaryFiles.Write(GetTemporaryPresetsRoot(), preset, false, outPath);
+    return mTemporaryFiles.Write(GetPresetsRoot(), preset, false, outPath);
 }
 
 bool IPresetManager::SavePresetDataToTmp(std::string& outPath, const PresetData& preset)
 {
     PresetData copy = preset;
-    return mTemporaryFiles.Write(GetTemporaryPresetsRoot(), copy, true, outPath);
+    return mTemporaryFiles.Write(GetPresetsRoot(), copy, true, outPath);
 }
 
 bool IPresetManager::SavePresetFileToTmp(std::string& outPath, unsigned part, const std::string& sourcePath,
@@ -132,7 +136,7 @@ bool IPresetManager::SavePresetFileToTmp(std::string& outPath, unsigned part, co
     if (!PresetData::ReadPresetFile(sourcePath, preset, PresetData::eReadDefault))
         return false;
     preset.ConvertCorvaneSlotToPluginSingle(part, keepNameAndPack);
-    return mTemporaryFiles.Write(GetTemporaryPresetsRoot(), preset, true, outPath);
+    return mTemporaryFiles.Write(GetPresetsRoot(), preset, true, outPath);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

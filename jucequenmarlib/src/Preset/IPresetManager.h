@@ -1,12 +1,16 @@
 #pragma once
 
 #include "jucequenmarlib/src/Preset/IPresetParamWrapper.h"
+#include "jucequenmarlib/src/Preset/Export/PresetExport.h"
+#include "jucequenmarlib/src/Preset/IPresetDatabase.h"
 #include "jucequenmarlib/src/Preset/PresetData.h"
+#include "jucequenmarlib/src/Preset/PresetSaving.h"
 #include "jucequenmarlib/src/Preset/TemporaryPresetFiles.h"
 
 #include <boost/filesystem/path.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,42 @@ public:
     virtual std::vector<IPresetParamWrapper::ParamId>&
     GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag);
 
+    // ---- Saving and the preset list (PresetSaving.cpp) ---------------------------------
+
+    /// Sound-design mode: saves go to the factory presets.
+    virtual bool IsSoundDesignMode() const { return false; }
+    /// The preset database and the browser's list; null for none (not owned).
+    void SetPresetDatabase(IPresetDatabase* database) { mPresetDatabase = database; }
+    IPresetDatabase* GetPresetDatabase() const { return mPresetDatabase; }
+
+    /// The first refusal of the identity the user typed, else ok.
+    SaveCheckResult CheckPresetSaveInfo(const PresetDataId& id) const;
+    /// Saves the live sound under `identity`'s id, and makes it current when asked.
+    virtual bool SavePreset(const PresetData& identity, unsigned part, bool makeCurrent);
+    /// Writes the preset file (a user preset outside sound-design mode) and
+    /// files it in the database; not ok (logged) when the file was not written.
+    SaveResult SavePresetFileAndUpdatePresetList(const PresetData& data, unsigned part, bool valuesFinal,
+                                                 bool scrollToPreset);
+    /// Files a batch of imported presets under collision-free names, once refreshing the list.
+    void AddPresetsToDataBase(std::vector<PresetData>& presets, bool valuesFinal);
+    void MakeUniqueBankName(std::string& pack);
+    void MakeUniquePresetName(PresetDataId& id);
+    /// Exports the presets (the current one with its live values) with their files.
+    ExportResult ExportPresets(const boost::filesystem::path& target, std::vector<PresetData>& presets);
+    /// The files a preset needs beside its archive (the samples code adds them).
+    virtual void CollectExportFiles(PresetData& preset, std::vector<FileToExport>& files, int flag)
+    {
+        (void)preset;
+        (void)files;
+        (void)flag;
+    }
+    std::optional<PresetData> LoadPresetFromBrowser(const PresetDataId& id);
+    bool PresetFileExists(const PresetDataId& id) const;
+    /// The file of the current playlist entry (empty: none).
+    virtual std::string GetCurrentPlaylistEntryPath() const { return {}; }
+    /// Where pack images live; empty when the shared folder is missing.
+    virtual boost::filesystem::path GetPackImagesFolder() const;
+
     // ---- Temporary preset files ---------------------------------------------------
 
     /// Each writes into a folder of the operation's own below the temporary
@@ -92,10 +132,12 @@ public:
                                      bool keepNameAndPack);
     /// Removes the temporary files of this manager only (never other instances').
     bool ClearTemporaryPresetFiles() { return mTemporaryFiles.Clear(); }
-    /// The folder below which "tmp" lives: the presets root.
-    virtual std::string GetTemporaryPresetsRoot() const;
+    /// The presets root: the database's folder, else the presets folder.
+    virtual std::string GetPresetsRoot() const;
 
 protected:
+    IPresetDatabase* mPresetDatabase = nullptr;
+    bool mSuppressListRefresh = false;
     TemporaryPresetFiles mTemporaryFiles;
     PresetData mCurrentPreset;
     bool mIsCurrentPresetEdited = false;

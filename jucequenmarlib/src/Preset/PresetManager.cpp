@@ -149,9 +149,9 @@ bool PresetManager::WriteTemporaryPresetFile(std::string& path, PresetData& pres
     return mTemporaryFiles.Write(mPresetsFolder, named, true, path);
 }
 
-std::string PresetManager::GetTemporaryPresetsRoot() const
+std::string PresetManager::GetPresetsRoot() const
 {
-    return mPresetsFolder.empty() ? IPresetManager::GetTemporaryPresetsRoot() : mPresetsFolder;
+    return mPresetsFolder.empty() ? IPresetManager::GetPresetsRoot() : mPresetsFolder;
 }
 
 PresetBrowserController& PresetManager::RequirePresetBrowserController() const

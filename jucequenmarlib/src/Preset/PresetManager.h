@@ -97,7 +97,7 @@ public:
     /// gives its path.
     virtual bool WriteTemporaryPresetFile(std::string& path, PresetData& preset);
     /// The presets folder when one was set.
-    std::string GetTemporaryPresetsRoot() const override;
+    std::string GetPresetsRoot() const override;
 
     // ---- Usage statistics ----------------------------------------------------------------------
     void AddUsageEvent(const std::string& category, const std::string& event, int revision) override

@@ -66,27 +66,63 @@ TEST(PresetValidation, EachRuleReportsItsType)
         std::map<int, std::size_t> mWarnings;
         bool mModified;
     } cases[] = {
-        {"user favourite", [](PresetData& p) { p.mId.mIsFactory = false; p.mId.mIsFavorite = true; },
-         {{8, 1}, {9, 1}}, {}, true},
-        {"template without subtype", [](PresetData& p) { p.mId.mType = "Template"; p.mId.mSubtype = ""; }, {}, {},
+        {"user favourite",
+         [](PresetData& p)
+         {
+             p.mId.mIsFactory = false;
+             p.mId.mIsFavorite = true;
+         },
+         {{8, 1}, {9, 1}},
+         {},
+         true},
+        {"template without subtype",
+         [](PresetData& p)
+         {
+             p.mId.mType = "Template";
+             p.mId.mSubtype = "";
+         },
+         {},
+         {},
          false},
-        {"empty subtype", [](PresetData& p) { p.mId.mType = "Bass"; p.mId.mSubtype = ""; }, {{11, 1}}, {}, false},
+        {"empty subtype",
+         [](PresetData& p)
+         {
+             p.mId.mType = "Bass";
+             p.mId.mSubtype = "";
+         },
+         {{11, 1}},
+         {},
+         false},
         {"unknown type", [](PresetData& p) { p.mId.mType = "Klang"; }, {{22, 1}}, {}, false},
         {"unknown designer", [](PresetData& p) { p.mId.mSoundDesigner = "Nobody"; }, {{23, 1}}, {}, false},
-        {"tribute pack without artist", [](PresetData& p) { p.mId.mPack = "Pads Tribute"; }, {{24, 1}, {25, 1}}, {},
+        {"tribute pack without artist",
+         [](PresetData& p) { p.mId.mPack = "Pads Tribute"; },
+         {{24, 1}, {25, 1}},
+         {},
          true},
-        {"unknown style", [](PresetData& p) { p.mId.mCharacteristics["Styles"] = {"Classic", "Shiny"}; }, {{10, 1}}, {},
+        {"unknown style",
+         [](PresetData& p) {
+             p.mId.mCharacteristics["Styles"] = {"Classic", "Shiny"};
+         },
+         {{10, 1}},
+         {},
          false},
         {"no characteristic", [](PresetData& p) { p.mId.mCharacteristics.clear(); }, {}, {{10, 1}}, false},
-        {"init preset", [](PresetData& p)
+        {"init preset",
+         [](PresetData& p)
          {
              p.mId.mName = "Default";
              p.mId.mType = "Template";
              p.mId.mSubtype = "";
              p.mId.mCharacteristics = {{"Genres", {}}};
          },
-         {}, {}, false},
-        {"short lower-case comment", [](PresetData& p) { p.mId.mComment = "  nice pad "; }, {}, {{0, 1}, {1, 1}, {19, 1}},
+         {},
+         {},
+         false},
+        {"short lower-case comment",
+         [](PresetData& p) { p.mId.mComment = "  nice pad "; },
+         {},
+         {{0, 1}, {1, 1}, {19, 1}},
          false},
         {"tiny comment", [](PresetData& p) { p.mId.mComment = "A."; }, {}, {{19, 1}}, false},
         {"no comment", [](PresetData& p) { p.mId.mComment = "x"; }, {}, {{20, 1}}, false},
@@ -97,18 +133,39 @@ TEST(PresetValidation, EachRuleReportsItsType)
         {"exempt trademark", [](PresetData& p) { p.mId.mName = "Vevur Izazuv"; }, {}, {}, false},
         {"lower-case name word", [](PresetData& p) { p.mId.mName = "Lead w/ Delay"; }, {{5, 1}}, {}, false},
         {"exempt name words", [](PresetData& p) { p.mId.mName = "Lead wDelay 2 dB"; }, {}, {}, false},
-        {"brackets and underscore", [](PresetData& p) { p.mId.mName = "Lead ( Dark )_2"; }, {{2, 1}, {3, 1}, {4, 1}},
-         {}, false},
-        {"reserved state key", [](PresetData& p) { p.mData["x__STATE__RESERVED__"] = "1"; }, {}, {{15, 1}}, false},
-        {"macro range", [](PresetData& p)
+        {"brackets and underscore",
+         [](PresetData& p) { p.mId.mName = "Lead ( Dark )_2"; },
+         {{2, 1}, {3, 1}, {4, 1}},
+         {},
+         false},
+        {"reserved state key",
+         [](PresetData& p) { p.mData["x__STATE__RESERVED__"] = "1"; },
+         {},
+         {{15, 1}},
+         false},
+        {"macro range",
+         [](PresetData& p)
          {
              p.mData["Macro1_Mapped1"] = std::string(4, '\0');
              p.mParams["Macro1_MinValue1"] = -0.01f;
              p.mParams["Macro1_MaxValue1"] = 1.000009f;
          },
-         {}, {{12, 1}}, false},
-        {"hardware mappings", [](PresetData& p) { p.mParams["HardwareMappingChanged"] = 1.0f; }, {{16, 1}}, {}, false},
-        {"replaced instrument", [](PresetData& p) { p.mId.mInstrumentId = 16; p.mId.mIsFactory = false; }, {}, {},
+         {},
+         {{12, 1}},
+         false},
+        {"hardware mappings",
+         [](PresetData& p) { p.mParams["HardwareMappingChanged"] = 1.0f; },
+         {{16, 1}},
+         {},
+         false},
+        {"replaced instrument",
+         [](PresetData& p)
+         {
+             p.mId.mInstrumentId = 16;
+             p.mId.mIsFactory = false;
+         },
+         {},
+         {},
          false},
     };
     for (const auto& c : cases)
@@ -161,12 +218,9 @@ TEST(PresetValidation, NameRules)
         std::string mFile;
         std::map<int, std::size_t> mIssues;
     } cases[] = {
-        {5, std::string(32, 'A'), "ok", {}},
-        {5, std::string(33, 'A'), "ok", {{32, 1}}},
-        {66, std::string(13, 'A'), "ok", {}},
-        {66, std::string(14, 'A'), "ok", {{32, 1}}},
-        {5, "Tab\tName", "ok", {{30, 1}}},
-        {5, "Caf\xC3\xA9", "Caf\xC3\xA9", {{30, 2}}},
+        {5, std::string(32, 'A'), "ok", {}},  {5, std::string(33, 'A'), "ok", {{32, 1}}},
+        {66, std::string(13, 'A'), "ok", {}}, {66, std::string(14, 'A'), "ok", {{32, 1}}},
+        {5, "Tab\tName", "ok", {{30, 1}}},    {5, "Caf\xC3\xA9", "Caf\xC3\xA9", {{30, 2}}},
         {5, " Lead", "ok", {{31, 1}}},
     };
     for (const auto& c : cases)

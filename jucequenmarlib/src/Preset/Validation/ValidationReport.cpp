@@ -26,14 +26,16 @@ constexpr int kCommentSpelling = 44;
 
 std::string InstrumentNameOf(const PresetData& preset)
 {
-    return preset.mId.mInstrumentId > 0 ? GetInstrumentName(static_cast<unsigned>(preset.mId.mInstrumentId), true)
-                                        : std::string();
+    return preset.mId.mInstrumentId > 0
+               ? GetInstrumentName(static_cast<unsigned>(preset.mId.mInstrumentId), true)
+               : std::string();
 }
 
 std::string TableNameOf(const PresetData& preset)
 {
-    return preset.mId.mInstrumentId > 0 ? GetInstrumentTableName(static_cast<unsigned>(preset.mId.mInstrumentId))
-                                        : std::string();
+    return preset.mId.mInstrumentId > 0
+               ? GetInstrumentTableName(static_cast<unsigned>(preset.mId.mInstrumentId))
+               : std::string();
 }
 
 std::vector<std::string> Tokens(std::string word)
@@ -89,7 +91,8 @@ void ValidationReport::ReportGuideline(const PresetData& preset, const std::stri
 
 void ValidationReport::ReportGuidelineFailure(const PresetData& preset, const std::string& message)
 {
-    const std::string text = "[" + TableNameOf(preset) + "] " + preset.mId.mName + " (failed). " + message + ".";
+    const std::string text =
+        "[" + TableNameOf(preset) + "] " + preset.mId.mName + " (failed). " + message + ".";
     PresetLog::Log("common", LogLevel::Warning, text);
     AddIssue(kGuideline, text, preset);
 }
@@ -146,8 +149,9 @@ bool ValidationReport::RemoveIssue(const ValidationIssue& issue)
     if (list == mIssues.end())
         return false;
     auto& issues = list->second;
-    const auto found = std::find_if(issues.begin(), issues.end(), [&issue](const ValidationIssue& other)
-                                    { return other.mFiledPath == issue.mFiledPath; });
+    const auto found =
+        std::find_if(issues.begin(), issues.end(),
+                     [&issue](const ValidationIssue& other) { return other.mFiledPath == issue.mFiledPath; });
     if (found != issues.end())
         issues.erase(found);
     if (issues.empty())

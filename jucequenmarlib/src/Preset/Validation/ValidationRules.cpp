@@ -71,15 +71,17 @@ bool IsExemptNameWord(const std::string& word)
 {
     if (word.size() < 2)
         return false;
-    return (word[0] == 'w' && IsUpper(word[1])) || word.compare(0, 2, "d'") == 0 || word.compare(0, 2, "dB") == 0 ||
-           (word[0] == '\'' && IsDigit(word[1])) || (word[0] == '(' && (IsUpper(word[1]) || IsDigit(word[1])));
+    return (word[0] == 'w' && IsUpper(word[1])) || word.compare(0, 2, "d'") == 0 ||
+           word.compare(0, 2, "dB") == 0 || (word[0] == '\'' && IsDigit(word[1])) ||
+           (word[0] == '(' && (IsUpper(word[1]) || IsDigit(word[1])));
 }
 
 std::string DisplayPath(const PresetData& preset)
 {
-    const std::string instrument = preset.mId.mInstrumentId > 0
-                                       ? GetInstrumentName(static_cast<unsigned>(preset.mId.mInstrumentId), true)
-                                       : std::string();
+    const std::string instrument =
+        preset.mId.mInstrumentId > 0
+            ? GetInstrumentName(static_cast<unsigned>(preset.mId.mInstrumentId), true)
+            : std::string();
     return instrument + "/" + preset.mId.GetPresetFilePath({}, preset.mId.mIsFactory).string();
 }
 
@@ -107,7 +109,8 @@ void CheckMacroRanges(const PresetData& preset, ValidationReport& warnings, int 
                 if (param == preset.mParams.end())
                     continue;
                 const double x = param->second;
-                if (std::fabs(x) >= kRangeTolerance && std::fabs(x - 1.0) >= kRangeTolerance && (x < 0.0 || x > 1.0))
+                if (std::fabs(x) >= kRangeTolerance && std::fabs(x - 1.0) >= kRangeTolerance &&
+                    (x < 0.0 || x > 1.0))
                     warnings.AddIssue(12, name + " " + SixDecimals(x) + " in " + path, preset);
             }
         }
@@ -131,7 +134,8 @@ bool IsPackAllowed(const PresetData& preset, const std::vector<std::string>& all
 }
 
 void CheckClassification(ValidationReport& errors, const PresetData& preset,
-                         const std::map<std::string, std::vector<std::string>>& typeTable, const std::string& path)
+                         const std::map<std::string, std::vector<std::string>>& typeTable,
+                         const std::string& path)
 {
     const PresetDataId& id = preset.mId;
     if (typeTable.empty())
@@ -147,11 +151,13 @@ void CheckClassification(ValidationReport& errors, const PresetData& preset,
     if (id.mSubtype.empty() && id.mType == "Template")
         return;
     if (id.mSubtype.empty() || !Contains(type->second, id.mSubtype))
-        errors.AddIssue(11, "Invalid SubType " + id.mSubtype + " [Type:" + id.mType + "] for file " + path, preset);
+        errors.AddIssue(11, "Invalid SubType " + id.mSubtype + " [Type:" + id.mType + "] for file " + path,
+                        preset);
 }
 
 void CheckCharacteristics(ValidationReport& errors, ValidationReport& warnings, const PresetData& preset,
-                          const std::map<std::string, std::vector<std::string>>& vocabulary, const std::string& path)
+                          const std::map<std::string, std::vector<std::string>>& vocabulary,
+                          const std::string& path)
 {
     const PresetDataId& id = preset.mId;
     if (id.mName != "Default")
@@ -217,13 +223,15 @@ void CheckNames(ValidationReport& errors, const PresetData& preset, const std::s
     std::string lower = id.mName;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.find("moog") != std::string::npos && ValidationTables::GetTrademarkExemptNames().count(id.mName) == 0)
+    if (lower.find("moog") != std::string::npos &&
+        ValidationTables::GetTrademarkExemptNames().count(id.mName) == 0)
         errors.AddIssue(29, id.mName, preset);
     if (id.mPack.size() > kMaxPackLength)
         errors.AddIssue(21,
                         std::to_string(kMaxPackLength) + " characters max for instrument " +
-                            (id.mInstrumentId > 0 ? GetInstrumentAlias(static_cast<unsigned>(id.mInstrumentId))
-                                                  : std::string()),
+                            (id.mInstrumentId > 0
+                                 ? GetInstrumentAlias(static_cast<unsigned>(id.mInstrumentId))
+                                 : std::string()),
                         preset);
     if (id.mName.find("( ") != std::string::npos)
         errors.AddIssue(2, path, preset);
@@ -233,7 +241,8 @@ void CheckNames(ValidationReport& errors, const PresetData& preset, const std::s
         errors.AddIssue(4, path, preset);
     for (const std::string& word : SplitAtSpaces(id.mName))
     {
-        if (word.empty() || small.count(word) != 0 || StartsWithNoCapitalNeeded(word) || IsExemptNameWord(word))
+        if (word.empty() || small.count(word) != 0 || StartsWithNoCapitalNeeded(word) ||
+            IsExemptNameWord(word))
             continue;
         if (IsLower(word[0]))
         {
@@ -290,7 +299,8 @@ void ValidatePreset(ValidationReport& errors, ValidationReport& warnings, Preset
     }
     if (id.mInstrumentId == 60 && id.mMode == 0)
         errors.AddIssue(35, path, preset);
-    if (!preset.IsVariationConsistent(0) || !preset.IsVariationConsistent(1) || !preset.IsVariationConsistent(2))
+    if (!preset.IsVariationConsistent(0) || !preset.IsVariationConsistent(1) ||
+        !preset.IsVariationConsistent(2))
         errors.AddIssue(7, path, preset);
     CheckClassification(errors, preset, typeTable, path);
     if (ValidationTables::GetSoundDesigners().count(id.mSoundDesigner) == 0)
@@ -298,7 +308,8 @@ void ValidatePreset(ValidationReport& errors, ValidationReport& warnings, Preset
     if (!id.mArtist.empty() && ValidationTables::GetTributeArtists().count(id.mArtist) == 0)
         errors.AddIssue(24, "Invalid Tribute Artist " + id.mArtist + " for file " + path, preset);
     if (id.mArtist.empty() && id.mPack.find(" Tribute") != std::string::npos)
-        errors.AddIssue(24, "Tribute pack " + id.mPack + " have empty Tribute Artist for file " + path, preset);
+        errors.AddIssue(24, "Tribute pack " + id.mPack + " have empty Tribute Artist for file " + path,
+                        preset);
     CheckCharacteristics(errors, warnings, preset, characteristics, path);
     bool ownPackRule = false;
     if (!IsPackAllowed(preset, allowedPacks, ownPackRule))
@@ -334,8 +345,9 @@ void CheckPresetName(const PresetData& preset, ValidationReport& report, const s
     if (id.mName.size() > limit)
         report.AddIssue(32,
                         id.mName + " (" + std::to_string(limit) + " characters max for instrument " +
-                            (id.mInstrumentId > 0 ? GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true)
-                                                  : std::string()) +
+                            (id.mInstrumentId > 0
+                                 ? GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true)
+                                 : std::string()) +
                             ")",
                         preset);
     const NameValidity validity = ValidateName(id.mName);

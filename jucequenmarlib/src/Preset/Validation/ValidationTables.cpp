@@ -60,9 +60,9 @@ const std::map<int, std::string>& GetTitles()
 const std::set<std::string>& GetSmallWords()
 {
     static const std::set<std::string> kWords = {
-        "and", "to", "in",  "of",  "is",  "as", "at",  "a",  "an", "it", "or",
-        "on",  "the", "&",  "n",   "for", "into", "w", "with", "m7", "m9", "bpm",
-        "la",  "du",  "le", "un",  "les", "des", "ne",  "de",  "it)",
+        "and", "to",  "in", "of", "is",  "as",   "at", "a",    "an",  "it", "or",
+        "on",  "the", "&",  "n",  "for", "into", "w",  "with", "m7",  "m9", "bpm",
+        "la",  "du",  "le", "un", "les", "des",  "ne", "de",   "it)",
     };
     return kWords;
 }
@@ -78,9 +78,10 @@ const std::set<std::string>& GetTrademarkExemptNames()
 const std::set<std::string>& GetSoundDesigners()
 {
     static const std::set<std::string> kNames = {
-        "Quenmar",        "Quenmar Sound Design", "Alder Voss",   "Brisa Kellan", "Corin Hale",
-        "Dagny Sorel",    "Elio Marchetti",       "Fenna Rook",   "Gideon Pratt", "Hale Studio",
-        "Iris Calloway",  "Juno Park",            "Kestrel Audio", "Lumen Patch", "Mara Quill",
+        "Quenmar",       "Quenmar Sound Design", "Alder Voss",     "Brisa Kellan",
+        "Corin Hale",    "Dagny Sorel",          "Elio Marchetti", "Fenna Rook",
+        "Gideon Pratt",  "Hale Studio",          "Iris Calloway",  "Juno Park",
+        "Kestrel Audio", "Lumen Patch",          "Mara Quill",
     };
     return kNames;
 }
@@ -107,7 +108,8 @@ const std::set<std::string>& GetOwnPacks(std::int32_t instrumentId)
 const std::map<std::int32_t, std::int32_t>& GetSuccessors()
 {
     static const std::map<std::int32_t, std::int32_t> kSuccessors = {
-        {1, 60}, {3, 94}, {4, 72}, {6, 68}, {7, 58}, {8, 103}, {9, 88}, {16, 28}, {17, 59}, {18, 38}, {28, 73},
+        {1, 60}, {3, 94},  {4, 72},  {6, 68},  {7, 58},  {8, 103},
+        {9, 88}, {16, 28}, {17, 59}, {18, 38}, {28, 73},
     };
     return kSuccessors;
 }
