@@ -102,8 +102,8 @@ bool IPresetManager::SavePreset(const PresetData& identity, unsigned part, bool 
     return true;
 }
 
-SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& data, unsigned part, bool valuesFinal,
-                                                             bool scrollToPreset)
+SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& data, unsigned part,
+                                                             bool valuesFinal, bool scrollToPreset)
 {
     PresetData copy = data;
     copy.mId.mIsFactory = IsSoundDesignMode();
@@ -197,13 +197,14 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
     {
         try
         {
-            fs::copy_file(images / kBankImageName, images / (bank + ".png"), fs::copy_options::overwrite_existing);
+            fs::copy_file(images / kBankImageName, images / (bank + ".png"),
+                          fs::copy_options::overwrite_existing);
             fs::remove(images / kBankImageName);
         }
         catch (const std::exception& error)
         {
-            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "could not rename bank png file to ", bank, ".png ",
-                               error.what());
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "could not rename bank png file to ", bank,
+                               ".png ", error.what());
         }
     }
     for (PresetData& preset : presets)
@@ -227,8 +228,7 @@ ExportResult IPresetManager::ExportPresets(const fs::path& target, std::vector<P
     if (mPresetParamWrapper != nullptr)
     {
         const auto current = std::find_if(presets.begin(), presets.end(),
-                                          [this](const PresetData& preset)
-                                          {
+                                          [this](const PresetData& preset) {
                                               return preset.mId.mPack == mCurrentPreset.mId.mPack &&
                                                      preset.mId.mName == mCurrentPreset.mId.mName;
                                           });
@@ -236,7 +236,8 @@ ExportResult IPresetManager::ExportPresets(const fs::path& target, std::vector<P
             *current = CollectPresetData(0, 0);
     }
     return Export(
-        target, presets, [this](PresetData& preset, std::vector<FileToExport>& files)
+        target, presets,
+        [this](PresetData& preset, std::vector<FileToExport>& files)
         { CollectExportFiles(preset, files, 0); },
         GetPackImagesFolder());
 }

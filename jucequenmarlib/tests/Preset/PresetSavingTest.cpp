@@ -21,7 +21,10 @@ public:
         mPresets.insert(id.mPack + "/" + id.mName);
         mNames.insert(id.mName);
     }
-    bool PresetExists(const PresetDataId& id, bool) override { return mPresets.count(id.mPack + "/" + id.mName) != 0; }
+    bool PresetExists(const PresetDataId& id, bool) override
+    {
+        return mPresets.count(id.mPack + "/" + id.mName) != 0;
+    }
     std::string GetPresetPath(const PresetDataId& id, bool) override
     {
         return PresetExists(id, true) ? mPaths[id.mPack + "/" + id.mName] : std::string();
@@ -71,8 +74,14 @@ TEST(PresetSaving, SaveInfoChecks)
     } cases[] = {
         {"complete", Id("Pads", "Warm"), false, ""},
         {"no name", Id("Pads", ""), false, "Preset's name is mandatory"},
-        {"no author", [] { auto id = Id("Pads", "Warm"); id.mSoundDesigner = ""; return id; }(), false,
-         "Author's name is mandatory"},
+        {"no author",
+         []
+         {
+             auto id = Id("Pads", "Warm");
+             id.mSoundDesigner = "";
+             return id;
+         }(),
+         false, "Author's name is mandatory"},
         {"no type", Id("Pads", "Warm", ""), false, "Type's name is mandatory"},
         {"template in sound design", Id("Factory", "Default", "Template"), true, ""},
         {"reserved pack", Id("FACTORY", "Warm"), false, "FACTORY is a reserved bank name"},
@@ -187,7 +196,10 @@ TEST(PresetSaving, IdToSaveAndModeFiles)
         bool mValidatorFile;
         bool mSoundDesign;
         bool mValidator;
-    } cases[] = {{nullptr, true, false, true}, {"", true, true, false}, {"0", true, false, false}, {"1", false, true, false}};
+    } cases[] = {{nullptr, true, false, true},
+                 {"", true, true, false},
+                 {"0", true, false, false},
+                 {"1", false, true, false}};
     for (const auto& c : cases)
     {
         TempFolder folder;
