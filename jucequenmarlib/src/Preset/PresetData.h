@@ -85,6 +85,12 @@ struct PresetData
     /// Turns a host preset into the single held in part `slot` (1 or 2): its
     /// id, its child list and its entries without the part's prefix.
     bool ConvertCorvaneSlotToPluginSingle(unsigned slot, bool keepNameAndPack);
+    /// Puts the single `source` into part `slot` of this host multi preset.
+    bool ReplaceCorvaneSlotWithPluginSingle(const PresetData& source, unsigned slot);
+    /// Empties part `slot` of a host preset (its entries are dropped; the child stays, as a default id).
+    bool RemoveSlot(unsigned slot);
+    /// Presets the host's two effect selectors from the instrument of part 1.
+    bool ConvertFxSelectors();
     /// Keeps only the entries of part position x (zero-based), renamed as
     /// those of position y, for instruments that name their parts.
     bool ConvertPresetChildXToChildY(int x, int y);

@@ -77,21 +77,26 @@ TEST(InstrumentCheckers, EffectSlots)
             preset.mParams["FX " + std::to_string(i + 1)] = values[i];
         return preset;
     };
-    const std::map<std::string, float> allOn = {{"Flanger On/Off", 1}, {"Phaser On/Off", 1}, {"Chorus On/Off", 1},
-                                                {"Delay On/Off", 1},   {"Overdrive On/Off", 1}};
+    const std::map<std::string, float> allOn = {{"Flanger On/Off", 1},
+                                                {"Phaser On/Off", 1},
+                                                {"Chorus On/Off", 1},
+                                                {"Delay On/Off", 1},
+                                                {"Overdrive On/Off", 1}};
     const Result all = Check(slots({0, 0.25f, 0.5f, 0.75f, 1}, allOn));
     EXPECT_EQ(all.mWarnings.size(), 1u);
     EXPECT_FALSE(all.mModified);
 
-    const Result reorder =
-        Check(slots({0, 0.25f, 0.5f, 0.75f, 1}, {{"Flanger On/Off", 1}, {"Chorus On/Off", 1}, {"Overdrive On/Off", 1}}));
+    const Result reorder = Check(slots(
+        {0, 0.25f, 0.5f, 0.75f, 1}, {{"Flanger On/Off", 1}, {"Chorus On/Off", 1}, {"Overdrive On/Off", 1}}));
     EXPECT_TRUE(reorder.mModified);
     EXPECT_TRUE(reorder.mFailures.empty());
     const std::vector<float> expected = {0, 0.5f, 1, 0.25f, 0.75f};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(reorder.mPreset.mParams.at("FX " + std::to_string(i + 1)), expected[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(reorder.mPreset.mParams.at("FX " + std::to_string(i + 1)),
+                  expected[static_cast<std::size_t>(i)]);
 
-    const Result unknown = Check(slots({0, 0.25f, 0.3f, 0.75f, 1}, {{"Flanger On/Off", 1}, {"Phaser On/Off", 1}}));
+    const Result unknown =
+        Check(slots({0, 0.25f, 0.3f, 0.75f, 1}, {{"Flanger On/Off", 1}, {"Phaser On/Off", 1}}));
     EXPECT_EQ(unknown.mTypes.at(41), 1u);
 
     const Result twice = Check(slots({0, 0.25f, 0.5f, 0.75f, 0}, {{"Flanger On/Off", 1}}));
@@ -123,7 +128,8 @@ TEST(InstrumentCheckers, ModulationRepairs)
     for (int n = 1; n <= 8; ++n)
         busy["Modulation " + std::to_string(n) + " Source"] = 0.25f;
     const Result full = Check(Preset(8, busy));
-    EXPECT_EQ(full.mFailures, std::vector<std::string>{"[Orvelle] P (failed). LFO not connected - no empty slot."});
+    EXPECT_EQ(full.mFailures,
+              std::vector<std::string>{"[Orvelle] P (failed). LFO not connected - no empty slot."});
 }
 
 TEST(InstrumentCheckers, HostGuidelinesAndVoiceLayouts)
@@ -142,8 +148,9 @@ TEST(InstrumentCheckers, HostGuidelinesAndVoiceLayouts)
 
     const Result unison = Check(Preset(51, {{"Polyphony", 0.15f}, {"UnisonNb", 0.4f}}));
     ASSERT_FALSE(unison.mWarnings.empty());
-    EXPECT_NE(unison.mWarnings.back().find("Uni = 4 and poly = 2. You should consider changing the poly to 8"),
-              std::string::npos);
+    EXPECT_NE(
+        unison.mWarnings.back().find("Uni = 4 and poly = 2. You should consider changing the poly to 8"),
+        std::string::npos);
     const Result largePoly = Check(Preset(51, {{"Polyphony", 0.85f}, {"UnisonNb", 0.4f}}));
     EXPECT_TRUE(largePoly.mWarnings.empty());
 
@@ -155,16 +162,20 @@ TEST(InstrumentCheckers, HostGuidelinesAndVoiceLayouts)
     host.mData["__Macro1_Name"] = "Cutoff";
     host.mData["_Slot1_Macro1_Mapped1"] = std::string("\xFF\xFF\xFF\xFF", 4);
     const Result hostResult = Check(host);
-    EXPECT_EQ(hostResult.mWarnings,
-              (std::vector<std::string>{"[Corvane] P - Macro 1 has a defined name but no assigned paramaters.",
-                                        "[Corvane] P - : FX1_OnOff is OFF."}));
+    EXPECT_EQ(
+        hostResult.mWarnings,
+        (std::vector<std::string>{"[Corvane] P - Macro 1 has a defined name but no assigned paramaters.",
+                                  "[Corvane] P - : FX1_OnOff is OFF."}));
 }
 
 TEST(InstrumentCheckers, EqualizerAndEnvelopes)
 {
-    const Result eq = Check(Preset(28, {{"Equalizer Low Shelf Active", 1}, {"Equalizer High Shelf Active", 1},
-                                        {"Equalizer Band 1 Gain", 0.7f}, {"Equalizer Band 1 Active", 1},
-                                        {"Equalizer Band 2 Q", 0.1f}, {"Equalizer Band 3 Q", 0.4f}}));
+    const Result eq = Check(Preset(28, {{"Equalizer Low Shelf Active", 1},
+                                        {"Equalizer High Shelf Active", 1},
+                                        {"Equalizer Band 1 Gain", 0.7f},
+                                        {"Equalizer Band 1 Active", 1},
+                                        {"Equalizer Band 2 Q", 0.1f},
+                                        {"Equalizer Band 3 Q", 0.4f}}));
     EXPECT_EQ(eq.mWarnings,
               std::vector<std::string>{"[Pianeth] P - Bad Equalizer Band 3 Q default value -> set to 0.1f."});
     EXPECT_EQ(eq.mPreset.mParams.at("Equalizer Band 3 Q"), 0.1f);

@@ -144,3 +144,65 @@ TEST(PresetForms, ComparisonLooksAtIdentityValuesDataAndParts)
 }
 
 } // namespace
+
+namespace
+{
+TEST(PresetForms, ReplacingAndRemovingParts)
+{
+    PresetData host = Single("One");
+    ASSERT_TRUE(host.ConvertPresetToCorvaneSlot(1, 1));
+    host.mParams["HostLevel"] = 0.9f;
+    PresetData second = Single("Two");
+    second.mId.mInstrumentId = 7;
+    second.mData["__HW_Mapped__0"] = Int32Bytes(3);
+    ASSERT_TRUE(host.ReplaceCorvaneSlotWithPluginSingle(second, 2));
+    EXPECT_EQ(host.mChildren.size(), 2u);
+    EXPECT_EQ(host.mId.mInstrumentPart2, 7);
+    EXPECT_EQ(host.mData["_Slot2___HW_Mapped__0"], Int32Bytes(3)); // copied unchanged
+    EXPECT_FLOAT_EQ(host.mParams["HostLevel"], 0.9f);
+
+    PresetData refused = host;
+    EXPECT_FALSE(refused.ReplaceCorvaneSlotWithPluginSingle(host, 2)); // a host as source
+    refused.mId.mMode = 0;
+    EXPECT_FALSE(refused.ReplaceCorvaneSlotWithPluginSingle(second, 2));
+
+    ASSERT_TRUE(host.RemoveSlot(2));
+    EXPECT_EQ(host.mChildren.size(), 2u);
+    EXPECT_EQ(host.mChildren[1].mName, "");
+    EXPECT_EQ(host.mId.mInstrumentPart2, 0);
+    EXPECT_EQ(host.mId.mInstrumentPart2VariationIdx, -1);
+    EXPECT_EQ(host.mParams.count("_Slot2_Cutoff"), 0u);
+    EXPECT_EQ(host.mParams.count("_Slot1_Cutoff"), 1u);
+    EXPECT_FALSE(host.RemoveSlot(3));
+    EXPECT_FALSE(Single("S").RemoveSlot(1));
+}
+
+TEST(PresetForms, EffectSelectorsFollowThePartInstrument)
+{
+    const struct
+    {
+        std::int32_t mPart;
+        float mFirst;
+        float mSecond;
+    } cases[] = {{0, 0.0f, 0.0f},
+                 {9, 0.5f, 4 * 0.083333336f},
+                 {38, 1.0f / 3.0f, 7 * 0.083333336f},
+                 {13, 5.0f / 12.0f, 4 * 0.083333336f},
+                 {17, 5.0f / 12.0f, 6 * 0.083333336f},
+                 {5, 5.0f / 12.0f, 7 * 0.083333336f}};
+    for (const auto& c : cases)
+    {
+        PresetData host;
+        host.mId.mInstrumentId = 60;
+        host.mChildren.resize(1);
+        host.mChildren[0].mInstrumentId = c.mPart;
+        ASSERT_TRUE(host.ConvertFxSelectors());
+        EXPECT_FLOAT_EQ(host.mParams["FX1_SELECTOR"], c.mFirst) << c.mPart;
+        EXPECT_FLOAT_EQ(host.mParams["FX2_SELECTOR"], c.mSecond) << c.mPart;
+    }
+    PresetData empty;
+    empty.mId.mInstrumentId = 60;
+    EXPECT_FALSE(empty.ConvertFxSelectors());
+    EXPECT_TRUE(empty.mParams.empty());
+}
+} // namespace

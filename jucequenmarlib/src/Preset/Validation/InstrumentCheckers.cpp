@@ -35,7 +35,7 @@ struct Effect
 };
 
 constexpr Effect kEffects[] = {
-    {"Flanger On/Off", 0.0f}, {"Phaser On/Off", 0.25f}, {"Chorus On/Off", 0.5f},
+    {"Flanger On/Off", 0.0f}, {"Phaser On/Off", 0.25f},   {"Chorus On/Off", 0.5f},
     {"Delay On/Off", 0.75f},  {"Overdrive On/Off", 1.0f},
 };
 constexpr int kEffectSlots = 5;
@@ -55,7 +55,8 @@ std::vector<std::string> ActiveEffects(Context& context)
 {
     std::vector<std::string> active;
     for (int slot = 1; slot <= kEffectSlots; ++slot)
-        if (const Effect* effect = EffectOfSlot(context, slot); effect != nullptr && context.Param(effect->mSwitch) != 0.0f)
+        if (const Effect* effect = EffectOfSlot(context, slot);
+            effect != nullptr && context.Param(effect->mSwitch) != 0.0f)
             active.push_back(effect->mSwitch);
     return active;
 }
@@ -65,7 +66,8 @@ bool IsSlotInUse(Context& context, int slot)
     const Effect* effect = EffectOfSlot(context, slot);
     if (effect == nullptr)
     {
-        context.mWarnings.AddIssue(kVelmoraTypeUnknownEffect, "[Velmora] " + context.mPreset.mId.mName, context.mPreset);
+        context.mWarnings.AddIssue(kVelmoraTypeUnknownEffect, "[Velmora] " + context.mPreset.mId.mName,
+                                   context.mPreset);
         return false;
     }
     return context.Param(effect->mSwitch) > 0.0f;
@@ -120,10 +122,12 @@ void CheckEffectSlots(Context& context)
 
 void CheckSections(Context& context)
 {
-    if ((context.Param("Contrabass") > 0.0f || context.Param("Cello") > 0.0f) && context.Param("Bass Volume") == 0.0f)
+    if ((context.Param("Contrabass") > 0.0f || context.Param("Cello") > 0.0f) &&
+        context.Param("Bass Volume") == 0.0f)
     {
-        context.Warning("Some Bass instrument active but Bass Volume is 0 => disable Contrabass and Cello and set "
-                        "Bass Volume to 0.5 for CV integration");
+        context.Warning(
+            "Some Bass instrument active but Bass Volume is 0 => disable Contrabass and Cello and set "
+            "Bass Volume to 0.5 for CV integration");
         context.Param("Bass Volume") = 0.5f;
         context.Param("Contrabass") = 0.0f;
         context.Param("Cello") = 0.0f;
@@ -134,8 +138,9 @@ void CheckSections(Context& context)
                                       [&context](const char* name) { return context.Param(name) > 0.0f; });
     if (anyUpper && context.Param("Upper Volume") == 0.0f)
     {
-        context.Warning("Some Upper instrument active but Upper Volume is 0 => disable Violin, Viola, Trumpet, "
-                        "Humana and Horn and set Upper Volume to 0.5 for CV integration");
+        context.Warning(
+            "Some Upper instrument active but Upper Volume is 0 => disable Violin, Viola, Trumpet, "
+            "Humana and Horn and set Upper Volume to 0.5 for CV integration");
         context.Param("Upper Volume") = 0.5f;
         for (const char* name : upper)
             context.Param(name) = 0.0f;
@@ -190,7 +195,8 @@ void CheckLfoRouting(Context& context)
 {
     if (context.IsTemplate())
         return;
-    const auto source = [&context](int n) -> float& { return context.Param("Modulation " + Number(n) + " Source"); };
+    const auto source = [&context](int n) -> float&
+    { return context.Param("Modulation " + Number(n) + " Source"); };
     bool routed = context.Param("VCF Modulation Source") != 0.0f ||
                   (context.Param("VCO1 Modulation Source") != 0.0f && context.Param("VCO1 Mix") != 0.5f) ||
                   (context.Param("VCO2 Modulation Source") != 0.0f && context.Param("VCO2 Mix") != 0.5f);
@@ -245,8 +251,9 @@ void CheckSustainAndChorus(Context& context)
     }
     if (context.Param("ON_CHORUS") == 0.0f && context.Param("TYPE_CHORUS") == 0.0f &&
         context.Param("DEPTH_CHORUS") == 0.0f)
-        context.Warning("Chorus Off / Tremolo Off / Depth = 0. Set the depth to a value > 0 to improve efficiency into "
-                        "Corvane");
+        context.Warning(
+            "Chorus Off / Tremolo Off / Depth = 0. Set the depth to a value > 0 to improve efficiency into "
+            "Corvane");
     context.ModWheelWarning();
 }
 
@@ -263,14 +270,16 @@ void CheckOwnInstrument(Context& context)
 
 } // namespace InstrumentCheckers
 
-void CheckInstrumentPreset(ValidationReport& errors, ValidationReport& warnings, PresetData& preset, bool& modified)
+void CheckInstrumentPreset(ValidationReport& errors, ValidationReport& warnings, PresetData& preset,
+                           bool& modified)
 {
     using namespace InstrumentCheckers;
     static const std::pair<std::int32_t, void (*)(Context&)> kCheckers[] = {
-        {14, CheckEffectSlots},      {12, CheckSections},       {3, CheckLfoToCutoff}, {7, CheckModWheelOnly},
-        {8, CheckLfoRouting},        {6, CheckLfoLine},         {4, CheckSustainAndChorus},
-        {5, CheckOwnInstrument},     {13, CheckEnvelopeRouting}, {26, CheckVoices},     {25, CheckDefaultMacros},
-        {28, CheckEqualizer},        {60, CheckHostMacros},     {22, CheckGuidelines}, {51, CheckVoiceLayout},
+        {14, CheckEffectSlots},     {12, CheckSections},      {3, CheckLfoToCutoff},
+        {7, CheckModWheelOnly},     {8, CheckLfoRouting},     {6, CheckLfoLine},
+        {4, CheckSustainAndChorus}, {5, CheckOwnInstrument},  {13, CheckEnvelopeRouting},
+        {26, CheckVoices},          {25, CheckDefaultMacros}, {28, CheckEqualizer},
+        {60, CheckHostMacros},      {22, CheckGuidelines},    {51, CheckVoiceLayout},
     };
     Context context{errors, warnings, preset, modified};
     for (const auto& [instrument, checker] : kCheckers)

@@ -8,7 +8,8 @@ namespace Quenmar::JuceQuenmarLib
 /// The instrument checkers of the pack validation: settings that make a
 /// preset work badly in the multi-instrument host. Each acts only on presets
 /// of its own instrument; some repair the working copy (setting `modified`).
-void CheckInstrumentPreset(ValidationReport& errors, ValidationReport& warnings, PresetData& preset, bool& modified);
+void CheckInstrumentPreset(ValidationReport& errors, ValidationReport& warnings, PresetData& preset,
+                           bool& modified);
 
 namespace InstrumentCheckers
 {

@@ -108,7 +108,8 @@ void CheckEnvelopeRouting(Context& context)
         else
         {
             PresetLog::Log("common", LogLevel::Warning, "[Kestrum] ", context.mPreset.mId.mName,
-                           " (failed). Assign unused Env ", unused, " to Filter Freq on modulation slot ", freeSlot);
+                           " (failed). Assign unused Env ", unused, " to Filter Freq on modulation slot ",
+                           freeSlot);
             context.Param(ModSlot(freeSlot, "_src")) = EnvelopeValue(unused);
             context.Param(ModSlot(freeSlot, "_dest")) = kFilterFrequency;
             context.Param(ModSlot(freeSlot, "_amount")) = 0.5f;
@@ -156,21 +157,24 @@ void CheckVoices(Context& context)
         ++defined;
         if (latestEmpty >= 0 && latestEmpty < kFirstVoices && index >= kFirstVoices)
         {
-            PresetLog::Log("common", LogLevel::Warning, "[Tavric] ", context.mPreset.mId.mName,
-                           " (failed). There is an empty slot on the 4 first slot, but more than 4 slot defined.");
+            PresetLog::Log(
+                "common", LogLevel::Warning, "[Tavric] ", context.mPreset.mId.mName,
+                " (failed). There is an empty slot on the 4 first slot, but more than 4 slot defined.");
             break;
         }
     }
     if (defined > kFaders)
-        context.Warning("More than 8 Voices defined, cannot access all voices level in Corvane (8 faders available)");
+        context.Warning(
+            "More than 8 Voices defined, cannot access all voices level in Corvane (8 faders available)");
 }
 
 void CheckDefaultMacros(Context& context)
 {
     if (GetDataText(context.mPreset, "Macro 3 Name") == "Carr Env RM" ||
         GetDataText(context.mPreset, "Macro 4 Name") == "Mods Env RM")
-        context.Warning("Default Macro. Probably no real effect => please make sure the macros are well connected "
-                        "and update the name to what the macro do");
+        context.Warning(
+            "Default Macro. Probably no real effect => please make sure the macros are well connected "
+            "and update the name to what the macro do");
 }
 
 void CheckEqualizer(Context& context)
@@ -235,8 +239,9 @@ void CheckGuidelines(Context& context)
     const std::regex combinateSource("^Combinate.*?_Source");
     const std::regex combinateMod("^Combinate.*?_Mod");
     const std::regex macroAmount("^Modulations_.*?_Macro ([1-4])_Amount.*");
-    const int highlighted = static_cast<int>(std::count_if(preset.mData.begin(), preset.mData.end(), [&](const auto& entry)
-                                                           { return std::regex_match(entry.first, highlight); }));
+    const int highlighted = static_cast<int>(
+        std::count_if(preset.mData.begin(), preset.mData.end(),
+                      [&](const auto& entry) { return std::regex_match(entry.first, highlight); }));
     const std::string& version = preset.mId.mInstrumentVersion;
     const int versionIndex = version >= "3.1.2" ? 3 : version >= "2.81.1" ? 2 : version >= "1.2" ? 1 : 0;
     constexpr int kSourceCounts[] = {26, 27, 29, 31};
