@@ -9,7 +9,9 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,40 @@ namespace Quenmar::JuceQuenmarLib
 class IPresetManager
 {
 public:
+    /// Follows the current preset. Called on the message thread only.
+    class IListener
+    {
+    public:
+        virtual ~IListener() = default;
+        virtual void PresetManagerChanged() = 0;
+        virtual void CurrentPresetChanged() = 0;
+        virtual void PresetLoadingFinished() {}
+        virtual void PartPresetChanged(const PresetDataId& id, unsigned part, int child)
+        {
+            (void)id;
+            (void)part;
+            (void)child;
+        }
+    };
+
+    /// How notifications reach the message thread (the plug-in gives JUCE's).
+    class IMessageThread
+    {
+    public:
+        virtual ~IMessageThread() = default;
+        virtual bool IsMessageThread() const = 0;
+        /// Runs the callback later on the message thread.
+        virtual void Post(std::function<void()> callback) = 0;
+    };
+
+    /// Notification codes.
+    enum NotificationCode : int
+    {
+        ePartPresetChanged = 0,
+        eCurrentPresetChanged = 1,
+        ePresetManagerChanged = 2,
+    };
+
     IPresetManager();
     virtual ~IPresetManager();
     IPresetManager(const IPresetManager&) = delete;
@@ -52,6 +88,23 @@ public:
 
     /// "*" while the current preset is edited, else "".
     std::string GetEditedMark() const;
+
+    // ---- Listeners and notifications --------------------------------------------
+
+    void AddListener(IListener* listener);
+    void RemoveListener(IListener* listener);
+    /// Not owned; null: notifications are delivered on the calling thread.
+    void SetMessageThread(IMessageThread* messageThread) { mMessageThread = messageThread; }
+    /// Delivers the code to every listener on the message thread: at once
+    /// when called there, posted otherwise (a posted code 0 reads the
+    /// last-changed part when it is delivered).
+    void NotifyListeners(int code);
+    /// The current preset (part) was edited.
+    void NotifyPresetEdited(unsigned part);
+    /// Makes the preset current (part 0, or a single), or merges part
+    /// `part` of a multi into the current preset; a missing path is built
+    /// from the presets root. Tells the listeners.
+    virtual void SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part);
 
     // ---- Usage statistics --------------------------------------------------------
 
@@ -136,6 +189,15 @@ public:
     virtual std::string GetPresetsRoot() const;
 
 protected:
+    void DeliverNotification(int code);
+
+    std::set<IListener*> mListeners;
+    IMessageThread* mMessageThread = nullptr;
+    /// Posted notifications hold a weak reference: they do nothing once the manager is gone.
+    std::shared_ptr<IPresetManager*> mAlive = std::make_shared<IPresetManager*>(this);
+    PresetDataId mLastChangedChildId;
+    unsigned mLastChangedPartIndex = 0;
+    int mLastChangedChildIndex = -1;
     IPresetDatabase* mPresetDatabase = nullptr;
     bool mSuppressListRefresh = false;
     TemporaryPresetFiles mTemporaryFiles;

@@ -50,6 +50,8 @@ public:
     void SetHost(IHost* host) { mHost = host; }
 
     /// Listeners are not owned; a listener removes itself before it goes.
+    using IPresetManager::AddListener;
+    using IPresetManager::RemoveListener;
     void AddListener(IPresetManagerListener* listener);
     void RemoveListener(IPresetManagerListener* listener);
     size_t GetListenerCount() const { return mListeners.size(); }

@@ -1,0 +1,117 @@
+#include "PresetTestSupport.h"
+
+#include "jucequenmarlib/src/Preset/IPresetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <thread>
+
+namespace
+{
+using namespace PresetTest;
+
+class RecordingListener : public IPresetManager::IListener
+{
+public:
+    void PresetManagerChanged() override { mCalls.push_back("manager"); }
+    void CurrentPresetChanged() override { mCalls.push_back("current"); }
+    void PartPresetChanged(const PresetDataId&, unsigned part, int child) override
+    {
+        mCalls.push_back("part " + std::to_string(part) + " " + std::to_string(child));
+        mThreads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::string> mCalls;
+    std::vector<std::thread::id> mThreads;
+};
+
+/// A message thread the test pumps by hand: the test's own thread.
+class ManualMessageThread : public IPresetManager::IMessageThread
+{
+public:
+    bool IsMessageThread() const override { return std::this_thread::get_id() == mThread; }
+    void Post(std::function<void()> callback) override { mPosted.push_back(std::move(callback)); }
+    void Pump()
+    {
+        auto posted = std::move(mPosted);
+        mPosted.clear();
+        for (auto& callback : posted)
+            callback();
+    }
+    std::thread::id mThread = std::this_thread::get_id();
+    std::deque<std::function<void()>> mPosted;
+};
+
+TEST(PresetNotifications, DeliveredAtOnceOnTheMessageThreadAndPostedOtherwise)
+{
+    IPresetManager manager;
+    ManualMessageThread messageThread;
+    manager.SetMessageThread(&messageThread);
+    RecordingListener listener;
+    manager.AddListener(&listener);
+    manager.AddListener(&listener);
+
+    manager.NotifyListeners(IPresetManager::ePresetManagerChanged);
+    EXPECT_EQ(listener.mCalls, std::vector<std::string>{"manager"});
+
+    // From a worker: posted, and the part read when delivered.
+    std::thread worker([&manager] { manager.NotifyPresetEdited(1); });
+    worker.join();
+    EXPECT_EQ(listener.mCalls.size(), 1u);
+    manager.NotifyPresetEdited(2); // a later change before the post is handled
+    messageThread.Pump();
+    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"manager", "part 2 -1", "part 2 -1"}));
+    for (std::thread::id thread : listener.mThreads)
+        EXPECT_EQ(thread, messageThread.mThread);
+    EXPECT_TRUE(manager.IsCurrentPresetEdited());
+
+    manager.RemoveListener(&listener);
+    manager.NotifyListeners(IPresetManager::eCurrentPresetChanged);
+    EXPECT_EQ(listener.mCalls.size(), 3u);
+}
+
+TEST(PresetNotifications, PostedNotificationsOfAManagerThatIsGoneDoNothing)
+{
+    ManualMessageThread messageThread;
+    RecordingListener listener;
+    {
+        IPresetManager manager;
+        manager.SetMessageThread(&messageThread);
+        manager.AddListener(&listener);
+        std::thread([&manager] { manager.NotifyListeners(IPresetManager::eCurrentPresetChanged); }).join();
+    }
+    messageThread.Pump();
+    EXPECT_TRUE(listener.mCalls.empty());
+}
+
+TEST(PresetNotifications, SetCurrentPresetReplacesOrMergesAPart)
+{
+    IPresetManager manager;
+    RecordingListener listener;
+    manager.AddListener(&listener);
+    PresetData single;
+    single.mId.mInstrumentId = 5;
+    single.mId.mPack = "Pads";
+    single.mId.mName = "Warm";
+    single.mParams["Cutoff"] = 0.2f;
+    manager.NotifyPresetEdited(0);
+    manager.SetCurrentPreset(single, "/presets/Warm", 0);
+    EXPECT_FALSE(manager.IsCurrentPresetEdited());
+    EXPECT_EQ(manager.GetCurrentPresetPath().string(), "/presets/Warm");
+    EXPECT_EQ(listener.mCalls.back(), "current");
+
+    PresetData part = single;
+    ASSERT_TRUE(part.ConvertPresetToCorvaneSlot(2, 1));
+    manager.NotifyPresetEdited(0);
+    manager.SetCurrentPreset(part, "/presets/Host", 2);
+    const PresetData& current = manager.GetCurrentPreset();
+    EXPECT_TRUE(manager.IsCurrentPresetEdited()); // a merged part keeps the mark
+    EXPECT_EQ(current.mId.mInstrumentId, 60);
+    EXPECT_EQ(current.mId.mInstrumentPart2, 5);
+    EXPECT_FLOAT_EQ(current.mParams.at("_Slot2_Cutoff"), 0.2f);
+    // The single that was current was wrapped into the same part first, then replaced.
+    EXPECT_EQ(current.mParams.count("Cutoff"), 0u);
+    EXPECT_EQ(current.mParams.size(), 1u);
+}
+
+} // namespace
