@@ -47,7 +47,8 @@ std::map<std::string, std::string> ReadDisplayNames(const std::string& descripti
     return names;
 }
 
-std::vector<Patch> ReadTable(const std::string& tablePath, const std::map<std::string, std::string>& displayNames)
+std::vector<Patch> ReadTable(const std::string& tablePath,
+                             const std::map<std::string, std::string>& displayNames)
 {
     const nlohmann::json table = nlohmann::json::parse(ReadText(tablePath));
     const std::int32_t instrument = JuceQuenmarLib::GetInstrumentIdFromDisplayName(table.at("instrument"));

@@ -19,7 +19,8 @@ struct Patch
 
 /// Reads the table; throws std::runtime_error naming what is wrong (an
 /// unknown parameter, a value outside 0 to 1, a name that cannot be a file).
-std::vector<Patch> ReadTable(const std::string& tablePath, const std::map<std::string, std::string>& displayNames);
+std::vector<Patch> ReadTable(const std::string& tablePath,
+                             const std::map<std::string, std::string>& displayNames);
 
 /// Parameter name -> display name (what a host shows), from the instrument's description file.
 std::map<std::string, std::string> ReadDisplayNames(const std::string& descriptionPath);

@@ -37,8 +37,8 @@ int Generate(const std::vector<FactoryPresets::Patch>& patches, const std::strin
     return 0;
 }
 
-int HostArgs(const std::vector<FactoryPresets::Patch>& patches, const std::map<std::string, std::string>& names,
-             std::size_t index)
+int HostArgs(const std::vector<FactoryPresets::Patch>& patches,
+             const std::map<std::string, std::string>& names, std::size_t index)
 {
     if (index >= patches.size())
     {
@@ -57,7 +57,8 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::cerr << "usage: tarvex-factory-presets generate|host-args|count TABLE DESCRIPTION [OUTDIR|INDEX]\n";
+        std::cerr
+            << "usage: tarvex-factory-presets generate|host-args|count TABLE DESCRIPTION [OUTDIR|INDEX]\n";
         return 1;
     }
     try

@@ -35,7 +35,8 @@ void WritePortable(std::string& out, std::int64_t value)
         return;
     }
     const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string bytes;
     for (; magnitude != 0; magnitude >>= 8)
         bytes.push_back(static_cast<char>(magnitude & 0xFFu));
@@ -122,7 +123,8 @@ void AudioSample::SetPath(std::string_view path)
 
 std::string AudioSample::GetPath() const
 {
-    return std::string(mPath.data(), static_cast<std::size_t>(std::min<std::uint64_t>(mPathLength, kMaxPathLength)));
+    return std::string(mPath.data(),
+                       static_cast<std::size_t>(std::min<std::uint64_t>(mPathLength, kMaxPathLength)));
 }
 
 std::string AudioSample::GetPathText() const
@@ -136,7 +138,7 @@ std::string AudioSample::Serialize(const AudioSample& sample)
     WritePortable(out, static_cast<std::int64_t>(kSignature.size()));
     out += kSignature;
     WritePortable(out, kLibraryVersion);
-    out.push_back('\0'); // flags: little-endian
+    out.push_back('\0');   // flags: little-endian
     WritePortable(out, 0); // no tracking
     WritePortable(out, 0); // class version
     out.append(sample.mPath.data(), kPathBytes);
@@ -158,8 +160,9 @@ AudioSample AudioSample::Deserialize(std::string_view bytes)
     }
     catch (const AudioSampleArchiveError& error)
     {
-        SamplesLog::Log("parameters", LogLevel::Error,
-                        "[AudioSample]: Unable to deserialize audio sample data, boost exception: ", error.what());
+        SamplesLog::Log(
+            "parameters", LogLevel::Error,
+            "[AudioSample]: Unable to deserialize audio sample data, boost exception: ", error.what());
     }
     catch (const std::exception& error)
     {

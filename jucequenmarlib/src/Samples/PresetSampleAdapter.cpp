@@ -24,8 +24,9 @@ void AdaptPresetSamplesForImport(ISampleExportInfoSource& source, PresetData& pr
     if (!source.GetSampleExportInfo(preset.mId.mInstrumentId, info))
     {
         if (!files.empty())
-            SamplesLog::Log("preset", LogLevel::Warning, "The preset's instrument takes no samples: ",
-                            files.size(), " carried files dropped");
+            SamplesLog::Log("preset", LogLevel::Warning,
+                            "The preset's instrument takes no samples: ", files.size(),
+                            " carried files dropped");
         files.clear();
         return;
     }

@@ -91,8 +91,8 @@ fs::path MakeNumberedFileName(const fs::path& path, int number)
     return path.parent_path() / (path.stem().string() + suffix + path.extension().string());
 }
 
-void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& files, const SampleExportInfo& info,
-                             const std::string& keyPrefix, bool inApp)
+void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& files,
+                             const SampleExportInfo& info, const std::string& keyPrefix, bool inApp)
 {
     for (std::size_t i = 0; i < info.mSampleParams.size(); ++i)
     {
@@ -104,8 +104,8 @@ void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& f
         const fs::path path(sample.GetPath());
         if (path.empty())
             continue;
-        const bool factory =
-            path.generic_string().find(std::string(kFactoryFolder) + "/" + preset.mId.mPack) != std::string::npos;
+        const bool factory = path.generic_string().find(std::string(kFactoryFolder) + "/" +
+                                                        preset.mId.mPack) != std::string::npos;
         const bool inAppOverride = inApp && (info.mFullInAppExport || factory);
         if (IsIgnoredExtension(path, info) && !inAppOverride)
             continue;
@@ -123,7 +123,9 @@ void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& f
             source = base / path;
         }
         const fs::path destination =
-            StartsWithFactory(path) ? path : PackDestination(kUserFolder, Subfolder(info, i), preset.mId.mPack, path);
+            StartsWithFactory(path)
+                ? path
+                : PackDestination(kUserFolder, Subfolder(info, i), preset.mId.mPack, path);
         StoreRecord(preset, key, sample, destination, true);
         files.push_back({source, destination, base});
     }
@@ -178,8 +180,10 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
         const std::string wanted = fs::path(sample.GetPath()).lexically_normal().generic_string();
         if (wanted.empty())
             continue;
-        const auto carried = std::find_if(files.begin(), files.end(), [&wanted](const FileToImport& file)
-                                          { return fs::path(file.mPath).lexically_normal().generic_string() == wanted; });
+        const auto carried =
+            std::find_if(files.begin(), files.end(),
+                         [&wanted](const FileToImport& file)
+                         { return fs::path(file.mPath).lexically_normal().generic_string() == wanted; });
         if (carried == files.end())
             continue;
         matched[static_cast<std::size_t>(carried - files.begin())] = true;
@@ -200,7 +204,8 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
         if (fs::exists(destination, error))
         {
             if (fs::is_regular_file(destination, error) &&
-                (HasContents(destination, file.mContents) || Contains(kReusedExtensions, relative.extension().string())))
+                (HasContents(destination, file.mContents) ||
+                 Contains(kReusedExtensions, relative.extension().string())))
                 continue; // the existing file serves
             int number = 1;
             bool identical = false;
@@ -222,8 +227,8 @@ void ImportPresetSamples(PresetData& preset, std::vector<FileToImport>& files, c
     }
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!matched[i])
-            SamplesLog::Log("preset", LogLevel::Warning, "Carried file that no sample of the preset uses, dropped: ",
-                            files[i].mPath);
+            SamplesLog::Log("preset", LogLevel::Warning,
+                            "Carried file that no sample of the preset uses, dropped: ", files[i].mPath);
     files = std::move(kept);
 }
 

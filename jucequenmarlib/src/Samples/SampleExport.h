@@ -43,8 +43,8 @@ boost::filesystem::path MakeNumberedFileName(const boost::filesystem::path& path
 
 /// Lists the preset's sample files for an export and points its sample
 /// records at where they will be on the receiving side.
-void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& files, const SampleExportInfo& info,
-                             const std::string& keyPrefix, bool inApp);
+void CollectSamplesForExport(PresetData& preset, std::vector<SampleFileEntry>& files,
+                             const SampleExportInfo& info, const std::string& keyPrefix, bool inApp);
 /// The same for sending a preset to hardware: each file once.
 void CollectSamplesForHardware(PresetData& preset, std::vector<SampleFileEntry>& files,
                                const SampleExportInfo& info, const std::string& keyPrefix);

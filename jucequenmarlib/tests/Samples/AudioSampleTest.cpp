@@ -62,10 +62,31 @@ TEST(AudioSample, DamagedRecordsReadAsFarAsTheyGo)
         bool mPathRead;
     } cases[] = {
         {"zero block", std::string(260, '\0'), false, false},
-        {"newer library", [&] { std::string b = good; b[25] = 11; return b; }(), true, false},
-        {"wrong signature", [&] { std::string b = good; b[2] = 'S'; return b; }(), true, false},
+        {"newer library",
+         [&]
+         {
+             std::string b = good;
+             b[25] = 11;
+             return b;
+         }(),
+         true, false},
+        {"wrong signature",
+         [&]
+         {
+             std::string b = good;
+             b[2] = 'S';
+             return b;
+         }(),
+         true, false},
         {"cut after the path", good.substr(0, 286), true, true},
-        {"oversized integer", [&] { std::string b = good.substr(0, 285); b += "\x09"; return b; }(), true, true},
+        {"oversized integer",
+         [&]
+         {
+             std::string b = good.substr(0, 285);
+             b += "\x09";
+             return b;
+         }(),
+         true, true},
     };
     for (const auto& c : cases)
     {
