@@ -206,3 +206,35 @@ TEST(PresetForms, EffectSelectorsFollowThePartInstrument)
     EXPECT_TRUE(empty.mParams.empty());
 }
 } // namespace
+
+namespace
+{
+TEST(PresetForms, MetadataFixes)
+{
+    PresetDataId id;
+    id.mInstrumentId = 5;
+    id.mCharacteristics = {{"Characteristics", {"Warm", "Shiny", "Warm"}}, {"Moods", {"Shiny"}}};
+    EXPECT_TRUE(id.FilterCharacteristics());
+    EXPECT_EQ(id.mCharacteristics["Characteristics"], (std::vector<std::string>{"Warm", "Warm"}));
+    EXPECT_EQ(id.mCharacteristics["Moods"], std::vector<std::string>{"Shiny"});
+
+    const struct
+    {
+        const char* mType;
+        const char* mSubtype;
+        bool mChanged;
+        const char* mExpected;
+    } cases[] = {{"Lead", "Sub Bass", true, "Bass"},
+                 {"Bass", "Sub Bass", false, "Bass"},
+                 {"Pad", "Nothing", false, "Pad"}};
+    for (const auto& c : cases)
+    {
+        PresetDataId typed;
+        typed.mInstrumentId = 5;
+        typed.mType = c.mType;
+        typed.mSubtype = c.mSubtype;
+        EXPECT_EQ(typed.UpdateTypeFromSubtype(), c.mChanged) << c.mSubtype;
+        EXPECT_EQ(typed.mType, c.mExpected) << c.mSubtype;
+    }
+}
+} // namespace
