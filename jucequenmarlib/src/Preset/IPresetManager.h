@@ -173,6 +173,31 @@ public:
     /// Where pack images live; empty when the shared folder is missing.
     virtual boost::filesystem::path GetPackImagesFolder() const;
 
+    // ---- Edited preset conversions (PresetConversions.cpp) --------------------------
+
+    /// The current single becomes a multi (marked edited).
+    virtual bool ConvertCurrentPresetToMulti();
+    /// The current multi becomes a single named after the part that stays.
+    virtual bool ConvertCurrentPresetToSingle(unsigned removedSlot);
+    /// The edited id becomes a multi of its instrument's parts, each a copy of
+    /// it; with `applyParams` every part takes part 0's values.
+    virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool applyParams);
+    virtual void ConvertCurrentEditedPresetFromMultiToSingle();
+    /// Copies the values of one child of the edited part to another.
+    bool CopyChildParameters(int fromChild, int toChild);
+    /// Loads the browser's preset `id` into child `targetChild` of the edited part.
+    bool LoadPresetIntoChild(const PresetDataId& id, int sourceChild, unsigned targetChild);
+    /// Whether the installed instruments can play a preset saved by the given versions.
+    bool IsPresetVersionSupported(const PresetData& preset, int kind);
+    /// Around values the manager writes itself (the plug-in keeps a loading state).
+    virtual void SetPresetLoading(bool loading, int part)
+    {
+        (void)loading;
+        (void)part;
+    }
+    /// Refreshes the mode parameter of a part (the plug-in has one).
+    virtual void UpdatePresetModeParam(int part) { (void)part; }
+
     // ---- Temporary preset files ---------------------------------------------------
 
     /// Each writes into a folder of the operation's own below the temporary

@@ -115,3 +115,64 @@ TEST(PresetNotifications, SetCurrentPresetReplacesOrMergesAPart)
 }
 
 } // namespace
+
+namespace
+{
+class LoadingManager : public IPresetManager
+{
+public:
+    void SetPresetLoading(bool loading, int part) override
+    {
+        mLoadingCalls.push_back(std::string(loading ? "on " : "off ") + std::to_string(part));
+    }
+    std::vector<std::string> mLoadingCalls;
+};
+
+TEST(PresetConversions, SingleAndMultiForms)
+{
+    const struct
+    {
+        std::int32_t mInstrument;
+        std::size_t mChildren;
+    } cases[] = {{13, 12}, {5, 0}, {60, 2}};
+    for (const auto& c : cases)
+    {
+        IPresetManager manager;
+        PresetData preset;
+        preset.mId.mInstrumentId = c.mInstrument;
+        preset.mId.mName = "Pad";
+        manager.SetCurrentPreset(preset, "/p", 0);
+        manager.ConvertCurrentEditedPresetFromSingleToMulti(false);
+        EXPECT_EQ(manager.GetCurrentPreset().mChildren.size(), c.mChildren) << c.mInstrument;
+        EXPECT_EQ(manager.GetCurrentPreset().mChildGroups.size(), c.mChildren) << c.mInstrument;
+        EXPECT_EQ(manager.GetCurrentPreset().mId.mMode, 1) << c.mInstrument;
+        if (c.mChildren > 0)
+            EXPECT_EQ(manager.GetCurrentPreset().mChildren.back().mName, "Pad");
+        manager.ConvertCurrentEditedPresetFromMultiToSingle();
+        EXPECT_EQ(manager.GetCurrentPreset().mId.mMode, 0);
+    }
+
+    IPresetManager host;
+    PresetData two;
+    two.mId.mInstrumentId = 60;
+    two.mId.mMode = 1;
+    two.mChildren.resize(2);
+    two.mChildren[0].mName = "Left";
+    two.mChildren[1].mName = "Right";
+    host.SetCurrentPreset(two, "/p", 0);
+    host.ConvertCurrentPresetToSingle(2);
+    EXPECT_EQ(host.GetCurrentPreset().mId.mName, "Left");
+    EXPECT_EQ(host.GetCurrentPreset().mId.mMode, 0);
+    host.ConvertCurrentPresetToMulti();
+    EXPECT_TRUE(host.IsCurrentPresetEdited());
+    EXPECT_TRUE(host.GetCurrentPreset().mId.mConvertedToMulti);
+}
+
+TEST(PresetConversions, LoadingIntoAChildThatTheBrowserCannotFind)
+{
+    LoadingManager manager;
+    EXPECT_THROW(manager.LoadPresetIntoChild(PresetDataId(), 0, 1), std::exception); // no wrapper
+    EXPECT_EQ(manager.mLoadingCalls, (std::vector<std::string>{"on 0", "off 0"}));
+    EXPECT_TRUE(manager.IsPresetVersionSupported(PresetData(), 0));
+}
+} // namespace
