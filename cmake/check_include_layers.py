@@ -39,7 +39,7 @@ LAYERS = [
     # The UI framework, bottom up.
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
-    ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform"]),
+    ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/", ["jql-preset", "basictools", "platform"]),
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),

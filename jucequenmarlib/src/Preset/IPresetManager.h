@@ -1,11 +1,18 @@
 #pragma once
 
 #include "Preset/IPresetParamWrapper.h"
+#include "Preset/Export/PresetExport.h"
+#include "Preset/IPresetDatabase.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetSaving.h"
+#include "Preset/TemporaryPresetFiles.h"
 
 #include <boost/filesystem/path.hpp>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +29,40 @@ namespace Quenmar::JuceQuenmarLib
 class IPresetManager
 {
 public:
+    /// Follows the current preset. Called on the message thread only.
+    class IListener
+    {
+    public:
+        virtual ~IListener() = default;
+        virtual void PresetManagerChanged() = 0;
+        virtual void CurrentPresetChanged() = 0;
+        virtual void PresetLoadingFinished() {}
+        virtual void PartPresetChanged(const PresetDataId& id, unsigned part, int child)
+        {
+            (void)id;
+            (void)part;
+            (void)child;
+        }
+    };
+
+    /// How notifications reach the message thread (the plug-in gives JUCE's).
+    class IMessageThread
+    {
+    public:
+        virtual ~IMessageThread() = default;
+        virtual bool IsMessageThread() const = 0;
+        /// Runs the callback later on the message thread.
+        virtual void Post(std::function<void()> callback) = 0;
+    };
+
+    /// Notification codes.
+    enum NotificationCode : int
+    {
+        ePartPresetChanged = 0,
+        eCurrentPresetChanged = 1,
+        ePresetManagerChanged = 2,
+    };
+
     IPresetManager();
     virtual ~IPresetManager();
     IPresetManager(const IPresetManager&) = delete;
@@ -47,6 +88,23 @@ public:
 
     /// "*" while the current preset is edited, else "".
     std::string GetEditedMark() const;
+
+    // ---- Listeners and notifications --------------------------------------------
+
+    void AddListener(IListener* listener);
+    void RemoveListener(IListener* listener);
+    /// Not owned; null: notifications are delivered on the calling thread.
+    void SetMessageThread(IMessageThread* messageThread) { mMessageThread = messageThread; }
+    /// Delivers the code to every listener on the message thread: at once
+    /// when called there, posted otherwise (a posted code 0 reads the
+    /// last-changed part when it is delivered).
+    void NotifyListeners(int code);
+    /// The current preset (part) was edited.
+    void NotifyPresetEdited(unsigned part);
+    /// Makes the preset current (part 0, or a single), or merges part
+    /// `part` of a multi into the current preset; a missing path is built
+    /// from the presets root. Tells the listeners.
+    virtual void SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part);
 
     // ---- Usage statistics --------------------------------------------------------
 
@@ -79,7 +137,95 @@ public:
     virtual std::vector<IPresetParamWrapper::ParamId>&
     GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& out, unsigned part, int flag);
 
+    // ---- Saving and the preset list (PresetSaving.cpp) ---------------------------------
+
+    /// Sound-design mode: saves go to the factory presets.
+    virtual bool IsSoundDesignMode() const { return false; }
+    /// The preset database and the browser's list; null for none (not owned).
+    void SetPresetDatabase(IPresetDatabase* database) { mPresetDatabase = database; }
+    IPresetDatabase* GetPresetDatabase() const { return mPresetDatabase; }
+
+    /// The first refusal of the identity the user typed, else ok.
+    SaveCheckResult CheckPresetSaveInfo(const PresetDataId& id) const;
+    /// Saves the live sound under `identity`'s id, and makes it current when asked.
+    virtual bool SavePreset(const PresetData& identity, unsigned part, bool makeCurrent);
+    /// Writes the preset file (a user preset outside sound-design mode) and
+    /// files it in the database; not ok (logged) when the file was not written.
+    SaveResult SavePresetFileAndUpdatePresetList(const PresetData& data, unsigned part, bool valuesFinal,
+                                                 bool scrollToPreset);
+    /// Files a batch of imported presets under collision-free names, once refreshing the list.
+    void AddPresetsToDataBase(std::vector<PresetData>& presets, bool valuesFinal);
+    void MakeUniqueBankName(std::string& pack);
+    void MakeUniquePresetName(PresetDataId& id);
+    /// Exports the presets (the current one with its live values) with their files.
+    ExportResult ExportPresets(const boost::filesystem::path& target, std::vector<PresetData>& presets);
+    /// The files a preset needs beside its archive (the samples code adds them).
+    virtual void CollectExportFiles(PresetData& preset, std::vector<FileToExport>& files, int flag)
+    {
+        (void)preset;
+        (void)files;
+        (void)flag;
+    }
+    std::optional<PresetData> LoadPresetFromBrowser(const PresetDataId& id);
+    bool PresetFileExists(const PresetDataId& id) const;
+    /// The file of the current playlist entry (empty: none).
+    virtual std::string GetCurrentPlaylistEntryPath() const { return {}; }
+    /// Where pack images live; empty when the shared folder is missing.
+    virtual boost::filesystem::path GetPackImagesFolder() const;
+
+    // ---- Edited preset conversions (PresetConversions.cpp) --------------------------
+
+    /// The current single becomes a multi (marked edited).
+    virtual bool ConvertCurrentPresetToMulti();
+    /// The current multi becomes a single named after the part that stays.
+    virtual bool ConvertCurrentPresetToSingle(unsigned removedSlot);
+    /// The edited id becomes a multi of its instrument's parts, each a copy of
+    /// it; with `applyParams` every part takes part 0's values.
+    virtual void ConvertCurrentEditedPresetFromSingleToMulti(bool applyParams);
+    virtual void ConvertCurrentEditedPresetFromMultiToSingle();
+    /// Copies the values of one child of the edited part to another.
+    bool CopyChildParameters(int fromChild, int toChild);
+    /// Loads the browser's preset `id` into child `targetChild` of the edited part.
+    bool LoadPresetIntoChild(const PresetDataId& id, int sourceChild, unsigned targetChild);
+    /// Whether the installed instruments can play a preset saved by the given versions.
+    bool IsPresetVersionSupported(const PresetData& preset, int kind);
+    /// Around values the manager writes itself (the plug-in keeps a loading state).
+    virtual void SetPresetLoading(bool loading, int part)
+    {
+        (void)loading;
+        (void)part;
+    }
+    /// Refreshes the mode parameter of a part (the plug-in has one).
+    virtual void UpdatePresetModeParam(int part) { (void)part; }
+
+    // ---- Temporary preset files ---------------------------------------------------
+
+    /// Each writes into a folder of the operation's own below the temporary
+    /// root's "tmp" folder and gives the file's path; false when nothing was written.
+    virtual bool SaveCurrentPresetToTmp(std::string& outPath);
+    virtual bool SavePartPresetToTmp(std::string& outPath, unsigned part);
+    virtual bool SavePresetDataToTmp(std::string& outPath, const PresetData& preset);
+    /// The preset of a file (read with conversion), as the single of `part` when it is a host preset.
+    virtual bool SavePresetFileToTmp(std::string& outPath, unsigned part, const std::string& sourcePath,
+                                     bool keepNameAndPack);
+    /// Removes the temporary files of this manager only (never other instances').
+    bool ClearTemporaryPresetFiles() { return mTemporaryFiles.Clear(); }
+    /// The presets root: the database's folder, else the presets folder.
+    virtual std::string GetPresetsRoot() const;
+
 protected:
+    void DeliverNotification(int code);
+
+    std::set<IListener*> mListeners;
+    IMessageThread* mMessageThread = nullptr;
+    /// Posted notifications hold a weak reference: they do nothing once the manager is gone.
+    std::shared_ptr<IPresetManager*> mAlive = std::make_shared<IPresetManager*>(this);
+    PresetDataId mLastChangedChildId;
+    unsigned mLastChangedPartIndex = 0;
+    int mLastChangedChildIndex = -1;
+    IPresetDatabase* mPresetDatabase = nullptr;
+    bool mSuppressListRefresh = false;
+    TemporaryPresetFiles mTemporaryFiles;
     PresetData mCurrentPreset;
     bool mIsCurrentPresetEdited = false;
     boost::filesystem::path mCurrentPresetPath;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,15 +82,45 @@ struct PresetData
     /// Wraps this single into part `slot` (1 or 2) of a host preset in
     /// `mode`: every name gets the part's prefix "_Slot<n>_".
     bool ConvertPresetToCorvaneSlot(unsigned slot, std::int32_t mode);
+    /// Turns a host preset into the single held in part `slot` (1 or 2): its
+    /// id, its child list and its entries without the part's prefix.
+    bool ConvertCorvaneSlotToPluginSingle(unsigned slot, bool keepNameAndPack);
+    /// Puts the single `source` into part `slot` of this host multi preset.
+    bool ReplaceCorvaneSlotWithPluginSingle(const PresetData& source, unsigned slot);
+    /// Empties part `slot` of a host preset (its entries are dropped; the child stays, as a default id).
+    bool RemoveSlot(unsigned slot);
+    /// Presets the host's two effect selectors from the instrument of part 1.
+    bool ConvertFxSelectors();
     /// Keeps only the entries of part position x (zero-based), renamed as
     /// those of position y, for instruments that name their parts.
     bool ConvertPresetChildXToChildY(int x, int y);
 
     // ---- Older presets ----------------------------------------------------
 
-    /// Brings a preset saved by an older version up to date in memory
-    /// (see PresetLegacyConversion.cpp). Always succeeds.
-    void ApplyLegacyConversions();
+    /// Brings a preset saved by an older version up to date in memory:
+    /// classification of the preset and its parts, then the parameters of
+    /// the preset and of each part. Always true.
+    bool ApplyLegacyConversions();
+    /// One pass of the parameter conversion over the preset (0) or over its
+    /// part `partIndex` (1-based), addressing the part's entries through its
+    /// slot prefix. Always true.
+    bool ConvertLegacyParameters(unsigned partIndex);
+
+    // ---- Macro and mapping entries (PresetMacros.cpp) ------------------------
+
+    /// Erases the listed parameters and data entries; true when one existed.
+    bool RemoveKeys(const std::vector<std::string>& params, const std::vector<std::string>& data);
+    /// Removes the entries of macro `macroIndex` (zero-based) of a part, or of
+    /// all macros and the hardware mappings when no index is given.
+    bool RemoveMacrosParameters(int slot, std::optional<std::uint64_t> macroIndex = std::nullopt);
+    /// Writes the default macro names of the preset's part (all, or one).
+    bool SetDefaultMacroNames(std::optional<std::uint64_t> macroIndex = std::nullopt);
+    /// "FILTER" -> "Filter", any "fx" -> "FX".
+    bool NormalizeMacroNames();
+    /// Erases the unprefixed "Macro<N>_Mapped<i>" entries.
+    bool RemoveMacroMappedKeys();
+    /// Erases the data entries whose key holds "__STATE__RESERVED__".
+    bool RemoveReservedStateKeys();
 
     // ---- Saving from the browser ------------------------------------------
 

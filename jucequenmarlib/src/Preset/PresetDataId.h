@@ -105,7 +105,14 @@ struct PresetDataId
 
     /// Brings the classification of identities saved by older versions up to
     /// date (see PresetLegacyConversion.cpp).
-    void ConvertLegacyClassification();
+    bool ConvertLegacyClassification();
+
+    /// Keeps, in each group the characteristics vocabulary knows, only the
+    /// values it lists (in their order); other groups stay. Always true.
+    bool FilterCharacteristics();
+    /// Gives the preset the first type (in name order) other than its own
+    /// that lists its subtype; true when the type changed.
+    bool UpdateTypeFromSubtype();
 };
 
 } // namespace Quenmar::JuceQuenmarLib

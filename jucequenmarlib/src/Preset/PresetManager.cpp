@@ -76,7 +76,12 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
     if (IsStopping())
         return false;
     if (mLoading)
-        return true;
+    {
+        // A load that starts while another applies its values would be lost: say so.
+        PRESET_LOG_LOCATED("preset", LogLevel::Error,
+                           "A preset load is already running, ignored: ", request.mPath);
+        return false;
+    }
     RequirePresetParamWrapper();
 
     struct LoadingScope
@@ -116,6 +121,8 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
                 mHost->CancelPresetLoad();
             throw;
         }
+        // The preset that stops being current has been used until now.
+        mStatistics.RecordPresetUsage(mCurrentPreset.mId);
         if (&record != &mCurrentPreset)
             mCurrentPreset = record;
         mCurrentPresetPath = request.mPath;
@@ -134,24 +141,17 @@ bool PresetManager::WriteTemporaryPresetFile(std::string& path, PresetData& pres
     if (mPresetsFolder.empty())
         return false;
     // The names come from presets and host states: only plain names become path elements.
-    const std::string pack = IsSafePathElement(preset.mId.mPack) ? preset.mId.mPack : std::string("STATE");
-    const std::string name = IsSafePathElement(preset.mId.mName) ? preset.mId.mName : std::string("STATE");
-    const std::string own = std::to_string(::getpid()) + "-" +
-                            std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-                            std::to_string(++mTemporaryCounter);
-    const boost::filesystem::path file = boost::filesystem::path(mPresetsFolder) / "tmp" / own / pack / name;
-    boost::system::error_code error;
-    boost::filesystem::create_directories(file.parent_path(), error);
-    if (error)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "Could not create the temporary preset folder ",
-                       file.parent_path().string());
-        return false;
-    }
-    if (!PresetData::WritePresetFile(file, preset))
-        return false;
-    path = file.string();
-    return true;
+    PresetData named = preset;
+    if (!IsSafePathElement(named.mId.mPack))
+        named.mId.mPack = "STATE";
+    if (!IsSafePathElement(named.mId.mName))
+        named.mId.mName = "STATE";
+    return mTemporaryFiles.Write(mPresetsFolder, named, true, path);
+}
+
+std::string PresetManager::GetPresetsRoot() const
+{
+    return mPresetsFolder.empty() ? IPresetManager::GetPresetsRoot() : mPresetsFolder;
 }
 
 PresetBrowserController& PresetManager::RequirePresetBrowserController() const

@@ -3,6 +3,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/IPresetManagerListener.h"
 #include "Preset/PresetLoader.h"
+#include "Preset/UsageStatistics.h"
 
 #include <atomic>
 #include <cstdint>
@@ -49,6 +50,8 @@ public:
     void SetHost(IHost* host) { mHost = host; }
 
     /// Listeners are not owned; a listener removes itself before it goes.
+    using IPresetManager::AddListener;
+    using IPresetManager::RemoveListener;
     void AddListener(IPresetManagerListener* listener);
     void RemoveListener(IPresetManagerListener* listener);
     size_t GetListenerCount() const { return mListeners.size(); }
@@ -77,8 +80,9 @@ public:
 
     // ---- Loading -----------------------------------------------------------------------------
     /// Applies the record to the instrument through the parameter wrapper and
-    /// makes it the current preset. True when done (or when a load is already
-    /// running); false when the manager is stopping or the wrapper refused.
+    /// makes it the current preset. True when done; false when the manager is
+    /// stopping, a load is already running (nothing is applied) or the
+    /// wrapper refused.
     bool LoadPresetData(PresetData& record, const PresetLoader::Request& request);
     /// A load is applying values, or one of the loading flags is up.
     bool IsLoadingPreset() const;
@@ -94,6 +98,15 @@ public:
     /// of this call's own (other instances' files are never touched), and
     /// gives its path.
     virtual bool WriteTemporaryPresetFile(std::string& path, PresetData& preset);
+    /// The presets folder when one was set.
+    std::string GetPresetsRoot() const override;
+
+    // ---- Usage statistics ----------------------------------------------------------------------
+    void AddUsageEvent(const std::string& category, const std::string& event, int revision) override
+    {
+        mStatistics.AddUsageEvent(category, event, revision);
+    }
+    UsageStatistics& GetUsageStatistics() { return mStatistics; }
 
     // ---- Browser ---------------------------------------------------------------------------
     /// Null while none was created.
@@ -110,13 +123,13 @@ private:
 
     IHost* mHost = nullptr;
     std::shared_ptr<PresetBrowserController> mBrowser;
+    UsageStatistics mStatistics;
     PresetLoader mLoader;
     std::atomic<std::int32_t> mLoaderState{0};
     std::atomic<std::int32_t> mLoadingFlag0{0};
     std::atomic<std::int32_t> mLoadingFlag1{0};
     int mLastModifiedSubIndex = -1;
     bool mLoading = false;
-    std::uint32_t mTemporaryCounter = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

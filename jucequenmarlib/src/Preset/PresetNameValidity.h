@@ -29,7 +29,7 @@ std::string GetNameValidityMessage(const std::string& kind, int code);
 
 /// Whether a preset or pack name can become one path element without
 /// leaving its folder: ValidateName accepts it (so neither "." nor "..") and
-/// it holds no "/", "\" or NUL character.
+/// it holds no "/", "\" or control character.
 bool IsSafePathElement(const std::string& name);
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,7 +1,9 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetLog.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -44,6 +46,28 @@ std::string WriteLittleEndianInt(std::int32_t value)
         bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
     }
     return bytes;
+}
+
+void SetPartFields(PresetDataId& host, unsigned slot, const PresetDataId& part)
+{
+    if (slot == 1)
+    {
+        host.mInstrumentPart1 = part.mInstrumentId;
+        host.mInstrumentPart1VariationIdx = part.mVariationIdx;
+        host.mInstVersionPart1 = part.mInstrumentVersion;
+    }
+    else if (slot == 2)
+    {
+        host.mInstrumentPart2 = part.mInstrumentId;
+        host.mInstrumentPart2VariationIdx = part.mVariationIdx;
+        host.mInstVersionPart2 = part.mInstrumentVersion;
+    }
+}
+
+template <class Map> void EraseWithPrefix(Map& entries, const std::string& prefix)
+{
+    for (auto entry = entries.begin(); entry != entries.end();)
+        entry = StartsWith(entry->first, prefix) ? entries.erase(entry) : std::next(entry);
 }
 
 template <class Map> Map MoveEntries(const Map& entries, const std::string& from, const std::string& to)
@@ -160,6 +184,171 @@ bool PresetData::ConvertPresetChildXToChildY(int x, int y)
     const std::string to = GetSlotParamPrefix(y + 1, instrument).first;
     mParams = MoveEntries(mParams, from, to);
     mData = MoveEntries(mData, from, to);
+    return true;
+}
+
+bool PresetData::ConvertCorvaneSlotToPluginSingle(unsigned slot, bool keepNameAndPack)
+{
+    if (slot == 0)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Info, "Cannot convert slot 0 (Not supported) - ",
+                           mId.ToDebugString());
+        return false;
+    }
+    const std::int32_t id = mId.mInstrumentId;
+    if (id != 1 && id != 50 && id != 60)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Can convert ONLY corvane - ", mId.ToDebugString());
+        return false;
+    }
+    if (mId.mMode == 0 && slot != 1)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Cannot convert slot ", slot,
+                           " as the current slot is a Single - ", mId.ToDebugString());
+        return false;
+    }
+    if (slot > mChildren.size())
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Trying to extract slot ", slot,
+                           " to single when preset only has ", mChildren.size(), " children - ",
+                           mId.ToDebugString());
+        return false;
+    }
+    const bool keep = keepNameAndPack && !mId.IsTwoPartMulti();
+    const std::string name = keep ? mId.mName : std::string();
+    const std::string pack = keep ? mId.mPack : std::string();
+    const PresetDataId part = mChildren[slot - 1];
+    std::vector<PresetDataId> children =
+        slot - 1 < mChildGroups.size() ? mChildGroups[slot - 1] : std::vector<PresetDataId>();
+    mId = part;
+    mChildren = std::move(children);
+    mChildGroups.resize(mChildren.size());
+    if (!name.empty())
+        mId.mName = name;
+    if (!pack.empty())
+        mId.mPack = pack;
+    const std::string prefix = SlotPrefixOf(slot);
+    mParams = MoveEntries(mParams, prefix, "");
+    mData = MoveEntries(mData, prefix, "");
+    if (slot == 2)
+    {
+        for (auto& [key, value] : mData)
+        {
+            if (StartsWith(key, kHardwareMappedPrefix) && value.size() >= 4)
+            {
+                const std::int32_t mapped = ReadLittleEndianInt(value);
+                if (mapped != -1)
+                    value = WriteLittleEndianInt(mapped - kHardwareSlot2Offset);
+            }
+        }
+    }
+    return true;
+}
+
+bool PresetData::ReplaceCorvaneSlotWithPluginSingle(const PresetData& source, unsigned slot)
+{
+    if (slot == 0)
+    {
+        PresetLog::Log(kPreset, LogLevel::Info, "Cannot load a preset on slot 0 ", mId.ToDebugString());
+        return false;
+    }
+    const char* refusal = nullptr;
+    if (slot > 2)
+        refusal = "Cannot convert on slot bigger than 2 (corvane slots nb)";
+    else if (mId.mInstrumentId != 60)
+        refusal = "Cannot replace a slot in a preset that is not an corvane preset.";
+    else if (source.mId.mInstrumentId == 60)
+        refusal = "Must replace an corvane slot with a single instrument preset data source.";
+    else if (mId.mMode != PresetDataId::eMode_Multi)
+        refusal = "Corvane presets must have eMode_Multi.";
+    if (refusal != nullptr)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, refusal, mId.ToDebugString());
+        return false;
+    }
+    if (mChildren.size() < 2)
+        mChildren.resize(2);
+    if (mChildGroups.size() < 2)
+        mChildGroups.resize(2);
+    mChildren[slot - 1] = source.mId;
+    mChildGroups[slot - 1] = source.mChildren;
+    SetPartFields(mId, slot, source.mId);
+    PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "VERSION_STRING not defined !");
+    mId.mInstrumentVersion = std::to_string(InstrumentTables::GetDefault().GetVersionNumber(60));
+    const std::string prefix = SlotPrefixOf(slot);
+    EraseWithPrefix(mParams, prefix);
+    EraseWithPrefix(mData, prefix);
+    for (const auto& [name, value] : source.mParams)
+        mParams[prefix + name] = value;
+    for (const auto& [key, value] : source.mData)
+        mData[prefix + key] = value;
+    return true;
+}
+
+bool PresetData::RemoveSlot(unsigned slot)
+{
+    const char* refusal = nullptr;
+    if (slot == 0)
+        refusal = "This preset is a Single - cannot remove slot - ";
+    else if (mId.mInstrumentId != 1 && mId.mInstrumentId != 50 && mId.mInstrumentId != 60)
+        refusal = "Can remove slot ONLY on corvane - ";
+    if (refusal != nullptr)
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, refusal, mId.ToDebugString());
+        return false;
+    }
+    if (slot > mChildren.size())
+    {
+        PRESET_LOG_LOCATED(kPreset, LogLevel::Error, "Trying to remove slot ", slot, " when preset only has ",
+                           mChildren.size(), " children - ", mId.ToDebugString());
+        return false;
+    }
+    PresetDataId empty;
+    empty.mVariationIdx = -1;
+    SetPartFields(mId, slot, empty);
+    mChildren[slot - 1] = PresetDataId();
+    if (slot - 1 < mChildGroups.size())
+        mChildGroups[slot - 1].clear();
+    const std::string prefix = SlotPrefixOf(slot);
+    EraseWithPrefix(mParams, prefix);
+    EraseWithPrefix(mData, prefix);
+    return true;
+}
+
+bool PresetData::ConvertFxSelectors()
+{
+    if (mChildren.empty() || mId.mInstrumentId != 60)
+        return false;
+    constexpr float kTwelfth = 0.083333336f;
+    const std::int32_t part = mChildren.front().mInstrumentId;
+    const auto among = [part](std::initializer_list<std::int32_t> ids)
+    { return std::find(ids.begin(), ids.end(), part) != ids.end(); };
+    float first = 5.0f / 12.0f;
+    int second = 7;
+    if (part == 0)
+    {
+        first = 0.0f;
+        second = 0;
+    }
+    else if (among({9, 12, 23, 88}))
+    {
+        first = 0.5f;
+        second = 4;
+    }
+    else if (among({11, 14, 18, 38, 57, 87, 98, 103}))
+    {
+        first = 1.0f / 3.0f;
+    }
+    else if (among({13, 27, 36}))
+    {
+        second = 4;
+    }
+    else if (among({17, 59}))
+    {
+        second = 6;
+    }
+    mParams["FX1_SELECTOR"] = first;
+    mParams["FX2_SELECTOR"] = static_cast<float>(second) * kTwelfth;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "PresetTestSupport.h"
 
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetManager.h"
 #include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
 #include "Preset/PresetIdentityUpkeep.h"
 
@@ -542,4 +543,46 @@ TEST_F(ParamWrapperTest, ChildrenAndInstrumentVersions)
     EXPECT_EQ(mWrapper->IPresetParamWrapper::GetInstrumentVersion(200), "0");
     EXPECT_EQ(mWrapper->IPresetParamWrapper::GetInstrumentVersion(-3), "0");
     EXPECT_EQ(GetProductVersionText(), "3.0.0.0");
+}
+
+namespace
+{
+/// A host that starts a second load while the first one is applying.
+class ReentrantHost : public PresetManager::IHost
+{
+public:
+    explicit ReentrantHost(PresetManager& manager) : mManager(manager) {}
+    bool IsRestoringState() const override { return false; }
+    void BeforePresetLoad(int) override
+    {
+        if (mDepth++ == 0)
+        {
+            PresetData other;
+            mInnerResult = mManager.LoadPresetData(other, PresetLoader::Request());
+        }
+    }
+    void AfterPresetLoad() override {}
+    void CancelPresetLoad() override {}
+    void OnPresetValuesApplied() override {}
+
+    PresetManager& mManager;
+    int mDepth = 0;
+    bool mInnerResult = true;
+};
+} // namespace
+
+// A load that is ignored because another one is applying must not report success.
+TEST(PresetManagerLoad, IgnoredNestedLoadReportsFailure)
+{
+    FakeController controller;
+    controller.mVisible[5] = {FloatDesc("Cutoff", Desc::eSavedInPreset | Desc::eSavedInState, 0.5f)};
+    PresetManager manager;
+    manager.SetPresetParamWrapper(std::make_unique<DescriptorPresetParamWrapper>(&manager, &controller));
+    ReentrantHost host(manager);
+    manager.SetHost(&host);
+    PresetData preset;
+    preset.mId.mInstrumentId = 5;
+    preset.mParams["Cutoff"] = 0.7f;
+    EXPECT_TRUE(manager.LoadPresetData(preset, PresetLoader::Request()));
+    EXPECT_FALSE(host.mInnerResult);
 }

@@ -3,7 +3,9 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 
 namespace Quenmar::WrapperLib
 {
@@ -30,7 +32,51 @@ ParamValue FromPresetValue(const PresetParamValue& value)
     return ParamValue(value.mData.data(), value.mData.size());
 }
 
-PresetParamDesc ToPresetDesc(const ParamDescriptor& descriptor)
+/// A knob mapping of one description version, as the preset code converts values through it.
+class VersionedMapping : public JuceQuenmarLib::IPresetValueMapping
+{
+public:
+    explicit VersionedMapping(const ParamDescriptor::Mapping& mapping) : mMapping(mapping) {}
+    double NormalizedToValue(double normalized) const override
+    {
+        return mMapping.NormalizedToValue(static_cast<float>(normalized));
+    }
+    double ValueToNormalized(double value) const override
+    {
+        return mMapping.ValueToNormalized(static_cast<float>(value));
+    }
+    double GetMinimum() const override { return mMapping.GetMinimum(); }
+    double GetMaximum() const override { return mMapping.GetMaximum(); }
+
+private:
+    ParamDescriptor::Mapping mMapping;
+};
+
+std::array<std::int32_t, 3> ToVersion(const DescriptionVersion& version)
+{
+    return {version[0], version[1], version[2]};
+}
+
+/// How the parameter looked in each description version that changed it, oldest first, so that
+/// values saved by an older version are converted to the current list or mapping.
+std::vector<JuceQuenmarLib::VersionedParamEntry> ToVersionedEntries(const ParamDescriptor& descriptor)
+{
+    std::vector<JuceQuenmarLib::VersionedParamEntry> entries;
+    if (!descriptor.mVersionedItemLists.empty())
+    {
+        for (const auto& [version, items] : descriptor.mVersionedItemLists)
+            entries.push_back(
+                {ToVersion(version), items != nullptr ? items->mItems : std::vector<std::string>{}, nullptr});
+        return entries;
+    }
+    for (const auto& [version, mapping] : descriptor.mVersionedMappings)
+        entries.push_back({ToVersion(version), {}, std::make_shared<VersionedMapping>(mapping)});
+    return entries;
+}
+
+} // namespace
+
+PresetParamDesc ToPresetParamDesc(const ParamDescriptor& descriptor)
 {
     PresetParamDesc desc;
     desc.mKey = descriptor.mName;
@@ -43,9 +89,9 @@ PresetParamDesc ToPresetDesc(const ParamDescriptor& descriptor)
     desc.mIsDiscrete = descriptor.mIsDiscrete != 0 && descriptor.GetItemList().Size() > 0;
     desc.mValueNames = descriptor.GetItemList().mItems;
     desc.mSingleId = descriptor.mSingleId;
+    desc.mVersionedEntries = ToVersionedEntries(descriptor);
     return desc;
 }
-} // namespace
 
 PresetParamController::PresetParamController(BaseController& controller) : mController(controller)
 {
@@ -69,9 +115,9 @@ const PresetParamController::Descs& PresetParamController::GetDescs(std::int32_t
             instrument > 0 ? GetInstrumentParamDesc(static_cast<uint32_t>(instrument)) : nullptr)
     {
         for (const ParamDescriptor& descriptor : description->GetInternalParamDescriptors())
-            descs.mInternal.push_back(ToPresetDesc(descriptor));
+            descs.mInternal.push_back(ToPresetParamDesc(descriptor));
         for (const ParamDescriptor& descriptor : description->GetVstParamDescriptors())
-            descs.mVisible.push_back(ToPresetDesc(descriptor));
+            descs.mVisible.push_back(ToPresetParamDesc(descriptor));
     }
     else
     {

@@ -11,6 +11,11 @@ namespace Quenmar::WrapperLib
 {
 
 class BaseController;
+struct ParamDescriptor;
+
+/// What the preset code needs of a parameter's descriptor, with the lists and
+/// mappings of each older description version that changed it.
+JuceQuenmarLib::PresetParamDesc ToPresetParamDesc(const ParamDescriptor& descriptor);
 
 /// The plug-in instance as the preset code sees it: the descriptions of the
 /// instruments in its slots (converted once per instrument) and the values of

@@ -1,0 +1,270 @@
+#include "Preset/Loader/AsyncPresetLoader.h"
+
+#include "Preset/PresetLog.h"
+
+#include "ThreadName.h"
+
+#include <boost/filesystem/operations.hpp>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+thread_local bool tIsOnLoaderThread = false;
+const char* const kThreadName = "AsyncPresetLoader";
+const char* const kCategory = "preset";
+} // namespace
+
+AsyncPresetLoader::AsyncPresetLoader(IPresetLoadTarget& target)
+    : mTarget(target), mAlive(std::make_shared<AsyncPresetLoader*>(this))
+{
+    mThread = std::thread([this] { Run(); });
+}
+
+AsyncPresetLoader::~AsyncPresetLoader()
+{
+    Stop();
+}
+
+bool AsyncPresetLoader::IsOnLoaderThread()
+{
+    return tIsOnLoaderThread;
+}
+
+void AsyncPresetLoader::SetForbiddenInstruments(std::set<std::int32_t> instruments)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mForbiddenInstruments = std::move(instruments);
+}
+
+void AsyncPresetLoader::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStop.store(true);
+        mCondition.notify_all();
+    }
+    if (mThread.joinable() && mThread.get_id() != std::this_thread::get_id())
+        mThread.join();
+}
+
+std::uint64_t AsyncPresetLoader::NumberRequest(unsigned part)
+{
+    const std::uint64_t number = ++mLastNumber;
+    if (part == 0)
+        mValidFrom.fill(number);
+    else
+        mValidFrom[part] = number;
+    mCondition.notify_all();
+    return number;
+}
+
+bool AsyncPresetLoader::IsSuperseded(unsigned part, std::uint64_t number) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mStop.load() || number < mValidFrom[part];
+}
+
+bool AsyncPresetLoader::RequestLoad(const PresetLoadRequest& request)
+{
+    if (request.mPart >= kPartCount || mStop.load())
+    {
+        PresetLog::Log(kCategory, LogLevel::Error, "Preset load refused for part ", request.mPart, ": ",
+                       request.mPath);
+        return false;
+    }
+    if (request.mAsync != 0)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mQueueCount == kMaxWaitingRequests)
+        {
+            PresetLog::Log(kCategory, LogLevel::Warning,
+                           "Preset load queue is full, request dropped: ", request.mPath);
+            return false;
+        }
+        mQueue[(mQueueHead + mQueueCount) % kMaxWaitingRequests] = {request, NumberRequest(request.mPart)};
+        ++mQueueCount;
+        mWork = true;
+        mCondition.notify_all();
+        return true;
+    }
+
+    // A synchronous load supersedes everything queued or running; a worker
+    // waiting for its step 2 is released by the new numbers.
+    std::uint64_t number = 0;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        number = NumberRequest(0);
+    }
+    PresetData preset;
+    const int code = ReadPresetToLoad(request, preset);
+    if (code != ePresetLoaded)
+        return false;
+    {
+        std::lock_guard<std::mutex> apply(mApplyMutex);
+        if (!mTarget.PreparePreset(preset, request))
+            return false;
+    }
+    if (mTarget.IsMessageThread())
+    {
+        mTarget.CompletePresetLoad(preset, request);
+        return true;
+    }
+    auto shared = std::make_shared<PresetData>(std::move(preset));
+    std::weak_ptr<AsyncPresetLoader*> alive = mAlive;
+    mTarget.PostToMessageThread(
+        [alive, shared, request, number]
+        {
+            const auto owner = alive.lock();
+            if (owner != nullptr && !(*owner)->IsSuperseded(request.mPart, number))
+                (*owner)->mTarget.CompletePresetLoad(*shared, request);
+        });
+    return true;
+}
+
+int AsyncPresetLoader::ReadPresetToLoad(const PresetLoadRequest& request, PresetData& preset) const
+{
+    const boost::filesystem::path path(request.mPath);
+    boost::system::error_code error;
+    if (!boost::filesystem::is_regular_file(path, error))
+    {
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                           "Preset file not found: ", PresetLog::QuotePath(request.mPath));
+        return ePresetFileMissing;
+    }
+    if (!PresetData::ReadPresetFile(path, preset, static_cast<unsigned>(request.mReadFlags)))
+        return ePresetLoadFailed;
+    if (preset.mId.mName.empty() || preset.mId.mPack.empty())
+    {
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error,
+                           "can not load a preset that has no bank nor preset name : ", request.mPath);
+        return ePresetLoadFailed;
+    }
+    std::set<std::int32_t> forbidden;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        forbidden = mForbiddenInstruments;
+    }
+    bool refused = forbidden.count(preset.mId.mInstrumentId) != 0;
+    for (const PresetDataId& child : preset.mChildren)
+        refused = refused || (child.mInstrumentId != 0 && forbidden.count(child.mInstrumentId) != 0);
+    if (refused)
+    {
+        PRESET_LOG_LOCATED(
+            kCategory, LogLevel::Error,
+            "The preset uses an instrument this build does not offer: ", preset.mId.ToDebugString());
+        return ePresetLoadFailed;
+    }
+    return ePresetLoaded;
+}
+
+void AsyncPresetLoader::Run()
+{
+    Platform::SetCurrentThreadName(kThreadName);
+    tIsOnLoaderThread = true;
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (!mStop.load())
+    {
+        mCondition.wait(lock, [this] { return mWork || mStop.load(); });
+        mWork = false;
+        lock.unlock();
+        ExecutePass();
+        lock.lock();
+    }
+}
+
+void AsyncPresetLoader::ExecutePass()
+{
+    // Per pass the newest whole-preset request and the newest request of each
+    // part survive; a whole-preset request drops the part requests before it.
+    std::array<Queued, kPartCount> cells;
+    std::array<bool, kPartCount> filled{};
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (; mQueueCount > 0; --mQueueCount, mQueueHead = (mQueueHead + 1) % kMaxWaitingRequests)
+        {
+            const Queued& queued = mQueue[mQueueHead];
+            if (queued.mNumber < mValidFrom[queued.mRequest.mPart])
+                continue;
+            if (queued.mRequest.mPart == 0)
+                filled.fill(false);
+            cells[queued.mRequest.mPart] = queued;
+            filled[queued.mRequest.mPart] = true;
+        }
+    }
+    for (unsigned part = 0; part < kPartCount; ++part)
+        if (filled[part] && !mStop.load())
+            LoadQueued(cells[part]);
+}
+
+void AsyncPresetLoader::LoadQueued(const Queued& queued)
+{
+    const PresetLoadRequest& request = queued.mRequest;
+    const unsigned part = request.mPart;
+    if (IsSuperseded(part, queued.mNumber))
+        return;
+    mIsLoading.store(true);
+    auto preset = std::make_shared<PresetData>();
+    int code = ReadPresetToLoad(request, *preset);
+    if (code == ePresetLoaded)
+    {
+        std::lock_guard<std::mutex> apply(mApplyMutex);
+        if (IsSuperseded(part, queued.mNumber))
+            code = ePresetLoadSkipped;
+        else if (!mTarget.PreparePreset(*preset, request))
+            code = ePresetLoadFailed;
+    }
+    if (code == ePresetLoadSkipped || IsSuperseded(part, queued.mNumber))
+    {
+        mIsLoading.store(false);
+        return;
+    }
+    if (code != ePresetLoaded)
+    {
+        PostReport(request, code);
+        mIsLoading.store(false);
+        return;
+    }
+
+    // Step 2 on the message thread. The worker waits for it so that the next
+    // load does not overwrite the preload slots before the switch, but a
+    // newer request, a cancel or a stop ends the wait.
+    std::weak_ptr<AsyncPresetLoader*> alive = mAlive;
+    const std::uint64_t number = queued.mNumber;
+    mTarget.PostToMessageThread(
+        [alive, preset, request, number]
+        {
+            const auto owner = alive.lock();
+            if (owner == nullptr)
+                return;
+            AsyncPresetLoader& loader = **owner;
+            if (!loader.IsSuperseded(request.mPart, number))
+            {
+                loader.mTarget.CompletePresetLoad(*preset, request);
+                loader.mTarget.ReportLoadResult(request, ePresetLoaded);
+            }
+            std::lock_guard<std::mutex> lock(loader.mMutex);
+            loader.mCompletedNumber = std::max(loader.mCompletedNumber, number);
+            loader.mCondition.notify_all();
+        });
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mCondition.wait(lock, [this, part, number]
+                        { return mCompletedNumber >= number || mStop.load() || number < mValidFrom[part]; });
+    }
+    mIsLoading.store(false);
+}
+
+void AsyncPresetLoader::PostReport(const PresetLoadRequest& request, int code)
+{
+    std::weak_ptr<AsyncPresetLoader*> alive = mAlive;
+    mTarget.PostToMessageThread(
+        [alive, request, code]
+        {
+            if (const auto owner = alive.lock())
+                (*owner)->mTarget.ReportLoadResult(request, code);
+        });
+}
+
+} // namespace Quenmar::JuceQuenmarLib

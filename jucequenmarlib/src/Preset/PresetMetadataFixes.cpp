@@ -1,0 +1,50 @@
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/PresetClassificationTables.h"
+#include "Preset/PresetDataId.h"
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+bool IsEffectInstrument(std::int32_t id)
+{
+    return id >= 0 && InstrumentTables::GetDefault().IsEffect(static_cast<unsigned>(id));
+}
+} // namespace
+
+bool PresetDataId::FilterCharacteristics()
+{
+    const CharacteristicsVocabulary& vocabulary =
+        GetCharacteristicsVocabulary(IsEffectInstrument(mInstrumentId));
+    for (auto& [group, values] : mCharacteristics)
+    {
+        const auto allowed = vocabulary.find(group);
+        if (allowed == vocabulary.end())
+            continue;
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [&allowed](const std::string& value) {
+                                        return std::find(allowed->second.begin(), allowed->second.end(),
+                                                         value) == allowed->second.end();
+                                    }),
+                     values.end());
+    }
+    return true;
+}
+
+bool PresetDataId::UpdateTypeFromSubtype()
+{
+    for (const auto& [type, subtypes] : GetPresetTypeTable(IsEffectInstrument(mInstrumentId)))
+    {
+        if (type != mType && std::find(subtypes.begin(), subtypes.end(), mSubtype) != subtypes.end())
+        {
+            mType = type;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,304 @@
+#include "Preset/PresetSaving.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetLog.h"
+#include "Preset/PresetNameValidity.h"
+
+#include "resources/Resources.h"
+
+#include <boost/filesystem/fstream.hpp>
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <locale>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+const char* const kCategory = "preset";
+const char* const kBankImageName = "__Bank_Image";
+const char* const kPackImagesSubfolder = "images/lumo8_images/packs";
+constexpr std::size_t kMaxPackLength = 24;
+
+SaveCheckResult Refuse(const std::string& title, const std::string& message)
+{
+    return {false, title, message};
+}
+
+std::string InstrumentFolderName(std::int32_t id)
+{
+    return id > 0 ? GetInstrumentName(static_cast<unsigned>(id), true) : std::string();
+}
+
+std::string ToLower(const std::string& text)
+{
+    const std::locale locale;
+    std::string lower = text;
+    for (char& c : lower)
+        c = std::tolower(c, locale);
+    return lower;
+}
+} // namespace
+
+std::string WithoutNumberSuffix(const std::string& name)
+{
+    const std::size_t underscore = name.rfind('_');
+    if (underscore == std::string::npos || underscore + 1 == name.size())
+        return name;
+    const bool digits = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(underscore) + 1, name.end(),
+                                    [](unsigned char c) { return std::isdigit(c) != 0; });
+    return digits ? name.substr(0, underscore) : name;
+}
+
+SaveCheckResult IPresetManager::CheckPresetSaveInfo(const PresetDataId& id) const
+{
+    if (id.mName.empty())
+        return Refuse("Missing information", "Preset's name is mandatory");
+    if (id.mSoundDesigner.empty())
+        return Refuse("Missing information", "Author's name is mandatory");
+    if (id.mPack.empty())
+        return Refuse("Missing information", "Bank's name is mandatory");
+    const bool defaultTemplate = id.mType == "Template" && id.mPack == "Factory" && id.mName == "Default";
+    if (id.mType.empty() && !(defaultTemplate && IsSoundDesignMode()))
+        return Refuse("Missing information", "Type's name is mandatory");
+    if (!IsSoundDesignMode() && ToLower(id.mPack) == "factory")
+        return Refuse("Reserved bank name", id.mPack + " is a reserved bank name");
+    if (const NameValidity code = ValidateName(id.mPack); code != eNameValid)
+        return Refuse("Action canceled", GetNameValidityMessage("bank", code));
+    if (const NameValidity code = ValidateName(id.mName); code != eNameValid)
+        return Refuse("Action canceled", GetNameValidityMessage("preset", code));
+    // Names become a folder and a file: separators and control characters never pass.
+    if (!IsSafePathElement(id.mPack))
+        return Refuse("Action canceled", GetNameValidityMessage("bank", 6));
+    if (!IsSafePathElement(id.mName))
+        return Refuse("Action canceled", GetNameValidityMessage("preset", 6));
+    return {};
+}
+
+bool IPresetManager::SavePreset(const PresetData& identity, unsigned part, bool makeCurrent)
+{
+    PresetData preset = CollectPresetData(part, 0);
+    preset.mId = identity.mId;
+    if (!IsSoundDesignMode())
+        preset.mId.mArtist.clear();
+    preset.mChildren = identity.mChildren;
+    preset.mChildGroups = identity.mChildGroups;
+    const SaveResult result = SavePresetFileAndUpdatePresetList(preset, part, false, makeCurrent);
+    if (!result.mOk)
+        return false;
+    if (makeCurrent)
+    {
+        mCurrentPreset = preset;
+        mCurrentPresetPath = result.mPath;
+        mIsCurrentPresetEdited = false;
+    }
+    return true;
+}
+
+SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& data, unsigned part,
+                                                             bool valuesFinal, bool scrollToPreset)
+{
+    PresetData copy = data;
+    copy.mId.mIsFactory = IsSoundDesignMode();
+    if (part != 0)
+        copy.ConvertCorvaneSlotToPluginSingle(part, false);
+    copy.UpdateVariationIndex();
+    copy.UpdatePartFields();
+    if (!valuesFinal)
+    {
+        RequirePresetParamWrapper();
+        mPresetParamWrapper->UpdateInstrumentVersions(copy);
+    }
+    std::string path;
+    bool written = false;
+    if (copy.mId.mPlaylistPreset != 0)
+    {
+        path = GetCurrentPlaylistEntryPath();
+        written = !path.empty() && copy.SaveToFileFromFullPath(path);
+    }
+    else
+    {
+        const fs::path folder = fs::path(GetPresetsRoot()) / InstrumentFolderName(copy.mId.mInstrumentId);
+        written = copy.SaveToFile(folder.generic_string());
+        path = copy.mId.GetPresetFilePath(folder, copy.mId.mIsFactory).generic_string();
+    }
+    if (!written)
+    {
+        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "could not save to file ", copy.mId.ToDebugString());
+        return {};
+    }
+    if (mPresetDatabase != nullptr)
+    {
+        mPresetDatabase->AddPresetToDatabase(copy.mId, path, 0, true);
+        if (!mSuppressListRefresh)
+        {
+            mPresetDatabase->UpdateSmartFilledControllers(false);
+            mPresetDatabase->RefreshPresetList(true, scrollToPreset);
+        }
+    }
+    mSuppressListRefresh = false;
+    return {true, path};
+}
+
+void IPresetManager::MakeUniqueBankName(std::string& pack)
+{
+    const std::string base = WithoutNumberSuffix(pack);
+    for (int n = 1; mPresetDatabase != nullptr && mPresetDatabase->BankExists(pack); ++n)
+    {
+        const std::string suffix = "_" + std::to_string(n);
+        pack = base.substr(0, kMaxPackLength - suffix.size()) + suffix;
+    }
+}
+
+void IPresetManager::MakeUniquePresetName(PresetDataId& id)
+{
+    const std::string base = WithoutNumberSuffix(id.mName);
+    for (int n = 1; mPresetDatabase != nullptr && mPresetDatabase->PresetNameExists(id.mName); ++n)
+        id.mName = base + "_" + std::to_string(n);
+}
+
+fs::path IPresetManager::GetPackImagesFolder() const
+{
+    try
+    {
+        return fs::path(Resources::GetInstance().GetSharedFolder()) / kPackImagesSubfolder;
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool valuesFinal)
+{
+    if (presets.empty())
+        return;
+    std::string bank = presets.front().mId.mPack;
+    if (mPresetDatabase != nullptr)
+    {
+        for (const PresetData& preset : presets)
+        {
+            if (mPresetDatabase->PresetExists(preset.mId, false))
+            {
+                MakeUniqueBankName(bank);
+                break;
+            }
+        }
+    }
+    const fs::path images = GetPackImagesFolder();
+    if (!images.empty() && fs::exists(images / kBankImageName))
+    {
+        try
+        {
+            fs::copy_file(images / kBankImageName, images / (bank + ".png"),
+                          fs::copy_options::overwrite_existing);
+            fs::remove(images / kBankImageName);
+        }
+        catch (const std::exception& error)
+        {
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "could not rename bank png file to ", bank,
+                               ".png ", error.what());
+        }
+    }
+    for (PresetData& preset : presets)
+    {
+        preset.mId.mPack = bank;
+        if (mPresetDatabase != nullptr && mPresetDatabase->PresetExists(preset.mId, true))
+            MakeUniquePresetName(preset.mId);
+        preset.mId.mIsFactory = false;
+        mSuppressListRefresh = true;
+        if (!SavePresetFileAndUpdatePresetList(preset, 0, valuesFinal, false).mOk)
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Import : could not save to file ",
+                               preset.mId.ToDebugString());
+    }
+    mSuppressListRefresh = false;
+    if (mPresetDatabase != nullptr)
+        mPresetDatabase->UpdateSmartFilledControllers(true);
+}
+
+ExportResult IPresetManager::ExportPresets(const fs::path& target, std::vector<PresetData>& presets)
+{
+    if (mPresetParamWrapper != nullptr)
+    {
+        const auto current = std::find_if(presets.begin(), presets.end(),
+                                          [this](const PresetData& preset) {
+                                              return preset.mId.mPack == mCurrentPreset.mId.mPack &&
+                                                     preset.mId.mName == mCurrentPreset.mId.mName;
+                                          });
+        if (current != presets.end())
+            *current = CollectPresetData(0, 0);
+    }
+    return Export(
+        target, presets,
+        [this](PresetData& preset, std::vector<FileToExport>& files)
+        { CollectExportFiles(preset, files, 0); },
+        GetPackImagesFolder());
+}
+
+std::optional<PresetData> IPresetManager::LoadPresetFromBrowser(const PresetDataId& id)
+{
+    if (mPresetDatabase == nullptr)
+        return std::nullopt;
+    const std::string path = mPresetDatabase->GetPresetPath(id, true);
+    if (path.empty())
+        return std::nullopt;
+    PresetData preset;
+    if (!PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault))
+        return std::nullopt;
+    return preset;
+}
+
+bool IPresetManager::PresetFileExists(const PresetDataId& id) const
+{
+    const fs::path folder = fs::path(GetPresetsRoot()) / InstrumentFolderName(id.mInstrumentId);
+    boost::system::error_code error;
+    return fs::exists(id.GetPresetFilePath(folder, id.mIsFactory), error);
+}
+
+PresetDataId PresetSaveAsHelper::MakeIdToSave()
+{
+    PresetDataId out = mSourceId;
+    out.mSaveTime = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    if (mPresetManager != nullptr && mPresetManager->IsSoundDesignMode())
+    {
+        PresetLog::Log(kCategory, LogLevel::Notice, "Sound Design Mode : save into Factory");
+        out.mIsFactory = true;
+        return out;
+    }
+    out.mIsFactory = false;
+    if (mSourceId.mIsFactory)
+    {
+        out.mOriginalFactory = true;
+        out.mOriginalPackName = mSourceId.mPack;
+        out.mOriginalPresetName = mSourceId.mName;
+    }
+    return out;
+}
+
+InternalModeFlags::InternalModeFlags(const fs::path& makerFolder)
+{
+    boost::system::error_code error;
+    const bool validator = fs::exists(makerFolder / "validatormode.txt", error);
+    const fs::path soundDesign = makerFolder / "sounddesignmode.txt";
+    if (!fs::exists(soundDesign, error))
+    {
+        mValidatorMode = validator;
+        return;
+    }
+    mSoundDesignFilePresent = true;
+    fs::ifstream in(soundDesign, std::ios::binary);
+    char first = 0;
+    mSoundDesignMode = !(in.get(first) && first == '0');
+    mValidatorMode = false;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// Reading sample files through libsndfile, linked from the system's
+/// package. Paths are UTF-8 texts, as libsndfile takes them on this platform.
+namespace SndfileWrapper
+{
+
+/// One sample file opened for reading; closed when destroyed. Used by one
+/// thread at a time (its owner).
+class SoundFile
+{
+public:
+    SoundFile() = default;
+    ~SoundFile();
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    bool IsOpen() const { return mHandle != nullptr; }
+    const SF_INFO& GetInfo() const { return mInfo; }
+
+private:
+    friend bool Open(SoundFile& file, const std::string& path);
+    friend int Close(SoundFile& file);
+    friend std::int64_t ReadFramesFloat(SoundFile& file, float* buffer, std::int64_t frames);
+
+    SNDFILE* mHandle = nullptr;
+    SF_INFO mInfo{};
+};
+
+/// Closes what the record holds, then opens the file read-only. An empty
+/// path opens nothing and gives true. False (logged with libsndfile's error
+/// text) when the file cannot be read.
+bool Open(SoundFile& file, const std::string& path);
+/// Closes the file (a failure is logged); always 0.
+int Close(SoundFile& file);
+/// Reads up to `frames` frames of interleaved floats; the number of frames read
+/// (0 when nothing is open).
+std::int64_t ReadFramesFloat(SoundFile& file, float* buffer, std::int64_t frames);
+/// The error text of the last failed open.
+std::string LastErrorText();
+
+} // namespace SndfileWrapper
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,178 @@
+#include "PresetTestSupport.h"
+
+#include "Preset/IPresetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <thread>
+
+namespace
+{
+using namespace PresetTest;
+
+class RecordingListener : public IPresetManager::IListener
+{
+public:
+    void PresetManagerChanged() override { mCalls.push_back("manager"); }
+    void CurrentPresetChanged() override { mCalls.push_back("current"); }
+    void PartPresetChanged(const PresetDataId&, unsigned part, int child) override
+    {
+        mCalls.push_back("part " + std::to_string(part) + " " + std::to_string(child));
+        mThreads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::string> mCalls;
+    std::vector<std::thread::id> mThreads;
+};
+
+/// A message thread the test pumps by hand: the test's own thread.
+class ManualMessageThread : public IPresetManager::IMessageThread
+{
+public:
+    bool IsMessageThread() const override { return std::this_thread::get_id() == mThread; }
+    void Post(std::function<void()> callback) override { mPosted.push_back(std::move(callback)); }
+    void Pump()
+    {
+        auto posted = std::move(mPosted);
+        mPosted.clear();
+        for (auto& callback : posted)
+            callback();
+    }
+    std::thread::id mThread = std::this_thread::get_id();
+    std::deque<std::function<void()>> mPosted;
+};
+
+TEST(PresetNotifications, DeliveredAtOnceOnTheMessageThreadAndPostedOtherwise)
+{
+    IPresetManager manager;
+    ManualMessageThread messageThread;
+    manager.SetMessageThread(&messageThread);
+    RecordingListener listener;
+    manager.AddListener(&listener);
+    manager.AddListener(&listener);
+
+    manager.NotifyListeners(IPresetManager::ePresetManagerChanged);
+    EXPECT_EQ(listener.mCalls, std::vector<std::string>{"manager"});
+
+    // From a worker: posted, and the part read when delivered.
+    std::thread worker([&manager] { manager.NotifyPresetEdited(1); });
+    worker.join();
+    EXPECT_EQ(listener.mCalls.size(), 1u);
+    manager.NotifyPresetEdited(2); // a later change before the post is handled
+    messageThread.Pump();
+    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"manager", "part 2 -1", "part 2 -1"}));
+    for (std::thread::id thread : listener.mThreads)
+        EXPECT_EQ(thread, messageThread.mThread);
+    EXPECT_TRUE(manager.IsCurrentPresetEdited());
+
+    manager.RemoveListener(&listener);
+    manager.NotifyListeners(IPresetManager::eCurrentPresetChanged);
+    EXPECT_EQ(listener.mCalls.size(), 3u);
+}
+
+TEST(PresetNotifications, PostedNotificationsOfAManagerThatIsGoneDoNothing)
+{
+    ManualMessageThread messageThread;
+    RecordingListener listener;
+    {
+        IPresetManager manager;
+        manager.SetMessageThread(&messageThread);
+        manager.AddListener(&listener);
+        std::thread([&manager] { manager.NotifyListeners(IPresetManager::eCurrentPresetChanged); }).join();
+    }
+    messageThread.Pump();
+    EXPECT_TRUE(listener.mCalls.empty());
+}
+
+TEST(PresetNotifications, SetCurrentPresetReplacesOrMergesAPart)
+{
+    IPresetManager manager;
+    RecordingListener listener;
+    manager.AddListener(&listener);
+    PresetData single;
+    single.mId.mInstrumentId = 5;
+    single.mId.mPack = "Pads";
+    single.mId.mName = "Warm";
+    single.mParams["Cutoff"] = 0.2f;
+    manager.NotifyPresetEdited(0);
+    manager.SetCurrentPreset(single, "/presets/Warm", 0);
+    EXPECT_FALSE(manager.IsCurrentPresetEdited());
+    EXPECT_EQ(manager.GetCurrentPresetPath().string(), "/presets/Warm");
+    EXPECT_EQ(listener.mCalls.back(), "current");
+
+    PresetData part = single;
+    ASSERT_TRUE(part.ConvertPresetToCorvaneSlot(2, 1));
+    manager.NotifyPresetEdited(0);
+    manager.SetCurrentPreset(part, "/presets/Host", 2);
+    const PresetData& current = manager.GetCurrentPreset();
+    EXPECT_TRUE(manager.IsCurrentPresetEdited()); // a merged part keeps the mark
+    EXPECT_EQ(current.mId.mInstrumentId, 60);
+    EXPECT_EQ(current.mId.mInstrumentPart2, 5);
+    EXPECT_FLOAT_EQ(current.mParams.at("_Slot2_Cutoff"), 0.2f);
+    // The single that was current was wrapped into the same part first, then replaced.
+    EXPECT_EQ(current.mParams.count("Cutoff"), 0u);
+    EXPECT_EQ(current.mParams.size(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+class LoadingManager : public IPresetManager
+{
+public:
+    void SetPresetLoading(bool loading, int part) override
+    {
+        mLoadingCalls.push_back(std::string(loading ? "on " : "off ") + std::to_string(part));
+    }
+    std::vector<std::string> mLoadingCalls;
+};
+
+TEST(PresetConversions, SingleAndMultiForms)
+{
+    const struct
+    {
+        std::int32_t mInstrument;
+        std::size_t mChildren;
+    } cases[] = {{13, 12}, {5, 0}, {60, 2}};
+    for (const auto& c : cases)
+    {
+        IPresetManager manager;
+        PresetData preset;
+        preset.mId.mInstrumentId = c.mInstrument;
+        preset.mId.mName = "Pad";
+        manager.SetCurrentPreset(preset, "/p", 0);
+        manager.ConvertCurrentEditedPresetFromSingleToMulti(false);
+        EXPECT_EQ(manager.GetCurrentPreset().mChildren.size(), c.mChildren) << c.mInstrument;
+        EXPECT_EQ(manager.GetCurrentPreset().mChildGroups.size(), c.mChildren) << c.mInstrument;
+        EXPECT_EQ(manager.GetCurrentPreset().mId.mMode, 1) << c.mInstrument;
+        if (c.mChildren > 0)
+            EXPECT_EQ(manager.GetCurrentPreset().mChildren.back().mName, "Pad");
+        manager.ConvertCurrentEditedPresetFromMultiToSingle();
+        EXPECT_EQ(manager.GetCurrentPreset().mId.mMode, 0);
+    }
+
+    IPresetManager host;
+    PresetData two;
+    two.mId.mInstrumentId = 60;
+    two.mId.mMode = 1;
+    two.mChildren.resize(2);
+    two.mChildren[0].mName = "Left";
+    two.mChildren[1].mName = "Right";
+    host.SetCurrentPreset(two, "/p", 0);
+    host.ConvertCurrentPresetToSingle(2);
+    EXPECT_EQ(host.GetCurrentPreset().mId.mName, "Left");
+    EXPECT_EQ(host.GetCurrentPreset().mId.mMode, 0);
+    host.ConvertCurrentPresetToMulti();
+    EXPECT_TRUE(host.IsCurrentPresetEdited());
+    EXPECT_TRUE(host.GetCurrentPreset().mId.mConvertedToMulti);
+}
+
+TEST(PresetConversions, LoadingIntoAChildThatTheBrowserCannotFind)
+{
+    LoadingManager manager;
+    EXPECT_THROW(manager.LoadPresetIntoChild(PresetDataId(), 0, 1), std::exception); // no wrapper
+    EXPECT_EQ(manager.mLoadingCalls, (std::vector<std::string>{"on 0", "off 0"}));
+    EXPECT_TRUE(manager.IsPresetVersionSupported(PresetData(), 0));
+}
+} // namespace

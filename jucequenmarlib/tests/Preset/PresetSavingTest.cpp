@@ -1,0 +1,217 @@
+#include "PresetTestSupport.h"
+
+#include "Preset/IPresetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+using namespace PresetTest;
+namespace fs = boost::filesystem;
+
+class FakeDatabase : public IPresetDatabase
+{
+public:
+    explicit FakeDatabase(fs::path folder) : mFolder(std::move(folder)) {}
+    void AddPresetToDatabase(const PresetDataId& id, const std::string& path, std::uint64_t, bool) override
+    {
+        mAdded.push_back(path);
+        mPresets.insert(id.mPack + "/" + id.mName);
+        mNames.insert(id.mName);
+    }
+    bool PresetExists(const PresetDataId& id, bool) override
+    {
+        return mPresets.count(id.mPack + "/" + id.mName) != 0;
+    }
+    std::string GetPresetPath(const PresetDataId& id, bool) override
+    {
+        return PresetExists(id, true) ? mPaths[id.mPack + "/" + id.mName] : std::string();
+    }
+    bool PresetNameExists(const std::string& name) override { return mNames.count(name) != 0; }
+    bool BankExists(const std::string& name) override { return mBanks.count(name) != 0; }
+    void UpdateSmartFilledControllers(bool) override { ++mFilterUpdates; }
+    void RefreshPresetList(bool, bool) override { ++mRefreshes; }
+    std::string GetDatabasePath() const override { return (mFolder / "db.db3").string(); }
+
+    fs::path mFolder;
+    std::vector<std::string> mAdded;
+    std::set<std::string> mPresets;
+    std::set<std::string> mNames;
+    std::set<std::string> mBanks;
+    std::map<std::string, std::string> mPaths;
+    int mFilterUpdates = 0;
+    int mRefreshes = 0;
+};
+
+class SoundDesignManager : public IPresetManager
+{
+public:
+    bool IsSoundDesignMode() const override { return mSoundDesign; }
+    bool mSoundDesign = false;
+};
+
+PresetDataId Id(const std::string& pack, const std::string& name, const std::string& type = "Pad")
+{
+    PresetDataId id;
+    id.mInstrumentId = 5;
+    id.mPack = pack;
+    id.mName = name;
+    id.mType = type;
+    id.mSoundDesigner = "Me";
+    return id;
+}
+
+TEST(PresetSaving, SaveInfoChecks)
+{
+    const struct
+    {
+        const char* mLabel;
+        PresetDataId mId;
+        bool mSoundDesign;
+        std::string mMessage;
+    } cases[] = {
+        {"complete", Id("Pads", "Warm"), false, ""},
+        {"no name", Id("Pads", ""), false, "Preset's name is mandatory"},
+        {"no author",
+         []
+         {
+             auto id = Id("Pads", "Warm");
+             id.mSoundDesigner = "";
+             return id;
+         }(),
+         false, "Author's name is mandatory"},
+        {"no type", Id("Pads", "Warm", ""), false, "Type's name is mandatory"},
+        {"template in sound design", Id("Factory", "Default", "Template"), true, ""},
+        {"reserved pack", Id("FACTORY", "Warm"), false, "FACTORY is a reserved bank name"},
+        {"reserved pack in sound design", Id("FACTORY", "Warm"), true, ""},
+        {"pack with a dot", Id("Pads.", "Warm"), false, "This bank name cannot start or end with a dot."},
+        {"name with a separator", Id("Pads", "a/b"), false, "This preset name is not allowed."},
+    };
+    for (const auto& c : cases)
+    {
+        SoundDesignManager manager;
+        manager.mSoundDesign = c.mSoundDesign;
+        const SaveCheckResult result = manager.CheckPresetSaveInfo(c.mId);
+        EXPECT_EQ(result.mOk, c.mMessage.empty()) << c.mLabel;
+        EXPECT_EQ(result.mMessage, c.mMessage) << c.mLabel;
+    }
+}
+
+TEST(PresetSaving, SavedFileIsFiledAndTheListRefreshed)
+{
+    TempFolder folder;
+    FakeDatabase database(folder.Path());
+    IPresetManager manager;
+    manager.SetPresetDatabase(&database);
+    PresetData preset;
+    preset.mId = Id("Pads", "Warm");
+    preset.mId.mIsFactory = true; // outside sound-design mode every save is a user preset
+    const SaveResult result = manager.SavePresetFileAndUpdatePresetList(preset, 0, true, false);
+    ASSERT_TRUE(result.mOk);
+    EXPECT_EQ(result.mPath, (folder.Path() / "Tarvex3" / "User" / "Pads" / "Warm").generic_string());
+    EXPECT_TRUE(fs::exists(result.mPath));
+    EXPECT_EQ(database.mAdded, std::vector<std::string>{result.mPath});
+    EXPECT_EQ(database.mRefreshes, 1);
+    EXPECT_TRUE(manager.PresetFileExists(Id("Pads", "Warm")));
+
+    // Failures are reported, never filed.
+    PresetData playlist = preset;
+    playlist.mId.mPlaylistPreset = 1;
+    EXPECT_FALSE(manager.SavePresetFileAndUpdatePresetList(playlist, 0, true, false).mOk);
+    PresetData badName = preset;
+    badName.mId.mName = "..";
+    EXPECT_FALSE(manager.SavePresetFileAndUpdatePresetList(badName, 0, true, false).mOk);
+    EXPECT_EQ(database.mAdded.size(), 1u);
+}
+
+TEST(PresetSaving, UniqueNames)
+{
+    TempFolder folder;
+    FakeDatabase database(folder.Path());
+    IPresetManager manager;
+    manager.SetPresetDatabase(&database);
+    database.mBanks = {"Lead_3", "Lead_1", std::string(24, 'P')};
+    std::string pack = "Lead_3";
+    manager.MakeUniqueBankName(pack);
+    EXPECT_EQ(pack, "Lead_2");
+    std::string longPack(24, 'P');
+    manager.MakeUniqueBankName(longPack);
+    EXPECT_EQ(longPack, std::string(22, 'P') + "_1");
+
+    database.mNames = {"Bass", "Bass_1", "Bass_7"};
+    PresetDataId bass = Id("Pads", "Bass");
+    manager.MakeUniquePresetName(bass);
+    EXPECT_EQ(bass.mName, "Bass_2");
+    PresetDataId seven = Id("Pads", "Bass_7");
+    manager.MakeUniquePresetName(seven);
+    EXPECT_EQ(seven.mName, "Bass_2");
+}
+
+TEST(PresetSaving, ImportedBatchIsFiledUnderFreeNamesWithOneRefresh)
+{
+    TempFolder folder;
+    FakeDatabase database(folder.Path());
+    IPresetManager manager;
+    manager.SetPresetDatabase(&database);
+    database.mPresets = {"Drums/Kick"};
+    database.mNames = {"Kick"};
+    database.mBanks = {"Drums"};
+    std::vector<PresetData> presets(2);
+    presets[0].mId = Id("Drums", "Kick");
+    presets[1].mId = Id("Drums", "Snare");
+    manager.AddPresetsToDataBase(presets, true);
+    EXPECT_EQ(presets[0].mId.mPack, "Drums_1");
+    EXPECT_EQ(presets[1].mId.mPack, "Drums_1");
+    EXPECT_EQ(database.mAdded.size(), 2u);
+    EXPECT_EQ(database.mRefreshes, 0);
+    EXPECT_EQ(database.mFilterUpdates, 1);
+}
+
+TEST(PresetSaving, IdToSaveAndModeFiles)
+{
+    SoundDesignManager manager;
+    PresetDataId factory = Id("Pads", "Warm");
+    factory.mIsFactory = true;
+    struct Helper : PresetSaveAsHelper
+    {
+        using PresetSaveAsHelper::PresetSaveAsHelper;
+        bool RejectInvalidSaveInfo(const PresetDataId&) override { return false; }
+        bool RejectUpdateOfExistingPreset(const PresetDataId&) override { return false; }
+        bool ConfirmFactoryOverwrite(const PresetDataId&) override { return false; }
+        bool ConfirmOverwrite(const PresetDataId&) override { return false; }
+    } helper(&manager, factory);
+    const PresetDataId out = helper.MakeIdToSave();
+    EXPECT_FALSE(out.mIsFactory);
+    EXPECT_TRUE(out.mOriginalFactory);
+    EXPECT_EQ(out.mOriginalPackName, "Pads");
+    EXPECT_NE(out.mSaveTime, 0u);
+    manager.mSoundDesign = true;
+    EXPECT_TRUE(helper.MakeIdToSave().mIsFactory);
+
+    const struct
+    {
+        const char* mSoundDesignFile; // null: absent
+        bool mValidatorFile;
+        bool mSoundDesign;
+        bool mValidator;
+    } cases[] = {{nullptr, true, false, true},
+                 {"", true, true, false},
+                 {"0", true, false, false},
+                 {"1", false, true, false}};
+    for (const auto& c : cases)
+    {
+        TempFolder folder;
+        if (c.mSoundDesignFile != nullptr)
+            WriteFile(folder.Path() / "sounddesignmode.txt", c.mSoundDesignFile);
+        if (c.mValidatorFile)
+            WriteFile(folder.Path() / "validatormode.txt", "");
+        const InternalModeFlags flags(folder.Path());
+        EXPECT_EQ(flags.mSoundDesignMode, c.mSoundDesign);
+        EXPECT_EQ(flags.mValidatorMode, c.mValidator);
+        EXPECT_EQ(flags.mSoundDesignFilePresent, c.mSoundDesignFile != nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "Samples/AudioSample.h"
+#include "Samples/PresetSampleAdapter.h"
+#include "Samples/SndfileWrapper.h"
+
+#include "PresetTestSupport.h"
+#include "SampleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace PresetTest;
+using namespace SampleTest;
+namespace fs = boost::filesystem;
+
+PresetData SamplePreset(const std::string& pack, const std::string& samplePath, bool factory = false)
+{
+    PresetData preset;
+    preset.mId.mInstrumentId = 5;
+    preset.mId.mPack = pack;
+    preset.mId.mName = "Hit";
+    preset.mId.mIsFactory = factory;
+    AudioSample sample(samplePath, 0);
+    preset.mData["Sample1"] = AudioSample::Serialize(sample);
+    return preset;
+}
+
+AudioSample RecordOf(const PresetData& preset)
+{
+    return AudioSample::Deserialize(preset.mData.at("Sample1"));
+}
+
+SampleExportInfo Info(const fs::path& samples)
+{
+    SampleExportInfo info;
+    info.mSampleParams = {"Sample1"};
+    info.mProcessorParams = {"Sample1_Path"};
+    info.mExportSubfolders = {"drums"};
+    info.mSamplesFolder = samples.generic_string();
+    return info;
+}
+
+class FakeInfoSource : public ISampleExportInfoSource
+{
+public:
+    explicit FakeInfoSource(SampleExportInfo info) : mInfo(std::move(info)) {}
+    bool GetSampleExportInfo(std::int32_t instrumentId, SampleExportInfo& info) override
+    {
+        if (instrumentId != 5)
+            return false;
+        info = mInfo;
+        return true;
+    }
+    SampleExportInfo mInfo;
+};
+
+TEST(SampleExport, CollectRewritesRecordsToTheirDestination)
+{
+    const struct
+    {
+        const char* mLabel;
+        std::string mPath;
+        bool mIgnoreWav;
+        bool mInApp;
+        std::size_t mFiles;
+        std::string mDestination;
+        std::string mBase;
+    } cases[] = {
+        {"absolute user sample", "/home/u/kick.wav", false, false, 1, "User/drums/Pads/kick.wav", ""},
+        {"relative sample", "Mine/snare.wav", false, false, 1, "User/drums/Pads/snare.wav", "/s"},
+        {"factory sample ignored", "Factory/Pads/x.wav", true, false, 0, "Factory/Pads/x.wav", ""},
+        {"factory sample in app", "Factory/Pads/x.wav", true, true, 1, "Factory/Pads/x.wav", "/s"},
+    };
+    for (const auto& c : cases)
+    {
+        PresetData preset = SamplePreset("Pads", c.mPath);
+        SampleExportInfo info = Info("/s");
+        if (c.mIgnoreWav)
+            info.mIgnoredExtensions = {".wav"};
+        std::vector<SampleFileEntry> files;
+        CollectSamplesForExport(preset, files, info, "", c.mInApp);
+        ASSERT_EQ(files.size(), c.mFiles) << c.mLabel;
+        EXPECT_EQ(RecordOf(preset).GetPath(), c.mDestination) << c.mLabel;
+        if (c.mFiles == 1)
+        {
+            EXPECT_EQ(files[0].mDestination.generic_string(), c.mDestination) << c.mLabel;
+            EXPECT_EQ(files[0].mBase.generic_string(), c.mBase) << c.mLabel;
+            EXPECT_EQ(RecordOf(preset).mFolderIndex, 0) << c.mLabel;
+        }
+    }
+}
+
+TEST(SampleExport, HardwareSendListsEachFileOnce)
+{
+    std::vector<SampleFileEntry> files;
+    for (int i = 0; i < 2; ++i)
+    {
+        PresetData preset = SamplePreset("Pads", "/home/u/kick.wav");
+        CollectSamplesForHardware(preset, files, Info("/s"), "");
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].mDestination.generic_string(), "User/Pads/kick.wav");
+    EXPECT_EQ(MakeNumberedFileName("a/kick.wav", 2).generic_string(), "a/kick_2.wav");
+    EXPECT_EQ(MakeNumberedFileName("a/kick", 2).generic_string(), "a/kick_2");
+}
+
+TEST(SampleExport, ImportReusesOrRenamesConflictingFiles)
+{
+    TempFolder folder;
+    const fs::path samples = folder.Path() / "Samples";
+    WriteFile(samples / "User" / "drums" / "Pads" / "kick.wav", "existing");
+    WriteFile(samples / "User" / "drums" / "Pads" / "notes.txt", "other");
+    const struct
+    {
+        const char* mLabel;
+        std::string mCarried;
+        std::size_t mKept;
+        std::string mRecord;
+    } cases[] = {
+        {"existing wav is used", "User/drums/Pads/kick.wav", 0, "User/drums/Pads/kick.wav"},
+        {"conflicting text is numbered", "User/drums/Pads/notes.txt", 1, "User/drums/Pads/notes_1.txt"},
+        {"new file keeps its place", "User/drums/Pads/new.wav", 1, "User/drums/Pads/new.wav"},
+        {"other place moves into the pack", "Elsewhere/new.wav", 1, "User/drums/Pads/new.wav"},
+    };
+    for (const auto& c : cases)
+    {
+        PresetData preset = SamplePreset("Pads", c.mCarried);
+        std::vector<FileToImport> files = {{c.mCarried, "carried"}, {"Unused/x.wav", "x"}};
+        ImportPresetSamples(preset, files, Info(samples), "");
+        ASSERT_EQ(files.size(), c.mKept) << c.mLabel;
+        EXPECT_EQ(RecordOf(preset).GetPath(), c.mRecord) << c.mLabel;
+        if (c.mKept == 1)
+            EXPECT_EQ(files[0].mPath, c.mRecord) << c.mLabel;
+    }
+}
+
+// A preset with a user sample goes out through an export archive and comes
+// back on "another machine": the WAV arrives in that machine's samples folder
+// and reads back through libsndfile, and the record points at it.
+TEST(SampleExport, WavTravelsThroughAnExportArchive)
+{
+    TempFolder folder;
+    const fs::path userWav = folder.Path() / "home" / "kick.wav";
+    fs::create_directories(userWav.parent_path());
+    const std::vector<float> written = WriteTestWav(userWav.string());
+
+    FakeInfoSource source(Info(folder.Path() / "SamplesA"));
+    std::vector<PresetData> presets = {SamplePreset("Pads", userWav.string())};
+    const fs::path archive = folder.Path() / "out.zip";
+    ASSERT_TRUE(Export(archive, presets, MakeSampleExportCollector(source), {}).mSuccess);
+
+    const fs::path samplesB = folder.Path() / "SamplesB";
+    FakeInfoSource target(Info(samplesB));
+    std::vector<PresetData> imported;
+    std::vector<PresetDataId> failed;
+    ASSERT_TRUE(Import(archive, imported, failed, MakeSampleImportAdjuster(target), {samplesB, {}}));
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_TRUE(failed.empty());
+    const std::string relative = RecordOf(imported[0]).GetPath();
+    EXPECT_EQ(relative, "User/drums/Pads/kick.wav");
+
+    SndfileWrapper::SoundFile file;
+    ASSERT_TRUE(SndfileWrapper::Open(file, (samplesB / relative).string()));
+    ASSERT_EQ(file.GetInfo().frames, kFrames);
+    std::vector<float> read(written.size());
+    ASSERT_EQ(SndfileWrapper::ReadFramesFloat(file, read.data(), kFrames), kFrames);
+    for (std::size_t i = 0; i < read.size(); ++i)
+        ASSERT_NEAR(read[i], written[i], 1.0 / 32768.0) << i;
+}
+
+TEST(SampleExport, InstrumentsWithoutSamplesCarryNoFiles)
+{
+    FakeInfoSource source(Info("/s"));
+    PresetData preset = SamplePreset("Pads", "/home/u/kick.wav");
+    preset.mId.mInstrumentId = 7;
+    std::vector<FileToExport> out;
+    AdaptPresetSamplesForExport(source, preset, out);
+    EXPECT_TRUE(out.empty());
+    std::vector<FileToImport> in = {{"User/x.wav", "x"}};
+    AdaptPresetSamplesForImport(source, preset, in);
+    EXPECT_TRUE(in.empty());
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "FactoryPresetTable.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetNameValidity.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace Quenmar::FactoryPresets
+{
+
+namespace
+{
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string DecodeEntities(std::string text)
+{
+    for (const auto& [entity, character] :
+         {std::pair{"&amp;", "&"}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""}})
+    {
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::string(entity).size(), character);
+    }
+    return text;
+}
+} // namespace
+
+std::map<std::string, std::string> ReadDisplayNames(const std::string& descriptionPath)
+{
+    const std::string text = ReadText(descriptionPath);
+    const std::regex param("<param\\s+name=\"([^\"]+)\"\\s+display_name=\"([^\"]+)\"");
+    std::map<std::string, std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), param); it != std::sregex_iterator(); ++it)
+        names[(*it)[1].str()] = DecodeEntities((*it)[2].str());
+    return names;
+}
+
+std::vector<Patch> ReadTable(const std::string& tablePath,
+                             const std::map<std::string, std::string>& displayNames)
+{
+    const nlohmann::json table = nlohmann::json::parse(ReadText(tablePath));
+    const std::int32_t instrument = JuceQuenmarLib::GetInstrumentIdFromDisplayName(table.at("instrument"));
+    if (instrument == 0)
+        throw std::runtime_error("unknown instrument " + table.at("instrument").dump());
+    std::vector<Patch> patches;
+    for (const nlohmann::json& row : table.at("presets"))
+    {
+        Patch patch;
+        JuceQuenmarLib::PresetDataId& id = patch.mPreset.mId;
+        id.mInstrumentId = instrument;
+        id.mIsFactory = true;
+        id.mPack = row.at("pack");
+        id.mName = row.at("name");
+        id.mType = row.at("type");
+        id.mSubtype = row.at("subtype");
+        id.mComment = row.at("comment");
+        id.mSoundDesigner = table.at("designer");
+        id.mCharacteristics["Characteristics"] = row.at("characteristics").get<std::vector<std::string>>();
+        if (!JuceQuenmarLib::IsSafePathElement(id.mPack) || !JuceQuenmarLib::IsSafePathElement(id.mName))
+            throw std::runtime_error("preset " + id.mPack + "/" + id.mName + " cannot be a file name");
+        for (const auto& [name, value] : row.at("params").items())
+        {
+            const float normalized = value.get<float>();
+            if (displayNames.count(name) == 0)
+                throw std::runtime_error(id.mName + ": unknown parameter " + name);
+            if (!(normalized >= 0.0f && normalized <= 1.0f))
+                throw std::runtime_error(id.mName + ": " + name + " is outside 0 to 1");
+            patch.mPreset.mParams[name] = normalized;
+        }
+        patch.mNotes = row.at("notes");
+        patches.push_back(std::move(patch));
+    }
+    return patches;
+}
+
+} // namespace Quenmar::FactoryPresets
