@@ -388,6 +388,22 @@ TEST_F(WindowFixture, TheCursorReturnsToWhereTheMouseWentDownOrToTheGivenPoint)
     EXPECT_EQ(juce::Desktop::getMousePosition(), juce::Point<int>(400, 300));
 }
 
+TEST_F(SmartComponentTest, TheDebugDisplayNamesTheTopComponentAfterThePointedOneAndLogsPressesAsNotices)
+{
+    auto top = Make("Top", {0, 0, 300, 200});
+    SmartComponent& panel = AddChild(*top, "Panel", {0, 0, 200, 100});
+    SmartComponent& knob = AddChild(panel, "Knob", {10, 10, 40, 40});
+    knob.mDebugFlags = SmartComponent::kDebugDisplayFlag;
+    MouseEventSpec spec;
+    spec.mX = 3.0f;
+    spec.mY = 4.0f;
+    knob.mouseMove(MakeMouseEvent(spec));
+    EXPECT_EQ(top->getName(), "Component Knob (x:3,y:4)(w:40,h:40) Parent Panel (w:200,h:100)");
+    knob.mouseDown(MakeMouseEvent(spec));
+    EXPECT_TRUE(mSmartLog.HasMessage("Down Component Knob (x:3,y:4)(w:40,h:40) Parent Panel (w:200,h:100)"
+                                     " on component Knob"));
+}
+
 TEST_F(SmartComponentTest, ALinkSetsThePointingHandAndHoverMakesNoClick)
 {
     auto link = Make("Link", {0, 0, 40, 20});
