@@ -277,8 +277,8 @@ void SmartComponent::SetText(const std::string& text)
     if (text == ADrawable::GetText())
         return;
     GetTextPart().SetText(text);
-    Emit(mTextChanged, "TextChanged", text);
-    Emit(mTextChangedVoid, "TextChangedVoid");
+    if (!Emit(mTextChanged, "TextChanged", text) || !Emit(mTextChangedVoid, "TextChangedVoid"))
+        return;
     FitToTextIfAsked();
     repaint();
 }
@@ -341,8 +341,8 @@ void SmartComponent::EmitComponentChanged(const std::string& text)
 
 void SmartComponent::EmitTextChanged(const std::string& text)
 {
-    Emit(mTextChanged, "TextChanged", text);
-    Emit(mTextChangedVoid, "TextChangedVoid");
+    if (Emit(mTextChanged, "TextChanged", text))
+        Emit(mTextChangedVoid, "TextChangedVoid");
 }
 
 void SmartComponent::EmitNewTooltipMessage(const std::string& text)

@@ -413,18 +413,21 @@ public:
 protected:
     /// Calls f(listener) on every listener in address order, each guarded:
     /// an exception is logged and the next listener is still called. A
-    /// listener removed by an earlier one's callback is skipped.
-    template <class F> void ForEachListener(const char* notification, F&& f);
+    /// listener removed by an earlier one's callback is skipped. False when
+    /// a callback deleted this component (the caller must then stop at once).
+    template <class F> bool ForEachListener(const char* notification, F&& f);
     /// The same, OR-ing the answers; every listener is asked.
     template <class F> bool AnyListener(const char* notification, F&& f);
     /// The same, AND-ing the answers; every listener is asked.
     template <class F> bool AllListeners(const char* notification, F&& f);
     /// Runs f; an exception it raises is logged (category "gui", naming the
-    /// component and where) and goes no further.
-    template <class F> void GuardCallback(const char* where, F&& f);
+    /// component and where) and goes no further. False when f deleted this
+    /// component.
+    template <class F> bool GuardCallback(const char* where, F&& f);
     /// Emits a standard signal when it exists; a throwing slot is logged.
+    /// False when a slot deleted this component.
     template <class Signal, class... Args>
-    void Emit(const std::unique_ptr<Signal>& signal, const char* name, Args&&... args);
+    bool Emit(const std::shared_ptr<Signal>& signal, const char* name, Args&&... args);
 
     bool IsDisabledForMouse() const { return IsDisabled() && !mReactToMouseWhenDisabled; }
     void PaintEffectsLayer(juce::Graphics& g, int layer);
@@ -490,27 +493,28 @@ private:
     std::int32_t mResizeMode = kResizeProportional;
     std::string mLastAddedChildName;
 
-    // The standard signals, made on first request by name.
-    std::unique_ptr<StringSignal> mComponentChanged;
-    std::unique_ptr<StringSignal> mMouseDown;
-    std::unique_ptr<VoidSignal> mMouseDownVoid;
-    std::unique_ptr<VoidSignal> mMouseUpVoid;
-    std::unique_ptr<IntSignal> mMouseClick;
-    std::unique_ptr<VoidSignal> mMouseDoubleClickVoid;
-    std::unique_ptr<IntSignal> mMouseHover;
-    std::unique_ptr<VoidSignal> mIsVisible;
-    std::unique_ptr<VoidSignal> mIsNotVisible;
-    std::unique_ptr<IntSignal> mVisibilityChanged;
-    std::unique_ptr<VoidSignal> mSwitchToVisible;
-    std::unique_ptr<VoidSignal> mSwitchToNotVisible;
-    std::unique_ptr<IntSignal> mIsShown;
-    std::unique_ptr<IntSignal> mEnablementChanged;
-    std::unique_ptr<IntSignal> mHeightChanged;
-    std::unique_ptr<IntSignal> mWidthChanged;
-    std::unique_ptr<IntSignal> mComponentDraggedY;
-    std::unique_ptr<StringSignal> mTextChanged;
-    std::unique_ptr<VoidSignal> mTextChangedVoid;
-    std::unique_ptr<StringSignal> mNewTooltipMessage;
+    // The standard signals, made on first request by name. Shared only so
+    // that an emission keeps its signal alive through the slots it calls.
+    std::shared_ptr<StringSignal> mComponentChanged;
+    std::shared_ptr<StringSignal> mMouseDown;
+    std::shared_ptr<VoidSignal> mMouseDownVoid;
+    std::shared_ptr<VoidSignal> mMouseUpVoid;
+    std::shared_ptr<IntSignal> mMouseClick;
+    std::shared_ptr<VoidSignal> mMouseDoubleClickVoid;
+    std::shared_ptr<IntSignal> mMouseHover;
+    std::shared_ptr<VoidSignal> mIsVisible;
+    std::shared_ptr<VoidSignal> mIsNotVisible;
+    std::shared_ptr<IntSignal> mVisibilityChanged;
+    std::shared_ptr<VoidSignal> mSwitchToVisible;
+    std::shared_ptr<VoidSignal> mSwitchToNotVisible;
+    std::shared_ptr<IntSignal> mIsShown;
+    std::shared_ptr<IntSignal> mEnablementChanged;
+    std::shared_ptr<IntSignal> mHeightChanged;
+    std::shared_ptr<IntSignal> mWidthChanged;
+    std::shared_ptr<IntSignal> mComponentDraggedY;
+    std::shared_ptr<StringSignal> mTextChanged;
+    std::shared_ptr<VoidSignal> mTextChangedVoid;
+    std::shared_ptr<StringSignal> mNewTooltipMessage;
 
 public:
     /// Emitters for derived widgets: "ComponentChanged", "TextChanged",
@@ -522,32 +526,45 @@ public:
 
 // ---- Template members ------------------------------------------------------------------------
 
-template <class F> void SmartComponent::GuardCallback(const char* where, F&& f)
+template <class F> bool SmartComponent::GuardCallback(const char* where, F&& f)
 {
+    // A callback may delete the component (a pop-up closed by its own click).
+    const juce::Component::SafePointer<juce::Component> self(this);
+    const char* failure = nullptr;
+    std::string what;
     try
     {
         f();
     }
     catch (const std::exception& error)
     {
-        LogCallbackFailure(where, getName().toStdString(), error.what());
+        failure = where;
+        what = error.what();
     }
     catch (...)
     {
-        LogCallbackFailure(where, getName().toStdString(), "unknown exception");
+        failure = where;
+        what = "unknown exception";
     }
+    const bool alive = self != nullptr;
+    if (failure != nullptr)
+        LogCallbackFailure(failure, alive ? getName().toStdString() : std::string("(deleted)"), what.c_str());
+    return alive;
 }
 
-template <class F> void SmartComponent::ForEachListener(const char* notification, F&& f)
+template <class F> bool SmartComponent::ForEachListener(const char* notification, F&& f)
 {
     if (mListeners.empty())
-        return;
+        return true;
     const std::vector<ISmartComponentListener*> snapshot(mListeners.begin(), mListeners.end());
     for (ISmartComponentListener* listener : snapshot)
     {
-        if (mListeners.find(listener) != mListeners.end())
-            GuardCallback(notification, [&] { f(*listener); });
+        if (mListeners.find(listener) == mListeners.end())
+            continue;
+        if (!GuardCallback(notification, [&] { f(*listener); }))
+            return false;
     }
+    return true;
 }
 
 template <class F> bool SmartComponent::AnyListener(const char* notification, F&& f)
@@ -565,10 +582,13 @@ template <class F> bool SmartComponent::AllListeners(const char* notification, F
 }
 
 template <class Signal, class... Args>
-void SmartComponent::Emit(const std::unique_ptr<Signal>& signal, const char* name, Args&&... args)
+bool SmartComponent::Emit(const std::shared_ptr<Signal>& signal, const char* name, Args&&... args)
 {
-    if (signal)
-        GuardCallback(name, [&] { (*signal)(std::forward<Args>(args)...); });
+    if (!signal)
+        return true;
+    // The signal outlives its emission even when a slot deletes the component.
+    const std::shared_ptr<Signal> emitting = signal;
+    return GuardCallback(name, [&] { (*emitting)(std::forward<Args>(args)...); });
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

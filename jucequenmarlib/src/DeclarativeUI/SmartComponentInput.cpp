@@ -61,11 +61,14 @@ void SmartComponent::LogGuiEvent(const char* action, const juce::MouseEvent& eve
 
 // ---- Mouse ----------------------------------------------------------------------------------------------
 
+// Every signal and listener below may delete the component (a pop-up closed
+// by its own click): each handler stops as soon as one did.
+
 void SmartComponent::mouseDown(const juce::MouseEvent& event)
 {
-    Emit(mMouseDown, "MouseDown", getName().toStdString());
-    Emit(mMouseDownVoid, "MouseDownVoid");
-    Emit(mMouseClick, "MouseClick", 1);
+    if (!Emit(mMouseDown, "MouseDown", getName().toStdString()) || !Emit(mMouseDownVoid, "MouseDownVoid") ||
+        !Emit(mMouseClick, "MouseClick", 1))
+        return;
     if ((mDebugFlags & kDebugDisplayFlag) != 0)
         QUENMAR_LOG(kGuiEventCategory, LogLevel::Notice, "Down ", GetDescription(event.x, event.y),
                     " on component ", getName().toStdString());
@@ -75,23 +78,25 @@ void SmartComponent::mouseDown(const juce::MouseEvent& event)
         return;
     if (!mUrl.empty())
         juce::URL(juce::String::fromUTF8(mUrl.c_str())).launchInDefaultBrowser();
-    if (mClickOnMouseDown)
-        ForEachListener("onSmartComponentClicked", [&](ISmartComponentListener& listener)
-                        { listener.onSmartComponentClicked(this, event); });
+    if (mClickOnMouseDown &&
+        !ForEachListener("onSmartComponentClicked", [&](ISmartComponentListener& listener)
+                         { listener.onSmartComponentClicked(this, event); }))
+        return;
     ForEachListener("onSmartComponentMouseDown", [&](ISmartComponentListener& listener)
                     { listener.onSmartComponentMouseDown(this, event); });
 }
 
 void SmartComponent::mouseUp(const juce::MouseEvent& event)
 {
-    Emit(mMouseUpVoid, "MouseUpVoid");
-    Emit(mMouseClick, "MouseClick", 0);
+    if (!Emit(mMouseUpVoid, "MouseUpVoid") || !Emit(mMouseClick, "MouseClick", 0))
+        return;
     LogGuiEvent("Up", event);
     if (IsDisabledForMouse())
         return;
-    if (!mClickOnMouseDown)
-        ForEachListener("onSmartComponentClicked", [&](ISmartComponentListener& listener)
-                        { listener.onSmartComponentClicked(this, event); });
+    if (!mClickOnMouseDown &&
+        !ForEachListener("onSmartComponentClicked", [&](ISmartComponentListener& listener)
+                         { listener.onSmartComponentClicked(this, event); }))
+        return;
     ForEachListener("onSmartComponentMouseUp", [&](ISmartComponentListener& listener)
                     { listener.onSmartComponentMouseUp(this, event); });
 }
@@ -99,9 +104,10 @@ void SmartComponent::mouseUp(const juce::MouseEvent& event)
 void SmartComponent::mouseMove(const juce::MouseEvent& event)
 {
     LogGuiEvent("Move", event);
-    if (!IsDisabledForMouse())
-        ForEachListener("onSmartComponentMouseMove", [&](ISmartComponentListener& listener)
-                        { listener.onSmartComponentMouseMove(this, event); });
+    if (!IsDisabledForMouse() &&
+        !ForEachListener("onSmartComponentMouseMove", [&](ISmartComponentListener& listener)
+                         { listener.onSmartComponentMouseMove(this, event); }))
+        return;
     if ((mDebugFlags & kDebugDisplayFlag) == 0)
         return;
     juce::Component* top = this;
@@ -113,15 +119,17 @@ void SmartComponent::mouseMove(const juce::MouseEvent& event)
 void SmartComponent::mouseDrag(const juce::MouseEvent& event)
 {
     LogGuiEvent("Drag", event);
-    if (!IsDisabledForMouse())
-        ForEachListener("onSmartComponentMouseDrag", [&](ISmartComponentListener& listener)
-                        { listener.onSmartComponentMouseDrag(this, event); });
+    if (!IsDisabledForMouse() &&
+        !ForEachListener("onSmartComponentMouseDrag", [&](ISmartComponentListener& listener)
+                         { listener.onSmartComponentMouseDrag(this, event); }))
+        return;
     Emit(mComponentDraggedY, "ComponentDraggedY", event.y);
 }
 
 void SmartComponent::mouseEnter(const juce::MouseEvent& event)
 {
-    Emit(mMouseHover, "MouseHover", 1);
+    if (!Emit(mMouseHover, "MouseHover", 1))
+        return;
     LogGuiEvent("Enter", event);
     ForEachListener("onSmartComponentMouseEnter", [&](ISmartComponentListener& listener)
                     { listener.onSmartComponentMouseEnter(this, event); });
@@ -129,7 +137,8 @@ void SmartComponent::mouseEnter(const juce::MouseEvent& event)
 
 void SmartComponent::mouseExit(const juce::MouseEvent& event)
 {
-    Emit(mMouseHover, "MouseHover", 0);
+    if (!Emit(mMouseHover, "MouseHover", 0))
+        return;
     LogGuiEvent("Exit", event);
     ForEachListener("onSmartComponentMouseExit", [&](ISmartComponentListener& listener)
                     { listener.onSmartComponentMouseExit(this, event); });
@@ -137,7 +146,8 @@ void SmartComponent::mouseExit(const juce::MouseEvent& event)
 
 void SmartComponent::mouseDoubleClick(const juce::MouseEvent& event)
 {
-    Emit(mMouseDoubleClickVoid, "MouseDoubleClickVoid");
+    if (!Emit(mMouseDoubleClickVoid, "MouseDoubleClickVoid"))
+        return;
     LogGuiEvent("Double Click", event);
     ForEachListener("onSmartComponentDoubleClicked", [&](ISmartComponentListener& listener)
                     { listener.onSmartComponentDoubleClicked(this, event); });
@@ -166,8 +176,7 @@ void SmartComponent::RestoreMouseCursorPosition(juce::Component* /*component*/, 
     juce::Desktop::setMousePosition(target.roundToInt());
 }
 
-// ---- Focus, moves and enablement
-// ----------------------------------------------------------------------------
+// ---- Focus, moves and enablement ------------------------------------------------
 
 void SmartComponent::focusGained(juce::Component::FocusChangeType /*cause*/)
 {
@@ -189,12 +198,11 @@ void SmartComponent::moved()
 
 void SmartComponent::enablementChanged()
 {
-    Emit(mEnablementChanged, "EnablementChanged", isEnabled() ? 1 : 0);
-    repaint();
+    if (Emit(mEnablementChanged, "EnablementChanged", isEnabled() ? 1 : 0))
+        repaint();
 }
 
-// ---- Keys
-// -------------------------------------------------------------------------------------------------------
+// ---- Keys -------------------------------------------------------------------------------
 
 SmartComponent* SmartComponent::NextFocusable(bool forward)
 {
@@ -248,12 +256,17 @@ bool SmartComponent::MoveFocusThroughLayer(const juce::KeyPress& key)
 
 void SmartComponent::SimulateClick()
 {
+    const juce::Component::SafePointer<juce::Component> self(this);
     const juce::MouseEvent event = MakeMouseEvent(MouseEventSpec());
     mouseDown(event);
+    if (self == nullptr)
+        return;
     mPressedByKeyboard = true;
     if (GetRepaintsOnMouseActivity())
         repaint();
     mouseUp(event);
+    if (self == nullptr)
+        return;
     mPressedByKeyboard = false;
     if (GetRepaintsOnMouseActivity())
         repaint();

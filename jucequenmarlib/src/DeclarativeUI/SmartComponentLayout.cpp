@@ -150,8 +150,8 @@ void SmartComponent::LayoutChildren()
     SetRotation(mRotation);
     if (auto* scaled = dynamic_cast<IScaledLookAndFeel*>(mLookAndFeel.get()))
         scaled->SetComponentScale(GetComponentScale());
-    Emit(mHeightChanged, "HeightChanged", getHeight());
-    Emit(mWidthChanged, "WidthChanged", getWidth());
+    if (Emit(mHeightChanged, "HeightChanged", getHeight()))
+        Emit(mWidthChanged, "WidthChanged", getWidth());
 }
 
 void SmartComponent::UpdateDrawableBounds()
@@ -168,7 +168,8 @@ void SmartComponent::UpdateDrawableBounds()
 
 void SmartComponent::resized()
 {
-    GuardCallback("LayoutChildren", [this] { LayoutChildren(); });
+    if (!GuardCallback("LayoutChildren", [this] { LayoutChildren(); }))
+        return;
     ForEachListener("onSmartComponentResized",
                     [this](ISmartComponentListener& listener) { listener.onSmartComponentResized(this); });
 }
@@ -283,11 +284,15 @@ void SmartComponent::SetAlpha(float alpha, bool recursive)
 
 void SmartComponent::setVisible(bool shouldBeVisible)
 {
+    // A listener or slot may delete the component; every step below checks.
+    const juce::Component::SafePointer<juce::Component> self(this);
     const bool wasVisible = isVisible();
     mWantedVisible = shouldBeVisible;
     const bool agreed =
         AllListeners("canSmartComponentChangeVisibility", [&](ISmartComponentListener& listener)
                      { return listener.canSmartComponentChangeVisibility(this, shouldBeVisible); });
+    if (self == nullptr)
+        return;
     if (agreed)
     {
         juce::Component::setVisible(shouldBeVisible);
@@ -300,32 +305,38 @@ void SmartComponent::setVisible(bool shouldBeVisible)
                 showing = isOnDesktop() && getPeer() != nullptr && !getPeer()->isMinimised();
         }
         PropagateVisibility(showing);
-        for (SmartChildRecord& record : mSmartChildren)
-            record.mChild->visibilityChanged();
+        if (self == nullptr)
+            return;
+        for (std::size_t index = 0; index < mSmartChildren.size() && self != nullptr; ++index)
+            mSmartChildren[index].mChild->visibilityChanged();
+        if (self == nullptr)
+            return;
     }
-    Emit(mVisibilityChanged, "VisibilityChanged", shouldBeVisible ? 1 : 0);
+    if (!Emit(mVisibilityChanged, "VisibilityChanged", shouldBeVisible ? 1 : 0))
+        return;
     if (shouldBeVisible)
     {
-        Emit(mIsVisible, "IsVisible");
-        if (!wasVisible)
+        if (Emit(mIsVisible, "IsVisible") && !wasVisible)
             Emit(mSwitchToVisible, "SwitchToVisible");
     }
     else
     {
-        Emit(mIsNotVisible, "IsNotVisible");
-        if (wasVisible)
+        if (Emit(mIsNotVisible, "IsNotVisible") && wasVisible)
             Emit(mSwitchToNotVisible, "SwitchToNotVisible");
     }
 }
 
 void SmartComponent::PropagateVisibility(bool showing)
 {
-    ForEachListener("onSmartComponentVisibilityChanged", [&](ISmartComponentListener& listener)
-                    { listener.onSmartComponentVisibilityChanged(this, showing); });
-    for (SmartChildRecord& record : mSmartChildren)
-        if (record.mChild->isVisible())
-            record.mChild->PropagateVisibility(showing);
-    Emit(mIsShown, "IsShown", showing ? 1 : 0);
+    const juce::Component::SafePointer<juce::Component> self(this);
+    if (!ForEachListener("onSmartComponentVisibilityChanged", [&](ISmartComponentListener& listener)
+                         { listener.onSmartComponentVisibilityChanged(this, showing); }))
+        return;
+    for (std::size_t index = 0; index < mSmartChildren.size() && self != nullptr; ++index)
+        if (SmartComponent* child = mSmartChildren[index].mChild.get(); child->isVisible())
+            child->PropagateVisibility(showing);
+    if (self != nullptr)
+        Emit(mIsShown, "IsShown", showing ? 1 : 0);
 }
 
 void SmartComponent::OpenOrClose(int value)

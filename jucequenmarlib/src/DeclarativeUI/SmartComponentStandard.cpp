@@ -50,14 +50,14 @@ void RegisterFunction(Slots& table, const std::string& name, std::function<void(
 }
 
 template <class... Args>
-bool MakeSignal(Signals& table, std::unique_ptr<boost::signals2::signal<void(Args...)>>& member,
+bool MakeSignal(Signals& table, std::shared_ptr<boost::signals2::signal<void(Args...)>>& member,
                 std::string_view name)
 {
     // An existing signal is kept: the table points at it, and replacing it
     // would leave the table and its connections on a destroyed object.
     if (!member)
     {
-        member = std::make_unique<boost::signals2::signal<void(Args...)>>();
+        member = std::make_shared<boost::signals2::signal<void(Args...)>>();
         table.RegisterSignal<Args...>(name, member.get());
     }
     return true;
@@ -126,11 +126,14 @@ juce::Colour SmartComponent::ParseSlotColour(const std::string& text) const
 
 void SmartComponent::SimulateMouseHover(int value)
 {
+    const juce::Component::SafePointer<juce::Component> self(this);
     const juce::MouseEvent event = MakeMouseEvent(MouseEventSpec());
     if (value > 0)
         mouseEnter(event);
     else
         mouseExit(event);
+    if (self == nullptr)
+        return;
     mSimulatedHover = value > 0;
     if (GetRepaintsOnMouseActivity())
         repaint();
@@ -255,9 +258,11 @@ bool SmartComponent::RegisterStandardSlot(const std::string& name)
         return add(
             [this]()
             {
+                const juce::Component::SafePointer<juce::Component> self(this);
                 const juce::MouseEvent event = MakeMouseEvent(MouseEventSpec());
                 mouseDown(event);
-                mouseUp(event);
+                if (self != nullptr)
+                    mouseUp(event);
             });
     if (name == kSlotSimulateMouseDown)
         return add([this]() { mouseDown(MakeMouseEvent(MouseEventSpec())); });

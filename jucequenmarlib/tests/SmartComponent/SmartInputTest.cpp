@@ -241,6 +241,55 @@ TEST_F(WindowFixture, AThrowingSlotIsLoggedAndTheSignalsOtherSlotsAndTheGuiRunOn
     EXPECT_TRUE(mButton->isShowing());
 }
 
+TEST_F(WindowFixture, AComponentDeletedByItsOwnClickStopsHandlingTheEventAndTheWindowRunsOn)
+{
+    // A pop-up that closes itself: the first listener deletes it, a slot of
+    // its own signal deletes it, or its own Return-key click does.
+    class Closer : public ISmartComponentListener
+    {
+    public:
+        explicit Closer(SmartComponent& owner) : ISmartComponentListener("Closer_Listener"), mOwner(owner) {}
+        void onSmartComponentMouseDown(SmartComponent* component, const juce::MouseEvent&) override
+        {
+            mOwner.DeleteSmartChild(component);
+        }
+        SmartComponent& mOwner;
+    };
+    // Members lie in declaration order, so the closer is called first and
+    // the recorder after it would be called on a deleted component.
+    struct Listeners
+    {
+        explicit Listeners(SmartComponent& owner) : mCloser(owner) {}
+        Closer mCloser;
+        RecordingListener mAfter;
+    } listeners(*mPanel);
+    SmartComponent& popup = AddChild(*mPanel, "Popup", {200, 20, 60, 40});
+    popup.AddListener(&listeners.mCloser);
+    popup.AddListener(&listeners.mAfter);
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    SendMouse({220.0f, 30.0f}, {}, 4000);
+    SendMouse({220.0f, 30.0f}, left, 4010);
+    SendMouse({220.0f, 30.0f}, {}, 4020);
+    EXPECT_EQ(mPanel->FindChild("Popup", false), nullptr);
+    EXPECT_EQ(listeners.mAfter.mEvents, (std::vector<std::string>{"enter:Popup", "deleted:Popup"}));
+
+    SmartComponent& second = AddChild(*mPanel, "Second", {200, 20, 60, 40});
+    Slots closing;
+    closing.RegisterSlot<int>("Close",
+                              std::function<void(int)>([&](int) { mPanel->DeleteSmartChild(&second); }));
+    ASSERT_TRUE(SignalConnector(second, closing).Connect("MouseClick", "Close"));
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(second, "MouseClick", "after"));
+    EXPECT_TRUE(second.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_EQ(mPanel->FindChild("Second", false), nullptr);
+
+    // The window goes on working.
+    SendMouse({80.0f, 60.0f}, {}, 4100);
+    SendMouse({80.0f, 60.0f}, left, 4110);
+    SendMouse({80.0f, 60.0f}, {}, 4120);
+    EXPECT_EQ(mListener.mEvents.back(), "up:Button");
+}
+
 TEST_F(SmartComponentTest, ReturnClicksWithTheComponentHighlightedInBetweenOrTravelsOnWhenOff)
 {
     class HighlightProbe : public RecordingListener
@@ -337,6 +386,22 @@ TEST_F(WindowFixture, TheCursorReturnsToWhereTheMouseWentDownOrToTheGivenPoint)
     EXPECT_EQ(juce::Desktop::getMousePosition(), mButton->localPointToGlobal(juce::Point<int>(10, 12)));
     SmartComponent::RestoreMouseCursorPosition(mButton, event, juce::Point<int>(400, 300));
     EXPECT_EQ(juce::Desktop::getMousePosition(), juce::Point<int>(400, 300));
+}
+
+TEST_F(SmartComponentTest, TheDebugDisplayNamesTheTopComponentAfterThePointedOneAndLogsPressesAsNotices)
+{
+    auto top = Make("Top", {0, 0, 300, 200});
+    SmartComponent& panel = AddChild(*top, "Panel", {0, 0, 200, 100});
+    SmartComponent& knob = AddChild(panel, "Knob", {10, 10, 40, 40});
+    knob.mDebugFlags = SmartComponent::kDebugDisplayFlag;
+    MouseEventSpec spec;
+    spec.mX = 3.0f;
+    spec.mY = 4.0f;
+    knob.mouseMove(MakeMouseEvent(spec));
+    EXPECT_EQ(top->getName(), "Component Knob (x:3,y:4)(w:40,h:40) Parent Panel (w:200,h:100)");
+    knob.mouseDown(MakeMouseEvent(spec));
+    EXPECT_TRUE(mSmartLog.HasMessage("Down Component Knob (x:3,y:4)(w:40,h:40) Parent Panel (w:200,h:100)"
+                                     " on component Knob"));
 }
 
 TEST_F(SmartComponentTest, ALinkSetsThePointingHandAndHoverMakesNoClick)
