@@ -289,7 +289,8 @@ void ProcessDataManager::timerCallback()
                     ReleaseOutputMessage(slot, message);
                     break;
                 }
-                mOwner->SetParamValue(kOriginEngine, static_cast<ParamId>(message.mParamId),
+                mOwner->SetParamValue(OriginCode(ChangeOrigin::kEngine),
+                                      static_cast<ParamId>(message.mParamId),
                                       ParamValue(message.mData, static_cast<size_t>(message.mSize)));
                 ReleaseOutputMessage(slot, message);
                 const bool last = remaining < 0;
@@ -308,7 +309,7 @@ void ProcessDataManager::timerCallback()
             ParameterPacket value;
             while (mIsSetUp.load() && queues.mParamOutputQueue.pop(value))
             {
-                mOwner->SetParamValue(kOriginEngine, value.mId, ParamValue(value.mValue));
+                mOwner->SetParamValue(OriginCode(ChangeOrigin::kEngine), value.mId, ParamValue(value.mValue));
                 const bool last = remaining < 0;
                 --remaining;
                 if (last)

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
@@ -46,11 +47,6 @@ std::vector<BaseController*>& GuiRegistry()
 {
     static std::vector<BaseController*> registry;
     return registry;
-}
-
-CLog& Log()
-{
-    return CLog::GetInstance();
 }
 
 } // namespace

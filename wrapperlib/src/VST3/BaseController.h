@@ -71,24 +71,6 @@ class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::IMidiMapping
 {
 public:
-    /// Change sources with a fixed meaning; 13 and up are handed out by RegisterController.
-    enum ChangeSource : int
-    {
-        kSourceHost = 0,
-        kSourceSilent = 1,
-        kSourceProgram = 2,
-        kSourceEngine = 3,
-        kSourcePresetLock = 4,
-        kSourceMidiLearn = 5,
-        kSourceTakeoverPreview = 6,
-        kSourceMapping = 8,
-        kSourceNoMapping = 9,
-        kSourceOneShot = 10,
-        kSourceMappingAssign = 11,
-        kSourceRpn = 12,
-        kFirstRegisteredSource = 13,
-    };
-
     /// Host families (mHostKind).
     enum HostKind : int
     {
@@ -557,7 +539,7 @@ private:
     int32_t mEditedParamId = -1;
     int32_t mParamIdAutomation = -1;
     int32_t mBeginEditHostId = -1;
-    int mRegistrationCounter = kFirstRegisteredSource;
+    int mRegistrationCounter = OriginCode(ChangeOrigin::kFirstRegistered);
 
     EngineSwapControl::SlotBank mSlots;
     EngineSwapControl::SlotBank mAltSlots;

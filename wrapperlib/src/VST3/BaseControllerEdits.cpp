@@ -36,10 +36,10 @@ void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const Para
     if (manager == nullptr)
         return;
     // A takeover preview changes nothing, so it marks nothing either.
-    if (origin == kSourceSilent || origin == kSourcePresetLock || origin == kSourceMapping ||
-        origin == kSourceTakeoverPreview)
+    if (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset) ||
+        origin == OriginCode(ChangeOrigin::kMapping) || origin == OriginCode(ChangeOrigin::kNotifyOnly))
         return;
-    if (origin == kSourceEngine && descriptor.mUpdatePresetChangeFromEngine == 0)
+    if (origin == OriginCode(ChangeOrigin::kEngine) && descriptor.mUpdatePresetChangeFromEngine == 0)
         return;
     if ((descriptor.mFlags & 0x7u) == 0 || (descriptor.mFlags & 0x8u) != 0)
         return;
@@ -49,14 +49,14 @@ void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const Para
     for (const Slot& each : mSlots)
         if (each.mLoading != 0)
             return;
-    if (value == parameter.GetValue() && origin != kSourceHost)
+    if (value == parameter.GetValue() && origin != OriginCode(ChangeOrigin::kHost))
         return;
     manager->OnParamModified(id, slot, descriptor.mSingleId);
 }
 
 void BaseController::OnMidiChannelEdit(int origin, ParamId id)
 {
-    if (origin < kFirstRegisteredSource)
+    if (origin < OriginCode(ChangeOrigin::kFirstRegistered))
         return;
     const auto channel = GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     if (!channel || *channel != id)
@@ -64,14 +64,14 @@ void BaseController::OnMidiChannelEdit(int origin, ParamId id)
     if (const auto allSoundsOff = GetParamIdFromName(mSlots[0].mInstrumentId, "VST3_CtrlAllSoundsOff"))
     {
         const ParamId off = MakeParamId(0, *allSoundsOff);
-        SetParamValue(kSourceProgram, off, ParamValue(1.0f));
-        SetParamValue(kSourceProgram, off, ParamValue(0.0f));
+        SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(1.0f));
+        SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(0.0f));
     }
     if (const auto first = GetReservedParamId(ReservedParams::kKeyboardNote1, 0))
     {
         for (ParamId note = 0; note < 128; ++note)
             if (FindVstParam(*first + note, MakeSlotData(0, 0)) != nullptr || IsInternalParamId(*first))
-                SetParamValueIfChanged(kSourceProgram, *first + note, ParamValue(0.0f));
+                SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *first + note, ParamValue(0.0f));
     }
 }
 
@@ -101,7 +101,7 @@ std::pair<int32_t, float> BaseController::DecodeControllerStep(ParamId id, float
     if (value == kRelativeRest || value == 0.0f)
         return {0, 0.0f};
     const auto position = static_cast<int32_t>(std::lround(value * 127.0f));
-    SetParamValue(kSourceProgram, id, ParamValue(kRelativeRest));
+    SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(kRelativeRest));
     return ClampControllerStep(position - 64);
 }
 
@@ -148,7 +148,8 @@ void BaseController::ApplyRelativeControllerChange(ParamId id, std::pair<int32_t
         delta = step.first > 0 ? std::max(delta, entry) : std::min(delta, -entry);
     }
     const float current = GetParamFloatValue(id);
-    SetParamValue(kSourceProgram, id, ParamValue(std::clamp(current + delta, 0.0f, 1.0f)));
+    SetParamValue(OriginCode(ChangeOrigin::kProgram), id,
+                  ParamValue(std::clamp(current + delta, 0.0f, 1.0f)));
 }
 
 // ---- Preset manager for the parameter actions ------------------------------------------------

@@ -1,5 +1,6 @@
 // Lifecycle of a plug-in instance: initialize, terminate, the slot preference files.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/error/Assert.h"
 #include "basictools/loader/MultiThreadLoader.h"
@@ -33,11 +34,6 @@ using namespace Steinberg;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// The NKS host interface a plain VST3 host may offer.
 const TUID kNksHostIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
 
@@ -385,7 +381,7 @@ bool BaseController::ApplySlotPreferences(uint32_t slot)
         BaseParameter* parameter = FindParam(id, slotData);
         if (parameter == nullptr)
             continue;
-        parameter->SetValue(ParamValue(value), kSourceSilent, NotifyMode::Never);
+        parameter->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
         if (slot == 0 && !mInitialized && descriptor.mProcessorParamId >= 0)
             SendParamToProcessor(id, parameter->GetValue());
         if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
@@ -408,7 +404,8 @@ bool BaseController::ApplySlotPreferences(uint32_t slot)
         BaseParameter* parameter = fits ? FindParam(id, slotData) : nullptr;
         if (parameter == nullptr)
             continue;
-        parameter->SetValue(ParamValue(bytes.data(), bytes.size()), kSourceSilent, NotifyMode::Never);
+        parameter->SetValue(ParamValue(bytes.data(), bytes.size()), OriginCode(ChangeOrigin::kSilent),
+                            NotifyMode::Never);
         if (slot == 0 && !mInitialized)
             SendParamToProcessor(id, parameter->GetValue());
     }

@@ -2,6 +2,7 @@
 // instance, the edits that macros and mapped parameters follow, the part
 // transfer marks, and the parameter a host gesture goes to.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -12,11 +13,6 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// Entry controls whose edits re-base their entry's target.
 constexpr uint32_t kEntryControlBits =
     MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |
@@ -107,8 +103,9 @@ void BaseController::SendHardwareText(const std::string& text)
 void BaseController::PropagateMappings(int origin, ParamId id, const ParamValue& value,
                                        const ParamDescriptor& descriptor)
 {
-    if (origin == kSourceSilent || origin == kSourcePresetLock || origin == kSourceMapping ||
-        origin == kSourceNoMapping || origin == kSourceTakeoverPreview)
+    if (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset) ||
+        origin == OriginCode(ChangeOrigin::kMapping) || origin == OriginCode(ChangeOrigin::kMappingFollow) ||
+        origin == OriginCode(ChangeOrigin::kNotifyOnly))
         return;
     ParamMappingMgr& mappings = GetMappingManager();
     if (mappings.IsLoading())
@@ -120,8 +117,9 @@ void BaseController::PropagateMappings(int origin, ParamId id, const ParamValue&
 
     // A target moved by the user, the host or the engine keeps its value: its base follows.
     if ((flags & MappingFlags::kMappable) == 0 && value.IsFloat() &&
-        (origin == kSourceHost || origin == kSourceEngine || origin == kSourceMidiLearn ||
-         origin > kSourceNoMapping || GetUndoHistory().IsPerformingUndoRedo()) &&
+        (origin == OriginCode(ChangeOrigin::kHost) || origin == OriginCode(ChangeOrigin::kEngine) ||
+         origin == OriginCode(ChangeOrigin::kMidiLearn) ||
+         origin > OriginCode(ChangeOrigin::kMappingFollow) || GetUndoHistory().IsPerformingUndoRedo()) &&
         mappings.IsOnMappingPage(id))
         mappings.OnTargetChanged(origin, id, value.GetFloat());
 
@@ -149,7 +147,8 @@ std::optional<ParamValue> BaseController::GetEngineSendValue(int origin, ParamId
 {
     // A mapped part parameter edited by the user reaches its engine through the
     // mapping's own follow-up write.
-    if (origin >= kSourceMappingAssign && slot >= 1 && slot <= 3 && GetMappingManager().IsOnMappingPage(id))
+    if (origin >= OriginCode(ChangeOrigin::kMappingAssign) && slot >= 1 && slot <= 3 &&
+        GetMappingManager().IsOnMappingPage(id))
         return std::nullopt;
     if (mEngineHost != nullptr && slot < kSlotCount &&
         (!mEngineHost->HasHandler(slot) || !mEngineHost->IsHandlerReady(slot)))

@@ -1,6 +1,7 @@
 // Work on the message thread: posted messages, timers and the re-notification
 // of a slot's parameters.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -11,14 +12,6 @@ namespace Quenmar::WrapperLib
 {
 
 using Listener = BaseControllerMessageListener;
-
-namespace
-{
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-} // namespace
 
 void BaseController::PostToMessageThread(int kind, int argument, float value)
 {
@@ -135,7 +128,7 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
         if (presetLoading)
         {
             Log().Log("gui", LogLevel::Notice, "[Controller] set param PresetLoading to 1");
-            SetParamValue(kSourceMapping, *presetLoading, ParamValue(1.0f));
+            SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading, ParamValue(1.0f));
         }
     }
     Slot& target = mSlots[slot];
@@ -185,7 +178,7 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
     if (presetLoading)
     {
         Log().Log("gui", LogLevel::Notice, "[Controller] set param PresetLoading to 0");
-        SetParamValue(kSourceMapping, *presetLoading, ParamValue(0.0f));
+        SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading, ParamValue(0.0f));
     }
 }
 

@@ -5,6 +5,7 @@
 // assignment model. The files and controllers read at initialize and the
 // reactions to the MIDI settings: BaseControllerMidiSettings.cpp.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/error/Assert.h"
 #include "basictools/log/CLog.h"
@@ -32,11 +33,6 @@ namespace MidiHelperIds = JuceQuenmarLib::MidiHelperIds;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 constexpr const char* kMidi = "midi";
 
 using ReservedParams::kAssignmentChanged;
@@ -226,7 +222,7 @@ tresult BaseController::SetRegularParamFromHost(ParamId tag, float value)
             Log().Log(kMidi, LogLevel::Info, "BaseController::setParamNormalized[", __LINE__,
                       "] Unassigned param id ", tag, " cc ", slot.first, " chan ", slot.second);
             SetParamValue(
-                kSourceHost,
+                OriginCode(ChangeOrigin::kHost),
                 static_cast<ParamId>(MidiHelperIds::ToHelperId(mMidi.mFirstHelper, slot.first, slot.second)),
                 ParamValue(-1.0f));
         }
@@ -248,13 +244,13 @@ tresult BaseController::SetRegularParamFromHost(ParamId tag, float value)
                   "] IGNORED (param under edition) ", value);
         return kResultOk;
     }
-    return SetParamValue(kSourceHost, tag, ParamValue(value)) ? kResultOk : kResultFalse;
+    return SetParamValue(OriginCode(ChangeOrigin::kHost), tag, ParamValue(value)) ? kResultOk : kResultFalse;
 }
 
 void BaseController::StoreHelperValue(ParamId tag, float value)
 {
     if (VstParam* helper = FindVstParam(tag, MakeSlotData(0, 0)))
-        helper->SetValue(ParamValue(value), kSourceSilent, NotifyMode::Never);
+        helper->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
 }
 
 tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value)
@@ -275,7 +271,7 @@ tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, 
         float normalized = 0.0f;
         if (!HandleRpnNrpn(id, normalized, mMidi.mRpn.GetMessage()) || id == -1)
             return kResultFalse;
-        SetParamValue(kSourceRpn, static_cast<ParamId>(id), ParamValue(normalized));
+        SetParamValue(OriginCode(ChangeOrigin::kRpn), static_cast<ParamId>(id), ParamValue(normalized));
         return kResultOk;
     }
 
@@ -319,9 +315,9 @@ tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, 
     const JuceQuenmarLib::MidiControllerOutcome outcome =
         ComputeControllerValue(MidiConfigManager::kMessageSide, controller, channel, info, value, current);
     if (outcome.mSendPosition)
-        SetParamValue(kSourceTakeoverPreview, target, ParamValue(outcome.mScaled));
+        SetParamValue(OriginCode(ChangeOrigin::kNotifyOnly), target, ParamValue(outcome.mScaled));
     if (outcome.mApply)
-        SetParamValue(kSourceMidiLearn, target, ParamValue(outcome.mValue));
+        SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), target, ParamValue(outcome.mValue));
     return kResultOk;
 }
 
@@ -502,7 +498,7 @@ void BaseController::SetMidiLearnActive(bool active)
     const auto id = GetReservedInternalParamId(kMidiAssign, 0);
     if (!id)
         return;
-    SetParamValue(kSourceProgram, *id, ParamValue(active ? 1.0f : 0.0f));
+    SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(active ? 1.0f : 0.0f));
     mMidi.mLearnActive.store(active, std::memory_order_release);
 }
 
@@ -522,7 +518,8 @@ int32_t BaseController::GetMidiLearnParamId() const
 void BaseController::SetMidiLearnParamId(int32_t paramId, bool fallback)
 {
     if (const auto id = GetReservedInternalParamId(kSelectedForAssignment, 0))
-        SetParamValue(kSourceProgram, *id, ParamValue(paramId == -1 ? -1.0f : static_cast<float>(paramId)));
+        SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
+                      ParamValue(paramId == -1 ? -1.0f : static_cast<float>(paramId)));
     NotifyLearnParamChanged(paramId, fallback);
 }
 
@@ -590,7 +587,7 @@ bool BaseController::SetMIDICCAssigned(int32_t paramId, int32_t controller, int3
     record[20] = !removing && config.IsRelative(controller, channel) ? 1 : 0;
     record[21] = fallback ? 1 : 0;
     if (const auto id = GetReservedInternalParamId(kAssignmentChanged, 0))
-        SetParamValue(kSourceProgram, *id, ParamValue(record.data(), record.size()));
+        SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(record.data(), record.size()));
 
     // A plain VST3 Live is never asked to read the mapping again.
     const bool hostRereads = mHostKind == kHostLive && IsPlainVst3Host();

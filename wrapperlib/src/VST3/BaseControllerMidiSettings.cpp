@@ -4,6 +4,7 @@
 // the MPE settings, the knobs of the small keyboard and the usage events of
 // MIDI features.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/math/mapping/IPotardMapping.h"
@@ -29,11 +30,6 @@ namespace MidiHelperIds = JuceQuenmarLib::MidiHelperIds;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 constexpr const char* kMidi = "midi";
 
 using ReservedParams::kMidiAssign;
@@ -208,7 +204,7 @@ void BaseController::InitializeMidiAssignment()
                 const size_t index = static_cast<size_t>(found - texts.begin());
                 const float value =
                     MappingTools::IndexToNormalized(static_cast<int>(index), static_cast<int>(texts.size()));
-                SetParamValue(kSourceProgram, *id, ParamValue(value));
+                SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
             }
         }
     }
@@ -303,7 +299,7 @@ void BaseController::OnMidiControllerChanged(ParamId id, const ParamValue& value
         SetParamValue(origin, *nameId, ParamValue(name.data(), length));
     }
 
-    if (origin == kSourceHost && mMidi.mConfigReady)
+    if (origin == OriginCode(ChangeOrigin::kHost) && mMidi.mConfigReady)
     {
         const JuceQuenmarLib::MidiAssignmentConfig& current = GetCurrentMIDIConfig(false);
         if (current.IsFactory() && !current.IsModified())

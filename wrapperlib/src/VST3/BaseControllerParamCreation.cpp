@@ -1,6 +1,7 @@
 // Parameter creation from the instrument's descriptions, and the slot's
 // parameter-actions file.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -10,15 +11,6 @@
 
 namespace Quenmar::WrapperLib
 {
-
-namespace
-{
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
-} // namespace
 
 // ---- Parameters ---------------------------------------------------------------------------------
 

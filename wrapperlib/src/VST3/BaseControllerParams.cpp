@@ -1,6 +1,7 @@
 // The parameter manager: ids to parameter objects, reserved look-ups, value
 // changes and their road to the host and the engine.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogHelpers.h"
@@ -18,11 +19,6 @@ using namespace Steinberg;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 std::string IdText(ParamId id)
 {
     return std::to_string(static_cast<uint32_t>(id));
@@ -340,10 +336,11 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
     if (parameter == nullptr)
         return false;
     const bool internal = IsInternalParamId(id);
-    if (origin == kSourceOneShot && !internal && slot == 0)
+    if (origin == OriginCode(ChangeOrigin::kOneShot) && !internal && slot == 0)
         beginEdit(id);
     // Recorded before the value changes: the history needs the old value.
-    if (origin != kSourceSilent && origin != kSourcePresetLock && origin != kSourceMapping)
+    if (origin != OriginCode(ChangeOrigin::kSilent) && origin != OriginCode(ChangeOrigin::kPreset) &&
+        origin != OriginCode(ChangeOrigin::kMapping))
         RecordParameterChange(origin, id, value);
 
     const ParamDescriptor& descriptor = GetDescriptor(id);
@@ -363,13 +360,13 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
 
     // Pro Tools hands program changes back as engine values of the program-change parameters.
     if (mHostKind == kHostProTools && (descriptor.mVstFlags & VstFlags::kProgramChange) != 0 &&
-        origin == kSourceEngine)
+        origin == OriginCode(ChangeOrigin::kEngine))
     {
         SelectPresetFromProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f, mMidiChannelIndex);
         return true;
     }
 
-    if (origin == kSourceHost && !internal && mParamIdAutomation == -1)
+    if (origin == OriginCode(ChangeOrigin::kHost) && !internal && mParamIdAutomation == -1)
     {
         Log().Log("parameters", LogLevel::Info, "Set mParamIdAutomation to ", id);
         mParamIdAutomation = static_cast<int32_t>(id);
@@ -378,7 +375,7 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
     MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
 
     bool result = true;
-    if (origin == kSourceTakeoverPreview)
+    if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
     {
         parameter->NotifyListeners(value, origin);
         result = false;
@@ -386,7 +383,9 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
     else
     {
         const NotifyMode mode =
-            (origin == kSourceSilent || origin == kSourcePresetLock) ? NotifyMode::Never : NotifyMode::Always;
+            (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset))
+                ? NotifyMode::Never
+                : NotifyMode::Always;
         parameter->SetValue(ParamValue(value), origin, mode);
         const ParamValue current = parameter->GetValue();
         if (current.IsFloat())
@@ -394,13 +393,16 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
         OnMidiChannelEdit(origin, id);
         PropagateMappings(origin, id, current, descriptor);
 
-        const bool hostFacing = origin == kSourceProgram || origin == kSourceNoMapping ||
-                                origin == kSourceOneShot || origin == kSourceMappingAssign ||
-                                origin == kSourceRpn || origin >= kFirstRegisteredSource ||
-                                (mHostKind == kHostFL && origin == kSourceMidiLearn);
+        const bool hostFacing = origin == OriginCode(ChangeOrigin::kProgram) ||
+                                origin == OriginCode(ChangeOrigin::kMappingFollow) ||
+                                origin == OriginCode(ChangeOrigin::kOneShot) ||
+                                origin == OriginCode(ChangeOrigin::kMappingAssign) ||
+                                origin == OriginCode(ChangeOrigin::kRpn) ||
+                                origin >= OriginCode(ChangeOrigin::kFirstRegistered) ||
+                                (mHostKind == kHostFL && origin == OriginCode(ChangeOrigin::kMidiLearn));
         const bool alwaysSent = (descriptor.mFlags & 0x80u) != 0;
         const bool send = (hostFacing && mInitialized && !mTerminating) || alwaysSent;
-        if (send || origin == kSourceEngine)
+        if (send || origin == OriginCode(ChangeOrigin::kEngine))
         {
             if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile) && mInitialized && slot < kSlotCount)
             {
@@ -438,9 +440,9 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
         }
     }
 
-    if (origin == kSourceOneShot && !internal && slot == 0)
+    if (origin == OriginCode(ChangeOrigin::kOneShot) && !internal && slot == 0)
         endEdit(id);
-    if (origin == kSourceHost && static_cast<int32_t>(id) == mParamIdAutomation)
+    if (origin == OriginCode(ChangeOrigin::kHost) && static_cast<int32_t>(id) == mParamIdAutomation)
     {
         Log().Log("parameters", LogLevel::Info, "Reset mParamIdAutomation to -1");
         mParamIdAutomation = -1;
@@ -576,7 +578,7 @@ void BaseController::EndEdit(int origin, ParamId id)
 void BaseController::ResetMidiControllerParam()
 {
     if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0))
-        SetParamValue(kSourceProgram, *id, ParamValue(0.0f));
+        SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(0.0f));
 }
 
 // ---- Host side of the edit controller ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The processor side: buses, set-up, the per-block process call, the engine
 // host and the values the engines report back.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/error/Assert.h"
 #include "basictools/error/CException.h"
@@ -30,11 +31,6 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 int CountSpeakers(SpeakerArrangement arrangement)
 {
     return static_cast<int>(std::bitset<64>(arrangement).count());
@@ -140,8 +136,10 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
         }
         if (IsAAXShimHost() && state != 0 && mPanicParamId != -1)
         {
-            SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(1.0f));
-            SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(0.0f));
+            SetParamValue(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(mPanicParamId),
+                          ParamValue(1.0f));
+            SetParamValue(OriginCode(ChangeOrigin::kProgram), static_cast<ParamId>(mPanicParamId),
+                          ParamValue(0.0f));
         }
     }
     catch (const std::exception& e)
@@ -456,7 +454,7 @@ std::optional<float> BaseController::TogglePartTransferParameter(uint32_t part, 
         return std::nullopt;
     const ParamId id = MakeParamId(0, *index);
     const float value = 1.0f - GetParamFloatValue(id);
-    SetParamValue(kSourceProgram, id, ParamValue(value));
+    SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
     return value;
 }
 
@@ -484,7 +482,7 @@ void BaseController::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
         if (stream < 0 || static_cast<uint32_t>(stream) >= mEngineHost->GetFeedbackStreamCount(slot))
             continue;
         void* address = mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
-        SetParamValue(kSourceEngine, id, ParamValue(&address, sizeof address));
+        SetParamValue(OriginCode(ChangeOrigin::kEngine), id, ParamValue(&address, sizeof address));
     }
 }
 
@@ -498,7 +496,8 @@ void BaseController::UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
     {
         if (!IsInternalParamId(index) || IsParamIndexOutOfRange(instrumentId, GetParamPosition(index), false))
             continue;
-        SetParamValue(kSourceEngine, MakeParamId(slot, index), ParamValue(&zero, sizeof zero));
+        SetParamValue(OriginCode(ChangeOrigin::kEngine), MakeParamId(slot, index),
+                      ParamValue(&zero, sizeof zero));
     }
 }
 
@@ -508,7 +507,7 @@ void BaseController::DrainEngineOutputs()
 {
     if (mNoteActivity.exchange(false, std::memory_order_acq_rel))
         if (const auto id = GetReservedParamId(ReservedParams::kMidiEvent, 0))
-            SetParamValue(kSourceMidiLearn, *id, ParamValue(1.0f));
+            SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), *id, ParamValue(1.0f));
     if (mPresetLoading || mEngineHost == nullptr)
         return;
     bool visible[kSlotCount];
@@ -528,7 +527,7 @@ void BaseController::ApplyEngineOutputValue(uint32_t slot, uint32_t index, const
     const ParamId id = MakeParamId(slot, index);
     if (value.IsFloat() && GetParamFloatValue(id) == value.GetFloat())
         return;
-    SetParamValue(kSourceEngine, id, value);
+    SetParamValue(OriginCode(ChangeOrigin::kEngine), id, value);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,6 +1,7 @@
 // The instance's preset manager and browser, its output managers, its start
 // state, the default preset, mono routing and the accessibility option.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -37,11 +38,6 @@ using JuceQuenmarLib::PresetData;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// Read by the widgets and dialogs that build accessibility layers.
 std::atomic<bool> gAccessibilityEnabled{false};
 
@@ -137,7 +133,8 @@ void BaseController::StartFrontEndServices()
         if (ok)
         {
             gAccessibilityEnabled = value;
-            SetParamValue(kSourceProgram, *accessibility, ParamValue(value ? 1.0f : 0.0f));
+            SetParamValue(OriginCode(ChangeOrigin::kProgram), *accessibility,
+                          ParamValue(value ? 1.0f : 0.0f));
         }
         else
         {
@@ -183,7 +180,7 @@ bool BaseController::SetMonoIO(bool monoIn, bool monoOut)
     {
         if (const auto id = GetReservedParamId(index, 0))
         {
-            SetParamValue(kSourceEngine, *id, ParamValue(on ? 1.0f : 0.0f));
+            SetParamValue(OriginCode(ChangeOrigin::kEngine), *id, ParamValue(on ? 1.0f : 0.0f));
             any = true;
         }
     };
@@ -288,7 +285,8 @@ void BaseController::ApplyMonoStereoVariation(float value)
         const auto& internal = description->GetInternalParamDescriptors();
         for (size_t i = 0; i < internal.size(); ++i)
             if (internal[i].mName == "Variations")
-                SetParamValue(kSourceProgram, MakeParamId(0, static_cast<uint32_t>(i) | kInternalParamBit),
+                SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                              MakeParamId(0, static_cast<uint32_t>(i) | kInternalParamBit),
                               ParamValue(value));
     }
     JuceQuenmarLib::PresetManager* manager = mPresetManager.get();

@@ -1,5 +1,6 @@
 // Instruments in slots 1 and 2, and the exchange of a slot's live and loading banks.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -19,11 +20,6 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// Moves every parameter of one container into the other and back.
 void SwapContainers(Steinberg::Vst::ParameterContainer& a, Steinberg::Vst::ParameterContainer& b)
 {
@@ -217,7 +213,7 @@ void BaseController::SetSlotActive(uint32_t slot, bool active)
     if (Log().IsEnabled("audio_engine", LogLevel::Notice))
         Log().Log("audio_engine", LogLevel::Notice, "[Controller] set param SlotActive to ", active ? 1 : 0,
                   " on slot ", slot);
-    SetParamValue(kSourceProgram, *first + slot - 1, ParamValue(active ? 1.0f : 0.0f));
+    SetParamValue(OriginCode(ChangeOrigin::kProgram), *first + slot - 1, ParamValue(active ? 1.0f : 0.0f));
 }
 
 // ---- Bank exchange -------------------------------------------------------------------------------------
@@ -339,7 +335,7 @@ void BaseController::CarryOverParameters(uint32_t slot)
     {
         auto [from, to] = pair(index);
         if (from != nullptr && to != nullptr)
-            to->SetValue(ParamValue(from->GetValue()), kSourceSilent, NotifyMode::Never);
+            to->SetValue(ParamValue(from->GetValue()), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
     };
     // Values that no preset holds always follow; state-only values follow a
     // preset load but not a state restore, which brings its own.

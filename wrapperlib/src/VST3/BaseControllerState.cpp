@@ -2,6 +2,7 @@
 // controller (one code path for both), reading a state stream, and applying
 // a state record to the instrument on the message thread.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/encoding/Encoding.h"
 #include "basictools/log/CLog.h"
@@ -38,11 +39,6 @@ namespace Stream = PresetStateStream;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 void LogConditionFailed(int line, const char* detail)
 {
     CLog::GetInstance().ConditionFailed("false", line, __FILE__, "state");
@@ -586,7 +582,7 @@ void BaseController::SelectControllerByName(const std::string& name)
         if (chosen < texts.size())
             mServices.mCurrentControllerName = texts[chosen];
     }
-    SetParamValueIfChanged(kSourceProgram, *id, ParamValue(value));
+    SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
     if (JuceQuenmarLib::PresetManager* manager = mPresetManager.get())
     {
         if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())

@@ -38,17 +38,18 @@ bool BaseController::IsUndoableEdit(int source, ParamId id) const
     const uint32_t flags = GetDescriptor(id).mFlags;
     if ((flags & 0x20u) != 0 || (flags & (0x02u | 0x80u)) == 0)
         return false;
-    if (source == kSourceEngine)
+    if (source == OriginCode(ChangeOrigin::kEngine))
         return (flags & 0x4000u) == 0;
-    if (source >= kSourceMappingAssign)
+    if (source >= OriginCode(ChangeOrigin::kMappingAssign))
         return (flags & 0x2000u) == 0;
-    return source == kSourceMidiLearn || source == kSourceNoMapping || source == kSourceOneShot;
+    return source == OriginCode(ChangeOrigin::kMidiLearn) ||
+           source == OriginCode(ChangeOrigin::kMappingFollow) || source == OriginCode(ChangeOrigin::kOneShot);
 }
 
 void BaseController::RecordParameterChange(int source, ParamId id, const ParamValue& newValue)
 {
     FrontEndServices& services = mServices;
-    if (mTerminating || !services.mUndoRecording || source == kSourceTakeoverPreview)
+    if (mTerminating || !services.mUndoRecording || source == OriginCode(ChangeOrigin::kNotifyOnly))
         return;
     const ParamDescriptor& descriptor = GetDescriptor(id);
     const std::string& name = descriptor.mName;
@@ -57,7 +58,7 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
     // A hardware control automated by the host moves its target too: that
     // follow-up change is the host's, not the user's.
     const ParamMappingMgr& mappings = GetMappingManager();
-    if (source == kSourceHost && mappings.IsParamMappedToHardware(id))
+    if (source == OriginCode(ChangeOrigin::kHost) && mappings.IsParamMappedToHardware(id))
     {
         int32_t target = -1;
         if (mappings.GetParamMapping(id, target) && target != -1)
@@ -138,8 +139,9 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
             for (size_t i = 0; i < kStepLanes.size() && !matched; ++i)
             {
                 const std::string lane = kStepLanes[i];
-                if (name.size() > lane.size() && StartsWith(name, lane) && source == kSourceEngine &&
-                    !undo.HasPendingTransactionName() && undo.WillStartNewTransaction())
+                if (name.size() > lane.size() && StartsWith(name, lane) &&
+                    source == OriginCode(ChangeOrigin::kEngine) && !undo.HasPendingTransactionName() &&
+                    undo.WillStartNewTransaction())
                 {
                     // A step value that arrives alone is the engine's; after a
                     // command it joins the command's transaction.

@@ -417,7 +417,7 @@ TEST(ProcessDataManager, DrainDeliversAtMost514ValuesPerSlotAndTick)
     EXPECT_EQ(fixture.mOwner.SetCount() - before, 514u);
     fixture.mExchange.timerCallback();
     EXPECT_EQ(fixture.mOwner.SetCount() - before, 600u);
-    EXPECT_EQ(std::get<0>(fixture.mOwner.mSets.back()), kOriginEngine);
+    EXPECT_EQ(std::get<0>(fixture.mOwner.mSets.back()), OriginCode(ChangeOrigin::kEngine));
 }
 
 TEST(ProcessDataManager, FullOutputQueueDropsUntilTheNextDrain)

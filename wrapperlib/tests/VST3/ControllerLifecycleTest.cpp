@@ -306,7 +306,7 @@ TEST(ControllerLifecycle, AnExceptionOnTheMessageThreadStopsThereAndTheThreadGoe
     LogLines log;
     // Posted from this thread: both run on the message thread, the second after the first threw.
     controller->PostToMessageThread(99, 0, 0.0f);
-    controller->SetParamValue(BaseController::kSourceProgram, 1, ParamValue(0.1f));
+    controller->SetParamValue(OriginCode(ChangeOrigin::kProgram), 1, ParamValue(0.1f));
     for (int i = 0; i < 500 && controller->handled.load() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(controller->handled.load(), 2);
