@@ -5,6 +5,7 @@
 // CException naming the file and the controller.
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 
 #include "basictools/error/CException.h"
 #include "basictools/log/CLog.h"
@@ -610,6 +611,7 @@ void AddNew(std::vector<std::string>& names, const std::vector<std::string>& mor
 
 void OutputMidiManager::LoadMIDIControllers(const std::string& path, const ParamResolver& resolver)
 {
+    AssertMessageThread();
     const ControllerFile file(path);
     LoadMIDIControllers(file.mRoot, path, resolver);
 }
@@ -617,6 +619,7 @@ void OutputMidiManager::LoadMIDIControllers(const std::string& path, const Param
 void OutputMidiManager::LoadMIDIControllers(const xml_tools::Node* root, const std::string& path,
                                             const ParamResolver& resolver)
 {
+    AssertMessageThread();
     mDefinitions.clear();
     mCurrentControllerName.clear();
     if (root == nullptr)

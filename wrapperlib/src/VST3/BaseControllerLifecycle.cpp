@@ -1,5 +1,6 @@
 // Lifecycle of a plug-in instance: initialize, terminate, the slot preference files.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/error/Assert.h"
@@ -83,6 +84,7 @@ std::string VersionText(const InstrumentParamDesc& description)
 
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     if (mInitialized && IsPlainVst3Host())
         return kResultOk;
@@ -276,6 +278,7 @@ void BaseController::ListenToReservedParams()
 
 tresult PLUGIN_API BaseController::terminate()
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     Log().Log("exit", LogLevel::Debug, "In : ", QUENMAR_HERE, this);
     tresult result = kResultFalse;

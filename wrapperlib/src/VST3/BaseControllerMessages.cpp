@@ -1,6 +1,7 @@
 // Work on the message thread: posted messages, timers and the re-notification
 // of a slot's parameters.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
@@ -34,6 +35,7 @@ void BaseController::PostToMessageThread(int kind, int argument, float value)
 
 void BaseController::HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
 {
+    AssertMessageThread();
     switch (kind)
     {
     case Listener::kSetParamValue:
@@ -61,6 +63,7 @@ void BaseController::HandleMessage(int32_t kind, int32_t first, int32_t second, 
 
 void BaseController::HandleTimer(int timerId)
 {
+    AssertMessageThread();
     switch (timerId)
     {
     case Listener::kEngineSwapTimer:

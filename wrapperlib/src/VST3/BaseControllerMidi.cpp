@@ -5,6 +5,7 @@
 // assignment model. The files and controllers read at initialize and the
 // reactions to the MIDI settings: BaseControllerMidiSettings.cpp.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/error/Assert.h"
@@ -175,6 +176,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     try
     {

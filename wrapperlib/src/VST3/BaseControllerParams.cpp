@@ -1,6 +1,7 @@
 // The parameter manager: ids to parameter objects, reserved look-ups, value
 // changes and their road to the host and the engine.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/log/CLog.h"
@@ -587,6 +588,7 @@ void BaseController::ResetMidiControllerParam()
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
 {
+    AssertNotAudioThread();
     if (tag == kInvalidParamId || IsInternalParamId(tag) || SlotOfParamId(tag) != 0)
         return 0.0;
     ScopedMessageThreadAccess access;

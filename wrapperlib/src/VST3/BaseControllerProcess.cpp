@@ -42,6 +42,7 @@ int CountSpeakers(SpeakerArrangement arrangement)
 tresult PLUGIN_API BaseController::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                       SpeakerArrangement* outputs, int32 numOuts)
 {
+    AssertNotAudioThread();
     if (numIns != 0 && (inputs == nullptr || CountSpeakers(inputs[0]) != 2))
         return kResultFalse;
     if (numOuts != 0 && (outputs == nullptr || CountSpeakers(outputs[0]) != 2))
@@ -59,6 +60,7 @@ uint32 PLUGIN_API BaseController::getLatencySamples()
 
 tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     Log().Log("init", LogLevel::Notice, QUENMAR_HERE);
     tresult result = kResultOk;
@@ -125,6 +127,7 @@ tresult PLUGIN_API BaseController::setProcessing(TBool)
 
 tresult PLUGIN_API BaseController::setActive(TBool state)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     try
     {
@@ -505,6 +508,7 @@ void BaseController::UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
 
 void BaseController::DrainEngineOutputs()
 {
+    AssertMessageThread();
     if (mNoteActivity.exchange(false, std::memory_order_acq_rel))
         if (const auto id = GetReservedParamId(ReservedParams::kMidiEvent, 0))
             SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), *id, ParamValue(1.0f));

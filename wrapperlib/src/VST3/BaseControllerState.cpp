@@ -2,6 +2,7 @@
 // controller (one code path for both), reading a state stream, and applying
 // a state record to the instrument on the message thread.
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "basictools/encoding/Encoding.h"
@@ -82,6 +83,7 @@ std::string StateKeys::NormaliseControllerName(const std::string& name)
 
 tresult PLUGIN_API BaseController::getState(IBStream* state)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
     Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
@@ -215,6 +217,7 @@ void BaseController::AddReservedStateKeys(PresetData& record)
 
 tresult PLUGIN_API BaseController::setState(IBStream* state)
 {
+    AssertNotAudioThread();
     // Both the component's and the controller's setState arrive here, maybe on
     // two host threads: one at a time, and never beside the message thread.
     ScopedMessageThreadAccess access;
@@ -269,6 +272,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
 
 tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
 {
+    AssertNotAudioThread();
     if (!IsAuWrapperHost() || mServices.mHostApplication != kFlStudioApplication)
         return kResultOk;
     ScopedMessageThreadAccess access;
