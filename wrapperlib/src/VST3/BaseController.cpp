@@ -131,6 +131,8 @@ BaseController::~BaseController()
         mAltVstParameters.removeAll();
         mParamNotifiers.reset();
         mPresetManager.reset();
+        // The history's preset changes point to the preset manager; its listeners are still here.
+        mUndo.GetHistory().Clear();
     }
     std::lock_guard<std::mutex> lock(gFirstConstructionMutex);
     if (--gFirstConstructionCount == 0)

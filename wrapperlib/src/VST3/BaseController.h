@@ -9,6 +9,7 @@
 #include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
+#include "wrapperlib/src/VST3/ControllerUndo.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
 #include "wrapperlib/src/VST3/FrontEndServices.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -321,19 +322,30 @@ public:
     void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId);
 
     // ---- Undo --------------------------------------------------------------------------------
-    bool IsUndoableEdit(int source, ParamId id) const;
-    void RecordParameterChange(int source, ParamId id, const ParamValue& newValue);
-    void BeforePresetLoad(int part);
-    void AfterPresetLoad();
-    /// A load that was abandoned: recording returns to what it was.
-    void CancelPresetLoadUndo();
-    void SetUndoRecording(bool on, bool clearWhenOff);
-    bool IsUndoRecording() const { return mServices.mUndoRecording; }
-    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
-    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
-    JuceQuenmarLib::IUndoSystem* GetUndoSystem() override { return &mServices.mUndoSystem; }
-    UndoSystem& GetUndoHistory() { return mServices.mUndoSystem; }
-    JuceQuenmarLib::PresetData& GetUndoReference() { return mServices.mUndoReference; }
+    bool IsUndoableEdit(int origin, ParamId id) const
+    {
+        return mUndo.IsUndoableEdit(ToChangeOrigin(origin), id);
+    }
+    void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue)
+    {
+        mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue);
+    }
+    void BeforePresetLoad(int part) { mUndo.BeforePresetLoad(part); }
+    void AfterPresetLoad() { mUndo.AfterPresetLoad(); }
+    void CancelPresetLoadUndo() { mUndo.CancelPresetLoad(); }
+    void SetUndoRecording(bool on, bool clearWhenOff) { mUndo.SetRecording(on, clearWhenOff); }
+    bool IsUndoRecording() const { return mUndo.IsRecording(); }
+    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override
+    {
+        mUndo.AddListener(listener);
+    }
+    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override
+    {
+        mUndo.RemoveListener(listener);
+    }
+    JuceQuenmarLib::IUndoSystem* GetUndoSystem() override { return &mUndo.GetHistory(); }
+    UndoSystem& GetUndoHistory() { return mUndo.GetHistory(); }
+    JuceQuenmarLib::PresetData& GetUndoReference() { return mUndo.GetReference(); }
 
     // ---- Units and program lists ---------------------------------------------------------------
     void InitUnitsAndProgramLists();
@@ -485,8 +497,6 @@ private:
                                   const BaseParameter& parameter, const ParamDescriptor& descriptor,
                                   uint32_t slot);
     void OnMidiChannelEdit(int origin, ParamId id);
-    void BeginUndoGesture(int origin, ParamId id);
-    void EndUndoGesture(int origin, ParamId id);
     void CreateFrontEndServices();
     void StartFrontEndServices();
     void StopFrontEndServices();
@@ -587,6 +597,10 @@ private:
 
     /// MIDI controller state beside the assignment model this instance is.
     MidiFrontEnd mMidi{*this};
+
+    /// The undo history (after the preset manager and before the services: it
+    /// outlives the listeners the services own).
+    ControllerUndo mUndo{*this};
 
     /// Last: destroyed first, while the slots and parameters still exist.
     FrontEndServices mServices;

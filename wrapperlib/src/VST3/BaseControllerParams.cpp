@@ -187,7 +187,7 @@ FrontEndState BaseController::GetFrontEndState() const
     state.initialised = mInitialized;
     for (const Slot& slot : mSlots)
         state.buildingUserInterface = state.buildingUserInterface || slot.mLoading != 0;
-    state.undoReplaying = mServices.mUndoSystem.IsPerformingUndoRedo();
+    state.undoReplaying = mUndo.GetHistory().IsPerformingUndoRedo();
     return state;
 }
 
@@ -546,7 +546,7 @@ void BaseController::UnregisterController(ParamId id, IParamListener* listener)
 
 void BaseController::BeginEdit(int origin, ParamId id)
 {
-    BeginUndoGesture(origin, id);
+    mUndo.BeginGesture(ToChangeOrigin(origin), id);
     const int32_t hostId = GetHostParamId(id);
     if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || hostId == mBeginEditHostId)
         return;
@@ -564,7 +564,7 @@ void BaseController::BeginEdit(int origin, ParamId id)
 
 void BaseController::EndEdit(int origin, ParamId id)
 {
-    EndUndoGesture(origin, id);
+    mUndo.EndGesture(ToChangeOrigin(origin), id);
     const int32_t hostId = GetHostParamId(id);
     if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || mBeginEditHostId == -1)
         return;

@@ -71,18 +71,14 @@ private:
 
 FrontEndServices::FrontEndServices() = default;
 
-FrontEndServices::~FrontEndServices()
-{
-    // The history's preset changes point to the preset manager: they go first.
-    mUndoSystem.Clear();
-}
+FrontEndServices::~FrontEndServices() = default;
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
 void BaseController::CreateFrontEndServices()
 {
     FrontEndServices& services = mServices;
-    services.mUndoSystem.Clear();
+    mUndo.GetHistory().Clear();
     if (mPresetManager == nullptr)
     {
         mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
@@ -148,11 +144,11 @@ void BaseController::StopFrontEndServices()
     FrontEndServices& services = mServices;
     ClearUnitsAndProgramLists();
     // The history's preset changes point to the preset manager, which goes at terminate.
-    services.mUndoSystem.Clear();
+    mUndo.GetHistory().Clear();
     if (mPresetManager != nullptr)
         mPresetManager->SetHost(nullptr);
     services.mDefaultPresetData = PresetData();
-    services.mLoadInProgress = false;
+    mUndo.ForgetPresetLoad();
 }
 
 // ---- Default preset ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include "jucequenmarlib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Params/ParamId.h"
-#include "wrapperlib/src/VST3/UndoSystem.h"
 
 #include <cstdint>
 #include <map>
@@ -24,7 +23,7 @@ inline constexpr int kFlStudioApplication = 15;
 
 /// The members of a plug-in instance that its state, undo history, preset
 /// manager and output managers use (see BaseControllerState.cpp,
-/// BaseControllerUndo.cpp, BaseControllerServices.cpp).
+/// BaseControllerServices.cpp).
 ///
 /// Threads: the message thread (or a host thread holding its lock), except
 /// the state records, which setState and the state application share under
@@ -52,20 +51,6 @@ struct FrontEndServices
     std::vector<ParamId> mLoadChangedIds;
     /// Serialises the host's state calls (component and controller) and the state application.
     std::recursive_mutex mStateMutex;
-
-    // ---- Undo -------------------------------------------------------------------------------
-    UndoSystem mUndoSystem;
-    bool mUndoRecording = true;
-    /// The preset as last loaded, kept current by the edits of reference-tracked parameters.
-    JuceQuenmarLib::PresetData mUndoReference;
-    JuceQuenmarLib::PresetData mBeforeLoad;
-    bool mBeforeModified = false;
-    bool mLoadInProgress = false;
-    bool mSavedEnabled = true;
-    int mLoadPart = 0;
-    bool mVoiceConversionOpen = false;
-    /// Parameters whose next change is not recorded.
-    std::set<ParamId> mSkipNextChange;
 
     // ---- Hardware controller steps (per instance) ------------------------------------------
     std::map<ParamId, float> mLastControllerValues;
