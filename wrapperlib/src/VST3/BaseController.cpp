@@ -402,4 +402,10 @@ bool BaseController::ExportParamNames(const std::string& path, uint32_t slot)
     return DumpParamsToFile(target, instrument);
 }
 
+std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t instrumentId, int32_t value,
+                                                                   const std::vector<std::string>& entries)
+{
+    return mSlotLoader.CreateContentLoader(instrumentId, value, entries);
+}
+
 } // namespace Quenmar::WrapperLib

@@ -10,6 +10,11 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/ControllerUndo.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/ControllerMappings.h"
+#include "wrapperlib/src/VST3/ControllerMidiSettings.h"
+#include "wrapperlib/src/VST3/ControllerMessages.h"
+#include "wrapperlib/src/VST3/ControllerUnits.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
 #include "wrapperlib/src/VST3/FrontEndServices.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
@@ -71,6 +76,12 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceQuenmarLib::IMidiAssignmentManager,
                        public Steinberg::Vst::IMidiMapping
 {
+    friend class ControllerUnits;
+    friend class ControllerSlots;
+    friend class ControllerMappings;
+    friend class ControllerMidiSettings;
+    friend class ControllerMessages;
+
 public:
     /// Host families (mHostKind).
     enum HostKind : int
@@ -185,7 +196,10 @@ public:
     bool IsLoading() const;
 
     // ---- IParamListener: the controller's own reactions to reserved parameters ----------------
-    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override
+    {
+        mMessages.ParamChangedNotification(id, value, origin);
+    }
 
     // ---- IParametersModifier -------------------------------------------------------------
     std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const override;
@@ -229,14 +243,28 @@ public:
     void LoadActions(const SlotData& slotData, const std::string& stem);
 
     // ---- Message thread -------------------------------------------------------------------
-    virtual void PostToMessageThread(int kind, int argument, float value);
-    virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
-    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
-    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
+    virtual void PostToMessageThread(int kind, int argument, float value)
+    {
+        mMessages.PostToMessageThread(kind, argument, value);
+    }
+    virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion)
+    {
+        mMessages.RequestSlotRenotify(slot, kind, completion);
+    }
+    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion)
+    {
+        return mMessages.RenotifySlots(slot, kind, completion);
+    }
+    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
+    {
+        mMessages.NotifySlotParameters(slot, kind, completion);
+    }
     bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
-    /// Called by the message listener on the message thread.
-    virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
-    void HandleTimer(int timerId);
+    virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
+    {
+        mMessages.HandleMessage(kind, first, second, value);
+    }
+    void HandleTimer(int timerId) { mMessages.HandleTimer(timerId); }
     /// Hands a value to the engine of the id's slot.
     virtual void SendParamToProcessor(ParamId id, const ParamValue& value);
 
@@ -348,57 +376,72 @@ public:
     JuceQuenmarLib::PresetData& GetUndoReference() { return mUndo.GetReference(); }
 
     // ---- Units and program lists ---------------------------------------------------------------
-    void InitUnitsAndProgramLists();
-    virtual void ClearUnitsAndProgramLists();
+    void InitUnitsAndProgramLists() { mUnits.InitUnitsAndProgramLists(); }
+    virtual void ClearUnitsAndProgramLists() { mUnits.ClearUnitsAndProgramLists(); }
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type,
                                                Steinberg::Vst::BusDirection dir, Steinberg::int32 busIndex,
                                                Steinberg::int32 channel,
-                                               Steinberg::Vst::UnitID& unitId) override;
+                                               Steinberg::Vst::UnitID& unitId) override
+    {
+        return mUnits.getUnitByBus(type, dir, busIndex, channel, unitId);
+    }
 
     // ---- Keyboard colours, knobs and sections ------------------------------------------------
-    void UpdateKeyboardColours(int32_t paramId);
-    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
-    ParameterSections BuildParameterSections() const;
-    /// The key colour sent to the host's keyboard (the NKS notifier; nothing without one).
-    virtual void SendKeyColour(int key, int colour);
-    /// The parameter a MIDI configuration of the controller assigns to a controller number; -1 for none.
-    virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
+    void UpdateKeyboardColours(int32_t paramId) { mUnits.UpdateKeyboardColours(paramId); }
+    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const
+    {
+        return mUnits.GetSmallKeyboardKnobAssignments();
+    }
+    ParameterSections BuildParameterSections() const { return mUnits.BuildParameterSections(); }
+    virtual void SendKeyColour(int key, int colour) { mUnits.SendKeyColour(key, colour); }
+    virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const
+    {
+        return mMidiSettings.GetAssignedParamForController(controllerName, controller);
+    }
 
     // ---- Slots and banks ---------------------------------------------------------------------
-    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
-    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
-    void SwapSlotWithLoadingBank(uint32_t slot);
-    void SetSlotActive(uint32_t slot, bool active);
+    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
+    {
+        mSlotLoader.LoadInstrumentInSlot(slot, instrumentId);
+    }
+    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId)
+    {
+        return mSlotLoader.ParseParamXml(instrumentId);
+    }
+    void SwapSlotWithLoadingBank(uint32_t slot) { mSlotLoader.SwapSlotWithLoadingBank(slot); }
+    void SetSlotActive(uint32_t slot, bool active) { mSlotLoader.SetSlotActive(slot, active); }
     virtual std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
                                                                const std::vector<std::string>& entries);
-    void ExchangeBanks(uint32_t slot, bool swap) override;
-    void CarryOverParameters(uint32_t slot);
-    /// Hands the listeners of a live slot's samples manager to the loading slot's.
-    void MoveSamplesManagerListeners(Slot& from, Slot& to);
+    void ExchangeBanks(uint32_t slot, bool swap) override { mSlotLoader.ExchangeBanks(slot, swap); }
+    void CarryOverParameters(uint32_t slot) { mSlotLoader.CarryOverParameters(slot); }
+    void MoveSamplesManagerListeners(Slot& from, Slot& to)
+    {
+        mSlotLoader.MoveSamplesManagerListeners(from, to);
+    }
     /// The bank a load of the preset manager targets (1: the loading bank).
     virtual uint32_t GetLoadTargetBank() const { return 0; }
 
     // ---- Macro mappings (BaseControllerMappings.cpp) -------------------------------------------
-    /// The instance's mapping manager (made on first use, kept to the destructor).
-    ParamMappingMgr& GetMappingManager();
-    /// The id a host gesture on the parameter goes to (a mapped control's target...).
-    int32_t GetHostParamId(ParamId id);
-    /// Whether the parameter drives one target of its own slot (its host edits go to the target).
-    static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
-    /// Marks the part-transfer twins of an edited parameter while a part's transfer assign mode is on.
-    void MarkPartTransfer(ParamId id, float value);
-    /// Lets macros and mapped parameters follow an edit.
-    void PropagateMappings(int origin, ParamId id, const ParamValue& value,
-                           const ParamDescriptor& descriptor);
-    /// The value an internal or part parameter's edit sends to its engine; none when it must not be sent.
+    ParamMappingMgr& GetMappingManager() { return mMappings.GetMappingManager(); }
+    int32_t GetHostParamId(ParamId id) { return mMappings.GetHostParamId(id); }
+    static bool IsSingleTargetMacro(const ParamDescriptor& descriptor)
+    {
+        return ControllerMappings::IsSingleTargetMacro(descriptor);
+    }
+    void MarkPartTransfer(ParamId id, float value) { mMappings.MarkPartTransfer(id, value); }
+    void PropagateMappings(int origin, ParamId id, const ParamValue& value, const ParamDescriptor& descriptor)
+    {
+        mMappings.PropagateMappings(origin, id, value, descriptor);
+    }
     std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot,
-                                                 const ParamValue& value);
-    /// Shows a text on the controller keyboard's screen (logged without one).
-    virtual void SendHardwareText(const std::string& text);
-    /// Mapping manager steps of initialize and terminate.
-    bool PrepareMappings(uint32_t instrument);
-    void LoadInitialMappings();
-    void TerminateMappings();
+                                                 const ParamValue& value)
+    {
+        return mMappings.GetEngineSendValue(origin, id, slot, value);
+    }
+    virtual void SendHardwareText(const std::string& text) { mMappings.SendHardwareText(text); }
+    bool PrepareMappings(uint32_t instrument) { return mMappings.PrepareMappings(instrument); }
+    void LoadInitialMappings() { mMappings.LoadInitialMappings(); }
+    void TerminateMappings() { mMappings.TerminateMappings(); }
 
     // ---- Mono/stereo default, variations and actions files (BaseControllerServices.cpp) ----------
     /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5
@@ -452,10 +495,11 @@ public:
     /// parameter.
     int32_t MIDICCAssignmentParamChanged() const;
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
-    /// The output MIDI manager selects the named controller (its port, when it has one to open).
-    void OpenControllerPort(const std::string& name);
-    /// Records the use of a MIDI feature in the preset manager's usage statistics (nothing without one).
-    virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
+    void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
+    virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision)
+    {
+        mMidiSettings.ReportUsageEvent(category, event, revision);
+    }
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
     bool IsChannelPressure(int32_t controller) const override;
     bool IsPitchBend(int32_t controller) const override;
@@ -483,8 +527,10 @@ protected:
     explicit BaseController(const std::string& moduleName);
     /// The engine host InitProcessing builds (tests give a double).
     virtual std::unique_ptr<IEngineHost> CreateEngineHost();
-    /// Starts or stops one of the listener's timers.
-    void SwitchTimer(int timerId, bool start, int periodMs);
+    void SwitchTimer(int timerId, bool start, int periodMs)
+    {
+        mMessages.SwitchTimer(timerId, start, periodMs);
+    }
 
 private:
     SlotData MakeSlotData(uint32_t slot, uint32_t bank);
@@ -513,15 +559,22 @@ private:
                            const std::function<bool(const ParamDescriptor&)>& test) const;
     std::string WorkingFolder() const;
     // MIDI (BaseControllerMidi.cpp).
-    void InitializeMidiAssignment();
-    /// The controller names of the controllers file (with its included and shared files).
-    std::vector<std::string> ReadMidiControllerNames() const;
-    std::string SharedControllerFile() const;
-    void LoadOutputControllers();
-    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
-    void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
-    /// Reads the MPE settings from their parameters; true when one changed.
-    bool SyncMidiSettingsFromParams();
+    void InitializeMidiAssignment() { mMidiSettings.InitializeMidiAssignment(); }
+    std::vector<std::string> ReadMidiControllerNames() const
+    {
+        return mMidiSettings.ReadMidiControllerNames();
+    }
+    std::string SharedControllerFile() const { return mMidiSettings.SharedControllerFile(); }
+    void LoadOutputControllers() { mMidiSettings.LoadOutputControllers(); }
+    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
+    {
+        mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
+    }
+    void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin)
+    {
+        mMidiSettings.OnMidiControllerChanged(id, value, origin);
+    }
+    bool SyncMidiSettingsFromParams() { return mMidiSettings.SyncMidiSettingsFromParams(); }
     bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const;
     JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;
     Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
@@ -601,6 +654,11 @@ private:
     /// The undo history (after the preset manager and before the services: it
     /// outlives the listeners the services own).
     ControllerUndo mUndo{*this};
+    ControllerSlots mSlotLoader{*this};
+    ControllerMappings mMappings{*this};
+    ControllerMidiSettings mMidiSettings{*this};
+    ControllerMessages mMessages{*this};
+    ControllerUnits mUnits{*this};
 
     /// Last: destroyed first, while the slots and parameters still exist.
     FrontEndServices mServices;

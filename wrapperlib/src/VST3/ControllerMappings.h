@@ -1,0 +1,88 @@
+#pragma once
+
+#include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
+#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
+#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
+#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
+#include "wrapperlib/src/VST3/FrontEndServices.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
+#include "wrapperlib/src/VST3/MidiFrontEnd.h"
+#include "wrapperlib/src/VST3/MixContext.h"
+#include "wrapperlib/src/VST3/ParameterSections.h"
+#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
+#include "wrapperlib/src/VST3/SingleComponentEffect.h"
+#include "wrapperlib/src/VST3/Slot.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetManager;
+}
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+class PresetManager;
+class BaseControllerMessageListener;
+class ParamMappingMgr;
+class ContentLoader;
+class OutputMidiManager;
+class IEngineHost;
+class InstrumentParamDesc;
+
+/// The instance's side of the macro mappings: the mapping manager, host
+/// gestures on mapped parameters and the mapping steps of initialize and terminate.
+///
+/// Threads: the message thread (or a host thread holding its lock).
+class ControllerMappings
+{
+public:
+    explicit ControllerMappings(BaseController& owner);
+    ControllerMappings(const ControllerMappings&) = delete;
+    ControllerMappings& operator=(const ControllerMappings&) = delete;
+
+    /// The instance's mapping manager (made on first use, kept to the destructor).
+    ParamMappingMgr& GetMappingManager();
+    /// Whether the parameter drives one target of its own slot (its host edits go to the target).
+    static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
+    /// Mapping manager steps of initialize and terminate.
+    bool PrepareMappings(uint32_t instrument);
+    void LoadInitialMappings();
+    void TerminateMappings();
+    /// Marks the part-transfer twins of an edited parameter while a part's transfer assign mode is on.
+    void MarkPartTransfer(ParamId id, float value);
+    /// Shows a text on the controller keyboard's screen (logged without one).
+    void SendHardwareText(const std::string& text);
+    /// Lets macros and mapped parameters follow an edit.
+    void PropagateMappings(int origin, ParamId id, const ParamValue& value,
+                           const ParamDescriptor& descriptor);
+    /// The value an internal or part parameter's edit sends to its engine; none when it must not be sent.
+    std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot,
+                                                 const ParamValue& value);
+    /// The id a host gesture on the parameter goes to (a mapped control's target...).
+    int32_t GetHostParamId(ParamId id);
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Quenmar::WrapperLib
