@@ -10,6 +10,10 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/ControllerUndo.h"
+#include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/ControllerParamCreation.h"
+#include "wrapperlib/src/VST3/ControllerEdits.h"
+#include "wrapperlib/src/VST3/ControllerParams.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/ControllerMappings.h"
 #include "wrapperlib/src/VST3/ControllerMidiSettings.h"
@@ -77,6 +81,10 @@ class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::IMidiMapping
 {
     friend class ControllerUnits;
+    friend class ControllerState;
+    friend class ControllerParamCreation;
+    friend class ControllerEdits;
+    friend class ControllerParams;
     friend class ControllerSlots;
     friend class ControllerMappings;
     friend class ControllerMidiSettings;
@@ -131,16 +139,22 @@ public:
     // ---- IEditController ------------------------------------------------------------------
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
-    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override
+    {
+        return mParams.getParamNormalized(tag);
+    }
 
     // ---- IBaseController ----------------------------------------------------------------------
     void SetResourceFiles(const std::string& moduleName) override;
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
     SlotData GetSlotParamContext(uint32_t slot) override;
-    void ResetMidiControllerParam() override;
+    void ResetMidiControllerParam() override { mParams.ResetMidiControllerParam(); }
     bool WasInitialStateApplied() const override { return mInitialStateApplied; }
     bool ExportParamNames(const std::string& path, uint32_t slot) override;
-    bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override;
+    bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override
+    {
+        return mParams.GetVstParamInfo(id, flags, valueTextCount, title);
+    }
     bool TakeAudioRunning() override { return mAudioRunning.exchange(false); }
     bool HasParam(const std::string& name, uint32_t instrumentId) const override;
     bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
@@ -150,24 +164,47 @@ public:
     bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override;
 
     // ---- IParamManager ----------------------------------------------------------------------
-    int RegisterController(ParamId id, IParamListener* listener) override;
-    void UnregisterController(ParamId id, IParamListener* listener) override;
-    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override;
-    void BeginEdit(int origin, ParamId id) override;
-    void EndEdit(int origin, ParamId id) override;
+    int RegisterController(ParamId id, IParamListener* listener) override
+    {
+        return mParams.RegisterController(id, listener);
+    }
+    void UnregisterController(ParamId id, IParamListener* listener) override
+    {
+        mParams.UnregisterController(id, listener);
+    }
+    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override
+    {
+        return mParams.AddParamListener(id, listener, pending);
+    }
+    void BeginEdit(int origin, ParamId id) override { mParams.BeginEdit(origin, id); }
+    void EndEdit(int origin, ParamId id) override { mParams.EndEdit(origin, id); }
     int32_t GetOpenHostGesture() const override { return mBeginEditHostId; }
-    const ParamDescriptor& GetDescriptor(ParamId id) const override;
-    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override;
-    ParamBytes GetParamData(ParamId id) const override;
-    float GetParamFloatValue(ParamId id) const override;
-    const ParamInterface& GetParamInterface(ParamId id) const override;
-    /// Any thread: off the message thread the change is posted (kind 0) and true returned.
-    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override;
-    void SetParamDefaultValue(ParamId id, float normalized) override;
-    void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping) override;
-    void SetParamUnit(ParamId id, const std::string& unit) override;
-    void SetParamTitle(ParamId id, const std::string& title) override;
-    FrontEndState GetFrontEndState() const override;
+    const ParamDescriptor& GetDescriptor(ParamId id) const override { return mParams.GetDescriptor(id); }
+    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
+    {
+        return mParams.GetMandatoryParamId(index, slot);
+    }
+    ParamBytes GetParamData(ParamId id) const override { return mParams.GetParamData(id); }
+    float GetParamFloatValue(ParamId id) const override { return mParams.GetParamFloatValue(id); }
+    const ParamInterface& GetParamInterface(ParamId id) const override
+    {
+        return mParams.GetParamInterface(id);
+    }
+    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override
+    {
+        return mParams.SetParamValue(origin, id, value);
+    }
+    void SetParamDefaultValue(ParamId id, float normalized) override
+    {
+        mParams.SetParamDefaultValue(id, normalized);
+    }
+    void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping) override
+    {
+        mParams.SetParamMapping(id, mapping);
+    }
+    void SetParamUnit(ParamId id, const std::string& unit) override { mParams.SetParamUnit(id, unit); }
+    void SetParamTitle(ParamId id, const std::string& title) override { mParams.SetParamTitle(id, title); }
+    FrontEndState GetFrontEndState() const override { return mParams.GetFrontEndState(); }
     uint32_t SlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot); }
     std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
     bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
@@ -177,9 +214,18 @@ public:
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
 
     // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
-    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override;
+    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedParamId(index, slot);
+    }
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedInternalParamId(index, slot);
+    }
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
+    {
+        return mParams.GetReservedVstParamId(index, slot);
+    }
     bool HasReservedVstParam(uint32_t index, uint32_t slot) const
     {
         return GetReservedVstParamId(index, slot).has_value();
@@ -188,12 +234,19 @@ public:
     {
         return GetReservedInternalParamId(index, slot).has_value();
     }
-    /// Null when the reserved entry is not engaged.
-    const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const;
-    /// Throws std::out_of_range when the entry is not engaged.
-    const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const;
-    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const;
-    bool IsLoading() const;
+    const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedParamInterface(index, slot);
+    }
+    const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedVstParamInterface(index, slot);
+    }
+    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedInternalParamInterface(index, slot);
+    }
+    bool IsLoading() const { return mParams.IsLoading(); }
 
     // ---- IParamListener: the controller's own reactions to reserved parameters ----------------
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override
@@ -202,21 +255,39 @@ public:
     }
 
     // ---- IParametersModifier -------------------------------------------------------------
-    std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const override;
-    float GetParamFloatValueAndFlag(ParamId id, bool& changed) const override;
-    void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const override;
-    int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const override;
+    std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const override
+    {
+        return mParams.GetParamFloatValueIn(id, slotData);
+    }
+    float GetParamFloatValueAndFlag(ParamId id, bool& changed) const override
+    {
+        return mParams.GetParamFloatValueAndFlag(id, changed);
+    }
+    void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const override
+    {
+        mParams.GetParamDataValue(id, length, data, changed);
+    }
+    int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const override
+    {
+        return mParams.GetParamDataValue(id, length, data);
+    }
     bool IsSlotGuiVisible(uint32_t slot) const override;
     bool HasSlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot) != 0; }
     uint32_t GetSlotInstrument(uint32_t slot) const override;
 
     // ---- IEngineHostOwner: what the engine host asks of its front end ------------------------
-    bool GetParamValue(ParamId id, ParamValue& value) const override;
-    bool HasChangedSinceNotify(ParamId id) const override;
+    bool GetParamValue(ParamId id, ParamValue& value) const override
+    {
+        return mParams.GetParamValue(id, value);
+    }
+    bool HasChangedSinceNotify(ParamId id) const override { return mParams.HasChangedSinceNotify(id); }
     bool TakeProcessCalled() override { return mProcessCalled.exchange(false); }
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
     bool WantsFullOutputs(uint32_t slot) const override { return IsSlotGuiVisible(slot); }
-    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override;
+    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override
+    {
+        return mParams.GetPresetLoadingParamId(table, slot);
+    }
     OutputMidiManager* GetOutputMidiManager() override { return mOutputMidiManager.get(); }
 
     // ---- Lifecycle helpers --------------------------------------------------------------
@@ -230,17 +301,23 @@ public:
     bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
 
     // ---- Parameter lookup and creation ------------------------------------------------------
-    /// The parameter object of id in the context, or null (with the diagnostic log).
-    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const;
-    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
-    /// Null for kInvalidParamId; else FindParam in the selected bank.
-    BaseParameter* FindParamInterface(ParamId id) const;
-    /// Creates the slot's parameters from its instrument's descriptors; true.
-    bool CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId);
-    /// Reads the slot's parameter-actions file into its action set (the stem
-    /// followed by "_actions.xml"; slot 0 uses the product's file). Throws
-    /// CException on a malformed file (the reader logs it).
-    void LoadActions(const SlotData& slotData, const std::string& stem);
+    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const
+    {
+        return mParams.FindParam(id, slotData);
+    }
+    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const
+    {
+        return mParams.FindVstParam(id, slotData);
+    }
+    BaseParameter* FindParamInterface(ParamId id) const { return mParams.FindParamInterface(id); }
+    bool CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId)
+    {
+        return mParamCreation.CreateParameters(slotData, tables, instrumentId);
+    }
+    void LoadActions(const SlotData& slotData, const std::string& stem)
+    {
+        mParamCreation.LoadActions(slotData, stem);
+    }
 
     // ---- Message thread -------------------------------------------------------------------
     virtual void PostToMessageThread(int kind, int argument, float value)
@@ -259,14 +336,19 @@ public:
     {
         mMessages.NotifySlotParameters(slot, kind, completion);
     }
-    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
+    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
+    {
+        return mParams.SetParamValueIfChanged(origin, id, value);
+    }
     virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
     {
         mMessages.HandleMessage(kind, first, second, value);
     }
     void HandleTimer(int timerId) { mMessages.HandleTimer(timerId); }
-    /// Hands a value to the engine of the id's slot.
-    virtual void SendParamToProcessor(ParamId id, const ParamValue& value);
+    virtual void SendParamToProcessor(ParamId id, const ParamValue& value)
+    {
+        mParams.SendParamToProcessor(id, value);
+    }
 
     // ---- Engine ------------------------------------------------------------------------------
     virtual bool InitProcessing();
@@ -306,48 +388,79 @@ public:
     // BaseControllerUnits.cpp, BaseControllerSlots.cpp, BaseControllerServices.cpp)
 
     // ---- Plug-in state: host threads take the message thread's lock --------------------------
-    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
-    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
-    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
-    /// Reads a state stream (an archive, possibly behind foreign bytes, or a VST2 bank) into target.
-    Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target);
-    /// Applies a record to the instrument; false when it could not be loaded.
-    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark);
-    /// Message thread: applies the last state read.
-    bool ApplyRestoredState();
-    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record);
-    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name);
-    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override
+    {
+        return mState.getState(state);
+    }
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override
+    {
+        return mState.setState(state);
+    }
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override
+    {
+        return mState.setComponentState(state);
+    }
+    Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target)
+    {
+        return mState.readState(state, target);
+    }
+    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark)
+    {
+        return mState.setStateFromPresetData(record, takeModifiedMark);
+    }
+    bool ApplyRestoredState() { return mState.ApplyRestoredState(); }
+    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record) { mState.AddReservedStateKeys(record); }
+    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name)
+    {
+        mState.DumpStreamToFile(stream, name);
+    }
+    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name)
+    {
+        mState.DumpPresetDataToFile(record, name);
+    }
     bool InitDefaultPreset(const std::string& pack) override;
     JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mServices.mDefaultPresetData; }
     JuceQuenmarLib::PresetData& GetStateRecord() { return mServices.mStateRecord; }
     bool IsSettingState() const { return mSettingState.load(std::memory_order_acquire); }
     bool HasReceivedState() const { return mStateReceived; }
-    /// After a preset's values went into the parameters: engines, listeners, host.
-    void OnPresetValuesApplied();
+    void OnPresetValuesApplied() { mState.OnPresetValuesApplied(); }
     /// A load changed the parameter's value (its engine gets it when the load is applied).
     void NoteLoadChangedParam(ParamId id) { mServices.mLoadChangedIds.push_back(id); }
     /// The MIDI configuration as the state keeps it (none until the MIDI model is attached).
     virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const;
     virtual bool ImportMidiConfigStateText(const std::string& text);
     virtual void ReselectCurrentMidiConfig();
-    /// Selects the MIDI controller of that name (the output MIDI manager's current controller).
-    virtual void SelectControllerByName(const std::string& name);
+    virtual void SelectControllerByName(const std::string& name) { mState.SelectControllerByName(name); }
 
     // ---- Parameter edits ---------------------------------------------------------------------
-    void ReportPresetParamChanged(ParamId id, uint32_t slot) override;
-    /// (step, fraction) of a hardware controller value.
-    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value);
-    virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta);
-    float DecodeButtonValue(ParamId id, float value);
-    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step);
+    void ReportPresetParamChanged(ParamId id, uint32_t slot) override
+    {
+        mEdits.ReportPresetParamChanged(id, slot);
+    }
+    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value)
+    {
+        return mEdits.DecodeControllerStep(id, value);
+    }
+    virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta)
+    {
+        return mEdits.ClampControllerStep(delta);
+    }
+    float DecodeButtonValue(ParamId id, float value) { return mEdits.DecodeButtonValue(id, value); }
+    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step)
+    {
+        mEdits.ApplyRelativeControllerChange(id, step);
+    }
     const std::string& GetCurrentControllerName() const { return mServices.mCurrentControllerName; }
     void SetCurrentControllerName(const std::string& name) { mServices.mCurrentControllerName = name; }
-    /// The slot context of a bank (0 live, 1 loading), whatever thread asks.
-    SlotData GetBankSlotData(uint32_t slot, uint32_t bank);
-    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const;
-    /// Makes sure a slot of a bank holds the parameter objects of the instrument.
-    void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId);
+    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) { return mEdits.GetBankSlotData(slot, bank); }
+    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const
+    {
+        return mEdits.GetBankSlotData(slot, bank);
+    }
+    void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId)
+    {
+        mEdits.EnsureSlotParameters(slot, bank, instrumentId);
+    }
 
     // ---- Undo --------------------------------------------------------------------------------
     bool IsUndoableEdit(int origin, ParamId id) const
@@ -537,12 +650,18 @@ private:
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
     uint32_t SelectedBank() const;
     bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
-                          uint32_t slot);
+                          uint32_t slot)
+    {
+        return mParams.ApplyParamChange(origin, id, value, parameter, slot);
+    }
     // Hooks of the edit path and the lifecycle (BaseControllerEdits.cpp, BaseControllerServices.cpp).
     void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
                                   const BaseParameter& parameter, const ParamDescriptor& descriptor,
-                                  uint32_t slot);
-    void OnMidiChannelEdit(int origin, ParamId id);
+                                  uint32_t slot)
+    {
+        mEdits.MarkPresetModifiedByEdit(origin, id, value, parameter, descriptor, slot);
+    }
+    void OnMidiChannelEdit(int origin, ParamId id) { mEdits.OnMidiChannelEdit(origin, id); }
     void CreateFrontEndServices();
     void StartFrontEndServices();
     void StopFrontEndServices();
@@ -554,7 +673,10 @@ private:
     void ReportNoteActivity(Steinberg::Vst::ProcessData& data);
     void SoftClipOutputs(Steinberg::Vst::ProcessData& data);
     void SilenceOutputs(Steinberg::Vst::ProcessData& data);
-    void LogParamNotFound(ParamId id, const SlotData& slotData) const;
+    void LogParamNotFound(ParamId id, const SlotData& slotData) const
+    {
+        mParams.LogParamNotFound(id, slotData);
+    }
     bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
                            const std::function<bool(const ParamDescriptor&)>& test) const;
     std::string WorkingFolder() const;
@@ -654,6 +776,10 @@ private:
     /// The undo history (after the preset manager and before the services: it
     /// outlives the listeners the services own).
     ControllerUndo mUndo{*this};
+    ControllerState mState{*this};
+    ControllerParamCreation mParamCreation{*this};
+    ControllerEdits mEdits{*this};
+    ControllerParams mParams{*this};
     ControllerSlots mSlotLoader{*this};
     ControllerMappings mMappings{*this};
     ControllerMidiSettings mMidiSettings{*this};

@@ -1,6 +1,8 @@
 // The parts of a parameter edit beyond storing the value: the preset's
 // modified mark, the MIDI channel change, and the steps that hardware
 // controller values turn into.
+#include "wrapperlib/src/VST3/ControllerEdits.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "jucequenmarlib/src/Preset/Catalogue/InstrumentCatalogue.h"
@@ -26,13 +28,15 @@ bool IsAbsoluteKnobController(const std::string& name)
 }
 } // namespace
 
+ControllerEdits::ControllerEdits(BaseController& owner) : mOwner(owner) {}
+
 // ---- Modified mark and MIDI channel -------------------------------------------------------
 
-void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
-                                              const BaseParameter& parameter,
-                                              const ParamDescriptor& descriptor, uint32_t slot)
+void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
+                                               const BaseParameter& parameter,
+                                               const ParamDescriptor& descriptor, uint32_t slot)
 {
-    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
     if (manager == nullptr)
         return;
     // A takeover preview changes nothing, so it marks nothing either.
@@ -43,10 +47,10 @@ void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const Para
         return;
     if ((descriptor.mFlags & 0x7u) == 0 || (descriptor.mFlags & 0x8u) != 0)
         return;
-    if (manager->IsLoadingPreset() || mServices.mInitialMappingLoad ||
-        (mServices.mMappings != nullptr && mServices.mMappings->IsLoading()))
+    if (manager->IsLoadingPreset() || mOwner.mServices.mInitialMappingLoad ||
+        (mOwner.mServices.mMappings != nullptr && mOwner.mServices.mMappings->IsLoading()))
         return;
-    for (const Slot& each : mSlots)
+    for (const Slot& each : mOwner.mSlots)
         if (each.mLoading != 0)
             return;
     if (value == parameter.GetValue() && origin != OriginCode(ChangeOrigin::kHost))
@@ -54,36 +58,38 @@ void BaseController::MarkPresetModifiedByEdit(int origin, ParamId id, const Para
     manager->OnParamModified(id, slot, descriptor.mSingleId);
 }
 
-void BaseController::OnMidiChannelEdit(int origin, ParamId id)
+void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
 {
     if (origin < OriginCode(ChangeOrigin::kFirstRegistered))
         return;
-    const auto channel = GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    const auto channel = mOwner.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     if (!channel || *channel != id)
         return;
-    if (const auto allSoundsOff = GetParamIdFromName(mSlots[0].mInstrumentId, "VST3_CtrlAllSoundsOff"))
+    if (const auto allSoundsOff = GetParamIdFromName(mOwner.mSlots[0].mInstrumentId, "VST3_CtrlAllSoundsOff"))
     {
         const ParamId off = MakeParamId(0, *allSoundsOff);
-        SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(1.0f));
-        SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(0.0f));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(1.0f));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), off, ParamValue(0.0f));
     }
-    if (const auto first = GetReservedParamId(ReservedParams::kKeyboardNote1, 0))
+    if (const auto first = mOwner.GetReservedParamId(ReservedParams::kKeyboardNote1, 0))
     {
         for (ParamId note = 0; note < 128; ++note)
-            if (FindVstParam(*first + note, MakeSlotData(0, 0)) != nullptr || IsInternalParamId(*first))
-                SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *first + note, ParamValue(0.0f));
+            if (mOwner.FindVstParam(*first + note, mOwner.MakeSlotData(0, 0)) != nullptr ||
+                IsInternalParamId(*first))
+                mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *first + note,
+                                              ParamValue(0.0f));
     }
 }
 
 // ---- Hardware controller steps --------------------------------------------------------------
 
-std::pair<int32_t, float> BaseController::DecodeControllerStep(ParamId id, float value)
+std::pair<int32_t, float> ControllerEdits::DecodeControllerStep(ParamId id, float value)
 {
-    const std::string& controller = mServices.mCurrentControllerName;
+    const std::string& controller = mOwner.mServices.mCurrentControllerName;
     if (IsAbsoluteKnobController(controller))
     {
         // Per instance: another instance's knob positions are not ours.
-        auto& last = mServices.mLastControllerValues;
+        auto& last = mOwner.mServices.mLastControllerValues;
         const auto found = last.find(id);
         if (found == last.end())
         {
@@ -101,16 +107,16 @@ std::pair<int32_t, float> BaseController::DecodeControllerStep(ParamId id, float
     if (value == kRelativeRest || value == 0.0f)
         return {0, 0.0f};
     const auto position = static_cast<int32_t>(std::lround(value * 127.0f));
-    SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(kRelativeRest));
-    return ClampControllerStep(position - 64);
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(kRelativeRest));
+    return mOwner.ClampControllerStep(position - 64);
 }
 
-std::pair<int32_t, float> BaseController::ClampControllerStep(int32_t delta)
+std::pair<int32_t, float> ControllerEdits::ClampControllerStep(int32_t delta)
 {
     int32_t step = std::clamp(delta, -1, 1);
-    if (mServices.mCurrentControllerName == "Pocketra mkII")
+    if (mOwner.mServices.mCurrentControllerName == "Pocketra mkII")
     {
-        float& accumulator = mServices.mStepAccumulator;
+        float& accumulator = mOwner.mServices.mStepAccumulator;
         if ((accumulator > 0.0f && step < 0) || (accumulator < 0.0f && step > 0))
             accumulator = 0.0f;
         accumulator += static_cast<float>(step) * 0.2f;
@@ -127,59 +133,60 @@ std::pair<int32_t, float> BaseController::ClampControllerStep(int32_t delta)
     return {step, 0.0f};
 }
 
-float BaseController::DecodeButtonValue(ParamId id, float value)
+float ControllerEdits::DecodeButtonValue(ParamId id, float value)
 {
-    if (mServices.mCurrentControllerName != "Tinvox" || !mServices.mHostIsBitwig)
+    if (mOwner.mServices.mCurrentControllerName != "Tinvox" || !mOwner.mServices.mHostIsBitwig)
         return value;
-    bool& state = mServices.mButtonStates[id];
+    bool& state = mOwner.mServices.mButtonStates[id];
     state = !state;
     return state ? 1.0f : 0.0f;
 }
 
-void BaseController::ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step)
+void ControllerEdits::ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step)
 {
     if (id == kInvalidParamId)
         return;
     float delta = (static_cast<float>(step.first) + step.second) / 127.0f;
-    const size_t count = GetDescriptor(id).GetItemList().Size();
+    const size_t count = mOwner.GetDescriptor(id).GetItemList().Size();
     if (count > 0)
     {
         const float entry = 1.0f / static_cast<float>(count);
         delta = step.first > 0 ? std::max(delta, entry) : std::min(delta, -entry);
     }
-    const float current = GetParamFloatValue(id);
-    SetParamValue(OriginCode(ChangeOrigin::kProgram), id,
-                  ParamValue(std::clamp(current + delta, 0.0f, 1.0f)));
+    const float current = mOwner.GetParamFloatValue(id);
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id,
+                         ParamValue(std::clamp(current + delta, 0.0f, 1.0f)));
 }
 
 // ---- Preset manager for the parameter actions ------------------------------------------------
 
-void BaseController::ReportPresetParamChanged(ParamId id, uint32_t slot)
+void ControllerEdits::ReportPresetParamChanged(ParamId id, uint32_t slot)
 {
-    if (JuceQuenmarLib::PresetManager* manager = mPresetManager.get())
-        manager->OnParamModified(id, slot, GetDescriptor(id).mSingleId);
+    if (JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get())
+        manager->OnParamModified(id, slot, mOwner.GetDescriptor(id).mSingleId);
 }
 
 // ---- Banks ---------------------------------------------------------------------------------------
 
-SlotData BaseController::GetBankSlotData(uint32_t slot, uint32_t bank)
+SlotData ControllerEdits::GetBankSlotData(uint32_t slot, uint32_t bank)
 {
-    return MakeSlotData(slot, bank);
+    return mOwner.MakeSlotData(slot, bank);
 }
 
-SlotData BaseController::GetBankSlotData(uint32_t slot, uint32_t bank) const
+SlotData ControllerEdits::GetBankSlotData(uint32_t slot, uint32_t bank) const
 {
-    return MakeSlotData(slot, bank);
+    return mOwner.MakeSlotData(slot, bank);
 }
 
-void BaseController::EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId)
+void ControllerEdits::EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId)
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return;
-    const SlotData slotData = MakeSlotData(slot, bank);
+    const SlotData slotData = mOwner.MakeSlotData(slot, bank);
     if (slotData.mSlot->mInstrumentId == instrumentId && !slotData.mSlot->mInternalParameters.empty())
         return;
-    CreateParameters(slotData, bank == 1 ? mReservedIdSet1 : mReservedIdSet0, instrumentId);
+    mOwner.CreateParameters(slotData, bank == 1 ? mOwner.mReservedIdSet1 : mOwner.mReservedIdSet0,
+                            instrumentId);
 }
 
 } // namespace Quenmar::WrapperLib

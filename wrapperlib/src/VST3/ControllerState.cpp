@@ -1,6 +1,8 @@
 // The plug-in state: getState and setState of the component and the edit
 // controller (one code path for both), reading a state stream, and applying
 // a state record to the instrument on the message thread.
+#include "wrapperlib/src/VST3/ControllerState.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -60,6 +62,8 @@ void ReadChunkArchive(const std::string& chunk, PresetData& target)
 }
 } // namespace
 
+ControllerState::ControllerState(BaseController& owner) : mOwner(owner) {}
+
 // ---- Saved controller names -----------------------------------------------------------------
 
 std::string StateKeys::NormaliseControllerName(const std::string& name)
@@ -81,19 +85,19 @@ std::string StateKeys::NormaliseControllerName(const std::string& name)
 
 // ---- getState ---------------------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::getState(IBStream* state)
+tresult ControllerState::getState(IBStream* state)
 {
     AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    std::lock_guard<std::recursive_mutex> lock(mOwner.mServices.mStateMutex);
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
     if (state == nullptr)
         return kInvalidArgument;
     PresetData record;
     try
     {
         // The parameters and the identity are the state: without them nothing is written.
-        JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+        JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
         if (manager == nullptr)
             throw std::runtime_error("getState before initialize");
         manager->RequirePresetParamWrapper();
@@ -124,7 +128,7 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
     }
 
     // The reserved keys are extras: one that cannot be had is left out, and the state is still saved.
-    AddReservedStateKeys(record);
+    mOwner.AddReservedStateKeys(record);
     Log().Log("state", LogLevel::Info, "[getState] Bank:", record.mId.mPack, " Preset:", record.mId.mName);
     try
     {
@@ -138,7 +142,7 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
     }
     try
     {
-        DumpPresetDataToFile(record, "debug_getStateController.bin");
+        mOwner.DumpPresetDataToFile(record, "debug_getStateController.bin");
     }
     catch (const std::exception& e)
     {
@@ -168,9 +172,9 @@ template <class Part> void AddOptionalPart(const char* what, Part&& part)
 }
 } // namespace
 
-void BaseController::AddReservedStateKeys(PresetData& record)
+void ControllerState::AddReservedStateKeys(PresetData& record)
 {
-    JuceQuenmarLib::PresetManager& manager = *mPresetManager;
+    JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
     auto& data = record.mData;
     AddOptionalPart("modified mark",
                     [&] { data[StateKeys::kModified] = manager.IsCurrentPresetEdited() ? "1" : "0"; });
@@ -203,9 +207,9 @@ void BaseController::AddReservedStateKeys(PresetData& record)
                     {
                         std::string midiConfig;
                         bool modified = false;
-                        if (GetMidiConfigStateText(midiConfig, modified))
+                        if (mOwner.GetMidiConfigStateText(midiConfig, modified))
                         {
-                            if (!IsStandaloneHost() || modified)
+                            if (!mOwner.IsStandaloneHost() || modified)
                                 data[StateKeys::kMidiConfig] = std::move(midiConfig);
                             else
                                 data.erase(StateKeys::kMidiConfig);
@@ -215,14 +219,14 @@ void BaseController::AddReservedStateKeys(PresetData& record)
 
 // ---- setState -------------------------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::setState(IBStream* state)
+tresult ControllerState::setState(IBStream* state)
 {
     AssertNotAudioThread();
     // Both the component's and the controller's setState arrive here, maybe on
     // two host threads: one at a time, and never beside the message thread.
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    std::lock_guard<std::recursive_mutex> lock(mOwner.mServices.mStateMutex);
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
     if (state == nullptr)
     {
         Log().Log("state", LogLevel::Notice, "Empty state");
@@ -230,10 +234,10 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
     }
     try
     {
-        const int32_t number = ++mServices.mStateReadCounter;
-        DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
-        PresetData& record = mServices.mStateRecord;
-        const tresult result = readState(state, record);
+        const int32_t number = ++mOwner.mServices.mStateReadCounter;
+        mOwner.DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
+        PresetData& record = mOwner.mServices.mStateRecord;
+        const tresult result = mOwner.readState(state, record);
         Log().Log("state", LogLevel::Info, "[setState] Bank:", record.mId.mPack,
                   " Preset:", record.mId.mName);
         if (result != kResultOk)
@@ -241,10 +245,10 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
             Log().Log("state", LogLevel::Warning, "setState error", result);
             return result == kInvalidArgument ? kResultOk : result;
         }
-        mStateReceived = true;
-        DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
+        mOwner.mStateReceived = true;
+        mOwner.DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
 
-        PresetData& component = mServices.mComponentStateRecord;
+        PresetData& component = mOwner.mServices.mComponentStateRecord;
         if (component.mId.mIsReadFromState)
         {
             for (const auto& [name, value] : component.mParams)
@@ -252,11 +256,12 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
             component = PresetData();
         }
 
-        if (PluginMessageThread::IsOffMessageThread() && GetMessageListener() != nullptr)
-            GetMessageListener()->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
-                BaseControllerMessageListener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
+        if (PluginMessageThread::IsOffMessageThread() && mOwner.GetMessageListener() != nullptr)
+            mOwner.GetMessageListener()->postMessage(
+                new BaseControllerMessageListener::PostMessageToMessageQueue(
+                    BaseControllerMessageListener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
         else
-            ApplyRestoredState();
+            mOwner.ApplyRestoredState();
         return kResultOk;
     }
     catch (const std::exception& e)
@@ -270,19 +275,19 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
     return kResultFalse;
 }
 
-tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
+tresult ControllerState::setComponentState(IBStream* state)
 {
     AssertNotAudioThread();
-    if (!IsAuWrapperHost() || mServices.mHostApplication != kFlStudioApplication)
+    if (!mOwner.IsAuWrapperHost() || mOwner.mServices.mHostApplication != kFlStudioApplication)
         return kResultOk;
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
-    return readState(state, mServices.mComponentStateRecord);
+    std::lock_guard<std::recursive_mutex> lock(mOwner.mServices.mStateMutex);
+    return mOwner.readState(state, mOwner.mServices.mComponentStateRecord);
 }
 
-tresult BaseController::readState(IBStream* state, PresetData& target)
+tresult ControllerState::readState(IBStream* state, PresetData& target)
 {
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
     if (state == nullptr)
     {
         Log().Log("state", LogLevel::Notice, "Empty component state");
@@ -357,25 +362,25 @@ tresult BaseController::readState(IBStream* state, PresetData& target)
 
 // ---- Applying a state ----------------------------------------------------------------------------
 
-bool BaseController::ApplyRestoredState()
+bool ControllerState::ApplyRestoredState()
 {
-    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
-    PresetData& record = mServices.mStateRecord;
+    std::lock_guard<std::recursive_mutex> lock(mOwner.mServices.mStateMutex);
+    PresetData& record = mOwner.mServices.mStateRecord;
     // The mappings are read once, after the whole state (MIDI controller included) is in.
-    ParamMappingMgr& mappings = GetMappingManager();
+    ParamMappingMgr& mappings = mOwner.GetMappingManager();
     struct Restoring
     {
         ParamMappingMgr& mappings;
         explicit Restoring(ParamMappingMgr& m) : mappings(m) { mappings.SetRestoringState(true); }
         ~Restoring() { mappings.SetRestoringState(false); }
     } restoring(mappings);
-    const bool result = setStateFromPresetData(record, true);
+    const bool result = mOwner.setStateFromPresetData(record, true);
 
-    if (!IsStandaloneHost())
+    if (!mOwner.IsStandaloneHost())
     {
-        if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiControllerName, 0))
+        if (const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiControllerName, 0))
         {
-            const auto [bytes, length] = GetParamData(*id);
+            const auto [bytes, length] = mOwner.GetParamData(*id);
             if (bytes != nullptr && length > 0)
             {
                 std::string name(reinterpret_cast<const char*>(bytes), length);
@@ -387,25 +392,25 @@ bool BaseController::ApplyRestoredState()
                 if (!name.empty())
                 {
                     Log().Log("state", LogLevel::Notice, "Midi controller saved in state ", name);
-                    SelectControllerByName(StateKeys::NormaliseControllerName(name));
+                    mOwner.SelectControllerByName(StateKeys::NormaliseControllerName(name));
                 }
             }
         }
     }
     const auto config = record.mData.find(StateKeys::kMidiConfig);
     if (config != record.mData.end())
-        ImportMidiConfigStateText(config->second);
-    else if (!IsStandaloneHost())
-        ReselectCurrentMidiConfig();
+        mOwner.ImportMidiConfigStateText(config->second);
+    else if (!mOwner.IsStandaloneHost())
+        mOwner.ReselectCurrentMidiConfig();
     mappings.SetRestoringState(false);
     mappings.LoadSlotMappings(0);
     return result;
 }
 
-bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
+bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
 {
-    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, this);
-    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, (&mOwner));
+    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
     if (manager == nullptr || manager->GetLoader().IncludesForbiddenInstrument(record))
         return false;
 
@@ -422,7 +427,7 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
             controller.mSettingState.store(false, std::memory_order_release);
             Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, &controller);
         }
-    } settingState(*this);
+    } settingState(mOwner);
 
     JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
     if (browser == nullptr)
@@ -463,7 +468,7 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
 
     bool markModified = false;
     if (const auto modified = data.find(StateKeys::kModified);
-        takeModifiedMark && modified != data.end() && modified->second == "1" && mInitialized)
+        takeModifiedMark && modified != data.end() && modified->second == "1" && mOwner.mInitialized)
     {
         data.erase(modified);
         markModified = true;
@@ -472,44 +477,44 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
     manager->CancelPendingLoad();
     const bool result = manager->LoadPresetData(record, JuceQuenmarLib::PresetLoader::Request());
 
-    if (OutputHWManager* hardware = mServices.mOutputHWManager.get())
+    if (OutputHWManager* hardware = mOwner.mServices.mOutputHWManager.get())
         hardware->OnPresetLoaded(record, false, false);
     if (markModified)
     {
         manager->SetPresetModified(0, -1);
-        if (OutputHWManager* hardware = mServices.mOutputHWManager.get())
+        if (OutputHWManager* hardware = mOwner.mServices.mOutputHWManager.get())
             if (auto* state = hardware->GetBrowserState(); state != nullptr && state->mRefresh)
                 state->mRefresh();
     }
     return result;
 }
 
-void BaseController::OnPresetValuesApplied()
+void ControllerState::OnPresetValuesApplied()
 {
     // Controllers take over the new values afresh.
-    ResetAllTakeover();
+    mOwner.ResetAllTakeover();
     // Only what the load changed goes to the engines, as edits would: the
     // values they already hold stay untouched.
     std::vector<ParamId> changed;
-    changed.swap(mServices.mLoadChangedIds);
+    changed.swap(mOwner.mServices.mLoadChangedIds);
     for (const ParamId id : changed)
     {
-        const BaseParameter* parameter = FindParamInterface(id);
-        if (parameter != nullptr && GetDescriptor(id).IsTransmitted())
-            SendParamToProcessor(id, parameter->GetValue());
+        const BaseParameter* parameter = mOwner.FindParamInterface(id);
+        if (parameter != nullptr && mOwner.GetDescriptor(id).IsTransmitted())
+            mOwner.SendParamToProcessor(id, parameter->GetValue());
     }
-    for (Slot& slot : mSlots)
+    for (Slot& slot : mOwner.mSlots)
         slot.mRenotifyPending = 1;
-    RenotifySlots(0, 4, nullptr);
+    mOwner.RenotifySlots(0, 4, nullptr);
     // The loaded preset's mapping parameters name the targets (held back while a state is restored).
-    GetMappingManager().LoadSlotMappings(0);
-    if (mInitialized && getComponentHandler() != nullptr)
-        getComponentHandler()->restartComponent(Vst::kParamValuesChanged);
+    mOwner.GetMappingManager().LoadSlotMappings(0);
+    if (mOwner.mInitialized && mOwner.getComponentHandler() != nullptr)
+        mOwner.getComponentHandler()->restartComponent(Vst::kParamValuesChanged);
 }
 
 // ---- Developer dumps ------------------------------------------------------------------------------
 
-void BaseController::DumpStreamToFile(IBStream* stream, const std::string& name)
+void ControllerState::DumpStreamToFile(IBStream* stream, const std::string& name)
 {
     if (stream == nullptr || !Log().IsEnabled("state", LogLevel::Debug))
         return;
@@ -523,7 +528,7 @@ void BaseController::DumpStreamToFile(IBStream* stream, const std::string& name)
         Log().Log("state", LogLevel::Error, "Error when writing file to stream");
         return;
     }
-    const std::string folder = WorkingFolder() + "/tmp";
+    const std::string folder = mOwner.WorkingFolder() + "/tmp";
     std::string bytes;
     try
     {
@@ -540,11 +545,11 @@ void BaseController::DumpStreamToFile(IBStream* stream, const std::string& name)
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void BaseController::DumpPresetDataToFile(PresetData& record, const std::string& name)
+void ControllerState::DumpPresetDataToFile(PresetData& record, const std::string& name)
 {
     if (!Log().IsEnabled("state", LogLevel::Debug))
         return;
-    const std::string folder = WorkingFolder() + "/tmp";
+    const std::string folder = mOwner.WorkingFolder() + "/tmp";
     std::ofstream file(folder + "/" + name, std::ios::binary);
     if (file)
         file << JuceQuenmarLib::WritePresetArchiveText(record);
@@ -552,17 +557,17 @@ void BaseController::DumpPresetDataToFile(PresetData& record, const std::string&
 
 // The MIDI configuration in the state: BaseControllerMidi.cpp.
 
-void BaseController::SelectControllerByName(const std::string& name)
+void ControllerState::SelectControllerByName(const std::string& name)
 {
-    mServices.mCurrentControllerName = name;
-    const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    mOwner.mServices.mCurrentControllerName = name;
+    const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
     if (!id)
         return;
     // The entry whose text the name is, compared without a two-digit model size between blanks
     // ("Keys 49 Mk2") and whatever the case; a name that no entry has selects the first entry. The
     // value is set once, so a controller that stays selected triggers no reaction.
     float value = 0.0f;
-    if (const BaseParameter* parameter = FindParamInterface(*id))
+    if (const BaseParameter* parameter = mOwner.FindParamInterface(*id))
     {
         static const std::regex modelSize("( [1-9][1-9] )", std::regex::ECMAScript);
         const auto upper = [](std::string text)
@@ -584,10 +589,10 @@ void BaseController::SelectControllerByName(const std::string& name)
             }
         }
         if (chosen < texts.size())
-            mServices.mCurrentControllerName = texts[chosen];
+            mOwner.mServices.mCurrentControllerName = texts[chosen];
     }
-    SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
-    if (JuceQuenmarLib::PresetManager* manager = mPresetManager.get())
+    mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
+    if (JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get())
     {
         if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())
             browser->ShowControllerName(name);

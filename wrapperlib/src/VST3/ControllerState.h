@@ -1,0 +1,85 @@
+#pragma once
+
+#include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
+#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
+#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
+#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
+#include "wrapperlib/src/VST3/FrontEndServices.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
+#include "wrapperlib/src/VST3/MidiFrontEnd.h"
+#include "wrapperlib/src/VST3/MixContext.h"
+#include "wrapperlib/src/VST3/ParameterSections.h"
+#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
+#include "wrapperlib/src/VST3/SingleComponentEffect.h"
+#include "wrapperlib/src/VST3/Slot.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetManager;
+}
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+class PresetManager;
+class BaseControllerMessageListener;
+class ParamMappingMgr;
+class ContentLoader;
+class OutputMidiManager;
+class IEngineHost;
+class InstrumentParamDesc;
+
+/// The plug-in state: reading and writing the host's state streams, applying a
+/// preset record as the instrument's state and the default preset.
+///
+/// Threads: host threads take the message thread's lock; the state records
+/// are shared under the state mutex.
+class ControllerState
+{
+public:
+    explicit ControllerState(BaseController& owner);
+    ControllerState(const ControllerState&) = delete;
+    ControllerState& operator=(const ControllerState&) = delete;
+
+    Steinberg::tresult getState(Steinberg::IBStream* state);
+    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record);
+    Steinberg::tresult setState(Steinberg::IBStream* state);
+    Steinberg::tresult setComponentState(Steinberg::IBStream* state);
+    /// Reads a state stream (an archive, possibly behind foreign bytes, or a VST2 bank) into target.
+    Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target);
+    /// Message thread: applies the last state read.
+    bool ApplyRestoredState();
+    /// Applies a record to the instrument; false when it could not be loaded.
+    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark);
+    /// After a preset's values went into the parameters: engines, listeners, host.
+    void OnPresetValuesApplied();
+    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name);
+    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
+    /// Selects the MIDI controller of that name (the output MIDI manager's current controller).
+    void SelectControllerByName(const std::string& name);
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Quenmar::WrapperLib
