@@ -408,4 +408,9 @@ std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t inst
     return mSlotLoader.CreateContentLoader(instrumentId, value, entries);
 }
 
+std::unique_ptr<IEngineHost> BaseController::CreateEngineHost()
+{
+    return mProcessing.CreateEngineHost();
+}
+
 } // namespace Quenmar::WrapperLib

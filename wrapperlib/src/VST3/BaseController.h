@@ -10,6 +10,10 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/ControllerUndo.h"
+#include "wrapperlib/src/VST3/ControllerServices.h"
+#include "wrapperlib/src/VST3/ControllerLifecycle.h"
+#include "wrapperlib/src/VST3/ControllerProcessing.h"
+#include "wrapperlib/src/VST3/ControllerMidiMapping.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
 #include "wrapperlib/src/VST3/ControllerParamCreation.h"
 #include "wrapperlib/src/VST3/ControllerEdits.h"
@@ -81,6 +85,10 @@ class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::IMidiMapping
 {
     friend class ControllerUnits;
+    friend class ControllerServices;
+    friend class ControllerLifecycle;
+    friend class ControllerProcessing;
+    friend class ControllerMidiMapping;
     friend class ControllerState;
     friend class ControllerParamCreation;
     friend class ControllerEdits;
@@ -121,24 +129,45 @@ public:
     static std::string ModuleNameFromPath(const std::string& path);
 
     // ---- IPluginBase --------------------------------------------------------------------
-    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
-    Steinberg::tresult PLUGIN_API terminate() override;
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override
+    {
+        return mLifecycle.initialize(context);
+    }
+    Steinberg::tresult PLUGIN_API terminate() override { return mLifecycle.terminate(); }
 
     // ---- IAudioProcessor / IComponent ---------------------------------------------------
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                                      Steinberg::int32 numIns,
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
-                                                     Steinberg::int32 numOuts) override;
-    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
-    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
-    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+                                                     Steinberg::int32 numOuts) override
+    {
+        return mProcessing.setBusArrangements(inputs, numIns, outputs, numOuts);
+    }
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override { return mProcessing.getLatencySamples(); }
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override
+    {
+        return mProcessing.setupProcessing(setup);
+    }
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override
+    {
+        return mProcessing.setProcessing(state);
+    }
     Steinberg::uint32 PLUGIN_API getTailSamples() override { return 0; }
-    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
-    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override
+    {
+        return mProcessing.setActive(state);
+    }
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override
+    {
+        return mProcessing.process(data);
+    }
 
     // ---- IEditController ------------------------------------------------------------------
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
-                                                     Steinberg::Vst::ParamValue value) override;
+                                                     Steinberg::Vst::ParamValue value) override
+    {
+        return mMidiMapping.setParamNormalized(tag, value);
+    }
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override
     {
         return mParams.getParamNormalized(tag);
@@ -296,8 +325,11 @@ public:
     bool IsStandaloneHost() const { return mHostName == "Standalone Quenmar"; }
     virtual bool IsAAXShimHost() const { return mHostName == "Quenmar AAX Wrapper"; }
     bool IsPlainVst3Host() const;
-    bool ApplySlotPreferences(uint32_t slot);
-    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
+    bool ApplySlotPreferences(uint32_t slot) { return mLifecycle.ApplySlotPreferences(slot); }
+    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt)
+    {
+        return mLifecycle.SaveSlotPreferences(slot, id);
+    }
     bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
 
     // ---- Parameter lookup and creation ------------------------------------------------------
@@ -351,20 +383,27 @@ public:
     }
 
     // ---- Engine ------------------------------------------------------------------------------
-    virtual bool InitProcessing();
-    bool SetUpEngineSlots(int32_t requestSlot);
-    void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
-    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot);
-    /// Message thread, every 20 ms: engine-reported values to the parameters.
-    void DrainEngineOutputs();
-    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
-    /// Takes (lock) or releases a slot's process lock; slot 0 covers every slot.
-    void LockSlotProcessing(bool lock, uint32_t slot);
-    /// The lookup context of the id's slot (in the selected bank).
-    SlotData GetParamContext(ParamId id);
-    /// Flips slot 0's "SlotTransfer<part>_<name>" parameter (program source) and
-    /// gives its new value; nothing when the parameter has no such twin.
-    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
+    virtual bool InitProcessing() { return mProcessing.InitProcessing(); }
+    bool SetUpEngineSlots(int32_t requestSlot) { return mProcessing.SetUpEngineSlots(requestSlot); }
+    void BindEngineStreams(uint32_t instrumentId, uint32_t slot)
+    {
+        mProcessing.BindEngineStreams(instrumentId, slot);
+    }
+    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
+    {
+        mProcessing.UnbindEngineStreams(instrumentId, slot);
+    }
+    void DrainEngineOutputs() { mProcessing.DrainEngineOutputs(); }
+    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount)
+    {
+        mProcessing.ApplyEngineOutputValue(slot, index, value, stepCount);
+    }
+    void LockSlotProcessing(bool lock, uint32_t slot) { mProcessing.LockSlotProcessing(lock, slot); }
+    SlotData GetParamContext(ParamId id) { return mProcessing.GetParamContext(id); }
+    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name)
+    {
+        return mProcessing.TogglePartTransferParameter(part, name);
+    }
     /// This instance no longer uses the GUI toolkit.
     void ReleaseGuiToolkit() { ShutdownJuceGui(this); }
     EngineSwapControl& GetEngineSwaps() { return mEngineSwaps; }
@@ -418,7 +457,10 @@ public:
     {
         mState.DumpPresetDataToFile(record, name);
     }
-    bool InitDefaultPreset(const std::string& pack) override;
+    bool InitDefaultPreset(const std::string& pack) override
+    {
+        return mFrontEndServices.InitDefaultPreset(pack);
+    }
     JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mServices.mDefaultPresetData; }
     JuceQuenmarLib::PresetData& GetStateRecord() { return mServices.mStateRecord; }
     bool IsSettingState() const { return mSettingState.load(std::memory_order_acquire); }
@@ -426,10 +468,15 @@ public:
     void OnPresetValuesApplied() { mState.OnPresetValuesApplied(); }
     /// A load changed the parameter's value (its engine gets it when the load is applied).
     void NoteLoadChangedParam(ParamId id) { mServices.mLoadChangedIds.push_back(id); }
-    /// The MIDI configuration as the state keeps it (none until the MIDI model is attached).
-    virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const;
-    virtual bool ImportMidiConfigStateText(const std::string& text);
-    virtual void ReselectCurrentMidiConfig();
+    virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const
+    {
+        return mMidiMapping.GetMidiConfigStateText(text, modified);
+    }
+    virtual bool ImportMidiConfigStateText(const std::string& text)
+    {
+        return mMidiMapping.ImportMidiConfigStateText(text);
+    }
+    virtual void ReselectCurrentMidiConfig() { mMidiMapping.ReselectCurrentMidiConfig(); }
     virtual void SelectControllerByName(const std::string& name) { mState.SelectControllerByName(name); }
 
     // ---- Parameter edits ---------------------------------------------------------------------
@@ -557,26 +604,31 @@ public:
     void TerminateMappings() { mMappings.TerminateMappings(); }
 
     // ---- Mono/stereo default, variations and actions files (BaseControllerServices.cpp) ----------
-    /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5
-    /// mono to stereo, 0.0 stereo under Reaper) unless a state was delivered.
-    void LoadMonoStereoDefault(const ParamValue& value);
-    /// Sets slot 0's "Variations" parameters and the current preset's variation.
-    void ApplyMonoStereoVariation(float value);
-    /// The sample-manager description of an instrument's actions file; false when it has none.
-    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
-    /// Fills the MIDI-controller parameters of a part that hosts an instrument inside the base one.
+    void LoadMonoStereoDefault(const ParamValue& value) { mFrontEndServices.LoadMonoStereoDefault(value); }
+    void ApplyMonoStereoVariation(float value) { mFrontEndServices.ApplyMonoStereoVariation(value); }
+    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
+    {
+        return mFrontEndServices.LoadActionsXml(instrumentId, description);
+    }
     void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
-                                     ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName);
+                                     ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName)
+    {
+        mFrontEndServices.LoadHostedMidiControllerIds(baseInstrument, hostedInstrument, set, slot,
+                                                      hostedName);
+    }
 
     // ---- Mono routing, accessibility, output managers ----------------------------------------
-    bool SetMonoIO(bool monoIn, bool monoOut);
-    void WriteAccessibilityState(bool on);
-    std::pair<bool, bool> ReadAccessibilityState() const;
+    bool SetMonoIO(bool monoIn, bool monoOut) { return mFrontEndServices.SetMonoIO(monoIn, monoOut); }
+    void WriteAccessibilityState(bool on) { mFrontEndServices.WriteAccessibilityState(on); }
+    std::pair<bool, bool> ReadAccessibilityState() const
+    {
+        return mFrontEndServices.ReadAccessibilityState();
+    }
     const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
     void SetAccessibilityStatePath(const std::string& path) { mAccessibilityStatePath = path; }
-    static bool GetProcessAccessibilityFlag();
-    virtual bool IsEffect() const;
-    void CreateOutputHWManager();
+    static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
+    virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
+    void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
     OutputHWManager* GetOutputHWManager() const { return mServices.mOutputHWManager.get(); }
 
     // Registry of instances that initialised the JUCE user interface.
@@ -587,26 +639,35 @@ public:
     // ==== MIDI controllers and their assignments (BaseControllerMidi.cpp) ======================
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(SingleComponentEffect)
-    /// IMidiMapping: the controller helper (or declared parameter) of a host controller. Host UI thread.
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex,
                                                               Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
-                                                              Steinberg::Vst::ParamID& id) override;
-    /// The engine host's view of the assignments (audio thread).
-    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override;
-    /// True when id is a program-change parameter whose change was taken (channel filter passed).
-    bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex);
-    /// The parameter and normalized value of a complete RPN/NRPN message; false when none is assigned.
-    virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
-    /// The parameter assigned to (controller, channel) in the current or controller configuration; -1 for
-    /// none.
-    virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
-    /// The editor's choice of a parameter to learn (or unlearn, or toggle learn mode with).
-    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
-    void ClearSelectedParameterForMidiLearn();
-    /// The parameter selected for learning (-1: none). Throws std::out_of_range without the selection
-    /// parameter.
-    int32_t MIDICCAssignmentParamChanged() const;
+                                                              Steinberg::Vst::ParamID& id) override
+    {
+        return mMidiMapping.getMidiControllerAssignment(busIndex, channel, midiControllerNumber, id);
+    }
+    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override
+    {
+        return mMidiMapping.GetMidiAssignmentManager();
+    }
+    bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex)
+    {
+        return mMidiMapping.SelectPresetFromProgramChange(id, value, channelIndex);
+    }
+    virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message)
+    {
+        return mMidiMapping.HandleRpnNrpn(id, value, message);
+    }
+    virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
+    {
+        return mMidiMapping.GetMidiConfigValue(controller, channel, fallback);
+    }
+    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode)
+    {
+        mMidiMapping.SetLastSelectedParameterId(id, unassign, toggleMode);
+    }
+    void ClearSelectedParameterForMidiLearn() { mMidiMapping.ClearSelectedParameterForMidiLearn(); }
+    int32_t MIDICCAssignmentParamChanged() const { return mMidiMapping.MIDICCAssignmentParamChanged(); }
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
     void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
     virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision)
@@ -614,31 +675,55 @@ public:
         mMidiSettings.ReportUsageEvent(category, event, revision);
     }
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
-    bool IsChannelPressure(int32_t controller) const override;
-    bool IsPitchBend(int32_t controller) const override;
-    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override;
-    bool IsMidiLearnActive() const override;
-    void SetMidiLearnActive(bool active) override;
-    int32_t GetMidiLearnParamId() const override;
-    void SetMidiLearnParamId(int32_t paramId, bool fallback) override;
-    int32_t GetMidiLearnActiveParamId() const override;
-    int32_t GetAssignmentNotificationParamId() const override;
-    std::string GetParamName(int32_t paramId) const override;
+    bool IsChannelPressure(int32_t controller) const override
+    {
+        return mMidiMapping.IsChannelPressure(controller);
+    }
+    bool IsPitchBend(int32_t controller) const override { return mMidiMapping.IsPitchBend(controller); }
+    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override
+    {
+        return mMidiMapping.CheckAssignmentLimits(nbChannels, controllersPerChannel);
+    }
+    bool IsMidiLearnActive() const override { return mMidiMapping.IsMidiLearnActive(); }
+    void SetMidiLearnActive(bool active) override { mMidiMapping.SetMidiLearnActive(active); }
+    int32_t GetMidiLearnParamId() const override { return mMidiMapping.GetMidiLearnParamId(); }
+    void SetMidiLearnParamId(int32_t paramId, bool fallback) override
+    {
+        mMidiMapping.SetMidiLearnParamId(paramId, fallback);
+    }
+    int32_t GetMidiLearnActiveParamId() const override { return mMidiMapping.GetMidiLearnActiveParamId(); }
+    int32_t GetAssignmentNotificationParamId() const override
+    {
+        return mMidiMapping.GetAssignmentNotificationParamId();
+    }
+    std::string GetParamName(int32_t paramId) const override { return mMidiMapping.GetParamName(paramId); }
     // The model's operations this controller extends.
-    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key) override;
-    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback) override;
-    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback) override;
-    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback) override;
-    /// Also announces the change ("ParamIdMidiAssignmentChanged") and, with notifyHost, asks the host to
-    /// read the MIDI mapping again.
+    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key) override
+    {
+        mMidiMapping.DeleteMIDIConfig(key);
+    }
+    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback) override
+    {
+        mMidiMapping.SetRelative(relative, controller, channel, fallback);
+    }
+    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback) override
+    {
+        mMidiMapping.SetMinMax(min, max, controller, channel, fallback);
+    }
+    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback) override
+    {
+        mMidiMapping.SetEditable(value, controller, channel, fallback);
+    }
     bool SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
-                           bool notifyHost) override;
+                           bool notifyHost) override
+    {
+        return mMidiMapping.SetMIDICCAssigned(paramId, controller, channel, fallback, notifyHost);
+    }
 
 protected:
     /// An instance whose description files are found from the given module
     /// name instead of this library's file name (tools and tests).
     explicit BaseController(const std::string& moduleName);
-    /// The engine host InitProcessing builds (tests give a double).
     virtual std::unique_ptr<IEngineHost> CreateEngineHost();
     void SwitchTimer(int timerId, bool start, int periodMs)
     {
@@ -662,17 +747,23 @@ private:
         mEdits.MarkPresetModifiedByEdit(origin, id, value, parameter, descriptor, slot);
     }
     void OnMidiChannelEdit(int origin, ParamId id) { mEdits.OnMidiChannelEdit(origin, id); }
-    void CreateFrontEndServices();
-    void StartFrontEndServices();
-    void StopFrontEndServices();
-    Steinberg::tresult InitializeBody(Steinberg::FUnknown* context);
-    void ListenToReservedParams();
-    void ProcessEngines(Steinberg::Vst::ProcessData& data);
-    void ProcessEnginePart(Steinberg::Vst::ProcessData& data);
-    void ForwardParameterChangesOnly(Steinberg::Vst::ProcessData& data);
-    void ReportNoteActivity(Steinberg::Vst::ProcessData& data);
-    void SoftClipOutputs(Steinberg::Vst::ProcessData& data);
-    void SilenceOutputs(Steinberg::Vst::ProcessData& data);
+    void CreateFrontEndServices() { mFrontEndServices.CreateFrontEndServices(); }
+    void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
+    void StopFrontEndServices() { mFrontEndServices.StopFrontEndServices(); }
+    Steinberg::tresult InitializeBody(Steinberg::FUnknown* context)
+    {
+        return mLifecycle.InitializeBody(context);
+    }
+    void ListenToReservedParams() { mLifecycle.ListenToReservedParams(); }
+    void ProcessEngines(Steinberg::Vst::ProcessData& data) { mProcessing.ProcessEngines(data); }
+    void ProcessEnginePart(Steinberg::Vst::ProcessData& data) { mProcessing.ProcessEnginePart(data); }
+    void ForwardParameterChangesOnly(Steinberg::Vst::ProcessData& data)
+    {
+        mProcessing.ForwardParameterChangesOnly(data);
+    }
+    void ReportNoteActivity(Steinberg::Vst::ProcessData& data) { mProcessing.ReportNoteActivity(data); }
+    void SoftClipOutputs(Steinberg::Vst::ProcessData& data) { mProcessing.SoftClipOutputs(data); }
+    void SilenceOutputs(Steinberg::Vst::ProcessData& data) { mProcessing.SilenceOutputs(data); }
     void LogParamNotFound(ParamId id, const SlotData& slotData) const
     {
         mParams.LogParamNotFound(id, slotData);
@@ -697,12 +788,27 @@ private:
         mMidiSettings.OnMidiControllerChanged(id, value, origin);
     }
     bool SyncMidiSettingsFromParams() { return mMidiSettings.SyncMidiSettingsFromParams(); }
-    bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const;
-    JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;
-    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
-    Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value);
-    void StoreHelperValue(ParamId tag, float value);
-    void RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index);
+    bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const
+    {
+        return mMidiMapping.IsRefusedByMultiInstrumentHost(controller, channel);
+    }
+    JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const
+    {
+        return mMidiMapping.GetMidiHostMappingSettings();
+    }
+    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value)
+    {
+        return mMidiMapping.SetRegularParamFromHost(tag, value);
+    }
+    Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value)
+    {
+        return mMidiMapping.SetHelperParamFromHost(tag, controller, channel, value);
+    }
+    void StoreHelperValue(ParamId tag, float value) { mMidiMapping.StoreHelperValue(tag, value); }
+    void RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index)
+    {
+        mMidiMapping.RequestPresetBrowser(request, index);
+    }
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;
@@ -776,6 +882,10 @@ private:
     /// The undo history (after the preset manager and before the services: it
     /// outlives the listeners the services own).
     ControllerUndo mUndo{*this};
+    ControllerServices mFrontEndServices{*this};
+    ControllerLifecycle mLifecycle{*this};
+    ControllerProcessing mProcessing{*this};
+    ControllerMidiMapping mMidiMapping{*this};
     ControllerState mState{*this};
     ControllerParamCreation mParamCreation{*this};
     ControllerEdits mEdits{*this};

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
+#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
+#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
+#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
+#include "wrapperlib/src/VST3/FrontEndServices.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
+#include "wrapperlib/src/VST3/MidiFrontEnd.h"
+#include "wrapperlib/src/VST3/MixContext.h"
+#include "wrapperlib/src/VST3/ParameterSections.h"
+#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
+#include "wrapperlib/src/VST3/SingleComponentEffect.h"
+#include "wrapperlib/src/VST3/Slot.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetManager;
+}
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+class PresetManager;
+class BaseControllerMessageListener;
+class ParamMappingMgr;
+class ContentLoader;
+class OutputMidiManager;
+class IEngineHost;
+class InstrumentParamDesc;
+
+/// MIDI from the host: the host's MIDI mapping to controller helper
+/// parameters, host values of regular and helper parameters, program changes
+/// and RPN/NRPN messages, MIDI learn and the assignment model's operations.
+///
+/// Threads: the message thread (or a host thread holding its lock), except
+/// the assignment view the engine host reads on the audio thread.
+class ControllerMidiMapping
+{
+public:
+    explicit ControllerMidiMapping(BaseController& owner);
+    ControllerMidiMapping(const ControllerMidiMapping&) = delete;
+    ControllerMidiMapping& operator=(const ControllerMidiMapping&) = delete;
+
+    /// The engine host's view of the assignments (audio thread).
+    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager();
+    JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;
+    bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const;
+    /// IMidiMapping: the controller helper (or declared parameter) of a host controller. Host UI thread.
+    Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+                                                   Steinberg::Vst::CtrlNumber midiControllerNumber,
+                                                   Steinberg::Vst::ParamID& id);
+    Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue value);
+    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
+    void StoreHelperValue(ParamId tag, float value);
+    Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value);
+    void RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index);
+    /// True when id is a program-change parameter whose change was taken (channel filter passed).
+    bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex);
+    /// The parameter and normalized value of a complete RPN/NRPN message; false when none is assigned.
+    bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
+    /// The parameter assigned to (controller, channel) in the current or controller configuration; -1 for
+    /// none.
+    int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
+    /// The parameter selected for learning (-1: none). Throws std::out_of_range without the selection
+    /// parameter.
+    int32_t MIDICCAssignmentParamChanged() const;
+    void ClearSelectedParameterForMidiLearn();
+    /// The editor's choice of a parameter to learn (or unlearn, or toggle learn mode with).
+    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
+    bool IsChannelPressure(int32_t controller) const;
+    bool IsPitchBend(int32_t controller) const;
+    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const;
+    bool IsMidiLearnActive() const;
+    void SetMidiLearnActive(bool active);
+    int32_t GetMidiLearnParamId() const;
+    void SetMidiLearnParamId(int32_t paramId, bool fallback);
+    int32_t GetMidiLearnActiveParamId() const;
+    int32_t GetAssignmentNotificationParamId() const;
+    std::string GetParamName(int32_t paramId) const;
+    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key);
+    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback);
+    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback);
+    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback);
+    /// Also announces the change ("ParamIdMidiAssignmentChanged") and, with notifyHost, asks the host to
+    /// read the MIDI mapping again.
+    bool SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
+                           bool notifyHost);
+    /// The MIDI configuration as the state keeps it (none until the MIDI model is attached).
+    bool GetMidiConfigStateText(std::string& text, bool& modified) const;
+    bool ImportMidiConfigStateText(const std::string& text);
+    void ReselectCurrentMidiConfig();
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Quenmar::WrapperLib

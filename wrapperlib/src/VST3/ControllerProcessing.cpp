@@ -1,0 +1,549 @@
+// The processor side: buses, set-up, the per-block process call, the engine
+// host and the values the engines report back.
+#include "wrapperlib/src/VST3/ControllerProcessing.h"
+
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
+
+#include "basictools/error/Assert.h"
+#include "basictools/error/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/log/LogHelpers.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ProductInfo.h"
+#include "wrapperlib/src/VST3/SoftClipper.h"
+
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <algorithm>
+#include <bitset>
+#include <chrono>
+#include <cstring>
+#include <set>
+
+namespace Quenmar::WrapperLib
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+int CountSpeakers(SpeakerArrangement arrangement)
+{
+    return static_cast<int>(std::bitset<64>(arrangement).count());
+}
+} // namespace
+
+ControllerProcessing::ControllerProcessing(BaseController& owner) : mOwner(owner) {}
+
+// ---- Buses and set-up ---------------------------------------------------------------------
+
+tresult ControllerProcessing::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                 SpeakerArrangement* outputs, int32 numOuts)
+{
+    AssertNotAudioThread();
+    if (numIns != 0 && (inputs == nullptr || CountSpeakers(inputs[0]) != 2))
+        return kResultFalse;
+    if (numOuts != 0 && (outputs == nullptr || CountSpeakers(outputs[0]) != 2))
+        return kResultFalse;
+    return kResultTrue;
+}
+
+uint32 ControllerProcessing::getLatencySamples()
+{
+    ScopedMessageThreadAccess access;
+    if (mOwner.mEngineHost == nullptr || mOwner.mEngineSlotCount == 0 || !mOwner.mEngineHost->HasHandler(0))
+        return 0;
+    return static_cast<uint32>(std::max(0, mOwner.mEngineHost->GetLatencySamples(0)));
+}
+
+tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
+{
+    AssertNotAudioThread();
+    ScopedMessageThreadAccess access;
+    Log().Log("init", LogLevel::Notice, QUENMAR_HERE);
+    tresult result = kResultOk;
+    if (mOwner.canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
+    {
+        result = kResultFalse;
+        Log().Log("init", LogLevel::Error, "AudioEffect::setupProcessing failed ");
+    }
+    else
+    {
+        mOwner.mProcessSetup = setup;
+    }
+
+    try
+    {
+        const float rate = static_cast<float>(setup.sampleRate);
+        if (mOwner.mMinSampleRate <= rate && rate <= mOwner.mMaxSampleRate)
+        {
+            mOwner.mSampleRateSupported.store(true, std::memory_order_relaxed);
+        }
+        else if (mOwner.mSampleRateSupported.exchange(false, std::memory_order_relaxed))
+        {
+            mOwner.PostToMessageThread(BaseControllerMessageListener::kUnsupportedSampleRate, 3, 0.0f);
+        }
+        const float clamped = std::clamp(rate, mOwner.mMinSampleRate, mOwner.mMaxSampleRate);
+
+        if (mOwner.mEngineHost != nullptr)
+        {
+            std::optional<int32_t> blockSize;
+            if (mOwner.IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 &&
+                setup.maxSamplesPerBlock <= 4095)
+                blockSize = setup.maxSamplesPerBlock;
+            mOwner.mEngineHost->SetSampleRate(clamped, blockSize);
+            mOwner.mEngineHost->SetFeedbackStreamRate(clamped);
+            mOwner.BindEngineStreams(mOwner.mSlots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mOwner.mEngineSlotCount && slot < BaseController::kSlotCount;
+                 ++slot)
+                if (mOwner.mSlots[slot].mInstrumentId != 0)
+                    mOwner.BindEngineStreams(mOwner.mSlots[slot].mInstrumentId, slot);
+        }
+        else
+        {
+            Log().Log("init", LogLevel::Error, "No plugin mixer at this stage ");
+        }
+
+        const size_t frames = static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 1));
+        for (auto& scratch : mOwner.mInputScratch)
+            scratch.assign(frames, 0.0f);
+        mOwner.mSlicer.Reserve(static_cast<size_t>(mOwner.parameters.getParameterCount()) + 64);
+
+        mOwner.mMixContext.mQuickFadeStep = 200.0f / clamped;
+        mOwner.mMixContext.mReleaseFadeStep = 0.5f / clamped;
+    }
+    catch (const std::exception& e)
+    {
+        Log().Log("init", LogLevel::Error, "setupProcessing: ", e.what());
+        return kResultFalse;
+    }
+    return result;
+}
+
+tresult ControllerProcessing::setProcessing(TBool)
+{
+    return kResultOk;
+}
+
+tresult ControllerProcessing::setActive(TBool state)
+{
+    AssertNotAudioThread();
+    ScopedMessageThreadAccess access;
+    try
+    {
+        if (mOwner.mEngineHost != nullptr)
+        {
+            mOwner.mEngineHost->SetActive(state != 0);
+            if (state == 0)
+                mOwner.mEngineSwaps.ResetOnDeactivation(mOwner.mMixContext);
+        }
+        if (mOwner.IsAAXShimHost() && state != 0 && mOwner.mPanicParamId != -1)
+        {
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                 static_cast<ParamId>(mOwner.mPanicParamId), ParamValue(1.0f));
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                 static_cast<ParamId>(mOwner.mPanicParamId), ParamValue(0.0f));
+        }
+    }
+    catch (const std::exception& e)
+    {
+        // For example a worker thread the system refused to start.
+        Log().Log("process", LogLevel::Error, "setActive failed: ", e.what());
+        return kResultFalse;
+    }
+    return kResultOk;
+}
+
+// ---- One block --------------------------------------------------------------------------------
+
+tresult ControllerProcessing::process(ProcessData& data)
+{
+    // Whoever calls process() is the audio thread for the call.
+    const ScopedThreadRole audioThread(ThreadRole::kAudio);
+    mOwner.mAudioRunning.exchange(true);
+    mOwner.mProcessCalled.store(true);
+    tresult result = kResultOk;
+    float** replacedInputs = nullptr;
+    try
+    {
+        if (data.numInputs > 0 && data.inputs[0].numChannels <= 2 && data.numOutputs > 0 &&
+            data.inputs[0].channelBuffers32 != nullptr && data.outputs[0].channelBuffers32 != nullptr)
+        {
+            const int32 channels = std::min(data.inputs[0].numChannels, data.outputs[0].numChannels);
+            bool copied = false;
+            for (int32 i = 0; i < channels; ++i)
+            {
+                float* input = data.inputs[0].channelBuffers32[i];
+                std::vector<float>& scratch = mOwner.mInputScratch[static_cast<size_t>(i)];
+                if (input != nullptr && input == data.outputs[0].channelBuffers32[i] &&
+                    static_cast<size_t>(data.numSamples) <= scratch.size())
+                {
+                    std::memcpy(scratch.data(), input, sizeof(float) * static_cast<size_t>(data.numSamples));
+                    mOwner.mInPlaceInputs[static_cast<size_t>(i)] = scratch.data();
+                    copied = true;
+                }
+                else
+                {
+                    mOwner.mInPlaceInputs[static_cast<size_t>(i)] = input;
+                }
+            }
+            if (copied)
+            {
+                replacedInputs = data.inputs[0].channelBuffers32;
+                data.inputs[0].channelBuffers32 = mOwner.mInPlaceInputs.data();
+            }
+        }
+
+        if (data.numSamples > 0 && data.numOutputs > 0)
+            mOwner.ProcessEngines(data);
+        else
+            mOwner.ForwardParameterChangesOnly(data);
+        mOwner.ReportNoteActivity(data);
+    }
+    catch (const std::exception& e)
+    {
+        AssertFailedNoThrow(e.what(), __LINE__, __FILE__);
+        result = kResultFalse;
+    }
+    catch (...)
+    {
+        AssertFailedNoThrow("false", __LINE__, __FILE__, "Unknown error in BaseController process");
+        result = kResultFalse;
+    }
+    mOwner.SoftClipOutputs(data);
+    if (replacedInputs != nullptr)
+        data.inputs[0].channelBuffers32 = replacedInputs;
+    mOwner.mInPlaceInputs = {};
+    return result;
+}
+
+void ControllerProcessing::ForwardParameterChangesOnly(ProcessData& data)
+{
+    if (data.inputParameterChanges == nullptr || mOwner.mEngineHost == nullptr)
+        return;
+    for (uint32_t slot = 0; slot < mOwner.mEngineSlotCount; ++slot)
+    {
+        if (!mOwner.mEngineHost->TryLockSlotForAudio(slot))
+            continue;
+        if (mOwner.mEngineHost->HasHandler(slot) && mOwner.mEngineHost->IsHandlerReady(slot))
+            mOwner.mEngineHost->ForwardParameterChanges(*data.inputParameterChanges, slot);
+        mOwner.mEngineHost->UnlockSlotForAudio(slot);
+    }
+}
+
+void ControllerProcessing::ReportNoteActivity(ProcessData& data)
+{
+    if (data.inputEvents == nullptr)
+        return;
+    const int32 count = data.inputEvents->getEventCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        Event e{};
+        if (data.inputEvents->getEvent(i, e) != kResultOk)
+            continue;
+        if (e.type == Event::kNoteOnEvent || e.type == Event::kNoteOffEvent)
+        {
+            // Picked up by the message thread's drain timer: the audio thread posts nothing.
+            mOwner.mNoteActivity.store(true, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void ControllerProcessing::ProcessEngines(ProcessData& data)
+{
+    if (mOwner.mEngineHost == nullptr)
+        return;
+    if (data.numSamples <= static_cast<int32>(BaseController::kMaxMixerBlock))
+    {
+        mOwner.ProcessEnginePart(data);
+    }
+    else if (mOwner.mSlicer.CanSlice(data))
+    {
+        // Longer than the mixer takes: one part after the other.
+        for (int32 start = 0; start < data.numSamples;
+             start += static_cast<int32>(BaseController::kMaxMixerBlock))
+        {
+            const int32 length =
+                std::min<int32>(static_cast<int32>(BaseController::kMaxMixerBlock), data.numSamples - start);
+            mOwner.ProcessEnginePart(mOwner.mSlicer.MakePart(data, start, length));
+        }
+    }
+    else
+    {
+        mOwner.SilenceOutputs(data);
+    }
+}
+
+void ControllerProcessing::ProcessEnginePart(ProcessData& data)
+{
+    bool ok = false;
+    // Acquire: pairs with the release that lowers the flag once a state is applied, so the
+    // block after it sees what the restore wrote. While it is raised the engines are left alone.
+    if (!mOwner.mSettingState.load(std::memory_order_acquire))
+    {
+        mOwner.mMixContext.mHostCode = mOwner.mHostKind.load(std::memory_order_relaxed);
+        mOwner.mMixContext.mParallel = mOwner.mMultiCore.load() ? 1 : 0;
+        mOwner.mMixContext.mWaitForAsyncLoad = mOwner.mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
+        const int32_t kind = mOwner.mEngineHost->GetTransitionKind();
+        if (kind != 0)
+            mOwner.mEngineSwaps.StartOfBlock(mOwner.mMixContext, kind);
+        else
+            mOwner.mMixContext.mMode = 0;
+        mOwner.mEngineSwaps.MuteStep(mOwner.mMixContext);
+        ok = mOwner.mEngineHost->Process(data, mOwner.mMixContext);
+        mOwner.mEngineSwaps.EndOfBlock(mOwner.mMixContext, data.numSamples);
+        const bool sounding = std::any_of(mOwner.mMixContext.mReady.begin(), mOwner.mMixContext.mReady.end(),
+                                          [](uint8_t flag) { return flag != 0; });
+        mOwner.mAnySlotSounding.exchange(sounding);
+    }
+    if (!(ok && mOwner.mInitialized.load(std::memory_order_acquire) &&
+          mOwner.mSampleRateSupported.load(std::memory_order_relaxed)))
+        mOwner.SilenceOutputs(data);
+}
+
+void ControllerProcessing::SilenceOutputs(ProcessData& data)
+{
+    for (int32 bus = 0; bus < data.numOutputs; ++bus)
+    {
+        AudioBusBuffers& output = data.outputs[bus];
+        if (output.channelBuffers32 == nullptr)
+            continue;
+        for (int32 channel = 0; channel < output.numChannels; ++channel)
+            if (float* samples = output.channelBuffers32[channel])
+                std::memset(samples, 0,
+                            sizeof(float) * static_cast<size_t>(std::max<int32>(data.numSamples, 0)));
+        output.silenceFlags = (output.numChannels >= 64) ? ~0ull : ((1ull << output.numChannels) - 1);
+    }
+}
+
+void ControllerProcessing::SoftClipOutputs(ProcessData& data)
+{
+    if (data.symbolicSampleSize != kSample32 || data.numSamples <= 0)
+        return;
+    for (int32 bus = 0; bus < data.numOutputs; ++bus)
+    {
+        AudioBusBuffers& output = data.outputs[bus];
+        if (output.channelBuffers32 == nullptr)
+            continue;
+        for (int32 channel = 0; channel < output.numChannels; ++channel)
+            SoftClipper::ClipBlock(output.channelBuffers32[channel], data.numSamples);
+    }
+}
+
+// ---- Engine host ------------------------------------------------------------------------------
+
+bool ControllerProcessing::InitProcessing()
+{
+    bool result = true;
+    mOwner.addAudioOutput(STR16("Stereo Out"), SpeakerArr::kStereo);
+    mOwner.addEventInput(STR16("Midi In"), 16);
+
+    mOwner.mEngineHost = mOwner.CreateEngineHost();
+    if (mOwner.mEngineHost == nullptr)
+    {
+        Log().Log("init", LogLevel::Error, "No engine host could be made: ", QUENMAR_HERE);
+        return false;
+    }
+    if (PolyLimiter* limiter = mOwner.mSlots[0].mActionSet.mPolyLimiter.get())
+        limiter->ApplyInstrument(ProductInfo::kInstrumentId, 0);
+    mOwner.mEngineSwaps.SetPositions(mOwner.mEngineHost.get());
+    mOwner.mEngineSwaps.SetTimerSwitch(
+        [this](bool start)
+        { mOwner.SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
+
+    if (!mOwner.mEngineHost->Init(mOwner, &mOwner.mPerformanceManager))
+    {
+        result = false;
+        Log().Log("init", LogLevel::Error, "mPlugInsManager->Init(this) failed: ", QUENMAR_HERE);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (!mOwner.mEngineHost->LoadPlugInsFactories())
+    {
+        result = false;
+        Log().Log("init", LogLevel::Error, "mPlugInsManager->LoadPlugInsFactories() failed: ", QUENMAR_HERE);
+    }
+    else
+    {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        mOwner.mPerformanceManager.ReportValue("Audio Engine Creation", "ms", static_cast<float>(ms));
+    }
+    mOwner.mEngineSlotCount = mOwner.mEngineHost->GetSlotCount();
+    if (const EngineCache* cache = mOwner.mSlots[0].mActionSet.mEngineCache.get())
+        mOwner.mEngineHost->ApplyEngineCache(*cache);
+
+    mOwner.mEngineHost->SetUp(mOwner);
+    if (const auto cpu = mOwner.GetReservedInternalParamId(ReservedParams::kCpu, 0))
+        mOwner.mEngineHost->SetCpuParamId(*cpu);
+
+    mOwner.mEngineHost->LockSlot(0, true);
+    if (mOwner.mEngineSlotCount > 0 && mOwner.mEngineHost->HasHandler(0))
+    {
+        const EngineInfo info = mOwner.mEngineHost->GetEngineInfo(0);
+        mOwner.mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
+        mOwner.mMinSampleRate = info.mMinSampleRate;
+        mOwner.mMaxSampleRate = info.mMaxSampleRate;
+        if (info.mAudioInput != 0)
+            mOwner.addAudioInput(STR16("Stereo In"), SpeakerArr::kStereo);
+        if (info.mSidechain != 0)
+        {
+            const bool main =
+                mOwner.IsVst2WrapperHost() || (mOwner.IsStandaloneHost() && info.mAudioInput == 0);
+            mOwner.addAudioInput(STR16("Sidechain"),
+                                 mOwner.IsAAXShimHost() ? SpeakerArr::kMono : SpeakerArr::kStereo,
+                                 main ? kMain : kAux);
+        }
+        if (info.mMidiOutput != 0)
+            mOwner.addEventOutput(STR16("Midi Out"), 0);
+    }
+    mOwner.mEngineHost->LockSlot(0, false);
+
+    mOwner.SwitchTimer(BaseController::kDrainTimer, true, 20);
+    return result;
+}
+
+std::unique_ptr<IEngineHost> ControllerProcessing::CreateEngineHost()
+{
+    return MakeEngineHost();
+}
+
+bool ControllerProcessing::SetUpEngineSlots(int32_t requestSlot)
+{
+    if (mOwner.mEngineHost == nullptr)
+        return true;
+    if (requestSlot == 1 || requestSlot == 2)
+    {
+        const uint32_t slot = static_cast<uint32_t>(requestSlot);
+        bool result = true;
+        if (mOwner.mSlots[slot].mInstrumentId != 0 && slot < mOwner.mEngineSlotCount)
+        {
+            result = mOwner.mEngineHost->BindSlotParameters(slot, !mOwner.mSettingState);
+            mOwner.mEngineHost->PrepareSlot(slot);
+        }
+        return result;
+    }
+    bool result = true;
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mOwner.mEngineSlotCount; ++slot)
+        if (mOwner.mSlots[slot].mInstrumentId != 0)
+            result = mOwner.mEngineHost->BindSlotParameters(slot, !mOwner.mSettingState) && result;
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mOwner.mEngineSlotCount; ++slot)
+        mOwner.mEngineHost->PrepareSlot(slot);
+    return result;
+}
+
+void ControllerProcessing::LockSlotProcessing(bool lock, uint32_t slot)
+{
+    if (!lock && slot == 0)
+    {
+        if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMultiCore, 0))
+            mOwner.mMultiCore.store(mOwner.GetParamFloatValue(*id) > 0.5f);
+    }
+    if (mOwner.mEngineHost == nullptr)
+        return;
+    if (slot >= mOwner.mEngineSlotCount)
+        return;
+    mOwner.mEngineHost->LockSlot(slot, lock);
+    if (slot == 0)
+        for (uint32_t other = 1; other < mOwner.mEngineSlotCount; ++other)
+            mOwner.mEngineHost->LockSlot(other, lock);
+}
+
+SlotData ControllerProcessing::GetParamContext(ParamId id)
+{
+    return mOwner.GetSlotParamContext(SlotOfParamId(id));
+}
+
+std::optional<float> ControllerProcessing::TogglePartTransferParameter(uint32_t part, const std::string& name)
+{
+    const auto index = GetParamIdFromName(mOwner.mSlots[0].mInstrumentId,
+                                          "SlotTransfer" + std::to_string(part) + "_" + name);
+    if (!index)
+        return std::nullopt;
+    const ParamId id = MakeParamId(0, *index);
+    const float value = 1.0f - mOwner.GetParamFloatValue(id);
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
+    return value;
+}
+
+// ---- Feedback streams -----------------------------------------------------------------------------
+
+void ControllerProcessing::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
+{
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
+    if (description == nullptr || mOwner.mEngineHost == nullptr)
+        return;
+    std::set<int32_t> seen;
+    for (const uint32_t index : description->GetStreamParams())
+    {
+        const ParamDescriptor& descriptor = description->GetDescriptor(index);
+        const int32_t stream = descriptor.mStreamIndex;
+        if (!seen.insert(stream).second)
+            QUENMAR_THROW("Multiple streams define the same id for their \"stream\" attribute.");
+        if (IsParamIndexOutOfRange(instrumentId, GetParamPosition(index), !IsInternalParamId(index)))
+        {
+            Log().Log("parameters", LogLevel::Error, "Can't send engine value to controller: param ", index,
+                      " doesn't exist in slot ", slot);
+            return;
+        }
+        const ParamId id = MakeParamId(slot, index);
+        if (stream < 0 || static_cast<uint32_t>(stream) >= mOwner.mEngineHost->GetFeedbackStreamCount(slot))
+            continue;
+        void* address = mOwner.mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, ParamValue(&address, sizeof address));
+    }
+}
+
+void ControllerProcessing::UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
+{
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
+    if (description == nullptr)
+        return;
+    const uint64_t zero = 0;
+    for (const uint32_t index : description->GetStreamParams())
+    {
+        if (!IsInternalParamId(index) || IsParamIndexOutOfRange(instrumentId, GetParamPosition(index), false))
+            continue;
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), MakeParamId(slot, index),
+                             ParamValue(&zero, sizeof zero));
+    }
+}
+
+// ---- Values reported by the engines -----------------------------------------------------------------
+
+void ControllerProcessing::DrainEngineOutputs()
+{
+    AssertMessageThread();
+    if (mOwner.mNoteActivity.exchange(false, std::memory_order_acq_rel))
+        if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMidiEvent, 0))
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), *id, ParamValue(1.0f));
+    if (mOwner.mPresetLoading || mOwner.mEngineHost == nullptr)
+        return;
+    bool visible[BaseController::kSlotCount];
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+        visible[slot] = mOwner.mSlotGuiVisible[slot].load();
+    mOwner.mEngineHost->DrainOutputs(
+        [this](uint32_t slot, uint32_t index, const ParamValue& value, int32_t steps, bool)
+        {
+            if (slot < BaseController::kSlotCount && mOwner.mSlots[slot].mInstrumentId != 0)
+                mOwner.ApplyEngineOutputValue(slot, index, value, steps);
+        },
+        visible);
+}
+
+void ControllerProcessing::ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value,
+                                                  int32_t)
+{
+    const ParamId id = MakeParamId(slot, index);
+    if (value.IsFloat() && mOwner.GetParamFloatValue(id) == value.GetFloat())
+        return;
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, value);
+}
+
+} // namespace Quenmar::WrapperLib

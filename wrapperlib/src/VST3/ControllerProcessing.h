@@ -1,0 +1,101 @@
+#pragma once
+
+#include "basictools/xml/xml_tools.h"
+#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
+#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
+#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
+#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
+#include "wrapperlib/src/VST3/FrontEndServices.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/IParamManager.h"
+#include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
+#include "wrapperlib/src/VST3/MidiFrontEnd.h"
+#include "wrapperlib/src/VST3/MixContext.h"
+#include "wrapperlib/src/VST3/ParameterSections.h"
+#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
+#include "wrapperlib/src/VST3/SingleComponentEffect.h"
+#include "wrapperlib/src/VST3/Slot.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetManager;
+}
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+class PresetManager;
+class BaseControllerMessageListener;
+class ParamMappingMgr;
+class ContentLoader;
+class OutputMidiManager;
+class IEngineHost;
+class InstrumentParamDesc;
+
+/// Audio processing and engine binding: bus arrangements, processing set-up
+/// and activation, process() on the audio thread, the engine host and its
+/// slots, and the 20 ms drain of the engines' outputs.
+///
+/// Threads: process() on the audio thread (no lock, no allocation); the
+/// others on host threads holding the message thread's lock, or on the
+/// message thread.
+class ControllerProcessing
+{
+public:
+    explicit ControllerProcessing(BaseController& owner);
+    ControllerProcessing(const ControllerProcessing&) = delete;
+    ControllerProcessing& operator=(const ControllerProcessing&) = delete;
+
+    Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                                          Steinberg::Vst::SpeakerArrangement* outputs,
+                                          Steinberg::int32 numOuts);
+    Steinberg::uint32 getLatencySamples();
+    Steinberg::tresult setupProcessing(Steinberg::Vst::ProcessSetup& setup);
+    Steinberg::tresult setProcessing(Steinberg::TBool state);
+    Steinberg::tresult setActive(Steinberg::TBool state);
+    Steinberg::tresult process(Steinberg::Vst::ProcessData& data);
+    void ForwardParameterChangesOnly(Steinberg::Vst::ProcessData& data);
+    void ReportNoteActivity(Steinberg::Vst::ProcessData& data);
+    void ProcessEngines(Steinberg::Vst::ProcessData& data);
+    void ProcessEnginePart(Steinberg::Vst::ProcessData& data);
+    void SilenceOutputs(Steinberg::Vst::ProcessData& data);
+    void SoftClipOutputs(Steinberg::Vst::ProcessData& data);
+    bool InitProcessing();
+    /// The engine host InitProcessing builds (tests give a double).
+    std::unique_ptr<IEngineHost> CreateEngineHost();
+    bool SetUpEngineSlots(int32_t requestSlot);
+    /// Takes (lock) or releases a slot's process lock; slot 0 covers every slot.
+    void LockSlotProcessing(bool lock, uint32_t slot);
+    /// The lookup context of the id's slot (in the selected bank).
+    SlotData GetParamContext(ParamId id);
+    /// Flips slot 0's "SlotTransfer<part>_<name>" parameter (program source) and
+    /// gives its new value; nothing when the parameter has no such twin.
+    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
+    void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
+    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot);
+    /// Message thread, every 20 ms: engine-reported values to the parameters.
+    void DrainEngineOutputs();
+    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Quenmar::WrapperLib
