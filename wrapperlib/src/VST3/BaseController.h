@@ -207,7 +207,7 @@ public:
     }
     void BeginEdit(int origin, ParamId id) override { mParams.BeginEdit(origin, id); }
     void EndEdit(int origin, ParamId id) override { mParams.EndEdit(origin, id); }
-    int32_t GetOpenHostGesture() const override { return mBeginEditHostId; }
+    int32_t GetOpenHostGesture() const override { return mParams.mBeginEditHostId; }
     const ParamDescriptor& GetDescriptor(ParamId id) const override { return mParams.GetDescriptor(id); }
     std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
     {
@@ -310,7 +310,7 @@ public:
         return mParams.GetParamValue(id, value);
     }
     bool HasChangedSinceNotify(ParamId id) const override { return mParams.HasChangedSinceNotify(id); }
-    bool TakeProcessCalled() override { return mProcessCalled.exchange(false); }
+    bool TakeProcessCalled() override { return mProcessing.mProcessCalled.exchange(false); }
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
     bool WantsFullOutputs(uint32_t slot) const override { return IsSlotGuiVisible(slot); }
     int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override
@@ -407,7 +407,7 @@ public:
     /// This instance no longer uses the GUI toolkit.
     void ReleaseGuiToolkit() { ShutdownJuceGui(this); }
     EngineSwapControl& GetEngineSwaps() { return mEngineSwaps; }
-    MixContext& GetMixContext() { return mMixContext; }
+    MixContext& GetMixContext() { return mProcessing.mMixContext; }
     IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
 
     // ---- Read-only views for tests and tools -------------------------------------------------
@@ -418,9 +418,9 @@ public:
     const std::string& GetHostName() const { return mHostName; }
     int GetHostKind() const { return mHostKind; }
     Slot& GetSlot(uint32_t slot, uint32_t bank = 0) { return bank == 1 ? mAltSlots[slot] : mSlots[slot]; }
-    const std::set<ParamId>& GetListenedReservedParams() const { return mListenedReservedParams; }
+    const std::set<ParamId>& GetListenedReservedParams() const { return mLifecycle.mListenedReservedParams; }
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
-    bool IsSampleRateSupported() const { return mSampleRateSupported; }
+    bool IsSampleRateSupported() const { return mProcessing.mSampleRateSupported; }
 
     // ==== State, presets, undo, units, slots and small services ==============================
     // (BaseControllerState.cpp, BaseControllerUndo.cpp, BaseControllerEdits.cpp,
@@ -812,10 +812,7 @@ private:
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;
-    /// This instance's own display changes (mapping, unit) over the shared descriptions.
-    ParamDescriptorOverrides mDescriptorOverrides;
     JuceQuenmarLib::Performance::PerformanceManagerImpl mPerformanceManager;
-    std::set<ParamId> mListenedReservedParams;
 
     // Description files
     std::string mParamXML;
@@ -827,30 +824,22 @@ private:
     /// Raised while a state or start preset is applied (message thread); read by process() to leave the
     /// engines alone meanwhile. Lowered with release, read with acquire (see ProcessEnginePart).
     std::atomic<bool> mSettingState{false};
-    int32_t mEditedParamId = -1;
-    int32_t mParamIdAutomation = -1;
-    int32_t mBeginEditHostId = -1;
-    int mRegistrationCounter = OriginCode(ChangeOrigin::kFirstRegistered);
 
     EngineSwapControl::SlotBank mSlots;
     EngineSwapControl::SlotBank mAltSlots;
-    MixContext mMixContext;
     Steinberg::Vst::ParameterContainer mAltVstParameters;
 
     std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     /// The instance's MIDI output (no port is opened by this product yet).
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
-    std::unique_ptr<ContentLoader> mContentLoader;
 
     int mMidiChannelIndex = 0;
     std::array<std::atomic<bool>, 3> mSlotGuiVisible{};
-    Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
     std::string mHostName;
     /// Set once by initialize; process() copies it into the mix context (relaxed: a value of its own).
     std::atomic<int> mHostKind{kHostOther};
     int32_t mPanicParamId = -1;
-    std::string mResourcesVersion;
     uint32_t mMainInstrumentId = 5;
 
     // Engine
@@ -860,21 +849,9 @@ private:
     std::atomic<bool> mPresetLoading{false};
     std::atomic<bool> mAudioRunning{false};
     std::atomic<bool> mAnySlotSounding{false};
-    std::atomic<bool> mMultiCore{false};
-    /// Written by setupProcessing, read by process() (relaxed: it orders nothing else).
-    std::atomic<bool> mSampleRateSupported{true};
-    float mMinSampleRate = 44100.0f;
-    float mMaxSampleRate = 384000.0f;
-    std::array<std::vector<float>, 2> mInputScratch;
-    std::array<float*, 2> mInPlaceInputs{};
     EngineSwapControl mEngineSwaps;
     /// Set once by initialize (InitProcessing), read by process().
     std::atomic<uint32_t> mEngineSlotCount{0};
-    ProcessBlockSlicer mSlicer;
-    /// Raised by the audio thread on a note event; taken by the drain timer.
-    std::atomic<bool> mNoteActivity{false};
-    /// Raised by every process call; taken by the engine host.
-    std::atomic<bool> mProcessCalled{false};
 
     /// MIDI controller state beside the assignment model this instance is.
     MidiFrontEnd mMidi{*this};

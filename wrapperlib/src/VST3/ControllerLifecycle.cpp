@@ -137,7 +137,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         FUnknown* nks = nullptr;
         if (context->queryInterface(kNksHostIid, reinterpret_cast<void**>(&nks)) != kResultOk)
             nks = nullptr;
-        mOwner.mNksHostInterface = owned(nks);
+        mNksHostInterface = owned(nks);
     }
 
     // The working folder of this user (preference files, temporary files).
@@ -157,8 +157,8 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 
     // The controllers the user may choose from ("MIDI Controller"), also for the macro mappings.
     mOwner.mServices.mControllerNames = mOwner.ReadMidiControllerNames();
-    mOwner.mContentLoader = std::make_unique<ContentLoader>(mOwner.mSlots[0].mInstrumentId, true,
-                                                            mOwner.mServices.mControllerNames);
+    mContentLoader = std::make_unique<ContentLoader>(mOwner.mSlots[0].mInstrumentId, true,
+                                                     mOwner.mServices.mControllerNames);
     mOwner.CreateFrontEndServices();
 
     mOwner.mHostName.clear();
@@ -179,11 +179,11 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     {
         CTiming timing("Read Parameter XML " + GetFileNameFromPath(mOwner.mParamXML), LogLevel::Notice,
                        "timing");
-        DescriptionFileLoader loader(*mOwner.mContentLoader);
+        DescriptionFileLoader loader(*mContentLoader);
         const int32_t status = loader.Load(mOwner.mParamXML, &mOwner.mHostName);
         if (const InstrumentParamDesc* description =
-                GetInstrumentParamDesc(mOwner.mContentLoader->GetInstrumentId()))
-            mOwner.mResourcesVersion = VersionText(*description);
+                GetInstrumentParamDesc(mContentLoader->GetInstrumentId()))
+            mResourcesVersion = VersionText(*description);
         if (status == MultiThreadLoader::kStatusFailed || mOwner.mParamXML.empty())
             return kResultFalse;
     }
@@ -259,7 +259,7 @@ void ControllerLifecycle::ListenToReservedParams()
         for (size_t i = 0; i < run; ++i)
         {
             const ParamId id = *first + static_cast<ParamId>(i);
-            if (mOwner.mListenedReservedParams.count(id) != 0)
+            if (mListenedReservedParams.count(id) != 0)
                 continue;
             const bool internal = IsInternalParamId(id);
             const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
@@ -268,7 +268,7 @@ void ControllerLifecycle::ListenToReservedParams()
                                     : position < static_cast<uint32_t>(mOwner.parameters.getParameterCount());
             if (!exists)
                 continue;
-            mOwner.mListenedReservedParams.insert(id);
+            mListenedReservedParams.insert(id);
             mOwner.mParamNotifiers->AddListener((&mOwner), id, false);
         }
     };
@@ -330,7 +330,7 @@ tresult ControllerLifecycle::terminate()
         mOwner.TerminateMappings();
         if (mOwner.mParamNotifiers != nullptr)
             mOwner.mParamNotifiers->Clear();
-        mOwner.mListenedReservedParams.clear();
+        mListenedReservedParams.clear();
         for (Slot& slot : mOwner.mSlots)
             slot.mActionSet.Clear();
 
@@ -347,7 +347,7 @@ tresult ControllerLifecycle::terminate()
         }
 
         Log().Log("exit", LogLevel::Debug, "Out : ", QUENMAR_HERE, (&mOwner));
-        mOwner.mNksHostInterface = nullptr;
+        mNksHostInterface = nullptr;
 
         mOwner.parameters.removeAll();
         mOwner.removeAllBusses();

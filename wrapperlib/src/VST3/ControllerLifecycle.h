@@ -67,8 +67,14 @@ public:
     bool ApplySlotPreferences(uint32_t slot);
     bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
 
+    friend class BaseController;
+
 private:
     BaseController& mOwner;
+    std::set<ParamId> mListenedReservedParams;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
+    std::string mResourcesVersion;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -246,7 +246,7 @@ tresult ControllerMidiMapping::SetRegularParamFromHost(ParamId tag, float value)
                   value);
         return kResultOk;
     }
-    if (static_cast<int32_t>(tag) == mOwner.mBeginEditHostId)
+    if (static_cast<int32_t>(tag) == mOwner.mParams.mBeginEditHostId)
     {
         Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag,
                   "] IGNORED (param under edition) ", value);

@@ -74,7 +74,7 @@ bool ControllerParamCreation::CreateParameters(const SlotData& slotData,
 
     mOwner.FillReservedIds(instrumentId, tables, slotId);
     if (slotData.mBank == 0)
-        mOwner.mDescriptorOverrides.ClearSlot(slotId);
+        mOwner.mParams.mDescriptorOverrides.ClearSlot(slotId);
     slot.mInstrumentId = instrumentId;
     return true;
 }

@@ -121,8 +121,7 @@ const ParamDescriptor& ControllerParams::GetDescriptor(ParamId id) const
 {
     const uint32_t slot = SlotOfParamId(id);
     const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.GetSlotInstrument(slot) : 0;
-    return mOwner.mDescriptorOverrides.Get(id, instrument,
-                                           mOwner.mParamDescProxy.GetDescriptor(id, instrument));
+    return mDescriptorOverrides.Get(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument));
 }
 
 std::optional<ParamId> ControllerParams::GetMandatoryParamId(uint32_t index, uint32_t slot) const
@@ -375,10 +374,10 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
         return true;
     }
 
-    if (origin == OriginCode(ChangeOrigin::kHost) && !internal && mOwner.mParamIdAutomation == -1)
+    if (origin == OriginCode(ChangeOrigin::kHost) && !internal && mParamIdAutomation == -1)
     {
         Log().Log("parameters", LogLevel::Info, "Set mParamIdAutomation to ", id);
-        mOwner.mParamIdAutomation = static_cast<int32_t>(id);
+        mParamIdAutomation = static_cast<int32_t>(id);
     }
 
     mOwner.MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
@@ -427,22 +426,21 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
                     if (const auto sent = mOwner.GetEngineSendValue(origin, id, slot, current))
                         mOwner.SendParamToProcessor(id, *sent);
                 }
-                else if (mOwner.mHostKind == BaseController::kHostProTools &&
-                         mOwner.mParamIdAutomation != -1 &&
-                         mOwner.mParamIdAutomation != static_cast<int32_t>(id))
+                else if (mOwner.mHostKind == BaseController::kHostProTools && mParamIdAutomation != -1 &&
+                         mParamIdAutomation != static_cast<int32_t>(id))
                 {
                     Log().Log("parameters", LogLevel::Warning, "dont performEdit ", id, " (",
-                              descriptor.mName, ") during parameter ", mOwner.mParamIdAutomation,
+                              descriptor.mName, ") during parameter ", mParamIdAutomation,
                               " automation. Send directly to the processor.");
                     mOwner.SendParamToProcessor(id, current);
                 }
                 else if (!mOwner.IsSingleTargetMacro(descriptor))
                 {
-                    mOwner.mEditedParamId = static_cast<int32_t>(id);
+                    mEditedParamId = static_cast<int32_t>(id);
                     Log().Log("parameters", LogLevel::Notice, "[performEdit] ", id, " ", descriptor.mName);
                     const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
                     const tresult edit = mOwner.performEdit(id, normalized);
-                    mOwner.mEditedParamId = -1;
+                    mEditedParamId = -1;
                     if (edit != kResultOk && !mOwner.mServices.mInitialMappingLoad)
                         Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ",
                                   id, " name ", descriptor.mName, " value ", normalized);
@@ -453,10 +451,10 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
 
     if (origin == OriginCode(ChangeOrigin::kOneShot) && !internal && slot == 0)
         mOwner.endEdit(id);
-    if (origin == OriginCode(ChangeOrigin::kHost) && static_cast<int32_t>(id) == mOwner.mParamIdAutomation)
+    if (origin == OriginCode(ChangeOrigin::kHost) && static_cast<int32_t>(id) == mParamIdAutomation)
     {
         Log().Log("parameters", LogLevel::Info, "Reset mParamIdAutomation to -1");
-        mOwner.mParamIdAutomation = -1;
+        mParamIdAutomation = -1;
     }
     return result;
 }
@@ -498,8 +496,8 @@ void ControllerParams::SetParamMapping(ParamId id, const MappingTools::RangedPot
     // The descriptions are shared by every instance: this instance keeps its own copy.
     const uint32_t slot = SlotOfParamId(id);
     const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.mSlots[slot].mInstrumentId : 0;
-    mOwner.mDescriptorOverrides.SetMapping(id, instrument,
-                                           mOwner.mParamDescProxy.GetDescriptor(id, instrument), mapping);
+    mDescriptorOverrides.SetMapping(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument),
+                                    mapping);
 }
 
 void ControllerParams::SetParamUnit(ParamId id, const std::string& unit)
@@ -510,8 +508,7 @@ void ControllerParams::SetParamUnit(ParamId id, const std::string& unit)
     parameter->SetUnits(unit);
     const uint32_t slot = SlotOfParamId(id);
     const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.mSlots[slot].mInstrumentId : 0;
-    mOwner.mDescriptorOverrides.SetUnit(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument),
-                                        unit);
+    mDescriptorOverrides.SetUnit(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument), unit);
 }
 
 void ControllerParams::SetParamTitle(ParamId id, const std::string& title)
@@ -540,7 +537,7 @@ int ControllerParams::RegisterController(ParamId id, IParamListener* listener)
 {
     if (id != kInvalidParamId && listener != nullptr)
         mOwner.mParamNotifiers->AddListener(listener, id, false);
-    return mOwner.mRegistrationCounter++;
+    return mRegistrationCounter++;
 }
 
 void ControllerParams::UnregisterController(ParamId id, IParamListener* listener)
@@ -561,16 +558,16 @@ void ControllerParams::BeginEdit(int origin, ParamId id)
 {
     mOwner.mUndo.BeginGesture(ToChangeOrigin(origin), id);
     const int32_t hostId = mOwner.GetHostParamId(id);
-    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || hostId == mOwner.mBeginEditHostId)
+    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || hostId == mBeginEditHostId)
         return;
-    if (mOwner.mBeginEditHostId != -1)
+    if (mBeginEditHostId != -1)
     {
-        Log().Log("parameters", LogLevel::Error, "[BeginEdit] Currently editing param ",
-                  mOwner.mBeginEditHostId, " while receiving another param ", hostId);
+        Log().Log("parameters", LogLevel::Error, "[BeginEdit] Currently editing param ", mBeginEditHostId,
+                  " while receiving another param ", hostId);
         // One gesture at a time: the one still open is closed first.
-        mOwner.endEdit(static_cast<Vst::ParamID>(mOwner.mBeginEditHostId));
+        mOwner.endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
     }
-    mOwner.mBeginEditHostId = hostId;
+    mBeginEditHostId = hostId;
     Log().Log("parameters", LogLevel::Notice, "[BeginEdit] ", hostId);
     mOwner.beginEdit(static_cast<Vst::ParamID>(hostId));
 }
@@ -579,14 +576,14 @@ void ControllerParams::EndEdit(int origin, ParamId id)
 {
     mOwner.mUndo.EndGesture(ToChangeOrigin(origin), id);
     const int32_t hostId = mOwner.GetHostParamId(id);
-    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || mOwner.mBeginEditHostId == -1)
+    if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || mBeginEditHostId == -1)
         return;
-    if (hostId != mOwner.mBeginEditHostId)
+    if (hostId != mBeginEditHostId)
         Log().Log("parameters", LogLevel::Error, "[EndEdit] Trying to end parameter ", hostId,
-                  " while the edited parameter is ", mOwner.mBeginEditHostId);
+                  " while the edited parameter is ", mBeginEditHostId);
     Log().Log("parameters", LogLevel::Notice, "[EndEdit] ", hostId);
-    mOwner.endEdit(static_cast<Vst::ParamID>(mOwner.mBeginEditHostId));
-    mOwner.mBeginEditHostId = -1;
+    mOwner.endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
+    mBeginEditHostId = -1;
 }
 
 void ControllerParams::ResetMidiControllerParam()

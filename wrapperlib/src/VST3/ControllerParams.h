@@ -110,8 +110,18 @@ public:
     void ResetMidiControllerParam();
     Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID tag);
 
+    friend class BaseController;
+    friend class ControllerParamCreation;
+    friend class ControllerMidiMapping;
+
 private:
     BaseController& mOwner;
+    /// This instance's own display changes (mapping, unit) over the shared descriptions.
+    ParamDescriptorOverrides mDescriptorOverrides;
+    int32_t mEditedParamId = -1;
+    int32_t mParamIdAutomation = -1;
+    int mRegistrationCounter = OriginCode(ChangeOrigin::kFirstRegistered);
+    int32_t mBeginEditHostId = -1;
 };
 
 } // namespace Quenmar::WrapperLib

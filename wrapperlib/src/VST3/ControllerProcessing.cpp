@@ -81,15 +81,15 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
     try
     {
         const float rate = static_cast<float>(setup.sampleRate);
-        if (mOwner.mMinSampleRate <= rate && rate <= mOwner.mMaxSampleRate)
+        if (mMinSampleRate <= rate && rate <= mMaxSampleRate)
         {
-            mOwner.mSampleRateSupported.store(true, std::memory_order_relaxed);
+            mSampleRateSupported.store(true, std::memory_order_relaxed);
         }
-        else if (mOwner.mSampleRateSupported.exchange(false, std::memory_order_relaxed))
+        else if (mSampleRateSupported.exchange(false, std::memory_order_relaxed))
         {
             mOwner.PostToMessageThread(BaseControllerMessageListener::kUnsupportedSampleRate, 3, 0.0f);
         }
-        const float clamped = std::clamp(rate, mOwner.mMinSampleRate, mOwner.mMaxSampleRate);
+        const float clamped = std::clamp(rate, mMinSampleRate, mMaxSampleRate);
 
         if (mOwner.mEngineHost != nullptr)
         {
@@ -111,12 +111,12 @@ tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
         }
 
         const size_t frames = static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 1));
-        for (auto& scratch : mOwner.mInputScratch)
+        for (auto& scratch : mInputScratch)
             scratch.assign(frames, 0.0f);
-        mOwner.mSlicer.Reserve(static_cast<size_t>(mOwner.parameters.getParameterCount()) + 64);
+        mSlicer.Reserve(static_cast<size_t>(mOwner.parameters.getParameterCount()) + 64);
 
-        mOwner.mMixContext.mQuickFadeStep = 200.0f / clamped;
-        mOwner.mMixContext.mReleaseFadeStep = 0.5f / clamped;
+        mMixContext.mQuickFadeStep = 200.0f / clamped;
+        mMixContext.mReleaseFadeStep = 0.5f / clamped;
     }
     catch (const std::exception& e)
     {
@@ -141,7 +141,7 @@ tresult ControllerProcessing::setActive(TBool state)
         {
             mOwner.mEngineHost->SetActive(state != 0);
             if (state == 0)
-                mOwner.mEngineSwaps.ResetOnDeactivation(mOwner.mMixContext);
+                mOwner.mEngineSwaps.ResetOnDeactivation(mMixContext);
         }
         if (mOwner.IsAAXShimHost() && state != 0 && mOwner.mPanicParamId != -1)
         {
@@ -167,7 +167,7 @@ tresult ControllerProcessing::process(ProcessData& data)
     // Whoever calls process() is the audio thread for the call.
     const ScopedThreadRole audioThread(ThreadRole::kAudio);
     mOwner.mAudioRunning.exchange(true);
-    mOwner.mProcessCalled.store(true);
+    mProcessCalled.store(true);
     tresult result = kResultOk;
     float** replacedInputs = nullptr;
     try
@@ -180,23 +180,23 @@ tresult ControllerProcessing::process(ProcessData& data)
             for (int32 i = 0; i < channels; ++i)
             {
                 float* input = data.inputs[0].channelBuffers32[i];
-                std::vector<float>& scratch = mOwner.mInputScratch[static_cast<size_t>(i)];
+                std::vector<float>& scratch = mInputScratch[static_cast<size_t>(i)];
                 if (input != nullptr && input == data.outputs[0].channelBuffers32[i] &&
                     static_cast<size_t>(data.numSamples) <= scratch.size())
                 {
                     std::memcpy(scratch.data(), input, sizeof(float) * static_cast<size_t>(data.numSamples));
-                    mOwner.mInPlaceInputs[static_cast<size_t>(i)] = scratch.data();
+                    mInPlaceInputs[static_cast<size_t>(i)] = scratch.data();
                     copied = true;
                 }
                 else
                 {
-                    mOwner.mInPlaceInputs[static_cast<size_t>(i)] = input;
+                    mInPlaceInputs[static_cast<size_t>(i)] = input;
                 }
             }
             if (copied)
             {
                 replacedInputs = data.inputs[0].channelBuffers32;
-                data.inputs[0].channelBuffers32 = mOwner.mInPlaceInputs.data();
+                data.inputs[0].channelBuffers32 = mInPlaceInputs.data();
             }
         }
 
@@ -219,7 +219,7 @@ tresult ControllerProcessing::process(ProcessData& data)
     mOwner.SoftClipOutputs(data);
     if (replacedInputs != nullptr)
         data.inputs[0].channelBuffers32 = replacedInputs;
-    mOwner.mInPlaceInputs = {};
+    mInPlaceInputs = {};
     return result;
 }
 
@@ -250,7 +250,7 @@ void ControllerProcessing::ReportNoteActivity(ProcessData& data)
         if (e.type == Event::kNoteOnEvent || e.type == Event::kNoteOffEvent)
         {
             // Picked up by the message thread's drain timer: the audio thread posts nothing.
-            mOwner.mNoteActivity.store(true, std::memory_order_release);
+            mNoteActivity.store(true, std::memory_order_release);
             return;
         }
     }
@@ -264,7 +264,7 @@ void ControllerProcessing::ProcessEngines(ProcessData& data)
     {
         mOwner.ProcessEnginePart(data);
     }
-    else if (mOwner.mSlicer.CanSlice(data))
+    else if (mSlicer.CanSlice(data))
     {
         // Longer than the mixer takes: one part after the other.
         for (int32 start = 0; start < data.numSamples;
@@ -272,7 +272,7 @@ void ControllerProcessing::ProcessEngines(ProcessData& data)
         {
             const int32 length =
                 std::min<int32>(static_cast<int32>(BaseController::kMaxMixerBlock), data.numSamples - start);
-            mOwner.ProcessEnginePart(mOwner.mSlicer.MakePart(data, start, length));
+            mOwner.ProcessEnginePart(mSlicer.MakePart(data, start, length));
         }
     }
     else
@@ -288,23 +288,23 @@ void ControllerProcessing::ProcessEnginePart(ProcessData& data)
     // block after it sees what the restore wrote. While it is raised the engines are left alone.
     if (!mOwner.mSettingState.load(std::memory_order_acquire))
     {
-        mOwner.mMixContext.mHostCode = mOwner.mHostKind.load(std::memory_order_relaxed);
-        mOwner.mMixContext.mParallel = mOwner.mMultiCore.load() ? 1 : 0;
-        mOwner.mMixContext.mWaitForAsyncLoad = mOwner.mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
+        mMixContext.mHostCode = mOwner.mHostKind.load(std::memory_order_relaxed);
+        mMixContext.mParallel = mMultiCore.load() ? 1 : 0;
+        mMixContext.mWaitForAsyncLoad = mOwner.mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
         const int32_t kind = mOwner.mEngineHost->GetTransitionKind();
         if (kind != 0)
-            mOwner.mEngineSwaps.StartOfBlock(mOwner.mMixContext, kind);
+            mOwner.mEngineSwaps.StartOfBlock(mMixContext, kind);
         else
-            mOwner.mMixContext.mMode = 0;
-        mOwner.mEngineSwaps.MuteStep(mOwner.mMixContext);
-        ok = mOwner.mEngineHost->Process(data, mOwner.mMixContext);
-        mOwner.mEngineSwaps.EndOfBlock(mOwner.mMixContext, data.numSamples);
-        const bool sounding = std::any_of(mOwner.mMixContext.mReady.begin(), mOwner.mMixContext.mReady.end(),
+            mMixContext.mMode = 0;
+        mOwner.mEngineSwaps.MuteStep(mMixContext);
+        ok = mOwner.mEngineHost->Process(data, mMixContext);
+        mOwner.mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
+        const bool sounding = std::any_of(mMixContext.mReady.begin(), mMixContext.mReady.end(),
                                           [](uint8_t flag) { return flag != 0; });
         mOwner.mAnySlotSounding.exchange(sounding);
     }
     if (!(ok && mOwner.mInitialized.load(std::memory_order_acquire) &&
-          mOwner.mSampleRateSupported.load(std::memory_order_relaxed)))
+          mSampleRateSupported.load(std::memory_order_relaxed)))
         mOwner.SilenceOutputs(data);
 }
 
@@ -388,8 +388,8 @@ bool ControllerProcessing::InitProcessing()
     {
         const EngineInfo info = mOwner.mEngineHost->GetEngineInfo(0);
         mOwner.mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
-        mOwner.mMinSampleRate = info.mMinSampleRate;
-        mOwner.mMaxSampleRate = info.mMaxSampleRate;
+        mMinSampleRate = info.mMinSampleRate;
+        mMaxSampleRate = info.mMaxSampleRate;
         if (info.mAudioInput != 0)
             mOwner.addAudioInput(STR16("Stereo In"), SpeakerArr::kStereo);
         if (info.mSidechain != 0)
@@ -443,7 +443,7 @@ void ControllerProcessing::LockSlotProcessing(bool lock, uint32_t slot)
     if (!lock && slot == 0)
     {
         if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMultiCore, 0))
-            mOwner.mMultiCore.store(mOwner.GetParamFloatValue(*id) > 0.5f);
+            mMultiCore.store(mOwner.GetParamFloatValue(*id) > 0.5f);
     }
     if (mOwner.mEngineHost == nullptr)
         return;
@@ -520,7 +520,7 @@ void ControllerProcessing::UnbindEngineStreams(uint32_t instrumentId, uint32_t s
 void ControllerProcessing::DrainEngineOutputs()
 {
     AssertMessageThread();
-    if (mOwner.mNoteActivity.exchange(false, std::memory_order_acq_rel))
+    if (mNoteActivity.exchange(false, std::memory_order_acq_rel))
         if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMidiEvent, 0))
             mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), *id, ParamValue(1.0f));
     if (mOwner.mPresetLoading || mOwner.mEngineHost == nullptr)

@@ -94,8 +94,23 @@ public:
     void DrainEngineOutputs();
     void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
 
+    friend class BaseController;
+
 private:
     BaseController& mOwner;
+    MixContext mMixContext;
+    std::atomic<bool> mMultiCore{false};
+    /// Written by setupProcessing, read by process() (relaxed: it orders nothing else).
+    std::atomic<bool> mSampleRateSupported{true};
+    float mMinSampleRate = 44100.0f;
+    float mMaxSampleRate = 384000.0f;
+    std::array<std::vector<float>, 2> mInputScratch;
+    std::array<float*, 2> mInPlaceInputs{};
+    ProcessBlockSlicer mSlicer;
+    /// Raised by the audio thread on a note event; taken by the drain timer.
+    std::atomic<bool> mNoteActivity{false};
+    /// Raised by every process call; taken by the engine host.
+    std::atomic<bool> mProcessCalled{false};
 };
 
 } // namespace Quenmar::WrapperLib
