@@ -24,7 +24,6 @@
 #include "wrapperlib/src/VST3/ControllerMessages.h"
 #include "wrapperlib/src/VST3/ControllerUnits.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/FrontEndServices.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
@@ -461,13 +460,13 @@ public:
     {
         return mFrontEndServices.InitDefaultPreset(pack);
     }
-    JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mServices.mDefaultPresetData; }
-    JuceQuenmarLib::PresetData& GetStateRecord() { return mServices.mStateRecord; }
+    JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mState.mDefaultPresetData; }
+    JuceQuenmarLib::PresetData& GetStateRecord() { return mState.mStateRecord; }
     bool IsSettingState() const { return mSettingState.load(std::memory_order_acquire); }
     bool HasReceivedState() const { return mStateReceived; }
     void OnPresetValuesApplied() { mState.OnPresetValuesApplied(); }
     /// A load changed the parameter's value (its engine gets it when the load is applied).
-    void NoteLoadChangedParam(ParamId id) { mServices.mLoadChangedIds.push_back(id); }
+    void NoteLoadChangedParam(ParamId id) { mState.mLoadChangedIds.push_back(id); }
     virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const
     {
         return mMidiMapping.GetMidiConfigStateText(text, modified);
@@ -497,8 +496,11 @@ public:
     {
         mEdits.ApplyRelativeControllerChange(id, step);
     }
-    const std::string& GetCurrentControllerName() const { return mServices.mCurrentControllerName; }
-    void SetCurrentControllerName(const std::string& name) { mServices.mCurrentControllerName = name; }
+    const std::string& GetCurrentControllerName() const { return mFrontEndServices.mCurrentControllerName; }
+    void SetCurrentControllerName(const std::string& name)
+    {
+        mFrontEndServices.mCurrentControllerName = name;
+    }
     SlotData GetBankSlotData(uint32_t slot, uint32_t bank) { return mEdits.GetBankSlotData(slot, bank); }
     SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const
     {
@@ -582,26 +584,26 @@ public:
     virtual uint32_t GetLoadTargetBank() const { return 0; }
 
     // ---- Macro mappings (BaseControllerMappings.cpp) -------------------------------------------
-    ParamMappingMgr& GetMappingManager() { return mMappings.GetMappingManager(); }
-    int32_t GetHostParamId(ParamId id) { return mMappings.GetHostParamId(id); }
+    ParamMappingMgr& GetMappingManager() { return mMacroMappings.GetMappingManager(); }
+    int32_t GetHostParamId(ParamId id) { return mMacroMappings.GetHostParamId(id); }
     static bool IsSingleTargetMacro(const ParamDescriptor& descriptor)
     {
         return ControllerMappings::IsSingleTargetMacro(descriptor);
     }
-    void MarkPartTransfer(ParamId id, float value) { mMappings.MarkPartTransfer(id, value); }
+    void MarkPartTransfer(ParamId id, float value) { mMacroMappings.MarkPartTransfer(id, value); }
     void PropagateMappings(int origin, ParamId id, const ParamValue& value, const ParamDescriptor& descriptor)
     {
-        mMappings.PropagateMappings(origin, id, value, descriptor);
+        mMacroMappings.PropagateMappings(origin, id, value, descriptor);
     }
     std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot,
                                                  const ParamValue& value)
     {
-        return mMappings.GetEngineSendValue(origin, id, slot, value);
+        return mMacroMappings.GetEngineSendValue(origin, id, slot, value);
     }
-    virtual void SendHardwareText(const std::string& text) { mMappings.SendHardwareText(text); }
-    bool PrepareMappings(uint32_t instrument) { return mMappings.PrepareMappings(instrument); }
-    void LoadInitialMappings() { mMappings.LoadInitialMappings(); }
-    void TerminateMappings() { mMappings.TerminateMappings(); }
+    virtual void SendHardwareText(const std::string& text) { mMacroMappings.SendHardwareText(text); }
+    bool PrepareMappings(uint32_t instrument) { return mMacroMappings.PrepareMappings(instrument); }
+    void LoadInitialMappings() { mMacroMappings.LoadInitialMappings(); }
+    void TerminateMappings() { mMacroMappings.TerminateMappings(); }
 
     // ---- Mono/stereo default, variations and actions files (BaseControllerServices.cpp) ----------
     void LoadMonoStereoDefault(const ParamValue& value) { mFrontEndServices.LoadMonoStereoDefault(value); }
@@ -629,7 +631,7 @@ public:
     static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
-    OutputHWManager* GetOutputHWManager() const { return mServices.mOutputHWManager.get(); }
+    OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
 
     // Registry of instances that initialised the JUCE user interface.
     static void InitJuceGui(BaseController* controller);
@@ -868,13 +870,10 @@ private:
     ControllerEdits mEdits{*this};
     ControllerParams mParams{*this};
     ControllerSlots mSlotLoader{*this};
-    ControllerMappings mMappings{*this};
+    ControllerMappings mMacroMappings{*this};
     ControllerMidiSettings mMidiSettings{*this};
     ControllerMessages mMessages{*this};
     ControllerUnits mUnits{*this};
-
-    /// Last: destroyed first, while the slots and parameters still exist.
-    FrontEndServices mServices;
 };
 
 } // namespace Quenmar::WrapperLib

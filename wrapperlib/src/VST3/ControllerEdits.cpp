@@ -47,8 +47,8 @@ void ControllerEdits::MarkPresetModifiedByEdit(int origin, ParamId id, const Par
         return;
     if ((descriptor.mFlags & 0x7u) == 0 || (descriptor.mFlags & 0x8u) != 0)
         return;
-    if (manager->IsLoadingPreset() || mOwner.mServices.mInitialMappingLoad ||
-        (mOwner.mServices.mMappings != nullptr && mOwner.mServices.mMappings->IsLoading()))
+    if (manager->IsLoadingPreset() || mOwner.mMacroMappings.mInitialMappingLoad ||
+        (mOwner.mMacroMappings.mMappings != nullptr && mOwner.mMacroMappings.mMappings->IsLoading()))
         return;
     for (const Slot& each : mOwner.mSlots)
         if (each.mLoading != 0)
@@ -85,11 +85,11 @@ void ControllerEdits::OnMidiChannelEdit(int origin, ParamId id)
 
 std::pair<int32_t, float> ControllerEdits::DecodeControllerStep(ParamId id, float value)
 {
-    const std::string& controller = mOwner.mServices.mCurrentControllerName;
+    const std::string& controller = mOwner.mFrontEndServices.mCurrentControllerName;
     if (IsAbsoluteKnobController(controller))
     {
         // Per instance: another instance's knob positions are not ours.
-        auto& last = mOwner.mServices.mLastControllerValues;
+        auto& last = mLastControllerValues;
         const auto found = last.find(id);
         if (found == last.end())
         {
@@ -114,9 +114,9 @@ std::pair<int32_t, float> ControllerEdits::DecodeControllerStep(ParamId id, floa
 std::pair<int32_t, float> ControllerEdits::ClampControllerStep(int32_t delta)
 {
     int32_t step = std::clamp(delta, -1, 1);
-    if (mOwner.mServices.mCurrentControllerName == "Pocketra mkII")
+    if (mOwner.mFrontEndServices.mCurrentControllerName == "Pocketra mkII")
     {
-        float& accumulator = mOwner.mServices.mStepAccumulator;
+        float& accumulator = mStepAccumulator;
         if ((accumulator > 0.0f && step < 0) || (accumulator < 0.0f && step > 0))
             accumulator = 0.0f;
         accumulator += static_cast<float>(step) * 0.2f;
@@ -135,9 +135,10 @@ std::pair<int32_t, float> ControllerEdits::ClampControllerStep(int32_t delta)
 
 float ControllerEdits::DecodeButtonValue(ParamId id, float value)
 {
-    if (mOwner.mServices.mCurrentControllerName != "Tinvox" || !mOwner.mServices.mHostIsBitwig)
+    if (mOwner.mFrontEndServices.mCurrentControllerName != "Tinvox" ||
+        !mOwner.mFrontEndServices.mHostIsBitwig)
         return value;
-    bool& state = mOwner.mServices.mButtonStates[id];
+    bool& state = mButtonStates[id];
     state = !state;
     return state ? 1.0f : 0.0f;
 }

@@ -10,7 +10,14 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/FrontEndServices.h"
+#include "jucequenmarlib/src/Preset/PresetData.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
@@ -76,8 +83,13 @@ public:
     /// Makes sure a slot of a bank holds the parameter objects of the instrument.
     void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId);
 
+    friend class BaseController;
+
 private:
     BaseController& mOwner;
+    std::map<ParamId, float> mLastControllerValues;
+    std::map<ParamId, bool> mButtonStates;
+    float mStepAccumulator = 0.0f;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -156,9 +156,9 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     mOwner.mAltSlots[0].mInstrumentId = mOwner.mSlots[0].mInstrumentId;
 
     // The controllers the user may choose from ("MIDI Controller"), also for the macro mappings.
-    mOwner.mServices.mControllerNames = mOwner.ReadMidiControllerNames();
+    mOwner.mMacroMappings.mControllerNames = mOwner.ReadMidiControllerNames();
     mContentLoader = std::make_unique<ContentLoader>(mOwner.mSlots[0].mInstrumentId, true,
-                                                     mOwner.mServices.mControllerNames);
+                                                     mOwner.mMacroMappings.mControllerNames);
     mOwner.CreateFrontEndServices();
 
     mOwner.mHostName.clear();

@@ -27,11 +27,13 @@ constexpr uint32_t kGestureToTargetBits = MappingFlags::kIsMappingAmountEnvParam
 
 ControllerMappings::ControllerMappings(BaseController& owner) : mOwner(owner) {}
 
+ControllerMappings::~ControllerMappings() = default;
+
 ParamMappingMgr& ControllerMappings::GetMappingManager()
 {
-    if (mOwner.mServices.mMappings == nullptr)
-        mOwner.mServices.mMappings = std::make_unique<ParamMappingMgr>(static_cast<IParamManager&>(mOwner));
-    return *mOwner.mServices.mMappings;
+    if (mMappings == nullptr)
+        mMappings = std::make_unique<ParamMappingMgr>(static_cast<IParamManager&>(mOwner));
+    return *mMappings;
 }
 
 bool ControllerMappings::IsSingleTargetMacro(const ParamDescriptor& descriptor)
@@ -45,7 +47,7 @@ bool ControllerMappings::IsSingleTargetMacro(const ParamDescriptor& descriptor)
 bool ControllerMappings::PrepareMappings(uint32_t instrument)
 {
     ParamMappingMgr& mappings = mOwner.GetMappingManager();
-    mappings.SetControllerNames(mOwner.mServices.mControllerNames);
+    mappings.SetControllerNames(mControllerNames);
     if (!mappings.Init(instrument))
         return false;
     mappings.InitializeSlot(0, instrument);
@@ -57,19 +59,19 @@ void ControllerMappings::LoadInitialMappings()
 {
     ParamMappingMgr& mappings = mOwner.GetMappingManager();
     mappings.SetEnabled(true);
-    mOwner.mServices.mInitialMappingLoad = true;
+    mInitialMappingLoad = true;
     struct Reset
     {
         bool& flag;
         ~Reset() { flag = false; }
-    } reset{mOwner.mServices.mInitialMappingLoad};
+    } reset{mInitialMappingLoad};
     mappings.LoadSlotMappings(0);
 }
 
 void ControllerMappings::TerminateMappings()
 {
-    if (mOwner.mServices.mMappings != nullptr)
-        mOwner.mServices.mMappings->Shutdown();
+    if (mMappings != nullptr)
+        mMappings->Shutdown();
 }
 
 // ---- Edits ---------------------------------------------------------------------------------------

@@ -10,7 +10,14 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/FrontEndServices.h"
+#include "jucequenmarlib/src/Preset/PresetData.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
@@ -41,6 +48,9 @@ namespace Quenmar::WrapperLib
 {
 
 class BaseController;
+class ControllerPresetHost;
+class OutputHWManager;
+class ParamMappingMgr;
 class PresetManager;
 class BaseControllerMessageListener;
 class ParamMappingMgr;
@@ -57,6 +67,7 @@ class ControllerMappings
 {
 public:
     explicit ControllerMappings(BaseController& owner);
+    ~ControllerMappings();
     ControllerMappings(const ControllerMappings&) = delete;
     ControllerMappings& operator=(const ControllerMappings&) = delete;
 
@@ -81,8 +92,18 @@ public:
     /// The id a host gesture on the parameter goes to (a mapped control's target...).
     int32_t GetHostParamId(ParamId id);
 
+    friend class BaseController;
+    friend class ControllerEdits;
+    friend class ControllerLifecycle;
+    friend class ControllerParams;
+
 private:
     BaseController& mOwner;
+    /// Set while initialize loads the macro mappings of slot 0.
+    bool mInitialMappingLoad = false;
+    std::unique_ptr<ParamMappingMgr> mMappings;
+    /// The controller names of the controllers file, for the mapping manager.
+    std::vector<std::string> mControllerNames;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -105,7 +105,7 @@ void ControllerMidiSettings::LoadOutputControllers()
     frontEnd.mControllerSelected = [this](const ControllerDefinition& definition)
     {
         mOwner.mSlots[0].mSettings["MidiController"] = definition.mName;
-        mOwner.mServices.mCurrentControllerName = definition.mName;
+        mOwner.mFrontEndServices.mCurrentControllerName = definition.mName;
     };
     output.SetFrontEnd(std::move(frontEnd));
     output.SetSharedControllerFile(mOwner.SharedControllerFile());

@@ -441,7 +441,7 @@ bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue
                     const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
                     const tresult edit = mOwner.performEdit(id, normalized);
                     mEditedParamId = -1;
-                    if (edit != kResultOk && !mOwner.mServices.mInitialMappingLoad)
+                    if (edit != kResultOk && !mOwner.mMacroMappings.mInitialMappingLoad)
                         Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ",
                                   id, " name ", descriptor.mName, " value ", normalized);
                 }

@@ -57,6 +57,8 @@ std::string Lower(std::string text)
 
 ControllerServices::ControllerServices(BaseController& owner) : mOwner(owner) {}
 
+ControllerServices::~ControllerServices() = default;
+
 /// The plug-in instance as the preset manager's host.
 class ControllerPresetHost : public JuceQuenmarLib::PresetManager::IHost
 {
@@ -73,15 +75,10 @@ private:
     BaseController& mController;
 };
 
-FrontEndServices::FrontEndServices() = default;
-
-FrontEndServices::~FrontEndServices() = default;
-
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
 void ControllerServices::CreateFrontEndServices()
 {
-    FrontEndServices& services = mOwner.mServices;
     mOwner.mUndo.GetHistory().Clear();
     if (mOwner.mPresetManager == nullptr)
     {
@@ -89,8 +86,8 @@ void ControllerServices::CreateFrontEndServices()
         mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
     }
     JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
-    services.mPresetHost = std::make_unique<ControllerPresetHost>(mOwner);
-    manager.SetHost(services.mPresetHost.get());
+    mPresetHost = std::make_unique<ControllerPresetHost>(mOwner);
+    manager.SetHost(mPresetHost.get());
     manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
 
     // The preset browser and its database.
@@ -116,15 +113,15 @@ void ControllerServices::CreateFrontEndServices()
     mOwner.CreateOutputHWManager();
 
     const std::string host = GetFileNameFromPath(Platform::GetExecutablePath());
-    services.mHostApplication = DetectHostKind(host) == BaseController::kHostFL ? kFlStudioApplication : 0;
-    services.mHostIsBitwig = Lower(host).find("bitwig") != std::string::npos;
+    mHostApplication = DetectHostKind(host) == BaseController::kHostFL ? kFlStudioApplication : 0;
+    mHostIsBitwig = Lower(host).find("bitwig") != std::string::npos;
 }
 
 void ControllerServices::StartFrontEndServices()
 {
     mOwner.InitUnitsAndProgramLists();
 
-    PresetData& start = mOwner.mServices.mDefaultPresetData;
+    PresetData& start = mOwner.mState.mDefaultPresetData;
     if (!start.mId.mName.empty() && !start.mId.mPack.empty())
         mOwner.mInitialStateApplied = mOwner.setStateFromPresetData(start, true);
 
@@ -146,13 +143,12 @@ void ControllerServices::StartFrontEndServices()
 
 void ControllerServices::StopFrontEndServices()
 {
-    FrontEndServices& services = mOwner.mServices;
     mOwner.ClearUnitsAndProgramLists();
     // The history's preset changes point to the preset manager, which goes at terminate.
     mOwner.mUndo.GetHistory().Clear();
     if (mOwner.mPresetManager != nullptr)
         mOwner.mPresetManager->SetHost(nullptr);
-    services.mDefaultPresetData = PresetData();
+    mOwner.mState.mDefaultPresetData = PresetData();
     mOwner.mUndo.ForgetPresetLoad();
 }
 
@@ -170,7 +166,7 @@ bool ControllerServices::InitDefaultPreset(const std::string& pack)
     const std::string path = DefaultPreset::FindInitPresetPath(
         ProductInfo::kProductName, presets, DefaultPreset::kFeaturedFileName, pack, userDefault);
     Log().Log("state", LogLevel::Info, "[InitDefaultPreset] Bank:", pack, " Preset:", path);
-    return DefaultPreset::LoadDefaultPreset(path, presets, mOwner.mServices.mDefaultPresetData);
+    return DefaultPreset::LoadDefaultPreset(path, presets, mOwner.mState.mDefaultPresetData);
 }
 
 // ---- Mono routing -------------------------------------------------------------------------------
@@ -233,11 +229,11 @@ bool ControllerServices::IsEffect() const
 void ControllerServices::CreateOutputHWManager()
 {
     JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem();
-    if (mOwner.mServices.mOutputHWManager != nullptr)
-        undo->RemoveListener(mOwner.mServices.mOutputHWManager.get());
-    mOwner.mServices.mOutputHWManager = std::make_unique<OutputHWManager>((&mOwner));
-    mOwner.mServices.mOutputHWManager->UndoSystemChanged();
-    undo->AddListener(mOwner.mServices.mOutputHWManager.get());
+    if (mOutputHWManager != nullptr)
+        undo->RemoveListener(mOutputHWManager.get());
+    mOutputHWManager = std::make_unique<OutputHWManager>((&mOwner));
+    mOutputHWManager->UndoSystemChanged();
+    undo->AddListener(mOutputHWManager.get());
 }
 
 } // namespace Quenmar::WrapperLib
@@ -273,7 +269,7 @@ void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
     for (const char* pack : packs)
         if (mOwner.InitDefaultPreset(pack))
             break;
-    PresetData& preset = mOwner.mServices.mDefaultPresetData;
+    PresetData& preset = mOwner.mState.mDefaultPresetData;
     Log().Log("state", LogLevel::Info, "[loadMonoStereoDefault] Bank:", preset.mId.mPack,
               " Preset:", preset.mId.mName);
     mOwner.ApplyMonoStereoVariation(x);

@@ -10,7 +10,14 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/FrontEndServices.h"
+#include "jucequenmarlib/src/Preset/PresetData.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
@@ -40,7 +47,13 @@ class PresetManager;
 namespace Quenmar::WrapperLib
 {
 
+/// The host application code that names FL Studio.
+inline constexpr int kFlStudioApplication = 15;
+
 class BaseController;
+class ControllerPresetHost;
+class OutputHWManager;
+class ParamMappingMgr;
 struct SamplesDescription;
 class PresetManager;
 class BaseControllerMessageListener;
@@ -59,6 +72,7 @@ class ControllerServices
 {
 public:
     explicit ControllerServices(BaseController& owner);
+    ~ControllerServices();
     ControllerServices(const ControllerServices&) = delete;
     ControllerServices& operator=(const ControllerServices&) = delete;
 
@@ -84,8 +98,20 @@ public:
                                      IParametersModifier::ReservedIdTableSet& set, uint32_t slot,
                                      const std::string& hostedName);
 
+    friend class BaseController;
+    friend class ControllerEdits;
+    friend class ControllerMidiSettings;
+    friend class ControllerState;
+
 private:
     BaseController& mOwner;
+    std::unique_ptr<ControllerPresetHost> mPresetHost;
+    /// The output MIDI manager's current controller name.
+    std::string mCurrentControllerName;
+    /// The host application recognised from its executable (0 none, 15 FL Studio...).
+    int mHostApplication = 0;
+    bool mHostIsBitwig = false;
+    std::unique_ptr<OutputHWManager> mOutputHWManager;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -89,7 +89,7 @@ tresult ControllerState::getState(IBStream* state)
 {
     AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mOwner.mServices.mStateMutex);
+    std::lock_guard<std::recursive_mutex> lock(mStateMutex);
     Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
     if (state == nullptr)
         return kInvalidArgument;
@@ -225,7 +225,7 @@ tresult ControllerState::setState(IBStream* state)
     // Both the component's and the controller's setState arrive here, maybe on
     // two host threads: one at a time, and never beside the message thread.
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mOwner.mServices.mStateMutex);
+    std::lock_guard<std::recursive_mutex> lock(mStateMutex);
     Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
     if (state == nullptr)
     {
@@ -234,9 +234,9 @@ tresult ControllerState::setState(IBStream* state)
     }
     try
     {
-        const int32_t number = ++mOwner.mServices.mStateReadCounter;
+        const int32_t number = ++mStateReadCounter;
         mOwner.DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
-        PresetData& record = mOwner.mServices.mStateRecord;
+        PresetData& record = mStateRecord;
         const tresult result = mOwner.readState(state, record);
         Log().Log("state", LogLevel::Info, "[setState] Bank:", record.mId.mPack,
                   " Preset:", record.mId.mName);
@@ -248,7 +248,7 @@ tresult ControllerState::setState(IBStream* state)
         mOwner.mStateReceived = true;
         mOwner.DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
 
-        PresetData& component = mOwner.mServices.mComponentStateRecord;
+        PresetData& component = mComponentStateRecord;
         if (component.mId.mIsReadFromState)
         {
             for (const auto& [name, value] : component.mParams)
@@ -278,11 +278,11 @@ tresult ControllerState::setState(IBStream* state)
 tresult ControllerState::setComponentState(IBStream* state)
 {
     AssertNotAudioThread();
-    if (!mOwner.IsAuWrapperHost() || mOwner.mServices.mHostApplication != kFlStudioApplication)
+    if (!mOwner.IsAuWrapperHost() || mOwner.mFrontEndServices.mHostApplication != kFlStudioApplication)
         return kResultOk;
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mOwner.mServices.mStateMutex);
-    return mOwner.readState(state, mOwner.mServices.mComponentStateRecord);
+    std::lock_guard<std::recursive_mutex> lock(mStateMutex);
+    return mOwner.readState(state, mComponentStateRecord);
 }
 
 tresult ControllerState::readState(IBStream* state, PresetData& target)
@@ -364,8 +364,8 @@ tresult ControllerState::readState(IBStream* state, PresetData& target)
 
 bool ControllerState::ApplyRestoredState()
 {
-    std::lock_guard<std::recursive_mutex> lock(mOwner.mServices.mStateMutex);
-    PresetData& record = mOwner.mServices.mStateRecord;
+    std::lock_guard<std::recursive_mutex> lock(mStateMutex);
+    PresetData& record = mStateRecord;
     // The mappings are read once, after the whole state (MIDI controller included) is in.
     ParamMappingMgr& mappings = mOwner.GetMappingManager();
     struct Restoring
@@ -477,12 +477,12 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
     manager->CancelPendingLoad();
     const bool result = manager->LoadPresetData(record, JuceQuenmarLib::PresetLoader::Request());
 
-    if (OutputHWManager* hardware = mOwner.mServices.mOutputHWManager.get())
+    if (OutputHWManager* hardware = mOwner.mFrontEndServices.mOutputHWManager.get())
         hardware->OnPresetLoaded(record, false, false);
     if (markModified)
     {
         manager->SetPresetModified(0, -1);
-        if (OutputHWManager* hardware = mOwner.mServices.mOutputHWManager.get())
+        if (OutputHWManager* hardware = mOwner.mFrontEndServices.mOutputHWManager.get())
             if (auto* state = hardware->GetBrowserState(); state != nullptr && state->mRefresh)
                 state->mRefresh();
     }
@@ -496,7 +496,7 @@ void ControllerState::OnPresetValuesApplied()
     // Only what the load changed goes to the engines, as edits would: the
     // values they already hold stay untouched.
     std::vector<ParamId> changed;
-    changed.swap(mOwner.mServices.mLoadChangedIds);
+    changed.swap(mLoadChangedIds);
     for (const ParamId id : changed)
     {
         const BaseParameter* parameter = mOwner.FindParamInterface(id);
@@ -559,7 +559,7 @@ void ControllerState::DumpPresetDataToFile(PresetData& record, const std::string
 
 void ControllerState::SelectControllerByName(const std::string& name)
 {
-    mOwner.mServices.mCurrentControllerName = name;
+    mOwner.mFrontEndServices.mCurrentControllerName = name;
     const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
     if (!id)
         return;
@@ -589,7 +589,7 @@ void ControllerState::SelectControllerByName(const std::string& name)
             }
         }
         if (chosen < texts.size())
-            mOwner.mServices.mCurrentControllerName = texts[chosen];
+            mOwner.mFrontEndServices.mCurrentControllerName = texts[chosen];
     }
     mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
     if (JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get())

@@ -10,7 +10,14 @@
 #include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
 #include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
 #include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/FrontEndServices.h"
+#include "jucequenmarlib/src/Preset/PresetData.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 #include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/IParamManager.h"
 #include "wrapperlib/src/VST3/IParametersModifier.h"
@@ -78,8 +85,23 @@ public:
     /// Selects the MIDI controller of that name (the output MIDI manager's current controller).
     void SelectControllerByName(const std::string& name);
 
+    friend class BaseController;
+    friend class ControllerServices;
+
 private:
     BaseController& mOwner;
+    /// The record setState reads into; it keeps the last state read.
+    JuceQuenmarLib::PresetData mStateRecord;
+    /// Filled only by setComponentState in one wrapper host; merged into the next state.
+    JuceQuenmarLib::PresetData mComponentStateRecord;
+    /// The default preset read by InitDefaultPreset.
+    JuceQuenmarLib::PresetData mDefaultPresetData;
+    /// Numbers the debug dumps of setState.
+    int32_t mStateReadCounter = 0;
+    /// Parameters a load changed; their values go to the engines once the load is applied.
+    std::vector<ParamId> mLoadChangedIds;
+    /// Serialises the host's state calls (component and controller) and the state application.
+    std::recursive_mutex mStateMutex;
 };
 
 } // namespace Quenmar::WrapperLib
