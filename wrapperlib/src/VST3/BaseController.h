@@ -363,10 +363,6 @@ public:
     {
         return mMessages.RenotifySlots(slot, kind, completion);
     }
-    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
-    {
-        mMessages.NotifySlotParameters(slot, kind, completion);
-    }
     bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
     {
         return mParams.SetParamValueIfChanged(origin, id, value);
@@ -393,10 +389,6 @@ public:
         mProcessing.UnbindEngineStreams(instrumentId, slot);
     }
     void DrainEngineOutputs() { mProcessing.DrainEngineOutputs(); }
-    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount)
-    {
-        mProcessing.ApplyEngineOutputValue(slot, index, value, stepCount);
-    }
     void LockSlotProcessing(bool lock, uint32_t slot) { mProcessing.LockSlotProcessing(lock, slot); }
     SlotData GetParamContext(ParamId id) { return mProcessing.GetParamContext(id); }
     std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name)
@@ -447,15 +439,6 @@ public:
         return mState.setStateFromPresetData(record, takeModifiedMark);
     }
     bool ApplyRestoredState() { return mState.ApplyRestoredState(); }
-    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record) { mState.AddReservedStateKeys(record); }
-    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name)
-    {
-        mState.DumpStreamToFile(stream, name);
-    }
-    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name)
-    {
-        mState.DumpPresetDataToFile(record, name);
-    }
     bool InitDefaultPreset(const std::string& pack) override
     {
         return mFrontEndServices.InitDefaultPreset(pack);
@@ -491,7 +474,6 @@ public:
     {
         return mEdits.ClampControllerStep(delta);
     }
-    float DecodeButtonValue(ParamId id, float value) { return mEdits.DecodeButtonValue(id, value); }
     void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step)
     {
         mEdits.ApplyRelativeControllerChange(id, step);
@@ -512,10 +494,6 @@ public:
     }
 
     // ---- Undo --------------------------------------------------------------------------------
-    bool IsUndoableEdit(int origin, ParamId id) const
-    {
-        return mUndo.IsUndoableEdit(ToChangeOrigin(origin), id);
-    }
     void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue)
     {
         mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue);
@@ -570,16 +548,11 @@ public:
     {
         return mSlotLoader.ParseParamXml(instrumentId);
     }
-    void SwapSlotWithLoadingBank(uint32_t slot) { mSlotLoader.SwapSlotWithLoadingBank(slot); }
     void SetSlotActive(uint32_t slot, bool active) { mSlotLoader.SetSlotActive(slot, active); }
     virtual std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
                                                                const std::vector<std::string>& entries);
     void ExchangeBanks(uint32_t slot, bool swap) override { mSlotLoader.ExchangeBanks(slot, swap); }
     void CarryOverParameters(uint32_t slot) { mSlotLoader.CarryOverParameters(slot); }
-    void MoveSamplesManagerListeners(Slot& from, Slot& to)
-    {
-        mSlotLoader.MoveSamplesManagerListeners(from, to);
-    }
     /// The bank a load of the preset manager targets (1: the loading bank).
     virtual uint32_t GetLoadTargetBank() const { return 0; }
 
@@ -668,10 +641,7 @@ public:
     {
         mMidiMapping.SetLastSelectedParameterId(id, unassign, toggleMode);
     }
-    void ClearSelectedParameterForMidiLearn() { mMidiMapping.ClearSelectedParameterForMidiLearn(); }
-    int32_t MIDICCAssignmentParamChanged() const { return mMidiMapping.MIDICCAssignmentParamChanged(); }
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
-    void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
     virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision)
     {
         mMidiSettings.ReportUsageEvent(category, event, revision);
@@ -736,11 +706,6 @@ private:
     SlotData MakeSlotData(uint32_t slot, uint32_t bank);
     SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
     uint32_t SelectedBank() const;
-    bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
-                          uint32_t slot)
-    {
-        return mParams.ApplyParamChange(origin, id, value, parameter, slot);
-    }
     // Hooks of the edit path and the lifecycle (BaseControllerEdits.cpp, BaseControllerServices.cpp).
     void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
                                   const BaseParameter& parameter, const ParamDescriptor& descriptor,
@@ -752,24 +717,6 @@ private:
     void CreateFrontEndServices() { mFrontEndServices.CreateFrontEndServices(); }
     void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
     void StopFrontEndServices() { mFrontEndServices.StopFrontEndServices(); }
-    Steinberg::tresult InitializeBody(Steinberg::FUnknown* context)
-    {
-        return mLifecycle.InitializeBody(context);
-    }
-    void ListenToReservedParams() { mLifecycle.ListenToReservedParams(); }
-    void ProcessEngines(Steinberg::Vst::ProcessData& data) { mProcessing.ProcessEngines(data); }
-    void ProcessEnginePart(Steinberg::Vst::ProcessData& data) { mProcessing.ProcessEnginePart(data); }
-    void ForwardParameterChangesOnly(Steinberg::Vst::ProcessData& data)
-    {
-        mProcessing.ForwardParameterChangesOnly(data);
-    }
-    void ReportNoteActivity(Steinberg::Vst::ProcessData& data) { mProcessing.ReportNoteActivity(data); }
-    void SoftClipOutputs(Steinberg::Vst::ProcessData& data) { mProcessing.SoftClipOutputs(data); }
-    void SilenceOutputs(Steinberg::Vst::ProcessData& data) { mProcessing.SilenceOutputs(data); }
-    void LogParamNotFound(ParamId id, const SlotData& slotData) const
-    {
-        mParams.LogParamNotFound(id, slotData);
-    }
     bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
                            const std::function<bool(const ParamDescriptor&)>& test) const;
     std::string WorkingFolder() const;
@@ -779,37 +726,9 @@ private:
     {
         return mMidiSettings.ReadMidiControllerNames();
     }
-    std::string SharedControllerFile() const { return mMidiSettings.SharedControllerFile(); }
-    void LoadOutputControllers() { mMidiSettings.LoadOutputControllers(); }
     void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
     {
         mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
-    }
-    void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin)
-    {
-        mMidiSettings.OnMidiControllerChanged(id, value, origin);
-    }
-    bool SyncMidiSettingsFromParams() { return mMidiSettings.SyncMidiSettingsFromParams(); }
-    bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const
-    {
-        return mMidiMapping.IsRefusedByMultiInstrumentHost(controller, channel);
-    }
-    JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const
-    {
-        return mMidiMapping.GetMidiHostMappingSettings();
-    }
-    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value)
-    {
-        return mMidiMapping.SetRegularParamFromHost(tag, value);
-    }
-    Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value)
-    {
-        return mMidiMapping.SetHelperParamFromHost(tag, controller, channel, value);
-    }
-    void StoreHelperValue(ParamId tag, float value) { mMidiMapping.StoreHelperValue(tag, value); }
-    void RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index)
-    {
-        mMidiMapping.RequestPresetBrowser(request, index);
     }
 
     // Parameters

@@ -94,7 +94,7 @@ tresult ControllerLifecycle::initialize(FUnknown* context)
         return kResultOk;
     try
     {
-        return mOwner.InitializeBody(context);
+        return InitializeBody(context);
     }
     catch (const std::exception& e)
     {
@@ -211,7 +211,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
     mOwner.ApplySlotPreferences(0);
     mOwner.LockSlotProcessing(false, 0);
 
-    mOwner.ListenToReservedParams();
+    ListenToReservedParams();
 
     if (const auto panic = GetParamIdFromName(instrument, "Panic"))
         mOwner.mPanicParamId = static_cast<int32_t>(*panic);

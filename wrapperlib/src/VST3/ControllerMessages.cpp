@@ -106,7 +106,7 @@ int ControllerMessages::RenotifySlots(uint32_t slot, int kind, const std::functi
     int result = 0;
     auto one = [&](uint32_t index)
     {
-        mOwner.NotifySlotParameters(index, kind, nullptr);
+        NotifySlotParameters(index, kind, nullptr);
         if (completion)
             result = completion();
     };

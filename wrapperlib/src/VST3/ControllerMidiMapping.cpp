@@ -154,15 +154,15 @@ tresult ControllerMidiMapping::getMidiControllerAssignment(int32 busIndex, int16
         if (description != nullptr)
             source.emplace(*description);
         const auto mapped = JuceQuenmarLib::ResolveHostControllerMapping(
-            busIndex, channel, midiControllerNumber, mOwner.GetMidiHostMappingSettings(),
-            mOwner.mMidi.mFirstHelper, source ? &*source : nullptr);
+            busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(), mOwner.mMidi.mFirstHelper,
+            source ? &*source : nullptr);
         if (!mapped)
             return kResultFalse;
         id = static_cast<Vst::ParamID>(*mapped);
         int32_t controller = 0;
         int32_t helperChannel = 0;
         if (MidiHelperIds::FromHelperId(mOwner.mMidi.mFirstHelper, *mapped, controller, helperChannel) &&
-            mOwner.IsRefusedByMultiInstrumentHost(controller, helperChannel))
+            IsRefusedByMultiInstrumentHost(controller, helperChannel))
             return kResultFalse;
         return kResultOk;
     }
@@ -201,8 +201,8 @@ tresult ControllerMidiMapping::setParamNormalized(Vst::ParamID tag, Vst::ParamVa
         int32_t channel = 0;
         if (MidiHelperIds::FromHelperId(mOwner.mMidi.mFirstHelper, static_cast<int32_t>(tag), controller,
                                         channel))
-            return mOwner.SetHelperParamFromHost(tag, controller, channel, static_cast<float>(value));
-        return mOwner.SetRegularParamFromHost(tag, static_cast<float>(value));
+            return SetHelperParamFromHost(tag, controller, channel, static_cast<float>(value));
+        return SetRegularParamFromHost(tag, static_cast<float>(value));
     }
     catch (const std::exception& e)
     {
@@ -269,7 +269,7 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     // views; a missing browser controller is an error (it throws).
     if (mOwner.mPresetManager != nullptr)
         (void)mOwner.mPresetManager->RequirePresetBrowserController();
-    mOwner.StoreHelperValue(tag, value);
+    StoreHelperValue(tag, value);
 
     const bool rpnController = MidiRPN::IsRpnController(controller);
     Log().Log(kMidi, rpnController ? LogLevel::Debug : LogLevel::Info, "setParamNormalized: midi cc ",
@@ -294,9 +294,9 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
                   controller, " chan ", channel, " val ", value);
         if (mOwner.mMidiChannelIndex != 0 && mOwner.mMidiChannelIndex != channel + 1)
             return kResultOk;
-        mOwner.RequestPresetBrowser(msb ? MidiFrontEnd::BrowserRequest::kPlaylist
-                                        : MidiFrontEnd::BrowserRequest::kSong,
-                                    MidiRPN::ToByte(value));
+        RequestPresetBrowser(msb ? MidiFrontEnd::BrowserRequest::kPlaylist
+                                 : MidiFrontEnd::BrowserRequest::kSong,
+                             MidiRPN::ToByte(value));
         return kResultOk;
     }
 
@@ -317,7 +317,7 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
     const auto browsePreset = mOwner.GetReservedVstParamId(kBrowsePreset, 0);
     const auto browseFilter = mOwner.GetReservedVstParamId(kBrowseFilter, 0);
     if ((browsePreset && target == *browsePreset) || (browseFilter && target == *browseFilter))
-        mOwner.StoreHelperValue(tag, 0.5f);
+        StoreHelperValue(tag, 0.5f);
 
     const ParamInterface& parameter = mOwner.GetParamInterface(target);
     if (!parameter.GetValue().IsFloat())
@@ -368,7 +368,7 @@ bool ControllerMidiMapping::SelectPresetFromProgramChange(ParamId id, float valu
                                                             static_cast<int32_t>(id), value, channelIndex);
     if (!change)
         return false;
-    mOwner.RequestPresetBrowser(MidiFrontEnd::BrowserRequest::kPreset, change->mProgram);
+    RequestPresetBrowser(MidiFrontEnd::BrowserRequest::kPreset, change->mProgram);
     return true;
 }
 
@@ -446,7 +446,7 @@ void ControllerMidiMapping::SetLastSelectedParameterId(int32_t id, bool unassign
     const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
     if (assign && id == static_cast<int32_t>(*assign) && mOwner.IsMidiLearnActive())
     {
-        mOwner.ClearSelectedParameterForMidiLearn();
+        ClearSelectedParameterForMidiLearn();
         return;
     }
     if (id < 0)
@@ -518,7 +518,7 @@ int32_t ControllerMidiMapping::GetMidiLearnParamId() const
 {
     try
     {
-        return mOwner.MIDICCAssignmentParamChanged();
+        return MIDICCAssignmentParamChanged();
     }
     catch (const std::out_of_range&)
     {
@@ -558,7 +558,7 @@ std::string ControllerMidiMapping::GetParamName(int32_t paramId) const
 
 void ControllerMidiMapping::DeleteMIDIConfig(const MidiConfigKey& key)
 {
-    mOwner.ClearSelectedParameterForMidiLearn();
+    ClearSelectedParameterForMidiLearn();
     mOwner.JuceQuenmarLib::MidiConfigManager::DeleteMIDIConfig(key);
 }
 

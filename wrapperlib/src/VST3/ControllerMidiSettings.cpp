@@ -85,8 +85,7 @@ std::vector<std::string> ControllerMidiSettings::ReadMidiControllerNames() const
 {
     if (mOwner.mControllersPrefMidiXML.empty())
         return {};
-    return OutputMidiManager::ParseControllerNames(mOwner.mControllersPrefMidiXML,
-                                                   mOwner.SharedControllerFile());
+    return OutputMidiManager::ParseControllerNames(mOwner.mControllersPrefMidiXML, SharedControllerFile());
 }
 
 void ControllerMidiSettings::LoadOutputControllers()
@@ -108,7 +107,7 @@ void ControllerMidiSettings::LoadOutputControllers()
         mOwner.mFrontEndServices.mCurrentControllerName = definition.mName;
     };
     output.SetFrontEnd(std::move(frontEnd));
-    output.SetSharedControllerFile(mOwner.SharedControllerFile());
+    output.SetSharedControllerFile(SharedControllerFile());
 
     const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
     OutputMidiManager::ParamResolver resolver;
@@ -144,7 +143,7 @@ void ControllerMidiSettings::InitializeMidiAssignment()
     const std::string working = mOwner.WorkingFolder();
     JuceQuenmarLib::MidiConfigFiles files = JuceQuenmarLib::MidiConfigFiles::InFolders(
         GetFolderFromPath(mOwner.mParamXML), working.empty() ? std::string() : working + "/tmp");
-    files.mSharedControllerFile = mOwner.SharedControllerFile();
+    files.mSharedControllerFile = SharedControllerFile();
     mOwner.SetConfigFiles(files);
 
     mOwner.mMidi.mFirstHelper = -1;
@@ -155,7 +154,7 @@ void ControllerMidiSettings::InitializeMidiAssignment()
             mOwner.mMidi.mFirstHelper = static_cast<int32_t>(first);
     }
     // The MPE settings the preferences gave before this instance listened to them.
-    mOwner.SyncMidiSettingsFromParams();
+    SyncMidiSettingsFromParams();
 
     mOwner.LoadAllMIDIConfigs(true);
     mOwner.mMidi.mConfigReady = true;
@@ -174,7 +173,7 @@ void ControllerMidiSettings::InitializeMidiAssignment()
     if (IsExistingFile(files.mUserControllersFile))
         mOwner.LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
 
-    mOwner.LoadOutputControllers();
+    LoadOutputControllers();
 
     // The controller: a connected one, else the generic controller of the
     // slot's settings, else the plain generic one.
@@ -245,7 +244,7 @@ void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamV
     if (const auto controller = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
         controller && id == *controller)
     {
-        mOwner.OnMidiControllerChanged(id, value, origin);
+        OnMidiControllerChanged(id, value, origin);
         return;
     }
     if (!value.IsFloat())
@@ -300,7 +299,7 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
     // is working on a configuration of their own.
     if (mOwner.mMidi.mConfigReady && name != mOwner.GetCurrentFallbackMidiConfigName())
         mOwner.SetCurrentFallbackMidiConfigName(name);
-    mOwner.OpenControllerPort(name);
+    OpenControllerPort(name);
 
     if (const auto nameId = mOwner.GetReservedInternalParamId(kMidiControllerName, 0))
     {

@@ -66,7 +66,7 @@ BaseParameter* ControllerParams::FindParam(ParamId id, const SlotData& slotData)
         found = mOwner.FindVstParam(id, slotData);
     }
     if (found == nullptr)
-        mOwner.LogParamNotFound(id, slotData);
+        LogParamNotFound(id, slotData);
     return found;
 }
 
@@ -313,7 +313,7 @@ bool ControllerParams::SetParamValue(int origin, ParamId id, const ParamValue& v
     if (!mOwner.mParamDescProxy.GetSlotIdFromParamId(id, slot))
         return false;
     BaseParameter* parameter = mOwner.FindParam(id, mOwner.MakeSlotData(slot, 0));
-    return mOwner.ApplyParamChange(origin, id, value, parameter, slot);
+    return ApplyParamChange(origin, id, value, parameter, slot);
 }
 
 bool ControllerParams::SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
@@ -334,7 +334,7 @@ bool ControllerParams::SetParamValueIfChanged(int origin, ParamId id, const Para
         return false;
     if (parameter->GetValue() == value)
         return true;
-    return mOwner.ApplyParamChange(origin, id, value, parameter, slot);
+    return ApplyParamChange(origin, id, value, parameter, slot);
 }
 
 bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue& value,

@@ -201,10 +201,10 @@ tresult ControllerProcessing::process(ProcessData& data)
         }
 
         if (data.numSamples > 0 && data.numOutputs > 0)
-            mOwner.ProcessEngines(data);
+            ProcessEngines(data);
         else
-            mOwner.ForwardParameterChangesOnly(data);
-        mOwner.ReportNoteActivity(data);
+            ForwardParameterChangesOnly(data);
+        ReportNoteActivity(data);
     }
     catch (const std::exception& e)
     {
@@ -216,7 +216,7 @@ tresult ControllerProcessing::process(ProcessData& data)
         AssertFailedNoThrow("false", __LINE__, __FILE__, "Unknown error in BaseController process");
         result = kResultFalse;
     }
-    mOwner.SoftClipOutputs(data);
+    SoftClipOutputs(data);
     if (replacedInputs != nullptr)
         data.inputs[0].channelBuffers32 = replacedInputs;
     mInPlaceInputs = {};
@@ -262,7 +262,7 @@ void ControllerProcessing::ProcessEngines(ProcessData& data)
         return;
     if (data.numSamples <= static_cast<int32>(BaseController::kMaxMixerBlock))
     {
-        mOwner.ProcessEnginePart(data);
+        ProcessEnginePart(data);
     }
     else if (mSlicer.CanSlice(data))
     {
@@ -272,12 +272,12 @@ void ControllerProcessing::ProcessEngines(ProcessData& data)
         {
             const int32 length =
                 std::min<int32>(static_cast<int32>(BaseController::kMaxMixerBlock), data.numSamples - start);
-            mOwner.ProcessEnginePart(mSlicer.MakePart(data, start, length));
+            ProcessEnginePart(mSlicer.MakePart(data, start, length));
         }
     }
     else
     {
-        mOwner.SilenceOutputs(data);
+        SilenceOutputs(data);
     }
 }
 
@@ -305,7 +305,7 @@ void ControllerProcessing::ProcessEnginePart(ProcessData& data)
     }
     if (!(ok && mOwner.mInitialized.load(std::memory_order_acquire) &&
           mSampleRateSupported.load(std::memory_order_relaxed)))
-        mOwner.SilenceOutputs(data);
+        SilenceOutputs(data);
 }
 
 void ControllerProcessing::SilenceOutputs(ProcessData& data)
@@ -532,7 +532,7 @@ void ControllerProcessing::DrainEngineOutputs()
         [this](uint32_t slot, uint32_t index, const ParamValue& value, int32_t steps, bool)
         {
             if (slot < BaseController::kSlotCount && mOwner.mSlots[slot].mInstrumentId != 0)
-                mOwner.ApplyEngineOutputValue(slot, index, value, steps);
+                ApplyEngineOutputValue(slot, index, value, steps);
         },
         visible);
 }

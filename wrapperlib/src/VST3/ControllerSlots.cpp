@@ -140,7 +140,7 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
                 id = 0;
         }
         if (bank == 0 && target.mInstrumentId != id)
-            mOwner.SwapSlotWithLoadingBank(slot);
+            SwapSlotWithLoadingBank(slot);
         IParametersModifier::ReservedIdTableSet& tables =
             bank == 1 ? mOwner.mReservedIdSet1 : mOwner.mReservedIdSet0;
         mOwner.CreateParameters(slotData, tables, id);
@@ -243,11 +243,11 @@ void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
         if (live.mInstrumentId != loading.mInstrumentId)
         {
             mOwner.GetMappingManager().UnloadSlot(slot, loading.mInstrumentId == 0);
-            mOwner.SwapSlotWithLoadingBank(slot);
+            SwapSlotWithLoadingBank(slot);
         }
         else if (slot != 0)
         {
-            mOwner.MoveSamplesManagerListeners(live, loading);
+            MoveSamplesManagerListeners(live, loading);
         }
         if (slot != 0)
         {

@@ -128,7 +128,7 @@ tresult ControllerState::getState(IBStream* state)
     }
 
     // The reserved keys are extras: one that cannot be had is left out, and the state is still saved.
-    mOwner.AddReservedStateKeys(record);
+    AddReservedStateKeys(record);
     Log().Log("state", LogLevel::Info, "[getState] Bank:", record.mId.mPack, " Preset:", record.mId.mName);
     try
     {
@@ -142,7 +142,7 @@ tresult ControllerState::getState(IBStream* state)
     }
     try
     {
-        mOwner.DumpPresetDataToFile(record, "debug_getStateController.bin");
+        DumpPresetDataToFile(record, "debug_getStateController.bin");
     }
     catch (const std::exception& e)
     {
@@ -235,7 +235,7 @@ tresult ControllerState::setState(IBStream* state)
     try
     {
         const int32_t number = ++mStateReadCounter;
-        mOwner.DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
+        DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
         PresetData& record = mStateRecord;
         const tresult result = mOwner.readState(state, record);
         Log().Log("state", LogLevel::Info, "[setState] Bank:", record.mId.mPack,
@@ -246,7 +246,7 @@ tresult ControllerState::setState(IBStream* state)
             return result == kInvalidArgument ? kResultOk : result;
         }
         mOwner.mStateReceived = true;
-        mOwner.DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
+        DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
 
         PresetData& component = mComponentStateRecord;
         if (component.mId.mIsReadFromState)
