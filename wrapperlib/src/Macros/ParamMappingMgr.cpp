@@ -1,3 +1,6 @@
+// Longer than 600 lines: one manager whose loading, editing and propagation of mappings work on the same slot
+// tables.
+
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 

@@ -1,3 +1,4 @@
+// Longer than 600 lines: one reader for every node and attribute of the controller files.
 // Reading the controller definitions of the output MIDI manager from the
 // controller files: the "controller" nodes with their devices, actions and
 // flags, the default controller, the stand-alone host's port settings, and

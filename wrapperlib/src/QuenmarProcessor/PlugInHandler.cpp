@@ -1,3 +1,5 @@
+// Longer than 600 lines: one handler for every version of the engine's processor interface.
+
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 

@@ -1,3 +1,5 @@
+// Longer than 600 lines: instances, their cache and their lock words are kept consistent in one place.
+
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 

@@ -1,3 +1,6 @@
+// Longer than 600 lines: the audio-thread render, the worker's runs and the slot transitions (fades, swaps)
+// share one run state.
+
 #include "wrapperlib/src/QuenmarProcessor/PlugInsMixer.h"
 
 #include "wrapperlib/src/QuenmarProcessor/HostLog.h"

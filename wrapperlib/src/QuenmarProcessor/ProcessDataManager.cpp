@@ -1,3 +1,5 @@
+// Longer than 600 lines: the per-block exchange of parameters, data and notes of every slot, with its rings.
+
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Longer than the project's usual 600 lines: it is the table of forwards of
+// the ten interfaces a plug-in instance implements (about 190 operations,
+// most of them named by hosts, the engine host and the GUI), one or two lines
+// each, plus the members the collaborators share.
+
 #include "basictools/xml/xml_tools.h"
 #include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
 #include "jucequenmarlib/src/Midi/MidiHostMapping.h"
@@ -66,6 +71,19 @@ class InstrumentParamDesc;
 /// One plug-in instance: the VST3 component, its audio processor and its edit
 /// controller in one object, and the owner of the instance's managers
 /// (parameters, engine host, message listener).
+///
+/// A façade: each operation of its interfaces forwards to the collaborator
+/// that does the work and owns its state: ControllerParams (parameters and
+/// the edit path), ControllerEdits (the edits' side effects), ControllerState
+/// (plug-in state and default preset), ControllerUndo, ControllerMidiMapping
+/// and ControllerMidiSettings (MIDI from the host, learn, MIDI settings),
+/// ControllerMappings (macro mappings), ControllerProcessing (processing and
+/// engine binding), ControllerMessages (message thread and timers),
+/// ControllerUnits (units, program lists, key colours), ControllerSlots
+/// (slots and banks), ControllerLifecycle (initialize/terminate),
+/// ControllerServices (preset manager, output managers, small services) and
+/// ControllerParamCreation. The collaborators are its friends: they reach the
+/// instance's shared members (slots, preset manager, engine host) through it.
 ///
 /// Threads: host calls arrive on the host's threads. Those that touch what
 /// the message thread also touches take the library's access lock at the

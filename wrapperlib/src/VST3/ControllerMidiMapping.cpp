@@ -1,4 +1,5 @@
-// MIDI controllers from the host: the answer to the host's MIDI mapping, the
+// Longer than 600 lines: the host's MIDI mapping, the helper parameters and the assignment model's overrides
+// act on the same helper tables. MIDI controllers from the host: the answer to the host's MIDI mapping, the
 // controller helper parameters and what their values do (learn, RPN/NRPN,
 // assignments with takeover, bank select), program changes, the
 // configuration kept in the plug-in state, and the controller's side of the

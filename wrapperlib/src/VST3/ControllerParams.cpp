@@ -1,3 +1,4 @@
+// Longer than 600 lines: the look-ups and the edit path of the parameter manager share the bank selection.
 // The parameter manager: ids to parameter objects, reserved look-ups, value
 // changes and their road to the host and the engine.
 #include "wrapperlib/src/VST3/ControllerParams.h"

@@ -1,3 +1,4 @@
+// Longer than 600 lines: reading, writing and applying the state share the state records and their lock.
 // The plug-in state: getState and setState of the component and the edit
 // controller (one code path for both), reading a state stream, and applying
 // a state record to the instrument on the message thread.
