@@ -5,68 +5,24 @@
 // most of them named by hosts, the engine host and the GUI), one or two lines
 // each, plus the members the collaborators share.
 
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParameterNotifier.h"
-#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
-#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
-#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
-#include "wrapperlib/src/VST3/ControllerUndo.h"
-#include "wrapperlib/src/VST3/ControllerServices.h"
-#include "wrapperlib/src/VST3/ControllerLifecycle.h"
-#include "wrapperlib/src/VST3/ControllerProcessing.h"
-#include "wrapperlib/src/VST3/ControllerMidiMapping.h"
-#include "wrapperlib/src/VST3/ControllerState.h"
-#include "wrapperlib/src/VST3/ControllerParamCreation.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerEdits.h"
-#include "wrapperlib/src/VST3/ControllerParams.h"
-#include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/ControllerLifecycle.h"
 #include "wrapperlib/src/VST3/ControllerMappings.h"
-#include "wrapperlib/src/VST3/ControllerMidiSettings.h"
 #include "wrapperlib/src/VST3/ControllerMessages.h"
+#include "wrapperlib/src/VST3/ControllerMidiMapping.h"
+#include "wrapperlib/src/VST3/ControllerMidiSettings.h"
+#include "wrapperlib/src/VST3/ControllerParamCreation.h"
+#include "wrapperlib/src/VST3/ControllerParams.h"
+#include "wrapperlib/src/VST3/ControllerProcessing.h"
+#include "wrapperlib/src/VST3/ControllerServices.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/ControllerUndo.h"
 #include "wrapperlib/src/VST3/ControllerUnits.h"
-#include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
-#include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
-#include "wrapperlib/src/VST3/MidiFrontEnd.h"
-#include "wrapperlib/src/VST3/MixContext.h"
-#include "wrapperlib/src/VST3/ParameterSections.h"
-#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
-#include "wrapperlib/src/VST3/SingleComponentEffect.h"
-#include "wrapperlib/src/VST3/Slot.h"
-
-#include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "pluginterfaces/vst/ivstevents.h"
-
-#include <array>
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-namespace Quenmar::JuceQuenmarLib
-{
-class PresetManager;
-}
 
 namespace Quenmar::WrapperLib
 {
-
-class BaseControllerMessageListener;
-class ParamMappingMgr;
-struct SamplesDescription;
-class ContentLoader;
-class OutputMidiManager;
-class IEngineHost;
-class InstrumentParamDesc;
 
 /// One plug-in instance: the VST3 component, its audio processor and its edit
 /// controller in one object, and the owner of the instance's managers

@@ -28,7 +28,7 @@ bool IsAbsoluteKnobController(const std::string& name)
 }
 } // namespace
 
-ControllerEdits::ControllerEdits(BaseController& owner) : mOwner(owner) {}
+ControllerEdits::ControllerEdits(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Modified mark and MIDI channel -------------------------------------------------------
 

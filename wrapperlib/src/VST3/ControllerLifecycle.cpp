@@ -82,7 +82,7 @@ std::string VersionText(const InstrumentParamDesc& description)
 }
 } // namespace
 
-ControllerLifecycle::ControllerLifecycle(BaseController& owner) : mOwner(owner) {}
+ControllerLifecycle::ControllerLifecycle(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- initialize -------------------------------------------------------------------------------
 

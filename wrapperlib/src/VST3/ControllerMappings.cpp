@@ -25,7 +25,7 @@ constexpr uint32_t kGestureToTargetBits = MappingFlags::kIsMappingAmountEnvParam
                                           MappingFlags::kIsMappingMaxValueParam;
 } // namespace
 
-ControllerMappings::ControllerMappings(BaseController& owner) : mOwner(owner) {}
+ControllerMappings::ControllerMappings(BaseController& owner) : ControllerPart(owner) {}
 
 ControllerMappings::~ControllerMappings() = default;
 

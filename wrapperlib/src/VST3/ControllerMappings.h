@@ -1,75 +1,19 @@
 #pragma once
 
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParameterNotifier.h"
-#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
-#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
-#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
-#include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "jucequenmarlib/src/Preset/PresetData.h"
-
-#include <map>
-#include <memory>
-#include <mutex>
-#include <set>
-#include <string>
-#include <vector>
-#include "wrapperlib/src/VST3/IBaseController.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
-#include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
-#include "wrapperlib/src/VST3/MidiFrontEnd.h"
-#include "wrapperlib/src/VST3/MixContext.h"
-#include "wrapperlib/src/VST3/ParameterSections.h"
-#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
-#include "wrapperlib/src/VST3/SingleComponentEffect.h"
-#include "wrapperlib/src/VST3/Slot.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "pluginterfaces/vst/ivstevents.h"
-#include <array>
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-namespace Quenmar::JuceQuenmarLib
-{
-class PresetManager;
-}
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
 {
-
-class BaseController;
-class ControllerPresetHost;
-class OutputHWManager;
-class ParamMappingMgr;
-class PresetManager;
-class BaseControllerMessageListener;
-class ParamMappingMgr;
-class ContentLoader;
-class OutputMidiManager;
-class IEngineHost;
-class InstrumentParamDesc;
 
 /// The instance's side of the macro mappings: the mapping manager, host
 /// gestures on mapped parameters and the mapping steps of initialize and terminate.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMappings
+class ControllerMappings : private ControllerPart
 {
 public:
     explicit ControllerMappings(BaseController& owner);
     ~ControllerMappings();
-    ControllerMappings(const ControllerMappings&) = delete;
-    ControllerMappings& operator=(const ControllerMappings&) = delete;
 
     /// The instance's mapping manager (made on first use, kept to the destructor).
     ParamMappingMgr& GetMappingManager();
@@ -98,7 +42,6 @@ public:
     friend class ControllerParams;
 
 private:
-    BaseController& mOwner;
     /// Set while initialize loads the macro mappings of slot 0.
     bool mInitialMappingLoad = false;
     std::unique_ptr<ParamMappingMgr> mMappings;

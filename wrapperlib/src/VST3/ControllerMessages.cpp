@@ -13,7 +13,7 @@
 
 namespace Quenmar::WrapperLib
 {
-ControllerMessages::ControllerMessages(BaseController& owner) : mOwner(owner) {}
+ControllerMessages::ControllerMessages(BaseController& owner) : ControllerPart(owner) {}
 
 using Listener = BaseControllerMessageListener;
 

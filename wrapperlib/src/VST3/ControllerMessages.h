@@ -1,64 +1,19 @@
 #pragma once
 
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParameterNotifier.h"
-#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
-#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
-#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
-#include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
-#include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
-#include "wrapperlib/src/VST3/MidiFrontEnd.h"
-#include "wrapperlib/src/VST3/MixContext.h"
-#include "wrapperlib/src/VST3/ParameterSections.h"
-#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
-#include "wrapperlib/src/VST3/SingleComponentEffect.h"
-#include "wrapperlib/src/VST3/Slot.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "pluginterfaces/vst/ivstevents.h"
-#include <array>
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-namespace Quenmar::JuceQuenmarLib
-{
-class PresetManager;
-}
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
 {
-
-class BaseController;
-class PresetManager;
-class BaseControllerMessageListener;
-class ParamMappingMgr;
-class ContentLoader;
-class OutputMidiManager;
-class IEngineHost;
-class InstrumentParamDesc;
 
 /// The instance's work on the message thread: posted messages, timers, the
 /// re-notification of a slot's parameters and the controller's own reactions
 /// to reserved parameters.
 ///
 /// Threads: the message thread, except PostToMessageThread (any thread).
-class ControllerMessages
+class ControllerMessages : private ControllerPart
 {
 public:
     explicit ControllerMessages(BaseController& owner);
-    ControllerMessages(const ControllerMessages&) = delete;
-    ControllerMessages& operator=(const ControllerMessages&) = delete;
 
     void PostToMessageThread(int kind, int argument, float value);
     /// Called by the message listener on the message thread.
@@ -71,8 +26,6 @@ public:
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin);
 
-private:
-    BaseController& mOwner;
 };
 
 } // namespace Quenmar::WrapperLib

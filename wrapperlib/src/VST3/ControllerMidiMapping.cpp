@@ -100,7 +100,7 @@ void PutFloat(uint8_t* bytes, float value)
 
 } // namespace
 
-ControllerMidiMapping::ControllerMidiMapping(BaseController& owner) : mOwner(owner) {}
+ControllerMidiMapping::ControllerMidiMapping(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- VST3 interfaces ------------------------------------------------------------------------------
 

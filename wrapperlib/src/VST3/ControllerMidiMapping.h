@@ -1,52 +1,9 @@
 #pragma once
 
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParameterNotifier.h"
-#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
-#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
-#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
-#include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
-#include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
-#include "wrapperlib/src/VST3/MidiFrontEnd.h"
-#include "wrapperlib/src/VST3/MixContext.h"
-#include "wrapperlib/src/VST3/ParameterSections.h"
-#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
-#include "wrapperlib/src/VST3/SingleComponentEffect.h"
-#include "wrapperlib/src/VST3/Slot.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "pluginterfaces/vst/ivstevents.h"
-#include <array>
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-namespace Quenmar::JuceQuenmarLib
-{
-class PresetManager;
-}
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
 {
-
-class BaseController;
-class PresetManager;
-class BaseControllerMessageListener;
-class ParamMappingMgr;
-class ContentLoader;
-class OutputMidiManager;
-class IEngineHost;
-class InstrumentParamDesc;
 
 /// MIDI from the host: the host's MIDI mapping to controller helper
 /// parameters, host values of regular and helper parameters, program changes
@@ -54,12 +11,10 @@ class InstrumentParamDesc;
 ///
 /// Threads: the message thread (or a host thread holding its lock), except
 /// the assignment view the engine host reads on the audio thread.
-class ControllerMidiMapping
+class ControllerMidiMapping : private ControllerPart
 {
 public:
     explicit ControllerMidiMapping(BaseController& owner);
-    ControllerMidiMapping(const ControllerMidiMapping&) = delete;
-    ControllerMidiMapping& operator=(const ControllerMidiMapping&) = delete;
 
     /// The engine host's view of the assignments (audio thread).
     WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager();
@@ -110,8 +65,6 @@ public:
     bool ImportMidiConfigStateText(const std::string& text);
     void ReselectCurrentMidiConfig();
 
-private:
-    BaseController& mOwner;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -62,7 +62,7 @@ constexpr std::pair<size_t, JuceQuenmarLib::MpeSetting> kMpeParams[] = {
 };
 } // namespace
 
-ControllerMidiSettings::ControllerMidiSettings(BaseController& owner) : mOwner(owner) {}
+ControllerMidiSettings::ControllerMidiSettings(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Initialize: the configuration files and the controller ---------------------------------------
 

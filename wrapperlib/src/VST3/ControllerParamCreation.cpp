@@ -13,7 +13,7 @@
 
 namespace Quenmar::WrapperLib
 {
-ControllerParamCreation::ControllerParamCreation(BaseController& owner) : mOwner(owner) {}
+ControllerParamCreation::ControllerParamCreation(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Parameters ---------------------------------------------------------------------------------
 

@@ -29,7 +29,7 @@ std::string IdText(ParamId id)
 }
 } // namespace
 
-ControllerParams::ControllerParams(BaseController& owner) : mOwner(owner) {}
+ControllerParams::ControllerParams(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Look-ups ---------------------------------------------------------------------------------
 

@@ -1,52 +1,9 @@
 #pragma once
 
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParameterNotifier.h"
-#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
-#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
-#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
-#include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
-#include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
-#include "wrapperlib/src/VST3/MidiFrontEnd.h"
-#include "wrapperlib/src/VST3/MixContext.h"
-#include "wrapperlib/src/VST3/ParameterSections.h"
-#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
-#include "wrapperlib/src/VST3/SingleComponentEffect.h"
-#include "wrapperlib/src/VST3/Slot.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "pluginterfaces/vst/ivstevents.h"
-#include <array>
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-namespace Quenmar::JuceQuenmarLib
-{
-class PresetManager;
-}
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
 {
-
-class BaseController;
-class PresetManager;
-class BaseControllerMessageListener;
-class ParamMappingMgr;
-class ContentLoader;
-class OutputMidiManager;
-class IEngineHost;
-class InstrumentParamDesc;
 
 /// The instance's parameters: look-ups by id and name in either bank,
 /// values, descriptors, listeners and host gestures, and the edit path from a
@@ -54,12 +11,10 @@ class InstrumentParamDesc;
 ///
 /// Threads: the message thread (or a host thread holding its lock);
 /// SetParamValue from any other thread is posted.
-class ControllerParams
+class ControllerParams : private ControllerPart
 {
 public:
     explicit ControllerParams(BaseController& owner);
-    ControllerParams(const ControllerParams&) = delete;
-    ControllerParams& operator=(const ControllerParams&) = delete;
 
     VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
     /// The parameter object of id in the context, or null (with the diagnostic log).
@@ -114,7 +69,6 @@ public:
     friend class ControllerMidiMapping;
 
 private:
-    BaseController& mOwner;
     /// This instance's own display changes (mapping, unit) over the shared descriptions.
     ParamDescriptorOverrides mDescriptorOverrides;
     int32_t mEditedParamId = -1;

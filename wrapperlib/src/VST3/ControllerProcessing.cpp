@@ -39,7 +39,7 @@ int CountSpeakers(SpeakerArrangement arrangement)
 }
 } // namespace
 
-ControllerProcessing::ControllerProcessing(BaseController& owner) : mOwner(owner) {}
+ControllerProcessing::ControllerProcessing(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Buses and set-up ---------------------------------------------------------------------
 

@@ -1,52 +1,9 @@
 #pragma once
 
-#include "basictools/xml/xml_tools.h"
-#include "jucequenmarlib/src/Midi/IMidiAssignmentManager.h"
-#include "jucequenmarlib/src/Midi/MidiHostMapping.h"
-#include "jucequenmarlib/src/debug/PerformanceManagerImpl.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParameterNotifier.h"
-#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
-#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
-#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
-#include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
-#include "wrapperlib/src/VST3/IParamManager.h"
-#include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "wrapperlib/src/VST3/IUndoSystemGetter.h"
-#include "wrapperlib/src/VST3/MidiFrontEnd.h"
-#include "wrapperlib/src/VST3/MixContext.h"
-#include "wrapperlib/src/VST3/ParameterSections.h"
-#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
-#include "wrapperlib/src/VST3/SingleComponentEffect.h"
-#include "wrapperlib/src/VST3/Slot.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "pluginterfaces/vst/ivstevents.h"
-#include <array>
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-namespace Quenmar::JuceQuenmarLib
-{
-class PresetManager;
-}
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
 {
-
-class BaseController;
-class PresetManager;
-class BaseControllerMessageListener;
-class ParamMappingMgr;
-class ContentLoader;
-class OutputMidiManager;
-class IEngineHost;
-class InstrumentParamDesc;
 
 /// Audio processing and engine binding: bus arrangements, processing set-up
 /// and activation, process() on the audio thread, the engine host and its
@@ -55,12 +12,10 @@ class InstrumentParamDesc;
 /// Threads: process() on the audio thread (no lock, no allocation); the
 /// others on host threads holding the message thread's lock, or on the
 /// message thread.
-class ControllerProcessing
+class ControllerProcessing : private ControllerPart
 {
 public:
     explicit ControllerProcessing(BaseController& owner);
-    ControllerProcessing(const ControllerProcessing&) = delete;
-    ControllerProcessing& operator=(const ControllerProcessing&) = delete;
 
     Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
                                           Steinberg::Vst::SpeakerArrangement* outputs,
@@ -96,7 +51,6 @@ public:
     friend class BaseController;
 
 private:
-    BaseController& mOwner;
     MixContext mMixContext;
     std::atomic<bool> mMultiCore{false};
     /// Written by setupProcessing, read by process() (relaxed: it orders nothing else).

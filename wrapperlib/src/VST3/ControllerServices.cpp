@@ -55,7 +55,7 @@ std::string Lower(std::string text)
 }
 } // namespace
 
-ControllerServices::ControllerServices(BaseController& owner) : mOwner(owner) {}
+ControllerServices::ControllerServices(BaseController& owner) : ControllerPart(owner) {}
 
 ControllerServices::~ControllerServices() = default;
 

@@ -50,7 +50,7 @@ void SwapContainers(Steinberg::Vst::ParameterContainer& a, Steinberg::Vst::Param
 }
 } // namespace
 
-ControllerSlots::ControllerSlots(BaseController& owner) : mOwner(owner) {}
+ControllerSlots::ControllerSlots(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Parsing another instrument's description ---------------------------------------------------
 

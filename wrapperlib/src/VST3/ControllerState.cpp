@@ -63,7 +63,7 @@ void ReadChunkArchive(const std::string& chunk, PresetData& target)
 }
 } // namespace
 
-ControllerState::ControllerState(BaseController& owner) : mOwner(owner) {}
+ControllerState::ControllerState(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Saved controller names -----------------------------------------------------------------
 

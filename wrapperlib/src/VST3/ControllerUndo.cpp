@@ -30,7 +30,7 @@ float FloatOf(const ParamValue& value)
 }
 } // namespace
 
-ControllerUndo::ControllerUndo(BaseController& owner) : mOwner(owner) {}
+ControllerUndo::ControllerUndo(BaseController& owner) : ControllerPart(owner) {}
 
 ControllerUndo::~ControllerUndo() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jucequenmarlib/src/Preset/PresetData.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -18,13 +19,11 @@ class BaseController;
 /// instruments) and preset loads (the preset before and after).
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerUndo
+class ControllerUndo : private ControllerPart
 {
 public:
     explicit ControllerUndo(BaseController& owner);
     ~ControllerUndo();
-    ControllerUndo(const ControllerUndo&) = delete;
-    ControllerUndo& operator=(const ControllerUndo&) = delete;
 
     /// Whether an edit of that origin on the parameter makes an undo step.
     bool IsUndoableEdit(ChangeOrigin origin, ParamId id) const;
@@ -52,7 +51,6 @@ public:
     JuceQuenmarLib::PresetData& GetReference() { return mUndoReference; }
 
 private:
-    BaseController& mOwner;
     UndoSystem mUndoSystem;
     bool mUndoRecording = true;
     JuceQuenmarLib::PresetData mUndoReference;

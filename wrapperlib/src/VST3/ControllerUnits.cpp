@@ -38,7 +38,7 @@ bool IsBlank(char c)
 }
 } // namespace
 
-ControllerUnits::ControllerUnits(BaseController& owner) : mOwner(owner) {}
+ControllerUnits::ControllerUnits(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Name shortening -----------------------------------------------------------------------
 
