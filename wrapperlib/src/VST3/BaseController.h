@@ -19,6 +19,7 @@
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
 #include "wrapperlib/src/VST3/ControllerUndo.h"
+#include "wrapperlib/src/VST3/ControllerDescriptions.h"
 #include "wrapperlib/src/VST3/ControllerUnits.h"
 
 namespace Quenmar::WrapperLib
@@ -58,6 +59,7 @@ class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::IMidiMapping
 {
     friend class ControllerUnits;
+    friend class ControllerDescriptions;
     friend class ControllerServices;
     friend class ControllerLifecycle;
     friend class ControllerProcessing;
@@ -147,23 +149,47 @@ public:
     }
 
     // ---- IBaseController ----------------------------------------------------------------------
-    void SetResourceFiles(const std::string& moduleName) override;
-    const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
-    SlotData GetSlotParamContext(uint32_t slot) override;
+    void SetResourceFiles(const std::string& moduleName) override
+    {
+        mDescriptions.SetResourceFiles(moduleName);
+    }
+    const InstrumentParamDesc* GetMainInstrumentParamDesc() const override
+    {
+        return mDescriptions.GetMainInstrumentParamDesc();
+    }
+    SlotData GetSlotParamContext(uint32_t slot) override { return mDescriptions.GetSlotParamContext(slot); }
     void ResetMidiControllerParam() override { mParams.ResetMidiControllerParam(); }
     bool WasInitialStateApplied() const override { return mInitialStateApplied; }
-    bool ExportParamNames(const std::string& path, uint32_t slot) override;
+    bool ExportParamNames(const std::string& path, uint32_t slot) override
+    {
+        return mDescriptions.ExportParamNames(path, slot);
+    }
     bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override
     {
         return mParams.GetVstParamInfo(id, flags, valueTextCount, title);
     }
     bool TakeAudioRunning() override { return mAudioRunning.exchange(false); }
-    bool HasParam(const std::string& name, uint32_t instrumentId) const override;
-    bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
-    bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool HasParam(const std::string& name, uint32_t instrumentId) const override
+    {
+        return mDescriptions.HasParam(name, instrumentId);
+    }
+    bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override
+    {
+        return mDescriptions.GetParamFlag10(name, defaultValue, instrumentId);
+    }
+    bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override
+    {
+        return mDescriptions.GetParamFlag0(name, defaultValue, instrumentId);
+    }
     bool GetParamFlag1Unless15(const std::string& name, float& defaultValue,
-                               uint32_t instrumentId) const override;
-    bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override;
+                               uint32_t instrumentId) const override
+    {
+        return mDescriptions.GetParamFlag1Unless15(name, defaultValue, instrumentId);
+    }
+    bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override
+    {
+        return mDescriptions.GetParamFlag8(name, instrumentId);
+    }
 
     // ---- IParamManager ----------------------------------------------------------------------
     int RegisterController(ParamId id, IParamListener* listener) override
@@ -208,11 +234,20 @@ public:
     void SetParamTitle(ParamId id, const std::string& title) override { mParams.SetParamTitle(id, title); }
     FrontEndState GetFrontEndState() const override { return mParams.GetFrontEndState(); }
     uint32_t SlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot); }
-    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
-    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
-    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
+    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override
+    {
+        return mDescriptions.GetInstrumentName(instrumentId, withVersion);
+    }
+    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override
+    {
+        return mDescriptions.AddPresetListener(listener);
+    }
+    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override
+    {
+        mDescriptions.RemovePresetListener(listener);
+    }
     /// The preset manager's flag; false without a preset manager.
-    bool GetPresetManagerFlag() const;
+    bool GetPresetManagerFlag() const { return mDescriptions.GetPresetManagerFlag(); }
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
 
     // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
@@ -273,9 +308,9 @@ public:
     {
         return mParams.GetParamDataValue(id, length, data);
     }
-    bool IsSlotGuiVisible(uint32_t slot) const override;
+    bool IsSlotGuiVisible(uint32_t slot) const override { return mDescriptions.IsSlotGuiVisible(slot); }
     bool HasSlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot) != 0; }
-    uint32_t GetSlotInstrument(uint32_t slot) const override;
+    uint32_t GetSlotInstrument(uint32_t slot) const override { return mDescriptions.GetSlotInstrument(slot); }
 
     // ---- IEngineHostOwner: what the engine host asks of its front end ------------------------
     bool GetParamValue(ParamId id, ParamValue& value) const override
@@ -297,13 +332,16 @@ public:
     bool IsAuWrapperHost() const { return mHostName == "VST3-AU Wrapper"; }
     bool IsStandaloneHost() const { return mHostName == "Standalone Quenmar"; }
     virtual bool IsAAXShimHost() const { return mHostName == "Quenmar AAX Wrapper"; }
-    bool IsPlainVst3Host() const;
+    bool IsPlainVst3Host() const { return mDescriptions.IsPlainVst3Host(); }
     bool ApplySlotPreferences(uint32_t slot) { return mLifecycle.ApplySlotPreferences(slot); }
     bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt)
     {
         return mLifecycle.SaveSlotPreferences(slot, id);
     }
-    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
+    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const
+    {
+        return mDescriptions.GetSlotSetting(key, value, slot);
+    }
 
     // ---- Parameter lookup and creation ------------------------------------------------------
     BaseParameter* FindParam(ParamId id, const SlotData& slotData) const
@@ -666,6 +704,33 @@ public:
         return mMidiMapping.SetMIDICCAssigned(paramId, controller, channel, fallback, notifyHost);
     }
 
+    // ---- Operations the collaborators carry out, as the instance offers them -----------------
+    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
+    {
+        mMessages.NotifySlotParameters(slot, kind, completion);
+    }
+    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount)
+    {
+        mProcessing.ApplyEngineOutputValue(slot, index, value, stepCount);
+    }
+    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record) { mState.AddReservedStateKeys(record); }
+    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name)
+    {
+        mState.DumpStreamToFile(stream, name);
+    }
+    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name)
+    {
+        mState.DumpPresetDataToFile(record, name);
+    }
+    float DecodeButtonValue(ParamId id, float value) { return mEdits.DecodeButtonValue(id, value); }
+    bool IsUndoableEdit(int origin, ParamId id) const
+    {
+        return mUndo.IsUndoableEdit(ToChangeOrigin(origin), id);
+    }
+    void ClearSelectedParameterForMidiLearn() { mMidiMapping.ClearSelectedParameterForMidiLearn(); }
+    int32_t MIDICCAssignmentParamChanged() const { return mMidiMapping.MIDICCAssignmentParamChanged(); }
+    void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
+
 protected:
     /// An instance whose description files are found from the given module
     /// name instead of this library's file name (tools and tests).
@@ -677,9 +742,19 @@ protected:
     }
 
 private:
-    SlotData MakeSlotData(uint32_t slot, uint32_t bank);
-    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
-    uint32_t SelectedBank() const;
+    bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
+                          uint32_t slot)
+    {
+        return mParams.ApplyParamChange(origin, id, value, parameter, slot);
+    }
+    void ProcessEngines(Steinberg::Vst::ProcessData& data) { mProcessing.ProcessEngines(data); }
+    void SoftClipOutputs(Steinberg::Vst::ProcessData& data) { mProcessing.SoftClipOutputs(data); }
+    SlotData MakeSlotData(uint32_t slot, uint32_t bank) { return mDescriptions.MakeSlotData(slot, bank); }
+    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const
+    {
+        return mDescriptions.MakeSlotData(slot, bank);
+    }
+    uint32_t SelectedBank() const { return mDescriptions.SelectedBank(); }
     // Hooks of the edit path and the lifecycle (BaseControllerEdits.cpp, BaseControllerServices.cpp).
     void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
                                   const BaseParameter& parameter, const ParamDescriptor& descriptor,
@@ -691,9 +766,7 @@ private:
     void CreateFrontEndServices() { mFrontEndServices.CreateFrontEndServices(); }
     void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
     void StopFrontEndServices() { mFrontEndServices.StopFrontEndServices(); }
-    bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
-                           const std::function<bool(const ParamDescriptor&)>& test) const;
-    std::string WorkingFolder() const;
+    std::string WorkingFolder() const { return mDescriptions.WorkingFolder(); }
     // MIDI (BaseControllerMidi.cpp).
     void InitializeMidiAssignment() { mMidiSettings.InitializeMidiAssignment(); }
     std::vector<std::string> ReadMidiControllerNames() const
@@ -754,6 +827,7 @@ private:
     /// The undo history (after the preset manager and before the services: it
     /// outlives the listeners the services own).
     ControllerUndo mUndo{*this};
+    ControllerDescriptions mDescriptions{*this};
     ControllerServices mFrontEndServices{*this};
     ControllerLifecycle mLifecycle{*this};
     ControllerProcessing mProcessing{*this};

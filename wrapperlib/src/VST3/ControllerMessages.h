@@ -25,7 +25,6 @@ public:
     int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
     void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin);
-
 };
 
 } // namespace Quenmar::WrapperLib

@@ -64,7 +64,6 @@ public:
     bool GetMidiConfigStateText(std::string& text, bool& modified) const;
     bool ImportMidiConfigStateText(const std::string& text);
     void ReselectCurrentMidiConfig();
-
 };
 
 } // namespace Quenmar::WrapperLib

@@ -29,7 +29,6 @@ public:
     void OpenControllerPort(const std::string& name);
     /// Records the use of a MIDI feature in the preset manager's usage statistics (nothing without one).
     void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
-
 };
 
 } // namespace Quenmar::WrapperLib

@@ -21,7 +21,6 @@ public:
     /// followed by "_actions.xml"; slot 0 uses the product's file). Throws
     /// CException on a malformed file (the reader logs it).
     void LoadActions(const SlotData& slotData, const std::string& stem);
-
 };
 
 } // namespace Quenmar::WrapperLib

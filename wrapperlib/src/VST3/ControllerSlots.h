@@ -25,7 +25,6 @@ public:
     /// Hands the listeners of a live slot's samples manager to the loading slot's.
     void MoveSamplesManagerListeners(Slot& from, Slot& to);
     void CarryOverParameters(uint32_t slot);
-
 };
 
 } // namespace Quenmar::WrapperLib

@@ -25,7 +25,6 @@ public:
     void SendKeyColour(int key, int colour);
     void UpdateKeyboardColours(int32_t paramId);
     std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
-
 };
 
 } // namespace Quenmar::WrapperLib
