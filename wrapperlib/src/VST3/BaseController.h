@@ -426,8 +426,8 @@ public:
     bool IsSampleRateSupported() const { return mProcessing.mSampleRateSupported; }
 
     // ==== State, presets, undo, units, slots and small services ==============================
-    // (BaseControllerState.cpp, BaseControllerUndo.cpp, BaseControllerEdits.cpp,
-    // BaseControllerUnits.cpp, BaseControllerSlots.cpp, BaseControllerServices.cpp)
+    // (ControllerState, ControllerUndo, ControllerEdits,
+    // ControllerUnits, ControllerSlots, ControllerServices)
 
     // ---- Plug-in state: host threads take the message thread's lock --------------------------
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override
@@ -568,7 +568,7 @@ public:
     /// The bank a load of the preset manager targets (1: the loading bank).
     virtual uint32_t GetLoadTargetBank() const { return 0; }
 
-    // ---- Macro mappings (BaseControllerMappings.cpp) -------------------------------------------
+    // ---- Macro mappings (ControllerMappings) -------------------------------------------
     ParamMappingMgr& GetMappingManager() { return mMacroMappings.GetMappingManager(); }
     int32_t GetHostParamId(ParamId id) { return mMacroMappings.GetHostParamId(id); }
     static bool IsSingleTargetMacro(const ParamDescriptor& descriptor)
@@ -590,7 +590,7 @@ public:
     void LoadInitialMappings() { mMacroMappings.LoadInitialMappings(); }
     void TerminateMappings() { mMacroMappings.TerminateMappings(); }
 
-    // ---- Mono/stereo default, variations and actions files (BaseControllerServices.cpp) ----------
+    // ---- Mono/stereo default, variations and actions files (ControllerServices) ----------
     void LoadMonoStereoDefault(const ParamValue& value) { mFrontEndServices.LoadMonoStereoDefault(value); }
     void ApplyMonoStereoVariation(float value) { mFrontEndServices.ApplyMonoStereoVariation(value); }
     bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
@@ -623,7 +623,7 @@ public:
     static void ShutdownJuceGui(BaseController* controller);
     static size_t GetJuceGuiUserCount();
 
-    // ==== MIDI controllers and their assignments (BaseControllerMidi.cpp) ======================
+    // ==== MIDI controllers and their assignments (ControllerMidiMapping) ======================
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(SingleComponentEffect)
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex,
@@ -755,7 +755,7 @@ private:
         return mDescriptions.MakeSlotData(slot, bank);
     }
     uint32_t SelectedBank() const { return mDescriptions.SelectedBank(); }
-    // Hooks of the edit path and the lifecycle (BaseControllerEdits.cpp, BaseControllerServices.cpp).
+    // Hooks of the edit path and the lifecycle (ControllerEdits, ControllerServices).
     void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
                                   const BaseParameter& parameter, const ParamDescriptor& descriptor,
                                   uint32_t slot)
@@ -767,7 +767,7 @@ private:
     void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
     void StopFrontEndServices() { mFrontEndServices.StopFrontEndServices(); }
     std::string WorkingFolder() const { return mDescriptions.WorkingFolder(); }
-    // MIDI (BaseControllerMidi.cpp).
+    // MIDI (ControllerMidiMapping).
     void InitializeMidiAssignment() { mMidiSettings.InitializeMidiAssignment(); }
     std::vector<std::string> ReadMidiControllerNames() const
     {

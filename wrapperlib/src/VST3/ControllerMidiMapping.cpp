@@ -4,7 +4,7 @@
 // assignments with takeover, bank select), program changes, the
 // configuration kept in the plug-in state, and the controller's side of the
 // assignment model. The files and controllers read at initialize and the
-// reactions to the MIDI settings: BaseControllerMidiSettings.cpp.
+// reactions to the MIDI settings: ControllerMidiSettings.
 #include "wrapperlib/src/VST3/ControllerMidiMapping.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"

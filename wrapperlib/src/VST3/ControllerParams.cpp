@@ -595,7 +595,7 @@ void ControllerParams::ResetMidiControllerParam()
 
 // ---- Host side of the edit controller ------------------------------------------------------------------
 
-// setParamNormalized: BaseControllerMidi.cpp (controller helpers and program changes come first).
+// setParamNormalized: ControllerMidiMapping (controller helpers and program changes come first).
 
 Vst::ParamValue ControllerParams::getParamNormalized(Vst::ParamID tag)
 {

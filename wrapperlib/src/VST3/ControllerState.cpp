@@ -556,7 +556,7 @@ void ControllerState::DumpPresetDataToFile(PresetData& record, const std::string
         file << JuceQuenmarLib::WritePresetArchiveText(record);
 }
 
-// The MIDI configuration in the state: BaseControllerMidi.cpp.
+// The MIDI configuration in the state: ControllerMidiMapping.
 
 void ControllerState::SelectControllerByName(const std::string& name)
 {

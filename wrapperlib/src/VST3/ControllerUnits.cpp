@@ -286,7 +286,7 @@ void ControllerUnits::UpdateKeyboardColours(int32_t paramId)
 
 // ---- Knobs of the small keyboard ----------------------------------------------------------------------
 
-// GetAssignedParamForController: BaseControllerMidi.cpp.
+// GetAssignedParamForController: ControllerMidiMapping.
 
 std::vector<KnobAssignment> ControllerUnits::GetSmallKeyboardKnobAssignments() const
 {
