@@ -1,4 +1,8 @@
+// Longer than 600 lines: one manager whose loading, editing and propagation of mappings work on the same slot
+// tables.
+
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "error/CException.h"
 #include "log/CLog.h"
@@ -18,11 +22,6 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 constexpr const char* kBuiltInMapped = "__Mapped__";
 constexpr const char* kHardwareMapped = "__HW_Mapped__";
 /// Ids from here on name no slot of the instance.
@@ -461,7 +460,7 @@ bool ParamMappingMgr::UnloadSlot(uint32_t slot, bool rebaseSlot0Targets)
         }
     }
     for (const ParamId target : rebased)
-        OnTargetChanged(kOriginProgram, target, ValueOf(target));
+        OnTargetChanged(OriginCode(ChangeOrigin::kProgram), target, ValueOf(target));
     for (SlotMappingTable& each : mActiveTables)
     {
         for (auto it = each.mListened.begin(); it != each.mListened.end();)
@@ -543,7 +542,7 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot)
     ReadSlotTargets(slot);
 
     SlotMappingTable& table = mActiveTables[slot];
-    if (origin == 4)
+    if (origin == OriginCode(ChangeOrigin::kPreset))
     {
         // Presets from before amounts hold exactly 0.5 or 1.0 there.
         for (auto& [name, family] : table.mFamilies)
@@ -564,7 +563,8 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot)
                 {
                     const float v = ValueOf(amount);
                     if (v == 0.5f || v == 1.0f)
-                        Write(kOriginMapping, amount, (ValueOf(maximum) + 1.0f - ValueOf(minimum)) * 0.5f);
+                        Write(OriginCode(ChangeOrigin::kMapping), amount,
+                              (ValueOf(maximum) + 1.0f - ValueOf(minimum)) * 0.5f);
                 }
             }
         }
@@ -924,7 +924,8 @@ void ParamMappingMgr::SetMapping(ParamId mappingParam, int32_t slot, int32_t tar
     }
     (void)family;
     if (mController != nullptr)
-        mController->SetParamValue(kOriginProgram, mappingParam, ParamValue(&stored, sizeof(stored)));
+        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), mappingParam,
+                                   ParamValue(&stored, sizeof(stored)));
 }
 
 void ParamMappingMgr::SetBaseValue(int origin, int32_t target, float base)
@@ -944,21 +945,21 @@ void ParamMappingMgr::SetBaseValue(int origin, int32_t target, float base)
     {
         for (const ContributionRecord& record : records)
             if (record.mAmount == kInvalidParamId && record.mSource != kInvalidParamId)
-                Write(kOriginMapping, record.mSource, std::clamp(base, 0.0f, 1.0f));
-        Write(kOriginMapping, id, total);
+                Write(OriginCode(ChangeOrigin::kMapping), record.mSource, std::clamp(base, 0.0f, 1.0f));
+        Write(OriginCode(ChangeOrigin::kMapping), id, total);
     }
     for (const ContributionRecord& record : records)
     {
         if (record.mSource == kInvalidParamId || record.mAmount == kInvalidParamId)
             continue;
         const float amount = (ValueOf(record.mAmount) - 0.5f) * 2.0f;
-        Write(kOriginMapping, record.mBaseValue, base);
-        Write(kOriginMapping, record.mTotalValue, total);
-        Write(kOriginMapping, id, total);
-        Write(kOriginMapping, record.mMin, base);
-        Write(kOriginMapping, record.mMax, base + amount);
+        Write(OriginCode(ChangeOrigin::kMapping), record.mBaseValue, base);
+        Write(OriginCode(ChangeOrigin::kMapping), record.mTotalValue, total);
+        Write(OriginCode(ChangeOrigin::kMapping), id, total);
+        Write(OriginCode(ChangeOrigin::kMapping), record.mMin, base);
+        Write(OriginCode(ChangeOrigin::kMapping), record.mMax, base + amount);
     }
-    if (origin == 0 || origin > 10)
+    if (origin == OriginCode(ChangeOrigin::kHost) || origin > OriginCode(ChangeOrigin::kOneShot))
     {
         const bool hostParam = !IsInternalParamId(id) && id < kParamIdsPerSlot;
         // Inside a gesture already open (the control's own) the write joins it.
@@ -966,10 +967,10 @@ void ParamMappingMgr::SetBaseValue(int origin, int32_t target, float base)
         if (hostParam)
             mController->ReportPresetParamChanged(id, 0);
         if (gesture)
-            mController->BeginEdit(kOriginAssign, id);
-        Write(kOriginFollow, id, total);
+            mController->BeginEdit(OriginCode(ChangeOrigin::kMappingAssign), id);
+        Write(OriginCode(ChangeOrigin::kMappingFollow), id, total);
         if (gesture)
-            mController->EndEdit(kOriginAssign, id);
+            mController->EndEdit(OriginCode(ChangeOrigin::kMappingAssign), id);
     }
     const ParamDescriptor& descriptor = Descriptor(id);
     if (SlotOfParamId(id) != 0 && (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 &&
@@ -979,7 +980,8 @@ void ParamMappingMgr::SetBaseValue(int origin, int32_t target, float base)
         {
             int32_t child = -1;
             if (FindParamMapping(id, child, k) && static_cast<ParamId>(child) != id)
-                SetBaseValue(kOriginProgram, child, GetBaseValue(static_cast<ParamId>(child)));
+                SetBaseValue(OriginCode(ChangeOrigin::kProgram), child,
+                             GetBaseValue(static_cast<ParamId>(child)));
         }
     }
 }
@@ -1004,16 +1006,16 @@ void ParamMappingMgr::OnTargetChanged(int origin, ParamId target, float value)
             continue;
         if (record.mAmount == kInvalidParamId)
         {
-            Write(kOriginMapping, record.mSource, clamped);
-            if (origin == 0 || origin > 10)
-                Write(kOriginFollow, record.mSource, clamped);
+            Write(OriginCode(ChangeOrigin::kMapping), record.mSource, clamped);
+            if (origin == OriginCode(ChangeOrigin::kHost) || origin > OriginCode(ChangeOrigin::kOneShot))
+                Write(OriginCode(ChangeOrigin::kMappingFollow), record.mSource, clamped);
             continue;
         }
         const float amount = (ValueOf(record.mAmount) - 0.5f) * 2.0f;
-        Write(kOriginMapping, record.mBaseValue, base);
-        Write(kOriginMapping, record.mTotalValue, value);
-        Write(kOriginMapping, record.mMin, base);
-        Write(kOriginMapping, record.mMax, base + amount);
+        Write(OriginCode(ChangeOrigin::kMapping), record.mBaseValue, base);
+        Write(OriginCode(ChangeOrigin::kMapping), record.mTotalValue, value);
+        Write(OriginCode(ChangeOrigin::kMapping), record.mMin, base);
+        Write(OriginCode(ChangeOrigin::kMapping), record.mMax, base + amount);
     }
 }
 
@@ -1026,12 +1028,13 @@ void ParamMappingMgr::OnMacroEdited(ParamId macro, const ParamValue& value)
     const ParamDescriptor& descriptor = Descriptor(macro);
     if (descriptor.mNbMapping == 1)
         return;
-    Write(kOriginMapping, macro, value.GetFloat());
+    Write(OriginCode(ChangeOrigin::kMapping), macro, value.GetFloat());
     for (size_t k = 0; k < descriptor.mNbMapping && k < kMaxTargetsPerSource; ++k)
     {
         int32_t target = -1;
         if (FindParamMapping(macro, target, k))
-            SetBaseValue(kOriginProgram, target, GetBaseValue(static_cast<ParamId>(target)));
+            SetBaseValue(OriginCode(ChangeOrigin::kProgram), target,
+                         GetBaseValue(static_cast<ParamId>(target)));
     }
 }
 
@@ -1051,11 +1054,13 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
     const float v = value.GetFloat();
     if (!targetMappable)
     {
-        int o = kOriginMapping;
+        int o = OriginCode(ChangeOrigin::kMapping);
         if (!plain)
             SetStoredBase(control, v);
         else
-            o = (origin == 0 || origin == 5) ? kOriginProgram : kOriginAssign;
+            o = (origin == OriginCode(ChangeOrigin::kHost) || origin == OriginCode(ChangeOrigin::kMidiLearn))
+                    ? OriginCode(ChangeOrigin::kProgram)
+                    : OriginCode(ChangeOrigin::kMappingAssign);
         SetBaseValue(o, mapped, v);
         return;
     }
@@ -1066,20 +1071,22 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
     else
     {
         SetStoredBase(target, v);
-        SetBaseValue(kOriginMapping, mapped, v);
+        SetBaseValue(OriginCode(ChangeOrigin::kMapping), mapped, v);
         OnMacroEdited(target, ParamValue(ValueOf(target)));
     }
-    if (origin == 5 || origin > 9)
+    if (origin == OriginCode(ChangeOrigin::kMidiLearn) || origin > OriginCode(ChangeOrigin::kMappingFollow))
     {
-        const bool gesture = plain && origin != 5 && mController->GetOpenHostGesture() == -1;
+        const bool gesture = plain && origin != OriginCode(ChangeOrigin::kMidiLearn) &&
+                             mController->GetOpenHostGesture() == -1;
         if (gesture)
-            mController->BeginEdit(kOriginAssign, target);
+            mController->BeginEdit(OriginCode(ChangeOrigin::kMappingAssign), target);
         if (plain)
             mController->ReportPresetParamChanged(target, SlotOfParamId(target));
-        Write(origin == 5 ? kOriginMapping : kOriginFollow, target,
-              descriptor.mNbMapping == 1 ? v : ValueOf(target));
+        Write(origin == OriginCode(ChangeOrigin::kMidiLearn) ? OriginCode(ChangeOrigin::kMapping)
+                                                             : OriginCode(ChangeOrigin::kMappingFollow),
+              target, descriptor.mNbMapping == 1 ? v : ValueOf(target));
         if (gesture)
-            mController->EndEdit(kOriginAssign, target);
+            mController->EndEdit(OriginCode(ChangeOrigin::kMappingAssign), target);
     }
 }
 
@@ -1104,9 +1111,9 @@ void ParamMappingMgr::OnMappingControlEdited(int origin, ParamId id)
         for (const ContributionRecord& record : records)
         {
             if (record.mMin != kInvalidParamId && ValueOf(record.mMin) != 0.0f)
-                Write(kOriginMapping, record.mMin, 0.0f);
+                Write(OriginCode(ChangeOrigin::kMapping), record.mMin, 0.0f);
             if (record.mMax != kInvalidParamId && ValueOf(record.mMax) != 1.0f)
-                Write(kOriginMapping, record.mMax, 1.0f);
+                Write(OriginCode(ChangeOrigin::kMapping), record.mMax, 1.0f);
         }
     }
     for (const ContributionRecord& record : records)
@@ -1121,13 +1128,13 @@ void ParamMappingMgr::OnMappingControlEdited(int origin, ParamId id)
         const float amount = (high - low + 1.0f) * 0.5f;
         if (id == record.mMin)
         {
-            Write(kOriginMapping, record.mBaseValue, low);
-            Write(kOriginMapping, record.mAmount, amount);
+            Write(OriginCode(ChangeOrigin::kMapping), record.mBaseValue, low);
+            Write(OriginCode(ChangeOrigin::kMapping), record.mAmount, amount);
             SetBaseValue(origin, mapped, low);
             return;
         }
         if (id == record.mMax)
-            Write(kOriginMapping, record.mAmount, amount);
+            Write(OriginCode(ChangeOrigin::kMapping), record.mAmount, amount);
     }
     SetBaseValue(origin, mapped, GetBaseValue(target));
 }

@@ -22,6 +22,7 @@
 // Threads: everything but the engine-side virtuals runs on the message thread.
 
 #include "wrapperlib/src/Macros/SlotMappingTable.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
@@ -79,12 +80,6 @@ public:
         int32_t mId = -1;
         int32_t mPage = -1;
     };
-
-    /// Origins of the manager's own writes.
-    static constexpr int kOriginProgram = 2;
-    static constexpr int kOriginMapping = 8;
-    static constexpr int kOriginFollow = 9;
-    static constexpr int kOriginAssign = 11;
 
     /// A manager without owner: no mappings (the engine host's own use).
     ParamMappingMgr() = default;

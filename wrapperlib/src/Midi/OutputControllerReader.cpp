@@ -1,3 +1,4 @@
+// Longer than 600 lines: one reader for every node and attribute of the controller files.
 // Reading the controller definitions of the output MIDI manager from the
 // controller files: the "controller" nodes with their devices, actions and
 // flags, the default controller, the stand-alone host's port settings, and
@@ -5,6 +6,7 @@
 // CException naming the file and the controller.
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "error/CException.h"
 #include "log/CLog.h"
@@ -610,6 +612,7 @@ void AddNew(std::vector<std::string>& names, const std::vector<std::string>& mor
 
 void OutputMidiManager::LoadMIDIControllers(const std::string& path, const ParamResolver& resolver)
 {
+    AssertMessageThread();
     const ControllerFile file(path);
     LoadMIDIControllers(file.mRoot, path, resolver);
 }
@@ -617,6 +620,7 @@ void OutputMidiManager::LoadMIDIControllers(const std::string& path, const Param
 void OutputMidiManager::LoadMIDIControllers(const xml_tools::Node* root, const std::string& path,
                                             const ParamResolver& resolver)
 {
+    AssertMessageThread();
     mDefinitions.clear();
     mCurrentControllerName.clear();
     if (root == nullptr)

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "wrapperlib/src/HostLog/HostLog.h"
 
@@ -10,6 +11,7 @@ namespace Quenmar::WrapperLib
 bool OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on,
                                                           uint32_t slot, uint32_t channel)
 {
+    AssertAudioThread();
     if (IsEnabled() && GetMode() == kChannelPerSlot)
         channel = slot - 1;
     MidiMessage message;
@@ -26,6 +28,7 @@ bool OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t 
 
 bool OutputMidiManager::AddParameterPacketOnAudioMidiOutputQueue(const ParameterRecord& record)
 {
+    AssertAudioThread();
     if (!mParameterQueue.push(record))
     {
         HostLog::Log("parameters", LogLevel::Error, "No more space available in the parameter outputqueue");
@@ -36,6 +39,7 @@ bool OutputMidiManager::AddParameterPacketOnAudioMidiOutputQueue(const Parameter
 
 bool OutputMidiManager::SendAllNotesOffOnAudioMidiOutputQueue(uint32_t channel)
 {
+    AssertAudioThread();
     MidiMessage message;
     message.mStatus = static_cast<uint8_t>(0xB0 | (channel & 0x0F));
     message.mData1 = 123;
@@ -70,6 +74,7 @@ bool OutputMidiManager::OpensOutput(const ControllerDefinition& definition)
 
 bool OutputMidiManager::SelectControllerByName(const std::string& name)
 {
+    AssertMessageThread();
     const ControllerDefinition& definition = FindController(name);
     // The machine's devices are asked for only when the controller has a port to open.
     return SetCurrentController(definition,
@@ -103,6 +108,7 @@ int32_t OutputMidiManager::SetCurrentController(const ControllerDefinition& chos
                                                 const std::vector<std::string>& outputDevices,
                                                 std::string inputName, std::string outputName)
 {
+    AssertMessageThread();
     // The definition may live in the list that a later load replaces.
     const ControllerDefinition definition = chosen;
     HostLog::Log("midi", LogLevel::Notice, "OutputMidiManager::SetCurrentController ", definition.mName);

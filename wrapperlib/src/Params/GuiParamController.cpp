@@ -19,7 +19,7 @@ void GuiParamController::ParamChangedNotification(ParamId id, const ParamValue& 
 {
     if (origin == mOrigin || id != mId)
         return;
-    if (origin == kOriginNotifyOnly)
+    if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
         OnParamChangedKind6(value);
     else
         OnParamChanged(value);

@@ -12,9 +12,6 @@ class IParamManager;
 class GuiParamController : public IParamListener
 {
 public:
-    /// Origin code with which the front end notifies without storing a value.
-    static constexpr int kOriginNotifyOnly = 6;
-
     GuiParamController(IParamManager& manager, ParamId id, void* opaque);
     ~GuiParamController() override;
 

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/VstParam.h"
 
+#include "wrapperlib/src/Params/ChangeOrigin.h"
+
 #include "wrapperlib/src/Params/NumberText.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 
@@ -232,7 +234,7 @@ void VstParam::SetTitle(const std::string& title)
 void VstParam::OnValueChanged(const ParamValue& value, int origin)
 {
     const float normalized = value.IsFloat() ? value.GetFloat() : 0.0f;
-    if (origin > 1)
+    if (origin > OriginCode(ChangeOrigin::kSilent))
         setNormalized(normalized);
     else
         valueNormalized = normalized;

@@ -1,3 +1,6 @@
+// Longer than 600 lines: one reader for every attribute and child node a parameter of the description may
+// have.
+
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 
 #include "stlutils/NumberText.h"

@@ -1,6 +1,6 @@
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
-#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "wrapperlib/src/HostLog/HostLog.h"
 

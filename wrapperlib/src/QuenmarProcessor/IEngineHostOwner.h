@@ -6,6 +6,7 @@
 // services. The front end implements it (beside its own interfaces); tests
 // use small doubles. Defaults behave as a front end without parameters.
 
+#include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParamId.h"
@@ -22,9 +23,6 @@ namespace Quenmar::WrapperLib
 class IMidiAssignmentManager;
 class OutputMidiManager;
 class ParamMappingMgr;
-
-/// Change origin of values and data that come from the engine.
-constexpr int kOriginEngine = 3;
 
 /// Up to three (parameter id, value) pairs the front end sends at a slot's set-up.
 struct SlotControllerValues

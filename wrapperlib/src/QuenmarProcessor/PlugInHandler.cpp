@@ -1,4 +1,7 @@
+// Longer than 600 lines: one handler for every version of the engine's processor interface.
+
 #include "wrapperlib/src/QuenmarProcessor/PlugInHandler.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "wrapperlib/src/QuenmarProcessor/DenormalScope.h"
 #include "wrapperlib/src/HostLog/HostLog.h"
@@ -429,6 +432,7 @@ bool PlugInHandler::IsPreProcessorParam(uint32_t) const
 
 bool PlugInHandler::SendParameterPacket(const ParameterPacket& packet)
 {
+    AssertAudioThread();
     if (!mInitialized || !mProcessor)
         return false;
     mProcessor->SetParameter(static_cast<int32_t>(packet.mId), packet.mValue);
@@ -584,6 +588,7 @@ bool PlugInHandler::ProcessEngineBlock(QuenmarProcessData& data)
 
 bool PlugInHandler::Process(QuenmarProcessData& data)
 {
+    AssertAudioThread();
     if (!mInitialized || !mProcessor)
         return false;
     const int32_t version = Version();
@@ -690,6 +695,7 @@ int32_t PlugInHandler::GetLatencySamples()
 
 bool PlugInHandler::UpdateAsyncLoadState()
 {
+    AssertAudioThread();
     if (Version() < 7 || !mProcessor)
         return false;
     const bool loading = static_cast<IProcessor_V7*>(mProcessor.get())->IsLoadingInBackground();

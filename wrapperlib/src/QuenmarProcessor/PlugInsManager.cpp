@@ -1,4 +1,7 @@
+// Longer than 600 lines: instances, their cache and their lock words are kept consistent in one place.
+
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
@@ -85,6 +88,7 @@ PlugInsManager::~PlugInsManager() = default;
 
 bool PlugInsManager::Init(IEngineHostOwner* owner, IPerformanceManager* performanceManager)
 {
+    AssertNotAudioThread();
     mOwner = owner;
     mPerformanceManager = performanceManager;
     mFactoriesLoaded = false;
@@ -214,6 +218,7 @@ bool PlugInsManager::LoadPlugInsFactory(uint32_t processorIndex)
 
 bool PlugInsManager::LoadPlugInsFactories()
 {
+    AssertNotAudioThread();
     if (mFactoriesLoaded)
     {
         HostLog::Log("internal", LogLevel::Error, "Plugins already loaded, no need to reload");
@@ -279,6 +284,7 @@ uint32_t PlugInsManager::CountInstances(int32_t processorId) const
 
 bool PlugInsManager::PutProcessorInstanceInSlot(SlotEntry& entry, int32_t processorId, uint32_t instrumentId)
 {
+    AssertNotAudioThread();
     CTiming timing("PutProcessorInstanceInSlot " +
                        (instrumentId < 105 ? GetInstrumentNameForLog(instrumentId) : ""),
                    LogLevel::Info, "timing");
@@ -306,6 +312,7 @@ bool PlugInsManager::PutProcessorInstanceInSlot(SlotEntry& entry, int32_t proces
 bool PlugInsManager::CreateProcessorInSlot(SlotEntry& entry, int32_t processorId, uint32_t instrumentId,
                                            bool legacy)
 {
+    AssertNotAudioThread();
     entry.Clear();
     entry.mProcessorId = processorId;
     const auto binding = mPlugInFactories.find(processorId);
@@ -348,6 +355,7 @@ bool PlugInsManager::CreateProcessorInSlot(SlotEntry& entry, int32_t processorId
 
 bool PlugInsManager::SetUpPluginSlot(SlotEntry& entry)
 {
+    AssertNotAudioThread();
     if (entry.IsEmpty())
     {
         entry.mSampleRate = 0.0f;
@@ -387,6 +395,7 @@ bool PlugInsManager::SetUpPluginSlot(SlotEntry& entry)
 
 bool PlugInsManager::AddToCacheOrDestroy(SlotEntry& entry)
 {
+    AssertNotAudioThread();
     CTiming timing("AddToCacheOrDestroy " +
                        (entry.mHandler ? entry.mHandler->GetName() : std::string("Unknown")),
                    LogLevel::Notice, "timing");
@@ -548,6 +557,7 @@ void PlugInsManager::InitEngineCache()
 
 void PlugInsManager::ReleaseStagedInstance(uint32_t slot)
 {
+    AssertNotAudioThread();
     if (slot >= mStaging.size() || mStaging[slot].IsEmpty())
         return;
     SlotEntry staged(std::move(mStaging[slot]));
@@ -556,6 +566,7 @@ void PlugInsManager::ReleaseStagedInstance(uint32_t slot)
 
 int32_t PlugInsManager::LockSlot(bool lock, uint32_t slot, bool second)
 {
+    AssertNotAudioThread();
     if (slot >= kMaxSlots)
     {
         HostLog::Log("process", LogLevel::Error, "invalid processor slot id");
@@ -584,6 +595,7 @@ int32_t PlugInsManager::LockSlot(bool lock, uint32_t slot, bool second)
 
 bool PlugInsManager::TryLockForAudio(uint32_t slot, bool second)
 {
+    AssertAudioThread();
     if (slot >= GetSlotCount())
         return false;
     const std::atomic<uint8_t>& waiting = second ? mSecondWaiting[slot] : mCurrentWaiting[slot];
@@ -595,6 +607,7 @@ bool PlugInsManager::TryLockForAudio(uint32_t slot, bool second)
 
 void PlugInsManager::UnlockForAudio(uint32_t slot, bool second)
 {
+    AssertAudioThread();
     if (slot >= GetSlotCount())
         return;
     std::atomic<int32_t>& word = second ? mSecondLocks[slot] : mCurrentLocks[slot];
@@ -604,6 +617,7 @@ void PlugInsManager::UnlockForAudio(uint32_t slot, bool second)
 
 void PlugInsManager::SetSampleRate(float rate, std::optional<uint32_t> blockSize)
 {
+    AssertNotAudioThread();
     mSampleRate = rate;
     mBlockSize = blockSize;
 }

@@ -2,6 +2,7 @@
 // the slot set-up with its initial values, and the engine output lists.
 
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/HostLog/HostLog.h"
@@ -22,6 +23,7 @@ constexpr uint32_t kOutputDataCapacity = 1024;
 
 bool PlugInsManager::BindSlotParameters(SlotEntry& entry, const EngineSlotData& slotData)
 {
+    AssertNotAudioThread();
     if (!entry.mBindingPending)
         return true;
     entry.mBindingPending = false;
@@ -224,6 +226,7 @@ bool PlugInsManager::InitBindingParamId(SlotEntry& entry, ParamId id, uint32_t s
 bool PlugInsManager::SetUpSlotInstance(SlotEntry& entry, bool presetVariant, const EngineSlotData& slotData,
                                        const SetUpHook& hook)
 {
+    AssertNotAudioThread();
     if (entry.IsEmpty())
         return true;
     PlugInHandler& handler = *entry.mHandler;
@@ -517,6 +520,7 @@ bool PlugInsManager::SendInitialValues(const EngineSlotData& slotData, PlugInHan
 
 bool PlugInsManager::ReadEngineOutputs(uint32_t slot)
 {
+    AssertAudioThread();
     if (slot >= mCurrent.size() || mCurrent[slot].IsEmpty())
         return false;
     int32_t expected = kLockFree;
@@ -550,6 +554,7 @@ bool PlugInsManager::ReadEngineOutputs(uint32_t slot)
 
 void PlugInsManager::DrainOutputs(const std::function<void(const OutputParamElement&)>& apply)
 {
+    AssertMessageThread();
     for (uint32_t slot = 0; slot < GetSlotCount(); ++slot)
         if (PlugInHandler* handler = GetCurrentHandler(slot))
             handler->ReportPendingMeasures();

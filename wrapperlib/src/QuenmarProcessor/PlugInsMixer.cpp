@@ -1,9 +1,12 @@
+// Longer than 600 lines: the audio-thread render, the worker's runs and the slot transitions (fades, swaps)
+// share one run state.
+
 #include "wrapperlib/src/QuenmarProcessor/PlugInsMixer.h"
 
 #include "wrapperlib/src/HostLog/HostLog.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
-#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "perf/IPerformanceManager.h"
 #include "ThreadName.h"

@@ -1,4 +1,7 @@
+// Longer than 600 lines: the per-block exchange of parameters, data and notes of every slot, with its rings.
+
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -47,6 +50,7 @@ ProcessDataManager::~ProcessDataManager()
 
 void ProcessDataManager::SetUp(IEngineHostOwner* owner, PlugInsManager* manager)
 {
+    AssertNotAudioThread();
     if (owner == nullptr)
         return;
     if (mOwner != nullptr)
@@ -78,6 +82,7 @@ const ParamDescriptor& ProcessDataManager::DescriptorOf(ParamId id) const
 
 void ProcessDataManager::InitSlot(uint32_t slot)
 {
+    AssertNotAudioThread();
     if (mOwner == nullptr || slot >= kSlotCount)
         return;
     if (slot == 0 && mOutputMidiManager != nullptr && mOutputMidiManager->IsEnabled() &&
@@ -137,6 +142,7 @@ void ProcessDataManager::InitSlot(uint32_t slot)
 
 void ProcessDataManager::SetFeedbackStreamCount(uint32_t slot, uint32_t count, float rate)
 {
+    AssertNotAudioThread();
     if (slot >= kSlotCount)
         return;
     auto& table = mFeedbackStreams[slot];
@@ -245,6 +251,7 @@ bool ProcessDataManager::DeliverDirectly(uint32_t slot, const ParamDescriptor& d
 
 bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const void* value, size_t size)
 {
+    AssertMessageThread();
     if (!mIsSetUp.load() || mOwner == nullptr)
     {
         HostLog::Log("message", LogLevel::Error, QUENMAR_HERE,
@@ -359,6 +366,7 @@ bool ProcessDataManager::SetUpQuenmarProcessData(Steinberg::Vst::ProcessData& ho
                                                  ProcessDataWithBuffers& record, uint32_t slot,
                                                  PlugInHandler& handler, bool withParameters)
 {
+    AssertAudioThread();
     if (!mIsSetUp.load())
         HostLog::Log("message", LogLevel::Error, QUENMAR_HERE, "you need to call setup first");
     bool parametersAllowed = true;

@@ -3,6 +3,7 @@
 // 20 ms drain on the message thread.
 
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -81,6 +82,7 @@ void ProcessDataManager::ReleaseDataPackets(uint32_t slot)
 
 void ProcessDataManager::QueueDataRelease(ProcessDataWithBuffers& record, uint32_t slot)
 {
+    AssertAudioThread();
     if (slot >= kSlotCount)
         return;
     SlotQueues& queues = mQueues[slot];
@@ -105,6 +107,7 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
                                                     Steinberg::Vst::ProcessData& host, uint32_t slot,
                                                     PlugInHandler& handler, bool processOutputs)
 {
+    AssertAudioThread();
     if (slot >= kSlotCount)
     {
         HostLog::Log("process", LogLevel::Error, "Wrong slot id in TearDownQuenmarProcessData: ", slot);
@@ -265,6 +268,7 @@ void ProcessDataManager::ReleaseOutputMessage(uint32_t slot, OutputMessage& mess
 
 void ProcessDataManager::timerCallback()
 {
+    AssertMessageThread();
     if (!mIsSetUp.load())
         HostLog::Log("message", LogLevel::Error, QUENMAR_HERE, "you need to call setup first");
     HostLog::Log("message", LogLevel::Debug, QUENMAR_HERE, "run ProcessDataManager::timerCallback");
@@ -289,7 +293,8 @@ void ProcessDataManager::timerCallback()
                     ReleaseOutputMessage(slot, message);
                     break;
                 }
-                mOwner->SetParamValue(kOriginEngine, static_cast<ParamId>(message.mParamId),
+                mOwner->SetParamValue(OriginCode(ChangeOrigin::kEngine),
+                                      static_cast<ParamId>(message.mParamId),
                                       ParamValue(message.mData, static_cast<size_t>(message.mSize)));
                 ReleaseOutputMessage(slot, message);
                 const bool last = remaining < 0;
@@ -308,7 +313,7 @@ void ProcessDataManager::timerCallback()
             ParameterPacket value;
             while (mIsSetUp.load() && queues.mParamOutputQueue.pop(value))
             {
-                mOwner->SetParamValue(kOriginEngine, value.mId, ParamValue(value.mValue));
+                mOwner->SetParamValue(OriginCode(ChangeOrigin::kEngine), value.mId, ParamValue(value.mValue));
                 const bool last = remaining < 0;
                 --remaining;
                 if (last)
@@ -328,6 +333,7 @@ void ProcessDataManager::timerCallback()
 
 void ProcessDataManager::ClearSlotQueues(uint32_t slot, bool withMidi)
 {
+    AssertMessageThread();
     if (slot >= kSlotCount)
         return;
     SlotQueues& queues = mQueues[slot];

@@ -1,3 +1,6 @@
+// Longer than 600 lines: the re-buffering of audio, parameter ramps, MIDI and feedback streams must stay in
+// step.
+
 #include "wrapperlib/src/QuenmarProcessor/Rebufferizer.h"
 
 #include "wrapperlib/src/HostLog/HostLog.h"

@@ -9,6 +9,7 @@
 // itself: joining a thread from itself raises the thread library's error).
 
 #include "ThreadName.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -62,8 +63,11 @@ protected:
     /// Signals work: the flag is set and the worker woken. The mutex is taken
     /// and released between the two, so a worker that has just found no work
     /// is already waiting when the signal comes; it is not held while signalling.
+    /// Taking the mutex keeps this off the audio thread (its wakes are the
+    /// mixer's and the MIDI output's semaphores).
     void SignalWork()
     {
+        AssertNotAudioThread();
         mWorkPending.exchange(1);
         {
             std::lock_guard<std::mutex> lock(mMutex);

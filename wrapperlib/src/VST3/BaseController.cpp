@@ -1,4 +1,5 @@
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
@@ -46,11 +47,6 @@ std::vector<BaseController*>& GuiRegistry()
 {
     static std::vector<BaseController*> registry;
     return registry;
-}
-
-CLog& Log()
-{
-    return CLog::GetInstance();
 }
 
 } // namespace
@@ -135,6 +131,8 @@ BaseController::~BaseController()
         mAltVstParameters.removeAll();
         mParamNotifiers.reset();
         mPresetManager.reset();
+        // The history's preset changes point to the preset manager; its listeners are still here.
+        mUndo.GetHistory().Clear();
     }
     std::lock_guard<std::mutex> lock(gFirstConstructionMutex);
     if (--gFirstConstructionCount == 0)
@@ -156,73 +154,6 @@ FUnknown* BaseController::CreateInstance(void*)
 }
 
 // ---- Description files ------------------------------------------------------------------
-
-void BaseController::SetResourceFiles(const std::string& moduleName)
-{
-    const std::string base = RemoveExtension(moduleName);
-    Resources& resources = Resources::GetInstance();
-    std::string folder;
-
-    const std::string filename = base + ".xml";
-    const bool fileStatus = resources.FindFile(filename, folder, true);
-    if (fileStatus)
-    {
-        mParamXML = folder + filename;
-    }
-    else
-    {
-        Log().Log("description", LogLevel::Error, "Condition failed  => fileStatus\nin file : ", QUENMAR_HERE,
-                  "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename), QUENMAR_VAR(mParamXML));
-    }
-
-    const std::string actions = base + "_actions.xml";
-    if (resources.FindFile(actions, folder, false))
-        mActionsXML = folder + actions;
-    else
-        Log().Log("description", LogLevel::Notice, "There's no parameter actions XML.");
-
-    const std::string paramFolder = GetFolderFromPath(mParamXML);
-    std::error_code error;
-    mControllersPrefMidiXML = paramFolder + "/controllers/controllers.prefmidi.xml";
-    if (!std::filesystem::is_regular_file(mControllersPrefMidiXML, error))
-    {
-        mControllersPrefMidiXML = paramFolder + "/controllers/controllers-common.prefmidi.xml";
-        if (!std::filesystem::is_regular_file(mControllersPrefMidiXML, error))
-            mControllersPrefMidiXML.clear();
-    }
-
-    const std::string filename_gui = base + "_gui.xml";
-    if (resources.FindFile(filename_gui, folder, true))
-    {
-        mGUIXML = folder + filename_gui;
-    }
-    else
-    {
-        Log().Log("description", LogLevel::Error, "Condition failed  => fileStatus\nin file : ", QUENMAR_HERE,
-                  "\n[XML] File not found, unlock and exit.", QUENMAR_VAR(filename_gui),
-                  QUENMAR_VAR(mGUIXML));
-    }
-
-    if (!paramFolder.empty())
-    {
-        Log().Log("description", LogLevel::Notice, "Set Resources Folder to : ", paramFolder);
-        resources.SetResourcesFolder(paramFolder);
-    }
-
-    // Preference files live in this user's working folder, never in the
-    // bundle or the shared /tmp.
-    const std::string working = WorkingFolder();
-    mSlots[0].mPreferences.SetFolder(working + "/");
-    mAltSlots[0].mPreferences.SetFolder(working + "/");
-}
-
-std::string BaseController::WorkingFolder() const
-{
-    std::string root;
-    if (!Platform::GetKnownFolder(Platform::KnownFolder::UserWorking, root))
-        return {};
-    return root + "/" + Resources::kMakerFolder + "/" + ProductInfo::kProductName;
-}
 
 // ---- JUCE user interface registry -------------------------------------------------------
 
@@ -256,152 +187,19 @@ size_t BaseController::GetJuceGuiUserCount()
     return GuiRegistry().size();
 }
 
-bool BaseController::IsPlainVst3Host() const
-{
-    return !IsVst2WrapperHost() && !IsAuWrapperHost() && !IsStandaloneHost() && !IsAAXShimHost();
-}
-
 // ---- Slots ----------------------------------------------------------------------------------
-
-SlotData BaseController::MakeSlotData(uint32_t slot, uint32_t bank)
-{
-    EngineSwapControl::SlotBank& slots = bank == 1 ? mAltSlots : mSlots;
-    SlotData data;
-    data.mSlot = &slots[std::min<uint32_t>(slot, kSlotCount - 1)];
-    data.mVstParameters = bank == 1 ? &mAltVstParameters : &parameters;
-    data.mNotifier = mParamNotifiers.get();
-    data.mSlotId = slot;
-    data.mBank = bank;
-    return data;
-}
-
-SlotData BaseController::MakeSlotData(uint32_t slot, uint32_t bank) const
-{
-    return const_cast<BaseController*>(this)->MakeSlotData(slot, bank);
-}
-
-uint32_t BaseController::SelectedBank() const
-{
-    return GetPendingSetState() == 1 ? 1u : 0u;
-}
-
-SlotData BaseController::GetSlotParamContext(uint32_t slot)
-{
-    return MakeSlotData(slot, SelectedBank());
-}
-
-uint32_t BaseController::GetSlotInstrument(uint32_t slot) const
-{
-    if (slot >= kSlotCount)
-        return 0;
-    return (SelectedBank() == 1 ? mAltSlots : mSlots)[slot].mInstrumentId;
-}
-
-bool BaseController::IsSlotGuiVisible(uint32_t slot) const
-{
-    return slot < kSlotCount && mSlotGuiVisible[slot].load();
-}
-
-const InstrumentParamDesc* BaseController::GetMainInstrumentParamDesc() const
-{
-    return GetInstrumentParamDesc(mMainInstrumentId);
-}
-
-bool BaseController::GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const
-{
-    if (slot >= kSlotCount)
-        return false;
-    const auto& settings = mSlots[slot].mSettings;
-    const auto it = settings.find(key);
-    if (it == settings.end())
-        return false;
-    value = it->second;
-    return true;
-}
-
-bool BaseController::AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
-{
-    if (mPresetManager == nullptr)
-        return false;
-    mPresetManager->AddListener(listener);
-    return true;
-}
-
-void BaseController::RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener)
-{
-    if (mPresetManager != nullptr)
-        mPresetManager->RemoveListener(listener);
-}
-
-std::string BaseController::GetInstrumentName(uint32_t instrumentId, bool withVersion) const
-{
-    return JuceQuenmarLib::GetInstrumentName(instrumentId, withVersion);
-}
-
-bool BaseController::GetPresetManagerFlag() const
-{
-    return mPresetManager != nullptr && mPresetManager->GetFlag();
-}
 
 // ---- Queries by name ---------------------------------------------------------------------
 
-bool BaseController::HasParam(const std::string& name, uint32_t instrumentId) const
+std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t instrumentId, int32_t value,
+                                                                   const std::vector<std::string>& entries)
 {
-    return GetParamIdFromSlotPrefixedName(instrumentId, name).has_value();
+    return mSlotLoader.CreateContentLoader(instrumentId, value, entries);
 }
 
-bool BaseController::GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
-                                       const std::function<bool(const ParamDescriptor&)>& test) const
+std::unique_ptr<IEngineHost> BaseController::CreateEngineHost()
 {
-    const auto id = GetParamIdFromSlotPrefixedName(instrumentId, name);
-    const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
-    if (!id || description == nullptr)
-        return false;
-    const ParamDescriptor& descriptor = description->GetDescriptor(GetInSlotParamIdx(*id));
-    if (defaultValue != nullptr && descriptor.mDefaultValue.IsFloat())
-        *defaultValue = descriptor.mDefaultValue.GetFloat();
-    return test(descriptor);
-}
-
-bool BaseController::GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const
-{
-    return GetDescriptorFlag(name, instrumentId, &defaultValue,
-                             [](const ParamDescriptor& d) { return (d.mFlags & (1u << 10)) != 0; });
-}
-
-bool BaseController::GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const
-{
-    return GetDescriptorFlag(name, instrumentId, &defaultValue,
-                             [](const ParamDescriptor& d) { return (d.mFlags & 1u) != 0; });
-}
-
-bool BaseController::GetParamFlag1Unless15(const std::string& name, float& defaultValue,
-                                           uint32_t instrumentId) const
-{
-    return GetDescriptorFlag(name, instrumentId, &defaultValue,
-                             [](const ParamDescriptor& d)
-                             { return (d.mFlags & (1u << 15)) == 0 && (d.mFlags & (1u << 1)) != 0; });
-}
-
-bool BaseController::GetParamFlag8(const std::string& name, uint32_t instrumentId) const
-{
-    return GetDescriptorFlag(name, instrumentId, nullptr,
-                             [](const ParamDescriptor& d) { return (d.mFlags & (1u << 8)) != 0; });
-}
-
-bool BaseController::ExportParamNames(const std::string& path, uint32_t slot)
-{
-    if (slot > 2)
-        return false;
-    const uint32_t instrument = mSlots[slot].mInstrumentId;
-    std::string target = path;
-    if (target.empty())
-    {
-        std::string desktop;
-        Platform::GetKnownFolder(Platform::KnownFolder::Desktop, desktop);
-        target = desktop + "/" + GetInstrumentNameForLog(instrument) + "_ParamNames.xml";
-    }
-    return DumpParamsToFile(target, instrument);
+    return mProcessing.CreateEngineHost();
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,58 +1,46 @@
 #pragma once
 
-#include "xml/xml_tools.h"
-#include "Midi/IMidiAssignmentManager.h"
-#include "Midi/MidiHostMapping.h"
-#include "debug/PerformanceManagerImpl.h"
-#include "wrapperlib/src/Params/IParamListener.h"
-#include "wrapperlib/src/Params/ParameterNotifier.h"
-#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
-#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
-#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
-#include "wrapperlib/src/VST3/EngineSwapControl.h"
-#include "wrapperlib/src/VST3/FrontEndServices.h"
-#include "wrapperlib/src/VST3/IBaseController.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/VST3/IParametersModifier.h"
-#include "Undo/IUndoSystemGetter.h"
-#include "wrapperlib/src/VST3/MidiFrontEnd.h"
-#include "wrapperlib/src/VST3/MixContext.h"
-#include "wrapperlib/src/VST3/ParameterSections.h"
-#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
-#include "wrapperlib/src/VST3/SingleComponentEffect.h"
-#include "wrapperlib/src/VST3/Slot.h"
+// Longer than the project's usual 600 lines: it is the table of forwards of
+// the ten interfaces a plug-in instance implements (about 190 operations,
+// most of them named by hosts, the engine host and the GUI), one or two lines
+// each, plus the members the collaborators share.
 
-#include "pluginterfaces/vst/ivsteditcontroller.h"
-#include "pluginterfaces/vst/ivstevents.h"
-
-#include <array>
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-namespace Quenmar::JuceQuenmarLib
-{
-class PresetManager;
-}
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/VST3/ControllerEdits.h"
+#include "wrapperlib/src/VST3/ControllerLifecycle.h"
+#include "wrapperlib/src/VST3/ControllerMappings.h"
+#include "wrapperlib/src/VST3/ControllerMessages.h"
+#include "wrapperlib/src/VST3/ControllerMidiMapping.h"
+#include "wrapperlib/src/VST3/ControllerMidiSettings.h"
+#include "wrapperlib/src/VST3/ControllerParamCreation.h"
+#include "wrapperlib/src/VST3/ControllerParams.h"
+#include "wrapperlib/src/VST3/ControllerProcessing.h"
+#include "wrapperlib/src/VST3/ControllerServices.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/ControllerUndo.h"
+#include "wrapperlib/src/VST3/ControllerDescriptions.h"
+#include "wrapperlib/src/VST3/ControllerUnits.h"
 
 namespace Quenmar::WrapperLib
 {
 
-class BaseControllerMessageListener;
-class ParamMappingMgr;
-struct SamplesDescription;
-class ContentLoader;
-class OutputMidiManager;
-class IEngineHost;
-class InstrumentParamDesc;
-
 /// One plug-in instance: the VST3 component, its audio processor and its edit
 /// controller in one object, and the owner of the instance's managers
 /// (parameters, engine host, message listener).
+///
+/// A façade: each operation of its interfaces forwards to the collaborator
+/// that does the work and owns its state: ControllerParams (parameters and
+/// the edit path), ControllerEdits (the edits' side effects), ControllerState
+/// (plug-in state and default preset), ControllerUndo, ControllerMidiMapping
+/// and ControllerMidiSettings (MIDI from the host, learn, MIDI settings),
+/// ControllerMappings (macro mappings), ControllerProcessing (processing and
+/// engine binding), ControllerMessages (message thread and timers),
+/// ControllerUnits (units, program lists, key colours), ControllerSlots
+/// (slots and banks), ControllerLifecycle (initialize/terminate),
+/// ControllerServices (preset manager, output managers, small services) and
+/// ControllerParamCreation. The collaborators are its friends: they reach the
+/// instance's shared members (slots, preset manager, engine host) through it.
 ///
 /// Threads: host calls arrive on the host's threads. Those that touch what
 /// the message thread also touches take the library's access lock at the
@@ -70,25 +58,22 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceQuenmarLib::IMidiAssignmentManager,
                        public Steinberg::Vst::IMidiMapping
 {
-public:
-    /// Change sources with a fixed meaning; 13 and up are handed out by RegisterController.
-    enum ChangeSource : int
-    {
-        kSourceHost = 0,
-        kSourceSilent = 1,
-        kSourceProgram = 2,
-        kSourceEngine = 3,
-        kSourcePresetLock = 4,
-        kSourceMidiLearn = 5,
-        kSourceTakeoverPreview = 6,
-        kSourceMapping = 8,
-        kSourceNoMapping = 9,
-        kSourceOneShot = 10,
-        kSourceMappingAssign = 11,
-        kSourceRpn = 12,
-        kFirstRegisteredSource = 13,
-    };
+    friend class ControllerUnits;
+    friend class ControllerDescriptions;
+    friend class ControllerServices;
+    friend class ControllerLifecycle;
+    friend class ControllerProcessing;
+    friend class ControllerMidiMapping;
+    friend class ControllerState;
+    friend class ControllerParamCreation;
+    friend class ControllerEdits;
+    friend class ControllerParams;
+    friend class ControllerSlots;
+    friend class ControllerMappings;
+    friend class ControllerMidiSettings;
+    friend class ControllerMessages;
 
+public:
     /// Host families (mHostKind).
     enum HostKind : int
     {
@@ -119,73 +104,165 @@ public:
     static std::string ModuleNameFromPath(const std::string& path);
 
     // ---- IPluginBase --------------------------------------------------------------------
-    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
-    Steinberg::tresult PLUGIN_API terminate() override;
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override
+    {
+        return mLifecycle.initialize(context);
+    }
+    Steinberg::tresult PLUGIN_API terminate() override { return mLifecycle.terminate(); }
 
     // ---- IAudioProcessor / IComponent ---------------------------------------------------
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                                      Steinberg::int32 numIns,
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
-                                                     Steinberg::int32 numOuts) override;
-    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
-    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
-    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+                                                     Steinberg::int32 numOuts) override
+    {
+        return mProcessing.setBusArrangements(inputs, numIns, outputs, numOuts);
+    }
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override { return mProcessing.getLatencySamples(); }
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override
+    {
+        return mProcessing.setupProcessing(setup);
+    }
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override
+    {
+        return mProcessing.setProcessing(state);
+    }
     Steinberg::uint32 PLUGIN_API getTailSamples() override { return 0; }
-    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
-    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override
+    {
+        return mProcessing.setActive(state);
+    }
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override
+    {
+        return mProcessing.process(data);
+    }
 
     // ---- IEditController ------------------------------------------------------------------
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
-                                                     Steinberg::Vst::ParamValue value) override;
-    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override;
+                                                     Steinberg::Vst::ParamValue value) override
+    {
+        return mParams.setParamNormalized(tag, value);
+    }
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID tag) override
+    {
+        return mParams.getParamNormalized(tag);
+    }
 
     // ---- IBaseController ----------------------------------------------------------------------
-    void SetResourceFiles(const std::string& moduleName) override;
-    const InstrumentParamDesc* GetMainInstrumentParamDesc() const override;
-    SlotData GetSlotParamContext(uint32_t slot) override;
-    void ResetMidiControllerParam() override;
+    void SetResourceFiles(const std::string& moduleName) override
+    {
+        mDescriptions.SetResourceFiles(moduleName);
+    }
+    const InstrumentParamDesc* GetMainInstrumentParamDesc() const override
+    {
+        return mDescriptions.GetMainInstrumentParamDesc();
+    }
+    SlotData GetSlotParamContext(uint32_t slot) override { return mDescriptions.GetSlotParamContext(slot); }
+    void ResetMidiControllerParam() override { mParams.ResetMidiControllerParam(); }
     bool WasInitialStateApplied() const override { return mInitialStateApplied; }
-    bool ExportParamNames(const std::string& path, uint32_t slot) override;
-    bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override;
+    bool ExportParamNames(const std::string& path, uint32_t slot) override
+    {
+        return mDescriptions.ExportParamNames(path, slot);
+    }
+    bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title) override
+    {
+        return mParams.GetVstParamInfo(id, flags, valueTextCount, title);
+    }
     bool TakeAudioRunning() override { return mAudioRunning.exchange(false); }
-    bool HasParam(const std::string& name, uint32_t instrumentId) const override;
-    bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
-    bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override;
+    bool HasParam(const std::string& name, uint32_t instrumentId) const override
+    {
+        return mDescriptions.HasParam(name, instrumentId);
+    }
+    bool GetParamFlag10(const std::string& name, float& defaultValue, uint32_t instrumentId) const override
+    {
+        return mDescriptions.GetParamFlag10(name, defaultValue, instrumentId);
+    }
+    bool GetParamFlag0(const std::string& name, float& defaultValue, uint32_t instrumentId) const override
+    {
+        return mDescriptions.GetParamFlag0(name, defaultValue, instrumentId);
+    }
     bool GetParamFlag1Unless15(const std::string& name, float& defaultValue,
-                               uint32_t instrumentId) const override;
-    bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override;
+                               uint32_t instrumentId) const override
+    {
+        return mDescriptions.GetParamFlag1Unless15(name, defaultValue, instrumentId);
+    }
+    bool GetParamFlag8(const std::string& name, uint32_t instrumentId) const override
+    {
+        return mDescriptions.GetParamFlag8(name, instrumentId);
+    }
 
     // ---- IParamManager ----------------------------------------------------------------------
-    int RegisterController(ParamId id, IParamListener* listener) override;
-    void UnregisterController(ParamId id, IParamListener* listener) override;
-    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override;
-    void BeginEdit(int origin, ParamId id) override;
-    void EndEdit(int origin, ParamId id) override;
-    int32_t GetOpenHostGesture() const override { return mBeginEditHostId; }
-    const ParamDescriptor& GetDescriptor(ParamId id) const override;
-    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override;
-    ParamBytes GetParamData(ParamId id) const override;
-    float GetParamFloatValue(ParamId id) const override;
-    const ParamInterface& GetParamInterface(ParamId id) const override;
-    /// Any thread: off the message thread the change is posted (kind 0) and true returned.
-    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override;
-    void SetParamDefaultValue(ParamId id, float normalized) override;
-    void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping) override;
-    void SetParamUnit(ParamId id, const std::string& unit) override;
-    void SetParamTitle(ParamId id, const std::string& title) override;
-    FrontEndState GetFrontEndState() const override;
+    int RegisterController(ParamId id, IParamListener* listener) override
+    {
+        return mParams.RegisterController(id, listener);
+    }
+    void UnregisterController(ParamId id, IParamListener* listener) override
+    {
+        mParams.UnregisterController(id, listener);
+    }
+    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending) override
+    {
+        return mParams.AddParamListener(id, listener, pending);
+    }
+    void BeginEdit(int origin, ParamId id) override { mParams.BeginEdit(origin, id); }
+    void EndEdit(int origin, ParamId id) override { mParams.EndEdit(origin, id); }
+    int32_t GetOpenHostGesture() const override { return mParams.mBeginEditHostId; }
+    const ParamDescriptor& GetDescriptor(ParamId id) const override { return mParams.GetDescriptor(id); }
+    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const override
+    {
+        return mParams.GetMandatoryParamId(index, slot);
+    }
+    ParamBytes GetParamData(ParamId id) const override { return mParams.GetParamData(id); }
+    float GetParamFloatValue(ParamId id) const override { return mParams.GetParamFloatValue(id); }
+    const ParamInterface& GetParamInterface(ParamId id) const override
+    {
+        return mParams.GetParamInterface(id);
+    }
+    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override
+    {
+        return mParams.SetParamValue(origin, id, value);
+    }
+    void SetParamDefaultValue(ParamId id, float normalized) override
+    {
+        mParams.SetParamDefaultValue(id, normalized);
+    }
+    void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping) override
+    {
+        mParams.SetParamMapping(id, mapping);
+    }
+    void SetParamUnit(ParamId id, const std::string& unit) override { mParams.SetParamUnit(id, unit); }
+    void SetParamTitle(ParamId id, const std::string& title) override { mParams.SetParamTitle(id, title); }
+    FrontEndState GetFrontEndState() const override { return mParams.GetFrontEndState(); }
     uint32_t SlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot); }
-    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override;
-    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
-    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override;
+    std::string GetInstrumentName(uint32_t instrumentId, bool withVersion) const override
+    {
+        return mDescriptions.GetInstrumentName(instrumentId, withVersion);
+    }
+    bool AddPresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override
+    {
+        return mDescriptions.AddPresetListener(listener);
+    }
+    void RemovePresetListener(JuceQuenmarLib::IPresetManagerListener* listener) override
+    {
+        mDescriptions.RemovePresetListener(listener);
+    }
     /// The preset manager's flag; false without a preset manager.
-    bool GetPresetManagerFlag() const;
+    bool GetPresetManagerFlag() const { return mDescriptions.GetPresetManagerFlag(); }
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
 
     // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
-    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const;
-    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override;
+    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedParamId(index, slot);
+    }
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedInternalParamId(index, slot);
+    }
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const override
+    {
+        return mParams.GetReservedVstParamId(index, slot);
+    }
     bool HasReservedVstParam(uint32_t index, uint32_t slot) const
     {
         return GetReservedVstParamId(index, slot).has_value();
@@ -194,32 +271,60 @@ public:
     {
         return GetReservedInternalParamId(index, slot).has_value();
     }
-    /// Null when the reserved entry is not engaged.
-    const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const;
-    /// Throws std::out_of_range when the entry is not engaged.
-    const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const;
-    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const;
-    bool IsLoading() const;
+    const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedParamInterface(index, slot);
+    }
+    const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedVstParamInterface(index, slot);
+    }
+    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const
+    {
+        return mParams.GetReservedInternalParamInterface(index, slot);
+    }
+    bool IsLoading() const { return mParams.IsLoading(); }
 
     // ---- IParamListener: the controller's own reactions to reserved parameters ----------------
-    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override
+    {
+        mMessages.ParamChangedNotification(id, value, origin);
+    }
 
     // ---- IParametersModifier -------------------------------------------------------------
-    std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const override;
-    float GetParamFloatValueAndFlag(ParamId id, bool& changed) const override;
-    void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const override;
-    int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const override;
-    bool IsSlotGuiVisible(uint32_t slot) const override;
+    std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const override
+    {
+        return mParams.GetParamFloatValueIn(id, slotData);
+    }
+    float GetParamFloatValueAndFlag(ParamId id, bool& changed) const override
+    {
+        return mParams.GetParamFloatValueAndFlag(id, changed);
+    }
+    void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const override
+    {
+        mParams.GetParamDataValue(id, length, data, changed);
+    }
+    int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const override
+    {
+        return mParams.GetParamDataValue(id, length, data);
+    }
+    bool IsSlotGuiVisible(uint32_t slot) const override { return mDescriptions.IsSlotGuiVisible(slot); }
     bool HasSlotInstrument(uint32_t slot) const override { return GetSlotInstrument(slot) != 0; }
-    uint32_t GetSlotInstrument(uint32_t slot) const override;
+    uint32_t GetSlotInstrument(uint32_t slot) const override { return mDescriptions.GetSlotInstrument(slot); }
 
     // ---- IEngineHostOwner: what the engine host asks of its front end ------------------------
-    bool GetParamValue(ParamId id, ParamValue& value) const override;
-    bool HasChangedSinceNotify(ParamId id) const override;
-    bool TakeProcessCalled() override { return mProcessCalled.exchange(false); }
+    bool GetParamValue(ParamId id, ParamValue& value) const override
+    {
+        return mParams.GetParamValue(id, value);
+    }
+    bool HasChangedSinceNotify(ParamId id) const override { return mParams.HasChangedSinceNotify(id); }
+    bool TakeProcessCalled() override { return mProcessing.mProcessCalled.exchange(false); }
     const InstrumentParamDescProxy& GetParamDescProxy() const override { return mParamDescProxy; }
     bool WantsFullOutputs(uint32_t slot) const override { return IsSlotGuiVisible(slot); }
-    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override;
+    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const override
+    {
+        return mParams.GetPresetLoadingParamId(table, slot);
+    }
     OutputMidiManager* GetOutputMidiManager() override { return mOutputMidiManager.get(); }
 
     // ---- Lifecycle helpers --------------------------------------------------------------
@@ -227,55 +332,85 @@ public:
     bool IsAuWrapperHost() const { return mHostName == "VST3-AU Wrapper"; }
     bool IsStandaloneHost() const { return mHostName == "Standalone Quenmar"; }
     virtual bool IsAAXShimHost() const { return mHostName == "Quenmar AAX Wrapper"; }
-    bool IsPlainVst3Host() const;
-    bool ApplySlotPreferences(uint32_t slot);
-    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
-    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const;
+    bool IsPlainVst3Host() const { return mDescriptions.IsPlainVst3Host(); }
+    bool ApplySlotPreferences(uint32_t slot) { return mLifecycle.ApplySlotPreferences(slot); }
+    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt)
+    {
+        return mLifecycle.SaveSlotPreferences(slot, id);
+    }
+    bool GetSlotSetting(const std::string& key, std::string& value, uint32_t slot) const
+    {
+        return mDescriptions.GetSlotSetting(key, value, slot);
+    }
 
     // ---- Parameter lookup and creation ------------------------------------------------------
-    /// The parameter object of id in the context, or null (with the diagnostic log).
-    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const;
-    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
-    /// Null for kInvalidParamId; else FindParam in the selected bank.
-    BaseParameter* FindParamInterface(ParamId id) const;
-    /// Creates the slot's parameters from its instrument's descriptors; true.
-    bool CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId);
-    /// Reads the slot's parameter-actions file into its action set (the stem
-    /// followed by "_actions.xml"; slot 0 uses the product's file). Throws
-    /// CException on a malformed file (the reader logs it).
-    void LoadActions(const SlotData& slotData, const std::string& stem);
+    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const
+    {
+        return mParams.FindParam(id, slotData);
+    }
+    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const
+    {
+        return mParams.FindVstParam(id, slotData);
+    }
+    BaseParameter* FindParamInterface(ParamId id) const { return mParams.FindParamInterface(id); }
+    bool CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables, uint32_t instrumentId)
+    {
+        return mParamCreation.CreateParameters(slotData, tables, instrumentId);
+    }
+    void LoadActions(const SlotData& slotData, const std::string& stem)
+    {
+        mParamCreation.LoadActions(slotData, stem);
+    }
 
     // ---- Message thread -------------------------------------------------------------------
-    virtual void PostToMessageThread(int kind, int argument, float value);
-    virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
-    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
-    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
-    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
-    /// Called by the message listener on the message thread.
-    virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
-    void HandleTimer(int timerId);
-    /// Hands a value to the engine of the id's slot.
-    virtual void SendParamToProcessor(ParamId id, const ParamValue& value);
+    virtual void PostToMessageThread(int kind, int argument, float value)
+    {
+        mMessages.PostToMessageThread(kind, argument, value);
+    }
+    virtual void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion)
+    {
+        mMessages.RequestSlotRenotify(slot, kind, completion);
+    }
+    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion)
+    {
+        return mMessages.RenotifySlots(slot, kind, completion);
+    }
+    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
+    {
+        return mParams.SetParamValueIfChanged(origin, id, value);
+    }
+    virtual void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
+    {
+        mMessages.HandleMessage(kind, first, second, value);
+    }
+    void HandleTimer(int timerId) { mMessages.HandleTimer(timerId); }
+    virtual void SendParamToProcessor(ParamId id, const ParamValue& value)
+    {
+        mParams.SendParamToProcessor(id, value);
+    }
 
     // ---- Engine ------------------------------------------------------------------------------
-    virtual bool InitProcessing();
-    bool SetUpEngineSlots(int32_t requestSlot);
-    void BindEngineStreams(uint32_t instrumentId, uint32_t slot);
-    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot);
-    /// Message thread, every 20 ms: engine-reported values to the parameters.
-    void DrainEngineOutputs();
-    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount);
-    /// Takes (lock) or releases a slot's process lock; slot 0 covers every slot.
-    void LockSlotProcessing(bool lock, uint32_t slot);
-    /// The lookup context of the id's slot (in the selected bank).
-    SlotData GetParamContext(ParamId id);
-    /// Flips slot 0's "SlotTransfer<part>_<name>" parameter (program source) and
-    /// gives its new value; nothing when the parameter has no such twin.
-    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name);
+    virtual bool InitProcessing() { return mProcessing.InitProcessing(); }
+    bool SetUpEngineSlots(int32_t requestSlot) { return mProcessing.SetUpEngineSlots(requestSlot); }
+    void BindEngineStreams(uint32_t instrumentId, uint32_t slot)
+    {
+        mProcessing.BindEngineStreams(instrumentId, slot);
+    }
+    void UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
+    {
+        mProcessing.UnbindEngineStreams(instrumentId, slot);
+    }
+    void DrainEngineOutputs() { mProcessing.DrainEngineOutputs(); }
+    void LockSlotProcessing(bool lock, uint32_t slot) { mProcessing.LockSlotProcessing(lock, slot); }
+    SlotData GetParamContext(ParamId id) { return mProcessing.GetParamContext(id); }
+    std::optional<float> TogglePartTransferParameter(uint32_t part, const std::string& name)
+    {
+        return mProcessing.TogglePartTransferParameter(part, name);
+    }
     /// This instance no longer uses the GUI toolkit.
     void ReleaseGuiToolkit() { ShutdownJuceGui(this); }
     EngineSwapControl& GetEngineSwaps() { return mEngineSwaps; }
-    MixContext& GetMixContext() { return mMixContext; }
+    MixContext& GetMixContext() { return mProcessing.mMixContext; }
     IEngineHost* GetEngineHost() const { return mEngineHost.get(); }
 
     // ---- Read-only views for tests and tools -------------------------------------------------
@@ -286,263 +421,366 @@ public:
     const std::string& GetHostName() const { return mHostName; }
     int GetHostKind() const { return mHostKind; }
     Slot& GetSlot(uint32_t slot, uint32_t bank = 0) { return bank == 1 ? mAltSlots[slot] : mSlots[slot]; }
-    const std::set<ParamId>& GetListenedReservedParams() const { return mListenedReservedParams; }
+    const std::set<ParamId>& GetListenedReservedParams() const { return mLifecycle.mListenedReservedParams; }
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
-    bool IsSampleRateSupported() const { return mSampleRateSupported; }
+    bool IsSampleRateSupported() const { return mProcessing.mSampleRateSupported; }
 
     // ==== State, presets, undo, units, slots and small services ==============================
-    // (BaseControllerState.cpp, BaseControllerUndo.cpp, BaseControllerEdits.cpp,
-    // BaseControllerUnits.cpp, BaseControllerSlots.cpp, BaseControllerServices.cpp)
+    // (ControllerState, ControllerUndo, ControllerEdits,
+    // ControllerUnits, ControllerSlots, ControllerServices)
 
     // ---- Plug-in state: host threads take the message thread's lock --------------------------
-    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
-    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
-    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
-    /// Reads a state stream (an archive, possibly behind foreign bytes, or a VST2 bank) into target.
-    Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target);
-    /// Applies a record to the instrument; false when it could not be loaded.
-    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark);
-    /// Message thread: applies the last state read.
-    bool ApplyRestoredState();
-    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record);
-    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name);
-    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name);
-    bool InitDefaultPreset(const std::string& pack) override;
-    JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mServices.mDefaultPresetData; }
-    JuceQuenmarLib::PresetData& GetStateRecord() { return mServices.mStateRecord; }
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override
+    {
+        return mState.getState(state);
+    }
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override
+    {
+        return mState.setState(state);
+    }
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override
+    {
+        return mState.setComponentState(state);
+    }
+    Steinberg::tresult readState(Steinberg::IBStream* state, JuceQuenmarLib::PresetData& target)
+    {
+        return mState.readState(state, target);
+    }
+    bool setStateFromPresetData(JuceQuenmarLib::PresetData& record, bool takeModifiedMark)
+    {
+        return mState.setStateFromPresetData(record, takeModifiedMark);
+    }
+    bool ApplyRestoredState() { return mState.ApplyRestoredState(); }
+    bool InitDefaultPreset(const std::string& pack) override
+    {
+        return mFrontEndServices.InitDefaultPreset(pack);
+    }
+    JuceQuenmarLib::PresetData& GetDefaultPresetData() { return mState.mDefaultPresetData; }
+    JuceQuenmarLib::PresetData& GetStateRecord() { return mState.mStateRecord; }
     bool IsSettingState() const { return mSettingState.load(std::memory_order_acquire); }
     bool HasReceivedState() const { return mStateReceived; }
-    /// After a preset's values went into the parameters: engines, listeners, host.
-    void OnPresetValuesApplied();
+    void OnPresetValuesApplied() { mState.OnPresetValuesApplied(); }
     /// A load changed the parameter's value (its engine gets it when the load is applied).
-    void NoteLoadChangedParam(ParamId id) { mServices.mLoadChangedIds.push_back(id); }
-    /// The MIDI configuration as the state keeps it (none until the MIDI model is attached).
-    virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const;
-    virtual bool ImportMidiConfigStateText(const std::string& text);
-    virtual void ReselectCurrentMidiConfig();
-    /// Selects the MIDI controller of that name (the output MIDI manager's current controller).
-    virtual void SelectControllerByName(const std::string& name);
+    void NoteLoadChangedParam(ParamId id) { mState.mLoadChangedIds.push_back(id); }
+    virtual bool GetMidiConfigStateText(std::string& text, bool& modified) const
+    {
+        return mMidiMapping.GetMidiConfigStateText(text, modified);
+    }
+    virtual bool ImportMidiConfigStateText(const std::string& text)
+    {
+        return mMidiMapping.ImportMidiConfigStateText(text);
+    }
+    virtual void ReselectCurrentMidiConfig() { mMidiMapping.ReselectCurrentMidiConfig(); }
+    virtual void SelectControllerByName(const std::string& name) { mState.SelectControllerByName(name); }
 
     // ---- Parameter edits ---------------------------------------------------------------------
-    void ReportPresetParamChanged(ParamId id, uint32_t slot) override;
-    /// (step, fraction) of a hardware controller value.
-    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value);
-    virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta);
-    float DecodeButtonValue(ParamId id, float value);
-    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step);
-    const std::string& GetCurrentControllerName() const { return mServices.mCurrentControllerName; }
-    void SetCurrentControllerName(const std::string& name) { mServices.mCurrentControllerName = name; }
-    /// The slot context of a bank (0 live, 1 loading), whatever thread asks.
-    SlotData GetBankSlotData(uint32_t slot, uint32_t bank);
-    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const;
-    /// Makes sure a slot of a bank holds the parameter objects of the instrument.
-    void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId);
+    void ReportPresetParamChanged(ParamId id, uint32_t slot) override
+    {
+        mEdits.ReportPresetParamChanged(id, slot);
+    }
+    std::pair<int32_t, float> DecodeControllerStep(ParamId id, float value)
+    {
+        return mEdits.DecodeControllerStep(id, value);
+    }
+    virtual std::pair<int32_t, float> ClampControllerStep(int32_t delta)
+    {
+        return mEdits.ClampControllerStep(delta);
+    }
+    void ApplyRelativeControllerChange(ParamId id, std::pair<int32_t, float> step)
+    {
+        mEdits.ApplyRelativeControllerChange(id, step);
+    }
+    const std::string& GetCurrentControllerName() const { return mFrontEndServices.mCurrentControllerName; }
+    void SetCurrentControllerName(const std::string& name)
+    {
+        mFrontEndServices.mCurrentControllerName = name;
+    }
+    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) { return mEdits.GetBankSlotData(slot, bank); }
+    SlotData GetBankSlotData(uint32_t slot, uint32_t bank) const
+    {
+        return mEdits.GetBankSlotData(slot, bank);
+    }
+    void EnsureSlotParameters(uint32_t slot, uint32_t bank, uint32_t instrumentId)
+    {
+        mEdits.EnsureSlotParameters(slot, bank, instrumentId);
+    }
 
     // ---- Undo --------------------------------------------------------------------------------
-    bool IsUndoableEdit(int source, ParamId id) const;
-    void RecordParameterChange(int source, ParamId id, const ParamValue& newValue);
-    void BeforePresetLoad(int part);
-    void AfterPresetLoad();
-    /// A load that was abandoned: recording returns to what it was.
-    void CancelPresetLoadUndo();
-    void SetUndoRecording(bool on, bool clearWhenOff);
-    bool IsUndoRecording() const { return mServices.mUndoRecording; }
-    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
-    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
-    JuceQuenmarLib::IUndoSystem* GetUndoSystem() override { return &mServices.mUndoSystem; }
-    UndoSystem& GetUndoHistory() { return mServices.mUndoSystem; }
-    JuceQuenmarLib::PresetData& GetUndoReference() { return mServices.mUndoReference; }
+    void RecordParameterChange(int origin, ParamId id, const ParamValue& newValue)
+    {
+        mUndo.RecordParameterChange(ToChangeOrigin(origin), id, newValue);
+    }
+    void BeforePresetLoad(int part) { mUndo.BeforePresetLoad(part); }
+    void AfterPresetLoad() { mUndo.AfterPresetLoad(); }
+    void CancelPresetLoadUndo() { mUndo.CancelPresetLoad(); }
+    void SetUndoRecording(bool on, bool clearWhenOff) { mUndo.SetRecording(on, clearWhenOff); }
+    bool IsUndoRecording() const { return mUndo.IsRecording(); }
+    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override
+    {
+        mUndo.AddListener(listener);
+    }
+    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override
+    {
+        mUndo.RemoveListener(listener);
+    }
+    JuceQuenmarLib::IUndoSystem* GetUndoSystem() override { return &mUndo.GetHistory(); }
+    UndoSystem& GetUndoHistory() { return mUndo.GetHistory(); }
+    JuceQuenmarLib::PresetData& GetUndoReference() { return mUndo.GetReference(); }
 
     // ---- Units and program lists ---------------------------------------------------------------
-    void InitUnitsAndProgramLists();
-    virtual void ClearUnitsAndProgramLists();
+    void InitUnitsAndProgramLists() { mUnits.InitUnitsAndProgramLists(); }
+    virtual void ClearUnitsAndProgramLists() { mUnits.ClearUnitsAndProgramLists(); }
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type,
                                                Steinberg::Vst::BusDirection dir, Steinberg::int32 busIndex,
                                                Steinberg::int32 channel,
-                                               Steinberg::Vst::UnitID& unitId) override;
+                                               Steinberg::Vst::UnitID& unitId) override
+    {
+        return mUnits.getUnitByBus(type, dir, busIndex, channel, unitId);
+    }
 
     // ---- Keyboard colours, knobs and sections ------------------------------------------------
-    void UpdateKeyboardColours(int32_t paramId);
-    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
-    ParameterSections BuildParameterSections() const;
-    /// The key colour sent to the host's keyboard (the NKS notifier; nothing without one).
-    virtual void SendKeyColour(int key, int colour);
-    /// The parameter a MIDI configuration of the controller assigns to a controller number; -1 for none.
-    virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
+    void UpdateKeyboardColours(int32_t paramId) { mUnits.UpdateKeyboardColours(paramId); }
+    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const
+    {
+        return mUnits.GetSmallKeyboardKnobAssignments();
+    }
+    ParameterSections BuildParameterSections() const { return mUnits.BuildParameterSections(); }
+    virtual void SendKeyColour(int key, int colour) { mUnits.SendKeyColour(key, colour); }
+    virtual int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const
+    {
+        return mMidiSettings.GetAssignedParamForController(controllerName, controller);
+    }
 
     // ---- Slots and banks ---------------------------------------------------------------------
-    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
-    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
-    void SwapSlotWithLoadingBank(uint32_t slot);
-    void SetSlotActive(uint32_t slot, bool active);
+    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
+    {
+        mSlotLoader.LoadInstrumentInSlot(slot, instrumentId);
+    }
+    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId)
+    {
+        return mSlotLoader.ParseParamXml(instrumentId);
+    }
+    void SetSlotActive(uint32_t slot, bool active) { mSlotLoader.SetSlotActive(slot, active); }
     virtual std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
                                                                const std::vector<std::string>& entries);
-    void ExchangeBanks(uint32_t slot, bool swap) override;
-    void CarryOverParameters(uint32_t slot);
-    /// Hands the listeners of a live slot's samples manager to the loading slot's.
-    void MoveSamplesManagerListeners(Slot& from, Slot& to);
+    void ExchangeBanks(uint32_t slot, bool swap) override { mSlotLoader.ExchangeBanks(slot, swap); }
+    void CarryOverParameters(uint32_t slot) { mSlotLoader.CarryOverParameters(slot); }
     /// The bank a load of the preset manager targets (1: the loading bank).
     virtual uint32_t GetLoadTargetBank() const { return 0; }
 
-    // ---- Macro mappings (BaseControllerMappings.cpp) -------------------------------------------
-    /// The instance's mapping manager (made on first use, kept to the destructor).
-    ParamMappingMgr& GetMappingManager();
-    /// The id a host gesture on the parameter goes to (a mapped control's target...).
-    int32_t GetHostParamId(ParamId id);
-    /// Whether the parameter drives one target of its own slot (its host edits go to the target).
-    static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
-    /// Marks the part-transfer twins of an edited parameter while a part's transfer assign mode is on.
-    void MarkPartTransfer(ParamId id, float value);
-    /// Lets macros and mapped parameters follow an edit.
-    void PropagateMappings(int origin, ParamId id, const ParamValue& value,
-                           const ParamDescriptor& descriptor);
-    /// The value an internal or part parameter's edit sends to its engine; none when it must not be sent.
+    // ---- Macro mappings (ControllerMappings) -------------------------------------------
+    ParamMappingMgr& GetMappingManager() { return mMacroMappings.GetMappingManager(); }
+    int32_t GetHostParamId(ParamId id) { return mMacroMappings.GetHostParamId(id); }
+    static bool IsSingleTargetMacro(const ParamDescriptor& descriptor)
+    {
+        return ControllerMappings::IsSingleTargetMacro(descriptor);
+    }
+    void MarkPartTransfer(ParamId id, float value) { mMacroMappings.MarkPartTransfer(id, value); }
+    void PropagateMappings(int origin, ParamId id, const ParamValue& value, const ParamDescriptor& descriptor)
+    {
+        mMacroMappings.PropagateMappings(origin, id, value, descriptor);
+    }
     std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot,
-                                                 const ParamValue& value);
-    /// Shows a text on the controller keyboard's screen (logged without one).
-    virtual void SendHardwareText(const std::string& text);
-    /// Mapping manager steps of initialize and terminate.
-    bool PrepareMappings(uint32_t instrument);
-    void LoadInitialMappings();
-    void TerminateMappings();
+                                                 const ParamValue& value)
+    {
+        return mMacroMappings.GetEngineSendValue(origin, id, slot, value);
+    }
+    virtual void SendHardwareText(const std::string& text) { mMacroMappings.SendHardwareText(text); }
+    bool PrepareMappings(uint32_t instrument) { return mMacroMappings.PrepareMappings(instrument); }
+    void LoadInitialMappings() { mMacroMappings.LoadInitialMappings(); }
+    void TerminateMappings() { mMacroMappings.TerminateMappings(); }
 
-    // ---- Mono/stereo default, variations and actions files (BaseControllerServices.cpp) ----------
-    /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5
-    /// mono to stereo, 0.0 stereo under Reaper) unless a state was delivered.
-    void LoadMonoStereoDefault(const ParamValue& value);
-    /// Sets slot 0's "Variations" parameters and the current preset's variation.
-    void ApplyMonoStereoVariation(float value);
-    /// The sample-manager description of an instrument's actions file; false when it has none.
-    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
-    /// Fills the MIDI-controller parameters of a part that hosts an instrument inside the base one.
+    // ---- Mono/stereo default, variations and actions files (ControllerServices) ----------
+    void LoadMonoStereoDefault(const ParamValue& value) { mFrontEndServices.LoadMonoStereoDefault(value); }
+    void ApplyMonoStereoVariation(float value) { mFrontEndServices.ApplyMonoStereoVariation(value); }
+    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
+    {
+        return mFrontEndServices.LoadActionsXml(instrumentId, description);
+    }
     void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
-                                     ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName);
+                                     ReservedIdTableSet& set, uint32_t slot, const std::string& hostedName)
+    {
+        mFrontEndServices.LoadHostedMidiControllerIds(baseInstrument, hostedInstrument, set, slot,
+                                                      hostedName);
+    }
 
     // ---- Mono routing, accessibility, output managers ----------------------------------------
-    bool SetMonoIO(bool monoIn, bool monoOut);
-    void WriteAccessibilityState(bool on);
-    std::pair<bool, bool> ReadAccessibilityState() const;
+    bool SetMonoIO(bool monoIn, bool monoOut) { return mFrontEndServices.SetMonoIO(monoIn, monoOut); }
+    void WriteAccessibilityState(bool on) { mFrontEndServices.WriteAccessibilityState(on); }
+    std::pair<bool, bool> ReadAccessibilityState() const
+    {
+        return mFrontEndServices.ReadAccessibilityState();
+    }
     const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
     void SetAccessibilityStatePath(const std::string& path) { mAccessibilityStatePath = path; }
-    static bool GetProcessAccessibilityFlag();
-    virtual bool IsEffect() const;
-    void CreateOutputHWManager();
-    OutputHWManager* GetOutputHWManager() const { return mServices.mOutputHWManager.get(); }
+    static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
+    virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
+    void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
+    OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
 
     // Registry of instances that initialised the JUCE user interface.
     static void InitJuceGui(BaseController* controller);
     static void ShutdownJuceGui(BaseController* controller);
     static size_t GetJuceGuiUserCount();
 
-    // ==== MIDI controllers and their assignments (BaseControllerMidi.cpp) ======================
+    // ==== MIDI controllers and their assignments (ControllerMidiMapping) ======================
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
     REFCOUNT_METHODS(SingleComponentEffect)
-    /// IMidiMapping: the controller helper (or declared parameter) of a host controller. Host UI thread.
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 busIndex,
                                                               Steinberg::int16 channel,
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
-                                                              Steinberg::Vst::ParamID& id) override;
-    /// The engine host's view of the assignments (audio thread).
-    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override;
-    /// True when id is a program-change parameter whose change was taken (channel filter passed).
-    bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex);
-    /// The parameter and normalized value of a complete RPN/NRPN message; false when none is assigned.
-    virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
-    /// The parameter assigned to (controller, channel) in the current or controller configuration; -1 for
-    /// none.
-    virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
-    /// The editor's choice of a parameter to learn (or unlearn, or toggle learn mode with).
-    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
-    void ClearSelectedParameterForMidiLearn();
-    /// The parameter selected for learning (-1: none). Throws std::out_of_range without the selection
-    /// parameter.
-    int32_t MIDICCAssignmentParamChanged() const;
+                                                              Steinberg::Vst::ParamID& id) override
+    {
+        return mMidiMapping.getMidiControllerAssignment(busIndex, channel, midiControllerNumber, id);
+    }
+    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() override
+    {
+        return mMidiMapping.GetMidiAssignmentManager();
+    }
+    bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex)
+    {
+        return mMidiMapping.SelectPresetFromProgramChange(id, value, channelIndex);
+    }
+    virtual bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message)
+    {
+        return mMidiMapping.HandleRpnNrpn(id, value, message);
+    }
+    virtual int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
+    {
+        return mMidiMapping.GetMidiConfigValue(controller, channel, fallback);
+    }
+    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode)
+    {
+        mMidiMapping.SetLastSelectedParameterId(id, unassign, toggleMode);
+    }
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
-    /// The output MIDI manager selects the named controller (its port, when it has one to open).
-    void OpenControllerPort(const std::string& name);
-    /// Records the use of a MIDI feature in the preset manager's usage statistics (nothing without one).
-    virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
+    virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision)
+    {
+        mMidiSettings.ReportUsageEvent(category, event, revision);
+    }
     // JuceQuenmarLib::IMidiAssignmentManager: the host-side operations. Message thread.
-    bool IsChannelPressure(int32_t controller) const override;
-    bool IsPitchBend(int32_t controller) const override;
-    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override;
-    bool IsMidiLearnActive() const override;
-    void SetMidiLearnActive(bool active) override;
-    int32_t GetMidiLearnParamId() const override;
-    void SetMidiLearnParamId(int32_t paramId, bool fallback) override;
-    int32_t GetMidiLearnActiveParamId() const override;
-    int32_t GetAssignmentNotificationParamId() const override;
-    std::string GetParamName(int32_t paramId) const override;
+    bool IsChannelPressure(int32_t controller) const override
+    {
+        return mMidiMapping.IsChannelPressure(controller);
+    }
+    bool IsPitchBend(int32_t controller) const override { return mMidiMapping.IsPitchBend(controller); }
+    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override
+    {
+        return mMidiMapping.CheckAssignmentLimits(nbChannels, controllersPerChannel);
+    }
+    bool IsMidiLearnActive() const override { return mMidiMapping.IsMidiLearnActive(); }
+    void SetMidiLearnActive(bool active) override { mMidiMapping.SetMidiLearnActive(active); }
+    int32_t GetMidiLearnParamId() const override { return mMidiMapping.GetMidiLearnParamId(); }
+    void SetMidiLearnParamId(int32_t paramId, bool fallback) override
+    {
+        mMidiMapping.SetMidiLearnParamId(paramId, fallback);
+    }
+    int32_t GetMidiLearnActiveParamId() const override { return mMidiMapping.GetMidiLearnActiveParamId(); }
+    int32_t GetAssignmentNotificationParamId() const override
+    {
+        return mMidiMapping.GetAssignmentNotificationParamId();
+    }
+    std::string GetParamName(int32_t paramId) const override { return mMidiMapping.GetParamName(paramId); }
     // The model's operations this controller extends.
-    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key) override;
-    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback) override;
-    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback) override;
-    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback) override;
-    /// Also announces the change ("ParamIdMidiAssignmentChanged") and, with notifyHost, asks the host to
-    /// read the MIDI mapping again.
+    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key) override
+    {
+        mMidiMapping.DeleteMIDIConfig(key);
+    }
+    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback) override
+    {
+        mMidiMapping.SetRelative(relative, controller, channel, fallback);
+    }
+    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback) override
+    {
+        mMidiMapping.SetMinMax(min, max, controller, channel, fallback);
+    }
+    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback) override
+    {
+        mMidiMapping.SetEditable(value, controller, channel, fallback);
+    }
     bool SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
-                           bool notifyHost) override;
+                           bool notifyHost) override
+    {
+        return mMidiMapping.SetMIDICCAssigned(paramId, controller, channel, fallback, notifyHost);
+    }
+
+    // ---- Operations the collaborators carry out, as the instance offers them -----------------
+    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
+    {
+        mMessages.NotifySlotParameters(slot, kind, completion);
+    }
+    void ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t stepCount)
+    {
+        mProcessing.ApplyEngineOutputValue(slot, index, value, stepCount);
+    }
+    void AddReservedStateKeys(JuceQuenmarLib::PresetData& record) { mState.AddReservedStateKeys(record); }
+    void DumpStreamToFile(Steinberg::IBStream* stream, const std::string& name)
+    {
+        mState.DumpStreamToFile(stream, name);
+    }
+    void DumpPresetDataToFile(JuceQuenmarLib::PresetData& record, const std::string& name)
+    {
+        mState.DumpPresetDataToFile(record, name);
+    }
+    float DecodeButtonValue(ParamId id, float value) { return mEdits.DecodeButtonValue(id, value); }
+    bool IsUndoableEdit(int origin, ParamId id) const
+    {
+        return mUndo.IsUndoableEdit(ToChangeOrigin(origin), id);
+    }
+    void ClearSelectedParameterForMidiLearn() { mMidiMapping.ClearSelectedParameterForMidiLearn(); }
+    int32_t MIDICCAssignmentParamChanged() const { return mMidiMapping.MIDICCAssignmentParamChanged(); }
+    void OpenControllerPort(const std::string& name) { mMidiSettings.OpenControllerPort(name); }
 
 protected:
     /// An instance whose description files are found from the given module
     /// name instead of this library's file name (tools and tests).
     explicit BaseController(const std::string& moduleName);
-    /// The engine host InitProcessing builds (tests give a double).
     virtual std::unique_ptr<IEngineHost> CreateEngineHost();
-    /// Starts or stops one of the listener's timers.
-    void SwitchTimer(int timerId, bool start, int periodMs);
+    void SwitchTimer(int timerId, bool start, int periodMs)
+    {
+        mMessages.SwitchTimer(timerId, start, periodMs);
+    }
 
 private:
-    SlotData MakeSlotData(uint32_t slot, uint32_t bank);
-    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const;
-    uint32_t SelectedBank() const;
     bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
-                          uint32_t slot);
-    // Hooks of the edit path and the lifecycle (BaseControllerEdits.cpp, BaseControllerServices.cpp).
+                          uint32_t slot)
+    {
+        return mParams.ApplyParamChange(origin, id, value, parameter, slot);
+    }
+    void ProcessEngines(Steinberg::Vst::ProcessData& data) { mProcessing.ProcessEngines(data); }
+    void SoftClipOutputs(Steinberg::Vst::ProcessData& data) { mProcessing.SoftClipOutputs(data); }
+    SlotData MakeSlotData(uint32_t slot, uint32_t bank) { return mDescriptions.MakeSlotData(slot, bank); }
+    SlotData MakeSlotData(uint32_t slot, uint32_t bank) const
+    {
+        return mDescriptions.MakeSlotData(slot, bank);
+    }
+    uint32_t SelectedBank() const { return mDescriptions.SelectedBank(); }
+    // Hooks of the edit path and the lifecycle (ControllerEdits, ControllerServices).
     void MarkPresetModifiedByEdit(int origin, ParamId id, const ParamValue& value,
                                   const BaseParameter& parameter, const ParamDescriptor& descriptor,
-                                  uint32_t slot);
-    void OnMidiChannelEdit(int origin, ParamId id);
-    void BeginUndoGesture(int origin, ParamId id);
-    void EndUndoGesture(int origin, ParamId id);
-    void CreateFrontEndServices();
-    void StartFrontEndServices();
-    void StopFrontEndServices();
-    Steinberg::tresult InitializeBody(Steinberg::FUnknown* context);
-    void ListenToReservedParams();
-    void ProcessEngines(Steinberg::Vst::ProcessData& data);
-    void ProcessEnginePart(Steinberg::Vst::ProcessData& data);
-    void ForwardParameterChangesOnly(Steinberg::Vst::ProcessData& data);
-    void ReportNoteActivity(Steinberg::Vst::ProcessData& data);
-    void SoftClipOutputs(Steinberg::Vst::ProcessData& data);
-    void SilenceOutputs(Steinberg::Vst::ProcessData& data);
-    void LogParamNotFound(ParamId id, const SlotData& slotData) const;
-    bool GetDescriptorFlag(const std::string& name, uint32_t instrumentId, float* defaultValue,
-                           const std::function<bool(const ParamDescriptor&)>& test) const;
-    std::string WorkingFolder() const;
-    // MIDI (BaseControllerMidi.cpp).
-    void InitializeMidiAssignment();
-    /// The controller names of the controllers file (with its included and shared files).
-    std::vector<std::string> ReadMidiControllerNames() const;
-    std::string SharedControllerFile() const;
-    void LoadOutputControllers();
-    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
-    void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
-    /// Reads the MPE settings from their parameters; true when one changed.
-    bool SyncMidiSettingsFromParams();
-    bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const;
-    JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;
-    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
-    Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value);
-    void StoreHelperValue(ParamId tag, float value);
-    void RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index);
+                                  uint32_t slot)
+    {
+        mEdits.MarkPresetModifiedByEdit(origin, id, value, parameter, descriptor, slot);
+    }
+    void OnMidiChannelEdit(int origin, ParamId id) { mEdits.OnMidiChannelEdit(origin, id); }
+    void CreateFrontEndServices() { mFrontEndServices.CreateFrontEndServices(); }
+    void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
+    void StopFrontEndServices() { mFrontEndServices.StopFrontEndServices(); }
+    std::string WorkingFolder() const { return mDescriptions.WorkingFolder(); }
+    // MIDI (ControllerMidiMapping).
+    void InitializeMidiAssignment() { mMidiSettings.InitializeMidiAssignment(); }
+    std::vector<std::string> ReadMidiControllerNames() const
+    {
+        return mMidiSettings.ReadMidiControllerNames();
+    }
+    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
+    {
+        mMidiSettings.OnMidiReservedParamChanged(id, value, origin);
+    }
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;
-    /// This instance's own display changes (mapping, unit) over the shared descriptions.
-    ParamDescriptorOverrides mDescriptorOverrides;
     JuceQuenmarLib::Performance::PerformanceManagerImpl mPerformanceManager;
-    std::set<ParamId> mListenedReservedParams;
 
     // Description files
     std::string mParamXML;
@@ -554,30 +792,22 @@ private:
     /// Raised while a state or start preset is applied (message thread); read by process() to leave the
     /// engines alone meanwhile. Lowered with release, read with acquire (see ProcessEnginePart).
     std::atomic<bool> mSettingState{false};
-    int32_t mEditedParamId = -1;
-    int32_t mParamIdAutomation = -1;
-    int32_t mBeginEditHostId = -1;
-    int mRegistrationCounter = kFirstRegisteredSource;
 
     EngineSwapControl::SlotBank mSlots;
     EngineSwapControl::SlotBank mAltSlots;
-    MixContext mMixContext;
     Steinberg::Vst::ParameterContainer mAltVstParameters;
 
     std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     /// The instance's MIDI output (no port is opened by this product yet).
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
-    std::unique_ptr<ContentLoader> mContentLoader;
 
     int mMidiChannelIndex = 0;
     std::array<std::atomic<bool>, 3> mSlotGuiVisible{};
-    Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
     std::string mHostName;
     /// Set once by initialize; process() copies it into the mix context (relaxed: a value of its own).
     std::atomic<int> mHostKind{kHostOther};
     int32_t mPanicParamId = -1;
-    std::string mResourcesVersion;
     uint32_t mMainInstrumentId = 5;
 
     // Engine
@@ -587,27 +817,30 @@ private:
     std::atomic<bool> mPresetLoading{false};
     std::atomic<bool> mAudioRunning{false};
     std::atomic<bool> mAnySlotSounding{false};
-    std::atomic<bool> mMultiCore{false};
-    /// Written by setupProcessing, read by process() (relaxed: it orders nothing else).
-    std::atomic<bool> mSampleRateSupported{true};
-    float mMinSampleRate = 44100.0f;
-    float mMaxSampleRate = 384000.0f;
-    std::array<std::vector<float>, 2> mInputScratch;
-    std::array<float*, 2> mInPlaceInputs{};
     EngineSwapControl mEngineSwaps;
     /// Set once by initialize (InitProcessing), read by process().
     std::atomic<uint32_t> mEngineSlotCount{0};
-    ProcessBlockSlicer mSlicer;
-    /// Raised by the audio thread on a note event; taken by the drain timer.
-    std::atomic<bool> mNoteActivity{false};
-    /// Raised by every process call; taken by the engine host.
-    std::atomic<bool> mProcessCalled{false};
 
     /// MIDI controller state beside the assignment model this instance is.
     MidiFrontEnd mMidi{*this};
 
-    /// Last: destroyed first, while the slots and parameters still exist.
-    FrontEndServices mServices;
+    /// The undo history (after the preset manager and before the services: it
+    /// outlives the listeners the services own).
+    ControllerUndo mUndo{*this};
+    ControllerDescriptions mDescriptions{*this};
+    ControllerServices mFrontEndServices{*this};
+    ControllerLifecycle mLifecycle{*this};
+    ControllerProcessing mProcessing{*this};
+    ControllerMidiMapping mMidiMapping{*this};
+    ControllerState mState{*this};
+    ControllerParamCreation mParamCreation{*this};
+    ControllerEdits mEdits{*this};
+    ControllerParams mParams{*this};
+    ControllerSlots mSlotLoader{*this};
+    ControllerMappings mMacroMappings{*this};
+    ControllerMidiSettings mMidiSettings{*this};
+    ControllerMessages mMessages{*this};
+    ControllerUnits mUnits{*this};
 };
 
 } // namespace Quenmar::WrapperLib

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/VST3/DefaultPreset.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
@@ -18,11 +19,6 @@ namespace Quenmar::WrapperLib::DefaultPreset
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// The instrument that hosts other instruments in multi presets.
 constexpr unsigned kMultiHostInstrument = 60;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What a plug-in instance keeps for MIDI controllers beside the assignment
-// model it derives from (see BaseControllerMidi.cpp): the RPN/NRPN collector,
+// model it derives from (see ControllerMidiMapping): the RPN/NRPN collector,
 // the learn flag that the audio thread reads, the engine host's view of the
 // assignments, and the hand-over of bank-select and program-change requests
 // to the preset browser.

@@ -2,7 +2,7 @@
 
 #include "log/CLog.h"
 #include "ThreadName.h"
-#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include <juce_events/juce_events.h>
 // The hook JUCE gives plug-ins whose host runs the event loop: the registered

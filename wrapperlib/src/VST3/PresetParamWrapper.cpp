@@ -164,7 +164,7 @@ std::optional<PresetParamValue> PresetParamController::GetParamValue(ParamId id,
 
 void PresetParamController::SetParamValueAsEdit(ParamId id, const PresetParamValue& value)
 {
-    mController.SetParamValue(BaseController::kSourceProgram, id, FromPresetValue(value));
+    mController.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, FromPresetValue(value));
 }
 
 bool PresetParamController::SetParamValueQuietly(ParamId id, bool preload, const PresetParamValue& value,

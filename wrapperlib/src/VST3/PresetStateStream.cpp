@@ -1,4 +1,5 @@
 #include "wrapperlib/src/VST3/PresetStateStream.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "Preset/PresetArchive.h"
@@ -13,11 +14,6 @@ using namespace Steinberg;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 int64 Tell(IBStream& stream)
 {
     int64 position = -1;

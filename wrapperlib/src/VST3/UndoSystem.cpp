@@ -1,4 +1,5 @@
 #include "wrapperlib/src/VST3/UndoSystem.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 
@@ -12,11 +13,6 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 int64_t SteadyNow()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/VST3/UndoableChange.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -14,11 +15,6 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// The text of a value as the history shows it.
 std::string ValueText(BaseController& owner, ParamId id, const ParamValue& value)
 {
@@ -85,9 +81,9 @@ bool ParameterUndoableChange::TryMerge(const UndoableChange& later)
 
 bool ParameterUndoableChange::Replay(const ParamValue& value)
 {
-    mOwner.BeginEdit(BaseController::kSourceProgram, mId);
-    mOwner.SetParamValue(BaseController::kSourceProgram, mId, value);
-    mOwner.EndEdit(BaseController::kSourceProgram, mId);
+    mOwner.BeginEdit(OriginCode(ChangeOrigin::kProgram), mId);
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), mId, value);
+    mOwner.EndEdit(OriginCode(ChangeOrigin::kProgram), mId);
     if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
         manager->MarkCurrentPresetModified();
     return true;

@@ -1,34 +1,11 @@
 #pragma once
 
+#include "wrapperlib/src/Params/ChangeOrigin.h"
+
 #include <string_view>
 
 namespace Quenmar::WrapperLib
 {
-
-/// Change origins that the actions read or write (the front end's fixed
-/// codes; codes from 13 up come from its counter, one per action that must
-/// recognise its own writes).
-namespace ActionOrigin
-{
-enum : int
-{
-    /// A change that is not the user's (no undo step, no preset-modified mark).
-    kNonUser = 1,
-    /// A write the system makes on its own account (actions, resets).
-    kSystem = 2,
-    /// A value that comes from the engine.
-    kEngine = 3,
-    /// A value written as part of a preset load.
-    kPreset = 4,
-    kPresetSecondary = 5,
-    /// Listeners are notified without a value being stored.
-    kNotifyOnly = 6,
-    /// A write of the macro-mapping system.
-    kMacro = 8,
-    /// The code an action keeps when there is no front end to give it one.
-    kNoFrontEnd = 11,
-};
-} // namespace ActionOrigin
 
 /// The tags of the actions file.
 namespace ActionTag

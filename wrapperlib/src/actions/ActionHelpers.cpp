@@ -101,7 +101,7 @@ bool IsFrontEndSuspended(const IParamManager& manager)
 
 bool IsNonUserOrPresetOrigin(int origin)
 {
-    return origin == ActionOrigin::kNonUser || origin == ActionOrigin::kPreset;
+    return origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset);
 }
 
 double ParseDouble(const std::string& text)

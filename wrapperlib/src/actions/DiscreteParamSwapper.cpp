@@ -55,7 +55,7 @@ DiscreteParamSwapper::Create(const ActionNode& node, const std::string& tag, con
 DiscreteParamSwapper::DiscreteParamSwapper(const std::string& tag, ParamId selector, ParamId target,
                                            std::vector<ParamId> proxies, IParamManager* manager)
     : mSelectorId(selector), mTargetId(target), mProxyIds(std::move(proxies)), mManager(manager),
-      mOrigin(ActionOrigin::kNoFrontEnd)
+      mOrigin(OriginCode(ChangeOrigin::kMappingAssign))
 {
     if (mManager == nullptr)
         return;

@@ -145,7 +145,7 @@ void LocalPresetReseter::LoadLocalPreset()
         return;
     }
     for (size_t i = 0; i < values.size(); ++i)
-        mParamManager->SetParamValue(ActionOrigin::kSystem, mParamIds[i], ParamValue(values[i]));
+        mParamManager->SetParamValue(OriginCode(ChangeOrigin::kProgram), mParamIds[i], ParamValue(values[i]));
 }
 
 } // namespace Quenmar::WrapperLib

@@ -163,8 +163,8 @@ ModMatrixManager::Selection ModMatrixManager::SelectionOf(float value, uint32_t 
 
 void ModMatrixManager::SetEngineAmount(uint32_t source, uint32_t destination, float value)
 {
-    mParamManager->SetParamValue(ActionOrigin::kSystem, GetEngineAmountParamId(source, destination),
-                                 ParamValue(value));
+    mParamManager->SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                 GetEngineAmountParamId(source, destination), ParamValue(value));
 }
 
 void ModMatrixManager::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)

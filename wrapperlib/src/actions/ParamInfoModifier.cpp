@@ -103,7 +103,7 @@ void ParamInfoModifier::ParamChangedNotification(ParamId id, const ParamValue& v
     {
         mParamManager->SetParamDefaultValue(destination, *entry.mDefaultValue);
         if (entry.mResetOnChange)
-            mParamManager->SetParamValue(ActionOrigin::kSystem, destination,
+            mParamManager->SetParamValue(OriginCode(ChangeOrigin::kProgram), destination,
                                          ParamValue(*entry.mDefaultValue));
     }
 }

@@ -146,9 +146,9 @@ void ParamLinked::ParamChangedNotification(ParamId id, const ParamValue& value, 
                 const float first = mParamManager->GetParamFloatValue(mParams.front().mParamId);
                 for (const LinkedParam& m : mParams)
                 {
-                    mParamManager->BeginEdit(ActionOrigin::kSystem, m.mParamId);
+                    mParamManager->BeginEdit(OriginCode(ChangeOrigin::kProgram), m.mParamId);
                     mParamManager->SetParamValue(origin, m.mParamId, ParamValue(first));
-                    mParamManager->EndEdit(ActionOrigin::kSystem, m.mParamId);
+                    mParamManager->EndEdit(OriginCode(ChangeOrigin::kProgram), m.mParamId);
                 }
             }
         }
@@ -157,18 +157,19 @@ void ParamLinked::ParamChangedNotification(ParamId id, const ParamValue& value, 
     {
         const bool reverse = member != nullptr && member->mReverse;
         const bool gestures = !state.applyingPreset && !state.restoringState &&
-                              !state.buildingUserInterface && origin != ActionOrigin::kNonUser &&
-                              origin != ActionOrigin::kPreset && origin != ActionOrigin::kMacro;
+                              !state.buildingUserInterface && origin != OriginCode(ChangeOrigin::kSilent) &&
+                              origin != OriginCode(ChangeOrigin::kPreset) &&
+                              origin != OriginCode(ChangeOrigin::kMapping);
         for (const LinkedParam& m : mParams)
         {
             if (m.mParamId == id)
                 continue;
             if (gestures)
-                mParamManager->BeginEdit(ActionOrigin::kSystem, m.mParamId);
+                mParamManager->BeginEdit(OriginCode(ChangeOrigin::kProgram), m.mParamId);
             const float written = m.mReverse == reverse ? x : 1.0f - x;
             mParamManager->SetParamValue(origin, m.mParamId, ParamValue(written));
             if (gestures)
-                mParamManager->EndEdit(ActionOrigin::kSystem, m.mParamId);
+                mParamManager->EndEdit(OriginCode(ChangeOrigin::kProgram), m.mParamId);
         }
     }
     mPropagatingParamId = 0;

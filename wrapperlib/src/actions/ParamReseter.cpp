@@ -285,7 +285,7 @@ void ParamReseterOnLoad::OnCurrentPresetChanged()
     const FrontEndState state = mParamManager->GetFrontEndState();
     if (!state.applyingPreset || state.restoringState)
         return;
-    mParamManager->SetParamValue(ActionOrigin::kSystem, mParamId,
+    mParamManager->SetParamValue(OriginCode(ChangeOrigin::kProgram), mParamId,
                                  ParamValue(mParamManager->GetDescriptor(mParamId).mResetValue));
 }
 

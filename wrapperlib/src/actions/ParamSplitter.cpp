@@ -126,7 +126,7 @@ std::unique_ptr<ParamSplitter> ParamSplitter::Create(const ActionNode& node, con
 ParamSplitter::ParamSplitter(ParamId source, std::vector<SplitCase> cases, IParamManager* manager)
     : mSourceId(source), mCases(std::move(cases)), mManager(manager),
       mOrigin(manager != nullptr ? manager->RegisterController(kInvalidParamId, nullptr)
-                                 : ActionOrigin::kNoFrontEnd)
+                                 : OriginCode(ChangeOrigin::kMappingAssign))
 {
     if (mManager == nullptr)
         return;
@@ -178,7 +178,7 @@ std::optional<std::pair<ParamId, float>> ParamSplitter::ComputeTarget(float sour
 
 void ParamSplitter::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
-    if (origin == mOrigin || origin == ActionOrigin::kNotifyOnly || mBusy || mManager == nullptr)
+    if (origin == mOrigin || origin == OriginCode(ChangeOrigin::kNotifyOnly) || mBusy || mManager == nullptr)
         return;
     if (id == mSourceId)
     {
@@ -186,7 +186,7 @@ void ParamSplitter::ParamChangedNotification(ParamId id, const ParamValue& value
             mManager->SetParamValue(mOrigin, target->first, ParamValue(target->second));
         return;
     }
-    if (origin == ActionOrigin::kPreset || origin == ActionOrigin::kPresetSecondary)
+    if (origin == OriginCode(ChangeOrigin::kPreset) || origin == OriginCode(ChangeOrigin::kMidiLearn))
         return;
     auto merge = std::find_if(mCases.begin(), mCases.end(),
                               [id](const SplitCase& splitCase) { return splitCase.mTargetId == id; });

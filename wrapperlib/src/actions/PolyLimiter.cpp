@@ -167,7 +167,7 @@ PolyLimiter::PolyLimiter(uint32_t slot, IParamManager* manager,
                          std::unordered_map<uint32_t, InstrumentLimits> table,
                          const std::string& displayParamName)
     : mSlot(slot), mOrigin(manager != nullptr ? manager->RegisterController(kInvalidParamId, nullptr)
-                                              : ActionOrigin::kNoFrontEnd),
+                                              : OriginCode(ChangeOrigin::kMappingAssign)),
       mManager(manager), mTable(std::move(table))
 {
     mDisplay = ResolveVoiceParam(0, displayParamName, false, false);

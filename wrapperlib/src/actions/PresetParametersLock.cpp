@@ -112,7 +112,7 @@ bool PresetParametersLock::RestoreLockedValues()
         auto it = mFloatEntries.find(id);
         if (it == mFloatEntries.end() || mManager->GetParamFloatValue(id) == it->second)
             continue;
-        mManager->SetParamValue(ActionOrigin::kPreset, id, ParamValue(it->second));
+        mManager->SetParamValue(OriginCode(ChangeOrigin::kPreset), id, ParamValue(it->second));
         mManager->ReportPresetParamChanged(id, SlotOfParamId(id));
         wrote = true;
     }
@@ -127,7 +127,7 @@ bool PresetParametersLock::RestoreLockedValues()
                           (kept.empty() || std::memcmp(current.first, kept.data(), kept.size()) == 0);
         if (same)
             continue;
-        mManager->SetParamValue(ActionOrigin::kPreset, id, ParamValue(kept.data(), kept.size()));
+        mManager->SetParamValue(OriginCode(ChangeOrigin::kPreset), id, ParamValue(kept.data(), kept.size()));
         mManager->ReportPresetParamChanged(id, SlotOfParamId(id));
         wrote = true;
     }

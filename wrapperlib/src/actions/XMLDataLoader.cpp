@@ -126,7 +126,7 @@ void XMLDataLoader::LoadMatrix(const std::string& path)
                 mMatrix[static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
             }
         }
-        mManager->SetParamValue(ActionOrigin::kSystem, mDestinationId,
+        mManager->SetParamValue(OriginCode(ChangeOrigin::kProgram), mDestinationId,
                                 ParamValue(mMatrix.data(), mMatrix.size()));
     }
     catch (const std::exception& error)

@@ -13,7 +13,7 @@
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
-#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include "Semaphore.h"
 
@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <shared_mutex>
@@ -147,6 +148,8 @@ struct ThreeSlots
     /// A block with a note and automation, and a record for the MIDI output.
     bool Block(int index, int32_t frames)
     {
+        // The MIDI output's queue is filled by the thread that plays the host's audio thread.
+        const ScopedThreadRole audio(ThreadRole::kAudio);
         auto& data = mBlock.Begin(frames);
         if (index % 4 == 0)
             mBlock.mEvents.NoteOn(0, static_cast<int16_t>(48 + index % 12), 0.8f);
@@ -277,30 +280,67 @@ TEST(ThreadRoles, EntryPointsReportTheWrongThread)
         const char* name;
         std::function<void()> call;
         const char* report;
+        /// The file of the entry point whose check reports first (the calls below it may report too).
+        const char* where;
     };
     const std::vector<Case> cases = {
         {"the mixer off the audio thread", [&] { host.GetMixer().Process(block.Begin(64), transition); },
-         "called off the audio thread"},
+         "called off the audio thread", "PlugInsMixer.cpp"},
         {"the drain on the audio thread",
          [&]
          {
              const ScopedThreadRole audio(ThreadRole::kAudio);
              host.Drain();
          },
-         "called off the message thread"},
+         "called off the message thread", "EngineHost.cpp"},
         {"activation on the audio thread",
          [&]
          {
              const ScopedThreadRole audio(ThreadRole::kAudio);
              host.SetActive(true);
          },
-         "called on the audio thread"},
+         "called on the audio thread", "PlugInsMixer.cpp"},
+        {"the engine outputs read off the audio thread", [&] { host.GetManager().ReadEngineOutputs(0); },
+         "called off the audio thread", "PlugInsManager"},
+        {"the engine outputs drained on the audio thread",
+         [&]
+         {
+             const ScopedThreadRole audio(ThreadRole::kAudio);
+             host.GetManager().DrainOutputs([](const OutputParamElement&) {});
+         },
+         "called off the message thread", "PlugInsManager"},
+        {"a slot lock released on the audio thread",
+         [&]
+         {
+             const ScopedThreadRole audio(ThreadRole::kAudio);
+             host.GetManager().LockSlot(false, 1);
+         },
+         "called on the audio thread", "PlugInsManager"},
+        {"a slot's queues cleared on the audio thread",
+         [&]
+         {
+             const ScopedThreadRole audio(ThreadRole::kAudio);
+             host.GetProcessData().ClearSlotQueues(2, false);
+         },
+         "called off the message thread", "ProcessDataManager"},
+        {"the MIDI output queue filled off the audio thread",
+         [&]
+         {
+             OutputMidiManager output;
+             output.AddParameterPacketOnAudioMidiOutputQueue(
+                 OutputMidiManager::ParameterRecord{1, 0, 0.5f, 0});
+         },
+         "called off the audio thread", "OutputMidiManager.cpp"},
     };
     for (const Case& c : cases)
     {
         capture.Clear();
         c.call();
-        EXPECT_EQ(capture.Count(c.report), 1u) << c.name << "\n" << capture.All();
+        const std::string all = capture.All();
+        EXPECT_GE(capture.Count(c.report), 1u) << c.name << "\n" << all;
+        const size_t first = all.find("at file : ");
+        ASSERT_NE(first, std::string::npos) << c.name;
+        EXPECT_EQ(all.compare(first + 10, std::strlen(c.where), c.where), 0) << c.name << "\n" << all;
     }
 
     // With the front end's check installed, a thread it refuses is not the message thread.
@@ -308,7 +348,9 @@ TEST(ThreadRoles, EntryPointsReportTheWrongThread)
     capture.Clear();
     host.Drain();
     SetMessageThreadCheck(nullptr);
-    EXPECT_EQ(capture.Count("called off the message thread"), 1u) << capture.All();
+    const std::string all = capture.All();
+    EXPECT_GE(capture.Count("called off the message thread"), 1u) << all;
+    EXPECT_EQ(all.find("at file : "), all.find("at file : EngineHost.cpp")) << all;
     host.SetActive(false);
 }
 #endif

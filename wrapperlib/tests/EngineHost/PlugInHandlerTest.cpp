@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 
 #include "wrapperlib/src/QuenmarProcessor/DenormalScope.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
 #include "error/CException.h"
@@ -21,6 +22,8 @@ using namespace Quenmar::WrapperLib;
 
 TEST(PlugInHandler, InterfaceVersionChoosesTheProcessEntry)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     struct Case
     {
         int32_t version;
@@ -51,6 +54,8 @@ TEST(PlugInHandler, InterfaceVersionChoosesTheProcessEntry)
 
 TEST(PlugInHandler, LegacyFlagReadsTheFirstLevelAndProcessesDirectly)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config;
     FakeEngineFactory factory(config);
     PlugInHandler handler("Fake", 16, &factory, nullptr);
@@ -112,6 +117,8 @@ TEST(PlugInHandler, ParameterTableErrors)
 
 TEST(PlugInHandler, SetUpAndBlockSizeLimits)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     EngineHostLogCapture capture;
     {
         FakeEngineConfig config;
@@ -151,6 +158,8 @@ TEST(PlugInHandler, SetUpAndBlockSizeLimits)
 
 TEST(PlugInHandler, PacketsWithIdMinusOneAndBelowTheOffsetNeverReachTheEngine)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     EngineHostLogCapture capture;
     FakeEngineConfig config;
     FakeEngineFactory factory(config);
@@ -176,6 +185,8 @@ TEST(PlugInHandler, PacketsWithIdMinusOneAndBelowTheOffsetNeverReachTheEngine)
 
 TEST(PlugInHandler, OutputFloodsAreCappedAndCounted)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     EngineHostLogCapture capture;
     FakeEngineConfig config;
     config.mOutputChangesPerBlock = 5000;
@@ -192,6 +203,8 @@ TEST(PlugInHandler, OutputFloodsAreCappedAndCounted)
 
 TEST(PlugInHandler, NoOutputMidiFlagLeavesTheEnginesEventsAlone)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config;
     config.mOutputMidiPerBlock = 3;
     config.mNoOutputMidiFlag = true;
@@ -244,6 +257,8 @@ TEST(PlugInHandler, LogCallbackLevelsFollowTheType)
 
 TEST(PlugInHandler, FlushToZeroOnlyInsideTheEngineCall)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config;
     FakeHandler handler(config);
     HostBlock block;
@@ -267,6 +282,8 @@ TEST(PlugInHandler, FlushToZeroOnlyInsideTheEngineCall)
 
 TEST(PlugInHandler, AsyncLoadIsTimedFromVersionSeven)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     EngineHostLogCapture capture;
     FakeEngineConfig config;
     config.mVersion = 7;
@@ -289,6 +306,8 @@ TEST(PlugInHandler, AsyncLoadIsTimedFromVersionSeven)
 // the message thread instead of being reported from the thread that processes.
 TEST(PlugInHandler, ALoadsDurationReachesThePerformanceManagerThroughTheDrain)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     struct Recorder : JuceQuenmarLib::Performance::IPerformanceManager
     {
         void ReportValue(const char*, const char* unit, float) override
@@ -321,6 +340,8 @@ TEST(PlugInHandler, ALoadsDurationReachesThePerformanceManagerThroughTheDrain)
 
 TEST(PlugInHandler, DataPacketsReachTheEngineOncePerHostBlock)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config;
     FakeHandler handler(config);
     HostBlock block;

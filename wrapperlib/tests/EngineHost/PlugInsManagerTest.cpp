@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 
 #include "wrapperlib/src/QuenmarProcessor/MultiPlugInHandler.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/PrePlugInHandler.h"
 
@@ -287,6 +288,7 @@ TEST(PlugInsManager, SlotLockBetweenTheAudioThreadAndOthers)
     std::thread audio(
         [&]
         {
+            const ScopedThreadRole audioRole(ThreadRole::kAudio);
             while (!stop.load())
             {
                 if (manager.TryLockForAudio(0, false))
@@ -327,6 +329,7 @@ TEST(PlugInsManager, SlotLockBetweenTheAudioThreadAndOthers)
     {
         std::atomic<int32_t>& word = second ? manager.SecondLock(0) : manager.CurrentLock(0);
         std::atomic<uint8_t>& waiting = second ? manager.SecondWaiting(0) : manager.CurrentWaiting(0);
+        const ScopedThreadRole audioRole(ThreadRole::kAudio);
         word.store(2);
         EXPECT_FALSE(manager.TryLockForAudio(0, second));
         manager.UnlockForAudio(0, second);
@@ -340,7 +343,10 @@ TEST(PlugInsManager, SlotLockBetweenTheAudioThreadAndOthers)
         manager.UnlockForAudio(0, second);
         EXPECT_EQ(word.load(), 0);
     }
-    EXPECT_FALSE(manager.TryLockForAudio(manager.GetSlotCount(), false));
+    {
+        const ScopedThreadRole audioRole(ThreadRole::kAudio);
+        EXPECT_FALSE(manager.TryLockForAudio(manager.GetSlotCount(), false));
+    }
 
     // The second instance's word is locked and unlocked by other threads the same way.
     EXPECT_EQ(manager.LockSlot(true, 0, true), 0);
@@ -361,7 +367,10 @@ TEST(PlugInsManager, EngineOutputListsIncludeEngineIdZeroAndReachTheFrontEnd)
     EXPECT_EQ(lists.mLists[0][1].mEngineId, 2u);
     // The engine changes parameter 0 by itself; a poll and a drain bring the value to the front end.
     manager.GetCurrentHandler(0)->GetProcessor()->SetParameter(0, 0.125f);
-    EXPECT_TRUE(manager.ReadEngineOutputs(0));
+    {
+        const ScopedThreadRole audioRole(ThreadRole::kAudio);
+        EXPECT_TRUE(manager.ReadEngineOutputs(0));
+    }
     std::vector<std::pair<ParamId, float>> applied;
     manager.DrainOutputs([&](const OutputParamElement& element)
                          { applied.emplace_back(element.mId, element.mValue); });

@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/QuenmarProcessor/PlugInsManager.h"
 #include "wrapperlib/src/QuenmarProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,14 @@ struct ExchangeFixture
     bool SetUp(int32_t frames = 64, bool withParameters = true)
     {
         mHost.mData.numSamples = frames;
+        const ScopedThreadRole audio(ThreadRole::kAudio);
         return mExchange.SetUpQuenmarProcessData(mHost.mData, mRecord, 0, Handler(), withParameters);
+    }
+    /// Ends the block of a slot as the thread that runs the slot ends it.
+    bool TearDown(uint32_t slot = 0)
+    {
+        const ScopedThreadRole audio(ThreadRole::kAudio);
+        return mExchange.TearDownQuenmarProcessData(mRecord, mHost.mData, slot, Handler(), true);
     }
     std::vector<ParameterPacket> Packets() const
     {
@@ -165,8 +173,7 @@ TEST(ProcessDataManager, GuiDataMessagesTravelAsBlocksAndAreFreedByTheDrain)
     ASSERT_EQ(fixture.mRecord.mData.mDataPacketCount, 1u);
     EXPECT_EQ(fixture.mRecord.mData.mDataPackets[0].mId, 7);
     EXPECT_EQ(std::memcmp(fixture.mRecord.mData.mDataPackets[0].mData, text, sizeof(text)), 0);
-    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(),
-                                                 true);
+    fixture.TearDown();
     EXPECT_EQ(fixture.mExchange.GetDataReleaseCount(0), 1u);
     fixture.mExchange.timerCallback();
     EXPECT_EQ(fixture.mExchange.GetDataReleaseCount(0), 0u);
@@ -395,8 +402,7 @@ TEST(ProcessDataManager, NotesOfAPartSlotShowOnItsAndSlotZerosNoteParameters)
     note.mData2 = 127;
     fixture.mRecord.AppendMidiEvent(note);
     data.mOutputMidiCount = 0;
-    ASSERT_TRUE(fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 1,
-                                                             fixture.Handler(), true));
+    ASSERT_TRUE(fixture.TearDown(1));
     fixture.mExchange.timerCallback();
     EXPECT_EQ(fixture.mOwner.CountSets(1000000 + TestParams::kFirstNote + 40), 1u);
     EXPECT_EQ(fixture.mOwner.CountSets(TestParams::kFirstNote + 40), 1u);
@@ -409,15 +415,14 @@ TEST(ProcessDataManager, DrainDeliversAtMost514ValuesPerSlotAndTick)
     data.mOutputChangeCount = 600;
     for (uint32_t i = 0; i < 600; ++i)
         data.mOutputChanges[i] = ParameterPacket{0, i % 64, 0.25f};
-    ASSERT_TRUE(fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0,
-                                                             fixture.Handler(), true));
+    ASSERT_TRUE(fixture.TearDown());
     EXPECT_EQ(fixture.mExchange.GetParamOutputCount(0), 600u);
     const size_t before = fixture.mOwner.SetCount();
     fixture.mExchange.timerCallback();
     EXPECT_EQ(fixture.mOwner.SetCount() - before, 514u);
     fixture.mExchange.timerCallback();
     EXPECT_EQ(fixture.mOwner.SetCount() - before, 600u);
-    EXPECT_EQ(std::get<0>(fixture.mOwner.mSets.back()), kOriginEngine);
+    EXPECT_EQ(std::get<0>(fixture.mOwner.mSets.back()), OriginCode(ChangeOrigin::kEngine));
 }
 
 TEST(ProcessDataManager, FullOutputQueueDropsUntilTheNextDrain)
@@ -430,8 +435,7 @@ TEST(ProcessDataManager, FullOutputQueueDropsUntilTheNextDrain)
         data.mOutputChangeCount = count;
         for (uint32_t i = 0; i < count; ++i)
             data.mOutputChanges[i] = ParameterPacket{1, 0, 0.5f};
-        fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0,
-                                                     fixture.Handler(), true);
+        fixture.TearDown();
     };
     fill(4096);
     fill(10);
@@ -453,8 +457,7 @@ TEST(ProcessDataManager, OutputDataMessagesKeepWithinTheRing)
     std::vector<DataPacket> messages(600, DataPacket{7, 0, 12, text});
     data.mOutputData = messages.data();
     data.mOutputDataCount = 600;
-    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(),
-                                                 true);
+    fixture.TearDown();
     EXPECT_EQ(fixture.mExchange.GetMessageOutputCount(0), 512u);
     EXPECT_EQ(capture.Count("overflow too many output messages"), 1u);
     const size_t before = fixture.mOwner.CountSets(TestParams::kTooltip);
@@ -466,8 +469,7 @@ TEST(ProcessDataManager, OutputDataMessagesKeepWithinTheRing)
     DataPacket big{7, 0, large.size(), large.data()};
     data.mOutputData = &big;
     data.mOutputDataCount = 1;
-    fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(),
-                                                 true);
+    fixture.TearDown();
     EXPECT_EQ(fixture.mExchange.GetMessageOutputCount(0), 0u);
     EXPECT_TRUE(capture.Contains("output message dropped"));
 }
@@ -486,8 +488,7 @@ TEST(ProcessDataManager, PoolMessagesWrapAroundInOrder)
         block[0] = static_cast<char>('a' + round);
         data.mOutputData = messages.data();
         data.mOutputDataCount = 5;
-        fixture.mExchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0,
-                                                     fixture.Handler(), true);
+        fixture.TearDown();
         delivered += fixture.mExchange.GetMessageOutputCount(0);
         fixture.mExchange.timerCallback();
         ParamValue last;
@@ -543,7 +544,7 @@ TEST(ProcessDataManager, FeedbackStreamRings)
     data.mFrameCount = 64;
     const size_t available = exchange.GetFeedbackStream(0, 1)->Available();
     for (int i = 0; i < 2; ++i)
-        exchange.TearDownQuenmarProcessData(fixture.mRecord, fixture.mHost.mData, 0, fixture.Handler(), true);
+        fixture.TearDown();
     EXPECT_EQ(exchange.GetFeedbackStream(0, 1)->Available(), available);
     EXPECT_EQ(capture.Count("Too many feedback streams in the engine"), 2u);
 }

@@ -1,6 +1,8 @@
 #include "HandlerTestSupport.h"
 #include "LogCapture.h"
 
+#include "wrapperlib/src/HostLog/ThreadRole.h"
+
 #include <gtest/gtest.h>
 
 using namespace Quenmar;
@@ -52,6 +54,8 @@ int64_t FirstMismatch(const std::vector<float>& out, uint32_t delay)
 
 TEST(Rebufferizer, EveryHostBlockSizeLagsOneEngineBlock)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeHandler handler(Quiet(44));
     HostBlock block;
     for (uint32_t frames = 1; frames <= 4096; ++frames)
@@ -65,6 +69,8 @@ TEST(Rebufferizer, EveryHostBlockSizeLagsOneEngineBlock)
 
 TEST(Rebufferizer, FixedHostBlockSizesThatAreMultiplesOfTheEngineBlockAddNoLatency)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeHandler handler(Quiet(44));
     HostBlock block;
     for (uint32_t frames = 1; frames < 4096; ++frames)
@@ -81,6 +87,8 @@ TEST(Rebufferizer, FixedHostBlockSizesThatAreMultiplesOfTheEngineBlockAddNoLaten
 
 TEST(Rebufferizer, LongerEngineBlockFirstHostBlockIsSilentThenLagsByTheEngineBlock)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config = Quiet(128);
     config.mRecord = true;
     FakeHandler handler(config);
@@ -99,6 +107,8 @@ TEST(Rebufferizer, LongerEngineBlockFirstHostBlockIsSilentThenLagsByTheEngineBlo
 
 TEST(Rebufferizer, ParameterRampIsResampledAtEngineBlockStarts)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config;
     config.mBlockSize = 128;
     FakeHandler handler(config);
@@ -127,6 +137,8 @@ TEST(Rebufferizer, ParameterRampIsResampledAtEngineBlockStarts)
 
 TEST(Rebufferizer, AChangeReachesTheEngineInTheEngineBlockThatHoldsItsOffset)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config;
     config.mBlockSize = 44;
     for (uint32_t frames : {1u, 32u, 44u, 64u, 100u, 512u, 2048u, 4096u})
@@ -167,6 +179,8 @@ TEST(Rebufferizer, AChangeReachesTheEngineInTheEngineBlockThatHoldsItsOffset)
 
 TEST(Rebufferizer, MidiEventsMoveToEnginePositions)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config;
     config.mBlockSize = 128;
     FakeHandler handler(config);
@@ -197,6 +211,8 @@ TEST(Rebufferizer, MidiEventsMoveToEnginePositions)
 
 TEST(Rebufferizer, FixedBlockOfFourEngineBlocksRunsTheEngineDirectly)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config = Quiet(128);
     FakeHandler handler(config);
     HostBlock block;
@@ -211,6 +227,8 @@ TEST(Rebufferizer, FixedBlockOfFourEngineBlocksRunsTheEngineDirectly)
 
 TEST(Rebufferizer, RefusesHostDataThatDoesNotMatchTheSetUp)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config;
     config.mFeedbackStreams = 2;
     config.mOutputs = 2;
@@ -236,6 +254,8 @@ TEST(Rebufferizer, RefusesHostDataThatDoesNotMatchTheSetUp)
 
 TEST(Rebufferizer, FeedbackStreamsLagLikeTheAudio)
 {
+    // This thread runs the slot, as the audio thread does.
+    const ScopedThreadRole audio(ThreadRole::kAudio);
     FakeEngineConfig config = Quiet(44);
     config.mFeedbackStreams = 2;
     FakeHandler handler(config);

@@ -13,6 +13,7 @@
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/GuiParamControllerGenerator.h"
 #include "wrapperlib/src/Params/ItemList.h"
 #include "wrapperlib/src/Params/JucedGuiParamController.h"
@@ -200,7 +201,7 @@ TEST_F(ViewParameterBinding, AParameterChangeUpdatesTheView)
     mManager.ChangeFromOutside(13, 0.1f);
     EXPECT_EQ(view.mUpdates, std::vector<int>{12}) << "another parameter";
     // A notice that stores no value reaches the view's notice entry only.
-    mManager.ChangeFromOutside(12, 0.2f, GuiParamController::kOriginNotifyOnly);
+    mManager.ChangeFromOutside(12, 0.2f, OriginCode(ChangeOrigin::kNotifyOnly));
     EXPECT_EQ(view.mUpdates, std::vector<int>{12});
     ASSERT_EQ(view.mNotices.size(), 1u);
     EXPECT_EQ(view.mNotices[0].first, 12);

@@ -315,7 +315,7 @@ TEST(ParameterNotifierTest, GuiControllerIgnoresItsOwnOriginAndOtherIds)
         notifier.NotifyListeners(4, ParamValue(0.2f), a.GetOrigin());
         EXPECT_TRUE(a.changed.empty());
         EXPECT_EQ(b.changed, std::vector<float>{0.2f});
-        notifier.NotifyListeners(4, ParamValue(0.3f), GuiParamController::kOriginNotifyOnly);
+        notifier.NotifyListeners(4, ParamValue(0.3f), OriginCode(ChangeOrigin::kNotifyOnly));
         EXPECT_EQ(a.kind6, std::vector<float>{0.3f});
         a.ParamChangedNotification(5, ParamValue(0.9f), 2);
         EXPECT_TRUE(a.changed.empty());

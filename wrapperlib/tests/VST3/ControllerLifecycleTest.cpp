@@ -5,6 +5,7 @@
 
 #include "log/CLog.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace Quenmar;
@@ -151,6 +153,45 @@ TEST_F(InitialisedController, ASecondInitializeOnAPlainHostChangesNothing)
     EXPECT_EQ(mController->getParameterObject(0), before);
     EXPECT_EQ(mController->getBusCount(Vst::kAudio, Vst::kOutput), 1);
 }
+
+#if defined(TARVEX_THREAD_CHECKS) || !defined(NDEBUG)
+TEST_F(InitialisedController, HostEntryPointsReportTheWrongThread)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {"an edit on the audio thread", [&] { mController->setParamNormalized(0, 0.5); },
+         "called on the audio thread"},
+        {"a value read on the audio thread", [&] { mController->getParamNormalized(0); },
+         "called on the audio thread"},
+        {"deactivation on the audio thread", [&] { mController->setActive(false); },
+         "called on the audio thread"},
+        {"a timer on the audio thread", [&] { mController->HandleTimer(-1); },
+         "called off the message thread"},
+    };
+    for (const Case& c : cases)
+    {
+        LogLines log;
+        {
+            const ScopedThreadRole audio(ThreadRole::kAudio);
+            c.call();
+        }
+        EXPECT_NE(log.Text().find(c.report), std::string::npos) << c.name << "\n" << log.Text();
+    }
+    // The same calls from a host thread (the timer holding the message thread's lock) report nothing.
+    LogLines log;
+    mController->getParamNormalized(0);
+    {
+        const ScopedMessageThreadAccess access;
+        mController->HandleTimer(-1);
+    }
+    EXPECT_EQ(log.Text().find("assert fail"), std::string::npos) << log.Text();
+}
+#endif
 
 TEST(ControllerLifecycle, ASecondInitializeUnderAWrapperHostFails)
 {
@@ -306,7 +347,7 @@ TEST(ControllerLifecycle, AnExceptionOnTheMessageThreadStopsThereAndTheThreadGoe
     LogLines log;
     // Posted from this thread: both run on the message thread, the second after the first threw.
     controller->PostToMessageThread(99, 0, 0.0f);
-    controller->SetParamValue(BaseController::kSourceProgram, 1, ParamValue(0.1f));
+    controller->SetParamValue(OriginCode(ChangeOrigin::kProgram), 1, ParamValue(0.1f));
     for (int i = 0; i < 500 && controller->handled.load() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(controller->handled.load(), 2);

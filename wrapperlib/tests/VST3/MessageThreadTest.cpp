@@ -306,7 +306,7 @@ TEST_F(BusyMessageThread, GetParamNormalizedFromAHostThreadNeitherCrashesNorWait
     const ParamId id = AnyContinuousParam();
     {
         ScopedMessageThreadAccess access;
-        ASSERT_TRUE(mController->SetParamValue(BaseController::kSourceProgram, id, ParamValue(0.25f)));
+        ASSERT_TRUE(mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(0.25f)));
     }
     TestController* controller = mController;
     for (int i = 0; i < kPostedChanges; ++i)
@@ -314,7 +314,7 @@ TEST_F(BusyMessageThread, GetParamNormalizedFromAHostThreadNeitherCrashesNorWait
         const float value = (i % 2 == 0) ? 0.5f : 0.25f;
         ASSERT_TRUE(juce::MessageManager::callAsync(
             [controller, id, value]
-            { controller->SetParamValue(BaseController::kSourceProgram, id, ParamValue(value)); }));
+            { controller->SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value)); }));
     }
     int unexpected = 0;
     for (int i = 0; i < kReads; ++i)

@@ -299,7 +299,7 @@ TEST_F(ParameterManager, ProgramChangesAreReportedToTheHostAndHostChangesAreNot)
     const ParamId id = AnyContinuousParam();
     {
         ScopedMessageThreadAccess access;
-        EXPECT_TRUE(mController->SetParamValue(BaseController::kSourceProgram, id, ParamValue(0.75f)));
+        EXPECT_TRUE(mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(0.75f)));
     }
     EXPECT_FLOAT_EQ(static_cast<float>(mController->getParamNormalized(id)), 0.75f);
     ASSERT_EQ(mHandler.calls.size(), 1u);
@@ -313,7 +313,7 @@ TEST_F(ParameterManager, ProgramChangesAreReportedToTheHostAndHostChangesAreNot)
     // A one-shot edit opens and closes the host gesture around the change.
     {
         ScopedMessageThreadAccess access;
-        mController->SetParamValue(BaseController::kSourceOneShot, id, ParamValue(0.5f));
+        mController->SetParamValue(OriginCode(ChangeOrigin::kOneShot), id, ParamValue(0.5f));
     }
     ASSERT_EQ(mHandler.calls.size(), 3u);
     EXPECT_EQ(mHandler.calls[0], "begin " + std::to_string(id));
@@ -322,9 +322,9 @@ TEST_F(ParameterManager, ProgramChangesAreReportedToTheHostAndHostChangesAreNot)
 
     // Unknown ids and a value of the wrong kind change nothing.
     ScopedMessageThreadAccess access;
-    EXPECT_FALSE(mController->SetParamValue(BaseController::kSourceProgram, 999999, ParamValue(0.5f)));
+    EXPECT_FALSE(mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), 999999, ParamValue(0.5f)));
     const uint8_t bytes[4] = {1, 2, 3, 4};
-    EXPECT_FALSE(mController->SetParamValue(BaseController::kSourceProgram, id, ParamValue(bytes, 4)));
+    EXPECT_FALSE(mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(bytes, 4)));
     EXPECT_EQ(mController->getParamNormalized(kInvalidParamId), 0.0);
 }
 
@@ -333,7 +333,7 @@ TEST_F(ParameterManager, ChangesFromOtherThreadsArePostedToTheMessageThread)
     const ParamId id = AnyContinuousParam();
     const float before = static_cast<float>(mController->getParamNormalized(id));
     ASSERT_TRUE(PluginMessageThread::IsOffMessageThread());
-    EXPECT_TRUE(mController->SetParamValue(BaseController::kSourceProgram, id, ParamValue(0.125f)));
+    EXPECT_TRUE(mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(0.125f)));
     for (int i = 0; i < 500 && mController->getParamNormalized(id) != 0.125; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_NE(before, 0.125f);

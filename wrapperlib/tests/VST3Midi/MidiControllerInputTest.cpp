@@ -185,13 +185,13 @@ TEST_F(MidiController, TakeoverShowsThePositionAndStartsAgain)
     recorder.mChanges.clear();
     Send(20, 0.1);
     ASSERT_EQ(recorder.mChanges.size(), 1u);
-    EXPECT_EQ(recorder.mChanges[0].first, BaseController::kSourceTakeoverPreview);
+    EXPECT_EQ(recorder.mChanges[0].first, OriginCode(ChangeOrigin::kNotifyOnly));
     EXPECT_FLOAT_EQ(recorder.mChanges[0].second, 0.1f);
     EXPECT_FLOAT_EQ(Value(cutoff), 0.8f);
 
     Send(20, 0.8);
     EXPECT_FLOAT_EQ(Value(cutoff), 0.8f);
-    EXPECT_EQ(recorder.mChanges.back().first, BaseController::kSourceMidiLearn);
+    EXPECT_EQ(recorder.mChanges.back().first, OriginCode(ChangeOrigin::kMidiLearn));
     Send(20, 0.6);
     EXPECT_FLOAT_EQ(Value(cutoff), 0.6f) << "hooked";
 
@@ -380,10 +380,10 @@ TEST_F(MidiController, TheHostSettingAParameterItself)
     EXPECT_EQ(mController->setParamNormalized(volume, 0.3), kResultOk);
     EXPECT_FLOAT_EQ(Value(volume), 0.3f);
 
-    mController->BeginEdit(BaseController::kFirstRegisteredSource, volume);
+    mController->BeginEdit(OriginCode(ChangeOrigin::kFirstRegistered), volume);
     EXPECT_EQ(mController->setParamNormalized(volume, 0.9), kResultOk);
     EXPECT_FLOAT_EQ(Value(volume), 0.3f) << "the editor's gesture wins";
-    mController->EndEdit(BaseController::kFirstRegisteredSource, volume);
+    mController->EndEdit(OriginCode(ChangeOrigin::kFirstRegistered), volume);
     EXPECT_EQ(mController->setParamNormalized(volume, 0.9), kResultOk);
     EXPECT_FLOAT_EQ(Value(volume), 0.9f);
 }

@@ -172,7 +172,7 @@ protected:
     /// Sets a parameter as the editor would.
     void Set(ParamId id, float value)
     {
-        mController->SetParamValue(BaseController::kSourceProgram, id, ParamValue(value));
+        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
     }
 
     /// Makes the configuration in the text ("midiconfig" elements of the user

@@ -83,7 +83,7 @@ protected:
     }
     void Set(const std::string& name, float value)
     {
-        mController->SetParamValue(BaseController::kFirstRegisteredSource, Id(name), ParamValue(value));
+        mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), Id(name), ParamValue(value));
     }
     /// The host's answer for (channel, controller) on bus 0: the id, or -1 when refused.
     int64_t Mapping(int channel, int controller)

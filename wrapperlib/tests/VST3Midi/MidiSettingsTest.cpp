@@ -73,20 +73,20 @@ TEST_F(MidiController, ChoosingAControllerSelectsItsConfigurations)
         const char* mConfig;
     };
     const Case cases[] = {
-        {"host picks the 9 knobs", 0.5f, BaseController::kSourceHost, false, "Generic 9 Knobs", "Mine"},
-        {"the editor picks the 9 knobs", 0.5f, BaseController::kFirstRegisteredSource, false,
+        {"host picks the 9 knobs", 0.5f, OriginCode(ChangeOrigin::kHost), false, "Generic 9 Knobs", "Mine"},
+        {"the editor picks the 9 knobs", 0.5f, OriginCode(ChangeOrigin::kFirstRegistered), false,
          "Generic 9 Knobs", "Generic"},
-        {"host picks the 9 knobs over an edited configuration", 0.5f, BaseController::kSourceHost, true,
+        {"host picks the 9 knobs over an edited configuration", 0.5f, OriginCode(ChangeOrigin::kHost), true,
          "Generic 9 Knobs", "Generic"},
-        {"host picks the faders (no default of their own)", 1.0f, BaseController::kSourceHost, false,
+        {"host picks the faders (no default of their own)", 1.0f, OriginCode(ChangeOrigin::kHost), false,
          "Generic 9 Knobs + 9 Faders", "Generic"},
-        {"the last third of the range", 0.67f, BaseController::kSourceHost, false,
+        {"the last third of the range", 0.67f, OriginCode(ChangeOrigin::kHost), false,
          "Generic 9 Knobs + 9 Faders", "Generic"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        mController->SetParamValue(BaseController::kSourceProgram, *id, ParamValue(0.0f));
+        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(0.0f));
         mController->SetCurrentMidiConfigName({"Generic", true});
         if (c.mEditedFirst)
             mController->SetMIDICCAssigned(static_cast<int32_t>(Id("Filter_Cutoff")), 3, 0, false, false);

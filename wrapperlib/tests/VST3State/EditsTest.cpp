@@ -86,7 +86,7 @@ TEST(Edits, EachChangeSourceHasItsOwnEffects)
     {
         SCOPED_TRACE("source " + std::to_string(each.source));
         // The program's own change: the history's reference follows it, nothing is recorded.
-        instance.Edit(cutoff, ParamValue(0.25f), BaseController::kSourceProgram);
+        instance.Edit(cutoff, ParamValue(0.25f), OriginCode(ChangeOrigin::kProgram));
         manager.ClearPresetModified();
         listener.mHeard.clear();
         instance.handler->mCalls.clear();
@@ -115,7 +115,7 @@ TEST(Edits, EachChangeSourceHasItsOwnEffects)
     const auto channel = controller.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     ASSERT_TRUE(channel.has_value());
     controller.mEngine->mPushed.clear();
-    instance.Edit(*channel, ParamValue(0.5f), BaseController::kSourceProgram);
+    instance.Edit(*channel, ParamValue(0.5f), OriginCode(ChangeOrigin::kProgram));
     ASSERT_EQ(controller.mEngine->mPushed.size(), 1u);
     EXPECT_EQ(controller.mEngine->mPushed[0].first, *channel);
 }
@@ -127,7 +127,7 @@ TEST(Edits, AGestureIsOneHostEditAndOneUndoStep)
     StateController& controller = *instance.controller;
     const ParamId cutoff = instance.Id("Filter_Cutoff");
     const ParamId width = instance.Id("Osc1_Width");
-    const int knob = BaseController::kFirstRegisteredSource + 40;
+    const int knob = OriginCode(ChangeOrigin::kFirstRegistered) + 40;
     auto& history = controller.GetUndoHistory();
     const float start = instance.Value("Filter_Cutoff");
     {
@@ -209,11 +209,11 @@ TEST(Edits, ChangingTheMidiChannelSilencesTheInstrument)
     ASSERT_TRUE(channel.has_value());
     const ParamId allSoundsOff = instance.Id("VST3_CtrlAllSoundsOff");
     instance.handler->mCalls.clear();
-    instance.Edit(*channel, ParamValue(0.3f), BaseController::kFirstRegisteredSource);
+    instance.Edit(*channel, ParamValue(0.3f), OriginCode(ChangeOrigin::kFirstRegistered));
     EXPECT_EQ(instance.handler->Edits(), WithId({"perform % 1", "perform % 0"}, allSoundsOff));
     // The program's own change of the channel does not.
     instance.handler->mCalls.clear();
-    instance.Edit(*channel, ParamValue(0.4f), BaseController::kSourceProgram);
+    instance.Edit(*channel, ParamValue(0.4f), OriginCode(ChangeOrigin::kProgram));
     EXPECT_TRUE(instance.handler->Edits().empty());
 }
 

@@ -38,7 +38,7 @@ namespace Quenmar::WrapperLib::Testing
 namespace
 {
 
-constexpr int kEditor = BaseController::kFirstRegisteredSource;
+constexpr int kEditor = OriginCode(ChangeOrigin::kFirstRegistered);
 constexpr int64_t kSecond = 1'000'000'000LL;
 
 std::string Description(const std::string& processor, const std::string& vst, const std::string& internal)
@@ -229,7 +229,7 @@ protected:
     void MapTo(const std::string& mappingParam, int32_t target)
     {
         ScopedMessageThreadAccess access;
-        mController->SetParamValue(BaseController::kSourceProgram, Id(mappingParam),
+        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), Id(mappingParam),
                                    ParamValue(&target, sizeof(target)));
         mController->GetMappingManager().LoadSlotMappings(0);
     }
@@ -369,10 +369,10 @@ TEST_F(Mappings, AHardwareControlDrivesItsTargetAndTheHostGesture)
     }
     EXPECT_NEAR(Get(reso), 0.2f, 1e-5f);
     mNow += kSecond;
-    Set(reso, 0.5f, BaseController::kSourceNoMapping);
+    Set(reso, 0.5f, OriginCode(ChangeOrigin::kMappingFollow));
     EXPECT_EQ(mController->GetUndoHistory().GetNumTransactions(), before);
     mNow += kSecond;
-    Set(reso, 0.6f, BaseController::kSourceNoMapping);
+    Set(reso, 0.6f, OriginCode(ChangeOrigin::kMappingFollow));
     EXPECT_EQ(mController->GetUndoHistory().GetNumTransactions(), before + 1);
 }
 
@@ -384,7 +384,7 @@ TEST_F(Mappings, MappingsAreReadOnceTheRestoredStateIsIn)
     {
         // While a state is restored, reading the mappings waits.
         ScopedMessageThreadAccess access;
-        mController->SetParamValue(BaseController::kSourceProgram, Id("Macro1_Mapped2"),
+        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), Id("Macro1_Mapped2"),
                                    ParamValue(&stored, sizeof(stored)));
         manager.SetRestoringState(true);
         manager.LoadSlotMappings(0);
@@ -452,8 +452,8 @@ TEST_F(Mappings, PartTransferMarksFollowTheAssignModes)
     };
     for (const Case& c : cases)
     {
-        Set(Id("SlotTransfer1_Cutoff"), 0.0f, BaseController::kSourceProgram);
-        Set(Id("SlotTransfer2_Cutoff"), 0.0f, BaseController::kSourceProgram);
+        Set(Id("SlotTransfer1_Cutoff"), 0.0f, OriginCode(ChangeOrigin::kProgram));
+        Set(Id("SlotTransfer2_Cutoff"), 0.0f, OriginCode(ChangeOrigin::kProgram));
         Manager().SetAssignMode(0, c.slot0);
         Manager().SetAssignMode(1, c.part1);
         Manager().SetAssignMode(2, c.part2);

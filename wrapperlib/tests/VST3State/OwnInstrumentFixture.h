@@ -25,7 +25,7 @@ template <class Controller, const std::string& (*ResourcesOf)()>
 class OwnInstrumentFixture : public ::testing::Test
 {
 protected:
-    static constexpr int kEditorSource = BaseController::kFirstRegisteredSource;
+    static constexpr int kEditorSource = OriginCode(ChangeOrigin::kFirstRegistered);
     static constexpr int64_t kOneSecond = 1'000'000'000LL;
 
     void SetUp() override

@@ -28,7 +28,7 @@ namespace Quenmar::WrapperLib::Testing
 namespace
 {
 
-constexpr int kEditor = BaseController::kFirstRegisteredSource;
+constexpr int kEditor = OriginCode(ChangeOrigin::kFirstRegistered);
 constexpr int64_t kSecond = 1'000'000'000LL;
 
 /// A description; the plug-in's own lists the processors of every instrument.
@@ -208,7 +208,7 @@ TEST_F(Slots, BanksAreExchangedWithTheirParametersAndReservedIds)
         mController->EnsureSlotParameters(0, 1, 5);
         BaseParameter* loading = mController->FindParam(cutoff, mController->GetBankSlotData(0, 1));
         ASSERT_NE(loading, nullptr);
-        loading->SetValue(ParamValue(0.123f), BaseController::kSourceSilent, NotifyMode::Never);
+        loading->SetValue(ParamValue(0.123f), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
         mController->ExchangeBanks(0, true);
     }
     EXPECT_FLOAT_EQ(Get(cutoff), 0.123f);
@@ -220,7 +220,7 @@ TEST_F(Slots, ValuesOutsidePresetsAreCarriedIntoTheLoadingBank)
 {
     const auto channel = mController->GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     ASSERT_TRUE(channel.has_value());
-    Set(*channel, 0.3f, BaseController::kSourceProgram);
+    Set(*channel, 0.3f, OriginCode(ChangeOrigin::kProgram));
     ScopedMessageThreadAccess access;
     mController->EnsureSlotParameters(0, 1, 5);
     const SlotData loading = mController->GetBankSlotData(0, 1);
@@ -241,14 +241,14 @@ TEST_F(Slots, InstrumentsNameAndGroupTheirOwnUndoSteps)
     mNow += kSecond;
     Set(Id("ArpSeq_Randomize", 1, 22), 1.0f);
     mNow += 10'000'000;
-    Set(Id("ArpSeq_Pitch1", 1, 22), 0.9f, BaseController::kSourceEngine);
-    Set(Id("ArpSeq_Pitch2", 1, 22), 0.8f, BaseController::kSourceEngine);
+    Set(Id("ArpSeq_Pitch1", 1, 22), 0.9f, OriginCode(ChangeOrigin::kEngine));
+    Set(Id("ArpSeq_Pitch2", 1, 22), 0.8f, OriginCode(ChangeOrigin::kEngine));
     ASSERT_EQ(history.GetNumTransactions(), 1);
     EXPECT_EQ(history.GetTransactionName(1), "Sequencer Regen");
     EXPECT_EQ(history.GetTransaction(0)->changes.size(), 3u);
     // A step value that the engine sends by itself is not recorded.
     mNow += kSecond;
-    Set(Id("ArpSeq_Pitch1", 1, 22), 0.2f, BaseController::kSourceEngine);
+    Set(Id("ArpSeq_Pitch1", 1, 22), 0.2f, OriginCode(ChangeOrigin::kEngine));
     EXPECT_EQ(history.GetNumTransactions(), 1);
     mNow += kSecond;
     Set(Id("ArpSeq_GeneratePitch", 1, 22), 0.7f);
@@ -279,12 +279,12 @@ TEST_F(Slots, KeyColoursFollowTheKeyboardParameters)
     auto colours = [&](const std::string& name, float value)
     {
         mController->mColours.clear();
-        Set(Id(name), value, BaseController::kSourceSilent);
+        Set(Id(name), value, OriginCode(ChangeOrigin::kSilent));
         ScopedMessageThreadAccess access;
         mController->UpdateKeyboardColours(static_cast<int32_t>(Id(name)));
         return mController->mColours;
     };
-    Set(Id("Split Mode"), 1.0f, BaseController::kSourceSilent);
+    Set(Id("Split Mode"), 1.0f, OriginCode(ChangeOrigin::kSilent));
     auto all = colours("Split Point", 1.0f);
     ASSERT_EQ(all.size(), 128u);
     EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](auto c) { return c.first < 128 && c.second == 1; }));
@@ -299,7 +299,7 @@ TEST_F(Slots, KeyColoursFollowTheKeyboardParameters)
     ASSERT_EQ(all.size(), 128u + 13u);
     EXPECT_EQ(all[128 + 0], std::make_pair(36, 10));
     EXPECT_EQ(all.back(), std::make_pair(48, 10));
-    Set(Id("Bass On/Off"), 1.0f, BaseController::kSourceSilent);
+    Set(Id("Bass On/Off"), 1.0f, OriginCode(ChangeOrigin::kSilent));
     all = colours("Grey Keys", 1.0f);
     EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(59, 1)), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), std::make_pair(60, 6)), 1);

@@ -26,7 +26,7 @@ using JuceQuenmarLib::PresetData;
 using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
 
-constexpr int kEditor = BaseController::kFirstRegisteredSource;
+constexpr int kEditor = OriginCode(ChangeOrigin::kFirstRegistered);
 
 std::string SaveState(StateController& controller)
 {

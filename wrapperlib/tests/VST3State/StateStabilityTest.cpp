@@ -87,7 +87,7 @@ void SelectController(LiveInstance& instance, const std::string& name)
     const auto entry = std::find(texts.begin(), texts.end(), name);
     ASSERT_NE(entry, texts.end()) << name;
     const float value = static_cast<float>(entry - texts.begin()) / static_cast<float>(texts.size() - 1);
-    instance.controller->SetParamValue(BaseController::kSourceProgram, *id, ParamValue(value));
+    instance.controller->SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
 }
 
 /// Controller 20 learnt for the cutoff.

@@ -221,7 +221,7 @@ struct LiveInstance
         return controller->GetParamFloatValue(Id(name));
     }
     /// An edit by a control of the editor (on the message thread, as the editor makes it).
-    bool Edit(ParamId id, const ParamValue& value, int source = BaseController::kFirstRegisteredSource)
+    bool Edit(ParamId id, const ParamValue& value, int source = OriginCode(ChangeOrigin::kFirstRegistered))
     {
         ScopedMessageThreadAccess access;
         return controller->SetParamValue(source, id, value);

@@ -1,6 +1,11 @@
+// Longer than 600 lines: the look-ups and the edit path of the parameter manager share the bank selection.
 // The parameter manager: ids to parameter objects, reserved look-ups, value
 // changes and their road to the host and the engine.
+#include "wrapperlib/src/VST3/ControllerParams.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
@@ -18,20 +23,17 @@ using namespace Steinberg;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 std::string IdText(ParamId id)
 {
     return std::to_string(static_cast<uint32_t>(id));
 }
 } // namespace
 
+ControllerParams::ControllerParams(BaseController& owner) : ControllerPart(owner) {}
+
 // ---- Look-ups ---------------------------------------------------------------------------------
 
-VstParam* BaseController::FindVstParam(ParamId id, const SlotData& slotData) const
+VstParam* ControllerParams::FindVstParam(ParamId id, const SlotData& slotData) const
 {
     if (slotData.mSlot == nullptr || IsInternalParamId(id))
         return nullptr;
@@ -50,7 +52,7 @@ VstParam* BaseController::FindVstParam(ParamId id, const SlotData& slotData) con
     return static_cast<VstParam*>(slotData.mVstParameters->getParameterByIndex(static_cast<int32>(index)));
 }
 
-BaseParameter* BaseController::FindParam(ParamId id, const SlotData& slotData) const
+BaseParameter* ControllerParams::FindParam(ParamId id, const SlotData& slotData) const
 {
     BaseParameter* found = nullptr;
     if (slotData.mSlot != nullptr && IsInternalParamId(id))
@@ -62,14 +64,14 @@ BaseParameter* BaseController::FindParam(ParamId id, const SlotData& slotData) c
     }
     else
     {
-        found = FindVstParam(id, slotData);
+        found = mOwner.FindVstParam(id, slotData);
     }
     if (found == nullptr)
         LogParamNotFound(id, slotData);
     return found;
 }
 
-void BaseController::LogParamNotFound(ParamId id, const SlotData& slotData) const
+void ControllerParams::LogParamNotFound(ParamId id, const SlotData& slotData) const
 {
     if (!Log().IsEnabled("internal", LogLevel::Error))
         return;
@@ -89,16 +91,16 @@ void BaseController::LogParamNotFound(ParamId id, const SlotData& slotData) cons
               MakeNamedValue("inSlotData.mSlotId", slotData.mSlotId));
 }
 
-BaseParameter* BaseController::FindParamInterface(ParamId id) const
+BaseParameter* ControllerParams::FindParamInterface(ParamId id) const
 {
     if (id == kInvalidParamId)
         return nullptr;
-    return FindParam(id, MakeSlotData(SlotOfParamId(id), SelectedBank()));
+    return mOwner.FindParam(id, mOwner.MakeSlotData(SlotOfParamId(id), mOwner.SelectedBank()));
 }
 
-const ParamInterface& BaseController::GetParamInterface(ParamId id) const
+const ParamInterface& ControllerParams::GetParamInterface(ParamId id) const
 {
-    BaseParameter* parameter = FindParamInterface(id);
+    BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
     {
         Log().Log(
@@ -109,61 +111,61 @@ const ParamInterface& BaseController::GetParamInterface(ParamId id) const
     return *parameter;
 }
 
-const ParamInterface& BaseController::AddParamListener(ParamId id, IParamListener* listener, bool pending)
+const ParamInterface& ControllerParams::AddParamListener(ParamId id, IParamListener* listener, bool pending)
 {
-    const ParamInterface& parameter = GetParamInterface(id);
-    mParamNotifiers->AddListener(listener, id, pending || SelectedBank() == 1);
+    const ParamInterface& parameter = mOwner.GetParamInterface(id);
+    mOwner.mParamNotifiers->AddListener(listener, id, pending || mOwner.SelectedBank() == 1);
     return parameter;
 }
 
-const ParamDescriptor& BaseController::GetDescriptor(ParamId id) const
+const ParamDescriptor& ControllerParams::GetDescriptor(ParamId id) const
 {
     const uint32_t slot = SlotOfParamId(id);
-    const uint32_t instrument = slot < kSlotCount ? GetSlotInstrument(slot) : 0;
-    return mDescriptorOverrides.Get(id, instrument, mParamDescProxy.GetDescriptor(id, instrument));
+    const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.GetSlotInstrument(slot) : 0;
+    return mDescriptorOverrides.Get(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument));
 }
 
-std::optional<ParamId> BaseController::GetMandatoryParamId(uint32_t index, uint32_t slot) const
+std::optional<ParamId> ControllerParams::GetMandatoryParamId(uint32_t index, uint32_t slot) const
 {
-    return GetReservedInternalParamId(index, slot);
+    return mOwner.GetReservedInternalParamId(index, slot);
 }
 
-std::optional<ParamId> BaseController::GetReservedParamId(uint32_t index, uint32_t slot) const
+std::optional<ParamId> ControllerParams::GetReservedParamId(uint32_t index, uint32_t slot) const
 {
-    return GetSharedReservedId(index, slot);
+    return mOwner.GetSharedReservedId(index, slot);
 }
 
-std::optional<ParamId> BaseController::GetReservedInternalParamId(uint32_t index, uint32_t slot) const
+std::optional<ParamId> ControllerParams::GetReservedInternalParamId(uint32_t index, uint32_t slot) const
 {
-    return GetSharedReservedInternalId(index, slot);
+    return mOwner.GetSharedReservedInternalId(index, slot);
 }
 
-std::optional<ParamId> BaseController::GetReservedVstParamId(uint32_t index, uint32_t slot) const
+std::optional<ParamId> ControllerParams::GetReservedVstParamId(uint32_t index, uint32_t slot) const
 {
-    return GetSharedReservedVstId(index, slot);
+    return mOwner.GetSharedReservedVstId(index, slot);
 }
 
-const ParamInterface* BaseController::GetReservedParamInterface(uint32_t index, uint32_t slot) const
+const ParamInterface* ControllerParams::GetReservedParamInterface(uint32_t index, uint32_t slot) const
 {
-    const auto id = GetReservedParamId(index, slot);
-    return id ? &GetParamInterface(*id) : nullptr;
+    const auto id = mOwner.GetReservedParamId(index, slot);
+    return id ? &mOwner.GetParamInterface(*id) : nullptr;
 }
 
-const ParamInterface& BaseController::GetReservedVstParamInterface(uint32_t index, uint32_t slot) const
+const ParamInterface& ControllerParams::GetReservedVstParamInterface(uint32_t index, uint32_t slot) const
 {
-    const auto id = GetReservedVstParamId(index, slot);
+    const auto id = mOwner.GetReservedVstParamId(index, slot);
     if (!id)
     {
         const char* name =
             index < ReservedParams::kReservedVstCount ? ReservedParams::kReservedVstNames[index] : "?";
         throw std::out_of_range(std::string("ParamInterface for reserved vst ") + name + " not found");
     }
-    return GetParamInterface(*id);
+    return mOwner.GetParamInterface(*id);
 }
 
-const ParamInterface& BaseController::GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const
+const ParamInterface& ControllerParams::GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const
 {
-    const auto id = GetReservedInternalParamId(index, slot);
+    const auto id = mOwner.GetReservedInternalParamId(index, slot);
     if (!id)
     {
         const char* name = index < ReservedParams::kReservedInternalCount
@@ -171,63 +173,63 @@ const ParamInterface& BaseController::GetReservedInternalParamInterface(uint32_t
                                : "?";
         throw std::out_of_range(std::string("ParamInterface for reserved internal ") + name + " not found");
     }
-    return GetParamInterface(*id);
+    return mOwner.GetParamInterface(*id);
 }
 
-bool BaseController::IsLoading() const
+bool ControllerParams::IsLoading() const
 {
-    for (const Slot& slot : mSlots)
+    for (const Slot& slot : mOwner.mSlots)
         if (slot.mLoading != 0)
             return true;
-    return mPresetLoading || mSettingState;
+    return mOwner.mPresetLoading || mOwner.mSettingState;
 }
 
-FrontEndState BaseController::GetFrontEndState() const
+FrontEndState ControllerParams::GetFrontEndState() const
 {
     FrontEndState state;
-    state.applyingPreset = mPresetLoading;
-    state.restoringState = mSettingState;
-    state.initialised = mInitialized;
-    for (const Slot& slot : mSlots)
+    state.applyingPreset = mOwner.mPresetLoading;
+    state.restoringState = mOwner.mSettingState;
+    state.initialised = mOwner.mInitialized;
+    for (const Slot& slot : mOwner.mSlots)
         state.buildingUserInterface = state.buildingUserInterface || slot.mLoading != 0;
-    state.undoReplaying = mServices.mUndoSystem.IsPerformingUndoRedo();
+    state.undoReplaying = mOwner.mUndo.GetHistory().IsPerformingUndoRedo();
     return state;
 }
 
 // ---- Values ---------------------------------------------------------------------------------------
 
-float BaseController::GetParamFloatValue(ParamId id) const
+float ControllerParams::GetParamFloatValue(ParamId id) const
 {
     if (id == kInvalidParamId)
         return -1.0f;
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return -1.0f;
     return parameter->GetValue().GetFloat();
 }
 
-std::optional<float> BaseController::GetParamFloatValueIn(ParamId id, const SlotData& slotData) const
+std::optional<float> ControllerParams::GetParamFloatValueIn(ParamId id, const SlotData& slotData) const
 {
-    const BaseParameter* parameter = FindParam(id, slotData);
+    const BaseParameter* parameter = mOwner.FindParam(id, slotData);
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return std::nullopt;
     return parameter->GetValue().GetFloat();
 }
 
-float BaseController::GetParamFloatValueAndFlag(ParamId id, bool& changed) const
+float ControllerParams::GetParamFloatValueAndFlag(ParamId id, bool& changed) const
 {
     if (id == kInvalidParamId)
         return -1.0f;
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
         return -1.0f;
     changed = parameter->HasChangedSinceNotify();
     return parameter->GetValue().GetFloat();
 }
 
-ParamBytes BaseController::GetParamData(ParamId id) const
+ParamBytes ControllerParams::GetParamData(ParamId id) const
 {
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr || parameter->GetValue().IsFloat())
         return {nullptr, 0};
     const uint8_t* bytes = nullptr;
@@ -236,32 +238,34 @@ ParamBytes BaseController::GetParamData(ParamId id) const
     return {bytes, length};
 }
 
-void BaseController::GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const
+void ControllerParams::GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data,
+                                         bool& changed) const
 {
     length = 0;
     data = nullptr;
     changed = false;
     if (!IsInternalParamId(id))
         return;
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
         return;
     parameter->GetValue().GetData(data, length);
     changed = parameter->HasChangedSinceNotify();
 }
 
-int BaseController::GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const
+int ControllerParams::GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const
 {
     bool changed = false;
-    GetParamDataValue(id, length, data, changed);
+    mOwner.GetParamDataValue(id, length, data, changed);
     return data != nullptr ? 1 : 0;
 }
 
-bool BaseController::GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title)
+bool ControllerParams::GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title)
 {
     if (id == kInvalidParamId || IsInternalParamId(id))
         return false;
-    const VstParam* parameter = FindVstParam(id, MakeSlotData(SlotOfParamId(id), SelectedBank()));
+    const VstParam* parameter =
+        mOwner.FindVstParam(id, mOwner.MakeSlotData(SlotOfParamId(id), mOwner.SelectedBank()));
     if (parameter == nullptr)
         return false;
     flags = static_cast<uint8_t>(parameter->getInfo().flags & 0xFF);
@@ -270,63 +274,63 @@ bool BaseController::GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTe
     return true;
 }
 
-bool BaseController::GetParamValue(ParamId id, ParamValue& value) const
+bool ControllerParams::GetParamValue(ParamId id, ParamValue& value) const
 {
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
         return false;
     value = parameter->GetValue();
     return true;
 }
 
-bool BaseController::HasChangedSinceNotify(ParamId id) const
+bool ControllerParams::HasChangedSinceNotify(ParamId id) const
 {
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     return parameter == nullptr || parameter->HasChangedSinceNotify();
 }
 
-int32_t BaseController::GetPresetLoadingParamId(int table, uint32_t slot) const
+int32_t ControllerParams::GetPresetLoadingParamId(int table, uint32_t slot) const
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return -1;
     const int32_t id =
-        GetReservedIdTableSet(table == 1 ? 1 : 0).mReservedIds[slot][ReservedParams::kPresetLoading];
+        mOwner.GetReservedIdTableSet(table == 1 ? 1 : 0).mReservedIds[slot][ReservedParams::kPresetLoading];
     return id;
 }
 
 // ---- Changing values --------------------------------------------------------------------------------
 
-bool BaseController::SetParamValue(int origin, ParamId id, const ParamValue& value)
+bool ControllerParams::SetParamValue(int origin, ParamId id, const ParamValue& value)
 {
     if (PluginMessageThread::IsOffMessageThread())
     {
-        if (mMessageListener == nullptr)
+        if (mOwner.mMessageListener == nullptr)
             return false;
-        mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
+        mOwner.mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
             BaseControllerMessageListener::kSetParamValue, origin, static_cast<int32_t>(id), value));
         return true;
     }
     uint32_t slot = 0;
-    if (!mParamDescProxy.GetSlotIdFromParamId(id, slot))
+    if (!mOwner.mParamDescProxy.GetSlotIdFromParamId(id, slot))
         return false;
-    BaseParameter* parameter = FindParam(id, MakeSlotData(slot, 0));
+    BaseParameter* parameter = mOwner.FindParam(id, mOwner.MakeSlotData(slot, 0));
     return ApplyParamChange(origin, id, value, parameter, slot);
 }
 
-bool BaseController::SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
+bool ControllerParams::SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value)
 {
     if (PluginMessageThread::IsOffMessageThread())
     {
-        if (mMessageListener == nullptr)
+        if (mOwner.mMessageListener == nullptr)
             return false;
-        mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
+        mOwner.mMessageListener->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
             BaseControllerMessageListener::kSetParamValueIfChanged, origin, static_cast<int32_t>(id), value));
         return true;
     }
     uint32_t slot = 0;
-    if (!mParamDescProxy.GetSlotIdFromParamId(id, slot))
+    if (!mOwner.mParamDescProxy.GetSlotIdFromParamId(id, slot))
         return false;
-    BaseParameter* parameter = FindParam(id, MakeSlotData(slot, 0));
+    BaseParameter* parameter = mOwner.FindParam(id, mOwner.MakeSlotData(slot, 0));
     if (parameter == nullptr || parameter->GetValue().IsFloat() != value.IsFloat())
         return false;
     if (parameter->GetValue() == value)
@@ -334,19 +338,20 @@ bool BaseController::SetParamValueIfChanged(int origin, ParamId id, const ParamV
     return ApplyParamChange(origin, id, value, parameter, slot);
 }
 
-bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& value,
-                                      BaseParameter* parameter, uint32_t slot)
+bool ControllerParams::ApplyParamChange(int origin, ParamId id, const ParamValue& value,
+                                        BaseParameter* parameter, uint32_t slot)
 {
     if (parameter == nullptr)
         return false;
     const bool internal = IsInternalParamId(id);
-    if (origin == kSourceOneShot && !internal && slot == 0)
-        beginEdit(id);
+    if (origin == OriginCode(ChangeOrigin::kOneShot) && !internal && slot == 0)
+        mOwner.beginEdit(id);
     // Recorded before the value changes: the history needs the old value.
-    if (origin != kSourceSilent && origin != kSourcePresetLock && origin != kSourceMapping)
-        RecordParameterChange(origin, id, value);
+    if (origin != OriginCode(ChangeOrigin::kSilent) && origin != OriginCode(ChangeOrigin::kPreset) &&
+        origin != OriginCode(ChangeOrigin::kMapping))
+        mOwner.RecordParameterChange(origin, id, value);
 
-    const ParamDescriptor& descriptor = GetDescriptor(id);
+    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     if (descriptor.mDefaultValue.IsFloat() != value.IsFloat())
     {
         Log().Log("parameters", LogLevel::Error, "Invalid parameter type", descriptor.mName);
@@ -362,23 +367,24 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
     }
 
     // Pro Tools hands program changes back as engine values of the program-change parameters.
-    if (mHostKind == kHostProTools && (descriptor.mVstFlags & VstFlags::kProgramChange) != 0 &&
-        origin == kSourceEngine)
+    if (mOwner.mHostKind == BaseController::kHostProTools &&
+        (descriptor.mVstFlags & VstFlags::kProgramChange) != 0 && origin == OriginCode(ChangeOrigin::kEngine))
     {
-        SelectPresetFromProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f, mMidiChannelIndex);
+        mOwner.SelectPresetFromProgramChange(id, value.IsFloat() ? value.GetFloat() : 0.0f,
+                                             mOwner.mMidiChannelIndex);
         return true;
     }
 
-    if (origin == kSourceHost && !internal && mParamIdAutomation == -1)
+    if (origin == OriginCode(ChangeOrigin::kHost) && !internal && mParamIdAutomation == -1)
     {
         Log().Log("parameters", LogLevel::Info, "Set mParamIdAutomation to ", id);
         mParamIdAutomation = static_cast<int32_t>(id);
     }
 
-    MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
+    mOwner.MarkPresetModifiedByEdit(origin, id, value, *parameter, descriptor, slot);
 
     bool result = true;
-    if (origin == kSourceTakeoverPreview)
+    if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
     {
         parameter->NotifyListeners(value, origin);
         result = false;
@@ -386,51 +392,57 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
     else
     {
         const NotifyMode mode =
-            (origin == kSourceSilent || origin == kSourcePresetLock) ? NotifyMode::Never : NotifyMode::Always;
+            (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset))
+                ? NotifyMode::Never
+                : NotifyMode::Always;
         parameter->SetValue(ParamValue(value), origin, mode);
         const ParamValue current = parameter->GetValue();
         if (current.IsFloat())
-            MarkPartTransfer(id, current.GetFloat());
-        OnMidiChannelEdit(origin, id);
-        PropagateMappings(origin, id, current, descriptor);
+            mOwner.MarkPartTransfer(id, current.GetFloat());
+        mOwner.OnMidiChannelEdit(origin, id);
+        mOwner.PropagateMappings(origin, id, current, descriptor);
 
-        const bool hostFacing = origin == kSourceProgram || origin == kSourceNoMapping ||
-                                origin == kSourceOneShot || origin == kSourceMappingAssign ||
-                                origin == kSourceRpn || origin >= kFirstRegisteredSource ||
-                                (mHostKind == kHostFL && origin == kSourceMidiLearn);
+        const bool hostFacing =
+            origin == OriginCode(ChangeOrigin::kProgram) ||
+            origin == OriginCode(ChangeOrigin::kMappingFollow) ||
+            origin == OriginCode(ChangeOrigin::kOneShot) ||
+            origin == OriginCode(ChangeOrigin::kMappingAssign) || origin == OriginCode(ChangeOrigin::kRpn) ||
+            origin >= OriginCode(ChangeOrigin::kFirstRegistered) ||
+            (mOwner.mHostKind == BaseController::kHostFL && origin == OriginCode(ChangeOrigin::kMidiLearn));
         const bool alwaysSent = (descriptor.mFlags & 0x80u) != 0;
-        const bool send = (hostFacing && mInitialized && !mTerminating) || alwaysSent;
-        if (send || origin == kSourceEngine)
+        const bool send = (hostFacing && mOwner.mInitialized && !mOwner.mTerminating) || alwaysSent;
+        if (send || origin == OriginCode(ChangeOrigin::kEngine))
         {
-            if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile) && mInitialized && slot < kSlotCount)
+            if (descriptor.HasFlag(ParamFlags::kSavedInPrefFile) && mOwner.mInitialized &&
+                slot < BaseController::kSlotCount)
             {
                 if (current.IsFloat())
-                    mSlots[slot].mPreferences.SetParamValue(descriptor.mName, current.GetFloat());
-                mSlots[slot].mPreferences.Save();
+                    mOwner.mSlots[slot].mPreferences.SetParamValue(descriptor.mName, current.GetFloat());
+                mOwner.mSlots[slot].mPreferences.Save();
             }
             if (send)
             {
                 if (internal || slot != 0)
                 {
-                    if (const auto sent = GetEngineSendValue(origin, id, slot, current))
-                        SendParamToProcessor(id, *sent);
+                    if (const auto sent = mOwner.GetEngineSendValue(origin, id, slot, current))
+                        mOwner.SendParamToProcessor(id, *sent);
                 }
-                else if (mHostKind == kHostProTools && mParamIdAutomation != -1 &&
+                else if (mOwner.mHostKind == BaseController::kHostProTools && mParamIdAutomation != -1 &&
                          mParamIdAutomation != static_cast<int32_t>(id))
                 {
                     Log().Log("parameters", LogLevel::Warning, "dont performEdit ", id, " (",
                               descriptor.mName, ") during parameter ", mParamIdAutomation,
                               " automation. Send directly to the processor.");
-                    SendParamToProcessor(id, current);
+                    mOwner.SendParamToProcessor(id, current);
                 }
-                else if (!IsSingleTargetMacro(descriptor))
+                else if (!mOwner.IsSingleTargetMacro(descriptor))
                 {
                     mEditedParamId = static_cast<int32_t>(id);
                     Log().Log("parameters", LogLevel::Notice, "[performEdit] ", id, " ", descriptor.mName);
                     const double normalized = current.IsFloat() ? current.GetFloat() : 0.0;
-                    const tresult edit = performEdit(id, normalized);
+                    const tresult edit = mOwner.performEdit(id, normalized);
                     mEditedParamId = -1;
-                    if (edit != kResultOk && !mServices.mInitialMappingLoad)
+                    if (edit != kResultOk && !mOwner.mMacroMappings.mInitialMappingLoad)
                         Log().Log("message", LogLevel::Warning, "could not send vst param perform edit : id ",
                                   id, " name ", descriptor.mName, " value ", normalized);
                 }
@@ -438,9 +450,9 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
         }
     }
 
-    if (origin == kSourceOneShot && !internal && slot == 0)
-        endEdit(id);
-    if (origin == kSourceHost && static_cast<int32_t>(id) == mParamIdAutomation)
+    if (origin == OriginCode(ChangeOrigin::kOneShot) && !internal && slot == 0)
+        mOwner.endEdit(id);
+    if (origin == OriginCode(ChangeOrigin::kHost) && static_cast<int32_t>(id) == mParamIdAutomation)
     {
         Log().Log("parameters", LogLevel::Info, "Reset mParamIdAutomation to -1");
         mParamIdAutomation = -1;
@@ -448,25 +460,26 @@ bool BaseController::ApplyParamChange(int origin, ParamId id, const ParamValue& 
     return result;
 }
 
-void BaseController::SendParamToProcessor(ParamId id, const ParamValue& value)
+void ControllerParams::SendParamToProcessor(ParamId id, const ParamValue& value)
 {
     const uint8_t* bytes = nullptr;
     size_t length = 0;
     value.GetData(bytes, length);
-    if (mEngineHost == nullptr)
+    if (mOwner.mEngineHost == nullptr)
     {
         Log().Log("parameters", LogLevel::Error, "Processor: could not process internal paramdata (id:", id,
-                  ", name:", GetDescriptor(id).mName, ") PluginManager or ProcessDataMgr not initialized");
+                  ", name:", mOwner.GetDescriptor(id).mName,
+                  ") PluginManager or ProcessDataMgr not initialized");
         return;
     }
-    if (!mEngineHost->PushParamDataToProcessor(id, bytes, length))
+    if (!mOwner.mEngineHost->PushParamDataToProcessor(id, bytes, length))
         Log().Log("parameters", LogLevel::Error, "Processor: could not process internal paramdata (id:", id,
-                  ", name:", GetDescriptor(id).mName, ")");
+                  ", name:", mOwner.GetDescriptor(id).mName, ")");
 }
 
-void BaseController::SetParamDefaultValue(ParamId id, float normalized)
+void ControllerParams::SetParamDefaultValue(ParamId id, float normalized)
 {
-    BaseParameter* parameter = FindParamInterface(id);
+    BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
         return;
     parameter->SetDefaultValue(normalized);
@@ -474,33 +487,34 @@ void BaseController::SetParamDefaultValue(ParamId id, float normalized)
         vst->getInfo().defaultNormalizedValue = normalized;
 }
 
-void BaseController::SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping)
+void ControllerParams::SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping)
 {
-    BaseParameter* parameter = FindParamInterface(id);
+    BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
         return;
     if (auto* vst = dynamic_cast<VstParam*>(parameter))
         vst->SetMapping(mapping);
     // The descriptions are shared by every instance: this instance keeps its own copy.
     const uint32_t slot = SlotOfParamId(id);
-    const uint32_t instrument = slot < kSlotCount ? mSlots[slot].mInstrumentId : 0;
-    mDescriptorOverrides.SetMapping(id, instrument, mParamDescProxy.GetDescriptor(id, instrument), mapping);
+    const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.mSlots[slot].mInstrumentId : 0;
+    mDescriptorOverrides.SetMapping(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument),
+                                    mapping);
 }
 
-void BaseController::SetParamUnit(ParamId id, const std::string& unit)
+void ControllerParams::SetParamUnit(ParamId id, const std::string& unit)
 {
-    BaseParameter* parameter = FindParamInterface(id);
+    BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
         return;
     parameter->SetUnits(unit);
     const uint32_t slot = SlotOfParamId(id);
-    const uint32_t instrument = slot < kSlotCount ? mSlots[slot].mInstrumentId : 0;
-    mDescriptorOverrides.SetUnit(id, instrument, mParamDescProxy.GetDescriptor(id, instrument), unit);
+    const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.mSlots[slot].mInstrumentId : 0;
+    mDescriptorOverrides.SetUnit(id, instrument, mOwner.mParamDescProxy.GetDescriptor(id, instrument), unit);
 }
 
-void BaseController::SetParamTitle(ParamId id, const std::string& title)
+void ControllerParams::SetParamTitle(ParamId id, const std::string& title)
 {
-    BaseParameter* parameter = FindParamInterface(id);
+    BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr || parameter->GetTitle() == title)
         return;
     if (!title.empty())
@@ -510,30 +524,30 @@ void BaseController::SetParamTitle(ParamId id, const std::string& title)
     else
     {
         const uint32_t slot = SlotOfParamId(id);
-        const uint32_t instrument = slot < kSlotCount ? mSlots[slot].mInstrumentId : 0;
-        parameter->SetTitle(mParamDescProxy.GetDescriptor(id, instrument).mDisplayName);
+        const uint32_t instrument = slot < BaseController::kSlotCount ? mOwner.mSlots[slot].mInstrumentId : 0;
+        parameter->SetTitle(mOwner.mParamDescProxy.GetDescriptor(id, instrument).mDisplayName);
     }
-    if (getComponentHandler() != nullptr && mInitialized && !IsInternalParamId(id) && !mPresetLoading &&
-        !mSettingState)
-        getComponentHandler()->restartComponent(Vst::kParamTitlesChanged);
+    if (mOwner.getComponentHandler() != nullptr && mOwner.mInitialized && !IsInternalParamId(id) &&
+        !mOwner.mPresetLoading && !mOwner.mSettingState)
+        mOwner.getComponentHandler()->restartComponent(Vst::kParamTitlesChanged);
 }
 
 // ---- Registration and gestures ----------------------------------------------------------------------
 
-int BaseController::RegisterController(ParamId id, IParamListener* listener)
+int ControllerParams::RegisterController(ParamId id, IParamListener* listener)
 {
     if (id != kInvalidParamId && listener != nullptr)
-        mParamNotifiers->AddListener(listener, id, false);
+        mOwner.mParamNotifiers->AddListener(listener, id, false);
     return mRegistrationCounter++;
 }
 
-void BaseController::UnregisterController(ParamId id, IParamListener* listener)
+void ControllerParams::UnregisterController(ParamId id, IParamListener* listener)
 {
     if (id == kInvalidParamId || listener == nullptr)
         return;
-    if (FindParamInterface(id) != nullptr)
+    if (mOwner.FindParamInterface(id) != nullptr)
     {
-        mParamNotifiers->RemoveListener(id, listener);
+        mOwner.mParamNotifiers->RemoveListener(id, listener);
         return;
     }
     Log().Log("internal", LogLevel::Error, MakeNamedValue("inParamId", id),
@@ -541,10 +555,10 @@ void BaseController::UnregisterController(ParamId id, IParamListener* listener)
               QUENMAR_HERE);
 }
 
-void BaseController::BeginEdit(int origin, ParamId id)
+void ControllerParams::BeginEdit(int origin, ParamId id)
 {
-    BeginUndoGesture(origin, id);
-    const int32_t hostId = GetHostParamId(id);
+    mOwner.mUndo.BeginGesture(ToChangeOrigin(origin), id);
+    const int32_t hostId = mOwner.GetHostParamId(id);
     if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || hostId == mBeginEditHostId)
         return;
     if (mBeginEditHostId != -1)
@@ -552,43 +566,44 @@ void BaseController::BeginEdit(int origin, ParamId id)
         Log().Log("parameters", LogLevel::Error, "[BeginEdit] Currently editing param ", mBeginEditHostId,
                   " while receiving another param ", hostId);
         // One gesture at a time: the one still open is closed first.
-        endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
+        mOwner.endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
     }
     mBeginEditHostId = hostId;
     Log().Log("parameters", LogLevel::Notice, "[BeginEdit] ", hostId);
-    beginEdit(static_cast<Vst::ParamID>(hostId));
+    mOwner.beginEdit(static_cast<Vst::ParamID>(hostId));
 }
 
-void BaseController::EndEdit(int origin, ParamId id)
+void ControllerParams::EndEdit(int origin, ParamId id)
 {
-    EndUndoGesture(origin, id);
-    const int32_t hostId = GetHostParamId(id);
+    mOwner.mUndo.EndGesture(ToChangeOrigin(origin), id);
+    const int32_t hostId = mOwner.GetHostParamId(id);
     if (hostId < 0 || hostId >= static_cast<int32_t>(kParamIdsPerSlot) || mBeginEditHostId == -1)
         return;
     if (hostId != mBeginEditHostId)
         Log().Log("parameters", LogLevel::Error, "[EndEdit] Trying to end parameter ", hostId,
                   " while the edited parameter is ", mBeginEditHostId);
     Log().Log("parameters", LogLevel::Notice, "[EndEdit] ", hostId);
-    endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
+    mOwner.endEdit(static_cast<Vst::ParamID>(mBeginEditHostId));
     mBeginEditHostId = -1;
 }
 
-void BaseController::ResetMidiControllerParam()
+void ControllerParams::ResetMidiControllerParam()
 {
-    if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0))
-        SetParamValue(kSourceProgram, *id, ParamValue(0.0f));
+    if (const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0))
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(0.0f));
 }
 
 // ---- Host side of the edit controller ------------------------------------------------------------------
 
-// setParamNormalized: BaseControllerMidi.cpp (controller helpers and program changes come first).
+// setParamNormalized: ControllerMidiMapping (controller helpers and program changes come first).
 
-Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID tag)
+Vst::ParamValue ControllerParams::getParamNormalized(Vst::ParamID tag)
 {
+    AssertNotAudioThread();
     if (tag == kInvalidParamId || IsInternalParamId(tag) || SlotOfParamId(tag) != 0)
         return 0.0;
     ScopedMessageThreadAccess access;
-    const VstParam* parameter = FindVstParam(tag, MakeSlotData(0, 0));
+    const VstParam* parameter = mOwner.FindVstParam(tag, mOwner.MakeSlotData(0, 0));
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return 0.0;
     return static_cast<double>(parameter->GetValue().GetFloat());

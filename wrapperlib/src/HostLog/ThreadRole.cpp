@@ -1,4 +1,4 @@
-#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include <atomic>
 

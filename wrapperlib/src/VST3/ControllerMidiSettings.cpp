@@ -3,7 +3,10 @@
 // reactions to "MIDI Controller", "MIDITakeOverMode", the MIDI channel and
 // the MPE settings, the knobs of the small keyboard and the usage events of
 // MIDI features.
+#include "wrapperlib/src/VST3/ControllerMidiSettings.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "math/mapping/IPotardMapping.h"
@@ -29,11 +32,6 @@ namespace MidiHelperIds = JuceQuenmarLib::MidiHelperIds;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 constexpr const char* kMidi = "midi";
 
 using ReservedParams::kMidiAssign;
@@ -64,14 +62,16 @@ constexpr std::pair<size_t, JuceQuenmarLib::MpeSetting> kMpeParams[] = {
 };
 } // namespace
 
+ControllerMidiSettings::ControllerMidiSettings(BaseController& owner) : ControllerPart(owner) {}
+
 // ---- Initialize: the configuration files and the controller ---------------------------------------
 
-std::string BaseController::SharedControllerFile() const
+std::string ControllerMidiSettings::SharedControllerFile() const
 {
     try
     {
         return Resources::GetInstance().GetSharedFolder() + "controllers/" +
-               GetInstrumentName(mMainInstrumentId, true) + ".xml";
+               mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true) + ".xml";
     }
     catch (const std::exception& e)
     {
@@ -81,35 +81,35 @@ std::string BaseController::SharedControllerFile() const
     return {};
 }
 
-std::vector<std::string> BaseController::ReadMidiControllerNames() const
+std::vector<std::string> ControllerMidiSettings::ReadMidiControllerNames() const
 {
-    if (mControllersPrefMidiXML.empty())
+    if (mOwner.mControllersPrefMidiXML.empty())
         return {};
-    return OutputMidiManager::ParseControllerNames(mControllersPrefMidiXML, SharedControllerFile());
+    return OutputMidiManager::ParseControllerNames(mOwner.mControllersPrefMidiXML, SharedControllerFile());
 }
 
-void BaseController::LoadOutputControllers()
+void ControllerMidiSettings::LoadOutputControllers()
 {
-    if (mOutputMidiManager == nullptr)
+    if (mOwner.mOutputMidiManager == nullptr)
         return;
-    OutputMidiManager& output = *mOutputMidiManager;
+    OutputMidiManager& output = *mOwner.mOutputMidiManager;
     OutputMidiManager::FrontEnd frontEnd;
     frontEnd.mControllerSetting = [this]
     {
         std::string setting;
-        GetSlotSetting("MidiController", setting, 0);
+        mOwner.GetSlotSetting("MidiController", setting, 0);
         return setting;
     };
     frontEnd.mOutputDevices = &MidiOutputDeviceNames;
     frontEnd.mControllerSelected = [this](const ControllerDefinition& definition)
     {
-        mSlots[0].mSettings["MidiController"] = definition.mName;
-        mServices.mCurrentControllerName = definition.mName;
+        mOwner.mSlots[0].mSettings["MidiController"] = definition.mName;
+        mOwner.mFrontEndServices.mCurrentControllerName = definition.mName;
     };
     output.SetFrontEnd(std::move(frontEnd));
     output.SetSharedControllerFile(SharedControllerFile());
 
-    const uint32_t instrument = mSlots[0].mInstrumentId;
+    const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
     OutputMidiManager::ParamResolver resolver;
     resolver.mFindParam = [instrument](const std::string& name) -> int32_t
     {
@@ -117,8 +117,8 @@ void BaseController::LoadOutputControllers()
         return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
     };
     resolver.mValueCount = [this](int32_t id) -> size_t
-    { return GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems.size(); };
-    output.LoadMIDIControllers(mControllersPrefMidiXML, resolver);
+    { return mOwner.GetDescriptor(static_cast<ParamId>(id)).GetItemList().mItems.size(); };
+    output.LoadMIDIControllers(mOwner.mControllersPrefMidiXML, resolver);
 
     // The parameters the controllers' displays follow.
     std::set<int32_t>& listened = output.GetListenedParamIds();
@@ -127,59 +127,61 @@ void BaseController::LoadOutputControllers()
             listened.insert(id);
 }
 
-bool BaseController::SyncMidiSettingsFromParams()
+bool ControllerMidiSettings::SyncMidiSettingsFromParams()
 {
     bool changed = false;
     for (const auto& [index, setting] : kMpeParams)
-        if (const auto id = GetReservedParamId(index, 0))
-            changed =
-                JuceQuenmarLib::UpdateMpeSetting(mMidi.mMpe, setting, GetParamFloatValue(*id)) || changed;
+        if (const auto id = mOwner.GetReservedParamId(index, 0))
+            changed = JuceQuenmarLib::UpdateMpeSetting(mOwner.mMidi.mMpe, setting,
+                                                       mOwner.GetParamFloatValue(*id)) ||
+                      changed;
     return changed;
 }
 
-void BaseController::InitializeMidiAssignment()
+void ControllerMidiSettings::InitializeMidiAssignment()
 {
-    const std::string working = WorkingFolder();
+    const std::string working = mOwner.WorkingFolder();
     JuceQuenmarLib::MidiConfigFiles files = JuceQuenmarLib::MidiConfigFiles::InFolders(
-        GetFolderFromPath(mParamXML), working.empty() ? std::string() : working + "/tmp");
+        GetFolderFromPath(mOwner.mParamXML), working.empty() ? std::string() : working + "/tmp");
     files.mSharedControllerFile = SharedControllerFile();
-    SetConfigFiles(files);
+    mOwner.SetConfigFiles(files);
 
-    mMidi.mFirstHelper = -1;
-    if (const InstrumentParamDesc* description = GetMainInstrumentParamDesc())
+    mOwner.mMidi.mFirstHelper = -1;
+    if (const InstrumentParamDesc* description = mOwner.GetMainInstrumentParamDesc())
     {
         const uint32_t first = description->GetFirstMIDICCHelperVstIndex();
         if (first != ~0u && first + MidiHelperIds::kCount <= description->GetVstParamDescriptors().size())
-            mMidi.mFirstHelper = static_cast<int32_t>(first);
+            mOwner.mMidi.mFirstHelper = static_cast<int32_t>(first);
     }
     // The MPE settings the preferences gave before this instance listened to them.
     SyncMidiSettingsFromParams();
 
-    LoadAllMIDIConfigs(true);
-    mMidi.mConfigReady = true;
-    SetCurrentFirst(true);
+    mOwner.LoadAllMIDIConfigs(true);
+    mOwner.mMidi.mConfigReady = true;
+    mOwner.SetCurrentFirst(true);
 
-    if (mControllersPrefMidiXML.empty())
+    if (mOwner.mControllersPrefMidiXML.empty())
         return;
-    const uint32_t instrument = mSlots[0].mInstrumentId;
-    const ParamNameResolver resolver = [instrument](const std::string& name) -> int32_t
+    const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
+    const JuceQuenmarLib::MidiConfigManager::ParamNameResolver resolver =
+        [instrument](const std::string& name) -> int32_t
     {
         const auto index = GetParamIdFromName(instrument, name);
         return index ? static_cast<int32_t>(MakeParamId(0, *index)) : -1;
     };
-    LoadFallbackMIDIConfigs(mControllersPrefMidiXML, resolver, false);
+    mOwner.LoadFallbackMIDIConfigs(mOwner.mControllersPrefMidiXML, resolver, false);
     if (IsExistingFile(files.mUserControllersFile))
-        LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
+        mOwner.LoadFallbackMIDIConfigs(files.mUserControllersFile, resolver, true);
 
     LoadOutputControllers();
 
     // The controller: a connected one, else the generic controller of the
     // slot's settings, else the plain generic one.
     std::string setting;
-    GetSlotSetting("MidiController", setting, 0);
-    const std::vector<std::string> connected = mOutputMidiManager != nullptr
-                                                   ? mOutputMidiManager->FindControllersWithConnectedOutput()
-                                                   : std::vector<std::string>();
+    mOwner.GetSlotSetting("MidiController", setting, 0);
+    const std::vector<std::string> connected =
+        mOwner.mOutputMidiManager != nullptr ? mOwner.mOutputMidiManager->FindControllersWithConnectedOutput()
+                                             : std::vector<std::string>();
     std::string name = kGenericControllers[0];
     if (connected.empty())
     {
@@ -189,17 +191,17 @@ void BaseController::InitializeMidiAssignment()
     }
     else if (connected.size() > 1 && !setting.empty())
     {
-        name = mOutputMidiManager->GetCurrentControllerName();
+        name = mOwner.mOutputMidiManager->GetCurrentControllerName();
     }
     else
     {
         name = connected.front();
     }
-    mMidi.mSelectedController = name;
+    mOwner.mMidi.mSelectedController = name;
 
-    if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0))
+    if (const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0))
     {
-        if (const BaseParameter* parameter = FindParamInterface(*id))
+        if (const BaseParameter* parameter = mOwner.FindParamInterface(*id))
         {
             const auto& texts = parameter->GetValueStrings();
             const auto found = std::find(texts.begin(), texts.end(), name);
@@ -208,36 +210,38 @@ void BaseController::InitializeMidiAssignment()
                 const size_t index = static_cast<size_t>(found - texts.begin());
                 const float value =
                     MappingTools::IndexToNormalized(static_cast<int>(index), static_cast<int>(texts.size()));
-                SetParamValue(kSourceProgram, *id, ParamValue(value));
+                mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
             }
         }
     }
     // The controller's configurations are selected even when the controller
     // list of "MIDI Controller" does not name it (a description read before
     // the controller names were known): the assignments must work.
-    SetCurrentFallbackMidiConfigName(name);
-    SelectConfigForController(name);
+    mOwner.SetCurrentFallbackMidiConfigName(name);
+    mOwner.SelectConfigForController(name);
 }
 
-int32_t BaseController::GetAssignedParamForController(const std::string& controllerName, int controller) const
+int32_t ControllerMidiSettings::GetAssignedParamForController(const std::string& controllerName,
+                                                              int controller) const
 {
     // The knobs of a keyboard send on its first channel.
     if (controller < 0 || controller >= MidiAssignmentConfig::kNbControllersPerChannel)
         return -1;
-    return GetConfigForController(controllerName).GetParamId(controller, 0);
+    return mOwner.GetConfigForController(controllerName).GetParamId(controller, 0);
 }
 
 // ---- Reactions to the MIDI settings --------------------------------------------------------------
 
-void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
+void ControllerMidiSettings::OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin)
 {
-    const auto assign = GetReservedInternalParamId(kMidiAssign, 0);
+    const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
     if (assign && id == *assign)
     {
-        mMidi.mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f, std::memory_order_release);
+        mOwner.mMidi.mLearnActive.store(value.IsFloat() && value.GetFloat() >= 0.5f,
+                                        std::memory_order_release);
         return;
     }
-    if (const auto controller = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    if (const auto controller = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
         controller && id == *controller)
     {
         OnMidiControllerChanged(id, value, origin);
@@ -245,46 +249,47 @@ void BaseController::OnMidiReservedParamChanged(ParamId id, const ParamValue& va
     }
     if (!value.IsFloat())
         return;
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
         return;
 
     // The user's pick-up mode: None, Hook or Scale; other indexes change nothing.
-    if (const auto takeover = GetReservedInternalParamId(kMidiTakeOverMode, 0); takeover && id == *takeover)
+    if (const auto takeover = mOwner.GetReservedInternalParamId(kMidiTakeOverMode, 0);
+        takeover && id == *takeover)
     {
         const size_t index = ValueIndex(*parameter, value.GetFloat());
         if (index <= 2)
-            SetGlobalTakeoverMode(static_cast<JuceQuenmarLib::TakeoverMode>(index));
+            mOwner.SetGlobalTakeoverMode(static_cast<JuceQuenmarLib::TakeoverMode>(index));
         return;
     }
 
     // The MPE settings change what the host's MIDI mapping is told.
     for (const auto& [index, setting] : kMpeParams)
     {
-        const auto mpe = GetReservedParamId(index, 0);
+        const auto mpe = mOwner.GetReservedParamId(index, 0);
         if (!mpe || id != *mpe)
             continue;
-        if (JuceQuenmarLib::UpdateMpeSetting(mMidi.mMpe, setting, value.GetFloat()) &&
-            getComponentHandler() != nullptr)
-            getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+        if (JuceQuenmarLib::UpdateMpeSetting(mOwner.mMidi.mMpe, setting, value.GetFloat()) &&
+            mOwner.getComponentHandler() != nullptr)
+            mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
         return;
     }
 
     // The MIDI channel filter changes the mapping the host must ask for again.
-    const auto channel = GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    const auto channel = mOwner.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
     if (!channel || id != *channel || parameter->GetNbValueStrings() == 0)
         return;
     const int index = static_cast<int>(ValueIndex(*parameter, value.GetFloat()));
-    if (index == mMidiChannelIndex)
+    if (index == mOwner.mMidiChannelIndex)
         return;
-    mMidiChannelIndex = index;
-    if (getComponentHandler() != nullptr)
-        getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+    mOwner.mMidiChannelIndex = index;
+    if (mOwner.getComponentHandler() != nullptr)
+        mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
 }
 
-void BaseController::OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin)
+void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin)
 {
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr || !value.IsFloat() || parameter->GetNbValueStrings() == 0)
         return;
     const std::string name = parameter->GetValueStrings()[ValueIndex(*parameter, value.GetFloat())];
@@ -292,37 +297,38 @@ void BaseController::OnMidiControllerChanged(ParamId id, const ParamValue& value
     // The controller's own configurations: its controller configuration, and
     // for a choice the host made, its default configuration unless the user
     // is working on a configuration of their own.
-    if (mMidi.mConfigReady && name != GetCurrentFallbackMidiConfigName())
-        SetCurrentFallbackMidiConfigName(name);
+    if (mOwner.mMidi.mConfigReady && name != mOwner.GetCurrentFallbackMidiConfigName())
+        mOwner.SetCurrentFallbackMidiConfigName(name);
     OpenControllerPort(name);
 
-    if (const auto nameId = GetReservedInternalParamId(kMidiControllerName, 0))
+    if (const auto nameId = mOwner.GetReservedInternalParamId(kMidiControllerName, 0))
     {
-        const size_t capacity = GetDescriptor(*nameId).mDefaultValue.GetLength();
+        const size_t capacity = mOwner.GetDescriptor(*nameId).mDefaultValue.GetLength();
         const size_t length = std::min(name.size(), capacity);
-        SetParamValue(origin, *nameId, ParamValue(name.data(), length));
+        mOwner.SetParamValue(origin, *nameId, ParamValue(name.data(), length));
     }
 
-    if (origin == kSourceHost && mMidi.mConfigReady)
+    if (origin == OriginCode(ChangeOrigin::kHost) && mOwner.mMidi.mConfigReady)
     {
-        const JuceQuenmarLib::MidiAssignmentConfig& current = GetCurrentMIDIConfig(false);
+        const JuceQuenmarLib::MidiAssignmentConfig& current = mOwner.GetCurrentMIDIConfig(false);
         if (current.IsFactory() && !current.IsModified())
-            SelectConfigForController(name);
+            mOwner.SelectConfigForController(name);
     }
 }
 
-void BaseController::OpenControllerPort(const std::string& name)
+void ControllerMidiSettings::OpenControllerPort(const std::string& name)
 {
-    if (mOutputMidiManager == nullptr)
+    if (mOwner.mOutputMidiManager == nullptr)
         return;
-    if (!mOutputMidiManager->SelectControllerByName(name))
+    if (!mOwner.mOutputMidiManager->SelectControllerByName(name))
         Log().Log(kMidi, LogLevel::Error, "The MIDI port of the controller ", name, " could not be opened");
 }
 
-void BaseController::ReportUsageEvent(const std::string& category, const std::string& event, int revision)
+void ControllerMidiSettings::ReportUsageEvent(const std::string& category, const std::string& event,
+                                              int revision)
 {
-    if (mPresetManager != nullptr)
-        mPresetManager->AddUsageEvent(category, event, revision);
+    if (mOwner.mPresetManager != nullptr)
+        mOwner.mPresetManager->AddUsageEvent(category, event, revision);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,13 +1,16 @@
 // The processor side: buses, set-up, the per-block process call, the engine
 // host and the values the engines report back.
+#include "wrapperlib/src/VST3/ControllerProcessing.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "error/Assert.h"
 #include "error/CException.h"
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ThreadRole.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -30,22 +33,20 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 int CountSpeakers(SpeakerArrangement arrangement)
 {
     return static_cast<int>(std::bitset<64>(arrangement).count());
 }
 } // namespace
 
+ControllerProcessing::ControllerProcessing(BaseController& owner) : ControllerPart(owner) {}
+
 // ---- Buses and set-up ---------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
-                                                      SpeakerArrangement* outputs, int32 numOuts)
+tresult ControllerProcessing::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                 SpeakerArrangement* outputs, int32 numOuts)
 {
+    AssertNotAudioThread();
     if (numIns != 0 && (inputs == nullptr || CountSpeakers(inputs[0]) != 2))
         return kResultFalse;
     if (numOuts != 0 && (outputs == nullptr || CountSpeakers(outputs[0]) != 2))
@@ -53,27 +54,28 @@ tresult PLUGIN_API BaseController::setBusArrangements(SpeakerArrangement* inputs
     return kResultTrue;
 }
 
-uint32 PLUGIN_API BaseController::getLatencySamples()
+uint32 ControllerProcessing::getLatencySamples()
 {
     ScopedMessageThreadAccess access;
-    if (mEngineHost == nullptr || mEngineSlotCount == 0 || !mEngineHost->HasHandler(0))
+    if (mOwner.mEngineHost == nullptr || mOwner.mEngineSlotCount == 0 || !mOwner.mEngineHost->HasHandler(0))
         return 0;
-    return static_cast<uint32>(std::max(0, mEngineHost->GetLatencySamples(0)));
+    return static_cast<uint32>(std::max(0, mOwner.mEngineHost->GetLatencySamples(0)));
 }
 
-tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
+tresult ControllerProcessing::setupProcessing(ProcessSetup& setup)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     Log().Log("init", LogLevel::Notice, QUENMAR_HERE);
     tresult result = kResultOk;
-    if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
+    if (mOwner.canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue)
     {
         result = kResultFalse;
         Log().Log("init", LogLevel::Error, "AudioEffect::setupProcessing failed ");
     }
     else
     {
-        mProcessSetup = setup;
+        mOwner.mProcessSetup = setup;
     }
 
     try
@@ -85,21 +87,23 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
         }
         else if (mSampleRateSupported.exchange(false, std::memory_order_relaxed))
         {
-            PostToMessageThread(BaseControllerMessageListener::kUnsupportedSampleRate, 3, 0.0f);
+            mOwner.PostToMessageThread(BaseControllerMessageListener::kUnsupportedSampleRate, 3, 0.0f);
         }
         const float clamped = std::clamp(rate, mMinSampleRate, mMaxSampleRate);
 
-        if (mEngineHost != nullptr)
+        if (mOwner.mEngineHost != nullptr)
         {
             std::optional<int32_t> blockSize;
-            if (IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock <= 4095)
+            if (mOwner.IsStandaloneHost() && setup.maxSamplesPerBlock >= 1 &&
+                setup.maxSamplesPerBlock <= 4095)
                 blockSize = setup.maxSamplesPerBlock;
-            mEngineHost->SetSampleRate(clamped, blockSize);
-            mEngineHost->SetFeedbackStreamRate(clamped);
-            BindEngineStreams(mSlots[0].mInstrumentId, 0);
-            for (uint32_t slot = 1; slot < mEngineSlotCount && slot < kSlotCount; ++slot)
-                if (mSlots[slot].mInstrumentId != 0)
-                    BindEngineStreams(mSlots[slot].mInstrumentId, slot);
+            mOwner.mEngineHost->SetSampleRate(clamped, blockSize);
+            mOwner.mEngineHost->SetFeedbackStreamRate(clamped);
+            mOwner.BindEngineStreams(mOwner.mSlots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mOwner.mEngineSlotCount && slot < BaseController::kSlotCount;
+                 ++slot)
+                if (mOwner.mSlots[slot].mInstrumentId != 0)
+                    mOwner.BindEngineStreams(mOwner.mSlots[slot].mInstrumentId, slot);
         }
         else
         {
@@ -109,7 +113,7 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
         const size_t frames = static_cast<size_t>(std::max<int32>(setup.maxSamplesPerBlock, 1));
         for (auto& scratch : mInputScratch)
             scratch.assign(frames, 0.0f);
-        mSlicer.Reserve(static_cast<size_t>(parameters.getParameterCount()) + 64);
+        mSlicer.Reserve(static_cast<size_t>(mOwner.parameters.getParameterCount()) + 64);
 
         mMixContext.mQuickFadeStep = 200.0f / clamped;
         mMixContext.mReleaseFadeStep = 0.5f / clamped;
@@ -122,26 +126,29 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
     return result;
 }
 
-tresult PLUGIN_API BaseController::setProcessing(TBool)
+tresult ControllerProcessing::setProcessing(TBool)
 {
     return kResultOk;
 }
 
-tresult PLUGIN_API BaseController::setActive(TBool state)
+tresult ControllerProcessing::setActive(TBool state)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
     try
     {
-        if (mEngineHost != nullptr)
+        if (mOwner.mEngineHost != nullptr)
         {
-            mEngineHost->SetActive(state != 0);
+            mOwner.mEngineHost->SetActive(state != 0);
             if (state == 0)
-                mEngineSwaps.ResetOnDeactivation(mMixContext);
+                mOwner.mEngineSwaps.ResetOnDeactivation(mMixContext);
         }
-        if (IsAAXShimHost() && state != 0 && mPanicParamId != -1)
+        if (mOwner.IsAAXShimHost() && state != 0 && mOwner.mPanicParamId != -1)
         {
-            SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(1.0f));
-            SetParamValue(kSourceProgram, static_cast<ParamId>(mPanicParamId), ParamValue(0.0f));
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                 static_cast<ParamId>(mOwner.mPanicParamId), ParamValue(1.0f));
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                 static_cast<ParamId>(mOwner.mPanicParamId), ParamValue(0.0f));
         }
     }
     catch (const std::exception& e)
@@ -155,11 +162,11 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
 
 // ---- One block --------------------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::process(ProcessData& data)
+tresult ControllerProcessing::process(ProcessData& data)
 {
     // Whoever calls process() is the audio thread for the call.
     const ScopedThreadRole audioThread(ThreadRole::kAudio);
-    mAudioRunning.exchange(true);
+    mOwner.mAudioRunning.exchange(true);
     mProcessCalled.store(true);
     tresult result = kResultOk;
     float** replacedInputs = nullptr;
@@ -216,21 +223,21 @@ tresult PLUGIN_API BaseController::process(ProcessData& data)
     return result;
 }
 
-void BaseController::ForwardParameterChangesOnly(ProcessData& data)
+void ControllerProcessing::ForwardParameterChangesOnly(ProcessData& data)
 {
-    if (data.inputParameterChanges == nullptr || mEngineHost == nullptr)
+    if (data.inputParameterChanges == nullptr || mOwner.mEngineHost == nullptr)
         return;
-    for (uint32_t slot = 0; slot < mEngineSlotCount; ++slot)
+    for (uint32_t slot = 0; slot < mOwner.mEngineSlotCount; ++slot)
     {
-        if (!mEngineHost->TryLockSlotForAudio(slot))
+        if (!mOwner.mEngineHost->TryLockSlotForAudio(slot))
             continue;
-        if (mEngineHost->HasHandler(slot) && mEngineHost->IsHandlerReady(slot))
-            mEngineHost->ForwardParameterChanges(*data.inputParameterChanges, slot);
-        mEngineHost->UnlockSlotForAudio(slot);
+        if (mOwner.mEngineHost->HasHandler(slot) && mOwner.mEngineHost->IsHandlerReady(slot))
+            mOwner.mEngineHost->ForwardParameterChanges(*data.inputParameterChanges, slot);
+        mOwner.mEngineHost->UnlockSlotForAudio(slot);
     }
 }
 
-void BaseController::ReportNoteActivity(ProcessData& data)
+void ControllerProcessing::ReportNoteActivity(ProcessData& data)
 {
     if (data.inputEvents == nullptr)
         return;
@@ -249,20 +256,22 @@ void BaseController::ReportNoteActivity(ProcessData& data)
     }
 }
 
-void BaseController::ProcessEngines(ProcessData& data)
+void ControllerProcessing::ProcessEngines(ProcessData& data)
 {
-    if (mEngineHost == nullptr)
+    if (mOwner.mEngineHost == nullptr)
         return;
-    if (data.numSamples <= static_cast<int32>(kMaxMixerBlock))
+    if (data.numSamples <= static_cast<int32>(BaseController::kMaxMixerBlock))
     {
         ProcessEnginePart(data);
     }
     else if (mSlicer.CanSlice(data))
     {
         // Longer than the mixer takes: one part after the other.
-        for (int32 start = 0; start < data.numSamples; start += static_cast<int32>(kMaxMixerBlock))
+        for (int32 start = 0; start < data.numSamples;
+             start += static_cast<int32>(BaseController::kMaxMixerBlock))
         {
-            const int32 length = std::min<int32>(static_cast<int32>(kMaxMixerBlock), data.numSamples - start);
+            const int32 length =
+                std::min<int32>(static_cast<int32>(BaseController::kMaxMixerBlock), data.numSamples - start);
             ProcessEnginePart(mSlicer.MakePart(data, start, length));
         }
     }
@@ -272,34 +281,34 @@ void BaseController::ProcessEngines(ProcessData& data)
     }
 }
 
-void BaseController::ProcessEnginePart(ProcessData& data)
+void ControllerProcessing::ProcessEnginePart(ProcessData& data)
 {
     bool ok = false;
     // Acquire: pairs with the release that lowers the flag once a state is applied, so the
     // block after it sees what the restore wrote. While it is raised the engines are left alone.
-    if (!mSettingState.load(std::memory_order_acquire))
+    if (!mOwner.mSettingState.load(std::memory_order_acquire))
     {
-        mMixContext.mHostCode = mHostKind.load(std::memory_order_relaxed);
+        mMixContext.mHostCode = mOwner.mHostKind.load(std::memory_order_relaxed);
         mMixContext.mParallel = mMultiCore.load() ? 1 : 0;
-        mMixContext.mWaitForAsyncLoad = mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
-        const int32_t kind = mEngineHost->GetTransitionKind();
+        mMixContext.mWaitForAsyncLoad = mOwner.mEngineHost->GetWaitForAsyncLoad() ? 1 : 0;
+        const int32_t kind = mOwner.mEngineHost->GetTransitionKind();
         if (kind != 0)
-            mEngineSwaps.StartOfBlock(mMixContext, kind);
+            mOwner.mEngineSwaps.StartOfBlock(mMixContext, kind);
         else
             mMixContext.mMode = 0;
-        mEngineSwaps.MuteStep(mMixContext);
-        ok = mEngineHost->Process(data, mMixContext);
-        mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
+        mOwner.mEngineSwaps.MuteStep(mMixContext);
+        ok = mOwner.mEngineHost->Process(data, mMixContext);
+        mOwner.mEngineSwaps.EndOfBlock(mMixContext, data.numSamples);
         const bool sounding = std::any_of(mMixContext.mReady.begin(), mMixContext.mReady.end(),
                                           [](uint8_t flag) { return flag != 0; });
-        mAnySlotSounding.exchange(sounding);
+        mOwner.mAnySlotSounding.exchange(sounding);
     }
-    if (!(ok && mInitialized.load(std::memory_order_acquire) &&
+    if (!(ok && mOwner.mInitialized.load(std::memory_order_acquire) &&
           mSampleRateSupported.load(std::memory_order_relaxed)))
         SilenceOutputs(data);
 }
 
-void BaseController::SilenceOutputs(ProcessData& data)
+void ControllerProcessing::SilenceOutputs(ProcessData& data)
 {
     for (int32 bus = 0; bus < data.numOutputs; ++bus)
     {
@@ -314,7 +323,7 @@ void BaseController::SilenceOutputs(ProcessData& data)
     }
 }
 
-void BaseController::SoftClipOutputs(ProcessData& data)
+void ControllerProcessing::SoftClipOutputs(ProcessData& data)
 {
     if (data.symbolicSampleSize != kSample32 || data.numSamples <= 0)
         return;
@@ -330,31 +339,32 @@ void BaseController::SoftClipOutputs(ProcessData& data)
 
 // ---- Engine host ------------------------------------------------------------------------------
 
-bool BaseController::InitProcessing()
+bool ControllerProcessing::InitProcessing()
 {
     bool result = true;
-    addAudioOutput(STR16("Stereo Out"), SpeakerArr::kStereo);
-    addEventInput(STR16("Midi In"), 16);
+    mOwner.addAudioOutput(STR16("Stereo Out"), SpeakerArr::kStereo);
+    mOwner.addEventInput(STR16("Midi In"), 16);
 
-    mEngineHost = CreateEngineHost();
-    if (mEngineHost == nullptr)
+    mOwner.mEngineHost = mOwner.CreateEngineHost();
+    if (mOwner.mEngineHost == nullptr)
     {
         Log().Log("init", LogLevel::Error, "No engine host could be made: ", QUENMAR_HERE);
         return false;
     }
-    if (PolyLimiter* limiter = mSlots[0].mActionSet.mPolyLimiter.get())
+    if (PolyLimiter* limiter = mOwner.mSlots[0].mActionSet.mPolyLimiter.get())
         limiter->ApplyInstrument(ProductInfo::kInstrumentId, 0);
-    mEngineSwaps.SetPositions(mEngineHost.get());
-    mEngineSwaps.SetTimerSwitch([this](bool start)
-                                { SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
+    mOwner.mEngineSwaps.SetPositions(mOwner.mEngineHost.get());
+    mOwner.mEngineSwaps.SetTimerSwitch(
+        [this](bool start)
+        { mOwner.SwitchTimer(BaseControllerMessageListener::kEngineSwapTimer, start, 10); });
 
-    if (!mEngineHost->Init(*this, &mPerformanceManager))
+    if (!mOwner.mEngineHost->Init(mOwner, &mOwner.mPerformanceManager))
     {
         result = false;
         Log().Log("init", LogLevel::Error, "mPlugInsManager->Init(this) failed: ", QUENMAR_HERE);
     }
     const auto start = std::chrono::steady_clock::now();
-    if (!mEngineHost->LoadPlugInsFactories())
+    if (!mOwner.mEngineHost->LoadPlugInsFactories())
     {
         result = false;
         Log().Log("init", LogLevel::Error, "mPlugInsManager->LoadPlugInsFactories() failed: ", QUENMAR_HERE);
@@ -363,109 +373,111 @@ bool BaseController::InitProcessing()
     {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        mPerformanceManager.ReportValue("Audio Engine Creation", "ms", static_cast<float>(ms));
+        mOwner.mPerformanceManager.ReportValue("Audio Engine Creation", "ms", static_cast<float>(ms));
     }
-    mEngineSlotCount = mEngineHost->GetSlotCount();
-    if (const EngineCache* cache = mSlots[0].mActionSet.mEngineCache.get())
-        mEngineHost->ApplyEngineCache(*cache);
+    mOwner.mEngineSlotCount = mOwner.mEngineHost->GetSlotCount();
+    if (const EngineCache* cache = mOwner.mSlots[0].mActionSet.mEngineCache.get())
+        mOwner.mEngineHost->ApplyEngineCache(*cache);
 
-    mEngineHost->SetUp(*this);
-    if (const auto cpu = GetReservedInternalParamId(ReservedParams::kCpu, 0))
-        mEngineHost->SetCpuParamId(*cpu);
+    mOwner.mEngineHost->SetUp(mOwner);
+    if (const auto cpu = mOwner.GetReservedInternalParamId(ReservedParams::kCpu, 0))
+        mOwner.mEngineHost->SetCpuParamId(*cpu);
 
-    mEngineHost->LockSlot(0, true);
-    if (mEngineSlotCount > 0 && mEngineHost->HasHandler(0))
+    mOwner.mEngineHost->LockSlot(0, true);
+    if (mOwner.mEngineSlotCount > 0 && mOwner.mEngineHost->HasHandler(0))
     {
-        const EngineInfo info = mEngineHost->GetEngineInfo(0);
-        mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
+        const EngineInfo info = mOwner.mEngineHost->GetEngineInfo(0);
+        mOwner.mEngineHost->SetFeedbackStreamCount(0, info.mStreamCount, 0.0f);
         mMinSampleRate = info.mMinSampleRate;
         mMaxSampleRate = info.mMaxSampleRate;
         if (info.mAudioInput != 0)
-            addAudioInput(STR16("Stereo In"), SpeakerArr::kStereo);
+            mOwner.addAudioInput(STR16("Stereo In"), SpeakerArr::kStereo);
         if (info.mSidechain != 0)
         {
-            const bool main = IsVst2WrapperHost() || (IsStandaloneHost() && info.mAudioInput == 0);
-            addAudioInput(STR16("Sidechain"), IsAAXShimHost() ? SpeakerArr::kMono : SpeakerArr::kStereo,
-                          main ? kMain : kAux);
+            const bool main =
+                mOwner.IsVst2WrapperHost() || (mOwner.IsStandaloneHost() && info.mAudioInput == 0);
+            mOwner.addAudioInput(STR16("Sidechain"),
+                                 mOwner.IsAAXShimHost() ? SpeakerArr::kMono : SpeakerArr::kStereo,
+                                 main ? kMain : kAux);
         }
         if (info.mMidiOutput != 0)
-            addEventOutput(STR16("Midi Out"), 0);
+            mOwner.addEventOutput(STR16("Midi Out"), 0);
     }
-    mEngineHost->LockSlot(0, false);
+    mOwner.mEngineHost->LockSlot(0, false);
 
-    SwitchTimer(kDrainTimer, true, 20);
+    mOwner.SwitchTimer(BaseController::kDrainTimer, true, 20);
     return result;
 }
 
-std::unique_ptr<IEngineHost> BaseController::CreateEngineHost()
+std::unique_ptr<IEngineHost> ControllerProcessing::CreateEngineHost()
 {
     return MakeEngineHost();
 }
 
-bool BaseController::SetUpEngineSlots(int32_t requestSlot)
+bool ControllerProcessing::SetUpEngineSlots(int32_t requestSlot)
 {
-    if (mEngineHost == nullptr)
+    if (mOwner.mEngineHost == nullptr)
         return true;
     if (requestSlot == 1 || requestSlot == 2)
     {
         const uint32_t slot = static_cast<uint32_t>(requestSlot);
         bool result = true;
-        if (mSlots[slot].mInstrumentId != 0 && slot < mEngineSlotCount)
+        if (mOwner.mSlots[slot].mInstrumentId != 0 && slot < mOwner.mEngineSlotCount)
         {
-            result = mEngineHost->BindSlotParameters(slot, !mSettingState);
-            mEngineHost->PrepareSlot(slot);
+            result = mOwner.mEngineHost->BindSlotParameters(slot, !mOwner.mSettingState);
+            mOwner.mEngineHost->PrepareSlot(slot);
         }
         return result;
     }
     bool result = true;
-    for (uint32_t slot = 0; slot < kSlotCount && slot < mEngineSlotCount; ++slot)
-        if (mSlots[slot].mInstrumentId != 0)
-            result = mEngineHost->BindSlotParameters(slot, !mSettingState) && result;
-    for (uint32_t slot = 0; slot < kSlotCount && slot < mEngineSlotCount; ++slot)
-        mEngineHost->PrepareSlot(slot);
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mOwner.mEngineSlotCount; ++slot)
+        if (mOwner.mSlots[slot].mInstrumentId != 0)
+            result = mOwner.mEngineHost->BindSlotParameters(slot, !mOwner.mSettingState) && result;
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount && slot < mOwner.mEngineSlotCount; ++slot)
+        mOwner.mEngineHost->PrepareSlot(slot);
     return result;
 }
 
-void BaseController::LockSlotProcessing(bool lock, uint32_t slot)
+void ControllerProcessing::LockSlotProcessing(bool lock, uint32_t slot)
 {
     if (!lock && slot == 0)
     {
-        if (const auto id = GetReservedParamId(ReservedParams::kMultiCore, 0))
-            mMultiCore.store(GetParamFloatValue(*id) > 0.5f);
+        if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMultiCore, 0))
+            mMultiCore.store(mOwner.GetParamFloatValue(*id) > 0.5f);
     }
-    if (mEngineHost == nullptr)
+    if (mOwner.mEngineHost == nullptr)
         return;
-    if (slot >= mEngineSlotCount)
+    if (slot >= mOwner.mEngineSlotCount)
         return;
-    mEngineHost->LockSlot(slot, lock);
+    mOwner.mEngineHost->LockSlot(slot, lock);
     if (slot == 0)
-        for (uint32_t other = 1; other < mEngineSlotCount; ++other)
-            mEngineHost->LockSlot(other, lock);
+        for (uint32_t other = 1; other < mOwner.mEngineSlotCount; ++other)
+            mOwner.mEngineHost->LockSlot(other, lock);
 }
 
-SlotData BaseController::GetParamContext(ParamId id)
+SlotData ControllerProcessing::GetParamContext(ParamId id)
 {
-    return GetSlotParamContext(SlotOfParamId(id));
+    return mOwner.GetSlotParamContext(SlotOfParamId(id));
 }
 
-std::optional<float> BaseController::TogglePartTransferParameter(uint32_t part, const std::string& name)
+std::optional<float> ControllerProcessing::TogglePartTransferParameter(uint32_t part, const std::string& name)
 {
-    const auto index =
-        GetParamIdFromName(mSlots[0].mInstrumentId, "SlotTransfer" + std::to_string(part) + "_" + name);
+    const auto index = GetParamIdFromName(mOwner.mSlots[0].mInstrumentId,
+                                          "SlotTransfer" + std::to_string(part) + "_" + name);
     if (!index)
         return std::nullopt;
     const ParamId id = MakeParamId(0, *index);
-    const float value = 1.0f - GetParamFloatValue(id);
-    SetParamValue(kSourceProgram, id, ParamValue(value));
+    const float value = 1.0f - mOwner.GetParamFloatValue(id);
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(value));
     return value;
 }
 
 // ---- Feedback streams -----------------------------------------------------------------------------
 
-void BaseController::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
+void ControllerProcessing::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
 {
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
-    if (description == nullptr || mEngineHost == nullptr)
+    if (description == nullptr || mOwner.mEngineHost == nullptr)
         return;
     std::set<int32_t> seen;
     for (const uint32_t index : description->GetStreamParams())
@@ -481,14 +493,14 @@ void BaseController::BindEngineStreams(uint32_t instrumentId, uint32_t slot)
             return;
         }
         const ParamId id = MakeParamId(slot, index);
-        if (stream < 0 || static_cast<uint32_t>(stream) >= mEngineHost->GetFeedbackStreamCount(slot))
+        if (stream < 0 || static_cast<uint32_t>(stream) >= mOwner.mEngineHost->GetFeedbackStreamCount(slot))
             continue;
-        void* address = mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
-        SetParamValue(kSourceEngine, id, ParamValue(&address, sizeof address));
+        void* address = mOwner.mEngineHost->GetFeedbackStream(slot, static_cast<uint32_t>(stream));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, ParamValue(&address, sizeof address));
     }
 }
 
-void BaseController::UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
+void ControllerProcessing::UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
 {
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
     if (description == nullptr)
@@ -498,37 +510,40 @@ void BaseController::UnbindEngineStreams(uint32_t instrumentId, uint32_t slot)
     {
         if (!IsInternalParamId(index) || IsParamIndexOutOfRange(instrumentId, GetParamPosition(index), false))
             continue;
-        SetParamValue(kSourceEngine, MakeParamId(slot, index), ParamValue(&zero, sizeof zero));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), MakeParamId(slot, index),
+                             ParamValue(&zero, sizeof zero));
     }
 }
 
 // ---- Values reported by the engines -----------------------------------------------------------------
 
-void BaseController::DrainEngineOutputs()
+void ControllerProcessing::DrainEngineOutputs()
 {
+    AssertMessageThread();
     if (mNoteActivity.exchange(false, std::memory_order_acq_rel))
-        if (const auto id = GetReservedParamId(ReservedParams::kMidiEvent, 0))
-            SetParamValue(kSourceMidiLearn, *id, ParamValue(1.0f));
-    if (mPresetLoading || mEngineHost == nullptr)
+        if (const auto id = mOwner.GetReservedParamId(ReservedParams::kMidiEvent, 0))
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), *id, ParamValue(1.0f));
+    if (mOwner.mPresetLoading || mOwner.mEngineHost == nullptr)
         return;
-    bool visible[kSlotCount];
-    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
-        visible[slot] = mSlotGuiVisible[slot].load();
-    mEngineHost->DrainOutputs(
+    bool visible[BaseController::kSlotCount];
+    for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+        visible[slot] = mOwner.mSlotGuiVisible[slot].load();
+    mOwner.mEngineHost->DrainOutputs(
         [this](uint32_t slot, uint32_t index, const ParamValue& value, int32_t steps, bool)
         {
-            if (slot < kSlotCount && mSlots[slot].mInstrumentId != 0)
+            if (slot < BaseController::kSlotCount && mOwner.mSlots[slot].mInstrumentId != 0)
                 ApplyEngineOutputValue(slot, index, value, steps);
         },
         visible);
 }
 
-void BaseController::ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value, int32_t)
+void ControllerProcessing::ApplyEngineOutputValue(uint32_t slot, uint32_t index, const ParamValue& value,
+                                                  int32_t)
 {
     const ParamId id = MakeParamId(slot, index);
-    if (value.IsFloat() && GetParamFloatValue(id) == value.GetFloat())
+    if (value.IsFloat() && mOwner.GetParamFloatValue(id) == value.GetFloat())
         return;
-    SetParamValue(kSourceEngine, id, value);
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), id, value);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,7 +1,12 @@
+// Longer than 600 lines: reading, writing and applying the state share the state records and their lock.
 // The plug-in state: getState and setState of the component and the edit
 // controller (one code path for both), reading a state stream, and applying
 // a state record to the instrument on the message thread.
+#include "wrapperlib/src/VST3/ControllerState.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "encoding/Encoding.h"
 #include "log/CLog.h"
@@ -38,11 +43,6 @@ namespace Stream = PresetStateStream;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 void LogConditionFailed(int line, const char* detail)
 {
     CLog::GetInstance().ConditionFailed("false", line, __FILE__, "state");
@@ -62,6 +62,8 @@ void ReadChunkArchive(const std::string& chunk, PresetData& target)
     JuceQuenmarLib::ReadPresetArchiveText(target, bytes);
 }
 } // namespace
+
+ControllerState::ControllerState(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Saved controller names -----------------------------------------------------------------
 
@@ -84,18 +86,19 @@ std::string StateKeys::NormaliseControllerName(const std::string& name)
 
 // ---- getState ---------------------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::getState(IBStream* state)
+tresult ControllerState::getState(IBStream* state)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    std::lock_guard<std::recursive_mutex> lock(mStateMutex);
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
     if (state == nullptr)
         return kInvalidArgument;
     PresetData record;
     try
     {
         // The parameters and the identity are the state: without them nothing is written.
-        JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+        JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
         if (manager == nullptr)
             throw std::runtime_error("getState before initialize");
         manager->RequirePresetParamWrapper();
@@ -170,9 +173,9 @@ template <class Part> void AddOptionalPart(const char* what, Part&& part)
 }
 } // namespace
 
-void BaseController::AddReservedStateKeys(PresetData& record)
+void ControllerState::AddReservedStateKeys(PresetData& record)
 {
-    JuceQuenmarLib::PresetManager& manager = *mPresetManager;
+    JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
     auto& data = record.mData;
     AddOptionalPart("modified mark",
                     [&] { data[StateKeys::kModified] = manager.IsCurrentPresetEdited() ? "1" : "0"; });
@@ -205,9 +208,9 @@ void BaseController::AddReservedStateKeys(PresetData& record)
                     {
                         std::string midiConfig;
                         bool modified = false;
-                        if (GetMidiConfigStateText(midiConfig, modified))
+                        if (mOwner.GetMidiConfigStateText(midiConfig, modified))
                         {
-                            if (!IsStandaloneHost() || modified)
+                            if (!mOwner.IsStandaloneHost() || modified)
                                 data[StateKeys::kMidiConfig] = std::move(midiConfig);
                             else
                                 data.erase(StateKeys::kMidiConfig);
@@ -217,13 +220,14 @@ void BaseController::AddReservedStateKeys(PresetData& record)
 
 // ---- setState -------------------------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::setState(IBStream* state)
+tresult ControllerState::setState(IBStream* state)
 {
+    AssertNotAudioThread();
     // Both the component's and the controller's setState arrive here, maybe on
     // two host threads: one at a time, and never beside the message thread.
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    std::lock_guard<std::recursive_mutex> lock(mStateMutex);
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
     if (state == nullptr)
     {
         Log().Log("state", LogLevel::Notice, "Empty state");
@@ -231,10 +235,10 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
     }
     try
     {
-        const int32_t number = ++mServices.mStateReadCounter;
+        const int32_t number = ++mStateReadCounter;
         DumpStreamToFile(state, "debug_setStateControllerIBStream" + std::to_string(number) + ".bin");
-        PresetData& record = mServices.mStateRecord;
-        const tresult result = readState(state, record);
+        PresetData& record = mStateRecord;
+        const tresult result = mOwner.readState(state, record);
         Log().Log("state", LogLevel::Info, "[setState] Bank:", record.mId.mPack,
                   " Preset:", record.mId.mName);
         if (result != kResultOk)
@@ -242,10 +246,10 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
             Log().Log("state", LogLevel::Warning, "setState error", result);
             return result == kInvalidArgument ? kResultOk : result;
         }
-        mStateReceived = true;
+        mOwner.mStateReceived = true;
         DumpPresetDataToFile(record, "debug_setStateController" + std::to_string(number) + ".bin");
 
-        PresetData& component = mServices.mComponentStateRecord;
+        PresetData& component = mComponentStateRecord;
         if (component.mId.mIsReadFromState)
         {
             for (const auto& [name, value] : component.mParams)
@@ -253,11 +257,12 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
             component = PresetData();
         }
 
-        if (PluginMessageThread::IsOffMessageThread() && GetMessageListener() != nullptr)
-            GetMessageListener()->postMessage(new BaseControllerMessageListener::PostMessageToMessageQueue(
-                BaseControllerMessageListener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
+        if (PluginMessageThread::IsOffMessageThread() && mOwner.GetMessageListener() != nullptr)
+            mOwner.GetMessageListener()->postMessage(
+                new BaseControllerMessageListener::PostMessageToMessageQueue(
+                    BaseControllerMessageListener::kApplyRestoredState, 2, 0, ParamValue(0.0f)));
         else
-            ApplyRestoredState();
+            mOwner.ApplyRestoredState();
         return kResultOk;
     }
     catch (const std::exception& e)
@@ -271,18 +276,19 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
     return kResultFalse;
 }
 
-tresult PLUGIN_API BaseController::setComponentState(IBStream* state)
+tresult ControllerState::setComponentState(IBStream* state)
 {
-    if (!IsAuWrapperHost() || mServices.mHostApplication != kFlStudioApplication)
+    AssertNotAudioThread();
+    if (!mOwner.IsAuWrapperHost() || mOwner.mFrontEndServices.mHostApplication != kFlStudioApplication)
         return kResultOk;
     ScopedMessageThreadAccess access;
-    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
-    return readState(state, mServices.mComponentStateRecord);
+    std::lock_guard<std::recursive_mutex> lock(mStateMutex);
+    return mOwner.readState(state, mComponentStateRecord);
 }
 
-tresult BaseController::readState(IBStream* state, PresetData& target)
+tresult ControllerState::readState(IBStream* state, PresetData& target)
 {
-    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, this);
+    Log().Log("state", LogLevel::Debug, QUENMAR_HERE, (&mOwner));
     if (state == nullptr)
     {
         Log().Log("state", LogLevel::Notice, "Empty component state");
@@ -357,25 +363,25 @@ tresult BaseController::readState(IBStream* state, PresetData& target)
 
 // ---- Applying a state ----------------------------------------------------------------------------
 
-bool BaseController::ApplyRestoredState()
+bool ControllerState::ApplyRestoredState()
 {
-    std::lock_guard<std::recursive_mutex> lock(mServices.mStateMutex);
-    PresetData& record = mServices.mStateRecord;
+    std::lock_guard<std::recursive_mutex> lock(mStateMutex);
+    PresetData& record = mStateRecord;
     // The mappings are read once, after the whole state (MIDI controller included) is in.
-    ParamMappingMgr& mappings = GetMappingManager();
+    ParamMappingMgr& mappings = mOwner.GetMappingManager();
     struct Restoring
     {
         ParamMappingMgr& mappings;
         explicit Restoring(ParamMappingMgr& m) : mappings(m) { mappings.SetRestoringState(true); }
         ~Restoring() { mappings.SetRestoringState(false); }
     } restoring(mappings);
-    const bool result = setStateFromPresetData(record, true);
+    const bool result = mOwner.setStateFromPresetData(record, true);
 
-    if (!IsStandaloneHost())
+    if (!mOwner.IsStandaloneHost())
     {
-        if (const auto id = GetReservedInternalParamId(ReservedParams::kMidiControllerName, 0))
+        if (const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiControllerName, 0))
         {
-            const auto [bytes, length] = GetParamData(*id);
+            const auto [bytes, length] = mOwner.GetParamData(*id);
             if (bytes != nullptr && length > 0)
             {
                 std::string name(reinterpret_cast<const char*>(bytes), length);
@@ -387,25 +393,25 @@ bool BaseController::ApplyRestoredState()
                 if (!name.empty())
                 {
                     Log().Log("state", LogLevel::Notice, "Midi controller saved in state ", name);
-                    SelectControllerByName(StateKeys::NormaliseControllerName(name));
+                    mOwner.SelectControllerByName(StateKeys::NormaliseControllerName(name));
                 }
             }
         }
     }
     const auto config = record.mData.find(StateKeys::kMidiConfig);
     if (config != record.mData.end())
-        ImportMidiConfigStateText(config->second);
-    else if (!IsStandaloneHost())
-        ReselectCurrentMidiConfig();
+        mOwner.ImportMidiConfigStateText(config->second);
+    else if (!mOwner.IsStandaloneHost())
+        mOwner.ReselectCurrentMidiConfig();
     mappings.SetRestoringState(false);
     mappings.LoadSlotMappings(0);
     return result;
 }
 
-bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
+bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifiedMark)
 {
-    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, this);
-    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    Log().Log("state", LogLevel::Info, "In : ", QUENMAR_HERE, (&mOwner));
+    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
     if (manager == nullptr || manager->GetLoader().IncludesForbiddenInstrument(record))
         return false;
 
@@ -422,7 +428,7 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
             controller.mSettingState.store(false, std::memory_order_release);
             Log().Log("state", LogLevel::Info, "Out : ", QUENMAR_HERE, &controller);
         }
-    } settingState(*this);
+    } settingState(mOwner);
 
     JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController();
     if (browser == nullptr)
@@ -463,7 +469,7 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
 
     bool markModified = false;
     if (const auto modified = data.find(StateKeys::kModified);
-        takeModifiedMark && modified != data.end() && modified->second == "1" && mInitialized)
+        takeModifiedMark && modified != data.end() && modified->second == "1" && mOwner.mInitialized)
     {
         data.erase(modified);
         markModified = true;
@@ -472,44 +478,44 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool takeModifie
     manager->CancelPendingLoad();
     const bool result = manager->LoadPresetData(record, JuceQuenmarLib::PresetLoader::Request());
 
-    if (OutputHWManager* hardware = mServices.mOutputHWManager.get())
+    if (OutputHWManager* hardware = mOwner.mFrontEndServices.mOutputHWManager.get())
         hardware->OnPresetLoaded(record, false, false);
     if (markModified)
     {
         manager->SetPresetModified(0, -1);
-        if (OutputHWManager* hardware = mServices.mOutputHWManager.get())
+        if (OutputHWManager* hardware = mOwner.mFrontEndServices.mOutputHWManager.get())
             if (auto* state = hardware->GetBrowserState(); state != nullptr && state->mRefresh)
                 state->mRefresh();
     }
     return result;
 }
 
-void BaseController::OnPresetValuesApplied()
+void ControllerState::OnPresetValuesApplied()
 {
     // Controllers take over the new values afresh.
-    ResetAllTakeover();
+    mOwner.ResetAllTakeover();
     // Only what the load changed goes to the engines, as edits would: the
     // values they already hold stay untouched.
     std::vector<ParamId> changed;
-    changed.swap(mServices.mLoadChangedIds);
+    changed.swap(mLoadChangedIds);
     for (const ParamId id : changed)
     {
-        const BaseParameter* parameter = FindParamInterface(id);
-        if (parameter != nullptr && GetDescriptor(id).IsTransmitted())
-            SendParamToProcessor(id, parameter->GetValue());
+        const BaseParameter* parameter = mOwner.FindParamInterface(id);
+        if (parameter != nullptr && mOwner.GetDescriptor(id).IsTransmitted())
+            mOwner.SendParamToProcessor(id, parameter->GetValue());
     }
-    for (Slot& slot : mSlots)
+    for (Slot& slot : mOwner.mSlots)
         slot.mRenotifyPending = 1;
-    RenotifySlots(0, 4, nullptr);
+    mOwner.RenotifySlots(0, 4, nullptr);
     // The loaded preset's mapping parameters name the targets (held back while a state is restored).
-    GetMappingManager().LoadSlotMappings(0);
-    if (mInitialized && getComponentHandler() != nullptr)
-        getComponentHandler()->restartComponent(Vst::kParamValuesChanged);
+    mOwner.GetMappingManager().LoadSlotMappings(0);
+    if (mOwner.mInitialized && mOwner.getComponentHandler() != nullptr)
+        mOwner.getComponentHandler()->restartComponent(Vst::kParamValuesChanged);
 }
 
 // ---- Developer dumps ------------------------------------------------------------------------------
 
-void BaseController::DumpStreamToFile(IBStream* stream, const std::string& name)
+void ControllerState::DumpStreamToFile(IBStream* stream, const std::string& name)
 {
     if (stream == nullptr || !Log().IsEnabled("state", LogLevel::Debug))
         return;
@@ -523,7 +529,7 @@ void BaseController::DumpStreamToFile(IBStream* stream, const std::string& name)
         Log().Log("state", LogLevel::Error, "Error when writing file to stream");
         return;
     }
-    const std::string folder = WorkingFolder() + "/tmp";
+    const std::string folder = mOwner.WorkingFolder() + "/tmp";
     std::string bytes;
     try
     {
@@ -540,29 +546,29 @@ void BaseController::DumpStreamToFile(IBStream* stream, const std::string& name)
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void BaseController::DumpPresetDataToFile(PresetData& record, const std::string& name)
+void ControllerState::DumpPresetDataToFile(PresetData& record, const std::string& name)
 {
     if (!Log().IsEnabled("state", LogLevel::Debug))
         return;
-    const std::string folder = WorkingFolder() + "/tmp";
+    const std::string folder = mOwner.WorkingFolder() + "/tmp";
     std::ofstream file(folder + "/" + name, std::ios::binary);
     if (file)
         file << JuceQuenmarLib::WritePresetArchiveText(record);
 }
 
-// The MIDI configuration in the state: BaseControllerMidi.cpp.
+// The MIDI configuration in the state: ControllerMidiMapping.
 
-void BaseController::SelectControllerByName(const std::string& name)
+void ControllerState::SelectControllerByName(const std::string& name)
 {
-    mServices.mCurrentControllerName = name;
-    const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+    mOwner.mFrontEndServices.mCurrentControllerName = name;
+    const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
     if (!id)
         return;
     // The entry whose text the name is, compared without a two-digit model size between blanks
     // ("Keys 49 Mk2") and whatever the case; a name that no entry has selects the first entry. The
     // value is set once, so a controller that stays selected triggers no reaction.
     float value = 0.0f;
-    if (const BaseParameter* parameter = FindParamInterface(*id))
+    if (const BaseParameter* parameter = mOwner.FindParamInterface(*id))
     {
         static const std::regex modelSize("( [1-9][1-9] )", std::regex::ECMAScript);
         const auto upper = [](std::string text)
@@ -584,10 +590,10 @@ void BaseController::SelectControllerByName(const std::string& name)
             }
         }
         if (chosen < texts.size())
-            mServices.mCurrentControllerName = texts[chosen];
+            mOwner.mFrontEndServices.mCurrentControllerName = texts[chosen];
     }
-    SetParamValueIfChanged(kSourceProgram, *id, ParamValue(value));
-    if (JuceQuenmarLib::PresetManager* manager = mPresetManager.get())
+    mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
+    if (JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get())
     {
         if (JuceQuenmarLib::PresetBrowserController* browser = manager->GetPresetBrowserController())
             browser->ShowControllerName(name);

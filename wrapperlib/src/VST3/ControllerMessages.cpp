@@ -1,6 +1,10 @@
 // Work on the message thread: posted messages, timers and the re-notification
 // of a slot's parameters.
+#include "wrapperlib/src/VST3/ControllerMessages.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -9,100 +13,95 @@
 
 namespace Quenmar::WrapperLib
 {
+ControllerMessages::ControllerMessages(BaseController& owner) : ControllerPart(owner) {}
 
 using Listener = BaseControllerMessageListener;
 
-namespace
-{
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-} // namespace
-
-void BaseController::PostToMessageThread(int kind, int argument, float value)
+void ControllerMessages::PostToMessageThread(int kind, int argument, float value)
 {
     if (kind == Listener::kRenotifySlots)
     {
-        for (Slot& slot : mSlots)
+        for (Slot& slot : mOwner.mSlots)
             slot.mRenotifyPending = 1;
     }
     const int32_t second = kind == Listener::kRenotifySlots ? 0 : -1;
     const ParamValue message = kind == Listener::kRenotifySlots ? ParamValue() : ParamValue(value);
     if (PluginMessageThread::IsOffMessageThread())
     {
-        if (mMessageListener != nullptr)
-            mMessageListener->postMessage(
+        if (mOwner.mMessageListener != nullptr)
+            mOwner.mMessageListener->postMessage(
                 new Listener::PostMessageToMessageQueue(kind, argument, second, message));
         return;
     }
-    HandleMessage(kind, argument, second, message);
+    mOwner.HandleMessage(kind, argument, second, message);
 }
 
-void BaseController::HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
+void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value)
 {
+    AssertMessageThread();
     switch (kind)
     {
     case Listener::kSetParamValue:
-        SetParamValue(first, static_cast<ParamId>(second), value);
+        mOwner.SetParamValue(first, static_cast<ParamId>(second), value);
         break;
     case Listener::kSetParamValueIfChanged:
-        SetParamValueIfChanged(first, static_cast<ParamId>(second), value);
+        mOwner.SetParamValueIfChanged(first, static_cast<ParamId>(second), value);
         break;
     case Listener::kApplyRestoredState:
-        ApplyRestoredState();
+        mOwner.ApplyRestoredState();
         break;
     case Listener::kRenotifySlots:
-        RenotifySlots(static_cast<uint32_t>(second), first, nullptr);
+        mOwner.RenotifySlots(static_cast<uint32_t>(second), first, nullptr);
         break;
     case Listener::kUnsupportedSampleRate:
         Log().Log("process", LogLevel::Warning, "Unsupported Sample Rate");
         break;
     case Listener::eLoadMonoStereoDefaultPreset:
-        LoadMonoStereoDefault(value);
+        mOwner.LoadMonoStereoDefault(value);
         break;
     default:
         break;
     }
 }
 
-void BaseController::HandleTimer(int timerId)
+void ControllerMessages::HandleTimer(int timerId)
 {
+    AssertMessageThread();
     switch (timerId)
     {
     case Listener::kEngineSwapTimer:
-        mEngineSwaps.FinishEngineSwaps();
+        mOwner.mEngineSwaps.FinishEngineSwaps();
         break;
-    case kDrainTimer:
-        DrainEngineOutputs();
+    case BaseController::kDrainTimer:
+        mOwner.DrainEngineOutputs();
         break;
     default:
         break;
     }
 }
 
-void BaseController::SwitchTimer(int timerId, bool start, int periodMs)
+void ControllerMessages::SwitchTimer(int timerId, bool start, int periodMs)
 {
-    if (mMessageListener == nullptr)
+    if (mOwner.mMessageListener == nullptr)
         return;
-    mMessageListener->SwitchTimer(timerId, start, periodMs);
+    mOwner.mMessageListener->SwitchTimer(timerId, start, periodMs);
 }
 
-void BaseController::RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion)
+void ControllerMessages::RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion)
 {
     if (slot == 0)
     {
-        for (Slot& each : mSlots)
+        for (Slot& each : mOwner.mSlots)
             each.mRenotifyPending = 1;
     }
-    else if (slot < kSlotCount)
+    else if (slot < BaseController::kSlotCount)
     {
-        mSlots[slot].mRenotifyPending = 1;
+        mOwner.mSlots[slot].mRenotifyPending = 1;
     }
-    RenotifySlots(slot, kind, completion);
+    mOwner.RenotifySlots(slot, kind, completion);
 }
 
-int BaseController::RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion)
+int ControllerMessages::RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion)
 {
     int result = 0;
     auto one = [&](uint32_t index)
@@ -113,32 +112,32 @@ int BaseController::RenotifySlots(uint32_t slot, int kind, const std::function<i
     };
     if (slot == 0 || slot == static_cast<uint32_t>(-1))
     {
-        for (uint32_t index = 0; index < kSlotCount; ++index)
-            if (mSlots[index].mRenotifyPending != 0 && mSlots[index].mInstrumentId != 0)
+        for (uint32_t index = 0; index < BaseController::kSlotCount; ++index)
+            if (mOwner.mSlots[index].mRenotifyPending != 0 && mOwner.mSlots[index].mInstrumentId != 0)
                 one(index);
     }
-    else if (slot < kSlotCount && mSlots[slot].mRenotifyPending != 0)
+    else if (slot < BaseController::kSlotCount && mOwner.mSlots[slot].mRenotifyPending != 0)
     {
         one(slot);
     }
     return result;
 }
 
-void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
+void ControllerMessages::NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion)
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return;
     std::optional<ParamId> presetLoading;
-    if (slot != 0 && !mSettingState)
+    if (slot != 0 && !mOwner.mSettingState)
     {
-        presetLoading = GetReservedParamId(ReservedParams::kPresetLoading, slot);
+        presetLoading = mOwner.GetReservedParamId(ReservedParams::kPresetLoading, slot);
         if (presetLoading)
         {
             Log().Log("gui", LogLevel::Notice, "[Controller] set param PresetLoading to 1");
-            SetParamValue(kSourceMapping, *presetLoading, ParamValue(1.0f));
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading, ParamValue(1.0f));
         }
     }
-    Slot& target = mSlots[slot];
+    Slot& target = mOwner.mSlots[slot];
     target.mRenotifyPending = 0;
 
     const InstrumentParamDesc* description =
@@ -154,14 +153,15 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
                 continue;
             if ((flags & 0x800u) != 0 && !parameter->HasChangedSinceNotify())
                 continue;
-            if (kind == 4 && (flags & 0x2u) == 0 && !(mInitialized && mSettingState && (flags & 0x1u) != 0))
+            if (kind == 4 && (flags & 0x2u) == 0 &&
+                !(mOwner.mInitialized && mOwner.mSettingState && (flags & 0x1u) != 0))
                 continue;
             parameter->NotifyListeners(parameter->GetValue(), kind);
         }
         if (completion)
             completion();
         const auto& vsts = description->GetVstParamDescriptors();
-        const SlotData slotData = MakeSlotData(slot, 0);
+        const SlotData slotData = mOwner.MakeSlotData(slot, 0);
         for (size_t i = 0; i < vsts.size(); ++i)
         {
             const uint32_t flags = vsts[i].mFlags;
@@ -169,7 +169,7 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
                 continue;
             BaseParameter* parameter =
                 slot == 0
-                    ? static_cast<BaseParameter*>(FindVstParam(static_cast<ParamId>(i), slotData))
+                    ? static_cast<BaseParameter*>(mOwner.FindVstParam(static_cast<ParamId>(i), slotData))
                     : (i < target.mSlotVstParameters.size() ? target.mSlotVstParameters[i].get() : nullptr);
             if (parameter == nullptr)
                 continue;
@@ -185,16 +185,16 @@ void BaseController::NotifySlotParameters(uint32_t slot, int kind, const std::fu
     if (presetLoading)
     {
         Log().Log("gui", LogLevel::Notice, "[Controller] set param PresetLoading to 0");
-        SetParamValue(kSourceMapping, *presetLoading, ParamValue(0.0f));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kMapping), *presetLoading, ParamValue(0.0f));
     }
 }
 
-void BaseController::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
+void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
     // The reactions to the reserved parameters come with the features that use them.
-    OnMidiReservedParamChanged(id, value, origin);
+    mOwner.OnMidiReservedParamChanged(id, value, origin);
     // The keys of the host's keyboard show what the reserved parameters set.
-    UpdateKeyboardColours(static_cast<int32_t>(id));
+    mOwner.UpdateKeyboardColours(static_cast<int32_t>(id));
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,5 +1,8 @@
 // Instruments in slots 1 and 2, and the exchange of a slot's live and loading banks.
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "resources/Resources.h"
@@ -19,11 +22,6 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// Moves every parameter of one container into the other and back.
 void SwapContainers(Steinberg::Vst::ParameterContainer& a, Steinberg::Vst::ParameterContainer& b)
 {
@@ -52,19 +50,21 @@ void SwapContainers(Steinberg::Vst::ParameterContainer& a, Steinberg::Vst::Param
 }
 } // namespace
 
+ControllerSlots::ControllerSlots(BaseController& owner) : ControllerPart(owner) {}
+
 // ---- Parsing another instrument's description ---------------------------------------------------
 
-std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(uint32_t instrumentId, int32_t,
-                                                                   const std::vector<std::string>& entries)
+std::unique_ptr<ContentLoader> ControllerSlots::CreateContentLoader(uint32_t instrumentId, int32_t,
+                                                                    const std::vector<std::string>& entries)
 {
     // Only the instrument's own description lists the processors; a hosted
     // instrument's file must not replace that list.
-    return std::make_unique<ContentLoader>(instrumentId, instrumentId == mMainInstrumentId, entries);
+    return std::make_unique<ContentLoader>(instrumentId, instrumentId == mOwner.mMainInstrumentId, entries);
 }
 
-std::pair<bool, std::string> BaseController::ParseParamXml(uint32_t instrumentId)
+std::pair<bool, std::string> ControllerSlots::ParseParamXml(uint32_t instrumentId)
 {
-    const std::string name = GetInstrumentName(instrumentId, true);
+    const std::string name = mOwner.GetInstrumentName(instrumentId, true);
     const std::string file = name + ".xml";
     std::string folder;
     Resources& resources = Resources::GetInstance();
@@ -74,8 +74,8 @@ std::pair<bool, std::string> BaseController::ParseParamXml(uint32_t instrumentId
 
     const std::string savedFolder = resources.GetResourcesFolderIfSet();
     resources.AddNewResourcesPath(GetFolderFromPath(path));
-    std::unique_ptr<ContentLoader> loader = CreateContentLoader(instrumentId, 0, {});
-    std::string hostName = GetHostName();
+    std::unique_ptr<ContentLoader> loader = mOwner.CreateContentLoader(instrumentId, 0, {});
+    std::string hostName = mOwner.GetHostName();
     const int32_t status = loader->Load(path, hostName);
     bool ok = status != MultiThreadLoader::kStatusFailed && status != MultiThreadLoader::kStatusNotRead;
     if (!ok)
@@ -85,7 +85,7 @@ std::pair<bool, std::string> BaseController::ParseParamXml(uint32_t instrumentId
                       "' has not been parsed correctly");
     }
     else if (InstrumentParamDesc* description = GetInstrumentParamDesc(instrumentId);
-             description != nullptr && instrumentId != mMainInstrumentId)
+             description != nullptr && instrumentId != mOwner.mMainInstrumentId)
     {
         // A hosted instrument's parameters take no MIDI learn of their own.
         for (ParamDescriptor& descriptor :
@@ -102,18 +102,18 @@ std::pair<bool, std::string> BaseController::ParseParamXml(uint32_t instrumentId
 
 // ---- Loading an instrument into a slot ----------------------------------------------------------
 
-void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
+void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
 {
-    if (slot == 0 || slot >= kSlotCount)
+    if (slot == 0 || slot >= BaseController::kSlotCount)
         return; // slot 0 changes engine only with a multi-engine host
-    const uint32_t bank = GetLoadTargetBank();
-    const SlotData slotData = MakeSlotData(slot, bank);
+    const uint32_t bank = mOwner.GetLoadTargetBank();
+    const SlotData slotData = mOwner.MakeSlotData(slot, bank);
     Slot& target = *slotData.mSlot;
     const uint32_t old = target.mInstrumentId;
     target.mInstrumentChanged = old != instrumentId ? 1 : 0;
 
     uint32_t id = instrumentId;
-    const std::string name = id != 0 ? GetInstrumentName(id, true) : std::string();
+    const std::string name = id != 0 ? mOwner.GetInstrumentName(id, true) : std::string();
     const bool reload = !name.empty() && (old != id || bank == 1);
 
     if (name.empty())
@@ -130,22 +130,24 @@ void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     {
         CTiming timing("Reload params " + name, LogLevel::Notice, "timing");
         if (bank == 0)
-            GetMappingManager().UnloadSlot(slot, id == 0);
+            mOwner.GetMappingManager().UnloadSlot(slot, id == 0);
         std::string path;
         if (id != 0)
         {
-            const auto [ok, parsed] = ParseParamXml(id);
+            const auto [ok, parsed] = mOwner.ParseParamXml(id);
             path = parsed;
             if (!ok)
                 id = 0;
         }
         if (bank == 0 && target.mInstrumentId != id)
             SwapSlotWithLoadingBank(slot);
-        ReservedIdTableSet& tables = bank == 1 ? mReservedIdSet1 : mReservedIdSet0;
-        CreateParameters(slotData, tables, id);
+        IParametersModifier::ReservedIdTableSet& tables =
+            bank == 1 ? mOwner.mReservedIdSet1 : mOwner.mReservedIdSet0;
+        mOwner.CreateParameters(slotData, tables, id);
         target.mInstrumentId = id;
         if (id != 0)
-            LoadHostedMidiControllerIds(MakeSlotData(0, bank).mSlot->mInstrumentId, id, tables, slot, name);
+            mOwner.LoadHostedMidiControllerIds(mOwner.MakeSlotData(0, bank).mSlot->mInstrumentId, id, tables,
+                                               slot, name);
         target.mInstrumentUI = id != 0 ? name : std::string();
         if (id != 0)
         {
@@ -169,14 +171,14 @@ void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     if (old != id)
     {
         // The new instrument's macro table waits in the loading place until the slot is exchanged.
-        GetMappingManager().InitializeSlot(slot, id);
+        mOwner.GetMappingManager().InitializeSlot(slot, id);
         target.mMappingsPending = 1;
     }
     if (reload && id != 0)
     {
         try
         {
-            LoadActions(slotData, GetInstrumentName(id, true));
+            mOwner.LoadActions(slotData, mOwner.GetInstrumentName(id, true));
         }
         catch (const std::exception& e)
         {
@@ -189,56 +191,58 @@ void BaseController::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
     {
         target.mPreferences.Load();
         if (bank == 0)
-            ApplySlotPreferences(slot);
+            mOwner.ApplySlotPreferences(slot);
     }
 }
 
-void BaseController::SwapSlotWithLoadingBank(uint32_t slot)
+void ControllerSlots::SwapSlotWithLoadingBank(uint32_t slot)
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return;
-    if (mSlots[slot].mInstrumentId != 0)
-        SaveSlotPreferences(slot);
+    if (mOwner.mSlots[slot].mInstrumentId != 0)
+        mOwner.SaveSlotPreferences(slot);
     // The live instrument's locks and links go; the loading bank's take their place.
-    SlotActionSet& live = mSlots[slot].mActionSet;
-    SlotActionSet& loading = mAltSlots[slot].mActionSet;
+    SlotActionSet& live = mOwner.mSlots[slot].mActionSet;
+    SlotActionSet& loading = mOwner.mAltSlots[slot].mActionSet;
     live.mPresetLocks.clear();
     live.mLinkedParams.clear();
     std::swap(live.mPresetLocks, loading.mPresetLocks);
     std::swap(live.mLinkedParams, loading.mLinkedParams);
 }
 
-void BaseController::SetSlotActive(uint32_t slot, bool active)
+void ControllerSlots::SetSlotActive(uint32_t slot, bool active)
 {
-    const auto first = GetReservedParamId(ReservedParams::kSlotActive1, 0);
+    const auto first = mOwner.GetReservedParamId(ReservedParams::kSlotActive1, 0);
     // One flag per part: nothing beyond the run that starts at SlotActive1.
     if (!first || slot == 0 || slot > ReservedParams::GetReservedRunLength(ReservedParams::kSlotActive1))
         return;
     if (Log().IsEnabled("audio_engine", LogLevel::Notice))
         Log().Log("audio_engine", LogLevel::Notice, "[Controller] set param SlotActive to ", active ? 1 : 0,
                   " on slot ", slot);
-    SetParamValue(kSourceProgram, *first + slot - 1, ParamValue(active ? 1.0f : 0.0f));
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *first + slot - 1,
+                         ParamValue(active ? 1.0f : 0.0f));
 }
 
 // ---- Bank exchange -------------------------------------------------------------------------------------
 
-void BaseController::ExchangeBanks(uint32_t slot, bool swap)
+void ControllerSlots::ExchangeBanks(uint32_t slot, bool swap)
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return;
-    const int32_t transition = mEngineHost != nullptr ? mEngineHost->GetTransitionKind() : 0;
-    const bool audioSwitches = mEngineHost != nullptr && transition != 0 && mAudioRunning.load();
-    const bool clearAll = mEngineHost == nullptr || transition == 0;
-    if (mEngineHost != nullptr && slot == 0)
-        mEngineHost->ClearSlotQueues(0, clearAll);
+    const int32_t transition = mOwner.mEngineHost != nullptr ? mOwner.mEngineHost->GetTransitionKind() : 0;
+    const bool audioSwitches =
+        mOwner.mEngineHost != nullptr && transition != 0 && mOwner.mAudioRunning.load();
+    const bool clearAll = mOwner.mEngineHost == nullptr || transition == 0;
+    if (mOwner.mEngineHost != nullptr && slot == 0)
+        mOwner.mEngineHost->ClearSlotQueues(0, clearAll);
 
-    Slot& live = mSlots[slot];
-    Slot& loading = mAltSlots[slot];
+    Slot& live = mOwner.mSlots[slot];
+    Slot& loading = mOwner.mAltSlots[slot];
     if (swap)
     {
         if (live.mInstrumentId != loading.mInstrumentId)
         {
-            GetMappingManager().UnloadSlot(slot, loading.mInstrumentId == 0);
+            mOwner.GetMappingManager().UnloadSlot(slot, loading.mInstrumentId == 0);
             SwapSlotWithLoadingBank(slot);
         }
         else if (slot != 0)
@@ -253,9 +257,9 @@ void BaseController::ExchangeBanks(uint32_t slot, bool swap)
             live.mActionSet.mEngineCache.reset();
         }
         // Listeners that waited for the loading bank's content now listen.
-        mParamNotifiers->CommitPendingListeners(slot);
+        mOwner.mParamNotifiers->CommitPendingListeners(slot);
         // The reserved ids follow the parameter objects they name.
-        IParametersModifier::ExchangeBanks(slot, true);
+        mOwner.IParametersModifier::ExchangeBanks(slot, true);
         std::swap(live.mInstrumentId, loading.mInstrumentId);
         std::swap(live.mInstrumentUI, loading.mInstrumentUI);
         std::swap(live.mInternalParameters, loading.mInternalParameters);
@@ -271,45 +275,46 @@ void BaseController::ExchangeBanks(uint32_t slot, bool swap)
         }
         else
         {
-            SwapContainers(parameters, mAltVstParameters);
+            SwapContainers(mOwner.parameters, mOwner.mAltVstParameters);
         }
     }
 
     if (live.mInstrumentChanged != 0)
     {
         live.mInstrumentChanged = 0;
-        if (mEngineHost != nullptr && slot < mEngineSlotCount)
+        if (mOwner.mEngineHost != nullptr && slot < mOwner.mEngineSlotCount)
         {
             if (!audioSwitches)
             {
-                mEngineHost->SwapActiveAndRetiring(slot);
-                mEngineHost->SwapIncomingAndActive(slot);
-                mEngineHost->LockRetiring(slot);
-                mEngineHost->ReleaseRetiredEngine(slot);
-                mEngineHost->UnlockRetiring(slot);
+                mOwner.mEngineHost->SwapActiveAndRetiring(slot);
+                mOwner.mEngineHost->SwapIncomingAndActive(slot);
+                mOwner.mEngineHost->LockRetiring(slot);
+                mOwner.mEngineHost->ReleaseRetiredEngine(slot);
+                mOwner.mEngineHost->UnlockRetiring(slot);
             }
-            if (mEngineHost->HasHandler(slot))
+            if (mOwner.mEngineHost->HasHandler(slot))
             {
-                mEngineHost->SetFeedbackStreamCount(slot, mEngineHost->GetEngineInfo(slot).mStreamCount,
-                                                    static_cast<float>(mProcessSetup.sampleRate));
-                BindEngineStreams(live.mInstrumentId, slot);
+                mOwner.mEngineHost->SetFeedbackStreamCount(
+                    slot, mOwner.mEngineHost->GetEngineInfo(slot).mStreamCount,
+                    static_cast<float>(mOwner.mProcessSetup.sampleRate));
+                mOwner.BindEngineStreams(live.mInstrumentId, slot);
             }
         }
     }
     if (slot != 0)
     {
-        if (mEngineHost != nullptr)
-            mEngineHost->ClearSlotQueues(slot, clearAll);
-        SetSlotActive(slot, live.mInstrumentId != 0);
+        if (mOwner.mEngineHost != nullptr)
+            mOwner.mEngineHost->ClearSlotQueues(slot, clearAll);
+        mOwner.SetSlotActive(slot, live.mInstrumentId != 0);
     }
     if (live.mMappingsPending != 0)
     {
         live.mMappingsPending = 0;
-        GetMappingManager().CommitSlot(slot);
+        mOwner.GetMappingManager().CommitSlot(slot);
     }
 }
 
-void BaseController::MoveSamplesManagerListeners(Slot& from, Slot& to)
+void ControllerSlots::MoveSamplesManagerListeners(Slot& from, Slot& to)
 {
     // The samples managers of this build keep no listeners of their own: the
     // widgets that show samples listen to the parameters, which move with the
@@ -318,34 +323,34 @@ void BaseController::MoveSamplesManagerListeners(Slot& from, Slot& to)
     (void)to;
 }
 
-void BaseController::CarryOverParameters(uint32_t slot)
+void ControllerSlots::CarryOverParameters(uint32_t slot)
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return;
-    const uint32_t instrument = mSlots[slot].mInstrumentId;
-    if (instrument == 0 || mAltSlots[slot].mInstrumentId != instrument)
+    const uint32_t instrument = mOwner.mSlots[slot].mInstrumentId;
+    if (instrument == 0 || mOwner.mAltSlots[slot].mInstrumentId != instrument)
         return;
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     if (description == nullptr)
         return;
-    const SlotData live = MakeSlotData(slot, 0);
-    const SlotData loading = MakeSlotData(slot, 1);
+    const SlotData live = mOwner.MakeSlotData(slot, 0);
+    const SlotData loading = mOwner.MakeSlotData(slot, 1);
     auto pair = [&](uint32_t index)
     {
         const ParamId id = MakeParamId(slot, index);
-        return std::make_pair(FindParam(id, live), FindParam(id, loading));
+        return std::make_pair(mOwner.FindParam(id, live), mOwner.FindParam(id, loading));
     };
     auto carry = [&](uint32_t index)
     {
         auto [from, to] = pair(index);
         if (from != nullptr && to != nullptr)
-            to->SetValue(ParamValue(from->GetValue()), kSourceSilent, NotifyMode::Never);
+            to->SetValue(ParamValue(from->GetValue()), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
     };
     // Values that no preset holds always follow; state-only values follow a
     // preset load but not a state restore, which brings its own.
     for (const uint32_t index : description->GetUnsavedParams())
         carry(index);
-    if (!mSettingState)
+    if (!mOwner.mSettingState)
         for (const uint32_t index : description->GetStateOnlyParams())
             carry(index);
 }

@@ -1,6 +1,9 @@
 // The instance's preset manager and browser, its output managers, its start
 // state, the default preset, mono routing and the accessibility option.
+#include "wrapperlib/src/VST3/ControllerServices.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "resources/Resources.h"
@@ -37,11 +40,6 @@ using JuceQuenmarLib::PresetData;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// Read by the widgets and dialogs that build accessibility layers.
 std::atomic<bool> gAccessibilityEnabled{false};
 
@@ -56,6 +54,10 @@ std::string Lower(std::string text)
     return text;
 }
 } // namespace
+
+ControllerServices::ControllerServices(BaseController& owner) : ControllerPart(owner) {}
+
+ControllerServices::~ControllerServices() = default;
 
 /// The plug-in instance as the preset manager's host.
 class ControllerPresetHost : public JuceQuenmarLib::PresetManager::IHost
@@ -73,40 +75,32 @@ private:
     BaseController& mController;
 };
 
-FrontEndServices::FrontEndServices() = default;
-
-FrontEndServices::~FrontEndServices()
-{
-    // The history's preset changes point to the preset manager: they go first.
-    mUndoSystem.Clear();
-}
-
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
-void BaseController::CreateFrontEndServices()
+void ControllerServices::CreateFrontEndServices()
 {
-    FrontEndServices& services = mServices;
-    services.mUndoSystem.Clear();
-    if (mPresetManager == nullptr)
+    mOwner.mUndo.GetHistory().Clear();
+    if (mOwner.mPresetManager == nullptr)
     {
-        mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
-        mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
+        mOwner.mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
+        mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
     }
-    JuceQuenmarLib::PresetManager& manager = *mPresetManager;
-    services.mPresetHost = std::make_unique<ControllerPresetHost>(*this);
-    manager.SetHost(services.mPresetHost.get());
-    manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, *this));
+    JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
+    mPresetHost = std::make_unique<ControllerPresetHost>(mOwner);
+    manager.SetHost(mPresetHost.get());
+    manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
 
     // The preset browser and its database.
     const std::string database = manager.GetPresetsFolder() + "/db.db3";
     std::error_code error;
     const bool existed = std::filesystem::exists(database, error);
     auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
-        database, &manager, std::vector<std::string>{GetInstrumentName(mMainInstrumentId, true)});
+        database, &manager,
+        std::vector<std::string>{mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true)});
     browser->SetLoadHandler(
         [this](PresetData& preset, const std::string& path)
         {
-            JuceQuenmarLib::PresetManager* owner = mPresetManager.get();
+            JuceQuenmarLib::PresetManager* owner = mOwner.mPresetManager.get();
             JuceQuenmarLib::PresetLoader::Request request;
             request.mPath = path;
             return owner != nullptr && owner->LoadPresetData(preset, request);
@@ -116,74 +110,75 @@ void BaseController::CreateFrontEndServices()
     browser->SetDatabaseExisted(existed);
     manager.SetPresetBrowserController(std::move(browser));
 
-    CreateOutputHWManager();
+    mOwner.CreateOutputHWManager();
 
     const std::string host = GetFileNameFromPath(Platform::GetExecutablePath());
-    services.mHostApplication = DetectHostKind(host) == kHostFL ? kFlStudioApplication : 0;
-    services.mHostIsBitwig = Lower(host).find("bitwig") != std::string::npos;
+    mHostApplication = DetectHostKind(host) == BaseController::kHostFL ? kFlStudioApplication : 0;
+    mHostIsBitwig = Lower(host).find("bitwig") != std::string::npos;
 }
 
-void BaseController::StartFrontEndServices()
+void ControllerServices::StartFrontEndServices()
 {
-    InitUnitsAndProgramLists();
+    mOwner.InitUnitsAndProgramLists();
 
-    PresetData& start = mServices.mDefaultPresetData;
+    PresetData& start = mOwner.mState.mDefaultPresetData;
     if (!start.mId.mName.empty() && !start.mId.mPack.empty())
-        mInitialStateApplied = setStateFromPresetData(start, true);
+        mOwner.mInitialStateApplied = mOwner.setStateFromPresetData(start, true);
 
-    if (const auto accessibility = GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
+    if (const auto accessibility = mOwner.GetReservedInternalParamId(ReservedParams::kEnableAccessibility, 0))
     {
-        const auto [value, ok] = ReadAccessibilityState();
+        const auto [value, ok] = mOwner.ReadAccessibilityState();
         if (ok)
         {
             gAccessibilityEnabled = value;
-            SetParamValue(kSourceProgram, *accessibility, ParamValue(value ? 1.0f : 0.0f));
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *accessibility,
+                                 ParamValue(value ? 1.0f : 0.0f));
         }
         else
         {
-            WriteAccessibilityState(GetParamFloatValue(*accessibility) > 0.5f);
+            mOwner.WriteAccessibilityState(mOwner.GetParamFloatValue(*accessibility) > 0.5f);
         }
     }
 }
 
-void BaseController::StopFrontEndServices()
+void ControllerServices::StopFrontEndServices()
 {
-    FrontEndServices& services = mServices;
-    ClearUnitsAndProgramLists();
+    mOwner.ClearUnitsAndProgramLists();
     // The history's preset changes point to the preset manager, which goes at terminate.
-    services.mUndoSystem.Clear();
-    if (mPresetManager != nullptr)
-        mPresetManager->SetHost(nullptr);
-    services.mDefaultPresetData = PresetData();
-    services.mLoadInProgress = false;
+    mOwner.mUndo.GetHistory().Clear();
+    if (mOwner.mPresetManager != nullptr)
+        mOwner.mPresetManager->SetHost(nullptr);
+    mOwner.mState.mDefaultPresetData = PresetData();
+    mOwner.mUndo.ForgetPresetLoad();
 }
 
 // ---- Default preset ---------------------------------------------------------------------------
 
-bool BaseController::InitDefaultPreset(const std::string& pack)
+bool ControllerServices::InitDefaultPreset(const std::string& pack)
 {
-    const std::string presets =
-        mPresetManager != nullptr ? mPresetManager->GetPresetsFolder() : JuceQuenmarLib::GetPresetsFolder();
+    const std::string presets = mOwner.mPresetManager != nullptr ? mOwner.mPresetManager->GetPresetsFolder()
+                                                                 : JuceQuenmarLib::GetPresetsFolder();
     // The user's default preset lives in this user's working folder.
-    const std::string working = WorkingFolder();
+    const std::string working = mOwner.WorkingFolder();
     const std::string userDefault =
-        working.empty() ? std::string() : working + "/tmp/defaultpreset" + (IsEffect() ? pack : "") + ".pref";
+        working.empty() ? std::string()
+                        : working + "/tmp/defaultpreset" + (mOwner.IsEffect() ? pack : "") + ".pref";
     const std::string path = DefaultPreset::FindInitPresetPath(
         ProductInfo::kProductName, presets, DefaultPreset::kFeaturedFileName, pack, userDefault);
     Log().Log("state", LogLevel::Info, "[InitDefaultPreset] Bank:", pack, " Preset:", path);
-    return DefaultPreset::LoadDefaultPreset(path, presets, mServices.mDefaultPresetData);
+    return DefaultPreset::LoadDefaultPreset(path, presets, mOwner.mState.mDefaultPresetData);
 }
 
 // ---- Mono routing -------------------------------------------------------------------------------
 
-bool BaseController::SetMonoIO(bool monoIn, bool monoOut)
+bool ControllerServices::SetMonoIO(bool monoIn, bool monoOut)
 {
     bool any = false;
     auto set = [&](size_t index, bool on)
     {
-        if (const auto id = GetReservedParamId(index, 0))
+        if (const auto id = mOwner.GetReservedParamId(index, 0))
         {
-            SetParamValue(kSourceEngine, *id, ParamValue(on ? 1.0f : 0.0f));
+            mOwner.SetParamValue(OriginCode(ChangeOrigin::kEngine), *id, ParamValue(on ? 1.0f : 0.0f));
             any = true;
         }
     };
@@ -195,50 +190,50 @@ bool BaseController::SetMonoIO(bool monoIn, bool monoOut)
 
 // ---- Accessibility ----------------------------------------------------------------------------------
 
-void BaseController::WriteAccessibilityState(bool on)
+void ControllerServices::WriteAccessibilityState(bool on)
 {
-    if (!mAccessibilityStatePath.empty())
+    if (!mOwner.mAccessibilityStatePath.empty())
     {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(mAccessibilityStatePath).parent_path(),
-                                            error);
-        std::ofstream file(mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
+        std::filesystem::create_directories(
+            std::filesystem::path(mOwner.mAccessibilityStatePath).parent_path(), error);
+        std::ofstream file(mOwner.mAccessibilityStatePath, std::ios::binary | std::ios::trunc);
         if (file)
             file << (on ? "1" : "0");
     }
     gAccessibilityEnabled = on;
 }
 
-std::pair<bool, bool> BaseController::ReadAccessibilityState() const
+std::pair<bool, bool> ControllerServices::ReadAccessibilityState() const
 {
-    std::ifstream file(mAccessibilityStatePath, std::ios::binary);
-    if (mAccessibilityStatePath.empty() || !file)
+    std::ifstream file(mOwner.mAccessibilityStatePath, std::ios::binary);
+    if (mOwner.mAccessibilityStatePath.empty() || !file)
         return {false, false};
     std::string line;
     std::getline(file, line);
     return {line == "1", true};
 }
 
-bool BaseController::GetProcessAccessibilityFlag()
+bool ControllerServices::GetProcessAccessibilityFlag()
 {
     return gAccessibilityEnabled.load();
 }
 
-bool BaseController::IsEffect() const
+bool ControllerServices::IsEffect() const
 {
-    return JuceQuenmarLib::InstrumentTables::GetDefault().IsEffect(mMainInstrumentId);
+    return JuceQuenmarLib::InstrumentTables::GetDefault().IsEffect(mOwner.mMainInstrumentId);
 }
 
 // ---- Output managers --------------------------------------------------------------------------------
 
-void BaseController::CreateOutputHWManager()
+void ControllerServices::CreateOutputHWManager()
 {
-    JuceQuenmarLib::IUndoSystem* undo = GetUndoSystem();
-    if (mServices.mOutputHWManager != nullptr)
-        undo->RemoveListener(mServices.mOutputHWManager.get());
-    mServices.mOutputHWManager = std::make_unique<OutputHWManager>(this);
-    mServices.mOutputHWManager->UndoSystemChanged();
-    undo->AddListener(mServices.mOutputHWManager.get());
+    JuceQuenmarLib::IUndoSystem* undo = mOwner.GetUndoSystem();
+    if (mOutputHWManager != nullptr)
+        undo->RemoveListener(mOutputHWManager.get());
+    mOutputHWManager = std::make_unique<OutputHWManager>((&mOwner));
+    mOutputHWManager->UndoSystemChanged();
+    undo->AddListener(mOutputHWManager.get());
 }
 
 } // namespace Quenmar::WrapperLib
@@ -248,10 +243,11 @@ namespace Quenmar::WrapperLib
 
 // ---- Mono/stereo default preset ----------------------------------------------------------------
 
-void BaseController::LoadMonoStereoDefault(const ParamValue& value)
+void ControllerServices::LoadMonoStereoDefault(const ParamValue& value)
 {
     const float x = value.IsFloat() ? value.GetFloat() : -1.0f;
-    const bool valid = value.IsFloat() && (x == 1.0f || x == 0.5f || (mHostKind == kHostReaper && x == 0.0f));
+    const bool valid = value.IsFloat() && (x == 1.0f || x == 0.5f ||
+                                           (mOwner.mHostKind == BaseController::kHostReaper && x == 0.0f));
     if (!valid)
     {
         Log().Log(
@@ -261,7 +257,7 @@ void BaseController::LoadMonoStereoDefault(const ParamValue& value)
         return;
     }
     // The host's own state wins over any default.
-    if (mStateReceived)
+    if (mOwner.mStateReceived)
         return;
     std::vector<const char*> packs;
     if (x == 1.0f)
@@ -271,27 +267,28 @@ void BaseController::LoadMonoStereoDefault(const ParamValue& value)
     else
         packs = {"Stereo", "Factory"};
     for (const char* pack : packs)
-        if (InitDefaultPreset(pack))
+        if (mOwner.InitDefaultPreset(pack))
             break;
-    PresetData& preset = mServices.mDefaultPresetData;
+    PresetData& preset = mOwner.mState.mDefaultPresetData;
     Log().Log("state", LogLevel::Info, "[loadMonoStereoDefault] Bank:", preset.mId.mPack,
               " Preset:", preset.mId.mName);
-    ApplyMonoStereoVariation(x);
-    setStateFromPresetData(preset, false);
+    mOwner.ApplyMonoStereoVariation(x);
+    mOwner.setStateFromPresetData(preset, false);
 }
 
-void BaseController::ApplyMonoStereoVariation(float value)
+void ControllerServices::ApplyMonoStereoVariation(float value)
 {
-    const uint32_t instrument = mSlots[0].mInstrumentId;
+    const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
     if (const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument))
     {
         const auto& internal = description->GetInternalParamDescriptors();
         for (size_t i = 0; i < internal.size(); ++i)
             if (internal[i].mName == "Variations")
-                SetParamValue(kSourceProgram, MakeParamId(0, static_cast<uint32_t>(i) | kInternalParamBit),
-                              ParamValue(value));
+                mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                     MakeParamId(0, static_cast<uint32_t>(i) | kInternalParamBit),
+                                     ParamValue(value));
     }
-    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
     if (manager == nullptr)
         return;
     const auto* variation = JuceQuenmarLib::InstrumentTables::GetDefault().GetVariation(
@@ -304,13 +301,13 @@ void BaseController::ApplyMonoStereoVariation(float value)
 
 // ---- Sample descriptions of an instrument's actions file -----------------------------------------
 
-bool BaseController::LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
+bool ControllerServices::LoadActionsXml(uint32_t instrumentId, SamplesDescription& description)
 {
     // An instrument the instance runs has its samples manager already.
     const Slot* running = nullptr;
-    if (instrumentId == mMainInstrumentId)
-        running = &mSlots[0];
-    for (const Slot& slot : mSlots)
+    if (instrumentId == mOwner.mMainInstrumentId)
+        running = &mOwner.mSlots[0];
+    for (const Slot& slot : mOwner.mSlots)
         if (running == nullptr && slot.mInstrumentId == instrumentId && instrumentId != 0)
             running = &slot;
     if (running != nullptr)
@@ -320,9 +317,9 @@ bool BaseController::LoadActionsXml(uint32_t instrumentId, SamplesDescription& d
         return false;
     }
 
-    const std::string file = GetInstrumentName(instrumentId, true) + "_actions.xml";
+    const std::string file = mOwner.GetInstrumentName(instrumentId, true) + "_actions.xml";
     std::string folder;
-    if (GetInstrumentName(instrumentId, true).empty() ||
+    if (mOwner.GetInstrumentName(instrumentId, true).empty() ||
         !Resources::GetInstance().FindFile(file, folder, false))
         return false;
     const std::string path = folder + file;
@@ -363,14 +360,14 @@ bool BaseController::LoadActionsXml(uint32_t instrumentId, SamplesDescription& d
 
 // ---- MIDI controllers of a hosted instrument -----------------------------------------------------
 
-void BaseController::LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
-                                                 ReservedIdTableSet& set, uint32_t slot,
-                                                 const std::string& hostedName)
+void ControllerServices::LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
+                                                     IParametersModifier::ReservedIdTableSet& set,
+                                                     uint32_t slot, const std::string& hostedName)
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return;
     const std::string maker = Resources::GetInstance().GetProgramDataPath() + "/Quenmar/";
-    const std::string host = GetInstrumentName(60, true);
+    const std::string host = mOwner.GetInstrumentName(60, true);
     const std::array<std::pair<std::string, bool>, 3> candidates = {{
         {maker + hostedName + "/tmp/plugin.prefmidi.xml", false},
         {maker + hostedName + "/resources/plugin.prefmidi.xml", true},

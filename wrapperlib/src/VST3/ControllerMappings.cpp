@@ -1,7 +1,10 @@
 // The instance's macro mappings: the mapping manager's life beside the
 // instance, the edits that macros and mapped parameters follow, the part
 // transfer marks, and the parameter a host gesture goes to.
+#include "wrapperlib/src/VST3/ControllerMappings.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -12,11 +15,6 @@ namespace Quenmar::WrapperLib
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// Entry controls whose edits re-base their entry's target.
 constexpr uint32_t kEntryControlBits =
     MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |
@@ -27,14 +25,18 @@ constexpr uint32_t kGestureToTargetBits = MappingFlags::kIsMappingAmountEnvParam
                                           MappingFlags::kIsMappingMaxValueParam;
 } // namespace
 
-ParamMappingMgr& BaseController::GetMappingManager()
+ControllerMappings::ControllerMappings(BaseController& owner) : ControllerPart(owner) {}
+
+ControllerMappings::~ControllerMappings() = default;
+
+ParamMappingMgr& ControllerMappings::GetMappingManager()
 {
-    if (mServices.mMappings == nullptr)
-        mServices.mMappings = std::make_unique<ParamMappingMgr>(static_cast<IParamManager&>(*this));
-    return *mServices.mMappings;
+    if (mMappings == nullptr)
+        mMappings = std::make_unique<ParamMappingMgr>(static_cast<IParamManager&>(mOwner));
+    return *mMappings;
 }
 
-bool BaseController::IsSingleTargetMacro(const ParamDescriptor& descriptor)
+bool ControllerMappings::IsSingleTargetMacro(const ParamDescriptor& descriptor)
 {
     return (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 && descriptor.mNbMapping == 1 &&
            descriptor.mMappedSlot == -1;
@@ -42,10 +44,10 @@ bool BaseController::IsSingleTargetMacro(const ParamDescriptor& descriptor)
 
 // ---- Life ----------------------------------------------------------------------------------------
 
-bool BaseController::PrepareMappings(uint32_t instrument)
+bool ControllerMappings::PrepareMappings(uint32_t instrument)
 {
-    ParamMappingMgr& mappings = GetMappingManager();
-    mappings.SetControllerNames(mServices.mControllerNames);
+    ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    mappings.SetControllerNames(mControllerNames);
     if (!mappings.Init(instrument))
         return false;
     mappings.InitializeSlot(0, instrument);
@@ -53,75 +55,78 @@ bool BaseController::PrepareMappings(uint32_t instrument)
     return true;
 }
 
-void BaseController::LoadInitialMappings()
+void ControllerMappings::LoadInitialMappings()
 {
-    ParamMappingMgr& mappings = GetMappingManager();
+    ParamMappingMgr& mappings = mOwner.GetMappingManager();
     mappings.SetEnabled(true);
-    mServices.mInitialMappingLoad = true;
+    mInitialMappingLoad = true;
     struct Reset
     {
         bool& flag;
         ~Reset() { flag = false; }
-    } reset{mServices.mInitialMappingLoad};
+    } reset{mInitialMappingLoad};
     mappings.LoadSlotMappings(0);
 }
 
-void BaseController::TerminateMappings()
+void ControllerMappings::TerminateMappings()
 {
-    if (mServices.mMappings != nullptr)
-        mServices.mMappings->Shutdown();
+    if (mMappings != nullptr)
+        mMappings->Shutdown();
 }
 
 // ---- Edits ---------------------------------------------------------------------------------------
 
-void BaseController::MarkPartTransfer(ParamId id, float value)
+void ControllerMappings::MarkPartTransfer(ParamId id, float value)
 {
-    const ParamMappingMgr& mappings = GetMappingManager();
+    const ParamMappingMgr& mappings = mOwner.GetMappingManager();
     if (mappings.GetAssignMode(0))
         return;
     const bool part1 = mappings.GetAssignMode(1);
     const bool part2 = mappings.GetAssignMode(2);
     if (!part1 && !part2)
         return;
-    const ParamDescriptor& descriptor = GetDescriptor(id);
+    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     bool toggled = false;
-    if (part1 && TogglePartTransferParameter(1, descriptor.mName))
+    if (part1 && mOwner.TogglePartTransferParameter(1, descriptor.mName))
         toggled = true;
-    if (part2 && TogglePartTransferParameter(2, descriptor.mName))
+    if (part2 && mOwner.TogglePartTransferParameter(2, descriptor.mName))
         toggled = true;
     if (!toggled)
         return;
     const std::string state = value == 1.0f ? "On" : "Off";
     const std::string prefix = part1 && part2 ? "Part 1 & 2 : " : (part1 ? "Part 1 " : "Part 2 ");
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     const std::string title = parameter != nullptr ? parameter->GetTitle() : descriptor.mDisplayName;
-    SendHardwareText(title + ":\n" + prefix + state);
+    mOwner.SendHardwareText(title + ":\n" + prefix + state);
     // Screen-reader announcements have no backend on this platform.
 }
 
-void BaseController::SendHardwareText(const std::string& text)
+void ControllerMappings::SendHardwareText(const std::string& text)
 {
     Log().Log("midi", LogLevel::Info, "Hardware text: ", text);
 }
 
-void BaseController::PropagateMappings(int origin, ParamId id, const ParamValue& value,
-                                       const ParamDescriptor& descriptor)
+void ControllerMappings::PropagateMappings(int origin, ParamId id, const ParamValue& value,
+                                           const ParamDescriptor& descriptor)
 {
-    if (origin == kSourceSilent || origin == kSourcePresetLock || origin == kSourceMapping ||
-        origin == kSourceNoMapping || origin == kSourceTakeoverPreview)
+    if (origin == OriginCode(ChangeOrigin::kSilent) || origin == OriginCode(ChangeOrigin::kPreset) ||
+        origin == OriginCode(ChangeOrigin::kMapping) || origin == OriginCode(ChangeOrigin::kMappingFollow) ||
+        origin == OriginCode(ChangeOrigin::kNotifyOnly))
         return;
-    ParamMappingMgr& mappings = GetMappingManager();
+    ParamMappingMgr& mappings = mOwner.GetMappingManager();
     if (mappings.IsLoading())
         return;
-    for (const Slot& slot : mSlots)
+    for (const Slot& slot : mOwner.mSlots)
         if (slot.mLoading != 0)
             return;
     const uint32_t flags = descriptor.mMappingFlags;
 
     // A target moved by the user, the host or the engine keeps its value: its base follows.
     if ((flags & MappingFlags::kMappable) == 0 && value.IsFloat() &&
-        (origin == kSourceHost || origin == kSourceEngine || origin == kSourceMidiLearn ||
-         origin > kSourceNoMapping || GetUndoHistory().IsPerformingUndoRedo()) &&
+        (origin == OriginCode(ChangeOrigin::kHost) || origin == OriginCode(ChangeOrigin::kEngine) ||
+         origin == OriginCode(ChangeOrigin::kMidiLearn) ||
+         origin > OriginCode(ChangeOrigin::kMappingFollow) ||
+         mOwner.GetUndoHistory().IsPerformingUndoRedo()) &&
         mappings.IsOnMappingPage(id))
         mappings.OnTargetChanged(origin, id, value.GetFloat());
 
@@ -144,31 +149,32 @@ void BaseController::PropagateMappings(int origin, ParamId id, const ParamValue&
         mappings.OnMacroNameEdited(id);
 }
 
-std::optional<ParamValue> BaseController::GetEngineSendValue(int origin, ParamId id, uint32_t slot,
-                                                             const ParamValue& value)
+std::optional<ParamValue> ControllerMappings::GetEngineSendValue(int origin, ParamId id, uint32_t slot,
+                                                                 const ParamValue& value)
 {
     // A mapped part parameter edited by the user reaches its engine through the
     // mapping's own follow-up write.
-    if (origin >= kSourceMappingAssign && slot >= 1 && slot <= 3 && GetMappingManager().IsOnMappingPage(id))
+    if (origin >= OriginCode(ChangeOrigin::kMappingAssign) && slot >= 1 && slot <= 3 &&
+        mOwner.GetMappingManager().IsOnMappingPage(id))
         return std::nullopt;
-    if (mEngineHost != nullptr && slot < kSlotCount &&
-        (!mEngineHost->HasHandler(slot) || !mEngineHost->IsHandlerReady(slot)))
+    if (mOwner.mEngineHost != nullptr && slot < BaseController::kSlotCount &&
+        (!mOwner.mEngineHost->HasHandler(slot) || !mOwner.mEngineHost->IsHandlerReady(slot)))
         return std::nullopt;
-    if (slot < kSlotCount)
-        if (const PolyLimiter* limiter = mSlots[slot].mActionSet.mPolyLimiter.get())
+    if (slot < BaseController::kSlotCount)
+        if (const PolyLimiter* limiter = mOwner.mSlots[slot].mActionSet.mPolyLimiter.get())
             if (const auto overridden = limiter->GetOverride(id))
                 return ParamValue(*overridden);
     return value;
 }
 
-int32_t BaseController::GetHostParamId(ParamId id)
+int32_t ControllerMappings::GetHostParamId(ParamId id)
 {
     if (id == kInvalidParamId)
         return -1;
-    const ParamMappingMgr& mappings = GetMappingManager();
-    const ParamDescriptor& descriptor = GetDescriptor(id);
+    const ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     int32_t chosen = -1;
-    if (IsSingleTargetMacro(descriptor))
+    if (mOwner.IsSingleTargetMacro(descriptor))
     {
         int32_t target = -1;
         if (mappings.GetParamMapping(id, target))

@@ -3,8 +3,12 @@
 // assignments with takeover, bank select), program changes, the
 // configuration kept in the plug-in state, and the controller's side of the
 // assignment model. The files and controllers read at initialize and the
-// reactions to the MIDI settings: BaseControllerMidiSettings.cpp.
+// reactions to the MIDI settings: ControllerMidiSettings.
+#include "wrapperlib/src/VST3/ControllerMidiMapping.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "error/Assert.h"
 #include "log/CLog.h"
@@ -32,11 +36,6 @@ namespace MidiHelperIds = JuceQuenmarLib::MidiHelperIds;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 constexpr const char* kMidi = "midi";
 
 using ReservedParams::kAssignmentChanged;
@@ -100,6 +99,8 @@ void PutFloat(uint8_t* bytes, float value)
 
 } // namespace
 
+ControllerMidiMapping::ControllerMidiMapping(BaseController& owner) : ControllerPart(owner) {}
+
 // ---- VST3 interfaces ------------------------------------------------------------------------------
 
 tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
@@ -108,58 +109,59 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
     return SingleComponentEffect::queryInterface(iid, obj);
 }
 
-WrapperLib::IMidiAssignmentManager* BaseController::GetMidiAssignmentManager()
+WrapperLib::IMidiAssignmentManager* ControllerMidiMapping::GetMidiAssignmentManager()
 {
-    return &mMidi.mAdapter;
+    return &mOwner.mMidi.mAdapter;
 }
 
 // ---- IMidiMapping ----------------------------------------------------------------------------------
 
-JuceQuenmarLib::MidiHostMappingSettings BaseController::GetMidiHostMappingSettings() const
+JuceQuenmarLib::MidiHostMappingSettings ControllerMidiMapping::GetMidiHostMappingSettings() const
 {
-    JuceQuenmarLib::MidiHostMappingSettings settings = mMidi.mMpe;
-    settings.mMidiChannelIndex = mMidiChannelIndex;
+    JuceQuenmarLib::MidiHostMappingSettings settings = mOwner.mMidi.mMpe;
+    settings.mMidiChannelIndex = mOwner.mMidiChannelIndex;
     return settings;
 }
 
-bool BaseController::IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const
+bool ControllerMidiMapping::IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const
 {
     // Products that host instruments in parts keep a controller that their
     // MIDI configuration gives to one of their own preset parameters away
     // from the host's mapping while a single preset is loaded.
-    if (mPresetManager == nullptr || !JuceQuenmarLib::IsMultiInstrumentHost(mSlots[0].mInstrumentId) ||
-        mPresetManager->GetCurrentPreset().mId.mMode != JuceQuenmarLib::PresetDataId::eMode_Single)
+    if (mOwner.mPresetManager == nullptr ||
+        !JuceQuenmarLib::IsMultiInstrumentHost(mOwner.mSlots[0].mInstrumentId) ||
+        mOwner.mPresetManager->GetCurrentPreset().mId.mMode != JuceQuenmarLib::PresetDataId::eMode_Single)
         return false;
     const JuceQuenmarLib::MidiAssignmentInfo info =
-        GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
+        mOwner.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
     if (!info.mFound || info.mParamId < 0 || SlotOfParamId(static_cast<ParamId>(info.mParamId)) != 0 ||
-        IsMidiLearnActive())
+        mOwner.IsMidiLearnActive())
         return false;
-    const ParamDescriptor& descriptor = GetDescriptor(static_cast<ParamId>(info.mParamId));
+    const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(info.mParamId));
     return (descriptor.mMappingFlags & MappingFlags::kMappable) == 0 &&
            descriptor.HasFlag(ParamFlags::kSavedInPreset);
 }
 
-tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
-                                                               Vst::CtrlNumber midiControllerNumber,
-                                                               Vst::ParamID& id)
+tresult ControllerMidiMapping::getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                           Vst::CtrlNumber midiControllerNumber,
+                                                           Vst::ParamID& id)
 {
     ScopedMessageThreadAccess access;
     try
     {
-        const InstrumentParamDesc* description = GetMainInstrumentParamDesc();
+        const InstrumentParamDesc* description = mOwner.GetMainInstrumentParamDesc();
         std::optional<DescriptionMappingSource> source;
         if (description != nullptr)
             source.emplace(*description);
         const auto mapped = JuceQuenmarLib::ResolveHostControllerMapping(
-            busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(), mMidi.mFirstHelper,
+            busIndex, channel, midiControllerNumber, GetMidiHostMappingSettings(), mOwner.mMidi.mFirstHelper,
             source ? &*source : nullptr);
         if (!mapped)
             return kResultFalse;
         id = static_cast<Vst::ParamID>(*mapped);
         int32_t controller = 0;
         int32_t helperChannel = 0;
-        if (MidiHelperIds::FromHelperId(mMidi.mFirstHelper, *mapped, controller, helperChannel) &&
+        if (MidiHelperIds::FromHelperId(mOwner.mMidi.mFirstHelper, *mapped, controller, helperChannel) &&
             IsRefusedByMultiInstrumentHost(controller, helperChannel))
             return kResultFalse;
         return kResultOk;
@@ -175,107 +177,33 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
     return kResultFalse;
 }
 
-// ---- setParamNormalized ------------------------------------------------------------------------------
-
-tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID tag, Vst::ParamValue value)
+void ControllerMidiMapping::StoreHelperValue(ParamId tag, float value)
 {
-    ScopedMessageThreadAccess access;
-    try
-    {
-        if (mPresetManager != nullptr && mPresetManager->IsLoadingPreset())
-        {
-            Log().Log("parameters", LogLevel::Info, "Preset is loading : do not process host event.");
-            return kResultFalse;
-        }
-        Log().Log("parameters", LogLevel::Info, "Controller::setParamNormalized(cc:", tag, ") ", value);
-        if (value < 0.0)
-            return value == -1.0 ? kResultOk : kResultFalse;
-        if (!(value <= 1.0))
-            return kResultFalse;
-        if (IsInternalParamId(tag) || SlotOfParamId(tag) != 0)
-            return kResultFalse;
-        int32_t controller = 0;
-        int32_t channel = 0;
-        if (MidiHelperIds::FromHelperId(mMidi.mFirstHelper, static_cast<int32_t>(tag), controller, channel))
-            return SetHelperParamFromHost(tag, controller, channel, static_cast<float>(value));
-        return SetRegularParamFromHost(tag, static_cast<float>(value));
-    }
-    catch (const std::exception& e)
-    {
-        AssertFailedNoThrow("false", __LINE__, __FILE__, e.what());
-    }
-    catch (...)
-    {
-        AssertFailedNoThrow("false", __LINE__, __FILE__);
-    }
-    return kResultFalse;
+    if (VstParam* helper = mOwner.FindVstParam(tag, mOwner.MakeSlotData(0, 0)))
+        helper->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
 }
 
-tresult BaseController::SetRegularParamFromHost(ParamId tag, float value)
-{
-    if (SelectPresetFromProgramChange(tag, value, mMidiChannelIndex))
-        return kResultOk;
-
-    // A host that sets the parameter itself forgets the controller values it
-    // sent before: the helpers start again from "no value received".
-    if (mMidi.mFirstHelper >= 0)
-    {
-        for (const ControllerSlot& slot :
-             GetControllersAssignedToParam(static_cast<int32_t>(tag), false, false))
-        {
-            Log().Log(kMidi, LogLevel::Info, "BaseController::setParamNormalized[", __LINE__,
-                      "] Unassigned param id ", tag, " cc ", slot.first, " chan ", slot.second);
-            SetParamValue(
-                kSourceHost,
-                static_cast<ParamId>(MidiHelperIds::ToHelperId(mMidi.mFirstHelper, slot.first, slot.second)),
-                ParamValue(-1.0f));
-        }
-    }
-
-    VstParam* parameter = FindVstParam(tag, MakeSlotData(0, 0));
-    if (parameter == nullptr)
-        return kResultFalse;
-    const ParamValue& current = parameter->GetValue();
-    if (current.IsFloat() && current.GetFloat() == value)
-    {
-        Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag, "] IGNORED (equal value) ",
-                  value);
-        return kResultOk;
-    }
-    if (static_cast<int32_t>(tag) == mBeginEditHostId)
-    {
-        Log().Log("parameters", LogLevel::Info, " setParamNormalized ", tag,
-                  "] IGNORED (param under edition) ", value);
-        return kResultOk;
-    }
-    return SetParamValue(kSourceHost, tag, ParamValue(value)) ? kResultOk : kResultFalse;
-}
-
-void BaseController::StoreHelperValue(ParamId tag, float value)
-{
-    if (VstParam* helper = FindVstParam(tag, MakeSlotData(0, 0)))
-        helper->SetValue(ParamValue(value), kSourceSilent, NotifyMode::Never);
-}
-
-tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value)
+tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel,
+                                                      float value)
 {
     // The browser view's reaction to a helper event comes with the browser
     // views; a missing browser controller is an error (it throws).
-    if (mPresetManager != nullptr)
-        (void)mPresetManager->RequirePresetBrowserController();
+    if (mOwner.mPresetManager != nullptr)
+        (void)mOwner.mPresetManager->RequirePresetBrowserController();
     StoreHelperValue(tag, value);
 
     const bool rpnController = MidiRPN::IsRpnController(controller);
     Log().Log(kMidi, rpnController ? LogLevel::Debug : LogLevel::Info, "setParamNormalized: midi cc ",
               controller, " chan ", channel, " val ", value);
 
-    if (rpnController && mMidi.mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
+    if (rpnController && mOwner.mMidi.mRpn.Feed(controller, channel, value) == MidiRPN::Result::Complete)
     {
         int32_t id = -1;
         float normalized = 0.0f;
-        if (!HandleRpnNrpn(id, normalized, mMidi.mRpn.GetMessage()) || id == -1)
+        if (!mOwner.HandleRpnNrpn(id, normalized, mOwner.mMidi.mRpn.GetMessage()) || id == -1)
             return kResultFalse;
-        SetParamValue(kSourceRpn, static_cast<ParamId>(id), ParamValue(normalized));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kRpn), static_cast<ParamId>(id),
+                             ParamValue(normalized));
         return kResultOk;
     }
 
@@ -285,7 +213,7 @@ tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, 
         Log().Log(kMidi, LogLevel::Notice,
                   msb ? "Midi message catch to select a playlist " : "Midi message catch to select a song ",
                   controller, " chan ", channel, " val ", value);
-        if (mMidiChannelIndex != 0 && mMidiChannelIndex != channel + 1)
+        if (mOwner.mMidiChannelIndex != 0 && mOwner.mMidiChannelIndex != channel + 1)
             return kResultOk;
         RequestPresetBrowser(msb ? MidiFrontEnd::BrowserRequest::kPlaylist
                                  : MidiFrontEnd::BrowserRequest::kSong,
@@ -293,12 +221,12 @@ tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, 
         return kResultOk;
     }
 
-    LearnMidiController(controller, channel);
-    if (IsMidiLearnActive())
+    mOwner.LearnMidiController(controller, channel);
+    if (mOwner.IsMidiLearnActive())
         return kResultOk;
 
     const JuceQuenmarLib::MidiAssignmentInfo info =
-        GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
+        mOwner.GetAssignmentWithFallback(controller, channel, true, MidiConfigManager::kMessageSide);
     if (!info.mFound)
     {
         if (!rpnController)
@@ -307,53 +235,53 @@ tresult BaseController::SetHelperParamFromHost(ParamId tag, int32_t controller, 
     }
     const auto target = static_cast<ParamId>(info.mParamId);
     // Browsing controllers are read against the centre: the next value is a step.
-    const auto browsePreset = GetReservedVstParamId(kBrowsePreset, 0);
-    const auto browseFilter = GetReservedVstParamId(kBrowseFilter, 0);
+    const auto browsePreset = mOwner.GetReservedVstParamId(kBrowsePreset, 0);
+    const auto browseFilter = mOwner.GetReservedVstParamId(kBrowseFilter, 0);
     if ((browsePreset && target == *browsePreset) || (browseFilter && target == *browseFilter))
         StoreHelperValue(tag, 0.5f);
 
-    const ParamInterface& parameter = GetParamInterface(target);
+    const ParamInterface& parameter = mOwner.GetParamInterface(target);
     if (!parameter.GetValue().IsFloat())
         return kResultFalse;
     const float current = parameter.GetValue().GetFloat();
-    const JuceQuenmarLib::MidiControllerOutcome outcome =
-        ComputeControllerValue(MidiConfigManager::kMessageSide, controller, channel, info, value, current);
+    const JuceQuenmarLib::MidiControllerOutcome outcome = mOwner.ComputeControllerValue(
+        MidiConfigManager::kMessageSide, controller, channel, info, value, current);
     if (outcome.mSendPosition)
-        SetParamValue(kSourceTakeoverPreview, target, ParamValue(outcome.mScaled));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kNotifyOnly), target, ParamValue(outcome.mScaled));
     if (outcome.mApply)
-        SetParamValue(kSourceMidiLearn, target, ParamValue(outcome.mValue));
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), target, ParamValue(outcome.mValue));
     return kResultOk;
 }
 
-void BaseController::RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index)
+void ControllerMidiMapping::RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index)
 {
-    if (mPresetManager == nullptr)
+    if (mOwner.mPresetManager == nullptr)
         return;
     switch (request)
     {
     case MidiFrontEnd::BrowserRequest::kPlaylist:
-        ReportUsageEvent("Preset", "CC MSB", 1);
+        mOwner.ReportUsageEvent("Preset", "CC MSB", 1);
         break;
     case MidiFrontEnd::BrowserRequest::kSong:
-        ReportUsageEvent("Preset", "CC LSB", 1);
+        mOwner.ReportUsageEvent("Preset", "CC LSB", 1);
         break;
     case MidiFrontEnd::BrowserRequest::kPreset:
-        ReportUsageEvent("Preset", "CC Program Change", 1);
+        mOwner.ReportUsageEvent("Preset", "CC Program Change", 1);
         break;
     }
-    (void)mPresetManager->RequirePresetBrowserController();
-    if (mMidi.mBrowserHandler)
-        mMidi.mBrowserHandler(request, index);
+    (void)mOwner.mPresetManager->RequirePresetBrowserController();
+    if (mOwner.mMidi.mBrowserHandler)
+        mOwner.mMidi.mBrowserHandler(request, index);
     else
         Log().Log(kMidi, LogLevel::Info, "The preset browser does not select presets from MIDI messages yet");
 }
 
 // ---- Program changes, RPN/NRPN ---------------------------------------------------------------------
 
-bool BaseController::SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex)
+bool ControllerMidiMapping::SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex)
 {
-    const auto first = GetReservedVstParamId(kVstProgramChange0, 0);
-    if (!first || (GetDescriptor(id).mVstFlags & VstFlags::kProgramChange) == 0)
+    const auto first = mOwner.GetReservedVstParamId(kVstProgramChange0, 0);
+    if (!first || (mOwner.GetDescriptor(id).mVstFlags & VstFlags::kProgramChange) == 0)
         return false;
     Log().Log(kMidi, LogLevel::Notice, "Program Change message catch to select a preset chan ",
               static_cast<int64_t>(id) - static_cast<int64_t>(*first), " val ", value);
@@ -365,15 +293,16 @@ bool BaseController::SelectPresetFromProgramChange(ParamId id, float value, int3
     return true;
 }
 
-bool BaseController::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessage& message)
+bool ControllerMidiMapping::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessage& message)
 {
     // Only the controller configuration maps RPN and NRPN numbers.
-    if (GetCurrentMIDIConfig(true).GetName().empty())
+    if (mOwner.GetCurrentMIDIConfig(true).GetName().empty())
         return false;
-    const int32_t assigned = FindRpnNrpnAssignment(message);
+    const int32_t assigned = mOwner.FindRpnNrpnAssignment(message);
     if (assigned == -1)
         return false;
-    const int32_t format = mOutputMidiManager != nullptr ? mOutputMidiManager->GetRpnValueMode() : 1;
+    const int32_t format =
+        mOwner.mOutputMidiManager != nullptr ? mOwner.mOutputMidiManager->GetRpnValueMode() : 1;
     if (format == 1)
     {
         value = MidiRPN::DataToNormalized(message.mValue);
@@ -381,7 +310,7 @@ bool BaseController::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessa
     else if (format == 0)
     {
         // A signed value in the parameter's own units, scaled by its description.
-        const ParamDescriptor& descriptor = GetDescriptor(static_cast<ParamId>(assigned));
+        const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(assigned));
         if (descriptor.mRpnScaleFactor == 0.0f)
             return false;
         const float plain = MidiRPN::DataToSigned(message.mValue) / descriptor.mRpnScaleFactor;
@@ -403,16 +332,16 @@ bool BaseController::HandleRpnNrpn(int32_t& id, float& value, const MidiRpnMessa
     return true;
 }
 
-int32_t BaseController::GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
+int32_t ControllerMidiMapping::GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const
 {
-    return GetCurrentMIDIConfig(fallback).GetParamId(controller, channel);
+    return mOwner.GetCurrentMIDIConfig(fallback).GetParamId(controller, channel);
 }
 
 // ---- Learn selection ---------------------------------------------------------------------------------
 
-int32_t BaseController::MIDICCAssignmentParamChanged() const
+int32_t ControllerMidiMapping::MIDICCAssignmentParamChanged() const
 {
-    const ParamInterface& parameter = GetReservedInternalParamInterface(kSelectedForAssignment, 0);
+    const ParamInterface& parameter = mOwner.GetReservedInternalParamInterface(kSelectedForAssignment, 0);
     const ParamValue& value = parameter.GetValue();
     if (!value.IsFloat())
     {
@@ -428,22 +357,22 @@ int32_t BaseController::MIDICCAssignmentParamChanged() const
     return static_cast<int32_t>(value.GetFloat());
 }
 
-void BaseController::ClearSelectedParameterForMidiLearn()
+void ControllerMidiMapping::ClearSelectedParameterForMidiLearn()
 {
-    SetMidiLearnParamId(-1, false);
+    mOwner.SetMidiLearnParamId(-1, false);
 }
 
-void BaseController::SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode)
+void ControllerMidiMapping::SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode)
 {
-    const auto assign = GetReservedInternalParamId(kMidiAssign, 0);
-    if (assign && id == static_cast<int32_t>(*assign) && IsMidiLearnActive())
+    const auto assign = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
+    if (assign && id == static_cast<int32_t>(*assign) && mOwner.IsMidiLearnActive())
     {
         ClearSelectedParameterForMidiLearn();
         return;
     }
     if (id < 0)
         return;
-    const ParamDescriptor& descriptor = GetDescriptor(static_cast<ParamId>(id));
+    const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(id));
     if (!descriptor.HasFlag(ParamFlags::kMidiAssignable))
         return;
     if (IsInternalParamId(static_cast<ParamId>(id)))
@@ -457,56 +386,56 @@ void BaseController::SetLastSelectedParameterId(int32_t id, bool unassign, bool 
     }
     if (toggleMode)
     {
-        const bool on = IsMidiLearnActive();
+        const bool on = mOwner.IsMidiLearnActive();
         if (unassign && on)
-            SetMidiLearnActive(false);
+            mOwner.SetMidiLearnActive(false);
         else if (!unassign && !on)
-            SetMidiLearnActive(true);
+            mOwner.SetMidiLearnActive(true);
     }
-    if (!IsMidiLearnActive())
+    if (!mOwner.IsMidiLearnActive())
         return;
     if (unassign)
-        SetMIDICCAssigned(id, -1, -1, false, true);
+        mOwner.SetMIDICCAssigned(id, -1, -1, false, true);
     else
-        SetMidiLearnParamId(id, false);
+        mOwner.SetMidiLearnParamId(id, false);
 }
 
 // ---- IMidiAssignmentManager: the host-side operations -------------------------------------------------
 
-bool BaseController::IsChannelPressure(int32_t controller) const
+bool ControllerMidiMapping::IsChannelPressure(int32_t controller) const
 {
     return controller == MidiAssignmentConfig::kChannelPressure;
 }
 
-bool BaseController::IsPitchBend(int32_t controller) const
+bool ControllerMidiMapping::IsPitchBend(int32_t controller) const
 {
     return controller == MidiAssignmentConfig::kPitchBend;
 }
 
-bool BaseController::CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const
+bool ControllerMidiMapping::CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const
 {
     return nbChannels == MidiAssignmentConfig::kNbChannels &&
            controllersPerChannel == MidiAssignmentConfig::kNbControllersPerChannel;
 }
 
-bool BaseController::IsMidiLearnActive() const
+bool ControllerMidiMapping::IsMidiLearnActive() const
 {
-    const auto id = GetReservedInternalParamId(kMidiAssign, 0);
-    const bool active = id && GetParamFloatValue(*id) >= 0.5f;
-    mMidi.mLearnActive.store(active, std::memory_order_release);
+    const auto id = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
+    const bool active = id && mOwner.GetParamFloatValue(*id) >= 0.5f;
+    mOwner.mMidi.mLearnActive.store(active, std::memory_order_release);
     return active;
 }
 
-void BaseController::SetMidiLearnActive(bool active)
+void ControllerMidiMapping::SetMidiLearnActive(bool active)
 {
-    const auto id = GetReservedInternalParamId(kMidiAssign, 0);
+    const auto id = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
     if (!id)
         return;
-    SetParamValue(kSourceProgram, *id, ParamValue(active ? 1.0f : 0.0f));
-    mMidi.mLearnActive.store(active, std::memory_order_release);
+    mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(active ? 1.0f : 0.0f));
+    mOwner.mMidi.mLearnActive.store(active, std::memory_order_release);
 }
 
-int32_t BaseController::GetMidiLearnParamId() const
+int32_t ControllerMidiMapping::GetMidiLearnParamId() const
 {
     try
     {
@@ -519,69 +448,72 @@ int32_t BaseController::GetMidiLearnParamId() const
     }
 }
 
-void BaseController::SetMidiLearnParamId(int32_t paramId, bool fallback)
+void ControllerMidiMapping::SetMidiLearnParamId(int32_t paramId, bool fallback)
 {
-    if (const auto id = GetReservedInternalParamId(kSelectedForAssignment, 0))
-        SetParamValue(kSourceProgram, *id, ParamValue(paramId == -1 ? -1.0f : static_cast<float>(paramId)));
-    NotifyLearnParamChanged(paramId, fallback);
+    if (const auto id = mOwner.GetReservedInternalParamId(kSelectedForAssignment, 0))
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
+                             ParamValue(paramId == -1 ? -1.0f : static_cast<float>(paramId)));
+    mOwner.NotifyLearnParamChanged(paramId, fallback);
 }
 
-int32_t BaseController::GetMidiLearnActiveParamId() const
+int32_t ControllerMidiMapping::GetMidiLearnActiveParamId() const
 {
-    const auto id = GetReservedInternalParamId(kMidiAssign, 0);
+    const auto id = mOwner.GetReservedInternalParamId(kMidiAssign, 0);
     return id ? static_cast<int32_t>(*id) : -1;
 }
 
-int32_t BaseController::GetAssignmentNotificationParamId() const
+int32_t ControllerMidiMapping::GetAssignmentNotificationParamId() const
 {
-    const auto id = GetReservedInternalParamId(kAssignmentChanged, 0);
+    const auto id = mOwner.GetReservedInternalParamId(kAssignmentChanged, 0);
     return id ? static_cast<int32_t>(*id) : -1;
 }
 
-std::string BaseController::GetParamName(int32_t paramId) const
+std::string ControllerMidiMapping::GetParamName(int32_t paramId) const
 {
     if (paramId < 0)
         return {};
-    return GetDescriptor(static_cast<ParamId>(paramId)).mName;
+    return mOwner.GetDescriptor(static_cast<ParamId>(paramId)).mName;
 }
 
 // ---- IMidiAssignmentManager: the model's operations this controller extends -------------------------
 
-void BaseController::DeleteMIDIConfig(const MidiConfigKey& key)
+void ControllerMidiMapping::DeleteMIDIConfig(const MidiConfigKey& key)
 {
     ClearSelectedParameterForMidiLearn();
-    MidiConfigManager::DeleteMIDIConfig(key);
+    mOwner.JuceQuenmarLib::MidiConfigManager::DeleteMIDIConfig(key);
 }
 
-void BaseController::SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback)
+void ControllerMidiMapping::SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback)
 {
-    MarkCurrentConfigModified(fallback);
-    MidiConfigManager::SetRelative(relative, controller, channel, fallback);
+    mOwner.MarkCurrentConfigModified(fallback);
+    mOwner.JuceQuenmarLib::MidiConfigManager::SetRelative(relative, controller, channel, fallback);
 }
 
-void BaseController::SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback)
+void ControllerMidiMapping::SetMinMax(float min, float max, int32_t controller, int32_t channel,
+                                      bool fallback)
 {
-    MarkCurrentConfigModified(fallback);
-    MidiConfigManager::SetMinMax(min, max, controller, channel, fallback);
+    mOwner.MarkCurrentConfigModified(fallback);
+    mOwner.JuceQuenmarLib::MidiConfigManager::SetMinMax(min, max, controller, channel, fallback);
 }
 
-void BaseController::SetEditable(bool value, int32_t controller, int32_t channel, bool fallback)
+void ControllerMidiMapping::SetEditable(bool value, int32_t controller, int32_t channel, bool fallback)
 {
-    MarkCurrentConfigModified(fallback);
-    MidiConfigManager::SetEditable(value, controller, channel, fallback);
+    mOwner.MarkCurrentConfigModified(fallback);
+    mOwner.JuceQuenmarLib::MidiConfigManager::SetEditable(value, controller, channel, fallback);
 }
 
-bool BaseController::SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
-                                       bool notifyHost)
+bool ControllerMidiMapping::SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel,
+                                              bool fallback, bool notifyHost)
 {
-    MarkCurrentConfigModified(fallback);
-    if (!MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, fallback, notifyHost))
+    mOwner.MarkCurrentConfigModified(fallback);
+    if (!mOwner.JuceQuenmarLib::MidiConfigManager::SetMIDICCAssigned(paramId, controller, channel, fallback,
+                                                                     notifyHost))
         return false;
 
     // The assignment-changed record: who, where, range, relative, which configuration.
     std::array<uint8_t, kAssignmentRecordSize> record{};
     const bool removing = controller == -1;
-    const MidiAssignmentConfig& config = GetCurrentMIDIConfig(fallback);
+    const MidiAssignmentConfig& config = mOwner.GetCurrentMIDIConfig(fallback);
     PutInt32(&record[0], paramId);
     PutInt32(&record[4], removing ? -1 : controller);
     PutInt32(&record[8], removing ? -1 : channel);
@@ -589,32 +521,33 @@ bool BaseController::SetMIDICCAssigned(int32_t paramId, int32_t controller, int3
     PutFloat(&record[16], removing ? 1.0f : config.GetMax(controller, channel));
     record[20] = !removing && config.IsRelative(controller, channel) ? 1 : 0;
     record[21] = fallback ? 1 : 0;
-    if (const auto id = GetReservedInternalParamId(kAssignmentChanged, 0))
-        SetParamValue(kSourceProgram, *id, ParamValue(record.data(), record.size()));
+    if (const auto id = mOwner.GetReservedInternalParamId(kAssignmentChanged, 0))
+        mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
+                             ParamValue(record.data(), record.size()));
 
     // A plain VST3 Live is never asked to read the mapping again.
-    const bool hostRereads = mHostKind == kHostLive && IsPlainVst3Host();
-    if (notifyHost && !hostRereads && getComponentHandler() != nullptr)
-        getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
+    const bool hostRereads = mOwner.mHostKind == BaseController::kHostLive && mOwner.IsPlainVst3Host();
+    if (notifyHost && !hostRereads && mOwner.getComponentHandler() != nullptr)
+        mOwner.getComponentHandler()->restartComponent(Vst::kMidiCCAssignmentChanged);
     return true;
 }
 
 // ---- The MIDI configuration in the plug-in state ------------------------------------------------------
 
-bool BaseController::GetMidiConfigStateText(std::string& text, bool& modified) const
+bool ControllerMidiMapping::GetMidiConfigStateText(std::string& text, bool& modified) const
 {
-    if (!mMidi.mConfigReady)
+    if (!mOwner.mMidi.mConfigReady)
         return false;
-    text = GetCurrentMIDIConfigXml();
-    modified = GetCurrentMIDIConfig(false).IsModified();
+    text = mOwner.GetCurrentMIDIConfigXml();
+    modified = mOwner.GetCurrentMIDIConfig(false).IsModified();
     return true;
 }
 
-bool BaseController::ImportMidiConfigStateText(const std::string& text)
+bool ControllerMidiMapping::ImportMidiConfigStateText(const std::string& text)
 {
     try
     {
-        if (SetCurrentMIDIConfigFromXml(text))
+        if (mOwner.SetCurrentMIDIConfigFromXml(text))
             return true;
         Log().Log(kMidi, LogLevel::Error, "The MIDI configuration of the state holds no configuration");
     }
@@ -627,13 +560,13 @@ bool BaseController::ImportMidiConfigStateText(const std::string& text)
     return false;
 }
 
-void BaseController::ReselectCurrentMidiConfig()
+void ControllerMidiMapping::ReselectCurrentMidiConfig()
 {
     // A configuration that is not in the list (edited and never stored)
     // stays as it is rather than giving way to another one.
-    const MidiConfigKey key = GetCurrentMIDIConfig(false).GetKey();
-    if (!key.mName.empty() && HasMIDIConfig(key))
-        SetCurrentMidiConfigName(key);
+    const MidiConfigKey key = mOwner.GetCurrentMIDIConfig(false).GetKey();
+    if (!key.mName.empty() && mOwner.HasMIDIConfig(key))
+        mOwner.SetCurrentMidiConfigName(key);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,5 +1,5 @@
-// What the undo history records: parameter edits (grouped by gestures and
-// by the naming rules of some instruments) and preset loads.
+#include "wrapperlib/src/VST3/ControllerUndo.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "Preset/ParamWrapper/DescriptorPresetParamWrapper.h"
@@ -30,40 +30,44 @@ float FloatOf(const ParamValue& value)
 }
 } // namespace
 
-bool BaseController::IsUndoableEdit(int source, ParamId id) const
+ControllerUndo::ControllerUndo(BaseController& owner) : ControllerPart(owner) {}
+
+ControllerUndo::~ControllerUndo() = default;
+
+bool ControllerUndo::IsUndoableEdit(ChangeOrigin origin, ParamId id) const
 {
-    const UndoSystem& undo = mServices.mUndoSystem;
-    if (!mServices.mUndoRecording || undo.IsPerformingUndoRedo() || !undo.IsEnabled() || mSettingState)
+    const UndoSystem& undo = mUndoSystem;
+    if (!mUndoRecording || undo.IsPerformingUndoRedo() || !undo.IsEnabled() || mOwner.IsSettingState())
         return false;
-    const uint32_t flags = GetDescriptor(id).mFlags;
+    const uint32_t flags = mOwner.GetDescriptor(id).mFlags;
     if ((flags & 0x20u) != 0 || (flags & (0x02u | 0x80u)) == 0)
         return false;
-    if (source == kSourceEngine)
+    if (origin == ChangeOrigin::kEngine)
         return (flags & 0x4000u) == 0;
-    if (source >= kSourceMappingAssign)
+    if (origin >= ChangeOrigin::kMappingAssign)
         return (flags & 0x2000u) == 0;
-    return source == kSourceMidiLearn || source == kSourceNoMapping || source == kSourceOneShot;
+    return origin == ChangeOrigin::kMidiLearn || origin == ChangeOrigin::kMappingFollow ||
+           origin == ChangeOrigin::kOneShot;
 }
 
-void BaseController::RecordParameterChange(int source, ParamId id, const ParamValue& newValue)
+void ControllerUndo::RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue)
 {
-    FrontEndServices& services = mServices;
-    if (mTerminating || !services.mUndoRecording || source == kSourceTakeoverPreview)
+    if (mOwner.IsTerminating() || !mUndoRecording || origin == ChangeOrigin::kNotifyOnly)
         return;
-    const ParamDescriptor& descriptor = GetDescriptor(id);
+    const ParamDescriptor& descriptor = mOwner.GetDescriptor(id);
     const std::string& name = descriptor.mName;
     if (name.empty())
         return;
     // A hardware control automated by the host moves its target too: that
     // follow-up change is the host's, not the user's.
-    const ParamMappingMgr& mappings = GetMappingManager();
-    if (source == kSourceHost && mappings.IsParamMappedToHardware(id))
+    const ParamMappingMgr& mappings = mOwner.GetMappingManager();
+    if (origin == ChangeOrigin::kHost && mappings.IsParamMappedToHardware(id))
     {
         int32_t target = -1;
         if (mappings.GetParamMapping(id, target) && target != -1)
-            services.mSkipNextChange.insert(static_cast<ParamId>(target));
+            mSkipNextChange.insert(static_cast<ParamId>(target));
     }
-    else if (services.mSkipNextChange.erase(id) != 0)
+    else if (mSkipNextChange.erase(id) != 0)
     {
         return;
     }
@@ -71,10 +75,10 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
     // Naming rules of the instruments that group their own edits.
     bool allowed = true;
     uint32_t slot = 0;
-    UndoSystem& undo = services.mUndoSystem;
-    if (mParamDescProxy.GetSlotIdFromParamId(id, slot) && slot < kSlotCount)
+    UndoSystem& undo = mUndoSystem;
+    if (mOwner.GetParamDescProxy().GetSlotIdFromParamId(id, slot) && slot < BaseController::kSlotCount)
     {
-        const uint32_t instrument = GetSlotInstrument(slot);
+        const uint32_t instrument = mOwner.GetSlotInstrument(slot);
         if (instrument == kVoiceConverterInstrument)
         {
             bool analysed = false;
@@ -86,17 +90,17 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
                 if (newValue.IsFloat() && newValue.GetFloat() == 1.0f)
                 {
                     undo.BeginTransaction("Track " + std::to_string(n) + " Convert To Synthesis", false);
-                    services.mVoiceConversionOpen = true;
+                    mVoiceConversionOpen = true;
                 }
             }
-            if (!analysed && services.mVoiceConversionOpen)
+            if (!analysed && mVoiceConversionOpen)
             {
                 for (int n = 1; n <= 10; ++n)
                 {
                     if (name == "Voice" + std::to_string(n) + "_WavetableVoicePath")
                     {
                         undo.EndTransaction(true);
-                        services.mVoiceConversionOpen = false;
+                        mVoiceConversionOpen = false;
                         break;
                     }
                 }
@@ -138,7 +142,7 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
             for (size_t i = 0; i < kStepLanes.size() && !matched; ++i)
             {
                 const std::string lane = kStepLanes[i];
-                if (name.size() > lane.size() && StartsWith(name, lane) && source == kSourceEngine &&
+                if (name.size() > lane.size() && StartsWith(name, lane) && origin == ChangeOrigin::kEngine &&
                     !undo.HasPendingTransactionName() && undo.WillStartNewTransaction())
                 {
                     // A step value that arrives alone is the engine's; after a
@@ -150,7 +154,7 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
         }
     }
 
-    const BaseParameter* parameter = FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
     if (parameter == nullptr)
         return;
     ParamValue oldValue = parameter->GetValue();
@@ -159,7 +163,7 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
         return; // refused by the edit path: nothing changes
     if ((descriptor.mFlags & 0x02u) != 0)
     {
-        PresetData& reference = services.mUndoReference;
+        PresetData& reference = mUndoReference;
         if (recorded.IsFloat())
         {
             auto stored = reference.mParams.find(name);
@@ -191,103 +195,99 @@ void BaseController::RecordParameterChange(int source, ParamId id, const ParamVa
             }
         }
     }
-    if (!allowed || !IsUndoableEdit(source, id) || recorded == oldValue)
+    if (!allowed || !IsUndoableEdit(origin, id) || recorded == oldValue)
         return;
     auto change =
-        std::make_unique<ParameterUndoableChange>(id, std::move(oldValue), std::move(recorded), *this);
+        std::make_unique<ParameterUndoableChange>(id, std::move(oldValue), std::move(recorded), mOwner);
     change->UpdateName();
     undo.AddChange(std::move(change));
 }
 
-void BaseController::BeginUndoGesture(int origin, ParamId id)
+void ControllerUndo::BeginGesture(ChangeOrigin origin, ParamId id)
 {
     // A host gesture that another parameter's gesture replaces ends in the history too.
     const int32_t hostId = static_cast<int32_t>(id);
     if (!IsInternalParamId(id) && hostId >= 0 && hostId < static_cast<int32_t>(kParamIdsPerSlot) &&
-        mBeginEditHostId != -1 && mBeginEditHostId != hostId)
-        mServices.mUndoSystem.EndGesture(mBeginEditHostId);
+        mOwner.GetOpenHostGesture() != -1 && mOwner.GetOpenHostGesture() != hostId)
+        mUndoSystem.EndGesture(mOwner.GetOpenHostGesture());
     if (IsUndoableEdit(origin, id))
-        mServices.mUndoSystem.BeginGesture(static_cast<int32_t>(id));
+        mUndoSystem.BeginGesture(static_cast<int32_t>(id));
 }
 
-void BaseController::EndUndoGesture(int origin, ParamId id)
+void ControllerUndo::EndGesture(ChangeOrigin origin, ParamId id)
 {
     if (IsUndoableEdit(origin, id))
-        mServices.mUndoSystem.EndGesture(static_cast<int32_t>(id));
+        mUndoSystem.EndGesture(static_cast<int32_t>(id));
 }
 
-void BaseController::BeforePresetLoad(int part)
+void ControllerUndo::BeforePresetLoad(int part)
 {
-    FrontEndServices& services = mServices;
-    UndoSystem& undo = services.mUndoSystem;
-    if (services.mLoadInProgress || undo.IsPerformingUndoRedo() || mSettingState || !mInitialized ||
-        !services.mUndoRecording)
+    UndoSystem& undo = mUndoSystem;
+    if (mLoadInProgress || undo.IsPerformingUndoRedo() || mOwner.IsSettingState() ||
+        !mOwner.IsInitialized() || !mUndoRecording)
         return;
-    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
+    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
     if (manager == nullptr)
         return;
     manager->RequirePresetParamWrapper();
-    services.mSavedEnabled = undo.IsEnabled();
+    mSavedEnabled = undo.IsEnabled();
     undo.SetEnabled(false);
-    services.mLoadPart = part;
+    mLoadPart = part;
     auto* wrapper = manager->GetPresetParamWrapper();
     wrapper->BeginPresetSave(0, 0);
-    services.mBeforeLoad = PresetData();
-    wrapper->GetPresetData(services.mBeforeLoad, 0);
+    mBeforeLoad = PresetData();
+    wrapper->GetPresetData(mBeforeLoad, 0);
     wrapper->EndOperation();
-    services.mBeforeModified = manager->IsCurrentPresetEdited();
-    services.mLoadInProgress = true;
+    mBeforeModified = manager->IsCurrentPresetEdited();
+    mLoadInProgress = true;
 }
 
-void BaseController::AfterPresetLoad()
+void ControllerUndo::AfterPresetLoad()
 {
-    FrontEndServices& services = mServices;
-    UndoSystem& undo = services.mUndoSystem;
-    if (!services.mUndoRecording)
+    UndoSystem& undo = mUndoSystem;
+    if (!mUndoRecording)
         return;
-    if (mSettingState || !mInitialized)
+    if (mOwner.IsSettingState() || !mOwner.IsInitialized())
     {
         undo.Clear();
         return;
     }
-    JuceQuenmarLib::PresetManager* manager = mPresetManager.get();
-    if (manager == nullptr || !services.mLoadInProgress || undo.IsPerformingUndoRedo())
+    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    if (manager == nullptr || !mLoadInProgress || undo.IsPerformingUndoRedo())
         return;
-    services.mUndoReference = manager->GetCurrentPreset();
-    undo.SetEnabled(services.mSavedEnabled);
-    undo.AddChange(std::make_unique<PresetUndoableChange>(*manager, std::move(services.mBeforeLoad),
-                                                          services.mUndoReference, services.mBeforeModified,
-                                                          services.mLoadPart));
-    services.mBeforeLoad = PresetData();
-    services.mLoadPart = 0;
-    services.mLoadInProgress = false;
+    mUndoReference = manager->GetCurrentPreset();
+    undo.SetEnabled(mSavedEnabled);
+    undo.AddChange(std::make_unique<PresetUndoableChange>(*manager, std::move(mBeforeLoad), mUndoReference,
+                                                          mBeforeModified, mLoadPart));
+    mBeforeLoad = PresetData();
+    mLoadPart = 0;
+    mLoadInProgress = false;
 }
 
-void BaseController::CancelPresetLoadUndo()
+void ControllerUndo::CancelPresetLoad()
 {
-    FrontEndServices& services = mServices;
-    if (!services.mUndoRecording || !services.mLoadInProgress)
+    if (!mUndoRecording || !mLoadInProgress)
         return;
-    services.mUndoSystem.SetEnabled(services.mSavedEnabled);
-    services.mLoadPart = 0;
-    services.mLoadInProgress = false;
+    mUndoSystem.SetEnabled(mSavedEnabled);
+    mLoadPart = 0;
+    mLoadInProgress = false;
 }
 
-void BaseController::SetUndoRecording(bool on, bool clearWhenOff)
+void ControllerUndo::SetRecording(bool on, bool clearWhenOff)
 {
-    mServices.mUndoRecording = on;
+    mUndoRecording = on;
     if (!on && clearWhenOff)
-        mServices.mUndoSystem.Clear();
+        mUndoSystem.Clear();
 }
 
-void BaseController::AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener)
+void ControllerUndo::AddListener(JuceQuenmarLib::IUndoSystem::Listener* listener)
 {
-    mServices.mUndoSystem.AddListener(listener);
+    mUndoSystem.AddListener(listener);
 }
 
-void BaseController::RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener)
+void ControllerUndo::RemoveListener(JuceQuenmarLib::IUndoSystem::Listener* listener)
 {
-    mServices.mUndoSystem.RemoveListener(listener);
+    mUndoSystem.RemoveListener(listener);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -1,5 +1,9 @@
 // Lifecycle of a plug-in instance: initialize, terminate, the slot preference files.
+#include "wrapperlib/src/VST3/ControllerLifecycle.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/HostLog/ThreadRole.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "error/Assert.h"
 #include "loader/MultiThreadLoader.h"
@@ -33,11 +37,6 @@ using namespace Steinberg;
 
 namespace
 {
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
 /// The NKS host interface a plain VST3 host may offer.
 const TUID kNksHostIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
 
@@ -83,12 +82,15 @@ std::string VersionText(const InstrumentParamDesc& description)
 }
 } // namespace
 
+ControllerLifecycle::ControllerLifecycle(BaseController& owner) : ControllerPart(owner) {}
+
 // ---- initialize -------------------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::initialize(FUnknown* context)
+tresult ControllerLifecycle::initialize(FUnknown* context)
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    if (mInitialized && IsPlainVst3Host())
+    if (mOwner.mInitialized && mOwner.IsPlainVst3Host())
         return kResultOk;
     try
     {
@@ -106,31 +108,31 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
     return kResultFalse;
 }
 
-tresult BaseController::InitializeBody(FUnknown* context)
+tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 {
-    Log().Log("init", LogLevel::Debug, "In : ", QUENMAR_HERE, this);
+    Log().Log("init", LogLevel::Debug, "In : ", QUENMAR_HERE, (&mOwner));
     Log().Log("description", LogLevel::Notice, "VST3 64 bits");
 
-    InitJuceGui(this);
+    mOwner.InitJuceGui((&mOwner));
 
-    if (mMessageListener != nullptr)
-        mMessageListener->DetachOwner();
-    mMessageListener = std::make_unique<BaseControllerMessageListener>(this);
-    mMessageListener->postMessage(new juce::Message());
+    if (mOwner.mMessageListener != nullptr)
+        mOwner.mMessageListener->DetachOwner();
+    mOwner.mMessageListener = std::make_unique<BaseControllerMessageListener>((&mOwner));
+    mOwner.mMessageListener->postMessage(new juce::Message());
 
-    if (mParamNotifiers == nullptr || mParamNotifiers->IsCleared())
-        mParamNotifiers = std::make_unique<ParameterNotifier>();
+    if (mOwner.mParamNotifiers == nullptr || mOwner.mParamNotifiers->IsCleared())
+        mOwner.mParamNotifiers = std::make_unique<ParameterNotifier>();
 
-    mOutputMidiManager = std::make_unique<OutputMidiManager>();
+    mOwner.mOutputMidiManager = std::make_unique<OutputMidiManager>();
 
-    mMainInstrumentId = ProductInfo::kInstrumentId;
+    mOwner.mMainInstrumentId = ProductInfo::kInstrumentId;
 
-    if (getHostContext() != nullptr)
+    if (mOwner.getHostContext() != nullptr)
         return kResultFalse;
-    if (SingleComponentEffect::initialize(context) != kResultOk)
+    if (mOwner.SingleComponentEffect::initialize(context) != kResultOk)
         return kResultFalse;
 
-    if (IsPlainVst3Host() && context != nullptr)
+    if (mOwner.IsPlainVst3Host() && context != nullptr)
     {
         FUnknown* nks = nullptr;
         if (context->queryInterface(kNksHostIid, reinterpret_cast<void**>(&nks)) != kResultOk)
@@ -139,27 +141,27 @@ tresult BaseController::InitializeBody(FUnknown* context)
     }
 
     // The working folder of this user (preference files, temporary files).
-    const std::string working = WorkingFolder() + "/tmp";
+    const std::string working = mOwner.WorkingFolder() + "/tmp";
     std::error_code error;
     if (!working.empty() && !std::filesystem::is_directory(working, error))
         std::filesystem::create_directories(working);
 
-    mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
-    mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
+    mOwner.mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
+    mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
 
-    mSlots[0].mPreferences.Load();
+    mOwner.mSlots[0].mPreferences.Load();
 
-    if (mSlots[0].mInstrumentId == 0)
-        mSlots[0].mInstrumentId = mMainInstrumentId;
-    mAltSlots[0].mInstrumentId = mSlots[0].mInstrumentId;
+    if (mOwner.mSlots[0].mInstrumentId == 0)
+        mOwner.mSlots[0].mInstrumentId = mOwner.mMainInstrumentId;
+    mOwner.mAltSlots[0].mInstrumentId = mOwner.mSlots[0].mInstrumentId;
 
     // The controllers the user may choose from ("MIDI Controller"), also for the macro mappings.
-    mServices.mControllerNames = ReadMidiControllerNames();
-    mContentLoader =
-        std::make_unique<ContentLoader>(mSlots[0].mInstrumentId, true, mServices.mControllerNames);
-    CreateFrontEndServices();
+    mOwner.mMacroMappings.mControllerNames = mOwner.ReadMidiControllerNames();
+    mContentLoader = std::make_unique<ContentLoader>(mOwner.mSlots[0].mInstrumentId, true,
+                                                     mOwner.mMacroMappings.mControllerNames);
+    mOwner.CreateFrontEndServices();
 
-    mHostName.clear();
+    mOwner.mHostName.clear();
     if (context != nullptr)
     {
         Vst::IHostApplication* application = nullptr;
@@ -169,86 +171,87 @@ tresult BaseController::InitializeBody(FUnknown* context)
         {
             Vst::String128 name = {};
             if (application->getName(name) == kResultOk)
-                mHostName = ToUtf8(name);
+                mOwner.mHostName = ToUtf8(name);
             application->release();
         }
     }
 
     {
-        CTiming timing("Read Parameter XML " + GetFileNameFromPath(mParamXML), LogLevel::Notice, "timing");
+        CTiming timing("Read Parameter XML " + GetFileNameFromPath(mOwner.mParamXML), LogLevel::Notice,
+                       "timing");
         DescriptionFileLoader loader(*mContentLoader);
-        const int32_t status = loader.Load(mParamXML, &mHostName);
+        const int32_t status = loader.Load(mOwner.mParamXML, &mOwner.mHostName);
         if (const InstrumentParamDesc* description =
                 GetInstrumentParamDesc(mContentLoader->GetInstrumentId()))
             mResourcesVersion = VersionText(*description);
-        if (status == MultiThreadLoader::kStatusFailed || mParamXML.empty())
+        if (status == MultiThreadLoader::kStatusFailed || mOwner.mParamXML.empty())
             return kResultFalse;
     }
 
-    InitDefaultPreset("");
+    mOwner.InitDefaultPreset("");
 
-    const uint32_t instrument = mSlots[0].mInstrumentId;
-    if (!CreateParameters(MakeSlotData(0, 0), mReservedIdSet0, instrument))
+    const uint32_t instrument = mOwner.mSlots[0].mInstrumentId;
+    if (!mOwner.CreateParameters(mOwner.MakeSlotData(0, 0), mOwner.mReservedIdSet0, instrument))
         return kResultFalse;
-    if (mPresetManager != nullptr && !PrepareMappings(instrument))
-        return kResultFalse;
-
-    LoadActions(MakeSlotData(0, 0), "");
-
-    if (!InitProcessing())
+    if (mOwner.mPresetManager != nullptr && !mOwner.PrepareMappings(instrument))
         return kResultFalse;
 
-    mPresetLoading = true;
-    LockSlotProcessing(true, 0);
-    SetUpEngineSlots(-1);
-    mPresetLoading = false;
-    LockSlotProcessing(false, 0);
+    mOwner.LoadActions(mOwner.MakeSlotData(0, 0), "");
 
-    LockSlotProcessing(true, 0);
-    ApplySlotPreferences(0);
-    LockSlotProcessing(false, 0);
+    if (!mOwner.InitProcessing())
+        return kResultFalse;
+
+    mOwner.mPresetLoading = true;
+    mOwner.LockSlotProcessing(true, 0);
+    mOwner.SetUpEngineSlots(-1);
+    mOwner.mPresetLoading = false;
+    mOwner.LockSlotProcessing(false, 0);
+
+    mOwner.LockSlotProcessing(true, 0);
+    mOwner.ApplySlotPreferences(0);
+    mOwner.LockSlotProcessing(false, 0);
 
     ListenToReservedParams();
 
     if (const auto panic = GetParamIdFromName(instrument, "Panic"))
-        mPanicParamId = static_cast<int32_t>(*panic);
+        mOwner.mPanicParamId = static_cast<int32_t>(*panic);
 
     // Units, the start state and the output managers.
-    StartFrontEndServices();
+    mOwner.StartFrontEndServices();
 
-    mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
+    mOwner.mHostKind = DetectHostKind(GetFileNameFromPath(GetHostFullPath()));
 
-    InitializeMidiAssignment();
+    mOwner.InitializeMidiAssignment();
 
     // Release: everything initialize set up is visible to a thread that sees the flag raised.
-    mInitialized.store(true, std::memory_order_release);
-    mTerminating = false;
+    mOwner.mInitialized.store(true, std::memory_order_release);
+    mOwner.mTerminating = false;
 
-    if (mPresetManager != nullptr)
-        mPresetManager->NotifyCurrentPresetChanged();
+    if (mOwner.mPresetManager != nullptr)
+        mOwner.mPresetManager->NotifyCurrentPresetChanged();
 
-    LoadInitialMappings();
+    mOwner.LoadInitialMappings();
     // Each part's flag tells whether the part holds an instrument.
-    if (mPresetManager != nullptr)
-        for (uint32_t part = 1; part < kSlotCount; ++part)
-            SetSlotActive(part, mSlots[part].mInstrumentId != 0);
+    if (mOwner.mPresetManager != nullptr)
+        for (uint32_t part = 1; part < BaseController::kSlotCount; ++part)
+            mOwner.SetSlotActive(part, mOwner.mSlots[part].mInstrumentId != 0);
 
-    if (mEngineHost != nullptr)
+    if (mOwner.mEngineHost != nullptr)
     {
         const std::string host = GetFileNameFromPath(GetHostFullPath());
-        if (DetectHostKind(host) == kHostDigitalPerformer)
-            mEngineHost->SetEngineMidiOutputToHost(false);
-        if (DetectHostKind(host) == kHostLive && IsPlainVst3Host())
-            mEngineHost->SetLiveHost(true);
+        if (DetectHostKind(host) == BaseController::kHostDigitalPerformer)
+            mOwner.mEngineHost->SetEngineMidiOutputToHost(false);
+        if (DetectHostKind(host) == BaseController::kHostLive && mOwner.IsPlainVst3Host())
+            mOwner.mEngineHost->SetLiveHost(true);
     }
 
-    Log().Log("init", LogLevel::Debug, "Out : ", QUENMAR_HERE, this);
+    Log().Log("init", LogLevel::Debug, "Out : ", QUENMAR_HERE, (&mOwner));
     return kResultOk;
 }
 
-void BaseController::ListenToReservedParams()
+void ControllerLifecycle::ListenToReservedParams()
 {
-    const SlotData slot0 = MakeSlotData(0, 0);
+    const SlotData slot0 = mOwner.MakeSlotData(0, 0);
     auto listen = [this, &slot0](std::optional<ParamId> first, size_t run)
     {
         if (!first)
@@ -260,28 +263,30 @@ void BaseController::ListenToReservedParams()
                 continue;
             const bool internal = IsInternalParamId(id);
             const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
-            const bool exists = internal ? position < slot0.mSlot->mInternalParameters.size()
-                                         : position < static_cast<uint32_t>(parameters.getParameterCount());
+            const bool exists = internal
+                                    ? position < slot0.mSlot->mInternalParameters.size()
+                                    : position < static_cast<uint32_t>(mOwner.parameters.getParameterCount());
             if (!exists)
                 continue;
             mListenedReservedParams.insert(id);
-            mParamNotifiers->AddListener(this, id, false);
+            mOwner.mParamNotifiers->AddListener((&mOwner), id, false);
         }
     };
     for (size_t i = 0; i < ReservedParams::kReservedCount; ++i)
-        listen(GetReservedParamId(i, 0), ReservedParams::GetReservedRunLength(i));
+        listen(mOwner.GetReservedParamId(i, 0), ReservedParams::GetReservedRunLength(i));
     for (size_t i = 0; i < ReservedParams::kReservedVstCount; ++i)
-        listen(GetReservedVstParamId(i, 0), ReservedParams::GetReservedVstRunLength(i));
+        listen(mOwner.GetReservedVstParamId(i, 0), ReservedParams::GetReservedVstRunLength(i));
     for (size_t i = 0; i < ReservedParams::kReservedInternalCount; ++i)
-        listen(GetReservedInternalParamId(i, 0), ReservedParams::GetReservedInternalRunLength(i));
+        listen(mOwner.GetReservedInternalParamId(i, 0), ReservedParams::GetReservedInternalRunLength(i));
 }
 
 // ---- terminate --------------------------------------------------------------------------------
 
-tresult PLUGIN_API BaseController::terminate()
+tresult ControllerLifecycle::terminate()
 {
+    AssertNotAudioThread();
     ScopedMessageThreadAccess access;
-    Log().Log("exit", LogLevel::Debug, "In : ", QUENMAR_HERE, this);
+    Log().Log("exit", LogLevel::Debug, "In : ", QUENMAR_HERE, (&mOwner));
     tresult result = kResultFalse;
     struct Guard
     {
@@ -293,46 +298,47 @@ tresult PLUGIN_API BaseController::terminate()
             {
                 controller.parameters.removeAll();
                 controller.removeAllBusses();
-                controller.EditControllerEx1::terminate();
+                controller.Steinberg::Vst::EditControllerEx1::terminate();
             }
-            ShutdownJuceGui(&controller);
+            BaseController::ShutdownJuceGui(&controller);
         }
-    } guard{*this, result};
+    } guard{mOwner, result};
 
     try
     {
-        mTerminating = true;
+        mOwner.mTerminating = true;
         // No timer of this instance runs once it has terminated: the engine
         // host they drain and the swaps they finish are going away.
-        if (mMessageListener != nullptr)
-            mMessageListener->StopTimers();
-        if (mPresetManager != nullptr)
-            mPresetManager->Stop();
-        StopFrontEndServices();
+        if (mOwner.mMessageListener != nullptr)
+            mOwner.mMessageListener->StopTimers();
+        if (mOwner.mPresetManager != nullptr)
+            mOwner.mPresetManager->Stop();
+        mOwner.StopFrontEndServices();
 
-        if (mEngineHost != nullptr)
+        if (mOwner.mEngineHost != nullptr)
         {
-            UnbindEngineStreams(mSlots[0].mInstrumentId, 0);
-            for (uint32_t slot = 1; slot < mEngineSlotCount && slot < kSlotCount; ++slot)
-                if (mSlots[slot].mInstrumentId != 0)
-                    UnbindEngineStreams(mSlots[slot].mInstrumentId, slot);
-            mEngineHost->SetActive(false);
-            mEngineHost.reset();
+            mOwner.UnbindEngineStreams(mOwner.mSlots[0].mInstrumentId, 0);
+            for (uint32_t slot = 1; slot < mOwner.mEngineSlotCount && slot < BaseController::kSlotCount;
+                 ++slot)
+                if (mOwner.mSlots[slot].mInstrumentId != 0)
+                    mOwner.UnbindEngineStreams(mOwner.mSlots[slot].mInstrumentId, slot);
+            mOwner.mEngineHost->SetActive(false);
+            mOwner.mEngineHost.reset();
         }
-        mEngineSlotCount = 0;
+        mOwner.mEngineSlotCount = 0;
 
-        TerminateMappings();
-        if (mParamNotifiers != nullptr)
-            mParamNotifiers->Clear();
+        mOwner.TerminateMappings();
+        if (mOwner.mParamNotifiers != nullptr)
+            mOwner.mParamNotifiers->Clear();
         mListenedReservedParams.clear();
-        for (Slot& slot : mSlots)
+        for (Slot& slot : mOwner.mSlots)
             slot.mActionSet.Clear();
 
-        for (uint32_t slot = 0; slot < kSlotCount; ++slot)
-            SaveSlotPreferences(slot);
-        mPresetManager.reset();
+        for (uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+            mOwner.SaveSlotPreferences(slot);
+        mOwner.mPresetManager.reset();
 
-        for (Slot& slot : mSlots)
+        for (Slot& slot : mOwner.mSlots)
         {
             slot.mInternalParameters.clear();
             slot.mSlotVstParameters.clear();
@@ -340,13 +346,13 @@ tresult PLUGIN_API BaseController::terminate()
             slot.mInstrumentUI.clear();
         }
 
-        Log().Log("exit", LogLevel::Debug, "Out : ", QUENMAR_HERE, this);
+        Log().Log("exit", LogLevel::Debug, "Out : ", QUENMAR_HERE, (&mOwner));
         mNksHostInterface = nullptr;
 
-        parameters.removeAll();
-        removeAllBusses();
-        result = EditControllerEx1::terminate();
-        mInitialized = false;
+        mOwner.parameters.removeAll();
+        mOwner.removeAllBusses();
+        result = mOwner.Steinberg::Vst::EditControllerEx1::terminate();
+        mOwner.mInitialized = false;
     }
     catch (const std::exception& e)
     {
@@ -363,15 +369,15 @@ tresult PLUGIN_API BaseController::terminate()
 
 // ---- Slot preferences ---------------------------------------------------------------------------
 
-bool BaseController::ApplySlotPreferences(uint32_t slot)
+bool ControllerLifecycle::ApplySlotPreferences(uint32_t slot)
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return false;
-    Slot& target = mSlots[slot];
+    Slot& target = mOwner.mSlots[slot];
     if (slot != 0 && target.mInstrumentId == 0)
         return true;
     const uint32_t instrument = target.mInstrumentId;
-    const SlotData slotData = MakeSlotData(slot, 0);
+    const SlotData slotData = mOwner.MakeSlotData(slot, 0);
 
     for (const auto& [name, value] : target.mPreferences.GetParamValues())
     {
@@ -379,19 +385,19 @@ bool BaseController::ApplySlotPreferences(uint32_t slot)
         if (!index)
             continue;
         const ParamId id = MakeParamId(slot, *index);
-        const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptor(id, instrument);
+        const ParamDescriptor& descriptor = mOwner.mParamDescProxy.GetDescriptor(id, instrument);
         if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || !descriptor.mDefaultValue.IsFloat())
             continue;
-        BaseParameter* parameter = FindParam(id, slotData);
+        BaseParameter* parameter = mOwner.FindParam(id, slotData);
         if (parameter == nullptr)
             continue;
-        parameter->SetValue(ParamValue(value), kSourceSilent, NotifyMode::Never);
-        if (slot == 0 && !mInitialized && descriptor.mProcessorParamId >= 0)
-            SendParamToProcessor(id, parameter->GetValue());
+        parameter->SetValue(ParamValue(value), OriginCode(ChangeOrigin::kSilent), NotifyMode::Never);
+        if (slot == 0 && !mOwner.mInitialized && descriptor.mProcessorParamId >= 0)
+            mOwner.SendParamToProcessor(id, parameter->GetValue());
         if (name == ReservedParams::kReservedInternalNames[ReservedParams::kMidiChannel])
         {
             if (const size_t count = parameter->GetNbValueStrings(); count > 0)
-                mMidiChannelIndex = MappingTools::NormalizedToIndex(value, static_cast<int>(count));
+                mOwner.mMidiChannelIndex = MappingTools::NormalizedToIndex(value, static_cast<int>(count));
         }
     }
     for (const auto& [name, bytes] : target.mPreferences.GetParamData())
@@ -400,37 +406,38 @@ bool BaseController::ApplySlotPreferences(uint32_t slot)
         if (!index)
             continue;
         const ParamId id = MakeParamId(slot, *index);
-        const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptor(id, instrument);
+        const ParamDescriptor& descriptor = mOwner.mParamDescProxy.GetDescriptor(id, instrument);
         if (!descriptor.HasFlag(ParamFlags::kSavedInPrefFile) || descriptor.mDefaultValue.IsFloat())
             continue;
         const bool fits = descriptor.HasFlag(ParamFlags::kVariableSize) ||
                           descriptor.mDefaultValue.GetLength() >= bytes.size();
-        BaseParameter* parameter = fits ? FindParam(id, slotData) : nullptr;
+        BaseParameter* parameter = fits ? mOwner.FindParam(id, slotData) : nullptr;
         if (parameter == nullptr)
             continue;
-        parameter->SetValue(ParamValue(bytes.data(), bytes.size()), kSourceSilent, NotifyMode::Never);
-        if (slot == 0 && !mInitialized)
-            SendParamToProcessor(id, parameter->GetValue());
+        parameter->SetValue(ParamValue(bytes.data(), bytes.size()), OriginCode(ChangeOrigin::kSilent),
+                            NotifyMode::Never);
+        if (slot == 0 && !mOwner.mInitialized)
+            mOwner.SendParamToProcessor(id, parameter->GetValue());
     }
     return true;
 }
 
-bool BaseController::SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id)
+bool ControllerLifecycle::SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id)
 {
-    if (slot >= kSlotCount)
+    if (slot >= BaseController::kSlotCount)
         return false;
-    Slot& target = mSlots[slot];
+    Slot& target = mOwner.mSlots[slot];
     if (slot != 0 && target.mInstrumentId == 0)
         return true;
     const uint32_t instrument = target.mInstrumentId;
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     if (description == nullptr)
         return true;
-    const SlotData slotData = MakeSlotData(slot, 0);
+    const SlotData slotData = mOwner.MakeSlotData(slot, 0);
 
     auto store = [&](ParamId paramId, const ParamDescriptor& descriptor, bool onlyWhenNotDefault)
     {
-        BaseParameter* parameter = FindParam(paramId, slotData);
+        BaseParameter* parameter = mOwner.FindParam(paramId, slotData);
         if (parameter == nullptr)
             return;
         const ParamValue& value = parameter->GetValue();
@@ -451,7 +458,7 @@ bool BaseController::SaveSlotPreferences(uint32_t slot, std::optional<ParamId> i
 
     if (id)
     {
-        store(*id, mParamDescProxy.GetDescriptor(*id, instrument), false);
+        store(*id, mOwner.mParamDescProxy.GetDescriptor(*id, instrument), false);
     }
     else
     {

@@ -1,5 +1,7 @@
 // Units and program lists for hosts, the parameter sections they are built
 // from, the keyboard's key colours and the small keyboard's knob list.
+#include "wrapperlib/src/VST3/ControllerUnits.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -36,6 +38,8 @@ bool IsBlank(char c)
 }
 } // namespace
 
+ControllerUnits::ControllerUnits(BaseController& owner) : ControllerPart(owner) {}
+
 // ---- Name shortening -----------------------------------------------------------------------
 
 void StripNamePrefix(std::string& text, const std::string& prefix)
@@ -53,10 +57,10 @@ void StripNamePrefix(std::string& text, const std::string& prefix)
     text = text.substr(begin, end - begin);
 }
 
-ParameterSections BaseController::BuildParameterSections() const
+ParameterSections ControllerUnits::BuildParameterSections() const
 {
     ParameterSections result;
-    const InstrumentParamDesc* description = GetInstrumentParamDesc(mSlots[0].mInstrumentId);
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(mOwner.mSlots[0].mInstrumentId);
     if (description == nullptr)
         return result;
     const auto& descriptors = description->GetVstParamDescriptors();
@@ -114,21 +118,21 @@ ParameterSections BaseController::BuildParameterSections() const
 
 // ---- Units and program lists ------------------------------------------------------------------
 
-void BaseController::InitUnitsAndProgramLists()
+void ControllerUnits::InitUnitsAndProgramLists()
 {
     Vst::String128 name = {};
     CopyToSdk("Root", name);
-    addUnit(new Vst::Unit(name, Vst::kRootUnitId, Vst::kNoParentUnitId, Vst::kNoProgramListId));
+    mOwner.addUnit(new Vst::Unit(name, Vst::kRootUnitId, Vst::kNoParentUnitId, Vst::kNoProgramListId));
 
-    if (const auto programChange = GetReservedVstParamId(ReservedParams::kVstProgramChange0, 0))
+    if (const auto programChange = mOwner.GetReservedVstParamId(ReservedParams::kVstProgramChange0, 0))
     {
         for (int32 n = 1; n <= 16; ++n)
         {
             CopyToSdk("Program Ch" + std::to_string(n), name);
-            addUnit(new Vst::Unit(name, n, Vst::kRootUnitId, n - 1));
+            mOwner.addUnit(new Vst::Unit(name, n, Vst::kRootUnitId, n - 1));
             const int32 index = static_cast<int32>(*programChange) + n - 1;
-            if (index >= 0 && index < parameters.getParameterCount())
-                parameters.getParameterByIndex(index)->setUnitID(n);
+            if (index >= 0 && index < mOwner.parameters.getParameterCount())
+                mOwner.parameters.getParameterByIndex(index)->setUnitID(n);
             CopyToSdk("ProgramList Ch" + std::to_string(n), name);
             auto* list = new Vst::ProgramList(name, n - 1, n);
             for (int k = 1; k <= 128; ++k)
@@ -136,16 +140,16 @@ void BaseController::InitUnitsAndProgramLists()
                 CopyToSdk("ProgramChange " + std::to_string(k), name);
                 list->addProgram(name);
             }
-            addProgramList(list);
+            mOwner.addProgramList(list);
         }
     }
 
     int32 next = kFirstGroupUnit;
-    for (const auto& section : BuildParameterSections().mSections)
+    for (const auto& section : mOwner.BuildParameterSections().mSections)
     {
         const int32 groupUnit = next++;
         CopyToSdk(section.mName, name);
-        addUnit(new Vst::Unit(name, groupUnit, Vst::kRootUnitId, Vst::kNoProgramListId));
+        mOwner.addUnit(new Vst::Unit(name, groupUnit, Vst::kRootUnitId, Vst::kNoProgramListId));
         for (const auto& group : section.mGroups)
         {
             int32 unit = groupUnit;
@@ -153,27 +157,27 @@ void BaseController::InitUnitsAndProgramLists()
             {
                 unit = next++;
                 CopyToSdk(group.mName, name);
-                addUnit(new Vst::Unit(name, unit, groupUnit, Vst::kNoProgramListId));
+                mOwner.addUnit(new Vst::Unit(name, unit, groupUnit, Vst::kNoProgramListId));
             }
             for (const auto& [index, shortName] : group.mEntries)
-                if (static_cast<int32>(index) < parameters.getParameterCount())
-                    parameters.getParameterByIndex(static_cast<int32>(index))->setUnitID(unit);
+                if (static_cast<int32>(index) < mOwner.parameters.getParameterCount())
+                    mOwner.parameters.getParameterByIndex(static_cast<int32>(index))->setUnitID(unit);
         }
     }
 }
 
-void BaseController::ClearUnitsAndProgramLists()
+void ControllerUnits::ClearUnitsAndProgramLists()
 {
-    units.clear();
-    for (const auto& list : programLists)
+    mOwner.units.clear();
+    for (const auto& list : mOwner.programLists)
         if (list)
-            list->removeDependent(this);
-    programLists.clear();
-    programIndexMap.clear();
+            list->removeDependent((&mOwner));
+    mOwner.programLists.clear();
+    mOwner.programIndexMap.clear();
 }
 
-tresult PLUGIN_API BaseController::getUnitByBus(Vst::MediaType type, Vst::BusDirection dir, int32 busIndex,
-                                                int32 channel, Vst::UnitID& unitId)
+tresult ControllerUnits::getUnitByBus(Vst::MediaType type, Vst::BusDirection dir, int32 busIndex,
+                                      int32 channel, Vst::UnitID& unitId)
 {
     if (type == Vst::kEvent && dir == Vst::kInput && busIndex == 0 && static_cast<uint32>(channel) < 16u)
     {
@@ -185,23 +189,24 @@ tresult PLUGIN_API BaseController::getUnitByBus(Vst::MediaType type, Vst::BusDir
 
 // ---- Key colours -----------------------------------------------------------------------------------
 
-void BaseController::SendKeyColour(int, int) {}
+void ControllerUnits::SendKeyColour(int, int) {}
 
-void BaseController::UpdateKeyboardColours(int32_t paramId)
+void ControllerUnits::UpdateKeyboardColours(int32_t paramId)
 {
-    auto reserved = [this](size_t index) { return GetReservedParamId(index, 0); };
-    auto value = [this](const std::optional<ParamId>& id) { return id ? GetParamFloatValue(*id) : 0.0f; };
+    auto reserved = [this](size_t index) { return mOwner.GetReservedParamId(index, 0); };
+    auto value = [this](const std::optional<ParamId>& id)
+    { return id ? mOwner.GetParamFloatValue(*id) : 0.0f; };
     auto colourRange = [this](int from, int to, int colour)
     {
         for (int key = std::max(from, 0); key < to && key < 128; ++key)
-            SendKeyColour(key, colour);
+            mOwner.SendKeyColour(key, colour);
     };
     const ParamId id = static_cast<ParamId>(paramId);
 
     const auto firstPlayable = reserved(kFirstPlayableNote);
     if ((paramId == -1 || (firstPlayable && id == *firstPlayable)) && firstPlayable)
     {
-        const BaseParameter* parameter = FindParamInterface(*firstPlayable);
+        const BaseParameter* parameter = mOwner.FindParamInterface(*firstPlayable);
         const size_t count = parameter != nullptr ? parameter->GetNbValueStrings() : 0;
         colourRange(0, MappingTools::NormalizedToIndex(value(firstPlayable), static_cast<int>(count)), 17);
         return;
@@ -209,7 +214,7 @@ void BaseController::UpdateKeyboardColours(int32_t paramId)
     if (const auto noteColour = reserved(ReservedParams::kNoteColor1);
         paramId != -1 && noteColour && id >= *noteColour && id < *noteColour + 128)
     {
-        SendKeyColour(static_cast<int>(id - *noteColour), static_cast<int>(value(id)));
+        mOwner.SendKeyColour(static_cast<int>(id - *noteColour), static_cast<int>(value(id)));
         return;
     }
     const auto splitPoint = reserved(kSplitPoint);
@@ -281,9 +286,9 @@ void BaseController::UpdateKeyboardColours(int32_t paramId)
 
 // ---- Knobs of the small keyboard ----------------------------------------------------------------------
 
-// GetAssignedParamForController: BaseControllerMidi.cpp.
+// GetAssignedParamForController: ControllerMidiMapping.
 
-std::vector<KnobAssignment> BaseController::GetSmallKeyboardKnobAssignments() const
+std::vector<KnobAssignment> ControllerUnits::GetSmallKeyboardKnobAssignments() const
 {
     static const int kControllers[] = {74, 71, 76, 77, 93, 18, 19, 16};
     std::vector<KnobAssignment> knobs;
@@ -291,12 +296,12 @@ std::vector<KnobAssignment> BaseController::GetSmallKeyboardKnobAssignments() co
     {
         if (knobs.size() >= 8)
             break;
-        const int32_t id = GetAssignedParamForController("Pocketra 3", controller);
+        const int32_t id = mOwner.GetAssignedParamForController("Pocketra 3", controller);
         if (id < 0)
             continue;
         KnobAssignment knob;
         knob.mParamId = id;
-        const ParamDescriptor& descriptor = GetDescriptor(static_cast<ParamId>(id));
+        const ParamDescriptor& descriptor = mOwner.GetDescriptor(static_cast<ParamId>(id));
         knob.mName = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
         knobs.push_back(std::move(knob));
     }

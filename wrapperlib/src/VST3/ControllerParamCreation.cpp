@@ -1,6 +1,9 @@
 // Parameter creation from the instrument's descriptions, and the slot's
 // parameter-actions file.
+#include "wrapperlib/src/VST3/ControllerParamCreation.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
 #include "resources/Resources.h"
@@ -10,20 +13,13 @@
 
 namespace Quenmar::WrapperLib
 {
-
-namespace
-{
-CLog& Log()
-{
-    return CLog::GetInstance();
-}
-
-} // namespace
+ControllerParamCreation::ControllerParamCreation(BaseController& owner) : ControllerPart(owner) {}
 
 // ---- Parameters ---------------------------------------------------------------------------------
 
-bool BaseController::CreateParameters(const SlotData& slotData, ReservedIdTableSet& tables,
-                                      uint32_t instrumentId)
+bool ControllerParamCreation::CreateParameters(const SlotData& slotData,
+                                               IParametersModifier::ReservedIdTableSet& tables,
+                                               uint32_t instrumentId)
 {
     Slot& slot = *slotData.mSlot;
     const uint32_t slotId = slotData.mSlotId;
@@ -76,23 +72,23 @@ bool BaseController::CreateParameters(const SlotData& slotData, ReservedIdTableS
         }
     }
 
-    FillReservedIds(instrumentId, tables, slotId);
+    mOwner.FillReservedIds(instrumentId, tables, slotId);
     if (slotData.mBank == 0)
-        mDescriptorOverrides.ClearSlot(slotId);
+        mOwner.mParams.mDescriptorOverrides.ClearSlot(slotId);
     slot.mInstrumentId = instrumentId;
     return true;
 }
 
 // ---- Parameter actions ---------------------------------------------------------------------------
 
-void BaseController::LoadActions(const SlotData& slotData, const std::string& stem)
+void ControllerParamCreation::LoadActions(const SlotData& slotData, const std::string& stem)
 {
     ActionFileParsingHelper::Context context;
-    context.mParamManager = this;
-    EngineSwapControl::SlotBank& bank = slotData.mBank == 1 ? mAltSlots : mSlots;
+    context.mParamManager = (&mOwner);
+    EngineSwapControl::SlotBank& bank = slotData.mBank == 1 ? mOwner.mAltSlots : mOwner.mSlots;
     context.mSlotSetOf = [&bank](uint32_t slot) -> SlotActionSet*
     { return slot < bank.size() ? &bank[slot].mActionSet : nullptr; };
-    context.mSlot0ActionsFile = mActionsXML;
+    context.mSlot0ActionsFile = mOwner.mActionsXML;
     context.mResourceFolder = Resources::GetInstance().GetResourcesFolderIfSet();
     ActionFileParsingHelper helper(std::move(context));
     SlotActionSet& set = slotData.mSlot->mActionSet;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// initialize and terminate: the managers an instance holds between them, the
+/// controller's listeners on reserved parameters and the slots' preferences.
+///
+/// Threads: host threads holding the message thread's lock.
+class ControllerLifecycle : private ControllerPart
+{
+public:
+    explicit ControllerLifecycle(BaseController& owner);
+
+    Steinberg::tresult initialize(Steinberg::FUnknown* context);
+    Steinberg::tresult InitializeBody(Steinberg::FUnknown* context);
+    void ListenToReservedParams();
+    Steinberg::tresult terminate();
+    bool ApplySlotPreferences(uint32_t slot);
+    bool SaveSlotPreferences(uint32_t slot, std::optional<ParamId> id = std::nullopt);
+
+    friend class BaseController;
+
+private:
+    std::set<ParamId> mListenedReservedParams;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
+    std::string mResourcesVersion;
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// The instance's side of the macro mappings: the mapping manager, host
+/// gestures on mapped parameters and the mapping steps of initialize and terminate.
+///
+/// Threads: the message thread (or a host thread holding its lock).
+class ControllerMappings : private ControllerPart
+{
+public:
+    explicit ControllerMappings(BaseController& owner);
+    ~ControllerMappings();
+
+    /// The instance's mapping manager (made on first use, kept to the destructor).
+    ParamMappingMgr& GetMappingManager();
+    /// Whether the parameter drives one target of its own slot (its host edits go to the target).
+    static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
+    /// Mapping manager steps of initialize and terminate.
+    bool PrepareMappings(uint32_t instrument);
+    void LoadInitialMappings();
+    void TerminateMappings();
+    /// Marks the part-transfer twins of an edited parameter while a part's transfer assign mode is on.
+    void MarkPartTransfer(ParamId id, float value);
+    /// Shows a text on the controller keyboard's screen (logged without one).
+    void SendHardwareText(const std::string& text);
+    /// Lets macros and mapped parameters follow an edit.
+    void PropagateMappings(int origin, ParamId id, const ParamValue& value,
+                           const ParamDescriptor& descriptor);
+    /// The value an internal or part parameter's edit sends to its engine; none when it must not be sent.
+    std::optional<ParamValue> GetEngineSendValue(int origin, ParamId id, uint32_t slot,
+                                                 const ParamValue& value);
+    /// The id a host gesture on the parameter goes to (a mapped control's target...).
+    int32_t GetHostParamId(ParamId id);
+
+    friend class BaseController;
+    friend class ControllerEdits;
+    friend class ControllerLifecycle;
+    friend class ControllerParams;
+
+private:
+    /// Set while initialize loads the macro mappings of slot 0.
+    bool mInitialMappingLoad = false;
+    std::unique_ptr<ParamMappingMgr> mMappings;
+    /// The controller names of the controllers file, for the mapping manager.
+    std::vector<std::string> mControllerNames;
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// The instance's work on the message thread: posted messages, timers, the
+/// re-notification of a slot's parameters and the controller's own reactions
+/// to reserved parameters.
+///
+/// Threads: the message thread, except PostToMessageThread (any thread).
+class ControllerMessages : private ControllerPart
+{
+public:
+    explicit ControllerMessages(BaseController& owner);
+
+    void PostToMessageThread(int kind, int argument, float value);
+    /// Called by the message listener on the message thread.
+    void HandleMessage(int32_t kind, int32_t first, int32_t second, const ParamValue& value);
+    void HandleTimer(int timerId);
+    /// Starts or stops one of the listener's timers.
+    void SwitchTimer(int timerId, bool start, int periodMs);
+    void RequestSlotRenotify(uint32_t slot, int kind, const std::function<int()>& completion);
+    int RenotifySlots(uint32_t slot, int kind, const std::function<int()>& completion);
+    void NotifySlotParameters(uint32_t slot, int kind, const std::function<int()>& completion);
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin);
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// MIDI from the host: the host's MIDI mapping to controller helper
+/// parameters, host values of regular and helper parameters, program changes
+/// and RPN/NRPN messages, MIDI learn and the assignment model's operations.
+///
+/// Threads: the message thread (or a host thread holding its lock), except
+/// the assignment view the engine host reads on the audio thread.
+class ControllerMidiMapping : private ControllerPart
+{
+public:
+    explicit ControllerMidiMapping(BaseController& owner);
+
+    /// The engine host's view of the assignments (audio thread).
+    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager();
+    JuceQuenmarLib::MidiHostMappingSettings GetMidiHostMappingSettings() const;
+    bool IsRefusedByMultiInstrumentHost(int32_t controller, int32_t channel) const;
+    /// IMidiMapping: the controller helper (or declared parameter) of a host controller. Host UI thread.
+    Steinberg::tresult getMidiControllerAssignment(Steinberg::int32 busIndex, Steinberg::int16 channel,
+                                                   Steinberg::Vst::CtrlNumber midiControllerNumber,
+                                                   Steinberg::Vst::ParamID& id);
+    void StoreHelperValue(ParamId tag, float value);
+    /// A host value of a MIDI controller helper parameter (from ControllerParams::setParamNormalized).
+    Steinberg::tresult SetHelperParamFromHost(ParamId tag, int32_t controller, int32_t channel, float value);
+    void RequestPresetBrowser(MidiFrontEnd::BrowserRequest request, int32_t index);
+    /// True when id is a program-change parameter whose change was taken (channel filter passed).
+    bool SelectPresetFromProgramChange(ParamId id, float value, int32_t channelIndex);
+    /// The parameter and normalized value of a complete RPN/NRPN message; false when none is assigned.
+    bool HandleRpnNrpn(int32_t& id, float& value, const JuceQuenmarLib::MidiRpnMessage& message);
+    /// The parameter assigned to (controller, channel) in the current or controller configuration; -1 for
+    /// none.
+    int32_t GetMidiConfigValue(int32_t controller, int32_t channel, bool fallback) const;
+    /// The parameter selected for learning (-1: none). Throws std::out_of_range without the selection
+    /// parameter.
+    int32_t MIDICCAssignmentParamChanged() const;
+    void ClearSelectedParameterForMidiLearn();
+    /// The editor's choice of a parameter to learn (or unlearn, or toggle learn mode with).
+    void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode);
+    bool IsChannelPressure(int32_t controller) const;
+    bool IsPitchBend(int32_t controller) const;
+    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const;
+    bool IsMidiLearnActive() const;
+    void SetMidiLearnActive(bool active);
+    int32_t GetMidiLearnParamId() const;
+    void SetMidiLearnParamId(int32_t paramId, bool fallback);
+    int32_t GetMidiLearnActiveParamId() const;
+    int32_t GetAssignmentNotificationParamId() const;
+    std::string GetParamName(int32_t paramId) const;
+    void DeleteMIDIConfig(const JuceQuenmarLib::MidiConfigKey& key);
+    void SetRelative(bool relative, int32_t controller, int32_t channel, bool fallback);
+    void SetMinMax(float min, float max, int32_t controller, int32_t channel, bool fallback);
+    void SetEditable(bool value, int32_t controller, int32_t channel, bool fallback);
+    /// Also announces the change ("ParamIdMidiAssignmentChanged") and, with notifyHost, asks the host to
+    /// read the MIDI mapping again.
+    bool SetMIDICCAssigned(int32_t paramId, int32_t controller, int32_t channel, bool fallback,
+                           bool notifyHost);
+    /// The MIDI configuration as the state keeps it (none until the MIDI model is attached).
+    bool GetMidiConfigStateText(std::string& text, bool& modified) const;
+    bool ImportMidiConfigStateText(const std::string& text);
+    void ReselectCurrentMidiConfig();
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// The MIDI settings of the instance: the MPE settings and the host's MIDI
+/// mapping, the MIDI channel, the controllers file and the controller selection.
+///
+/// Threads: the message thread (or a host thread holding its lock).
+class ControllerMidiSettings : private ControllerPart
+{
+public:
+    explicit ControllerMidiSettings(BaseController& owner);
+
+    std::string SharedControllerFile() const;
+    /// The controller names of the controllers file (with its included and shared files).
+    std::vector<std::string> ReadMidiControllerNames() const;
+    void LoadOutputControllers();
+    /// Reads the MPE settings from their parameters; true when one changed.
+    bool SyncMidiSettingsFromParams();
+    void InitializeMidiAssignment();
+    /// The parameter a MIDI configuration of the controller assigns to a controller number; -1 for none.
+    int32_t GetAssignedParamForController(const std::string& controllerName, int controller) const;
+    void OnMidiReservedParamChanged(ParamId id, const ParamValue& value, int origin);
+    void OnMidiControllerChanged(ParamId id, const ParamValue& value, int origin);
+    /// The output MIDI manager selects the named controller (its port, when it has one to open).
+    void OpenControllerPort(const std::string& name);
+    /// Records the use of a MIDI feature in the preset manager's usage statistics (nothing without one).
+    void ReportUsageEvent(const std::string& category, const std::string& event, int revision);
+};
+
+} // namespace Quenmar::WrapperLib

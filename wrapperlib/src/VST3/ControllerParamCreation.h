@@ -1,0 +1,26 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// Creating a slot's parameters from its instrument's descriptors and reading
+/// its parameter-actions file.
+///
+/// Threads: the message thread or the preset loader (one at a time).
+class ControllerParamCreation : private ControllerPart
+{
+public:
+    explicit ControllerParamCreation(BaseController& owner);
+
+    /// Creates the slot's parameters from its instrument's descriptors; true.
+    bool CreateParameters(const SlotData& slotData, IParametersModifier::ReservedIdTableSet& tables,
+                          uint32_t instrumentId);
+    /// Reads the slot's parameter-actions file into its action set (the stem
+    /// followed by "_actions.xml"; slot 0 uses the product's file). Throws
+    /// CException on a malformed file (the reader logs it).
+    void LoadActions(const SlotData& slotData, const std::string& stem);
+};
+
+} // namespace Quenmar::WrapperLib

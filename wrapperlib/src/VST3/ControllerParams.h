@@ -1,0 +1,84 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// The instance's parameters: look-ups by id and name in either bank,
+/// values, descriptors, listeners and host gestures, and the edit path from a
+/// change to the parameter object, the host, the listeners and the engine.
+///
+/// Threads: the message thread (or a host thread holding its lock);
+/// SetParamValue from any other thread is posted.
+class ControllerParams : private ControllerPart
+{
+public:
+    explicit ControllerParams(BaseController& owner);
+
+    VstParam* FindVstParam(ParamId id, const SlotData& slotData) const;
+    /// The parameter object of id in the context, or null (with the diagnostic log).
+    BaseParameter* FindParam(ParamId id, const SlotData& slotData) const;
+    void LogParamNotFound(ParamId id, const SlotData& slotData) const;
+    /// Null for kInvalidParamId; else FindParam in the selected bank.
+    BaseParameter* FindParamInterface(ParamId id) const;
+    const ParamInterface& GetParamInterface(ParamId id) const;
+    const ParamInterface& AddParamListener(ParamId id, IParamListener* listener, bool pending);
+    const ParamDescriptor& GetDescriptor(ParamId id) const;
+    std::optional<ParamId> GetMandatoryParamId(uint32_t index, uint32_t slot) const;
+    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const;
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const;
+    std::optional<ParamId> GetReservedVstParamId(uint32_t index, uint32_t slot) const;
+    /// Null when the reserved entry is not engaged.
+    const ParamInterface* GetReservedParamInterface(uint32_t index, uint32_t slot) const;
+    /// Throws std::out_of_range when the entry is not engaged.
+    const ParamInterface& GetReservedVstParamInterface(uint32_t index, uint32_t slot) const;
+    const ParamInterface& GetReservedInternalParamInterface(uint32_t index, uint32_t slot) const;
+    bool IsLoading() const;
+    FrontEndState GetFrontEndState() const;
+    float GetParamFloatValue(ParamId id) const;
+    std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const;
+    float GetParamFloatValueAndFlag(ParamId id, bool& changed) const;
+    ParamBytes GetParamData(ParamId id) const;
+    void GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data, bool& changed) const;
+    int GetParamDataValue(ParamId id, size_t& length, const uint8_t*& data) const;
+    bool GetVstParamInfo(ParamId id, uint8_t& flags, size_t& valueTextCount, std::string& title);
+    bool GetParamValue(ParamId id, ParamValue& value) const;
+    bool HasChangedSinceNotify(ParamId id) const;
+    int32_t GetPresetLoadingParamId(int table, uint32_t slot) const;
+    /// Any thread: off the message thread the change is posted (kind 0) and true returned.
+    bool SetParamValue(int origin, ParamId id, const ParamValue& value);
+    /// IEditController: a value from the host (automation, the host's generic editor); MIDI controller
+    /// helpers go on to the MIDI mapping. The message thread or a host thread (takes the access lock).
+    Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue value);
+    Steinberg::tresult SetRegularParamFromHost(ParamId tag, float value);
+    bool SetParamValueIfChanged(int origin, ParamId id, const ParamValue& value);
+    bool ApplyParamChange(int origin, ParamId id, const ParamValue& value, BaseParameter* parameter,
+                          uint32_t slot);
+    /// Hands a value to the engine of the id's slot.
+    void SendParamToProcessor(ParamId id, const ParamValue& value);
+    void SetParamDefaultValue(ParamId id, float normalized);
+    void SetParamMapping(ParamId id, const MappingTools::RangedPotardMapping& mapping);
+    void SetParamUnit(ParamId id, const std::string& unit);
+    void SetParamTitle(ParamId id, const std::string& title);
+    int RegisterController(ParamId id, IParamListener* listener);
+    void UnregisterController(ParamId id, IParamListener* listener);
+    void BeginEdit(int origin, ParamId id);
+    void EndEdit(int origin, ParamId id);
+    void ResetMidiControllerParam();
+    Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID tag);
+
+    friend class BaseController;
+    friend class ControllerParamCreation;
+    friend class ControllerMidiMapping;
+
+private:
+    /// This instance's own display changes (mapping, unit) over the shared descriptions.
+    ParamDescriptorOverrides mDescriptorOverrides;
+    int32_t mEditedParamId = -1;
+    int32_t mParamIdAutomation = -1;
+    int mRegistrationCounter = OriginCode(ChangeOrigin::kFirstRegistered);
+    int32_t mBeginEditHostId = -1;
+};
+
+} // namespace Quenmar::WrapperLib

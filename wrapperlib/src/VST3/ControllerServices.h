@@ -1,0 +1,59 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// The host application code that names FL Studio.
+inline constexpr int kFlStudioApplication = 15;
+
+/// The front end's services: the preset manager and its host, the default
+/// and mono/stereo presets, mono routing, the accessibility state, the output
+/// managers and the instruments' actions files.
+///
+/// Threads: the message thread (or a host thread holding its lock).
+class ControllerServices : private ControllerPart
+{
+public:
+    explicit ControllerServices(BaseController& owner);
+    ~ControllerServices();
+
+    void CreateFrontEndServices();
+    void StartFrontEndServices();
+    void StopFrontEndServices();
+    bool InitDefaultPreset(const std::string& pack);
+    bool SetMonoIO(bool monoIn, bool monoOut);
+    void WriteAccessibilityState(bool on);
+    std::pair<bool, bool> ReadAccessibilityState() const;
+    static bool GetProcessAccessibilityFlag();
+    bool IsEffect() const;
+    void CreateOutputHWManager();
+    /// Loads the default preset that fits the host's bus layout (1.0 mono, 0.5
+    /// mono to stereo, 0.0 stereo under Reaper) unless a state was delivered.
+    void LoadMonoStereoDefault(const ParamValue& value);
+    /// Sets slot 0's "Variations" parameters and the current preset's variation.
+    void ApplyMonoStereoVariation(float value);
+    /// The sample-manager description of an instrument's actions file; false when it has none.
+    bool LoadActionsXml(uint32_t instrumentId, SamplesDescription& description);
+    /// Fills the MIDI-controller parameters of a part that hosts an instrument inside the base one.
+    void LoadHostedMidiControllerIds(uint32_t baseInstrument, uint32_t hostedInstrument,
+                                     IParametersModifier::ReservedIdTableSet& set, uint32_t slot,
+                                     const std::string& hostedName);
+
+    friend class BaseController;
+    friend class ControllerEdits;
+    friend class ControllerMidiSettings;
+    friend class ControllerState;
+
+private:
+    std::unique_ptr<ControllerPresetHost> mPresetHost;
+    /// The output MIDI manager's current controller name.
+    std::string mCurrentControllerName;
+    /// The host application recognised from its executable (0 none, 15 FL Studio...).
+    int mHostApplication = 0;
+    bool mHostIsBitwig = false;
+    std::unique_ptr<OutputHWManager> mOutputHWManager;
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// The processor slots of the instance and their two banks: loading an
+/// instrument into a slot, exchanging the live and loading banks, and
+/// carrying parameters and sample listeners over.
+///
+/// Threads: the message thread or the preset loader (one at a time).
+class ControllerSlots : private ControllerPart
+{
+public:
+    explicit ControllerSlots(BaseController& owner);
+
+    std::unique_ptr<ContentLoader> CreateContentLoader(uint32_t instrumentId, int32_t value,
+                                                       const std::vector<std::string>& entries);
+    std::pair<bool, std::string> ParseParamXml(uint32_t instrumentId);
+    void LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId);
+    void SwapSlotWithLoadingBank(uint32_t slot);
+    void SetSlotActive(uint32_t slot, bool active);
+    void ExchangeBanks(uint32_t slot, bool swap);
+    /// Hands the listeners of a live slot's samples manager to the loading slot's.
+    void MoveSamplesManagerListeners(Slot& from, Slot& to);
+    void CarryOverParameters(uint32_t slot);
+};
+
+} // namespace Quenmar::WrapperLib

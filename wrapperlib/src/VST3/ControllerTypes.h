@@ -1,0 +1,75 @@
+#pragma once
+
+// The types the interfaces of BaseController and of its collaborators name:
+// one list for the façade and each collaborator header.
+
+#include "xml/xml_tools.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Midi/MidiHostMapping.h"
+#include "Preset/PresetData.h"
+#include "debug/PerformanceManagerImpl.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/QuenmarProcessor/IEngineHostOwner.h"
+#include "wrapperlib/src/VST3/BaseControllerInitFirst.h"
+#include "wrapperlib/src/actions/ParamDescriptorOverrides.h"
+#include "wrapperlib/src/VST3/EngineSwapControl.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/VST3/IParametersModifier.h"
+#include "Undo/IUndoSystemGetter.h"
+#include "wrapperlib/src/VST3/MidiFrontEnd.h"
+#include "wrapperlib/src/VST3/MixContext.h"
+#include "wrapperlib/src/VST3/ParameterSections.h"
+#include "wrapperlib/src/VST3/ProcessBlockSlicer.h"
+#include "wrapperlib/src/VST3/SingleComponentEffect.h"
+#include "wrapperlib/src/VST3/Slot.h"
+
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class PresetManager;
+}
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+class BaseControllerMessageListener;
+class ContentLoader;
+class ControllerPresetHost;
+class IEngineHost;
+class InstrumentParamDesc;
+class OutputHWManager;
+class OutputMidiManager;
+class ParamMappingMgr;
+struct SamplesDescription;
+
+/// The base of BaseController's collaborators: the instance they work for.
+/// A collaborator lives and dies with its instance and is never copied.
+class ControllerPart
+{
+protected:
+    explicit ControllerPart(BaseController& owner) : mOwner(owner) {}
+    ControllerPart(const ControllerPart&) = delete;
+    ControllerPart& operator=(const ControllerPart&) = delete;
+    ~ControllerPart() = default;
+
+    BaseController& mOwner;
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Preset/PresetData.h"
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/UndoSystem.h"
+
+#include <set>
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+
+/// The undo history of a plug-in instance and what it records: parameter
+/// edits (grouped by host gestures and by the naming rules of some
+/// instruments) and preset loads (the preset before and after).
+///
+/// Threads: the message thread (or a host thread holding its lock).
+class ControllerUndo : private ControllerPart
+{
+public:
+    explicit ControllerUndo(BaseController& owner);
+    ~ControllerUndo();
+
+    /// Whether an edit of that origin on the parameter makes an undo step.
+    bool IsUndoableEdit(ChangeOrigin origin, ParamId id) const;
+    /// Records a parameter's change (before its new value is stored).
+    void RecordParameterChange(ChangeOrigin origin, ParamId id, const ParamValue& newValue);
+    /// A host gesture begins or ends on the parameter.
+    void BeginGesture(ChangeOrigin origin, ParamId id);
+    void EndGesture(ChangeOrigin origin, ParamId id);
+
+    /// A preset load of the part begins (the preset before it is kept) or ends (one undo step).
+    void BeforePresetLoad(int part);
+    void AfterPresetLoad();
+    /// A load that was abandoned: recording returns to what it was.
+    void CancelPresetLoad();
+    /// Ends a load in progress without a step (terminate).
+    void ForgetPresetLoad() { mLoadInProgress = false; }
+
+    void SetRecording(bool on, bool clearWhenOff);
+    bool IsRecording() const { return mUndoRecording; }
+    void AddListener(JuceQuenmarLib::IUndoSystem::Listener* listener);
+    void RemoveListener(JuceQuenmarLib::IUndoSystem::Listener* listener);
+    UndoSystem& GetHistory() { return mUndoSystem; }
+    const UndoSystem& GetHistory() const { return mUndoSystem; }
+    /// The preset as last loaded, kept current by the edits of reference-tracked parameters.
+    JuceQuenmarLib::PresetData& GetReference() { return mUndoReference; }
+
+private:
+    UndoSystem mUndoSystem;
+    bool mUndoRecording = true;
+    JuceQuenmarLib::PresetData mUndoReference;
+    JuceQuenmarLib::PresetData mBeforeLoad;
+    bool mBeforeModified = false;
+    bool mLoadInProgress = false;
+    bool mSavedEnabled = true;
+    int mLoadPart = 0;
+    bool mVoiceConversionOpen = false;
+    /// Parameters whose next change is not recorded.
+    std::set<ParamId> mSkipNextChange;
+};
+
+} // namespace Quenmar::WrapperLib

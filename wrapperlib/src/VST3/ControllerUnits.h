@@ -1,0 +1,30 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+namespace Quenmar::WrapperLib
+{
+
+/// The instance's units and program lists for hosts, the parameter sections
+/// they are built from, the controller keyboard's key colours and the small
+/// keyboard's knob list.
+///
+/// Threads: the message thread (or a host thread holding its lock).
+class ControllerUnits : private ControllerPart
+{
+public:
+    explicit ControllerUnits(BaseController& owner);
+
+    ParameterSections BuildParameterSections() const;
+    void InitUnitsAndProgramLists();
+    void ClearUnitsAndProgramLists();
+    Steinberg::tresult getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                    Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                    Steinberg::Vst::UnitID& unitId);
+    /// The key colour sent to the host's keyboard (the NKS notifier; nothing without one).
+    void SendKeyColour(int key, int colour);
+    void UpdateKeyboardColours(int32_t paramId);
+    std::vector<KnobAssignment> GetSmallKeyboardKnobAssignments() const;
+};
+
+} // namespace Quenmar::WrapperLib
