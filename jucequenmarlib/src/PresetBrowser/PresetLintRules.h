@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -12,7 +13,7 @@ namespace Quenmar::JuceQuenmarLib
 namespace PresetLintRules
 {
 
-const std::unordered_map<int, std::string>& IssueTexts();
+const std::map<int, std::string>& IssueTexts();
 const std::unordered_map<int, std::string>& FixDescriptions();
 
 /// The text of a code; throws std::out_of_range for a code without one (41).

@@ -46,7 +46,8 @@ tresult ControllerParams::setParamNormalized(Vst::ParamID tag, Vst::ParamValue v
         int32_t channel = 0;
         if (MidiHelperIds::FromHelperId(mOwner.mMidi.mFirstHelper, static_cast<int32_t>(tag), controller,
                                         channel))
-            return mOwner.mMidiMapping.SetHelperParamFromHost(tag, controller, channel, static_cast<float>(value));
+            return mOwner.mMidiMapping.SetHelperParamFromHost(tag, controller, channel,
+                                                              static_cast<float>(value));
         return SetRegularParamFromHost(tag, static_cast<float>(value));
     }
     catch (const std::exception& e)
