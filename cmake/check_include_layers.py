@@ -48,11 +48,14 @@ LAYERS = [
     # the widget foundations (graphics/), which stand on that core: its files
     # form a layer of their own above graphics/.
 ] + [("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/" + stem,
-      ["jql-graphics", "jql-declarative", "jql-utils", "basictools", "platform"])
+      ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
      for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",
                   "MouseEventSpec")] + [
-    ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-utils", "basictools", "platform"]),
+    ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
+    # General-purpose widgets (tooltips...) on the widget base.
+    ("jql-widgets", "jucequenmarlib/src/widgets/",
+     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-samples", "jucequenmarlib/src/Samples/",
      ["jql-graphics", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform", "ziptool"]),
     # The plug-in library, bottom up.

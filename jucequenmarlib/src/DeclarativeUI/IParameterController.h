@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "Midi/MidiAssignable.h"
+
 namespace Quenmar::MappingTools
 {
 class IPotardMapping;
@@ -20,16 +22,27 @@ class IViewControlled;
 /// edits it through the parameter model. The view that owns it is told of
 /// model changes through UpdateViewFromModel (never of the changes this
 /// controller made itself). Message thread only.
-class IParameterController
+class IParameterController : public MidiAssignable::IController
 {
 public:
     IParameterController(int paramId, IViewControlled* view) : mParamId(paramId), mView(view) {}
-    virtual ~IParameterController() = default;
+    ~IParameterController() override = default;
     IParameterController(const IParameterController&) = delete;
     IParameterController& operator=(const IParameterController&) = delete;
 
     int GetParamId() const { return mParamId; }
     IViewControlled* GetView() const { return mView; }
+    /// The MIDI-learn handle that was last initialised on this controller; null before.
+    MidiAssignable* GetMidiAssignable() const { return mMidiAssignable; }
+
+    // MidiAssignable::IController. The flags are those of a parameter
+    // without description: nothing to assign.
+    int GetAssignableParamId() const override { return mParamId; }
+    bool IsMidiAssignable() const override { return false; }
+    bool IsRealTimeMidi() const override { return false; }
+    bool IsParamTransferTarget() const override { return false; }
+    bool IsMacroMappable() const override { return false; }
+    void SetMidiAssignable(MidiAssignable* handle) override { mMidiAssignable = handle; }
 
     /// Normalized value, 0 to 1.
     virtual float GetValue() const = 0;
@@ -78,6 +91,7 @@ protected:
 
 private:
     int mParamId;
+    MidiAssignable* mMidiAssignable = nullptr;
     IViewControlled* mView;
 };
 

@@ -54,12 +54,6 @@ template <class Function> void Guarded(std::string_view slotName, Function funct
     }
 }
 
-template <class... Args, class Function>
-void RegisterTyped(Slots& slots, const std::string& name, Function function)
-{
-    slots.RegisterSlot(name, std::function<void(Args...)>(std::move(function)));
-}
-
 } // namespace
 
 IViewControlled::IViewControlled(IParameterControllerGenerator* generator, const std::vector<int>& ids,
@@ -79,6 +73,15 @@ IViewControlled::IViewControlled(IParameterControllerGenerator* generator, int i
 
 IViewControlled::~IViewControlled()
 {
+    // The widget's slot table outlives this view: its slots of this view go quiet now.
+    mSlotLifetime.reset();
+    // Nor may the table hand out the signals this view is about to destroy.
+    if (mSignalTable != nullptr)
+    {
+        mSignalTable->UnregisterSignal(kSignalParameterValueChanged, mValueSignal.get());
+        mSignalTable->UnregisterSignal(kSignalParameterValueChangedWithParamId, mValueWithIdSignal.get());
+        mSignalTable->UnregisterSignal(kSignalDiscreteParameterValueChanged, mDiscreteSignal.get());
+    }
     mValueSignal.reset();
     mValueWithIdSignal.reset();
     mDiscreteSignal.reset();
@@ -112,7 +115,40 @@ void IViewControlled::Init(const std::vector<int>& ids)
         }
         mEntries.push_back(std::move(entry));
     }
+    RepointMidiAssignables();
     UpdateHasControllers();
+}
+
+void IViewControlled::RepointMidiAssignables()
+{
+    for (BindingEntry& entry : mEntries)
+        if (entry.controller != nullptr && entry.controller->GetMidiAssignable() != nullptr)
+            entry.controller->SetMidiAssignable(&entry.midiAssignable);
+}
+
+void IViewControlled::InitMidiAssignables(IMidiAssignmentManager* manager, MidiAssignable::IParent* parent)
+{
+    for (BindingEntry& entry : mEntries)
+    {
+        if (entry.controller == nullptr)
+            continue;
+        if (parent == nullptr)
+            QUENMAR_THROW("Cannot have a parent null");
+        entry.midiAssignable.SetManager(manager);
+        entry.midiAssignable.SetParent(parent);
+        entry.midiAssignable.Init(*entry.controller);
+    }
+}
+
+MidiAssignable& IViewControlled::GetMidiAssignable(int paramId)
+{
+    if (mEntries.empty())
+        QUENMAR_THROW("Calling GetMidiAssignable on IViewControlled \"" + OwnerName() +
+                      "\" with no parameters.");
+    for (BindingEntry& entry : mEntries)
+        if (entry.paramId == paramId)
+            return entry.midiAssignable;
+    return mEntries.front().midiAssignable;
 }
 
 void IViewControlled::SetParamIds(const std::vector<int>& ids)
@@ -147,6 +183,8 @@ void IViewControlled::SetParamIdAtIdx(std::size_t index, int paramId)
         mGenerator->RetargetParamController(*entry.controller, paramId, this);
     else
         entry.controller = mGenerator->CreateParamController(paramId, mOwner, this);
+    if (entry.controller != nullptr)
+        entry.midiAssignable.Init(*entry.controller);
 }
 
 void IViewControlled::UpdateHasControllers()
@@ -389,6 +427,13 @@ void IViewControlled::CollectParamEntries(std::vector<ParamEntry>& entries) cons
                        mTooltipColour, 0, FixedText(first.GetValue()), GetParamName(-1)});
 }
 
+void IViewControlled::CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const
+{
+    entries.clear();
+    entries.push_back({GetTooltipParamId(), GetTooltipName(-1), GetParamDescription(GetTooltipParamId()),
+                       kNoColour, 0, std::string(), std::string()});
+}
+
 void IViewControlled::OnParamIdSet(std::size_t, int) {}
 
 void IViewControlled::SetSelectedDataValue(const std::vector<std::uint8_t>& block, bool refresh)
@@ -471,6 +516,8 @@ bool IViewControlled::OnSignalRequested(ISignalSlotHolder& component, const std:
     Signals* signals = mOwner != nullptr ? component.GetSignalsPart() : nullptr;
     if (signals == nullptr)
         return false;
+    if (mSignalTable != nullptr && mSignalTable != signals)
+        return false; // a view registers its signals in one table only
     if (name == kSignalParameterValueChanged)
         MakeSignalOnce(mValueSignal, *signals, name);
     else if (name == kSignalParameterValueChangedWithParamId)
@@ -479,7 +526,22 @@ bool IViewControlled::OnSignalRequested(ISignalSlotHolder& component, const std:
         MakeSignalOnce(mDiscreteSignal, *signals, name);
     else
         return false;
+    mSignalTable = signals;
     return true;
+}
+
+template <class... Args, class Function>
+void IViewControlled::RegisterViewSlot(Slots& slots, const std::string& name, Function function)
+{
+    std::weak_ptr<char> lifetime = mSlotLifetime;
+    slots.RegisterSlot(name,
+                       std::function<void(Args...)>(
+                           [lifetime = std::move(lifetime), function = std::move(function)](Args... args)
+                           {
+                               if (lifetime.expired())
+                                   return;
+                               function(args...);
+                           }));
 }
 
 bool IViewControlled::OnSlotRequested(ISignalSlotHolder& component, const std::string& name)
@@ -488,73 +550,74 @@ bool IViewControlled::OnSlotRequested(ISignalSlotHolder& component, const std::s
     if (slots == nullptr)
         return false;
     if (name == kSlotSwitchParam)
-        RegisterTyped<int>(*slots, name,
-                           [this](int index) { Guarded(kSlotSwitchParam, [&] { SelectIndex(index); }); });
+        RegisterViewSlot<int>(*slots, name,
+                              [this](int index) { Guarded(kSlotSwitchParam, [&] { SelectIndex(index); }); });
     else if (name == kSlotResetParam)
-        RegisterTyped<const std::string&>(
+        RegisterViewSlot<const std::string&>(
             *slots, name,
             [this](const std::string&)
             { Guarded(kSlotResetParam, [&] { SetSelectedValue(GetParamDefaultValue(-1), true); }); });
     else if (name == kSlotSetParamValue)
-        RegisterTyped<double>(
+        RegisterViewSlot<double>(
             *slots, name,
             [this](double value)
             { Guarded(kSlotSetParamValue, [&] { SetSelectedValue(static_cast<float>(value), true); }); });
     else if (name == kSlotParameterNotifyAll)
-        RegisterTyped<>(*slots, name,
-                        [this]()
-                        {
-                            for (BindingEntry& entry : mEntries)
-                                entry.selected = true;
-                        });
+        RegisterViewSlot<>(*slots, name,
+                           [this]()
+                           {
+                               for (BindingEntry& entry : mEntries)
+                                   entry.selected = true;
+                           });
     else if (name == kSlotParameterNotifyFirst)
-        RegisterTyped<>(*slots, name,
-                        [this]()
-                        {
-                            for (BindingEntry& entry : mEntries)
-                                entry.selected = false;
-                            if (!mEntries.empty())
-                                mEntries.front().selected = true;
-                        });
+        RegisterViewSlot<>(*slots, name,
+                           [this]()
+                           {
+                               for (BindingEntry& entry : mEntries)
+                                   entry.selected = false;
+                               if (!mEntries.empty())
+                                   mEntries.front().selected = true;
+                           });
     else if (name == kSlotParameterNotifyIdx)
-        RegisterTyped<int, int>(*slots, name,
-                                [this](int index, int on)
-                                { Guarded(kSlotParameterNotifyIdx, [&] { SetIndexSelected(index, on); }); });
+        RegisterViewSlot<int, int>(*slots, name,
+                                   [this](int index, int on) {
+                                       Guarded(kSlotParameterNotifyIdx, [&] { SetIndexSelected(index, on); });
+                                   });
     else if (name == kSlotSetParamIdForIndex)
-        RegisterTyped<int, int>(*slots, name,
-                                [this](int index, int paramId)
-                                {
-                                    Guarded(kSlotSetParamIdForIndex,
-                                            [&]
-                                            {
-                                                if (index < 0)
-                                                    return;
-                                                SetParamIdAtIdx(static_cast<std::size_t>(index), paramId);
-                                                UpdateHasControllers();
-                                                OnParamIdSet(static_cast<std::size_t>(index), paramId);
-                                                UpdateViewFromModel(paramId);
-                                            });
-                                });
+        RegisterViewSlot<int, int>(*slots, name,
+                                   [this](int index, int paramId)
+                                   {
+                                       Guarded(kSlotSetParamIdForIndex,
+                                               [&]
+                                               {
+                                                   if (index < 0)
+                                                       return;
+                                                   SetParamIdAtIdx(static_cast<std::size_t>(index), paramId);
+                                                   UpdateHasControllers();
+                                                   OnParamIdSet(static_cast<std::size_t>(index), paramId);
+                                                   UpdateViewFromModel(paramId);
+                                               });
+                                   });
     else if (name == kSelectForAssignmentSlot)
-        RegisterTyped<>(*slots, name,
-                        [this]()
-                        {
-                            Guarded(kSelectForAssignmentSlot,
-                                    [&] {
-                                        ForAllControllers([](IParameterController& c)
-                                                          { c.SelectForAssignment(false, true); });
-                                    });
-                        });
+        RegisterViewSlot<>(*slots, name,
+                           [this]()
+                           {
+                               Guarded(kSelectForAssignmentSlot,
+                                       [&] {
+                                           ForAllControllers([](IParameterController& c)
+                                                             { c.SelectForAssignment(false, true); });
+                                       });
+                           });
     else if (name == kUnselectForAssignmentSlot)
-        RegisterTyped<>(*slots, name,
-                        [this]()
-                        {
-                            Guarded(kUnselectForAssignmentSlot,
-                                    [&] {
-                                        ForAllControllers([](IParameterController& c)
-                                                          { c.SelectForAssignment(true, true); });
-                                    });
-                        });
+        RegisterViewSlot<>(*slots, name,
+                           [this]()
+                           {
+                               Guarded(kUnselectForAssignmentSlot,
+                                       [&] {
+                                           ForAllControllers([](IParameterController& c)
+                                                             { c.SelectForAssignment(true, true); });
+                                       });
+                           });
     else
         return false;
     return true;

@@ -10,11 +10,19 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IParameterControllerGenerator.h"
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
+#include "Midi/MidiAssignable.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+class IMidiAssignmentManager;
+}
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
 class IViewOwner;
+class Signals;
+class Slots;
 
 /// The mix-in through which a widget shows and edits parameters. It keeps one
 /// controller per bound id, forwards questions and edits to the right one,
@@ -33,6 +41,7 @@ public:
     {
         bool selected = false;
         std::unique_ptr<IParameterController> controller;
+        MidiAssignable midiAssignable;
         int paramId = -1;
     };
 
@@ -62,6 +71,10 @@ public:
     void SetParamIds(const std::vector<int>& ids);
     /// Rebinds one entry; -1 drops its controller. Nothing for an index past the end.
     void SetParamIdAtIdx(std::size_t index, int paramId);
+    /// Gives every entry that holds a controller the manager and the widget
+    /// and initialises its MIDI-learn handle on the controller. A null parent
+    /// raises CException "Cannot have a parent null".
+    void InitMidiAssignables(IMidiAssignmentManager* manager, MidiAssignable::IParent* parent);
 
     // ---- Look-up -------------------------------------------------------------
 
@@ -74,6 +87,9 @@ public:
     /// is set, always the current entry's). None: CException.
     IParameterController& GetParameterController(int paramId) const;
     IParameterController& GetParamControllerAtIdx(std::size_t index) const;
+    /// The handle of the first entry bound to paramId, else of the first
+    /// entry. No entries: CException naming the owner.
+    MidiAssignable& GetMidiAssignable(int paramId);
     /// The item count; 0 raises CException naming the parameter and owner.
     int CheckParamIsDiscrete(int paramId) const;
     void CheckParamDiscreteCount(int paramId, int expected) const;
@@ -83,6 +99,9 @@ public:
     bool HasControllers() const { return mHasControllers; }
     int GetCurrentIndex() const { return mCurrentIndex; }
     IViewOwner* GetOwner() const { return mOwner; }
+    /// Expires when the view is destroyed; for those who keep a pointer to the
+    /// view but may outlive it.
+    std::weak_ptr<const void> GetLifetimeToken() const { return mSlotLifetime; }
     IParameterControllerGenerator* GetGenerator() const { return mGenerator; }
     IParameterController* GetMacroController() const { return mMacroController.get(); }
     void SetMacroController(std::unique_ptr<IParameterController> controller)
@@ -124,6 +143,8 @@ public:
     virtual std::string GetTooltipName(int paramId) const;
     virtual int GetTooltipParamId() const { return -1; }
     virtual void CollectParamEntries(std::vector<ParamEntry>& entries) const;
+    /// One entry with the tooltip name and, in the value text, the parameter's description.
+    virtual void CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const;
     virtual void OnParamIdSet(std::size_t index, int paramId);
 
     // ---- Edits -------------------------------------------------------------------
@@ -164,6 +185,13 @@ public:
 
 private:
     std::string OwnerName() const;
+    /// Points every controller at its entry's handle again once the entries moved.
+    void RepointMidiAssignables();
+    /// Registers a slot of this view in the widget's table. The widget's table
+    /// outlives the view, so the slot is tied to the view's lifetime: once the
+    /// view is destroyed the slot does nothing, whoever still holds it.
+    template <class... Args, class Function>
+    void RegisterViewSlot(Slots& slots, const std::string& name, Function function);
     void UpdateHasControllers();
     /// Makes the first selected entry current and shows it (when a current index is set).
     void FollowSelection();
@@ -184,6 +212,10 @@ private:
     std::uint32_t mTooltipColour = kNoColour;
     IParameterControllerGenerator* mGenerator;
     IViewOwner* mOwner;
+    /// The widget's table in which the view registered its signals.
+    Signals* mSignalTable = nullptr;
+    /// Ended first thing in the destructor: what the view's slots check.
+    std::shared_ptr<char> mSlotLifetime = std::make_shared<char>(0);
 };
 
 /// A view whose widget declares a fixed, ordered list of named parameter

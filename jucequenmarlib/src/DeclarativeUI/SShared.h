@@ -16,6 +16,11 @@
 #include "DeclarativeUI/ISignalSlotHolder.h"
 #include "Utils/SSharedConstants.h"
 
+namespace Quenmar::JuceQuenmarLib
+{
+class TooltipManager;
+}
+
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
@@ -152,6 +157,10 @@ public:
     {
         mParamControllerGenerator = generator;
     }
+    /// The parameter tooltip manager that bound widgets register with; the
+    /// builder owns it. Null: bound widgets get no parameter tooltip.
+    TooltipManager* GetTooltipManager() const { return mTooltipManager; }
+    void SetTooltipManager(TooltipManager* manager) { mTooltipManager = manager; }
     /// Build switches; kStrictParamLookup makes an unknown parameter name an error.
     static constexpr std::uint32_t kStrictParamLookup = 1u;
     std::uint32_t GetBuildFlags() const { return mBuildFlags; }
@@ -213,6 +222,7 @@ private:
     std::vector<NamedSignalSource> mNamedObjects;
     ParamIdResolver mParamIdResolver;
     IParameterControllerGenerator* mParamControllerGenerator = nullptr;
+    TooltipManager* mTooltipManager = nullptr;
     std::uint32_t mBuildFlags = 0;
     bool mCheckComponentBounds = true;
     bool mHosted = false;

@@ -35,6 +35,21 @@ public:
         Register(name, SignatureCodeOf<Args...>(), boost::any(signal));
     }
 
+    /// Removes the entry of name when it is that signal: an owner that
+    /// destroys a registered signal before this table calls it first, so the
+    /// table never hands out the destroyed object.
+    template <class... Args>
+    void UnregisterSignal(std::string_view name, const boost::signals2::signal<void(Args...)>* signal)
+    {
+        using Pointer = boost::signals2::signal<void(Args...)>*;
+        const auto found = mSignals.find(name);
+        if (found == mSignals.end())
+            return;
+        const Pointer* stored = boost::any_cast<Pointer>(&found->second.mValue);
+        if (stored != nullptr && *stored == signal)
+            mSignals.erase(found);
+    }
+
     /// Copies the entry of name into out; on a miss asks CreateSignal once.
     /// False, with out untouched and a warning logged, when there is none.
     bool GetSignal(const std::string& name, SignalSlotEntry& out);

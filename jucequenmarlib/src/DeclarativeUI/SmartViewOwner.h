@@ -5,6 +5,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/IViewOwner.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Midi/MidiAssignable.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -15,7 +16,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 ///     class Knob : public SmartComponent, public SmartViewOwner, public IViewControlled
 ///
 /// so it exists before the view links itself and after the view unlinks.
-class SmartViewOwner : public IViewOwner
+/// It is also the widget that the view's MIDI-learn handles repaint.
+class SmartViewOwner : public IViewOwner, public MidiAssignable::IParent
 {
 public:
     explicit SmartViewOwner(SmartComponent& component) : mComponent(component) {}
@@ -23,6 +25,7 @@ public:
     std::string GetViewOwnerName() const override { return mComponent.GetTitle(); }
     /// The view also answers the component's requests for parameter signals and slots.
     void SetViewControlled(IViewControlled* view) override { mComponent.SetViewControlled(view, view); }
+    void RepaintForAssignment() override { mComponent.repaint(); }
 
 private:
     SmartComponent& mComponent;

@@ -3,6 +3,12 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+bool IMidiAssignmentManager::CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const
+{
+    return nbChannels == MidiAssignmentConfig::kNbChannels &&
+           controllersPerChannel == MidiAssignmentConfig::kNbControllersPerChannel;
+}
+
 bool IMidiAssignmentManager::LearnMidiController(int32_t controller, int32_t channel)
 {
     const int32_t learning = GetMidiLearnParamId();

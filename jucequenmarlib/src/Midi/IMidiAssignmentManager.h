@@ -22,8 +22,9 @@ public:
 
     virtual bool IsChannelPressure(int32_t controller) const = 0;
     virtual bool IsPitchBend(int32_t controller) const = 0;
-    /// Whether the front end's helper-parameter layout matches the tables (16 x 130).
-    virtual bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const = 0;
+    /// Whether the front end's helper-parameter layout matches the tables:
+    /// true only for 16 channels of 130 controllers.
+    virtual bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const;
     virtual bool IsMidiLearnActive() const = 0;
     virtual void SetMidiLearnActive(bool active) = 0;
     /// The parameter waiting for MIDI learn, or -1.
@@ -52,10 +53,6 @@ class BasicMidiAssignmentManager : public IMidiAssignmentManager,
 public:
     bool IsChannelPressure(int32_t controller) const override { return false; }
     bool IsPitchBend(int32_t controller) const override { return false; }
-    bool CheckAssignmentLimits(int32_t nbChannels, int32_t controllersPerChannel) const override
-    {
-        return true;
-    }
     bool IsMidiLearnActive() const override { return false; }
     void SetMidiLearnActive(bool active) override {}
     int32_t GetMidiLearnParamId() const override { return -1; }

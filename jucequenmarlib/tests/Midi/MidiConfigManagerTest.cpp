@@ -318,7 +318,16 @@ TEST(MidiConfigManager, BasicManagerAnswersNothing)
     BasicMidiAssignmentManager& basic = BasicMidiAssignmentManager::GetInstance();
     EXPECT_FALSE(basic.IsChannelPressure(128));
     EXPECT_FALSE(basic.IsPitchBend(129));
-    EXPECT_TRUE(basic.CheckAssignmentLimits(16, 130));
+    // The layout check holds for the tables' own layout only.
+    const struct
+    {
+        int32_t channels;
+        int32_t perChannel;
+        bool matches;
+    } layouts[] = {{16, 130, true}, {16, 128, false}, {15, 130, false}, {0, 0, false}, {130, 16, false}};
+    for (const auto& layout : layouts)
+        EXPECT_EQ(basic.CheckAssignmentLimits(layout.channels, layout.perChannel), layout.matches)
+            << layout.channels << " x " << layout.perChannel;
     EXPECT_FALSE(basic.IsMidiLearnActive());
     EXPECT_EQ(basic.GetMidiLearnParamId(), -1);
     EXPECT_EQ(basic.GetMidiLearnActiveParamId(), -1);

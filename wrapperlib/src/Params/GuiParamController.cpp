@@ -21,6 +21,8 @@ void GuiParamController::ParamChangedNotification(ParamId id, const ParamValue& 
         return;
     if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
         OnParamChangedKind6(value);
+    else if (origin == OriginCode(ChangeOrigin::kMidiLearn)) // a controller moving a macro parameter
+        OnMacroParamChanged(value);
     else
         OnParamChanged(value);
 }

@@ -18,6 +18,8 @@ public:
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
     virtual void OnParamChanged(const ParamValue& value) = 0;
     virtual void OnParamChangedKind6(const ParamValue&) {}
+    /// A change sent by a macro's mapping; by default like any other change.
+    virtual void OnMacroParamChanged(const ParamValue& value) { OnParamChanged(value); }
 
     ParamId GetWatchedId() const { return mId; }
     int GetOrigin() const { return mOrigin; }

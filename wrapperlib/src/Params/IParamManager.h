@@ -93,6 +93,16 @@ public:
     {
         return std::nullopt;
     }
+    /// The id of a reserved internal parameter of a slot by its index in the
+    /// reserved internal table; none when the slot's instrument lacks it.
+    virtual std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const
+    {
+        return std::nullopt;
+    }
+    /// Makes id the target of MIDI learn (release: takes its assignment away);
+    /// notify lets the learn mode follow the selection. owner is the widget
+    /// that asked, or null.
+    virtual void SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* owner) {}
     /// The bytes of a data value; empty for a float or an unknown id.
     virtual ParamBytes GetParamData(ParamId id) const { return {nullptr, 0}; }
     /// The float value; -1 for kInvalidParamId, an unknown id or a data value.

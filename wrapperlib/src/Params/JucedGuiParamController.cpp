@@ -18,6 +18,8 @@ namespace
 
 /// Decimals of a continuous value's text.
 constexpr int kValueTextDecimals = 2;
+/// Reserved internal parameter that is on while the hardware shows its filter display.
+constexpr uint32_t kReservedFilterDisplay = 12;
 /// Size of a float value's byte block.
 constexpr int kFloatDataSize = static_cast<int>(sizeof(float));
 
@@ -84,6 +86,23 @@ void JucedGuiParamController::OnParamChangedKind6(const ParamValue& value)
     const float notice = value.GetFloat();
     TellView("OnParamValueNotice",
              [this, notice](IViewControlled& view) { view.OnParamValueNotice(GetParamId(), notice); });
+}
+
+bool JucedGuiParamController::IsViewMacroController() const
+{
+    return GetView() != nullptr && GetView()->GetMacroController() == this;
+}
+
+void JucedGuiParamController::OnMacroParamChanged(const ParamValue& value)
+{
+    if (!IsViewMacroController() || !value.IsFloat())
+    {
+        OnParamChanged(value);
+        return;
+    }
+    const float macroValue = value.GetFloat();
+    TellView("SetSelectedValue",
+             [macroValue](IViewControlled& view) { view.SetSelectedValue(macroValue, true); });
 }
 
 const ParamDescriptor& JucedGuiParamController::Descriptor() const
@@ -193,11 +212,40 @@ bool JucedGuiParamController::EndEdit()
     return true;
 }
 
-bool JucedGuiParamController::SelectForAssignment(bool, bool)
+bool JucedGuiParamController::SelectForAssignment(bool release, bool notify)
 {
-    // MIDI learn targets are chosen by the MIDI assignment model; nothing to
-    // select while it is not attached to this controller.
-    return false;
+    const IParameterController* macro = GetView() != nullptr ? GetView()->GetMacroController() : nullptr;
+    if (macro != nullptr)
+    {
+        // While the hardware shows its filter display, a widget driven by a
+        // macro does not take the MIDI-learn selection.
+        const auto filterDisplay = mManager.GetReservedInternalParamId(kReservedFilterDisplay, 0);
+        if (filterDisplay && mManager.GetParamFloatValue(*filterDisplay) > 0.0f)
+            return false;
+    }
+    const int target = macro != nullptr ? macro->GetParamId() : GetParamId();
+    mManager.SetLastSelectedParameterId(target, release, notify, mOwner);
+    return true;
+}
+
+bool JucedGuiParamController::IsMidiAssignable() const
+{
+    return Descriptor().HasFlag(ParamFlags::kMidiAssignable);
+}
+
+bool JucedGuiParamController::IsRealTimeMidi() const
+{
+    return Descriptor().HasFlag(ParamFlags::kRealTimeMidi);
+}
+
+bool JucedGuiParamController::IsParamTransferTarget() const
+{
+    return Descriptor().HasFlag(ParamFlags::kParamTransferTarget);
+}
+
+bool JucedGuiParamController::IsMacroMappable() const
+{
+    return (Descriptor().mMappingFlags & MappingFlags::kMappable) != 0;
 }
 
 void JucedGuiParamController::SetValue(float value, bool refresh)

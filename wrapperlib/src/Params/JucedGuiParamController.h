@@ -34,6 +34,9 @@ public:
     // GuiParamController
     void OnParamChanged(const ParamValue& value) override;
     void OnParamChangedKind6(const ParamValue& value) override;
+    /// For the view's macro parameter: the view's selected parameters take the
+    /// macro's value; otherwise like any other change.
+    void OnMacroParamChanged(const ParamValue& value) override;
 
     // IParameterController
     float GetValue() const override;
@@ -54,11 +57,16 @@ public:
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForAssignment(bool release, bool notify) override;
+    bool IsMidiAssignable() const override;
+    bool IsRealTimeMidi() const override;
+    bool IsParamTransferTarget() const override;
+    bool IsMacroMappable() const override;
     void SetValue(float value, bool refresh) override;
     void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override;
 
 private:
     const ParamDescriptor& Descriptor() const;
+    bool IsViewMacroController() const;
     /// Calls the view, keeping an error of the widget inside this callback.
     template <class Function> void TellView(const char* what, Function function);
 

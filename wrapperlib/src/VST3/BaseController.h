@@ -255,7 +255,7 @@ public:
     {
         return mParams.GetReservedParamId(index, slot);
     }
-    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const override
     {
         return mParams.GetReservedInternalParamId(index, slot);
     }
@@ -652,6 +652,11 @@ public:
     void SetLastSelectedParameterId(int32_t id, bool unassign, bool toggleMode)
     {
         mMidiMapping.SetLastSelectedParameterId(id, unassign, toggleMode);
+    }
+    /// The widgets' selection: the learn mode follows it when notify is set.
+    void SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* owner) override
+    {
+        mMidiMapping.SetLastSelectedParameterId(id, release, notify);
     }
     MidiFrontEnd& GetMidiFrontEnd() { return mMidi; }
     virtual void ReportUsageEvent(const std::string& category, const std::string& event, int revision)

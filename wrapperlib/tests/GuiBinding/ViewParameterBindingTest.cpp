@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ public:
         Describe(13, "Resonance");
         Describe(3, "Drive");
         Describe(7, "Mix");
+        Describe(kFilterDisplayId, "Hardware TessarkMk2 Filter Display");
+        mValues[kFilterDisplayId] = 0.0f;
         ParamDescriptor& wave = Describe(20, "Wave");
         mWaves.AddItem("Saw", 0);
         mWaves.AddItem("Square", 1);
@@ -99,6 +102,24 @@ public:
         mNotifier.NotifyListeners(id, value, origin);
         return true;
     }
+
+    std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const override
+    {
+        if (index == kFilterDisplayIndex && slot == 0)
+            return kFilterDisplayId;
+        return std::nullopt;
+    }
+    void SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* owner) override
+    {
+        mCalls.push_back("select " + std::to_string(id) + (release ? " release" : "") +
+                         (notify ? " notify" : ""));
+        mSelectionOwner = owner;
+    }
+
+    /// The reserved parameter that is on while the hardware shows its filter display.
+    static constexpr uint32_t kFilterDisplayIndex = 12;
+    static constexpr ParamId kFilterDisplayId = 40;
+    const void* mSelectionOwner = nullptr;
 
     /// A change that does not come from the GUI (host automation, engine).
     void ChangeFromOutside(ParamId id, float value, int origin = kHostOrigin)
@@ -420,6 +441,103 @@ TEST_F(ViewParameterBinding, AViewWithRolesTakesItsIdsByTitle)
     EXPECT_EQ(view.GetEntry(1).controller, nullptr);
     mWidget.CallSlot<int, int>("SetParamIdForIndex", 1, 7);
     EXPECT_EQ(view.GetParamList(), (std::vector<int>{12, 7, 13}));
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib
+
+namespace Quenmar::WrapperLib
+{
+namespace
+{
+
+TEST_F(ViewParameterBinding, SelectForAssignmentTargetsTheParameterOrTheViewsMacro)
+{
+    struct Case
+    {
+        const char* name;
+        bool withMacro;
+        float filterDisplay;
+        bool release;
+        bool notify;
+        bool expectAnswer;
+        std::vector<std::string> expectCalls;
+    };
+    const Case cases[] = {
+        {"own parameter", false, 0.0f, false, true, true, {"select 12 notify"}},
+        {"own parameter, released", false, 0.0f, true, false, true, {"select 12 release"}},
+        {"the filter display does not matter without macro",
+         false,
+         1.0f,
+         false,
+         true,
+         true,
+         {"select 12 notify"}},
+        {"macro parameter instead of its own", true, 0.0f, false, true, true, {"select 7 notify"}},
+        {"macro while the filter display is on: nothing", true, 1.0f, false, true, false, {}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        mManager.ChangeFromOutside(RecordingParamManager::kFilterDisplayId, test.filterDisplay);
+        TestView view(&mGenerator, 12, &mWidget);
+        if (test.withMacro)
+            view.SetMacroController(mGenerator.CreateParamController(7, &mWidget, &view));
+        mManager.mCalls.clear();
+        mManager.mSelectionOwner = nullptr;
+        EXPECT_EQ(view.GetParameterController(12).SelectForAssignment(test.release, test.notify),
+                  test.expectAnswer);
+        EXPECT_EQ(mManager.mCalls, test.expectCalls);
+        if (!test.expectCalls.empty())
+            EXPECT_EQ(mManager.mSelectionOwner, static_cast<const void*>(static_cast<IViewOwner*>(&mWidget)));
+    }
+}
+
+TEST_F(ViewParameterBinding, TheAssignmentSlotsSelectEveryController)
+{
+    TestView view(&mGenerator, std::vector<int>{12, -1, 13}, &mWidget);
+    mManager.mCalls.clear();
+    mWidget.CallSlot<>("SelectControllerForAssignment");
+    mWidget.CallSlot<>("UnselectControllerForAssignment");
+    EXPECT_EQ(mManager.mCalls,
+              (std::vector<std::string>{"select 12 notify", "select 13 notify", "select 12 release notify",
+                                        "select 13 release notify"}));
+}
+
+TEST_F(ViewParameterBinding, AMacroNotificationSetsTheViewsSelectedParameters)
+{
+    struct Case
+    {
+        const char* name;
+        ParamId notified;
+        int origin;
+        std::vector<std::string> expectCalls;
+        std::vector<int> expectUpdates;
+    };
+    const Case cases[] = {
+        {"the macro's mapping moves the selected parameter",
+         7,
+         OriginCode(ChangeOrigin::kMidiLearn),
+         {"set 12=80%"},
+         {12}},
+        {"another change of the macro only redraws", 7, kHostOrigin, {}, {7}},
+        {"a mapping change of a bound parameter only redraws",
+         12,
+         OriginCode(ChangeOrigin::kMidiLearn),
+         {},
+         {12}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        TestView view(&mGenerator, std::vector<int>{12, 13}, &mWidget);
+        view.SetMacroController(mGenerator.CreateParamController(7, &mWidget, &view));
+        mManager.mCalls.clear();
+        mManager.ChangeFromOutside(test.notified, 0.8f, test.origin);
+        EXPECT_EQ(mManager.mCalls, test.expectCalls);
+        EXPECT_EQ(view.mUpdates, test.expectUpdates);
+        EXPECT_FLOAT_EQ(mManager.GetParamFloatValue(13), 0.5f) << "an unselected entry keeps its value";
+    }
 }
 
 } // namespace

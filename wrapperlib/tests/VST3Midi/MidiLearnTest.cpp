@@ -4,6 +4,7 @@
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "Preset/PresetArchive.h"
+#include "wrapperlib/src/Params/JucedGuiParamController.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -288,4 +289,16 @@ TEST_F(MidiController, AStateWithAConfigurationNestedWithoutEndIsRefused)
     mController->SetMidiLearnActive(false);
     Send(20, 0.25);
     EXPECT_FLOAT_EQ(Value(cutoff), 0.25f);
+}
+
+TEST_F(MidiController, AWidgetsSelectionTogglesLearnForItsParameter)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    JucedGuiParamController widget(*mController, static_cast<int>(cutoff), nullptr, nullptr);
+    EXPECT_TRUE(widget.IsMidiAssignable());
+    EXPECT_TRUE(widget.SelectForAssignment(false, true));
+    EXPECT_TRUE(mController->IsMidiLearnActive());
+    EXPECT_EQ(mController->GetMidiLearnParamId(), static_cast<int32_t>(cutoff));
+    EXPECT_TRUE(widget.SelectForAssignment(true, true));
+    EXPECT_FALSE(mController->IsMidiLearnActive());
 }

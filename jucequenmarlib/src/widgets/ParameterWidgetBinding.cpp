@@ -1,0 +1,22 @@
+#include "widgets/ParameterWidgetBinding.h"
+
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "widgets/TooltipManager.h"
+
+namespace Quenmar::JuceQuenmarLib::ParameterWidgetBinding
+{
+
+void Bind(const rapidxml::xml_node<>& node, const std::string& componentName,
+          DeclarativeUI::SShared& registry, const DeclarativeUI::ParametersAttributes& record,
+          DeclarativeUI::SmartComponent& widget, DeclarativeUI::IViewControlled& view,
+          MidiAssignable::IParent& parent, IMidiAssignmentManager* midiManager, bool rebind)
+{
+    DeclarativeUI::ParametersAttributes::InitFromNode(node, componentName, registry, record, view, rebind);
+    view.InitMidiAssignables(midiManager, &parent);
+    TooltipManager::AddComponent(widget, view, registry.GetTooltipManager(), record);
+}
+
+} // namespace Quenmar::JuceQuenmarLib::ParameterWidgetBinding

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basictools/tests/ExceptionTestSupport.h"
+#include "FakeParameterController.h"
+#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/IViewOwner.h"
+#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Slots.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Midi/MidiAssignable.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+namespace
+{
+
+using Quenmar::Testing::ThrownMessage;
+using Testing::FakeParameterController;
+
+/// A controller whose MIDI flags the test chooses.
+class FlaggedController : public FakeParameterController
+{
+public:
+    FlaggedController(int id, bool assignable) : FakeParameterController(id, {}), mAssignable(assignable) {}
+    bool IsMidiAssignable() const override { return mAssignable; }
+    bool IsRealTimeMidi() const override { return true; }
+
+private:
+    bool mAssignable;
+};
+
+class FlaggedGenerator : public IParameterControllerGenerator
+{
+public:
+    std::unique_ptr<IParameterController> CreateParamController(int id, IViewOwner*,
+                                                                IViewControlled*) override
+    {
+        return std::make_unique<FlaggedController>(id, mAssignable);
+    }
+    void RetargetParamController(IParameterController&, int, IViewControlled*) override {}
+    bool mAssignable = true;
+};
+
+/// A manager whose current configuration the test fills.
+class ConfigManager : public IMidiAssignmentManager
+{
+public:
+    bool IsChannelPressure(int32_t) const override { return false; }
+    bool IsPitchBend(int32_t) const override { return false; }
+    bool CheckAssignmentLimits(int32_t channels, int32_t perChannel) const override
+    {
+        return channels == 16 && perChannel == 130;
+    }
+    bool IsMidiLearnActive() const override { return false; }
+    void SetMidiLearnActive(bool) override {}
+    int32_t GetMidiLearnParamId() const override { return -1; }
+    void SetMidiLearnParamId(int32_t, bool) override {}
+    int32_t GetMidiLearnActiveParamId() const override { return -1; }
+    int32_t GetAssignmentNotificationParamId() const override { return -1; }
+    std::string GetParamName(int32_t) const override { return {}; }
+
+    void AssignCC(int32_t controller, int32_t paramId)
+    {
+        MidiAssignmentConfig config;
+        config.SetName("Mine", false);
+        config.AssignCC(controller, 0, paramId, false, false);
+        AddOrReplaceMIDIConfig(config.GetKey(), config, false);
+        SetCurrentMidiConfigName(config.GetKey());
+    }
+};
+
+class CountingParent : public MidiAssignable::IParent
+{
+public:
+    void RepaintForAssignment() override { ++mRepaints; }
+    int mRepaints = 0;
+};
+
+/// The widget side: named tables and the owner link, outliving its view.
+class Widget : public IViewOwner, public ISignalSlotHolder
+{
+public:
+    std::string GetViewOwnerName() const override { return "Knob1"; }
+    void SetViewControlled(IViewControlled* view) override { mView = view; }
+    Signals* GetSignalsPart() override { return &mSignals; }
+    Slots* GetSlotsPart() override { return &mSlots; }
+
+    IViewControlled* mView = nullptr;
+    Signals mSignals;
+    Slots mSlots;
+};
+
+/// Records what the model tells it, in storage that outlives it.
+class RecordingView : public IViewControlled
+{
+public:
+    RecordingView(IParameterControllerGenerator* generator, const std::vector<int>& ids, IViewOwner* owner,
+                  std::vector<int>& updates)
+        : IViewControlled(generator, ids, owner), mUpdates(updates)
+    {
+    }
+    void UpdateViewFromModel(int paramId) override { mUpdates.push_back(paramId); }
+
+private:
+    std::vector<int>& mUpdates;
+};
+
+TEST(ViewMidiAssignables, InitialisationReadsTheControllerAndTheCurrentAssignment)
+{
+    struct Case
+    {
+        const char* name;
+        bool controllerAssignable;
+        bool withAssignment;
+        bool expectAssignable;
+        int expectController;
+        int expectRepaints;
+    };
+    const Case cases[] = {
+        {"assignable, assigned to CC 74", true, true, true, 74, 1},
+        {"assignable, nothing assigned", true, false, true, MidiAssignable::kNoController, 1},
+        {"not assignable, assigned: the assignment is still read", false, true, false, 74, 0},
+        {"not assignable, nothing assigned", false, false, false, MidiAssignable::kNoController, 0},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        FlaggedGenerator generator;
+        generator.mAssignable = test.controllerAssignable;
+        ConfigManager manager;
+        if (test.withAssignment)
+            manager.AssignCC(74, 12);
+        Widget widget;
+        std::vector<int> updates;
+        RecordingView view(&generator, {-1, 12}, &widget, updates);
+        CountingParent parent;
+        view.InitMidiAssignables(&manager, &parent);
+
+        const MidiAssignable& handle = view.GetMidiAssignable(12);
+        EXPECT_EQ(&handle, &view.GetEntry(1).midiAssignable);
+        EXPECT_EQ(view.GetEntry(1).controller->GetMidiAssignable(), &handle);
+        EXPECT_EQ(handle.GetManager(), &manager);
+        EXPECT_EQ(handle.GetParent(), &parent);
+        EXPECT_EQ(handle.IsAssignable(), test.expectAssignable);
+        EXPECT_EQ(handle.GetAssignedController(), test.expectController);
+        EXPECT_TRUE(handle.IsRealTimeMidi());
+        EXPECT_EQ(parent.mRepaints, test.expectRepaints);
+        // The entry without a controller is left alone.
+        EXPECT_EQ(view.GetEntry(0).midiAssignable.GetManager(), nullptr);
+    }
+}
+
+TEST(ViewMidiAssignables, LookupsAndErrors)
+{
+    FlaggedGenerator generator;
+    Widget widget;
+    std::vector<int> updates;
+    RecordingView view(&generator, {12, 13}, &widget, updates);
+    EXPECT_EQ(&view.GetMidiAssignable(13), &view.GetEntry(1).midiAssignable);
+    EXPECT_EQ(&view.GetMidiAssignable(99), &view.GetEntry(0).midiAssignable) << "unbound id: the first entry";
+
+    ConfigManager manager;
+    EXPECT_EQ(ThrownMessage([&] { view.InitMidiAssignables(&manager, nullptr); }),
+              "Cannot have a parent null");
+    // Entries without a controller need no parent.
+    RecordingView unbound(&generator, {-1}, nullptr, updates);
+    EXPECT_NO_THROW(unbound.InitMidiAssignables(&manager, nullptr));
+
+    RecordingView empty(&generator, std::vector<int>{}, &widget, updates);
+    EXPECT_EQ(ThrownMessage([&] { empty.GetMidiAssignable(12); }),
+              "Calling GetMidiAssignable on IViewControlled \"Knob1\" with no parameters.");
+}
+
+TEST(ViewMidiAssignables, ControllersFollowTheirHandleWhenEntriesAreAddedOrRebound)
+{
+    FlaggedGenerator generator;
+    Widget widget;
+    std::vector<int> updates;
+    RecordingView view(&generator, {12}, &widget, updates);
+    CountingParent parent;
+    ConfigManager manager;
+    view.InitMidiAssignables(&manager, &parent);
+    // Appending entries may move the first one: its controller follows.
+    view.Init({13, 14, 15, 16});
+    EXPECT_EQ(view.GetEntry(0).controller->GetMidiAssignable(), &view.GetEntry(0).midiAssignable);
+    view.SetParamIdAtIdx(1, 20);
+    EXPECT_EQ(view.GetEntry(1).controller->GetMidiAssignable(), &view.GetEntry(1).midiAssignable);
+}
+
+/// Ways a slot of a view can still be reached after the view is gone.
+struct LateCall
+{
+    const char* name;
+    std::function<void(Widget&, std::function<void()>&)> prepare;
+};
+
+TEST(ViewSlotLifetime, ASlotOfADestroyedViewDoesNothing)
+{
+    using IntSignal = boost::signals2::signal<void(int)>;
+    const LateCall calls[] = {
+        {"a connection made while the view lived",
+         [](Widget& widget, std::function<void()>& late)
+         {
+             auto signal = std::make_shared<IntSignal>();
+             auto source = std::make_shared<Signals>();
+             source->RegisterSignal("Changed", signal.get());
+             SignalConnector connector(*source, widget.mSlots);
+             ASSERT_TRUE(connector.Connect("Changed", "SwitchParam"));
+             late = [signal, source] { (*signal)(1); };
+         }},
+        {"a copy of the slot taken while the view lived",
+         [](Widget& widget, std::function<void()>& late)
+         {
+             SignalSlotEntry entry;
+             ASSERT_TRUE(widget.mSlots.GetSlot("SwitchParam", entry));
+             auto slot = boost::any_cast<std::function<void(int)>>(entry.mValue);
+             late = [slot] { slot(1); };
+         }},
+        {"a connection made after the view was gone",
+         [](Widget& widget, std::function<void()>& late)
+         {
+             late = [&widget]
+             {
+                 IntSignal signal;
+                 Signals source;
+                 source.RegisterSignal("Changed", &signal);
+                 SignalConnector connector(source, widget.mSlots);
+                 connector.Connect("Changed", "SwitchParam");
+                 signal(1);
+             };
+         }},
+    };
+    for (const LateCall& call : calls)
+    {
+        SCOPED_TRACE(call.name);
+        Testing::FakeControllerGenerator generator;
+        Widget widget;
+        std::vector<int> updates;
+        auto view = std::make_unique<RecordingView>(&generator, std::vector<int>{12, 13}, &widget, updates);
+        ASSERT_TRUE(view->OnSlotRequested(widget, "SwitchParam"));
+        std::function<void()> late;
+        call.prepare(widget, late);
+        view.reset();
+        EXPECT_EQ(widget.mView, nullptr);
+        updates.clear();
+        late();
+        EXPECT_TRUE(updates.empty()) << "the destroyed view was called";
+    }
+}
+
+/// Signals on its destruction, as a widget's member or base may do while the
+/// widget is torn down.
+struct DestructionSignal
+{
+    ~DestructionSignal() { mSignal(1); }
+    boost::signals2::signal<void(int)> mSignal;
+};
+
+/// A widget with its view mixed in, as SmartViewOwner documents the bases:
+/// the tables first, the view last, so the view dies before the tables end
+/// their connections. A base between them signals while the view is gone.
+class MixedWidget : public Widget, public DestructionSignal, public RecordingView
+{
+public:
+    MixedWidget(IParameterControllerGenerator& generator, std::vector<int>& updates)
+        : RecordingView(&generator, {12, 13}, this, updates)
+    {
+    }
+};
+
+TEST(ViewSlotLifetime, AMixedInViewIsNotCalledWhileItsWidgetIsTornDown)
+{
+    Testing::FakeControllerGenerator generator;
+    std::vector<int> updates;
+    auto widget = std::make_unique<MixedWidget>(generator, updates);
+    ASSERT_TRUE(widget->OnSlotRequested(*widget, "SwitchParam"));
+    Signals source;
+    source.RegisterSignal("Destroyed", &widget->mSignal);
+    SignalConnector connector(source, widget->mSlots);
+    ASSERT_TRUE(connector.Connect("Destroyed", "SwitchParam"));
+    updates.clear();
+    widget.reset();
+    EXPECT_TRUE(updates.empty()) << "the destroyed view was called";
+}
+
+TEST(ViewSlotLifetime, TheWidgetsTableForgetsTheSignalsOfADestroyedView)
+{
+    Testing::FakeControllerGenerator generator;
+    Widget widget;
+    std::vector<int> updates;
+    auto view = std::make_unique<RecordingView>(&generator, std::vector<int>{12}, &widget, updates);
+    const char* names[] = {"ParameterValueChanged", "ParameterValueChangedWithParamId",
+                           "DiscreteParameterValueChanged"};
+    for (const char* name : names)
+        ASSERT_TRUE(view->OnSignalRequested(widget, name)) << name;
+    // The view's signals live in one table only.
+    Widget other;
+    EXPECT_FALSE(view->OnSignalRequested(other, "ParameterValueChanged"));
+    view.reset();
+    for (const char* name : names)
+    {
+        SignalSlotEntry entry;
+        EXPECT_FALSE(widget.mSignals.GetSignal(name, entry)) << name << " still points at the destroyed view";
+    }
+}
+
+TEST(ViewSlotLifetime, ASlotOfALiveViewWorks)
+{
+    Testing::FakeControllerGenerator generator;
+    Widget widget;
+    std::vector<int> updates;
+    RecordingView view(&generator, {12, 13}, &widget, updates);
+    ASSERT_TRUE(view.OnSlotRequested(widget, "SwitchParam"));
+    SignalSlotEntry entry;
+    ASSERT_TRUE(widget.mSlots.GetSlot("SwitchParam", entry));
+    boost::any_cast<std::function<void(int)>>(entry.mValue)(1);
+    EXPECT_EQ(updates, std::vector<int>{13});
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
