@@ -6,6 +6,7 @@
 
 #include "error/CException.h"
 #include "log/CLog.h"
+#include "stlutils/NumberText.h"
 #include "log/LogHelpers.h"
 #include "math/mapping/IPotardMapping.h"
 #include "DeclarativeUI/DeclarativeConstants.h"
@@ -23,17 +24,8 @@ namespace
 /// Slots of the MIDI-assignment selection, beyond the shared view-binding names.
 constexpr std::string_view kSelectForAssignmentSlot = "SelectControllerForAssignment";
 constexpr std::string_view kUnselectForAssignmentSlot = "UnselectControllerForAssignment";
-
-/// "%f" of C, always with a '.'.
-std::string FixedText(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", value);
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    return text;
-}
+/// Numbers in texts are written as "%f" writes them in the C locale.
+constexpr int kSixDecimals = 6;
 
 /// A slot runs inside whatever emitted the signal: an error of the parameter
 /// model must not travel back through the GUI's event handling.
@@ -364,7 +356,7 @@ const std::vector<std::string>& IViewControlled::GetParamTextArray(int paramId) 
 }
 std::string IViewControlled::GetParamValueString(int paramId) const
 {
-    return FixedText(GetParameterController(paramId).GetValue());
+    return FormatFixed(GetParameterController(paramId).GetValue(), kSixDecimals);
 }
 float IViewControlled::GetParamDefaultValue(int paramId) const
 {
@@ -424,7 +416,7 @@ void IViewControlled::CollectParamEntries(std::vector<ParamEntry>& entries) cons
     entries.clear();
     const IParameterController& first = GetParameterController(-1);
     entries.push_back({first.GetParamId(), GetTooltipName(-1), GetParamValueText(GetTooltipParamId()),
-                       mTooltipColour, 0, FixedText(first.GetValue()), GetParamName(-1)});
+                       mTooltipColour, 0, FormatFixed(first.GetValue(), kSixDecimals), GetParamName(-1)});
 }
 
 void IViewControlled::CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const

@@ -6,6 +6,7 @@
 
 #include "error/CException.h"
 #include "math/ArithmeticExpression.h"
+#include "stlutils/NumberText.h"
 #include "stlutils/utils.h"
 #include "xml/xml_tools.h"
 #include "DeclarativeUI/BuilderConstants.h"
@@ -40,16 +41,8 @@ constexpr std::string_view kCentredCoordinate = "c";
 constexpr std::string_view kAttrTextMultiline = "text-multiline";
 constexpr std::string_view kHoverPrefix = "hover-";
 constexpr std::string_view kDisablePrefix = "disable-";
-
-std::string Fixed(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", value);
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    return text;
-}
+/// Numbers in texts are written as "%f" writes them in the C locale.
+constexpr int kSixDecimals = 6;
 
 std::string Raw(const Attribute& attribute)
 {
@@ -277,7 +270,8 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
     }
 
     if (h <= 0.0)
-        QUENMAR_THROW("Height is negative or null for component " + name + " (h=" + Fixed(h) + ")");
+        QUENMAR_THROW("Height is negative or null for component " + name +
+                      " (h=" + FormatFixed(h, kSixDecimals) + ")");
     if (wScale)
     {
         if (!(sourceW > 0.0 && sourceH > 0.0))
@@ -285,7 +279,8 @@ juce::Rectangle<double> ReadGeometry(Reader& reader)
         w = sourceW * h / sourceH;
     }
     if (w <= 0.0)
-        QUENMAR_THROW("Width is negative or null for component " + name + " (w=" + Fixed(w) + ")");
+        QUENMAR_THROW("Width is negative or null for component " + name +
+                      " (w=" + FormatFixed(w, kSixDecimals) + ")");
     if (centreX.has_value())
         x = *centreX - w / 2.0;
     if (centreY.has_value())
@@ -321,18 +316,22 @@ void CheckBounds(const Reader& reader, const juce::Rectangle<double>& box)
         return;
     const std::string& name = reader.mName;
     if (box.getX() < 0.0)
-        QUENMAR_THROW("Position X is negative for component " + name + " (x=" + Fixed(box.getX()) + ")");
+        QUENMAR_THROW("Position X is negative for component " + name +
+                      " (x=" + FormatFixed(box.getX(), kSixDecimals) + ")");
     if (box.getY() < 0.0)
-        QUENMAR_THROW("Position Y is negative for component " + name + " (y=" + Fixed(box.getY()) + ")");
+        QUENMAR_THROW("Position Y is negative for component " + name +
+                      " (y=" + FormatFixed(box.getY(), kSixDecimals) + ")");
     const std::string parentName = parent->getName().toStdString();
     if (box.getRight() > parent->getWidth())
-        QUENMAR_THROW("Horizontal Bounds Failure: " + name + " (x:" + Fixed(box.getX()) +
-                      ",w:" + Fixed(box.getWidth()) + ",right:" + Fixed(box.getRight()) + ")" +
+        QUENMAR_THROW("Horizontal Bounds Failure: " + name + " (x:" + FormatFixed(box.getX(), kSixDecimals) +
+                      ",w:" + FormatFixed(box.getWidth(), kSixDecimals) +
+                      ",right:" + FormatFixed(box.getRight(), kSixDecimals) + ")" +
                       " Parent : " + parentName + " (w:" + std::to_string(parent->getWidth()) + ")\n");
     if (box.getBottom() > parent->getHeight())
-        QUENMAR_THROW("Vertical Bounds Failure: " + name + " (y:" + Fixed(box.getY()) +
-                      ",h:" + Fixed(box.getHeight()) + ",bot:" + Fixed(box.getBottom()) + ")" +
-                      " Parent : " + parentName + " (h:" + std::to_string(parent->getHeight()) + ")\n");
+        QUENMAR_THROW("Vertical Bounds Failure: " + name + " (y:" + FormatFixed(box.getY(), kSixDecimals) +
+                      ",h:" + FormatFixed(box.getHeight(), kSixDecimals) +
+                      ",bot:" + FormatFixed(box.getBottom(), kSixDecimals) + ")" + " Parent : " + parentName +
+                      " (h:" + std::to_string(parent->getHeight()) + ")\n");
 }
 
 std::vector<std::string> SplitComma(const std::string& text)

@@ -96,29 +96,15 @@ void SynthEngine::CreateModules()
                                                mTracking[3].get(),
                                                mSequencer.get()};
     std::copy(voices, voices + kVoiceModuleCount, mVoiceModules);
-    IModule* all[kModuleCount] = {mOscillators[0].get(),
-                                  mOscillators[1].get(),
-                                  mOscillators[2].get(),
-                                  mFilter.get(),
-                                  mEnvelopes[0].get(),
-                                  mEnvelopes[1].get(),
-                                  mAmplifier.get(),
-                                  mVoltageProcessor.get(),
-                                  mNoise.get(),
-                                  mLfo.get(),
-                                  mEnvelopeFollower.get(),
-                                  mRingModulator.get(),
-                                  mSampleHold.get(),
-                                  mSwitch.get(),
-                                  mTracking[0].get(),
-                                  mTracking[1].get(),
-                                  mTracking[2].get(),
-                                  mTracking[3].get(),
-                                  mDelay.get(),
-                                  mChorus.get(),
-                                  mReverb.get(),
-                                  mSequencer.get()};
-    std::copy(all, all + kModuleCount, mModules);
+    // Every module in the order the engine runs them: the voice modules but the
+    // sequencer, then the effects, then the sequencer, which closes the list.
+    constexpr int kVoiceModulesBeforeSequencer = kVoiceModuleCount - 1;
+    IModule** next = std::copy(voices, voices + kVoiceModulesBeforeSequencer, mModules);
+    *next++ = mDelay.get();
+    *next++ = mChorus.get();
+    *next++ = mReverb.get();
+    *next = mSequencer.get();
+    static_assert(kModuleCount == kVoiceModuleCount + 3, "three effects besides the voice modules");
 }
 
 void SynthEngine::Build(const EngineEvent& event)
