@@ -288,6 +288,14 @@ std::map<std::string, std::int64_t> TagFile::CheckPresets()
 bool TagFile::SyncDatabase()
 {
     const std::map<std::string, std::int64_t> keys = CheckPresets();
+    if (mKey == 0)
+    {
+        // The tag has no row (its label clashes with another tag's): rows
+        // written now would name no tag, so nothing is mirrored or saved.
+        PresetLog::Log("preset", LogLevel::Error, "Tag ", mName,
+                       " has no database row; its presets are not mirrored");
+        return false;
+    }
     Database& database = mModel.GetDatabase();
     std::optional<ScopedTransaction> transaction;
     if (!database.IsInTransaction())

@@ -131,6 +131,23 @@ TEST_F(ControllerTagsTest, TagFilesAreMirroredAndRepaired)
     EXPECT_EQ(ReadFile(TagPath("Green")).substr(0, 9), R"({"color":)");
 }
 
+// A label another tag already has cannot be stored: that tag gets no row,
+// and its presets are neither mirrored under a missing tag nor is its file rewritten.
+TEST_F(ControllerTagsTest, ATagWhoseLabelClashesIsNotMirrored)
+{
+    const std::string kept = AddPreset("Kept");
+    const std::string text = R"({"color":"0087CC","display_name":"Red","idx":4,"name":"Blue","presets":[)"
+                             R"({"date_added":7,"name":"Kept","path":"/Tarvex3/User/Bank/Kept"}],)"
+                             R"("show_in_menu":true,"version":1})";
+    WriteFile(TagPath("Blue"), text);
+    PresetLogCapture log;
+    mController.InitDefaultTags();
+    EXPECT_EQ(mController.GetModel().GetTagKey("Blue"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 0);
+    EXPECT_EQ(ReadFile(TagPath("Blue")), text);
+    EXPECT_TRUE(log.Contains("Tag Blue has no database row"));
+}
+
 TEST_F(ControllerTagsTest, EditingATagFile)
 {
     const std::string a = AddPreset("A");
