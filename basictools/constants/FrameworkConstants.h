@@ -110,6 +110,7 @@ bool IsReservedDeviceName(std::string_view name);
 inline constexpr std::string_view kResourcesUrlKey = "ResourcesUrl";
 inline constexpr std::string_view kFAQUrlKey = "FAQUrl";
 inline constexpr std::string_view kOverviewUrlKey = "OverviewUrl";
+inline constexpr std::string_view kBuyProductUrlKey = "BuyProductUrl";
 
 // ---- Playlists and projects -------------------------------------------------
 

@@ -1,10 +1,12 @@
 #include "FactoryPresetTable.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
 #include "Preset/PresetNameValidity.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -34,6 +36,28 @@ std::string DecodeEntities(std::string text)
             text.replace(at, std::string(entity).size(), character);
     }
     return text;
+}
+
+/// The preset's type and subtype must be the taxonomy's (of its instrument's
+/// edition), and each characteristic goes to the first group that lists it,
+/// so that the browser and the preset checks find them where they look.
+void ClassifyPreset(JuceQuenmarLib::PresetDataId& id, const std::vector<std::string>& characteristics)
+{
+    const unsigned instrument = static_cast<unsigned>(id.mInstrumentId);
+    if (JuceQuenmarLib::PresetTaxonomy::GetTypeOfSubtype(instrument, id.mSubtype) != id.mType)
+        throw std::runtime_error(id.mName + ": " + id.mType + " / " + id.mSubtype +
+                                 " is no type and subtype");
+    const auto& groups = JuceQuenmarLib::PresetTaxonomy::CharacteristicTableFor(instrument);
+    for (const std::string& value : characteristics)
+    {
+        const auto group = std::find_if(
+            groups.begin(), groups.end(),
+            [&value](const auto& entry)
+            { return std::find(entry.second.begin(), entry.second.end(), value) != entry.second.end(); });
+        if (group == groups.end())
+            throw std::runtime_error(id.mName + ": unknown characteristic " + value);
+        id.mCharacteristics[group->first].push_back(value);
+    }
 }
 } // namespace
 
@@ -67,7 +91,7 @@ std::vector<Patch> ReadTable(const std::string& tablePath,
         id.mSubtype = row.at("subtype");
         id.mComment = row.at("comment");
         id.mSoundDesigner = table.at("designer");
-        id.mCharacteristics["Characteristics"] = row.at("characteristics").get<std::vector<std::string>>();
+        ClassifyPreset(id, row.at("characteristics").get<std::vector<std::string>>());
         if (!JuceQuenmarLib::IsSafePathElement(id.mPack) || !JuceQuenmarLib::IsSafePathElement(id.mName))
             throw std::runtime_error("preset " + id.mPack + "/" + id.mName + " cannot be a file name");
         for (const auto& [name, value] : row.at("params").items())

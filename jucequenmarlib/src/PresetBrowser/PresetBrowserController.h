@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserModel.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,9 +15,11 @@ class IPlaylistController;
 class IPresetManager;
 
 /// The preset browser's controller as the plug-in front end uses it so far:
+/// the browser's model (the preset database, opened first and closed last),
 /// the browser's mode and views that the plug-in state keeps, the playlists
-/// it reaches, and loading a preset file through the preset manager. The
-/// database, the filters and the views come with the browser itself.
+/// it reaches, the population steps of the tag mirror and the descriptions,
+/// and loading a preset file through the preset manager. The filters and the
+/// views come with the browser itself.
 ///
 /// Threads: the message thread.
 class PresetBrowserController
@@ -31,6 +35,8 @@ public:
     /// Applies a preset read from a file; the path is the file's.
     using LoadHandler = std::function<bool(PresetData& preset, const std::string& path)>;
 
+    /// Opens the database at `databasePath` through the model; a
+    /// DatabaseError leaves the constructor (no controller without its database).
     PresetBrowserController(std::string databasePath, IPresetManager* manager,
                             std::vector<std::string> instrumentNames);
     virtual ~PresetBrowserController();
@@ -44,6 +50,20 @@ public:
     void SetDatabaseExisted(bool existed) { mDatabaseExisted = existed; }
     bool GetDatabaseExisted() const { return mDatabaseExisted; }
     const std::string& GetDatabasePath() const { return mDatabasePath; }
+
+    PresetBrowserModel& GetModel() { return mModel; }
+    const PresetBrowserModel& GetModel() const { return mModel; }
+
+    // ---- Population steps ---------------------------------------------------------------
+    /// Makes sure the default tags have their files (presets folder/"Shared"/
+    /// "Tags") and rows, with their tagged presets mirrored, and removes every
+    /// other tag row. File-system errors leave it for the caller's handler.
+    void InitDefaultTags();
+    /// Merges the resources' "descriptions.xml" into the database; false when
+    /// the file is missing or unreadable.
+    bool LoadDescriptions();
+    /// Deletes a preset's database rows and its file (when it still exists).
+    virtual void DeletePreset(std::int64_t key, const std::string& path);
 
     // ---- Views the plug-in state keeps ----------------------------------------------
     int GetBrowserMode() const { return mMode; }
@@ -73,6 +93,8 @@ public:
     IPresetManager* GetPresetManager() const { return mPresetManager; }
 
 private:
+    // First member: built before and destroyed after everything that uses it.
+    PresetBrowserModel mModel;
     std::string mDatabasePath;
     IPresetManager* mPresetManager;
     std::vector<std::string> mInstrumentNames;

@@ -11,6 +11,8 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 
@@ -68,6 +70,37 @@ std::string GetCanonicalPathString(const boost::filesystem::path& path, bool ful
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
     }
     return text;
+}
+
+std::optional<std::string> GetUrlFromDescription(const DescriptionProvider& provider, int id,
+                                                 const std::string& key)
+{
+    DescriptionValue description;
+    if (!provider || !provider(id, description))
+    {
+        return std::nullopt;
+    }
+    const auto* table = std::get_if<std::map<std::string, std::string>>(&description);
+    if (table == nullptr)
+    {
+        return std::nullopt;
+    }
+    const auto found = table->find(key);
+    if (found == table->end() || found->second.empty())
+    {
+        return std::nullopt;
+    }
+    const std::string& url = found->second;
+    const std::size_t colon = url.find("://");
+    std::string scheme = url.substr(0, colon == std::string::npos ? 0 : colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https")
+    {
+        PresetDatabaseLog::Log(LogLevel::Error, "Link ", key, " is no web address and is not opened: ", url);
+        return std::nullopt;
+    }
+    return url;
 }
 
 PresetBrowserModel::PresetBrowserModel(const std::string& databasePath,

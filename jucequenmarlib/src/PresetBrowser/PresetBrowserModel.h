@@ -7,12 +7,14 @@
 #include <boost/filesystem/path.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -185,9 +187,6 @@ public:
     void UpdateTag(std::int64_t key, const std::string& name, const std::string& displayName, int idx,
                    bool showInMenu, const std::string& color);
     void SetTagShowInMenu(std::int64_t key, bool showInMenu);
-    /// Makes sure the rows of the default tags exist with their values and
-    /// removes every other tag row.
-    void EnsureDefaultTagRows();
     std::vector<std::string> GetPlaylistNames(std::int64_t instrumentKey);
     void InsertPlaylist(const std::string& name, std::int64_t instrumentKey, int idx);
     void SetPlaylistLastChange(const std::string& name);
@@ -229,6 +228,21 @@ RowCallback PresetIdRowCallback(std::vector<PresetDataId>& ids);
 /// `path` made canonical (`full`: it must exist) or weakly canonical, as
 /// UTF-8, drive letter upper-cased; the given text when that fails.
 std::string GetCanonicalPathString(const boost::filesystem::path& path, bool full);
+
+/// A description that the plug-in's controller hands out for an id: nothing,
+/// a text, or a table of named texts (for the product: its web links).
+using DescriptionValue = std::variant<std::monostate, std::string, std::map<std::string, std::string>>;
+/// Fills the description of an id; false when it has none.
+using DescriptionProvider = std::function<bool(int id, DescriptionValue& value)>;
+/// The id whose description holds the product's links.
+inline constexpr int kProductDescriptionId = 5;
+
+/// The web link stored under `key` ("ResourcesUrl", "FAQUrl", "OverviewUrl",
+/// "BuyProductUrl") in the description of `id`. None when the provider has no
+/// table, the key is missing or empty, or the text is no http or https link:
+/// callers open the result in the system's browser, so nothing else passes.
+std::optional<std::string> GetUrlFromDescription(const DescriptionProvider& provider, int id,
+                                                 const std::string& key);
 
 /// Whole seconds since 1970-01-01 UTC.
 std::uint64_t NowInSeconds();

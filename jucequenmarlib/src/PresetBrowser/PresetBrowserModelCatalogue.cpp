@@ -5,7 +5,7 @@
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/PresetTaxonomy.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
 
 #include <algorithm>
 #include <cctype>

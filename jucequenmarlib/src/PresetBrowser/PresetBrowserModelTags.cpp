@@ -123,27 +123,6 @@ void PresetBrowserModel::SetTagShowInMenu(std::int64_t key, bool showInMenu)
         {"UPDATE Tags_V2 SET show_in_menu = ? WHERE key_id = ?", {std::int64_t{showInMenu}, key}});
 }
 
-void PresetBrowserModel::EnsureDefaultTagRows()
-{
-    for (const DefaultTag& tag : DefaultTags())
-    {
-        const std::int64_t key = GetTagKey(tag.mName);
-        if (key != 0)
-        {
-            // The user's display name stays; the tag's own values are restored.
-            std::string displayName =
-                mDatabase.QueryText({"SELECT display_name FROM Tags_V2 WHERE key_id = ?", {key}});
-            UpdateTag(key, tag.mName, displayName.empty() ? tag.mName : displayName, tag.mIdx,
-                      tag.mShowInMenu, tag.mColor);
-        }
-        else
-        {
-            InsertTag(tag.mName, tag.mName, tag.mIdx, tag.mShowInMenu, tag.mColor);
-        }
-    }
-    DeleteNonDefaultTags();
-}
-
 std::vector<std::string> PresetBrowserModel::GetPlaylistNames(std::int64_t instrumentKey)
 {
     std::vector<std::string> names;

@@ -1,7 +1,7 @@
 #include "PresetBrowser/PresetListSql.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/InstrumentCatalogueCompanions.h"
+#include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/SqlListBuilders.h"
 

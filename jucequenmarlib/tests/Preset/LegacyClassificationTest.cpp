@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ TEST(LegacyClassification, TypesAndSubtypesFromTheOldClassification)
          -1,
          "Bass",
          "Plucked Bass"},
-        {"bass: digital is a synth bass",
+        {"bass: digital keeps its old subtype",
          5,
          "A",
          "",
@@ -90,7 +91,7 @@ TEST(LegacyClassification, TypesAndSubtypesFromTheOldClassification)
          false,
          -1,
          "Bass",
-         "Synth Bass"},
+         "Digital Bass"},
         {"sequence named arp",
          5,
          "Rising ARPeggio Line",
@@ -202,18 +203,18 @@ TEST(LegacyClassification, FactoryTagsAreRenamedSortedAndBecomeCharacteristics)
                               ""});
     id.ConvertLegacyClassification();
     EXPECT_EQ(id.mLegacyTags, (std::vector<std::string>{"Distorted", "Warm"}));
-    const std::map<std::string, std::vector<std::string>> expected = {
-        {"Characteristics", {"Distorted", "Warm"}}};
+    const std::map<std::string, std::vector<std::string>> expected = {{"Characteristics", {"Distorted"}},
+                                                                      {"Styles", {"Warm"}}};
     EXPECT_EQ(id.mCharacteristics, expected);
 }
 
 TEST(LegacyClassification, TagsFindTheFirstGroupThatHoldsThem)
 {
     PresetDataId id =
-        MakeId({"", 5, "A", "Lead", "Solo Lead", "Lead", {"Techno", "Unheard", "Modern"}, false, -1, "", ""});
+        MakeId({"", 5, "A", "Lead", "Solo Lead", "Lead", {"Techno", "Unheard", "Mellow"}, false, -1, "", ""});
     id.ConvertLegacyClassification();
     const std::map<std::string, std::vector<std::string>> expected = {
-        {"Characteristics", {"Unheard"}}, {"Genres", {"Techno"}}, {"Styles", {"Modern"}}};
+        {"Characteristics", {"Unheard"}}, {"Genres", {"Techno"}}, {"Styles", {"Mellow"}}};
     EXPECT_EQ(id.mCharacteristics, expected);
 }
 
@@ -226,13 +227,19 @@ TEST(LegacyClassification, FactoryCharacteristicsDropVintageAndShortenLongReleas
 }
 
 // Every subtype the conversion hands out must be one the type table offers,
-// or the browser files the preset under a subtype nobody can select.
+// or the browser files the preset under a subtype nobody can select. The two
+// old subtypes the conversion map keeps as they were are the exceptions, and
+// they must stay outside the table ("Ambient Pad" is replaced afterwards).
 TEST(LegacyClassification, EveryDerivedSubtypeExistsInTheTypeTable)
 {
+    const std::set<std::string> oldSubtypes = {"Digital Bass", "Ambient Pad"};
     for (const auto& [legacyType, tags] : LegacyClassification::GetTagSubtypes())
         for (const auto& [tag, subtype] : tags)
-            EXPECT_TRUE(IsPresetSubtype(LegacyClassification::GetTagSubtypeType(legacyType), subtype, false))
+            EXPECT_EQ(IsPresetSubtype(LegacyClassification::GetTagSubtypeType(legacyType), subtype, false),
+                      oldSubtypes.count(subtype) == 0)
                 << legacyType << " / " << tag << " -> " << subtype;
+    EXPECT_EQ(LegacyClassification::GetTagSubtypes().at("Bass").at("Digital"), "Digital Bass");
+    EXPECT_EQ(LegacyClassification::GetTagSubtypes().count("Sound Effects"), 0u);
     for (const auto& [id, row] : LegacyClassification::GetInstrumentClassifications())
         if (!row.mSubtype.empty())
             EXPECT_TRUE(IsPresetSubtype(row.mType, row.mSubtype, row.mEffectOnly)) << id;

@@ -213,9 +213,9 @@ TEST(PresetForms, MetadataFixes)
 {
     PresetDataId id;
     id.mInstrumentId = 5;
-    id.mCharacteristics = {{"Characteristics", {"Warm", "Shiny", "Warm"}}, {"Moods", {"Shiny"}}};
+    id.mCharacteristics = {{"Characteristics", {"Analog", "Shiny", "Analog"}}, {"Moods", {"Shiny"}}};
     EXPECT_TRUE(id.FilterCharacteristics());
-    EXPECT_EQ(id.mCharacteristics["Characteristics"], (std::vector<std::string>{"Warm", "Warm"}));
+    EXPECT_EQ(id.mCharacteristics["Characteristics"], (std::vector<std::string>{"Analog", "Analog"}));
     EXPECT_EQ(id.mCharacteristics["Moods"], std::vector<std::string>{"Shiny"});
 
     const struct

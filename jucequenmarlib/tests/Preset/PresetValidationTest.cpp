@@ -1,6 +1,9 @@
 #include "PresetTestSupport.h"
 
+#include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 #include "Preset/Catalogue/PresetClassificationTables.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
+#include "Preset/Validation/PresetContentLists.h"
 #include "Preset/Validation/ValidationReport.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +23,10 @@ PresetData GoodPreset()
     preset.mId.mPack = "Deep Space";
     preset.mId.mName = "Warm Pad of Night";
     preset.mId.mType = "Pad";
-    preset.mId.mSubtype = "Ambient Pad";
+    preset.mId.mSubtype = "Atmosphere";
     preset.mId.mSoundDesigner = "Quenmar";
     preset.mId.mComment = "A slow pad that opens with the mod wheel.";
-    preset.mId.mCharacteristics["Characteristics"] = {"Warm"};
+    preset.mId.mCharacteristics["Characteristics"] = {"Analog"};
     return preset;
 }
 
@@ -54,6 +57,31 @@ TEST(PresetValidation, GoodPresetHasNoFinding)
     EXPECT_TRUE(outcome.mErrors.empty());
     EXPECT_TRUE(outcome.mWarnings.empty());
     EXPECT_FALSE(outcome.mModified);
+}
+
+// The checks read the same tables as the preset database: the generated
+// designer and artist lists, the taxonomy, and the superseded editions.
+TEST(PresetValidation, SharesTheDatabaseTables)
+{
+    EXPECT_EQ(&GetPresetTypeTable(false), &PresetTaxonomy::InstrumentTypeSubtypes());
+    EXPECT_EQ(&GetPresetTypeTable(true), &PresetTaxonomy::EffectTypeSubtypes());
+    EXPECT_EQ(&GetCharacteristicsVocabulary(true), &PresetTaxonomy::EffectCharacteristics());
+    for (const std::string& designer : PresetContentLists::KnownSoundDesigners())
+    {
+        PresetData preset = GoodPreset();
+        preset.mId.mSoundDesigner = designer;
+        EXPECT_TRUE(Validate(preset).mErrors.empty()) << designer;
+    }
+    for (const std::string& artist : PresetContentLists::KnownTributeArtists())
+    {
+        PresetData preset = GoodPreset();
+        preset.mId.mArtist = artist;
+        EXPECT_TRUE(Validate(preset).mErrors.empty()) << artist;
+    }
+    PresetData older = GoodPreset();
+    older.mId.mIsFactory = false;
+    older.mId.mInstrumentId = InstrumentCatalogueCompanions::InstrumentKeyPairs().begin()->first;
+    EXPECT_TRUE(Validate(older).mErrors.empty()) << "superseded editions are not checked";
 }
 
 TEST(PresetValidation, EachRuleReportsItsType)

@@ -272,9 +272,12 @@ TEST_F(PresetModelTest, CleanUpTwiceRemovesCharacteristicsOfRemovedLinks)
 
 TEST_F(PresetModelTest, TagMirror)
 {
-    mModel.EnsureDefaultTagRows();
+    for (const DefaultTag& tag : DefaultTags())
+    {
+        mModel.InsertTag(tag.mName, tag.mName, tag.mIdx, tag.mShowInMenu, tag.mColor);
+    }
     mModel.InsertTag("Mine", "Mine", 9, true, "000000");
-    mModel.EnsureDefaultTagRows();
+    mModel.DeleteNonDefaultTags();
     EXPECT_EQ(mModel.GetTags(true),
               (std::vector<TagListEntry>{
                   {"Red", "Red", "E41D1D"}, {"Orange", "Orange", "CE6300"}, {"Yellow", "Yellow", "FFB628"}}));

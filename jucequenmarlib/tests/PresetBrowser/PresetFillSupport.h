@@ -8,7 +8,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetTaxonomy.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
 #include "PresetBrowser/ScopedTransaction.h"
 
 #include <boost/filesystem.hpp>

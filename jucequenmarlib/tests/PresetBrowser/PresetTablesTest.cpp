@@ -1,13 +1,14 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
-#include "PresetBrowser/InstrumentCatalogueCompanions.h"
-#include "PresetBrowser/PresetContentLists.h"
+#include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
+#include "Preset/Validation/PresetContentLists.h"
 #include "PresetBrowser/PresetLintRules.h"
-#include "PresetBrowser/PresetTaxonomy.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
 #include "PresetBrowser/TutorialVocabulary.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace Quenmar::JuceQuenmarLib;
 
@@ -134,6 +135,55 @@ TEST(InstrumentCatalogueCompanions, AgreeWithTheCatalogueRows)
         EXPECT_EQ(banks.front(), "Factory") << row;
         EXPECT_FALSE(tables.IsEffect(row)) << row;
     }
+}
+
+// The short names and the variation records keep the shapes that stored
+// presets and the browser's lists rely on.
+TEST(InstrumentCatalogueCompanions, ShortNamesAndVariationRecords)
+{
+    const InstrumentTables& tables = InstrumentTables::GetDefault();
+    EXPECT_EQ(GetInstrumentAliasTableData().size(), 10u);
+    for (const auto& [row, shortName] : GetInstrumentAliasTableData())
+    {
+        EXPECT_GT(row, 0) << shortName;
+        EXPECT_LT(static_cast<unsigned>(row), kInstrumentCount) << shortName;
+        EXPECT_EQ(GetInstrumentAlias(static_cast<unsigned>(row)), shortName);
+        EXPECT_EQ(GetCanonicalInstrumentName(shortName), GetInstrumentTableName(static_cast<unsigned>(row)));
+    }
+    EXPECT_EQ(GetInstrumentAlias(kProductInstrumentId), GetInstrumentTableName(kProductInstrumentId));
+
+    const InstrumentVariationTable& variations = tables.GetVariations();
+    ASSERT_EQ(variations.size(), 24u);
+    const InstrumentVariation& none = variations.at(0);
+    EXPECT_EQ(none.mParamName, "");
+    EXPECT_EQ(none.mNames, std::vector<std::string>{"Undefined"});
+    EXPECT_EQ(tables.GetVariation(0), nullptr) << "no instrument has no variation to select";
+    std::map<std::vector<std::string>, int> effectShapes;
+    int others = 0;
+    for (const auto& [row, variation] : variations)
+    {
+        EXPECT_FALSE(variation.mListed) << row;
+        if (row == 0)
+        {
+            continue;
+        }
+        if (tables.IsEffect(static_cast<unsigned>(row)))
+        {
+            EXPECT_EQ(variation.mParamName, "Variations") << row;
+            ++effectShapes[variation.mNames];
+        }
+        else
+        {
+            ++others;
+            ASSERT_EQ(variation.mNames.size(), 3u) << row;
+            EXPECT_EQ(std::count(variation.mNames.begin(), variation.mNames.end(), variation.mNames[0]), 3)
+                << row;
+        }
+    }
+    EXPECT_EQ(others, 1);
+    const std::map<std::vector<std::string>, int> expectedShapes = {
+        {{"Stereo", "Mono"}, 16}, {{"Stereo", "MonoToStereo", "Mono"}, 3}, {{"Stereo", "MonoToStereo"}, 3}};
+    EXPECT_EQ(effectShapes, expectedShapes);
 }
 
 TEST(InstrumentCatalogueCompanions, VariationIndexes)

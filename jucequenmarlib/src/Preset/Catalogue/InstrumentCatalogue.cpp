@@ -66,6 +66,10 @@ std::int32_t InstrumentTables::GetVersionNumber(unsigned id) const
 
 const InstrumentVariation* InstrumentTables::GetVariation(std::int32_t id) const
 {
+    if (id == kNoInstrument)
+    {
+        return nullptr;
+    }
     const auto it = mVariations.find(id);
     return it == mVariations.end() ? nullptr : &it->second;
 }

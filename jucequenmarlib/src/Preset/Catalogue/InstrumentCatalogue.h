@@ -33,6 +33,8 @@ struct InstrumentVariation
 };
 
 inline constexpr unsigned kInstrumentCount = 105;
+/// Row 0: no instrument.
+inline constexpr std::int32_t kNoInstrument = 0;
 inline constexpr std::int32_t kEffectCategory = 9;
 /// This instrument's row.
 inline constexpr std::int32_t kProductInstrumentId = 5;
@@ -63,7 +65,9 @@ public:
     std::int32_t GetVersionNumber(unsigned id) const;
     bool IsEffect(unsigned id) const { return GetCategory(id) == kEffectCategory; }
 
-    /// The variation record of an id, or nullptr.
+    /// The variation record of an id, or nullptr. Row 0's record ("Undefined")
+    /// is part of the table but never selects anything: an empty part or a
+    /// preset without instrument has no variation to check or fix.
     const InstrumentVariation* GetVariation(std::int32_t id) const;
     const InstrumentVariationTable& GetVariations() const { return mVariations; }
 

@@ -149,17 +149,20 @@ const InstrumentRows& GetInstrumentCatalogueRows()
 
 const InstrumentAliasTable& GetInstrumentAliasTableData()
 {
+    // Seven rows of the stomp-box effect line, which show short names in
+    // compact lists, and the three editions of the preset host.
     static const InstrumentAliasTable aliases = {
-        {1, "Corvane Legacy"},
-        {50, "Corvane Classic"},
-        {60, "Corvane Studio"},
+        {1, "Corvane Legacy"},  {15, "Strom"},  {22, "Lumen"}, {48, "Halle"}, {50, "Corvane Classic"},
+        {60, "Corvane Studio"}, {66, "Spiral"}, {71, "Tessa"}, {77, "Press"}, {78, "Rill"},
     };
     return aliases;
 }
 
 const InstrumentVariationTable& GetInstrumentVariationTableData()
 {
+    // Row 0 stands for "no instrument": its one variation names the unknown.
     static const InstrumentVariationTable variations = {
+        {0, {"", {"Undefined"}, false}},
         {15, StereoMono()},
         {22, StereoMonoToStereoMono()},
         {40, {"Model", {"Classic", "Classic", "Classic"}, false}},

@@ -12,8 +12,8 @@ using PresetTypeTable = std::map<std::string, std::vector<std::string>>;
 /// Group name ("Characteristics", "Genres", "Styles") -> its allowed values.
 using CharacteristicsVocabulary = std::map<std::string, std::vector<std::string>>;
 
-/// The preset classification of the preset database, in the edition for
-/// instruments and the edition for effects. Fixed tables, read-only, any thread.
+/// The preset taxonomy (PresetTaxonomy's tables) chosen by edition: the one
+/// for instruments or the one for effects. Read-only, any thread.
 const PresetTypeTable& GetPresetTypeTable(bool effect);
 const CharacteristicsVocabulary& GetCharacteristicsVocabulary(bool effect);
 

@@ -1,5 +1,7 @@
 #include "Preset/Legacy/LegacyClassificationTables.h"
 
+#include "Preset/Catalogue/PresetTaxonomy.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,6 +11,8 @@ namespace Quenmar::JuceQuenmarLib::LegacyClassification
 namespace
 {
 constexpr std::int32_t kFirstAcousticRangeId = 86;
+const char* const kSoundEffectsType = "Sound Effects";
+const char* const kLegacySoundEffectsType = "SFX";
 constexpr std::array<std::int32_t, 10> kAcousticInstruments = {22, 26, 35, 53, 69, 71, 77, 78, 82, 84};
 
 std::map<std::int32_t, InstrumentClassification> MakeInstrumentClassifications()
@@ -49,99 +53,41 @@ const std::map<std::int32_t, InstrumentClassification>& GetInstrumentClassificat
 
 const std::map<std::string, TextMap>& GetTagSubtypes()
 {
-    // "Digital" basses were never a subtype of their own: they file with the synth basses.
-    static const std::map<std::string, TextMap> kTable = {
-        {"Bass",
-         {{"Aggressive", "Hard Bass"},
-          {"Dark", "Sub Bass"},
-          {"Digital", "Synth Bass"},
-          {"Hard", "Hard Bass"},
-          {"Quiet", "Sub Bass"},
-          {"Short", "Plucked Bass"}}},
-        {"Lead",
-         {{"Aggressive", "Hard Lead"},
-          {"Ambient", "Soft Lead"},
-          {"Dark", "Soft Lead"},
-          {"Ensemble", "Poly Lead"},
-          {"Funky", "Solo Lead"},
-          {"Hard", "Hard Lead"},
-          {"Quiet", "Soft Lead"},
-          {"Short", "Plucked Lead"},
-          {"Simple", "Solo Lead"},
-          {"Soft", "Soft Lead"}}},
-        {"Pad",
-         {{"Acid", "Bright Pad"},
-          {"Aggressive", "Bright Pad"},
-          {"Ambient", "Ambient Pad"},
-          {"Bizarre", "Evolving Pad"},
-          {"Bright", "Bright Pad"},
-          {"Complex", "Evolving Pad"},
-          {"Dark", "Ambient Pad"},
-          {"Digital", "Bright Pad"},
-          {"Hard", "Bright Pad"},
-          {"Long", "Ambient Pad"},
-          {"Quiet", "Ambient Pad"},
-          {"Simple", "Ambient Pad"},
-          {"Soft", "Ambient Pad"},
-          {"Soundtrack", "Evolving Pad"}}},
-        {"SFX", {{"Ambient", "Ambient SFX"}, {"Noise", "Noise"}, {"Soundtrack", "Soundtrack"}}},
-        {"Strings",
-         {{"Ensemble", "String Ensemble"}, {"Long", "Bowed Strings"}, {"Short", "Plucked Strings"}}},
-    };
+    // The taxonomy keys these maps by current type; the old presets name the
+    // sound effects "SFX", so that one map is filed under the old name.
+    static const std::map<std::string, TextMap> kTable = []
+    {
+        std::map<std::string, TextMap> byLegacyType = PresetTaxonomy::LegacySubtypeFromCharacteristic();
+        const auto effects = byLegacyType.find(kSoundEffectsType);
+        if (effects != byLegacyType.end())
+        {
+            TextMap subtypes = std::move(effects->second);
+            byLegacyType.erase(effects);
+            byLegacyType.emplace(kLegacySoundEffectsType, std::move(subtypes));
+        }
+        return byLegacyType;
+    }();
     return kTable;
 }
 
 std::string GetTagSubtypeType(const std::string& legacyType)
 {
-    return legacyType == "SFX" ? std::string("Sound Effects") : legacyType;
+    return legacyType == kLegacySoundEffectsType ? std::string(kSoundEffectsType) : legacyType;
 }
 
 const TextMap& GetTypeRenames()
 {
-    static const TextMap kTable = {
-        {"Percussive", "Drums"}, {"Percussion", "Drums"},  {"Brass", "Brass & Winds"},
-        {"Synth Lead", "Lead"},  {"SFX", "Sound Effects"}, {"Guitar", "Keys"},
-    };
-    return kTable;
+    return PresetTaxonomy::LegacyTypeRenames();
 }
 
 const std::map<std::string, TextMap>& GetFactorySubtypeRenames()
 {
-    static const std::map<std::string, TextMap> kTable = {
-        {"Piano",
-         {{"Grand Piano", "Acoustic Grand"},
-          {"Upright Piano", "Acoustic Upright"},
-          {"Cinematic Piano", "Hybrid"},
-          {"Creative Piano", "Hybrid"}}},
-        {"Brass & Winds",
-         {{"Orchestral Brass", "Brass Acoustic"},
-          {"Creative Brass", "Brass Hybrid"},
-          {"Wind Ensemble", "Winds Hybrid"},
-          {"Woodwind", "Winds Acoustic"},
-          {"Synth Brass", "Brass Synth"}}},
-    };
-    return kTable;
+    return PresetTaxonomy::LegacySubtypeRenames();
 }
 
 const TextMap& GetFactoryTagRenames()
 {
-    static const TextMap kTable = {
-        {"Soundscapes", "Soundscape"},
-        {"Sequence", "Sequence/Loop"},
-        {"Overdrive", "Distorted"},
-        {"Pop/Rock", "Pop"},
-        {"Hip Hop / Trap", "Hip Hop/Trap"},
-        {"Aggressive", ""},
-        {"Arpeggio", ""},
-        {"Kick", ""},
-        {"Synth Choir", ""},
-        {"Woodwind", ""},
-        {"Initial", ""},
-        {"Long", ""},
-        {"Phase", ""},
-        {"Quiet", ""},
-    };
-    return kTable;
+    return PresetTaxonomy::LegacyCharacteristicRenames();
 }
 
 bool IsSynthesizerForBrassAndWinds(std::int32_t instrumentId)

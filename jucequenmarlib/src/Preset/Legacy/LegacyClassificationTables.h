@@ -22,12 +22,14 @@ struct InstrumentClassification
 
 /// Instrument id -> classification.
 const std::map<std::int32_t, InstrumentClassification>& GetInstrumentClassifications();
-/// Legacy type -> (tag -> subtype). Every subtype is one of its type's
-/// subtypes in the instrument edition of the type table.
+/// Legacy type -> (tag -> subtype): the taxonomy's conversion map, with the
+/// sound effects under their old type name "SFX". Two values, "Digital Bass"
+/// and "Ambient Pad", are no current subtypes; the conversion replaces the
+/// second afterwards.
 const std::map<std::string, TextMap>& GetTagSubtypes();
 /// The type a legacy type's subtypes belong to ("SFX" presets become "Sound Effects").
 std::string GetTagSubtypeType(const std::string& legacyType);
-/// Old type -> current type.
+/// Old type -> current type (the taxonomy's conversion table).
 const TextMap& GetTypeRenames();
 /// Type -> (old subtype -> current subtype), factory presets only.
 const std::map<std::string, TextMap>& GetFactorySubtypeRenames();

@@ -1,4 +1,5 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 #include "Preset/PresetNameValidity.h"
 #include "Preset/Validation/ValidationReport.h"
 #include "Preset/Validation/ValidationTables.h"
@@ -284,7 +285,7 @@ void ValidatePreset(ValidationReport& errors, ValidationReport& warnings, Preset
                     const std::vector<std::string>& allowedPacks, bool& modified)
 {
     const PresetDataId& id = preset.mId;
-    if (ValidationTables::GetSuccessors().count(id.mInstrumentId) != 0)
+    if (InstrumentCatalogueCompanions::IsSuperseded(id.mInstrumentId))
         return;
     const std::string path = DisplayPath(preset);
     if (!id.mIsFactory)

@@ -1,5 +1,7 @@
 #include "Preset/Validation/ValidationTables.h"
 
+#include "Preset/Validation/PresetContentLists.h"
+
 namespace Quenmar::JuceQuenmarLib::ValidationTables
 {
 
@@ -73,23 +75,19 @@ const std::set<std::string>& GetTrademarkExemptNames()
     return kNames;
 }
 
-// The rows below are the product's own data: the studios and designers that
-// deliver its factory packs. Extend them with the packs that ship.
+// The accepted designers and artists are the generated lists that the
+// database shares (tools/presetdb-content holds their tables).
 const std::set<std::string>& GetSoundDesigners()
 {
-    static const std::set<std::string> kNames = {
-        "Quenmar",       "Quenmar Sound Design", "Alder Voss",     "Brisa Kellan",
-        "Corin Hale",    "Dagny Sorel",          "Elio Marchetti", "Fenna Rook",
-        "Gideon Pratt",  "Hale Studio",          "Iris Calloway",  "Juno Park",
-        "Kestrel Audio", "Lumen Patch",          "Mara Quill",
-    };
+    static const std::set<std::string> kNames(PresetContentLists::KnownSoundDesigners().begin(),
+                                              PresetContentLists::KnownSoundDesigners().end());
     return kNames;
 }
 
 const std::set<std::string>& GetTributeArtists()
 {
-    static const std::set<std::string> kNames = {"Orla Venn Tribute", "The Static Hours Tribute",
-                                                 "Pale Meridian Tribute"};
+    static const std::set<std::string> kNames(PresetContentLists::KnownTributeArtists().begin(),
+                                              PresetContentLists::KnownTributeArtists().end());
     return kNames;
 }
 
@@ -103,15 +101,6 @@ const std::set<std::string>& GetOwnPacks(std::int32_t instrumentId)
     static const std::set<std::string> kNone;
     const auto found = kPacks.find(instrumentId);
     return found == kPacks.end() ? kNone : found->second;
-}
-
-const std::map<std::int32_t, std::int32_t>& GetSuccessors()
-{
-    static const std::map<std::int32_t, std::int32_t> kSuccessors = {
-        {1, 60}, {3, 94},  {4, 72},  {6, 68},  {7, 58},  {8, 103},
-        {9, 88}, {16, 28}, {17, 59}, {18, 38}, {28, 73},
-    };
-    return kSuccessors;
 }
 
 } // namespace Quenmar::JuceQuenmarLib::ValidationTables

@@ -16,11 +16,9 @@ const std::set<std::string>& GetSmallWords();
 const std::set<std::string>& GetTrademarkExemptNames();
 /// The sound designers and studios whose presets may be released.
 const std::set<std::string>& GetSoundDesigners();
-/// "<artist> Tribute" entries.
+/// The artists a tribute preset may name.
 const std::set<std::string>& GetTributeArtists();
 /// The packs an instrument owns besides the pack under validation; empty for most.
 const std::set<std::string>& GetOwnPacks(std::int32_t instrumentId);
-/// Instrument id -> the id of the newer row that replaces it.
-const std::map<std::int32_t, std::int32_t>& GetSuccessors();
 
 } // namespace Quenmar::JuceQuenmarLib::ValidationTables

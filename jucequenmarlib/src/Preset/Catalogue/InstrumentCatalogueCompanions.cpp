@@ -1,4 +1,4 @@
-#include "PresetBrowser/InstrumentCatalogueCompanions.h"
+#include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 

@@ -1,4 +1,4 @@
-#include "PresetBrowser/PresetTaxonomy.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 

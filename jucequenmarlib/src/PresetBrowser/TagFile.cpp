@@ -1,0 +1,391 @@
+#include "PresetBrowser/TagFile.h"
+
+#include "Preset/PresetLog.h"
+#include "PresetBrowser/DefaultTags.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/ScopedTransaction.h"
+
+#include "error/CException.h"
+
+#include <boost/filesystem/fstream.hpp>
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+const char* const kColor = "color";
+const char* const kDisplayName = "display_name";
+const char* const kIdx = "idx";
+const char* const kName = "name";
+const char* const kPresets = "presets";
+const char* const kShowInMenu = "show_in_menu";
+const char* const kVersion = "version";
+const char* const kDateAdded = "date_added";
+const char* const kPath = "path";
+constexpr std::int32_t kTagFileVersion = 1;
+
+/// An integer field: any number (a fraction cut toward zero) or a boolean.
+std::int32_t ReadInteger(const nlohmann::json& object, const char* key)
+{
+    const nlohmann::json& value = object.at(key);
+    if (value.is_boolean())
+    {
+        return value.get<bool>() ? 1 : 0;
+    }
+    if (!value.is_number())
+    {
+        throw std::invalid_argument(std::string(key) + " is no number");
+    }
+    const double number = std::trunc(value.get<double>());
+    if (!(number >= std::numeric_limits<std::int32_t>::min() &&
+          number <= std::numeric_limits<std::int32_t>::max()))
+    {
+        throw std::out_of_range(std::string(key) + " is out of range");
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+std::uint64_t ReadDate(const nlohmann::json& object)
+{
+    const nlohmann::json& value = object.at(kDateAdded);
+    if (value.is_number_unsigned())
+    {
+        return value.get<std::uint64_t>();
+    }
+    if (!value.is_number() || value.is_boolean())
+    {
+        throw std::invalid_argument("date_added is no number");
+    }
+    const double number = std::trunc(value.get<double>());
+    // A time before 1970 or past the counter's range is no tagging date.
+    if (!(number >= 0.0 && number < 18446744073709551616.0))
+    {
+        throw std::out_of_range("date_added is out of range");
+    }
+    return static_cast<std::uint64_t>(number);
+}
+
+std::string ReadText(const nlohmann::json& object, const char* key)
+{
+    const nlohmann::json& value = object.at(key);
+    if (!value.is_string())
+    {
+        throw std::invalid_argument(std::string(key) + " is no text");
+    }
+    return value.get<std::string>();
+}
+
+const DefaultTag* FindDefaultTag(const std::string& name)
+{
+    for (const DefaultTag& tag : DefaultTags())
+    {
+        if (tag.mName == name)
+        {
+            return &tag;
+        }
+    }
+    return nullptr;
+}
+
+std::string GenericText(const boost::filesystem::path& path)
+{
+    return path.generic_string();
+}
+
+} // namespace
+
+namespace JsonData
+{
+
+nlohmann::json ToJson(const Tag& tag)
+{
+    nlohmann::json presets = nlohmann::json::array();
+    for (const TagPreset& preset : tag.mPresets)
+    {
+        presets.push_back({{kDateAdded, preset.mDateAdded}, {kName, preset.mName}, {kPath, preset.mPath}});
+    }
+    return {{kColor, tag.mColor},    {kDisplayName, tag.mDisplayName}, {kIdx, tag.mIdx},
+            {kName, tag.mName},      {kPresets, std::move(presets)},   {kShowInMenu, tag.mShowInMenu},
+            {kVersion, tag.mVersion}};
+}
+
+Tag TagFromJson(const nlohmann::json& document)
+{
+    if (!document.is_object())
+    {
+        throw std::invalid_argument("a tag file holds one object");
+    }
+    Tag tag;
+    tag.mColor = ReadText(document, kColor);
+    tag.mDisplayName = ReadText(document, kDisplayName);
+    tag.mIdx = ReadInteger(document, kIdx);
+    tag.mName = ReadText(document, kName);
+    const nlohmann::json& showInMenu = document.at(kShowInMenu);
+    if (!showInMenu.is_boolean())
+    {
+        throw std::invalid_argument("show_in_menu is no boolean");
+    }
+    tag.mShowInMenu = showInMenu.get<bool>();
+    tag.mVersion = ReadInteger(document, kVersion);
+    const nlohmann::json& presets = document.at(kPresets);
+    if (!presets.is_array())
+    {
+        throw std::invalid_argument("presets is no list");
+    }
+    for (const nlohmann::json& entry : presets)
+    {
+        if (!entry.is_object())
+        {
+            throw std::invalid_argument("a tagged preset is no object");
+        }
+        tag.mPresets.push_back({ReadText(entry, kName), ReadText(entry, kPath), ReadDate(entry)});
+    }
+    return tag;
+}
+
+} // namespace JsonData
+
+TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
+    : mController(controller), mModel(controller.GetModel()), mName(name)
+{
+    const boost::filesystem::path file = mModel.GetPresetsFolder() / "Shared" / "Tags" / (name + ".json");
+    mPath = GenericText(boost::filesystem::weakly_canonical(boost::filesystem::absolute(file)));
+    ParseJsonFile(mPath, mJson, mData);
+    Init();
+}
+
+TagFile::~TagFile() = default;
+
+void TagFile::ParseJsonFile(const std::string& path, nlohmann::json& document, JsonData::Tag& record)
+{
+    boost::system::error_code error;
+    if (!boost::filesystem::exists(path, error) || error)
+    {
+        return;
+    }
+    try
+    {
+        boost::filesystem::ifstream stream(path, std::ios::binary);
+        if (!stream)
+        {
+            throw std::runtime_error("cannot open");
+        }
+        document = nlohmann::json::parse(stream);
+        record = JsonData::TagFromJson(document);
+    }
+    catch (const std::exception&)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", path);
+    }
+}
+
+void TagFile::SerializeJsonFile(const std::string& path, const JsonData::Tag& record)
+{
+    try
+    {
+        // The text is made before the file is opened: a record that cannot be
+        // written leaves the old file as it was.
+        const std::string text = JsonData::ToJson(record).dump();
+        const boost::filesystem::path file(path);
+        if (!boost::filesystem::exists(file) && file.has_parent_path())
+        {
+            boost::filesystem::create_directories(file.parent_path());
+        }
+        boost::filesystem::ofstream stream(file, std::ios::binary | std::ios::trunc);
+        if (!stream)
+        {
+            throw std::runtime_error("cannot open the file for writing");
+        }
+        stream << text;
+        stream.close();
+        if (!stream)
+        {
+            throw std::runtime_error("cannot write the file");
+        }
+    }
+    catch (const std::exception& failure)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json data is not valid ", path,
+                       failure.what());
+    }
+}
+
+void TagFile::Init()
+{
+    const DefaultTag* row = FindDefaultTag(mName);
+    if (row == nullptr)
+    {
+        PresetLog::Log("init", LogLevel::Error, " [TagFile::Init] Failed to init tag ", mName);
+        QUENMAR_THROW("Tag " + mName + " not defined.");
+    }
+    const bool keep =
+        !mJson.is_null() && mData.mName == mName && !mData.mDisplayName.empty() && !mData.mColor.empty();
+    if (!keep)
+    {
+        mData = JsonData::Tag{row->mVersion, row->mIdx,        row->mName, row->mName,
+                              row->mColor,   row->mShowInMenu, {}};
+    }
+    // The fixed colour always wins over the file.
+    mData.mVersion = kTagFileVersion;
+    mData.mColor = row->mColor;
+    mKey = mModel.GetTagKey(mData.mName);
+    if (mKey != 0)
+    {
+        mModel.UpdateTag(mKey, mData.mName, mData.mDisplayName, mData.mIdx, mData.mShowInMenu, mData.mColor);
+    }
+    else
+    {
+        mModel.InsertTag(mData.mName, mData.mDisplayName, mData.mIdx, mData.mShowInMenu, mData.mColor);
+        mKey = mModel.GetTagKey(mData.mName);
+    }
+}
+
+void TagFile::Save(bool syncDatabase)
+{
+    if (!syncDatabase || SyncDatabase())
+    {
+        SerializeJsonFile(mPath, mData);
+    }
+}
+
+std::map<std::string, std::int64_t> TagFile::CheckPresets()
+{
+    std::map<std::string, std::int64_t> keys;
+    const std::string folder = GenericText(mModel.GetPresetsFolder());
+    std::vector<JsonData::TagPreset> kept;
+    for (const JsonData::TagPreset& entry : mData.mPresets)
+    {
+        const std::string full = folder + entry.mPath;
+        const std::int64_t key = mModel.GetPresetKeyFromPath(full);
+        boost::system::error_code error;
+        if (boost::filesystem::exists(full, error))
+        {
+            keys[entry.mPath] = key;
+            kept.push_back(entry);
+            continue;
+        }
+        PresetLog::Log("GUI", LogLevel::Error,
+                       "[TagFile::CheckPresets] Couldn't find preset key or file : ", entry.mPath);
+        if (key != 0)
+        {
+            mController.DeletePreset(key, full);
+        }
+    }
+    mData.mPresets = std::move(kept);
+    return keys;
+}
+
+bool TagFile::SyncDatabase()
+{
+    const std::map<std::string, std::int64_t> keys = CheckPresets();
+    if (mKey == 0)
+    {
+        // The tag has no row (its label clashes with another tag's): rows
+        // written now would name no tag, so nothing is mirrored or saved.
+        PresetLog::Log("preset", LogLevel::Error, "Tag ", mName,
+                       " has no database row; its presets are not mirrored");
+        return false;
+    }
+    Database& database = mModel.GetDatabase();
+    std::optional<ScopedTransaction> transaction;
+    if (!database.IsInTransaction())
+    {
+        transaction.emplace(database);
+    }
+    database.Execute({"DELETE FROM Preset_Tags_V2 WHERE tag_key = ?", {mKey}});
+    std::string rows;
+    std::vector<SqlValue> values;
+    for (const JsonData::TagPreset& entry : mData.mPresets)
+    {
+        const auto found = keys.find(entry.mPath);
+        if (found == keys.end() || found->second == 0)
+        {
+            // Not in the database (yet): the file keeps it, the mirror does not.
+            continue;
+        }
+        rows += values.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
+        values.insert(values.end(), {found->second, mKey, std::to_string(entry.mDateAdded)});
+    }
+    bool success = true;
+    if (!values.empty())
+    {
+        success =
+            database.Execute({"INSERT INTO Preset_Tags_V2 (preset_key, tag_key, date_added) VALUES " + rows,
+                              std::move(values)}) == 0;
+    }
+    if (transaction)
+    {
+        success = success && transaction->Commit();
+    }
+    return success;
+}
+
+void TagFile::AddPreset(const std::string& path)
+{
+    const std::string relative = mModel.GetRelativePresetPath(path);
+    const auto same = [&relative](const JsonData::TagPreset& entry) { return entry.mPath == relative; };
+    if (std::any_of(mData.mPresets.begin(), mData.mPresets.end(), same))
+    {
+        return;
+    }
+    const bool wasEmpty = mData.mPresets.empty();
+    mData.mPresets.push_back({boost::filesystem::path(path).filename().string(), relative, NowInSeconds()});
+    if (wasEmpty && !mData.mShowInMenu)
+    {
+        // Tagging the first preset brings a hidden tag into the menus.
+        mModel.SetTagShowInMenu(mKey, true);
+        mData.mShowInMenu = true;
+    }
+}
+
+void TagFile::RemovePreset(const std::string& path)
+{
+    const std::string relative = mModel.GetRelativePresetPath(path);
+    mData.mPresets.erase(std::remove_if(mData.mPresets.begin(), mData.mPresets.end(),
+                                        [&relative](const JsonData::TagPreset& entry)
+                                        { return entry.mPath == relative; }),
+                         mData.mPresets.end());
+}
+
+void TagFile::ReplacePreset(const std::string& oldPath, const std::string& newPath)
+{
+    const std::string oldRelative = mModel.GetRelativePresetPath(oldPath);
+    const std::string newRelative = mModel.GetRelativePresetPath(newPath);
+    if (oldRelative == newRelative)
+    {
+        return;
+    }
+    const auto isNew = [&newRelative](const JsonData::TagPreset& entry)
+    { return entry.mPath == newRelative; };
+    if (std::any_of(mData.mPresets.begin(), mData.mPresets.end(), isNew))
+    {
+        RemovePreset(oldPath);
+        return;
+    }
+    for (JsonData::TagPreset& entry : mData.mPresets)
+    {
+        if (entry.mPath == oldRelative)
+        {
+            entry.mPath = newRelative;
+        }
+    }
+}
+
+void TagFile::SetDisplayName(const std::string& displayName)
+{
+    mModel.GetDatabase().Execute(
+        {"UPDATE Tags_V2 SET display_name = ? WHERE key_id = ?", {displayName, mKey}});
+    mData.mDisplayName = displayName;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class PresetBrowserController;
+class PresetBrowserModel;
+
+namespace JsonData
+{
+
+/// One preset marked with a tag.
+struct TagPreset
+{
+    std::string mName;           ///< the preset file's name
+    std::string mPath;           ///< relative to the database folder, beginning with "/"
+    std::uint64_t mDateAdded{0}; ///< whole seconds since 1970-01-01 UTC
+    bool operator==(const TagPreset& other) const
+    {
+        return mName == other.mName && mPath == other.mPath && mDateAdded == other.mDateAdded;
+    }
+};
+
+/// The content of one tag file.
+struct Tag
+{
+    std::int32_t mVersion{0};
+    std::int32_t mIdx{0};
+    std::string mName;
+    std::string mDisplayName;
+    std::string mColor;
+    bool mShowInMenu{false};
+    std::vector<TagPreset> mPresets;
+    bool operator==(const Tag& other) const
+    {
+        return mVersion == other.mVersion && mIdx == other.mIdx && mName == other.mName &&
+               mDisplayName == other.mDisplayName && mColor == other.mColor &&
+               mShowInMenu == other.mShowInMenu && mPresets == other.mPresets;
+    }
+};
+
+/// The tag file's JSON object (keys in byte order, as the writer sorts them).
+nlohmann::json ToJson(const Tag& tag);
+/// Reads a tag file's object; throws std::exception on a missing key or a
+/// value of the wrong type, so that a damaged file is refused as a whole.
+Tag TagFromJson(const nlohmann::json& document);
+
+} // namespace JsonData
+
+/// One tag's JSON file (database folder/"Shared"/"Tags"/name".json") and its
+/// mirror rows in Tags_V2 and Preset_Tags_V2. Short-lived: made for one
+/// operation (it re-reads the file and re-registers the tag), edited, synced,
+/// written and dropped.
+///
+/// Threads: the thread that owns the controller's model (the message thread,
+/// or the filler with its own connection).
+class TagFile
+{
+public:
+    /// Reads the file and registers the tag (Init). Throws CException for a
+    /// name that is no default tag.
+    TagFile(const std::string& name, PresetBrowserController& controller);
+    virtual ~TagFile();
+    TagFile(const TagFile&) = default;
+    TagFile& operator=(const TagFile&) = delete;
+
+    /// Writes the file, after a successful SyncDatabase when asked.
+    virtual void Save(bool syncDatabase);
+    /// Rewrites the tag's Preset_Tags_V2 rows from the record in one
+    /// transaction; false (nothing changed) when the insert fails.
+    virtual bool SyncDatabase();
+    /// Drops the entries whose preset file is gone (deleting their rows);
+    /// the kept entries' relative paths -> preset key (0 when not in the database).
+    std::map<std::string, std::int64_t> CheckPresets();
+
+    /// Paths are full preset paths.
+    void AddPreset(const std::string& path);
+    void RemovePreset(const std::string& path);
+    void ReplacePreset(const std::string& oldPath, const std::string& newPath);
+    void SetDisplayName(const std::string& displayName);
+
+    const JsonData::Tag& GetData() const { return mData; }
+    const std::string& GetPath() const { return mPath; }
+    const std::string& GetName() const { return mName; }
+    std::int64_t GetKey() const { return mKey; }
+
+    /// Reads `path` into `document` and `record`; a missing file changes
+    /// nothing, a damaged one is logged and leaves `record` as it was.
+    static void ParseJsonFile(const std::string& path, nlohmann::json& document, JsonData::Tag& record);
+    /// Writes `record` to `path` (compact text, folders made); failures are logged.
+    static void SerializeJsonFile(const std::string& path, const JsonData::Tag& record);
+
+private:
+    void Init();
+
+    PresetBrowserController& mController;
+    PresetBrowserModel& mModel;
+    std::string mName;
+    std::string mPath;
+    nlohmann::json mJson;
+    JsonData::Tag mData;
+    std::int64_t mKey{0};
+};
+
+} // namespace Quenmar::JuceQuenmarLib

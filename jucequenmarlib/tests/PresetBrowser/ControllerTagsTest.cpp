@@ -1,0 +1,269 @@
+#include "PresetDatabaseTestSupport.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetLog.h"
+#include "PresetBrowser/DefaultTags.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/TagFile.h"
+
+#include "error/CException.h"
+#include "resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <sstream>
+
+using namespace PresetDatabaseTest;
+
+namespace
+{
+
+using PresetLogCapture = Quenmar::Testing::ObservedLogCapture<PresetLog::Channel>;
+
+std::string ReadFile(const boost::filesystem::path& path)
+{
+    std::ifstream stream(path.string(), std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const boost::filesystem::path& path, const std::string& text)
+{
+    boost::filesystem::create_directories(path.parent_path());
+    std::ofstream(path.string(), std::ios::binary) << text;
+}
+
+class ControllerTagsTest : public ::testing::Test
+{
+protected:
+    boost::filesystem::path Folder() const { return mController.GetModel().GetPresetsFolder(); }
+    boost::filesystem::path TagPath(const std::string& name) const
+    {
+        return Folder() / "Shared" / "Tags" / (name + ".json");
+    }
+    /// A preset file on disk with its database row; returns its full path.
+    std::string AddPreset(const std::string& name)
+    {
+        const std::string path = (Folder() / "Tarvex3" / "User" / "Bank" / name).generic_string();
+        WriteFile(path, "x");
+        PresetDataId id("Bank", name, "Bass", "Tarvex Sound Team");
+        id.mInstrumentId = kProductInstrumentId;
+        mController.GetModel().AddOrUpdatePreset(id, path, 100);
+        return path;
+    }
+    int Count(const std::string& sql) { return mController.GetModel().GetDatabase().QueryInt(sql); }
+
+    TempDatabase mFile;
+    PresetBrowserController mController{mFile.Path(), nullptr, {"Tarvex3"}};
+};
+
+} // namespace
+
+TEST_F(ControllerTagsTest, TheControllerOwnsTheModelOfItsDatabase)
+{
+    EXPECT_EQ(mController.GetModel().GetPresetsFolder(), boost::filesystem::canonical(mFile.Folder()));
+    EXPECT_EQ(mController.GetModel().GetInstrumentKeys(), std::vector<std::string>{"5"});
+    EXPECT_THROW(PresetBrowserController((boost::filesystem::path(mFile.Folder()) / "no" / "db.db3").string(),
+                                         nullptr, {"Tarvex3"}),
+                 DatabaseError)
+        << "no controller without its database";
+}
+
+TEST_F(ControllerTagsTest, DefaultTagsGetTheirFilesAndRowsAndNothingElseStays)
+{
+    PresetBrowserModel& model = mController.GetModel();
+    model.InsertTag("Mine", "Mine", 9, true, "000000");
+    mController.InitDefaultTags();
+    EXPECT_EQ(model.GetTags(true),
+              (std::vector<TagListEntry>{
+                  {"Red", "Red", "E41D1D"}, {"Orange", "Orange", "CE6300"}, {"Yellow", "Yellow", "FFB628"}}));
+    ASSERT_EQ(model.GetTags(false).size(), kDefaultTagCount);
+    EXPECT_EQ(model.GetTagKey("Mine"), 0);
+    for (const DefaultTag& tag : DefaultTags())
+    {
+        EXPECT_TRUE(boost::filesystem::exists(TagPath(tag.mName))) << tag.mName;
+    }
+    EXPECT_EQ(ReadFile(TagPath("Red")), R"({"color":"E41D1D","display_name":"Red","idx":0,"name":"Red",)"
+                                        R"("presets":[],"show_in_menu":true,"version":1})");
+    mController.InitDefaultTags();
+    EXPECT_EQ(model.GetTags(false).size(), kDefaultTagCount) << "a second run adds nothing";
+}
+
+// The file is the tag's truth: its label and presets come back into the
+// database, the fixed colour wins, and a preset whose file is gone leaves
+// both the file and the database.
+TEST_F(ControllerTagsTest, TagFilesAreMirroredAndRepaired)
+{
+    const std::string kept = AddPreset("Kept");
+    const std::string gone = AddPreset("Gone");
+    boost::filesystem::remove(gone);
+    const std::string folder = Folder().generic_string();
+    WriteFile(TagPath("Blue"), R"({"color":"123456","display_name":"Bl'ue","idx":4,"name":"Blue","presets":[)"
+                               R"({"date_added":7,"name":"Kept","path":")" +
+                                   kept.substr(folder.size()) +
+                                   R"("},{"date_added":8,"name":"Gone","path":")" +
+                                   gone.substr(folder.size()) + R"("}],"show_in_menu":false,"version":1})");
+    WriteFile(TagPath("Green"), "{not json");
+    PresetLogCapture log;
+    mController.InitDefaultTags();
+
+    PresetBrowserModel& model = mController.GetModel();
+    EXPECT_EQ(model.GetTagName("Bl'ue"), "Blue");
+    EXPECT_EQ(model.GetPresetTags(kept), std::vector<std::string>{"Blue"});
+    EXPECT_EQ(model.GetPresetKeyFromPath(gone), 0) << "the vanished preset's rows are deleted";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 1);
+    EXPECT_TRUE(log.Contains("Couldn't find preset key or file : /Tarvex3/User/Bank/Gone"));
+    EXPECT_TRUE(log.Contains("[INVALID JSON] The json file is not valid "));
+
+    JsonData::Tag blue;
+    nlohmann::json document;
+    TagFile::ParseJsonFile(TagPath("Blue").string(), document, blue);
+    EXPECT_EQ(blue.mColor, "0087CC");
+    EXPECT_EQ(blue.mDisplayName, "Bl'ue");
+    ASSERT_EQ(blue.mPresets.size(), 1u);
+    EXPECT_EQ(blue.mPresets[0].mName, "Kept");
+    EXPECT_EQ(blue.mPresets[0].mDateAdded, 7u);
+    EXPECT_EQ(model.GetTagName("Green"), "Green") << "an unreadable file falls back to the table";
+    EXPECT_EQ(ReadFile(TagPath("Green")).substr(0, 9), R"({"color":)");
+}
+
+// A label another tag already has cannot be stored: that tag gets no row,
+// and its presets are neither mirrored under a missing tag nor is its file rewritten.
+TEST_F(ControllerTagsTest, ATagWhoseLabelClashesIsNotMirrored)
+{
+    const std::string kept = AddPreset("Kept");
+    const std::string text = R"({"color":"0087CC","display_name":"Red","idx":4,"name":"Blue","presets":[)"
+                             R"({"date_added":7,"name":"Kept","path":"/Tarvex3/User/Bank/Kept"}],)"
+                             R"("show_in_menu":true,"version":1})";
+    WriteFile(TagPath("Blue"), text);
+    PresetLogCapture log;
+    mController.InitDefaultTags();
+    EXPECT_EQ(mController.GetModel().GetTagKey("Blue"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 0);
+    EXPECT_EQ(ReadFile(TagPath("Blue")), text);
+    EXPECT_TRUE(log.Contains("Tag Blue has no database row"));
+}
+
+TEST_F(ControllerTagsTest, EditingATagFile)
+{
+    const std::string a = AddPreset("A");
+    const std::string b = AddPreset("B");
+    PresetBrowserModel& model = mController.GetModel();
+    {
+        TagFile purple("Purple", mController);
+        EXPECT_FALSE(purple.GetData().mShowInMenu);
+        purple.AddPreset(a);
+        purple.AddPreset(a);
+        EXPECT_EQ(purple.GetData().mPresets.size(), 1u) << "a preset is tagged once";
+        EXPECT_TRUE(purple.GetData().mShowInMenu) << "the first preset shows a hidden tag";
+        EXPECT_EQ(model.GetTags(true).back().mName, "Purple");
+        EXPECT_EQ(purple.GetData().mPresets[0].mPath, "/Tarvex3/User/Bank/A");
+        purple.ReplacePreset(a, b);
+        EXPECT_EQ(purple.GetData().mPresets[0].mPath, "/Tarvex3/User/Bank/B");
+        purple.AddPreset(a);
+        purple.ReplacePreset(a, b);
+        EXPECT_EQ(purple.GetData().mPresets.size(), 1u) << "already tagged under the new path";
+        purple.SetDisplayName("Violet");
+        purple.Save(true);
+    }
+    EXPECT_EQ(model.GetPresetTags(b), std::vector<std::string>{"Purple"});
+    EXPECT_EQ(model.GetTagName("Violet"), "Purple");
+    TagFile again("Purple", mController);
+    EXPECT_EQ(again.GetData().mDisplayName, "Violet");
+    again.RemovePreset(b);
+    EXPECT_TRUE(again.GetData().mPresets.empty());
+    EXPECT_TRUE(again.GetData().mShowInMenu) << "removing the last preset keeps the tag shown";
+    EXPECT_TRUE(again.SyncDatabase());
+    EXPECT_TRUE(model.GetPresetTags(b).empty());
+
+    PresetLogCapture log;
+    EXPECT_THROW(TagFile("Magenta", mController), Quenmar::CException);
+}
+
+TEST_F(ControllerTagsTest, DescriptionsComeFromTheResourcesFolder)
+{
+    Quenmar::Resources& resources = Quenmar::Resources::GetInstance();
+    const std::string previous = resources.GetResourcesFolderIfSet();
+    const boost::filesystem::path folder = boost::filesystem::path(mFile.Folder()) / "resources";
+    boost::filesystem::create_directories(folder);
+    resources.SetResourcesFolder(folder.string());
+    EXPECT_FALSE(mController.LoadDescriptions()) << "no descriptions.xml";
+    WriteFile(folder / "descriptions.xml", R"(<?xml version="1.0" encoding="utf-8"?>)"
+                                           R"(<rootnode><item table_display_name="Types" name="Bass")"
+                                           R"( description="Low &amp; round."/></rootnode>)");
+    EXPECT_TRUE(mController.LoadDescriptions());
+    resources.SetResourcesFolder(previous);
+    EXPECT_EQ(mController.GetModel().GetDatabase().QueryText(
+                  {"SELECT description FROM Descriptions WHERE table_display_name = ? AND name = ?",
+                   {std::string("Types"), std::string("Bass")}}),
+              "Low & round.");
+}
+
+TEST(TagFileJson, ReadingRules)
+{
+    const std::string valid =
+        R"({"color":"E41D1D","display_name":"Red","idx":IDX,"name":"Red",)"
+        R"("presets":[{"date_added":DATE,"name":"n","path":"/p"}],"show_in_menu":SHOW,"version":1})";
+    const auto make = [&valid](const std::string& idx, const std::string& date, const std::string& show)
+    {
+        std::string text = valid;
+        text.replace(text.find("IDX"), 3, idx);
+        text.replace(text.find("DATE"), 4, date);
+        text.replace(text.find("SHOW"), 4, show);
+        return nlohmann::json::parse(text);
+    };
+    EXPECT_EQ(JsonData::TagFromJson(make("true", "5", "true")).mIdx, 1);
+    EXPECT_EQ(JsonData::TagFromJson(make("2.7", "5.9", "false")).mIdx, 2);
+    EXPECT_EQ(JsonData::TagFromJson(make("2", "5.9", "false")).mPresets[0].mDateAdded, 5u);
+    EXPECT_ANY_THROW(JsonData::TagFromJson(make("0", "5", "1"))) << "show_in_menu must be a boolean";
+    EXPECT_ANY_THROW(JsonData::TagFromJson(make("0", "true", "true"))) << "a date is no boolean";
+    EXPECT_ANY_THROW(JsonData::TagFromJson(make("0", "-1", "true")));
+    EXPECT_ANY_THROW(JsonData::TagFromJson(make("\"0\"", "5", "true")));
+    nlohmann::json missing = make("0", "5", "true");
+    missing.erase("color");
+    EXPECT_ANY_THROW(JsonData::TagFromJson(missing));
+
+    const JsonData::Tag tag = JsonData::TagFromJson(make("4", "9", "true"));
+    EXPECT_EQ(JsonData::TagFromJson(JsonData::ToJson(tag)), tag);
+    EXPECT_EQ(JsonData::ToJson(tag).dump().substr(0, 21), R"({"color":"E41D1D","di)");
+}
+
+TEST(DescriptionLinks, OnlyWebLinksOfTheProductTable)
+{
+    const std::map<std::string, std::string> links = {{"ResourcesUrl", "https://example.org/res"},
+                                                      {"FAQUrl", ""},
+                                                      {"OverviewUrl", "javascript:alert(1)"},
+                                                      {"BuyProductUrl", "HTTP://example.org/buy"}};
+    int askedId = -1;
+    const DescriptionProvider provider = [&](int id, DescriptionValue& value)
+    {
+        askedId = id;
+        if (id != kProductDescriptionId)
+        {
+            return false;
+        }
+        value = links;
+        return true;
+    };
+    EXPECT_EQ(GetUrlFromDescription(provider, kProductDescriptionId, "ResourcesUrl"),
+              "https://example.org/res");
+    EXPECT_EQ(askedId, kProductDescriptionId);
+    EXPECT_EQ(GetUrlFromDescription(provider, kProductDescriptionId, "BuyProductUrl"),
+              "HTTP://example.org/buy");
+    EXPECT_EQ(GetUrlFromDescription(provider, kProductDescriptionId, "FAQUrl"), std::nullopt);
+    EXPECT_EQ(GetUrlFromDescription(provider, kProductDescriptionId, "OverviewUrl"), std::nullopt);
+    EXPECT_EQ(GetUrlFromDescription(provider, kProductDescriptionId, "Nope"), std::nullopt);
+    EXPECT_EQ(GetUrlFromDescription(provider, 4, "ResourcesUrl"), std::nullopt);
+    const DescriptionProvider text = [](int, DescriptionValue& value)
+    {
+        value = std::string("https://example.org");
+        return true;
+    };
+    EXPECT_EQ(GetUrlFromDescription(text, kProductDescriptionId, "ResourcesUrl"), std::nullopt);
+    EXPECT_EQ(GetUrlFromDescription(DescriptionProvider{}, kProductDescriptionId, "ResourcesUrl"),
+              std::nullopt);
+}
