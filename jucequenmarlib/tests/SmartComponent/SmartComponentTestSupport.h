@@ -35,6 +35,23 @@ inline void PumpMessages(int milliseconds)
             juce::Thread::sleep(5);
 }
 
+/// Delivers messages until `done` holds or `limitMilliseconds` have passed (a
+/// loaded machine or a sanitizer build may need far longer than the timer's
+/// period); true when `done` held.
+template <class Predicate> bool PumpMessagesUntil(Predicate done, int limitMilliseconds = 5000)
+{
+    const juce::uint32 end =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(5);
+    }
+    return true;
+}
+
 inline const char* kSmartLogConfiguration =
     "LogInRelease 1\ngui debug\ngui_event info\ninternal debug\ndescription debug\n";
 

@@ -30,6 +30,7 @@ using DeclarativeUI::ParametersAttributes;
 using DeclarativeUI::SmartComponent;
 using DeclarativeUI::SmartViewOwner;
 using DeclarativeUI::Testing::PumpMessages;
+using DeclarativeUI::Testing::PumpMessagesUntil;
 
 constexpr int kCutoffId = 12;
 /// Light pixels that a line of tooltip text makes at least.
@@ -251,9 +252,14 @@ TEST_F(TooltipWindow, TheTooltipShowsTheBoundViewsEntriesWhileTheMouseIsOverIt)
         }
         // The value changes while the mouse stays: the tooltip follows.
         mGenerator.mLast->mValue = 0.75f;
-        PumpMessages(120);
         if (test.enabled && test.mode == TooltipManager::DisplayMode::Values && !test.onlyName)
         {
+            PumpMessagesUntil(
+                [this]
+                {
+                    const std::vector<std::string> shown = ShownTexts();
+                    return shown.size() == 1 && shown.front().find("75 %") != std::string::npos;
+                });
             const std::vector<std::string> texts = ShownTexts();
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_NE(texts.front().find("75 %"), std::string::npos);

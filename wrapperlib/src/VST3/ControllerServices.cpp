@@ -77,6 +77,38 @@ private:
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
+void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& manager)
+{
+    // A database that cannot be opened (a read-only or full presets folder) costs
+    // the browser, not the instrument: the plug-in still loads and plays.
+    try
+    {
+        const std::string database = manager.GetPresetsFolder() + "/db.db3";
+        std::error_code error;
+        const bool existed = std::filesystem::exists(database, error);
+        auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
+            database, &manager,
+            std::vector<std::string>{mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true)});
+        browser->SetLoadHandler(
+            [this](PresetData& preset, const std::string& path)
+            {
+                JuceQuenmarLib::PresetManager* owner = mOwner.mPresetManager.get();
+                JuceQuenmarLib::PresetLoader::Request request;
+                request.mPath = path;
+                return owner != nullptr && owner->LoadPresetData(preset, request);
+            });
+        if (!IsTestModule())
+            browser->Start(true);
+        browser->SetDatabaseExisted(existed);
+        manager.SetPresetBrowserController(std::move(browser));
+    }
+    catch (const std::exception& error)
+    {
+        Log().Log("preset", LogLevel::Error, "The preset database in ", manager.GetPresetsFolder(),
+                  " cannot be opened, so the preset browser is off: ", error.what());
+    }
+}
+
 void ControllerServices::CreateFrontEndServices()
 {
     mOwner.mUndo.GetHistory().Clear();
@@ -90,25 +122,7 @@ void ControllerServices::CreateFrontEndServices()
     manager.SetHost(mPresetHost.get());
     manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
 
-    // The preset browser and its database.
-    const std::string database = manager.GetPresetsFolder() + "/db.db3";
-    std::error_code error;
-    const bool existed = std::filesystem::exists(database, error);
-    auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
-        database, &manager,
-        std::vector<std::string>{mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true)});
-    browser->SetLoadHandler(
-        [this](PresetData& preset, const std::string& path)
-        {
-            JuceQuenmarLib::PresetManager* owner = mOwner.mPresetManager.get();
-            JuceQuenmarLib::PresetLoader::Request request;
-            request.mPath = path;
-            return owner != nullptr && owner->LoadPresetData(preset, request);
-        });
-    if (!IsTestModule())
-        browser->Start(true);
-    browser->SetDatabaseExisted(existed);
-    manager.SetPresetBrowserController(std::move(browser));
+    CreatePresetBrowser(manager);
 
     mOwner.CreateOutputHWManager();
 

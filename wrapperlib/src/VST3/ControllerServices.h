@@ -47,6 +47,10 @@ public:
     friend class ControllerState;
 
 private:
+    /// The preset browser and its database; none, with the error logged, when the
+    /// database cannot be opened.
+    void CreatePresetBrowser(JuceQuenmarLib::PresetManager& manager);
+
     std::unique_ptr<ControllerPresetHost> mPresetHost;
     /// The output MIDI manager's current controller name.
     std::string mCurrentControllerName;

@@ -2,6 +2,7 @@
 // they set up (parameters, buses, reserved ids).
 #include "tests/VST3/ControllerFixture.h"
 #include "tests/VST3/LogLines.h"
+#include "wrapperlib/tests/VST3/UserFolders.h"
 
 #include "log/CLog.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -248,6 +249,21 @@ TEST(ControllerLifecycle, InitializeFailsWhenTheEngineHostDoes)
         EXPECT_TRUE(log.Contains(row.logged)) << log.Text();
         EXPECT_EQ(controller->terminate(), kResultOk);
     }
+}
+
+TEST(ControllerLifecycle, APresetDatabaseThatCannotBeOpenedCostsTheBrowserNotTheInstrument)
+{
+    TempFolder user;
+    UseUserFolders(user);
+    // A folder stands where the database file belongs: no database can be opened there.
+    user.MakeFolder("data/Quenmar/Presets/db.db3");
+    Released<NamedHost> host(new NamedHost(u"Test Host"));
+    Released<TestController> controller(TestController::Make());
+    LogLines log;
+    ASSERT_EQ(controller->initialize(host.get()), kResultOk);
+    EXPECT_TRUE(log.Contains("cannot be opened, so the preset browser is off")) << log.Text();
+    EXPECT_GT(controller->getParameterCount(), 0);
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 TEST(ControllerLifecycle, TheFirstInstanceReadsLogConf)
