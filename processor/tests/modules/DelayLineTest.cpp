@@ -41,15 +41,21 @@ TEST(DelayLineTest, ClearingOrSizingAgainLeavesOnlyZerosWhateverWasWritten)
     const std::vector<Writing> writings = {
         {"nothing", [](DelayLine&) {}},
         {"one sample", [](DelayLine& line) { line.Write(0.5f); }},
-        {"negative zeros only", [](DelayLine& line) {
+        {"negative zeros only",
+         [](DelayLine& line)
+         {
              for (int n = 0; n < 3 * line.Length(); ++n)
                  line.Write(-0.0f);
          }},
-        {"a full turn and a half", [](DelayLine& line) {
+        {"a full turn and a half",
+         [](DelayLine& line)
+         {
              for (int n = 0; n < line.Length() * 3 / 2; ++n)
                  line.Write(static_cast<float>(n % 7) - 3.0f);
          }},
-        {"exactly one turn", [](DelayLine& line) {
+        {"exactly one turn",
+         [](DelayLine& line)
+         {
              for (int n = 0; n < line.Length(); ++n)
                  line.Write(1.0f);
          }},
