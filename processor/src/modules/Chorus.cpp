@@ -15,20 +15,40 @@ namespace
 {
 constexpr double kMinRateHz = 0.000001;
 constexpr double kMaxRateHz = 1000.0;
+
+/// The sine and exponent tables the chorus reads. Their values never change, so every chorus
+/// in the process reads one copy, computed on first use (a thread-safe static).
+struct ChorusTables
+{
+    static constexpr int kSize = Chorus::kTableSize;
+    float mSine[kSize + 1];
+    float mExp[kSize];
+
+    ChorusTables()
+    {
+        const double twoPi = 6.283185307179586;
+        for (int i = 0; i < kSize; ++i)
+            mSine[i] = static_cast<float>(std::sin(twoPi * i / kSize));
+        mSine[kSize] = mSine[0];
+        for (int k = 0; k < kSize; ++k)
+            mExp[k] = static_cast<float>(std::pow(4.0, (2.0 * k - 8190.0) / 8190.0));
+    }
+};
+
+const ChorusTables& SharedTables()
+{
+    static const ChorusTables tables;
+    return tables;
+}
 } // namespace
 
 void Chorus::Construct(const EngineContext& context)
 {
     const double sampleRate = context.mSampleRate;
     mBlockLength = context.mBlockLength;
-    mSine.resize(kTableSize + 1);
-    const double twoPi = 6.283185307179586;
-    for (int i = 0; i < kTableSize; ++i)
-        mSine[i] = static_cast<float>(std::sin(twoPi * i / kTableSize));
-    mSine[kTableSize] = mSine[0];
-    mExp.resize(kTableSize);
-    for (int k = 0; k < kTableSize; ++k)
-        mExp[k] = static_cast<float>(std::pow(4.0, (2.0 * k - 8190.0) / 8190.0));
+    const ChorusTables& tables = SharedTables();
+    mSine = tables.mSine;
+    mExp = tables.mExp;
     mLine.Create(sampleRate, kCapacityMs, DelayLine::ReadMode::Quadratic);
     mWetTarget = mWetCurrent = 1.0;
     mBaseTarget = mBaseCurrent = 5.0;

@@ -62,8 +62,9 @@ private:
     // hold the same.
     DelayLine mLine;
     int mBlockLength = 44;
-    std::vector<float> mSine;
-    std::vector<float> mExp;
+    // Shared with every chorus, read-only (set by Construct).
+    const float* mSine = nullptr;
+    const float* mExp = nullptr;
     double mSampleRate = 44100.0;
     double mCoefficient = 0.0;
     double mWetTarget = 1.0;

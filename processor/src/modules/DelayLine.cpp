@@ -17,8 +17,12 @@ void DelayLine::SetSampleRate(double sampleRate)
     mSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
     mSamplesPerMs = mSampleRate * 0.001;
     // At least a few samples so every read stays inside the buffer.
-    mLength = std::max(4, static_cast<int>(mSamplesPerMs * mCapacityMs));
-    mBuffer.assign(static_cast<size_t>(2 * mLength), 0.0f);
+    const int length = std::max(4, static_cast<int>(mSamplesPerMs * mCapacityMs));
+    // Building an effect sizes its lines more than once at the same rate: a line of that
+    // size with nothing written since it was zeroed is zeros already (megabytes at a time).
+    if (!(length == mLength && Untouched()))
+        mBuffer.assign(static_cast<size_t>(2 * length), 0.0f);
+    mLength = length;
     mWrite = mLength;
     mMirror = 0;
     mLastWritten = mLength - 1;
@@ -27,7 +31,8 @@ void DelayLine::SetSampleRate(double sampleRate)
 
 void DelayLine::Clear()
 {
-    std::fill(mBuffer.begin(), mBuffer.end(), 0.0f);
+    if (!Untouched())
+        std::fill(mBuffer.begin(), mBuffer.end(), 0.0f);
     mZeroWrites = mLength;
 }
 

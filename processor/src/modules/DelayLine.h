@@ -53,6 +53,10 @@ public:
     double SamplesPerMs() const { return mSamplesPerMs; }
 
 private:
+    // Nothing was written since the line was sized and zeroed: only sizing puts the last
+    // write before the first position of the line, and every write moves it inside.
+    bool Untouched() const { return mLastWritten == mLength - 1; }
+
     void AdvanceOne()
     {
         mLastWritten = mWrite;

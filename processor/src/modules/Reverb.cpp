@@ -42,9 +42,13 @@ void Reverb::Construct(const EngineContext& context)
     mLeadIn = leadIn;
     for (VoiceOutputs& out : mOutputs)
         out.Allocate(leadIn, blockLength, 0, 1, 1);
-    mLine.assign(kLineSize, 0.0f);
-    for (Tank& tank : mTanks)
-        tank.mBuffer.assign(kTankSize, 0.0f);
+    if (!mBuffersPristine)
+    {
+        mLine.assign(kLineSize, 0.0f);
+        for (Tank& tank : mTanks)
+            tank.mBuffer.assign(kTankSize, 0.0f);
+        mBuffersPristine = true;
+    }
     mConfigured = false;
     mUse = ModuleUse{};
     SetSampleRate(sampleRate);
@@ -125,10 +129,12 @@ void Reverb::ComputeEqualiser()
 
 void Reverb::ClearState()
 {
-    std::fill(mLine.begin(), mLine.end(), 0.0f);
+    if (!mBuffersPristine)
+        std::fill(mLine.begin(), mLine.end(), 0.0f);
     for (Tank& tank : mTanks)
     {
-        std::fill(tank.mBuffer.begin(), tank.mBuffer.end(), 0.0f);
+        if (!mBuffersPristine)
+            std::fill(tank.mBuffer.begin(), tank.mBuffer.end(), 0.0f);
         tank.mY1 = tank.mY2 = 0.0;
         tank.mSilence = 0;
         tank.mZero = true;
@@ -136,6 +142,7 @@ void Reverb::ClearState()
     mX1 = mX2 = mY1 = mY2 = 0.0;
     mInputSilence = 0;
     mLineZero = true;
+    mBuffersPristine = true;
 }
 
 bool Reverb::TankIsZero(const Tank& tank)
@@ -268,6 +275,7 @@ void Reverb::ProcessInput(const float* input)
     float* outRight = mOutputs[1].Block(0);
     if (SkipSilentBlock(input))
         return;
+    mBuffersPristine = false;
     float* line = mLine.data();
     for (int n = 0; n < mBlockLength; ++n)
     {

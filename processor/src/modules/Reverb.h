@@ -97,6 +97,10 @@ private:
     int mInputSilence = 0;
     // The input line and the equaliser hold only zeros (kept while the input is 0).
     bool mLineZero = true;
+    // Line and tank buffers are exactly as zeroed: nothing was computed into them since
+    // (unlike the flags above, which also hold for negative zeros). Building a reverb
+    // clears it several times; this spares zeroing the buffers again each time.
+    bool mBuffersPristine = false;
     Tank mTanks[2];
 
     double mB0 = 0.0, mB1 = 0.0, mB2 = 0.0, mA1 = 0.0, mA2 = 0.0;

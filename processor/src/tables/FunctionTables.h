@@ -1,12 +1,12 @@
 #pragma once
 // The engine's shared function tables (sine, 10^x, 16^x, 512^x, 8^x, tangent),
-// computed once per engine in double precision and stored as floats, then read
-// by the modules with linear interpolation. Modules only read them.
+// computed in double precision and stored as floats, then read by the modules
+// with linear interpolation. Modules only read them. The values never change,
+// so every engine in the process points at one copy, computed on first use.
 //
-// Threads: Build runs once at engine build; the lookups are allocation-free and
-// may run on the processing thread.
-
-#include <memory>
+// Threads: Build may run on any thread at engine build (the one-time
+// computation is a function-local static, so concurrent first builds are
+// safe); the lookups are allocation-free and may run on the processing thread.
 
 namespace Quenmar::Processor
 {
@@ -50,9 +50,9 @@ public:
     static constexpr int kSinePoints = 8192;
     static constexpr int kTangentPoints = 8192;
 
-    /// Allocates and computes every table (build time only).
+    /// Points at the process's tables, computing them on the first call (build time only).
     void Build();
-    bool IsBuilt() const { return mStorage != nullptr; }
+    bool IsBuilt() const { return mSine != nullptr; }
 
     /// sin(2π i / 8192) for i in 0..8192; point 8192 is a guard equal to point 0.
     const float* Sine() const { return mSine; }
@@ -72,9 +72,8 @@ public:
     }
 
 private:
-    std::unique_ptr<float[]> mStorage;
-    float* mSine = nullptr;
-    float* mTangent = nullptr;
+    const float* mSine = nullptr;
+    const float* mTangent = nullptr;
     ExponentTable mPow10;
     ExponentTable mPow16;
     ExponentTable mPow512;

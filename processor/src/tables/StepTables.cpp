@@ -48,68 +48,82 @@ double BesselI0(double x)
     return sum;
 }
 
-struct GeneratedTables
+/// One table, generated from its design; nothing writes it afterwards.
+struct GeneratedTable
 {
-    std::unique_ptr<float[]> mData[3];
-    StepTable mTables[3];
+    std::unique_ptr<float[]> mData;
+    StepTable mTable;
 
-    GeneratedTables()
+    explicit GeneratedTable(const StepDesign& d)
     {
-        for (int t = 0; t < 3; ++t)
+        const int length = d.mLength;
+        const double halfWidth = std::min(d.mHalfPoint, length - 1 - d.mHalfPoint) / d.mFactor;
+        const double i0Beta = BesselI0(d.mKaiserBeta);
+
+        std::unique_ptr<double[]> pulse(new double[length]);
+        double total = 0.0;
+        for (int i = 0; i < length; ++i)
         {
-            const StepDesign& d = kDesigns[t];
-            const int length = d.mLength;
-            const double halfWidth = std::min(d.mHalfPoint, length - 1 - d.mHalfPoint) / d.mFactor;
-            const double i0Beta = BesselI0(d.mKaiserBeta);
-
-            std::unique_ptr<double[]> pulse(new double[length]);
-            double total = 0.0;
-            for (int i = 0; i < length; ++i)
+            const double time = (i - d.mHalfPoint) / d.mFactor;
+            double value = 0.0;
+            if (std::fabs(time) < halfWidth)
             {
-                const double time = (i - d.mHalfPoint) / d.mFactor;
-                double value = 0.0;
-                if (std::fabs(time) < halfWidth)
-                {
-                    const double x = 2.0 * d.mCutoff * time;
-                    const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
-                    const double r = time / halfWidth;
-                    value = sinc * BesselI0(d.mKaiserBeta * std::sqrt(1.0 - r * r)) / i0Beta;
-                }
-                pulse[i] = value;
-                total += value;
+                const double x = 2.0 * d.mCutoff * time;
+                const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
+                const double r = time / halfWidth;
+                value = sinc * BesselI0(d.mKaiserBeta * std::sqrt(1.0 - r * r)) / i0Beta;
             }
-
-            mData[t].reset(new float[length]);
-            double running = 0.0;
-            for (int i = 0; i < length; ++i)
-            {
-                running += pulse[i];
-                mData[t][i] = static_cast<float>(d.mFinalValue * running / total);
-            }
-
-            StepTable& table = mTables[t];
-            table.mTable = mData[t].get();
-            table.mFactor = d.mFactor;
-            table.mInvFactor = 1.0f / static_cast<float>(d.mFactor);
-            table.mLength = length;
-            table.mCentre = length / 2;
-            table.mZeroCrossings = length / d.mFactor;
-            table.mEdgeDelay = table.mZeroCrossings / 2 / 2;
+            pulse[i] = value;
+            total += value;
         }
+
+        mData.reset(new float[length]);
+        double running = 0.0;
+        for (int i = 0; i < length; ++i)
+        {
+            running += pulse[i];
+            mData[i] = static_cast<float>(d.mFinalValue * running / total);
+        }
+
+        mTable.mTable = mData.get();
+        mTable.mFactor = d.mFactor;
+        mTable.mInvFactor = 1.0f / static_cast<float>(d.mFactor);
+        mTable.mLength = length;
+        mTable.mCentre = length / 2;
+        mTable.mZeroCrossings = length / d.mFactor;
+        mTable.mEdgeDelay = mTable.mZeroCrossings / 2 / 2;
     }
 };
 
-const GeneratedTables& Tables()
+// Each table is generated on its first use only: an engine at one rate needs
+// one or two of the three, and generating one costs milliseconds.
+const GeneratedTable& Generated(int index)
 {
-    static const GeneratedTables tables;
-    return tables;
+    switch (index)
+    {
+    case 0:
+    {
+        static const GeneratedTable table(kDesigns[0]);
+        return table;
+    }
+    case 1:
+    {
+        static const GeneratedTable table(kDesigns[1]);
+        return table;
+    }
+    default:
+    {
+        static const GeneratedTable table(kDesigns[2]);
+        return table;
+    }
+    }
 }
 
 } // namespace
 
 const StepTable& GetStepTable(int index)
 {
-    return Tables().mTables[std::clamp(index, 0, 2)];
+    return Generated(std::clamp(index, 0, 2)).mTable;
 }
 
 const StepTable& SelectStepTable(float sampleRate)

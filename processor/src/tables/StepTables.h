@@ -3,11 +3,12 @@
 // their sawtooth and square. Three tables, chosen by the sample rate alone;
 // each is a band-limited step sampled at `mFactor` points (ticks) per sample.
 // Point i stands for the time (i - centre) / factor samples from the edge.
-// The tables are generated once per library (on first use) from their
-// properties and are read-only afterwards.
+// Each table is generated once per library, on its first use, from its
+// properties and is read-only afterwards.
 //
-// Threads: SelectStepTable may run on any thread (the first call generates the
-// tables under a static initialiser); InsertStep is allocation-free.
+// Threads: SelectStepTable may run on any thread but the audio thread, like
+// every rate change (the first call for a table generates it under a static
+// initialiser, which allocates); InsertStep is allocation-free.
 
 namespace Quenmar::Processor
 {

@@ -30,6 +30,14 @@ std::u16string ToUtf16(const std::string& text)
     return result;
 }
 
+constexpr unsigned char kFirstNonAsciiByte = 0x80;
+
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < kFirstNonAsciiByte; });
+}
+
 std::string UnitsForHost(const std::string& units)
 {
     if (units.compare(0, 4, "s-ms") == 0)
@@ -65,6 +73,15 @@ int PrecisionForText(double plain)
 /// Copies text into a 128-character SDK buffer, cut at 127 characters.
 void CopyToSdk(const std::string& text, String128 out)
 {
+    // Nearly every title and unit is ASCII, where each byte is its own UTF-16 unit: thousands
+    // of parameters are described at each instance's start, so that case skips the converter.
+    if (IsAscii(text))
+    {
+        const size_t length = std::min(text.size(), static_cast<size_t>(VstParam::kMaxTextLength));
+        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), out);
+        std::fill(out + length, out + 128, 0);
+        return;
+    }
     std::u16string wide = ToUtf16(text);
     if (wide.size() > static_cast<size_t>(VstParam::kMaxTextLength))
         wide.resize(VstParam::kMaxTextLength);

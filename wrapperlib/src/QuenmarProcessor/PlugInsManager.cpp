@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace Quenmar::WrapperLib
@@ -71,6 +73,29 @@ std::string ProductNameOf(const LibraryBinding& binding)
 {
     const auto* factory = binding.mProcessorFactory.get();
     return factory != nullptr ? std::string(factory->mName, strnlen(factory->mName, 256)) : std::string();
+}
+
+// Keeps an engine library loaded for as long as this plug-in module is, not
+// only while an instance holds it. Hosts create and destroy instances in turn
+// (a scan and then the instance, a project closed and reopened); each unload
+// would throw away the engine's immutable tables and the next load would
+// compute them again. The libraries are released when this module unloads.
+void KeepLoadedWithModule(const std::string& path)
+{
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<DynamicLibrary>> kept;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<DynamicLibrary>& library = kept[path];
+    if (library != nullptr)
+        return;
+    library = std::make_unique<DynamicLibrary>();
+    if (!library->LoadLib(path, false))
+    {
+        // Only a cost: the instance holds its own reference.
+        HostLog::Log("process", LogLevel::Warning,
+                     "could not keep the engine library loaded: ", library->GetErrorText());
+        kept.erase(path);
+    }
 }
 } // namespace
 
@@ -206,6 +231,8 @@ bool PlugInsManager::LoadPlugInsFactory(uint32_t processorIndex)
         record = std::make_unique<DynamicLibrary>();
         LibraryBinding binding = PlugInHandler::LoadLibrary(*record, fullPath);
         const bool ok = binding.mProcessorFactory != nullptr;
+        if (ok)
+            KeepLoadedWithModule(fullPath);
         mPlugInFactories[static_cast<int32_t>(processorIndex)] = std::move(binding);
         return ok;
     }

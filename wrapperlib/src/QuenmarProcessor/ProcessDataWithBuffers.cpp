@@ -19,13 +19,13 @@ struct ProcessDataWithBuffers::Storage
     ParameterPacket mOutputChanges[kMaxOutputChanges];
 };
 
-ProcessDataWithBuffers::ProcessDataWithBuffers() : mStorage(std::make_unique<Storage>())
+// Default-initialised, not value-initialised: every member of every entry has its own
+// initialiser, so zeroing the half megabyte first (what make_unique does) only doubled the work.
+ProcessDataWithBuffers::ProcessDataWithBuffers() : mStorage(new Storage)
 {
     // The members' own initialisers give every packet entry the free form
     // (id -1, offset 0, value 0; data id -1, size 0, no bytes) and the events zeros.
     Storage& s = *mStorage;
-    for (auto& row : s.mSlotMidiEvents)
-        std::fill(std::begin(row), std::end(row), EngineMidiEvent{});
     for (uint32_t i = 0; i < kMaxSlotMidiOutputs; ++i)
     {
         s.mSlotQueues[i].mCount.store(0, std::memory_order_relaxed);

@@ -10,6 +10,7 @@
 #include "math/mapping/IPotardMapping.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -21,6 +22,21 @@ using namespace Steinberg;
 namespace
 {
 constexpr int32 kFirstGroupUnit = 17;
+constexpr int kProgramsPerChannel = 128;
+
+/// "ProgramChange 1" to "ProgramChange 128" as host texts: every channel's program list of
+/// every instance names the same programs, so they are made once per process and only read.
+const std::array<Vst::String128, kProgramsPerChannel>& ProgramNames()
+{
+    static const std::array<Vst::String128, kProgramsPerChannel> names = []
+    {
+        std::array<Vst::String128, kProgramsPerChannel> made{};
+        for (int k = 1; k <= kProgramsPerChannel; ++k)
+            CopyToSdk("ProgramChange " + std::to_string(k), made[static_cast<size_t>(k - 1)]);
+        return made;
+    }();
+    return names;
+}
 
 // Reserved parameters read by the key colours.
 using ReservedParams::kBassOnOff;
@@ -135,11 +151,8 @@ void ControllerUnits::InitUnitsAndProgramLists()
                 mOwner.parameters.getParameterByIndex(index)->setUnitID(n);
             CopyToSdk("ProgramList Ch" + std::to_string(n), name);
             auto* list = new Vst::ProgramList(name, n - 1, n);
-            for (int k = 1; k <= 128; ++k)
-            {
-                CopyToSdk("ProgramChange " + std::to_string(k), name);
-                list->addProgram(name);
-            }
+            for (const Vst::String128& programName : ProgramNames())
+                list->addProgram(programName);
             mOwner.addProgramList(list);
         }
     }

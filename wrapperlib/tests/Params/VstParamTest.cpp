@@ -173,6 +173,13 @@ TEST(VstParamTest, SdkTextsKeepUtf8AndAreCutAt127Characters)
         CopyToSdk(utf8, text);
         EXPECT_EQ(SdkTextToUtf8(text), utf8);
     }
-    CopyToSdk(std::string(200, 'a'), text);
-    EXPECT_EQ(SdkTextToUtf8(text), std::string(127, 'a'));
+    // ASCII texts and the others take different paths: both are cut and end in a 0.
+    for (const std::string& longText :
+         {std::string(200, 'a'), std::string(100, 'a') + std::string(50, 'b') + "\xC2\xB5"})
+    {
+        text[127] = 'x';
+        CopyToSdk(longText, text);
+        EXPECT_EQ(text[127], 0);
+        EXPECT_EQ(SdkTextToUtf8(text), longText.substr(0, 127));
+    }
 }
