@@ -136,6 +136,25 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
     return applied;
 }
 
+bool PresetManager::LoadPresetAsync(const PresetLoadRequest& request)
+{
+    if (IsStopping())
+        return false;
+    if (mLoadRequestHandler)
+        return mLoadRequestHandler(request);
+    PresetData preset;
+    if (!PresetData::ReadPresetFile(boost::filesystem::path(request.mPath), preset,
+                                    static_cast<unsigned>(request.mReadFlags)))
+        return false;
+    PresetLoader::Request direct;
+    direct.mPath = request.mPath;
+    direct.mSlot = static_cast<std::int32_t>(request.mPart);
+    const bool applied = LoadPresetData(preset, direct);
+    if (applied && request.mMarkEdited)
+        SetPresetModified(0, -1);
+    return applied;
+}
+
 bool PresetManager::WriteTemporaryPresetFile(std::string& path, PresetData& preset)
 {
     if (mPresetsFolder.empty())

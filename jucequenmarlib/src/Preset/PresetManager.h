@@ -2,11 +2,13 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/IPresetManagerListener.h"
+#include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetLoader.h"
 #include "Preset/UsageStatistics.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,16 @@ public:
     /// A load is applying values, or one of the loading flags is up.
     bool IsLoadingPreset() const;
     PresetLoader& GetLoader() { return mLoader; }
+    /// Loads a preset file: through the handler when one is set (the
+    /// plug-in's loader, which reads queued requests on its own thread), else
+    /// read here and applied at once. Asynchronous requests answer whether
+    /// they were queued; synchronous ones whether the values were applied.
+    bool LoadPresetAsync(const PresetLoadRequest& request);
+    /// Takes the requests of LoadPresetAsync; an empty handler restores the direct load.
+    void SetLoadRequestHandler(std::function<bool(const PresetLoadRequest&)> handler)
+    {
+        mLoadRequestHandler = std::move(handler);
+    }
     std::atomic<std::int32_t>& GetLoadingFlag(int index)
     {
         return index == 0 ? mLoadingFlag0 : mLoadingFlag1;
@@ -125,6 +137,7 @@ private:
     std::shared_ptr<PresetBrowserController> mBrowser;
     UsageStatistics mStatistics;
     PresetLoader mLoader;
+    std::function<bool(const PresetLoadRequest&)> mLoadRequestHandler;
     std::atomic<std::int32_t> mLoaderState{0};
     std::atomic<std::int32_t> mLoadingFlag0{0};
     std::atomic<std::int32_t> mLoadingFlag1{0};

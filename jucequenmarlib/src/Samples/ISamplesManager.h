@@ -43,7 +43,8 @@ public:
     public:
         virtual ~IListener() = default;
         /// The result code and the full path that was tried (may be empty).
-        virtual void SampleStatusChanged(std::int32_t paramId, std::int32_t result, const std::string& path) = 0;
+        virtual void SampleStatusChanged(std::int32_t paramId, std::int32_t result,
+                                         const std::string& path) = 0;
         /// The manager is going: forget it.
         virtual void SamplesManagerDestroyed(ISamplesManager* manager) = 0;
         /// Move to another manager.
@@ -59,8 +60,8 @@ public:
     virtual bool AddSamplesFolder(const std::string& path, std::int32_t& index) = 0;
     virtual std::int32_t ResolveSamplePath(const AudioSample& sample, std::string& fullPath) const = 0;
     virtual bool SetSamplesFolder(std::int32_t index, const std::string& path) = 0;
-    virtual std::int32_t ApplyAudioSample(const AudioSample& sample, std::int32_t sampleParamId, bool storeRecord,
-                                          std::string& fullPath) = 0;
+    virtual std::int32_t ApplyAudioSample(const AudioSample& sample, std::int32_t sampleParamId,
+                                          bool storeRecord, std::string& fullPath) = 0;
     virtual std::int32_t SetSampleFromPath(const std::string& path, std::int32_t sampleParamId,
                                            bool writeProcessorPath) = 0;
     virtual std::int32_t SetProcessorPath(const std::string& path, std::int32_t paramId) = 0;

@@ -70,9 +70,10 @@ bool IsPositiveInteger(const std::string& text)
 }
 } // namespace
 
-SampleExportHelper::Description SampleExportHelper::GetAllParametersAndExtensions(
-    const Node& node, const Substitution& substitute, const std::string& instrumentName,
-    const std::optional<std::string>& samplesFolder)
+SampleExportHelper::Description
+SampleExportHelper::GetAllParametersAndExtensions(const Node& node, const Substitution& substitute,
+                                                  const std::string& instrumentName,
+                                                  const std::optional<std::string>& samplesFolder)
 {
     Description description;
     SampleExportInfo& info = description.mInfo;
@@ -98,7 +99,8 @@ SampleExportHelper::Description SampleExportHelper::GetAllParametersAndExtension
             QUENMAR_THROW("[SAMPLES MANAGER] missing param id for sample and/or processor path " + name);
         info.mSampleParams.push_back(*param);
         info.mProcessorParams.push_back(*processor);
-        info.mExportSubfolders.push_back(Attribute(*child, "export-subfolder", substitute).value_or(std::string()));
+        info.mExportSubfolders.push_back(
+            Attribute(*child, "export-subfolder", substitute).value_or(std::string()));
     }
     if (description.mExtensions.empty())
         description.mExtensions.push_back(kDefaultExtension);
@@ -123,7 +125,8 @@ SampleExportHelper::ParamIds SampleExportHelper::ResolveParamIds(const Descripti
     return ids;
 }
 
-std::optional<SampleExportInfo> SampleExportHelper::ReadExportInfo(const Node& root, const ReaderContext& context)
+std::optional<SampleExportInfo> SampleExportHelper::ReadExportInfo(const Node& root,
+                                                                   const ReaderContext& context)
 {
     std::optional<SampleExportInfo> result;
     std::vector<std::string> openFiles;
@@ -132,7 +135,8 @@ std::optional<SampleExportInfo> SampleExportHelper::ReadExportInfo(const Node& r
 }
 
 void SampleExportHelper::ReadChildren(const Node& root, const ReaderContext& context,
-                                      std::optional<SampleExportInfo>& result, std::vector<std::string>& openFiles)
+                                      std::optional<SampleExportInfo>& result,
+                                      std::vector<std::string>& openFiles)
 {
     for (const Node* child = root.first_node(); child != nullptr; child = child->next_sibling())
     {
@@ -151,7 +155,8 @@ void SampleExportHelper::ReadChildren(const Node& root, const ReaderContext& con
         const auto fileName = Attribute(*child, "filename", context.mSubstitute);
         if (!fileName)
             QUENMAR_THROW("Attribute (filename) required not defined");
-        const std::optional<std::string> path = context.mFindFile ? context.mFindFile(*fileName) : std::nullopt;
+        const std::optional<std::string> path =
+            context.mFindFile ? context.mFindFile(*fileName) : std::nullopt;
         if (!path)
         {
             SamplesLog::Log("description", LogLevel::Error, "[XML] Could not get file: ", *fileName);

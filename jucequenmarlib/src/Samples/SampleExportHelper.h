@@ -68,8 +68,8 @@ public:
     static std::optional<SampleExportInfo> ReadExportInfo(const Node& root, const ReaderContext& context);
 
 private:
-    static void ReadChildren(const Node& root, const ReaderContext& context, std::optional<SampleExportInfo>& result,
-                             std::vector<std::string>& openFiles);
+    static void ReadChildren(const Node& root, const ReaderContext& context,
+                             std::optional<SampleExportInfo>& result, std::vector<std::string>& openFiles);
 };
 
 } // namespace Quenmar::JuceQuenmarLib

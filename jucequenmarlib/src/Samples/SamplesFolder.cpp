@@ -36,7 +36,8 @@ std::string FindSamplesFolder(const std::string& instrumentName, const std::stri
                               const std::string& modulePath)
 {
     const std::string main = SamplePaths::JoinPath(
-        SamplePaths::JoinPath(SamplePaths::JoinPath(programDataFolder, Resources::kMakerFolder), kSamplesFolderName),
+        SamplePaths::JoinPath(SamplePaths::JoinPath(programDataFolder, Resources::kMakerFolder),
+                              kSamplesFolderName),
         instrumentName);
     // The module lies in <bundle>/Contents/<arch>/; its own data lies in the bundle.
     std::string fallbackBase = modulePath;
@@ -47,7 +48,8 @@ std::string FindSamplesFolder(const std::string& instrumentName, const std::stri
     if (!fallbackBase.empty() && fs::exists(fallbackBase, error) && !IsUsable(main))
     {
         const std::string fallback = SamplePaths::JoinPath(
-            SamplePaths::JoinPath(SamplePaths::JoinPath(fallbackBase, kModuleDataFolder), kModuleSampleFolder),
+            SamplePaths::JoinPath(SamplePaths::JoinPath(fallbackBase, kModuleDataFolder),
+                                  kModuleSampleFolder),
             instrumentName);
         if (fs::exists(fallback, error))
             result = fallback;

@@ -18,8 +18,8 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-const std::array<std::int32_t, 24> kInstrumentsUsingSamples = {0,  15, 22, 26, 34, 35, 52, 53, 60, 66, 67, 69,
-                                                               71, 75, 77, 78, 82, 84, 86, 87, 89, 96, 101, 102};
+const std::array<std::int32_t, 24> kInstrumentsUsingSamples = {
+    0, 15, 22, 26, 34, 35, 52, 53, 60, 66, 67, 69, 71, 75, 77, 78, 82, 84, 86, 87, 89, 96, 101, 102};
 
 std::int32_t Code(SampleResultCode code)
 {
@@ -63,9 +63,9 @@ std::unique_ptr<SamplesManager> SamplesManager::Create(const SampleExportHelper:
     const SampleExportHelper::Description description =
         SampleExportHelper::GetAllParametersAndExtensions(node, substitute, instrumentName, samplesFolder);
     SampleExportHelper::ParamIds ids = SampleExportHelper::ResolveParamIds(description, resolver);
-    auto manager = std::make_unique<SamplesManager>(std::move(ids.mSampleParamIds),
-                                                    std::move(ids.mProcessorParamIds),
-                                                    description.mInfo.mSamplesFolder, host, instrumentId);
+    auto manager =
+        std::make_unique<SamplesManager>(std::move(ids.mSampleParamIds), std::move(ids.mProcessorParamIds),
+                                         description.mInfo.mSamplesFolder, host, instrumentId);
     manager->SetExportConfiguration(description);
     return manager;
 }
@@ -73,7 +73,8 @@ std::unique_ptr<SamplesManager> SamplesManager::Create(const SampleExportHelper:
 SamplesManager::SamplesManager(std::vector<std::int32_t> sampleParamIds,
                                std::vector<std::int32_t> processorParamIds, std::string samplesFolder,
                                ISamplesParamHost* host, std::int32_t instrumentId)
-    : mHost(host), mSampleParamIds(std::move(sampleParamIds)), mProcessorParamIds(std::move(processorParamIds)),
+    : mHost(host), mSampleParamIds(std::move(sampleParamIds)),
+      mProcessorParamIds(std::move(processorParamIds)),
       mSamplesFolder(SamplePaths::ToGenericText(std::move(samplesFolder))), mInstrumentId(instrumentId)
 {
     if (!UsesSamples(instrumentId))
@@ -173,7 +174,8 @@ bool SamplesManager::FindRootFolder(const std::string& path, std::string& root, 
         if (!mIndexer.GetPath(slot, slotText))
             continue;
         const std::string candidate = SamplePaths::WeaklyCanonicalPath(slotText);
-        if (candidate.empty() || candidate.size() > path.size() || path.compare(0, candidate.size(), candidate) != 0)
+        if (candidate.empty() || candidate.size() > path.size() ||
+            path.compare(0, candidate.size(), candidate) != 0)
             continue;
         const bool atBoundary =
             path.size() == candidate.size() || path[candidate.size()] == '/' || candidate.back() == '/';
@@ -297,7 +299,8 @@ void SamplesManager::ApplyStoredSample(std::int32_t sampleParamId)
     const std::int32_t result = ApplyAudioSample(GetAudioSample(sampleParamId), sampleParamId, false, path);
     if (result != Code(SampleResultCode::kSuccess) && result != Code(SampleResultCode::kEmptySample) &&
         !path.empty())
-        SamplesLog::Log("preset", LogLevel::Error, "Missing sample: ", path, ": ", GetSampleResultText(result));
+        SamplesLog::Log("preset", LogLevel::Error, "Missing sample: ", path, ": ",
+                        GetSampleResultText(result));
     NotifyStatus(sampleParamId, result, path);
 }
 

@@ -55,12 +55,10 @@ public:
     /// Reads a "samplesmanager" element and builds the manager; throws
     /// CException (see the constructor and SampleExportHelper) on bad input.
     /// `samplesFolder` overrides the instrument's samples folder (tests).
-    static std::unique_ptr<SamplesManager> Create(const SampleExportHelper::Node& node,
-                                                  const SampleExportHelper::Substitution& substitute,
-                                                  const SampleExportHelper::Resolver& resolver,
-                                                  ISamplesParamHost* host, std::int32_t instrumentId,
-                                                  const std::string& instrumentName,
-                                                  const std::optional<std::string>& samplesFolder = {});
+    static std::unique_ptr<SamplesManager>
+    Create(const SampleExportHelper::Node& node, const SampleExportHelper::Substitution& substitute,
+           const SampleExportHelper::Resolver& resolver, ISamplesParamHost* host, std::int32_t instrumentId,
+           const std::string& instrumentName, const std::optional<std::string>& samplesFolder = {});
 
     /// Throws CException for an instrument that plays no samples, no host or a
     /// host without a preset manager, std::runtime_error without a preset

@@ -47,8 +47,8 @@ TEST(SampleExportHelper, FindsTheDescriptionDirectlyOrInIncludedFiles)
     WriteFile(temp.Path() / "self.xml", R"(<rootnode><xmlfile_actions filename="self.xml"/></rootnode>)");
 
     std::vector<std::string> constants;
-    const auto included =
-        ReadDescription(R"(<rootnode><xmlfile_actions filename="inner.xml"/></rootnode>)", temp.Path(), &constants);
+    const auto included = ReadDescription(R"(<rootnode><xmlfile_actions filename="inner.xml"/></rootnode>)",
+                                          temp.Path(), &constants);
     ASSERT_TRUE(included);
     EXPECT_EQ(included->mSampleParams, std::vector<std::string>{"S"});
     EXPECT_EQ(included->mProcessorParams, std::vector<std::string>{"S_Path"});
@@ -67,12 +67,15 @@ TEST(SampleExportHelper, FindsTheDescriptionDirectlyOrInIncludedFiles)
     EXPECT_FALSE(ReadDescription(R"(<rootnode><param_forcer/></rootnode>)", temp.Path()));
 
     SamplesLogCapture log;
-    EXPECT_FALSE(ReadDescription(R"(<rootnode><xmlfile_actions filename="missing.xml"/></rootnode>)", temp.Path()));
+    EXPECT_FALSE(
+        ReadDescription(R"(<rootnode><xmlfile_actions filename="missing.xml"/></rootnode>)", temp.Path()));
     EXPECT_TRUE(log.Contains("[XML] Could not get file: missing.xml"));
 
-    EXPECT_THROW(ReadDescription(R"(<rootnode><xmlfile_actions/></rootnode>)", temp.Path()), Quenmar::CException);
-    EXPECT_THROW(ReadDescription(R"(<rootnode><xmlfile_actions filename="self.xml"/></rootnode>)", temp.Path()),
-                 Quenmar::CException)
+    EXPECT_THROW(ReadDescription(R"(<rootnode><xmlfile_actions/></rootnode>)", temp.Path()),
+                 Quenmar::CException);
+    EXPECT_THROW(
+        ReadDescription(R"(<rootnode><xmlfile_actions filename="self.xml"/></rootnode>)", temp.Path()),
+        Quenmar::CException)
         << "a file that includes itself";
 }
 

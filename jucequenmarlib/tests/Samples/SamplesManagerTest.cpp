@@ -130,8 +130,8 @@ TEST(SamplePaths, NormalisesLexically)
         const char* mIn;
         const char* mOut;
     } cases[] = {
-        {"/a/./b/../c", "/a/c"}, {"../../x/y/..", "../../x"}, {"a/b/../../..", ".."},
-        {"/..", "/"},             {"C:\\Data\\.\\x", "C:/Data/x"}, {"/a//b/", "/a/b"},
+        {"/a/./b/../c", "/a/c"},         {"../../x/y/..", "../../x"}, {"a/b/../../..", ".."}, {"/..", "/"},
+        {"C:\\Data\\.\\x", "C:/Data/x"}, {"/a//b/", "/a/b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SamplePaths::NormalizePathLexically(c.mIn), c.mOut) << c.mIn;
@@ -385,7 +385,8 @@ TEST(SamplesManagerCreation, RefusesWhatItCannotServe)
 TEST(SamplesManagerCreation, ReadsTheElement)
 {
     FakeHost host;
-    std::string text = R"(<samplesmanager extension=".wav;.$EXT" ignore-export-ext=".txt" full-inapp-export="1">
+    std::string text =
+        R"(<samplesmanager extension=".wav;.$EXT" ignore-export-ext=".txt" full-inapp-export="1">
         <sample param="Sample1" processor_param="Sample1_Path" export-subfolder="drums"/>
         <sample param="Sample2" processor_param="Sample2_Path"/>
       </samplesmanager>)";
@@ -406,8 +407,8 @@ TEST(SamplesManagerCreation, ReadsTheElement)
         const auto found = ids.find(name);
         return found == ids.end() ? -1 : found->second;
     };
-    auto manager = SamplesManager::Create(*document.first_node(), substitute, resolver, &host, kSamplesInstrument,
-                                          "Piano", std::string("/nowhere"));
+    auto manager = SamplesManager::Create(*document.first_node(), substitute, resolver, &host,
+                                          kSamplesInstrument, "Piano", std::string("/nowhere"));
     EXPECT_EQ(manager->GetSampleParamIds(), (std::vector<std::int32_t>{1, 3}));
     EXPECT_EQ(manager->GetProcessorParamIds(), (std::vector<std::int32_t>{2, 4}));
     EXPECT_EQ(manager->GetSampleExtensions(), (std::vector<std::string>{".wav", ".aif"}));
@@ -434,8 +435,8 @@ TEST(SamplesManagerCreation, ReadsTheElement)
         bad.parse<0>(xml.data());
         try
         {
-            SamplesManager::Create(*bad.first_node(), substitute, resolver, &host, kSamplesInstrument, "Piano",
-                                   std::string("/nowhere"));
+            SamplesManager::Create(*bad.first_node(), substitute, resolver, &host, kSamplesInstrument,
+                                   "Piano", std::string("/nowhere"));
             ADD_FAILURE() << failure.mXml;
         }
         catch (const Quenmar::CException& error)
