@@ -63,6 +63,53 @@ bool PresetManager::IsLoadingPreset() const
     return mLoaderState.load() == 1 || mLoadingFlag0.load() != 0 || mLoadingFlag1.load() != 0;
 }
 
+void PresetManager::SetPresetLoading(bool loading, int part)
+{
+    mPresetLoadingFlag.store(loading);
+    if (part == 0 && !IsRestoringState())
+    {
+        PresetLog::Log("audio_engine", LogLevel::Notice, "[Controller] set param PresetLoading to ",
+                       loading ? 1 : 0);
+        if (mHost != nullptr)
+            mHost->SetPresetLoadingParam(loading);
+    }
+    if (loading)
+        return;
+    const std::set<IPresetManager::IListener*> listeners = IPresetManager::mListeners;
+    for (IPresetManager::IListener* listener : listeners)
+        if (IPresetManager::mListeners.count(listener) != 0)
+            listener->PresetLoadingFinished();
+}
+
+void PresetManager::UpdatePresetModeParam(int part)
+{
+    std::int32_t mode = mCurrentPreset.mId.mMode;
+    if (part > 0 && static_cast<std::size_t>(part) <= mCurrentPreset.mChildren.size())
+        mode = mCurrentPreset.mChildren[static_cast<std::size_t>(part) - 1].mMode;
+    if (mHost != nullptr)
+        mHost->SetPresetModeParam(part, mode == 1);
+}
+
+bool PresetManager::ConvertCurrentPresetToMulti()
+{
+    if (IsLoadingPreset())
+    {
+        PresetLog::Log("preset", LogLevel::Warning, "Cannot convert to multi during a preset load");
+        return false;
+    }
+    return IPresetManager::ConvertCurrentPresetToMulti();
+}
+
+bool PresetManager::ConvertCurrentPresetToSingle(unsigned removedSlot)
+{
+    if (IsLoadingPreset())
+    {
+        PresetLog::Log("preset", LogLevel::Warning, "Cannot come back to single during a preset load");
+        return false;
+    }
+    return IPresetManager::ConvertCurrentPresetToSingle(removedSlot);
+}
+
 void PresetManager::CancelPendingLoad()
 {
     mLoadingFlag0.exchange(0);
@@ -104,6 +151,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         LoadingScope scope(*this);
         if (mHost != nullptr)
             mHost->BeforePresetLoad(0);
+        SetPresetLoading(true, request.mSlot);
         try
         {
             IPresetParamWrapper& wrapper = *mPresetParamWrapper;
@@ -117,6 +165,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         catch (...)
         {
             mPresetParamWrapper->EndOperation();
+            mPresetLoadingFlag.store(false);
             if (mHost != nullptr)
                 mHost->CancelPresetLoad();
             throw;
@@ -129,9 +178,11 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         mIsCurrentPresetEdited = false;
         if (mHost != nullptr)
             mHost->OnPresetValuesApplied();
+        UpdatePresetModeParam(request.mSlot);
     }
     if (mHost != nullptr)
         mHost->AfterPresetLoad();
+    SetPresetLoading(false, request.mSlot);
     NotifyCurrentPresetChanged();
     return applied;
 }

@@ -43,6 +43,14 @@ public:
         virtual void CancelPresetLoad() = 0;
         /// The preset's values are in the parameters: engines, listeners and host follow.
         virtual void OnPresetValuesApplied() = 0;
+        /// The instrument's "PresetLoading" parameter of slot 0 (nothing without one).
+        virtual void SetPresetLoadingParam(bool loading) { (void)loading; }
+        /// The instrument's "PresetMode" parameter of a slot: multi or single.
+        virtual void SetPresetModeParam(int part, bool multi)
+        {
+            (void)part;
+            (void)multi;
+        }
     };
 
     PresetManager() = default;
@@ -88,6 +96,20 @@ public:
     bool LoadPresetData(PresetData& record, const PresetLoader::Request& request);
     /// A load is applying values, or one of the loading flags is up.
     bool IsLoadingPreset() const;
+    /// A host restores a state of the instrument.
+    bool IsRestoringState() const { return mHost != nullptr && mHost->IsRestoringState(); }
+    /// Between SetPresetLoading(true) and SetPresetLoading(false).
+    bool IsPresetLoading() const { return mPresetLoadingFlag.load(); }
+    bool IsPresetLoadingOrRestoringState() const { return IsPresetLoading() || IsRestoringState(); }
+    /// The loading flag; for the whole preset (part 0) outside a state
+    /// restore also the "PresetLoading" parameter. The end tells every
+    /// listener that the load finished, on the calling thread.
+    void SetPresetLoading(bool loading, int part) override;
+    /// "PresetMode" of the part's slot follows the mode of the part (of the preset for 0).
+    void UpdatePresetModeParam(int part) override;
+    /// Refused (logged) while a load is under way.
+    bool ConvertCurrentPresetToMulti() override;
+    bool ConvertCurrentPresetToSingle(unsigned removedSlot) override;
     PresetLoader& GetLoader() { return mLoader; }
     /// Loads a preset file: through the handler when one is set (the
     /// plug-in's loader, which reads queued requests on its own thread), else
@@ -143,6 +165,7 @@ private:
     std::atomic<std::int32_t> mLoadingFlag1{0};
     int mLastModifiedSubIndex = -1;
     bool mLoading = false;
+    std::atomic<bool> mPresetLoadingFlag{false};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -65,9 +65,9 @@ void ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
         return;
     if (!manager->IsPresetVersionSupported(preset, kVersionCheckKind))
     {
-        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error,
-                                       "The preset was saved by a newer version of the instrument: ",
-                                       request.mPath);
+        JuceQuenmarLib::PresetLog::Log(
+            "preset", LogLevel::Error,
+            "The preset was saved by a newer version of the instrument: ", request.mPath);
         return;
     }
     JuceQuenmarLib::PresetLoader::Request direct;
@@ -81,7 +81,8 @@ void ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
     }
     catch (const std::exception& error)
     {
-        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error, "Preset load failed: ", request.mPath, ": ", error.what());
+        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error, "Preset load failed: ", request.mPath, ": ",
+                                       error.what());
     }
 }
 
@@ -89,13 +90,15 @@ void ControllerPresetLoading::ReportLoadResult(const JuceQuenmarLib::PresetLoadR
 {
     mLastResult.store(code);
     if (code != JuceQuenmarLib::ePresetLoaded)
-        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Warning, "Preset load ended with code ", code, ": ", request.mPath);
+        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Warning, "Preset load ended with code ", code,
+                                       ": ", request.mPath);
 }
 
 void ControllerPresetLoading::PostToMessageThread(std::function<void()> callback)
 {
     if (!juce::MessageManager::callAsync(std::move(callback)))
-        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error, "No message thread: a preset load step was dropped");
+        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error,
+                                       "No message thread: a preset load step was dropped");
 }
 
 bool ControllerPresetLoading::IsMessageThread() const

@@ -5,7 +5,9 @@
 #include "tests/VST3State/StateTestSupport.h"
 
 #include "Preset/PresetManager.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include <chrono>
 #include <filesystem>
@@ -138,6 +140,52 @@ TEST(QueuedPresetLoads, FailuresAreReportedAndTheNewestRequestWins)
     ASSERT_TRUE(Request(controller, first, 0));
     EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.1f);
     EXPECT_FALSE(Request(controller, UserRoot() + "/queued/No Such Preset", 0));
+}
+
+class LoadingParamListener : public IParamListener
+{
+public:
+    void ParamChangedNotification(ParamId, const ParamValue& value, int) override
+    {
+        mValues.push_back(value.IsFloat() ? value.GetFloat() : -1.0f);
+    }
+    std::vector<float> mValues;
+};
+
+class FinishedListener : public JuceQuenmarLib::IPresetManager::IListener
+{
+public:
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override {}
+    void PresetLoadingFinished() override { ++mFinished; }
+    int mFinished = 0;
+};
+
+TEST(QueuedPresetLoads, TheLoadingParameterBracketsEachLoad)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    const auto loadingId = controller.GetReservedParamId(ReservedParams::kPresetLoading, 0);
+    ASSERT_TRUE(loadingId.has_value()) << "the instrument declares PresetLoading";
+    LoadingParamListener loading;
+    FinishedListener finished;
+    {
+        ScopedMessageThreadAccess access;
+        controller.RegisterController(*loadingId, &loading);
+        manager.AddListener(&finished);
+    }
+    ASSERT_TRUE(Request(controller, WritePreset("Bracketed", 0.6f), 0));
+    EXPECT_EQ(loading.mValues, (std::vector<float>{1.0f, 0.0f}));
+    EXPECT_EQ(finished.mFinished, 1);
+    EXPECT_FALSE(manager.IsPresetLoading());
+    EXPECT_FALSE(manager.IsPresetModified()) << "the loading flag is no edit";
+    {
+        ScopedMessageThreadAccess access;
+        manager.RemoveListener(&finished);
+        controller.UnregisterController(*loadingId, &loading);
+    }
 }
 
 } // namespace
