@@ -62,7 +62,8 @@ void LoadPresetFile(juce::AudioPluginInstance& plugin, const std::string& path, 
     const juce::File file = InWorkingFolder(path);
     juce::MemoryBlock preset;
     if (!file.loadFileAsData(preset) || preset.getSize() == 0)
-        throw HostError(kExitUsage, "cannot read the preset file '" + file.getFullPathName().toStdString() + "'");
+        throw HostError(kExitUsage,
+                        "cannot read the preset file '" + file.getFullPathName().toStdString() + "'");
     juce::XmlElement state(kStateElement);
     state.createNewChildElement(kComponentState)->addTextElement(preset.toBase64Encoding());
     juce::MemoryBlock wrapped;
@@ -75,15 +76,18 @@ void SavePresetFile(juce::AudioPluginInstance& plugin, const std::string& path, 
 {
     juce::MemoryBlock wrapped;
     plugin.getStateInformation(wrapped);
-    const auto state = juce::AudioProcessor::getXmlFromBinary(wrapped.getData(), static_cast<int>(wrapped.getSize()));
+    const auto state =
+        juce::AudioProcessor::getXmlFromBinary(wrapped.getData(), static_cast<int>(wrapped.getSize()));
     const juce::XmlElement* component = state != nullptr ? state->getChildByName(kComponentState) : nullptr;
     juce::MemoryBlock preset;
-    if (component == nullptr || !preset.fromBase64Encoding(component->getAllSubText()) || preset.getSize() == 0)
+    if (component == nullptr || !preset.fromBase64Encoding(component->getAllSubText()) ||
+        preset.getSize() == 0)
         throw HostError(kExitRender, "the plug-in gave no state to save as a preset");
     const juce::File file = InWorkingFolder(path);
     file.getParentDirectory().createDirectory();
     if (!file.replaceWithData(preset.getData(), preset.getSize()))
-        throw HostError(kExitRender, "cannot write the preset file '" + file.getFullPathName().toStdString() + "'");
+        throw HostError(kExitRender,
+                        "cannot write the preset file '" + file.getFullPathName().toStdString() + "'");
     out << "Saved preset: " << file.getFullPathName() << " (" << preset.getSize() << " bytes)\n";
 }
 

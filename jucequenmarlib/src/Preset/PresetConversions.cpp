@@ -99,13 +99,11 @@ void IPresetManager::ConvertCurrentEditedPresetFromMultiToSingle()
 bool IPresetManager::CopyChildParameters(int fromChild, int toChild)
 {
     const int part = mCurrentPartIndex;
-    SetPresetLoading(true, part);
+    // The scope ends the loading state also when the copy throws.
+    LoadingScope loading(*this, part);
     RequirePresetParamWrapper();
     mPresetParamWrapper->BeginChildCopy();
-    const bool result =
-        mPresetParamWrapper->ApplyChildParams(fromChild, toChild, static_cast<unsigned>(part));
-    SetPresetLoading(false, part);
-    return result;
+    return mPresetParamWrapper->ApplyChildParams(fromChild, toChild, static_cast<unsigned>(part));
 }
 
 bool IPresetManager::LoadPresetIntoChild(const PresetDataId& id, int sourceChild, unsigned targetChild)

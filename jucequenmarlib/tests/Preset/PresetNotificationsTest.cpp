@@ -173,6 +173,9 @@ TEST(PresetConversions, LoadingIntoAChildThatTheBrowserCannotFind)
     LoadingManager manager;
     EXPECT_THROW(manager.LoadPresetIntoChild(PresetDataId(), 0, 1), std::exception); // no wrapper
     EXPECT_EQ(manager.mLoadingCalls, (std::vector<std::string>{"on 0", "off 0"}));
+    // A child copy that fails also ends the loading state it began.
+    EXPECT_THROW(manager.CopyChildParameters(0, 1), std::exception);
+    EXPECT_EQ(manager.mLoadingCalls, (std::vector<std::string>{"on 0", "off 0", "on 0", "off 0"}));
     EXPECT_TRUE(manager.IsPresetVersionSupported(PresetData(), 0));
 }
 PresetDataId Id(const std::string& name, std::int32_t instrument = 5, std::int32_t mode = 0)
