@@ -2,8 +2,10 @@
 
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
+#include "Preset/PresetSaving.h"
 
 #include <boost/filesystem.hpp>
+#include <boost/filesystem/fstream.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +14,11 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+namespace
+{
+const char* const kSoundDesignModeFile = "sounddesignmode.txt";
+} // namespace
 
 PresetManager::~PresetManager()
 {
@@ -61,6 +68,30 @@ void PresetManager::OnParamModified(std::uint32_t, std::uint32_t, std::int32_t)
 bool PresetManager::IsLoadingPreset() const
 {
     return mLoaderState.load() == 1 || mLoadingFlag0.load() != 0 || mLoadingFlag1.load() != 0;
+}
+
+void PresetManager::ReadInternalModes(const boost::filesystem::path& makerFolder)
+{
+    mMakerFolder = makerFolder;
+    const InternalModeFlags flags(makerFolder);
+    mSoundDesignFilePresent = flags.mSoundDesignFilePresent;
+    mSoundDesignMode = flags.mSoundDesignMode;
+    mValidatorMode = flags.mValidatorMode;
+}
+
+void PresetManager::SetSoundDesignMode(bool on)
+{
+    mSoundDesignMode = on;
+    if (mMakerFolder.empty())
+        return;
+    boost::filesystem::ofstream out(mMakerFolder / kSoundDesignModeFile, std::ios::binary | std::ios::trunc);
+    if (!out)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Cannot write ",
+                       (mMakerFolder / kSoundDesignModeFile).string());
+        return;
+    }
+    out << (on ? '1' : '0');
 }
 
 void PresetManager::SetPresetLoading(bool loading, int part)

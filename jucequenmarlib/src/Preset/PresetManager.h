@@ -6,6 +6,8 @@
 #include "Preset/PresetLoader.h"
 #include "Preset/UsageStatistics.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -83,6 +85,17 @@ public:
     /// Asks running work to end (terminate of the instance).
     void Stop() { mStop.store(true); }
     bool IsStopping() const { return mStop.load(); }
+
+    // ---- Internal modes ------------------------------------------------------------------------
+    /// Reads the mode marker files of the maker's folder ("sounddesignmode.txt",
+    /// "validatormode.txt"); SetSoundDesignMode writes there.
+    void ReadInternalModes(const boost::filesystem::path& makerFolder);
+    bool IsSoundDesignMode() const override { return mSoundDesignMode; }
+    /// Switches sound-design mode and keeps the choice for the next instance
+    /// (the marker file holds "1" or "0"; nothing is written when it cannot be opened).
+    void SetSoundDesignMode(bool on);
+    bool IsSoundDesignModeAvailable() const { return mSoundDesignFilePresent; }
+    bool IsValidatorMode() const { return mValidatorMode; }
 
     /// The flag a getter and a setter keep for the front end.
     bool GetFlag() const { return mFlag; }
@@ -166,6 +179,10 @@ private:
     int mLastModifiedSubIndex = -1;
     bool mLoading = false;
     std::atomic<bool> mPresetLoadingFlag{false};
+    boost::filesystem::path mMakerFolder;
+    bool mSoundDesignFilePresent = false;
+    bool mSoundDesignMode = false;
+    bool mValidatorMode = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,55 @@ TEST(PresetSaving, IdToSaveAndModeFiles)
         EXPECT_EQ(flags.mValidatorMode, c.mValidator);
         EXPECT_EQ(flags.mSoundDesignFilePresent, c.mSoundDesignFile != nullptr);
     }
+}
+
+TEST(InternalModes, SoundDesignModeIsReadFromAndKeptInTheMakersFolder)
+{
+    TempFolder maker;
+    const struct
+    {
+        const char* mFile; ///< content of sounddesignmode.txt; null: no file
+        bool mValidatorFile;
+        bool mAvailable;
+        bool mOn;
+        bool mValidator;
+    } cases[] = {
+        {nullptr, false, false, false, false}, {nullptr, true, false, false, true},
+        {"1", true, true, true, false}, // the sound-design file wins over the validator
+        {"0", false, true, false, false},      {"", false, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        fs::remove(maker.Path() / "sounddesignmode.txt");
+        fs::remove(maker.Path() / "validatormode.txt");
+        if (c.mFile != nullptr)
+            WriteFile(maker.Path() / "sounddesignmode.txt", c.mFile);
+        if (c.mValidatorFile)
+            WriteFile(maker.Path() / "validatormode.txt", "");
+        PresetManager manager;
+        manager.ReadInternalModes(maker.Path());
+        EXPECT_EQ(manager.IsSoundDesignModeAvailable(), c.mAvailable) << (c.mFile ? c.mFile : "none");
+        EXPECT_EQ(manager.IsSoundDesignMode(), c.mOn) << (c.mFile ? c.mFile : "none");
+        EXPECT_EQ(manager.IsValidatorMode(), c.mValidator) << (c.mFile ? c.mFile : "none");
+    }
+
+    PresetManager manager;
+    manager.ReadInternalModes(maker.Path());
+    manager.SetSoundDesignMode(true);
+    EXPECT_EQ(ReadFile(maker.Path() / "sounddesignmode.txt"), "1");
+    EXPECT_TRUE(manager.CanOverwritePreset(
+        []
+        {
+            PresetDataId factory;
+            factory.mIsFactory = true;
+            return factory;
+        }()));
+    manager.SetSoundDesignMode(false);
+    EXPECT_EQ(ReadFile(maker.Path() / "sounddesignmode.txt"), "0");
+    PresetManager next;
+    next.ReadInternalModes(maker.Path());
+    EXPECT_FALSE(next.IsSoundDesignMode());
+    EXPECT_TRUE(next.IsSoundDesignModeAvailable());
 }
 
 } // namespace

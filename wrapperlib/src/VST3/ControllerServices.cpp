@@ -105,6 +105,9 @@ void ControllerServices::CreateFrontEndServices()
     mPresetHost = std::make_unique<ControllerPresetHost>(mOwner);
     manager.SetHost(mPresetHost.get());
     manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
+    const std::string& dataRoot = Resources::GetInstance().GetProgramDataPath();
+    if (!dataRoot.empty())
+        manager.ReadInternalModes(boost::filesystem::path(dataRoot) / Resources::kMakerFolder);
 
     // The preset browser and its database.
     const std::string database = manager.GetPresetsFolder() + "/db.db3";

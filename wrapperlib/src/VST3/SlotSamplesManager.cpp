@@ -9,9 +9,9 @@
 namespace Quenmar::WrapperLib
 {
 
-std::unique_ptr<SlotSamplesManager> SlotSamplesManager::Create(const ActionNode& node, ActionRegistry& registry,
-                                                               std::uint32_t slot, BaseController& controller,
-                                                               bool pending)
+std::unique_ptr<SlotSamplesManager> SlotSamplesManager::Create(const ActionNode& node,
+                                                               ActionRegistry& registry, std::uint32_t slot,
+                                                               BaseController& controller, bool pending)
 {
     const std::uint32_t instrument = controller.SlotInstrument(slot);
     auto action = std::make_unique<SlotSamplesManager>(controller);
@@ -21,10 +21,9 @@ std::unique_ptr<SlotSamplesManager> SlotSamplesManager::Create(const ActionNode&
         const std::optional<ParamId> id = GetSlotParamIdFromName(instrument, slot, name);
         return id ? static_cast<std::int32_t>(*id) : -1;
     };
-    action->mManager =
-        JuceQuenmarLib::SamplesManager::Create(node, substitute, resolver, action.get(),
-                                               static_cast<std::int32_t>(instrument),
-                                               controller.GetInstrumentName(instrument, true));
+    action->mManager = JuceQuenmarLib::SamplesManager::Create(node, substitute, resolver, action.get(),
+                                                              static_cast<std::int32_t>(instrument),
+                                                              controller.GetInstrumentName(instrument, true));
     for (const std::int32_t id : action->mManager->GetSampleParamIds())
         controller.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
     for (const std::int32_t id : action->mManager->GetProcessorParamIds())
