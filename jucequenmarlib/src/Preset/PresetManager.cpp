@@ -70,6 +70,49 @@ bool PresetManager::IsLoadingPreset() const
     return mLoaderState.load() == 1 || mLoadingFlag0.load() != 0 || mLoadingFlag1.load() != 0;
 }
 
+void PresetManager::SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part)
+{
+    mStatistics.RecordPresetUsage(mCurrentPreset.mId);
+    IPresetManager::SetCurrentPreset(data, path, part);
+    const PresetDataId& id = mCurrentPreset.mId;
+    const bool hostSingle = (id.mInstrumentId == 1 || id.mInstrumentId == 50 || id.mInstrumentId == 60) &&
+                            part == 0 && id.mMode == 0;
+    UpdatePresetModeParam(hostSingle ? 1 : static_cast<int>(part));
+}
+
+bool PresetManager::SavePreset(const PresetData& identity, unsigned part, bool makeCurrent)
+{
+    PresetData cleaned = identity;
+    auto clean = [](PresetDataId& id)
+    {
+        id.mProductIds.clear();
+        id.mExtraText.clear();
+    };
+    clean(cleaned.mId);
+    for (PresetDataId& child : cleaned.mChildren)
+        clean(child);
+    for (auto& group : cleaned.mChildGroups)
+        for (PresetDataId& child : group)
+            clean(child);
+    return IPresetManager::SavePreset(cleaned, part, makeCurrent);
+}
+
+std::string PresetManager::GetParamKeyFromTitle(const std::string& title) const
+{
+    if (mPresetParamWrapper == nullptr)
+        return {};
+    for (const IPresetParamWrapper::ParamId id : mPresetParamWrapper->GetParamIds(0, 0))
+        if (mPresetParamWrapper->GetParamTitle(id) == title)
+            return mPresetParamWrapper->GetParamKey(id);
+    return {};
+}
+
+void PresetManager::RemovePart(unsigned index)
+{
+    if (!mCurrentPreset.mId.mName.empty() && !mCurrentPreset.mId.mPack.empty())
+        mCurrentPreset.RemoveSlot(index);
+}
+
 void PresetManager::ReadInternalModes(const boost::filesystem::path& makerFolder)
 {
     mMakerFolder = makerFolder;

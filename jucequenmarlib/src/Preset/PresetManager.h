@@ -86,6 +86,16 @@ public:
     void Stop() { mStop.store(true); }
     bool IsStopping() const { return mStop.load(); }
 
+    /// Records how long the previous preset was used, then makes the preset
+    /// current (or merges its part) and refreshes the mode parameter.
+    void SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part) override;
+    /// Saves without the product ids and extra texts that only the maker's tools fill.
+    bool SavePreset(const PresetData& identity, unsigned part, bool makeCurrent) override;
+    /// The key of the first parameter of the instrument with this title; empty when none.
+    std::string GetParamKeyFromTitle(const std::string& title) const override;
+    /// Removes a part of the current preset (only of a named preset).
+    void RemovePart(unsigned index);
+
     // ---- Internal modes ------------------------------------------------------------------------
     /// Reads the mode marker files of the maker's folder ("sounddesignmode.txt",
     /// "validatormode.txt"); SetSoundDesignMode writes there.

@@ -264,4 +264,69 @@ TEST(InternalModes, SoundDesignModeIsReadFromAndKeptInTheMakersFolder)
     EXPECT_TRUE(next.IsSoundDesignModeAvailable());
 }
 
+class RecordingHost : public PresetManager::IHost
+{
+public:
+    bool IsRestoringState() const override { return mRestoring; }
+    void BeforePresetLoad(int) override {}
+    void AfterPresetLoad() override {}
+    void CancelPresetLoad() override {}
+    void OnPresetValuesApplied() override {}
+    void SetPresetLoadingParam(bool loading) override
+    {
+        mCalls.push_back(loading ? "loading 1" : "loading 0");
+    }
+    void SetPresetModeParam(int part, bool multi) override
+    {
+        mCalls.push_back("mode " + std::to_string(part) + (multi ? " multi" : " single"));
+    }
+    bool mRestoring = false;
+    std::vector<std::string> mCalls;
+};
+
+TEST(PluginPresetManager, ModeAndLoadingParametersFollowThePreset)
+{
+    PresetManager manager;
+    RecordingHost host;
+    manager.SetHost(&host);
+    PresetData multi;
+    multi.mId.mName = "Layered";
+    multi.mId.mPack = "Pack";
+    multi.mId.mInstrumentId = 5;
+    multi.mId.mMode = 1;
+    manager.SetCurrentPreset(multi, "/presets/Layered", 0);
+    PresetData hostSingle = multi;
+    hostSingle.mId.mInstrumentId = 60;
+    hostSingle.mId.mMode = 0;
+    manager.SetCurrentPreset(hostSingle, "/presets/Layered", 0);
+    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"mode 0 multi", "mode 1 single"}));
+
+    host.mCalls.clear();
+    manager.SetPresetLoading(true, 0);
+    EXPECT_TRUE(manager.IsPresetLoading());
+    manager.SetPresetLoading(false, 0);
+    manager.SetPresetLoading(true, 1); // a part: the flag only
+    manager.SetPresetLoading(false, 1);
+    host.mRestoring = true;
+    manager.SetPresetLoading(true, 0); // a state restore: the flag only
+    EXPECT_TRUE(manager.IsPresetLoadingOrRestoringState());
+    manager.SetPresetLoading(false, 0);
+    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"loading 1", "loading 0"}));
+
+    // A part of a host preset is removed only from a named preset.
+    PresetData parts = multi;
+    parts.mId.mInstrumentId = 60;
+    parts.mChildren.resize(2);
+    parts.mChildren[1].mName = "Second";
+    parts.mId.mName.clear();
+    manager.SetCurrentPreset(parts, "/presets/Layered", 0);
+    manager.RemovePart(2);
+    EXPECT_EQ(manager.GetCurrentPreset().mChildren.at(1).mName, "Second");
+    parts.mId.mName = "Layered";
+    manager.SetCurrentPreset(parts, "/presets/Layered", 0);
+    manager.RemovePart(2);
+    EXPECT_EQ(manager.GetCurrentPreset().mChildren.at(1).mName, "");
+    manager.SetHost(nullptr);
+}
+
 } // namespace

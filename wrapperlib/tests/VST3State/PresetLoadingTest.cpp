@@ -188,5 +188,20 @@ TEST(QueuedPresetLoads, TheLoadingParameterBracketsEachLoad)
     }
 }
 
+TEST(PluginPresetManager, KeysAreFoundByTitle)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    ScopedMessageThreadAccess access;
+
+    const ParamId cutoff = instance.Id("Filter_Cutoff");
+    const std::string title = manager.GetParamTitle(cutoff);
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(manager.GetParamKeyFromTitle(title), manager.GetParamKey(cutoff));
+    EXPECT_EQ(manager.GetParamKeyFromTitle("No Such Title"), "");
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
