@@ -216,6 +216,9 @@ public:
         (void)loading;
         (void)part;
     }
+    /// Drops the undo step that SetPresetLoading(true) opened, without a record
+    /// (the change it bracketed did not happen).
+    virtual void AbortPresetUndoStep() {}
     /// Refreshes the mode parameter of a part (the plug-in has one).
     virtual void UpdatePresetModeParam(int part) { (void)part; }
 

@@ -19,7 +19,9 @@ bool IsHost(std::int32_t id)
     return id == 1 || id == 60;
 }
 
-/// Brackets a structure change with the manager's loading state.
+/// Brackets a structure change with the manager's loading state (and so
+/// with one undo step). A change that does not succeed drops its undo step:
+/// nothing changed, so there is nothing to undo.
 class LoadingScope
 {
 public:
@@ -27,13 +29,25 @@ public:
     {
         mManager.SetPresetLoading(true, mPart);
     }
-    ~LoadingScope() { mManager.SetPresetLoading(false, mPart); }
+    ~LoadingScope()
+    {
+        if (!mSucceeded)
+            mManager.AbortPresetUndoStep();
+        mManager.SetPresetLoading(false, mPart);
+    }
     LoadingScope(const LoadingScope&) = delete;
     LoadingScope& operator=(const LoadingScope&) = delete;
+
+    bool Result(bool succeeded)
+    {
+        mSucceeded = succeeded;
+        return succeeded;
+    }
 
 private:
     IPresetManager& mManager;
     int mPart;
+    bool mSucceeded = false;
 };
 } // namespace
 
@@ -103,7 +117,8 @@ bool IPresetManager::CopyChildParameters(int fromChild, int toChild)
     LoadingScope loading(*this, part);
     RequirePresetParamWrapper();
     mPresetParamWrapper->BeginChildCopy();
-    return mPresetParamWrapper->ApplyChildParams(fromChild, toChild, static_cast<unsigned>(part));
+    return loading.Result(
+        mPresetParamWrapper->ApplyChildParams(fromChild, toChild, static_cast<unsigned>(part)));
 }
 
 bool IPresetManager::LoadPresetIntoChild(const PresetDataId& id, int sourceChild, unsigned targetChild)
@@ -123,7 +138,7 @@ bool IPresetManager::LoadPresetIntoChild(const PresetDataId& id, int sourceChild
     std::vector<PresetDataId>& children = GetEditedChildList();
     if (result && targetChild < children.size())
         children[targetChild] = id;
-    return result;
+    return loading.Result(result);
 }
 
 bool IPresetManager::IsPresetVersionSupported(const PresetData& preset, int kind)

@@ -140,6 +140,17 @@ void PresetManager::SetSoundDesignMode(bool on)
 void PresetManager::SetPresetLoading(bool loading, int part)
 {
     mPresetLoadingFlag.store(loading);
+    if (loading && !mLoading && !mUndoStepOpen && mHost != nullptr)
+    {
+        mHost->BeforePresetLoad(part);
+        mUndoStepOpen = true;
+    }
+    else if (!loading && mUndoStepOpen)
+    {
+        mUndoStepOpen = false;
+        if (mHost != nullptr)
+            mHost->AfterPresetLoad();
+    }
     if (part == 0 && !IsRestoringState())
     {
         PresetLog::Log("audio_engine", LogLevel::Notice, "[Controller] set param PresetLoading to ",
@@ -153,6 +164,15 @@ void PresetManager::SetPresetLoading(bool loading, int part)
     for (IPresetManager::IListener* listener : listeners)
         if (IPresetManager::mListeners.count(listener) != 0)
             listener->PresetLoadingFinished();
+}
+
+void PresetManager::AbortPresetUndoStep()
+{
+    if (!mUndoStepOpen)
+        return;
+    mUndoStepOpen = false;
+    if (mHost != nullptr)
+        mHost->CancelPresetLoad();
 }
 
 void PresetManager::UpdatePresetModeParam(int part)

@@ -125,9 +125,11 @@ public:
     bool IsPresetLoading() const { return mPresetLoadingFlag.load(); }
     bool IsPresetLoadingOrRestoringState() const { return IsPresetLoading() || IsRestoringState(); }
     /// The loading flag; for the whole preset (part 0) outside a state
-    /// restore also the "PresetLoading" parameter. The end tells every
+    /// restore also the "PresetLoading" parameter. Outside a preset load
+    /// (which has its own) it brackets one undo step. The end tells every
     /// listener that the load finished, on the calling thread.
     void SetPresetLoading(bool loading, int part) override;
+    void AbortPresetUndoStep() override;
     /// "PresetMode" of the part's slot follows the mode of the part (of the preset for 0).
     void UpdatePresetModeParam(int part) override;
     /// Refused (logged) while a load is under way.
@@ -189,6 +191,7 @@ private:
     int mLastModifiedSubIndex = -1;
     bool mLoading = false;
     std::atomic<bool> mPresetLoadingFlag{false};
+    bool mUndoStepOpen = false; ///< SetPresetLoading(true) opened the host's undo step
     boost::filesystem::path mMakerFolder;
     bool mSoundDesignFilePresent = false;
     bool mSoundDesignMode = false;

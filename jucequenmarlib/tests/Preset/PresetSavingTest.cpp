@@ -268,9 +268,9 @@ class RecordingHost : public PresetManager::IHost
 {
 public:
     bool IsRestoringState() const override { return mRestoring; }
-    void BeforePresetLoad(int) override {}
-    void AfterPresetLoad() override {}
-    void CancelPresetLoad() override {}
+    void BeforePresetLoad(int part) override { mCalls.push_back("undo begin " + std::to_string(part)); }
+    void AfterPresetLoad() override { mCalls.push_back("undo end"); }
+    void CancelPresetLoad() override { mCalls.push_back("undo drop"); }
     void OnPresetValuesApplied() override {}
     void SetPresetLoadingParam(bool loading) override
     {
@@ -311,7 +311,15 @@ TEST(PluginPresetManager, ModeAndLoadingParametersFollowThePreset)
     manager.SetPresetLoading(true, 0); // a state restore: the flag only
     EXPECT_TRUE(manager.IsPresetLoadingOrRestoringState());
     manager.SetPresetLoading(false, 0);
-    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"loading 1", "loading 0"}));
+    EXPECT_EQ(host.mCalls,
+              (std::vector<std::string>{"undo begin 0", "loading 1", "undo end", "loading 0", "undo begin 1",
+                                        "undo end", "undo begin 0", "undo end"}));
+
+    // A child change that fails leaves no undo step behind.
+    host.mRestoring = false;
+    host.mCalls.clear();
+    EXPECT_THROW(manager.CopyChildParameters(0, 1), std::exception); // no parameter wrapper
+    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"undo begin 0", "loading 1", "undo drop", "loading 0"}));
 
     // A part of a host preset is removed only from a named preset.
     PresetData parts = multi;
