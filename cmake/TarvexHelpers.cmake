@@ -1,8 +1,10 @@
-# tarvex_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# tarvex_add_gtest(<name> [SERIAL] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers its cases with CTest. Tests
 # run from their own binary folder; fixtures are found through TARVEX_SOURCE_DIR.
+# SERIAL runs the cases one at a time (tests that share the X server's screen
+# with OpenGL windows and screenshots).
 function(tarvex_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -12,6 +14,10 @@ function(tarvex_add_gtest name)
   if(TARVEX_GTEST_PENDING_FILTER)
     set(filter TEST_FILTER "${TARVEX_GTEST_PENDING_FILTER}")
   endif()
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${serial})
 endfunction()

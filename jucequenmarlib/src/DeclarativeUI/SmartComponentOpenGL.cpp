@@ -19,7 +19,10 @@ using namespace juce::gl;
 namespace
 {
 
-bool IsIdentity(const juce::AffineTransform& t) { return t.isIdentity(); }
+bool IsIdentity(const juce::AffineTransform& t)
+{
+    return t.isIdentity();
+}
 
 /// Blending of the pass: straight alpha for colour, accumulated coverage for alpha.
 void EnablePassBlending()
@@ -39,7 +42,8 @@ template <class F> void ForEachVisibleSmartChild(juce::Component& component, F&&
 
 OpenGLRenderContext* SmartComponent::FindRenderContext() const
 {
-    for (const SmartComponent* component = this; component != nullptr; component = component->FindSmartAncestor())
+    for (const SmartComponent* component = this; component != nullptr;
+         component = component->FindSmartAncestor())
         if (component->mRenderContext != nullptr)
             return component->mRenderContext;
     return nullptr;

@@ -19,7 +19,10 @@ public:
     class CachedTexture : public ComponentTextureCache
     {
     public:
-        explicit CachedTexture(OpenGLRenderedSmartComponent& owner) : ComponentTextureCache(owner), mOwner(&owner) {}
+        explicit CachedTexture(OpenGLRenderedSmartComponent& owner)
+            : ComponentTextureCache(owner), mOwner(&owner)
+        {
+        }
         OpenGLRenderedSmartComponent* GetOwnerComponent() const { return mOwner; }
 
     private:

@@ -40,7 +40,10 @@ BaseView::~BaseView()
         mBuilder->SetBaseView(nullptr);
 }
 
-void BaseView::CopyXmlFiles() { mXmlFiles.CopyAll(); }
+void BaseView::CopyXmlFiles()
+{
+    mXmlFiles.CopyAll();
+}
 
 void BaseView::RequestRebuild()
 {
@@ -116,7 +119,10 @@ std::string BaseView::GetErrorText() const
     return mBuilder == nullptr ? kUnknownError : std::string();
 }
 
-bool BaseView::IsWaitingForFirstFrame() const { return mRootView == nullptr || !mRootView->IsFrameRendered(); }
+bool BaseView::IsWaitingForFirstFrame() const
+{
+    return mRootView == nullptr || !mRootView->IsFrameRendered();
+}
 
 void BaseView::OnScaleChanged()
 {
@@ -144,13 +150,15 @@ void BaseView::PaintOverlays(juce::Graphics& g)
     g.fillRect(box);
     g.setColour(juce::Colours::white);
     g.drawRect(box.toFloat(), 1.0f);
-    g.drawText(kErrorTitle, juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8), juce::Justification::centred, false);
+    g.drawText(kErrorTitle, juce::Rectangle<int>(w / 4, h / 4, w / 2, h / 8), juce::Justification::centred,
+               false);
     const std::string detail = GetErrorText();
     const int x = w / 4 + w / kSixteenths * kDetailIndentSixteenths;
     if (detail.empty() || x >= g.getClipBounds().getRight())
         return;
     juce::GlyphArrangement glyphs;
-    glyphs.addJustifiedText(g.getCurrentFont(), detail, static_cast<float>(x), static_cast<float>(h / 4 + h / 8),
+    glyphs.addJustifiedText(g.getCurrentFont(), detail, static_cast<float>(x),
+                            static_cast<float>(h / 4 + h / 8),
                             static_cast<float>(w / 2 - (2 * w) / kSixteenths), juce::Justification::left);
     glyphs.draw(g);
 }

@@ -44,8 +44,12 @@ std::string DeveloperMode::RefusalOf(const std::string& programDataFolder, const
 {
     const std::string folder = MakerFolder(programDataFolder);
     const std::string marker = MarkerPath(programDataFolder, key);
-    struct stat folderInfo{};
-    struct stat markerInfo{};
+    struct stat folderInfo
+    {
+    };
+    struct stat markerInfo
+    {
+    };
     if (::lstat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
         return "no maker folder";
     if (::lstat(marker.c_str(), &markerInfo) != 0)

@@ -44,7 +44,8 @@ std::string SkinLoader::DefaultSkin(const std::vector<Skin>& skins)
     return skins.empty() ? std::string() : skins.front().mName;
 }
 
-SkinLoader::Result SkinLoader::LoadSkins(int syntaxVersion, const std::optional<std::string>& setting, int slotIndex)
+SkinLoader::Result SkinLoader::LoadSkins(int syntaxVersion, const std::optional<std::string>& setting,
+                                         int slotIndex)
 {
     Result result;
     std::string folder;
@@ -93,7 +94,8 @@ SkinLoader::Result SkinLoader::LoadSkins(int syntaxVersion, const std::optional<
               [](const Skin& a, const Skin& b) { return a.mName < b.mName; });
     if (!setting)
         return result;
-    const auto match = std::find_if(result.mSkins.begin(), result.mSkins.end(), [&](const Skin& skin)
+    const auto match = std::find_if(result.mSkins.begin(), result.mSkins.end(),
+                                    [&](const Skin& skin)
                                     { return skin.mName == *setting || skin.mSubskinFile == *setting; });
     if (match != result.mSkins.end())
         result.mCurrent = match->mName;
@@ -102,8 +104,9 @@ SkinLoader::Result SkinLoader::LoadSkins(int syntaxVersion, const std::optional<
         // A stored choice can outlive its skin (a removed or renamed file):
         // the GUI still opens, with the default skin.
         result.mCurrent = DefaultSkin(result.mSkins);
-        QUENMAR_LOG(kGuiCategory, LogLevel::Error, "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (",
-                    *setting, "); using the skin '", result.mCurrent, "'");
+        QUENMAR_LOG(kGuiCategory, LogLevel::Error,
+                    "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (", *setting,
+                    "); using the skin '", result.mCurrent, "'");
     }
     else
         result.mCurrent = result.mSkins.size() == 1 ? result.mSkins.front().mName : std::string();

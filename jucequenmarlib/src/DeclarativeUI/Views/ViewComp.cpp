@@ -18,16 +18,19 @@ namespace
 
 constexpr const char* kGuiCategory = "gui";
 constexpr const char* kErrorTitle = "Error while loading the plugin interface";
-constexpr const char* kErrorMessage = "Something went wrong, we strongly recommend you to reinstall the product.";
+constexpr const char* kErrorMessage =
+    "Something went wrong, we strongly recommend you to reinstall the product.";
 constexpr double kNanosecondsPerMicrosecond = 1000.0;
 constexpr float kSecondsPerMicrosecond = 0.000001f;
 
 } // namespace
 
-ViewComp::ViewComp(const std::string& name) : SmartComponent(name), mRenderContext(std::make_unique<OpenGLRenderContext>())
+ViewComp::ViewComp(const std::string& name)
+    : SmartComponent(name), mRenderContext(std::make_unique<OpenGLRenderContext>())
 {
     RegisterSignal<>("GuiWillRebuild", &mGuiWillRebuild);
-    RegisterSlot<int>("SetOpenGLRendering", std::function<void(int)>([this](int value) { mRenderingEnabled = value == 0; }));
+    RegisterSlot<int>("SetOpenGLRendering",
+                      std::function<void(int)>([this](int value) { mRenderingEnabled = value == 0; }));
     SetRenderContext(mRenderContext.get());
     mRenderContext->mRoot = this;
     SetBackgroundColour(juce::Colour(kBackgroundColour));
@@ -45,7 +48,8 @@ ViewComp::~ViewComp()
 
 std::int64_t ViewComp::Now()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -84,8 +88,8 @@ void ViewComp::ReportLoadingError()
     // asynchronous alert box tells the user, and the base view draws its
     // error screen.
     std::weak_ptr<bool> alive = mAlive;
-    juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::InfoIcon, kErrorTitle, kErrorMessage, "Reinstall",
-                                       "Cancel", nullptr,
+    juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::InfoIcon, kErrorTitle, kErrorMessage,
+                                       "Reinstall", "Cancel", nullptr,
                                        juce::ModalCallbackFunction::create(
                                            [this, alive](int result)
                                            {
@@ -287,12 +291,16 @@ void ViewComp::PaintOverlays(juce::Graphics& g)
         return;
     const float hueShift = static_cast<float>(std::rand()) / 32767.0f;
     const juce::Colour colour =
-        juce::Colour(0.0f, kRepaintZoneSaturation, kRepaintZoneBrightness, kRepaintZoneAlpha).withRotatedHue(hueShift);
+        juce::Colour(0.0f, kRepaintZoneSaturation, kRepaintZoneBrightness, kRepaintZoneAlpha)
+            .withRotatedHue(hueShift);
     g.setColour(colour);
     g.fillRect(g.getClipBounds());
 }
 
-bool ViewComp::GetRendererFlag() const { return mBaseView == nullptr || mBaseView->GetRendererFlag(); }
+bool ViewComp::GetRendererFlag() const
+{
+    return mBaseView == nullptr || mBaseView->GetRendererFlag();
+}
 
 void ViewComp::newOpenGLContextCreated()
 {
@@ -354,18 +362,24 @@ void ViewComp::RenderFrame()
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            IFilterScreen::DrawTextureGL(static_cast<unsigned>(texture), getWidth(), getHeight(), false, false);
+            IFilterScreen::DrawTextureGL(static_cast<unsigned>(texture), getWidth(), getHeight(), false,
+                                         false);
         }
     }
-    if (mRenderingEnabled && isVisible() && !IsFrozen())
+    // The error screen covers the whole GUI: the OpenGL-drawn widgets stay
+    // under it with the rest.
+    const bool errorScreen = mBaseView != nullptr && !mBaseView->IsGuiLoaded();
+    if (mRenderingEnabled && isVisible() && !IsFrozen() && !errorScreen)
         RunOpenGLPass();
+    ++mFramesDrawn;
 }
 
 void ViewComp::RunOpenGLPass()
 {
     const std::int64_t now = Now();
     const std::int64_t last = mLastFrameTime.exchange(now);
-    const auto delta = static_cast<std::int64_t>(static_cast<double>(now - last) / kNanosecondsPerMicrosecond);
+    const auto delta =
+        static_cast<std::int64_t>(static_cast<double>(now - last) / kNanosecondsPerMicrosecond);
     if (last != 0)
         mElapsedSeconds = mElapsedSeconds.load() + static_cast<float>(delta) * kSecondsPerMicrosecond;
     mRenderContext->mFrameTime = mElapsedSeconds.load();

@@ -66,7 +66,8 @@ public:
     void SetShowRepaintZones(bool show);
     bool IsRenderingEnabled() const { return mRenderingEnabled.load(); }
     bool IsFrameRendered() const { return mFrameRendered.load(); }
-    /// Frames whose OpenGL pass ran (tests wait on it).
+    /// Frames drawn, and frames whose OpenGL pass ran (tests wait on them).
+    int GetFramesDrawn() const { return mFramesDrawn.load(); }
     int GetFramesRendered() const { return mFramesRendered.load(); }
     void OpenResourcesPage();
     void EmitGuiWillRebuild();
@@ -93,7 +94,10 @@ private:
     class RootImage : public ComponentTextureCache
     {
     public:
-        RootImage(ViewComp& root, Painter painter) : ComponentTextureCache(root, std::move(painter)), mRoot(root) {}
+        RootImage(ViewComp& root, Painter painter)
+            : ComponentTextureCache(root, std::move(painter)), mRoot(root)
+        {
+        }
         void paint(juce::Graphics& g) override { mRoot.paintEntireComponent(g, false); }
 
     private:
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<OpenGLRenderContext> mRenderContext;
     RootImage* mRootImage = nullptr;
     std::atomic<int> mFramesRendered{0};
+    std::atomic<int> mFramesDrawn{0};
     /// Lets the version check's answer find out whether the view still exists.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

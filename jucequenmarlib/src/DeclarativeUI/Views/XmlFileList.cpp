@@ -21,7 +21,8 @@ constexpr const char* kGuiCategory = "gui";
 std::filesystem::path Resolved(const std::string& path)
 {
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+    std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
     return error ? std::filesystem::path() : resolved;
 }
 
@@ -89,7 +90,10 @@ void XmlFileList::ReadFrom(const std::string& path)
     }
 }
 
-int XmlFileList::CopyAll() const { return CopyAll(DeveloperMode::IsModeFilePresent(DeveloperMode::kDebugKey), ResourceFolders()); }
+int XmlFileList::CopyAll() const
+{
+    return CopyAll(DeveloperMode::IsModeFilePresent(DeveloperMode::kDebugKey), ResourceFolders());
+}
 
 int XmlFileList::CopyAll(bool developerMode, const std::vector<std::string>& allowedFolders) const
 {
@@ -97,7 +101,8 @@ int XmlFileList::CopyAll(bool developerMode, const std::vector<std::string>& all
         return 0;
     if (!developerMode)
     {
-        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "xml_files.txt ignored: copying GUI files needs developer mode");
+        QUENMAR_LOG(kGuiCategory, LogLevel::Warning,
+                    "xml_files.txt ignored: copying GUI files needs developer mode");
         return 0;
     }
     std::vector<std::filesystem::path> folders;
@@ -110,20 +115,21 @@ int XmlFileList::CopyAll(bool developerMode, const std::vector<std::string>& all
         {
             if (!IsInside(Resolved(source), folders) || !IsInside(Resolved(destination), folders))
             {
-                QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Refused to copy xml file ", source, " to ", destination,
-                            ": both must lie inside the resource folders");
+                QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Refused to copy xml file ", source, " to ",
+                            destination, ": both must lie inside the resource folders");
                 continue;
             }
             try
             {
                 std::filesystem::remove(std::filesystem::u8path(destination));
-                std::filesystem::copy_file(std::filesystem::u8path(source), std::filesystem::u8path(destination));
+                std::filesystem::copy_file(std::filesystem::u8path(source),
+                                           std::filesystem::u8path(destination));
                 ++copied;
             }
             catch (const std::exception& failure)
             {
-                QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Error while copying xml file ", source, " to ", destination,
-                            failure.what());
+                QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Error while copying xml file ", source, " to ",
+                            destination, failure.what());
             }
         }
     return copied;

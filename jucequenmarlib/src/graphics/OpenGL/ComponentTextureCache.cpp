@@ -58,7 +58,6 @@ int ComponentTextureCache::Render(float scale)
     juce::OpenGLContext* context = juce::OpenGLContext::getCurrentContext();
     if (context == nullptr || !EnsureFrameBuffer(scale, *context))
         return -1;
-    mLastRepainted.clear();
     if (!mInvalidArea.isEmpty())
     {
         juce::RectangleList<int> pixels;
@@ -74,7 +73,8 @@ int ComponentTextureCache::Render(float scale)
         glBindFramebuffer(GL_FRAMEBUFFER, mFrameBuffer->getFrameBufferID());
         for (const juce::Rectangle<int>& area : pixels)
         {
-            glScissor(area.getX(), bufferHeight - area.getY() - area.getHeight(), area.getWidth(), area.getHeight());
+            glScissor(area.getX(), bufferHeight - area.getY() - area.getHeight(), area.getWidth(),
+                      area.getHeight());
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);

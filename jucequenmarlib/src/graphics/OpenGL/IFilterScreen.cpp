@@ -30,9 +30,15 @@ juce::Point<float> Unit(juce::Point<float> v)
     return length > 0.0f ? v / length : juce::Point<float>();
 }
 
-juce::Point<float> LeftNormal(juce::Point<float> v) { return {-v.y, v.x}; }
+juce::Point<float> LeftNormal(juce::Point<float> v)
+{
+    return {-v.y, v.x};
+}
 
-float Dot(juce::Point<float> a, juce::Point<float> b) { return a.x * b.x + a.y * b.y; }
+float Dot(juce::Point<float> a, juce::Point<float> b)
+{
+    return a.x * b.x + a.y * b.y;
+}
 
 /// The ellipse rim (or ring) as 2-float vertices, by the rotation recurrence.
 void EllipseRim(std::vector<float>& out, juce::Point<float> centre, float r1x, float r1y, unsigned segments,
@@ -223,11 +229,13 @@ void IFilterScreen::BuildThickLineStrip(const Points& points, Points& vertices, 
 
 unsigned IFilterScreen::EllipseSegments(float radiusX, float radiusY)
 {
-    return static_cast<unsigned>(std::max(std::max(radiusX, radiusY) * kEllipseSegmentsPerRadius, kMinEllipseSegments));
+    return static_cast<unsigned>(
+        std::max(std::max(radiusX, radiusY) * kEllipseSegmentsPerRadius, kMinEllipseSegments));
 }
 
-void IFilterScreen::DrawArcBandGL(int segments, juce::Point<float> centre, float innerRadius, juce::Colour inner,
-                                  float outerRadius, juce::Colour outer, float startAngle, float endAngle)
+void IFilterScreen::DrawArcBandGL(int segments, juce::Point<float> centre, float innerRadius,
+                                  juce::Colour inner, float outerRadius, juce::Colour outer, float startAngle,
+                                  float endAngle)
 {
     Points innerPoints;
     Points outerPoints;
@@ -248,20 +256,22 @@ void IFilterScreen::DrawArcBandGL(int segments, juce::Point<float> centre, float
     glEnd();
 }
 
-void IFilterScreen::DrawEllipseRingGL(juce::Point<float> centre, float radiusX, float radiusY, juce::Colour colour,
-                                      float thickness)
+void IFilterScreen::DrawEllipseRingGL(juce::Point<float> centre, float radiusX, float radiusY,
+                                      juce::Colour colour, float thickness)
 {
     const unsigned segments = EllipseSegments(radiusX, radiusY);
     std::vector<float> vertices;
     vertices.reserve(4 * (segments + 1));
     const float innerX = radiusX - thickness / 2.0f;
     const float innerY = radiusY - thickness / 2.0f;
-    EllipseRim(vertices, centre, radiusX + thickness / 2.0f, radiusY + thickness / 2.0f, segments, &innerX, &innerY);
+    EllipseRim(vertices, centre, radiusX + thickness / 2.0f, radiusY + thickness / 2.0f, segments, &innerX,
+               &innerY);
     SetColourGL(colour);
     DrawVertexArray(vertices.data(), static_cast<GLsizei>(2 * (segments + 1)), 0, GL_QUAD_STRIP);
 }
 
-void IFilterScreen::DrawFilledEllipseGL(juce::Point<float> centre, float radiusX, float radiusY, juce::Colour colour)
+void IFilterScreen::DrawFilledEllipseGL(juce::Point<float> centre, float radiusX, float radiusY,
+                                        juce::Colour colour)
 {
     const unsigned segments = EllipseSegments(radiusX, radiusY);
     std::vector<float> vertices{centre.x, centre.y};
@@ -480,8 +490,8 @@ int IFilterScreen::CheckGLError()
     for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError())
     {
         ++errors;
-        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[OpenGL Error] ", static_cast<int>(code), ": ", GLErrorName(code),
-                    " at ", "widgets/filterScreen/IFilterScreen", ": ", "149");
+        QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[OpenGL Error] ", static_cast<int>(code), ": ",
+                    GLErrorName(code), " at ", "widgets/filterScreen/IFilterScreen", ": ", "149");
     }
     return errors;
 }
@@ -496,7 +506,8 @@ void IFilterScreen::GlowPass::Release()
     mSecond.reset();
 }
 
-void IFilterScreen::GlowPass::Draw(OpenGLRenderContext* context, juce::Rectangle<float> rect, DrawCallback draw)
+void IFilterScreen::GlowPass::Draw(OpenGLRenderContext* context, juce::Rectangle<float> rect,
+                                   DrawCallback draw)
 {
     if (context == nullptr || context->mContext == nullptr)
         return;

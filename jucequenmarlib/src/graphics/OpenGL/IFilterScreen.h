@@ -59,9 +59,10 @@ public:
     // ---- Primitives (render thread) -----------------------------------------------------
     static void DrawArcBandGL(int segments, juce::Point<float> centre, float innerRadius, juce::Colour inner,
                               float outerRadius, juce::Colour outer, float startAngle, float endAngle);
-    static void DrawEllipseRingGL(juce::Point<float> centre, float radiusX, float radiusY, juce::Colour colour,
-                                  float thickness);
-    static void DrawFilledEllipseGL(juce::Point<float> centre, float radiusX, float radiusY, juce::Colour colour);
+    static void DrawEllipseRingGL(juce::Point<float> centre, float radiusX, float radiusY,
+                                  juce::Colour colour, float thickness);
+    static void DrawFilledEllipseGL(juce::Point<float> centre, float radiusX, float radiusY,
+                                    juce::Colour colour);
     static void DrawRectangleGL(juce::Rectangle<float> rect, juce::Colour colour);
     static void DrawTextureGL(unsigned textureId, int width, int height, bool flip, bool clear);
     static void DrawEdgeShadeGL(float width, float height, float sideBand, float topBand);

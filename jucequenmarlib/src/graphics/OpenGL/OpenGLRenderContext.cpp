@@ -71,8 +71,10 @@ void OpenGLRenderContext::UpdateBackingImage()
     }
     if (mRoot == nullptr || mRoot->getWidth() <= 0 || mRoot->getHeight() <= 0)
         return;
-    const juce::Rectangle<int> needed =
-        mRoot->getLocalBounds().toFloat().transformedBy(juce::AffineTransform::scale(mBackingScale)).getSmallestIntegerContainer();
+    const juce::Rectangle<int> needed = mRoot->getLocalBounds()
+                                            .toFloat()
+                                            .transformedBy(juce::AffineTransform::scale(mBackingScale))
+                                            .getSmallestIntegerContainer();
     if (mBackingImage.isValid() && mBackingImage.getWidth() >= needed.getWidth() &&
         mBackingImage.getHeight() >= needed.getHeight())
         return;
@@ -113,7 +115,8 @@ bool OpenGLRenderContext::SetShader(const std::string& name)
         if (!failure.empty())
         {
             mFailedShaders.insert(name);
-            QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Shader ", name, " unavailable, drawing without it: ", failure);
+            QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Shader ", name,
+                        " unavailable, drawing without it: ", failure);
             return false;
         }
         found = mShaderPrograms.emplace(name, std::move(program)).first;
@@ -140,7 +143,9 @@ void OpenGLRenderContext::ReleaseShaders()
 
 void OpenGLRenderContext::PushClip(juce::Rectangle<int>& rect)
 {
-    rect = rect.toFloat().transformedBy(juce::AffineTransform::scale(mBackingScale)).getSmallestIntegerContainer();
+    rect = rect.toFloat()
+               .transformedBy(juce::AffineTransform::scale(mBackingScale))
+               .getSmallestIntegerContainer();
     mViewportStack.push_back(rect);
     if (mClipStack.empty())
     {
@@ -180,7 +185,8 @@ void OpenGLRenderContext::ReadBackIntoBackingImage()
     // Rows without padding: the image's rows are exactly width * 4 bytes long.
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, pixels.lineStride / pixels.pixelStride);
-    glReadPixels(0, 0, mBackingImage.getWidth(), mBackingImage.getHeight(), GL_BGRA, GL_UNSIGNED_BYTE, pixels.data);
+    glReadPixels(0, 0, mBackingImage.getWidth(), mBackingImage.getHeight(), GL_BGRA, GL_UNSIGNED_BYTE,
+                 pixels.data);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 

@@ -24,6 +24,7 @@ struct OpenGLRenderContext
     /// The first shader name: selects no program (the fixed-function pipeline).
     static constexpr const char* kDefaultShader = "common/Default";
     static constexpr const char* kTextureShader = "common/Texture";
+    static constexpr int kLockAttempts = 2;
 
     juce::Component* mRoot = nullptr;
     juce::OpenGLContext* mContext = nullptr;
@@ -66,30 +67,40 @@ struct OpenGLRenderContext
     void ApplyClip() const;
     void PopClip();
     bool HasClip() const { return !mClipStack.empty() && !mViewportStack.empty(); }
-    juce::Rectangle<int> TopClip() const { return mClipStack.empty() ? juce::Rectangle<int>() : mClipStack.back(); }
-    void ApplyTransform(const juce::AffineTransform& transform) { mTransform = mTransform.followedBy(transform); }
+    juce::Rectangle<int> TopClip() const
+    {
+        return mClipStack.empty() ? juce::Rectangle<int>() : mClipStack.back();
+    }
+    void ApplyTransform(const juce::AffineTransform& transform)
+    {
+        mTransform = mTransform.followedBy(transform);
+    }
     /// Runs f on the render thread with the message manager locked, so the
     /// component tree holds still; false (f not run) while the view closes
     /// its context or when the lock was aborted. Another frame is asked for
     /// then, so a skipped frame is redrawn.
     template <class F> bool RunLocked(F&& f)
     {
-        if (mClosing.load())
-            return false;
-        if (!mPassLock.tryEnter())
+        // An abort left over from an earlier closing (nobody was waiting
+        // then) fails the first attempt once: try again.
+        for (int attempt = 0; attempt < kLockAttempts; ++attempt)
         {
-            RequestFrame();
-            return false;
+            if (mClosing.load())
+                return false;
+            if (!mPassLock.tryEnter())
+                continue;
+            struct Exit
+            {
+                juce::MessageManager::Lock& mLock;
+                ~Exit() { mLock.exit(); }
+            } exit{mPassLock};
+            if (mClosing.load())
+                return false;
+            f();
+            return true;
         }
-        struct Exit
-        {
-            juce::MessageManager::Lock& mLock;
-            ~Exit() { mLock.exit(); }
-        } exit{mPassLock};
-        if (mClosing.load())
-            return false;
-        f();
-        return true;
+        RequestFrame();
+        return false;
     }
     /// The message thread calls this before it detaches the context: a render
     /// thread waiting for the lock gives up, and no new pass starts.
