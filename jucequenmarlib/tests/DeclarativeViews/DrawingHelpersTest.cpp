@@ -116,3 +116,32 @@ TEST(DrawingHelpers, PathsFlattenToOnePolylinePerClosedSubPath)
 
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib
+
+namespace Quenmar::JuceQuenmarLib
+{
+namespace
+{
+
+TEST(DrawingHelpers, CurveSegmentsGoInOverlappingChunksOfSixtyFour)
+{
+    IFilterScreen::Points points;
+    for (int i = 0; i < 150; ++i)
+        points.emplace_back(static_cast<float>(i), 0.0f);
+    const auto chunks = IFilterScreen::SplitSegments(points, 150, 5);
+    ASSERT_EQ(chunks.size(), 3u);
+    // Each chunk ends 5 units short of its last point (the overlap), and the
+    // next starts at the last point at least 5 units left of that end.
+    EXPECT_EQ(chunks[0].mStart, 0);
+    EXPECT_EQ(chunks[0].mCount, 64);
+    EXPECT_FLOAT_EQ(chunks[0].mXEnd, 58.0f);
+    EXPECT_EQ(chunks[1].mStart, 53);
+    EXPECT_EQ(chunks[1].mCount, 64);
+    EXPECT_FLOAT_EQ(chunks[1].mX0, 53.0f);
+    EXPECT_EQ(chunks[2].mStart, chunks[1].mStart + 64 - 6 - 5);
+    EXPECT_EQ(chunks[2].mStart + chunks[2].mCount, 150);
+    // Only the last quad reaches past its last point.
+    EXPECT_FLOAT_EQ(chunks[2].mXEnd, 149.0f + 5.0f);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib

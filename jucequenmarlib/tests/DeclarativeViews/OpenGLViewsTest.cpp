@@ -3,11 +3,13 @@
 // repainting only what changed, the plain look when the texture shader is
 // missing, the rebuild in place and the loading-error screen.
 
+#include <atomic>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "ViewsTestSupport.h"
+#include "graphics/OpenGL/IFilterScreen.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -24,7 +26,36 @@ const juce::Rectangle<int> kRedArea(20, 20, 200, 100);
 const juce::Rectangle<int> kGLArea(300, 20, 200, 100);
 const juce::Rectangle<int> kChildArea(5, 5, 10, 10);
 
-juce::Point<int> Centre(juce::Rectangle<int> area) { return area.getCentre(); }
+juce::Point<int> Centre(juce::Rectangle<int> area)
+{
+    return area.getCentre();
+}
+
+/// A widget that draws itself with the OpenGL helpers in the pass, and leaves
+/// one OpenGL error behind for the error check to find.
+class HelperDrawnPanel : public SmartComponent
+{
+public:
+    HelperDrawnPanel() : SmartComponent("HelperDrawn") { mIsOpenGLRendered = true; }
+
+    void RenderInOpenGL() override
+    {
+        using namespace juce::gl;
+        const float w = static_cast<float>(getWidth());
+        const float h = static_cast<float>(getHeight());
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+        IFilterScreen::DrawRectangleGL({0.0f, 0.0f, w, h}, juce::Colour(kYellow));
+        IFilterScreen::DrawFilledEllipseGL({w / 2.0f, h / 2.0f}, 20.0f, 20.0f, juce::Colour(kPurple));
+        glEnd(); // no glBegin: GL_INVALID_OPERATION
+        mErrors += IFilterScreen::CheckGLError();
+        ++mDraws;
+    }
+
+    std::atomic<int> mErrors{0};
+    std::atomic<int> mDraws{0};
+};
 
 class OpenGLViewsTest : public ViewsTest
 {
@@ -74,6 +105,31 @@ TEST_F(OpenGLViewsTest, SoftwarePanelsAndOpenGLRenderedPanelsAppearOnScreen)
     EXPECT_TRUE(NearColour(shot.getPixelAt(mirrored.x, mirrored.y), juce::Colour(kBlue)));
 }
 
+TEST_F(OpenGLViewsTest, WidgetsDrawWithTheHelpersInsideTheirOwnRectangleAndErrorsAreLogged)
+{
+    const juce::Rectangle<int> area(320, 160, 160, 100);
+    auto panel = std::make_unique<HelperDrawnPanel>();
+    panel->setBounds(area);
+    HelperDrawnPanel* drawn = panel.get();
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(panel));
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames(3));
+    EXPECT_TRUE(mRoot->GetRenderContext().mUsed);
+    EXPECT_GT(drawn->mDraws.load(), 0);
+    EXPECT_EQ(drawn->mErrors.load(), drawn->mDraws.load());
+    EXPECT_TRUE(mSmartLog.HasMessage(
+        "[OpenGL Error] 1282: GL_INVALID_OPERATION at widgets/filterScreen/IFilterScreen: 149"));
+    const juce::Image shot = Screenshot("views-helper-drawn.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(area.getX() + 5, area.getY() + 5), juce::Colour(kYellow)));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(area.getCentreX(), area.getCentreY()), juce::Colour(kPurple)));
+    // The scissor keeps the drawing inside the widget's rectangle.
+    EXPECT_FALSE(NearColour(shot.getPixelAt(area.getX() - 3, area.getY() + 5), juce::Colour(kYellow)));
+    EXPECT_FALSE(
+        NearColour(shot.getPixelAt(area.getRight() + 3, area.getBottom() - 5), juce::Colour(kYellow)));
+}
+
 TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
 {
     OpenStandardEditor();
@@ -101,7 +157,8 @@ TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
     shot = Screenshot("views-texture-resized.png");
     ASSERT_TRUE(shot.isValid());
     // Where the panel no longer reaches, the root's background shows again.
-    EXPECT_FALSE(NearColour(shot.getPixelAt(kGLArea.getRight() - 5, kGLArea.getBottom() - 5), juce::Colour(kBlue)));
+    EXPECT_FALSE(
+        NearColour(shot.getPixelAt(kGLArea.getRight() - 5, kGLArea.getBottom() - 5), juce::Colour(kBlue)));
     EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getX() + 100, kGLArea.getY() + 40), juce::Colour(kBlue)));
 }
 
@@ -166,7 +223,8 @@ TEST_F(OpenGLViewsTest, ARebuildReplacesTheGuiInPlaceOnceForRequestsInQuickSucce
     const juce::Image shot = Screenshot("views-rebuilt.png");
     ASSERT_TRUE(shot.isValid());
     EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kPurple)));
-    EXPECT_FALSE(NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)));
+    EXPECT_FALSE(
+        NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)));
 }
 
 TEST_F(OpenGLViewsTest, ARebuildThatThrowsIsLoggedAndShowsTheLoadingErrorScreen)

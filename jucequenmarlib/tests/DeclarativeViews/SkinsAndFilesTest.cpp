@@ -86,8 +86,8 @@ TEST_F(SkinsTest, AStoredSkinThatIsGoneFallsBackToTheDefaultSkin)
     EXPECT_NO_THROW(first = SkinLoader::LoadSkins(1, std::string("removed"), 0));
     EXPECT_EQ(first.mCurrent, "default");
     EXPECT_TRUE(first.mDefinesConstant);
-    EXPECT_TRUE(LoggedEndingWith(
-        "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (removed); using the skin 'default'"));
+    EXPECT_TRUE(LoggedEndingWith("[UIBuilder] Default value for __SKIN__ macro is not a valid skin "
+                                 "(removed); using the skin 'default'"));
     // Another slot: the only skin, or none among several.
     EXPECT_EQ(SkinLoader::LoadSkins(1, std::string("removed"), 1).mCurrent, "");
     fs::remove(mResources / "gui_xml" / "skins" / "blue.xml");
@@ -190,11 +190,11 @@ TEST_F(XmlFilesTest, CopiesOverwriteOnlyInsideTheResourceFoldersAndOnlyInDevelop
     WriteText(mOutside.Path() / "victim.txt", "keep me");
     fs::create_directories(mResources / "links");
     fs::create_symlink(mOutside.Path(), mResources / "links" / "out");
-    WriteText(List(), R("gui_xml/new.xml") + ";" + R("gui_xml/main.xml") + "\n" +                 //
-                          R("gui_xml/new.xml") + ";" + R("gui_xml/semi;colon.xml") + "\n" +       //
+    WriteText(List(), R("gui_xml/new.xml") + ";" + R("gui_xml/main.xml") + "\n" +           //
+                          R("gui_xml/new.xml") + ";" + R("gui_xml/semi;colon.xml") + "\n" + //
                           R("gui_xml/new.xml") + ";" + (mOutside.Path() / "victim.txt").string() + "\n" +
-                          R("gui_xml/new.xml") + ";" + R("gui_xml/../../escape.txt") + "\n" +     //
-                          R("gui_xml/new.xml") + ";" + R("links/out/victim.txt") + "\n" +         //
+                          R("gui_xml/new.xml") + ";" + R("gui_xml/../../escape.txt") + "\n" + //
+                          R("gui_xml/new.xml") + ";" + R("links/out/victim.txt") + "\n" +     //
                           (mOutside.Path() / "victim.txt").string() + ";" + R("gui_xml/stolen.txt") + "\n" +
                           R("gui_xml/missing.xml") + ";" + R("gui_xml/other.xml") + "\n");
     XmlFileList list;
@@ -216,8 +216,9 @@ TEST_F(XmlFilesTest, CopiesOverwriteOnlyInsideTheResourceFoldersAndOnlyInDevelop
     // A missing source inside the folders: one error line, the others still copied.
     bool missingLogged = false;
     for (const std::string& message : mSmartLog.Messages())
-        missingLogged = missingLogged ||
-                        message.rfind("Error while copying xml file " + R("gui_xml/missing.xml") + " to ", 0) == 0;
+        missingLogged =
+            missingLogged ||
+            message.rfind("Error while copying xml file " + R("gui_xml/missing.xml") + " to ", 0) == 0;
     EXPECT_TRUE(missingLogged);
 }
 

@@ -71,8 +71,8 @@ protected:
 
     ViewsTest()
     {
-        std::filesystem::copy(std::filesystem::path(TARVEX_SOURCE_DIR) / "resources" / "shaders", mResources / "shaders",
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::filesystem::path(TARVEX_SOURCE_DIR) / "resources" / "shaders",
+                              mResources / "shaders", std::filesystem::copy_options::recursive);
     }
 
     ~ViewsTest() override { CloseEditor(); }

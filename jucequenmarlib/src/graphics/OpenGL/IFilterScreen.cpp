@@ -424,18 +424,16 @@ void IFilterScreen::RenderToFrameBufferGL(juce::OpenGLFrameBuffer* frameBuffer, 
     glPopMatrix();
 }
 
-void IFilterScreen::DrawSegmentsGL(const Points& points, int count, int overlap, juce::Point<float> area,
-                                   ProgramCallback setUp, juce::OpenGLShaderProgram* program)
+std::vector<IFilterScreen::SegmentChunk> IFilterScreen::SplitSegments(const Points& points, int count,
+                                                                      int overlap)
 {
+    std::vector<SegmentChunk> chunks;
     count = std::min(count, static_cast<int>(points.size()));
+    const float c = static_cast<float>(overlap);
     int start = 0;
     int remaining = count;
-    int chunk = 0;
-    std::array<GLfloat, kSegmentUniformSize> uniform{};
-    const float c = static_cast<float>(overlap);
     while (remaining > 0)
     {
-        const float x0 = points[start].x;
         const int m = std::min(remaining, kSegmentChunk);
         int k = start + m - 1;
         const float xl = points[k].x;
@@ -446,40 +444,53 @@ void IFilterScreen::DrawSegmentsGL(const Points& points, int count, int overlap,
         remaining -= m;
         if (remaining == 0)
             xe += c;
+        chunks.push_back({start, m, points[start].x, xe});
+        if (remaining > 0)
+        {
+            const int previousStart = start;
+            start = k;
+            while (start > previousStart + 1 && xe - points[start].x < c)
+                --start;
+            remaining = count - start;
+        }
+    }
+    return chunks;
+}
+
+void IFilterScreen::DrawSegmentsGL(const Points& points, int count, int overlap, juce::Point<float> area,
+                                   ProgramCallback setUp, juce::OpenGLShaderProgram* program)
+{
+    std::array<GLfloat, kSegmentUniformSize> uniform{};
+    int iteration = 0;
+    for (const SegmentChunk& chunk : SplitSegments(points, count, overlap))
+    {
         if (program != nullptr)
         {
-            for (int i = 0; i < m; ++i)
+            for (int i = 0; i < chunk.mCount; ++i)
             {
-                uniform[2 * i] = points[start + i].x;
-                uniform[2 * i + 1] = points[start + i].y;
+                uniform[2 * i] = points[chunk.mStart + i].x;
+                uniform[2 * i + 1] = points[chunk.mStart + i].y;
             }
             program->setUniform("segments", uniform.data(), kSegmentUniformSize);
-            program->setUniform("nb_segments", m);
-            program->setUniform("width", xe - x0);
+            program->setUniform("nb_segments", chunk.mCount);
+            program->setUniform("width", chunk.mXEnd - chunk.mX0);
             program->setUniform("total_width", area.x);
-            program->setUniform("offset_x", x0);
+            program->setUniform("offset_x", chunk.mX0);
             program->setUniform("height", area.y);
-            program->setUniform("iter", chunk);
+            program->setUniform("iter", iteration);
             setUp(*program);
         }
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(x0, 0.0f);
+        glVertex2f(chunk.mX0, 0.0f);
         glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(x0, area.y);
+        glVertex2f(chunk.mX0, area.y);
         glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(xe, area.y);
+        glVertex2f(chunk.mXEnd, area.y);
         glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(xe, 0.0f);
+        glVertex2f(chunk.mXEnd, 0.0f);
         glEnd();
-        if (remaining > 0)
-        {
-            start = k;
-            while (start > 0 && xe - points[start].x < c)
-                --start;
-            remaining = count - start;
-        }
-        ++chunk;
+        ++iteration;
     }
     setUp = nullptr;
 }

@@ -72,6 +72,19 @@ public:
                                     const DrawCallback& draw);
     static void RenderToFrameBufferGL(juce::OpenGLFrameBuffer* frameBuffer, const DrawCallback& draw,
                                       juce::Colour clearColour, bool clear);
+    /// One chunk of the curve pass: its first point, point count, and the x
+    /// range its quad covers.
+    struct SegmentChunk
+    {
+        int mStart = 0;
+        int mCount = 0;
+        float mX0 = 0.0f;
+        float mXEnd = 0.0f;
+    };
+    /// The chunks of at most 64 points: each next chunk starts at the last
+    /// point at least overlap units left of the previous chunk's end; only
+    /// the last chunk's quad reaches overlap further.
+    static std::vector<SegmentChunk> SplitSegments(const Points& points, int count, int overlap);
     /// The segment pass: see the curve shader; area is (total width, height).
     static void DrawSegmentsGL(const Points& points, int count, int overlap, juce::Point<float> area,
                                ProgramCallback setUp, juce::OpenGLShaderProgram* program);
