@@ -51,6 +51,10 @@ LAYERS = [
       ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
      for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",
                   "MouseEventSpec")] + [
+    # The GUI builder turns descriptions into widget trees: above the widgets.
+    ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
+     ["jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset",
+      "basictools", "platform"]),
     ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
     # General-purpose widgets (tooltips...) on the widget base.

@@ -1,0 +1,393 @@
+// The build pipeline: the root element's children in their fixed order, the
+// component and action trees, the post-build phases and the build's report.
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "error/CException.h"
+#include "log/CLog.h"
+#include "resources/Resources.h"
+#include "timing/CTiming.h"
+#include "DeclarativeUI/Builder/ArrayExpansion.h"
+#include "DeclarativeUI/Builder/GuiFileGuard.h"
+#include "DeclarativeUI/BuilderConstants.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Utils/XMLUtils.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+const UIBuilder::Node* FirstChild(const UIBuilder::Node& node, const char* name)
+{
+    return node.first_node(name);
+}
+
+std::int32_t MicrosSince(std::chrono::steady_clock::time_point start)
+{
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+}
+
+std::string Text(std::string_view view)
+{
+    return std::string(view);
+}
+
+} // namespace
+
+UIBuilder::UIBuilder(IPresetManager* presetManager, SmartComponent* rootComponent, std::uint32_t slotIndex)
+    : mRootComponent(rootComponent), mSlotIndex(slotIndex), mPresetManager(presetManager)
+{
+    ResetPositionConstants();
+    mShared.SetSlotIndex(slotIndex);
+    mShared.SetResourceFolder(Resources::GetInstance().GetResourcesFolderIfSet());
+    mShared.SetParamControllerGenerator(this);
+    mShared.SetParamIdResolver([this](const std::string& componentName, const std::string& paramName,
+                                      bool& internal) { return ResolveParamId(componentName, paramName, internal); });
+    InstallArrayExpansion(mShared);
+    if (mRootComponent != nullptr)
+        RegisterRootComponent(*mRootComponent);
+}
+
+UIBuilder::~UIBuilder() = default;
+
+void UIBuilder::SetFlags(std::uint32_t flags)
+{
+    mFlags = flags;
+    std::uint32_t buildFlags = mShared.GetBuildFlags() & ~SShared::kStrictParamLookup;
+    if ((flags & kFlagStrictParams) != 0)
+        buildFlags |= SShared::kStrictParamLookup;
+    mShared.SetBuildFlags(buildFlags);
+}
+
+int UIBuilder::ResolveParamId(const std::string& /*componentName*/, const std::string& parameterText,
+                              bool& /*internal*/)
+{
+    if (parameterText.empty())
+        return -1;
+    char* end = nullptr;
+    const long value = std::strtol(parameterText.c_str(), &end, 10);
+    if (end != parameterText.c_str() + parameterText.size() || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
+        return -1;
+    return static_cast<int>(value);
+}
+
+void UIBuilder::RegisterRootComponent(SmartComponent& root)
+{
+    mShared.GetComponents()[Text(kRootComponentName)] = &root;
+}
+
+SmartComponent* UIBuilder::FindComponentByName(const std::string& name) const
+{
+    const auto found = mShared.GetComponents().find(name);
+    return found == mShared.GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
+}
+
+bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumentFolder,
+                        const std::string& alternateFile, bool addResourceFolders, Node* componentsNode)
+{
+    CTiming timing("UIBuilder::BuildUI", LogLevel::Notice, "timing");
+    mGuiFile = guiFile;
+    mInstrumentFolder = instrumentFolder;
+    bool result = false;
+    if (!std::ifstream(guiFile).good())
+    {
+        mLastError = "[XML] File not existing " + guiFile;
+        CLog::GetInstance().Log("gui", LogLevel::Error, mLastError);
+    }
+    else
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Notice, "[XML] Parse file ", guiFile);
+        if (addResourceFolders && instrumentFolder.empty())
+        {
+            const std::string folder = std::filesystem::path(guiFile).parent_path().string();
+            Resources::GetInstance().AddNewResourcesPath(folder);
+        }
+        else if (addResourceFolders)
+        {
+            // A hosted instrument keeps its resources three levels above its
+            // GUI file, under its own folder.
+            const std::filesystem::path base =
+                std::filesystem::path(guiFile).parent_path().parent_path().parent_path();
+            const std::string first = (base / instrumentFolder / "resources").string();
+            const std::string second = (base.parent_path().parent_path() / instrumentFolder / "resources").string();
+            CLog::GetInstance().Log("init", LogLevel::Notice,
+                                    "[BuildUI Slot] Corvane : instrument_resources_path : ", first);
+            Resources::GetInstance().AddNewResourcesPath(first);
+            Resources::GetInstance().AddNewResourcesPath(second);
+        }
+        PrepareBuild();
+        result = alternateFile.empty() ? BuildUIFromXML(guiFile, componentsNode)
+                                       : UIBuilder::BuildUIFromXML(alternateFile, nullptr);
+    }
+    try
+    {
+        WriteUsedComponentsFile();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error, "[XML] Used components not written: ", error.what());
+    }
+    mLoadedDocuments.clear();
+    mTemplateDocuments.clear();
+    return result;
+}
+
+bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
+{
+    std::unique_ptr<GuiDocument> document;
+    bool result = false;
+    try
+    {
+        mCurrentXmlFile = file;
+        mOpenFiles.clear();
+        std::string text = xml_tools::ReadFileToString(file);
+        Node* root = nullptr;
+        if (!text.empty())
+        {
+            document = std::make_unique<GuiDocument>();
+            document->text = std::move(text);
+            try
+            {
+                xml_tools::ParseText(document->document, document->text, false, file);
+            }
+            catch (const std::exception& error)
+            {
+                if (std::string_view(error.what()).find("expected element name") != std::string_view::npos)
+                    CLog::GetInstance().Log("gui", LogLevel::Error, __FILE__, ":", __LINE__, " [BuildUIFromXML] ",
+                                            " Error parsing the XML document, you might have too many closing "
+                                            "brackets ",
+                                            mGuiFile);
+                throw;
+            }
+            root = document->GetRoot();
+        }
+        if (root == nullptr)
+        {
+            CLog::GetInstance().Log("gui", LogLevel::Error, " Error on opening XML document ", mGuiFile);
+            QUENMAR_THROW("Node (rootnode) required not defined ");
+        }
+        GuiFileGuard guard(mOpenFiles, file);
+        mSyntaxVersion = XMLUtils::GetIntAttributeWithMax("syntax_version", root, nullptr, 1,
+                                                          ExpressionHashConstants(), std::numeric_limits<int>::max());
+        mShared.SetSyntaxVersion(mSyntaxVersion);
+        LoadSkins();
+
+        result = BuildConstantsAndMacrosNode(FirstChild(*root, "constants"), true);
+        // The look-and-feel reader is not part of this build: slot 0's
+        // "lookandfeel" element is left alone.
+        result = BuildResolutionsNode(FirstChild(*root, "resolutions")) && result;
+        result = BuildPredefinedStylesNode(FirstChild(*root, "predefined-styles")) && result;
+        result = BuildSharedComponentsNode(FirstChild(*root, "sharedcomponents")) && result;
+        if (const Node* templates = FirstChild(*root, "templates"))
+            ReadTemplatesNode(*templates);
+
+        {
+            CTiming timing("BuildComponentsNode", LogLevel::Info, "timing");
+            const Node* components = componentsNode != nullptr ? componentsNode : FirstChild(*root, "components");
+            if (components == nullptr)
+                QUENMAR_THROW("Node (components) required not defined ");
+            if (mRootComponent == nullptr)
+                QUENMAR_THROW("Node (components): the builder has no root component");
+            if (mRootComponent->getParentComponent() == nullptr)
+            {
+                if (mRootComponent->getWidth() != 0)
+                    mShared.SetDoubleConstant(Text(kParentWidthVariable), mRootComponent->getWidth());
+                if (mRootComponent->getHeight() != 0)
+                    mShared.SetDoubleConstant(Text(kParentHeightVariable), mRootComponent->getHeight());
+            }
+            SmartComponent::GetSmartComponentAttribute(components, *mRootComponent, mShared);
+            result = BuildComponentsNode(*components, *mRootComponent, 0) && result;
+        }
+        if (componentsNode == nullptr)
+            if (const Node* actions = FirstChild(*root, "actions"))
+                result = BuildActionsNode(*actions) && result;
+        mShared.GetComponentTemplates().clear();
+        RunPostBuildPhases();
+        ReportBuildTimes();
+    }
+    catch (const std::exception& error)
+    {
+        mLastError = "[XML] Error on parse file " + RelativeToResources(mCurrentXmlFile) + " : " + error.what();
+        CLog::GetInstance().Log("gui", LogLevel::Error, mLastError);
+        result = false;
+    }
+    catch (...)
+    {
+        mLastError = "[XML] Error on parse file " + RelativeToResources(mCurrentXmlFile);
+        CLog::GetInstance().Log("gui", LogLevel::Error, mLastError);
+        result = false;
+    }
+    if (result)
+        mLastError.clear();
+    mCurrentXmlFile.clear();
+    mOpenFiles.clear();
+    return result;
+}
+
+void UIBuilder::RunPostBuildPhases()
+{
+    {
+        CTiming timing("InitAfterAllGUILoaded", LogLevel::Info, "timing");
+        for (const auto& entry : mShared.GetComponents())
+            if (auto* component = dynamic_cast<SmartComponent*>(entry.second))
+                component->InitAfterAllGUILoaded();
+    }
+    {
+        CTiming timing("InitAsynchronouslyAtTheEnd (not asynchronous for now)", LogLevel::Info, "timing");
+        for (const auto& entry : mShared.GetComponents())
+            if (auto* component = dynamic_cast<SmartComponent*>(entry.second))
+                component->InitAsynchronouslyAtTheEnd();
+    }
+}
+
+bool UIBuilder::BuildSharedComponentsNode(const Node* element)
+{
+    if (element == nullptr)
+        return true;
+    bool result = true;
+    for (const Node* child = element->first_node(); child != nullptr; child = child->next_sibling())
+    {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        const std::string_view tag(child->name(), child->name_size());
+        if (tag == "predef-xml-file")
+            LoadPredefinedStylesFile(*child);
+        else if (tag == "template-xml-file")
+            LoadTemplateFile(*child);
+        else
+            result = BuildCustomSharedComponent(*child) && result;
+    }
+    return result;
+}
+
+bool UIBuilder::BuildComponentsNode(const Node& element, SmartComponent& parent, int depth)
+{
+    auto setParentSize = [this, &parent] {
+        mShared.SetDoubleConstant(Text(kParentWidthVariable), parent.getWidth());
+        mShared.SetDoubleConstant(Text(kParentHeightVariable), parent.getHeight());
+    };
+    setParentSize();
+    UIBuilderUtils::ForEachChild(
+        element, mShared,
+        [&](Node& child) {
+            const std::string_view tag(child.name(), child.name_size());
+            if (tag == "components")
+                BuildComponentsNode(child, parent, depth);
+            else if (tag != "params")
+                BuildComponentNode(child, parent, depth);
+            setParentSize();
+        },
+        UIBuilderUtils::kExpandNumericAliases | UIBuilderUtils::kExpandTiming);
+    return true;
+}
+
+bool UIBuilder::BuildComponentNode(const Node& element, SmartComponent& parent, int depth)
+{
+    const std::string tag(element.name(), element.name_size());
+    if (tag == "xmlfile_component")
+        return BuildXMLFileComponentNode(parent, depth, element);
+    const auto start = std::chrono::steady_clock::now();
+    const rapidxml::xml_attribute<>* titleAttribute = element.first_attribute("title");
+    const std::string name =
+        titleAttribute != nullptr ? mShared.ResolveConstants({titleAttribute->value(), titleAttribute->value_size()})
+                                  : std::string();
+    std::unique_ptr<SmartComponent> created = CreateComponent(element, tag, name);
+    if (!created)
+        QUENMAR_THROW(name + ") Node not existing " + tag);
+    SmartComponent& component = AddComponent(parent, std::move(created), element);
+    mComponentTimes[tag] += MicrosSince(start);
+    BuildComponentsNode(element, component, depth + 1);
+    const auto afterChildren = std::chrono::steady_clock::now();
+    component.UpdateAfterChildrenLoading();
+    mComponentTimes[tag] += MicrosSince(afterChildren);
+    if (IsRecordingUsedTags())
+        mUsedTags.insert(tag);
+    const juce::Rectangle<int> bounds = component.getBounds();
+    mShared.SetDoubleConstant(Text(kPreviousLeftVariable), bounds.getX());
+    mShared.SetDoubleConstant(Text(kPreviousRightVariable), bounds.getRight());
+    mShared.SetDoubleConstant(Text(kPreviousTopVariable), bounds.getY());
+    mShared.SetDoubleConstant(Text(kPreviousBottomVariable), bounds.getBottom());
+    mShared.SetDoubleConstant(Text(kPreviousCentreXVariable), bounds.getCentreX());
+    mShared.SetDoubleConstant(Text(kPreviousCentreYVariable), bounds.getCentreY());
+    return true;
+}
+
+std::unique_ptr<SmartComponent> UIBuilder::CreateComponent(const Node& /*element*/, const std::string& /*tag*/,
+                                                           const std::string& /*name*/)
+{
+    return nullptr;
+}
+
+bool UIBuilder::BuildActionsNode(const Node& element)
+{
+    UIBuilderUtils::ForEachChild(
+        element, mShared,
+        [this](Node& child) {
+            const std::string tag(child.name(), child.name_size());
+            if (tag == "actions")
+                BuildActionsNode(child);
+            else
+                QUENMAR_THROW(") Node not existing " + tag);
+        },
+        UIBuilderUtils::kExpandNumericAliases);
+    return true;
+}
+
+SmartComponent& UIBuilder::AddComponent(SmartComponent& parent, std::unique_ptr<SmartComponent> component,
+                                        const Node& element)
+{
+    SmartComponent& added = *component;
+    added.setVisible(true);
+    parent.addAndMakeVisible(added);
+    ResetPositionConstants();
+    SmartComponent::GetSmartComponentAttribute(&element, added, mShared);
+    const std::string name = added.getName().toStdString();
+    parent.AddSmartChild(std::move(component));
+    if (!mShared.GetComponents().emplace(name, &added).second)
+        QUENMAR_THROW("Component " + name + " already found.");
+    return added;
+}
+
+SmartComponent* UIBuilder::GetComponentFromAttribute(const rapidxml::xml_attribute<>* attribute,
+                                                     const std::string& attributeName,
+                                                     const std::string& nodeDescription, bool required)
+{
+    if (attribute == nullptr)
+    {
+        if (required)
+            QUENMAR_THROW("Attribute (" + attributeName + ") required not defined");
+        return nullptr;
+    }
+    const std::string name = mShared.ResolveConstants({attribute->value(), attribute->value_size()});
+    SmartComponent* component = FindComponentByName(name);
+    if (component == nullptr)
+        QUENMAR_THROW("Widget (" + name + ") not found on node " + nodeDescription);
+    return component;
+}
+
+void UIBuilder::WriteUsedComponentsFile() const
+{
+    if (!IsRecordingUsedTags())
+        return;
+    const std::filesystem::path gui(mGuiFile);
+    const std::string path =
+        gui.parent_path().string() + "/" + "usedcomponents_" + gui.stem().string() + ".csv";
+    CLog::GetInstance().Log("description", LogLevel::Notice, "Record all used components on file ", path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& tag : mUsedTags)
+        out << tag << ",";
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
