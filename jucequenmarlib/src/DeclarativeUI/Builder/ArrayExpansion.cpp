@@ -106,9 +106,10 @@ std::vector<const Node*> ArrayElements(const Node& array)
         }
         else if (groupSeen)
         {
-            QUENMAR_THROW("Group failed in " + std::string(NameOf(array)) +
-                          ": as soon as there is a group, we cant have different children - move it to a group "
-                          "wihtout replace");
+            QUENMAR_THROW(
+                "Group failed in " + std::string(NameOf(array)) +
+                ": as soon as there is a group, we cant have different children - move it to a group "
+                "wihtout replace");
         }
     }
     return elements;
@@ -209,9 +210,9 @@ public:
 
             if (items.empty())
             {
-                CLog::GetInstance().Log("gui", LogLevel::Notice,
-                                        "[XML] Array - Duplicate node - No item - Add one duplicate. Src = ", src,
-                                        " Dest = ", p);
+                CLog::GetInstance().Log(
+                    "gui", LogLevel::Notice,
+                    "[XML] Array - Duplicate node - No item - Add one duplicate. Src = ", src, " Dest = ", p);
                 mCopies.push_back({aliases, &element});
                 continue;
             }
@@ -229,8 +230,8 @@ public:
                         Resolve(RequiredValue(*item, "dest" + std::to_string(n)), aliases);
                 }
                 CLog::GetInstance().Log("gui", LogLevel::Notice,
-                                        "[XML] Array - Duplicate node - Item - Add one duplicate. Src = ", itemSrc,
-                                        " Dest = ", dest);
+                                        "[XML] Array - Duplicate node - Item - Add one duplicate. Src = ",
+                                        itemSrc, " Dest = ", dest);
                 mCopies.push_back({aliases, &element});
             }
         }
@@ -258,9 +259,9 @@ private:
         const int64_t total = static_cast<int64_t>(mCopies.size()) + more;
         if (total > DeclarativeUI::UIBuilderUtils::kMaxExpansionCount)
         {
-            const std::string message = "[XML] Array - would make " + std::to_string(total) +
-                                        " copies, more than the limit of " +
-                                        std::to_string(DeclarativeUI::UIBuilderUtils::kMaxExpansionCount) + ".";
+            const std::string message =
+                "[XML] Array - would make " + std::to_string(total) + " copies, more than the limit of " +
+                std::to_string(DeclarativeUI::UIBuilderUtils::kMaxExpansionCount) + ".";
             CLog::GetInstance().Log("gui", LogLevel::Error, message);
             QUENMAR_THROW(message);
         }
@@ -297,7 +298,8 @@ std::vector<ArrayCopy> ReplaceNodeGetListOfAliasMap(const rapidxml::xml_node<>& 
             collector.AddReplace(*element, *replace);
     }
     std::vector<ArrayCopy> copies = collector.Take();
-    CLog::GetInstance().Log("gui", LogLevel::Notice, "[XML] Array - Duplicate node ", copies.size(), " times.");
+    CLog::GetInstance().Log("gui", LogLevel::Notice, "[XML] Array - Duplicate node ", copies.size(),
+                            " times.");
     return copies;
 }
 
@@ -332,11 +334,10 @@ void ExpandArrayNode(const rapidxml::xml_node<>& array, SShared& registry, std::
 
 void InstallArrayExpansion(SShared& registry)
 {
-    registry.SetArrayExpander([&registry](const rapidxml::xml_node<>& array, std::string_view filter,
-                                          const DeclarativeUI::UIBuilderUtils::ChildCallback& callback,
-                                          bool defineDoubles) {
-        ExpandArrayNode(array, registry, filter, callback, defineDoubles);
-    });
+    registry.SetArrayExpander(
+        [&registry](const rapidxml::xml_node<>& array, std::string_view filter,
+                    const DeclarativeUI::UIBuilderUtils::ChildCallback& callback, bool defineDoubles)
+        { ExpandArrayNode(array, registry, filter, callback, defineDoubles); });
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -35,8 +35,9 @@ std::vector<ArrayCopy> ReplaceNodeGetListOfAliasMap(const rapidxml::xml_node<>& 
 /// also binds the numeric ones as double constants, then hands each child of
 /// the copy's element (but "replace", and those the filter excludes) to the
 /// callback. The aliases keep the last copy's values.
-void ExpandArrayNode(const rapidxml::xml_node<>& array, DeclarativeUI::SShared& registry, std::string_view filter,
-                     const DeclarativeUI::UIBuilderUtils::ChildCallback& callback, bool defineDoubles);
+void ExpandArrayNode(const rapidxml::xml_node<>& array, DeclarativeUI::SShared& registry,
+                     std::string_view filter, const DeclarativeUI::UIBuilderUtils::ChildCallback& callback,
+                     bool defineDoubles);
 
 /// Lets the registry's child walks expand arrays.
 void InstallArrayExpansion(DeclarativeUI::SShared& registry);

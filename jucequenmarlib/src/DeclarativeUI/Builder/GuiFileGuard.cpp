@@ -28,7 +28,8 @@ std::string Canonical(const std::string& path)
 
 } // namespace
 
-GuiFileGuard::GuiFileGuard(std::vector<std::string>& openFiles, const std::string& path) : mOpenFiles(openFiles)
+GuiFileGuard::GuiFileGuard(std::vector<std::string>& openFiles, const std::string& path)
+    : mOpenFiles(openFiles)
 {
     const std::string key = Canonical(path);
     if (std::find(mOpenFiles.begin(), mOpenFiles.end(), key) != mOpenFiles.end())

@@ -62,7 +62,8 @@ GuiNodeLocation Search(const std::string& folder, const std::string& fileName, c
     Node* rootnode = holder->GetDocument().first_node("rootnode");
     if (rootnode == nullptr)
         return result;
-    Node* searchRoot = sectionName.empty() ? rootnode->first_node() : rootnode->first_node(sectionName.c_str());
+    Node* searchRoot =
+        sectionName.empty() ? rootnode->first_node() : rootnode->first_node(sectionName.c_str());
     if (searchRoot == nullptr)
         searchRoot = rootnode;
 
@@ -162,9 +163,10 @@ std::vector<Node*> FindNodesByName(Node* element, const std::string& tag)
     return found;
 }
 
-GuiNodeLocation FindNodeInGuiFiles(const std::string& folder, const std::string& fileName, const std::string& title,
-                                   const std::string& sectionName, std::unique_ptr<xml_tools::TextDocument>& holder,
-                                   SShared& registry, bool skipSearch, bool descend)
+GuiNodeLocation FindNodeInGuiFiles(const std::string& folder, const std::string& fileName,
+                                   const std::string& title, const std::string& sectionName,
+                                   std::unique_ptr<xml_tools::TextDocument>& holder, SShared& registry,
+                                   bool skipSearch, bool descend)
 {
     return Search(folder, fileName, title, sectionName, holder, registry, skipSearch, descend, 0);
 }

@@ -39,8 +39,9 @@ std::vector<rapidxml::xml_node<>*> FindNodesByName(rapidxml::xml_node<>* element
 /// holder and no later search replaces it. Loop constants are defined in the
 /// registry while a loop is searched and removed after a match. Files are
 /// searched at most kMaxSearchDepth levels deep and never inside themselves.
-GuiNodeLocation FindNodeInGuiFiles(const std::string& folder, const std::string& fileName, const std::string& title,
-                                   const std::string& sectionName, std::unique_ptr<xml_tools::TextDocument>& holder,
-                                   SShared& registry, bool skipSearch, bool descend);
+GuiNodeLocation FindNodeInGuiFiles(const std::string& folder, const std::string& fileName,
+                                   const std::string& title, const std::string& sectionName,
+                                   std::unique_ptr<xml_tools::TextDocument>& holder, SShared& registry,
+                                   bool skipSearch, bool descend);
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -52,8 +52,9 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, SmartComponent* rootComponen
     mShared.SetSlotIndex(slotIndex);
     mShared.SetResourceFolder(Resources::GetInstance().GetResourcesFolderIfSet());
     mShared.SetParamControllerGenerator(this);
-    mShared.SetParamIdResolver([this](const std::string& componentName, const std::string& paramName,
-                                      bool& internal) { return ResolveParamId(componentName, paramName, internal); });
+    mShared.SetParamIdResolver(
+        [this](const std::string& componentName, const std::string& paramName, bool& internal)
+        { return ResolveParamId(componentName, paramName, internal); });
     InstallArrayExpansion(mShared);
     if (mRootComponent != nullptr)
         RegisterRootComponent(*mRootComponent);
@@ -121,7 +122,8 @@ bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumen
             const std::filesystem::path base =
                 std::filesystem::path(guiFile).parent_path().parent_path().parent_path();
             const std::string first = (base / instrumentFolder / "resources").string();
-            const std::string second = (base.parent_path().parent_path() / instrumentFolder / "resources").string();
+            const std::string second =
+                (base.parent_path().parent_path() / instrumentFolder / "resources").string();
             CLog::GetInstance().Log("init", LogLevel::Notice,
                                     "[BuildUI Slot] Corvane : instrument_resources_path : ", first);
             Resources::GetInstance().AddNewResourcesPath(first);
@@ -165,10 +167,11 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
             catch (const std::exception& error)
             {
                 if (std::string_view(error.what()).find("expected element name") != std::string_view::npos)
-                    CLog::GetInstance().Log("gui", LogLevel::Error, __FILE__, ":", __LINE__, " [BuildUIFromXML] ",
-                                            " Error parsing the XML document, you might have too many closing "
-                                            "brackets ",
-                                            mGuiFile);
+                    CLog::GetInstance().Log(
+                        "gui", LogLevel::Error, __FILE__, ":", __LINE__, " [BuildUIFromXML] ",
+                        " Error parsing the XML document, you might have too many closing "
+                        "brackets ",
+                        mGuiFile);
                 throw;
             }
             root = document->GetRoot();
@@ -179,8 +182,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
             QUENMAR_THROW("Node (rootnode) required not defined ");
         }
         GuiFileGuard guard(mOpenFiles, file);
-        mSyntaxVersion = XMLUtils::GetIntAttributeWithMax("syntax_version", root, nullptr, 1,
-                                                          ExpressionHashConstants(), std::numeric_limits<int>::max());
+        mSyntaxVersion = XMLUtils::GetIntAttributeWithMax(
+            "syntax_version", root, nullptr, 1, ExpressionHashConstants(), std::numeric_limits<int>::max());
         mShared.SetSyntaxVersion(mSyntaxVersion);
         LoadSkins();
 
@@ -195,7 +198,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
 
         {
             CTiming timing("BuildComponentsNode", LogLevel::Info, "timing");
-            const Node* components = componentsNode != nullptr ? componentsNode : FirstChild(*root, "components");
+            const Node* components =
+                componentsNode != nullptr ? componentsNode : FirstChild(*root, "components");
             if (components == nullptr)
                 QUENMAR_THROW("Node (components) required not defined ");
             if (mRootComponent == nullptr)
@@ -219,7 +223,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
     }
     catch (const std::exception& error)
     {
-        mLastError = "[XML] Error on parse file " + RelativeToResources(mCurrentXmlFile) + " : " + error.what();
+        mLastError =
+            "[XML] Error on parse file " + RelativeToResources(mCurrentXmlFile) + " : " + error.what();
         CLog::GetInstance().Log("gui", LogLevel::Error, mLastError);
         result = false;
     }
@@ -274,14 +279,16 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* element)
 
 bool UIBuilder::BuildComponentsNode(const Node& element, SmartComponent& parent, int depth)
 {
-    auto setParentSize = [this, &parent] {
+    auto setParentSize = [this, &parent]
+    {
         mShared.SetDoubleConstant(Text(kParentWidthVariable), parent.getWidth());
         mShared.SetDoubleConstant(Text(kParentHeightVariable), parent.getHeight());
     };
     setParentSize();
     UIBuilderUtils::ForEachChild(
         element, mShared,
-        [&](Node& child) {
+        [&](Node& child)
+        {
             const std::string_view tag(child.name(), child.name_size());
             if (tag == "components")
                 BuildComponentsNode(child, parent, depth);
@@ -301,8 +308,9 @@ bool UIBuilder::BuildComponentNode(const Node& element, SmartComponent& parent, 
     const auto start = std::chrono::steady_clock::now();
     const rapidxml::xml_attribute<>* titleAttribute = element.first_attribute("title");
     const std::string name =
-        titleAttribute != nullptr ? mShared.ResolveConstants({titleAttribute->value(), titleAttribute->value_size()})
-                                  : std::string();
+        titleAttribute != nullptr
+            ? mShared.ResolveConstants({titleAttribute->value(), titleAttribute->value_size()})
+            : std::string();
     std::unique_ptr<SmartComponent> created = CreateComponent(element, tag, name);
     if (!created)
         QUENMAR_THROW(name + ") Node not existing " + tag);
@@ -324,8 +332,8 @@ bool UIBuilder::BuildComponentNode(const Node& element, SmartComponent& parent, 
     return true;
 }
 
-std::unique_ptr<SmartComponent> UIBuilder::CreateComponent(const Node& /*element*/, const std::string& /*tag*/,
-                                                           const std::string& /*name*/)
+std::unique_ptr<SmartComponent>
+UIBuilder::CreateComponent(const Node& /*element*/, const std::string& /*tag*/, const std::string& /*name*/)
 {
     return nullptr;
 }
@@ -334,7 +342,8 @@ bool UIBuilder::BuildActionsNode(const Node& element)
 {
     UIBuilderUtils::ForEachChild(
         element, mShared,
-        [this](Node& child) {
+        [this](Node& child)
+        {
             const std::string tag(child.name(), child.name_size());
             if (tag == "actions")
                 BuildActionsNode(child);

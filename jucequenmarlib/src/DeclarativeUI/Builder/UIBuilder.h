@@ -198,7 +198,6 @@ protected:
     std::string RelativeToResources(const std::string& path) const;
 
 private:
-
     void ProcessGuiFile(const std::string& name, const std::function<void(const Node&)>& callback);
     void BuildXMLFileContent(const Node& root, SmartComponent& parent, int depth, const std::string& title,
                              const std::string& fileName);

@@ -56,9 +56,9 @@ std::string Substituted(const SShared& shared, const std::string& text)
 
 void UIBuilder::ResetPositionConstants()
 {
-    for (const std::string_view name : {kParentWidthVariable, kParentHeightVariable, kPreviousLeftVariable,
-                                        kPreviousRightVariable, kPreviousTopVariable, kPreviousBottomVariable,
-                                        kFillVariable})
+    for (const std::string_view name :
+         {kParentWidthVariable, kParentHeightVariable, kPreviousLeftVariable, kPreviousRightVariable,
+          kPreviousTopVariable, kPreviousBottomVariable, kFillVariable})
         mShared.SetDoubleConstant(std::string(name), 0.0);
 }
 
@@ -81,7 +81,8 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* element, bool withBuiltI
             *element, mShared, [&](Node& child) { result = BuildConstant(child) && result; },
             UIBuilderUtils::kExpandNumericAliases);
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    mConstantsTime += static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+    mConstantsTime +=
+        static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
     return result;
 }
 
@@ -97,14 +98,15 @@ bool UIBuilder::BuildConstant(const Node& element)
     if (name.empty() || name[0] == '-' || std::isdigit(static_cast<unsigned char>(name[0])) != 0)
         QUENMAR_THROW("Constants can't begin with a '-' or a number: " + name);
     bool present = false;
-    const bool keepExisting = name == kSkinMacro || AttributeValue(element, "ignore-if-exists", present) == "1";
+    const bool keepExisting =
+        name == kSkinMacro || AttributeValue(element, "ignore-if-exists", present) == "1";
     const bool hasParam = element.first_attribute("param") != nullptr;
 
     if (tag == "double")
     {
-        const double value =
-            hasParam ? GetDoubleConstantForParam(element, name, *this, mShared)
-                     : ArithmeticExpression::Evaluate(RequiredRaw(element, "value"), mShared.GetDoubleConstants());
+        const double value = hasParam ? GetDoubleConstantForParam(element, name, *this, mShared)
+                                      : ArithmeticExpression::Evaluate(RequiredRaw(element, "value"),
+                                                                       mShared.GetDoubleConstants());
         mShared.AddDoubleConstant(name, value, keepExisting);
         return true;
     }
@@ -117,7 +119,8 @@ bool UIBuilder::BuildConstant(const Node& element)
     {
         if (mShared.GetSyntaxVersion() <= 1)
         {
-            if (name.find(kBlockIndexMacro) != std::string::npos || kBlockIndexMacro.find(name) != std::string::npos)
+            if (name.find(kBlockIndexMacro) != std::string::npos ||
+                kBlockIndexMacro.find(name) != std::string::npos)
                 QUENMAR_THROW("Constant " + name + " conflicts with macro " + kBlockIndexMacro +
                               " reserved by ParamBlockSelector.");
         }
@@ -129,9 +132,10 @@ bool UIBuilder::BuildConstant(const Node& element)
         {
             if (mSkins.empty())
             {
-                CLog::GetInstance().Log("gui", LogLevel::Notice,
-                                        "[UIBuilder] Found __SKIN__ macro definition but no skins are available. "
-                                        "Let's ignore it.");
+                CLog::GetInstance().Log(
+                    "gui", LogLevel::Notice,
+                    "[UIBuilder] Found __SKIN__ macro definition but no skins are available. "
+                    "Let's ignore it.");
                 return true;
             }
             if (!mCurrentSkin.empty())
@@ -140,7 +144,8 @@ bool UIBuilder::BuildConstant(const Node& element)
             mCurrentSkin = value;
             mShared.AddStringConstant(kSkinMacro, value, true);
             if (std::find(mSkins.begin(), mSkins.end(), value) == mSkins.end())
-                QUENMAR_THROW("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" + value + ")");
+                QUENMAR_THROW("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" + value +
+                              ")");
             return true;
         }
         if (name == kSizeMacro)
@@ -148,12 +153,14 @@ bool UIBuilder::BuildConstant(const Node& element)
             ReadSizeMacro(element);
             return true;
         }
-        const std::string value = hasParam ? Substituted(mShared, GetTextConstantForParam(element, name, *this, mShared))
-                                           : mShared.ResolveConstants(RequiredRaw(element, "value"));
+        const std::string value =
+            hasParam ? Substituted(mShared, GetTextConstantForParam(element, name, *this, mShared))
+                     : mShared.ResolveConstants(RequiredRaw(element, "value"));
         mShared.AddStringConstant(name, value, keepExisting);
         return true;
     }
-    CLog::GetInstance().Log("gui", LogLevel::Error, "[XML] Constants Node not existing ", tag, " title = ", name);
+    CLog::GetInstance().Log("gui", LogLevel::Error, "[XML] Constants Node not existing ", tag,
+                            " title = ", name);
     return false;
 }
 
@@ -161,7 +168,8 @@ void UIBuilder::ReadSizeMacro(const Node& element)
 {
     if (!mGuiSizeText.empty())
         return;
-    const ParametersAttributes attributes = ParametersAttributes::Parse(element, kSizeMacro, mShared, "param");
+    const ParametersAttributes attributes =
+        ParametersAttributes::Parse(element, kSizeMacro, mShared, "param");
     mGuiSizeParamId = attributes.ids.empty() ? attributes.id : attributes.ids.front();
     if (IParameterController* controller = GetGuiSizeController())
         mGuiSizeText = controller->GetValueText();
@@ -224,7 +232,8 @@ void UIBuilder::ReadStylesLoop(const Node& loop)
     holder->append_node(document.clone_node(&loop));
     UIBuilderUtils::ForEachChild(
         *holder, mShared,
-        [this, &document](Node& child) {
+        [this, &document](Node& child)
+        {
             const std::string tag(child.name(), child.name_size());
             Node* copy = CopyElementWithConstants(document, tag, nullptr, child, mShared.GetStringConstants(),
                                                   mShared.IsBracedSyntax());
@@ -267,7 +276,8 @@ void UIBuilder::AddPredefinedStyle(const Node& element)
         Document& document = *mExpandedNodes.emplace_back(std::make_unique<Document>());
         style = xml_tools::CopyNode(document, {parent->second->name(), parent->second->name_size()}, nullptr,
                                     parent->second);
-        for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a != nullptr; a = a->next_attribute())
+        for (const rapidxml::xml_attribute<>* a = element.first_attribute(); a != nullptr;
+             a = a->next_attribute())
         {
             const std::string_view attributeName(a->name(), a->name_size());
             while (rapidxml::xml_attribute<>* old = style->first_attribute(a->name(), a->name_size()))

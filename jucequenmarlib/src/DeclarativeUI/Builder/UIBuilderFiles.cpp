@@ -82,13 +82,12 @@ std::unique_ptr<GuiDocument> UIBuilder::LoadGuiFileChecked(const std::string& pa
     std::unique_ptr<GuiDocument> document = ReadGuiFile(path, version);
     if (version != mSyntaxVersion)
         QUENMAR_THROW("The file has an incompatible syntax version.\n  " + RelativeToResources(mGuiFile) +
-                      " uses version " + std::to_string(mSyntaxVersion) + ".\n  " + RelativeToResources(path) +
-                      " uses version " + std::to_string(version) + ".\n");
+                      " uses version " + std::to_string(mSyntaxVersion) + ".\n  " +
+                      RelativeToResources(path) + " uses version " + std::to_string(version) + ".\n");
     return document;
 }
 
-std::unique_ptr<GuiDocument> UIBuilder::LoadGuiFile(const std::string& name,
-                                                                std::string& foundPath) const
+std::unique_ptr<GuiDocument> UIBuilder::LoadGuiFile(const std::string& name, std::string& foundPath) const
 {
     std::string folder;
     if (!Resources::GetInstance().FindFile(name, folder, true))
@@ -129,12 +128,13 @@ bool UIBuilder::BuildXMLFileComponentNode(SmartComponent& parent, int depth, con
         return true;
     }
     CLog::GetInstance().Log("gui", LogLevel::Info, "Read xmlfilecomponent ", fileName);
-    ProcessGuiFile(fileName, [&](const Node& root) { BuildXMLFileContent(root, parent, depth, title, fileName); });
+    ProcessGuiFile(fileName,
+                   [&](const Node& root) { BuildXMLFileContent(root, parent, depth, title, fileName); });
     return true;
 }
 
-void UIBuilder::BuildXMLFileContent(const Node& root, SmartComponent& parent, int depth, const std::string& title,
-                                    const std::string& fileName)
+void UIBuilder::BuildXMLFileContent(const Node& root, SmartComponent& parent, int depth,
+                                    const std::string& title, const std::string& fileName)
 {
     BuildConstantsAndMacrosNode(FirstChild(root, "constants"), false);
     const Node* styles = FirstChild(root, "predefined-styles");
@@ -155,7 +155,8 @@ void UIBuilder::BuildXMLFileContent(const Node& root, SmartComponent& parent, in
     {
         if (components->first_attribute() != nullptr)
         {
-            SmartComponent& wrapper = AddComponent(parent, std::make_unique<SmartComponent>(title), *components);
+            SmartComponent& wrapper =
+                AddComponent(parent, std::make_unique<SmartComponent>(title), *components);
             BuildComponentsNode(*components, wrapper, depth);
             wrapper.UpdateAfterChildrenLoading();
         }
@@ -168,7 +169,8 @@ void UIBuilder::BuildXMLFileContent(const Node& root, SmartComponent& parent, in
     {
         UIBuilderUtils::ForEachChild(
             *styles, mShared,
-            [this](Node& child) {
+            [this](Node& child)
+            {
                 const std::string_view tag(child.name(), child.name_size());
                 if (tag == "predefined-style")
                     RemovePredefinedStyle(child);

@@ -20,16 +20,18 @@ namespace
 
 /// The text of the value child that the parameter's current discrete index
 /// selects, after checking that there is one child per discrete value.
-std::string SelectValueText(const UIBuilder::Node& element, const std::string& constantName, UIBuilder& builder,
-                            SShared& shared)
+std::string SelectValueText(const UIBuilder::Node& element, const std::string& constantName,
+                            UIBuilder& builder, SShared& shared)
 {
-    const ParametersAttributes attributes = ParametersAttributes::Parse(element, constantName, shared, "param");
+    const ParametersAttributes attributes =
+        ParametersAttributes::Parse(element, constantName, shared, "param");
     const std::unique_ptr<IParameterController> controller =
         builder.CreateParamController(attributes.id, nullptr, nullptr);
     const int count = controller != nullptr ? static_cast<int>(controller->GetTextArray().size()) : 0;
     int index = 0;
     if (count >= 1)
-        index = std::clamp(static_cast<int>(static_cast<float>(count) * controller->GetValue()), 0, count - 1);
+        index =
+            std::clamp(static_cast<int>(static_cast<float>(count) * controller->GetValue()), 0, count - 1);
 
     std::string selected;
     int children = 0;
@@ -56,8 +58,8 @@ std::string SelectValueText(const UIBuilder::Node& element, const std::string& c
 
 } // namespace
 
-double UIBuilder::GetDoubleConstantForParam(const Node& element, const std::string& constantName, UIBuilder& builder,
-                                            SShared& shared)
+double UIBuilder::GetDoubleConstantForParam(const Node& element, const std::string& constantName,
+                                            UIBuilder& builder, SShared& shared)
 {
     const std::string text = SelectValueText(element, constantName, builder, shared);
     if (text.empty() && element.first_node() == nullptr)
@@ -71,9 +73,9 @@ std::string UIBuilder::GetTextConstantForParam(const Node& element, const std::s
     return SelectValueText(element, constantName, builder, shared);
 }
 
-UIBuilder::Node* UIBuilder::CopyElementWithConstants(Document& document, const std::string& name, Node* parent,
-                                                     const Node& source, const StringConstants& constants,
-                                                     bool braced)
+UIBuilder::Node* UIBuilder::CopyElementWithConstants(Document& document, const std::string& name,
+                                                     Node* parent, const Node& source,
+                                                     const StringConstants& constants, bool braced)
 {
     Node* copy = xml_tools::AddChildNode(document, name, parent);
     for (const rapidxml::xml_attribute<>* a = source.first_attribute(); a != nullptr; a = a->next_attribute())
@@ -84,8 +86,8 @@ UIBuilder::Node* UIBuilder::CopyElementWithConstants(Document& document, const s
         xml_tools::AddAttribute(document, copy, {a->name(), a->name_size()}, substituted);
     }
     for (const Node* child = source.first_node(); child != nullptr; child = child->next_sibling())
-        CopyElementWithConstants(document, std::string(child->name(), child->name_size()), copy, *child, constants,
-                                 braced);
+        CopyElementWithConstants(document, std::string(child->name(), child->name_size()), copy, *child,
+                                 constants, braced);
     return copy;
 }
 
@@ -97,15 +99,16 @@ void UIBuilder::ReportBuildTimes() const
     for (const auto* times : {&mComponentTimes, &mActionTimes})
         for (const auto& [tag, micros] : *times)
         {
-            log.Log("timing", LogLevel::Debug, "[", tag, "] BuildUI Loading time : ", micros / kMicrosPerMilli,
-                    " ms.");
+            log.Log("timing", LogLevel::Debug, "[", tag,
+                    "] BuildUI Loading time : ", micros / kMicrosPerMilli, " ms.");
             total += micros;
         }
     log.Log("timing", LogLevel::Info, "[CONSTANTS] BuildUI Loading time : ", mConstantsTime / kMicrosPerMilli,
             " ms.");
     log.Log("timing", LogLevel::Info, "[COMPONENTS+ACTIONS] BuildUI Loading time : ", total / kMicrosPerMilli,
             " ms.");
-    log.Log("timing", LogLevel::Info, "[XML] Parse file OK. (", mShared.GetComponents().size(), " Components)");
+    log.Log("timing", LogLevel::Info, "[XML] Parse file OK. (", mShared.GetComponents().size(),
+            " Components)");
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -43,7 +43,8 @@ int EvaluateSide(const UIBuilder::Node& element, const char* name, const SShared
         name, &element, nullptr, shared.GetDoubleConstants(), {}, std::numeric_limits<double>::max());
     if (std::isnan(value))
         return 0;
-    return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(std::numeric_limits<int>::min()),
+    return static_cast<int>(std::clamp(std::trunc(value),
+                                       static_cast<double>(std::numeric_limits<int>::min()),
                                        static_cast<double>(std::numeric_limits<int>::max())));
 }
 
@@ -89,8 +90,8 @@ bool UIBuilder::BuildResolutionsNode(const Node* element)
             QUENMAR_THROW(kMismatchPrefix + "The number of resolutions is not the same.");
         for (std::size_t i = 0; i < texts.size(); ++i)
             if (texts[i] != mResolutions[i].name)
-                QUENMAR_THROW(kMismatchPrefix + "Got \"" + texts[i] + "\" in param, \"" + mResolutions[i].name +
-                              "\" in resolution node.");
+                QUENMAR_THROW(kMismatchPrefix + "Got \"" + texts[i] + "\" in param, \"" +
+                              mResolutions[i].name + "\" in resolution node.");
     }
     return true;
 }
@@ -131,7 +132,8 @@ void UIBuilder::SetResolution(const std::string& name)
         else
         {
             if (!name.empty())
-                CLog::GetInstance().Log("gui", LogLevel::Error, "Resolution ", name, " not found in UIBuilder");
+                CLog::GetInstance().Log("gui", LogLevel::Error, "Resolution ", name,
+                                        " not found in UIBuilder");
             if (!mResolutions.empty() && mRootComponent != nullptr)
                 mRootComponent->SetSize(mResolutions.back().width, mResolutions.back().height);
         }
