@@ -106,16 +106,18 @@ public:
 class TestBuilder : public DeclarativeUI::UIBuilder
 {
 public:
-    explicit TestBuilder(DeclarativeUI::SmartComponent* root, std::uint32_t slot = 0) : UIBuilder(nullptr, root, slot)
+    explicit TestBuilder(DeclarativeUI::SmartComponent* root, std::uint32_t slot = 0)
+        : UIBuilder(nullptr, root, slot)
     {
     }
 
-    std::unique_ptr<DeclarativeUI::IParameterController> CreateParamController(int id, DeclarativeUI::IViewOwner*,
-                                                                               DeclarativeUI::IViewControlled*) override
+    std::unique_ptr<DeclarativeUI::IParameterController>
+    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled*) override
     {
         return std::make_unique<FakeDiscreteController>(id, mItems[id], &mValues[id]);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
     std::unique_ptr<DeclarativeUI::SmartComponent> CreateComponent(const Node&, const std::string& tag,

@@ -44,9 +44,8 @@ std::vector<std::string> Walked(const std::string& xml, int flags = 0, Registry*
     std::vector<std::string> seen;
     Walk::ForEachChildExpanded(
         fixture.Root(), registry.shared, "w",
-        [&](rapidxml::xml_node<>& w) {
-            seen.push_back(Quenmar::XMLUtils::GetRequiredAttribute(registry.shared, "v", &w, nullptr, {}));
-        },
+        [&](rapidxml::xml_node<>& w)
+        { seen.push_back(Quenmar::XMLUtils::GetRequiredAttribute(registry.shared, "v", &w, nullptr, {})); },
         flags);
     return seen;
 }
@@ -73,7 +72,8 @@ TEST(ArrayExpansionTest, CopiesAndAliases)
         // An element with a replace child is itself the array.
         {"<r><replace src='i' from='4' to='5'/><w v='${i}'/></r>", {"4", "5"}},
         // Absent bounds count as 0; several replace children run one after the other.
-        {"<r><array><replace src='i'/><replace src='i' from='7' to='7'/><w v='${i}'/></array></r>", {"0", "7"}},
+        {"<r><array><replace src='i'/><replace src='i' from='7' to='7'/><w v='${i}'/></array></r>",
+         {"0", "7"}},
     };
     for (const auto& [xml, expected] : cases)
         EXPECT_THAT(Walked(xml), ElementsAreArray(expected)) << xml;
@@ -82,9 +82,10 @@ TEST(ArrayExpansionTest, CopiesAndAliases)
 TEST(ArrayExpansionTest, NumericAliasesBecomeDoublesAndStay)
 {
     Registry registry;
-    EXPECT_THAT(Walked("<r><array><replace src='i' from='1' to='2' src2='c' from2='a'/><w v='${i}'/></array></r>",
-                       Walk::kExpandNumericAliases, &registry),
-                ElementsAre("1", "2"));
+    EXPECT_THAT(
+        Walked("<r><array><replace src='i' from='1' to='2' src2='c' from2='a'/><w v='${i}'/></array></r>",
+               Walk::kExpandNumericAliases, &registry),
+        ElementsAre("1", "2"));
     EXPECT_EQ(registry.shared.GetDoubleConstants().at("i"), 2.0);
     EXPECT_EQ(registry.shared.GetDoubleConstants().count("c"), 0u);
     EXPECT_EQ(registry.shared.GetStringConstants().at("c"), "b");
@@ -122,16 +123,23 @@ TEST(ArrayExpansionTest, Errors)
     for (const auto& [xml, error] : cases)
         EXPECT_THAT(ThrownText([&] { Walked(xml); }), StartsWith(error)) << xml;
 
-    EXPECT_THAT(ThrownText([] { Walked("<r><array><replace src='i' from='1' to='2'/></array></r>",
-                                       Walk::kExpandNoArrays); }),
-                StartsWith("<array> and <replace> nodes are not supported in this context. Use <for> instead."));
+    EXPECT_THAT(
+        ThrownText(
+            []
+            { Walked("<r><array><replace src='i' from='1' to='2'/></array></r>", Walk::kExpandNoArrays); }),
+        StartsWith("<array> and <replace> nodes are not supported in this context. Use <for> instead."));
 }
 
 TEST(ArrayExpansionTest, RegistryWithoutExpanderRefusesArrays)
 {
     DeclarativeUI::SShared plain;
     XmlText fixture("<r><array/></r>");
-    EXPECT_THAT(ThrownText([&] { Walk::ForEachChild(fixture.Root(), plain, [](rapidxml::xml_node<>&) {}, 0); }),
+    EXPECT_THAT(ThrownText(
+                    [&]
+                    {
+                        Walk::ForEachChild(
+                            fixture.Root(), plain, [](rapidxml::xml_node<>&) {}, 0);
+                    }),
                 StartsWith("<array> and <replace> nodes are not supported in this context."));
 }
 
@@ -141,8 +149,10 @@ TEST(ExpansionLimitsTest, RunawayLoopsAndArraysAreRefused)
 {
     Quenmar::Testing::SingletonLogCapture log(kBuilderLogConfiguration);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"<r><for src='k' from='1' to='4' inc='0'><w v='x'/></for></r>", "<for>: inc must be 1 or more (got 0)."},
-        {"<r><for src='k' from='4' to='1' inc='-1'><w v='x'/></for></r>", "<for>: inc must be 1 or more (got -1)."},
+        {"<r><for src='k' from='1' to='4' inc='0'><w v='x'/></for></r>",
+         "<for>: inc must be 1 or more (got 0)."},
+        {"<r><for src='k' from='4' to='1' inc='-1'><w v='x'/></for></r>",
+         "<for>: inc must be 1 or more (got -1)."},
         {"<r><for src='k' from='1' to='2' src2='m' from2='1' to2='2' inc2='0'/></r>",
          "<for>: inc2 must be 1 or more (got 0)."},
         {"<r><for src='k' from='0' to='100000'><w v='x'/></for></r>",
@@ -164,8 +174,10 @@ TEST(ExpansionLimitsTest, RunawayLoopsAndArraysAreRefused)
 
 TEST(ExpansionLimitsTest, StepsThatMissTheLastValueStopPastIt)
 {
-    EXPECT_THAT(Walked("<r><for src='k' from='0' to='5' inc='2'><w v='${k}'/></for></r>"), ElementsAre("0", "2", "4"));
-    EXPECT_THAT(Walked("<r><for src='k' from='5' to='0' inc='2'><w v='${k}'/></for></r>"), ElementsAre("5", "3", "1"));
+    EXPECT_THAT(Walked("<r><for src='k' from='0' to='5' inc='2'><w v='${k}'/></for></r>"),
+                ElementsAre("0", "2", "4"));
+    EXPECT_THAT(Walked("<r><for src='k' from='5' to='0' inc='2'><w v='${k}'/></for></r>"),
+                ElementsAre("5", "3", "1"));
 }
 
 TEST(WithDirectiveTest, ColourBindingLastsForItsChildren)

@@ -211,7 +211,9 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
                 if (mRootComponent->getHeight() != 0)
                     mShared.SetDoubleConstant(Text(kParentHeightVariable), mRootComponent->getHeight());
             }
-            SmartComponent::GetSmartComponentAttribute(components, *mRootComponent, mShared);
+            // A root sized by its owner may come without geometry of its own.
+            if (components->first_attribute() != nullptr)
+                SmartComponent::GetSmartComponentAttribute(components, *mRootComponent, mShared);
             result = BuildComponentsNode(*components, *mRootComponent, 0) && result;
         }
         if (componentsNode == nullptr)
