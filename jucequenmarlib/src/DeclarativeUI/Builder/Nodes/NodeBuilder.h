@@ -88,10 +88,11 @@ public:
     virtual bool CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& element,
                                        const std::string& tag, const std::string& name);
     /// Sets buildChildren to 1 and returns null.
-    virtual std::unique_ptr<SmartComponent> CreateUnknownComponent(const Node& element, const std::string& name,
-                                                                   std::uint8_t& buildChildren);
+    virtual std::unique_ptr<SmartComponent>
+    CreateUnknownComponent(const Node& element, const std::string& name, std::uint8_t& buildChildren);
     /// Null here.
-    virtual std::unique_ptr<SmartComponent> CreateExtraComponent(const Node& element, const std::string& name);
+    virtual std::unique_ptr<SmartComponent> CreateExtraComponent(const Node& element,
+                                                                 const std::string& name);
     /// Action tags the factory does not know: null here.
     virtual std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
                                                                         const std::string& title);
@@ -99,7 +100,8 @@ public:
     /// adds it as smart child and registers it under its name. A name
     /// registered already raises "Component <name> already found.".
     virtual SmartComponent& AttachAndRegisterComponent(SmartComponent& parent,
-                                                       std::unique_ptr<SmartComponent> widget, const Node& element);
+                                                       std::unique_ptr<SmartComponent> widget,
+                                                       const Node& element);
     /// An "accessibilitylayer" element of the actions. Logged and ignored
     /// here (no keyboard-layer manager in the node builder).
     virtual void AddAccessibilityLayer(const Node& element, const std::string& title);
@@ -143,6 +145,13 @@ public:
 
     /// Window-resizer buttons created by the build, in order (not owned).
     const std::vector<juce::Component*>& GetWindowResizerButtons() const { return mWindowResizerButtons; }
+    /// The last tutorial action created (not owned); null before.
+    ISmartComponentListener* GetTutorialAction() const { return mTutorialAction; }
+
+    /// Catalogue entries whose GUIs offer no components beyond the factory's:
+    /// unknown tags go to CreateUnknownComponent for them, to
+    /// CreateExtraComponent for every other product.
+    static bool HasNoExtraComponents(std::int32_t catalogueEntry);
 
 protected:
     void RecordUsedTag(const std::string& tag);
@@ -164,6 +173,7 @@ private:
     BuildTimes mActionBuildTimes;
     std::vector<std::unique_ptr<OwnedAction>> mActions;
     std::vector<juce::Component*> mWindowResizerButtons;
+    ISmartComponentListener* mTutorialAction = nullptr;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
