@@ -40,8 +40,9 @@ constexpr const char* kLegacySlotProduct = "Tinelle V";
 /// Every component and every action that has the slot.
 constexpr const char* kAnyDestination = "*";
 
-constexpr std::array<const char*, 5> kFirstSlotOnlyComponents = {
-    "Smart_preset_browser", "Toolbar_Preset_Lib", "Toolbar_MidiConfig_AssignOn", "Tutorial", "ProjectSavePopup"};
+constexpr std::array<const char*, 5> kFirstSlotOnlyComponents = {"Smart_preset_browser", "Toolbar_Preset_Lib",
+                                                                 "Toolbar_MidiConfig_AssignOn", "Tutorial",
+                                                                 "ProjectSavePopup"};
 
 std::string TagOf(const rapidxml::xml_node<>& element)
 {
@@ -139,8 +140,8 @@ std::unique_ptr<ISmartComponentListener> NodeBuilder::CreateCustomAction(const N
     return nullptr;
 }
 
-std::unique_ptr<ISmartComponentListener> NodeBuilder::CreateAction(const Node& element, const std::string& tag,
-                                                                   const std::string& title)
+std::unique_ptr<ISmartComponentListener>
+NodeBuilder::CreateAction(const Node& element, const std::string& tag, const std::string& title)
 {
     const ActionTagRow* row = FindActionTagRow(tag);
     if (row == nullptr)
@@ -321,7 +322,8 @@ bool NodeBuilder::BuildMultiConnectNode(const Node& element)
             if (GetSlotIndex() != 0 && IsFirstSlotOnlyComponent(sourceName))
                 return true;
             if (source == nullptr)
-                QUENMAR_THROW("[multi_connect] Connector src (" + sourceName + ") not found on component or listener");
+                QUENMAR_THROW("[multi_connect] Connector src (" + sourceName +
+                              ") not found on component or listener");
             Slots* destination = mRegistry.GetSlotsOf(destinationName);
             if (!Connect(*source, *destination, signal, slot))
                 QUENMAR_THROW("[multi_connect] " + ConnectFailure(signal, sourceName, slot, destinationName));

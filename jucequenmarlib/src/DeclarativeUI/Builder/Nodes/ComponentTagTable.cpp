@@ -274,7 +274,8 @@ const std::vector<ComponentTagRow> kRows = {
     {"pianoruler", "PianoRuler", nullptr, 0},
     {"velocityroll", "VelocityRollWithFloatParams", nullptr, 0},
     {"mseg-regen-multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", nullptr, 0},
-    {"mseg-regen-loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", nullptr, 0},
+    {"mseg-regen-loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", nullptr,
+     0},
     // General-purpose widgets.
     {"blurable-component", "BlurableComponent", nullptr, 0},
     {"confirmationbutton", "ConfirmationButton", nullptr, 0},

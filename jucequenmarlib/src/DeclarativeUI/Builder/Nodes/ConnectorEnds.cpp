@@ -26,17 +26,18 @@ bool ReadPair(const rapidxml::xml_node<>& element, const char* objectName, const
     if (pair.mObject == nullptr && pair.mMember == nullptr)
         return false;
     if (pair.mObject == nullptr)
-        QUENMAR_THROW(elementName + ": can't have attribute " + memberName + " without attribute " + objectName +
-                      ".");
+        QUENMAR_THROW(elementName + ": can't have attribute " + memberName + " without attribute " +
+                      objectName + ".");
     if (pair.mMember == nullptr)
-        QUENMAR_THROW(elementName + ": can't have attribute " + objectName + " without attribute " + memberName +
-                      ".");
+        QUENMAR_THROW(elementName + ": can't have attribute " + objectName + " without attribute " +
+                      memberName + ".");
     return true;
 }
 
 std::string Resolved(const SShared& registry, const rapidxml::xml_attribute<>& attribute)
 {
-    return registry.SSharedConstants::ResolveConstants(std::string(attribute.value(), attribute.value_size()));
+    return registry.SSharedConstants::ResolveConstants(
+        std::string(attribute.value(), attribute.value_size()));
 }
 
 std::string NotFound(const rapidxml::xml_node<>& element, const char* end, const std::string& name)

@@ -127,8 +127,8 @@ void NodeBuilder::AddBuildTime(BuildTimes& times, const std::string& tag, std::i
 
 // ---- Component elements ---------------------------------------------------------------------------
 
-std::unique_ptr<SmartComponent> NodeBuilder::BuildComponentTree(const Node& components, const std::string& rootName,
-                                                                int width, int height)
+std::unique_ptr<SmartComponent>
+NodeBuilder::BuildComponentTree(const Node& components, const std::string& rootName, int width, int height)
 {
     auto root = std::make_unique<SmartComponent>(rootName);
     root->setSize(width, height);
@@ -141,7 +141,8 @@ bool NodeBuilder::BuildComponentsNode(const Node& element, SmartComponent& paren
     SetParentSizeConstants(mRegistry, parent);
     UIBuilderUtils::ForEachChild(
         element, mRegistry,
-        [this, &parent, depth](Node& child) {
+        [this, &parent, depth](Node& child)
+        {
             const std::string tag = TagOf(child);
             if (tag == kGroupingTag)
                 (void)BuildComponentsNode(child, parent, depth);
@@ -239,7 +240,8 @@ SmartComponent& NodeBuilder::AttachAndRegisterComponent(SmartComponent& parent,
 // ---- Component tag factory ---------------------------------------------------------------------------
 
 std::unique_ptr<SmartComponent> NodeBuilder::CreateComponent(const Node& element, const std::string& tag,
-                                                             const std::string& name, std::uint8_t& buildChildren)
+                                                             const std::string& name,
+                                                             std::uint8_t& buildChildren)
 {
     if (const ComponentTagRow* row = FindComponentTagRow(tag))
     {

@@ -15,7 +15,8 @@ constexpr std::uint64_t TagHash(std::string_view tag)
     constexpr std::uint64_t kFactor = 33;
     std::uint64_t hash = kSeed;
     for (const char byte : tag)
-        hash = hash * kFactor + static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(byte)));
+        hash = hash * kFactor +
+               static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(byte)));
     return hash;
 }
 
