@@ -28,13 +28,16 @@ public:
     {
         RegisterSignal<>("Fire", &mFire);
         RegisterSignal<const std::string&>("Say", &mSay);
-        RegisterSlot<>("Hit", std::function<void()>([this] { mCalls.push_back(GetListenerName() + ".Hit"); }));
-        RegisterSlot<const std::string&>("SetText", std::function<void(const std::string&)>(
-                                                        [this](const std::string& text)
-                                                        { mCalls.push_back(GetListenerName() + ".SetText " + text); }));
-        RegisterSlot<const std::string&>("Hear", std::function<void(const std::string&)>(
-                                                     [this](const std::string& text)
-                                                     { mCalls.push_back(GetListenerName() + ".Hear " + text); }));
+        RegisterSlot<>("Hit",
+                       std::function<void()>([this] { mCalls.push_back(GetListenerName() + ".Hit"); }));
+        RegisterSlot<const std::string&>("SetText",
+                                         std::function<void(const std::string&)>(
+                                             [this](const std::string& text)
+                                             { mCalls.push_back(GetListenerName() + ".SetText " + text); }));
+        RegisterSlot<const std::string&>("Hear",
+                                         std::function<void(const std::string&)>(
+                                             [this](const std::string& text)
+                                             { mCalls.push_back(GetListenerName() + ".Hear " + text); }));
     }
     ~ProbeAction() override { EndConnections(); }
     Signals* GetSignalsPart() override { return this; }
@@ -50,7 +53,8 @@ class ProbeBuilder : public NodeBuilder
 {
 public:
     ProbeBuilder(SShared& registry, std::vector<std::string>& calls) : NodeBuilder(registry), mCalls(calls) {}
-    std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element, const std::string& title) override
+    std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
+                                                                const std::string& title) override
     {
         if (std::string(element.name(), element.name_size()) != "probe")
             return nullptr;
@@ -120,7 +124,7 @@ TEST_F(ActionsNodeTest, ConnectionErrorsNameWhatIsMissingOrWrong)
     };
     const std::vector<Case> cases = {
         {R"(<connect src="ghost" signal="TextChanged" dest="beta" slot="SetText"/>)",
-         "connect: Connector src (ghost) not found on component or listener"},
+         "'ghost' not found in components and actions."},
         {R"(<connect src="alpha" signal="TextChanged" dest="ghost" slot="SetText"/>)",
          "'ghost' not found in components and actions."},
         {R"(<connect src="alpha" signal="NoSuchSignal" dest="beta" slot="SetText"/>)",
@@ -134,12 +138,16 @@ TEST_F(ActionsNodeTest, ConnectionErrorsNameWhatIsMissingOrWrong)
          "connect: can't have attribute signal without attribute src."},
         {R"(<connect src="alpha" dest="beta" slot="SetText"/>)",
          "connect: can't have attribute src without attribute signal."},
-        {R"(<connect src="alpha" signal="TextChanged" slot="SetText"/>)", "Attribute (dest) required not defined"},
-        {R"(<connect src="alpha" signal="TextChanged" dest="beta"/>)", "Attribute (slot) required not defined"},
-        {R"(<connect dest="beta" slot="SetText"/>)", "connect: Connector to beta (SetText) needs the attributes"},
+        {R"(<connect src="alpha" signal="TextChanged" slot="SetText"/>)",
+         "Attribute (dest) required not defined"},
+        {R"(<connect src="alpha" signal="TextChanged" dest="beta"/>)",
+         "Attribute (slot) required not defined"},
+        {R"(<connect dest="beta" slot="SetText"/>)",
+         "connect: Connector to beta (SetText) needs the attributes"},
     };
     for (const Case& test : cases)
-        EXPECT_THAT(BuildError(std::string("<actions>") + test.mActions + "</actions>"), StartsWith(test.mMessage))
+        EXPECT_THAT(BuildError(std::string("<actions>") + test.mActions + "</actions>"),
+                    StartsWith(test.mMessage))
             << test.mActions;
 }
 
@@ -169,7 +177,8 @@ TEST_F(ActionsNodeTest, PatternDestinationsReachEveryMatchingComponentAndEveryAc
     EXPECT_EQ(Component("alpha")->GetText(), "all");
     EXPECT_EQ(Component("betamax")->GetText(), "all");
     // alpha's new text reaches betaprobe a second time through the first connection.
-    EXPECT_THAT(mCalls, UnorderedElementsAre("betaprobe.SetText all", "betaprobe.SetText all", "other.SetText all"));
+    EXPECT_THAT(mCalls,
+                UnorderedElementsAre("betaprobe.SetText all", "betaprobe.SetText all", "other.SetText all"));
 }
 
 TEST_F(ActionsNodeTest, APatternThatAComponentRefusesFailsButActionsWithoutTheSlotArePassedOver)
@@ -178,7 +187,8 @@ TEST_F(ActionsNodeTest, APatternThatAComponentRefusesFailsButActionsWithoutTheSl
                      <connect src="p" signal="Say" dest="*" slot="Hear"/></actions>)"),
                 StartsWith("Cannot connect signal Say from component  (p) to slot Hear for component ("));
     EXPECT_THAT(
-        BuildError(R"(<actions><probe title="q"/><connect src="q" signal="Say" dest="zzz" subname="1" slot="Nope"/></actions>)"),
+        BuildError(
+            R"(<actions><probe title="q"/><connect src="q" signal="Say" dest="zzz" subname="1" slot="Nope"/></actions>)"),
         ::testing::IsEmpty());
 }
 
@@ -217,19 +227,22 @@ TEST_F(ActionsNodeTest, MultiConnectErrors)
         {R"(<multi_connect signal="Fire" slot="Hit"><src name="p"/><dest name="ghost"/></multi_connect>)",
          "'ghost' not found in components and actions."},
         {R"(<multi_connect signal="Fire" slot="SetWidth"><src name="p"/><dest name="alpha"/></multi_connect>)",
-         "[multi_connect] Cannot connect signal Fire from component  (p) to slot SetWidth for component (alpha)"},
+         "[multi_connect] Cannot connect signal Fire from component  (p) to slot SetWidth for component "
+         "(alpha)"},
         {R"(<multi_connect slot="Hit"><src name="p"/><dest name="p"/></multi_connect>)",
          "Attribute (signal) required not defined"},
     };
     Build(R"(<actions><probe title="p"/></actions>)");
     for (const Case& test : cases)
-        EXPECT_THAT(BuildError(std::string("<actions>") + test.mBody + "</actions>"), StartsWith(test.mMessage))
+        EXPECT_THAT(BuildError(std::string("<actions>") + test.mBody + "</actions>"),
+                    StartsWith(test.mMessage))
             << test.mBody;
 }
 
 TEST_F(ActionsNodeTest, ActionTitlesMustBeNewAmongComponentsAndActions)
 {
-    EXPECT_THAT(BuildError(R"(<actions><probe/></actions>)"), StartsWith("Attribute (title) required not defined"));
+    EXPECT_THAT(BuildError(R"(<actions><probe/></actions>)"),
+                StartsWith("Attribute (title) required not defined"));
     EXPECT_THAT(BuildError(R"(<actions><probe title="alpha"/></actions>)"),
                 StartsWith("Name already used for component alpha."));
     EXPECT_THAT(BuildError(R"(<actions><probe title="p"/><layout title="p"/></actions>)"),
@@ -242,9 +255,10 @@ TEST_F(ActionsNodeTest, ActionTitlesMustBeNewAmongComponentsAndActions)
 
 TEST_F(ActionsNodeTest, AConnectionSeesOnlyActionsRegisteredBeforeIt)
 {
-    EXPECT_THAT(BuildError(R"(<actions><connect src="late" signal="Fire" dest="alpha" slot="SimulateMouseClick"/>
+    EXPECT_THAT(
+        BuildError(R"(<actions><connect src="late" signal="Fire" dest="alpha" slot="SimulateMouseClick"/>
                               <probe title="late"/></actions>)"),
-                StartsWith("connect: Connector src (late) not found on component or listener"));
+        StartsWith("'late' not found in components and actions."));
     EXPECT_THAT(BuildError(R"(<actions><probe title="early"/>
                               <connect src="early" signal="Fire" dest="alpha" slot="SimulateMouseClick"/></actions>)"),
                 ::testing::IsEmpty());
@@ -252,14 +266,17 @@ TEST_F(ActionsNodeTest, AConnectionSeesOnlyActionsRegisteredBeforeIt)
 
 TEST_F(ActionsNodeTest, TheLastTutorialActionIsTheBuildersAndStandInsCannotBeWired)
 {
-    Build(R"(<actions><tuto_action title="t1"/><tuto_action title="t2"/><accessibilitylayer title="keys"/></actions>)");
+    Build(
+        R"(<actions><tuto_action title="t1"/><tuto_action title="t2"/><accessibilitylayer title="keys"/></actions>)");
     ASSERT_NE(mProbes.GetTutorialAction(), nullptr);
     EXPECT_EQ(mProbes.GetTutorialAction()->GetListenerName(), "t2");
     EXPECT_TRUE(Logged("action tag tuto_action: TutorialAction not available in this build"));
     EXPECT_TRUE(Logged("[XML] Add actions tuto_action (t1)"));
     EXPECT_EQ(mRegistry.GetActions().count("keys"), 0u);
-    EXPECT_THAT(BuildError(R"(<actions><connect src="alpha" signal="TextChanged" dest="t1" slot="Show"/></actions>)"),
-                StartsWith("Cannot connect signal TextChanged from component  (alpha) to slot Show for component (t1)"));
+    EXPECT_THAT(
+        BuildError(R"(<actions><connect src="alpha" signal="TextChanged" dest="t1" slot="Show"/></actions>)"),
+        StartsWith(
+            "Cannot connect signal TextChanged from component  (alpha) to slot Show for component (t1)"));
     mProbes.ClearActions();
     EXPECT_EQ(mProbes.GetTutorialAction(), nullptr);
     EXPECT_TRUE(mRegistry.GetActions().empty());
@@ -282,8 +299,9 @@ TEST_F(ActionsNodeTest, SecondarySlotsSkipConnectionsFromFirstSlotOnlyComponents
     EXPECT_THAT(mCalls, ElementsAre("p1.Hit"));
 
     mRegistry.SetSlotIndex(0);
-    EXPECT_THAT(BuildError(R"(<actions><connect src="Tutorial" signal="Fire" dest="p1" slot="Hit"/></actions>)"),
-                StartsWith("connect: Connector src (Tutorial) not found"));
+    EXPECT_THAT(
+        BuildError(R"(<actions><connect src="Tutorial" signal="Fire" dest="p1" slot="Hit"/></actions>)"),
+        StartsWith("'Tutorial' not found in components and actions."));
 }
 
 } // namespace

@@ -38,12 +38,14 @@ TEST_F(NodeBuilderTest, BuildsNestedComponentsRegisteredUnderTheirTitles)
 
 TEST_F(NodeBuilderTest, ASecondComponentOfTheSameNameAnywhereFailsAndTheFirstStays)
 {
-    const std::string error = ErrorOf([this] {
-        BuildComponents(R"(<components>
+    const std::string error = ErrorOf(
+        [this]
+        {
+            BuildComponents(R"(<components>
             <smartcomponent x="0" y="0" title="twin" w="10" h="10"/>
             <smartcomponent x="0" y="0" title="box" w="50" h="50"><label x="0" y="0" title="twin" w="5" h="5"/></smartcomponent>
           </components>)");
-    });
+        });
     EXPECT_THAT(error, StartsWith("Component twin already found."));
     ASSERT_NE(Component("twin"), nullptr);
     EXPECT_EQ(Component("twin")->getParentComponent(), mRoot.get());
@@ -64,10 +66,12 @@ TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
     EXPECT_EQ(Component("inside"), nullptr);
     EXPECT_TRUE(Logged("component tag knob: Slider not available in this build; \"dial\""));
 
-    const std::string error =
-        ErrorOf([this] { BuildComponents(R"(<components><component x="0" y="0" title="e" component=""/></components>)"); });
-    EXPECT_THAT(error,
-                StartsWith("Use of generic component tag <component/> but \" component\" attribute is left empty."));
+    const std::string error = ErrorOf(
+        [this]
+        { BuildComponents(R"(<components><component x="0" y="0" title="e" component=""/></components>)"); });
+    EXPECT_THAT(
+        error,
+        StartsWith("Use of generic component tag <component/> but \" component\" attribute is left empty."));
 }
 
 TEST_F(NodeBuilderTest, DescriptionErrorsNameTheTagTheParentAndTheDepth)
@@ -75,16 +79,19 @@ TEST_F(NodeBuilderTest, DescriptionErrorsNameTheTagTheParentAndTheDepth)
     EXPECT_THAT(ErrorOf([this] { BuildComponents(R"(<components><knob w="1"/></components>)"); }),
                 StartsWith("knob: Attribute (title) required not defined. Parent: root"));
 
-    const std::string unknown = ErrorOf([this] {
-        BuildComponents(R"(<components><smartcomponent x="0" y="0" title="a" w="50" h="50">
+    const std::string unknown = ErrorOf(
+        [this]
+        {
+            BuildComponents(R"(<components><smartcomponent x="0" y="0" title="a" w="50" h="50">
             <smartcomponent x="0" y="0" title="b" w="20" h="20"><mystery x="0" y="0" title="m"/></smartcomponent>
           </smartcomponent></components>)");
-    });
+        });
     EXPECT_THAT(unknown, StartsWith("[XML]         (2) Node not existing mystery title = m("
                                     "Quenmar::JuceQuenmarLib::DeclarativeUI::UIBuilder::BuildComponentNode"));
     // Tags are case-sensitive.
-    EXPECT_THAT(ErrorOf([this] { BuildComponents(R"(<components><LED x="0" y="0" title="x"/></components>)"); }),
-                HasSubstr("(0) Node not existing LED title = x"));
+    EXPECT_THAT(
+        ErrorOf([this] { BuildComponents(R"(<components><LED x="0" y="0" title="x"/></components>)"); }),
+        HasSubstr("(0) Node not existing LED title = x"));
 }
 
 TEST_F(NodeBuilderTest, DataElementsAreSkippedAndGroupingElementsBuildIntoTheSameParent)
@@ -102,7 +109,8 @@ TEST_F(NodeBuilderTest, DataElementsAreSkippedAndGroupingElementsBuildIntoTheSam
     EXPECT_EQ(Component("grouped")->getParentComponent(), mRoot.get());
     EXPECT_EQ(Component("deep")->getParentComponent(), Component("host"));
     EXPECT_EQ(mRoot->GetSmartChildCount(), 2u);
-    EXPECT_EQ(mBuilder.GetUsedTags(), (std::set<std::string>{"graphics", "label", "point", "smartcomponent"}));
+    EXPECT_EQ(mBuilder.GetUsedTags(),
+              (std::set<std::string>{"graphics", "label", "point", "smartcomponent"}));
     EXPECT_EQ(mBuilder.GetComponentBuildTimes().count("label"), 1u);
     EXPECT_EQ(mBuilder.GetComponentBuildTimes().count("graphics"), 0u);
 }
@@ -124,7 +132,10 @@ class FinishingComponent : public SmartComponent
 {
 public:
     using SmartComponent::SmartComponent;
-    void UpdateAfterChildrenLoading() override { mChildrenWhenFinished = static_cast<int>(GetSmartChildCount()); }
+    void UpdateAfterChildrenLoading() override
+    {
+        mChildrenWhenFinished = static_cast<int>(GetSmartChildCount());
+    }
     int mChildrenWhenFinished = -1;
 };
 
@@ -133,7 +144,8 @@ class ExtendedBuilder : public NodeBuilder
 {
 public:
     using NodeBuilder::NodeBuilder;
-    std::unique_ptr<SmartComponent> CreateExtraComponent(const Node& /*element*/, const std::string& name) override
+    std::unique_ptr<SmartComponent> CreateExtraComponent(const Node& /*element*/,
+                                                         const std::string& name) override
     {
         ++mExtraCalls;
         return std::make_unique<FinishingComponent>(name);

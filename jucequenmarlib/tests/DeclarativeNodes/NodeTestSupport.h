@@ -21,7 +21,8 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
 
-inline constexpr const char* kNodeLogConfiguration = "LogInRelease 1\ngui debug\ninternal debug\ndescription debug\n";
+inline constexpr const char* kNodeLogConfiguration =
+    "LogInRelease 1\ngui debug\ninternal debug\ndescription debug\n";
 
 class NodeBuilderTest : public ::testing::Test
 {
@@ -61,7 +62,8 @@ protected:
     SmartComponent* Component(const std::string& name)
     {
         const auto found = mRegistry.GetComponents().find(name);
-        return found == mRegistry.GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
+        return found == mRegistry.GetComponents().end() ? nullptr
+                                                        : dynamic_cast<SmartComponent*>(found->second);
     }
 
     double Constant(const std::string& name) { return mRegistry.GetDoubleConstants().at(name); }
@@ -70,7 +72,8 @@ protected:
     {
         const std::vector<std::string> messages = mLog.Messages();
         return std::any_of(messages.begin(), messages.end(),
-                           [&part](const std::string& message) { return message.find(part) != std::string::npos; });
+                           [&part](const std::string& message)
+                           { return message.find(part) != std::string::npos; });
     }
 
     static constexpr int kRootWidth = 400;

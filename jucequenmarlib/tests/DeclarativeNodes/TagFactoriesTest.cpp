@@ -58,10 +58,20 @@ TEST(ActionTagTable, EveryTagHasItsOwnRowAndNoTwoTagsShareAHash)
 }
 
 /// The tags whose widgets read their child elements themselves.
-const std::set<std::string> kChildlessTags = {
-    "knob",           "fader",           "double_knob",       "double_fader", "hoverable_knob",
-    "opengl_knob",    "multibandeq",     "softvumeter",       "envelopeeditor", "modulation-curve",
-    "mini_file_browser", "tuto-list",    "tuto_text_display", "tuto_zones_selection"};
+const std::set<std::string> kChildlessTags = {"knob",
+                                              "fader",
+                                              "double_knob",
+                                              "double_fader",
+                                              "hoverable_knob",
+                                              "opengl_knob",
+                                              "multibandeq",
+                                              "softvumeter",
+                                              "envelopeeditor",
+                                              "modulation-curve",
+                                              "mini_file_browser",
+                                              "tuto-list",
+                                              "tuto_text_display",
+                                              "tuto_zones_selection"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
@@ -70,7 +80,8 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
     {
         const std::string name = std::string("w_") + row.mTag;
         std::uint8_t buildChildren = 1;
-        std::unique_ptr<SmartComponent> widget = mBuilder.CreateComponent(element, row.mTag, name, buildChildren);
+        std::unique_ptr<SmartComponent> widget =
+            mBuilder.CreateComponent(element, row.mTag, name, buildChildren);
         ASSERT_NE(widget, nullptr) << row.mTag;
         EXPECT_EQ(widget->getName().toStdString(), name);
         EXPECT_EQ(buildChildren, kChildlessTags.count(row.mTag) != 0 ? 0 : 1) << row.mTag;
@@ -92,7 +103,8 @@ TEST_F(NodeBuilderTest, EveryActionTagMakesAnAction)
         std::unique_ptr<ISmartComponentListener> action = mBuilder.CreateAction(element, row.mTag, title);
         ASSERT_NE(action, nullptr) << row.mTag;
         EXPECT_EQ(action->GetListenerName(), title);
-        if (row.mCreate == nullptr || std::string(row.mTag) == "animation" || std::string(row.mTag) == "knob-mover")
+        if (row.mCreate == nullptr || std::string(row.mTag) == "animation" ||
+            std::string(row.mTag) == "knob-mover")
         {
             auto* standIn = dynamic_cast<StandInAction*>(action.get());
             ASSERT_NE(standIn, nullptr) << row.mTag;
@@ -110,10 +122,11 @@ TEST_F(NodeBuilderTest, ActionsOnAComponentNeedThatComponent)
 {
     EXPECT_THAT(ErrorOf([this] { mBuilder.CreateAction(Parse("<animation/>"), "animation", "anim"); }),
                 ::testing::StartsWith("Attribute (component) required not defined"));
-    EXPECT_THAT(ErrorOf([this] {
-                    mBuilder.CreateAction(Parse(R"(<knob-mover component="ghost"/>)"), "knob-mover", "mover");
-                }),
-                ::testing::StartsWith("Widget (ghost) not found on node knob-mover"));
+    EXPECT_THAT(
+        ErrorOf(
+            [this]
+            { mBuilder.CreateAction(Parse(R"(<knob-mover component="ghost"/>)"), "knob-mover", "mover"); }),
+        ::testing::StartsWith("Widget (ghost) not found on node knob-mover"));
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "DeclarativeUI/Builder/Nodes/ActionTagTable.h"
-#include "DeclarativeUI/Builder/Nodes/ConnectorEnds.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/ISignalSlotHolder.h"
@@ -237,20 +236,22 @@ bool NodeBuilder::BuildConnectNode(const Node& element)
             IsFirstSlotOnlyComponent(std::string(rawSource->value(), rawSource->value_size())))
             return true;
     }
-    const ConnectorSource source = GetConnectorSource(mRegistry, element);
+    std::string signalName;
+    std::string sourceName;
+    Signals* source = mRegistry.GetConnectorSource(&element, signalName, sourceName);
     const std::string slot = XMLUtils::GetRequiredAttribute(mRegistry, "slot", &element, nullptr, "");
     const std::string dest = XMLUtils::GetRequiredAttribute(mRegistry, "dest", &element, nullptr, "");
     const bool subname = XMLUtils::GetPlainBoolAttribute("subname", &element, nullptr, false);
     // A connection needs a sender: an element without one is a description error.
-    if (source.mSignals == nullptr)
+    if (source == nullptr)
         QUENMAR_THROW(TagOf(element) + ": Connector to " + dest + " (" + slot +
                       ") needs the attributes src and signal.");
 
     if (dest != kAnyDestination && !subname)
     {
         Slots* destination = mRegistry.GetSlotsOf(dest);
-        if (!Connect(*source.mSignals, *destination, source.mSignalName, slot))
-            QUENMAR_THROW(ConnectFailure(source.mSignalName, source.mSourceName, slot, dest));
+        if (!Connect(*source, *destination, signalName, slot))
+            QUENMAR_THROW(ConnectFailure(signalName, sourceName, slot, dest));
         return true;
     }
 
@@ -264,8 +265,8 @@ bool NodeBuilder::BuildConnectNode(const Node& element)
             continue;
         if (!any && name.find(dest) == std::string::npos)
             continue;
-        if (!Connect(*source.mSignals, *holder->GetSlotsPart(), source.mSignalName, slot))
-            QUENMAR_THROW(ConnectFailure(source.mSignalName, source.mSourceName, slot, name));
+        if (!Connect(*source, *holder->GetSlotsPart(), signalName, slot))
+            QUENMAR_THROW(ConnectFailure(signalName, sourceName, slot, name));
     }
     const std::string slotName = SlotNameOf(slot);
     std::vector<std::pair<std::string, ISignalSlotHolder*>> actions(mRegistry.GetActions().begin(),
@@ -279,7 +280,7 @@ bool NodeBuilder::BuildConnectNode(const Node& element)
         if (!slots->GetSlot(slotName, entry) || entry.mName != slotName)
             continue;
         // An action that refuses the connection is passed over.
-        (void)Connect(*source.mSignals, *slots, source.mSignalName, slot);
+        (void)Connect(*source, *slots, signalName, slot);
     }
     return true;
 }
