@@ -101,8 +101,8 @@ public:
     int mAtTheEnd = 0;
 };
 
-/// A builder whose widget factory makes a CountingComponent for the tag
-/// "component", with fake discrete parameters and a fake display.
+/// A builder that adds a CountingComponent for the tag "counting" to the
+/// node builder's tags, with fake discrete parameters and a fake display.
 class TestBuilder : public DeclarativeUI::UIBuilder
 {
 public:
@@ -123,7 +123,7 @@ public:
     std::unique_ptr<DeclarativeUI::SmartComponent> CreateComponent(const Node&, const std::string& tag,
                                                                    const std::string& name) override
     {
-        if (tag != "component")
+        if (tag != "counting")
             return nullptr;
         return std::make_unique<CountingComponent>(name);
     }

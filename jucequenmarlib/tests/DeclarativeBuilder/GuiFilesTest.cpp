@@ -22,7 +22,8 @@ protected:
     bool BuildMain(const std::string& inner, std::uint32_t slot = 0, const std::string& rootAttributes = {})
     {
         mBuilder = std::make_unique<TestBuilder>(&mRoot, slot);
-        const std::string path = mFiles.Write("main_gui.xml", "<rootnode" + rootAttributes + ">" + inner + "</rootnode>");
+        const std::string path =
+            mFiles.Write("main_gui.xml", "<rootnode" + rootAttributes + ">" + inner + "</rootnode>");
         return mBuilder->BuildUI(path, "", "", false, nullptr);
     }
 
@@ -34,10 +35,12 @@ protected:
 
 TEST_F(GuiFilesTest, FileComponentWithoutAttributesAddsToTheParent)
 {
-    mFiles.Write("sub.xml", "<rootnode><constants><double name='FromSub' value='7'/></constants>"
-                            "<predefined-styles><predefined-style title='SubStyle' x='0' y='0' w='33' h='5'/></predefined-styles>"
-                            "<components><component title='Inner' predefined-style='SubStyle'/></components>"
-                            "</rootnode>");
+    mFiles.Write(
+        "sub.xml",
+        "<rootnode><constants><double name='FromSub' value='7'/></constants>"
+        "<predefined-styles><predefined-style title='SubStyle' x='0' y='0' w='33' h='5'/></predefined-styles>"
+        "<components><component title='Inner' predefined-style='SubStyle'/></components>"
+        "</rootnode>");
     ASSERT_TRUE(BuildMain("<components><xmlfile_component title='Wrap' filename='sub.xml'/></components>"))
         << mBuilder->GetLastError();
     DeclarativeUI::SmartComponent* inner = mBuilder->FindComponentByName("Inner");
@@ -52,7 +55,8 @@ TEST_F(GuiFilesTest, FileComponentWithoutAttributesAddsToTheParent)
 
 TEST_F(GuiFilesTest, FileComponentWithAttributesGetsAWrapper)
 {
-    mFiles.Write("sub.xml", "<rootnode><components x='0' y='0' w='100' h='100'><component title='Inner' x='0' y='0' w='10' h='10'/></components></rootnode>");
+    mFiles.Write("sub.xml", "<rootnode><components x='0' y='0' w='100' h='100'><component title='Inner' "
+                            "x='0' y='0' w='10' h='10'/></components></rootnode>");
     ASSERT_TRUE(BuildMain("<components><xmlfile_component title='Wrap' filename='sub.xml'/></components>"))
         << mBuilder->GetLastError();
     DeclarativeUI::SmartComponent* wrapper = mBuilder->FindComponentByName("Wrap");
@@ -64,8 +68,9 @@ TEST_F(GuiFilesTest, AStyleOfAFileIsUnknownAfterIt)
 {
     mFiles.Write("sub.xml", "<rootnode><predefined-styles><predefined-style title='SubStyle' w='33'/>"
                             "</predefined-styles><components/></rootnode>");
-    EXPECT_FALSE(BuildMain("<components><xmlfile_component title='Wrap' filename='sub.xml'/>"
-                           "<component title='After' predefined-style='SubStyle' w='10' h='10'/></components>"));
+    EXPECT_FALSE(
+        BuildMain("<components><xmlfile_component title='Wrap' filename='sub.xml'/>"
+                  "<component title='After' predefined-style='SubStyle' w='10' h='10'/></components>"));
     EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("Style SubStyle not existing"));
 }
 
@@ -75,7 +80,8 @@ TEST_F(GuiFilesTest, SubFileErrors)
     mFiles.Write("notemplates.xml", "<rootnode><constants/></rootnode>");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"<components><xmlfile_component title='W' filename='v2.xml'/></components>",
-         "The file has an incompatible syntax version.\n  main_gui.xml uses version 1.\n  v2.xml uses version "
+         "The file has an incompatible syntax version.\n  main_gui.xml uses version 1.\n  v2.xml uses "
+         "version "
          "2.\n"},
         {"<components><xmlfile_component title='W' filename='missing.xml'><component/></xmlfile_component>"
          "</components>",
@@ -86,7 +92,8 @@ TEST_F(GuiFilesTest, SubFileErrors)
          "template-xml-file: File nope.xml not found"},
         {"<templates><template-xml-file filename='notemplates.xml'/></templates><components/>",
          "template-xml-file: No node templates found"},
-        {"<components><xmlfile_component filename='v2.xml'/></components>", "Attribute (title) required not defined"},
+        {"<components><xmlfile_component filename='v2.xml'/></components>",
+         "Attribute (title) required not defined"},
     };
     for (const auto& [inner, error] : cases)
     {
@@ -97,12 +104,15 @@ TEST_F(GuiFilesTest, SubFileErrors)
 
 TEST_F(GuiFilesTest, ASecondarySlotGetsPlaceholders)
 {
-    mFiles.Write("gui_xml/gui-macro-generated.xml", "<rootnode><components><component title='Macro' x='0' y='0' w='10' h='10'/>"
-                                                    "</components></rootnode>");
+    mFiles.Write("gui_xml/gui-macro-generated.xml",
+                 "<rootnode><components><component title='Macro' x='0' y='0' w='10' h='10'/>"
+                 "</components></rootnode>");
     mFiles.Write("gui_xml/gui-toolbar-generated.xml",
-                 "<rootnode><components><component title='Bar' x='0' y='0' w='10' h='10'/></components><actions><bogus/></actions></rootnode>");
-    const std::string inner = "<components><xmlfile_component title='M' filename='gui_xml/gui-macro-generated.xml'/>"
-                              "<xmlfile_component title='T' filename='gui_xml/gui-toolbar-generated.xml'/></components>";
+                 "<rootnode><components><component title='Bar' x='0' y='0' w='10' "
+                 "h='10'/></components><actions><bogus title='b'/></actions></rootnode>");
+    const std::string inner =
+        "<components><xmlfile_component title='M' filename='gui_xml/gui-macro-generated.xml'/>"
+        "<xmlfile_component title='T' filename='gui_xml/gui-toolbar-generated.xml'/></components>";
     ASSERT_TRUE(BuildMain(inner, 1)) << mBuilder->GetLastError();
     EXPECT_EQ(mBuilder->FindComponentByName("Macro"), nullptr);
     EXPECT_EQ(mBuilder->FindComponentByName("M"), nullptr);
@@ -115,7 +125,7 @@ TEST_F(GuiFilesTest, ASecondarySlotGetsPlaceholders)
     TestBuilder main(&root2, 0);
     EXPECT_FALSE(main.BuildUI(mFiles.Folder() + "main_gui.xml", "", "", false, nullptr));
     EXPECT_NE(main.FindComponentByName("Macro"), nullptr);
-    EXPECT_THAT(main.GetLastError(), HasSubstr("Node not existing bogus"));
+    EXPECT_THAT(main.GetLastError(), HasSubstr("Actions - Node not existing bogus"));
 }
 
 /// Files that include each other would recurse until the stack runs out:
@@ -129,20 +139,25 @@ TEST_F(GuiFilesTest, FilesIncludingEachOtherAreRefused)
     mFiles.Write("c1.xml", "<rootnode><constants><xmlfile filename='c2.xml'/></constants></rootnode>");
     mFiles.Write("c2.xml", "<rootnode><constants><xmlfile filename='c1.xml'/></constants></rootnode>");
     mFiles.Write("r1.xml", "<rootnode><resolutions><xmlfile filename='r1.xml'/></resolutions></rootnode>");
-    mFiles.Write("s1.xml", "<rootnode><predefined-styles><predef-xml-file filename='s2.xml'/></predefined-styles>"
-                           "</rootnode>");
-    mFiles.Write("s2.xml", "<rootnode><predefined-styles><predef-xml-file filename='s1.xml'/></predefined-styles>"
-                           "</rootnode>");
-    mFiles.Write("t1.xml", "<rootnode><templates><template-xml-file filename='t1.xml'/></templates></rootnode>");
+    mFiles.Write("s1.xml",
+                 "<rootnode><predefined-styles><predef-xml-file filename='s2.xml'/></predefined-styles>"
+                 "</rootnode>");
+    mFiles.Write("s2.xml",
+                 "<rootnode><predefined-styles><predef-xml-file filename='s1.xml'/></predefined-styles>"
+                 "</rootnode>");
+    mFiles.Write("t1.xml",
+                 "<rootnode><templates><template-xml-file filename='t1.xml'/></templates></rootnode>");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"<components><xmlfile_component title='A' filename='a.xml'/></components>", "a.xml includes itself: "},
+        {"<components><xmlfile_component title='A' filename='a.xml'/></components>",
+         "a.xml includes itself: "},
         {"<components><xmlfile_component title='Me' filename='main_gui.xml'/></components>",
          "main_gui.xml includes itself: "},
         {"<constants><xmlfile filename='c1.xml'/></constants><components/>", "c1.xml includes itself: "},
         {"<resolutions><xmlfile filename='r1.xml'/></resolutions><components/>", "r1.xml includes itself: "},
         {"<predefined-styles><predef-xml-file filename='s1.xml'/></predefined-styles><components/>",
          "s1.xml includes itself: "},
-        {"<templates><template-xml-file filename='t1.xml'/></templates><components/>", "t1.xml includes itself: "},
+        {"<templates><template-xml-file filename='t1.xml'/></templates><components/>",
+         "t1.xml includes itself: "},
     };
     for (const auto& [inner, error] : cases)
     {
@@ -153,7 +168,8 @@ TEST_F(GuiFilesTest, FilesIncludingEachOtherAreRefused)
     // The chain names every file on the way.
     BuildMain("<components><xmlfile_component title='A' filename='a.xml'/></components>");
     const std::string folder = std::filesystem::weakly_canonical(mFiles.Folder()).string();
-    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(folder + "/a.xml -> " + folder + "/b.xml -> " + folder + "/a.xml"));
+    EXPECT_THAT(mBuilder->GetLastError(),
+                HasSubstr(folder + "/a.xml -> " + folder + "/b.xml -> " + folder + "/a.xml"));
 }
 
 TEST_F(GuiFilesTest, NestingDeeperThanTheLimitIsRefused)
@@ -162,9 +178,11 @@ TEST_F(GuiFilesTest, NestingDeeperThanTheLimitIsRefused)
     constexpr int kFiles = 20;
     for (int i = 1; i <= kFiles; ++i)
         mFiles.Write("f" + std::to_string(i) + ".xml",
-                     "<rootnode><components><component title='C" + std::to_string(i) + "' x='0' y='0' w='10' h='10'/>" +
-                         (i < kFiles ? "<xmlfile_component title='X' filename='f" + std::to_string(i + 1) + ".xml'/>"
-                                     : std::string()) +
+                     "<rootnode><components><component title='C" + std::to_string(i) +
+                         "' x='0' y='0' w='10' h='10'/>" +
+                         (i < kFiles
+                              ? "<xmlfile_component title='X' filename='f" + std::to_string(i + 1) + ".xml'/>"
+                              : std::string()) +
                          "</components></rootnode>");
     EXPECT_FALSE(BuildMain("<components><xmlfile_component title='X' filename='f1.xml'/></components>"));
     EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("f16.xml is nested more than 16 files deep"));
@@ -172,19 +190,24 @@ TEST_F(GuiFilesTest, NestingDeeperThanTheLimitIsRefused)
     EXPECT_EQ(mBuilder->FindComponentByName("C16"), nullptr);
 
     // Fifteen files below the main one are accepted.
-    mFiles.Write("f15.xml", "<rootnode><components><component title='C15' x='0' y='0' w='10' h='10'/></components></rootnode>");
+    mFiles.Write(
+        "f15.xml",
+        "<rootnode><components><component title='C15' x='0' y='0' w='10' h='10'/></components></rootnode>");
     DeclarativeUI::SmartComponent root2("root2");
     root2.setSize(400, 300);
     TestBuilder builder(&root2);
-    EXPECT_TRUE(builder.BuildUI(mFiles.Folder() + "main_gui.xml", "", "", false, nullptr)) << builder.GetLastError();
+    EXPECT_TRUE(builder.BuildUI(mFiles.Folder() + "main_gui.xml", "", "", false, nullptr))
+        << builder.GetLastError();
 }
 
 TEST_F(GuiFilesTest, TheSameFileTwiceSideBySideIsNoCycle)
 {
-    mFiles.Write("row.xml", "<rootnode syntax_version='2'><components><component title='R${N}' x='0' y='0' w='10' h='10'/></components></rootnode>");
-    ASSERT_TRUE(BuildMain("<components>"
-                          "<for src='N' in='a,b'><xmlfile_component title='X' filename='row.xml'/></for></components>",
-                          0, " syntax_version='2'"))
+    mFiles.Write("row.xml", "<rootnode syntax_version='2'><components><component title='R${N}' x='0' y='0' "
+                            "w='10' h='10'/></components></rootnode>");
+    ASSERT_TRUE(BuildMain(
+        "<components>"
+        "<for src='N' in='a,b'><xmlfile_component title='X' filename='row.xml'/></for></components>",
+        0, " syntax_version='2'"))
         << mBuilder->GetLastError();
     EXPECT_NE(mBuilder->FindComponentByName("Ra"), nullptr);
     EXPECT_NE(mBuilder->FindComponentByName("Rb"), nullptr);
@@ -192,7 +215,8 @@ TEST_F(GuiFilesTest, TheSameFileTwiceSideBySideIsNoCycle)
 
 TEST_F(GuiFilesTest, TemplatesOfAFileAreGoneAfterIt)
 {
-    mFiles.Write("tpl.xml", "<rootnode syntax_version='2'><templates><template id='knob'><component title='T${n}' x='0' y='0' w='10' h='10'/>"
+    mFiles.Write("tpl.xml", "<rootnode syntax_version='2'><templates><template id='knob'><component "
+                            "title='T${n}' x='0' y='0' w='10' h='10'/>"
                             "<attribute name='n' type='string'/></template></templates></rootnode>");
     ASSERT_TRUE(BuildMain("<templates><template-xml-file filename='tpl.xml'/></templates>"
                           "<components><template:knob n='1'/></components>",

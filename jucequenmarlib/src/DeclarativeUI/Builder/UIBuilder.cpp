@@ -15,6 +15,8 @@
 #include "timing/CTiming.h"
 #include "DeclarativeUI/Builder/ArrayExpansion.h"
 #include "DeclarativeUI/Builder/GuiFileGuard.h"
+#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/BuilderConstants.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -32,16 +34,55 @@ const UIBuilder::Node* FirstChild(const UIBuilder::Node& node, const char* name)
     return node.first_node(name);
 }
 
-std::int32_t MicrosSince(std::chrono::steady_clock::time_point start)
-{
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
-}
-
 std::string Text(std::string_view view)
 {
     return std::string(view);
 }
+
+/// The node builder of a UIBuilder: file components are read by the
+/// UIBuilder, and tags its tables do not know are offered to the UIBuilder's
+/// own factory hooks.
+class BuilderNodes : public NodeBuilder
+{
+public:
+    BuilderNodes(UIBuilder& owner, SShared& registry) : NodeBuilder(registry), mOwner(owner) {}
+
+    void BuildXMLFileComponentNode(SmartComponent& parent, int depth, const Node& element) override
+    {
+        mOwner.BuildXMLFileComponentNode(parent, depth, element);
+    }
+    bool CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& element,
+                               const std::string& tag, const std::string& name) override
+    {
+        return mOwner.CreateSliderComponent(widget, element, tag, name);
+    }
+    std::unique_ptr<SmartComponent> CreateUnknownComponent(const Node& element, const std::string& name,
+                                                           std::uint8_t& buildChildren) override
+    {
+        if (std::unique_ptr<SmartComponent> widget =
+                mOwner.CreateComponent(element, Text(TagOf(element)), name))
+            return widget;
+        return NodeBuilder::CreateUnknownComponent(element, name, buildChildren);
+    }
+    std::unique_ptr<SmartComponent> CreateExtraComponent(const Node& element,
+                                                         const std::string& name) override
+    {
+        if (std::unique_ptr<SmartComponent> widget =
+                mOwner.CreateComponent(element, Text(TagOf(element)), name))
+            return widget;
+        return NodeBuilder::CreateExtraComponent(element, name);
+    }
+    std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
+                                                                const std::string& title) override
+    {
+        return mOwner.CreateCustomAction(element, title);
+    }
+
+private:
+    static std::string_view TagOf(const Node& element) { return {element.name(), element.name_size()}; }
+
+    UIBuilder& mOwner;
+};
 
 } // namespace
 
@@ -56,6 +97,7 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, SmartComponent* rootComponen
         [this](const std::string& componentName, const std::string& paramName, bool& internal)
         { return ResolveParamId(componentName, paramName, internal); });
     InstallArrayExpansion(mShared);
+    mNodes = std::make_unique<BuilderNodes>(*this, mShared);
     if (mRootComponent != nullptr)
         RegisterRootComponent(*mRootComponent);
 }
@@ -69,6 +111,34 @@ void UIBuilder::SetFlags(std::uint32_t flags)
     if ((flags & kFlagStrictParams) != 0)
         buildFlags |= SShared::kStrictParamLookup;
     mShared.SetBuildFlags(buildFlags);
+    mNodes->SetRecordUsedTags((flags & kFlagRecordUsedTags) != 0);
+}
+
+void UIBuilder::SetProductName(const std::string& name)
+{
+    mProductName = name;
+    mNodes->SetProductName(name);
+}
+
+const std::map<std::string, std::int32_t>& UIBuilder::GetComponentTimes() const
+{
+    return mNodes->GetComponentBuildTimes();
+}
+
+const std::map<std::string, std::int32_t>& UIBuilder::GetActionTimes() const
+{
+    return mNodes->GetActionBuildTimes();
+}
+
+const std::set<std::string>& UIBuilder::GetUsedTags() const
+{
+    return mNodes->GetUsedTags();
+}
+
+std::unique_ptr<ISmartComponentListener> UIBuilder::CreateCustomAction(const Node& /*element*/,
+                                                                       const std::string& /*title*/)
+{
+    return nullptr;
 }
 
 int UIBuilder::ResolveParamId(const std::string& /*componentName*/, const std::string& parameterText,
@@ -281,56 +351,12 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* element)
 
 bool UIBuilder::BuildComponentsNode(const Node& element, SmartComponent& parent, int depth)
 {
-    auto setParentSize = [this, &parent]
-    {
-        mShared.SetDoubleConstant(Text(kParentWidthVariable), parent.getWidth());
-        mShared.SetDoubleConstant(Text(kParentHeightVariable), parent.getHeight());
-    };
-    setParentSize();
-    UIBuilderUtils::ForEachChild(
-        element, mShared,
-        [&](Node& child)
-        {
-            const std::string_view tag(child.name(), child.name_size());
-            if (tag == "components")
-                BuildComponentsNode(child, parent, depth);
-            else if (tag != "params")
-                BuildComponentNode(child, parent, depth);
-            setParentSize();
-        },
-        UIBuilderUtils::kExpandNumericAliases | UIBuilderUtils::kExpandTiming);
-    return true;
+    return mNodes->BuildComponentsNode(element, parent, depth);
 }
 
 bool UIBuilder::BuildComponentNode(const Node& element, SmartComponent& parent, int depth)
 {
-    const std::string tag(element.name(), element.name_size());
-    if (tag == "xmlfile_component")
-        return BuildXMLFileComponentNode(parent, depth, element);
-    const auto start = std::chrono::steady_clock::now();
-    const rapidxml::xml_attribute<>* titleAttribute = element.first_attribute("title");
-    const std::string name =
-        titleAttribute != nullptr
-            ? mShared.ResolveConstants({titleAttribute->value(), titleAttribute->value_size()})
-            : std::string();
-    std::unique_ptr<SmartComponent> created = CreateComponent(element, tag, name);
-    if (!created)
-        QUENMAR_THROW(name + ") Node not existing " + tag);
-    SmartComponent& component = AddComponent(parent, std::move(created), element);
-    mComponentTimes[tag] += MicrosSince(start);
-    BuildComponentsNode(element, component, depth + 1);
-    const auto afterChildren = std::chrono::steady_clock::now();
-    component.UpdateAfterChildrenLoading();
-    mComponentTimes[tag] += MicrosSince(afterChildren);
-    if (IsRecordingUsedTags())
-        mUsedTags.insert(tag);
-    const juce::Rectangle<int> bounds = component.getBounds();
-    mShared.SetDoubleConstant(Text(kPreviousLeftVariable), bounds.getX());
-    mShared.SetDoubleConstant(Text(kPreviousRightVariable), bounds.getRight());
-    mShared.SetDoubleConstant(Text(kPreviousTopVariable), bounds.getY());
-    mShared.SetDoubleConstant(Text(kPreviousBottomVariable), bounds.getBottom());
-    mShared.SetDoubleConstant(Text(kPreviousCentreXVariable), bounds.getCentreX());
-    mShared.SetDoubleConstant(Text(kPreviousCentreYVariable), bounds.getCentreY());
+    mNodes->BuildComponentNode(element, parent, depth);
     return true;
 }
 
@@ -342,33 +368,13 @@ UIBuilder::CreateComponent(const Node& /*element*/, const std::string& /*tag*/, 
 
 bool UIBuilder::BuildActionsNode(const Node& element)
 {
-    UIBuilderUtils::ForEachChild(
-        element, mShared,
-        [this](Node& child)
-        {
-            const std::string tag(child.name(), child.name_size());
-            if (tag == "actions")
-                BuildActionsNode(child);
-            else
-                QUENMAR_THROW(") Node not existing " + tag);
-        },
-        UIBuilderUtils::kExpandNumericAliases);
-    return true;
+    return mNodes->BuildActionsNode(element);
 }
 
 SmartComponent& UIBuilder::AddComponent(SmartComponent& parent, std::unique_ptr<SmartComponent> component,
                                         const Node& element)
 {
-    SmartComponent& added = *component;
-    added.setVisible(true);
-    parent.addAndMakeVisible(added);
-    ResetPositionConstants();
-    SmartComponent::GetSmartComponentAttribute(&element, added, mShared);
-    const std::string name = added.getName().toStdString();
-    parent.AddSmartChild(std::move(component));
-    if (!mShared.GetComponents().emplace(name, &added).second)
-        QUENMAR_THROW("Component " + name + " already found.");
-    return added;
+    return mNodes->AttachAndRegisterComponent(parent, std::move(component), element);
 }
 
 SmartComponent* UIBuilder::GetComponentFromAttribute(const rapidxml::xml_attribute<>* attribute,
@@ -397,7 +403,7 @@ void UIBuilder::WriteUsedComponentsFile() const
         gui.parent_path().string() + "/" + "usedcomponents_" + gui.stem().string() + ".csv";
     CLog::GetInstance().Log("description", LogLevel::Notice, "Record all used components on file ", path);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const std::string& tag : mUsedTags)
+    for (const std::string& tag : GetUsedTags())
         out << tag << ",";
 }
 

@@ -24,6 +24,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
 class IParameterController;
+class ISmartComponentListener;
+class NodeBuilder;
 class SmartComponent;
 
 /// One size the editor can be shown at: name and image-set path are
@@ -82,20 +84,31 @@ public:
     virtual void PrepareBuild() {}
     virtual IPresetManager* GetPresetManager() const { return mPresetManager; }
     virtual std::string GetProductName() const { return mProductName; }
-    void SetProductName(const std::string& name) { mProductName = name; }
+    void SetProductName(const std::string& name);
 
-    // ---- Component and action building (the node builder refines these) -----
+    // ---- Component and action building (through the node builder) -----------
     /// Builds the element's children under parent (expanded; "params" skipped;
     /// a nested "components" built into the same parent).
     virtual bool BuildComponentsNode(const Node& element, SmartComponent& parent, int depth);
     /// Builds one component element; "xmlfile_component" pulls in a file.
     virtual bool BuildComponentNode(const Node& element, SmartComponent& parent, int depth);
     virtual bool BuildXMLFileComponentNode(SmartComponent& parent, int depth, const Node& element);
-    /// Builds an "actions" element.
+    /// Builds an "actions" element (actions, connections, nested "actions").
     virtual bool BuildActionsNode(const Node& element);
-    /// The widget of a tag the builder's factories know; null when unknown.
+    /// A widget for a tag the node builder's table does not know; null when
+    /// this builder has none either.
     virtual std::unique_ptr<SmartComponent> CreateComponent(const Node& element, const std::string& tag,
                                                             const std::string& name);
+    /// A slider of the slider factory for the slider tags; false otherwise.
+    virtual bool CreateSliderComponent(std::unique_ptr<SmartComponent>& /*widget*/, const Node& /*element*/,
+                                       const std::string& /*tag*/, const std::string& /*name*/)
+    {
+        return false;
+    }
+    /// An action for a tag the action factory does not know; null here.
+    virtual std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
+                                                                        const std::string& title);
+    NodeBuilder& GetNodeBuilder() { return *mNodes; }
     /// Handles a "sharedcomponents" child other than the file loaders.
     virtual bool BuildCustomSharedComponent(const Node& /*element*/) { return true; }
     virtual bool BuildSharedComponentsNode(const Node* element);
@@ -175,9 +188,9 @@ public:
     static constexpr std::uint32_t kFlagStrictParams = 2;
     static constexpr std::uint32_t kFlagRecordUsedTags = 4;
     void SetFlags(std::uint32_t flags);
-    std::map<std::string, std::int32_t>& GetComponentTimes() { return mComponentTimes; }
-    std::map<std::string, std::int32_t>& GetActionTimes() { return mActionTimes; }
-    std::set<std::string>& GetUsedTags() { return mUsedTags; }
+    const std::map<std::string, std::int32_t>& GetComponentTimes() const;
+    const std::map<std::string, std::int32_t>& GetActionTimes() const;
+    const std::set<std::string>& GetUsedTags() const;
     bool IsRecordingUsedTags() const { return (mFlags & kFlagRecordUsedTags) != 0; }
     /// Hosted instrument views set it (the built-in "__HOSTED__").
     void SetHosted(bool hosted) { mShared.SetHosted(hosted); }
@@ -224,10 +237,9 @@ private:
     SShared mShared;
     IPresetManager* mPresetManager;
     std::vector<IResolutionListener*> mResolutionListeners;
-    std::map<std::string, std::int32_t> mComponentTimes;
-    std::map<std::string, std::int32_t> mActionTimes;
     std::int32_t mConstantsTime = 0;
-    std::set<std::string> mUsedTags;
+    /// Builds the component and action elements; owns the actions.
+    std::unique_ptr<NodeBuilder> mNodes;
     std::vector<std::unique_ptr<GuiDocument>> mLoadedDocuments;
     std::vector<std::unique_ptr<GuiDocument>> mTemplateDocuments;
     /// Derived styles and loop/array copies of styles, kept until destruction.

@@ -96,7 +96,7 @@ void UIBuilder::ReportBuildTimes() const
     constexpr std::int64_t kMicrosPerMilli = 1000;
     CLog& log = CLog::GetInstance();
     std::int64_t total = 0;
-    for (const auto* times : {&mComponentTimes, &mActionTimes})
+    for (const auto* times : {&GetComponentTimes(), &GetActionTimes()})
         for (const auto& [tag, micros] : *times)
         {
             log.Log("timing", LogLevel::Debug, "[", tag,
