@@ -52,6 +52,10 @@ LAYERS = [
     # The widget base shares DeclarativeUI/ with the wiring core but paints with
     # the widget foundations (graphics/), which stand on that core: its files
     # form a layer of their own above graphics/.
+    # The GUI builder (its node builder in Nodes/) on the widgets.
+    ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
+     ["jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
+      "platform"]),
 ] + [("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/" + stem,
       ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
      for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",

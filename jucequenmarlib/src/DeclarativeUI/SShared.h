@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,15 @@ public:
     void RemoveColourConstant(const std::string& name) { mColourConstants.erase(name); }
     void SetColourConstant(const std::string& name, std::uint32_t argb) { mColourConstants[name] = argb; }
 
+    /// Expands an array element (or an element with "replace"/"group"
+    /// children): each copy's children go to the callback, filtered by name.
+    using ArrayExpander =
+        std::function<void(const rapidxml::xml_node<>& array, std::string_view filter,
+                           const std::function<void(rapidxml::xml_node<>&)>& callback, bool defineDoubles)>;
+    /// The GUI builder installs its expander; without one arrays are refused.
+    void SetArrayExpander(ArrayExpander expander) { mArrayExpander = std::move(expander); }
+    const ArrayExpander& GetArrayExpander() const { return mArrayExpander; }
+
     uint32_t GetSlotIndex() const { return mSlotIndex; }
     void SetSlotIndex(uint32_t slot) { mSlotIndex = slot; }
     const std::string& GetResourceFolder() const { return mResourceFolder; }
@@ -230,6 +240,7 @@ private:
     bool mInsideTemplate = false;
     int mTemplateDepth = 0;
     ColourReader mColourReader;
+    ArrayExpander mArrayExpander;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
