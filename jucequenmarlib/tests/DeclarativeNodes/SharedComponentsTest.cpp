@@ -26,8 +26,10 @@ protected:
 
 TEST_F(SharedComponentsTest, ATextTooltipBeforeAMessageManagerIsRefusedButTheReverseBuildsBoth)
 {
-    EXPECT_THAT(ErrorOf([this] { BuildShared("<sharedcomponents><text_tooltip/><messagemanager/></sharedcomponents>"); }),
-                StartsWith("Can't have both \"text_tooltip\" and \"messagemanager\"."));
+    EXPECT_THAT(
+        ErrorOf([this]
+                { BuildShared("<sharedcomponents><text_tooltip/><messagemanager/></sharedcomponents>"); }),
+        StartsWith("Can't have both \"text_tooltip\" and \"messagemanager\"."));
 
     BuildShared("<sharedcomponents><messagemanager/><text_tooltip/></sharedcomponents>");
     ASSERT_NE(mBuilder.GetOwnedMessageManager(), nullptr);
@@ -53,7 +55,8 @@ TEST_F(SharedComponentsTest, TheMessageManagerJoinsItsParentAtTheEndOfTheBuild)
     EXPECT_TRUE(Logged("Couldn't find component panel (parent of messagemanager)"));
     ASSERT_NE(mBuilder.GetOwnedMessageManager(), nullptr);
 
-    BuildComponents(R"(<components><smartcomponent x="0" y="0" title="panel" w="100" h="100"/></components>)");
+    BuildComponents(
+        R"(<components><smartcomponent x="0" y="0" title="panel" w="100" h="100"/></components>)");
     mBuilder.AttachMessageManager(*mRoot);
     EXPECT_EQ(Component("panel")->FindChild("Message Manager", false), Component("Message Manager"));
 }
@@ -61,7 +64,8 @@ TEST_F(SharedComponentsTest, TheMessageManagerJoinsItsParentAtTheEndOfTheBuild)
 TEST_F(SharedComponentsTest, RebuildingDropsThePreviousSharedObjects)
 {
     mBuilder.SetRecordUsedTags(true);
-    BuildShared("<sharedcomponents><messagemanager/><dialog_midi_assign/><anything-else/></sharedcomponents>");
+    BuildShared(
+        "<sharedcomponents><messagemanager/><dialog_midi_assign/><anything-else/></sharedcomponents>");
     EXPECT_EQ(mBuilder.GetUsedTags(),
               (std::set<std::string>{"anything-else", "dialog_midi_assign", "messagemanager"}));
     mBuilder.BuildSharedComponentsNode(nullptr);
@@ -69,15 +73,20 @@ TEST_F(SharedComponentsTest, RebuildingDropsThePreviousSharedObjects)
     EXPECT_EQ(mBuilder.GetParamTooltipManager(), nullptr);
     EXPECT_EQ(mRegistry.GetTooltipManager(), nullptr);
     EXPECT_EQ(mRegistry.GetComponents().count("Message Manager"), 0u);
-    EXPECT_THAT(ErrorOf([this] { BuildShared(R"(<sharedcomponents><predefined-style title="s"/></sharedcomponents>)"); }),
-                StartsWith("predefined-style: predefined styles are read by the GUI builder"));
+    EXPECT_THAT(
+        ErrorOf([this]
+                { BuildShared(R"(<sharedcomponents><predefined-style title="s"/></sharedcomponents>)"); }),
+        StartsWith("predefined-style: predefined styles are read by the GUI builder"));
 }
 
 /// Counts the calls of its slot "Changed".
 class ChangeCounter : public Slots
 {
 public:
-    ChangeCounter() { RegisterSlot<>("Changed", std::function<void()>([this] { ++mCount; })); }
+    ChangeCounter()
+    {
+        RegisterSlot<>("Changed", std::function<void()>([this] { ++mCount; }));
+    }
     ~ChangeCounter() override { EndConnections(); }
     int mCount = 0;
 };

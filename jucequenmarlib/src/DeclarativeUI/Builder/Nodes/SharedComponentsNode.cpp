@@ -162,9 +162,10 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
     {
         if (mTextTooltipManager != nullptr)
             QUENMAR_THROW("Can't have both \"text_tooltip\" and \"messagemanager\".");
-        QUENMAR_LOG(kGuiCategory, LogLevel::Warning,
-                    "[XML] shared component messagemanager: MessageManagerControlled not available in this build; "
-                    "a plain message display stands in");
+        QUENMAR_LOG(
+            kGuiCategory, LogLevel::Warning,
+            "[XML] shared component messagemanager: MessageManagerControlled not available in this build; "
+            "a plain message display stands in");
         mParamTooltipManager.reset();
         auto manager = std::make_unique<MessageManagerStandIn>();
         Tooltip& display = manager->GetDisplay();
@@ -173,10 +174,9 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
         mMessageManager = std::move(manager);
         mRegistry.GetComponents()[kMessageManagerName] = mMessageManager.get();
         const rapidxml::xml_attribute<>* parent = XMLUtils::FindAttribute("parent", &child, nullptr);
-        mMessageManagerParent =
-            parent == nullptr ? std::string()
-                              : mRegistry.SSharedConstants::ResolveConstants(
-                                    std::string(parent->value(), parent->value_size()));
+        mMessageManagerParent = parent == nullptr ? std::string()
+                                                  : mRegistry.SSharedConstants::ResolveConstants(
+                                                        std::string(parent->value(), parent->value_size()));
         mParamTooltipManager = std::make_unique<ParamTooltipManager>(display);
         mRegistry.SetTooltipManager(mParamTooltipManager.get());
         mTextTooltipManager = std::make_unique<TextTooltipManager>(display);
@@ -229,7 +229,8 @@ void NodeBuilder::AttachMessageManager(SmartComponent& root)
     if (!mMessageManagerParent.empty())
     {
         const auto found = mRegistry.GetComponents().find(mMessageManagerParent);
-        parent = found == mRegistry.GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
+        parent =
+            found == mRegistry.GetComponents().end() ? nullptr : dynamic_cast<SmartComponent*>(found->second);
         if (parent == nullptr)
         {
             QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Couldn't find component ", mMessageManagerParent,
