@@ -48,8 +48,8 @@ TEST_F(RegistryLookupsTest, ListsKeepBlanksAndDropEmptyPieces)
     EXPECT_THAT(UIBuilderUtils::GetColourListAttribute("colours", &element, nullptr, mRegistry, ","),
                 ElementsAre(0xFF112233u, 0x80FFFFFFu));
     // Absent on the element: the style's list; absent on both: empty.
-    EXPECT_THAT(UIBuilderUtils::GetColourListAttribute("colours", &Parse("<knob/>"), mRegistry.GetStyles().at("round"),
-                                                       mRegistry, ","),
+    EXPECT_THAT(UIBuilderUtils::GetColourListAttribute("colours", &Parse("<knob/>"),
+                                                       mRegistry.GetStyles().at("round"), mRegistry, ","),
                 ElementsAre(0xFF000001u));
     EXPECT_TRUE(UIBuilderUtils::GetColourListAttribute("none", &element, nullptr, mRegistry, ",").empty());
 }
@@ -77,7 +77,8 @@ TEST_F(RegistryLookupsTest, ComponentsComeBeforeActionsAndNamedObjectsOnlySend)
     EXPECT_EQ(mRegistry.GetSlotsOf("shared"), static_cast<Slots*>(&component));
     EXPECT_EQ(mRegistry.GetSignalsOf("sender"), static_cast<Signals*>(&sender));
     EXPECT_EQ(mRegistry.GetSignalsOf("memory"), &memory);
-    EXPECT_THAT(ErrorOf([&] { mRegistry.GetSlotsOf("sender"); }), StartsWith("Action 'sender' can't receive signals."));
+    EXPECT_THAT(ErrorOf([&] { mRegistry.GetSlotsOf("sender"); }),
+                StartsWith("Action 'sender' can't receive signals."));
     EXPECT_THAT(ErrorOf([&] { mRegistry.GetSlotsOf("memory"); }),
                 StartsWith("'memory' not found in components and actions."));
     EXPECT_THAT(ErrorOf([&] { mRegistry.GetRequiredComponent("null", "ctx", ""); }),
@@ -87,9 +88,10 @@ TEST_F(RegistryLookupsTest, ComponentsComeBeforeActionsAndNamedObjectsOnlySend)
 TEST_F(RegistryLookupsTest, TheEightBitReaderAcceptsItsMaximumAndRefusesMore)
 {
     Node& element = Parse(R"(<knob seven="3 + 4" eight="4 * 2"/>)");
-    const auto read = [&](const char* name) {
-        return XMLUtils::GetAttributeWithMax<std::uint8_t>(name, &element, nullptr, mRegistry.GetDoubleConstants(),
-                                                           std::uint8_t{5}, std::uint8_t{7});
+    const auto read = [&](const char* name)
+    {
+        return XMLUtils::GetAttributeWithMax<std::uint8_t>(
+            name, &element, nullptr, mRegistry.GetDoubleConstants(), std::uint8_t{5}, std::uint8_t{7});
     };
     EXPECT_EQ(read("seven"), 7);
     EXPECT_EQ(read("absent"), 5);

@@ -5,7 +5,8 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::UIBuilderUtils
 {
 
-rapidxml::xml_node<>* GetStyleNode(const rapidxml::xml_attribute<>* attribute, const SShared::StyleMap& styles)
+rapidxml::xml_node<>* GetStyleNode(const rapidxml::xml_attribute<>* attribute,
+                                   const SShared::StyleMap& styles)
 {
     if (attribute == nullptr)
         return nullptr;
@@ -16,7 +17,8 @@ rapidxml::xml_node<>* GetStyleNode(const rapidxml::xml_attribute<>* attribute, c
     return found->second;
 }
 
-std::vector<std::uint32_t> GetColourListAttribute(const std::string& name, const rapidxml::xml_node<>* element,
+std::vector<std::uint32_t> GetColourListAttribute(const std::string& name,
+                                                  const rapidxml::xml_node<>* element,
                                                   const rapidxml::xml_node<>* style, const SShared& registry,
                                                   const std::string& separators)
 {
