@@ -90,6 +90,9 @@ public:
     /// substituted); null for a null element or one without the attribute.
     /// An unknown name raises "Style <name> not existing".
     rapidxml::xml_node<>* GetPredefinedStyleNode(const rapidxml::xml_node<>* element) const;
+    /// The style named by the attribute's value (constants substituted); null
+    /// for a null attribute; an unknown name raises "Style <name> not existing".
+    rapidxml::xml_node<>* GetStyleNodeFromAttribute(const rapidxml::xml_attribute<>* attribute) const;
     /// The attribute's text (element first, then style) with the constants
     /// substituted, split at any of the separator characters; empty when absent.
     std::vector<std::string> GetAttributeAsList(const rapidxml::xml_node<>* element,

@@ -1,9 +1,14 @@
 #include "DeclarativeUI/Builder/Nodes/ActionTagTable.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeUI/Builder/Nodes/ParamChangedNotifier.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/Builder/Nodes/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "Utils/XMLUtils.h"
@@ -30,6 +35,29 @@ std::unique_ptr<ISmartComponentListener> WithRequiredComponent(const ActionCreat
         XMLUtils::FindAttribute(kComponentAttribute, &creation.mElement, nullptr);
     creation.mBuilder.GetComponentFromAttribute(attribute, kComponentAttribute, creation.mTag, true);
     return StandIn(creation);
+}
+
+constexpr const char* kParamAttribute = "param";
+constexpr const char* kTimerIntervalAttribute = "timer-interval";
+
+/// Bound to the element's parameters; fires "oneParamChanged" once per burst of changes.
+std::unique_ptr<ISmartComponentListener> MakeParamChangedNotifier(const ActionCreation& creation)
+{
+    SShared& registry = creation.mBuilder.GetRegistry();
+    const ParametersAttributes binding =
+        ParametersAttributes::Parse(creation.mElement, creation.mTitle, registry, kParamAttribute);
+    const double interval = XMLUtils::GetAttributeWithMax<double>(
+        kTimerIntervalAttribute, &creation.mElement, nullptr, registry.GetDoubleConstants(),
+        ParamChangedNotifier::kDefaultIntervalMs, std::numeric_limits<double>::max());
+    // Truncated toward zero; a negative or oversized interval would make no timer.
+    const int intervalMs =
+        static_cast<int>(std::clamp(interval, 0.0, double(std::numeric_limits<int>::max())));
+    // The main parameter first, then those of the parameter list.
+    std::vector<int> ids = binding.ids;
+    if (binding.id != -1 && std::find(ids.begin(), ids.end(), binding.id) == ids.end())
+        ids.insert(ids.begin(), binding.id);
+    return std::make_unique<ParamChangedNotifier>(creation.mTitle, registry.GetParamControllerGenerator(),
+                                                  ids, intervalMs);
 }
 
 // One line per tag; a null creator marks an action class this build does not have yet.
@@ -76,7 +104,7 @@ const std::vector<ActionTagRow> kRows = {
     {"param_block_selector", "ParamBlockSelector", nullptr},
     {"groupvoicemanager", "GroupVoiceManager", nullptr},
     {"abcomparison", "ABComparison", nullptr},
-    {"param_changed_notifier", "ParamChangedNotifier", nullptr},
+    {"param_changed_notifier", "ParamChangedNotifier", MakeParamChangedNotifier},
     {"modulationmanager", "ModulationManager", nullptr},
     {"localpresetmanager", "LocalPresetManager", nullptr},
     {"tuto_action", "TutorialAction", nullptr},

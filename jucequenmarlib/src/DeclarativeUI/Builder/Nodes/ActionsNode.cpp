@@ -11,6 +11,7 @@
 #include "log/LogLevel.h"
 #include "DeclarativeUI/Builder/Nodes/ActionTagTable.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeUI/Builder/Nodes/OwnedAction.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/ISignalSlotHolder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
@@ -76,16 +77,6 @@ std::string SlotNameOf(const std::string& slotText)
 
 } // namespace
 
-/// An action of the build with the holder through which the registry reaches
-/// its signals and slots.
-struct NodeBuilder::OwnedAction
-{
-    std::string mTitle;
-    std::unique_ptr<ISmartComponentListener> mAction;
-    /// For an action that is no ISignalSlotHolder itself: a holder with no parts.
-    std::unique_ptr<ISignalSlotHolder> mEmptyHolder;
-};
-
 namespace
 {
 
@@ -97,14 +88,6 @@ public:
 };
 
 } // namespace
-
-// Here, where the action records are complete.
-NodeBuilder::NodeBuilder(SShared& registry) : mRegistry(registry) {}
-
-NodeBuilder::~NodeBuilder()
-{
-    ClearActions();
-}
 
 bool NodeBuilder::IsFirstSlotOnlyComponent(const std::string& name)
 {

@@ -14,6 +14,13 @@ namespace juce
 class Component;
 }
 
+namespace Quenmar::JuceQuenmarLib
+{
+class ParamTooltipManager;
+class TextTooltipManager;
+class Tooltip;
+} // namespace Quenmar::JuceQuenmarLib
+
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
@@ -118,6 +125,35 @@ public:
     /// True for the components that only the first processor slot's GUI has.
     static bool IsFirstSlotOnlyComponent(const std::string& name);
 
+    // ---- Shared components ------------------------------------------------------------------
+
+    /// The "sharedcomponents" element: drops the previous shared objects
+    /// (tooltip managers, message manager, colour selector), then builds each
+    /// child. A null element only drops them. True, or a CException.
+    virtual bool BuildSharedComponentsNode(const Node* element);
+    /// One child of "sharedcomponents".
+    virtual void BuildSharedComponent(const Node& child);
+    /// Tags of the GUI builder's own; false makes the tag an error. True here
+    /// (unknown tags are ignored).
+    virtual bool BuildCustomSharedComponent(const Node& child);
+    /// The loading elements of "sharedcomponents"; the GUI builder reads
+    /// files and styles. Here: a CException naming the element.
+    virtual void LoadPredefinedStylesFile(const Node& element);
+    virtual void AddPredefinedStyle(const Node& element);
+    virtual void LoadTemplateFile(const Node& element);
+    /// End of the build: the message manager becomes a child of the
+    /// component its "parent" names (root when none). A parent that does not
+    /// exist is logged and the builder keeps the message manager.
+    void AttachMessageManager(SmartComponent& root);
+
+    Tooltip* GetTooltipDisplay() const { return mTooltipDisplay.get(); }
+    TextTooltipManager* GetTextTooltipManager() const { return mTextTooltipManager.get(); }
+    ParamTooltipManager* GetParamTooltipManager() const { return mParamTooltipManager.get(); }
+    /// The message manager while the builder still owns it, else null.
+    SmartComponent* GetOwnedMessageManager() const { return mMessageManager.get(); }
+    const std::string& GetMessageManagerParentName() const { return mMessageManagerParent; }
+    juce::Component* GetColourSelector() const;
+
     // ---- Build state ------------------------------------------------------------------------------
 
     SShared& GetRegistry() { return mRegistry; }
@@ -161,8 +197,7 @@ private:
     struct OwnedAction;
     void RegisterAction(const std::string& title, std::unique_ptr<ISmartComponentListener> action);
     void BuildActionChild(const Node& child);
-    bool ConnectOrThrow(ISignalSlotHolder* sourceOwner, const std::string& signal, const std::string& slot,
-                        ISignalSlotHolder& destination);
+    void DropSharedComponents();
 
     SShared& mRegistry;
     std::string mProductName;
@@ -173,6 +208,14 @@ private:
     BuildTimes mActionBuildTimes;
     std::vector<std::unique_ptr<OwnedAction>> mActions;
     std::vector<juce::Component*> mWindowResizerButtons;
+    // Shared components. The managers go before the displays they show in.
+    std::unique_ptr<Tooltip> mTooltipDisplay;
+    std::unique_ptr<SmartComponent> mMessageManager;
+    std::string mMessageManagerParent;
+    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
+    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
+    class ColourSelectorWindow;
+    std::unique_ptr<ColourSelectorWindow> mColourSelector;
     ISmartComponentListener* mTutorialAction = nullptr;
 };
 
