@@ -75,6 +75,8 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
+    // Tags whose widget class this build has: they make it without a word.
+    const std::set<std::string> builtWidgets{"opengl-smartcomponent"};
     Node& element = Parse("<any/>");
     for (const ComponentTagRow& row : GetComponentTagRows())
     {
@@ -88,7 +90,8 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
         const bool standIn = row.mCreate == nullptr;
         EXPECT_EQ(Logged(std::string("component tag ") + row.mTag + ": " + row.mClassName +
                          " not available in this build; \"" + name + "\""),
-                  standIn || std::string(row.mClassName) != "SmartComponent")
+                  standIn ||
+                      (std::string(row.mClassName) != "SmartComponent" && builtWidgets.count(row.mTag) == 0))
             << row.mTag;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "DeclarativeUI/Views/BaseView.h"
 #include "graphics/OpenGL/IFilterScreen.h"
+#include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 
@@ -22,6 +23,7 @@ constexpr const char* kErrorMessage =
     "Something went wrong, we strongly recommend you to reinstall the product.";
 constexpr double kNanosecondsPerMicrosecond = 1000.0;
 constexpr float kSecondsPerMicrosecond = 0.000001f;
+constexpr std::int32_t kMicrosecondsPerMillisecond = 1000;
 
 } // namespace
 
@@ -145,6 +147,8 @@ void ViewComp::CheckOpenGLVersion(const std::string& version)
     else
         DestroyOpenGLContext();
     QUENMAR_LOG(kGuiCategory, LogLevel::Notice, "Found OpenGl version : ", major);
+    QUENMAR_LOG("timing", LogLevel::Notice, "[Images] Total Loading time : ",
+                QuenmarImageManager::GetInstance().GetLoadTime() / kMicrosecondsPerMillisecond, " ms.");
 }
 
 void ViewComp::CreateOpenGLContext()

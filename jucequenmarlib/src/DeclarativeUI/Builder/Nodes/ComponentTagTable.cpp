@@ -6,6 +6,7 @@
 #include "DeclarativeUI/Builder/Nodes/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/OpenGLRenderedSmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -28,6 +29,11 @@ std::unique_ptr<SmartComponent> StandIn(const ComponentCreation& creation)
 std::unique_ptr<SmartComponent> Plain(const ComponentCreation& creation)
 {
     return std::make_unique<SmartComponent>(creation.mName);
+}
+
+std::unique_ptr<SmartComponent> OpenGLRendered(const ComponentCreation& creation)
+{
+    return std::make_unique<OpenGLRenderedSmartComponent>(creation.mName);
 }
 
 /// An empty placeholder whose children are not built: what a secondary
@@ -254,7 +260,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"histogram", "Histogram", nullptr, 0},
     {"modulation-curve", "ModulationCurve", nullptr, kClearsChildren},
     {"multisegment", "BasicMultiPointEnvelopEditor", nullptr, 0},
-    {"opengl-smartcomponent", "OpenGLRenderedSmartComponent", nullptr, 0},
+    {"opengl-smartcomponent", "OpenGLRenderedSmartComponent", OpenGLRendered, 0},
     {"opengl_oscilloscope", "OpenGLOscilloscope", nullptr, 0},
     {"oscilloscope", "Oscilloscope", nullptr, 0},
     {"param-eq", "ParamEQ", DeprecatedInLegacySlot, 0},
