@@ -47,6 +47,10 @@ LAYERS = [
     # The widget base shares DeclarativeUI/ with the wiring core but paints with
     # the widget foundations (graphics/), which stand on that core: its files
     # form a layer of their own above graphics/.
+    # Layout and overlay features (flex container, reference positions, mouse
+    # groups, signal dispatcher) on the widget base.
+    ("jql-layout", "jucequenmarlib/src/DeclarativeUI/Layout/",
+     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
 ] + [("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/" + stem,
       ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
      for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",

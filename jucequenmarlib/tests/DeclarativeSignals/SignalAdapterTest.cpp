@@ -88,7 +88,8 @@ template <class... Args> struct SignatureInfo<Signature<Args...>>
 };
 
 template <std::size_t... I>
-auto MakeSignals(std::index_sequence<I...>) -> std::tuple<typename SignatureInfo<SignatureOfCode<I>>::Signal...>;
+auto MakeSignals(std::index_sequence<I...>)
+    -> std::tuple<typename SignatureInfo<SignatureOfCode<I>>::Signal...>;
 using AllSignals = decltype(MakeSignals(std::make_index_sequence<kCodes>()));
 
 class EveryShape : public Signals, public Slots
@@ -110,13 +111,14 @@ private:
     template <std::size_t I, class... Args> void RegisterOne(Signature<Args...>)
     {
         RegisterSignal<Args...>("Sig" + std::to_string(I), &std::get<I>(mSignals));
-        RegisterSlot<Args...>("Slot" + std::to_string(I),
-                              std::function<void(Args...)>([this](Args... args)
-                                                           { mCalls.push_back(JoinTexts(args...)); }));
+        RegisterSlot<Args...>(
+            "Slot" + std::to_string(I),
+            std::function<void(Args...)>([this](Args... args) { mCalls.push_back(JoinTexts(args...)); }));
     }
     template <std::size_t... I> void EmitCode(int code, std::index_sequence<I...>)
     {
-        ((code == static_cast<int>(I) ? SignatureInfo<SignatureOfCode<I>>::Emit(std::get<I>(mSignals)) : void()),
+        ((code == static_cast<int>(I) ? SignatureInfo<SignatureOfCode<I>>::Emit(std::get<I>(mSignals))
+                                      : void()),
          ...);
     }
 };
@@ -131,7 +133,8 @@ template <std::size_t... I> std::array<std::vector<std::string>, kCodes> AllValu
 }
 
 const std::array<std::vector<ArgKind>, kCodes> kKinds = AllKinds(std::make_index_sequence<kCodes>());
-const std::array<std::vector<std::string>, kCodes> kSignalValues = AllValues(std::make_index_sequence<kCodes>());
+const std::array<std::vector<std::string>, kCodes> kSignalValues =
+    AllValues(std::make_index_sequence<kCodes>());
 
 /// A literal of each kind and the text the slot records for it.
 std::pair<std::string, std::string> Literal(ArgKind kind)
@@ -190,10 +193,11 @@ TEST_F(SignalAdapterTest, EveryPairRoutesExactlyTheSameTypedReferences)
                     EveryShape source;
                     EveryShape destination;
                     const bool fits = k <= signalKinds.size() && signalKinds[k - 1] == slotKinds[j];
-                    ASSERT_EQ(fits, SignalConnector(source, destination).Connect(signalName, slotName + "(" + list + ")"));
-                    const std::string prefix = "Can't connect argument $" + std::to_string(k) + " of signal " +
-                                               signalName + " to argument " + std::to_string(j + 1) +
-                                               " of slot " + slotName + ": ";
+                    ASSERT_EQ(fits, SignalConnector(source, destination)
+                                        .Connect(signalName, slotName + "(" + list + ")"));
+                    const std::string prefix = "Can't connect argument $" + std::to_string(k) +
+                                               " of signal " + signalName + " to argument " +
+                                               std::to_string(j + 1) + " of slot " + slotName + ": ";
                     if (!fits)
                     {
                         const std::string reason =
@@ -241,7 +245,8 @@ TEST_F(SignalAdapterTest, TheCountIsExactForEveryPair)
                 if (!exact)
                 {
                     EXPECT_GE(mLog.LinesWith("Bad number of arguments for slot " + slotName + ". Expected " +
-                                             std::to_string(arity) + ", got " + std::to_string(arity + 1) + "."),
+                                             std::to_string(arity) + ", got " + std::to_string(arity + 1) +
+                                             "."),
                               1);
                     continue;
                 }
@@ -271,7 +276,8 @@ TEST_F(SignalAdapterTest, BindingRefusalsLogOnceAndLeaveNothingBehind)
          "[ParseAdapterArg] Bad value x for argument 1 of slot Slot8: Strings need to be between single "
          "quotes ' or back quotes `."},
         {"Sig2", "Slot2(5,$3)",
-         "[ParseAdapterArg] Can't connect argument $3 of signal Sig2 to argument 2 of slot Slot2: signal has 2 "
+         "[ParseAdapterArg] Can't connect argument $3 of signal Sig2 to argument 2 of slot Slot2: signal has "
+         "2 "
          "arguments."},
         {"Sig11", "Slot1($1)",
          "Can't connect argument $1 of signal Sig11 to argument 1 of slot Slot1: not the same type"},
@@ -308,7 +314,8 @@ TEST_F(SignalAdapterTest, ASecondConnectionOfThePairIsRefusedWhateverItsArgument
     EveryShape destination;
     ASSERT_TRUE(SignalConnector(source, destination).Connect("Sig2", "Slot2($1,5)"));
     EXPECT_FALSE(SignalConnector(source, destination).Connect("Sig2", "Slot2($2,$1)"));
-    EXPECT_EQ(1, mLog.Count("internal", "error", "[SignalConnector::Connect] connection already exists Sig2"));
+    EXPECT_EQ(1,
+              mLog.Count("internal", "error", "[SignalConnector::Connect] connection already exists Sig2"));
     source.Emit(2);
     EXPECT_EQ(std::vector<std::string>{"(11,5)"}, destination.mCalls);
 }
@@ -450,14 +457,16 @@ TEST_F(SignalAdapterTest, TheWrapperPassesSignalStringsAndItsConstantsByReferenc
         first = &a;
         second = &b;
     };
-    SignalAdapters::AdapterCall<Signature<const std::string&, const std::string&>, Signature<const std::string&>>
+    SignalAdapters::AdapterCall<Signature<const std::string&, const std::string&>,
+                                Signature<const std::string&>>
         both(slot, {"", ""}, {1, 1});
     const std::string emitted = "shared";
     both(emitted);
     EXPECT_EQ(&emitted, first);
     EXPECT_EQ(&emitted, second);
 
-    SignalAdapters::AdapterCall<Signature<const std::string&, const std::string&>, Signature<const std::string&>>
+    SignalAdapters::AdapterCall<Signature<const std::string&, const std::string&>,
+                                Signature<const std::string&>>
         literal(slot, {"lit", "other"}, {0, 0});
     literal(emitted);
     const std::string* held = first;
@@ -480,7 +489,8 @@ TEST_F(SignalAdapterTest, TheWrapperNeverConvertsAndFallsBackToItsConstant)
     // Out of range and zero indexes take the constants too.
     SignalAdapters::AdapterCall<Signature<double, int>, Signature<double, int>> other(slot, {0.5, 3}, {3, 0});
     other(1.25, 9);
-    SignalAdapters::AdapterCall<Signature<double, int>, Signature<double, int>> routed(slot, {0.5, 3}, {1, 2});
+    SignalAdapters::AdapterCall<Signature<double, int>, Signature<double, int>> routed(slot, {0.5, 3},
+                                                                                       {1, 2});
     routed(1.25, 9);
     EXPECT_EQ((std::vector<std::string>{"(d0.5,8)", "(d0.5,3)", "(d1.25,9)"}), calls);
 }
@@ -505,16 +515,16 @@ TEST_F(SignalAdapterTest, AnExceptionFromAnAdaptedSlotIsLoggedAndTheSignalKeepsW
     EveryShape source;
     EveryShape destination;
     int fails = 0;
-    destination.RegisterSlot<const std::string&, int>(
-        "Fragile", std::function<void(const std::string&, int)>(
-                       [&](const std::string& text, int value)
-                       {
-                           ++fails;
-                           if (value == 11)
-                               throw std::runtime_error("bad " + text);
-                           if (value == 12)
-                               throw 42;
-                       }));
+    destination.RegisterSlot<const std::string&, int>("Fragile",
+                                                      std::function<void(const std::string&, int)>(
+                                                          [&](const std::string& text, int value)
+                                                          {
+                                                              ++fails;
+                                                              if (value == 11)
+                                                                  throw std::runtime_error("bad " + text);
+                                                              if (value == 12)
+                                                                  throw 42;
+                                                          }));
     ASSERT_TRUE(SignalConnector(source, destination).Connect("Sig1", "Fragile('knob', $1)"));
     ASSERT_TRUE(SignalConnector(source, destination).Connect("Sig1", "Slot1($1)"));
     EXPECT_NO_THROW(std::get<1>(source.mSignals)(11));

@@ -51,7 +51,8 @@ private:
         mSlot(Pick<J>(args)...);
     }
 
-    template <std::size_t J, class Tuple> const std::tuple_element_t<J, Constants>& Pick(const Tuple& args) const
+    template <std::size_t J, class Tuple>
+    const std::tuple_element_t<J, Constants>& Pick(const Tuple& args) const
     {
         using D = std::tuple_element_t<J, Constants>;
         const D* chosen = &std::get<J>(mConstants);
