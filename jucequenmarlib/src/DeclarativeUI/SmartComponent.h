@@ -274,6 +274,9 @@ public:
     void FitHeightToText(const std::string& text, int extra);
     void FitWidthToText();
     void SetRotation(float degrees);
+    /// Emits "HeightChanged" then "WidthChanged" with the present size, each
+    /// when it exists. False when a slot deleted this component.
+    bool EmitSizeSignals();
     float GetRotation() const { return mRotation; }
     std::int32_t GetResizeMode() const { return mResizeMode; }
     void SetResizeMode(std::int32_t mode) { mResizeMode = mode; }

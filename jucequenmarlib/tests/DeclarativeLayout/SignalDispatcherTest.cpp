@@ -24,22 +24,24 @@ public:
     Child(std::string name, std::vector<std::string>& calls) : mName(std::move(name)), mCalls(calls)
     {
         RegisterSlot<>("V", std::function<void()>([this] { Note("()"); }));
-        RegisterSlot<int>("I", std::function<void(int)>([this](int v) { Note("(" + std::to_string(v) + ")"); }));
+        RegisterSlot<int>("I",
+                          std::function<void(int)>([this](int v) { Note("(" + std::to_string(v) + ")"); }));
         RegisterSlot<int, int>("II", std::function<void(int, int)>(
                                          [this](int a, int b)
                                          { Note("(" + std::to_string(a) + "," + std::to_string(b) + ")"); }));
         RegisterSlot<const std::string&>("S", std::function<void(const std::string&)>(
                                                   [this](const std::string& s) { Note("(" + s + ")"); }));
-        RegisterSlot<const std::string&, int>(
-            "SI", std::function<void(const std::string&, int)>([this](const std::string& s, int v)
-                                                               { Note("(" + s + "," + std::to_string(v) + ")"); }));
-        RegisterSlot<double>("D", std::function<void(double)>([this](double d) { Note("(" + Text(d) + ")"); }));
-        RegisterSlot<double, double>("DD", std::function<void(double, double)>(
-                                               [this](double a, double b)
-                                               { Note("(" + Text(a) + "," + Text(b) + ")"); }));
-        RegisterSlot<double, int>("DI", std::function<void(double, int)>(
-                                            [this](double a, int b)
-                                            { Note("(" + Text(a) + "," + std::to_string(b) + ")"); }));
+        RegisterSlot<const std::string&, int>("SI", std::function<void(const std::string&, int)>(
+                                                        [this](const std::string& s, int v)
+                                                        { Note("(" + s + "," + std::to_string(v) + ")"); }));
+        RegisterSlot<double>("D",
+                             std::function<void(double)>([this](double d) { Note("(" + Text(d) + ")"); }));
+        RegisterSlot<double, double>(
+            "DD", std::function<void(double, double)>([this](double a, double b)
+                                                      { Note("(" + Text(a) + "," + Text(b) + ")"); }));
+        RegisterSlot<double, int>(
+            "DI", std::function<void(double, int)>([this](double a, int b)
+                                                   { Note("(" + Text(a) + "," + std::to_string(b) + ")"); }));
     }
     ~Child() override { EndConnections(); }
 
@@ -123,7 +125,8 @@ TEST_F(SignalDispatcherTest, ChildrenWithATargetAreNumberedAndConnected)
 
 TEST_F(SignalDispatcherTest, AFailedChildConnectionIsLoggedAndThrowsAfterAllWereTried)
 {
-    auto dispatcher = std::make_unique<SignalDispatcher>("disp", "SignalAllInt", 0, std::vector<std::string>{});
+    auto dispatcher =
+        std::make_unique<SignalDispatcher>("disp", "SignalAllInt", 0, std::vector<std::string>{});
     dispatcher->AddTarget(&mA, "ta", "S");
     dispatcher->AddTarget(&mB, "tb", "I");
     try
@@ -133,9 +136,12 @@ TEST_F(SignalDispatcherTest, AFailedChildConnectionIsLoggedAndThrowsAfterAllWere
     }
     catch (const CException& error)
     {
-        EXPECT_EQ(0u, std::string(error.what()).find("SignalDispatcher disp: failed to connect to children slots."));
+        EXPECT_EQ(
+            0u,
+            std::string(error.what()).find("SignalDispatcher disp: failed to connect to children slots."));
     }
-    EXPECT_TRUE(DeclarativeUI::Testing::Logged(mLog, "SignalDispatcher disp: Can't connect SignalAllInt to slot S of component ta"));
+    EXPECT_TRUE(DeclarativeUI::Testing::Logged(
+        mLog, "SignalDispatcher disp: Can't connect SignalAllInt to slot S of component ta"));
     EXPECT_EQ(nullptr, dispatcher->GetChildren()[0].mSignal);
     EXPECT_NE(nullptr, dispatcher->GetChildren()[1].mSignal);
 }
@@ -197,7 +203,8 @@ TEST_F(SignalDispatcherTest, SignalAllModesStoreTheLastValueAndReemitIt)
         caller.mV();
         caller.mI(1);
         caller.mV();
-        EXPECT_EQ((std::vector<std::string>{"a" + c.mCall, "b" + c.mCall, "a" + c.mCall, "b" + c.mCall}), mCalls);
+        EXPECT_EQ((std::vector<std::string>{"a" + c.mCall, "b" + c.mCall, "a" + c.mCall, "b" + c.mCall}),
+                  mCalls);
     }
 }
 
@@ -243,9 +250,11 @@ TEST_F(SignalDispatcherTest, ReindexModesMapTheIndexThroughTheArgumentList)
     for (int index : {0, 1, 2, 3, -1})
         mCaller.mI(index);
     EXPECT_EQ((std::vector<std::string>{"a(5)", "a(12)"}), mCalls);
-    EXPECT_EQ(1, mLog.Count("gui", "error", "Index 3 out of range for SignalDispatcher disp in Reindex mode."));
-    EXPECT_EQ(1, mLog.Count("gui", "error",
-                            "Index 18446744073709551615 out of range for SignalDispatcher disp in Reindex mode."));
+    EXPECT_EQ(1,
+              mLog.Count("gui", "error", "Index 3 out of range for SignalDispatcher disp in Reindex mode."));
+    EXPECT_EQ(
+        1, mLog.Count("gui", "error",
+                      "Index 18446744073709551615 out of range for SignalDispatcher disp in Reindex mode."));
 
     mCalls.clear();
     Caller second;
@@ -311,7 +320,8 @@ TEST_F(SignalDispatcherTest, AnUnknownModeOrUselessArgumentsFailTheSetUp)
     }
     catch (const CException& error)
     {
-        EXPECT_EQ(0u, std::string(error.what()).find("The SignalDispatcher disp cannot handle slot Teleport"));
+        EXPECT_EQ(0u,
+                  std::string(error.what()).find("The SignalDispatcher disp cannot handle slot Teleport"));
     }
 }
 

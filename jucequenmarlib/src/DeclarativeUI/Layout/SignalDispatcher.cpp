@@ -155,11 +155,12 @@ void SignalDispatcher::SetUpAddIndex()
         if (mMode == kVoidAddIdx)
             RegisterSlot<>(name, std::function<void()>([this, i] { DispatchToAll(i); }));
         else if (mMode == kStringAddIdx)
-            RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
-                                                       [this, i](const std::string& text) { DispatchToAll(text, i); }));
+            RegisterSlot<const std::string&>(
+                name, std::function<void(const std::string&)>([this, i](const std::string& text)
+                                                              { DispatchToAll(text, i); }));
         else
-            RegisterSlot<double>(name,
-                                 std::function<void(double)>([this, i](double value) { DispatchToAll(value, i); }));
+            RegisterSlot<double>(
+                name, std::function<void(double)>([this, i](double value) { DispatchToAll(value, i); }));
     }
 }
 
@@ -259,8 +260,9 @@ void SignalDispatcher::SetUpLogic()
     {
         RegisterSlot<int>(base + "_" + std::to_string(i),
                           std::function<void(int)>([this, i](int value) { LogicInput(i, value); }));
-        RegisterSlot<int>(base + kNotInput + std::to_string(i),
-                          std::function<void(int)>([this, i](int value) { LogicInput(i, value == 0 ? 1 : 0); }));
+        RegisterSlot<int>(
+            base + kNotInput + std::to_string(i),
+            std::function<void(int)>([this, i](int value) { LogicInput(i, value == 0 ? 1 : 0); }));
     }
 }
 
@@ -288,30 +290,30 @@ void SignalDispatcher::SetUpReindex()
     if (mMode == kReindexVoid)
     {
         ConnectChildren<int>();
-        RegisterSlot<int>(mMode, std::function<void(int)>(
-                                     [this](int index) { Reindex(static_cast<std::uint64_t>(index)); }));
+        RegisterSlot<int>(mMode, std::function<void(int)>([this](int index)
+                                                          { Reindex(static_cast<std::uint64_t>(index)); }));
     }
     else if (mMode == kReindexInt1)
     {
         ConnectChildren<int, int>();
-        RegisterSlot<int, int>(mMode, std::function<void(int, int)>(
-                                          [this](int index, int other)
-                                          { Reindex(static_cast<std::uint64_t>(index), other); }));
+        RegisterSlot<int, int>(
+            mMode, std::function<void(int, int)>([this](int index, int other)
+                                                 { Reindex(static_cast<std::uint64_t>(index), other); }));
     }
     else if (mMode == kReindexInt2)
     {
         ConnectChildren<int, int>();
-        RegisterSlot<int, int>(mMode, std::function<void(int, int)>(
-                                          [this](int other, int index)
-                                          { Reindex(static_cast<std::uint64_t>(index), other); }));
+        RegisterSlot<int, int>(
+            mMode, std::function<void(int, int)>([this](int other, int index)
+                                                 { Reindex(static_cast<std::uint64_t>(index), other); }));
     }
     else
     {
         ConnectChildren<const std::string&, int>();
-        RegisterSlot<const std::string&, int>(
-            mMode, std::function<void(const std::string&, int)>(
-                       [this](const std::string& text, int index)
-                       { Reindex(static_cast<std::uint64_t>(index), text); }));
+        RegisterSlot<const std::string&, int>(mMode, std::function<void(const std::string&, int)>(
+                                                         [this](const std::string& text, int index) {
+                                                             Reindex(static_cast<std::uint64_t>(index), text);
+                                                         }));
     }
 }
 
@@ -324,8 +326,8 @@ void SignalDispatcher::SetUpDrop()
     else if (mMode == kDropIntInt)
         RegisterSlot<int, int>(mMode, std::function<void(int, int)>([drop](int, int) { drop(); }));
     else if (mMode == kDropString)
-        RegisterSlot<const std::string&>(mMode,
-                                         std::function<void(const std::string&)>([drop](const std::string&) { drop(); }));
+        RegisterSlot<const std::string&>(
+            mMode, std::function<void(const std::string&)>([drop](const std::string&) { drop(); }));
     else
         RegisterSlot<const std::string&, int>(
             mMode, std::function<void(const std::string&, int)>([drop](const std::string&, int) { drop(); }));

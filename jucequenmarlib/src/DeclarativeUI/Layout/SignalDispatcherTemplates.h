@@ -54,7 +54,8 @@ template <class... Args> void SignalDispatcher::DispatchToChild(int index, const
         Emit(mChildren[static_cast<std::size_t>(index)], args...);
         return;
     }
-    QUENMAR_LOG("gui", LogLevel::Error, "The SignalDispatcher ", mName, " doesnt have children index ", index);
+    QUENMAR_LOG("gui", LogLevel::Error, "The SignalDispatcher ", mName, " doesnt have children index ",
+                index);
 }
 
 template <class... Args> void SignalDispatcher::DispatchToAll(const Args&... args)
