@@ -37,7 +37,8 @@ double OutPower(double x, int power)
 }
 double InOutPower(double x, int power)
 {
-    return x < kHalf ? std::pow(2.0, power - 1) * std::pow(x, power) : 1.0 - std::pow(-2.0 * x + 2.0, power) / 2.0;
+    return x < kHalf ? std::pow(2.0, power - 1) * std::pow(x, power)
+                     : 1.0 - std::pow(-2.0 * x + 2.0, power) / 2.0;
 }
 
 double BounceOut(double x)
@@ -111,7 +112,8 @@ double Curve(double x, int type)
     case Easing::kElasticIn:
         if (x <= 0.0 || x >= 1.0)
             return x <= 0.0 ? 0.0 : 1.0;
-        return -std::pow(2.0, kExponent * x - kExponent) * std::sin((x * kExponent - kElasticShift) * kElasticPeriod);
+        return -std::pow(2.0, kExponent * x - kExponent) *
+               std::sin((x * kExponent - kElasticShift) * kElasticPeriod);
     case Easing::kElasticOut:
         if (x <= 0.0 || x >= 1.0)
             return x <= 0.0 ? 0.0 : 1.0;
@@ -131,11 +133,13 @@ double Curve(double x, int type)
     case Easing::kBackOut:
         return 1.0 + (kBackOvershoot + 1.0) * std::pow(x - 1.0, 3) + kBackOvershoot * std::pow(x - 1.0, 2);
     case Easing::kBackInOut:
-        return x < kHalf ? (std::pow(2.0 * x, 2) * ((kBackInOutOvershoot + 1.0) * 2.0 * x - kBackInOutOvershoot)) / 2.0
-                         : (std::pow(2.0 * x - 2.0, 2) *
-                                ((kBackInOutOvershoot + 1.0) * (x * 2.0 - 2.0) + kBackInOutOvershoot) +
-                            2.0) /
-                               2.0;
+        return x < kHalf
+                   ? (std::pow(2.0 * x, 2) * ((kBackInOutOvershoot + 1.0) * 2.0 * x - kBackInOutOvershoot)) /
+                         2.0
+                   : (std::pow(2.0 * x - 2.0, 2) *
+                          ((kBackInOutOvershoot + 1.0) * (x * 2.0 - 2.0) + kBackInOutOvershoot) +
+                      2.0) /
+                         2.0;
     case Easing::kBounceIn:
         return 1.0 - BounceOut(1.0 - x);
     case Easing::kBounceOut:

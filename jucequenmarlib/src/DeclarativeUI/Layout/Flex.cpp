@@ -86,11 +86,11 @@ constexpr std::array<Flex::AxisInfo, 12> kAxisTable{{
     {3, 2, false, false},
 }};
 
-int ReadWord(const XMLUtils::Node* element, const XMLUtils::Node* style, SShared& shared, const char* attribute,
-             const char* defaultWord, const WordTable& table)
+int ReadWord(const XMLUtils::Node* element, const XMLUtils::Node* style, SShared& shared,
+             const char* attribute, const char* defaultWord, const WordTable& table)
 {
-    const std::string word =
-        XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute(attribute, element, style, defaultWord));
+    const std::string word = XMLUtils::ResolveConstants(
+        shared, XMLUtils::GetStringAttribute(attribute, element, style, defaultWord));
     const auto found = table.find(word);
     if (found == table.end())
         QUENMAR_THROW(std::string(attribute) + ": '" + word + "' doesn't exist.");
@@ -128,7 +128,8 @@ Flex::~Flex()
     stopTimer();
 }
 
-std::unique_ptr<Flex> Flex::Create(const Node* element, const std::string& name, SShared& shared, bool horizontal)
+std::unique_ptr<Flex> Flex::Create(const Node* element, const std::string& name, SShared& shared,
+                                   bool horizontal)
 {
     const Node* style = shared.GetPredefinedStyleNode(element);
     auto flex = std::make_unique<Flex>(name);
@@ -139,8 +140,9 @@ std::unique_ptr<Flex> Flex::Create(const Node* element, const std::string& name,
 void Flex::ReadFlexAttributes(const Node* element, SShared& shared, const Node* style, bool horizontal)
 {
     const auto& constants = shared.GetDoubleConstants();
-    mFlexBox.justifyContent = static_cast<juce::FlexBox::JustifyContent>(ReadWord(
-        element, style, shared, horizontal ? kHorizontalAlign : kVerticalAlign, "flex-start", JustifyWords()));
+    mFlexBox.justifyContent = static_cast<juce::FlexBox::JustifyContent>(
+        ReadWord(element, style, shared, horizontal ? kHorizontalAlign : kVerticalAlign, "flex-start",
+                 JustifyWords()));
     mFlexBox.alignContent = static_cast<juce::FlexBox::AlignContent>(
         ReadWord(element, style, shared, kAlignContent, "flex-start", AlignContentWords()));
     mFlexBox.alignItems = static_cast<juce::FlexBox::AlignItems>(
@@ -163,8 +165,8 @@ void Flex::ReadFlexAttributes(const Node* element, SShared& shared, const Node* 
                                                             kXmlAnimationDurationMs, constants, kIntMaximum);
     mEasingType = Easing::GetTypeFromName(XMLUtils::ResolveConstants(
         shared, XMLUtils::GetStringAttribute(kEasingTypeAttribute, element, style, kDefaultEasingName)));
-    mAnimationFramesPerSecond = XMLUtils::GetIntAttributeWithMax(kFramesPerSecond, element, style,
-                                                                 mAnimationFramesPerSecond, constants, kIntMaximum);
+    mAnimationFramesPerSecond = XMLUtils::GetIntAttributeWithMax(
+        kFramesPerSecond, element, style, mAnimationFramesPerSecond, constants, kIntMaximum);
 }
 
 Flex::AxisInfo Flex::FindAxisInfo(std::int32_t direction, std::int32_t wrap)
@@ -245,10 +247,9 @@ juce::FlexItem Flex::MakeFlexItem(const SmartChildRecord& record) const
     item.maxWidth = ScaledOrUnset(child.mMaxWidth, scale);
     item.minHeight = ScaledOrUnset(child.mMinHeight, scale);
     item.maxHeight = ScaledOrUnset(child.mMaxHeight, scale);
-    item.margin = juce::FlexItem::Margin(ScaledMargin(child.mFlexMarginTop, scale),
-                                         ScaledMargin(child.mFlexMarginRight, scale),
-                                         ScaledMargin(child.mFlexMarginBottom, scale),
-                                         ScaledMargin(child.mFlexMarginLeft, scale));
+    item.margin = juce::FlexItem::Margin(
+        ScaledMargin(child.mFlexMarginTop, scale), ScaledMargin(child.mFlexMarginRight, scale),
+        ScaledMargin(child.mFlexMarginBottom, scale), ScaledMargin(child.mFlexMarginLeft, scale));
     item.alignSelf = static_cast<juce::FlexItem::AlignSelf>(child.mAlignSelf);
     item.associatedComponent = &child;
     return item;
@@ -302,8 +303,8 @@ int Flex::ComputeContentLength() const
     const bool vertical = mAxisInfo.mMeasureVertically;
     if (Wrap() == static_cast<std::int32_t>(juce::FlexBox::Wrap::noWrap))
     {
-        const juce::FlexItem& item = mAxisInfo.mMeasureFromLast ? items.getReference(items.size() - 1)
-                                                                 : items.getReference(0);
+        const juce::FlexItem& item =
+            mAxisInfo.mMeasureFromLast ? items.getReference(items.size() - 1) : items.getReference(0);
         const juce::Rectangle<int> bounds = item.associatedComponent->getBounds();
         if (vertical)
             return bounds.getBottom() + static_cast<int>(item.margin.bottom) + 1;
@@ -315,7 +316,8 @@ int Flex::ComputeContentLength() const
         const SmartComponent& child = *GetSmartChildAt(i);
         if (!mIgnoreVisibleState && !child.isVisible())
             continue;
-        const int end = vertical ? child.getBottom() + child.mFlexMarginBottom : child.getRight() + child.mFlexMarginRight;
+        const int end = vertical ? child.getBottom() + child.mFlexMarginBottom
+                                 : child.getRight() + child.mFlexMarginRight;
         largest = std::max(largest, end);
     }
     return largest + 1;
@@ -380,7 +382,8 @@ void Flex::timerCallback()
     const float eased = Easing::Apply(static_cast<float>(mAnimationProgress), mEasingType);
     const int length = static_cast<int>(eased * static_cast<float>(mAnimationDelta)) + mAnimationStart;
     SetLength(length);
-    if ((mAnimationGrowing && length >= mAnimationTarget) || (!mAnimationGrowing && length <= mAnimationTarget))
+    if ((mAnimationGrowing && length >= mAnimationTarget) ||
+        (!mAnimationGrowing && length <= mAnimationTarget))
         StopAnimation();
 }
 
