@@ -25,9 +25,9 @@ TEST(ReferencePositionAlignment, TextsGiveTheseCodes)
     {
         const char* mText;
         int mCode;
-    } cases[] = {{"0", 128}, {"C", 0},   {"CC", 0},   {"TOC", 1},  {"CLO", 8}, {"LOTI", 10}, {"TILO", 10},
-                 {"TX", 2},  {"BO", 3},  {"BI", 4},   {"LI", 16},  {"RI", 24}, {"RO", 32},   {"BOLI", 19},
-                 {"TOTI", 3}, {"ROC", 32}, {"LOCX", 8}, {"TORIxyz", 25}};
+    } cases[] = {{"0", 128},   {"C", 0},     {"CC", 0},   {"TOC", 1},  {"CLO", 8},  {"LOTI", 10},
+                 {"TILO", 10}, {"TX", 2},    {"BO", 3},   {"BI", 4},   {"LI", 16},  {"RI", 24},
+                 {"RO", 32},   {"BOLI", 19}, {"TOTI", 3}, {"ROC", 32}, {"LOCX", 8}, {"TORIxyz", 25}};
     for (const auto& c : cases)
         EXPECT_EQ(c.mCode, ReferencePosition::ParseAlignment(c.mText)) << c.mText;
     const struct
@@ -88,18 +88,12 @@ TEST_F(ReferencePositionTest, AlignmentsPlaceTheComponentAroundTheReference)
         float mX;
         float mY;
     } cases[] = {
-        {"C", 0, 1.0f, 130.0f, 85.0f},
-        {"0", 0, 1.0f, 130.0f, 85.0f}, // computing from "no alignment" centres
-        {"TO", 0, 1.0f, 130.0f, 60.0f},
-        {"TI", 5, 1.0f, 130.0f, 85.0f},
-        {"BO", 0, 1.0f, 130.0f, 110.0f},
+        {"C", 0, 1.0f, 130.0f, 85.0f},   {"0", 0, 1.0f, 130.0f, 85.0f}, // computing from "no alignment"
+                                                                        // centres
+        {"TO", 0, 1.0f, 130.0f, 60.0f},  {"TI", 5, 1.0f, 130.0f, 85.0f}, {"BO", 0, 1.0f, 130.0f, 110.0f},
         {"BO", 10, 2.0f, 130.0f, 90.0f}, // 20 pixels above the reference's bottom edge
-        {"BI", 4, 1.0f, 130.0f, 86.0f},
-        {"LO", 0, 1.0f, 80.0f, 85.0f},
-        {"LI", 0, 1.0f, 140.0f, 85.0f},
-        {"RI", 3, 1.0f, 117.0f, 85.0f},
-        {"RO", 0, 1.0f, 180.0f, 85.0f},
-        {"BOLO", 0, 1.0f, 80.0f, 110.0f},
+        {"BI", 4, 1.0f, 130.0f, 86.0f},  {"LO", 0, 1.0f, 80.0f, 85.0f},  {"LI", 0, 1.0f, 140.0f, 85.0f},
+        {"RI", 3, 1.0f, 117.0f, 85.0f},  {"RO", 0, 1.0f, 180.0f, 85.0f}, {"BOLO", 0, 1.0f, 80.0f, 110.0f},
     };
     for (const auto& c : cases)
     {
@@ -159,7 +153,8 @@ TEST_F(ReferencePositionTest, InitialisationChecksThePlacementAndKeepsFractions)
 
 TEST_F(ReferencePositionTest, BadPlacementsFailWithTheirTexts)
 {
-    auto init = [&](float x, float y, juce::Rectangle<int> bounds, int alignment = ReferencePosition::kNoAlignment)
+    auto init =
+        [&](float x, float y, juce::Rectangle<int> bounds, int alignment = ReferencePosition::kNoAlignment)
     {
         mFloating->setBounds(bounds);
         ReferencePosition position = Positioned(alignment);
@@ -168,10 +163,12 @@ TEST_F(ReferencePositionTest, BadPlacementsFailWithTheirTexts)
         return ThrownMessage([&] { position.InitRefPosition(*mFloating); });
     };
     EXPECT_EQ("Component not well positionned - x:-5.000000", init(-5.0f, 10.0f, {0, 0, 40, 30}));
-    EXPECT_EQ("Component too large - x:380.000000 w:40 pw:400 for component ref", init(380.0f, 10.0f, {0, 0, 40, 30}));
+    EXPECT_EQ("Component too large - x:380.000000 w:40 pw:400 for component ref",
+              init(380.0f, 10.0f, {0, 0, 40, 30}));
     // Only rf-x given: the y axis stays unset and fails.
     EXPECT_EQ("Component not well positionned - y:-1.000000", init(10.0f, -1.0f, {0, 0, 40, 30}));
-    EXPECT_EQ("Component too high - y:290.000000 h:30 ph:300 for component ref", init(10.0f, 290.0f, {0, 0, 40, 30}));
+    EXPECT_EQ("Component too high - y:290.000000 h:30 ph:300 for component ref",
+              init(10.0f, 290.0f, {0, 0, 40, 30}));
     EXPECT_EQ("Component not well positionned - x:nan", init(std::nanf(""), 10.0f, {0, 0, 40, 30}));
     // Aligned positions are clamped, so only a component larger than its parent fails.
     EXPECT_EQ("Component too large - x:0.000000 w:500 pw:400 for component ref",
@@ -213,18 +210,22 @@ TEST_F(ReferencePositionTest, AttributesAreReadWithTheirOlderNames)
     EXPECT_TRUE(free.mChangeComponentPosition);
 
     const std::size_t before = mSmartLog.Lines().size();
-    const ReferencePosition old = read(R"(<panel custom-comp-placement="RO" padding-around-comp="4" change-comp-pos="1"/>)");
+    const ReferencePosition old =
+        read(R"(<panel custom-comp-placement="RO" padding-around-comp="4" change-comp-pos="1"/>)");
     EXPECT_EQ(32, old.mAlignment);
     EXPECT_EQ(4, old.mPaddingX);
     EXPECT_EQ(before + 3, mSmartLog.Lines().size());
-    EXPECT_TRUE(LoggedEndingWith("Old xml parameter used for component owner: replace custom-comp-placement by rf-alignment"));
-    EXPECT_TRUE(LoggedEndingWith("Old xml parameter used for component owner: replace padding-around-comp by rf-padding-alignment"));
+    EXPECT_TRUE(LoggedEndingWith(
+        "Old xml parameter used for component owner: replace custom-comp-placement by rf-alignment"));
+    EXPECT_TRUE(LoggedEndingWith(
+        "Old xml parameter used for component owner: replace padding-around-comp by rf-padding-alignment"));
 
     const ReferencePosition obsolete = read(R"(<panel custom-comp-x-rel="2.5" custom-comp-y-rel="-2.5"/>)");
     EXPECT_EQ(0, obsolete.mAlignment);
     EXPECT_EQ(3, obsolete.mPaddingX);
     EXPECT_EQ(-3, obsolete.mPaddingY);
-    EXPECT_TRUE(LoggedEndingWith("Old xml parameter used for component owner: replace custom-comp-x-rel by alignment and padding."));
+    EXPECT_TRUE(LoggedEndingWith(
+        "Old xml parameter used for component owner: replace custom-comp-x-rel by alignment and padding."));
 
     EXPECT_EQ("owner : rf-alignment is not compatible with rf-{x|y}[-rel]",
               ThrownMessage([&] { read(R"(<panel rf-alignment="C" rf-x="3"/>)"); }));

@@ -52,23 +52,26 @@ const char* ChooseName(const XMLUtils::Node* element, const XMLUtils::Node* styl
 
 /// An obsolete relative padding: the nearest integer, the alignment centred.
 bool ReadObsoletePadding(const XMLUtils::Node* element, const XMLUtils::Node* style, const char* name,
-                         const std::string& owner, const DeclarativeUI::SShared& shared, std::int32_t& padding)
+                         const std::string& owner, const DeclarativeUI::SShared& shared,
+                         std::int32_t& padding)
 {
     const XMLUtils::Attribute* attribute = XMLUtils::FindAttribute(name, element, style);
     if (attribute == nullptr)
         return false;
-    padding = static_cast<std::int32_t>(std::lround(XMLUtils::Detail::Evaluate(attribute, shared.GetDoubleConstants())));
-    QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "Old xml parameter used for component ", owner, ": replace ", name,
-                " by alignment and padding.");
+    padding = static_cast<std::int32_t>(
+        std::lround(XMLUtils::Detail::Evaluate(attribute, shared.GetDoubleConstants())));
+    QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "Old xml parameter used for component ", owner, ": replace ",
+                name, " by alignment and padding.");
     return true;
 }
 
 void ReadCoordinate(const XMLUtils::Node* element, const XMLUtils::Node* style, const char* current,
-                    const char* older, const std::string& owner, const DeclarativeUI::SShared& shared, float& value)
+                    const char* older, const std::string& owner, const DeclarativeUI::SShared& shared,
+                    float& value)
 {
     if (const char* name = ChooseName(element, style, current, older, owner))
-        value = static_cast<float>(
-            XMLUtils::Detail::Evaluate(XMLUtils::FindAttribute(name, element, style), shared.GetDoubleConstants()));
+        value = static_cast<float>(XMLUtils::Detail::Evaluate(XMLUtils::FindAttribute(name, element, style),
+                                                              shared.GetDoubleConstants()));
 }
 
 std::string Quoted(const std::string& text)
@@ -90,7 +93,8 @@ juce::Point<float> ReferenceOrigin(const SmartComponent& component, const SmartC
 
 } // namespace
 
-void ReferencePosition::ReadReferenceAttributes(const Node* element, const Node* style, const std::string& ownerName,
+void ReferencePosition::ReadReferenceAttributes(const Node* element, const Node* style,
+                                                const std::string& ownerName,
                                                 const DeclarativeUI::SShared& shared)
 {
     if (ReadObsoletePadding(element, style, kObsoleteXRel, ownerName, shared, mPaddingX))
@@ -105,15 +109,16 @@ void ReferencePosition::ReadReferenceAttributes(const Node* element, const Node*
         if (mAlignment != kNoAlignment && (mX != kUnset || mY != kUnset))
             QUENMAR_THROW(ownerName + " : " + kAttrAlignment + " is not compatible with rf-{x|y}[-rel]");
         const char* padding = ChooseName(element, style, kAttrPadding, kOldPadding, ownerName);
-        const int value = padding == nullptr ? 0
-                                             : XMLUtils::GetIntAttributeWithMax(padding, element, style, 0,
-                                                                                shared.GetDoubleConstants(), kIntMaximum);
+        const int value = padding == nullptr
+                              ? 0
+                              : XMLUtils::GetIntAttributeWithMax(padding, element, style, 0,
+                                                                 shared.GetDoubleConstants(), kIntMaximum);
         mPaddingX = value;
         mPaddingY = value;
     }
     const char* change = ChooseName(element, style, kAttrChangePosition, kOldChangePosition, ownerName);
-    mChangeComponentPosition =
-        change == nullptr || XMLUtils::GetBoolAttribute(change, element, style, true, shared.GetDoubleConstants());
+    mChangeComponentPosition = change == nullptr || XMLUtils::GetBoolAttribute(change, element, style, true,
+                                                                               shared.GetDoubleConstants());
 }
 
 std::int32_t ReferencePosition::ParseAlignmentItem(char side, char second)
@@ -261,13 +266,13 @@ void ReferencePosition::InitRefPosition(SmartComponent& component)
     if (!(mX >= 0.0f))
         QUENMAR_THROW("Component not well positionned - x:" + FloatText(mX));
     if (static_cast<float>(w) + mX > static_cast<float>(pw))
-        QUENMAR_THROW("Component too large - x:" + FloatText(mX) + " w:" + std::to_string(w) + " pw:" +
-                      std::to_string(pw) + " for component " + referenceName);
+        QUENMAR_THROW("Component too large - x:" + FloatText(mX) + " w:" + std::to_string(w) +
+                      " pw:" + std::to_string(pw) + " for component " + referenceName);
     if (!(mY >= 0.0f))
         QUENMAR_THROW("Component not well positionned - y:" + FloatText(mY));
     if (static_cast<float>(h) + mY > static_cast<float>(ph))
-        QUENMAR_THROW("Component too high - y:" + FloatText(mY) + " h:" + std::to_string(h) + " ph:" +
-                      std::to_string(ph) + " for component " + referenceName);
+        QUENMAR_THROW("Component too high - y:" + FloatText(mY) + " h:" + std::to_string(h) +
+                      " ph:" + std::to_string(ph) + " for component " + referenceName);
     mX /= static_cast<float>(pw);
     mY /= static_cast<float>(ph);
 }
