@@ -23,7 +23,8 @@ constexpr const char* kDrawableElement = "drawable";
 constexpr const char* kLineElement = "line";
 constexpr const char* kImageElement = "drawable-image";
 constexpr const char* kTitleAttribute = "title";
-constexpr const char* kReadLocation = "Quenmar::JuceQuenmarLib::DeclarativeUI::SmartComponent::GetSmartComponentAttribute";
+constexpr const char* kReadLocation =
+    "Quenmar::JuceQuenmarLib::DeclarativeUI::SmartComponent::GetSmartComponentAttribute";
 constexpr const char* kCopyLocation = "Quenmar::JuceQuenmarLib::DeclarativeUI::SmartComponent::CopyDrawable";
 
 std::unique_ptr<IDrawable> MakeDrawable(const std::string& kind, const std::string& title)
@@ -55,7 +56,8 @@ void SmartComponent::ReadExtraDrawables(const Node* element, SShared& shared)
         if (title == nullptr)
             QUENMAR_THROW("Attribute (title) required not defined");
         const std::string name = shared.ResolveConstants(std::string(title->value(), title->value_size()));
-        std::unique_ptr<IDrawable> drawable = MakeDrawable(std::string(child->name(), child->name_size()), name);
+        std::unique_ptr<IDrawable> drawable =
+            MakeDrawable(std::string(child->name(), child->name_size()), name);
         drawable->SetParentBounds(area);
         drawable->SetBounds(area);
         drawable->InitFromXML(child, style, shared, "", true);
@@ -75,8 +77,8 @@ std::unique_ptr<IDrawable> SmartComponent::CopyDrawable(const IDrawable* drawabl
         return std::make_unique<ADrawable>(*composite);
     if (const auto* line = dynamic_cast<const DrawableLine*>(drawable))
         return std::make_unique<DrawableLine>(*line);
-    throw CException("Can't copy drawable " + drawable->GetTitle() + ": Unknown drawable type.", kCopyLocation,
-                     __LINE__);
+    throw CException("Can't copy drawable " + drawable->GetTitle() + ": Unknown drawable type.",
+                     kCopyLocation, __LINE__);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

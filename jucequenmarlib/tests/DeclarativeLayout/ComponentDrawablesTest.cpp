@@ -82,14 +82,18 @@ TEST_F(ComponentDrawablesTest, EmptyGraphicsAddNothingAndBadChildrenFail)
 {
     EXPECT_TRUE(Read(R"(<c x="0" y="0" w="10" h="10"><graphics/></c>)").GetExtraDrawables().empty());
     EXPECT_EQ("Unknown drawable type : rect for drawable frame",
-              ThrownMessage([&] {
-                  Read(R"(<c x="0" y="0" w="10" h="10"><graphics>
+              ThrownMessage(
+                  [&]
+                  {
+                      Read(R"(<c x="0" y="0" w="10" h="10"><graphics>
                       <drawable title="first"/><rect title="frame"/></graphics></c>)");
-              }).substr(0, 47));
+                  })
+                  .substr(0, 47));
     // The drawable made before the error stays.
     EXPECT_EQ(1u, mComponent->GetExtraDrawables().size());
-    EXPECT_EQ("Attribute (title) required not defined",
-              ThrownMessage([&] { Read(R"(<c x="0" y="0" w="10" h="10"><graphics><line/></graphics></c>)"); }));
+    EXPECT_EQ(
+        "Attribute (title) required not defined",
+        ThrownMessage([&] { Read(R"(<c x="0" y="0" w="10" h="10"><graphics><line/></graphics></c>)"); }));
 }
 
 TEST_F(ComponentDrawablesTest, CopiesKeepTheirClassAndState)
@@ -118,7 +122,8 @@ TEST_F(ComponentDrawablesTest, CopiesKeepTheirClassAndState)
     DrawableLine set("set");
     set.SetBounds({0.0f, 0.0f, 10.0f, 10.0f});
     set.SetLine(1.0f, 2.0f, 3.0f, 4.0f);
-    EXPECT_EQ(set.GetLine(), dynamic_cast<const DrawableLine&>(*SmartComponent::CopyDrawable(&set)).GetLine());
+    EXPECT_EQ(set.GetLine(),
+              dynamic_cast<const DrawableLine&>(*SmartComponent::CopyDrawable(&set)).GetLine());
 
     /// A drawable class that copying does not know.
     class Odd : public IDrawable

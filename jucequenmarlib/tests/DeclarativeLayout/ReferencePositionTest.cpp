@@ -88,12 +88,19 @@ TEST_F(ReferencePositionTest, AlignmentsPlaceTheComponentAroundTheReference)
         float mX;
         float mY;
     } cases[] = {
-        {"C", 0, 1.0f, 130.0f, 85.0f},   {"0", 0, 1.0f, 130.0f, 85.0f}, // computing from "no alignment"
-                                                                        // centres
-        {"TO", 0, 1.0f, 130.0f, 60.0f},  {"TI", 5, 1.0f, 130.0f, 85.0f}, {"BO", 0, 1.0f, 130.0f, 110.0f},
+        {"C", 0, 1.0f, 130.0f, 85.0f},
+        {"0", 0, 1.0f, 130.0f, 85.0f}, // computing from "no alignment"
+                                       // centres
+        {"TO", 0, 1.0f, 130.0f, 60.0f},
+        {"TI", 5, 1.0f, 130.0f, 85.0f},
+        {"BO", 0, 1.0f, 130.0f, 110.0f},
         {"BO", 10, 2.0f, 130.0f, 90.0f}, // 20 pixels above the reference's bottom edge
-        {"BI", 4, 1.0f, 130.0f, 86.0f},  {"LO", 0, 1.0f, 80.0f, 85.0f},  {"LI", 0, 1.0f, 140.0f, 85.0f},
-        {"RI", 3, 1.0f, 117.0f, 85.0f},  {"RO", 0, 1.0f, 180.0f, 85.0f}, {"BOLO", 0, 1.0f, 80.0f, 110.0f},
+        {"BI", 4, 1.0f, 130.0f, 86.0f},
+        {"LO", 0, 1.0f, 80.0f, 85.0f},
+        {"LI", 0, 1.0f, 140.0f, 85.0f},
+        {"RI", 3, 1.0f, 117.0f, 85.0f},
+        {"RO", 0, 1.0f, 180.0f, 85.0f},
+        {"BOLO", 0, 1.0f, 80.0f, 110.0f},
     };
     for (const auto& c : cases)
     {
