@@ -378,6 +378,26 @@ TEST_F(FlexTest, TheXmlReaderSetsTheContainerFromItsWords)
               ThrownMessage([&] { read(R"(<flex-vertical wrap="nowrap"/>)", false); }));
 }
 
+TEST_F(FlexTest, TheAttributeTableChangesSettingsWithoutLayingOut)
+{
+    Flex& flex = MakeFlex({{}, {}});
+    flex.InitAfterAllGUILoaded();
+    const AttributeTable& table = flex.GetAttributeTable();
+    EXPECT_EQ(&table, &Flex("other").GetAttributeTable());
+    EXPECT_NE(nullptr, table.Find("bg-color")) << "the widget base's rows are there too";
+    const AttributeDesc* direction = table.Find("direction");
+    ASSERT_NE(nullptr, direction);
+    direction->mSetter(flex, AttributeValue(static_cast<std::int64_t>(2)));
+    EXPECT_EQ(Dir::column, flex.GetFlexBox().flexDirection);
+    EXPECT_TRUE(flex.GetAxisInfo().mMeasureVertically);
+    EXPECT_EQ(Box(50, 0, 50, 40), flex.GetSmartChildAt(1)->getBounds()) << "no layout until the next trigger";
+    flex.Layout();
+    EXPECT_EQ(Box(0, 40, 50, 40), flex.GetSmartChildAt(1)->getBounds());
+    table.Find("animation-frames-per-second")->mSetter(flex, AttributeValue(static_cast<std::int64_t>(60)));
+    EXPECT_EQ(60, flex.mAnimationFramesPerSecond);
+    EXPECT_EQ(AttributeValue(static_cast<std::int64_t>(2)), table.Find("easing-type")->mGetter(flex));
+}
+
 TEST_F(FlexTest, TheAxisTableMeasuresFromTheRightItem)
 {
     EXPECT_TRUE(Flex::FindAxisInfo(0, 0).mMeasureFromLast);

@@ -61,6 +61,8 @@ public:
 
     // SmartComponent overrides.
     bool IsFlexContainer() const override { return true; }
+    /// The widget base's rows plus the layout settings, shared by every Flex.
+    const AttributeTable& GetAttributeTable() const override;
     void UpdateAfterChildrenLoading() override { Layout(); }
     void InitAsynchronouslyAtTheEnd() override { Layout(); }
     void LayoutChildren() override { Layout(); }
