@@ -44,9 +44,22 @@ LAYERS = [
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
+    # The editor's views (root view, base view, skins) stand on the widgets
+    # and, once it is merged, on the GUI builder.
+    ("jql-views", "jucequenmarlib/src/DeclarativeUI/Views/",
+     ["jql-builder", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "jql-preset", "basictools", "platform"]),
     # The widget base shares DeclarativeUI/ with the wiring core but paints with
     # the widget foundations (graphics/), which stand on that core: its files
     # form a layer of their own above graphics/.
+    # The GUI builder (its node builder in Nodes/) on the widgets.
+    ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
+     ["jql-layout", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
+      "platform"]),
+    # Layout and overlay features (flex container, reference positions, mouse
+    # groups, signal dispatcher) on the widget base.
+    ("jql-layout", "jucequenmarlib/src/DeclarativeUI/Layout/",
+     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
 ] + [("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/" + stem,
       ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
      for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",

@@ -3,6 +3,7 @@
 #include "AudioAnalysis.h"
 #include "BundleLibrary.h"
 #include "HostError.h"
+#include "HostPresets.h"
 #include "PhraseRenderer.h"
 #include "PluginLoader.h"
 #include "WavWriter.h"
@@ -111,6 +112,11 @@ void RunRender(const HostOptions& options, std::ostream& out)
                    << "Parameters: " << plugin->getParameters().size() << "\n";
         if (!options.mLoadState.empty())
             LoadState(*plugin, options.mLoadState, report);
+        if (!options.mFactoryPreset.empty())
+            LoadPresetFile(*plugin, FindFactoryPreset(bundle.GetBundlePath(), options.mFactoryPreset),
+                           report);
+        if (!options.mLoadPreset.empty())
+            LoadPresetFile(*plugin, options.mLoadPreset, report);
         for (const ParameterSetting& setting : options.mParameters)
         {
             juce::AudioProcessorParameter& parameter = FindParameter(*plugin, setting.mName);
@@ -127,6 +133,8 @@ void RunRender(const HostOptions& options, std::ostream& out)
                              options.mControllers);
         if (last && !options.mSaveState.empty())
             SaveState(*plugin, options.mSaveState, report);
+        if (last && !options.mSavePreset.empty())
+            SavePresetFile(*plugin, options.mSavePreset, report);
         plugin.reset();
     }
     if (options.mCycles > 1)

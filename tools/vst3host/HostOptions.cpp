@@ -208,6 +208,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.mLoadState = value();
         else if (arg == "--save-state")
             options.mSaveState = value();
+        else if (arg == "--preset")
+            options.mFactoryPreset = value();
+        else if (arg == "--load-preset")
+            options.mLoadPreset = value();
+        else if (arg == "--save-preset")
+            options.mSavePreset = value();
         else if (arg == "--cycles")
             options.mCycles = NumberOption<int>(arg, value(), 1, 10000);
         else if (!arg.empty() && arg[0] == '-')
@@ -242,6 +248,7 @@ const char* HostUsage()
            "              [--notes PITCH:START:LENGTH[:VELOCITY],...] [--tail SECONDS]\n"
            "              [--cc CONTROLLER:VALUE[:SECONDS[:CHANNEL]],...]\n"
            "              [--param NAME=VALUE]... [--load-state FILE] [--save-state FILE]\n"
+           "              [--preset [PACK/]NAME] [--load-preset FILE] [--save-preset FILE]\n"
            "              [--cycles N]\n"
            "  tarvex-host --stress BUNDLE.vst3 [--seeds SEED|FIRST-LAST,...] [--seconds S] [--rate HZ]\n"
            "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
@@ -252,7 +259,10 @@ const char* HostUsage()
            "a message at the time of a note goes before it. --param sets a parameter by name or index to a "
            "normalised value\n"
            "from 0 to 1 (after --load-state applied a saved state); --save-state writes\n"
-           "the plug-in's state after the render. --cycles repeats create, play and\n"
+           "the plug-in's state after the render. --preset loads a factory preset of the\n"
+           "bundle by name, --load-preset a preset file, both after --load-state;\n"
+           "--save-preset writes the plug-in's state as a preset file after the render.\n"
+           "--cycles repeats create, play and\n"
            "release N times in one process. --list prints the bundle's classes and\n"
            "their parameters.\n"
            "--stress loads the plug-in once per seed (default 1) and for S seconds (default 5)\n"

@@ -55,6 +55,13 @@ struct HostOptions
     std::string mLoadState;
     /// Where the plug-in's state is written after the render.
     std::string mSaveState;
+    /// A factory preset of the bundle by name ("NAME" or "PACK/NAME"), loaded
+    /// after the state and before the parameters.
+    std::string mFactoryPreset;
+    /// A preset file loaded after the factory preset and before the parameters.
+    std::string mLoadPreset;
+    /// Where the plug-in's state is written as a preset file after the render.
+    std::string mSavePreset;
     /// How many times the plug-in is created, played and released (the WAV
     /// file and the state come from the last time).
     int mCycles = 1;

@@ -136,8 +136,11 @@ rapidxml::xml_node<>* SShared::GetPredefinedStyleNode(const rapidxml::xml_node<>
 {
     if (element == nullptr)
         return nullptr;
-    const rapidxml::xml_attribute<>* attribute =
-        XMLUtils::FindAttribute(kPredefinedStyleAttribute, element, nullptr);
+    return GetStyleNodeFromAttribute(XMLUtils::FindAttribute(kPredefinedStyleAttribute, element, nullptr));
+}
+
+rapidxml::xml_node<>* SShared::GetStyleNodeFromAttribute(const rapidxml::xml_attribute<>* attribute) const
+{
     if (attribute == nullptr)
         return nullptr;
     const std::string name = ResolveConstants(std::string(attribute->value(), attribute->value_size()));

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     /// substituted); null for a null element or one without the attribute.
     /// An unknown name raises "Style <name> not existing".
     rapidxml::xml_node<>* GetPredefinedStyleNode(const rapidxml::xml_node<>* element) const;
+    /// The style named by the attribute's value (constants substituted); null
+    /// for a null attribute; an unknown name raises "Style <name> not existing".
+    rapidxml::xml_node<>* GetStyleNodeFromAttribute(const rapidxml::xml_attribute<>* attribute) const;
     /// The attribute's text (element first, then style) with the constants
     /// substituted, split at any of the separator characters; empty when absent.
     std::vector<std::string> GetAttributeAsList(const rapidxml::xml_node<>* element,
@@ -202,6 +206,15 @@ public:
     void RemoveColourConstant(const std::string& name) { mColourConstants.erase(name); }
     void SetColourConstant(const std::string& name, std::uint32_t argb) { mColourConstants[name] = argb; }
 
+    /// Expands an array element (or an element with "replace"/"group"
+    /// children): each copy's children go to the callback, filtered by name.
+    using ArrayExpander =
+        std::function<void(const rapidxml::xml_node<>& array, std::string_view filter,
+                           const std::function<void(rapidxml::xml_node<>&)>& callback, bool defineDoubles)>;
+    /// The GUI builder installs its expander; without one arrays are refused.
+    void SetArrayExpander(ArrayExpander expander) { mArrayExpander = std::move(expander); }
+    const ArrayExpander& GetArrayExpander() const { return mArrayExpander; }
+
     uint32_t GetSlotIndex() const { return mSlotIndex; }
     void SetSlotIndex(uint32_t slot) { mSlotIndex = slot; }
     const std::string& GetResourceFolder() const { return mResourceFolder; }
@@ -230,6 +243,7 @@ private:
     bool mInsideTemplate = false;
     int mTemplateDepth = 0;
     ColourReader mColourReader;
+    ArrayExpander mArrayExpander;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

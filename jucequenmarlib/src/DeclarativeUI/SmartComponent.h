@@ -20,6 +20,7 @@
 #include "DeclarativeUI/Slots.h"
 #include "graphics/ADrawable.h"
 #include "graphics/ComponentFXStack.h"
+#include "graphics/OpenGL/OpenGLRenderContext.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -274,6 +275,9 @@ public:
     void FitHeightToText(const std::string& text, int extra);
     void FitWidthToText();
     void SetRotation(float degrees);
+    /// Emits "HeightChanged" then "WidthChanged" with the present size, each
+    /// when it exists. False when a slot deleted this component.
+    bool EmitSizeSignals();
     float GetRotation() const { return mRotation; }
     std::int32_t GetResizeMode() const { return mResizeMode; }
     void SetResizeMode(std::int32_t mode) { mResizeMode = mode; }
@@ -346,6 +350,14 @@ public:
     ADrawable& GetHoverDrawable() { return mHoverDrawable; }
     ADrawable& GetDisabledDrawable() { return mDisabledDrawable; }
     void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);
+    /// Appends a drawable for each child of the element's first "graphics"
+    /// child ("drawable", "line", "drawable-image"), in document order, each
+    /// sized to the component and named by its "title". CException for a
+    /// child without title or of another kind; earlier ones stay.
+    void ReadExtraDrawables(const Node* element, SShared& shared);
+    /// A new copy of the drawable of its own class; null for null. CException
+    /// for a class it does not know.
+    static std::unique_ptr<IDrawable> CopyDrawable(const IDrawable* drawable);
     const std::vector<std::unique_ptr<IDrawable>>& GetExtraDrawables() const { return mExtraDrawables; }
     /// Takes the effects over (null removes them).
     void SetEffects(std::unique_ptr<ComponentFXStack> effects) { mEffects = std::move(effects); }
@@ -358,6 +370,40 @@ public:
     /// of the colour slots); not owned, may be null.
     void SetSharedRegistry(const SShared* shared) { mShared = shared; }
     const SShared* GetSharedRegistry() const { return mShared; }
+
+    // ---- OpenGL pass and frozen snapshots -------------------------------------------------------
+    /// The render context this component owns (the root view's), not owned here.
+    void SetRenderContext(OpenGLRenderContext* context) { mRenderContext = context; }
+    OpenGLRenderContext* GetOwnRenderContext() const { return mRenderContext; }
+    /// The own render context, else the nearest smart ancestor's; null without any.
+    OpenGLRenderContext* FindRenderContext() const;
+    /// Takes the nearest smart ancestor's render context over and registers its use.
+    void AttachRenderContext();
+    /// Marks the render context as used when this component draws in OpenGL.
+    void UpdateRenderContextUsage();
+    virtual void RegisterOpenGLRendering() { UpdateRenderContextUsage(); }
+    /// The OpenGL pass over this component's smart children (render thread,
+    /// message manager locked); offset is the top-left in OpenGL pixels.
+    virtual void RenderOpenGLTree(juce::Point<int> offset);
+    /// OpenGL-drawn widgets draw here, with their own scissor and viewport applied.
+    virtual void RenderInOpenGL() {}
+    /// Tell every smart child, in order (widgets create or free GL objects here).
+    virtual void OnOpenGLContextCreated();
+    virtual void OnOpenGLContextClosing();
+    /// Marks the view's OpenGL image as needing a new frame.
+    void RepaintRenderCache();
+    /// Own freeze, or a frozen smart ancestor.
+    virtual bool IsFrozen() const;
+    /// Freezes on a fresh snapshot (taken at the next UpdateSnapshots), or thaws.
+    void SetFrozen(bool frozen, bool withNewSnapshot);
+    /// Takes pending snapshots here and below.
+    virtual void UpdateSnapshots();
+    /// The component and its children as an image at the display's scale; the
+    /// null image when no display shows it. The OpenGL layer, when there is
+    /// one, is rendered on the render thread and composited in later.
+    juce::Image CaptureSnapshot();
+    const juce::Image& GetSnapshot() const { return mSnapshot; }
+    bool IsSnapshotPending() const { return mSnapshotPending; }
 
     // ---- Binding of a parameter view ------------------------------------------------------------
     /// The view stores itself here, with the part of it that makes the
@@ -462,6 +508,16 @@ private:
     juce::Colour ParseSlotColour(const std::string& text) const;
     void SimulateMouseHover(int value);
 
+    /// Paints the snapshot while frozen; true when the live painting is skipped.
+    bool PaintFrozen(juce::Graphics& g);
+    /// Renders the OpenGL layer of this component into an image (render thread).
+    juce::Image RenderOpenGLLayer(int width, int height);
+
+    OpenGLRenderContext* mRenderContext = nullptr;
+    bool mFrozen = false;
+    bool mSnapshotPending = false;
+    bool mAncestorFrozen = false;
+    juce::Image mSnapshot;
     AccessibilityLayer* mAccessibilityLayer = nullptr;
     std::unique_ptr<ComponentFXStack> mEffects;
     juce::Image mCachedImage;

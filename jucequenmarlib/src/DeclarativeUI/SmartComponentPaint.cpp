@@ -261,6 +261,8 @@ void SmartComponent::paint(juce::Graphics& g)
     GuardCallback("paint",
                   [&]
                   {
+                      if (PaintFrozen(g))
+                          return;
                       juce::Graphics::ScopedSaveState clipped(g);
                       ClipToAncestors(g);
                       std::optional<juce::Graphics::ScopedSaveState> excluded;
@@ -281,6 +283,8 @@ void SmartComponent::paintOverChildren(juce::Graphics& g)
     GuardCallback("paintOverChildren",
                   [&]
                   {
+                      if (IsFrozen())
+                          return;
                       juce::Graphics::ScopedSaveState clipped(g);
                       ClipToAncestors(g);
                       {

@@ -86,85 +86,6 @@ bool IsSingleLetter(const std::string& text)
     return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
 }
 
-/// One loop variable of a "for" element.
-class ForVariable
-{
-public:
-    std::string mName;
-    std::string mFrom;
-    std::string mTo;
-    std::string mCurrent;
-    bool mDescending = false;
-    bool mInclusive = true;
-    int32_t mStep = 1;
-    bool mNumeric = true;
-    bool mIsList = false;
-    bool mIsLetters = false;
-    std::vector<std::string> mValues;
-    size_t mIndex = 0;
-
-    /// Advances and binds the next value; false (constants removed) when done.
-    bool Next(SShared& registry, bool defineDoubles)
-    {
-        if (mIsList ? (!mCurrent.empty() && mIndex + 1 >= mValues.size()) || mValues.empty()
-                    : (!mCurrent.empty() && mCurrent == mTo))
-            return Finish(registry, defineDoubles);
-
-        if (mCurrent.empty())
-        {
-            mCurrent = mFrom;
-            registry.AddStringConstant(mName, mCurrent, false);
-            if (defineDoubles && mNumeric)
-                registry.AddDoubleConstant(mName, ParseLeadingDouble(mCurrent), false);
-        }
-        else if (mIsList)
-        {
-            ++mIndex;
-            mCurrent = mValues[mIndex];
-            registry.SetStringConstant(mName, mCurrent);
-            if (defineDoubles && mNumeric)
-                registry.SetDoubleConstant(mName, ParseLeadingDouble(mCurrent));
-        }
-        else if (mIsLetters)
-        {
-            const int current = mCurrent[0];
-            const int next = mDescending ? current - mStep : current + mStep;
-            // A step that does not land on the last value ends the loop there.
-            if (mDescending ? next < mTo[0] : next > mTo[0])
-                return Finish(registry, defineDoubles);
-            mCurrent = std::string(1, static_cast<char>(next));
-            registry.SetStringConstant(mName, mCurrent);
-        }
-        else
-        {
-            const int64_t current = std::strtoll(mCurrent.c_str(), nullptr, 10);
-            const int64_t last = std::strtoll(mTo.c_str(), nullptr, 10);
-            const int64_t next = mDescending ? current - mStep : current + mStep;
-            if (mDescending ? next < last : next > last)
-                return Finish(registry, defineDoubles);
-            mCurrent = std::to_string(next);
-            registry.SetStringConstant(mName, mCurrent);
-            if (defineDoubles)
-                registry.SetDoubleConstant(mName, static_cast<double>(next));
-        }
-
-        if (mInclusive)
-            return true;
-        if (mCurrent == mTo)
-            return Finish(registry, defineDoubles);
-        return true;
-    }
-
-private:
-    bool Finish(SShared& registry, bool defineDoubles)
-    {
-        registry.RemoveStringConstant(mName);
-        if (defineDoubles && mNumeric)
-            registry.RemoveDoubleConstant(mName);
-        return false;
-    }
-};
-
 int64_t CountOf(const ForVariable& variable)
 {
     if (variable.mIsList)
@@ -182,6 +103,67 @@ int64_t CountOf(const ForVariable& variable)
         to = std::strtoll(variable.mTo.c_str(), nullptr, 10);
     }
     return std::llabs(to - from) / variable.mStep + 1;
+}
+
+} // namespace
+
+bool ForVariable::Next(SShared& registry, bool defineDoubles)
+{
+    if (mIsList ? (!mCurrent.empty() && mIndex + 1 >= mValues.size()) || mValues.empty()
+                : (!mCurrent.empty() && mCurrent == mTo))
+        return Finish(registry, defineDoubles);
+
+    if (mCurrent.empty())
+    {
+        mCurrent = mFrom;
+        registry.AddStringConstant(mName, mCurrent, false);
+        if (defineDoubles && mNumeric)
+            registry.AddDoubleConstant(mName, ParseLeadingDouble(mCurrent), false);
+    }
+    else if (mIsList)
+    {
+        ++mIndex;
+        mCurrent = mValues[mIndex];
+        registry.SetStringConstant(mName, mCurrent);
+        if (defineDoubles && mNumeric)
+            registry.SetDoubleConstant(mName, ParseLeadingDouble(mCurrent));
+    }
+    else if (mIsLetters)
+    {
+        const int current = mCurrent[0];
+        const int next = mDescending ? current - mStep : current + mStep;
+        // A step that does not land on the last value ends the loop there.
+        if (mDescending ? next < mTo[0] : next > mTo[0])
+            return Finish(registry, defineDoubles);
+        mCurrent = std::string(1, static_cast<char>(next));
+        registry.SetStringConstant(mName, mCurrent);
+    }
+    else
+    {
+        const int64_t current = std::strtoll(mCurrent.c_str(), nullptr, 10);
+        const int64_t last = std::strtoll(mTo.c_str(), nullptr, 10);
+        const int64_t next = mDescending ? current - mStep : current + mStep;
+        if (mDescending ? next < last : next > last)
+            return Finish(registry, defineDoubles);
+        mCurrent = std::to_string(next);
+        registry.SetStringConstant(mName, mCurrent);
+        if (defineDoubles)
+            registry.SetDoubleConstant(mName, static_cast<double>(next));
+    }
+
+    if (mInclusive)
+        return true;
+    if (mCurrent == mTo)
+        return Finish(registry, defineDoubles);
+    return true;
+}
+
+bool ForVariable::Finish(SShared& registry, bool defineDoubles)
+{
+    registry.RemoveStringConstant(mName);
+    if (defineDoubles && mNumeric)
+        registry.RemoveDoubleConstant(mName);
+    return false;
 }
 
 std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
@@ -233,7 +215,14 @@ std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
                                                                 registry.GetDoubleConstants(), 1,
                                                                 std::numeric_limits<int>::max());
             if (variable.mStep <= 0)
-                QUENMAR_THROW("<for>: inc" + suffix + " must be above 0.");
+            {
+                // A step of 0 would never reach the last value and a negative
+                // one would run away from it.
+                const std::string message = "<for>: inc" + suffix + " must be 1 or more (got " +
+                                            std::to_string(variable.mStep) + ").";
+                CLog::GetInstance().Log("gui", LogLevel::Error, message);
+                QUENMAR_THROW(message);
+            }
             std::string fromText = ValueOf(*from);
             std::string toText = ValueOf(*to);
             if (IsSingleLetter(fromText) && IsSingleLetter(toText))
@@ -259,6 +248,14 @@ std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
             }
         }
         const int64_t count = CountOf(variable);
+        if (count > kMaxExpansionCount)
+        {
+            const std::string message = "<for>: src" + suffix + " (" + variable.mName + ") would repeat " +
+                                        std::to_string(count) + " times, more than the limit of " +
+                                        std::to_string(kMaxExpansionCount) + ".";
+            CLog::GetInstance().Log("gui", LogLevel::Error, message);
+            QUENMAR_THROW(message);
+        }
         if (previousCount >= 0 && count != previousCount)
             QUENMAR_THROW("<for>: All src must have the same number of values (" + std::to_string(count) +
                           " values for " + variable.mName + " conflicts with " +
@@ -278,6 +275,9 @@ std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry)
     }
     return variables;
 }
+
+namespace
+{
 
 std::unique_ptr<CTiming> StartTiming(const Node& directive, const Node& parent, int flags)
 {
@@ -329,6 +329,7 @@ void RunWith(const Node& with, SShared& registry, std::string_view filter, const
 {
     std::vector<std::string> strings;
     std::vector<std::string> doubles;
+    std::vector<std::string> colours;
     for (int i = 1;; ++i)
     {
         const std::string s = i == 1 ? std::string() : std::to_string(i);
@@ -364,11 +365,13 @@ void RunWith(const Node& with, SShared& registry, std::string_view filter, const
         }
         else
         {
-            // Colours are a GUI matter: the descriptions read here have none.
-            QUENMAR_THROW("<with>: " + srcName + ": colour constants are not available in this description.");
+            registry.AddColourConstant(name, registry.ReadColour(ValueOf(*colour)), false);
+            colours.push_back(name);
         }
     }
     ForEachChildExpanded(with, registry, filter, callback, flags);
+    for (const std::string& name : colours)
+        registry.RemoveColourConstant(name);
     for (const std::string& name : strings)
         registry.RemoveStringConstant(name);
     for (const std::string& name : doubles)
@@ -442,6 +445,17 @@ void RunTemplate(const Node& instance, SShared& registry, std::string_view filte
     ComponentTemplate::RestoreShadowedConstants(registry, context);
 }
 
+/// Arrays are expanded by the expander the GUI builder installs in the
+/// registry; a registry without one (the parameter actions) refuses them.
+void RunArray(const Node& array, SShared& registry, std::string_view filter, const ChildCallback& callback,
+              int flags)
+{
+    const SShared::ArrayExpander& expander = registry.GetArrayExpander();
+    if (!expander)
+        QUENMAR_THROW(kNoArraysMessage);
+    expander(array, filter, callback, (flags & kExpandNumericAliases) != 0);
+}
+
 } // namespace
 
 void ForEachChildExpanded(const Node& element, SShared& registry, std::string_view filter,
@@ -449,9 +463,12 @@ void ForEachChildExpanded(const Node& element, SShared& registry, std::string_vi
 {
     if (HasChildNamed(element, "replace") || HasChildNamed(element, "group"))
     {
-        if ((flags & kExpandNoArrays) == 0 && HasChildNamed(element, "for"))
+        if ((flags & kExpandNoArrays) != 0)
+            QUENMAR_THROW(kNoArraysMessage);
+        if (HasChildNamed(element, "for"))
             QUENMAR_THROW("Can't mix <for> and <replace> inside the same node");
-        QUENMAR_THROW(kNoArraysMessage);
+        RunArray(element, registry, filter, callback, flags);
+        return;
     }
     for (Node* child = element.first_node(); child != nullptr; child = child->next_sibling())
     {
@@ -469,7 +486,12 @@ void ForEachChildExpanded(const Node& element, SShared& registry, std::string_vi
         else if (name == "with")
             RunWith(*child, registry, filter, callback, flags);
         else if (name == "array")
-            QUENMAR_THROW(kNoArraysMessage);
+        {
+            if ((flags & kExpandNoArrays) != 0)
+                QUENMAR_THROW(kNoArraysMessage);
+            const std::unique_ptr<CTiming> timing = StartTiming(*child, element, flags);
+            RunArray(*child, registry, filter, callback, flags);
+        }
         else if (name == "message")
             RunMessage(*child, registry);
         else if (filter.empty() || filter == name)

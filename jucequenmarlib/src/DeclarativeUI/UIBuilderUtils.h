@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include <rapidxml/rapidxml.hpp>
@@ -21,8 +25,12 @@ class SShared;
 ///   "attribute" is skipped;
 ///   "template:<id>" expands the component template of that id, its
 ///               attributes bound as constants for the body (nesting capped).
-/// Array expansion ("array", "replace", "group") belongs to the GUI builder;
-/// this walker refuses it with the message of the no-arrays flag.
+/// Array expansion ("array", "replace", "group") belongs to the GUI builder,
+/// which installs its expander in the registry; without one this walker
+/// refuses arrays with the message of the no-arrays flag.
+/// A "for" must step by 1 or more, and neither a loop nor an array may make
+/// more than kMaxExpansionCount rounds or copies: a runaway description is
+/// refused instead of hanging the build.
 /// Every failure is a CException that leaves the walk. One thread at a time,
 /// the one that owns the registry.
 namespace UIBuilderUtils
@@ -30,6 +38,9 @@ namespace UIBuilderUtils
 
 using Node = rapidxml::xml_node<>;
 using ChildCallback = std::function<void(Node&)>;
+
+/// Most rounds of one loop, or copies of one array.
+inline constexpr long long kMaxExpansionCount = 100000;
 
 /// Walk flags.
 enum : int
@@ -41,6 +52,36 @@ enum : int
     /// "array", "replace" and "group" are refused.
     kExpandNoArrays = 4,
 };
+
+/// One loop variable of a "for" element, in declaration order.
+class ForVariable
+{
+public:
+    std::string mName;
+    std::string mFrom;
+    std::string mTo;
+    std::string mCurrent;
+    bool mDescending = false;
+    bool mInclusive = true;
+    int32_t mStep = 1;
+    bool mNumeric = true;
+    bool mIsList = false;
+    bool mIsLetters = false;
+    std::vector<std::string> mValues;
+    size_t mIndex = 0;
+
+    /// Advances and binds the next value (the first on the first call) as a
+    /// string constant, and with defineDoubles a numeric one as a double
+    /// constant; false, with the constants removed, once the values are done.
+    bool Next(SShared& registry, bool defineDoubles);
+
+private:
+    bool Finish(SShared& registry, bool defineDoubles);
+};
+
+/// The loop variables of a "for" element (and its "index" counter last).
+/// Errors are the "<for>: " CExceptions.
+std::vector<ForVariable> BuildForVariables(const Node& loop, SShared& registry);
 
 /// Visits the children of element; with a non-empty filter only ordinary
 /// children of exactly that name reach the callback (directives are expanded

@@ -204,6 +204,113 @@ void IPresetManager::NotifyPresetEdited(unsigned part)
     NotifyListeners(ePartPresetChanged);
 }
 
+void IPresetManager::NotifyListenersPresetManagerChanged()
+{
+    DeliverNotification(ePresetManagerChanged);
+}
+
+void IPresetManager::NotifyListenersCurrentPresetChanged()
+{
+    DeliverNotification(eCurrentPresetChanged);
+}
+
+bool IPresetManager::CanOverwritePreset(const PresetDataId& id) const
+{
+    return IsSoundDesignMode() || !id.mIsFactory;
+}
+
+void IPresetManager::PartParameterChanged(std::int32_t paramId, unsigned part, int child)
+{
+    (void)paramId;
+    mIsCurrentPresetEdited = true;
+    PresetDataId carried;
+    if (part != 0)
+    {
+        const auto& children = mCurrentPreset.mChildren;
+        if (part > children.size())
+            return;
+        const PresetDataId& partId = children[part - 1];
+        const auto& groups = mCurrentPreset.mChildGroups;
+        if (partId.mMode == 1 && child >= 0 && part <= groups.size() &&
+            static_cast<std::size_t>(child) < groups[part - 1].size())
+        {
+            carried = groups[part - 1][static_cast<std::size_t>(child)];
+        }
+        else
+        {
+            carried = partId;
+            child = -1;
+        }
+    }
+    else if (mCurrentPreset.mId.mMode == 1 && child >= 0 &&
+             static_cast<std::size_t>(child) < mCurrentPreset.mChildren.size())
+    {
+        carried = mCurrentPreset.mChildren[static_cast<std::size_t>(child)];
+    }
+    else
+    {
+        carried = mCurrentPreset.mId;
+        child = -1;
+    }
+    if (mListeners.empty())
+        return;
+    mLastChangedChildId = carried;
+    mLastChangedPartIndex = part;
+    mLastChangedChildIndex = child;
+    NotifyListeners(ePartPresetChanged);
+}
+
+void IPresetManager::SetChildPresetName(const PresetDataId& source, unsigned part, unsigned child)
+{
+    PresetDataId carried;
+    if (part != 0)
+    {
+        auto& groups = mCurrentPreset.mChildGroups;
+        if (part > groups.size() || child >= groups[part - 1].size())
+            return;
+        groups[part - 1][child].mName = source.mName;
+        if (part <= mCurrentPreset.mChildren.size())
+            carried = mCurrentPreset.mChildren[part - 1];
+    }
+    else
+    {
+        auto& children = mCurrentPreset.mChildren;
+        if (child >= children.size())
+            return;
+        children[child].mName = source.mName;
+        carried = children[child];
+    }
+    mIsCurrentPresetEdited = true;
+    if (mListeners.empty())
+        return;
+    mLastChangedChildId = carried;
+    mLastChangedPartIndex = part;
+    mLastChangedChildIndex = static_cast<int>(child);
+    NotifyListeners(ePartPresetChanged);
+}
+
+void IPresetManager::AssignEditedPresetId(const PresetDataId& id, std::int32_t hostInstrument)
+{
+    PresetDataId& current = mCurrentPreset.mId;
+    current = id;
+    if (!IsHostInstrument(hostInstrument))
+        return;
+    if (!IsHostInstrument(id.mInstrumentId))
+        current.mMode = 0;
+    current.mInstrumentPart1 = id.mInstrumentId;
+    current.mInstVersionPart1 = id.mInstrumentVersion;
+    current.mInstrumentId = hostInstrument;
+    current.mInstrumentVersion = id.mCVVersionLast;
+    if (current.mMode == 0)
+        mCurrentPreset.mChildren = {id, PresetDataId()};
+}
+
+std::string IPresetManager::GetInstrumentDisplayName(unsigned part) const
+{
+    (void)part;
+    return GetInstrumentName(static_cast<unsigned>(kProductInstrumentId), true);
+}
+
 void IPresetManager::SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part)
 {
     mLoadedPartIndex = part;

@@ -89,6 +89,24 @@ public:
     /// "*" while the current preset is edited, else "".
     std::string GetEditedMark() const;
 
+    /// A factory preset may be overwritten only in sound-design mode.
+    virtual bool CanOverwritePreset(const PresetDataId& id) const;
+    virtual void SetCurrentPresetFavorite(bool favorite) { mCurrentPreset.mId.mIsFavorite = favorite; }
+    virtual void ClearCurrentPresetComment() { mCurrentPreset.mId.mComment.clear(); }
+    /// A parameter of a part (0: the preset itself) or of one of its children
+    /// changed: the preset is edited, and the listeners learn which id changed.
+    virtual void PartParameterChanged(std::int32_t paramId, unsigned part, int child);
+    /// Renames a child of the current preset after `source` (marked edited);
+    /// an out-of-range child changes nothing.
+    void SetChildPresetName(const PresetDataId& source, unsigned part, unsigned child);
+    /// Makes `id` the current preset's identity; inside a host instrument the
+    /// id becomes the host preset's first part.
+    void AssignEditedPresetId(const PresetDataId& id, std::int32_t hostInstrument);
+    /// The display name (with version) of the instrument of a part.
+    virtual std::string GetInstrumentDisplayName(unsigned part) const;
+    /// The key of the parameter with this title; the title itself here.
+    virtual std::string GetParamKeyFromTitle(const std::string& title) const { return title; }
+
     // ---- Listeners and notifications --------------------------------------------
 
     void AddListener(IListener* listener);
@@ -101,6 +119,9 @@ public:
     void NotifyListeners(int code);
     /// The current preset (part) was edited.
     void NotifyPresetEdited(unsigned part);
+    /// Tell every listener at once, on the calling thread (the message thread).
+    void NotifyListenersPresetManagerChanged();
+    void NotifyListenersCurrentPresetChanged();
     /// Makes the preset current (part 0, or a single), or merges part
     /// `part` of a multi into the current preset; a missing path is built
     /// from the presets root. Tells the listeners.
@@ -195,6 +216,9 @@ public:
         (void)loading;
         (void)part;
     }
+    /// Drops the undo step that SetPresetLoading(true) opened, without a record
+    /// (the change it bracketed did not happen).
+    virtual void AbortPresetUndoStep() {}
     /// Refreshes the mode parameter of a part (the plug-in has one).
     virtual void UpdatePresetModeParam(int part) { (void)part; }
 

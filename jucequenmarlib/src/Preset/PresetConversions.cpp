@@ -19,7 +19,9 @@ bool IsHost(std::int32_t id)
     return id == 1 || id == 60;
 }
 
-/// Brackets a structure change with the manager's loading state.
+/// Brackets a structure change with the manager's loading state (and so
+/// with one undo step). A change that does not succeed drops its undo step:
+/// nothing changed, so there is nothing to undo.
 class LoadingScope
 {
 public:
@@ -27,13 +29,25 @@ public:
     {
         mManager.SetPresetLoading(true, mPart);
     }
-    ~LoadingScope() { mManager.SetPresetLoading(false, mPart); }
+    ~LoadingScope()
+    {
+        if (!mSucceeded)
+            mManager.AbortPresetUndoStep();
+        mManager.SetPresetLoading(false, mPart);
+    }
     LoadingScope(const LoadingScope&) = delete;
     LoadingScope& operator=(const LoadingScope&) = delete;
+
+    bool Result(bool succeeded)
+    {
+        mSucceeded = succeeded;
+        return succeeded;
+    }
 
 private:
     IPresetManager& mManager;
     int mPart;
+    bool mSucceeded = false;
 };
 } // namespace
 
@@ -99,13 +113,12 @@ void IPresetManager::ConvertCurrentEditedPresetFromMultiToSingle()
 bool IPresetManager::CopyChildParameters(int fromChild, int toChild)
 {
     const int part = mCurrentPartIndex;
-    SetPresetLoading(true, part);
+    // The scope ends the loading state also when the copy throws.
+    LoadingScope loading(*this, part);
     RequirePresetParamWrapper();
     mPresetParamWrapper->BeginChildCopy();
-    const bool result =
-        mPresetParamWrapper->ApplyChildParams(fromChild, toChild, static_cast<unsigned>(part));
-    SetPresetLoading(false, part);
-    return result;
+    return loading.Result(
+        mPresetParamWrapper->ApplyChildParams(fromChild, toChild, static_cast<unsigned>(part)));
 }
 
 bool IPresetManager::LoadPresetIntoChild(const PresetDataId& id, int sourceChild, unsigned targetChild)
@@ -125,7 +138,7 @@ bool IPresetManager::LoadPresetIntoChild(const PresetDataId& id, int sourceChild
     std::vector<PresetDataId>& children = GetEditedChildList();
     if (result && targetChild < children.size())
         children[targetChild] = id;
-    return result;
+    return loading.Result(result);
 }
 
 bool IPresetManager::IsPresetVersionSupported(const PresetData& preset, int kind)

@@ -2,8 +2,10 @@
 
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
+#include "Preset/PresetSaving.h"
 
 #include <boost/filesystem.hpp>
+#include <boost/filesystem/fstream.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +14,11 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+namespace
+{
+const char* const kSoundDesignModeFile = "sounddesignmode.txt";
+} // namespace
 
 PresetManager::~PresetManager()
 {
@@ -63,6 +70,140 @@ bool PresetManager::IsLoadingPreset() const
     return mLoaderState.load() == 1 || mLoadingFlag0.load() != 0 || mLoadingFlag1.load() != 0;
 }
 
+void PresetManager::SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part)
+{
+    mStatistics.RecordPresetUsage(mCurrentPreset.mId);
+    IPresetManager::SetCurrentPreset(data, path, part);
+    const PresetDataId& id = mCurrentPreset.mId;
+    const bool hostSingle = (id.mInstrumentId == 1 || id.mInstrumentId == 50 || id.mInstrumentId == 60) &&
+                            part == 0 && id.mMode == 0;
+    UpdatePresetModeParam(hostSingle ? 1 : static_cast<int>(part));
+}
+
+bool PresetManager::SavePreset(const PresetData& identity, unsigned part, bool makeCurrent)
+{
+    PresetData cleaned = identity;
+    auto clean = [](PresetDataId& id)
+    {
+        id.mProductIds.clear();
+        id.mExtraText.clear();
+    };
+    clean(cleaned.mId);
+    for (PresetDataId& child : cleaned.mChildren)
+        clean(child);
+    for (auto& group : cleaned.mChildGroups)
+        for (PresetDataId& child : group)
+            clean(child);
+    return IPresetManager::SavePreset(cleaned, part, makeCurrent);
+}
+
+std::string PresetManager::GetParamKeyFromTitle(const std::string& title) const
+{
+    if (mPresetParamWrapper == nullptr)
+        return {};
+    for (const IPresetParamWrapper::ParamId id : mPresetParamWrapper->GetParamIds(0, 0))
+        if (mPresetParamWrapper->GetParamTitle(id) == title)
+            return mPresetParamWrapper->GetParamKey(id);
+    return {};
+}
+
+void PresetManager::RemovePart(unsigned index)
+{
+    if (!mCurrentPreset.mId.mName.empty() && !mCurrentPreset.mId.mPack.empty())
+        mCurrentPreset.RemoveSlot(index);
+}
+
+void PresetManager::ReadInternalModes(const boost::filesystem::path& makerFolder)
+{
+    mMakerFolder = makerFolder;
+    const InternalModeFlags flags(makerFolder);
+    mSoundDesignFilePresent = flags.mSoundDesignFilePresent;
+    mSoundDesignMode = flags.mSoundDesignMode;
+    mValidatorMode = flags.mValidatorMode;
+}
+
+void PresetManager::SetSoundDesignMode(bool on)
+{
+    mSoundDesignMode = on;
+    if (mMakerFolder.empty())
+        return;
+    boost::filesystem::ofstream out(mMakerFolder / kSoundDesignModeFile, std::ios::binary | std::ios::trunc);
+    if (!out)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Cannot write ",
+                       (mMakerFolder / kSoundDesignModeFile).string());
+        return;
+    }
+    out << (on ? '1' : '0');
+}
+
+void PresetManager::SetPresetLoading(bool loading, int part)
+{
+    mPresetLoadingFlag.store(loading);
+    if (loading && !mLoading && !mUndoStepOpen && mHost != nullptr)
+    {
+        mHost->BeforePresetLoad(part);
+        mUndoStepOpen = true;
+    }
+    else if (!loading && mUndoStepOpen)
+    {
+        mUndoStepOpen = false;
+        if (mHost != nullptr)
+            mHost->AfterPresetLoad();
+    }
+    if (part == 0 && !IsRestoringState())
+    {
+        PresetLog::Log("audio_engine", LogLevel::Notice, "[Controller] set param PresetLoading to ",
+                       loading ? 1 : 0);
+        if (mHost != nullptr)
+            mHost->SetPresetLoadingParam(loading);
+    }
+    if (loading)
+        return;
+    const std::set<IPresetManager::IListener*> listeners = IPresetManager::mListeners;
+    for (IPresetManager::IListener* listener : listeners)
+        if (IPresetManager::mListeners.count(listener) != 0)
+            listener->PresetLoadingFinished();
+}
+
+void PresetManager::AbortPresetUndoStep()
+{
+    if (!mUndoStepOpen)
+        return;
+    mUndoStepOpen = false;
+    if (mHost != nullptr)
+        mHost->CancelPresetLoad();
+}
+
+void PresetManager::UpdatePresetModeParam(int part)
+{
+    std::int32_t mode = mCurrentPreset.mId.mMode;
+    if (part > 0 && static_cast<std::size_t>(part) <= mCurrentPreset.mChildren.size())
+        mode = mCurrentPreset.mChildren[static_cast<std::size_t>(part) - 1].mMode;
+    if (mHost != nullptr)
+        mHost->SetPresetModeParam(part, mode == 1);
+}
+
+bool PresetManager::ConvertCurrentPresetToMulti()
+{
+    if (IsLoadingPreset())
+    {
+        PresetLog::Log("preset", LogLevel::Warning, "Cannot convert to multi during a preset load");
+        return false;
+    }
+    return IPresetManager::ConvertCurrentPresetToMulti();
+}
+
+bool PresetManager::ConvertCurrentPresetToSingle(unsigned removedSlot)
+{
+    if (IsLoadingPreset())
+    {
+        PresetLog::Log("preset", LogLevel::Warning, "Cannot come back to single during a preset load");
+        return false;
+    }
+    return IPresetManager::ConvertCurrentPresetToSingle(removedSlot);
+}
+
 void PresetManager::CancelPendingLoad()
 {
     mLoadingFlag0.exchange(0);
@@ -104,6 +245,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         LoadingScope scope(*this);
         if (mHost != nullptr)
             mHost->BeforePresetLoad(0);
+        SetPresetLoading(true, request.mSlot);
         try
         {
             IPresetParamWrapper& wrapper = *mPresetParamWrapper;
@@ -117,6 +259,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         catch (...)
         {
             mPresetParamWrapper->EndOperation();
+            mPresetLoadingFlag.store(false);
             if (mHost != nullptr)
                 mHost->CancelPresetLoad();
             throw;
@@ -129,10 +272,31 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         mIsCurrentPresetEdited = false;
         if (mHost != nullptr)
             mHost->OnPresetValuesApplied();
+        UpdatePresetModeParam(request.mSlot);
     }
     if (mHost != nullptr)
         mHost->AfterPresetLoad();
+    SetPresetLoading(false, request.mSlot);
     NotifyCurrentPresetChanged();
+    return applied;
+}
+
+bool PresetManager::LoadPresetAsync(const PresetLoadRequest& request)
+{
+    if (IsStopping())
+        return false;
+    if (mLoadRequestHandler)
+        return mLoadRequestHandler(request);
+    PresetData preset;
+    if (!PresetData::ReadPresetFile(boost::filesystem::path(request.mPath), preset,
+                                    static_cast<unsigned>(request.mReadFlags)))
+        return false;
+    PresetLoader::Request direct;
+    direct.mPath = request.mPath;
+    direct.mSlot = static_cast<std::int32_t>(request.mPart);
+    const bool applied = LoadPresetData(preset, direct);
+    if (applied && request.mMarkEdited)
+        SetPresetModified(0, -1);
     return applied;
 }
 

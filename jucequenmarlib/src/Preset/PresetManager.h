@@ -2,11 +2,15 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/IPresetManagerListener.h"
+#include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetLoader.h"
 #include "Preset/UsageStatistics.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +45,14 @@ public:
         virtual void CancelPresetLoad() = 0;
         /// The preset's values are in the parameters: engines, listeners and host follow.
         virtual void OnPresetValuesApplied() = 0;
+        /// The instrument's "PresetLoading" parameter of slot 0 (nothing without one).
+        virtual void SetPresetLoadingParam(bool loading) { (void)loading; }
+        /// The instrument's "PresetMode" parameter of a slot: multi or single.
+        virtual void SetPresetModeParam(int part, bool multi)
+        {
+            (void)part;
+            (void)multi;
+        }
     };
 
     PresetManager() = default;
@@ -74,6 +86,27 @@ public:
     void Stop() { mStop.store(true); }
     bool IsStopping() const { return mStop.load(); }
 
+    /// Records how long the previous preset was used, then makes the preset
+    /// current (or merges its part) and refreshes the mode parameter.
+    void SetCurrentPreset(const PresetData& data, const std::string& path, unsigned part) override;
+    /// Saves without the product ids and extra texts that only the maker's tools fill.
+    bool SavePreset(const PresetData& identity, unsigned part, bool makeCurrent) override;
+    /// The key of the first parameter of the instrument with this title; empty when none.
+    std::string GetParamKeyFromTitle(const std::string& title) const override;
+    /// Removes a part of the current preset (only of a named preset).
+    void RemovePart(unsigned index);
+
+    // ---- Internal modes ------------------------------------------------------------------------
+    /// Reads the mode marker files of the maker's folder ("sounddesignmode.txt",
+    /// "validatormode.txt"); SetSoundDesignMode writes there.
+    void ReadInternalModes(const boost::filesystem::path& makerFolder);
+    bool IsSoundDesignMode() const override { return mSoundDesignMode; }
+    /// Switches sound-design mode and keeps the choice for the next instance
+    /// (the marker file holds "1" or "0"; nothing is written when it cannot be opened).
+    void SetSoundDesignMode(bool on);
+    bool IsSoundDesignModeAvailable() const { return mSoundDesignFilePresent; }
+    bool IsValidatorMode() const { return mValidatorMode; }
+
     /// The flag a getter and a setter keep for the front end.
     bool GetFlag() const { return mFlag; }
     void SetFlag(bool flag) { mFlag = flag; }
@@ -86,7 +119,33 @@ public:
     bool LoadPresetData(PresetData& record, const PresetLoader::Request& request);
     /// A load is applying values, or one of the loading flags is up.
     bool IsLoadingPreset() const;
+    /// A host restores a state of the instrument.
+    bool IsRestoringState() const { return mHost != nullptr && mHost->IsRestoringState(); }
+    /// Between SetPresetLoading(true) and SetPresetLoading(false).
+    bool IsPresetLoading() const { return mPresetLoadingFlag.load(); }
+    bool IsPresetLoadingOrRestoringState() const { return IsPresetLoading() || IsRestoringState(); }
+    /// The loading flag; for the whole preset (part 0) outside a state
+    /// restore also the "PresetLoading" parameter. Outside a preset load
+    /// (which has its own) it brackets one undo step. The end tells every
+    /// listener that the load finished, on the calling thread.
+    void SetPresetLoading(bool loading, int part) override;
+    void AbortPresetUndoStep() override;
+    /// "PresetMode" of the part's slot follows the mode of the part (of the preset for 0).
+    void UpdatePresetModeParam(int part) override;
+    /// Refused (logged) while a load is under way.
+    bool ConvertCurrentPresetToMulti() override;
+    bool ConvertCurrentPresetToSingle(unsigned removedSlot) override;
     PresetLoader& GetLoader() { return mLoader; }
+    /// Loads a preset file: through the handler when one is set (the
+    /// plug-in's loader, which reads queued requests on its own thread), else
+    /// read here and applied at once. Asynchronous requests answer whether
+    /// they were queued; synchronous ones whether the values were applied.
+    bool LoadPresetAsync(const PresetLoadRequest& request);
+    /// Takes the requests of LoadPresetAsync; an empty handler restores the direct load.
+    void SetLoadRequestHandler(std::function<bool(const PresetLoadRequest&)> handler)
+    {
+        mLoadRequestHandler = std::move(handler);
+    }
     std::atomic<std::int32_t>& GetLoadingFlag(int index)
     {
         return index == 0 ? mLoadingFlag0 : mLoadingFlag1;
@@ -125,11 +184,18 @@ private:
     std::shared_ptr<PresetBrowserController> mBrowser;
     UsageStatistics mStatistics;
     PresetLoader mLoader;
+    std::function<bool(const PresetLoadRequest&)> mLoadRequestHandler;
     std::atomic<std::int32_t> mLoaderState{0};
     std::atomic<std::int32_t> mLoadingFlag0{0};
     std::atomic<std::int32_t> mLoadingFlag1{0};
     int mLastModifiedSubIndex = -1;
     bool mLoading = false;
+    std::atomic<bool> mPresetLoadingFlag{false};
+    bool mUndoStepOpen = false; ///< SetPresetLoading(true) opened the host's undo step
+    boost::filesystem::path mMakerFolder;
+    bool mSoundDesignFilePresent = false;
+    bool mSoundDesignMode = false;
+    bool mValidatorMode = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -173,6 +173,125 @@ TEST(PresetConversions, LoadingIntoAChildThatTheBrowserCannotFind)
     LoadingManager manager;
     EXPECT_THROW(manager.LoadPresetIntoChild(PresetDataId(), 0, 1), std::exception); // no wrapper
     EXPECT_EQ(manager.mLoadingCalls, (std::vector<std::string>{"on 0", "off 0"}));
+    // A child copy that fails also ends the loading state it began.
+    EXPECT_THROW(manager.CopyChildParameters(0, 1), std::exception);
+    EXPECT_EQ(manager.mLoadingCalls, (std::vector<std::string>{"on 0", "off 0", "on 0", "off 0"}));
     EXPECT_TRUE(manager.IsPresetVersionSupported(PresetData(), 0));
 }
+PresetDataId Id(const std::string& name, std::int32_t instrument = 5, std::int32_t mode = 0)
+{
+    PresetDataId id;
+    id.mName = name;
+    id.mPack = "Pack";
+    id.mInstrumentId = instrument;
+    id.mMode = mode;
+    return id;
+}
+
+/// A multi of two parts; part 1 is itself a multi of two children.
+PresetData TwoPartMulti()
+{
+    PresetData preset;
+    preset.mId = Id("Host", 60, 1);
+    preset.mChildren = {Id("Part One", 5, 1), Id("Part Two", 7)};
+    preset.mChildGroups = {{Id("Child A"), Id("Child B")}, {}};
+    return preset;
+}
+
+TEST(PresetManagerEdits, PartParameterChangesCarryTheIdThatChanged)
+{
+    const struct
+    {
+        unsigned mPart;
+        int mChild;
+        std::vector<std::string> mCalls;
+        std::string mCarried;
+    } cases[] = {
+        {1, 1, {"part 1 1"}, "Child B"},   // a child of a multi part
+        {1, 5, {"part 1 -1"}, "Part One"}, // child out of range: the part itself
+        {2, 0, {"part 2 -1"}, "Part Two"}, // a single part
+        {0, 1, {"part 0 1"}, "Part Two"},  // the multi preset's own part list
+        {3, 0, {}, ""},                    // no such part: edited, nobody told
+    };
+    for (const auto& c : cases)
+    {
+        IPresetManager manager;
+        manager.GetCurrentPreset() = TwoPartMulti();
+        RecordingListener listener;
+        manager.AddListener(&listener);
+        struct Carried : RecordingListener
+        {
+            void PartPresetChanged(const PresetDataId& id, unsigned part, int child) override
+            {
+                mName = id.mName;
+                RecordingListener::PartPresetChanged(id, part, child);
+            }
+            std::string mName;
+        } carried;
+        manager.AddListener(&carried);
+        manager.PartParameterChanged(42, c.mPart, c.mChild);
+        EXPECT_TRUE(manager.IsCurrentPresetEdited()) << c.mPart << "/" << c.mChild;
+        EXPECT_EQ(listener.mCalls, c.mCalls) << c.mPart << "/" << c.mChild;
+        EXPECT_EQ(carried.mName, c.mCarried) << c.mPart << "/" << c.mChild;
+    }
+}
+
+TEST(PresetManagerEdits, ChildRenamesAndOverwriteRights)
+{
+    IPresetManager manager;
+    manager.GetCurrentPreset() = TwoPartMulti();
+    RecordingListener listener;
+    manager.AddListener(&listener);
+
+    manager.SetChildPresetName(Id("Out Of Range"), 1, 9);
+    manager.SetChildPresetName(Id("Out Of Range"), 0, 9);
+    EXPECT_FALSE(manager.IsCurrentPresetEdited());
+    EXPECT_TRUE(listener.mCalls.empty());
+
+    manager.SetChildPresetName(Id("Renamed B"), 1, 1);
+    EXPECT_EQ(manager.GetCurrentPreset().mChildGroups[0][1].mName, "Renamed B");
+    manager.SetChildPresetName(Id("Renamed Two"), 0, 1);
+    EXPECT_EQ(manager.GetCurrentPreset().mChildren[1].mName, "Renamed Two");
+    EXPECT_TRUE(manager.IsCurrentPresetEdited());
+    EXPECT_EQ(listener.mCalls, (std::vector<std::string>{"part 1 1", "part 0 1"}));
+    EXPECT_EQ(manager.GetEditedMark(), "*");
+
+    PresetDataId factory = Id("Factory One");
+    factory.mIsFactory = true;
+    EXPECT_FALSE(manager.CanOverwritePreset(factory));
+    EXPECT_TRUE(manager.CanOverwritePreset(Id("Mine")));
+
+    manager.SetCurrentPresetFavorite(true);
+    manager.GetCurrentPreset().mId.mComment = "note";
+    manager.ClearCurrentPresetComment();
+    EXPECT_TRUE(manager.GetCurrentPreset().mId.mIsFavorite);
+    EXPECT_TRUE(manager.GetCurrentPreset().mId.mComment.empty());
+}
+
+TEST(PresetManagerEdits, AssignedIdsBecomeTheHostPresetsFirstPart)
+{
+    PresetDataId single = Id("Lead");
+    single.mInstrumentVersion = "3.0.0";
+    single.mCVVersionLast = "1.2.0";
+
+    IPresetManager plain;
+    plain.AssignEditedPresetId(single, 7);
+    EXPECT_EQ(plain.GetCurrentPreset().mId.mName, "Lead");
+    EXPECT_EQ(plain.GetCurrentPreset().mId.mInstrumentId, 5);
+    EXPECT_TRUE(plain.GetCurrentPreset().mChildren.empty());
+
+    IPresetManager hosted;
+    single.mMode = 1;
+    hosted.AssignEditedPresetId(single, 60);
+    const PresetData& current = hosted.GetCurrentPreset();
+    EXPECT_EQ(current.mId.mInstrumentId, 60);
+    EXPECT_EQ(current.mId.mInstrumentPart1, 5);
+    EXPECT_EQ(current.mId.mInstVersionPart1, "3.0.0");
+    EXPECT_EQ(current.mId.mInstrumentVersion, "1.2.0");
+    EXPECT_EQ(current.mId.mMode, 0);
+    ASSERT_EQ(current.mChildren.size(), 2u);
+    EXPECT_EQ(current.mChildren[0].mName, "Lead");
+    EXPECT_EQ(current.mChildren[1].mName, "");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "PresetTestSupport.h"
 
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,128 @@ TEST(PresetSaving, IdToSaveAndModeFiles)
         EXPECT_EQ(flags.mValidatorMode, c.mValidator);
         EXPECT_EQ(flags.mSoundDesignFilePresent, c.mSoundDesignFile != nullptr);
     }
+}
+
+TEST(InternalModes, SoundDesignModeIsReadFromAndKeptInTheMakersFolder)
+{
+    TempFolder maker;
+    const struct
+    {
+        const char* mFile; ///< content of sounddesignmode.txt; null: no file
+        bool mValidatorFile;
+        bool mAvailable;
+        bool mOn;
+        bool mValidator;
+    } cases[] = {
+        {nullptr, false, false, false, false}, {nullptr, true, false, false, true},
+        {"1", true, true, true, false}, // the sound-design file wins over the validator
+        {"0", false, true, false, false},      {"", false, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        fs::remove(maker.Path() / "sounddesignmode.txt");
+        fs::remove(maker.Path() / "validatormode.txt");
+        if (c.mFile != nullptr)
+            WriteFile(maker.Path() / "sounddesignmode.txt", c.mFile);
+        if (c.mValidatorFile)
+            WriteFile(maker.Path() / "validatormode.txt", "");
+        PresetManager manager;
+        manager.ReadInternalModes(maker.Path());
+        EXPECT_EQ(manager.IsSoundDesignModeAvailable(), c.mAvailable) << (c.mFile ? c.mFile : "none");
+        EXPECT_EQ(manager.IsSoundDesignMode(), c.mOn) << (c.mFile ? c.mFile : "none");
+        EXPECT_EQ(manager.IsValidatorMode(), c.mValidator) << (c.mFile ? c.mFile : "none");
+    }
+
+    PresetManager manager;
+    manager.ReadInternalModes(maker.Path());
+    manager.SetSoundDesignMode(true);
+    EXPECT_EQ(ReadFile(maker.Path() / "sounddesignmode.txt"), "1");
+    EXPECT_TRUE(manager.CanOverwritePreset(
+        []
+        {
+            PresetDataId factory;
+            factory.mIsFactory = true;
+            return factory;
+        }()));
+    manager.SetSoundDesignMode(false);
+    EXPECT_EQ(ReadFile(maker.Path() / "sounddesignmode.txt"), "0");
+    PresetManager next;
+    next.ReadInternalModes(maker.Path());
+    EXPECT_FALSE(next.IsSoundDesignMode());
+    EXPECT_TRUE(next.IsSoundDesignModeAvailable());
+}
+
+class RecordingHost : public PresetManager::IHost
+{
+public:
+    bool IsRestoringState() const override { return mRestoring; }
+    void BeforePresetLoad(int part) override { mCalls.push_back("undo begin " + std::to_string(part)); }
+    void AfterPresetLoad() override { mCalls.push_back("undo end"); }
+    void CancelPresetLoad() override { mCalls.push_back("undo drop"); }
+    void OnPresetValuesApplied() override {}
+    void SetPresetLoadingParam(bool loading) override
+    {
+        mCalls.push_back(loading ? "loading 1" : "loading 0");
+    }
+    void SetPresetModeParam(int part, bool multi) override
+    {
+        mCalls.push_back("mode " + std::to_string(part) + (multi ? " multi" : " single"));
+    }
+    bool mRestoring = false;
+    std::vector<std::string> mCalls;
+};
+
+TEST(PluginPresetManager, ModeAndLoadingParametersFollowThePreset)
+{
+    PresetManager manager;
+    RecordingHost host;
+    manager.SetHost(&host);
+    PresetData multi;
+    multi.mId.mName = "Layered";
+    multi.mId.mPack = "Pack";
+    multi.mId.mInstrumentId = 5;
+    multi.mId.mMode = 1;
+    manager.SetCurrentPreset(multi, "/presets/Layered", 0);
+    PresetData hostSingle = multi;
+    hostSingle.mId.mInstrumentId = 60;
+    hostSingle.mId.mMode = 0;
+    manager.SetCurrentPreset(hostSingle, "/presets/Layered", 0);
+    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"mode 0 multi", "mode 1 single"}));
+
+    host.mCalls.clear();
+    manager.SetPresetLoading(true, 0);
+    EXPECT_TRUE(manager.IsPresetLoading());
+    manager.SetPresetLoading(false, 0);
+    manager.SetPresetLoading(true, 1); // a part: the flag only
+    manager.SetPresetLoading(false, 1);
+    host.mRestoring = true;
+    manager.SetPresetLoading(true, 0); // a state restore: the flag only
+    EXPECT_TRUE(manager.IsPresetLoadingOrRestoringState());
+    manager.SetPresetLoading(false, 0);
+    EXPECT_EQ(host.mCalls,
+              (std::vector<std::string>{"undo begin 0", "loading 1", "undo end", "loading 0", "undo begin 1",
+                                        "undo end", "undo begin 0", "undo end"}));
+
+    // A child change that fails leaves no undo step behind.
+    host.mRestoring = false;
+    host.mCalls.clear();
+    EXPECT_THROW(manager.CopyChildParameters(0, 1), std::exception); // no parameter wrapper
+    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"undo begin 0", "loading 1", "undo drop", "loading 0"}));
+
+    // A part of a host preset is removed only from a named preset.
+    PresetData parts = multi;
+    parts.mId.mInstrumentId = 60;
+    parts.mChildren.resize(2);
+    parts.mChildren[1].mName = "Second";
+    parts.mId.mName.clear();
+    manager.SetCurrentPreset(parts, "/presets/Layered", 0);
+    manager.RemovePart(2);
+    EXPECT_EQ(manager.GetCurrentPreset().mChildren.at(1).mName, "Second");
+    parts.mId.mName = "Layered";
+    manager.SetCurrentPreset(parts, "/presets/Layered", 0);
+    manager.RemovePart(2);
+    EXPECT_EQ(manager.GetCurrentPreset().mChildren.at(1).mName, "");
+    manager.SetHost(nullptr);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "wrapperlib/src/VST3/ControllerParamCreation.h"
 #include "wrapperlib/src/VST3/ControllerParams.h"
 #include "wrapperlib/src/VST3/ControllerProcessing.h"
+#include "wrapperlib/src/VST3/ControllerPresetLoading.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
@@ -61,6 +62,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerUnits;
     friend class ControllerDescriptions;
     friend class ControllerServices;
+    friend class ControllerPresetLoading;
     friend class ControllerLifecycle;
     friend class ControllerProcessing;
     friend class ControllerMidiMapping;
@@ -249,6 +251,9 @@ public:
     /// The preset manager's flag; false without a preset manager.
     bool GetPresetManagerFlag() const { return mDescriptions.GetPresetManagerFlag(); }
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    /// The result of the last queued preset load (-1 before any).
+    int GetLastPresetLoadResult() const { return mPresetLoader.GetLastResult(); }
+    bool IsLoadingQueuedPreset() const { return mPresetLoader.IsLoading(); }
 
     // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
     std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const
@@ -768,9 +773,17 @@ private:
         mEdits.MarkPresetModifiedByEdit(origin, id, value, parameter, descriptor, slot);
     }
     void OnMidiChannelEdit(int origin, ParamId id) { mEdits.OnMidiChannelEdit(origin, id); }
-    void CreateFrontEndServices() { mFrontEndServices.CreateFrontEndServices(); }
+    void CreateFrontEndServices()
+    {
+        mFrontEndServices.CreateFrontEndServices();
+        mPresetLoader.Start();
+    }
     void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
-    void StopFrontEndServices() { mFrontEndServices.StopFrontEndServices(); }
+    void StopFrontEndServices()
+    {
+        mPresetLoader.Stop();
+        mFrontEndServices.StopFrontEndServices();
+    }
     std::string WorkingFolder() const { return mDescriptions.WorkingFolder(); }
     // MIDI (ControllerMidiMapping).
     void InitializeMidiAssignment() { mMidiSettings.InitializeMidiAssignment(); }
@@ -834,6 +847,8 @@ private:
     ControllerUndo mUndo{*this};
     ControllerDescriptions mDescriptions{*this};
     ControllerServices mFrontEndServices{*this};
+    /// After the services: its loader stops before the preset manager's host goes.
+    ControllerPresetLoading mPresetLoader{*this};
     ControllerLifecycle mLifecycle{*this};
     ControllerProcessing mProcessing{*this};
     ControllerMidiMapping mMidiMapping{*this};

@@ -1,6 +1,7 @@
 // Parameter creation from the instrument's descriptions, and the slot's
 // parameter-actions file.
 #include "wrapperlib/src/VST3/ControllerParamCreation.h"
+#include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -90,6 +91,10 @@ void ControllerParamCreation::LoadActions(const SlotData& slotData, const std::s
     { return slot < bank.size() ? &bank[slot].mActionSet : nullptr; };
     context.mSlot0ActionsFile = mOwner.mActionsXML;
     context.mResourceFolder = Resources::GetInstance().GetResourcesFolderIfSet();
+    const bool pending = slotData.mBank == 1;
+    context.mSamplesManagerFactory = [this, pending](const ActionNode& node, ActionRegistry& registry,
+                                                     uint32_t slot) -> std::unique_ptr<IParamAction>
+    { return SlotSamplesManager::Create(node, registry, slot, mOwner, pending); };
     ActionFileParsingHelper helper(std::move(context));
     SlotActionSet& set = slotData.mSlot->mActionSet;
     set.mSlot = slotData.mSlotId;

@@ -70,8 +70,24 @@ public:
     void AfterPresetLoad() override { mController.AfterPresetLoad(); }
     void CancelPresetLoad() override { mController.CancelPresetLoadUndo(); }
     void OnPresetValuesApplied() override { mController.OnPresetValuesApplied(); }
+    void SetPresetLoadingParam(bool loading) override
+    {
+        SetReserved(ReservedParams::kPresetLoading, 0, loading ? 1.0f : 0.0f);
+    }
+    void SetPresetModeParam(int part, bool multi) override
+    {
+        if (part >= 0)
+            SetReserved(ReservedParams::kPresetMode, static_cast<uint32_t>(part), multi ? 1.0f : 0.0f);
+    }
 
 private:
+    /// A reserved parameter of a slot; nothing when the slot's instrument has none.
+    void SetReserved(uint32_t index, uint32_t slot, float value)
+    {
+        if (const auto id = mController.GetReservedParamId(index, slot))
+            mController.SetParamValueIfChanged(OriginCode(ChangeOrigin::kMapping), *id, ParamValue(value));
+    }
+
     BaseController& mController;
 };
 
@@ -121,6 +137,9 @@ void ControllerServices::CreateFrontEndServices()
     mPresetHost = std::make_unique<ControllerPresetHost>(mOwner);
     manager.SetHost(mPresetHost.get());
     manager.SetPresetParamWrapper(std::make_unique<PresetParamWrapper>(&manager, mOwner));
+    const std::string& dataRoot = Resources::GetInstance().GetProgramDataPath();
+    if (!dataRoot.empty())
+        manager.ReadInternalModes(boost::filesystem::path(dataRoot) / Resources::kMakerFolder);
 
     CreatePresetBrowser(manager);
 

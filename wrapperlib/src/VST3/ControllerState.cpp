@@ -3,6 +3,7 @@
 // controller (one code path for both), reading a state stream, and applying
 // a state record to the instrument on the message thread.
 #include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/SlotSamplesManager.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
@@ -506,6 +507,11 @@ void ControllerState::OnPresetValuesApplied()
     }
     for (Slot& slot : mOwner.mSlots)
         slot.mRenotifyPending = 1;
+    // Every processor path follows the sample records the preset brought.
+    for (Slot& slot : mOwner.mSlots)
+        if (const auto* samples = dynamic_cast<SlotSamplesManager*>(slot.mActionSet.mSamplesManager.get()))
+            if (samples->GetManager() != nullptr)
+                samples->GetManager()->RefreshSamples();
     mOwner.RenotifySlots(0, 4, nullptr);
     // The loaded preset's mapping parameters name the targets (held back while a state is restored).
     mOwner.GetMappingManager().LoadSlotMappings(0);

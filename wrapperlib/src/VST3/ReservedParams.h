@@ -32,6 +32,7 @@ enum Reserved : size_t
     kSlotActive1 = 2,
     kControllerTabSelect1 = 3,
     kPresetLoading = 4,
+    kPresetMode = 5,
     kMono = 9,
     kMonoInput = 10,
     kMonoOutput = 11,

@@ -38,6 +38,12 @@ void AsyncPresetLoader::SetForbiddenInstruments(std::set<std::int32_t> instrumen
     mForbiddenInstruments = std::move(instruments);
 }
 
+bool AsyncPresetLoader::IsIdle() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mQueueCount == 0 && !mWork && !mPassRunning;
+}
+
 void AsyncPresetLoader::Stop()
 {
     {
@@ -168,9 +174,11 @@ void AsyncPresetLoader::Run()
     {
         mCondition.wait(lock, [this] { return mWork || mStop.load(); });
         mWork = false;
+        mPassRunning = true;
         lock.unlock();
         ExecutePass();
         lock.lock();
+        mPassRunning = false;
     }
 }
 

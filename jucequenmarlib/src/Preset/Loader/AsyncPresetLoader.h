@@ -56,6 +56,8 @@ public:
     void Stop();
     /// A queued request is being read or applied on the worker.
     bool IsLoading() const { return mIsLoading.load(); }
+    /// Nothing is queued and the worker is between passes (what it posted may still be pending).
+    bool IsIdle() const;
     /// True on the worker thread of any loader.
     static bool IsOnLoaderThread();
 
@@ -89,6 +91,7 @@ private:
     std::size_t mQueueHead = 0;
     std::size_t mQueueCount = 0;
     bool mWork = false;
+    bool mPassRunning = false; ///< the worker is in a pass
     std::uint64_t mLastNumber = 0;
     std::array<std::uint64_t, kPartCount> mValidFrom{}; ///< loads numbered below are superseded
     std::uint64_t mCompletedNumber = 0;                 ///< step 2 of this load has run (or was dropped)

@@ -1,0 +1,388 @@
+#include "DeclarativeUI/Builder/Nodes/ComponentTagTable.h"
+
+#include <unordered_map>
+
+#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeUI/Builder/Nodes/StandIns.h"
+#include "DeclarativeUI/Builder/Nodes/TagHash.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "widgets/OpenGLRenderedSmartComponent.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace ComponentTagFlags;
+
+/// Products whose secondary-slot GUIs keep older widgets.
+constexpr const char* kLegacySlotProduct = "Tinelle V";
+constexpr const char* kCompactToolbarProduct = "Drovan V";
+
+std::unique_ptr<SmartComponent> StandIn(const ComponentCreation& creation)
+{
+    return MakeStandInComponent(creation.mTag, creation.mRow.mClassName, creation.mName);
+}
+
+/// A plain SmartComponent: the tag's class is the widget base itself.
+std::unique_ptr<SmartComponent> Plain(const ComponentCreation& creation)
+{
+    return std::make_unique<SmartComponent>(creation.mName);
+}
+
+std::unique_ptr<SmartComponent> OpenGLRendered(const ComponentCreation& creation)
+{
+    return std::make_unique<OpenGLRenderedSmartComponent>(creation.mName);
+}
+
+/// An empty placeholder whose children are not built: what a secondary
+/// slot's GUI has where the main GUI has a widget of its own.
+std::unique_ptr<SmartComponent> Placeholder(const ComponentCreation& creation)
+{
+    creation.mBuildChildren = 0;
+    return std::make_unique<SmartComponent>(creation.mName);
+}
+
+bool IsSecondarySlot(const ComponentCreation& creation)
+{
+    return creation.mBuilder.GetSlotIndex() != 0;
+}
+
+bool IsLegacySecondarySlot(const ComponentCreation& creation)
+{
+    return IsSecondarySlot(creation) && creation.mBuilder.GetProductName() == kLegacySlotProduct;
+}
+
+/// Widgets of the main slot only ("presetbrowser", "preset-viewer", "toolbar_midiconfig").
+std::unique_ptr<SmartComponent> MainSlotOnly(const ComponentCreation& creation)
+{
+    return IsSecondarySlot(creation) ? Placeholder(creation) : StandIn(creation);
+}
+
+std::unique_ptr<SmartComponent> PresetSavePopup(const ComponentCreation& creation)
+{
+    return IsLegacySecondarySlot(creation) ? Placeholder(creation) : StandIn(creation);
+}
+
+/// "param-eq" and "velocitycurveeditor": their deprecated forms in the
+/// legacy product's secondary slots.
+std::unique_ptr<SmartComponent> DeprecatedInLegacySlot(const ComponentCreation& creation)
+{
+    if (!IsLegacySecondarySlot(creation))
+        return StandIn(creation);
+    const std::string deprecated = std::string("Deprecated") + creation.mRow.mClassName;
+    return MakeStandInComponent(creation.mTag, deprecated, creation.mName);
+}
+
+/// The main slot's builder may offer its own toolbar first.
+std::unique_ptr<SmartComponent> BrowserToolbarPreset(const ComponentCreation& creation)
+{
+    if (!IsSecondarySlot(creation))
+    {
+        if (std::unique_ptr<SmartComponent> extra =
+                creation.mBuilder.CreateExtraComponent(creation.mElement, creation.mName))
+            return extra;
+    }
+    else if (creation.mBuilder.GetProductName() == kCompactToolbarProduct)
+        creation.mBuildChildren = 0;
+    return StandIn(creation);
+}
+
+// One line per tag. A null creator marks a widget class this build does not
+// have yet; giving the line its creator is all a new widget needs here.
+const std::vector<ComponentTagRow> kRows = {
+    // The widget base and its direct relatives.
+    {"dropcomponentmousegroup", "DropComponentMouseGroup", nullptr, 0},
+    {"flex-horizontal", "Flex", nullptr, 0},
+    {"flex-vertical", "Flex", nullptr, 0},
+    {"label", "SmartComponent", Plain, 0},
+    {"smartcomponent", "SmartComponent", Plain, 0},
+    {"tuto_title", "SmartComponent", Plain, 0},
+    {"smartcomponentmousegroup", "SmartComponentMouseGroup", nullptr, 0},
+    {"smartcomponentover", "SmartComponentOver", nullptr, 0},
+    // The builder's own widgets.
+    {"cpumeter", "CpuMeter", nullptr, 0},
+    // Widget foundations.
+    {"button", "Button", nullptr, 0},
+    {"icon-button", "Button", nullptr, 0},
+    {"buttoncontrolled", "ButtonControlled", nullptr, 0},
+    {"icon-buttoncontrolled", "ButtonControlled", nullptr, 0},
+    {"circularbutton", "CircularButton", nullptr, 0},
+    {"codebox", "CodeBox", nullptr, 0},
+    {"combobox", "Combobox", nullptr, 0},
+    {"combobox-custom", "ComboboxCustom", nullptr, 0},
+    {"ibutton", "IButton", nullptr, 0},
+    {"textbox", "TextBox", nullptr, 0},
+    {"text-box", "TextBox", nullptr, 0},
+    // Sliders and knobs.
+    {"double_knob", "DoubleSlider", nullptr, kClearsChildren},
+    {"double_fader", "DoubleSlider", nullptr, kClearsChildren},
+    {"hoverable_knob", "HoverableSlider", nullptr, kClearsChildren},
+    {"joystick", "Joystick", nullptr, 0},
+    {"joystick-path", "JoystickPath", nullptr, 0},
+    {"knob", "Slider", nullptr, kClearsChildren},
+    {"fader", "Slider", nullptr, kClearsChildren},
+    {"opengl_knob", "OpenGLSlider", nullptr, kClearsChildren},
+    // Editor window and dialogs.
+    {"aboutpanel", "AboutPanel", nullptr, 0},
+    {"circularstatusbar", "CircularStatusBar", nullptr, 0},
+    {"combobox-popup", "BrowserComboboxMessagePopup", nullptr, 0},
+    {"curve-editor", "CurveEditor", nullptr, 0},
+    {"dialog", "QuenmarDialog", nullptr, 0},
+    {"message-popup", "MessagePopup", nullptr, 0},
+    {"okcanceldialog", "OkCancelDialog", nullptr, 0},
+    {"preset-save-popup", "PresetSavePopup", PresetSavePopup, 0},
+    {"progressbar", "ProgressBar", nullptr, 0},
+    {"progressbar-popup", "ProgressBarPopup", nullptr, 0},
+    {"resizablecornercomponent", "ResizableCornerComponent", nullptr, 0},
+    {"sample-missing-popup", "SampleMissingPopup", nullptr, 0},
+    {"scalecornercomponent", "ScaleCornerComponent", nullptr, 0},
+    {"statusbar", "StatusBar", nullptr, 0},
+    {"text-input-popup", "TextInputPopup", nullptr, 0},
+    {"toplevel", "ATopLevelComponent", nullptr, 0},
+    {"window", "AWindow", nullptr, 0},
+    // Panel controls and patch cables.
+    {"cableinput", "CableInput", nullptr, 0},
+    {"cablemanager", "CableManager", nullptr, 0},
+    {"cableoutput", "CableOutput", nullptr, 0},
+    {"effect-pedals", "EffectPedals", nullptr, 0},
+    {"eight-positions-keyboard", "EightPositionsKeyboard", nullptr, 0},
+    {"highlight_overlay", "HighlightOverlay", nullptr, 0},
+    {"highlightcontainer", "HighlightContainer", nullptr, 0},
+    {"keyboard", "Keyboard", nullptr, 0},
+    {"keyboardselector", "KeyboardSelector", nullptr, 0},
+    {"localpresetcombobrowser", "LocalPresetComboboxBrowser", nullptr, 0},
+    {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", nullptr, 0},
+    {"loopablemultisegment", "LoopableMultipointEnvelopEditor", nullptr, 0},
+    {"modulemanager", "ModuleManager", nullptr, 0},
+    {"msegpresetbrowser", "MsegPresetBrowser", nullptr, 0},
+    {"notecurveeditor", "NoteCurveEditor", nullptr, 0},
+    {"param-label", "ParamLabel", nullptr, 0},
+    {"rangeselector", "RangeSelector", nullptr, 0},
+    {"soft-keyboard", "SoftKeyboardWithImages", nullptr, 0},
+    {"spinner", "Spinner", nullptr, 0},
+    {"stackable_cableinput", "StackableCableInput", nullptr, 0},
+    {"stackable_cableoutput", "StackableCableOutput", nullptr, 0},
+    {"stomp-cable", "StompCable", nullptr, 0},
+    {"stomps", "Stomps", nullptr, 0},
+    {"timeruler", "TimeRuler", nullptr, 0},
+    {"velmora-wavedrawer", "VelmoraWaveDrawer", nullptr, 0},
+    {"velocitycurveeditor", "VelocityCurveEditor", DeprecatedInLegacySlot, 0},
+    {"waveformdisplay", "WaveformDisplay", nullptr, 0},
+    {"zoomruler", "ZoomRuler", nullptr, 0},
+    // Visual displays.
+    {"circular-bands-view", "CircularBandsViewer", nullptr, 0},
+    {"curve-small-view", "CurveSmallView", nullptr, 0},
+    {"distortion-screen", "DistortionScreen", nullptr, 0},
+    {"env-follower-visualizer", "EnvFollowerVisualizer", nullptr, 0},
+    {"eq_spectrum", "EQSpectrum", nullptr, 0},
+    {"feedbacktracer", "FeedbackTracer", nullptr, 0},
+    {"filterscreen_cluster", "ClusterFilterScreen", nullptr, 0},
+    {"filterscreen_comb", "CombFilterScreen", nullptr, 0},
+    {"filterscreen_formant", "FormantFilterScreen", nullptr, 0},
+    {"filterscreen_lofi", "LoFiFilterScreen", nullptr, 0},
+    {"filterscreen_multimode", "MultiModeBiquadScreen", nullptr, 0},
+    {"filterscreen_ovalis", "OvalisFilterScreen", nullptr, 0},
+    {"filterscreen_phaser", "PhaserFilterScreen", nullptr, 0},
+    {"filterscreen_surgeon", "SurgeonFilterScreen", nullptr, 0},
+    {"filterscreen_zeta20", "Zeta20FilterScreen", nullptr, 0},
+    {"glower", "Glower", nullptr, 0},
+    {"graduation", "GraduationComponent", nullptr, 0},
+    {"grainshapescreen", "GrainShapeScreen", nullptr, 0},
+    {"highlightmenu", "HighlightMenu", nullptr, 0},
+    {"lfoscreen", "LfoShapeScreen", nullptr, 0},
+    {"matrixhighlight", "MatrixHighlight", nullptr, 0},
+    {"matrixline", "MatrixLine", nullptr, 0},
+    {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
+    {"shadower", "Shadower", nullptr, 0},
+    {"spectrum", "Spectrum", nullptr, 0},
+    {"streamfeedbacktracer", "StreamFeedbackTracer", nullptr, 0},
+    {"syncedtimeruler", "SyncedTimeRuler", nullptr, 0},
+    {"trancegateshapescreen", "TranceGateShapeScreen", nullptr, 0},
+    {"vocalfilter", "VocalFilterComponentXY", nullptr, 0},
+    {"xypad", "XYPad", nullptr, 0},
+    {"xyparameterpin", "XYParameterPin", nullptr, 0},
+    // Macros and modulation.
+    {"destination-editor-with-matrix", "DestinationEditorWithMatrix", nullptr, 0},
+    {"destination-editor-with-slots", "DestinationEditorWithSlots", nullptr, 0},
+    {"draggable_modulation_container", "DraggableModulationContainer", nullptr, 0},
+    {"modulation-drag-target", "ModulationDragTarget", nullptr, 0},
+    {"modulation_drag_dest", "ModulationDragDestComponent", nullptr, 0},
+    {"modulation_drag_source", "ModulationDragSource", nullptr, 0},
+    {"modulation_drag_source_display", "ModulationDragSourceDisplay", nullptr, 0},
+    {"source-editor-with-matrix", "SourceEditorWithMatrix", nullptr, 0},
+    {"source-editor-with-slots", "SourceEditorWithSlots", nullptr, 0},
+    {"voicemodulator", "VoiceModulator", nullptr, 0},
+    // MIDI assignment and MIDI output.
+    {"autoscroll-label", "AutoScrollLabel", nullptr, 0},
+    {"midiassignmentresultlist", "MidiAssignmentResultList", nullptr, 0},
+    {"midiassignmentresultlistheader", "MidiAssignmentResultListHeader", nullptr, 0},
+    {"toolbar_midiconfig", "QuenmarToolbarMidiConfig", MainSlotOnly, 0},
+    // Preset browser views.
+    {"activefilterscomponent", "ActiveFiltersComponent", nullptr, 0},
+    {"browser_toolbar_preset", "BrowserToolbarPreset", BrowserToolbarPreset, 0},
+    {"browsercombobox", "BrowserCombobox", nullptr, 0},
+    {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
+    {"editablebutton", "EditableButton", nullptr, 0},
+    {"editablesmartfilledcomponent", "EditableSmartFilledComponent", nullptr, 0},
+    {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
+    {"presetbrowser", "PresetBrowser", MainSlotOnly, 0},
+    {"presetbrowserresultlist", "PresetBrowserResultList", nullptr, 0},
+    {"presetbrowserresultlistheader", "PresetBrowserResultListHeader", nullptr, 0},
+    {"presetloader", "PresetLoaderComponent", nullptr, 0},
+    {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
+    {"search-result-dialog", "SearchResultDialog", nullptr, 0},
+    {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
+    {"simplefilledcomponent", "SimpleFilledComponent", nullptr, 0},
+    {"smartfilledbankimage", "SmartFilledBankImage", nullptr, 0},
+    {"smartfilledbanklist", "SmartFilledBankList", nullptr, 0},
+    {"smartfilledcomponent", "SmartFilledComponent", nullptr, 0},
+    {"smartfilledicon", "SmartFilledIcon", nullptr, 0},
+    {"smartfilledtypes", "SmartFilledTypes", nullptr, 0},
+    {"smartfilledwithimage", "SmartFilledWithImage", nullptr, 0},
+    {"smartsearchbar", "SmartSearchBar", nullptr, 0},
+    {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", nullptr, 0},
+    // Playlists and tags.
+    {"liveplaylistcomponent", "PlaylistLiveComponent", nullptr, 0},
+    {"liveplaylistpanel", "PlaylistLivePanel", nullptr, 0},
+    {"newplaylistbutton", "NewPlaylistButton", nullptr, 0},
+    {"playlistcomponent", "PlaylistComponent", nullptr, 0},
+    {"playlistsmenu", "PlaylistsMenu", nullptr, 0},
+    {"tagslistcomponent", "TagsListComponent", nullptr, 0},
+    // Envelope and shape editors.
+    {"adsrenvelope", "ADSREnvelope", nullptr, 0},
+    {"basiccurveeditor", "BasicCurveEditor", nullptr, 0},
+    {"copyicon", "CopyIcon", nullptr, 0},
+    {"envelopeeditor", "EnvelopeEditor", nullptr, kClearsChildren},
+    {"envelopemixer", "EnvelopeMixer", nullptr, 0},
+    {"glanimatedimage", "GLAnimatedImage", nullptr, 0},
+    {"histogram", "Histogram", nullptr, 0},
+    {"modulation-curve", "ModulationCurve", nullptr, kClearsChildren},
+    {"multisegment", "BasicMultiPointEnvelopEditor", nullptr, 0},
+    {"opengl-smartcomponent", "OpenGLRenderedSmartComponent", OpenGLRendered, 0},
+    {"opengl_oscilloscope", "OpenGLOscilloscope", nullptr, 0},
+    {"oscilloscope", "Oscilloscope", nullptr, 0},
+    {"param-eq", "ParamEQ", DeprecatedInLegacySlot, 0},
+    {"paramdata-functioneditor", "ParamDataFunctionEditor", nullptr, 0},
+    {"partialselector", "PartialSelector", nullptr, 0},
+    {"reverb-screen", "ReverbScreen", nullptr, 0},
+    {"rhythmic-pattern-editor", "RhythmicPatternEditor", nullptr, 0},
+    {"ribbon", "Ribbon", nullptr, 0},
+    {"step-sequencer", "StepSequencer", nullptr, 0},
+    {"trance-gate-sequencer-editor", "TranceGateSequencerEditor", nullptr, 0},
+    // Piano rolls and velocity editors.
+    {"browsablevelocityeditor", "BrowsableVelocityEditor", nullptr, 0},
+    {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},
+    {"freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", nullptr, 0},
+    {"freevelocityroll", "FreeVelocityRoll<1024>", nullptr, 0},
+    {"pianoroll", "PianoRoll", nullptr, 0},
+    {"pianoruler", "PianoRuler", nullptr, 0},
+    {"velocityroll", "VelocityRollWithFloatParams", nullptr, 0},
+    {"mseg-regen-multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", nullptr, 0},
+    {"mseg-regen-loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", nullptr,
+     0},
+    // General-purpose widgets.
+    {"blurable-component", "BlurableComponent", nullptr, 0},
+    {"confirmationbutton", "ConfirmationButton", nullptr, 0},
+    {"copyblockcomp", "CopyBlockComponent", nullptr, 0},
+    {"cursor", "Cursor", nullptr, 0},
+    {"custom-shaped-component", "CustomShapedComponent", nullptr, 0},
+    {"dispersion_panel", "DispersionPanel", nullptr, 0},
+    {"draggable_slot", "DraggableSlot", nullptr, 0},
+    {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
+    {"dynalist", "DynaList", nullptr, 0},
+    {"file_navigator", "FileNavigator", nullptr, 0},
+    {"filedroptarget", "FileDropTarget", nullptr, 0},
+    {"imagevumeter", "ImageVuMeter", nullptr, 0},
+    {"led", "Led", nullptr, 0},
+    {"liveclock", "LiveClock", nullptr, 0},
+    {"logger_output", "LoggerOutputView", nullptr, 0},
+    {"mini_file_browser", "MiniFileBrowser", nullptr, kClearsChildren},
+    {"modbutton", "ModulableButton", nullptr, 0},
+    {"paramtext", "ParamTextDisplay", nullptr, 0},
+    {"scales", "Scales", nullptr, 0},
+    {"sclist", "SCList", nullptr, 0},
+    {"softvumeter", "SoftVuMeter", nullptr, kClearsChildren},
+    {"text-layout", "TextLayout", nullptr, 0},
+    {"undosystemdisplay", "UndoSystemDisplay", nullptr, 0},
+    {"undosystemdisplaylist", "UndoSystemDisplayList", nullptr, 0},
+    {"velocityviewer", "VelocityViewer", nullptr, 0},
+    {"vumeter", "VuMeter", nullptr, 0},
+    {"vumeterclip", "VuMeterClip", nullptr, 0},
+    {"vumeterpeak", "VuMeterPeakDisplay", nullptr, 0},
+    {"webbrowser", "WebBrowser", nullptr, 0},
+    {"windowresizerbutton", "WindowResizerButton", nullptr, kWindowResizer},
+    {"windowresizerbuttoncontrolled", "WindowResizerButtonControlled", nullptr, kWindowResizer},
+    {"zoomablecomponent", "ZoomableComponent", nullptr, 0},
+    {"zoomableheader", "ZoomableHeader", nullptr, 0},
+    // Samples.
+    {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
+    {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
+    {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},
+    {"newsamplelist", "NewSampleList", nullptr, 0},
+    {"samplebanklist", "SampleBankList", nullptr, 0},
+    {"samplebrowser", "SampleBrowser", nullptr, 0},
+    {"samplefolderexplorer", "SampleFolderExplorer", nullptr, 0},
+    {"samplelist", "SampleList", nullptr, 0},
+    {"sampleloader", "SampleLoader", nullptr, 0},
+    {"samplemarker", "SampleMarker", nullptr, 0},
+    {"sampleviewer", "SampleViewer", nullptr, 0},
+    {"samplewaveformviewer", "SampleWaveformViewer", nullptr, 0},
+    // Multi-column file browser.
+    {"MCBBrowserlistcontainer", "MCBBrowserListContainer", nullptr, 0},
+    {"MCBBrowsertextitem", "MCBBrowserItem", nullptr, 0},
+    {"MCBDispatcher", "MCBDispatcher", nullptr, 0},
+    {"MCBFileBrowser", "MCBFileBrowser", nullptr, 0},
+    {"MCBItemseparator", "MCBSeparator", nullptr, 0},
+    {"MCBToolbarBrowser", "MCBToolbarBrowser", nullptr, 0},
+    // Sound store.
+    {"pack-info-viewer", "PackInfoViewer", nullptr, 0},
+    {"purchasablepacksfilter", "PurchasablePacksFilter", nullptr, 0},
+    {"soundstore", "SoundStore", nullptr, 0},
+    {"storeresultlist", "StoreResultList", nullptr, 0},
+    {"storeresultlistheader", "StoreResultListHeader", nullptr, 0},
+    // Tutorials.
+    {"tuto-list", "TutoListComponent", nullptr, kClearsChildren},
+    {"tuto_focus_component", "TutoFocusComponent", nullptr, 0},
+    {"tuto_text_display", "TutoTextDisplay", nullptr, kClearsChildren},
+    // Developer and sound-design tools.
+    {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
+};
+
+using RowIndex = std::unordered_map<std::uint64_t, const ComponentTagRow*>;
+
+RowIndex MakeIndex()
+{
+    RowIndex index;
+    for (const ComponentTagRow& row : kRows)
+        index.emplace(TagHash(row.mTag), &row);
+    return index;
+}
+
+} // namespace
+
+const std::vector<ComponentTagRow>& GetComponentTagRows()
+{
+    return kRows;
+}
+
+const ComponentTagRow* FindComponentTagRow(std::string_view tag)
+{
+    static const RowIndex sIndex = MakeIndex();
+    if (tag.empty())
+        return nullptr;
+    const auto found = sIndex.find(TagHash(tag));
+    return found == sIndex.end() ? nullptr : found->second;
+}
+
+std::unique_ptr<SmartComponent> CreateFromRow(const ComponentCreation& creation)
+{
+    const ComponentCreator create = creation.mRow.mCreate != nullptr ? creation.mRow.mCreate : StandIn;
+    std::unique_ptr<SmartComponent> widget = create(creation);
+    if ((creation.mRow.mFlags & kClearsChildren) != 0)
+        creation.mBuildChildren = 0;
+    return widget;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// An action of the build with the holder through which the registry reaches
+/// its signals and slots.
+struct NodeBuilder::OwnedAction
+{
+    std::string mTitle;
+    std::unique_ptr<ISmartComponentListener> mAction;
+    /// For an action that is no ISignalSlotHolder itself: a holder with no parts.
+    std::unique_ptr<ISignalSlotHolder> mEmptyHolder;
+};
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

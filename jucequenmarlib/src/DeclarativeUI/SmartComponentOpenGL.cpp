@@ -1,0 +1,329 @@
+// The OpenGL pass over the smart component tree, render-context links and
+// frozen snapshots.
+
+#include "DeclarativeUI/SmartComponent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+using namespace juce::gl;
+
+namespace
+{
+
+bool IsIdentity(const juce::AffineTransform& t)
+{
+    return t.isIdentity();
+}
+
+/// Blending of the pass: straight alpha for colour, accumulated coverage for alpha.
+void EnablePassBlending()
+{
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+}
+
+template <class F> void ForEachVisibleSmartChild(juce::Component& component, F&& f)
+{
+    for (juce::Component* child : component.getChildren())
+        if (auto* smart = dynamic_cast<SmartComponent*>(child); smart != nullptr && smart->isVisible())
+            f(*smart);
+}
+
+} // namespace
+
+OpenGLRenderContext* SmartComponent::FindRenderContext() const
+{
+    for (const SmartComponent* component = this; component != nullptr;
+         component = component->FindSmartAncestor())
+        if (component->mRenderContext != nullptr)
+            return component->mRenderContext;
+    return nullptr;
+}
+
+void SmartComponent::AttachRenderContext()
+{
+    const SmartComponent* ancestor = FindSmartAncestor();
+    if (ancestor == nullptr)
+        return;
+    mRenderContext = ancestor->FindRenderContext();
+    UpdateRenderContextUsage();
+}
+
+void SmartComponent::UpdateRenderContextUsage()
+{
+    if (mRenderContext != nullptr && IsOpenGLRendered())
+        mRenderContext->mUsed = true;
+}
+
+void SmartComponent::OnOpenGLContextCreated()
+{
+    for (juce::Component* child : getChildren())
+        if (auto* smart = dynamic_cast<SmartComponent*>(child))
+            smart->OnOpenGLContextCreated();
+}
+
+void SmartComponent::OnOpenGLContextClosing()
+{
+    for (juce::Component* child : getChildren())
+        if (auto* smart = dynamic_cast<SmartComponent*>(child))
+            smart->OnOpenGLContextClosing();
+}
+
+void SmartComponent::RepaintRenderCache()
+{
+    OpenGLRenderContext* context = FindRenderContext();
+    if (context != nullptr && context->mContext != nullptr && isShowing())
+        context->mContext->triggerRepaint();
+}
+
+void SmartComponent::RenderOpenGLTree(juce::Point<int> offset)
+{
+    const SmartComponent* ancestor = FindSmartAncestor();
+    mAncestorFrozen = ancestor != nullptr && ancestor->IsFrozen();
+    OpenGLRenderContext* context = FindRenderContext();
+    if (mFrozen || mAncestorFrozen || context == nullptr)
+        return;
+    if (IsOpenGLRendered())
+        RenderInOpenGL();
+    if (context->mRoot == nullptr)
+    {
+        ForEachVisibleSmartChild(*this, [&](SmartComponent& child)
+                                 { child.RenderOpenGLTree(offset + child.getPosition()); });
+        return;
+    }
+    const int rootHeight = context->mRoot->getHeight();
+    ForEachVisibleSmartChild(
+        *this,
+        [&](SmartComponent& child)
+        {
+            const juce::AffineTransform childTransform = child.getTransform();
+            juce::Rectangle<float> bounds = child.getBounds().toFloat();
+            if (!IsIdentity(childTransform))
+                bounds = bounds.transformedBy(childTransform);
+            bounds = bounds.transformedBy(context->mTransform);
+            const int x = juce::roundToInt(bounds.getX());
+            const int y = juce::roundToInt(bounds.getY());
+            const int w = juce::roundToInt(bounds.getWidth());
+            const int h = juce::roundToInt(bounds.getHeight());
+            const juce::Point<int> childOffset(offset.x + x, offset.y + y);
+            juce::Rectangle<int> clip(offset.x + x, rootHeight - (offset.y + y) - h, w, h);
+            context->PushClip(clip);
+            juce::AffineTransform t = childTransform;
+            const bool transformed = !IsIdentity(t);
+            const bool rotated = transformed && child.GetRotation() != 0.0f;
+            if (transformed)
+            {
+                if (!rotated)
+                {
+                    t.mat02 = 0.0f;
+                    t.mat12 = 0.0f;
+                }
+                else
+                {
+                    glMatrixMode(GL_MODELVIEW);
+                    glPushMatrix();
+                    glTranslatef(static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f);
+                    glRotatef(-child.GetRotation(), 0.0f, 0.0f, 1.0f);
+                    glTranslatef(t.getTranslationX() - static_cast<float>(w) / 2.0f,
+                                 t.getTranslationY() - static_cast<float>(h) / 2.0f, 0.0f);
+                }
+                context->ApplyTransform(t);
+            }
+            const juce::Rectangle<int> top = context->TopClip();
+            if (top.getWidth() > 0 && top.getHeight() > 0)
+            {
+                if (child.IsOpenGLRendered())
+                {
+                    context->ApplyClip();
+                    glEnable(GL_LINE_SMOOTH);
+                    glMatrixMode(GL_PROJECTION);
+                    EnablePassBlending();
+                    glLoadIdentity();
+                }
+                child.RenderOpenGLTree(childOffset);
+            }
+            if (transformed)
+            {
+                if (rotated)
+                {
+                    glMatrixMode(GL_MODELVIEW);
+                    glPopMatrix();
+                }
+                context->ApplyTransform(t.inverted());
+            }
+            context->PopClip();
+            if (child.IsOpenGLRendered())
+                context->ApplyClip();
+        });
+    if (mOpenGLOverlayColour.getAlpha() != 0)
+    {
+        context->ApplyClip();
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, getWidth(), 0.0, getHeight(), -1.0, 1.0);
+        EnablePassBlending();
+        const juce::Colour c = mOpenGLOverlayColour;
+        glColor4f(c.getRed() / 255.0f, c.getGreen() / 255.0f, c.getBlue() / 255.0f, c.getAlpha() / 255.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(0.0f, static_cast<float>(getHeight()));
+        glVertex2f(static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+        glVertex2f(static_cast<float>(getWidth()), 0.0f);
+        glEnd();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+    }
+}
+
+bool SmartComponent::IsFrozen() const
+{
+    if (mFrozen)
+        return true;
+    const SmartComponent* ancestor = FindSmartAncestor();
+    return ancestor != nullptr && ancestor->IsFrozen();
+}
+
+void SmartComponent::SetFrozen(bool frozen, bool withNewSnapshot)
+{
+    mFrozen = frozen;
+    mSnapshotPending = frozen && withNewSnapshot;
+    if (!frozen)
+        mSnapshot = {};
+    repaint();
+}
+
+void SmartComponent::UpdateSnapshots()
+{
+    if (mFrozen && mSnapshotPending)
+    {
+        mFrozen = false;
+        mSnapshot = CaptureSnapshot();
+        mFrozen = true;
+        mSnapshotPending = false;
+        repaint();
+        return;
+    }
+    if (mFrozen)
+        return;
+    ForEachVisibleSmartChild(*this, [](SmartComponent& child) { child.UpdateSnapshots(); });
+}
+
+bool SmartComponent::PaintFrozen(juce::Graphics& g)
+{
+    if (mFrozen)
+    {
+        if (mSnapshot.isValid())
+            g.drawImage(mSnapshot, getLocalBounds().toFloat());
+        return true;
+    }
+    const SmartComponent* ancestor = FindSmartAncestor();
+    return ancestor != nullptr && ancestor->IsFrozen();
+}
+
+juce::Image SmartComponent::RenderOpenGLLayer(int width, int height)
+{
+    OpenGLRenderContext* context = FindRenderContext();
+    if (context == nullptr || context->mContext == nullptr || width <= 0 || height <= 0)
+        return {};
+    juce::OpenGLFrameBuffer buffer;
+    if (!buffer.initialise(*context->mContext, width, height))
+        return {};
+    juce::Image layer(juce::Image::ARGB, width, height, true);
+    buffer.makeCurrentRenderingTarget();
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    EnablePassBlending();
+    // The walk places children against the root's height: put this component
+    // at the bottom-left of a root-sized space so it lands at (0, 0).
+    const int rootHeight = context->mRoot != nullptr ? context->mRoot->getHeight() : height;
+    juce::Rectangle<int> whole(0, 0, width, height);
+    const juce::AffineTransform savedTransform = context->mTransform;
+    const float savedScale = context->mBackingScale;
+    context->mTransform = juce::AffineTransform();
+    context->mBackingScale = 1.0f;
+    context->PushClip(whole);
+    context->ApplyClip();
+    if (IsOpenGLRendered())
+        RenderInOpenGL();
+    RenderOpenGLTree({0, std::max(0, rootHeight - height)});
+    context->PopClip();
+    context->mTransform = savedTransform;
+    context->mBackingScale = savedScale;
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    {
+        const juce::Image::BitmapData pixels(layer, juce::Image::BitmapData::writeOnly);
+        std::vector<juce::uint8> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        // OpenGL's rows run bottom-up.
+        for (int row = 0; row < height; ++row)
+            std::memcpy(pixels.getLinePointer(height - 1 - row),
+                        rows.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4,
+                        static_cast<std::size_t>(width) * 4);
+    }
+    buffer.releaseAsRenderingTarget();
+    buffer.release();
+    return layer;
+}
+
+juce::Image SmartComponent::CaptureSnapshot()
+{
+    if (!isShowing() || getWidth() <= 0 || getHeight() <= 0)
+        return {};
+    const juce::Displays::Display* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds());
+    if (display == nullptr)
+        return {};
+    const float scale = static_cast<float>(display->scale);
+    juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, scale);
+    OpenGLRenderContext* context = FindRenderContext();
+    if (context == nullptr || context->mContext == nullptr || !context->mUsed || !HasOpenGLContent() ||
+        !context->mContext->isAttached())
+        return snapshot;
+    // The OpenGL layer belongs to the render thread: render it there, under
+    // the message manager's lock, and composite it when it comes back.
+    const juce::Component::SafePointer<SmartComponent> self(this);
+    const int width = getWidth();
+    const int height = getHeight();
+    context->mContext->executeOnGLThread(
+        [self, context, width, height](juce::OpenGLContext&)
+        {
+            juce::Image layer;
+            context->RunLocked(
+                [&]
+                {
+                    if (self != nullptr)
+                        layer = self->RenderOpenGLLayer(width, height);
+                });
+            if (!layer.isValid())
+                return;
+            juce::MessageManager::callAsync(
+                [self, layer]
+                {
+                    if (self == nullptr || !self->mSnapshot.isValid())
+                        return;
+                    juce::Graphics g(self->mSnapshot);
+                    g.drawImage(layer, self->mSnapshot.getBounds().toFloat());
+                    self->repaint();
+                });
+        },
+        false);
+    return snapshot;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,190 @@
+// The build pipeline on small GUI descriptions: root children in their fixed
+// order, post-build phases, reports and the failures a build must survive.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "BuilderTestSupport.h"
+#include "basictools/tests/TestFolders.h"
+
+using namespace Quenmar::JuceQuenmarLib;
+using namespace Quenmar::JuceQuenmarLib::Testing;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+namespace
+{
+
+class PipelineTest : public ::testing::Test
+{
+protected:
+    PipelineTest() { mRoot.setSize(400, 300); }
+
+    bool Build(const std::string& xml, TestBuilder& builder, rapidxml::xml_node<>* components = nullptr)
+    {
+        const std::string path = mFiles.Write("main_gui.xml", xml);
+        return builder.BuildUI(path, "", "", false, components);
+    }
+
+    Quenmar::Testing::SingletonLogCapture mLog{kBuilderLogConfiguration};
+    GuiFiles mFiles;
+    DeclarativeUI::SmartComponent mRoot{"root"};
+};
+
+TEST_F(PipelineTest, RootChildrenAreReadInTheirFixedOrder)
+{
+    TestBuilder builder(&mRoot);
+    // "components" comes first in the file but is built after the constants
+    // and styles it uses; the second "constants" element is ignored.
+    ASSERT_TRUE(
+        Build("<anyname><components><counting title='A' predefined-style='Row' w='W'/>"
+              "<component title='B' x='PXE' y='0' w='PW/4' h='10'/></components>"
+              "<constants><double name='W' value='100'/></constants>"
+              "<constants><double name='W' value='999'/><double name='Other' value='1'/></constants>"
+              "<predefined-styles><predefined-style title='Row' x='0' y='5' h='20'/></predefined-styles>"
+              "</anyname>",
+              builder))
+        << builder.GetLastError();
+    auto* a = dynamic_cast<CountingComponent*>(builder.FindComponentByName("A"));
+    DeclarativeUI::SmartComponent* b = builder.FindComponentByName("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->getBounds(), juce::Rectangle<int>(0, 5, 100, 20));
+    EXPECT_EQ(b->getBounds(), juce::Rectangle<int>(100, 0, 100, 10));
+    EXPECT_EQ(a->getParentComponent(), &mRoot);
+    EXPECT_EQ(builder.GetShared().GetDoubleConstants().count("Other"), 0u);
+    EXPECT_EQ(a->mAfterAll, 1);
+    EXPECT_EQ(a->mAtTheEnd, 1);
+    EXPECT_EQ(builder.FindComponentByName("View Component"), &mRoot);
+    EXPECT_TRUE(builder.GetLastError().empty());
+    EXPECT_TRUE(mLog.HasMessage("[XML] Parse file OK. (3 Components)"));
+    EXPECT_EQ(mLog.LinesWith("[counting] BuildUI Loading time : "), 1);
+    EXPECT_EQ(mLog.LinesWith("[smartcomponent] BuildUI Loading time : "), 1);
+    EXPECT_EQ(mLog.LinesWith("[CONSTANTS] BuildUI Loading time : "), 1);
+}
+
+TEST_F(PipelineTest, SyntaxVersionSelectsTheConstantNotation)
+{
+    TestBuilder bare(&mRoot);
+    ASSERT_TRUE(
+        Build("<rootnode><constants><string name='LABEL' value='Knob'/></constants>"
+              "<components><component title='LABEL1' x='0' y='0' w='10' h='10'/></components></rootnode>",
+              bare))
+        << bare.GetLastError();
+    EXPECT_NE(bare.FindComponentByName("Knob1"), nullptr);
+
+    DeclarativeUI::SmartComponent root2("root2");
+    root2.setSize(400, 300);
+    TestBuilder braced(&root2);
+    ASSERT_TRUE(
+        Build("<rootnode syntax_version='2'><constants><string name='LABEL' value='Knob'/></constants>"
+              "<components><component title='${LABEL}2' x='0' y='0' w='10' h='10'/><component title='NAME3' "
+              "x='0' y='0' w='10' h='10'/></components></rootnode>",
+              braced))
+        << braced.GetLastError();
+    EXPECT_NE(braced.FindComponentByName("Knob2"), nullptr);
+    EXPECT_NE(braced.FindComponentByName("NAME3"), nullptr);
+}
+
+TEST_F(PipelineTest, FailuresAreKeptAsTheLastErrorAndLogged)
+{
+    {
+        TestBuilder builder(&mRoot);
+        const std::string missing = mFiles.Folder() + "nothing_gui.xml";
+        EXPECT_FALSE(builder.BuildUI(missing, "", "", false, nullptr));
+        EXPECT_EQ(builder.GetLastError(), "[XML] File not existing " + missing);
+        EXPECT_TRUE(mLog.HasMessage(builder.GetLastError()));
+    }
+    {
+        TestBuilder builder(&mRoot);
+        EXPECT_FALSE(Build("<?xml version='1.0'?>", builder));
+        EXPECT_THAT(builder.GetLastError(), HasSubstr("Node (rootnode) required not defined "));
+        EXPECT_EQ(mLog.LinesWith(" Error on opening XML document "), 1);
+    }
+    {
+        TestBuilder builder(&mRoot);
+        EXPECT_FALSE(Build("<rootnode><components><component title='A' x='0' y='0' w='10' "
+                           "h='10'/></components></rootnode></x>",
+                           builder));
+        EXPECT_THAT(builder.GetLastError(), HasSubstr("Failed to parse file: "));
+        EXPECT_THAT(builder.GetLastError(), HasSubstr("[XML] Error on parse file main_gui.xml : "));
+    }
+    {
+        TestBuilder builder(&mRoot);
+        EXPECT_FALSE(Build("<rootnode><constants/></rootnode>", builder));
+        EXPECT_THAT(builder.GetLastError(), HasSubstr("Node (components) required not defined "));
+    }
+}
+
+TEST_F(PipelineTest, ADuplicateNameFailsTheBuildAndTheFirstStays)
+{
+    TestBuilder builder(&mRoot);
+    EXPECT_FALSE(Build("<rootnode><components><component title='A' x='0' y='0' w='10' h='10'/><component "
+                       "title='A' x='0' y='0' w='10' h='10'/>"
+                       "<component title='C' x='0' y='0' w='10' h='10'/></components></rootnode>",
+                       builder));
+    EXPECT_THAT(builder.GetLastError(), HasSubstr("Component A already found."));
+    EXPECT_NE(builder.FindComponentByName("A"), nullptr);
+    EXPECT_EQ(builder.FindComponentByName("C"), nullptr);
+}
+
+TEST_F(PipelineTest, AnUnknownTagFailsTheBuild)
+{
+    TestBuilder builder(&mRoot);
+    EXPECT_FALSE(
+        Build("<rootnode><components><gadget title='G' x='0' y='0' w='1' h='1'/></components></rootnode>",
+              builder));
+    EXPECT_THAT(builder.GetLastError(), HasSubstr("Node not existing gadget title = G"));
+}
+
+TEST_F(PipelineTest, GivenComponentsReplaceTheFileAndSkipItsActions)
+{
+    XmlText given("<components><component title='Given' x='0' y='0' w='10' h='10'/></components>");
+    TestBuilder builder(&mRoot);
+    ASSERT_TRUE(
+        Build("<rootnode><components><component title='FromFile' x='0' y='0' w='10' h='10'/></components>"
+              "<actions><unknown-action/></actions></rootnode>",
+              builder, &given.Root()))
+        << builder.GetLastError();
+    EXPECT_NE(builder.FindComponentByName("Given"), nullptr);
+    EXPECT_EQ(builder.FindComponentByName("FromFile"), nullptr);
+}
+
+TEST_F(PipelineTest, ArraysAndLoopsBuildComponents)
+{
+    TestBuilder builder(&mRoot);
+    ASSERT_TRUE(
+        Build("<rootnode syntax_version='2'><constants><string name='K' value=''/></constants><components>"
+              "<array><replace src='K' from='1' to='2'/><component title='Knob${K}' x='K*10' y='0' w='5' "
+              "h='5' h='10'/></array>"
+              "<for src='s' from='1' to='3'><component title='Step${s}' x='0' y='0' w='10' h='10'/></for>"
+              "</components></rootnode>",
+              builder))
+        << builder.GetLastError();
+    ASSERT_NE(builder.FindComponentByName("Knob2"), nullptr);
+    EXPECT_EQ(builder.FindComponentByName("Knob2")->getX(), 20);
+    EXPECT_NE(builder.FindComponentByName("Step3"), nullptr);
+}
+
+TEST_F(PipelineTest, UsedTagsAreWrittenOnlyWhenRecording)
+{
+    const std::string csv = mFiles.Folder() + "usedcomponents_main_gui.csv";
+    {
+        TestBuilder builder(&mRoot);
+        ASSERT_TRUE(Build(
+            "<rootnode><components><component title='A' x='0' y='0' w='10' h='10'/></components></rootnode>",
+            builder));
+        EXPECT_FALSE(std::filesystem::exists(csv));
+    }
+    DeclarativeUI::SmartComponent root2("root2");
+    root2.setSize(400, 300);
+    TestBuilder builder(&root2);
+    builder.SetFlags(DeclarativeUI::UIBuilder::kFlagRecordUsedTags);
+    ASSERT_TRUE(
+        Build("<rootnode><components><label title='A' x='0' y='0' w='10' h='10'/><counting title='B' x='0' "
+              "y='0' w='10' h='10'/><label title='C' x='0' y='0' w='10' h='10'/></components></rootnode>",
+              builder));
+    EXPECT_EQ(Quenmar::Testing::ReadWholeFile(csv), "counting,label,");
+}
+
+} // namespace

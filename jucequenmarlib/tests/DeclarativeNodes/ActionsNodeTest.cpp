@@ -1,0 +1,308 @@
+// The actions element: actions registered under their titles, and the
+// "connect" and "multi_connect" connections with their errors.
+
+#include <gmock/gmock.h>
+
+#include "NodeTestSupport.h"
+#include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Slots.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
+{
+namespace
+{
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
+
+/// An action of the tests: signals "Fire" (void) and "Say" (text), slots
+/// "Hit" (void) and "Hear" (text) that record their calls in a shared log.
+class ProbeAction : public ISmartComponentListener, public ISignalSlotHolder, public Signals, public Slots
+{
+public:
+    ProbeAction(const std::string& title, std::vector<std::string>& calls)
+        : ISmartComponentListener(title), mCalls(calls)
+    {
+        RegisterSignal<>("Fire", &mFire);
+        RegisterSignal<const std::string&>("Say", &mSay);
+        RegisterSlot<>("Hit",
+                       std::function<void()>([this] { mCalls.push_back(GetListenerName() + ".Hit"); }));
+        RegisterSlot<const std::string&>("SetText",
+                                         std::function<void(const std::string&)>(
+                                             [this](const std::string& text)
+                                             { mCalls.push_back(GetListenerName() + ".SetText " + text); }));
+        RegisterSlot<const std::string&>("Hear",
+                                         std::function<void(const std::string&)>(
+                                             [this](const std::string& text)
+                                             { mCalls.push_back(GetListenerName() + ".Hear " + text); }));
+    }
+    ~ProbeAction() override { EndConnections(); }
+    Signals* GetSignalsPart() override { return this; }
+    Slots* GetSlotsPart() override { return this; }
+
+    boost::signals2::signal<void()> mFire;
+    boost::signals2::signal<void(const std::string&)> mSay;
+    std::vector<std::string>& mCalls;
+};
+
+/// A builder that knows the tag "probe" as a custom action.
+class ProbeBuilder : public NodeBuilder
+{
+public:
+    ProbeBuilder(SShared& registry, std::vector<std::string>& calls) : NodeBuilder(registry), mCalls(calls) {}
+    std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
+                                                                const std::string& title) override
+    {
+        if (std::string(element.name(), element.name_size()) != "probe")
+            return nullptr;
+        return std::make_unique<ProbeAction>(title, mCalls);
+    }
+    std::vector<std::string>& mCalls;
+};
+
+class ActionsNodeTest : public NodeBuilderTest
+{
+protected:
+    ActionsNodeTest()
+    {
+        mProbes.BuildComponentsNode(Parse(R"(<components>
+            <smartcomponent x="0" y="0" title="alpha" w="10" h="10"/>
+            <smartcomponent x="0" y="0" title="beta" w="10" h="10"/>
+            <smartcomponent x="0" y="0" title="betamax" w="10" h="10"/>
+          </components>)"),
+                                    *mRoot, 0);
+    }
+
+    void Build(const std::string& actions) { mProbes.BuildActionsNode(Parse(actions)); }
+    std::string BuildError(const std::string& actions)
+    {
+        return ErrorOf([&] { Build(actions); });
+    }
+    ProbeAction& Probe(const std::string& title)
+    {
+        return *dynamic_cast<ProbeAction*>(mRegistry.GetActions().at(title));
+    }
+
+    std::vector<std::string> mCalls;
+    ProbeBuilder mProbes{mRegistry, mCalls};
+};
+
+TEST_F(ActionsNodeTest, ConnectsAComponentsSignalToAnotherComponentsSlot)
+{
+    Build(R"(<actions><connect src="alpha" signal="TextChanged" dest="beta" slot="SetText"/></actions>)");
+    Component("alpha")->SetText("hello");
+    EXPECT_EQ(Component("beta")->GetText(), "hello");
+    EXPECT_EQ(Component("betamax")->GetText(), "");
+}
+
+TEST_F(ActionsNodeTest, ActionsAreRegisteredAndWiredInDocumentOrderIncludingNestedOnes)
+{
+    mBuilder.SetRecordUsedTags(true);
+    Build(R"(<actions>
+        <probe title="p1"/>
+        <actions><probe title="p2"/></actions>
+        <connect src="p1" signal="Say" dest="p2" slot="Hear"/>
+        <connect src="p2" signal="Fire" dest="alpha" slot="SimulateMouseClick"/>
+      </actions>)");
+    Probe("p1").mSay("hi");
+    EXPECT_THAT(mCalls, ElementsAre("p2.Hear hi"));
+    EXPECT_EQ(mProbes.GetActionCount(), 2u);
+    EXPECT_EQ(mProbes.GetActionBuildTimes().count("probe"), 1u);
+    EXPECT_EQ(mProbes.GetActionBuildTimes().count("connect"), 1u);
+    EXPECT_EQ(mProbes.GetActionBuildTimes().count("actions"), 0u);
+}
+
+TEST_F(ActionsNodeTest, ConnectionErrorsNameWhatIsMissingOrWrong)
+{
+    struct Case
+    {
+        const char* mActions;
+        const char* mMessage;
+    };
+    const std::vector<Case> cases = {
+        {R"(<connect src="ghost" signal="TextChanged" dest="beta" slot="SetText"/>)",
+         "'ghost' not found in components and actions."},
+        {R"(<connect src="alpha" signal="TextChanged" dest="ghost" slot="SetText"/>)",
+         "'ghost' not found in components and actions."},
+        {R"(<connect src="alpha" signal="NoSuchSignal" dest="beta" slot="SetText"/>)",
+         "Cannot connect signal NoSuchSignal from component  (alpha) to slot SetText for component (beta)"},
+        {R"(<connect src="alpha" signal="TextChanged" dest="beta" slot="NoSuchSlot"/>)",
+         "Cannot connect signal TextChanged from component  (alpha) to slot NoSuchSlot for component (beta)"},
+        // A text signal cannot drive an int slot without an adapter.
+        {R"(<connect src="alpha" signal="TextChanged" dest="beta" slot="SetWidth"/>)",
+         "Cannot connect signal TextChanged from component  (alpha) to slot SetWidth for component (beta)"},
+        {R"(<connect signal="TextChanged" dest="beta" slot="SetText"/>)",
+         "connect: can't have attribute signal without attribute src."},
+        {R"(<connect src="alpha" dest="beta" slot="SetText"/>)",
+         "connect: can't have attribute src without attribute signal."},
+        {R"(<connect src="alpha" signal="TextChanged" slot="SetText"/>)",
+         "Attribute (dest) required not defined"},
+        {R"(<connect src="alpha" signal="TextChanged" dest="beta"/>)",
+         "Attribute (slot) required not defined"},
+        {R"(<connect dest="beta" slot="SetText"/>)",
+         "connect: Connector to beta (SetText) needs the attributes"},
+    };
+    for (const Case& test : cases)
+        EXPECT_THAT(BuildError(std::string("<actions>") + test.mActions + "</actions>"),
+                    StartsWith(test.mMessage))
+            << test.mActions;
+}
+
+TEST_F(ActionsNodeTest, AnAdaptedSlotTextPassesConstantsToTheSlot)
+{
+    Build(R"X(<actions><probe title="p"/>
+                <connect src="p" signal="Fire" dest="beta" slot="SetText('pressed')"/></actions>)X");
+    Probe("p").mFire();
+    EXPECT_EQ(Component("beta")->GetText(), "pressed");
+}
+
+TEST_F(ActionsNodeTest, PatternDestinationsReachEveryMatchingComponentAndEveryActionWithThatSlot)
+{
+    Build(R"(<actions>
+        <probe title="betaprobe"/>
+        <probe title="other"/>
+        <connect src="alpha" signal="TextChanged" dest="beta" subname="true" slot="SetText"/>
+      </actions>)");
+    Component("alpha")->SetText("x");
+    EXPECT_EQ(Component("beta")->GetText(), "x");
+    EXPECT_EQ(Component("betamax")->GetText(), "x");
+    EXPECT_THAT(mCalls, ElementsAre("betaprobe.SetText x"));
+
+    mCalls.clear();
+    Build(R"(<actions><connect src="betaprobe" signal="Say" dest="*" slot="SetText"/></actions>)");
+    Probe("betaprobe").mSay("all");
+    EXPECT_EQ(Component("alpha")->GetText(), "all");
+    EXPECT_EQ(Component("betamax")->GetText(), "all");
+    // alpha's new text reaches betaprobe a second time through the first connection.
+    EXPECT_THAT(mCalls,
+                UnorderedElementsAre("betaprobe.SetText all", "betaprobe.SetText all", "other.SetText all"));
+}
+
+TEST_F(ActionsNodeTest, APatternThatAComponentRefusesFailsButActionsWithoutTheSlotArePassedOver)
+{
+    EXPECT_THAT(BuildError(R"(<actions><probe title="p"/>
+                     <connect src="p" signal="Say" dest="*" slot="Hear"/></actions>)"),
+                StartsWith("Cannot connect signal Say from component  (p) to slot Hear for component ("));
+    EXPECT_THAT(
+        BuildError(
+            R"(<actions><probe title="q"/><connect src="q" signal="Say" dest="zzz" subname="1" slot="Nope"/></actions>)"),
+        ::testing::IsEmpty());
+}
+
+TEST_F(ActionsNodeTest, MultiConnectJoinsEverySourceToEveryDestination)
+{
+    Build(R"(<actions>
+        <probe title="p1"/><probe title="p2"/><probe title="p3"/>
+        <multi_connect signal="Fire" slot="Hit" self_connection="false">
+          <src name="p1"/><src name="p2"/>
+          <dest name="p2"/><dest name="p3"/>
+        </multi_connect>
+      </actions>)");
+    Probe("p1").mFire();
+    EXPECT_THAT(mCalls, UnorderedElementsAre("p2.Hit", "p3.Hit"));
+    mCalls.clear();
+    Probe("p2").mFire();
+    EXPECT_THAT(mCalls, ElementsAre("p3.Hit"));
+}
+
+TEST_F(ActionsNodeTest, MultiConnectErrors)
+{
+    struct Case
+    {
+        const char* mBody;
+        const char* mMessage;
+    };
+    const std::vector<Case> cases = {
+        {R"(<multi_connect signal="Fire" slot="Hit"><src name="p"/><other name="x"/></multi_connect>)",
+         "[multi_connect] Unknown node other, or missing name attribute"},
+        {R"(<multi_connect signal="Fire" slot="Hit"><src/></multi_connect>)",
+         "[multi_connect] Unknown node src, or missing name attribute"},
+        {R"(<multi_connect signal="Fire" slot="Hit"><src name="p"/></multi_connect>)",
+         "[multi_connect] Missing sources or destinations"},
+        {R"(<multi_connect signal="Fire" slot="Hit"><src name="ghost"/><dest name="p"/></multi_connect>)",
+         "[multi_connect] Connector src (ghost) not found on component or listener"},
+        {R"(<multi_connect signal="Fire" slot="Hit"><src name="p"/><dest name="ghost"/></multi_connect>)",
+         "'ghost' not found in components and actions."},
+        {R"(<multi_connect signal="Fire" slot="SetWidth"><src name="p"/><dest name="alpha"/></multi_connect>)",
+         "[multi_connect] Cannot connect signal Fire from component  (p) to slot SetWidth for component "
+         "(alpha)"},
+        {R"(<multi_connect slot="Hit"><src name="p"/><dest name="p"/></multi_connect>)",
+         "Attribute (signal) required not defined"},
+    };
+    Build(R"(<actions><probe title="p"/></actions>)");
+    for (const Case& test : cases)
+        EXPECT_THAT(BuildError(std::string("<actions>") + test.mBody + "</actions>"),
+                    StartsWith(test.mMessage))
+            << test.mBody;
+}
+
+TEST_F(ActionsNodeTest, ActionTitlesMustBeNewAmongComponentsAndActions)
+{
+    EXPECT_THAT(BuildError(R"(<actions><probe/></actions>)"),
+                StartsWith("Attribute (title) required not defined"));
+    EXPECT_THAT(BuildError(R"(<actions><probe title="alpha"/></actions>)"),
+                StartsWith("Name already used for component alpha."));
+    EXPECT_THAT(BuildError(R"(<actions><probe title="p"/><layout title="p"/></actions>)"),
+                StartsWith("ComponentListener p already found."));
+    EXPECT_NE(dynamic_cast<ProbeAction*>(mRegistry.GetActions().at("p")), nullptr);
+    EXPECT_EQ(mProbes.GetActionCount(), 1u);
+    EXPECT_THAT(BuildError(R"(<actions><Layout title="l"/></actions>)"),
+                StartsWith("Actions - Node not existing Layout title = l"));
+}
+
+TEST_F(ActionsNodeTest, AConnectionSeesOnlyActionsRegisteredBeforeIt)
+{
+    EXPECT_THAT(
+        BuildError(R"(<actions><connect src="late" signal="Fire" dest="alpha" slot="SimulateMouseClick"/>
+                              <probe title="late"/></actions>)"),
+        StartsWith("'late' not found in components and actions."));
+    EXPECT_THAT(BuildError(R"(<actions><probe title="early"/>
+                              <connect src="early" signal="Fire" dest="alpha" slot="SimulateMouseClick"/></actions>)"),
+                ::testing::IsEmpty());
+}
+
+TEST_F(ActionsNodeTest, TheLastTutorialActionIsTheBuildersAndStandInsCannotBeWired)
+{
+    Build(
+        R"(<actions><tuto_action title="t1"/><tuto_action title="t2"/><accessibilitylayer title="keys"/></actions>)");
+    ASSERT_NE(mProbes.GetTutorialAction(), nullptr);
+    EXPECT_EQ(mProbes.GetTutorialAction()->GetListenerName(), "t2");
+    EXPECT_TRUE(Logged("action tag tuto_action: TutorialAction not available in this build"));
+    EXPECT_TRUE(Logged("[XML] Add actions tuto_action (t1)"));
+    EXPECT_EQ(mRegistry.GetActions().count("keys"), 0u);
+    EXPECT_THAT(
+        BuildError(R"(<actions><connect src="alpha" signal="TextChanged" dest="t1" slot="Show"/></actions>)"),
+        StartsWith(
+            "Cannot connect signal TextChanged from component  (alpha) to slot Show for component (t1)"));
+    mProbes.ClearActions();
+    EXPECT_EQ(mProbes.GetTutorialAction(), nullptr);
+    EXPECT_TRUE(mRegistry.GetActions().empty());
+}
+
+TEST_F(ActionsNodeTest, SecondarySlotsSkipConnectionsFromFirstSlotOnlyComponents)
+{
+    mRegistry.SetSlotIndex(1);
+    Build(R"(<actions>
+        <probe title="p1"/><probe title="p3"/>
+        <connect src="Tutorial" signal="Fire" dest="p1" slot="Hit"/>
+        <multi_connect signal="Fire" slot="Hit">
+          <src name="p1"/><src name="Tutorial"/><src name="p3"/>
+          <dest name="p1"/>
+        </multi_connect>
+      </actions>)");
+    Probe("p1").mFire();
+    Probe("p3").mFire();
+    // The first source's pairs are made; the walk stops at the first-slot-only source.
+    EXPECT_THAT(mCalls, ElementsAre("p1.Hit"));
+
+    mRegistry.SetSlotIndex(0);
+    EXPECT_THAT(
+        BuildError(R"(<actions><connect src="Tutorial" signal="Fire" dest="p1" slot="Hit"/></actions>)"),
+        StartsWith("'Tutorial' not found in components and actions."));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing

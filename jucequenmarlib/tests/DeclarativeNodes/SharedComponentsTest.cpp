@@ -1,0 +1,123 @@
+// The "sharedcomponents" element: tooltip managers and their displays, the
+// message manager and its parent, the colour selector window.
+
+#include <gmock/gmock.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include "NodeTestSupport.h"
+#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/Slots.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/TextTooltipManager.h"
+#include "widgets/Tooltip.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
+{
+namespace
+{
+
+using ::testing::StartsWith;
+
+class SharedComponentsTest : public NodeBuilderTest
+{
+protected:
+    void BuildShared(const std::string& text) { mBuilder.BuildSharedComponentsNode(&Parse(text)); }
+};
+
+TEST_F(SharedComponentsTest, ATextTooltipBeforeAMessageManagerIsRefusedButTheReverseBuildsBoth)
+{
+    EXPECT_THAT(
+        ErrorOf([this]
+                { BuildShared("<sharedcomponents><text_tooltip/><messagemanager/></sharedcomponents>"); }),
+        StartsWith("Can't have both \"text_tooltip\" and \"messagemanager\"."));
+
+    BuildShared("<sharedcomponents><messagemanager/><text_tooltip/></sharedcomponents>");
+    ASSERT_NE(mBuilder.GetOwnedMessageManager(), nullptr);
+    EXPECT_EQ(Component("Message Manager"), mBuilder.GetOwnedMessageManager());
+    ASSERT_NE(mBuilder.GetParamTooltipManager(), nullptr);
+    EXPECT_EQ(mRegistry.GetTooltipManager(), mBuilder.GetParamTooltipManager());
+    // The later text tooltip shows component tooltips in a display of its own.
+    ASSERT_NE(mBuilder.GetTooltipDisplay(), nullptr);
+    EXPECT_NE(mBuilder.GetTextTooltipManager(), nullptr);
+    EXPECT_TRUE(Logged("MessageManagerControlled not available in this build"));
+}
+
+TEST_F(SharedComponentsTest, TheMessageManagerJoinsItsParentAtTheEndOfTheBuild)
+{
+    BuildShared("<sharedcomponents><messagemanager/></sharedcomponents>");
+    mBuilder.AttachMessageManager(*mRoot);
+    EXPECT_EQ(mBuilder.GetOwnedMessageManager(), nullptr);
+    EXPECT_EQ(mRoot->FindChild("Message Manager", false), Component("Message Manager"));
+
+    BuildShared(R"(<sharedcomponents><messagemanager parent="panel"/></sharedcomponents>)");
+    EXPECT_EQ(mBuilder.GetMessageManagerParentName(), "panel");
+    mBuilder.AttachMessageManager(*mRoot);
+    EXPECT_TRUE(Logged("Couldn't find component panel (parent of messagemanager)"));
+    ASSERT_NE(mBuilder.GetOwnedMessageManager(), nullptr);
+
+    BuildComponents(
+        R"(<components><smartcomponent x="0" y="0" title="panel" w="100" h="100"/></components>)");
+    mBuilder.AttachMessageManager(*mRoot);
+    EXPECT_EQ(Component("panel")->FindChild("Message Manager", false), Component("Message Manager"));
+}
+
+TEST_F(SharedComponentsTest, RebuildingDropsThePreviousSharedObjects)
+{
+    mBuilder.SetRecordUsedTags(true);
+    BuildShared(
+        "<sharedcomponents><messagemanager/><dialog_midi_assign/><anything-else/></sharedcomponents>");
+    EXPECT_EQ(mBuilder.GetUsedTags(),
+              (std::set<std::string>{"anything-else", "dialog_midi_assign", "messagemanager"}));
+    mBuilder.BuildSharedComponentsNode(nullptr);
+    EXPECT_EQ(mBuilder.GetOwnedMessageManager(), nullptr);
+    EXPECT_EQ(mBuilder.GetParamTooltipManager(), nullptr);
+    EXPECT_EQ(mRegistry.GetTooltipManager(), nullptr);
+    EXPECT_EQ(mRegistry.GetComponents().count("Message Manager"), 0u);
+    EXPECT_THAT(
+        ErrorOf([this]
+                { BuildShared(R"(<sharedcomponents><predefined-style title="s"/></sharedcomponents>)"); }),
+        StartsWith("predefined-style: predefined styles are read by the GUI builder"));
+}
+
+/// Counts the calls of its slot "Changed".
+class ChangeCounter : public Slots
+{
+public:
+    ChangeCounter()
+    {
+        RegisterSlot<>("Changed", std::function<void()>([this] { ++mCount; }));
+    }
+    ~ChangeCounter() override { EndConnections(); }
+    int mCount = 0;
+};
+
+TEST_F(SharedComponentsTest, TheColourSelectorIsOneWindowThatSignalsColourChanges)
+{
+    BuildShared("<sharedcomponents><color_selector/><color_selector/></sharedcomponents>");
+    auto* window = dynamic_cast<juce::DocumentWindow*>(mBuilder.GetColourSelector());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getName(), "Color Selector");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isResizable());
+    EXPECT_EQ(window->getWidth(), 400);
+    EXPECT_EQ(window->getHeight(), 200);
+    EXPECT_EQ(window->getBackgroundColour(), juce::Colour(0xFFFFFFFF));
+    int windows = 0;
+    for (int index = 0; index < juce::Desktop::getInstance().getNumComponents(); ++index)
+        windows += juce::Desktop::getInstance().getComponent(index)->getName() == "Color Selector" ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+
+    auto* selector = dynamic_cast<juce::ColourSelector*>(window->getContentComponent());
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->getNumSwatches(), 1);
+    EXPECT_EQ(selector->getSwatchColour(0), juce::Colour(0xFFFF0000));
+    auto* signals = dynamic_cast<Signals*>(mBuilder.GetColourSelector());
+    ASSERT_NE(signals, nullptr);
+    ChangeCounter counter;
+    ASSERT_TRUE(SignalConnector(*signals, counter).Connect("ColorChanged", "Changed"));
+    selector->setCurrentColour(juce::Colours::blue, juce::sendNotificationSync);
+    EXPECT_EQ(counter.mCount, 1);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing

@@ -1,0 +1,322 @@
+// The editor in a real window drawn through OpenGL (Mesa under Xvfb): the
+// software look and OpenGL-rendered panels on screen, the cached texture
+// repainting only what changed, the plain look when the texture shader is
+// missing, the rebuild in place and the loading-error screen.
+
+#include <atomic>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "ViewsTestSupport.h"
+#include "graphics/OpenGL/IFilterScreen.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
+{
+namespace
+{
+
+constexpr juce::uint32 kRed = 0xFFD02020;
+constexpr juce::uint32 kBlue = 0xFF2040D0;
+constexpr juce::uint32 kGreen = 0xFF20C040;
+constexpr juce::uint32 kYellow = 0xFFE0D020;
+constexpr juce::uint32 kPurple = 0xFF9030B0;
+
+const juce::Rectangle<int> kRedArea(20, 20, 200, 100);
+const juce::Rectangle<int> kGLArea(300, 20, 200, 100);
+const juce::Rectangle<int> kChildArea(5, 5, 10, 10);
+
+juce::Point<int> Centre(juce::Rectangle<int> area)
+{
+    return area.getCentre();
+}
+
+/// A widget that draws itself with the OpenGL helpers in the pass, and leaves
+/// one OpenGL error behind for the error check to find.
+class HelperDrawnPanel : public SmartComponent
+{
+public:
+    HelperDrawnPanel() : SmartComponent("HelperDrawn") { mIsOpenGLRendered = true; }
+
+    void RenderInOpenGL() override
+    {
+        using namespace juce::gl;
+        const float w = static_cast<float>(getWidth());
+        const float h = static_cast<float>(getHeight());
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+        IFilterScreen::DrawRectangleGL({0.0f, 0.0f, w, h}, juce::Colour(kYellow));
+        IFilterScreen::DrawFilledEllipseGL({w / 2.0f, h / 2.0f}, 20.0f, 20.0f, juce::Colour(kPurple));
+        glEnd(); // no glBegin: GL_INVALID_OPERATION
+        mErrors += IFilterScreen::CheckGLError();
+        ++mDraws;
+    }
+
+    std::atomic<int> mErrors{0};
+    std::atomic<int> mDraws{0};
+};
+
+class OpenGLViewsTest : public ViewsTest
+{
+protected:
+    /// A red software panel and a blue OpenGL-rendered panel with a green child.
+    void OpenStandardEditor()
+    {
+        std::vector<std::unique_ptr<SmartComponent>> content;
+        content.push_back(MakePanel("Red", kRedArea, juce::Colour(kRed)));
+        auto gl = std::make_unique<OpenGLRenderedSmartComponent>("GLPanel");
+        gl->setBounds(kGLArea);
+        gl->SetBackgroundColour(juce::Colour(kBlue));
+        std::unique_ptr<SmartComponent> child = MakePanel("Child", kChildArea, juce::Colour(kGreen));
+        mChild = child.get();
+        gl->addAndMakeVisible(child.get());
+        gl->AddSmartChild(std::move(child));
+        mGL = gl.get();
+        content.push_back(std::move(gl));
+        OpenEditor(std::move(content));
+        ASSERT_TRUE(WaitForFrames(3)) << "no OpenGL frame was rendered";
+    }
+
+    juce::Point<int> ChildCentre() const { return kGLArea.getPosition() + Centre(kChildArea); }
+
+    OpenGLRenderedSmartComponent* mGL = nullptr;
+    SmartComponent* mChild = nullptr;
+};
+
+TEST_F(OpenGLViewsTest, SoftwarePanelsAndOpenGLRenderedPanelsAppearOnScreen)
+{
+    OpenStandardEditor();
+    ASSERT_NE(mGL->GetCachedTexture(), nullptr);
+    EXPECT_GE(mGL->GetLastTextureId(), 0);
+    EXPECT_TRUE(mGL->GetLastDrawUsedShader());
+    EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram("common/Texture"));
+    EXPECT_TRUE(mRoot->IsFrameRendered());
+    EXPECT_FALSE(mBase->IsWaitingForFirstFrame());
+
+    const juce::Image shot = Screenshot("views-opengl-editor.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kRed)));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)))
+        << shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()).toDisplayString(true);
+    EXPECT_TRUE(NearColour(shot.getPixelAt(ChildCentre().x, ChildCentre().y), juce::Colour(kGreen)));
+    // Upright, not mirrored: the child sits at the panel's top-left corner.
+    const juce::Point<int> mirrored(kGLArea.getX() + 10, kGLArea.getBottom() - 10);
+    EXPECT_TRUE(NearColour(shot.getPixelAt(mirrored.x, mirrored.y), juce::Colour(kBlue)));
+}
+
+TEST_F(OpenGLViewsTest, WidgetsDrawWithTheHelpersInsideTheirOwnRectangleAndErrorsAreLogged)
+{
+    const juce::Rectangle<int> area(320, 160, 160, 100);
+    auto panel = std::make_unique<HelperDrawnPanel>();
+    panel->setBounds(area);
+    HelperDrawnPanel* drawn = panel.get();
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(panel));
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames(3));
+    EXPECT_TRUE(mRoot->GetRenderContext().mUsed);
+    EXPECT_GT(drawn->mDraws.load(), 0);
+    EXPECT_EQ(drawn->mErrors.load(), drawn->mDraws.load());
+    EXPECT_TRUE(mSmartLog.HasMessage(
+        "[OpenGL Error] 1282: GL_INVALID_OPERATION at widgets/filterScreen/IFilterScreen: 149"));
+    const juce::Image shot = Screenshot("views-helper-drawn.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(area.getX() + 5, area.getY() + 5), juce::Colour(kYellow)));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(area.getCentreX(), area.getCentreY()), juce::Colour(kPurple)));
+    // The scissor keeps the drawing inside the widget's rectangle.
+    EXPECT_FALSE(NearColour(shot.getPixelAt(area.getX() - 3, area.getY() + 5), juce::Colour(kYellow)));
+    EXPECT_FALSE(
+        NearColour(shot.getPixelAt(area.getRight() + 3, area.getBottom() - 5), juce::Colour(kYellow)));
+}
+
+TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
+{
+    OpenStandardEditor();
+    ComponentTextureCache* cache = mGL->GetCachedTexture();
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->GetLastRepainted().getBounds(), mGL->getLocalBounds());
+
+    mChild->SetBackgroundColour(juce::Colour(kYellow));
+    mChild->repaint();
+    ASSERT_TRUE(WaitForFrames(2));
+    EXPECT_EQ(cache->GetLastRepainted().getNumRectangles(), 1);
+    EXPECT_EQ(cache->GetLastRepainted().getBounds(), kChildArea);
+    EXPECT_TRUE(cache->GetInvalidArea().isEmpty());
+    juce::Image shot = Screenshot("views-texture-repainted.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(ChildCentre().x, ChildCentre().y), juce::Colour(kYellow)));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)));
+
+    // A resize makes a new frame buffer of the new size, painted whole.
+    mGL->setSize(150, 60);
+    ASSERT_TRUE(WaitForFrames(2));
+    ASSERT_NE(cache->GetFrameBuffer(), nullptr);
+    EXPECT_EQ(cache->GetFrameBuffer()->getWidth(), 150);
+    EXPECT_EQ(cache->GetLastRepainted().getBounds(), juce::Rectangle<int>(0, 0, 150, 60));
+    shot = Screenshot("views-texture-resized.png");
+    ASSERT_TRUE(shot.isValid());
+    // Where the panel no longer reaches, the root's background shows again.
+    EXPECT_FALSE(
+        NearColour(shot.getPixelAt(kGLArea.getRight() - 5, kGLArea.getBottom() - 5), juce::Colour(kBlue)));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getX() + 100, kGLArea.getY() + 40), juce::Colour(kBlue)));
+}
+
+TEST_F(OpenGLViewsTest, ClosingAndReopeningTheContextGivesAFreshTexture)
+{
+    OpenStandardEditor();
+    mRoot->DestroyOpenGLContext();
+    EXPECT_EQ(mGL->GetCachedTexture(), nullptr);
+    EXPECT_FALSE(mRoot->IsFrameRendered());
+    // Software drawing meanwhile: the panel paints through JUCE.
+    const juce::Image soft = mBase->createComponentSnapshot(mBase->getLocalBounds());
+    EXPECT_TRUE(NearColour(soft.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)));
+    mRoot->InitRenderContext();
+    ASSERT_TRUE(WaitForFrames(3));
+    ASSERT_NE(mGL->GetCachedTexture(), nullptr);
+    EXPECT_EQ(mGL->GetCachedTexture()->GetLastRepainted().getBounds(), mGL->getLocalBounds());
+}
+
+TEST_F(OpenGLViewsTest, AMissingTextureShaderIsLoggedOnceAndThePanelKeepsItsLook)
+{
+    std::filesystem::remove_all(mResources / "shaders" / "common" / "Texture");
+    OpenStandardEditor();
+    ASSERT_TRUE(WaitForFrames(3));
+    EXPECT_FALSE(mRoot->GetRenderContext().HasCachedProgram("common/Texture"));
+    EXPECT_FALSE(mGL->GetLastDrawUsedShader());
+    EXPECT_EQ(mSmartLog.LinesWith("Shader common/Texture unavailable, drawing without it: file "), 1);
+    const juce::Image shot = Screenshot("views-missing-shader.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(ChildCentre().x, ChildCentre().y), juce::Colour(kGreen)));
+}
+
+TEST_F(OpenGLViewsTest, ARebuildReplacesTheGuiInPlaceOnceForRequestsInQuickSuccession)
+{
+    OpenStandardEditor();
+    SignalSlotEntry entry;
+    ASSERT_TRUE(mRoot->GetSignal("GuiWillRebuild", entry));
+    int announced = 0;
+    boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&] { ++announced; });
+    mBase->mOnRebuild = [this](TestBaseView& view)
+    {
+        auto root = std::make_unique<ViewComp>("JUCED_VIEW_COMP");
+        root->setBounds(0, 0, kWidth, kHeight);
+        std::vector<std::unique_ptr<SmartComponent>> content;
+        content.push_back(MakePanel("Purple", kRedArea, juce::Colour(kPurple)));
+        root->SetContent(std::move(content));
+        view.ReplaceRootView(root.get());
+        root->InitRenderContext();
+        mOldRoots.push_back(std::move(mRoot));
+        mRoot = std::move(root);
+        return true;
+    };
+    mBase->RequestRebuild();
+    mBase->RequestRebuild();
+    mBase->RequestRebuild();
+    EXPECT_EQ(announced, 3);
+    PumpMessages(400);
+    EXPECT_EQ(mBase->mRebuilds, 1);
+    ASSERT_TRUE(WaitForFrames(3));
+    EXPECT_TRUE(mBase->IsGuiLoaded());
+    EXPECT_EQ(mOldRoots.front()->GetOpenGLContext(), nullptr);
+    const juce::Image shot = Screenshot("views-rebuilt.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kPurple)));
+    EXPECT_FALSE(
+        NearColour(shot.getPixelAt(kGLArea.getCentreX(), kGLArea.getCentreY()), juce::Colour(kBlue)));
+}
+
+TEST_F(OpenGLViewsTest, ARebuildThatThrowsIsLoggedAndShowsTheLoadingErrorScreen)
+{
+    OpenStandardEditor();
+    mBase->mOnRebuild = [](TestBaseView&) -> bool { throw std::runtime_error("description broken"); };
+    mBase->RequestRebuild();
+    PumpMessages(400);
+    EXPECT_EQ(mBase->mRebuilds, 1);
+    EXPECT_FALSE(mBase->IsGuiLoaded());
+    EXPECT_TRUE(mSmartLog.HasMessage("GUI rebuild failed: description broken"));
+    EXPECT_EQ(mBase->GetErrorText(), "description broken");
+    ASSERT_TRUE(WaitForFrames(2));
+    const juce::Image shot = Screenshot("views-rebuild-error.png");
+    ASSERT_TRUE(shot.isValid());
+    // The black box in the middle with its white outline, the rest veiled.
+    const juce::Rectangle<int> box(kWidth / 4, kHeight / 4, kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(NearColour(shot.getPixelAt(box.getRight() - 10, box.getBottom() - 10), juce::Colours::black));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(box.getX(), box.getCentreY()), juce::Colours::white, 40));
+    const juce::Colour veiled = shot.getPixelAt(Centre(kRedArea).x - 80, Centre(kRedArea).y - 30);
+    EXPECT_LT(veiled.getRed(), 0xD0 * 3 / 4);
+    EXPECT_GT(veiled.getRed(), 0x30);
+    // Some white text in the box: the title and the error's own text.
+    int whiteInTitle = 0;
+    for (int x = box.getX() + 2; x < box.getRight() - 2; ++x)
+        for (int y = box.getY() + 2; y < box.getY() + kHeight / 8; ++y)
+            whiteInTitle += shot.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+    EXPECT_GT(whiteInTitle, 50);
+
+    // A later rebuild that works removes the screen.
+    mBase->mOnRebuild = [](TestBaseView&) { return true; };
+    mBase->RequestRebuild();
+    PumpMessages(400);
+    EXPECT_TRUE(mBase->IsGuiLoaded());
+}
+
+TEST_F(OpenGLViewsTest, ABuilderErrorAsksToReinstallAndShowsTheErrorScreen)
+{
+    mBuilder.mError = "Failed to read file main.xml";
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(MakePanel("Red", kRedArea, juce::Colour(kRed)));
+    OpenEditor(std::move(content), false);
+    EXPECT_FALSE(mBase->IsGuiLoaded());
+    EXPECT_EQ(mBase->GetErrorText(), "Failed to read file main.xml");
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+    // Software painting shows the same error screen: the box is black.
+    const juce::Image soft = mBase->createComponentSnapshot(mBase->getLocalBounds());
+    EXPECT_TRUE(NearColour(soft.getPixelAt(kWidth / 2, kHeight * 3 / 4 - 10), juce::Colours::black));
+}
+
+TEST_F(OpenGLViewsTest, TheOpenGLPassCanBeSwitchedOffByItsSlot)
+{
+    OpenStandardEditor();
+    SignalSlotEntry entry;
+    ASSERT_TRUE(mRoot->GetSlot("SetOpenGLRendering", entry));
+    auto& slot = boost::any_cast<std::function<void(int)>&>(entry.mValue);
+    slot(1);
+    EXPECT_FALSE(mRoot->IsRenderingEnabled());
+    const int frames = mRoot->GetFramesRendered();
+    mRoot->repaint();
+    PumpMessages(300);
+    EXPECT_EQ(mRoot->GetFramesRendered(), frames);
+    const juce::Image shot = Screenshot("views-pass-off.png");
+    ASSERT_TRUE(shot.isValid());
+    // Software-painted panels are drawn either way.
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kRed)));
+    slot(0);
+    EXPECT_TRUE(mRoot->IsRenderingEnabled());
+    EXPECT_TRUE(WaitForFrames(1));
+}
+
+TEST_F(OpenGLViewsTest, AFrozenPanelPaintsItsSnapshotAndItsChildrenStayStill)
+{
+    OpenStandardEditor();
+    SmartComponent* red = mRoot->FindChild("Red", false);
+    ASSERT_NE(red, nullptr);
+    red->SetFrozen(true, true);
+    mRoot->UpdateSnapshots();
+    EXPECT_FALSE(red->IsSnapshotPending());
+    ASSERT_TRUE(red->GetSnapshot().isValid());
+    red->SetBackgroundColour(juce::Colour(kYellow));
+    red->repaint();
+    ASSERT_TRUE(WaitForFrames(2));
+    juce::Image shot = Screenshot("views-frozen.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kRed)));
+    red->SetFrozen(false, false);
+    ASSERT_TRUE(WaitForFrames(2));
+    shot = Screenshot("views-thawed.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kYellow)));
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing

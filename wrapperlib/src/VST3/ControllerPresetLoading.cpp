@@ -1,0 +1,109 @@
+#include "wrapperlib/src/VST3/ControllerPresetLoading.h"
+
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include "Preset/PresetLog.h"
+#include "Preset/PresetManager.h"
+
+#include <juce_events/juce_events.h>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+/// The instrument versions a preset must have been saved by to be loadable.
+constexpr int kVersionCheckKind = 5;
+} // namespace
+
+ControllerPresetLoading::ControllerPresetLoading(BaseController& owner) : ControllerPart(owner) {}
+
+ControllerPresetLoading::~ControllerPresetLoading()
+{
+    Stop();
+}
+
+void ControllerPresetLoading::Start()
+{
+    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    if (manager == nullptr)
+        return;
+    if (mLoader == nullptr)
+        mLoader = std::make_unique<JuceQuenmarLib::AsyncPresetLoader>(*this);
+    mLoader->SetForbiddenInstruments(manager->GetLoader().mForbiddenInstruments);
+    manager->SetLoadRequestHandler([this](const JuceQuenmarLib::PresetLoadRequest& request)
+                                   { return mLoader != nullptr && mLoader->RequestLoad(request); });
+}
+
+void ControllerPresetLoading::Stop()
+{
+    if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+        manager->SetLoadRequestHandler({});
+    if (mLoader != nullptr)
+    {
+        mLoader->Stop();
+        mLoader.reset();
+    }
+}
+
+bool ControllerPresetLoading::PreparePreset(JuceQuenmarLib::PresetData& preset,
+                                            const JuceQuenmarLib::PresetLoadRequest& request)
+{
+    // The file has been read and checked; its values are written in step 2.
+    (void)preset;
+    (void)request;
+    const JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    return manager != nullptr && !manager->IsStopping();
+}
+
+void ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& preset,
+                                                 const JuceQuenmarLib::PresetLoadRequest& request)
+{
+    JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+    if (manager == nullptr || manager->IsStopping())
+        return;
+    if (!manager->IsPresetVersionSupported(preset, kVersionCheckKind))
+    {
+        JuceQuenmarLib::PresetLog::Log(
+            "preset", LogLevel::Error,
+            "The preset was saved by a newer version of the instrument: ", request.mPath);
+        return;
+    }
+    JuceQuenmarLib::PresetLoader::Request direct;
+    direct.mPath = request.mPath;
+    direct.mSlot = static_cast<std::int32_t>(request.mPart);
+    try
+    {
+        const bool applied = manager->LoadPresetData(preset, direct);
+        if (applied && request.mMarkEdited)
+            manager->SetPresetModified(0, -1);
+    }
+    catch (const std::exception& error)
+    {
+        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error, "Preset load failed: ", request.mPath, ": ",
+                                       error.what());
+    }
+}
+
+void ControllerPresetLoading::ReportLoadResult(const JuceQuenmarLib::PresetLoadRequest& request, int code)
+{
+    mLastResult.store(code);
+    if (code != JuceQuenmarLib::ePresetLoaded)
+        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Warning, "Preset load ended with code ", code,
+                                       ": ", request.mPath);
+}
+
+void ControllerPresetLoading::PostToMessageThread(std::function<void()> callback)
+{
+    if (!juce::MessageManager::callAsync(std::move(callback)))
+        JuceQuenmarLib::PresetLog::Log("preset", LogLevel::Error,
+                                       "No message thread: a preset load step was dropped");
+}
+
+bool ControllerPresetLoading::IsMessageThread() const
+{
+    return !PluginMessageThread::IsOffMessageThread();
+}
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,78 @@
+#include "wrapperlib/src/VST3/SlotSamplesManager.h"
+
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "DeclarativeUI/SShared.h"
+#include "Preset/PresetManager.h"
+
+namespace Quenmar::WrapperLib
+{
+
+std::unique_ptr<SlotSamplesManager> SlotSamplesManager::Create(const ActionNode& node,
+                                                               ActionRegistry& registry, std::uint32_t slot,
+                                                               BaseController& controller, bool pending)
+{
+    const std::uint32_t instrument = controller.SlotInstrument(slot);
+    auto action = std::make_unique<SlotSamplesManager>(controller);
+    auto substitute = [&registry](const std::string& text) { return registry.ResolveConstants(text); };
+    auto resolver = [instrument, slot](const std::string& name) -> std::int32_t
+    {
+        const std::optional<ParamId> id = GetSlotParamIdFromName(instrument, slot, name);
+        return id ? static_cast<std::int32_t>(*id) : -1;
+    };
+    action->mManager = JuceQuenmarLib::SamplesManager::Create(node, substitute, resolver, action.get(),
+                                                              static_cast<std::int32_t>(instrument),
+                                                              controller.GetInstrumentName(instrument, true));
+    for (const std::int32_t id : action->mManager->GetSampleParamIds())
+        controller.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
+    for (const std::int32_t id : action->mManager->GetProcessorParamIds())
+        controller.AddParamListener(static_cast<ParamId>(id), action.get(), pending);
+    return action;
+}
+
+SlotSamplesManager::SlotSamplesManager(BaseController& controller) : mController(controller) {}
+
+void SlotSamplesManager::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
+{
+    (void)value;
+    (void)origin;
+    if (mManager != nullptr)
+        mManager->ParamChanged(static_cast<std::int32_t>(id));
+}
+
+std::string SlotSamplesManager::GetParamBytes(std::int32_t paramId) const
+{
+    const ParamBytes bytes = mController.GetParamData(static_cast<ParamId>(paramId));
+    if (bytes.first == nullptr)
+        return {};
+    return std::string(reinterpret_cast<const char*>(bytes.first), bytes.second);
+}
+
+void SlotSamplesManager::SetParamBytes(std::int32_t origin, std::int32_t paramId, const std::string& bytes)
+{
+    mController.SetParamValue(origin, static_cast<ParamId>(paramId), ParamValue(bytes.data(), bytes.size()));
+}
+
+std::string SlotSamplesManager::GetParamName(std::int32_t paramId) const
+{
+    return mController.GetDescriptor(static_cast<ParamId>(paramId)).mName;
+}
+
+std::int32_t SlotSamplesManager::NewChangeSource()
+{
+    return mController.RegisterController(kInvalidParamId, nullptr);
+}
+
+bool SlotSamplesManager::HasPresetManager() const
+{
+    return mController.GetPresetManager() != nullptr;
+}
+
+bool SlotSamplesManager::HasPresetBrowserController() const
+{
+    const JuceQuenmarLib::PresetManager* manager = mController.GetPresetManager();
+    return manager != nullptr && manager->GetPresetBrowserController() != nullptr;
+}
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "wrapperlib/src/actions/IParamAction.h"
+
+#include "Samples/SamplesManager.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+
+/// A processor slot's samples manager as one of the slot's actions: it hears
+/// the slot's sample and processor path parameters and hands them to the
+/// manager, and serves the manager's parameter reads and writes from the
+/// controller. Message thread only.
+class SlotSamplesManager : public IParamAction, public JuceQuenmarLib::ISamplesParamHost
+{
+public:
+    /// Reads a "samplesmanager" element of the slot's actions file; throws
+    /// CException (or std::runtime_error) as the manager does.
+    static std::unique_ptr<SlotSamplesManager> Create(const ActionNode& node, ActionRegistry& registry,
+                                                      std::uint32_t slot, BaseController& controller,
+                                                      bool pending);
+
+    explicit SlotSamplesManager(BaseController& controller);
+
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
+    JuceQuenmarLib::SamplesManager* GetManager() const { return mManager.get(); }
+
+    std::string GetParamBytes(std::int32_t paramId) const override;
+    void SetParamBytes(std::int32_t origin, std::int32_t paramId, const std::string& bytes) override;
+    std::string GetParamName(std::int32_t paramId) const override;
+    std::int32_t NewChangeSource() override;
+    bool HasPresetManager() const override;
+    bool HasPresetBrowserController() const override;
+
+private:
+    BaseController& mController;
+    std::unique_ptr<JuceQuenmarLib::SamplesManager> mManager;
+};
+
+} // namespace Quenmar::WrapperLib

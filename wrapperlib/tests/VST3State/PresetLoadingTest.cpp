@@ -1,0 +1,207 @@
+// Preset files loaded through the instance's loader: queued requests are read
+// on the loader's thread and applied on the message thread as one undo step;
+// a newer request wins; failures are reported, not applied.
+
+#include "tests/VST3State/StateTestSupport.h"
+
+#include "Preset/PresetManager.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+constexpr int64_t kSecond = 1'000'000'000LL;
+
+std::string WritePreset(const std::string& name, float cutoff)
+{
+    JuceQuenmarLib::PresetData preset;
+    preset.mId.mName = name;
+    preset.mId.mPack = "Factory";
+    preset.mParams["Filter_Cutoff"] = cutoff;
+    std::filesystem::create_directories(UserRoot() + "/queued");
+    const std::string file = UserRoot() + "/queued/" + name;
+    EXPECT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file, preset));
+    return file;
+}
+
+/// Waits until the loader has nothing queued or running and the message
+/// thread has run what it posted (bounded: a hang fails the test, no timing is checked).
+void WaitForLoads(StateController& controller)
+{
+    constexpr int kMaxRounds = 2000;
+    for (int round = 0; round < kMaxRounds; ++round)
+    {
+        PluginMessageThread::WaitForPostedWork();
+        if (!controller.IsLoadingQueuedPreset())
+        {
+            PluginMessageThread::WaitForPostedWork();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "the queued load never finished";
+}
+
+bool Request(StateController& controller, const std::string& path, int async, bool markEdited = false)
+{
+    JuceQuenmarLib::PresetLoadRequest request;
+    request.mPath = path;
+    request.mAsync = async;
+    request.mMarkEdited = markEdited;
+    ScopedMessageThreadAccess access;
+    return controller.GetPresetManager()->LoadPresetAsync(request);
+}
+
+TEST(QueuedPresetLoads, AreAppliedOnTheMessageThreadAsOneUndoStep)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    auto& history = controller.GetUndoHistory();
+    const float start = instance.Value("Filter_Cutoff");
+
+    instance.Advance(kSecond);
+    ASSERT_TRUE(Request(controller, WritePreset("Queued Dark", 0.15f), 1));
+    WaitForLoads(controller);
+    EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.15f);
+    EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Queued Dark");
+    EXPECT_FALSE(manager.IsPresetModified());
+    EXPECT_EQ(controller.GetLastPresetLoadResult(), JuceQuenmarLib::ePresetLoaded);
+    ASSERT_EQ(history.GetNumTransactions(), 1);
+    EXPECT_EQ(history.GetTransactionName(1), "Preset Load : Queued Dark");
+
+    // A load asked to count as edited keeps the mark.
+    instance.Advance(kSecond);
+    ASSERT_TRUE(Request(controller, WritePreset("Queued Edited", 0.4f), 1, true));
+    WaitForLoads(controller);
+    EXPECT_TRUE(manager.IsPresetModified());
+
+    instance.Advance(kSecond);
+    {
+        ScopedMessageThreadAccess access;
+        history.GoTo(0);
+    }
+    EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), start);
+}
+
+TEST(QueuedPresetLoads, FailuresAreReportedAndTheNewestRequestWins)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    const float start = instance.Value("Filter_Cutoff");
+
+    const struct
+    {
+        std::string mPath;
+        int mResult;
+    } failures[] = {
+        {UserRoot() + "/queued/No Such Preset", JuceQuenmarLib::ePresetFileMissing},
+        {UserRoot() + "/queued", JuceQuenmarLib::ePresetFileMissing},
+    };
+    WritePreset("Placeholder", 0.5f); // makes the folder
+    for (const auto& failure : failures)
+    {
+        ASSERT_TRUE(Request(controller, failure.mPath, 1)) << "queued";
+        WaitForLoads(controller);
+        EXPECT_EQ(controller.GetLastPresetLoadResult(), failure.mResult) << failure.mPath;
+        EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), start) << failure.mPath;
+    }
+
+    // Several requests in a row: whatever runs in between, the last one is what stays.
+    const std::string first = WritePreset("First", 0.1f);
+    const std::string second = WritePreset("Second", 0.3f);
+    const std::string third = WritePreset("Third", 0.9f);
+    {
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetLoadRequest request;
+        request.mAsync = 1;
+        for (const std::string& path : {first, second, third})
+        {
+            request.mPath = path;
+            ASSERT_TRUE(manager.LoadPresetAsync(request));
+        }
+    }
+    WaitForLoads(controller);
+    EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.9f);
+    EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Third");
+
+    // A synchronous request on the message thread is applied before it returns.
+    ASSERT_TRUE(Request(controller, first, 0));
+    EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.1f);
+    EXPECT_FALSE(Request(controller, UserRoot() + "/queued/No Such Preset", 0));
+}
+
+class LoadingParamListener : public IParamListener
+{
+public:
+    void ParamChangedNotification(ParamId, const ParamValue& value, int) override
+    {
+        mValues.push_back(value.IsFloat() ? value.GetFloat() : -1.0f);
+    }
+    std::vector<float> mValues;
+};
+
+class FinishedListener : public JuceQuenmarLib::IPresetManager::IListener
+{
+public:
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override {}
+    void PresetLoadingFinished() override { ++mFinished; }
+    int mFinished = 0;
+};
+
+TEST(QueuedPresetLoads, TheLoadingParameterBracketsEachLoad)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    const auto loadingId = controller.GetReservedParamId(ReservedParams::kPresetLoading, 0);
+    ASSERT_TRUE(loadingId.has_value()) << "the instrument declares PresetLoading";
+    LoadingParamListener loading;
+    FinishedListener finished;
+    {
+        ScopedMessageThreadAccess access;
+        controller.RegisterController(*loadingId, &loading);
+        manager.AddListener(&finished);
+    }
+    ASSERT_TRUE(Request(controller, WritePreset("Bracketed", 0.6f), 0));
+    EXPECT_EQ(loading.mValues, (std::vector<float>{1.0f, 0.0f}));
+    EXPECT_EQ(finished.mFinished, 1);
+    EXPECT_FALSE(manager.IsPresetLoading());
+    EXPECT_FALSE(manager.IsPresetModified()) << "the loading flag is no edit";
+    {
+        ScopedMessageThreadAccess access;
+        manager.RemoveListener(&finished);
+        controller.UnregisterController(*loadingId, &loading);
+    }
+}
+
+TEST(PluginPresetManager, KeysAreFoundByTitle)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    ScopedMessageThreadAccess access;
+
+    const ParamId cutoff = instance.Id("Filter_Cutoff");
+    const std::string title = manager.GetParamTitle(cutoff);
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(manager.GetParamKeyFromTitle(title), manager.GetParamKey(cutoff));
+    EXPECT_EQ(manager.GetParamKeyFromTitle("No Such Title"), "");
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
