@@ -93,6 +93,14 @@ public:
     bool SavePreset(const PresetData& identity, unsigned part, bool makeCurrent) override;
     /// The key of the first parameter of the instrument with this title; empty when none.
     std::string GetParamKeyFromTitle(const std::string& title) const override;
+    /// The files each exported preset carries (its samples); empty: none.
+    void SetExportCollector(ExportCollector collector) { mExportCollector = std::move(collector); }
+    void CollectExportFiles(PresetData& preset, std::vector<FileToExport>& files, int flag) override
+    {
+        (void)flag;
+        if (mExportCollector)
+            mExportCollector(preset, files);
+    }
     /// Removes a part of the current preset (only of a named preset).
     void RemovePart(unsigned index);
 
@@ -191,6 +199,7 @@ private:
     int mLastModifiedSubIndex = -1;
     bool mLoading = false;
     std::atomic<bool> mPresetLoadingFlag{false};
+    ExportCollector mExportCollector;
     bool mUndoStepOpen = false; ///< SetPresetLoading(true) opened the host's undo step
     boost::filesystem::path mMakerFolder;
     bool mSoundDesignFilePresent = false;

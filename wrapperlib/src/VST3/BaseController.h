@@ -16,6 +16,7 @@
 #include "wrapperlib/src/VST3/ControllerParams.h"
 #include "wrapperlib/src/VST3/ControllerProcessing.h"
 #include "wrapperlib/src/VST3/ControllerPresetLoading.h"
+#include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
@@ -63,6 +64,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerDescriptions;
     friend class ControllerServices;
     friend class ControllerPresetLoading;
+    friend class ControllerSampleExport;
     friend class ControllerLifecycle;
     friend class ControllerProcessing;
     friend class ControllerMidiMapping;
@@ -254,6 +256,11 @@ public:
     /// The result of the last queued preset load (-1 before any).
     int GetLastPresetLoadResult() const { return mPresetLoader.GetLastResult(); }
     bool IsLoadingQueuedPreset() const { return mPresetLoader.IsLoading(); }
+    /// The sample description of an instrument for the preset export.
+    bool GetSampleExportInfo(int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info)
+    {
+        return mSampleExport.GetSampleExportInfo(instrumentId, info);
+    }
 
     // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
     std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const
@@ -777,11 +784,13 @@ private:
     {
         mFrontEndServices.CreateFrontEndServices();
         mPresetLoader.Start();
+        mSampleExport.Attach();
     }
     void StartFrontEndServices() { mFrontEndServices.StartFrontEndServices(); }
     void StopFrontEndServices()
     {
         mPresetLoader.Stop();
+        mSampleExport.Detach();
         mFrontEndServices.StopFrontEndServices();
     }
     std::string WorkingFolder() const { return mDescriptions.WorkingFolder(); }
@@ -849,6 +858,8 @@ private:
     ControllerServices mFrontEndServices{*this};
     /// After the services: its loader stops before the preset manager's host goes.
     ControllerPresetLoading mPresetLoader{*this};
+    /// The sample descriptions the preset export reads.
+    ControllerSampleExport mSampleExport{*this};
     ControllerLifecycle mLifecycle{*this};
     ControllerProcessing mProcessing{*this};
     ControllerMidiMapping mMidiMapping{*this};

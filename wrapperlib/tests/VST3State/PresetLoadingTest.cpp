@@ -6,10 +6,12 @@
 
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <thread>
 
@@ -201,6 +203,33 @@ TEST(PluginPresetManager, KeysAreFoundByTitle)
     ASSERT_FALSE(title.empty());
     EXPECT_EQ(manager.GetParamKeyFromTitle(title), manager.GetParamKey(cutoff));
     EXPECT_EQ(manager.GetParamKeyFromTitle("No Such Title"), "");
+}
+
+TEST(SampleExportDescriptions, AreReadFromActionsFilesWithTheirConstants)
+{
+    const std::string folder = UserRoot() + "/sample-actions";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/Drums_actions.xml";
+    std::ofstream(path) << "<rootnode><constants><string name='KIT' value='Kick'/></constants>"
+                           "<samplesmanager extension='.wav' ignore-export-ext='.txt'>"
+                           "<sample param='KIT_Sample' processor_param='KIT_Path' export-subfolder='drums'/>"
+                           "</samplesmanager></rootnode>";
+    JuceQuenmarLib::SampleExportInfo info;
+    ASSERT_TRUE(ControllerSampleExport::ReadActionsFile(path, "Drums", info));
+    EXPECT_EQ(info.mSampleParams, std::vector<std::string>{"Kick_Sample"});
+    EXPECT_EQ(info.mProcessorParams, std::vector<std::string>{"Kick_Path"});
+    EXPECT_EQ(info.mExportSubfolders, std::vector<std::string>{"drums"});
+    EXPECT_EQ(info.mIgnoredExtensions, std::vector<std::string>{".txt"});
+
+    const std::string plain = folder + "/Plain_actions.xml";
+    std::ofstream(plain) << "<rootnode><param_forcer val='0.5'/></rootnode>";
+    EXPECT_FALSE(ControllerSampleExport::ReadActionsFile(plain, "Plain", info));
+
+    // The instrument itself plays no samples: its presets export alone.
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    ScopedMessageThreadAccess access;
+    EXPECT_FALSE(instance.controller->GetSampleExportInfo(5, info));
 }
 
 } // namespace
