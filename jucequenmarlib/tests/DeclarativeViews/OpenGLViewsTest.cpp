@@ -130,6 +130,85 @@ TEST_F(OpenGLViewsTest, WidgetsDrawWithTheHelpersInsideTheirOwnRectangleAndError
         NearColour(shot.getPixelAt(area.getRight() + 3, area.getBottom() - 5), juce::Colour(kYellow)));
 }
 
+/// A widget that draws a white square through the glow pass, and checks that
+/// the curve shader compiles.
+class GlowingPanel : public SmartComponent
+{
+public:
+    static constexpr float kSigma = 4.0f;
+
+    GlowingPanel() : SmartComponent("Glowing") { mIsOpenGLRendered = true; }
+
+    void RenderInOpenGL() override
+    {
+        using namespace juce::gl;
+        OpenGLRenderContext* context = FindRenderContext();
+        const float w = static_cast<float>(getWidth());
+        const float h = static_cast<float>(getHeight());
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+        mGlow.Draw(context, {0.0f, 0.0f, w, h},
+                   [w, h]
+                   {
+                       glMatrixMode(GL_PROJECTION);
+                       glLoadIdentity();
+                       glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+                       IFilterScreen::DrawRectangleGL({w / 4.0f, h / 4.0f, w / 2.0f, h / 2.0f},
+                                                      juce::Colours::white);
+                   });
+        mSegmentsCompiled = context->SetShader("segments");
+        context->SetShader(OpenGLRenderContext::kDefaultShader);
+        if (mFirstBuffer == nullptr)
+            mFirstBuffer = mGlow.GetFirst();
+        mSameBuffer = mSameBuffer && mGlow.GetFirst() == mFirstBuffer;
+        ++mDraws;
+    }
+
+    void OnOpenGLContextClosing() override
+    {
+        mGlow.Release();
+        SmartComponent::OnOpenGLContextClosing();
+    }
+
+    IFilterScreen::GlowPass mGlow{kSigma, 1.0f};
+    const juce::OpenGLFrameBuffer* mFirstBuffer = nullptr;
+    std::atomic<bool> mSameBuffer{true};
+    std::atomic<bool> mSegmentsCompiled{false};
+    std::atomic<int> mDraws{0};
+};
+
+TEST_F(OpenGLViewsTest, TheGlowPassBlursThroughTheBlurShadersAndKeepsItsBuffers)
+{
+    const juce::Rectangle<int> area(200, 60, 200, 160);
+    auto panel = std::make_unique<GlowingPanel>();
+    panel->setBounds(area);
+    GlowingPanel* glowing = panel.get();
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(panel));
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames(4));
+    EXPECT_GE(glowing->mDraws.load(), 2);
+    EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram(IFilterScreen::GlowPass::kBlurX));
+    EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram(IFilterScreen::GlowPass::kBlurY));
+    EXPECT_TRUE(glowing->mSegmentsCompiled.load());
+    EXPECT_TRUE(glowing->mSameBuffer.load()) << "the same size reuses the frame buffers";
+    EXPECT_EQ(mSmartLog.LinesWith("unavailable, drawing without it"), 0);
+    const juce::Image shot = Screenshot("views-glow.png");
+    ASSERT_TRUE(shot.isValid());
+    // Inside: bright; just outside the square's edge: a glow, partly bright;
+    // far away: the background.
+    const juce::Point<int> centre = area.getCentre();
+    const int edge = area.getX() + area.getWidth() / 4;
+    EXPECT_GT(shot.getPixelAt(centre.x, centre.y).getBrightness(), 0.9f);
+    const float halo = shot.getPixelAt(edge, centre.y).getBrightness();
+    const float background = shot.getPixelAt(area.getX() + 5, area.getY() + 5).getBrightness();
+    EXPECT_GT(halo, 0.25f);
+    EXPECT_LT(halo, 0.9f);
+    EXPECT_GT(shot.getPixelAt(edge - 3, centre.y).getBrightness(), background + 0.01f);
+    EXPECT_LT(background, 0.25f);
+}
+
 TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
 {
     OpenStandardEditor();
