@@ -241,6 +241,53 @@ TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
     EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getX() + 100, kGLArea.getY() + 40), juce::Colour(kBlue)));
 }
 
+TEST_F(OpenGLViewsTest, TheFrameBufferFollowsTheRenderScaleTruncated)
+{
+    OpenStandardEditor();
+    mGL->setSize(101, 40);
+    ASSERT_TRUE(WaitForFrames(2));
+    std::atomic<bool> done{false};
+    std::atomic<int> width{0};
+    std::atomic<int> height{0};
+    OpenGLRenderContext& context = mRoot->GetRenderContext();
+    ComponentTextureCache* cache = mGL->GetCachedTexture();
+    ASSERT_NE(cache, nullptr);
+    mRoot->GetOpenGLContext()->executeOnGLThread(
+        [&](juce::OpenGLContext& gl)
+        {
+            context.RunLocked(
+                [&]
+                {
+                    if (cache->EnsureFrameBuffer(1.5f, gl))
+                    {
+                        width = cache->GetFrameBuffer()->getWidth();
+                        height = cache->GetFrameBuffer()->getHeight();
+                    }
+                });
+            done = true;
+        },
+        false);
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + 5000;
+    while (!done && juce::Time::getMillisecondCounter() < end)
+        PumpMessages(10);
+    ASSERT_TRUE(done.load());
+    EXPECT_EQ(width.load(), 151);
+    EXPECT_EQ(height.load(), 60);
+}
+
+TEST_F(OpenGLViewsTest, TheRootViewKeepsItsHeightOnTheScreen)
+{
+    OpenStandardEditor();
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE(display, nullptr);
+    mRoot->SetSize(kWidth, 5000);
+    EXPECT_EQ(mRoot->getHeight(), display->userArea.getHeight() - mRoot->getY());
+    EXPECT_EQ(mBase->getHeight(), mRoot->getHeight()) << "the editor follows the root view";
+    mRoot->SetSize(kWidth, kHeight);
+    EXPECT_EQ(mRoot->getHeight(), kHeight);
+    EXPECT_EQ(mBase->getBounds(), juce::Rectangle<int>(0, 0, kWidth, kHeight));
+}
+
 TEST_F(OpenGLViewsTest, ClosingAndReopeningTheContextGivesAFreshTexture)
 {
     OpenStandardEditor();
