@@ -130,6 +130,44 @@ TEST_F(OpenGLViewsTest, WidgetsDrawWithTheHelpersInsideTheirOwnRectangleAndError
         NearColour(shot.getPixelAt(area.getRight() + 3, area.getBottom() - 5), juce::Colour(kYellow)));
 }
 
+TEST_F(OpenGLViewsTest, AFrozenPanelKeepsItsOpenGLDrawnContentInItsSnapshot)
+{
+    const juce::Rectangle<int> boxArea(300, 40, 200, 160);
+    const juce::Rectangle<int> drawnArea(20, 20, 160, 100);
+    auto box = std::make_unique<SmartComponent>("Box");
+    box->setBounds(boxArea);
+    auto panel = std::make_unique<HelperDrawnPanel>();
+    panel->setBounds(drawnArea);
+    HelperDrawnPanel* drawn = panel.get();
+    box->addAndMakeVisible(panel.get());
+    box->AddSmartChild(std::move(panel));
+    SmartComponent* boxRef = box.get();
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(box));
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames(3));
+    ASSERT_TRUE(boxRef->HasOpenGLContent());
+
+    boxRef->SetFrozen(true, true);
+    mRoot->UpdateSnapshots();
+    ASSERT_TRUE(boxRef->GetSnapshot().isValid());
+    // The OpenGL layer is rendered on the render thread and composited later.
+    ASSERT_TRUE(WaitForFrames(3));
+    PumpMessages(200);
+    const int drawsWhileFrozen = drawn->mDraws.load();
+    ASSERT_TRUE(WaitForFrames(2));
+    EXPECT_EQ(drawn->mDraws.load(), drawsWhileFrozen) << "a frozen ancestor keeps the pass away";
+    const juce::Point<int> inside = boxArea.getPosition() + drawnArea.getPosition() + juce::Point<int>(5, 5);
+    const juce::Point<int> centre = boxArea.getPosition() + drawnArea.getCentre();
+    const juce::Image snapshot = boxRef->GetSnapshot();
+    EXPECT_TRUE(
+        NearColour(snapshot.getPixelAt(drawnArea.getX() + 5, drawnArea.getY() + 5), juce::Colour(kYellow)));
+    const juce::Image shot = Screenshot("views-frozen-opengl.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(inside.x, inside.y), juce::Colour(kYellow)));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(centre.x, centre.y), juce::Colour(kPurple)));
+}
+
 /// A widget that draws a white square through the glow pass, and checks that
 /// the curve shader compiles.
 class GlowingPanel : public SmartComponent
