@@ -60,8 +60,9 @@ void SmartComponent::AttachRenderContext()
 
 void SmartComponent::UpdateRenderContextUsage()
 {
-    if (mRenderContext != nullptr && IsOpenGLRendered())
-        mRenderContext->mUsed = true;
+    OpenGLRenderContext* context = FindRenderContext();
+    if (context != nullptr && IsOpenGLRendered())
+        context->mUsed = true;
 }
 
 void SmartComponent::OnOpenGLContextCreated()
@@ -257,9 +258,11 @@ juce::Image SmartComponent::RenderOpenGLLayer(int width, int height)
     context->mBackingScale = 1.0f;
     context->PushClip(whole);
     context->ApplyClip();
-    if (IsOpenGLRendered())
-        RenderInOpenGL();
+    // The capture sees the live component, as the software snapshot did.
+    const bool frozen = mFrozen;
+    mFrozen = false;
     RenderOpenGLTree({0, std::max(0, rootHeight - height)});
+    mFrozen = frozen;
     context->PopClip();
     context->mTransform = savedTransform;
     context->mBackingScale = savedScale;
@@ -292,7 +295,7 @@ juce::Image SmartComponent::CaptureSnapshot()
     const float scale = static_cast<float>(display->scale);
     juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, scale);
     OpenGLRenderContext* context = FindRenderContext();
-    if (context == nullptr || context->mContext == nullptr || !context->mUsed || !HasOpenGLContent() ||
+    if (context == nullptr || context->mContext == nullptr || !HasOpenGLContent() ||
         !context->mContext->isAttached())
         return snapshot;
     // The OpenGL layer belongs to the render thread: render it there, under

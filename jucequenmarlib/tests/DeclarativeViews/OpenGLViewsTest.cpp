@@ -130,6 +130,123 @@ TEST_F(OpenGLViewsTest, WidgetsDrawWithTheHelpersInsideTheirOwnRectangleAndError
         NearColour(shot.getPixelAt(area.getRight() + 3, area.getBottom() - 5), juce::Colour(kYellow)));
 }
 
+TEST_F(OpenGLViewsTest, AFrozenPanelKeepsItsOpenGLDrawnContentInItsSnapshot)
+{
+    const juce::Rectangle<int> boxArea(300, 40, 200, 160);
+    const juce::Rectangle<int> drawnArea(20, 20, 160, 100);
+    auto box = std::make_unique<SmartComponent>("Box");
+    box->setBounds(boxArea);
+    auto panel = std::make_unique<HelperDrawnPanel>();
+    panel->setBounds(drawnArea);
+    HelperDrawnPanel* drawn = panel.get();
+    box->addAndMakeVisible(panel.get());
+    box->AddSmartChild(std::move(panel));
+    SmartComponent* boxRef = box.get();
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(box));
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames(3));
+    ASSERT_TRUE(boxRef->HasOpenGLContent());
+
+    boxRef->SetFrozen(true, true);
+    mRoot->UpdateSnapshots();
+    ASSERT_TRUE(boxRef->GetSnapshot().isValid());
+    // The OpenGL layer is rendered on the render thread and composited later.
+    ASSERT_TRUE(WaitForFrames(3));
+    PumpMessages(200);
+    const int drawsWhileFrozen = drawn->mDraws.load();
+    ASSERT_TRUE(WaitForFrames(2));
+    EXPECT_EQ(drawn->mDraws.load(), drawsWhileFrozen) << "a frozen ancestor keeps the pass away";
+    const juce::Point<int> inside = boxArea.getPosition() + drawnArea.getPosition() + juce::Point<int>(5, 5);
+    const juce::Point<int> centre = boxArea.getPosition() + drawnArea.getCentre();
+    const juce::Image snapshot = boxRef->GetSnapshot();
+    EXPECT_TRUE(
+        NearColour(snapshot.getPixelAt(drawnArea.getX() + 5, drawnArea.getY() + 5), juce::Colour(kYellow)));
+    const juce::Image shot = Screenshot("views-frozen-opengl.png");
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_TRUE(NearColour(shot.getPixelAt(inside.x, inside.y), juce::Colour(kYellow)));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(centre.x, centre.y), juce::Colour(kPurple)));
+}
+
+/// A widget that draws a white square through the glow pass, and checks that
+/// the curve shader compiles.
+class GlowingPanel : public SmartComponent
+{
+public:
+    static constexpr float kSigma = 4.0f;
+
+    GlowingPanel() : SmartComponent("Glowing") { mIsOpenGLRendered = true; }
+
+    void RenderInOpenGL() override
+    {
+        using namespace juce::gl;
+        OpenGLRenderContext* context = FindRenderContext();
+        const float w = static_cast<float>(getWidth());
+        const float h = static_cast<float>(getHeight());
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+        mGlow.Draw(context, {0.0f, 0.0f, w, h},
+                   [w, h]
+                   {
+                       glMatrixMode(GL_PROJECTION);
+                       glLoadIdentity();
+                       glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+                       IFilterScreen::DrawRectangleGL({w / 4.0f, h / 4.0f, w / 2.0f, h / 2.0f},
+                                                      juce::Colours::white);
+                   });
+        mSegmentsCompiled = context->SetShader("segments");
+        context->SetShader(OpenGLRenderContext::kDefaultShader);
+        if (mFirstBuffer == nullptr)
+            mFirstBuffer = mGlow.GetFirst();
+        mSameBuffer = mSameBuffer && mGlow.GetFirst() == mFirstBuffer;
+        ++mDraws;
+    }
+
+    void OnOpenGLContextClosing() override
+    {
+        mGlow.Release();
+        SmartComponent::OnOpenGLContextClosing();
+    }
+
+    IFilterScreen::GlowPass mGlow{kSigma, 1.0f};
+    const juce::OpenGLFrameBuffer* mFirstBuffer = nullptr;
+    std::atomic<bool> mSameBuffer{true};
+    std::atomic<bool> mSegmentsCompiled{false};
+    std::atomic<int> mDraws{0};
+};
+
+TEST_F(OpenGLViewsTest, TheGlowPassBlursThroughTheBlurShadersAndKeepsItsBuffers)
+{
+    const juce::Rectangle<int> area(200, 60, 200, 160);
+    auto panel = std::make_unique<GlowingPanel>();
+    panel->setBounds(area);
+    GlowingPanel* glowing = panel.get();
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(panel));
+    OpenEditor(std::move(content));
+    ASSERT_TRUE(WaitForFrames(4));
+    EXPECT_GE(glowing->mDraws.load(), 2);
+    EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram(IFilterScreen::GlowPass::kBlurX));
+    EXPECT_TRUE(mRoot->GetRenderContext().HasCachedProgram(IFilterScreen::GlowPass::kBlurY));
+    EXPECT_TRUE(glowing->mSegmentsCompiled.load());
+    EXPECT_TRUE(glowing->mSameBuffer.load()) << "the same size reuses the frame buffers";
+    EXPECT_EQ(mSmartLog.LinesWith("unavailable, drawing without it"), 0);
+    const juce::Image shot = Screenshot("views-glow.png");
+    ASSERT_TRUE(shot.isValid());
+    // Inside: bright; just outside the square's edge: a glow, partly bright;
+    // far away: the background.
+    const juce::Point<int> centre = area.getCentre();
+    const int edge = area.getX() + area.getWidth() / 4;
+    EXPECT_GT(shot.getPixelAt(centre.x, centre.y).getBrightness(), 0.9f);
+    const float halo = shot.getPixelAt(edge, centre.y).getBrightness();
+    const float background = shot.getPixelAt(area.getX() + 5, area.getY() + 5).getBrightness();
+    EXPECT_GT(halo, 0.25f);
+    EXPECT_LT(halo, 0.9f);
+    EXPECT_GT(shot.getPixelAt(edge - 3, centre.y).getBrightness(), background + 0.01f);
+    EXPECT_LT(background, 0.25f);
+}
+
 TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
 {
     OpenStandardEditor();
@@ -160,6 +277,53 @@ TEST_F(OpenGLViewsTest, TheCachedTextureRepaintsOnlyWhatWasInvalidated)
     EXPECT_FALSE(
         NearColour(shot.getPixelAt(kGLArea.getRight() - 5, kGLArea.getBottom() - 5), juce::Colour(kBlue)));
     EXPECT_TRUE(NearColour(shot.getPixelAt(kGLArea.getX() + 100, kGLArea.getY() + 40), juce::Colour(kBlue)));
+}
+
+TEST_F(OpenGLViewsTest, TheFrameBufferFollowsTheRenderScaleTruncated)
+{
+    OpenStandardEditor();
+    mGL->setSize(101, 40);
+    ASSERT_TRUE(WaitForFrames(2));
+    std::atomic<bool> done{false};
+    std::atomic<int> width{0};
+    std::atomic<int> height{0};
+    OpenGLRenderContext& context = mRoot->GetRenderContext();
+    ComponentTextureCache* cache = mGL->GetCachedTexture();
+    ASSERT_NE(cache, nullptr);
+    mRoot->GetOpenGLContext()->executeOnGLThread(
+        [&](juce::OpenGLContext& gl)
+        {
+            context.RunLocked(
+                [&]
+                {
+                    if (cache->EnsureFrameBuffer(1.5f, gl))
+                    {
+                        width = cache->GetFrameBuffer()->getWidth();
+                        height = cache->GetFrameBuffer()->getHeight();
+                    }
+                });
+            done = true;
+        },
+        false);
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + 5000;
+    while (!done && juce::Time::getMillisecondCounter() < end)
+        PumpMessages(10);
+    ASSERT_TRUE(done.load());
+    EXPECT_EQ(width.load(), 151);
+    EXPECT_EQ(height.load(), 60);
+}
+
+TEST_F(OpenGLViewsTest, TheRootViewKeepsItsHeightOnTheScreen)
+{
+    OpenStandardEditor();
+    const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE(display, nullptr);
+    mRoot->SetSize(kWidth, 5000);
+    EXPECT_EQ(mRoot->getHeight(), display->userArea.getHeight() - mRoot->getY());
+    EXPECT_EQ(mBase->getHeight(), mRoot->getHeight()) << "the editor follows the root view";
+    mRoot->SetSize(kWidth, kHeight);
+    EXPECT_EQ(mRoot->getHeight(), kHeight);
+    EXPECT_EQ(mBase->getBounds(), juce::Rectangle<int>(0, 0, kWidth, kHeight));
 }
 
 TEST_F(OpenGLViewsTest, ClosingAndReopeningTheContextGivesAFreshTexture)

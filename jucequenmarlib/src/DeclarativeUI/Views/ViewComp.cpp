@@ -63,8 +63,22 @@ void ViewComp::SetContent(std::vector<std::unique_ptr<SmartComponent>> children)
         SmartComponent* added = AddSmartChild(std::move(child));
         addAndMakeVisible(added);
         added->AttachRenderContext();
+        RegisterOpenGLUse(*added);
     }
     repaint();
+}
+
+void ViewComp::RegisterOpenGLUse(SmartComponent& component)
+{
+    // Widgets below the root's children reach the render context through
+    // their ancestors; each one that draws in OpenGL marks it as used.
+    for (juce::Component* child : component.getChildren())
+        if (auto* smart = dynamic_cast<SmartComponent*>(child))
+        {
+            if (smart->IsOpenGLRendered())
+                smart->RegisterOpenGLRendering();
+            RegisterOpenGLUse(*smart);
+        }
 }
 
 void ViewComp::SetBaseView(BaseView* baseView)

@@ -105,6 +105,7 @@ private:
     };
 
     void ReportLoadingError();
+    void RegisterOpenGLUse(SmartComponent& component);
     void CheckOpenGLVersion(const std::string& version);
     void RenderFrame();
     void RunOpenGLPass();
