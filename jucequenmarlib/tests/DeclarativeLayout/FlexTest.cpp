@@ -369,6 +369,12 @@ TEST_F(FlexTest, TheXmlReaderSetsTheContainerFromItsWords)
     EXPECT_EQ(3, vertical->mAnimationDurationMs);
     EXPECT_EQ(5, vertical->mEasingType);
 
+    XmlText element(R"(<flex-horizontal title="row" horizontal-align="space-around"/>)");
+    const std::unique_ptr<Flex> created = Flex::Create(element.Root(), "row", mShared, true);
+    EXPECT_EQ("row", created->getName().toStdString());
+    EXPECT_EQ(Justify::spaceAround, created->GetFlexBox().justifyContent);
+    EXPECT_TRUE(created->IsFlexContainer());
+
     auto plain = read("<flex-vertical/>", false);
     EXPECT_EQ(Dir::column, plain->GetFlexBox().flexDirection);
 

@@ -8,6 +8,7 @@
 
 #include "DeclarativeUI/Layout/Easing.h"
 #include "DeclarativeUI/Layout/ResolutionChangeSource.h"
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
@@ -20,6 +21,7 @@ namespace
 {
 
 constexpr const char* kListenerSuffix = "_Listener";
+constexpr const char* kParamAttribute = "param";
 constexpr const char* kHorizontalAlign = "horizontal-align";
 constexpr const char* kVerticalAlign = "vertical-align";
 constexpr const char* kAlignContent = "align-content";
@@ -131,6 +133,9 @@ Flex::~Flex()
 std::unique_ptr<Flex> Flex::Create(const Node* element, const std::string& name, SShared& shared,
                                    bool horizontal)
 {
+    // Read as every widget creator does, so a bad binding fails the same way;
+    // the container keeps nothing of it.
+    ParametersAttributes::Parse(*element, name, shared, kParamAttribute);
     const Node* style = shared.GetPredefinedStyleNode(element);
     auto flex = std::make_unique<Flex>(name);
     flex->ReadFlexAttributes(element, shared, style, horizontal);

@@ -48,7 +48,8 @@ AttributeTable BuildFlexTable(const std::string& name)
     table.AddMember<Flex>("force-scale-resize", &Flex::mForceChildrenScaleResize, true);
     table.AddMember<Flex>("adapt-to-children-length", &Flex::mAdaptToChildrenLength, false);
     table.AddMember<Flex>("animate-resize", &Flex::mAnimateResize, false);
-    table.AddMember<Flex>("animation-duration", &Flex::mAnimationDurationMs, Flex::kDefaultAnimationDurationMs);
+    table.AddMember<Flex>("animation-duration", &Flex::mAnimationDurationMs,
+                          Flex::kDefaultAnimationDurationMs);
     table.AddMember<Flex>("easing-type", &Flex::mEasingType, Flex::kDefaultEasingType);
     table.AddMember<Flex>("animation-frames-per-second", &Flex::mAnimationFramesPerSecond,
                           Flex::kDefaultFramesPerSecond);

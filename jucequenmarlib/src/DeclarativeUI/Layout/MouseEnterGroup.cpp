@@ -31,6 +31,11 @@ MouseEnterGroup::~MouseEnterGroup()
     mComponent.removeMouseListener(mTracker.get());
 }
 
+juce::MouseListener& MouseEnterGroup::GetGroupListener()
+{
+    return *mTracker;
+}
+
 void MouseEnterGroup::Record(bool inside, const juce::MouseEvent& event)
 {
     mRecordedInside = inside;
