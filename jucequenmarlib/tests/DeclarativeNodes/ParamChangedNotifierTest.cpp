@@ -31,7 +31,10 @@ void PumpMessagesFor(int milliseconds)
 class Counter : public Slots
 {
 public:
-    Counter() { RegisterSlot<>("Count", std::function<void()>([this] { ++mCount; })); }
+    Counter()
+    {
+        RegisterSlot<>("Count", std::function<void()>([this] { ++mCount; }));
+    }
     ~Counter() override { EndConnections(); }
     int mCount = 0;
 };
