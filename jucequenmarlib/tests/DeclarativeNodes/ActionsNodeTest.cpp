@@ -282,6 +282,23 @@ TEST_F(ActionsNodeTest, TheLastTutorialActionIsTheBuildersAndStandInsCannotBeWir
     EXPECT_TRUE(mRegistry.GetActions().empty());
 }
 
+TEST_F(ActionsNodeTest, TheLegacyProductsSecondarySlotsBuildPlainTabbedGroups)
+{
+    mRegistry.SetSlotIndex(1);
+    mProbes.SetProductName("Tinelle V");
+    mProbes.SetRecordUsedTags(true);
+    Build(R"(<actions><sliding_tabbed_group title="tabs"/></actions>)");
+    EXPECT_TRUE(Logged("action tag tabbed_group: TabbedGroup not available in this build"));
+    EXPECT_EQ(mProbes.GetActionBuildTimes().count("tabbed_group"), 1u);
+    EXPECT_EQ(mProbes.GetActionBuildTimes().count("sliding_tabbed_group"), 0u);
+    // The used tag is the one written.
+    EXPECT_EQ(mProbes.GetUsedTags().count("sliding_tabbed_group"), 1u);
+
+    mRegistry.SetSlotIndex(0);
+    Build(R"(<actions><sliding_tabbed_group title="slides"/></actions>)");
+    EXPECT_TRUE(Logged("action tag sliding_tabbed_group: SlidingTabbedGroupControlled not available"));
+}
+
 TEST_F(ActionsNodeTest, SecondarySlotsSkipConnectionsFromFirstSlotOnlyComponents)
 {
     mRegistry.SetSlotIndex(1);

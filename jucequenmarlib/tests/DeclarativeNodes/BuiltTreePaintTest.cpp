@@ -34,7 +34,8 @@ TEST_F(BuiltTreePaintTest, ABuiltDescriptionPaintsInAWindow)
 
     SShared registry;
     NodeBuilder builder(registry);
-    std::unique_ptr<SmartComponent> root = builder.BuildComponentTree(*document.first_node(), "root", 400, 200);
+    std::unique_ptr<SmartComponent> root =
+        builder.BuildComponentTree(*document.first_node(), "root", 400, 200);
     root->SetBackgroundColour(juce::Colour(0xFF202020));
     root->addToDesktop(juce::ComponentPeer::windowIsTemporary);
     root->setVisible(true);

@@ -66,6 +66,12 @@ TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
     EXPECT_EQ(Component("inside"), nullptr);
     EXPECT_TRUE(Logged("component tag knob: Slider not available in this build; \"dial\""));
 
+    // The tag may come from the predefined style.
+    mRegistry.GetStyles()["dials"] = &Parse(R"(<style component="fader"/>)");
+    BuildComponents(
+        R"(<components><component x="0" y="0" title="styled" w="1" h="1" predefined-style="dials"/></components>)");
+    EXPECT_TRUE(Logged("component tag fader: Slider not available in this build; \"styled\""));
+
     const std::string error = ErrorOf(
         [this]
         { BuildComponents(R"(<components><component x="0" y="0" title="e" component=""/></components>)"); });
@@ -152,6 +158,34 @@ public:
     }
     int mExtraCalls = 0;
 };
+
+/// A GUI builder with a slider factory of its own.
+class SliderBuilder : public NodeBuilder
+{
+public:
+    using NodeBuilder::NodeBuilder;
+    bool CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& /*element*/,
+                               const std::string& tag, const std::string& name) override
+    {
+        if (tag != "slider")
+            return false;
+        widget = std::make_unique<FinishingComponent>(name);
+        return true;
+    }
+};
+
+TEST_F(NodeBuilderTest, SlidersOfTheBuilderReadTheirChildrenThemselvesAndStillFinish)
+{
+    SliderBuilder builder(mRegistry);
+    builder.BuildComponentsNode(Parse(R"(<components>
+        <slider x="0" y="0" title="s" w="10" h="10"><label x="0" y="0" title="part" w="1" h="1"/></slider>
+      </components>)"),
+                                *mRoot, 0);
+    auto* slider = dynamic_cast<FinishingComponent*>(Component("s"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->mChildrenWhenFinished, 0);
+    EXPECT_EQ(Component("part"), nullptr);
+}
 
 TEST_F(NodeBuilderTest, UnknownTagsGoToTheBuildersExtensionAndFinishAfterTheirChildren)
 {

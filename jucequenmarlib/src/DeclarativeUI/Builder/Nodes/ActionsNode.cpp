@@ -69,12 +69,6 @@ bool Connect(Signals& source, Slots& destination, const std::string& signal, con
     return connector.Connect(signal, slot);
 }
 
-/// The name part of a slot text ("setValue" of "setValue($1, 0.5)").
-std::string SlotNameOf(const std::string& slotText)
-{
-    return slotText.substr(0, slotText.find('('));
-}
-
 } // namespace
 
 namespace
@@ -251,7 +245,6 @@ bool NodeBuilder::BuildConnectNode(const Node& element)
         if (!Connect(*source, *holder->GetSlotsPart(), signalName, slot))
             QUENMAR_THROW(ConnectFailure(signalName, sourceName, slot, name));
     }
-    const std::string slotName = SlotNameOf(slot);
     std::vector<std::pair<std::string, ISignalSlotHolder*>> actions(mRegistry.GetActions().begin(),
                                                                     mRegistry.GetActions().end());
     for (const auto& [name, holder] : actions)
@@ -259,8 +252,10 @@ bool NodeBuilder::BuildConnectNode(const Node& element)
         Slots* slots = holder != nullptr ? holder->GetSlotsPart() : nullptr;
         if (slots == nullptr || (!any && name.find(dest) == std::string::npos))
             continue;
+        // Only actions that have a slot of exactly that text: an adapted slot
+        // text ("Name(arguments)") therefore reaches components only.
         SignalSlotEntry entry;
-        if (!slots->GetSlot(slotName, entry) || entry.mName != slotName)
+        if (!slots->GetSlot(slot, entry))
             continue;
         // An action that refuses the connection is passed over.
         (void)Connect(*source, *slots, signalName, slot);
