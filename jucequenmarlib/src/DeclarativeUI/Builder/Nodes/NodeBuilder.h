@@ -43,6 +43,15 @@ class SmartComponent;
 /// overrides the extension operations to offer widgets of its own. Every
 /// failure is a CException that ends the build; what was attached before the
 /// failure stays in the tree. Message thread only; one build at a time.
+///
+/// Tags whose widget or action class this build does not have yet make
+/// stand-ins (a plain component, an action without signals and slots) and
+/// log a warning; the factories' tables name the class of every tag.
+///
+/// Lifetime: the node builder owns the actions and the shared tooltip
+/// managers, which watch components of the tree and show in displays of
+/// the tree (the message manager's); destroy the node builder before the
+/// component tree it built.
 class NodeBuilder
 {
 public:
