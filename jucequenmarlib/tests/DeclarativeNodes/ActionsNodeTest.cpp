@@ -40,6 +40,7 @@ public:
                                              { mCalls.push_back(GetListenerName() + ".Hear " + text); }));
     }
     ~ProbeAction() override { EndConnections(); }
+    void onAllGUILoaded() override { mCalls.push_back(GetListenerName() + ".AllGuiLoaded"); }
     Signals* GetSignalsPart() override { return this; }
     Slots* GetSlotsPart() override { return this; }
 
@@ -113,6 +114,13 @@ TEST_F(ActionsNodeTest, ActionsAreRegisteredAndWiredInDocumentOrderIncludingNest
     EXPECT_EQ(mProbes.GetActionBuildTimes().count("probe"), 1u);
     EXPECT_EQ(mProbes.GetActionBuildTimes().count("connect"), 1u);
     EXPECT_EQ(mProbes.GetActionBuildTimes().count("actions"), 0u);
+}
+
+TEST_F(ActionsNodeTest, EveryActionHearsThatTheGuiIsBuiltInCreationOrder)
+{
+    Build(R"(<actions><probe title="first"/><tuto_action title="t"/><probe title="second"/></actions>)");
+    mProbes.NotifyActionsAllGuiLoaded();
+    EXPECT_THAT(mCalls, ElementsAre("first.AllGuiLoaded", "second.AllGuiLoaded"));
 }
 
 TEST_F(ActionsNodeTest, ConnectionErrorsNameWhatIsMissingOrWrong)

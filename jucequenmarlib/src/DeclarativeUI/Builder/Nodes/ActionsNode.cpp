@@ -91,6 +91,13 @@ bool NodeBuilder::IsFirstSlotOnlyComponent(const std::string& name)
     return false;
 }
 
+void NodeBuilder::NotifyActionsAllGuiLoaded()
+{
+    // By index: an action may not add actions, but the list is not assumed fixed.
+    for (std::size_t index = 0; index < mActions.size(); ++index)
+        mActions[index]->mAction->onAllGUILoaded();
+}
+
 void NodeBuilder::ClearActions()
 {
     // Newest first: a later action may point at an earlier one.

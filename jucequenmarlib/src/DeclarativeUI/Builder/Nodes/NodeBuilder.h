@@ -184,6 +184,10 @@ public:
 
     /// The actions of the build, owned here, in creation order.
     std::size_t GetActionCount() const { return mActions.size(); }
+    /// Tells every action, in creation order, that the whole GUI is built
+    /// (ISmartComponentListener::onAllGUILoaded); the GUI builder calls it
+    /// once the components have had theirs.
+    void NotifyActionsAllGuiLoaded();
     /// Destroys every action (after their connections' sources are gone or
     /// before the registry forgets them); their registry entries are removed.
     void ClearActions();
