@@ -126,8 +126,8 @@ bool SignalConnector::CallWithSignature(const SignalSlotEntry& signal, const Sig
                 slot.mType,
                 [&](auto slotCode)
                 {
-                    return SignalAdapter::ParseAdapterArgs<decltype(slotCode)::value,
-                                                           decltype(signalCode)::value>(
+                    return SignalAdapters::ParseAdapterArgsForCodes<decltype(slotCode)::value,
+                                                                    decltype(signalCode)::value>(
                         mSignals, mSlots, signal, slot, arguments);
                 },
                 result);

@@ -274,6 +274,9 @@ public:
     void FitHeightToText(const std::string& text, int extra);
     void FitWidthToText();
     void SetRotation(float degrees);
+    /// Emits "HeightChanged" then "WidthChanged" with the present size, each
+    /// when it exists. False when a slot deleted this component.
+    bool EmitSizeSignals();
     float GetRotation() const { return mRotation; }
     std::int32_t GetResizeMode() const { return mResizeMode; }
     void SetResizeMode(std::int32_t mode) { mResizeMode = mode; }
@@ -346,6 +349,14 @@ public:
     ADrawable& GetHoverDrawable() { return mHoverDrawable; }
     ADrawable& GetDisabledDrawable() { return mDisabledDrawable; }
     void AddExtraDrawable(std::unique_ptr<IDrawable> drawable);
+    /// Appends a drawable for each child of the element's first "graphics"
+    /// child ("drawable", "line", "drawable-image"), in document order, each
+    /// sized to the component and named by its "title". CException for a
+    /// child without title or of another kind; earlier ones stay.
+    void ReadExtraDrawables(const Node* element, SShared& shared);
+    /// A new copy of the drawable of its own class; null for null. CException
+    /// for a class it does not know.
+    static std::unique_ptr<IDrawable> CopyDrawable(const IDrawable* drawable);
     const std::vector<std::unique_ptr<IDrawable>>& GetExtraDrawables() const { return mExtraDrawables; }
     /// Takes the effects over (null removes them).
     void SetEffects(std::unique_ptr<ComponentFXStack> effects) { mEffects = std::move(effects); }

@@ -648,6 +648,7 @@ void SmartComponent::GetSmartComponentAttribute(const Node* element, SmartCompon
     if (auto effects = ComponentFXStack::Create(component, component, element, style, shared))
         component.SetEffects(std::move(effects));
 
+    component.ReadExtraDrawables(element, shared);
     component.ReadCustomAttributes(element, style, shared);
     reader.RemoveVariable(kThisWidthConstant);
     reader.RemoveVariable(kThisHeightConstant);

@@ -150,8 +150,14 @@ void SmartComponent::LayoutChildren()
     SetRotation(mRotation);
     if (auto* scaled = dynamic_cast<IScaledLookAndFeel*>(mLookAndFeel.get()))
         scaled->SetComponentScale(GetComponentScale());
-    if (Emit(mHeightChanged, "HeightChanged", getHeight()))
-        Emit(mWidthChanged, "WidthChanged", getWidth());
+    EmitSizeSignals();
+}
+
+bool SmartComponent::EmitSizeSignals()
+{
+    if (!Emit(mHeightChanged, "HeightChanged", getHeight()))
+        return false;
+    return Emit(mWidthChanged, "WidthChanged", getWidth());
 }
 
 void SmartComponent::UpdateDrawableBounds()

@@ -119,7 +119,7 @@ TEST_F(SignalConnectorTest, RefusedConnectionsLogTheirReasonAndRecordNothing)
          "int.\n(exception: stoi argument out of range)"},
         {"IntChanged", "SetIntFloat(1, 1e39)",
          "Bad value '1e39' for argument 2 of slot SetIntFloat. Expected a "
-         "float.\n(exception: stof)"},
+         "float.\n(exception: stof argument out of range)"},
         {"IntChanged", "SetValue(abc)",
          "Bad value 'abc' for argument 1 of slot SetValue. Expected a double."},
     };

@@ -1,27 +1,122 @@
 #include "DeclarativeUI/SignalAdapters/SignalAdapter.h"
 
-#include <cctype>
-#include <cmath>
-#include <limits>
+#include <cerrno>
+#include <cstdlib>
+#include <locale.h>
 #include <stdexcept>
 
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "stlutils/NumberText.h"
 
-namespace Quenmar::JuceQuenmarLib::DeclarativeUI::SignalAdapter
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI::SignalAdapters
 {
 
 namespace
 {
 
 constexpr const char* kDescriptionCategory = "description";
+constexpr const char* kParserFunction = "ParseAdapterArg";
 constexpr char kSingleQuote = '\'';
 constexpr char kBackQuote = '`';
+constexpr char kReferenceMark = '$';
 /// "$1" .. "$3": the signal's arguments that a token can name.
-constexpr int kMaxSignalReference = 3;
+constexpr char kFirstReferenceDigit = '1';
+constexpr char kLastReferenceDigit = '3';
+/// A quoted string literal has at least its two quotes.
+constexpr std::size_t kMinQuotedLength = 2;
 
-std::string_view KindWord(ArgKind kind)
+/// The C locale, so that a host's setlocale never changes how a literal reads.
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+/// strtof/strtod in the C locale with std::stof/std::stod's failures: no
+/// character converted is invalid, a range error is out of range.
+template <class T>
+T ConvertFloating(std::string_view token, T (*convert)(const char*, char**, locale_t), const char* invalid,
+                  const char* outOfRange)
+{
+    const std::string text(token);
+    char* end = nullptr;
+    errno = 0;
+    const T value = convert(text.c_str(), &end, CLocale());
+    if (end == text.c_str())
+        throw std::invalid_argument(invalid);
+    if (errno == ERANGE)
+        throw std::out_of_range(outOfRange);
+    return value;
+}
+
+void Convert(std::string_view token, int& constant)
+{
+    // std::stoi's rules (base 10, leading blanks, longest prefix), 32-bit range.
+    constant = Stoi(token);
+}
+
+void Convert(std::string_view token, float& constant)
+{
+    constant =
+        ConvertFloating<float>(token, &strtof_l, "invalid stof argument", "stof argument out of range");
+}
+
+void Convert(std::string_view token, double& constant)
+{
+    constant =
+        ConvertFloating<double>(token, &strtod_l, "invalid stod argument", "stod argument out of range");
+}
+
+bool ParseReference(std::string_view token, ArgKind wanted, int& index, unsigned number,
+                    const SignalShape& signal, const SignalSlotEntry& signalEntry,
+                    const SignalSlotEntry& slotEntry)
+{
+    const std::size_t position = static_cast<std::size_t>(token[1] - kFirstReferenceDigit) + 1;
+    if (position > signal.mArity)
+    {
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, kParserFunction},
+                    "Can't connect argument ", token, " of signal ", signalEntry.mName, " to argument ",
+                    number, " of slot ", slotEntry.mName, ": signal has ", signal.mArity, " arguments.");
+        return false;
+    }
+    if (signal.mKinds[position - 1] != wanted)
+    {
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, kParserFunction},
+                    "Can't connect argument ", token, " of signal ", signalEntry.mName, " to argument ",
+                    number, " of slot ", slotEntry.mName, ": not the same type");
+        return false;
+    }
+    index = static_cast<int>(position);
+    return true;
+}
+
+template <class T>
+bool ParseNumber(std::string_view token, T& constant, int& index, unsigned number, const SignalShape& signal,
+                 const SignalSlotEntry& signalEntry, const SignalSlotEntry& slotEntry)
+{
+    index = 0;
+    if (IsSignalReference(token))
+        return ParseReference(token, ArgKindOf<T>(), index, number, signal, signalEntry, slotEntry);
+    try
+    {
+        T value{};
+        Convert(token, value);
+        constant = value;
+        return true;
+    }
+    catch (const std::logic_error& error)
+    {
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, kParserFunction},
+                    "Bad value '", token, "' for argument ", number, " of slot ", slotEntry.mName,
+                    ". Expected a ", ArgKindName(ArgKindOf<T>()), ".\n(exception: ", error.what(), ")");
+        return false;
+    }
+}
+
+} // namespace
+
+std::string_view ArgKindName(ArgKind kind)
 {
     switch (kind)
     {
@@ -37,127 +132,51 @@ std::string_view KindWord(ArgKind kind)
     return "?";
 }
 
-bool ContainsInfinityWord(std::string_view text)
-{
-    for (std::size_t i = 0; i + 3 <= text.size(); ++i)
-    {
-        if (std::tolower(static_cast<unsigned char>(text[i])) == 'i' &&
-            std::tolower(static_cast<unsigned char>(text[i + 1])) == 'n' &&
-            std::tolower(static_cast<unsigned char>(text[i + 2])) == 'f')
-            return true;
-    }
-    return false;
-}
-
-/// std::stod's rules (leading blanks, a numeric prefix, errors for no number
-/// or a value out of range) in the C locale, whatever locale the host set.
-double ParseFloatingConstant(std::string_view token, double largest, const char* function)
-{
-    const std::string text(token);
-    const auto parsed = ParseDoublePrefix(text.c_str());
-    if (!parsed)
-        throw std::invalid_argument(function);
-    const double value = parsed->first;
-    if (std::isinf(value) && !ContainsInfinityWord(text))
-        throw std::out_of_range(function);
-    if (std::isfinite(value) && std::fabs(value) > largest)
-        throw std::out_of_range(function);
-    return value;
-}
-
-template <class T>
-bool ParseNumber(std::string_view token, int argumentNumber, const TokenContext& context, ArgKind kind,
-                 T& value, T (*convert)(std::string_view))
-{
-    try
-    {
-        value = convert(token);
-        return true;
-    }
-    catch (const std::exception& error)
-    {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Bad value '", token, "' for argument ",
-                    argumentNumber, " of slot ", context.mSlotName, ". Expected a ", KindWord(kind),
-                    ".\n(exception: ", error.what(), ")");
-        return false;
-    }
-}
-
-int ConvertInt(std::string_view token)
-{
-    return Stoi(token);
-}
-
-float ConvertFloat(std::string_view token)
-{
-    return static_cast<float>(ParseFloatingConstant(token, std::numeric_limits<float>::max(), "stof"));
-}
-
-double ConvertDouble(std::string_view token)
-{
-    return ParseFloatingConstant(token, std::numeric_limits<double>::max(), "stod");
-}
-
-} // namespace
-
-namespace Detail
-{
-
 bool IsSignalReference(std::string_view token)
 {
-    return token.size() == 2 && token[0] == '$' && token[1] >= '1' && token[1] <= '0' + kMaxSignalReference;
+    return token.size() == 2 && token[0] == kReferenceMark && token[1] >= kFirstReferenceDigit &&
+           token[1] <= kLastReferenceDigit;
 }
 
-bool ParseSignalReference(std::string_view token, int argumentNumber, ArgKind wanted,
-                          const TokenContext& context, int& signalIndex)
+bool ParseAdapterArg(std::string_view token, int& constant, int& index, unsigned number,
+                     const SignalShape& signal, const SignalSlotEntry& signalEntry,
+                     const SignalSlotEntry& slotEntry)
 {
-    const int index = token[1] - '1';
-    if (static_cast<std::size_t>(index) >= context.mSignalArity)
-    {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Can't connect argument ", token, " of signal ",
-                    context.mSignalName, " to argument ", argumentNumber, " of slot ", context.mSlotName,
-                    ": signal has ", context.mSignalArity, " arguments.");
-        return false;
-    }
-    if (context.mSignalKinds[index] != wanted)
-    {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Can't connect argument ", token, " of signal ",
-                    context.mSignalName, " to argument ", argumentNumber, " of slot ", context.mSlotName,
-                    ": not the same type");
-        return false;
-    }
-    signalIndex = index;
-    return true;
+    return ParseNumber(token, constant, index, number, signal, signalEntry, slotEntry);
 }
 
-bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context, int& value)
+bool ParseAdapterArg(std::string_view token, float& constant, int& index, unsigned number,
+                     const SignalShape& signal, const SignalSlotEntry& signalEntry,
+                     const SignalSlotEntry& slotEntry)
 {
-    return ParseNumber<int>(token, argumentNumber, context, ArgKind::Int, value, &ConvertInt);
+    return ParseNumber(token, constant, index, number, signal, signalEntry, slotEntry);
 }
 
-bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context, float& value)
+bool ParseAdapterArg(std::string_view token, double& constant, int& index, unsigned number,
+                     const SignalShape& signal, const SignalSlotEntry& signalEntry,
+                     const SignalSlotEntry& slotEntry)
 {
-    return ParseNumber<float>(token, argumentNumber, context, ArgKind::Float, value, &ConvertFloat);
+    return ParseNumber(token, constant, index, number, signal, signalEntry, slotEntry);
 }
 
-bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context, double& value)
+bool ParseAdapterArg(std::string_view token, std::string& constant, int& index, unsigned number,
+                     const SignalShape& signal, const SignalSlotEntry& signalEntry,
+                     const SignalSlotEntry& slotEntry)
 {
-    return ParseNumber<double>(token, argumentNumber, context, ArgKind::Double, value, &ConvertDouble);
-}
-
-bool ParseConstant(std::string_view token, int argumentNumber, const TokenContext& context,
-                   std::string& value)
-{
-    const bool quoted = token.size() > 1 && (token.front() == kSingleQuote || token.front() == kBackQuote) &&
+    index = 0;
+    if (IsSignalReference(token))
+        return ParseReference(token, ArgKind::String, index, number, signal, signalEntry, slotEntry);
+    const bool quoted = token.size() >= kMinQuotedLength &&
+                        (token.front() == kSingleQuote || token.front() == kBackQuote) &&
                         token.back() == token.front();
     if (!quoted)
     {
-        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, "Bad value ", token, " for argument ",
-                    argumentNumber, " of slot ", context.mSlotName,
+        QUENMAR_LOG(kDescriptionCategory, LogLevel::Error, LocatedPrefix{__FILE__, __LINE__, kParserFunction},
+                    "Bad value ", token, " for argument ", number, " of slot ", slotEntry.mName,
                     ": Strings need to be between single quotes ' or back quotes `.");
         return false;
     }
-    value.assign(token.substr(1, token.size() - 2));
+    constant.assign(token.substr(1, token.size() - 2));
     return true;
 }
 
@@ -167,6 +186,4 @@ void LogBadArgumentCount(const std::string& slotName, std::size_t expected, std:
                 "Bad number of arguments for slot ", slotName, ". Expected ", expected, ", got ", got, ".");
 }
 
-} // namespace Detail
-
-} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::SignalAdapter
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::SignalAdapters

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "DeclarativeUI/SmartComponent.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// A component whose look is painted over its children instead of under them.
+class SmartComponentOver : public SmartComponent
+{
+public:
+    explicit SmartComponentOver(const std::string& name) : SmartComponent(name) {}
+
+    /// Nothing under the children.
+    void PaintBackground(juce::Graphics& g) override;
+    /// The look, then the highlights, over the children.
+    void PaintOverlays(juce::Graphics& g) override;
+};
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
