@@ -70,8 +70,8 @@ protected:
         const juce::Point<float> position(x, y);
         juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               mTime += 10);
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 10);
         PumpMessages(30);
     }
 
@@ -85,8 +85,8 @@ TEST_F(MouseGroupTest, TheWholeSubtreeIsOneHoverArea)
 {
     Listen();
     MoveTo(250.0f, 180.0f);
-    MoveTo(20.0f, 20.0f);  // into child a
-    MoveTo(80.0f, 20.0f);  // over to child b: still inside
+    MoveTo(20.0f, 20.0f);   // into child a
+    MoveTo(80.0f, 20.0f);   // over to child b: still inside
     MoveTo(150.0f, 100.0f); // the group's own background
     EXPECT_EQ((std::vector<std::string>{"enter", "over1"}), mRecorder.mCalls);
     MoveTo(250.0f, 180.0f);

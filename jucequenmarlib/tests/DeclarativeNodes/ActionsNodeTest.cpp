@@ -49,6 +49,20 @@ public:
     std::vector<std::string>& mCalls;
 };
 
+/// An action with signal and slot tables but no holder interface.
+class PlainAction : public ISmartComponentListener, public Signals, public Slots
+{
+public:
+    PlainAction(const std::string& title, std::vector<std::string>& calls) : ISmartComponentListener(title)
+    {
+        RegisterSignal<>("Fire", &mFire);
+        RegisterSlot<>(
+            "Hit", std::function<void()>([this, &calls] { calls.push_back(GetListenerName() + ".Hit"); }));
+    }
+    ~PlainAction() override { EndConnections(); }
+    boost::signals2::signal<void()> mFire;
+};
+
 /// A builder that knows the tag "probe" as a custom action.
 class ProbeBuilder : public NodeBuilder
 {
@@ -57,7 +71,10 @@ public:
     std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
                                                                 const std::string& title) override
     {
-        if (std::string(element.name(), element.name_size()) != "probe")
+        const std::string tag(element.name(), element.name_size());
+        if (tag == "plain")
+            return std::make_unique<PlainAction>(title, mCalls);
+        if (tag != "probe")
             return nullptr;
         return std::make_unique<ProbeAction>(title, mCalls);
     }
@@ -121,6 +138,14 @@ TEST_F(ActionsNodeTest, EveryActionHearsThatTheGuiIsBuiltInCreationOrder)
     Build(R"(<actions><probe title="first"/><tuto_action title="t"/><probe title="second"/></actions>)");
     mProbes.NotifyActionsAllGuiLoaded();
     EXPECT_THAT(mCalls, ElementsAre("first.AllGuiLoaded", "second.AllGuiLoaded"));
+}
+
+TEST_F(ActionsNodeTest, ActionsWithoutTheHolderInterfaceAreWiredThroughTheirTables)
+{
+    Build(R"(<actions><plain title="a"/><plain title="b"/>
+                <connect src="a" signal="Fire" dest="b" slot="Hit"/></actions>)");
+    dynamic_cast<PlainAction&>(*dynamic_cast<ISmartComponentListener*>(mRegistry.GetSignalsOf("a"))).mFire();
+    EXPECT_THAT(mCalls, ElementsAre("b.Hit"));
 }
 
 TEST_F(ActionsNodeTest, ConnectionErrorsNameWhatIsMissingOrWrong)

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "NodeTestSupport.h"
+#include "DeclarativeUI/Layout/Flex.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -131,6 +132,22 @@ TEST_F(NodeBuilderTest, SiblingsSeeThePositionOfTheChildAttachedBeforeThem)
     EXPECT_EQ(Constant("PXB"), 41.0);
     EXPECT_EQ(Constant("PYE"), 40.0 + (kRootWidth - kRootHeight));
     EXPECT_EQ(Constant("PW"), kRootWidth);
+}
+
+TEST_F(NodeBuilderTest, FlexContainersLayTheirChildrenOutAlongTheirAxis)
+{
+    BuildComponents(R"(<components>
+        <flex-horizontal x="0" y="0" title="row" w="300" h="50">
+          <smartcomponent x="0" y="0" title="a" w="100" h="50"/>
+          <smartcomponent x="0" y="0" title="b" w="100" h="50"/>
+        </flex-horizontal>
+      </components>)");
+    ASSERT_NE(dynamic_cast<Flex*>(Component("row")), nullptr);
+    // The GUI builder tells every component once the whole GUI is built.
+    Component("row")->InitAfterAllGUILoaded();
+    EXPECT_EQ(Component("a")->getX(), 0);
+    EXPECT_EQ(Component("b")->getX(), 100);
+    EXPECT_FALSE(Logged("not available in this build"));
 }
 
 /// Widgets that finish their setup once their children exist.

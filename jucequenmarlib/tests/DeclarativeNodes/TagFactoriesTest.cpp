@@ -73,6 +73,10 @@ const std::set<std::string> kChildlessTags = {"knob",
                                               "tuto_text_display",
                                               "tuto_zones_selection"};
 
+/// The tags whose classes this build has.
+const std::set<std::string> kBuiltTags = {"label", "smartcomponent", "tuto_title", "flex-horizontal",
+                                          "flex-vertical"};
+
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
     Node& element = Parse("<any/>");
@@ -85,10 +89,9 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
         ASSERT_NE(widget, nullptr) << row.mTag;
         EXPECT_EQ(widget->getName().toStdString(), name);
         EXPECT_EQ(buildChildren, kChildlessTags.count(row.mTag) != 0 ? 0 : 1) << row.mTag;
-        const bool standIn = row.mCreate == nullptr;
         EXPECT_EQ(Logged(std::string("component tag ") + row.mTag + ": " + row.mClassName +
                          " not available in this build; \"" + name + "\""),
-                  standIn || std::string(row.mClassName) != "SmartComponent")
+                  kBuiltTags.count(row.mTag) == 0)
             << row.mTag;
     }
 }

@@ -12,7 +12,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 
 /// Replaces (and destroys) the signal held for name with a new one and
 /// registers it in the table under that name.
-template <class Signal> void MakeGroupSignal(Signals& table, std::shared_ptr<Signal>& held, const std::string& name)
+template <class Signal>
+void MakeGroupSignal(Signals& table, std::shared_ptr<Signal>& held, const std::string& name)
 {
     if (held)
         table.UnregisterSignal(name, held.get());

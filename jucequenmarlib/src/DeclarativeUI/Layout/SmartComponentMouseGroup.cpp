@@ -41,7 +41,8 @@ bool SmartComponentMouseGroup::CreateSlot(const std::string& name)
 {
     if (name != kDisableSlot)
         return CreateStandardSlot(name);
-    RegisterSlot<int>(name, std::function<void(int)>([this](int value) { mMouseEventsEnabled = value == 0; }));
+    RegisterSlot<int>(name,
+                      std::function<void(int)>([this](int value) { mMouseEventsEnabled = value == 0; }));
     return true;
 }
 

@@ -3,9 +3,7 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
-void SmartComponentOver::PaintBackground(juce::Graphics& /*g*/)
-{
-}
+void SmartComponentOver::PaintBackground(juce::Graphics& /*g*/) {}
 
 void SmartComponentOver::PaintOverlays(juce::Graphics& g)
 {

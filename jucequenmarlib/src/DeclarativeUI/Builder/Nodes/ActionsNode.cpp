@@ -74,11 +74,21 @@ bool Connect(Signals& source, Slots& destination, const std::string& signal, con
 namespace
 {
 
-class EmptyHolder : public ISignalSlotHolder
+/// The parts of an action that is no ISignalSlotHolder itself: its signal
+/// and slot tables when it has them.
+class ActionParts : public ISignalSlotHolder
 {
 public:
-    Signals* GetSignalsPart() override { return nullptr; }
-    Slots* GetSlotsPart() override { return nullptr; }
+    explicit ActionParts(ISmartComponentListener& action)
+        : mSignals(dynamic_cast<Signals*>(&action)), mSlots(dynamic_cast<Slots*>(&action))
+    {
+    }
+    Signals* GetSignalsPart() override { return mSignals; }
+    Slots* GetSlotsPart() override { return mSlots; }
+
+private:
+    Signals* mSignals;
+    Slots* mSlots;
 };
 
 } // namespace
@@ -157,8 +167,8 @@ void NodeBuilder::RegisterAction(const std::string& title, std::unique_ptr<ISmar
     ISignalSlotHolder* holder = dynamic_cast<ISignalSlotHolder*>(action.get());
     if (holder == nullptr)
     {
-        owned->mEmptyHolder = std::make_unique<EmptyHolder>();
-        holder = owned->mEmptyHolder.get();
+        owned->mParts = std::make_unique<ActionParts>(*action);
+        holder = owned->mParts.get();
     }
     owned->mAction = std::move(action);
     mActions.push_back(std::move(owned));

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/Builder/Nodes/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
+#include "DeclarativeUI/Layout/Flex.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -83,13 +84,24 @@ std::unique_ptr<SmartComponent> BrowserToolbarPreset(const ComponentCreation& cr
     return StandIn(creation);
 }
 
+/// The flex container, its main axis given by the tag.
+std::unique_ptr<SmartComponent> FlexHorizontal(const ComponentCreation& creation)
+{
+    return Flex::Create(&creation.mElement, creation.mName, creation.mBuilder.GetRegistry(), true);
+}
+
+std::unique_ptr<SmartComponent> FlexVertical(const ComponentCreation& creation)
+{
+    return Flex::Create(&creation.mElement, creation.mName, creation.mBuilder.GetRegistry(), false);
+}
+
 // One line per tag. A null creator marks a widget class this build does not
 // have yet; giving the line its creator is all a new widget needs here.
 const std::vector<ComponentTagRow> kRows = {
     // The widget base and its direct relatives.
     {"dropcomponentmousegroup", "DropComponentMouseGroup", nullptr, 0},
-    {"flex-horizontal", "Flex", nullptr, 0},
-    {"flex-vertical", "Flex", nullptr, 0},
+    {"flex-horizontal", "Flex", FlexHorizontal, 0},
+    {"flex-vertical", "Flex", FlexVertical, 0},
     {"label", "SmartComponent", Plain, 0},
     {"smartcomponent", "SmartComponent", Plain, 0},
     {"tuto_title", "SmartComponent", Plain, 0},
