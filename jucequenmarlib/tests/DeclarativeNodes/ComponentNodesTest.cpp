@@ -53,6 +53,24 @@ TEST_F(NodeBuilderTest, ASecondComponentOfTheSameNameAnywhereFailsAndTheFirstSta
     EXPECT_EQ(Component("box")->GetSmartChildCount(), 0u);
 }
 
+TEST_F(NodeBuilderTest, AFailedTreeLeavesNoNamesBehind)
+{
+    mRegistry.GetComponents()["outside"] = mRoot.get();
+    const std::string error = ErrorOf(
+        [this]
+        {
+            mBuilder.BuildComponentTree(Parse(R"(<components>
+            <smartcomponent x="0" y="0" title="kept" w="10" h="10"><label x="0" y="0" title="inner" w="1" h="1"/></smartcomponent>
+            <mystery x="0" y="0" title="bad"/>
+          </components>)"),
+                                        "tree", 100, 100);
+        });
+    EXPECT_THAT(error, HasSubstr("Node not existing mystery"));
+    EXPECT_EQ(mRegistry.GetComponents().count("kept"), 0u);
+    EXPECT_EQ(mRegistry.GetComponents().count("inner"), 0u);
+    EXPECT_EQ(mRegistry.GetComponents().count("outside"), 1u);
+}
+
 TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
 {
     mRegistry.SetSyntaxVersion(2);

@@ -69,7 +69,9 @@ public:
 
     /// Builds a "components" element into a new root component called
     /// rootName (sized width x height before its children read their
-    /// geometry) and returns it.
+    /// geometry) and returns it. On a failure the partly built tree is
+    /// destroyed and its names leave the registry before the CException
+    /// passes on.
     std::unique_ptr<SmartComponent> BuildComponentTree(const Node& components, const std::string& rootName,
                                                        int width, int height);
     /// Builds every child of element into parent, at depth (0 for the root's
