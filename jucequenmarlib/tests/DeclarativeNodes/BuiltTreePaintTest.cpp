@@ -2,6 +2,9 @@
 // builder makes is painted as described (placed by the sibling variables,
 // coloured, with its texts), stand-ins included.
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/SShared.h"
@@ -13,6 +16,9 @@ namespace
 
 class BuiltTreePaintTest : public SmartComponentTest
 {
+protected:
+    static constexpr int kScreenX = 40;
+    static constexpr int kScreenY = 30;
 };
 
 TEST_F(BuiltTreePaintTest, ABuiltDescriptionPaintsInAWindow)
@@ -37,9 +43,19 @@ TEST_F(BuiltTreePaintTest, ABuiltDescriptionPaintsInAWindow)
     std::unique_ptr<SmartComponent> root =
         builder.BuildComponentTree(*document.first_node(), "root", 400, 200);
     root->SetBackgroundColour(juce::Colour(0xFF202020));
+    root->setTopLeftPosition(kScreenX, kScreenY);
     root->addToDesktop(juce::ComponentPeer::windowIsTemporary);
     root->setVisible(true);
-    PumpMessages(200);
+    PumpMessages(300);
+
+    // The window as the X server shows it.
+    const std::filesystem::path screen = JuceQuenmarLib::Testing::PictureFolder() / "built_tree_screen.png";
+    std::filesystem::remove(screen);
+    ASSERT_EQ(std::system(("import -window root " + screen.string()).c_str()), 0);
+    const juce::Image onScreen = juce::ImageFileFormat::loadFrom(juce::File(juce::String(screen.string())));
+    ASSERT_TRUE(onScreen.isValid());
+    EXPECT_EQ(onScreen.getPixelAt(kScreenX + 15, kScreenY + 15), juce::Colour(0xFF2060C0));
+    EXPECT_EQ(onScreen.getPixelAt(kScreenX + 205, kScreenY + 65), juce::Colour(0xFFC06020));
 
     EXPECT_EQ(root->FindChild("dial", false)->getBounds(), juce::Rectangle<int>(200, 60, 190, 120));
     const juce::Image shot = root->createComponentSnapshot(root->getLocalBounds());
