@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 
 #include "NodeTestSupport.h"
+#include "DeclarativeUI/Layout/DropComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/Flex.h"
+#include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/Layout/SmartComponentOver.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -166,6 +169,18 @@ TEST_F(NodeBuilderTest, FlexContainersLayTheirChildrenOutAlongTheirAxis)
     EXPECT_EQ(Component("a")->getX(), 0);
     EXPECT_EQ(Component("b")->getX(), 100);
     EXPECT_FALSE(Logged("not available in this build"));
+}
+
+TEST_F(NodeBuilderTest, MouseGroupsAndOverlaysGetTheirOwnClasses)
+{
+    BuildComponents(R"(<components>
+        <smartcomponentmousegroup x="0" y="0" title="group" w="50" h="50"/>
+        <dropcomponentmousegroup x="0" y="0" title="drop" w="50" h="50"/>
+        <smartcomponentover x="0" y="0" title="over" w="50" h="50"/>
+      </components>)");
+    EXPECT_NE(dynamic_cast<SmartComponentMouseGroup*>(Component("group")), nullptr);
+    EXPECT_NE(dynamic_cast<DropComponentMouseGroup*>(Component("drop")), nullptr);
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(Component("over")), nullptr);
 }
 
 /// Widgets that finish their setup once their children exist.

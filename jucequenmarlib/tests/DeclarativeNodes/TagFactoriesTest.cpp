@@ -74,8 +74,14 @@ const std::set<std::string> kChildlessTags = {"knob",
                                               "tuto_zones_selection"};
 
 /// The tags whose classes this build has.
-const std::set<std::string> kBuiltTags = {"label", "smartcomponent", "tuto_title", "flex-horizontal",
-                                          "flex-vertical"};
+const std::set<std::string> kBuiltTags = {"label",
+                                          "smartcomponent",
+                                          "tuto_title",
+                                          "flex-horizontal",
+                                          "flex-vertical",
+                                          "dropcomponentmousegroup",
+                                          "smartcomponentmousegroup",
+                                          "smartcomponentover"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
