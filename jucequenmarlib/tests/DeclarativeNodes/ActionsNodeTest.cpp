@@ -40,12 +40,27 @@ public:
                                              { mCalls.push_back(GetListenerName() + ".Hear " + text); }));
     }
     ~ProbeAction() override { EndConnections(); }
+    void onAllGUILoaded() override { mCalls.push_back(GetListenerName() + ".AllGuiLoaded"); }
     Signals* GetSignalsPart() override { return this; }
     Slots* GetSlotsPart() override { return this; }
 
     boost::signals2::signal<void()> mFire;
     boost::signals2::signal<void(const std::string&)> mSay;
     std::vector<std::string>& mCalls;
+};
+
+/// An action with signal and slot tables but no holder interface.
+class PlainAction : public ISmartComponentListener, public Signals, public Slots
+{
+public:
+    PlainAction(const std::string& title, std::vector<std::string>& calls) : ISmartComponentListener(title)
+    {
+        RegisterSignal<>("Fire", &mFire);
+        RegisterSlot<>(
+            "Hit", std::function<void()>([this, &calls] { calls.push_back(GetListenerName() + ".Hit"); }));
+    }
+    ~PlainAction() override { EndConnections(); }
+    boost::signals2::signal<void()> mFire;
 };
 
 /// A builder that knows the tag "probe" as a custom action.
@@ -56,7 +71,10 @@ public:
     std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
                                                                 const std::string& title) override
     {
-        if (std::string(element.name(), element.name_size()) != "probe")
+        const std::string tag(element.name(), element.name_size());
+        if (tag == "plain")
+            return std::make_unique<PlainAction>(title, mCalls);
+        if (tag != "probe")
             return nullptr;
         return std::make_unique<ProbeAction>(title, mCalls);
     }
@@ -113,6 +131,21 @@ TEST_F(ActionsNodeTest, ActionsAreRegisteredAndWiredInDocumentOrderIncludingNest
     EXPECT_EQ(mProbes.GetActionBuildTimes().count("probe"), 1u);
     EXPECT_EQ(mProbes.GetActionBuildTimes().count("connect"), 1u);
     EXPECT_EQ(mProbes.GetActionBuildTimes().count("actions"), 0u);
+}
+
+TEST_F(ActionsNodeTest, EveryActionHearsThatTheGuiIsBuiltInCreationOrder)
+{
+    Build(R"(<actions><probe title="first"/><tuto_action title="t"/><probe title="second"/></actions>)");
+    mProbes.NotifyActionsAllGuiLoaded();
+    EXPECT_THAT(mCalls, ElementsAre("first.AllGuiLoaded", "second.AllGuiLoaded"));
+}
+
+TEST_F(ActionsNodeTest, ActionsWithoutTheHolderInterfaceAreWiredThroughTheirTables)
+{
+    Build(R"(<actions><plain title="a"/><plain title="b"/>
+                <connect src="a" signal="Fire" dest="b" slot="Hit"/></actions>)");
+    dynamic_cast<PlainAction&>(*dynamic_cast<ISmartComponentListener*>(mRegistry.GetSignalsOf("a"))).mFire();
+    EXPECT_THAT(mCalls, ElementsAre("b.Hit"));
 }
 
 TEST_F(ActionsNodeTest, ConnectionErrorsNameWhatIsMissingOrWrong)
@@ -280,6 +313,23 @@ TEST_F(ActionsNodeTest, TheLastTutorialActionIsTheBuildersAndStandInsCannotBeWir
     mProbes.ClearActions();
     EXPECT_EQ(mProbes.GetTutorialAction(), nullptr);
     EXPECT_TRUE(mRegistry.GetActions().empty());
+}
+
+TEST_F(ActionsNodeTest, TheLegacyProductsSecondarySlotsBuildPlainTabbedGroups)
+{
+    mRegistry.SetSlotIndex(1);
+    mProbes.SetProductName("Tinelle V");
+    mProbes.SetRecordUsedTags(true);
+    Build(R"(<actions><sliding_tabbed_group title="tabs"/></actions>)");
+    EXPECT_TRUE(Logged("action tag tabbed_group: TabbedGroup not available in this build"));
+    EXPECT_EQ(mProbes.GetActionBuildTimes().count("tabbed_group"), 1u);
+    EXPECT_EQ(mProbes.GetActionBuildTimes().count("sliding_tabbed_group"), 0u);
+    // The used tag is the one written.
+    EXPECT_EQ(mProbes.GetUsedTags().count("sliding_tabbed_group"), 1u);
+
+    mRegistry.SetSlotIndex(0);
+    Build(R"(<actions><sliding_tabbed_group title="slides"/></actions>)");
+    EXPECT_TRUE(Logged("action tag sliding_tabbed_group: SlidingTabbedGroupControlled not available"));
 }
 
 TEST_F(ActionsNodeTest, SecondarySlotsSkipConnectionsFromFirstSlotOnlyComponents)

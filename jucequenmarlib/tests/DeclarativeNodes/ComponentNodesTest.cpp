@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 
 #include "NodeTestSupport.h"
+#include "DeclarativeUI/Layout/DropComponentMouseGroup.h"
+#include "DeclarativeUI/Layout/Flex.h"
+#include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/Layout/SmartComponentOver.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -52,6 +56,24 @@ TEST_F(NodeBuilderTest, ASecondComponentOfTheSameNameAnywhereFailsAndTheFirstSta
     EXPECT_EQ(Component("box")->GetSmartChildCount(), 0u);
 }
 
+TEST_F(NodeBuilderTest, AFailedTreeLeavesNoNamesBehind)
+{
+    mRegistry.GetComponents()["outside"] = mRoot.get();
+    const std::string error = ErrorOf(
+        [this]
+        {
+            mBuilder.BuildComponentTree(Parse(R"(<components>
+            <smartcomponent x="0" y="0" title="kept" w="10" h="10"><label x="0" y="0" title="inner" w="1" h="1"/></smartcomponent>
+            <mystery x="0" y="0" title="bad"/>
+          </components>)"),
+                                        "tree", 100, 100);
+        });
+    EXPECT_THAT(error, HasSubstr("Node not existing mystery"));
+    EXPECT_EQ(mRegistry.GetComponents().count("kept"), 0u);
+    EXPECT_EQ(mRegistry.GetComponents().count("inner"), 0u);
+    EXPECT_EQ(mRegistry.GetComponents().count("outside"), 1u);
+}
+
 TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
 {
     mRegistry.SetSyntaxVersion(2);
@@ -65,6 +87,12 @@ TEST_F(NodeBuilderTest, TheGenericTagResolvesItsComponentAttribute)
     // A knob reads its children itself: they are not built as components.
     EXPECT_EQ(Component("inside"), nullptr);
     EXPECT_TRUE(Logged("component tag knob: Slider not available in this build; \"dial\""));
+
+    // The tag may come from the predefined style.
+    mRegistry.GetStyles()["dials"] = &Parse(R"(<style component="fader"/>)");
+    BuildComponents(
+        R"(<components><component x="0" y="0" title="styled" w="1" h="1" predefined-style="dials"/></components>)");
+    EXPECT_TRUE(Logged("component tag fader: Slider not available in this build; \"styled\""));
 
     const std::string error = ErrorOf(
         [this]
@@ -127,6 +155,34 @@ TEST_F(NodeBuilderTest, SiblingsSeeThePositionOfTheChildAttachedBeforeThem)
     EXPECT_EQ(Constant("PW"), kRootWidth);
 }
 
+TEST_F(NodeBuilderTest, FlexContainersLayTheirChildrenOutAlongTheirAxis)
+{
+    BuildComponents(R"(<components>
+        <flex-horizontal x="0" y="0" title="row" w="300" h="50">
+          <smartcomponent x="0" y="0" title="a" w="100" h="50"/>
+          <smartcomponent x="0" y="0" title="b" w="100" h="50"/>
+        </flex-horizontal>
+      </components>)");
+    ASSERT_NE(dynamic_cast<Flex*>(Component("row")), nullptr);
+    // The GUI builder tells every component once the whole GUI is built.
+    Component("row")->InitAfterAllGUILoaded();
+    EXPECT_EQ(Component("a")->getX(), 0);
+    EXPECT_EQ(Component("b")->getX(), 100);
+    EXPECT_FALSE(Logged("not available in this build"));
+}
+
+TEST_F(NodeBuilderTest, MouseGroupsAndOverlaysGetTheirOwnClasses)
+{
+    BuildComponents(R"(<components>
+        <smartcomponentmousegroup x="0" y="0" title="group" w="50" h="50"/>
+        <dropcomponentmousegroup x="0" y="0" title="drop" w="50" h="50"/>
+        <smartcomponentover x="0" y="0" title="over" w="50" h="50"/>
+      </components>)");
+    EXPECT_NE(dynamic_cast<SmartComponentMouseGroup*>(Component("group")), nullptr);
+    EXPECT_NE(dynamic_cast<DropComponentMouseGroup*>(Component("drop")), nullptr);
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(Component("over")), nullptr);
+}
+
 /// Widgets that finish their setup once their children exist.
 class FinishingComponent : public SmartComponent
 {
@@ -152,6 +208,34 @@ public:
     }
     int mExtraCalls = 0;
 };
+
+/// A GUI builder with a slider factory of its own.
+class SliderBuilder : public NodeBuilder
+{
+public:
+    using NodeBuilder::NodeBuilder;
+    bool CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& /*element*/,
+                               const std::string& tag, const std::string& name) override
+    {
+        if (tag != "slider")
+            return false;
+        widget = std::make_unique<FinishingComponent>(name);
+        return true;
+    }
+};
+
+TEST_F(NodeBuilderTest, SlidersOfTheBuilderReadTheirChildrenThemselvesAndStillFinish)
+{
+    SliderBuilder builder(mRegistry);
+    builder.BuildComponentsNode(Parse(R"(<components>
+        <slider x="0" y="0" title="s" w="10" h="10"><label x="0" y="0" title="part" w="1" h="1"/></slider>
+      </components>)"),
+                                *mRoot, 0);
+    auto* slider = dynamic_cast<FinishingComponent*>(Component("s"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->mChildrenWhenFinished, 0);
+    EXPECT_EQ(Component("part"), nullptr);
+}
 
 TEST_F(NodeBuilderTest, UnknownTagsGoToTheBuildersExtensionAndFinishAfterTheirChildren)
 {

@@ -73,10 +73,19 @@ const std::set<std::string> kChildlessTags = {"knob",
                                               "tuto_text_display",
                                               "tuto_zones_selection"};
 
+/// The tags whose classes this build has.
+const std::set<std::string> kBuiltTags = {"label",
+                                          "smartcomponent",
+                                          "tuto_title",
+                                          "flex-horizontal",
+                                          "flex-vertical",
+                                          "dropcomponentmousegroup",
+                                          "smartcomponentmousegroup",
+                                          "smartcomponentover",
+                                          "opengl-smartcomponent"};
+
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
-    // Tags whose widget class this build has: they make it without a word.
-    const std::set<std::string> builtWidgets{"opengl-smartcomponent"};
     Node& element = Parse("<any/>");
     for (const ComponentTagRow& row : GetComponentTagRows())
     {
@@ -87,11 +96,9 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
         ASSERT_NE(widget, nullptr) << row.mTag;
         EXPECT_EQ(widget->getName().toStdString(), name);
         EXPECT_EQ(buildChildren, kChildlessTags.count(row.mTag) != 0 ? 0 : 1) << row.mTag;
-        const bool standIn = row.mCreate == nullptr;
         EXPECT_EQ(Logged(std::string("component tag ") + row.mTag + ": " + row.mClassName +
                          " not available in this build; \"" + name + "\""),
-                  standIn ||
-                      (std::string(row.mClassName) != "SmartComponent" && builtWidgets.count(row.mTag) == 0))
+                  kBuiltTags.count(row.mTag) == 0)
             << row.mTag;
     }
 }

@@ -69,22 +69,26 @@ bool Connect(Signals& source, Slots& destination, const std::string& signal, con
     return connector.Connect(signal, slot);
 }
 
-/// The name part of a slot text ("setValue" of "setValue($1, 0.5)").
-std::string SlotNameOf(const std::string& slotText)
-{
-    return slotText.substr(0, slotText.find('('));
-}
-
 } // namespace
 
 namespace
 {
 
-class EmptyHolder : public ISignalSlotHolder
+/// The parts of an action that is no ISignalSlotHolder itself: its signal
+/// and slot tables when it has them.
+class ActionParts : public ISignalSlotHolder
 {
 public:
-    Signals* GetSignalsPart() override { return nullptr; }
-    Slots* GetSlotsPart() override { return nullptr; }
+    explicit ActionParts(ISmartComponentListener& action)
+        : mSignals(dynamic_cast<Signals*>(&action)), mSlots(dynamic_cast<Slots*>(&action))
+    {
+    }
+    Signals* GetSignalsPart() override { return mSignals; }
+    Slots* GetSlotsPart() override { return mSlots; }
+
+private:
+    Signals* mSignals;
+    Slots* mSlots;
 };
 
 } // namespace
@@ -95,6 +99,13 @@ bool NodeBuilder::IsFirstSlotOnlyComponent(const std::string& name)
         if (name == only)
             return true;
     return false;
+}
+
+void NodeBuilder::NotifyActionsAllGuiLoaded()
+{
+    // By index: an action may not add actions, but the list is not assumed fixed.
+    for (std::size_t index = 0; index < mActions.size(); ++index)
+        mActions[index]->mAction->onAllGUILoaded();
 }
 
 void NodeBuilder::ClearActions()
@@ -156,8 +167,8 @@ void NodeBuilder::RegisterAction(const std::string& title, std::unique_ptr<ISmar
     ISignalSlotHolder* holder = dynamic_cast<ISignalSlotHolder*>(action.get());
     if (holder == nullptr)
     {
-        owned->mEmptyHolder = std::make_unique<EmptyHolder>();
-        holder = owned->mEmptyHolder.get();
+        owned->mParts = std::make_unique<ActionParts>(*action);
+        holder = owned->mParts.get();
     }
     owned->mAction = std::move(action);
     mActions.push_back(std::move(owned));
@@ -251,7 +262,6 @@ bool NodeBuilder::BuildConnectNode(const Node& element)
         if (!Connect(*source, *holder->GetSlotsPart(), signalName, slot))
             QUENMAR_THROW(ConnectFailure(signalName, sourceName, slot, name));
     }
-    const std::string slotName = SlotNameOf(slot);
     std::vector<std::pair<std::string, ISignalSlotHolder*>> actions(mRegistry.GetActions().begin(),
                                                                     mRegistry.GetActions().end());
     for (const auto& [name, holder] : actions)
@@ -259,8 +269,10 @@ bool NodeBuilder::BuildConnectNode(const Node& element)
         Slots* slots = holder != nullptr ? holder->GetSlotsPart() : nullptr;
         if (slots == nullptr || (!any && name.find(dest) == std::string::npos))
             continue;
+        // Only actions that have a slot of exactly that text: an adapted slot
+        // text ("Name(arguments)") therefore reaches components only.
         SignalSlotEntry entry;
-        if (!slots->GetSlot(slotName, entry) || entry.mName != slotName)
+        if (!slots->GetSlot(slot, entry))
             continue;
         // An action that refuses the connection is passed over.
         (void)Connect(*source, *slots, signalName, slot);

@@ -5,6 +5,10 @@
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/Builder/Nodes/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
+#include "DeclarativeUI/Layout/DropComponentMouseGroup.h"
+#include "DeclarativeUI/Layout/Flex.h"
+#include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/Layout/SmartComponentOver.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
 
@@ -89,18 +93,35 @@ std::unique_ptr<SmartComponent> BrowserToolbarPreset(const ComponentCreation& cr
     return StandIn(creation);
 }
 
+/// Widgets made from their name alone.
+template <class Widget> std::unique_ptr<SmartComponent> Named(const ComponentCreation& creation)
+{
+    return std::make_unique<Widget>(creation.mName);
+}
+
+/// The flex container, its main axis given by the tag.
+std::unique_ptr<SmartComponent> FlexHorizontal(const ComponentCreation& creation)
+{
+    return Flex::Create(&creation.mElement, creation.mName, creation.mBuilder.GetRegistry(), true);
+}
+
+std::unique_ptr<SmartComponent> FlexVertical(const ComponentCreation& creation)
+{
+    return Flex::Create(&creation.mElement, creation.mName, creation.mBuilder.GetRegistry(), false);
+}
+
 // One line per tag. A null creator marks a widget class this build does not
 // have yet; giving the line its creator is all a new widget needs here.
 const std::vector<ComponentTagRow> kRows = {
     // The widget base and its direct relatives.
-    {"dropcomponentmousegroup", "DropComponentMouseGroup", nullptr, 0},
-    {"flex-horizontal", "Flex", nullptr, 0},
-    {"flex-vertical", "Flex", nullptr, 0},
+    {"dropcomponentmousegroup", "DropComponentMouseGroup", Named<DropComponentMouseGroup>, 0},
+    {"flex-horizontal", "Flex", FlexHorizontal, 0},
+    {"flex-vertical", "Flex", FlexVertical, 0},
     {"label", "SmartComponent", Plain, 0},
     {"smartcomponent", "SmartComponent", Plain, 0},
     {"tuto_title", "SmartComponent", Plain, 0},
-    {"smartcomponentmousegroup", "SmartComponentMouseGroup", nullptr, 0},
-    {"smartcomponentover", "SmartComponentOver", nullptr, 0},
+    {"smartcomponentmousegroup", "SmartComponentMouseGroup", Named<SmartComponentMouseGroup>, 0},
+    {"smartcomponentover", "SmartComponentOver", Named<SmartComponentOver>, 0},
     // The builder's own widgets.
     {"cpumeter", "CpuMeter", nullptr, 0},
     // Widget foundations.

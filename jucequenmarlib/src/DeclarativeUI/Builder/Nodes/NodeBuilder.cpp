@@ -132,7 +132,24 @@ NodeBuilder::BuildComponentTree(const Node& components, const std::string& rootN
 {
     auto root = std::make_unique<SmartComponent>(rootName);
     root->setSize(width, height);
-    BuildComponentsNode(components, *root, 0);
+    try
+    {
+        BuildComponentsNode(components, *root, 0);
+    }
+    catch (...)
+    {
+        // The tree goes with the failure: the registry must not keep its names.
+        auto& registered = mRegistry.GetComponents();
+        for (auto entry = registered.begin(); entry != registered.end();)
+        {
+            auto* component = dynamic_cast<SmartComponent*>(entry->second);
+            if (component != nullptr && root->isParentOf(component))
+                entry = registered.erase(entry);
+            else
+                ++entry;
+        }
+        throw;
+    }
     return root;
 }
 

@@ -43,6 +43,15 @@ class SmartComponent;
 /// overrides the extension operations to offer widgets of its own. Every
 /// failure is a CException that ends the build; what was attached before the
 /// failure stays in the tree. Message thread only; one build at a time.
+///
+/// Tags whose widget or action class this build does not have yet make
+/// stand-ins (a plain component, an action without signals and slots) and
+/// log a warning; the factories' tables name the class of every tag.
+///
+/// Lifetime: the node builder owns the actions and the shared tooltip
+/// managers, which watch components of the tree and show in displays of
+/// the tree (the message manager's); destroy the node builder before the
+/// component tree it built.
 class NodeBuilder
 {
 public:
@@ -60,7 +69,9 @@ public:
 
     /// Builds a "components" element into a new root component called
     /// rootName (sized width x height before its children read their
-    /// geometry) and returns it.
+    /// geometry) and returns it. On a failure the partly built tree is
+    /// destroyed and its names leave the registry before the CException
+    /// passes on.
     std::unique_ptr<SmartComponent> BuildComponentTree(const Node& components, const std::string& rootName,
                                                        int width, int height);
     /// Builds every child of element into parent, at depth (0 for the root's
@@ -175,6 +186,10 @@ public:
 
     /// The actions of the build, owned here, in creation order.
     std::size_t GetActionCount() const { return mActions.size(); }
+    /// Tells every action, in creation order, that the whole GUI is built
+    /// (ISmartComponentListener::onAllGUILoaded); the GUI builder calls it
+    /// once the components have had theirs.
+    void NotifyActionsAllGuiLoaded();
     /// Destroys every action (after their connections' sources are gone or
     /// before the registry forgets them); their registry entries are removed.
     void ClearActions();

@@ -16,8 +16,9 @@ struct NodeBuilder::OwnedAction
 {
     std::string mTitle;
     std::unique_ptr<ISmartComponentListener> mAction;
-    /// For an action that is no ISignalSlotHolder itself: a holder with no parts.
-    std::unique_ptr<ISignalSlotHolder> mEmptyHolder;
+    /// For an action that is no ISignalSlotHolder itself: a holder of its
+    /// signal and slot tables, found by their types.
+    std::unique_ptr<ISignalSlotHolder> mParts;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
