@@ -48,10 +48,11 @@ protected:
 TEST_F(ConstantsTest, KindsAndBuiltIns)
 {
     mBuilder.SetProductName("Tarvex");
-    ASSERT_TRUE(Read("<constants><double name='W' value='PW/2 + 3'/><color name='Red' value='0xFFFF0000'/>"
-                     "<string name='Title' value='${PRODUCT_NAME} panel'/>"
-                     "<string name='Kept' value='first'/><string name='Kept' value='second' ignore-if-exists='1'/>"
-                     "<for src='i' from='1' to='2'><double name='D${i}' value='i*10'/></for></constants>"));
+    ASSERT_TRUE(
+        Read("<constants><double name='W' value='PW/2 + 3'/><color name='Red' value='0xFFFF0000'/>"
+             "<string name='Title' value='${PRODUCT_NAME} panel'/>"
+             "<string name='Kept' value='first'/><string name='Kept' value='second' ignore-if-exists='1'/>"
+             "<for src='i' from='1' to='2'><double name='D${i}' value='i*10'/></for></constants>"));
     EXPECT_EQ(Shared().GetDoubleConstants().at("W"), 3.0) << "PW is still 0 while constants are read";
     EXPECT_EQ(Shared().GetColourConstants().at("Red"), 0xFFFF0000u);
     EXPECT_EQ(Shared().GetStringConstants().at("Title"), "Tarvex panel");
@@ -73,9 +74,12 @@ TEST_F(ConstantsTest, UnknownKindIsLoggedAndTheRestRead)
 TEST_F(ConstantsTest, NameErrors)
 {
     const std::vector<std::tuple<std::string, int, std::string>> cases = {
-        {"<constants><string name='2X' value='a'/></constants>", 2, "Constants can't begin with a '-' or a number: 2X"},
-        {"<constants><double name='-a' value='1'/></constants>", 2, "Constants can't begin with a '-' or a number: -a"},
-        {"<constants><string name='' value='a'/></constants>", 2, "Constants can't begin with a '-' or a number: "},
+        {"<constants><string name='2X' value='a'/></constants>", 2,
+         "Constants can't begin with a '-' or a number: 2X"},
+        {"<constants><double name='-a' value='1'/></constants>", 2,
+         "Constants can't begin with a '-' or a number: -a"},
+        {"<constants><string name='' value='a'/></constants>", 2,
+         "Constants can't begin with a '-' or a number: "},
         {"<constants><string value='a'/></constants>", 2, "Attribute (name) required not defined"},
         {"<constants><double name='V'/></constants>", 2, "Attribute (value) required not defined"},
         {"<constants><string name='BLOCK' value='a'/></constants>", 1,
@@ -93,7 +97,8 @@ TEST_F(ConstantsTest, NameErrors)
         TestBuilder builder(&root);
         builder.GetShared().SetSyntaxVersion(syntax);
         XmlText text(xml);
-        EXPECT_THAT(ThrownText([&] { builder.BuildConstantsAndMacrosNode(&text.Root(), false); }), StartsWith(error))
+        EXPECT_THAT(ThrownText([&] { builder.BuildConstantsAndMacrosNode(&text.Root(), false); }),
+                    StartsWith(error))
             << xml;
     }
     // With the braced syntax only the exact reserved name is refused.
@@ -118,24 +123,31 @@ TEST_F(ConstantsTest, ConstantChosenByADiscreteParameter)
     {
         mBuilder.mValues[7] = value;
         XmlText text(three);
-        EXPECT_EQ(DeclarativeUI::UIBuilder::GetDoubleConstantForParam(text.Root(), "Gain", mBuilder, Shared()),
-                  expected)
+        EXPECT_EQ(
+            DeclarativeUI::UIBuilder::GetDoubleConstantForParam(text.Root(), "Gain", mBuilder, Shared()),
+            expected)
             << value;
     }
     XmlText names("<string name='Label' param='7'><v val='L'/><v val='M'/><v val='H'/></string>");
     mBuilder.mValues[7] = 0.5f;
-    EXPECT_EQ(DeclarativeUI::UIBuilder::GetTextConstantForParam(names.Root(), "Label", mBuilder, Shared()), "M");
+    EXPECT_EQ(DeclarativeUI::UIBuilder::GetTextConstantForParam(names.Root(), "Label", mBuilder, Shared()),
+              "M");
 
     XmlText two("<double name='Gain' param='7'><v val='1'/><v val='2'/></double>");
     EXPECT_THAT(
-        ThrownText([&] { DeclarativeUI::UIBuilder::GetDoubleConstantForParam(two.Root(), "Gain", mBuilder, Shared()); }),
-        StartsWith("Number of values node of constant Gain doesn't match with nb of discrete values of param param : 2 "
+        ThrownText(
+            [&]
+            { DeclarativeUI::UIBuilder::GetDoubleConstantForParam(two.Root(), "Gain", mBuilder, Shared()); }),
+        StartsWith("Number of values node of constant Gain doesn't match with nb of discrete values of param "
+                   "param : 2 "
                    "vs 3 "));
     XmlText missing("<double name='Gain' param='7'><v val='1'/><v val='2'/><v/></double>");
     mBuilder.mValues[7] = 0.0f;
-    EXPECT_THAT(ThrownText([&] {
-                    DeclarativeUI::UIBuilder::GetDoubleConstantForParam(missing.Root(), "Gain", mBuilder, Shared());
-                }),
+    EXPECT_THAT(ThrownText(
+                    [&] {
+                        DeclarativeUI::UIBuilder::GetDoubleConstantForParam(missing.Root(), "Gain", mBuilder,
+                                                                            Shared());
+                    }),
                 StartsWith("Attribute (val) required not defined"));
 
     // Through the constants element.
@@ -152,14 +164,16 @@ TEST_F(ConstantsTest, CopyWithConstants)
     rapidxml::xml_node<>* copy = DeclarativeUI::UIBuilder::CopyElementWithConstants(
         document, "copy", nullptr, source.Root(), Shared().GetStringConstants(), true);
     // The text node becomes an element without name or attributes.
-    EXPECT_EQ(Quenmar::xml_tools::PrintToString(copy), "<copy k=\"x5\" u=\"${unknown}\">\n\t<b j=\"5\"/>\n\t</>\n</copy>\n");
+    EXPECT_EQ(Quenmar::xml_tools::PrintToString(copy),
+              "<copy k=\"x5\" u=\"${unknown}\">\n\t<b j=\"5\"/>\n\t</>\n</copy>\n");
 }
 
 TEST_F(ConstantsTest, StylesInheritAndOverride)
 {
-    ASSERT_TRUE(ReadStyles("<predefined-styles><predefined-style title='Base' w='10' h='20'><child/></predefined-style>"
-                           "<predefined-style title='Derived:Base' w='30'><extra/></predefined-style>"
-                           "</predefined-styles>"));
+    ASSERT_TRUE(ReadStyles(
+        "<predefined-styles><predefined-style title='Base' w='10' h='20'><child/></predefined-style>"
+        "<predefined-style title='Derived:Base' w='30'><extra/></predefined-style>"
+        "</predefined-styles>"));
     EXPECT_EQ(Attribute("Derived", "w"), "30");
     EXPECT_EQ(Attribute("Derived", "h"), "20");
     EXPECT_EQ(Attribute("Derived", "title"), "<none>");
@@ -173,7 +187,8 @@ TEST_F(ConstantsTest, StylesInheritAndOverride)
          "Style    Base already found    in predefined styles"},
         {"<predefined-styles><predefined-style title='X:Nope'/></predefined-styles>",
          "Style    Nope not found in predefined styles so X can't inherits from"},
-        {"<predefined-styles><predefined-style/></predefined-styles>", "Attribute (title) required not defined"},
+        {"<predefined-styles><predefined-style/></predefined-styles>",
+         "Attribute (title) required not defined"},
         {"<predefined-styles><style title='X'/></predefined-styles>",
          "predefined-styles    - Node not existing    style"},
     };
@@ -203,15 +218,20 @@ TEST_F(ConstantsTest, StyleConditionsLoopsAndArrays)
 
     EXPECT_THAT(ThrownText([&] { ReadStyles("<predefined-styles><if constant='2'/></predefined-styles>"); }),
                 StartsWith("<if>: constant must evaluate to 0 or 1."));
-    EXPECT_THAT(ThrownText([&] {
-                    ReadStyles("<predefined-styles><if constant='0-1' positive_or_negative='1'/></predefined-styles>");
-                }),
-                StartsWith("<if>: constant must evaluate to 0 or 1."));
+    EXPECT_THAT(
+        ThrownText(
+            [&] {
+                ReadStyles(
+                    "<predefined-styles><if constant='0-1' positive_or_negative='1'/></predefined-styles>");
+            }),
+        StartsWith("<if>: constant must evaluate to 0 or 1."));
     EXPECT_THAT(ThrownText([&] { ReadStyles("<predefined-styles><if/></predefined-styles>"); }),
                 StartsWith("if: Attribute (constant) required not defined"));
-    EXPECT_THAT(ThrownText([&] {
-                    ReadStyles("<predefined-styles><array><replace src='K' from='1' to='1'/></array></predefined-styles>");
-                }),
+    EXPECT_THAT(ThrownText(
+                    [&] {
+                        ReadStyles("<predefined-styles><array><replace src='K' from='1' "
+                                   "to='1'/></array></predefined-styles>");
+                    }),
                 StartsWith("Node (predefined-styles) required not defined "));
 }
 

@@ -30,16 +30,18 @@ protected:
                                      "</components></rootnode>");
         mFiles.Write("a.xml", "<rootnode><components><smartcomponent title='InA'/>"
                               "<xmlfile_component title='B' filename='b.xml'/></components></rootnode>");
-        mFiles.Write("b.xml", "<rootnode><components><smartcomponent title='InB'/>"
-                              "<xmlfile_component title='Loop' filename='loop.xml'/></components></rootnode>");
-        mFiles.Write("loop.xml", "<rootnode><components><xmlfile_component title='Again' filename='loop.xml'/>"
-                                 "</components></rootnode>");
+        mFiles.Write("b.xml",
+                     "<rootnode><components><smartcomponent title='InB'/>"
+                     "<xmlfile_component title='Loop' filename='loop.xml'/></components></rootnode>");
+        mFiles.Write("loop.xml",
+                     "<rootnode><components><xmlfile_component title='Again' filename='loop.xml'/>"
+                     "</components></rootnode>");
     }
 
     DeclarativeUI::GuiNodeLocation Find(const std::string& title, const std::string& section = "components")
     {
-        return DeclarativeUI::FindNodeInGuiFiles(mFiles.Folder(), "main_gui.xml", title, section, mHolder, mShared,
-                                                 false, true);
+        return DeclarativeUI::FindNodeInGuiFiles(mFiles.Folder(), "main_gui.xml", title, section, mHolder,
+                                                 mShared, false, true);
     }
 
     GuiFiles mFiles;
@@ -86,12 +88,12 @@ TEST_F(GuiNodeFinderTest, FoundInFilesBelow)
 TEST_F(GuiNodeFinderTest, FilesWithoutRootnodeGiveNothing)
 {
     mFiles.Write("odd.xml", "<other><components><smartcomponent title='X'/></components></other>");
-    EXPECT_EQ(DeclarativeUI::FindNodeInGuiFiles(mFiles.Folder(), "odd.xml", "X", "components", mHolder, mShared, false,
-                                                true)
+    EXPECT_EQ(DeclarativeUI::FindNodeInGuiFiles(mFiles.Folder(), "odd.xml", "X", "components", mHolder,
+                                                mShared, false, true)
                   .mNode,
               nullptr);
-    EXPECT_EQ(DeclarativeUI::FindNodeInGuiFiles(mFiles.Folder(), "absent.xml", "X", "components", mHolder, mShared,
-                                                false, true)
+    EXPECT_EQ(DeclarativeUI::FindNodeInGuiFiles(mFiles.Folder(), "absent.xml", "X", "components", mHolder,
+                                                mShared, false, true)
                   .mNode,
               nullptr);
 }

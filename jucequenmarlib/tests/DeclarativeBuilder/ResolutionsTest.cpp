@@ -84,7 +84,8 @@ TEST_F(ResolutionsTest, TheSizeParameterMustMatch)
         {{"75%", "100%"},
          "The resolutions node doesn't match the size parameter: The number of resolutions is not the same."},
         {{"75%", "150%", "100%"},
-         "The resolutions node doesn't match the size parameter: Got \"150%\" in param, \"100%\" in resolution node."},
+         "The resolutions node doesn't match the size parameter: Got \"150%\" in param, \"100%\" in "
+         "resolution node."},
     };
     for (const auto& [items, error] : cases)
     {
@@ -127,8 +128,9 @@ TEST_F(ResolutionsTest, TheSizeParameterFollowsTheChoice)
 TEST_F(ResolutionsTest, ImageSetFollowsTheDisplayScale)
 {
     TestBuilder builder(&mRoot);
-    Read(builder, "<resolutions><resolution name='100%' w='10' h='10'/><resolution name='200%' w='20' h='20'/>"
-                  "</resolutions>");
+    Read(builder,
+         "<resolutions><resolution name='100%' w='10' h='10'/><resolution name='200%' w='20' h='20'/>"
+         "</resolutions>");
     builder.mDisplayScale = 2.0f;
     builder.SetResolution("100%");
     builder.mDisplayScale = 1.0f;
@@ -168,8 +170,9 @@ TEST_F(ResolutionsTest, BadEntries)
     TestBuilder builder(&mRoot);
     EXPECT_THAT(ThrownText([&] { Read(builder, "<resolutions><resolution w='1' h='1'/></resolutions>"); }),
                 StartsWith("Attribute (name) required not defined"));
-    EXPECT_THAT(ThrownText([&] { Read(builder, "<resolutions><resolution name='1%' h='1'/></resolutions>"); }),
-                StartsWith("Attribute (w) required not defined"));
+    EXPECT_THAT(
+        ThrownText([&] { Read(builder, "<resolutions><resolution name='1%' h='1'/></resolutions>"); }),
+        StartsWith("Attribute (w) required not defined"));
     Read(builder, "<resolutions><resolution name='big' w='1' h='1'/></resolutions>");
     mRoot.setSize(5, 5);
     builder.SetResolution("big");

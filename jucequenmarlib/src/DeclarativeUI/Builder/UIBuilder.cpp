@@ -211,14 +211,21 @@ bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumen
     {
         CLog::GetInstance().Log("gui", LogLevel::Error, "[XML] Used components not written: ", error.what());
     }
-    mLoadedDocuments.clear();
+    // The template map was emptied by the build, so template files can go;
+    // style files stay with the builder for the styles that point into them.
     mTemplateDocuments.clear();
     return result;
 }
 
 bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
 {
-    std::unique_ptr<GuiDocument> document;
+    // The styles map points into the file's document: it stays with the
+    // builder (released by the next build or with the builder) so that a
+    // style looked up after the build never reads freed memory.
+    if (mMainDocument)
+        mShared.GetStyles().clear();
+    mMainDocument.reset();
+    std::unique_ptr<GuiDocument>& document = mMainDocument;
     bool result = false;
     try
     {

@@ -240,6 +240,7 @@ private:
     std::int32_t mConstantsTime = 0;
     /// Builds the component and action elements; owns the actions.
     std::unique_ptr<NodeBuilder> mNodes;
+    std::unique_ptr<GuiDocument> mMainDocument;
     std::vector<std::unique_ptr<GuiDocument>> mLoadedDocuments;
     std::vector<std::unique_ptr<GuiDocument>> mTemplateDocuments;
     /// Derived styles and loop/array copies of styles, kept until destruction.
