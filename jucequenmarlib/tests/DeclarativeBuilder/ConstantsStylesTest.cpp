@@ -228,7 +228,8 @@ TEST_F(ConstantsTest, StyleConditionsLoopsAndArrays)
     EXPECT_THAT(ThrownText([&] { ReadStyles("<predefined-styles><if/></predefined-styles>"); }),
                 StartsWith("if: Attribute (constant) required not defined"));
     EXPECT_THAT(ThrownText(
-                    [&] {
+                    [&]
+                    {
                         ReadStyles("<predefined-styles><array><replace src='K' from='1' "
                                    "to='1'/></array></predefined-styles>");
                     }),

@@ -245,7 +245,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
             {
                 if (std::string_view(error.what()).find("expected element name") != std::string_view::npos)
                     CLog::GetInstance().Log(
-                        "gui", LogLevel::Error, __FILE__, ":", __LINE__, " [BuildUIFromXML] ",
+                        "gui", LogLevel::Error, std::filesystem::path(__FILE__).filename().string(), ":",
+                        __LINE__, " [BuildUIFromXML] ",
                         " Error parsing the XML document, you might have too many closing "
                         "brackets ",
                         mGuiFile);
