@@ -191,6 +191,7 @@ TEST_F(PipelineTest, TooManyClosingBracketsAreExplained)
 {
     TestBuilder builder(&mRoot);
     EXPECT_FALSE(Build("<rootnode><components/></rootnode></>", builder));
+    EXPECT_EQ(mLog.LinesWith("UIBuilder.cpp:"), 1);
     EXPECT_EQ(
         mLog.LinesWith(" [BuildUIFromXML]  Error parsing the XML document, you might have too many closing "
                        "brackets " +
