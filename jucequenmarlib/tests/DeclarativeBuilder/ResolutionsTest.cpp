@@ -44,6 +44,7 @@ TEST_F(ResolutionsTest, SwitchingScalesTheRoot)
     EXPECT_EQ(mRoot.getBounds().getWidth(), 1200);
     builder.SetResolution("75%");
     EXPECT_FLOAT_EQ(builder.GetGuiScale(), 0.5f);
+    EXPECT_FLOAT_EQ(mRoot.GetComponentScale(), 0.5f) << "the drawables under the root follow the scale";
     EXPECT_EQ(mRoot.getWidth(), 600);
     EXPECT_EQ(mRoot.getHeight(), 300);
 

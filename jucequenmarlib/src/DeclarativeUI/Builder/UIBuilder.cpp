@@ -102,7 +102,11 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, SmartComponent* rootComponen
         RegisterRootComponent(*mRootComponent);
 }
 
-UIBuilder::~UIBuilder() = default;
+UIBuilder::~UIBuilder()
+{
+    if (mScaledRoot != nullptr)
+        mScaledRoot->SetComponentScales(nullptr);
+}
 
 void UIBuilder::SetFlags(std::uint32_t flags)
 {
