@@ -187,4 +187,49 @@ TEST_F(PipelineTest, UsedTagsAreWrittenOnlyWhenRecording)
     EXPECT_EQ(Quenmar::Testing::ReadWholeFile(csv), "counting,label,");
 }
 
+TEST_F(PipelineTest, TooManyClosingBracketsAreExplained)
+{
+    TestBuilder builder(&mRoot);
+    EXPECT_FALSE(Build("<rootnode><components/></rootnode></>", builder));
+    EXPECT_EQ(mLog.LinesWith("UIBuilder.cpp:"), 1);
+    EXPECT_EQ(
+        mLog.LinesWith(" [BuildUIFromXML]  Error parsing the XML document, you might have too many closing "
+                       "brackets " +
+                       mFiles.Folder() + "main_gui.xml"),
+        1);
+    EXPECT_THAT(builder.GetLastError(), HasSubstr("expected element name"));
+}
+
+TEST_F(PipelineTest, TheFirstSkinMacroChoosesTheSkin)
+{
+    mFiles.Write("gui_xml/skins/dark.xml", "<rootnode/>");
+    mFiles.Write("gui_xml/skins/light.xml", "<rootnode/>");
+    TestBuilder builder(&mRoot);
+    ASSERT_TRUE(Build("<rootnode><constants><string name='__SKIN__' value='dark'/><string name='__SKIN__' "
+                      "value='light'/></constants><components/></rootnode>",
+                      builder))
+        << builder.GetLastError();
+    EXPECT_THAT(builder.GetSkins(), ::testing::ElementsAre("dark", "light"));
+    EXPECT_EQ(builder.GetCurrentSkin(), "dark");
+    EXPECT_EQ(builder.GetShared().GetStringConstants().at("__SKIN__"), "dark");
+
+    DeclarativeUI::SmartComponent root2("root2");
+    TestBuilder wrong(&root2);
+    EXPECT_FALSE(Build("<rootnode><constants><string name='__SKIN__' value='blue'/></constants><components/>"
+                       "</rootnode>",
+                       wrong));
+    EXPECT_THAT(wrong.GetLastError(),
+                HasSubstr("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (blue)"));
+}
+
+TEST_F(PipelineTest, StylesStayReadableAfterTheBuild)
+{
+    TestBuilder builder(&mRoot);
+    ASSERT_TRUE(Build("<rootnode><predefined-styles><predefined-style title='S' w='7'/></predefined-styles>"
+                      "<components/></rootnode>",
+                      builder));
+    const rapidxml::xml_node<>* style = builder.GetShared().GetStyles().at("S");
+    EXPECT_STREQ(style->first_attribute("w")->value(), "7");
+}
+
 } // namespace

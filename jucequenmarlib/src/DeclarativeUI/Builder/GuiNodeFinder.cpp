@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "constants/ConstantSubstitution.h"
+
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 
@@ -22,7 +24,13 @@ std::string TitleOf(const Node& element, const SShared& registry)
     const rapidxml::xml_attribute<>* title = element.first_attribute("title");
     if (title == nullptr)
         return {};
-    std::string text = registry.ResolveConstants(std::string(title->value(), title->value_size()));
+    // Tolerant: a title made of a loop's variables stays as written outside
+    // its loop, so that the direct search can pass it and the loop search
+    // find it.
+    const std::string raw(title->value(), title->value_size());
+    std::string text = registry.IsBracedSyntax()
+                           ? ExpandVariables(raw, registry.GetStringConstants())
+                           : stlutils::ReplaceConstants(raw, registry.GetStringConstants());
     const std::size_t colon = text.find(':');
     if (colon != std::string::npos)
         text.resize(colon);

@@ -102,7 +102,11 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, SmartComponent* rootComponen
         RegisterRootComponent(*mRootComponent);
 }
 
-UIBuilder::~UIBuilder() = default;
+UIBuilder::~UIBuilder()
+{
+    if (mScaledRoot != nullptr)
+        mScaledRoot->SetComponentScales(nullptr);
+}
 
 void UIBuilder::SetFlags(std::uint32_t flags)
 {
@@ -211,14 +215,21 @@ bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumen
     {
         CLog::GetInstance().Log("gui", LogLevel::Error, "[XML] Used components not written: ", error.what());
     }
-    mLoadedDocuments.clear();
+    // The template map was emptied by the build, so template files can go;
+    // style files stay with the builder for the styles that point into them.
     mTemplateDocuments.clear();
     return result;
 }
 
 bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
 {
-    std::unique_ptr<GuiDocument> document;
+    // The styles map points into the file's document: it stays with the
+    // builder (released by the next build or with the builder) so that a
+    // style looked up after the build never reads freed memory.
+    if (mMainDocument)
+        mShared.GetStyles().clear();
+    mMainDocument.reset();
+    std::unique_ptr<GuiDocument>& document = mMainDocument;
     bool result = false;
     try
     {
@@ -238,7 +249,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
             {
                 if (std::string_view(error.what()).find("expected element name") != std::string_view::npos)
                     CLog::GetInstance().Log(
-                        "gui", LogLevel::Error, __FILE__, ":", __LINE__, " [BuildUIFromXML] ",
+                        "gui", LogLevel::Error, std::filesystem::path(__FILE__).filename().string(), ":",
+                        __LINE__, " [BuildUIFromXML] ",
                         " Error parsing the XML document, you might have too many closing "
                         "brackets ",
                         mGuiFile);

@@ -11,7 +11,10 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "xml/xml_tools.h"
+#include "DeclarativeUI/ComponentScales.h"
 #include "DeclarativeUI/IParameterControllerGenerator.h"
 #include "DeclarativeUI/SShared.h"
 
@@ -207,6 +210,10 @@ protected:
     virtual std::optional<float> GetRootDisplayScale() const;
     /// Gives the image manager the image-set name for "__SIZE__".
     virtual void SetImageSizeMacro(const std::string& path);
+    /// Hands the GUI scale to the drawables and layouts under the root: the
+    /// root's scales when the builder gave them, else to a view that owns its
+    /// own (its override).
+    virtual void ApplyGuiScale(float scale);
     /// The stripped path relative to the resources folder (error texts).
     std::string RelativeToResources(const std::string& path) const;
 
@@ -240,6 +247,7 @@ private:
     std::int32_t mConstantsTime = 0;
     /// Builds the component and action elements; owns the actions.
     std::unique_ptr<NodeBuilder> mNodes;
+    std::unique_ptr<GuiDocument> mMainDocument;
     std::vector<std::unique_ptr<GuiDocument>> mLoadedDocuments;
     std::vector<std::unique_ptr<GuiDocument>> mTemplateDocuments;
     /// Derived styles and loop/array copies of styles, kept until destruction.
@@ -249,6 +257,10 @@ private:
     std::vector<ResolutionEntry> mResolutions;
     std::string mCurrentResolution;
     float mGuiScale = 1.0f;
+    /// The scales the builder gives a root that has none of its own.
+    ComponentScales mScales;
+    /// Set while the root points at mScales (cleared if the root goes first).
+    juce::Component::SafePointer<SmartComponent> mScaledRoot;
     int mGuiSizeParamId = -1;
     std::string mGuiSizeText;
     std::unique_ptr<IParameterController> mGuiSizeController;

@@ -94,7 +94,8 @@ bool UIBuilder::BuildConstant(const Node& element)
         LoadConstantsFile(element);
         return true;
     }
-    const std::string name = RequiredRaw(element, "name");
+    // Loops and arrays over constants name each copy through their aliases.
+    const std::string name = Substituted(mShared, RequiredRaw(element, "name"));
     if (name.empty() || name[0] == '-' || std::isdigit(static_cast<unsigned char>(name[0])) != 0)
         QUENMAR_THROW("Constants can't begin with a '-' or a number: " + name);
     bool present = false;

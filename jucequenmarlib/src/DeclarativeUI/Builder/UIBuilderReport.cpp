@@ -11,6 +11,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -107,6 +108,8 @@ void UIBuilder::ReportBuildTimes() const
             " ms.");
     log.Log("timing", LogLevel::Info, "[COMPONENTS+ACTIONS] BuildUI Loading time : ", total / kMicrosPerMilli,
             " ms.");
+    log.Log("timing", LogLevel::Info, "[IMAGES] BuildUI Loading time : ",
+            QuenmarImageManager::GetInstance().GetLoadTime() / kMicrosPerMilli, " ms.");
     log.Log("timing", LogLevel::Info, "[XML] Parse file OK. (", mShared.GetComponents().size(),
             " Components)");
 }

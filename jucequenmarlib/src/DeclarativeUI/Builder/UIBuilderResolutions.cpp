@@ -169,6 +169,7 @@ void UIBuilder::UpdateRootCompSize()
         return;
     }
     mGuiScale = static_cast<float>(*current) / static_cast<float>(*reference);
+    ApplyGuiScale(mGuiScale);
     if (mRootComponent != nullptr)
         mRootComponent->SetSize(entry.width, entry.height);
 }
@@ -240,6 +241,19 @@ void UIBuilder::SelectInitialResolution(int screenWidth, int screenHeight, float
             entry.height < screenHeight)
             name = entry.name;
     SetResolution(name);
+}
+
+void UIBuilder::ApplyGuiScale(float scale)
+{
+    if (mRootComponent == nullptr)
+        return;
+    if (mScaledRoot == nullptr && mRootComponent->FindComponentScales() == nullptr)
+    {
+        mRootComponent->SetComponentScales(&mScales);
+        mScaledRoot = mRootComponent;
+    }
+    if (mScaledRoot != nullptr)
+        mScales.mComponentScale = scale;
 }
 
 std::optional<float> UIBuilder::GetRootDisplayScale() const
