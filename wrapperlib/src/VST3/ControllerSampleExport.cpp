@@ -28,13 +28,15 @@ void ControllerSampleExport::Detach()
         manager->SetExportCollector({});
 }
 
-bool ControllerSampleExport::GetSampleExportInfo(std::int32_t instrumentId, JuceQuenmarLib::SampleExportInfo& info)
+bool ControllerSampleExport::GetSampleExportInfo(std::int32_t instrumentId,
+                                                 JuceQuenmarLib::SampleExportInfo& info)
 {
     if (instrumentId <= 0)
         return false;
     const Slot& first = mOwner.mSlots[0];
     if (first.mInstrumentId == static_cast<uint32_t>(instrumentId))
-        if (const auto* samples = dynamic_cast<const SlotSamplesManager*>(first.mActionSet.mSamplesManager.get()))
+        if (const auto* samples =
+                dynamic_cast<const SlotSamplesManager*>(first.mActionSet.mSamplesManager.get()))
             if (samples->GetManager() != nullptr)
             {
                 info = samples->GetManager()->GetExportInfo();
@@ -59,8 +61,8 @@ bool ControllerSampleExport::ReadActionsFile(const std::string& path, const std:
     JuceQuenmarLib::SampleExportHelper::ReaderContext context;
     context.mInstrumentName = instrumentName;
     context.mSubstitute = [&registry](const std::string& value) { return registry.ResolveConstants(value); };
-    context.mReadConstants = [&registry](const JuceQuenmarLib::SampleExportHelper::Node& fileRoot,
-                                         const std::string& folder)
+    context.mReadConstants =
+        [&registry](const JuceQuenmarLib::SampleExportHelper::Node& fileRoot, const std::string& folder)
     { ActionFileParsingHelper::ParseActionConstants(fileRoot, registry, folder); };
     context.mFindFile = [](const std::string& name) -> std::optional<std::string>
     {
