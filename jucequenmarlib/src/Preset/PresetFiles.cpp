@@ -383,26 +383,50 @@ bool PresetData::WriteFactoryEditInfo(const fs::path& path, const PresetDataId& 
     }
 }
 
+namespace
+{
+/// Copies the presets the bundle ships into the writable presets root, file by
+/// file, keeping every file the root already has (a factory preset the user
+/// changed stays as the user left it).
+void CopyShippedPresets(const fs::path& shipped, const fs::path& root)
+{
+    boost::system::error_code error;
+    for (fs::recursive_directory_iterator entry(shipped, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        if (entry->symlink_status(error).type() != fs::regular_file)
+            continue;
+        const fs::path target = root / fs::relative(entry->path(), shipped, error);
+        if (error || fs::exists(target, error))
+            continue;
+        fs::create_directories(target.parent_path(), error);
+        if (!error)
+            fs::copy_file(entry->path(), target, error);
+        if (error)
+            PresetLog::Log("description", LogLevel::Error, "The shipped preset ", entry->path().string(),
+                           " could not be copied to ", target.string(), " (", error.message(), ")");
+        error.clear();
+    }
+}
+} // namespace
+
 std::string GetPresetsFolder(const std::string& resourcesFolder, const std::string& commonDataFolder,
                              const std::string& userWorkingFolder)
 {
-    // The resource folder sits inside the installed bundle: it is used when
-    // it ships presets, but nothing is ever created there.
+    // The resource folder sits inside the installed bundle: nothing is ever
+    // created there (the database, user presets and temporary files live under
+    // the presets root), so the presets it ships are copied into the root.
     const std::string bundled = WithoutTrailingSeparators(resourcesFolder) + "/preset";
     const std::string common = WithoutTrailingSeparators(commonDataFolder) + "/Quenmar/Presets";
     std::string chosen;
     boost::system::error_code error;
-    if (!WithoutTrailingSeparators(resourcesFolder).empty() && fs::is_directory(bundled, error))
-    {
-        chosen = bundled;
-    }
-    else if (!WithoutTrailingSeparators(commonDataFolder).empty() && fs::is_directory(common, error))
+    if (!WithoutTrailingSeparators(commonDataFolder).empty() && fs::is_directory(common, error))
     {
         chosen = common;
     }
     else if (!WithoutTrailingSeparators(userWorkingFolder).empty())
     {
-        // Neither exists: this user's own presets folder, made when missing.
+        // No machine-wide folder: this user's own presets folder, made when missing.
         chosen = WithoutTrailingSeparators(userWorkingFolder) + "/Quenmar/Presets";
         fs::create_directories(chosen, error);
         if (error)
@@ -413,6 +437,9 @@ std::string GetPresetsFolder(const std::string& resourcesFolder, const std::stri
     {
         PresetLog::Log("description", LogLevel::Error, "No presets folder: no user folder is known");
     }
+    if (!chosen.empty() && !WithoutTrailingSeparators(resourcesFolder).empty() &&
+        fs::is_directory(bundled, error))
+        CopyShippedPresets(bundled, chosen);
     PresetLog::Log("description", LogLevel::Info, "[CONF] Presets located on ", chosen);
     return chosen;
 }

@@ -336,23 +336,33 @@ TEST(PresetFiles, PresetsFolderAndDefaultPresetPath)
             unsetenv("XDG_STATE_HOME");
         EXPECT_FALSE(fs::exists(resources));
     }
-    // A resource folder that ships presets is used as it is.
-    fs::create_directories(resources / "preset");
-
-    // The machine-wide folder is used when only it exists.
+    // The machine-wide folder is used when it exists.
     fs::create_directories(common / "Quenmar" / "Presets");
     const fs::path otherResources = temp.Path() / "other";
     EXPECT_EQ(GetPresetsFolder(otherResources.string(), common.string()),
               common.string() + "/Quenmar/Presets");
     EXPECT_FALSE(fs::exists(otherResources));
-    // The resource folder's one wins when it exists.
-    EXPECT_EQ(GetPresetsFolder(resources.string(), common.string()), resources.string() + "/preset");
+
+    // Presets that the bundle ships are copied into the root, never used in
+    // place; a file the root has already is kept as it is.
+    const fs::path shipped = resources / "preset" / "Tarvex3" / "Factory" / "Basses";
+    fs::create_directories(shipped);
+    WriteFile(shipped / "Deep", "shipped deep");
+    WriteFile(shipped / "Round", "shipped round");
+    const fs::path root = common / "Quenmar" / "Presets";
+    const fs::path copied = root / "Tarvex3" / "Factory" / "Basses";
+    fs::create_directories(copied);
+    WriteFile(copied / "Round", "the user's round");
+    EXPECT_EQ(GetPresetsFolder(resources.string(), common.string()), root.string());
+    EXPECT_EQ(ReadFile(copied / "Deep"), "shipped deep");
+    EXPECT_EQ(ReadFile(copied / "Round"), "the user's round");
+    EXPECT_FALSE(fs::exists(resources / "preset" / "db.db3"));
 
     EXPECT_EQ(GetDefaultPresetPath("/res/", "Pack"), "/res/tmp/defaultpreset.pref");
     // Without arguments: the folders of the library's Resources.
     Quenmar::Resources::GetInstance().SetResourcesFolder(resources.string());
     EXPECT_EQ(GetDefaultPresetPath("Pack"), resources.string() + "/tmp/defaultpreset.pref");
-    EXPECT_EQ(GetPresetsFolder(), resources.string() + "/preset");
+    EXPECT_NE(GetPresetsFolder(), resources.string() + "/preset");
     Quenmar::Resources::GetInstance().SetResourcesFolder("");
 }
 

@@ -71,7 +71,9 @@ TEST_F(PreferencesTest, APathWithoutFolderNeverLandsInTheSharedTmp)
 {
     Preferences prefs;
     prefs.SetFolder("file.txt");
-    EXPECT_NE(prefs.GetFilePath().rfind("/tmp/", 0), 0u) << prefs.GetFilePath();
+    // Not in the system's shared temporary folder (a per-user folder may lie below it).
+    EXPECT_NE(std::filesystem::path(prefs.GetFilePath()).parent_path(), std::filesystem::path("/tmp"))
+        << prefs.GetFilePath();
     EXPECT_NE(prefs.GetFilePath(), "/tmp/plugin.pref.xml");
     EXPECT_NE(prefs.GetFilePath().find("plugin.pref.xml"), std::string::npos);
 }
