@@ -132,9 +132,11 @@ public:
     std::map<int, float> mValues;
     std::optional<float> mDisplayScale = 1.0f;
     std::vector<std::string> mImageSizes;
+    std::optional<std::string> mStoredSkin;
 
 protected:
     std::optional<float> GetRootDisplayScale() const override { return mDisplayScale; }
+    std::optional<std::string> GetStoredSkin() const override { return mStoredSkin; }
     void SetImageSizeMacro(const std::string& path) override { mImageSizes.push_back(path); }
 };
 

@@ -213,13 +213,39 @@ TEST_F(PipelineTest, TheFirstSkinMacroChoosesTheSkin)
     EXPECT_EQ(builder.GetCurrentSkin(), "dark");
     EXPECT_EQ(builder.GetShared().GetStringConstants().at("__SKIN__"), "dark");
 
-    DeclarativeUI::SmartComponent root2("root2");
-    TestBuilder wrong(&root2);
-    EXPECT_FALSE(Build("<rootnode><constants><string name='__SKIN__' value='blue'/></constants><components/>"
-                       "</rootnode>",
-                       wrong));
-    EXPECT_THAT(wrong.GetLastError(),
-                HasSubstr("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (blue)"));
+    // A skin that is gone (named by the description or stored from last time)
+    // is logged and the GUI opens with the default skin: "default", else the first.
+    struct Case
+    {
+        const char* name;
+        const char* description;
+        std::optional<std::string> stored;
+        bool defaultSkinExists;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the description names a missing skin", "blue", std::nullopt, false, "dark"},
+        {"the stored skin is missing", "light", std::string("blue"), true, "default"},
+        {"the stored skin exists", "dark", std::string("light"), false, "light"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        if (test.defaultSkinExists)
+            mFiles.Write("gui_xml/skins/default.xml", "<rootnode/>");
+        DeclarativeUI::SmartComponent other("other");
+        TestBuilder builder2(&other);
+        builder2.mStoredSkin = test.stored;
+        ASSERT_TRUE(Build(std::string("<rootnode><constants><string name='__SKIN__' value='") +
+                              test.description + "'/></constants><components/></rootnode>",
+                          builder2))
+            << builder2.GetLastError();
+        EXPECT_EQ(builder2.GetCurrentSkin(), test.expected);
+        EXPECT_EQ(builder2.GetShared().GetStringConstants().at("__SKIN__"), test.expected);
+    }
+    EXPECT_TRUE(
+        mLog.HasMessage("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (blue); using "
+                        "the skin 'dark'"));
 }
 
 TEST_F(PipelineTest, StylesStayReadableAfterTheBuild)

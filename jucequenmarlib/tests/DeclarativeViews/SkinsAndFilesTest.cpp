@@ -10,7 +10,7 @@
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "DeclarativeUI/Views/DeveloperMode.h"
-#include "DeclarativeUI/Views/SkinLoader.h"
+#include "DeclarativeUI/Builder/SkinLoader.h"
 #include "DeclarativeUI/Views/XmlFileList.h"
 #include "error/CException.h"
 

@@ -137,7 +137,9 @@ public:
     std::unique_ptr<GuiDocument> LoadGuiFileChecked(const std::string& path) const;
     /// Finds the file in the resource folders, then LoadGuiFileChecked.
     std::unique_ptr<GuiDocument> LoadGuiFile(const std::string& name, std::string& foundPath) const;
-    virtual std::string GetSkinsFolder() const;
+    /// The skin the user chose last time (the stored "__SKIN__"); none by
+    /// default. A stored skin that no longer exists falls back to the default one.
+    virtual std::optional<std::string> GetStoredSkin() const;
     void LoadConstantsFile(const Node& element);
     void LoadPredefinedStylesFile(const Node& element);
     void LoadTemplateFile(const Node& element);

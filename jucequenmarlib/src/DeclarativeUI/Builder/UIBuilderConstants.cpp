@@ -13,6 +13,7 @@
 #include "math/ArithmeticExpression.h"
 #include "DeclarativeUI/Builder/ArrayExpansion.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/Builder/SkinLoader.h"
 #include "DeclarativeUI/BuilderConstants.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -141,12 +142,21 @@ bool UIBuilder::BuildConstant(const Node& element)
             }
             if (!mCurrentSkin.empty())
                 return true;
-            const std::string value = Substituted(mShared, RequiredRaw(element, "value"));
+            std::string value = Substituted(mShared, RequiredRaw(element, "value"));
+            if (std::find(mSkins.begin(), mSkins.end(), value) == mSkins.end())
+            {
+                // A description naming a skin that is gone still opens, with the default skin.
+                const std::string fallback =
+                    std::find(mSkins.begin(), mSkins.end(), SkinLoader::kDefaultSkinName) != mSkins.end()
+                        ? std::string(SkinLoader::kDefaultSkinName)
+                        : mSkins.front();
+                CLog::GetInstance().Log("gui", LogLevel::Error,
+                                        "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (",
+                                        value, "); using the skin '", fallback, "'");
+                value = fallback;
+            }
             mCurrentSkin = value;
             mShared.AddStringConstant(kSkinMacro, value, true);
-            if (std::find(mSkins.begin(), mSkins.end(), value) == mSkins.end())
-                QUENMAR_THROW("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" + value +
-                              ")");
             return true;
         }
         if (name == kSizeMacro)

@@ -12,6 +12,7 @@
 #include "timing/CTiming.h"
 #include "DeclarativeUI/Builder/GuiFileGuard.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/Builder/SkinLoader.h"
 #include "DeclarativeUI/ComponentTemplate.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -108,11 +109,6 @@ void UIBuilder::ProcessGuiFile(const std::string& name, const std::function<void
     std::unique_ptr<GuiDocument> document = LoadGuiFileChecked(path);
     callback(*document->GetRoot());
     mCurrentXmlFile = previous;
-}
-
-std::string UIBuilder::GetSkinsFolder() const
-{
-    return "gui_xml/skins/";
 }
 
 bool UIBuilder::BuildXMLFileComponentNode(SmartComponent& parent, int depth, const Node& element)
@@ -263,16 +259,21 @@ void UIBuilder::LoadSkins()
 {
     mSkins.clear();
     mCurrentSkin.clear();
-    mShared.RemoveStringConstant("__SKIN__");
-    std::string folder;
-    const std::string skinsFolder = GetSkinsFolder();
-    if (!Resources::GetInstance().FindFile(skinsFolder, folder, false))
-        return;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder + skinsFolder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            mSkins.push_back(entry.path().stem().string());
-    std::sort(mSkins.begin(), mSkins.end());
+    mShared.RemoveStringConstant(SkinLoader::kSkinConstant);
+    const SkinLoader::Result skins =
+        SkinLoader::LoadSkins(mShared.GetSyntaxVersion(), GetStoredSkin(), static_cast<int>(mSlotIndex));
+    for (const SkinLoader::Skin& skin : skins.mSkins)
+        mSkins.push_back(skin.mName);
+    if (skins.mDefinesConstant && !skins.mCurrent.empty())
+    {
+        mCurrentSkin = skins.mCurrent;
+        mShared.AddStringConstant(SkinLoader::kSkinConstant, mCurrentSkin, true);
+    }
+}
+
+std::optional<std::string> UIBuilder::GetStoredSkin() const
+{
+    return std::nullopt;
 }
 
 std::string UIBuilder::RelativeToResources(const std::string& path) const

@@ -1,4 +1,4 @@
-#include "DeclarativeUI/Views/SkinLoader.h"
+#include "DeclarativeUI/Builder/SkinLoader.h"
 
 #include <algorithm>
 #include <filesystem>
