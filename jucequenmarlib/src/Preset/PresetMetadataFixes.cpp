@@ -36,9 +36,17 @@ bool PresetDataId::FilterCharacteristics()
 
 bool PresetDataId::UpdateTypeFromSubtype()
 {
-    for (const auto& [type, subtypes] : GetPresetTypeTable(IsEffectInstrument(mInstrumentId)))
+    const auto& table = GetPresetTypeTable(IsEffectInstrument(mInstrumentId));
+    const auto lists = [this](const auto& subtypes)
+    { return std::find(subtypes.begin(), subtypes.end(), mSubtype) != subtypes.end(); };
+    // A subtype that several types share (an effect's "Doubler" is both a delay
+    // and a pitch effect) keeps the type the preset has when that type lists it.
+    for (const auto& [type, subtypes] : table)
+        if (type == mType && lists(subtypes))
+            return false;
+    for (const auto& [type, subtypes] : table)
     {
-        if (type != mType && std::find(subtypes.begin(), subtypes.end(), mSubtype) != subtypes.end())
+        if (lists(subtypes))
         {
             mType = type;
             return true;

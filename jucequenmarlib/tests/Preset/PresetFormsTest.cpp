@@ -218,19 +218,26 @@ TEST(PresetForms, MetadataFixes)
     EXPECT_EQ(id.mCharacteristics["Characteristics"], (std::vector<std::string>{"Analog", "Analog"}));
     EXPECT_EQ(id.mCharacteristics["Moods"], std::vector<std::string>{"Shiny"});
 
+    constexpr std::int32_t kInstrument = 5;
+    constexpr std::int32_t kEffect = 15;
     const struct
     {
+        std::int32_t mInstrument;
         const char* mType;
         const char* mSubtype;
         bool mChanged;
         const char* mExpected;
-    } cases[] = {{"Lead", "Sub Bass", true, "Bass"},
-                 {"Bass", "Sub Bass", false, "Bass"},
-                 {"Pad", "Nothing", false, "Pad"}};
+    } cases[] = {{kInstrument, "Lead", "Sub Bass", true, "Bass"},
+                 {kInstrument, "Bass", "Sub Bass", false, "Bass"},
+                 {kInstrument, "Pad", "Nothing", false, "Pad"},
+                 // A subtype two types list keeps the preset's own type.
+                 {kEffect, "Delay", "Doubler", false, "Delay"},
+                 {kEffect, "Pitch", "Doubler", false, "Pitch"},
+                 {kEffect, "Reverb", "Doubler", true, "Delay"}};
     for (const auto& c : cases)
     {
         PresetDataId typed;
-        typed.mInstrumentId = 5;
+        typed.mInstrumentId = c.mInstrument;
         typed.mType = c.mType;
         typed.mSubtype = c.mSubtype;
         EXPECT_EQ(typed.UpdateTypeFromSubtype(), c.mChanged) << c.mSubtype;
