@@ -1,5 +1,7 @@
 #include "DeclarativeUI/Views/ViewComp.h"
 
+#include "ThirdPartyLeaks.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -182,8 +184,16 @@ void ViewComp::CreateOpenGLContext()
     setCachedComponentImage(mRootImage);
     ApplyPixelFormat();
     if (!mOpenGLContext->isAttached() && mBaseView != nullptr)
-        mOpenGLContext->attachTo(*mBaseView);
+        AttachContextToBaseView();
     mOpenGLContext->triggerRepaint();
+}
+
+void ViewComp::AttachContextToBaseView()
+{
+    // JUCE 7.0.5 never gives back the X visual it asks Mesa for when a context
+    // attaches (one XVisualInfo with its Visuals per attachment).
+    const Platform::ScopedThirdPartyLeaks juceVisual;
+    mOpenGLContext->attachTo(*mBaseView);
 }
 
 void ViewComp::ApplyPixelFormat()
@@ -202,7 +212,7 @@ void ViewComp::ApplyPixelFormat()
     mOpenGLContext->setMultisamplingEnabled(mMultisampling);
     mOpenGLContext->setPixelFormat(format);
     if (attached && mBaseView != nullptr)
-        mOpenGLContext->attachTo(*mBaseView);
+        AttachContextToBaseView();
 }
 
 void ViewComp::DestroyOpenGLContext()

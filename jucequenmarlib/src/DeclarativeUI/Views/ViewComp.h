@@ -55,6 +55,7 @@ public:
     virtual void InitRenderContext();
     void CreateOpenGLContext();
     void ApplyPixelFormat();
+    void AttachContextToBaseView();
     void DestroyOpenGLContext();
     juce::OpenGLContext* GetOpenGLContext() const { return mOpenGLContext.get(); }
     OpenGLRenderContext& GetRenderContext() { return *mRenderContext; }
