@@ -19,7 +19,7 @@ namespace Quenmar::JuceQuenmarLib
 
 /// One child of a dispatcher: the target's slot table (not owned; null for a
 /// placeholder that only holds an index position), its name, the slot
-/// specification called on it (bare, or with an adapter argument list), and
+/// text it calls (a slot name, bare or with an adapter argument list), and
 /// the dispatcher's own signal for it (null until connected, and after a
 /// failed connection).
 struct DispatchTarget
@@ -61,7 +61,7 @@ public:
 
     /// Gives every child that names a target a new signal of void(Args...),
     /// registered as "__" + k (k counting those children from 1) and connected
-    /// to its slot specification. Throws after trying all when any failed.
+    /// to its slot text. Throws after trying all when any failed.
     template <class... Args> void ConnectChildren();
     /// Emits the signal of child index; logs a bad index.
     template <class... Args> void DispatchToChild(int index, const Args&... args);
