@@ -2,6 +2,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,11 +16,12 @@ namespace
 constexpr int kPresetUsageRevision = 2;
 constexpr int kSessionRevision = 2;
 
+/// Numbers in texts are written as "%f" writes them in the C locale.
+constexpr int kSixDecimals = 6;
+
 std::string SecondsText(std::int64_t seconds)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(seconds));
-    return text;
+    return FormatFixed(static_cast<double>(seconds), kSixDecimals);
 }
 
 std::string LocalDateText()

@@ -1,6 +1,7 @@
 #include "Preset/Validation/InstrumentCheckers.h"
 
 #include "Preset/PresetLog.h"
+#include "stlutils/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,11 +17,12 @@ namespace InstrumentCheckers
 
 namespace
 {
+/// Numbers in texts are written as "%f" writes them in the C locale.
+constexpr int kSixDecimals = 6;
+
 std::string SixDecimals(float value)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(value));
-    return text;
+    return FormatFixed(static_cast<double>(value), kSixDecimals);
 }
 
 std::string Number(int value)

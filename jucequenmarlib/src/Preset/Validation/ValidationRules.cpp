@@ -3,6 +3,7 @@
 #include "Preset/PresetNameValidity.h"
 #include "Preset/Validation/ValidationReport.h"
 #include "Preset/Validation/ValidationTables.h"
+#include "stlutils/NumberText.h"
 
 #include <boost/algorithm/string/trim.hpp>
 
@@ -86,11 +87,12 @@ std::string DisplayPath(const PresetData& preset)
     return instrument + "/" + preset.mId.GetPresetFilePath({}, preset.mId.mIsFactory).string();
 }
 
+/// Numbers in texts are written as "%f" writes them in the C locale.
+constexpr int kSixDecimals = 6;
+
 std::string SixDecimals(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", value);
-    return text;
+    return FormatFixed(value, kSixDecimals);
 }
 
 void CheckMacroRanges(const PresetData& preset, ValidationReport& warnings, int part, const std::string& path)
