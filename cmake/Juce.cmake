@@ -8,8 +8,10 @@
 #
 # Targets:
 #   tarvex_juce_gui   the modules the plug-in, its views and tests use.
-#   tarvex_juce_host  tarvex_juce_gui plus juce_audio_processors with VST3
-#                     hosting, for the project's test hosts. Never link it into
+#   tarvex_juce_host  tarvex_juce_gui plus juce_audio_processors with VST3 and
+#                     VST2 hosting (VST2 through Debian's fst-dev header, which
+#                     cmake/fst-shim/ presents under the VST2 SDK's include
+#                     names), for the project's test hosts. Never link it into
 #                     the plug-in: it carries its own copy of the VST3 SDK.
 
 find_package(JUCE 7.0.5 CONFIG REQUIRED)
@@ -78,4 +80,5 @@ tarvex_add_juce_extension(tarvex_juce_host
   BASE tarvex_juce_gui
   MODULE juce_audio_processors
   LINK juce::juce_vst3_headers
-  DEFINITIONS JUCE_PLUGINHOST_VST3=1)
+  DEFINITIONS JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1)
+target_include_directories(tarvex_juce_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/fst-shim)

@@ -40,6 +40,8 @@ LAYERS = [
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
+    # The preset browser's view routines (multi-part loader groups) on the preset interfaces.
+    ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/", ["jql-preset", "basictools", "platform"]),
     ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/", ["jql-preset", "basictools", "platform"]),
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
@@ -54,8 +56,15 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-layout", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
+     ["jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
       "platform"]),
+    # Non-visual actions that the builder's action tags make: positioning and
+    # selection actions on the widgets they drive, and the local presets on
+    # the parameter binding, the presets, the undo history and the samples
+    # interface.
+    ("jql-actions", "jucequenmarlib/src/actions/",
+     ["jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative",
+      "jql-midi", "jql-preset", "jql-undo", "jql-samples", "jql-utils", "basictools", "platform"]),
     # Layout and overlay features (flex container, reference positions, mouse
     # groups, signal dispatcher) on the widget base.
     ("jql-layout", "jucequenmarlib/src/DeclarativeUI/Layout/",
@@ -66,9 +75,41 @@ LAYERS = [
                   "MouseEventSpec")] + [
     ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
-    # General-purpose widgets (tooltips...) on the widget base.
+    # Combo boxes on the buttons (the custom combo box's items are buttons it
+    # toggles) and the layout (it places its pop-up panel by reference position).
+    # The tutorial overlay's highlight records.
+    ("jql-tutorial", "jucequenmarlib/src/widgets/tutorial/", ["basictools", "platform"]),
+    ("jql-combobox", "jucequenmarlib/src/widgets/combobox/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # On-screen keyboards and selectors: clones of buttons bound to one parameter per key.
+    ("jql-keyboards", "jucequenmarlib/src/widgets/keyboards/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # Small curve editors with their own undo history.
+    ("jql-editors", "jucequenmarlib/src/widgets/editors/",
+     ["jql-undo", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",
+      "platform"]),
+    # The button family stands on the widgets and on the layout features
+    # (the mouse group of the composed buttons).
+    ("jql-buttons", "jucequenmarlib/src/widgets/buttons/",
+     ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+      "basictools", "platform"]),
+    # Panels over the editor (top-level panels, pop-ups, bars, dialogs,
+    # navigation layers, expressions) on the buttons and text boxes.
+    ("jql-panels", "jucequenmarlib/src/widgets/panels/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # Patch cables (jacks, cables, cable manager, module manager, stomps and
+    # effect pedals) on the widgets; the manager groups a drag's edits in the
+    # undo history, the stomps switch on their panels' buttons.
+    ("jql-cables", "jucequenmarlib/src/widgets/cables/",
+     ["jql-buttons", "jql-widgets", "jql-undo", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # General-purpose widgets (tooltips...) on the widget base; the custom
+    # combo box places its pop-up panel with the layout's reference positions.
     ("jql-widgets", "jucequenmarlib/src/widgets/",
-     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+     ["jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-samples", "jucequenmarlib/src/Samples/",
      ["jql-graphics", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform", "ziptool"]),
     # The plug-in library, bottom up.
@@ -80,14 +121,23 @@ LAYERS = [
     ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),
     ("wl-actions", "wrapperlib/src/actions/",
      ["wl-contentloader", "wl-params", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform"]),
-    ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "basictools", "platform"]),
-    ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "jql-undo", "jql-midi", "jql-preset", "basictools", "platform"]),
+    ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-undo", "jql-preset", "basictools", "platform"]),
+    ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "basictools", "platform"]),
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
      ["wl-midi", "wl-macros", "wl-params", "wl-hostlog", "processor-interface", "basictools", "platform"]),
+    # The editor in the host and the front end are one library: the controller creates the editor, the
+    # editor calls the controller.
+    ("wl-gui", "wrapperlib/src/GUI/",
+     ["wl-vst3", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
+      "wl-hostlog", "wl-guiparams", "jql-views", "jql-builder", "jql-widgets", "jql-undo", "jql-debug",
+      "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-midi", "jql-utils", "jql-declarative",
+      "jql-graphics", "jql-samples", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
-     ["wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
+     ["wl-gui", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
       "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
+    # The VST2 adapter stands on the front end.
+    ("wl-vst2", "wrapperlib/src/VST2/", ["wl-vst3", "wl-hostlog", "basictools", "platform"]),
     # Tools stand on top and may use any library; no library uses them.
     ("tools", "tools/", None),
 ]

@@ -34,6 +34,15 @@ double CalibrateTicks()
     return ticks == 0 ? 0.0 : microseconds / static_cast<double>(ticks);
 }
 
+// The counter's rate is the processor's, the same for every meter of the
+// process: measured once, by the first meter made, instead of a 10 ms wait
+// for each (each plug-in instance makes one as it is created).
+double MicrosecondsPerTick()
+{
+    static const double calibration = CalibrateTicks();
+    return calibration;
+}
+
 } // namespace
 
 void SetCurrentThreadName(const std::string& name)
@@ -116,7 +125,7 @@ std::unique_ptr<PerfMeter> PerfLogger::CreateMeter(const std::vector<std::string
     }
 
     std::unique_ptr<PerfMeter> meter(new PerfMeter(names, &mBufferIndex, mEnabled));
-    meter->mMicrosecondsPerTick = CalibrateTicks();
+    meter->mMicrosecondsPerTick = MicrosecondsPerTick();
 
     std::lock_guard<std::mutex> lock(mMutex);
     mMeters.push_back(meter.get());

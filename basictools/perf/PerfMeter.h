@@ -77,7 +77,7 @@ public:
     /// Nanoseconds of a time-stamp counter difference, with the calibration factor.
     int64_t TicksToNanoseconds(uint64_t ticks) const;
 
-    /// Time-stamp-counter calibration, measured when the meter is made.
+    /// Time-stamp-counter calibration, measured once per process, when the first meter is made.
     double mMicrosecondsPerTick = 0.0;
 
     // ---- Report side (the logger's thread, under the logger's lock) -------------------------------

@@ -72,16 +72,43 @@ void PrintAnalysis(const juce::AudioBuffer<float>& audio, const HostOptions& opt
     }
 }
 
+/// The plug-in's format and classes: a VST3 bundle (kept open) or a VST2 library.
+struct LoadedPlugin
+{
+    explicit LoadedPlugin(const HostOptions& options)
+    {
+        if (options.mVst2)
+        {
+            mFormat = std::make_unique<juce::VSTPluginFormat>();
+            mClasses = FindVst2Plugins(*mFormat, options.mBundle);
+            mPath = options.mBundle;
+            return;
+        }
+        mBundle = std::make_unique<BundleLibrary>(options.mBundle);
+        mFormat = std::make_unique<juce::VST3PluginFormat>();
+        mClasses = FindAudioModules(*mFormat, *mBundle);
+        mPath = mBundle->GetBundlePath();
+    }
+
+    std::unique_ptr<BundleLibrary> mBundle;
+    std::unique_ptr<juce::AudioPluginFormat> mFormat;
+    std::vector<juce::PluginDescription> mClasses;
+    std::string mPath;
+};
+
 } // namespace
 
 void RunList(const HostOptions& options, std::ostream& out)
 {
-    const BundleLibrary bundle(options.mBundle);
-    juce::VST3PluginFormat format;
-    const auto classes = FindAudioModules(format, bundle);
+    LoadedPlugin loaded(options);
+    juce::AudioPluginFormat& format = *loaded.mFormat;
+    const auto& classes = loaded.mClasses;
 
-    out << "Bundle: " << bundle.GetBundlePath() << "\n"
-        << "Library: " << bundle.GetLibraryPath() << "\n";
+    if (loaded.mBundle)
+        out << "Bundle: " << loaded.mBundle->GetBundlePath() << "\n"
+            << "Library: " << loaded.mBundle->GetLibraryPath() << "\n";
+    else
+        out << "VST2 library: " << loaded.mPath << "\n";
     for (std::size_t i = 0; i < classes.size(); ++i)
     {
         const juce::PluginDescription& description = classes[i];
@@ -97,9 +124,9 @@ void RunList(const HostOptions& options, std::ostream& out)
 
 void RunRender(const HostOptions& options, std::ostream& out)
 {
-    const BundleLibrary bundle(options.mBundle);
-    juce::VST3PluginFormat format;
-    const auto classes = FindAudioModules(format, bundle);
+    LoadedPlugin loaded(options);
+    juce::AudioPluginFormat& format = *loaded.mFormat;
+    const auto& classes = loaded.mClasses;
 
     juce::AudioBuffer<float> audio;
     for (int cycle = 1; cycle <= options.mCycles; ++cycle)
@@ -113,8 +140,7 @@ void RunRender(const HostOptions& options, std::ostream& out)
         if (!options.mLoadState.empty())
             LoadState(*plugin, options.mLoadState, report);
         if (!options.mFactoryPreset.empty())
-            LoadPresetFile(*plugin, FindFactoryPreset(bundle.GetBundlePath(), options.mFactoryPreset),
-                           report);
+            LoadPresetFile(*plugin, FindFactoryPreset(loaded.mPath, options.mFactoryPreset), report);
         if (!options.mLoadPreset.empty())
             LoadPresetFile(*plugin, options.mLoadPreset, report);
         for (const ParameterSetting& setting : options.mParameters)

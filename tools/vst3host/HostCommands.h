@@ -17,4 +17,11 @@ void RunList(const HostOptions& options, std::ostream& out);
 /// sets the parameters, plays the notes and writes the WAV file.
 void RunRender(const HostOptions& options, std::ostream& out);
 
+/// Opens the plug-in's editor in a window on the X display, takes a
+/// screenshot, drags the mouse as asked and prints the parameters that
+/// changed. Main (message) thread; needs a display.
+void RunEditor(const HostOptions& options, std::ostream& out);
+/// Xlib's thread locks and an error handler, as real hosts' toolkits set them; before JUCE starts.
+void PrepareEditorHost();
+
 } // namespace Quenmar::Vst3Host

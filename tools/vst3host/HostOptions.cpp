@@ -176,10 +176,55 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
 
         if (arg == "--help" || arg == "-h")
             options.mMode = HostOptions::Mode::Help;
+        else if (arg == "--vst2")
+            options.mVst2 = true;
         else if (arg == "--list")
             options.mMode = HostOptions::Mode::List;
         else if (arg == "--stress")
             options.mMode = HostOptions::Mode::Stress;
+        else if (arg == "--editor")
+            options.mMode = HostOptions::Mode::Editor;
+        else if (arg == "--screenshot")
+            options.mScreenshot = value();
+        else if (arg == "--press")
+        {
+            // "X,Y": a press held at (X, Y) of the editor while audio is rendered.
+            const std::string text = value();
+            const std::size_t comma = text.find(',');
+            if (comma == std::string::npos)
+                Fail("--press expects X,Y, got '" + text + "'");
+            options.mPressX = NumberOption<int>(arg, text.substr(0, comma), 0, 8192);
+            options.mPressY = NumberOption<int>(arg, text.substr(comma + 1), 0, 8192);
+        }
+        else if (arg == "--drag")
+        {
+            // "X,Y,DY": a vertical drag from (X, Y) of the editor by DY pixels;
+            // "X,Y,DX,DY" moves sideways too. Repeatable: the drags run in order.
+            const std::string text = value();
+            std::vector<std::string> parts;
+            for (std::size_t start = 0;;)
+            {
+                const std::size_t comma = text.find(',', start);
+                parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+            if (parts.size() != 3 && parts.size() != 4)
+                Fail("--drag expects X,Y,DY or X,Y,DX,DY, got '" + text + "'");
+            HostOptions::EditorDrag drag;
+            drag.mX = NumberOption<int>(arg, parts[0], 0, 8192);
+            drag.mY = NumberOption<int>(arg, parts[1], 0, 8192);
+            drag.mDx = parts.size() == 4 ? NumberOption<int>(arg, parts[2], -4096, 4096) : 0;
+            drag.mDy = NumberOption<int>(arg, parts.back(), -4096, 4096);
+            if (options.mDrags.empty())
+            {
+                options.mDragX = drag.mX;
+                options.mDragY = drag.mY;
+                options.mDragDy = drag.mDy;
+            }
+            options.mDrags.push_back(drag);
+        }
         else if (arg == "--seeds")
             options.mSeeds = ParseSeedList(value());
         else if (arg == "--seconds")
@@ -230,6 +275,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
         Fail("no bundle given");
     if (options.mMode == HostOptions::Mode::Render && options.mOutput.empty())
         Fail("no output file given (--out FILE.wav)");
+    if (options.mVst2 && (options.mMode == HostOptions::Mode::Stress || !options.mFactoryPreset.empty()))
+        Fail("--vst2 plays a library, not a bundle: no --stress or --preset");
     if (!notesGiven)
         options.mNotes = DefaultPhrase();
     if (PhraseLength(options.mNotes, options.mTail) > kMaxRenderSeconds)
@@ -250,6 +297,9 @@ const char* HostUsage()
            "              [--param NAME=VALUE]... [--load-state FILE] [--save-state FILE]\n"
            "              [--preset [PACK/]NAME] [--load-preset FILE] [--save-preset FILE]\n"
            "              [--cycles N]\n"
+           "  tarvex-host --vst2 LIBRARY.so ... (the same options, no --preset): a VST2 build\n"
+           "  tarvex-host --editor BUNDLE.vst3 [--screenshot FILE.png] [--drag X,Y,[DX,]DY]... [--press X,Y "
+           "[--out FILE.wav]]\n"
            "  tarvex-host --stress BUNDLE.vst3 [--seeds SEED|FIRST-LAST,...] [--seconds S] [--rate HZ]\n"
            "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
            "(times in seconds; a short default phrase without --notes) and writes a\n"

@@ -40,10 +40,14 @@ struct HostOptions
         List,
         Help,
         Stress, ///< plays, automates and saves state from concurrent threads
+        Editor, ///< opens the plug-in's editor in a window, takes a screenshot, drags the mouse
     };
 
     Mode mMode = Mode::Render;
+    /// A VST3 bundle folder, or with mVst2 a VST2 library (.so).
     std::string mBundle;
+    /// The plug-in is a VST2 library, loaded through JUCE's VST2 host.
+    bool mVst2 = false;
     std::string mOutput;
     double mSampleRate = 48000.0;
     int mBlockSize = 512;
@@ -68,6 +72,26 @@ struct HostOptions
     /// Stress mode: the seeds run one after another, each for mStressSeconds.
     std::vector<unsigned> mSeeds = {1};
     double mStressSeconds = 5.0;
+    /// Editor mode: where the screenshot of the editor goes (PNG).
+    std::string mScreenshot = "editor.png";
+    /// Editor mode: a vertical mouse drag in the editor: from (x, y), by dy pixels (up is negative).
+    int mDragX = -1;
+    int mDragY = -1;
+    int mDragDy = 0;
+    /// Editor mode: a mouse press held at (x, y) of the editor while audio is
+    /// rendered, written to mOutput when given (a click on the panel's keyboard plays a note).
+    int mPressX = -1;
+    int mPressY = -1;
+    /// Editor mode: every drag in the order given (the first is also in the
+    /// fields above); a drag may move sideways too (a patch cable from jack to jack).
+    struct EditorDrag
+    {
+        int mX = 0;
+        int mY = 0;
+        int mDx = 0;
+        int mDy = 0;
+    };
+    std::vector<EditorDrag> mDrags;
 };
 
 /// Parses the arguments after the program name. Throws HostError(kExitUsage)

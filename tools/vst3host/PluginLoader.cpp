@@ -22,6 +22,22 @@ std::vector<juce::PluginDescription> FindAudioModules(juce::AudioPluginFormat& f
     return descriptions;
 }
 
+std::vector<juce::PluginDescription> FindVst2Plugins(juce::AudioPluginFormat& format,
+                                                     const std::string& library)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(library));
+    if (!file.existsAsFile())
+        throw HostError(kExitLoad, "'" + library + "' is not a file");
+    format.findAllTypesForFile(found, file.getFullPathName());
+    if (found.isEmpty())
+        throw HostError(kExitLoad, "'" + library + "' offers no VST2 plug-in");
+    std::vector<juce::PluginDescription> descriptions;
+    for (const auto* description : found)
+        descriptions.push_back(*description);
+    return descriptions;
+}
+
 std::unique_ptr<juce::AudioPluginInstance> CreatePlugin(juce::AudioPluginFormat& format,
                                                         const juce::PluginDescription& description,
                                                         double sampleRate, int blockSize)

@@ -16,6 +16,11 @@ class BundleLibrary;
 std::vector<juce::PluginDescription> FindAudioModules(juce::AudioPluginFormat& format,
                                                       const BundleLibrary& bundle);
 
+/// The plug-in classes of a VST2 library, found through JUCE's VST2 host.
+/// Throws HostError(kExitLoad) when there is none. Main (message) thread.
+std::vector<juce::PluginDescription> FindVst2Plugins(juce::AudioPluginFormat& format,
+                                                     const std::string& library);
+
 /// Creates and initialises one class. Throws HostError(kExitLoad) with the
 /// host's reason. Main (message) thread.
 std::unique_ptr<juce::AudioPluginInstance> CreatePlugin(juce::AudioPluginFormat& format,

@@ -23,12 +23,16 @@ int main(int argc, char** argv)
             return kExitOk;
         }
 
+        if (options.mMode == HostOptions::Mode::Editor)
+            PrepareEditorHost();
         // Makes this thread the message thread; no display is needed.
         juce::ScopedJuceInitialiser_GUI juce;
         if (options.mMode == HostOptions::Mode::List)
             RunList(options, std::cout);
         else if (options.mMode == HostOptions::Mode::Stress)
             RunStress(options, std::cout);
+        else if (options.mMode == HostOptions::Mode::Editor)
+            RunEditor(options, std::cout);
         else
             RunRender(options, std::cout);
         return kExitOk;

@@ -7,8 +7,21 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
+namespace
+{
+/// Deeper nesting is refused, so that a layer placed inside itself cannot loop.
+constexpr int kMaxNesting = 64;
+} // namespace
+
 AccessibilityLayer::~AccessibilityLayer()
 {
+    if (mParentLayer != nullptr)
+    {
+        auto& siblings = mParentLayer->mNestedLayers;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    for (AccessibilityLayer* nested : mNestedLayers)
+        nested->mParentLayer = nullptr;
     for (SmartComponent* component : mComponents)
         if (component->GetAccessibilityLayer() == this)
             component->SetAccessibilityLayer(nullptr);
@@ -32,21 +45,72 @@ void AccessibilityLayer::Remove(const SmartComponent& component)
         mCurrent = nullptr;
 }
 
+void AccessibilityLayer::AddNestedLayer(AccessibilityLayer& layer)
+{
+    for (const AccessibilityLayer* up = this; up != nullptr; up = up->mParentLayer)
+        if (up == &layer)
+            return;
+    if (layer.mParentLayer != nullptr)
+    {
+        auto& siblings = layer.mParentLayer->mNestedLayers;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &layer), siblings.end());
+    }
+    layer.mParentLayer = this;
+    mNestedLayers.push_back(&layer);
+}
+
+void AccessibilityLayer::AppendFocusOrder(std::vector<SmartComponent*>& order, int depth) const
+{
+    if (depth > kMaxNesting)
+        return;
+    order.insert(order.end(), mComponents.begin(), mComponents.end());
+    for (const AccessibilityLayer* nested : mNestedLayers)
+        nested->AppendFocusOrder(order, depth + 1);
+}
+
+std::vector<SmartComponent*> AccessibilityLayer::GetFocusOrder() const
+{
+    std::vector<SmartComponent*> order;
+    AppendFocusOrder(order, 0);
+    return order;
+}
+
+const AccessibilityLayer& AccessibilityLayer::NavigationScope() const
+{
+    const AccessibilityLayer* scope = this;
+    while (!scope->mKeepFocus && scope->mParentLayer != nullptr)
+        scope = scope->mParentLayer;
+    return *scope;
+}
+
 SmartComponent* AccessibilityLayer::GetNext(const SmartComponent& from, bool forward) const
 {
-    const auto found = std::find(mComponents.begin(), mComponents.end(), &from);
-    if (found == mComponents.end())
+    if (std::find(mComponents.begin(), mComponents.end(), &from) == mComponents.end())
+        return nullptr;
+    const AccessibilityLayer& scope = NavigationScope();
+    const std::vector<SmartComponent*> order = scope.GetFocusOrder();
+    const auto found = std::find(order.begin(), order.end(), &from);
+    if (found == order.end())
         return nullptr;
     if (forward)
-        return std::next(found) == mComponents.end() ? nullptr : *std::next(found);
-    return found == mComponents.begin() ? nullptr : *std::prev(found);
+    {
+        if (std::next(found) != order.end())
+            return *std::next(found);
+        return scope.mKeepFocus ? order.front() : nullptr;
+    }
+    if (found != order.begin())
+        return *std::prev(found);
+    return scope.mKeepFocus ? order.back() : nullptr;
 }
 
 SmartComponent* AccessibilityLayer::GetFirstComponent() const
 {
     if (mFirstLayer != nullptr && mFirstLayer != this)
         return mFirstLayer->GetFirstComponent();
-    return mComponents.empty() ? nullptr : mComponents.front();
+    if (!mComponents.empty())
+        return mComponents.front();
+    const std::vector<SmartComponent*> order = GetFocusOrder();
+    return order.empty() ? nullptr : order.front();
 }
 
 AccessibilityLayer::KeyId AccessibilityLayer::KeyIdOf(const juce::KeyPress& key)
@@ -61,6 +125,9 @@ void AccessibilityLayer::BindKey(const juce::KeyPress& key, SmartComponent& comp
 
 SmartComponent* AccessibilityLayer::GetComponentForKey(const juce::KeyPress& key) const
 {
+    if (mShortcutLookup != nullptr)
+        if (SmartComponent* target = mShortcutLookup->FindShortcutTarget(key))
+            return target;
     const auto found = mKeyBindings.find(KeyIdOf(key));
     return found == mKeyBindings.end() ? nullptr : found->second;
 }

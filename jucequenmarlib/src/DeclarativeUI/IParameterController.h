@@ -11,7 +11,8 @@
 namespace Quenmar::MappingTools
 {
 class IPotardMapping;
-}
+class RangedPotardMapping;
+} // namespace Quenmar::MappingTools
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -72,6 +73,22 @@ public:
     virtual const MappingTools::IPotardMapping* GetMapping() const = 0;
     virtual bool IsData() const = 0;
     virtual int GetDataSize() const = 0;
+    /// False only for a parameter the widgets may not set (an output such as a meter value).
+    virtual bool IsWritable() const { return true; }
+    /// A data parameter that holds the file path of an audio sample.
+    virtual bool IsAudioSamplePath() const { return false; }
+    /// The mapping with its output range and precisions; null when the
+    /// parameter has none (the widget then keeps its own).
+    virtual const MappingTools::RangedPotardMapping* GetRangedMapping() const { return nullptr; }
+    /// The unit text shown after values ("Hz", "%"); empty when none.
+    virtual std::string GetUnit() const { return {}; }
+    /// Whether a double click may put the parameter back to its reset value.
+    virtual bool IsResettable() const { return true; }
+    /// The normalized value a reset sets.
+    virtual float GetResetValue() const { return GetDefaultValue(); }
+    /// A press on the widget: makes the parameter the last one selected for
+    /// MIDI assignment. True when the click was taken.
+    virtual bool NotifyClick(bool /*rightButton*/, bool /*second*/) { return false; }
 
     /// Opens and closes a user gesture (the host's begin and end edit).
     virtual bool BeginEdit() = 0;
@@ -83,6 +100,10 @@ public:
     virtual void SetValue(float value, bool refresh) = 0;
     virtual void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) = 0;
     virtual bool IsAssignmentTarget() const { return false; }
+    /// A press on the bound widget: true when the parameter layer takes the
+    /// click for itself (MIDI learn, the parameter's own menu), so that the
+    /// widget neither acts on it nor on its release. Nothing here.
+    virtual bool HandleMouseDown(bool /*rightButton*/, bool /*flag*/) { return false; }
 
 protected:
     /// Rebinding (IParameterControllerGenerator::RetargetParamController).

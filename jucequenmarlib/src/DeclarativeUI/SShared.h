@@ -19,8 +19,10 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+class IPresetManager;
+class ISamplesManager;
 class TooltipManager;
-}
+} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -219,6 +221,15 @@ public:
     void SetSlotIndex(uint32_t slot) { mSlotIndex = slot; }
     const std::string& GetResourceFolder() const { return mResourceFolder; }
     void SetResourceFolder(const std::string& folder) { mResourceFolder = folder; }
+    /// The folder of the GUI description file being built (empty outside a GUI build).
+    const std::string& GetGuiFolder() const { return mGuiFolder; }
+    void SetGuiFolder(const std::string& folder) { mGuiFolder = folder; }
+    /// The instrument's preset manager and the samples manager of the slot
+    /// the GUI is built for; either may be null. Not owned.
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+    void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
+    ISamplesManager* GetSamplesManager() const { return mSamplesManager; }
+    void SetSamplesManager(ISamplesManager* manager) { mSamplesManager = manager; }
 
 private:
     static std::string RequiredComponentMessage(const std::string& name, const std::string& body,
@@ -229,6 +240,9 @@ private:
     int mSyntaxVersion = 1;
     uint32_t mSlotIndex = 0;
     std::string mResourceFolder;
+    std::string mGuiFolder;
+    IPresetManager* mPresetManager = nullptr;
+    ISamplesManager* mSamplesManager = nullptr;
     StyleMap mStyles;
     HolderMap mComponents;
     HolderMap mActions;

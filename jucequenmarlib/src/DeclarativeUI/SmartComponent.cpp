@@ -30,8 +30,13 @@ std::string ToUtf8(const juce::String& text)
 // ---- Accessibility --------------------------------------------------------------------------
 
 SmartComponent::SmartComponentAH::SmartComponentAH(SmartComponent& component)
+    : SmartComponentAH(component, juce::AccessibilityRole::unspecified)
+{
+}
+
+SmartComponent::SmartComponentAH::SmartComponentAH(SmartComponent& component, juce::AccessibilityRole role)
     : juce::AccessibilityHandler(
-          component, juce::AccessibilityRole::unspecified,
+          component, role,
           juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press, [&component]
                                                  { component.keyPressed(juce::KeyPress(kReturnKeyCode)); })),
       mComponent(component)

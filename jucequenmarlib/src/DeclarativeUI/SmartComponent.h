@@ -95,6 +95,8 @@ public:
     {
     public:
         explicit SmartComponentAH(SmartComponent& component);
+        /// The same action with the role of a widget kind (a button, a combo box).
+        SmartComponentAH(SmartComponent& component, juce::AccessibilityRole role);
 
     protected:
         SmartComponent& mComponent;

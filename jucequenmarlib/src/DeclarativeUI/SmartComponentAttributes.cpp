@@ -13,6 +13,7 @@
 #include "DeclarativeUI/DeclarativeConstants.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/SmartComponentLookAndFeel.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 #include "graphics/ComponentFXStack.h"
@@ -643,6 +644,7 @@ void SmartComponent::GetSmartComponentAttribute(const Node* element, SmartCompon
     ReadClippingAndHosting(reader);
     ReadTextFitting(reader);
     ReadPopupPosition(reader);
+    ReadComponentLookAndFeel(component, element, style, shared);
 
     if (auto effects = ComponentFXStack::Create(component, component, element, style, shared))
         component.SetEffects(std::move(effects));

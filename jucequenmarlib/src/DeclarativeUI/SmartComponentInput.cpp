@@ -207,13 +207,14 @@ void SmartComponent::enablementChanged()
 SmartComponent* SmartComponent::NextFocusable(bool forward)
 {
     SmartComponent* from = this;
-    for (;;)
+    // A layer that keeps the focus wraps around: stop once every step came back.
+    for (SmartComponent* start = this;;)
     {
         AccessibilityLayer* layer = from->GetAccessibilityLayer();
         if (layer == nullptr)
             return nullptr;
         SmartComponent* candidate = layer->GetNext(*from, forward);
-        if (candidate == nullptr)
+        if (candidate == nullptr || candidate == start)
             return nullptr;
         const juce::AccessibilityHandler* handler = candidate->getAccessibilityHandler();
         const bool ignored = handler == nullptr || handler->getRole() == juce::AccessibilityRole::ignored ||

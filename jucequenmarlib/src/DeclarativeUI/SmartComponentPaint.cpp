@@ -2,6 +2,8 @@
 // of the present state, the painting area and the painting order.
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/MidiLearnOverlay.h"
 #include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -383,6 +385,19 @@ void SmartComponent::PaintDisabledOverlay(juce::Graphics& g)
 void SmartComponent::PaintOverlays(juce::Graphics& g)
 {
     const juce::Path outline = ADrawable::GetOutlineShape().ToPath();
+    // While the user assigns controls, a parameter widget shows whether it has a controller.
+    if (mViewControlled != nullptr && mViewControlled->GetEntryCount() > 0)
+    {
+        const MidiAssignable& handle = mViewControlled->GetEntry(0).midiAssignable;
+        if (PaintMidiLearnOverlay(handle, g, getWidth(), getHeight()))
+        {
+            // A widget without a shape of its own is tinted over its whole area.
+            if (outline.getBounds().isEmpty())
+                g.fillRect(getLocalBounds());
+            else
+                g.fillPath(outline);
+        }
+    }
     if (mShowErrorHighlight)
     {
         FillOutline(g, juce::Colour(kErrorFill));

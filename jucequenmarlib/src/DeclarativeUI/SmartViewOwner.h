@@ -26,6 +26,7 @@ public:
     /// The view also answers the component's requests for parameter signals and slots.
     void SetViewControlled(IViewControlled* view) override { mComponent.SetViewControlled(view, view); }
     void RepaintForAssignment() override { mComponent.repaint(); }
+    bool IsEnabledForAssignment() const override { return !mComponent.IsDisabled(); }
 
 private:
     SmartComponent& mComponent;

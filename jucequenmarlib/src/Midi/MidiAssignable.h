@@ -4,9 +4,13 @@
 // may be assigned to a MIDI controller, which controller it has, and the
 // widget to repaint when that changes. Every binding entry of a parameter view
 // embeds one; the view gives it its manager and widget, then initialises it
-// on the entry's parameter controller. Message thread only.
+// on the entry's parameter controller. While the user assigns controls (MIDI
+// learn and the instrument's three other assignment modes) the handle decides
+// the widget's overlay: a tint for assigned or unassigned controls and an
+// outline around the selected one. Message thread only.
 
 #include <cstdint>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -40,6 +44,25 @@ public:
     public:
         virtual ~IParent() = default;
         virtual void RepaintForAssignment() = 0;
+        /// A disabled widget (or one under a disabled parent) shows no overlay.
+        virtual bool IsEnabledForAssignment() const { return true; }
+    };
+
+    /// (controller, channel); (-1, -1): none.
+    using Slot = std::pair<std::int32_t, std::int32_t>;
+
+    /// Overlay colours as ARGB: red and blue-violet at half alpha, and none.
+    static constexpr std::uint32_t kAssignedColour = 0x80FF0000u;
+    static constexpr std::uint32_t kUnassignedColour = 0x808A2BE2u;
+    static constexpr std::uint32_t kNoColour = 0x00FFFFFFu;
+
+    /// The assignment modes besides MIDI learn, in the order of the controller's capabilities
+    /// (real-time MIDI, parameter transfer, macro mapping).
+    enum class Mode
+    {
+        A,
+        B,
+        C,
     };
 
     void SetManager(IMidiAssignmentManager* manager) { mManager = manager; }
@@ -53,20 +76,50 @@ public:
     void Init(IController& controller);
 
     bool IsAssignable() const { return mAssignable; }
-    /// The first controller assigned to the parameter, or kNoController.
-    std::int32_t GetAssignedController() const { return mAssignedController; }
+    /// The controller of the slot shown, or kNoController.
+    std::int32_t GetAssignedController() const { return mSlot.first; }
+    /// The slot shown: the first exclusive slot of the parameter (a slot shared with other
+    /// parameters only when it has no other).
+    Slot GetSlot() const { return mSlot; }
     bool IsRealTimeMidi() const { return mRealTimeMidi; }
     bool IsParamTransferTarget() const { return mParamTransferTarget; }
     bool IsMacroMappable() const { return mMacroMappable; }
+
+    // The front end's parameter controller keeps these up to date (and repaints the widget).
+    void SetLearnActive(bool active) { mLearnActive = active; }
+    void SetLearnSelected(bool selected) { mLearnSelected = selected; }
+    void SetModeActive(Mode mode, bool active);
+    void SetBSelected(bool selected) { mBSelected = selected; }
+    void SetBMarked(bool marked) { mBMarked = marked; }
+    void SetCSelected(bool selected) { mCSelected = selected; }
+    bool IsLearnActive() const { return mLearnActive; }
+    bool IsLearnSelected() const { return mLearnSelected; }
+    /// MIDI learn or one of the other modes is on.
+    bool IsAnyModeActive() const;
+
+    /// The tint of the widget (kNoColour: none).
+    std::uint32_t GetOverlayColour() const;
+    /// Whether an overlay is drawn at all (a manager, a widget, enabled, some mode on).
+    bool ShowsOverlay() const;
+    /// The selected control gets a black outline under its tint.
+    bool ShowsOutline() const { return mLearnSelected || mBSelected; }
 
 private:
     IMidiAssignmentManager* mManager = nullptr;
     IParent* mParent = nullptr;
     bool mAssignable = false;
-    std::int32_t mAssignedController = kNoController;
+    Slot mSlot{kNoController, kNoController};
     bool mRealTimeMidi = false;
     bool mParamTransferTarget = false;
     bool mMacroMappable = false;
+    bool mBSelected = false;
+    bool mBMarked = false;
+    bool mCSelected = false;
+    bool mLearnSelected = false;
+    bool mLearnActive = false;
+    bool mModeAActive = false;
+    bool mModeBActive = false;
+    bool mModeCActive = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

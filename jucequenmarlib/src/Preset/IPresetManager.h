@@ -19,6 +19,8 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class IUndoSystem;
+
 /// The object through which the instrument reaches its current preset. This
 /// base holds the current preset, its path, its edited mark and the part
 /// being edited, and owns the parameter wrapper; the plug-in's manager
@@ -216,6 +218,8 @@ public:
         (void)loading;
         (void)part;
     }
+    /// The instrument's undo history; null when it keeps none.
+    virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
     /// Drops the undo step that SetPresetLoading(true) opened, without a record
     /// (the change it bracketed did not happen).
     virtual void AbortPresetUndoStep() {}

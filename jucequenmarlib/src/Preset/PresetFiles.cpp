@@ -10,6 +10,9 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <fstream>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -387,26 +390,48 @@ namespace
 {
 /// Copies the presets the bundle ships into the writable presets root, file by
 /// file, keeping every file the root already has (a factory preset the user
-/// changed stays as the user left it).
-void CopyShippedPresets(const fs::path& shipped, const fs::path& root)
+/// changed stays as the user left it). True when every file is there.
+bool CopyShippedPresets(const fs::path& shipped, const fs::path& root)
 {
+    bool complete = true;
     boost::system::error_code error;
     for (fs::recursive_directory_iterator entry(shipped, error), end; !error && entry != end;
          entry.increment(error))
     {
         if (entry->symlink_status(error).type() != fs::regular_file)
             continue;
-        const fs::path target = root / fs::relative(entry->path(), shipped, error);
-        if (error || fs::exists(target, error))
+        // The walk names every entry as the shipped folder followed by its
+        // own path inside it: taking that prefix off needs no file system.
+        const fs::path target = root / entry->path().lexically_relative(shipped);
+        if (fs::exists(target, error))
             continue;
         fs::create_directories(target.parent_path(), error);
         if (!error)
             fs::copy_file(entry->path(), target, error);
         if (error)
+        {
+            complete = false;
             PresetLog::Log("description", LogLevel::Error, "The shipped preset ", entry->path().string(),
                            " could not be copied to ", target.string(), " (", error.message(), ")");
+        }
         error.clear();
     }
+    return complete && !error;
+}
+
+/// CopyShippedPresets once per process for each pair of folders: every plug-in
+/// instance of a host asks at its initialize, and the files of the first are
+/// there for the others. A copy that missed files is tried again by the next.
+void CopyShippedPresetsOnce(const fs::path& shipped, const fs::path& root)
+{
+    static std::mutex mutex;
+    static std::set<std::pair<std::string, std::string>> copied;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto key = std::make_pair(shipped.string(), root.string());
+    if (copied.count(key) != 0)
+        return;
+    if (CopyShippedPresets(shipped, root))
+        copied.insert(std::move(key));
 }
 } // namespace
 
@@ -439,7 +464,7 @@ std::string GetPresetsFolder(const std::string& resourcesFolder, const std::stri
     }
     if (!chosen.empty() && !WithoutTrailingSeparators(resourcesFolder).empty() &&
         fs::is_directory(bundled, error))
-        CopyShippedPresets(bundled, chosen);
+        CopyShippedPresetsOnce(bundled, chosen);
     PresetLog::Log("description", LogLevel::Info, "[CONF] Presets located on ", chosen);
     return chosen;
 }

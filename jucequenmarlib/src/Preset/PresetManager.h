@@ -45,6 +45,8 @@ public:
         virtual void CancelPresetLoad() = 0;
         /// The preset's values are in the parameters: engines, listeners and host follow.
         virtual void OnPresetValuesApplied() = 0;
+        /// The instrument's undo history (null: none).
+        virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
         /// The instrument's "PresetLoading" parameter of slot 0 (nothing without one).
         virtual void SetPresetLoadingParam(bool loading) { (void)loading; }
         /// The instrument's "PresetMode" parameter of a slot: multi or single.
@@ -60,6 +62,10 @@ public:
 
     /// The host is not owned; null for none (a load then only applies values).
     void SetHost(IHost* host) { mHost = host; }
+    IUndoSystem* GetUndoSystem() const override
+    {
+        return mHost != nullptr ? mHost->GetUndoSystem() : nullptr;
+    }
 
     /// Listeners are not owned; a listener removes itself before it goes.
     using IPresetManager::AddListener;

@@ -1,28 +1,374 @@
+// The controller itself: construction, the start-up population under the
+// machine-wide update lock, the poll timer and the list mode.
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/DefaultTags.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/TagFile.h"
 
 #include "resources/Resources.h"
 
 #include <boost/filesystem/operations.hpp>
 
+#include <chrono>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
+const std::string PresetBrowserController::kOwnFolder = "Tarvex3";
+
+namespace
+{
+const std::string kLockTaken = "1";
+const std::string kLockFree = "0";
+
+std::uint64_t AbsoluteDifference(std::uint64_t a, std::uint64_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+/// The stopwatch of a long browser operation ("timing" category).
+class ScopedTiming
+{
+public:
+    explicit ScopedTiming(std::string name) : mName(std::move(name)), mStart(std::chrono::steady_clock::now())
+    {
+    }
+    ~ScopedTiming()
+    {
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStart)
+                .count();
+        PresetLog::Log("timing", LogLevel::Info, mName, " : ", elapsed, " ms");
+    }
+
+private:
+    std::string mName;
+    std::chrono::steady_clock::time_point mStart;
+};
+} // namespace
+
 PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* manager,
                                                  std::vector<std::string> instrumentNames)
-    : mModel(databasePath, instrumentNames), mDatabasePath(std::move(databasePath)), mPresetManager(manager),
+    : mModel(databasePath, instrumentNames), mPresetManager(manager), mDatabasePath(std::move(databasePath)),
       mInstrumentNames(std::move(instrumentNames))
 {
 }
 
-PresetBrowserController::~PresetBrowserController() = default;
+PresetBrowserController::~PresetBrowserController()
+{
+    mTimerPeriodMs.store(0);
+    // The task stops before its next instrument folder and still releases the lock.
+    mStopRequested.store(true);
+    WaitForPopulation();
+}
 
-void PresetBrowserController::Start(bool)
+std::shared_future<void> PresetBrowserController::PopulationTask() const
+{
+    const std::lock_guard<std::mutex> lock(mPopulationMutex);
+    return mPopulationFuture;
+}
+
+std::shared_future<void> PresetBrowserController::TakeEndedPopulationTask(std::chrono::milliseconds wait)
+{
+    const std::shared_future<void> task = PopulationTask();
+    if (!task.valid() || task.wait_for(wait) != std::future_status::ready)
+        return {};
+    const std::lock_guard<std::mutex> lock(mPopulationMutex);
+    // Another caller may have collected it between the wait and the lock.
+    if (!mPopulationFuture.valid())
+        return {};
+    return std::exchange(mPopulationFuture, {});
+}
+
+void PresetBrowserController::WaitForPopulation() const
+{
+    const std::shared_future<void> task = PopulationTask();
+    if (task.valid())
+        task.wait();
+}
+
+void PresetBrowserController::WaitForPopulation()
+{
+    const std::shared_future<void> task = PopulationTask();
+    if (!task.valid())
+        return;
+    try
+    {
+        task.get();
+    }
+    catch (const std::exception& error)
+    {
+        PresetDatabaseLog::Log(LogLevel::Error, "The preset database population failed: ", error.what());
+    }
+}
+
+// ---- Start-up population -----------------------------------------------------------------------
+
+void PresetBrowserController::Start(bool populate)
+{
+    if (mStarted)
+        return;
+    Init(populate);
+}
+
+void PresetBrowserController::Init(bool asynchronous)
 {
     mStarted = true;
+    mPopulating.exchange(asynchronous);
+    std::string value = kLockTaken;
+    std::uint64_t stamp = 0;
+    const int result = mModel.TestAndSetStatus(value, stamp);
+    const std::uint64_t age = AbsoluteDifference(NowInSeconds(), stamp);
+    mWaitingForUpdate.store(true);
+    const bool fresh = stamp != 0 && age < kLockFreshSeconds && asynchronous;
+    const bool taken =
+        result == 0 && (value.empty() || (value == kLockFree && !fresh) || age > kLockStaleSeconds);
+    if (taken)
+    {
+        if (asynchronous)
+        {
+            std::shared_future<void> task = std::async(std::launch::async,
+                                                       [this]
+                                                       {
+                                                           Database& database = mModel.GetDatabase();
+                                                           database.OpenThreadConnection();
+                                                           try
+                                                           {
+                                                               populateDatabase(false);
+                                                           }
+                                                           catch (...)
+                                                           {
+                                                               database.CloseThreadConnection();
+                                                               throw;
+                                                           }
+                                                           mPopulating.exchange(false);
+                                                           database.CloseThreadConnection();
+                                                       });
+            const std::lock_guard<std::mutex> lock(mPopulationMutex);
+            mPopulationFuture = std::move(task);
+            mTimerPeriodMs.store(kTimerFirstFillMs);
+        }
+        else
+        {
+            populateDatabase(true);
+        }
+    }
+    else
+    {
+        if (value == kLockFree)
+        {
+            mModel.SetStatus(PresetBrowserModel::kUpdateLockName, kLockFree);
+            mPopulating.exchange(false);
+        }
+        mTimerPeriodMs.store(kTimerFirstSyncMs);
+    }
+
+    const FilterSetup packs("Packs", "pack", "Banks", "p");
+    FilterSetup types("Types_V2", "type_v2", "Types", "t");
+    FilterSetup subtypes("Subtypes_V2", "subtype_v2", "Subtypes", "st");
+    FilterSetup variations("Variations", "instrument_variation_key_id", "Instruments", "v");
+    FilterSetup artists("Artists", "artist", "Artists", "a");
+    FilterSetup characteristics("Characteristics", "", "Styles", "c");
+    FilterSetup designers("Sound_Designers", "sound_designer", "Sound Designers", "sd");
+    FilterSetup unsortedPacks = packs;
+    unsortedPacks.mSortNames = false;
+    designers.mSortNames = false;
+    characteristics.mMultiSelect = true;
+    mPacks.Init(unsortedPacks, this);
+    mTypes.Init(types, this);
+    mSubtypes.Init(subtypes, this);
+    mVariations.Init(variations, this);
+    const auto& table = InstrumentTables::GetDefault().GetVariations();
+    const auto own = table.find(static_cast<std::int32_t>(kOwnInstrumentId));
+    mVariations.mEnabled = own != table.end() && own->second.mListed;
+    mArtists.Init(artists, this);
+    mCharacteristics.Init(characteristics, this);
+    mDesigners.Init(designers, this);
+    mSoundBanks.Init(unsortedPacks, this);
+}
+
+void PresetBrowserController::populateDatabase(bool synchronous)
+{
+    ScopedTiming timing("populateDatabase");
+    if (!mStopRequested.load())
+    {
+        try
+        {
+            DeleteMissingPresets();
+            const boost::filesystem::path& root = mModel.GetPresetsFolder();
+            if (!root.empty())
+            {
+                {
+                    ScopedTransaction transaction(mModel.GetDatabase());
+                    const auto& variations = InstrumentTables::GetDefault().GetVariations();
+                    for (unsigned id = 0; id < kInstrumentCount; ++id)
+                    {
+                        const auto found = variations.find(static_cast<std::int32_t>(id));
+                        const std::size_t count = found == variations.end() ? 1 : found->second.mNames.size();
+                        for (std::size_t index = 0; index < count; ++index)
+                            mModel.GetOrAddVariation(static_cast<int>(index), id, true);
+                    }
+                    transaction.Commit();
+                }
+                PresetPathsAndStamps stamps;
+                FillPathsAndStamps(stamps, kAllInstruments);
+                const boost::filesystem::path own = root / kOwnFolder;
+                if (boost::filesystem::is_directory(own))
+                {
+                    if (processPresetsFiles(own.generic_string(), synchronous, stamps, "", false))
+                    {
+                        IncrementUpdateCounter();
+                        mRefreshPending.exchange(true);
+                    }
+                    FixDefaultVariationPresets();
+                }
+                bool anyChanged = false;
+                for (const auto& entry : boost::filesystem::directory_iterator(root))
+                {
+                    if (mStopRequested.load())
+                        break;
+                    const std::string name = entry.path().filename().string();
+                    if (name == kOwnFolder || name == "FactoryEdit" || name == "tmp" || name == "Shared" ||
+                        !boost::filesystem::is_directory(entry.path()))
+                        continue;
+                    if (processPresetsFiles(entry.path().string(), synchronous, stamps, "", false))
+                    {
+                        anyChanged = true;
+                        if (!mDeferCounter.load())
+                        {
+                            mRefreshPending.exchange(true);
+                            IncrementUpdateCounter();
+                        }
+                    }
+                }
+                if (anyChanged || mRefreshPending.load())
+                {
+                    mRefreshPending.exchange(true);
+                    if (mDeferCounter.load() && anyChanged)
+                        IncrementUpdateCounter();
+                }
+                else
+                {
+                    mRefreshPending.exchange(false);
+                }
+                FixRenamedAndUntypedPresets();
+                mModel.LoadFeaturedPresets(kOwnInstrumentId);
+                FixDefaultVariationPresets();
+                LoadDescriptions();
+                InitDefaultTags();
+                mModel.GetDatabase().execute("UPDATE Types_V2 SET name = 'Lead' WHERE name = 'Synth Lead'");
+            }
+        }
+        catch (const std::exception& error)
+        {
+            PresetDatabaseLog::Log(
+                LogLevel::Error,
+                "Exception caught in PresetBrowserController::populateDatabase: ", error.what());
+        }
+        catch (...)
+        {
+            PresetDatabaseLog::Log(LogLevel::Error,
+                                   "Unknown Exception caught in PresetBrowserController::populateDatabase");
+        }
+    }
+    mModel.SetStatus(PresetBrowserModel::kUpdateLockName, kLockFree);
+    mModel.SetStatus(PresetBrowserModel::kUpdateCounterName, "0");
+    mModel.GetDatabase().Checkpoint();
+    mWaitingForUpdate.store(false);
+}
+
+void PresetBrowserController::IncrementUpdateCounter()
+{
+    std::string value;
+    std::uint64_t stamp = 0;
+    if (mModel.GetStatus(PresetBrowserModel::kUpdateCounterName, value, stamp) == 0)
+    {
+        std::string next = "0";
+        if (!value.empty() && value[0] >= '0' && value[0] <= '9')
+            next = std::to_string(std::strtoull(value.c_str(), nullptr, 10) + 1);
+        mModel.SetStatus(PresetBrowserModel::kUpdateCounterName, next);
+    }
+    mModel.GetDatabase().Checkpoint();
+}
+
+void PresetBrowserController::timerCallback(int timerId)
+{
+    if (timerId != 0)
+        return;
+    mTimerPeriodMs.store(kTimerPollMs);
+    try
+    {
+        if (const std::shared_future<void> ended = TakeEndedPopulationTask(std::chrono::milliseconds(1));
+            ended.valid())
+        {
+            CollectPopulation(ended);
+            return;
+        }
+        if (mRefreshPending.load())
+        {
+            UpdateSmartFilledControllers(false);
+            mRefreshPending.exchange(false);
+            RefreshPresetList(true, true);
+            return;
+        }
+        if (IsPopulationRunning())
+            return;
+        std::string counter;
+        std::uint64_t stamp = 0;
+        const bool counterRead =
+            mModel.GetStatus(PresetBrowserModel::kUpdateCounterName, counter, stamp) == 0;
+        const bool changed = counterRead && counter != mLastCounter;
+        bool released = false;
+        if (mWaitingForUpdate.load())
+        {
+            std::string lock;
+            released =
+                mModel.GetStatus(PresetBrowserModel::kUpdateLockName, lock, stamp) == 0 && lock == kLockFree;
+        }
+        if (changed || released)
+        {
+            mLastCounter = counterRead ? counter : std::string();
+            if (released)
+            {
+                mWaitingForUpdate.store(false);
+                mPopulating.exchange(false);
+                UpdateSmartFilledControllers(true);
+            }
+            else
+            {
+                UpdateSmartFilledControllers(false);
+            }
+        }
+    }
+    catch (const std::exception& error)
+    {
+        PresetDatabaseLog::Log(LogLevel::Error,
+                               "Exception caught in PresetBrowserController::timerCallback: ", error.what());
+    }
+    catch (...)
+    {
+        PresetDatabaseLog::Log(LogLevel::Error,
+                               "Unknown Exception caught in PresetBrowserController::timerCallback");
+    }
+}
+
+void PresetBrowserController::OnDatabaseReady()
+{
+    WaitForPopulation();
+    CollectPopulation(TakeEndedPopulationTask(std::chrono::milliseconds(0)));
+}
+
+void PresetBrowserController::CollectPopulation(const std::shared_future<void>& ended)
+{
+    if (ended.valid())
+        ended.get();
+    mRefreshPending.exchange(false);
+    UpdateSmartFilledControllers(true);
 }
 
 void PresetBrowserController::InitDefaultTags()
@@ -41,43 +387,104 @@ void PresetBrowserController::InitDefaultTags()
 
 bool PresetBrowserController::LoadDescriptions()
 {
-    const boost::filesystem::path folder =
-        boost::filesystem::canonical(Resources::GetInstance().GetResourcesFolder());
+    const std::string resources = Resources::GetInstance().GetResourcesFolder();
+    if (resources.empty())
+        return false;
+    boost::system::error_code error;
+    const boost::filesystem::path folder = boost::filesystem::canonical(resources, error);
+    if (error)
+        return false;
     return mModel.LoadDescriptions(folder / "descriptions.xml");
 }
 
-void PresetBrowserController::DeletePreset(std::int64_t key, const std::string& path)
+// ---- List mode -----------------------------------------------------------------------------------
+
+void PresetBrowserController::ActivateList()
 {
-    mModel.DeletePresetRows(key, true);
-    boost::system::error_code error;
-    if (boost::filesystem::exists(path, error) && !boost::filesystem::remove(path, error))
+    if (mListActivated)
+        return;
+    mListActivated = true;
+    if (const std::shared_future<void> ended = TakeEndedPopulationTask(std::chrono::milliseconds(0));
+        ended.valid())
     {
-        PresetLog::Log("preset", LogLevel::Error, "Could not delete preset file ", path, ": ",
-                       error.message());
+        CollectPopulation(ended);
+        return;
     }
+    UpdateSmartFilledControllers(true);
 }
 
-void PresetBrowserController::SetBrowserMode(int mode, bool)
+void PresetBrowserController::RefreshList()
 {
-    mMode = mode;
+    RefreshPresetList(true, true);
 }
 
-void PresetBrowserController::ShowStageView(bool show)
+void PresetBrowserController::SetSearchText(const std::string& text)
 {
-    mStageViewShown = show;
+    mModel.mSearchText = text;
+    if (!text.empty() && mPresetManager != nullptr)
+        mPresetManager->AddUsageEvent("Filter", "Search", 1);
 }
 
-bool PresetBrowserController::LoadPresetFromPath(int, int, const std::string& path, int, bool)
+void PresetBrowserController::ClearFilters(bool refresh)
 {
-    PresetData preset;
-    if (!PresetData::ReadPresetFile(path, preset, PresetData::eReadConvert))
+    mModel.mSearchText.clear();
+    for (SmartFilledController* filter :
+         std::initializer_list<SmartFilledController*>{&mTypes, &mSubtypes, &mCharacteristics, &mVariations,
+                                                       &mArtists, &mDesigners, &mPacks, &mSoundBanks})
+        filter->ClearSelection(false);
+    if (refresh)
+        RefreshPresetList(true, true);
+}
+
+void PresetBrowserController::SetBrowseMode(int mode, bool clearFilters)
+{
+    if (mode == mModel.mListMode)
+        return;
+    const int old = mModel.mListMode;
+    mModel.mListMode = mode;
+    // Before the list is first shown (a state restore) only the mode is kept:
+    // the first activation computes the list with it.
+    if (!mListActivated)
     {
-        PresetLog::Log("preset", LogLevel::Error, "Could not read preset file ", path);
-        return false;
+        if (mode != ePresetListAll && mode != ePresetListUserBanks)
+            ClearFilters(false);
+        return;
     }
-    if (!mLoadHandler)
-        return false;
-    return mLoadHandler(preset, path);
+    if (mode != ePresetListAll)
+    {
+        if (mode != ePresetListUserBanks)
+            ClearFilters(false);
+        RefreshPresetList(true, true);
+    }
+    else if (clearFilters && old != ePresetListUserBanks)
+    {
+        ClearFilters(true);
+    }
+    else
+    {
+        RefreshPresetList(true, true);
+    }
+    SelectPresetInResults(mModel.GetCurrentPresetPath());
+}
+
+PresetDataId PresetBrowserController::GetCurrentPresetId() const
+{
+    return mPresetManager != nullptr ? mPresetManager->GetCurrentPreset().mId : PresetDataId();
+}
+
+std::string PresetBrowserController::GetInstrumentDisplayName(const PresetDataId& id) const
+{
+    return GetInstrumentDisplayName(static_cast<unsigned>(id.mInstrumentId));
+}
+
+std::string PresetBrowserController::GetInstrumentDisplayName(unsigned instrumentId) const
+{
+    return instrumentId < kInstrumentCount ? GetInstrumentName(instrumentId, false) : std::string();
+}
+
+bool PresetBrowserController::IsSoundDesignerMode() const
+{
+    return mPresetManager != nullptr && mPresetManager->IsSoundDesignMode();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

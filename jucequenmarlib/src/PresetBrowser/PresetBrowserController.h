@@ -1,11 +1,21 @@
 #pragma once
 
+#include "Preset/IPresetDatabase.h"
+#include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/FilterControllers.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -14,45 +24,137 @@ namespace Quenmar::JuceQuenmarLib
 class IPlaylistController;
 class IPresetManager;
 
-/// The preset browser's controller as the plug-in front end uses it so far:
-/// the browser's model (the preset database, opened first and closed last),
-/// the browser's mode and views that the plug-in state keeps, the playlists
-/// it reaches, the population steps of the tag mirror and the descriptions,
-/// and loading a preset file through the preset manager. The filters and the
-/// views come with the browser itself.
+/// List modes of the browser.
+enum PresetListMode : int
+{
+    ePresetListAll = 0,
+    ePresetListFavorites = 1,
+    ePresetListTag = 2,
+    ePresetListUserBanks = 3,
+};
+
+/// file path -> (stored save time, key), as the folder scan compares them.
+using PresetPathsAndStamps = std::unordered_map<std::string, std::pair<std::string, std::string>>;
+
+/// The preset information the info viewer shows and edits.
+struct PresetInfoFields
+{
+    std::string mName;
+    std::vector<std::string> mKeys;
+    std::map<std::string, std::vector<std::string>> mCharacteristics;
+    std::string mComment;
+    std::string mPackName;
+    std::string mPackId;
+    std::string mVariationKey;
+    std::string mInstrumentKey;
+    std::string mSoundDesigner;
+    std::string mArtist;
+    std::string mTypeId;
+    std::string mTypeName;
+    std::string mSubtypeId;
+    std::string mSubtypeName;
+    std::string mFavorite;
+    std::string mFilePath;
+    bool mFactory = false;
+    bool mArtistRemoved = false;
+    std::uint32_t mDifferingFields = 0;
+};
+
+/// A plain "Save" as the toolbar asks it.
+struct SaveRequest
+{
+    int mPartIndex = 0;
+    bool mMustSaveAs = false;
+};
+
+/// One preset file found by name.
+struct FoundPresetFile
+{
+    std::string mPath;
+    int mInstrumentKey = 0;
+};
+
+/// The logic behind the preset browser of one plug-in instance: it fills the
+/// preset database from the preset files, turns the search text, the filter
+/// selections, the list mode and the sort order into the preset list, loads
+/// presets chosen in the browser or by program change, steps through the
+/// list, marks favourites, and creates, fills, renames and deletes banks.
 ///
-/// Threads: the message thread.
-class PresetBrowserController
+/// The SQL it writes takes every value from outside (names, paths, texts
+/// typed by the user) as a bound value; only keys and counts read from the
+/// database or fixed by the program are written into the text.
+///
+/// Threads: the message thread, except the population task (Init with
+/// asynchronous true), which works on its own database connection and
+/// shares only the atomic flags below with the message thread. The front
+/// end drives the poll timer: it calls timerCallback(0) with the period
+/// that GetTimerPeriodMs gives (0: no timer).
+class PresetBrowserController : public IPresetDatabase
 {
 public:
-    /// Browser modes.
+    /// Browser modes (the list modes the plug-in state keeps).
     enum Mode : int
     {
-        kModeAll = 0,
-        kModeLiked = 1,
+        kModeAll = ePresetListAll,
+        kModeLiked = ePresetListFavorites,
     };
 
-    /// Applies a preset read from a file; the path is the file's.
-    using LoadHandler = std::function<bool(PresetData& preset, const std::string& path)>;
+    static constexpr unsigned kOwnInstrumentId = 5;
+    static constexpr unsigned kAllInstruments = 105;
+    static constexpr int kTimerFirstSyncMs = 500;
+    static constexpr int kTimerFirstFillMs = 1000;
+    static constexpr int kTimerPollMs = 5000;
+    static constexpr std::uint64_t kLockStaleSeconds = 120;
+    static constexpr std::uint64_t kLockFreshSeconds = 10;
+    static constexpr int kScanBatch = 33;
+    static constexpr int kTypeFixBatch = 31;
+    /// The folder of this product's presets under the presets folder.
+    static const std::string kOwnFolder;
+
+    /// Hands a load request to the preset manager's loader; true when taken.
+    using RequestSender = std::function<bool(const PresetLoadRequest& request)>;
 
     /// Opens the database at `databasePath` through the model; a
     /// DatabaseError leaves the constructor (no controller without its database).
     PresetBrowserController(std::string databasePath, IPresetManager* manager,
                             std::vector<std::string> instrumentNames);
-    virtual ~PresetBrowserController();
+    ~PresetBrowserController() override;
     PresetBrowserController(const PresetBrowserController&) = delete;
     PresetBrowserController& operator=(const PresetBrowserController&) = delete;
 
-    /// Starts the browser (population of the database on or off).
+    // ---- Start-up population and the poll timer --------------------------------------------
+    /// Fills the database (on a worker when `asynchronous`) under the
+    /// machine-wide update lock and sets up the filter categories.
+    void Init(bool asynchronous);
+    /// Init, for callers that started the browser before it had a population.
     virtual void Start(bool populate);
     bool IsStarted() const { return mStarted; }
-    /// Whether the database file existed before this instance.
-    void SetDatabaseExisted(bool existed) { mDatabaseExisted = existed; }
-    bool GetDatabaseExisted() const { return mDatabaseExisted; }
-    const std::string& GetDatabasePath() const { return mDatabasePath; }
+    void populateDatabase(bool synchronous);
+    virtual void timerCallback(int timerId);
+    /// The period the front end runs timer 0 with; 0 while none runs.
+    int GetTimerPeriodMs() const { return mTimerPeriodMs.load(); }
+    void IncrementUpdateCounter();
+    /// The population is over: collects the task and tells the preset manager.
+    void OnDatabaseReady();
+    bool IsPopulating() const { return mPopulating.load(); }
+    bool IsPopulationRunning() const { return PopulationTask().valid(); }
+    /// Blocks until a population started on the worker has ended (at once when none runs).
+    void WaitForPopulation() const;
+    /// Waits for the population task and logs its failure (tests and shutdown).
+    /// Any thread may wait; the message thread's timer still collects the task.
+    void WaitForPopulation();
+    void SetDeferCounter(bool defer) { mDeferCounter.store(defer); }
+    bool IsWaitingForUpdate() const { return mWaitingForUpdate.load(); }
 
-    PresetBrowserModel& GetModel() { return mModel; }
-    const PresetBrowserModel& GetModel() const { return mModel; }
+    // ---- Folder scan -------------------------------------------------------------------------
+    bool processPresetsFiles(const std::string& folder, bool synchronous, PresetPathsAndStamps& stamps,
+                             const std::string& packFilter, bool hidden);
+    void FillPathsAndStamps(PresetPathsAndStamps& stamps, unsigned instrumentId);
+    void DeleteMissingPresets();
+    void FixDefaultVariationPresets();
+    bool FixPresetVariation(const std::string& path);
+    void FixRenamedAndUntypedPresets();
+    void CleanUnusedEntries(bool ownTransaction) { mModel.CleanUnusedEntries(ownTransaction); }
 
     // ---- Population steps ---------------------------------------------------------------
     /// Makes sure the default tags have their files (presets folder/"Shared"/
@@ -62,50 +164,254 @@ public:
     /// Merges the resources' "descriptions.xml" into the database; false when
     /// the file is missing or unreadable.
     bool LoadDescriptions();
-    /// Deletes a preset's database rows and its file (when it still exists).
-    virtual void DeletePreset(std::int64_t key, const std::string& path);
+    void SetDatabaseExisted(bool existed) { mDatabaseExisted = existed; }
+    bool GetDatabaseExisted() const { return mDatabaseExisted; }
+    std::string GetDatabasePath() const override { return mDatabasePath; }
 
-    // ---- Views the plug-in state keeps ----------------------------------------------
-    int GetBrowserMode() const { return mMode; }
-    virtual void SetBrowserMode(int mode, bool refresh);
+    PresetBrowserModel& GetModel() { return mModel; }
+    const PresetBrowserModel& GetModel() const { return mModel; }
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+
+    // ---- Filter categories -------------------------------------------------------------------
+    PacksController& GetPacksFilter() { return mPacks; }
+    FilterTypesController& GetTypesFilter() { return mTypes; }
+    FilterSubtypesController& GetSubtypesFilter() { return mSubtypes; }
+    FilterCharacteristicsController& GetCharacteristicsFilter() { return mCharacteristics; }
+    FilterVariationsController& GetVariationsFilter() { return mVariations; }
+    SmartFilledController& GetArtistsFilter() { return mArtists; }
+    FilterDesignersController& GetDesignersFilter() { return mDesigners; }
+    PacksController& GetSoundBanksFilter() { return mSoundBanks; }
+
+    // ---- Filtering and search ----------------------------------------------------------------
+    void ActivateList();
+    bool IsListActivated() const { return mListActivated; }
+    virtual void RefreshList();
+    void SetSearchText(const std::string& text);
+    virtual void SetBrowseMode(int mode, bool clearFilters);
+    virtual void ClearFilters(bool refresh);
+    void filterPresetList(const std::string& searchText, int mode, bool favoritesFirst, bool featuredFirst,
+                          int primary, bool primaryDescending, int secondary, bool secondaryDescending);
+    void RefreshPresetList(bool refilter, bool showCurrent) override;
+    void UpdateSmartFilledControllers(bool refilter) override;
+    virtual void UpdateSmartFilledMatchingNames();
+    virtual void RefreshFilterViewStates();
+    void LoadFirstResult();
+    bool SelectPresetInResults(const std::string& path);
+    void SetRandomOrder(bool random) { mRandomOrder = random; }
+    void SetCurrentTagName(const std::string& name) { mCurrentTagName = name; }
+    const SqlStatement& GetLastWhere() const { return mLastWhere; }
+    virtual std::string GetVisibilityCondition(int) const { return "(pi.hide_in_browser = 0)"; }
+    virtual std::pair<std::string, std::string>
+    BuildPresetInstrumentFilter(const std::vector<std::string>& keys, bool flag) const;
+
+    // ---- Queries -----------------------------------------------------------------------------
+    std::vector<std::string> GetTypeNames(int mode, const std::string& bank, int factoryKind, int instrument);
+    std::vector<PresetDataId> GetPresets(int mode, int instrument);
+    std::vector<PresetDataId> GetPresetsByTypesAndPacks(int mode, const std::string& bank, int factoryKind,
+                                                        const std::string& type, int instrument,
+                                                        const std::string& subtype,
+                                                        const std::vector<std::string>& characteristics,
+                                                        bool useBrowserInstruments);
+    virtual void GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
+    virtual void GetAllCharacteristicNames(std::vector<std::string>& out);
+
+    // ---- Information look-ups ----------------------------------------------------------------
+    bool PresetExists(const PresetDataId& id, bool testFactory) override;
+    std::string GetPresetPath(const PresetDataId& id, bool testFactory) override;
+    bool PresetNameExists(const std::string& name) override;
+    virtual bool PackExists(const std::string& name);
+    bool BankExists(const std::string& name) override { return PackExists(name); }
+    virtual PresetDataId GetPresetInfoByKey(std::int64_t key);
+    PresetDataId GetPresetInfoByPath(const std::string& path);
+    std::string GetPresetFilePathByKey(const std::string& key);
+    /// The stored information of the presets with these keys, fields that differ blanked.
+    PresetInfoFields GetPresetInfoFields(const std::vector<std::string>& keys);
+
+    // ---- Rows and name lists -----------------------------------------------------------------
+    void AddPresetToDatabase(const PresetDataId& id, const std::string& path, std::uint64_t time,
+                             bool useTransaction) override;
+    virtual std::int64_t AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
+                                                NameKeyCaches& caches, std::uint64_t time,
+                                                bool useTransaction, int hidden);
+    virtual std::vector<std::string> GetBankNames(int factoryChoice, int mode, int instrumentKey);
+    virtual std::vector<std::string> GetBankNamesByKey(int factoryChoice);
+    /// Names of `table` (its column `column` naming it in Preset_Id) that contain `text`.
+    std::vector<std::string> FindNamesContaining(const std::string& text, const std::string& table,
+                                                 const std::string& column);
+
+    // ---- Loading -------------------------------------------------------------------------------
+    /// Sends a load of the file at `path` (relative paths from the database
+    /// folder) to the preset manager; false when refused.
+    virtual bool LoadPresetFromPath(int asynchronous, int playlistMarker, const std::string& path,
+                                    int options, bool flag);
+    void SendLoadRequest(const PresetLoadRequest& request);
+    virtual bool LoadPresetAtRow(int row);
+    virtual void NotifyPresetLoaded(int part);
+    void SelectResultRowByPath(const PresetDataId& id, const std::string& path);
+    void ClearResultSelection();
+    std::string GetPresetFilePath(const PresetDataId& id) const;
+    void RecordPresetOpened(const std::string& path);
+    /// A program change: loads the result row with that index (nothing out of range).
+    void LoadPresetByIndex(int index);
+    void SetRequestSender(RequestSender sender) { mRequestSender = std::move(sender); }
+    virtual PresetDataId GetCurrentPresetId() const;
+    std::string GetInstrumentDisplayName(const PresetDataId& id) const;
+    std::string GetInstrumentDisplayName(unsigned instrumentId) const;
+
+    // ---- Stepping ------------------------------------------------------------------------------
+    void LoadRelativePreset(int steps);
+    virtual PresetDataId GetRelativePreset(int steps, float fraction);
+    virtual void LoadSelectedPreset();
+    PresetDataId GetSelectedPresetId() const;
+    virtual int SelectNextPreset(bool wrap);
+    virtual int SelectPreviousPreset(bool wrap);
+    virtual void LoadPreviousPreset(bool plain);
+    virtual void LoadNextPreset(bool plain);
+
+    // ---- Variations and favourites -------------------------------------------------------------
+    void SelectVariation(const std::string& name);
+    const std::optional<int>& GetVariationKey() const { return mVariationKey; }
+    virtual bool SetFavorite(const std::string& key, bool favorite, bool notify, int row,
+                             bool updateDatabase);
+    void SetCurrentPresetFavorite(bool favorite);
+    bool ToggleSelectedPresetFavorite();
+
+    // ---- Deleting ------------------------------------------------------------------------------
+    virtual bool DeletePreset(const std::string& key, const std::string& path);
+    /// The key as a number (callers of the first browser).
+    void DeletePreset(std::int64_t key, const std::string& path) { DeletePreset(std::to_string(key), path); }
+    void DeleteSelectedPresets();
+    bool DeleteBank(const std::string& name);
+    void DeleteBankContents(const std::string& bank, unsigned instrumentId);
+
+    // ---- Saving checks and banks -----------------------------------------------------------------
+    bool ValidatePresetSaveTarget(const PresetInfoFields& target, const PresetInfoFields& source,
+                                  std::string& message);
+    PresetDataId CheckSaveAllowed(SaveRequest& request);
+    void FindPresetFiles(std::vector<FoundPresetFile>& out, const std::string& name, const std::string& bank,
+                         int instrumentKey);
+    void FindPresetNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                             const std::string& bank, int instrumentKey);
+    void FindBankNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                           const std::string& preset, int instrumentKey);
+    void FindInstrumentNamesLike(std::vector<std::string>& out, const std::string& prefix,
+                                 const std::string& preset, const std::string& bank);
+    bool CreateBank(const std::string& bank, boost::filesystem::path& folder);
+    bool CopyPresetToBank(PresetData preset, const std::string& bank);
+    void CopyPresetsToBank(const std::string& bank, const std::vector<std::string>& paths);
+    bool RenameBank(const std::string& oldName, const std::string& newName);
+    void MoveBankFiles(const std::string& oldName, const std::string& newName);
+    virtual bool ApplyPresetInfo(const PresetInfoFields& edit, const std::string& key,
+                                 bool characteristicsChanged);
+
+    // ---- Views the plug-in state keeps ----------------------------------------------------------
+    int GetBrowserMode() const { return mModel.mListMode; }
+    /// The list mode restored from a state (SetBrowseMode).
+    void SetBrowserMode(int mode, bool clearFilters) { SetBrowseMode(mode, clearFilters); }
     bool IsStageViewShown() const { return mStageViewShown; }
-    virtual void ShowStageView(bool show);
-    /// Set by a state restore: whether the state brought a view of its own.
+    virtual void ShowStageView(bool show) { mStageViewShown = show; }
     void SetRestoredView(bool restored) { mRestoredView = restored; }
     bool GetRestoredView() const { return mRestoredView; }
-
-    /// The MIDI controller the browser names as the one in use.
     void ShowControllerName(const std::string& name) { mControllerName = name; }
     const std::string& GetControllerName() const { return mControllerName; }
+    /// The number of selected rows of the browser's list (0 while no list shows).
+    void SetSelectionCount(int count) { mSelectionCount = count; }
 
-    // ---- Playlists ----------------------------------------------------------------------
+    // ---- Playlists -----------------------------------------------------------------------------
     /// Null while the browser has none (not owned).
     IPlaylistController* GetPlaylistController() const { return mPlaylistController; }
     void SetPlaylistController(IPlaylistController* controller) { mPlaylistController = controller; }
 
-    // ---- Loading ----------------------------------------------------------------------------
-    void SetLoadHandler(LoadHandler handler) { mLoadHandler = std::move(handler); }
-    /// Reads the preset file at the path and has it applied; false when the
-    /// file cannot be read or the preset manager refuses it.
-    virtual bool LoadPresetFromPath(int part, int flag, const std::string& path, int loadOptions,
-                                    bool notify);
-
-    IPresetManager* GetPresetManager() const { return mPresetManager; }
+protected:
+    /// Hook before a load request leaves (nothing here).
+    virtual void BeforeLoad(const std::string& path) { (void)path; }
+    bool IsSoundDesignerMode() const;
 
 private:
+    /// A copy of the population task (invalid when none runs or it was collected).
+    std::shared_future<void> PopulationTask() const;
+    /// Takes the task when it has ended, leaving none; invalid while it runs.
+    std::shared_future<void> TakeEndedPopulationTask(std::chrono::milliseconds wait);
+    /// Rethrows the ended task's failure, then refreshes the filters.
+    void CollectPopulation(const std::shared_future<void>& ended);
+    struct PendingPresetFile
+    {
+        PresetDataId mId;
+        std::string mText;
+        std::uint64_t mFileTime = 0;
+        bool mInPlaylistFolder = false;
+    };
+    struct ScanCatalogueSets;
+    struct FilterWhereParts
+    {
+        SqlStatement mStream;
+        SqlStatement mPacks, mTypes, mCharacteristics, mVariations, mArtists, mDesigners;
+        SqlStatement mInstruments, mSearch;
+        std::string mExtraJoins;
+        std::string mPrefix;
+    };
+
+    FilterWhereParts BuildFilterWhereParts(const std::string& searchText, bool baseOnly);
+    std::string FixedJoins() const;
+    bool ScanPresetFile(const boost::filesystem::path& file, PresetPathsAndStamps& stamps,
+                        bool inPlaylistFolder, std::vector<PendingPresetFile>& updates,
+                        std::vector<PendingPresetFile>& inserts, ScanCatalogueSets& sets);
+    static bool ReadPresetHeaderForScan(const boost::filesystem::path& path, PresetDataId& id, bool newFile,
+                                        bool inPlaylistFolder, ScanCatalogueSets& sets);
+    void updatePresetFromFile(const PendingPresetFile& record, const std::string& key, NameKeyCaches& caches,
+                              std::uint64_t fileTime, bool hidden);
+    static void AddToCatalogueSets(const PresetDataId& id, bool withParts, ScanCatalogueSets& sets);
+    void WriteCatalogueSets(const ScanCatalogueSets& sets);
+    PresetDataId GetPresetInfo(const SqlStatement& condition);
+    SqlStatement VariationCondition() const;
+    std::string GetInstrumentGuard(int instrumentKey, bool& refused) const;
+    bool OwnTransaction() const { return !mPopulating.load(); }
+
     // First member: built before and destroyed after everything that uses it.
     PresetBrowserModel mModel;
-    std::string mDatabasePath;
     IPresetManager* mPresetManager;
+    std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;
+
+    PacksController mPacks;
+    FilterTypesController mTypes;
+    FilterSubtypesController mSubtypes;
+    FilterCharacteristicsController mCharacteristics;
+    FilterVariationsController mVariations;
+    SmartFilledController mArtists;
+    FilterDesignersController mDesigners;
+    PacksController mSoundBanks;
+
+    SqlStatement mLastWhere;
+    bool mListActivated = false;
+    bool mRefreshRunning = false;
+    bool mRandomOrder = false;
+    bool mLoadingFirstResult = false;
+    std::string mCurrentTagName;
+    std::string mVariationName;
+    std::optional<int> mVariationKey;
+    float mEncoderRemainder = 0.0f;
+    int mSelectionCount = 0;
+
+    std::atomic<bool> mPopulating{false};
+    // Waiters on other threads (shutdown, tests) copy the task under the
+    // lock and wait outside it, so the message thread's poll never blocks.
+    mutable std::mutex mPopulationMutex;
+    std::shared_future<void> mPopulationFuture;
+    std::atomic<bool> mRefreshPending{false};
+    std::atomic<bool> mStopRequested{false};
+    std::string mLastCounter = "0";
+    std::atomic<bool> mWaitingForUpdate{false};
+    std::atomic<bool> mDeferCounter{true};
+    std::atomic<int> mTimerPeriodMs{0};
+
+    RequestSender mRequestSender;
     std::string mControllerName;
     bool mStarted = false;
     bool mDatabaseExisted = false;
-    int mMode = kModeAll;
     bool mStageViewShown = false;
     bool mRestoredView = false;
     IPlaylistController* mPlaylistController = nullptr;
-    LoadHandler mLoadHandler;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -188,6 +188,11 @@ RowCallback PresetIdRowCallback(std::vector<PresetDataId>& ids)
     };
 }
 
+void PresetBrowserModel::ShuffleResults()
+{
+    std::shuffle(mResultRows.begin(), mResultRows.end(), mShuffle);
+}
+
 void PresetBrowserModel::ClearResults()
 {
     mResultRows.clear();
@@ -346,11 +351,18 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& names)
             throw CException("ERROR: Instrument major version will never be 0",
                              "PresetBrowser/PresetBrowserModel", __LINE__);
         }
-        mDatabase.Execute(
-            {"INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) "
-             "VALUES (?, ?, ?, ?, ?)",
-             {std::int64_t{row}, name, GetInstrumentAlias(id), std::to_string(major),
-              std::int64_t{tables.GetCategory(id)}}});
+        const std::vector<SqlValue> values = {std::int64_t{row}, name, GetInstrumentAlias(id),
+                                              std::to_string(major), std::int64_t{tables.GetCategory(id)}};
+        // Every instance adds its instrument as it starts, and the row is nearly
+        // always there already: a row as it would be written is left alone, which
+        // spares the database a write and its flush to disk.
+        const int same = mDatabase.QueryInt({"SELECT COUNT(*) FROM Instruments WHERE key_id = ? AND name = ? "
+                                             "AND display_name = ? AND version = ? AND category_id IS ?",
+                                             values});
+        if (same == 0)
+            mDatabase.Execute({"INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, "
+                               "category_id) VALUES (?, ?, ?, ?, ?)",
+                               values});
         mInstrumentKeys.push_back(std::to_string(row));
     }
     PresetDatabaseLog::Log(LogLevel::Notice, "-> success");

@@ -86,6 +86,10 @@ public:
 
     // ---- Result rows and current preset ----------------------------------------------------
     const std::vector<PresetResultRow>& GetResultRows() const { return mResultRows; }
+    /// The rows, for marks that mirror a change until the next refresh.
+    std::vector<PresetResultRow>& GetResultRowsForUpdate() { return mResultRows; }
+    /// Shuffles the rows uniformly with the model's generator.
+    void ShuffleResults();
     /// Appends one row of the list query (26 to 29 columns; others ignored).
     void AppendResultRow(int columnCount, const char* const* values);
     void ClearResults();

@@ -178,6 +178,11 @@ AColour::AColour()
         mColours.emplace(name, juce::Colour(argb));
 }
 
+std::shared_ptr<AColour> AColour::CreateTable()
+{
+    return std::shared_ptr<AColour>(new AColour(), [](AColour* table) { delete table; });
+}
+
 juce::Colour AColour::GetColour(const std::string& name) const
 {
     const auto found = mColours.find(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,11 @@ public:
     /// "${" ... "}" or else "{" ... "}".
     static std::optional<juce::Colour> FindColourConstant(const DeclarativeUI::SShared& shared,
                                                           std::string_view text);
+
+    /// A theme table of its own, with the defaults, apart from the library's
+    /// instance: each editor's look-and-feel keeps one, so that one editor's
+    /// look-and-feel file never recolours another editor.
+    static std::shared_ptr<AColour> CreateTable();
 
     AColour(const AColour&) = delete;
     AColour& operator=(const AColour&) = delete;

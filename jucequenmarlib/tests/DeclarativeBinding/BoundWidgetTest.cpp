@@ -8,6 +8,8 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Midi/MidiAssignable.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -131,6 +133,65 @@ TEST_F(BoundWidget, TheWidgetShowsModelChangesAndEditsAsOneGesture)
     const juce::Image image = panel->createComponentSnapshot(panel->getLocalBounds());
     JuceQuenmarLib::Testing::SavePng(image, "bound_widget.png");
     EXPECT_EQ(image.getPixelAt(14, 14), juce::Colour(0xFF2060C0u));
+}
+
+// While MIDI learn is on, the bound widget is tinted over its own look, and the one waiting for
+// learn is outlined in black; a disabled widget shows its plain look.
+TEST_F(BoundWidget, MidiLearnTintsAndOutlinesTheWidget)
+{
+    struct NoAssignments : IMidiAssignmentManager
+    {
+        bool IsChannelPressure(int32_t) const override { return false; }
+        bool IsPitchBend(int32_t) const override { return false; }
+        bool CheckAssignmentLimits(int32_t, int32_t) const override { return true; }
+        bool IsMidiLearnActive() const override { return true; }
+        void SetMidiLearnActive(bool) override {}
+        int32_t GetMidiLearnParamId() const override { return -1; }
+        void SetMidiLearnParamId(int32_t, bool) override {}
+        int32_t GetMidiLearnActiveParamId() const override { return -1; }
+        int32_t GetAssignmentNotificationParamId() const override { return -1; }
+        std::string GetParamName(int32_t) const override { return {}; }
+    } manager;
+    struct AssignableController : ModelController
+    {
+        using ModelController::ModelController;
+        bool IsMidiAssignable() const override { return true; }
+    };
+    struct AssignableGenerator : ModelGenerator
+    {
+        std::unique_ptr<IParameterController> CreateParamController(int id, IViewOwner*,
+                                                                    IViewControlled* view) override
+        {
+            return std::make_unique<AssignableController>(id, view, mCalls);
+        }
+    } generator;
+    auto panel = Make("panel", {0, 0, 160, 60});
+    panel->GetMainDrawable().SetBackgroundColour(juce::Colour(0xFF202020u));
+    auto label = std::make_unique<ValueLabel>("Cutoff", generator, 12);
+    ValueLabel& view = *label;
+    view.setBounds(10, 10, 140, 40);
+    view.SetBackgroundColour(juce::Colour(0xFFFFFFFFu));
+    panel->addAndMakeVisible(label.get());
+    panel->AddSmartChild(std::move(label));
+    view.InitMidiAssignables(&manager, &view);
+
+    MidiAssignable& handle = view.GetMidiAssignable(12);
+    handle.SetLearnActive(true);
+    handle.SetLearnSelected(true);
+    const juce::Image learning = panel->createComponentSnapshot(panel->getLocalBounds());
+    JuceQuenmarLib::Testing::SavePng(learning, "midi_learn_overlay.png");
+    // White under blue-violet at half alpha; the outline at the edge is black under the tint.
+    const juce::Colour tinted =
+        juce::Colours::white.overlaidWith(juce::Colour(MidiAssignable::kUnassignedColour));
+    const juce::Colour inside = learning.getPixelAt(80, 30);
+    EXPECT_NEAR(inside.getRed(), tinted.getRed(), 2);
+    EXPECT_NEAR(inside.getGreen(), tinted.getGreen(), 2);
+    EXPECT_NEAR(inside.getBlue(), tinted.getBlue(), 2);
+    EXPECT_LT(learning.getPixelAt(11, 30).getGreen(), 40) << "the outline";
+
+    view.setEnabled(false);
+    const juce::Image disabled = panel->createComponentSnapshot(panel->getLocalBounds());
+    EXPECT_GT(disabled.getPixelAt(80, 30).getGreen(), 250) << "no tint on a disabled widget";
 }
 
 TEST_F(BoundWidget, DestroyingTheViewUnlinksTheComponent)

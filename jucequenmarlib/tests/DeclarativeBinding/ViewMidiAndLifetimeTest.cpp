@@ -69,19 +69,46 @@ public:
 
     void AssignCC(int32_t controller, int32_t paramId)
     {
-        MidiAssignmentConfig config;
-        config.SetName("Mine", false);
-        config.AssignCC(controller, 0, paramId, false, false);
-        AddOrReplaceMIDIConfig(config.GetKey(), config, false);
-        SetCurrentMidiConfigName(config.GetKey());
+        mConfig.SetName("Mine", false);
+        mConfig.AssignCC(controller, 0, paramId, false, false);
+        AddOrReplaceMIDIConfig(mConfig.GetKey(), mConfig, false);
+        SetCurrentMidiConfigName(mConfig.GetKey());
     }
+    /// A slot the parameter shares with others.
+    void AssignSharedCC(int32_t controller, int32_t paramId)
+    {
+        mConfig.SetName("Mine", false);
+        mConfig.AssignCC(controller, 0, paramId, false, false);
+        mConfig.SetNonExclusive(controller, 0, true);
+        AddOrReplaceMIDIConfig(mConfig.GetKey(), mConfig, false);
+        SetCurrentMidiConfigName(mConfig.GetKey());
+    }
+
+private:
+    MidiAssignmentConfig mConfig;
 };
 
 class CountingParent : public MidiAssignable::IParent
 {
 public:
     void RepaintForAssignment() override { ++mRepaints; }
+    bool IsEnabledForAssignment() const override { return mEnabled; }
     int mRepaints = 0;
+    bool mEnabled = true;
+};
+
+/// A controller with every capability, so that each mode can tint.
+class CapableController : public FakeParameterController
+{
+public:
+    CapableController(int id, bool assignable) : FakeParameterController(id, {}), mAssignable(assignable) {}
+    bool IsMidiAssignable() const override { return mAssignable; }
+    bool IsRealTimeMidi() const override { return true; }
+    bool IsParamTransferTarget() const override { return true; }
+    bool IsMacroMappable() const override { return true; }
+
+private:
+    bool mAssignable;
 };
 
 /// The widget side: named tables and the owner link, outliving its view.
@@ -323,6 +350,135 @@ TEST(ViewSlotLifetime, ASlotOfALiveViewWorks)
     ASSERT_TRUE(widget.mSlots.GetSlot("SwitchParam", entry));
     boost::any_cast<std::function<void(int)>>(entry.mValue)(1);
     EXPECT_EQ(updates, std::vector<int>{13});
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+namespace
+{
+
+// The tint and outline of a control while the user assigns controls: MIDI learn tints assigned
+// controls red and unassigned ones blue-violet, the control waiting for learn is outlined; the
+// other modes choose by their own selection; later rules win; a disabled control or no active
+// mode shows nothing; a control that cannot be assigned is not tinted by MIDI learn.
+TEST(MidiLearnOverlay, ColourAndOutlineFollowTheModes)
+{
+    using Mode = MidiAssignable::Mode;
+    constexpr uint32_t kRed = MidiAssignable::kAssignedColour;
+    constexpr uint32_t kViolet = MidiAssignable::kUnassignedColour;
+    constexpr uint32_t kNone = MidiAssignable::kNoColour;
+    struct Case
+    {
+        const char* name;
+        bool assignable;
+        bool assigned;
+        bool enabled;
+        bool learn;
+        bool learnSelected;
+        std::vector<Mode> modes;
+        bool bSelected;
+        bool cSelected;
+        uint32_t colour;
+        bool overlay;
+        bool outline;
+    };
+    const std::vector<Case> cases = {
+        {"no mode", true, true, true, false, false, {}, false, false, kNone, false, false},
+        {"learn, assigned", true, true, true, true, false, {}, false, false, kRed, true, false},
+        {"learn, unassigned", true, false, true, true, false, {}, false, false, kViolet, true, false},
+        {"learn, waiting for learn", true, false, true, true, true, {}, false, false, kViolet, true, true},
+        {"learn, disabled", true, true, false, true, false, {}, false, false, kNone, false, false},
+        {"learn, not assignable", false, true, true, true, false, {}, false, false, kNone, true, false},
+        {"mode A, not selected",
+         true,
+         true,
+         true,
+         false,
+         false,
+         {Mode::A},
+         false,
+         false,
+         kViolet,
+         true,
+         false},
+        {"mode B, selected", true, false, true, false, false, {Mode::B}, true, false, kRed, true, true},
+        {"learn wins over mode B", true, true, true, true, false, {Mode::B}, false, false, kRed, true, false},
+        {"mode C wins over learn",
+         true,
+         true,
+         true,
+         true,
+         false,
+         {Mode::C},
+         false,
+         false,
+         kViolet,
+         true,
+         false},
+        {"mode C, selected", true, false, true, false, false, {Mode::C}, false, true, kRed, true, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ConfigManager manager;
+        if (test.assigned)
+            manager.AssignCC(74, 12);
+        CountingParent parent;
+        CapableController controller(12, test.assignable);
+        MidiAssignable handle;
+        handle.SetManager(&manager);
+        handle.SetParent(&parent);
+        handle.Init(controller);
+        parent.mEnabled = test.enabled;
+        handle.SetLearnActive(test.learn);
+        handle.SetLearnSelected(test.learnSelected);
+        for (const Mode mode : test.modes)
+            handle.SetModeActive(mode, true);
+        handle.SetBSelected(test.bSelected);
+        handle.SetCSelected(test.cSelected);
+        EXPECT_EQ(handle.GetOverlayColour(), test.colour);
+        EXPECT_EQ(handle.ShowsOverlay(), test.overlay);
+        EXPECT_EQ(handle.ShowsOutline(), test.outline);
+    }
+}
+
+// The slot a control shows is its first own slot; a slot shared with other parameters only when it
+// has nothing else, and with shared slots alone the slot shown so far stays. Initialising again
+// clears the learn selection.
+TEST(MidiLearnOverlay, TheSlotShownPrefersTheParametersOwnSlots)
+{
+    CountingParent parent;
+    CapableController controller(12, true);
+    const auto slotAfter = [&](ConfigManager& manager, MidiAssignable& handle)
+    {
+        handle.SetManager(&manager);
+        handle.SetParent(&parent);
+        handle.Init(controller);
+        return handle.GetSlot();
+    };
+    using Slot = MidiAssignable::Slot;
+    {
+        ConfigManager manager;
+        manager.AssignSharedCC(20, 12);
+        manager.AssignCC(30, 12);
+        MidiAssignable handle;
+        EXPECT_EQ(slotAfter(manager, handle), Slot(30, 0)) << "its own slot, not the shared one";
+    }
+    {
+        ConfigManager manager;
+        manager.AssignSharedCC(20, 12);
+        MidiAssignable handle;
+        EXPECT_EQ(slotAfter(manager, handle), Slot(-1, -1)) << "only shared: none so far stays";
+        handle.SetLearnActive(true);
+        EXPECT_EQ(handle.GetOverlayColour(), MidiAssignable::kUnassignedColour);
+        handle.SetLearnSelected(true);
+        ConfigManager empty;
+        EXPECT_EQ(slotAfter(empty, handle), Slot(-1, -1));
+        EXPECT_FALSE(handle.IsLearnSelected());
+    }
 }
 
 } // namespace

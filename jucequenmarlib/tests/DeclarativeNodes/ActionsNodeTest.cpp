@@ -5,6 +5,7 @@
 
 #include "NodeTestSupport.h"
 #include "DeclarativeUI/ISignalSlotHolder.h"
+#include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
@@ -352,6 +353,95 @@ TEST_F(ActionsNodeTest, SecondarySlotsSkipConnectionsFromFirstSlotOnlyComponents
     EXPECT_THAT(
         BuildError(R"(<actions><connect src="Tutorial" signal="Fire" dest="p1" slot="Hit"/></actions>)"),
         StartsWith("'Tutorial' not found in components and actions."));
+}
+
+TEST_F(ActionsNodeTest, ASignalDispatcherFansItsSourceOutToItsTargetsInOrder)
+{
+    // The placeholder holds index 1: "TransfertStringToChildren" with 2 reaches beta.
+    Build(R"X(<actions>
+        <probe title="p1"/><probe title="p2"/>
+        <signal_dispatcher title="fan" slot_transfered="SignalAllString" src="p1" signal="Say">
+          <target title="p2" slot="Hear"/>
+          <target/>
+          <target title="beta" slot="SetText"/>
+        </signal_dispatcher>
+        <signal_dispatcher title="pick" slot_transfered="TransfertStringToChildren">
+          <target title="p2" slot="Hear"/>
+          <target/>
+          <target title="beta" slot="SetText"/>
+        </signal_dispatcher>
+      </actions>)X");
+    Probe("p1").mSay("hi");
+    EXPECT_THAT(mCalls, ElementsAre("p2.Hear hi"));
+    EXPECT_EQ(Component("beta")->GetText(), "hi");
+
+    Slots* pick = mRegistry.GetActions().at("pick")->GetSlotsPart();
+    ASSERT_NE(pick, nullptr);
+    Signals caller;
+    boost::signals2::signal<void(const std::string&, int)> send;
+    caller.RegisterSignal<const std::string&, int>("Send", &send);
+    ASSERT_TRUE(SignalConnector(caller, *pick).Connect("Send", "TransfertStringToChildren"));
+    send("there", 2);
+    EXPECT_EQ(Component("beta")->GetText(), "there");
+    send("nobody", 1);
+    EXPECT_THAT(mCalls, ElementsAre("p2.Hear hi"));
+}
+
+TEST_F(ActionsNodeTest, ASignalDispatcherKeepsTheAdapterListForItsSourceOnly)
+{
+    // The mode is the text before the list; the source is connected with the whole text.
+    Build(R"X(<actions>
+        <probe title="p1"/><probe title="p2"/>
+        <signal_dispatcher title="fan" slot_transfered="SignalAllString('fixed')" src="p1" signal="Fire">
+          <target title="p2" slot="Hear"/>
+        </signal_dispatcher>
+      </actions>)X");
+    Probe("p1").mFire();
+    EXPECT_THAT(mCalls, ElementsAre("p2.Hear fixed"));
+}
+
+TEST_F(ActionsNodeTest, SignalDispatcherDescriptionErrors)
+{
+    struct Case
+    {
+        const char* mActions;
+        const char* mMessage;
+    };
+    const std::vector<Case> cases = {
+        {R"(<signal_dispatcher title="d"/>)", "Attribute (slot_transfered) required not defined"},
+        {R"(<signal_dispatcher title="d" slot_transfered="SignalAllVoid"><child/></signal_dispatcher>)",
+         "[SIGNAL DISPATCHER] Unknown node child"},
+        {R"(<signal_dispatcher title="d" slot_transfered="SignalAllVoid"><target slot="Hit"/></signal_dispatcher>)",
+         "SignalDispatcher : a child with no title can't have any attributes"},
+        {R"(<signal_dispatcher title="d" slot_transfered="SignalAllVoid"><target title="ghost" slot="Hit"/></signal_dispatcher>)",
+         "The SignalDispatcher target component \"ghost\" has not been found."},
+        {R"(<layout title="still"/><signal_dispatcher title="d" slot_transfered="SignalAllVoid"><target title="still" slot="Hit"/></signal_dispatcher>)",
+         "SignalDispatcher d: failed to connect to children slots."},
+        {R"(<signal_dispatcher title="d" slot_transfered="ReindexVoid"><target/></signal_dispatcher>)",
+         "SignalDispatcher d: must have an \"arguments\" attribute for slot ReindexVoid"},
+        {R"(<signal_dispatcher title="d" slot_transfered="ReindexVoid" arguments="1"><target/><target/></signal_dispatcher>)",
+         "The SignalDispatcher d cannot have more than one child for slot ReindexVoid"},
+        {R"(<signal_dispatcher title="d" slot_transfered="DropInt"/>)",
+         "The SignalDispatcher d must have exactly one child for slot DropInt"},
+        {R"(<signal_dispatcher title="d" slot_transfered="DropStringInt" nb-generated-slots="2"/>)",
+         "SignalDispatcher d: slot DropStringInt doesn't use 'nb-generated-slots' attribute."},
+        {R"(<signal_dispatcher title="d" slot_transfered="And" nb-generated-slots="2"/>)",
+         "The SignalDispatcher d must have at least one child for slot And"},
+        {R"(<probe title="p"/><signal_dispatcher title="d" slot_transfered="SignalAllVoid"><target title="p"/></signal_dispatcher>)",
+         "Attribute (slot) required not defined"},
+        {R"(<signal_dispatcher title="d" slot_transfered="Sideways"/>)",
+         "The SignalDispatcher d cannot handle slot Sideways"},
+        {R"(<signal_dispatcher title="d" slot_transfered="Or"><target/></signal_dispatcher>)",
+         "SignalDispatcher d: slot Or requires a 'nb-generated-slots' attribute"},
+        {R"(<signal_dispatcher title="d" slot_transfered="ReindexVoid" arguments="3, 1"><target/></signal_dispatcher>)",
+         "SignalDispatcher d: bad argument \" 1\"  for ReindexVoid. Expected integer or \"_\"."},
+        {R"(<signal_dispatcher title="d" slot_transfered="SignalAllVoid" src="alpha"/>)",
+         "signal_dispatcher: can't have attribute src without attribute signal."},
+    };
+    for (const Case& test : cases)
+        EXPECT_THAT(BuildError(std::string("<actions>") + test.mActions + "</actions>"),
+                    StartsWith(test.mMessage))
+            << test.mActions;
 }
 
 } // namespace

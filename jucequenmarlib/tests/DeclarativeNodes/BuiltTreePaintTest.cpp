@@ -30,7 +30,7 @@ TEST_F(BuiltTreePaintTest, ABuiltDescriptionPaintsInAWindow)
           <label title="badge" x="10" y="10" w="PW - 20" h="30" bg-color="0xFFFFFFFF" text="Badge"
                  text-color="0xFF000000"/>
         </smartcomponent>
-        <knob title="dial" x="PXE + 10" y="PYB" w="PW - PXE - 20" h="PYE - PYB" bg-color="0xFFC06020"
+        <tuto-list title="dial" x="PXE + 10" y="PYB" w="PW - PXE - 20" h="PYE - PYB" bg-color="0xFFC06020"
               text="Knob" text-color="0xFFFFFFFF"/>
       </components>)";
     std::vector<char> buffer(text.begin(), text.end());

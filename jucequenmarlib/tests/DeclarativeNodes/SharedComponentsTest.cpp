@@ -5,6 +5,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "NodeTestSupport.h"
+#include "widgets/panels/MessageManager.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/Slots.h"
 #include "widgets/ParamTooltipManager.h"
@@ -39,7 +40,7 @@ TEST_F(SharedComponentsTest, ATextTooltipBeforeAMessageManagerIsRefusedButTheRev
     // The later text tooltip shows component tooltips in a display of its own.
     ASSERT_NE(mBuilder.GetTooltipDisplay(), nullptr);
     EXPECT_NE(mBuilder.GetTextTooltipManager(), nullptr);
-    EXPECT_TRUE(Logged("MessageManagerControlled not available in this build"));
+    EXPECT_NE(dynamic_cast<MessageManager*>(mBuilder.GetOwnedMessageManager()), nullptr);
 }
 
 TEST_F(SharedComponentsTest, TheMessageManagerJoinsItsParentAtTheEndOfTheBuild)

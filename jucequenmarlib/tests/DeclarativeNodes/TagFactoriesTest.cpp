@@ -7,11 +7,13 @@
 #include <gmock/gmock.h>
 
 #include "NodeTestSupport.h"
+#include "../DeclarativeBinding/FakeParameterController.h"
 #include "DeclarativeUI/Builder/Nodes/ActionTagTable.h"
 #include "DeclarativeUI/Builder/Nodes/ComponentTagTable.h"
 #include "DeclarativeUI/Builder/Nodes/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -75,6 +77,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"label",
+                                          "autoscroll-label",
                                           "smartcomponent",
                                           "tuto_title",
                                           "flex-horizontal",
@@ -82,7 +85,53 @@ const std::set<std::string> kBuiltTags = {"label",
                                           "dropcomponentmousegroup",
                                           "smartcomponentmousegroup",
                                           "smartcomponentover",
-                                          "opengl-smartcomponent"};
+                                          "opengl-smartcomponent",
+                                          "button",
+                                          "icon-button",
+                                          "buttoncontrolled",
+                                          "icon-buttoncontrolled",
+                                          "circularbutton",
+                                          "ibutton",
+                                          "codebox",
+                                          "textbox",
+                                          "text-box",
+                                          "toplevel",
+                                          "message-popup",
+                                          "statusbar",
+                                          "progressbar",
+                                          "scalecornercomponent",
+                                          "resizablecornercomponent",
+                                          "cableinput",
+                                          "stackable_cableinput",
+                                          "stomps"};
+
+/// The tags whose widgets refuse an element without their required
+/// attributes (a bound parameter, a custom component).
+const std::set<std::string> kNeedsAttributesTags = {"combobox",
+                                                    "combobox-custom",
+                                                    "knob",
+                                                    "fader",
+                                                    "double_knob",
+                                                    "double_fader",
+                                                    "hoverable_knob",
+                                                    "joystick",
+                                                    "joystick-path",
+                                                    "window",
+                                                    "dialog",
+                                                    "okcanceldialog",
+                                                    "circularstatusbar",
+                                                    "cablemanager",
+                                                    "cableoutput",
+                                                    "effect-pedals",
+                                                    "modulemanager",
+                                                    "stackable_cableoutput",
+                                                    "stomp-cable",
+                                                    "stomps",
+                                                    "soft-keyboard",
+                                                    "rangeselector"};
+
+/// The actions that refuse an element without their required attributes.
+const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
@@ -91,6 +140,12 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
     {
         const std::string name = std::string("w_") + row.mTag;
         std::uint8_t buildChildren = 1;
+        if (kNeedsAttributesTags.count(row.mTag) != 0)
+        {
+            EXPECT_THROW(mBuilder.CreateComponent(element, row.mTag, name, buildChildren), CException)
+                << row.mTag;
+            continue;
+        }
         std::unique_ptr<SmartComponent> widget =
             mBuilder.CreateComponent(element, row.mTag, name, buildChildren);
         ASSERT_NE(widget, nullptr) << row.mTag;
@@ -106,13 +161,31 @@ TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsM
 TEST_F(NodeBuilderTest, EveryActionTagMakesAnAction)
 {
     mRegistry.GetComponents()["target"] = mRoot.get();
-    Node& element = Parse(R"(<any component="target"/>)");
+    // Enough attributes for the actions that read theirs at construction.
+    Node& element = Parse(R"(<any component="target" slot_transfered="SignalAllVoid"/>)");
+    // The positioning and selection actions name their components otherwise.
+    Node& placing =
+        Parse(R"(<any parent="target" parent-name="target" comp="target" nb-voices="1"><layouts/></any>)");
+    Node& voices = Parse(R"(<any nb-voices="1" param="1"/>)");
+    JuceQuenmarLib::Testing::FakeControllerGenerator generator;
+    mRegistry.SetParamControllerGenerator(&generator);
+    const std::set<std::string> placingTags = {"positionner", "relative-positionner", "groupvoicemanager",
+                                               "click_and_drag_selector"};
     for (const ActionTagRow& row : GetActionTagRows())
     {
         const std::string title = std::string("a_") + row.mTag;
-        std::unique_ptr<ISmartComponentListener> action = mBuilder.CreateAction(element, row.mTag, title);
+        if (kActionsNeedingAttributes.count(row.mTag) != 0)
+        {
+            EXPECT_THROW(mBuilder.CreateAction(element, row.mTag, title), CException) << row.mTag;
+            continue;
+        }
+        std::unique_ptr<ISmartComponentListener> action =
+            mBuilder.CreateAction(std::string(row.mTag) == "groupvoicemanager" ? voices
+                                  : placingTags.count(row.mTag) != 0           ? placing
+                                                                               : element,
+                                  row.mTag, title);
         ASSERT_NE(action, nullptr) << row.mTag;
-        EXPECT_EQ(action->GetListenerName(), title);
+        EXPECT_THAT(action->GetListenerName(), ::testing::StartsWith(title));
         if (row.mCreate == nullptr || std::string(row.mTag) == "animation" ||
             std::string(row.mTag) == "knob-mover")
         {

@@ -123,6 +123,16 @@ void Amplifier::SetInputPort(int input, int voice, SignalPort* port)
     UpdateActive();
 }
 
+// Whether in[from..count) all equal value: one pass without a branch per
+// sample, in vectors as wide as the processor has.
+TARVEX_WIDE_KERNEL bool Amplifier::HoldsFrom(const float* in, int from, int count, float value)
+{
+    int differ = 0;
+    for (int k = from; k < count; ++k)
+        differ |= in[k] != value ? 1 : 0;
+    return differ == 0;
+}
+
 bool Amplifier::ComputeGain(int v)
 {
     const float amounts[2] = {mSettings.mAmount1, mSettings.mAmount2};
@@ -186,9 +196,7 @@ bool Amplifier::ComputeGain(int v)
                 {
                     // The gain holds for as long as the input does: most
                     // often the whole rest of the block, seen in one sweep.
-                    bool allSame = true;
-                    for (int k = j + 1; k < mBlockLength; ++k)
-                        allSame &= in[k] == lastInput;
+                    const bool allSame = HoldsFrom(in, j + 1, mBlockLength, lastInput);
                     int end = allSame ? mBlockLength : j + 1;
                     while (end < mBlockLength && in[end] == lastInput)
                         ++end;

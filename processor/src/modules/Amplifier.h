@@ -53,6 +53,7 @@ public:
 private:
     void UpdateActive();
     bool ComputeGain(int voice);
+    static bool HoldsFrom(const float* in, int from, int count, float value);
 
     VoiceOutputs mOutputs;
     AmplifierSettings mSettings;

@@ -124,12 +124,25 @@ double Chorus::Advance(SineOscillator& osc) const
 
 void Chorus::Process(float* input, float* left, float* right, int count)
 {
+    // A level that has reached its target stays there (each step subtracts
+    // 0): while all three have, the steps are left out.
+    if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
+        ProcessSamples<true>(input, left, right, count);
+    else
+        ProcessSamples<false>(input, left, right, count);
+}
+
+template <bool Settled> void Chorus::ProcessSamples(float* input, float* left, float* right, int count)
+{
     const double c = mCoefficient;
     for (int n = 0; n < count; ++n)
     {
-        mWetCurrent -= (mWetCurrent - mWetTarget) * c;
-        mDepthCurrent -= (mDepthCurrent - mDepthTarget) * c;
-        mBaseCurrent -= (mBaseCurrent - mBaseTarget) * c;
+        if (!Settled)
+        {
+            mWetCurrent -= (mWetCurrent - mWetTarget) * c;
+            mDepthCurrent -= (mDepthCurrent - mDepthTarget) * c;
+            mBaseCurrent -= (mBaseCurrent - mBaseTarget) * c;
+        }
 
         float x = LimitSignal(FlushTinyF(input[n], 1e-37f));
         input[n] = x;

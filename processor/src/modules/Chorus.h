@@ -56,6 +56,7 @@ private:
         double mIncrement = 0.0;
     };
     double Advance(SineOscillator& osc) const;
+    template <bool Settled> void ProcessSamples(float* input, float* left, float* right, int count);
     void UpdateIncrements();
 
     // Both taps read one line: two lines fed the same samples would always

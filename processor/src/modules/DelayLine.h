@@ -69,13 +69,10 @@ private:
         }
     }
 
-    float At(int k) const
-    {
-        int index = mLastWritten - k;
-        if (index < 0)
-            index += 2 * mLength;
-        return mBuffer[index];
-    }
+    // The sample k writes ago, for k below mLength. The last write lies in the
+    // upper half of the mirrored buffer (or just below it while untouched),
+    // so the newest mLength samples end there without wrapping.
+    float At(int k) const { return mBuffer[mLastWritten - k]; }
 
     std::vector<float> mBuffer;
     double mCapacityMs = 0.0;

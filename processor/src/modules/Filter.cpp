@@ -244,7 +244,9 @@ void Filter::SumAudio(int v)
     float* buffer = mInput.data() + static_cast<size_t>(v) * mInputStride;
     std::memmove(buffer, buffer + mBlockLength, sizeof(float) * kHistory);
     float* block = buffer + kHistory;
-    std::fill(block, block + mBlockLength, 0.0f);
+    const float* ins[kAudioInputs] = {};
+    float levels[kAudioInputs] = {};
+    int count = 0;
     for (int i = 0; i < kAudioInputs; ++i)
     {
         const float level = mAudioLevel[i];
@@ -253,23 +255,66 @@ void Filter::SumAudio(int v)
         const float* in = InputData(mAudio[i], v);
         if (in == nullptr)
             continue;
-        AddScaled(block, in, level, mBlockLength);
+        ins[count] = in;
+        levels[count] = level;
+        ++count;
     }
-    ClampInput(block, mBlockLength);
+    SumInputs(block, ins, levels, count, mBlockLength);
 }
 
-// One audio input's share of the input block (the block is the filter's own).
-TARVEX_WIDE_KERNEL void Filter::AddScaled(float* __restrict block, const float* __restrict in, float level,
-                                          int n)
+namespace
 {
+// The input block from its first C inputs in one pass: each sample starts
+// at 0 and adds the inputs' shares in their order, then is limited.
+template <int C>
+[[gnu::always_inline]] inline void SumAndClamp(float* __restrict block, const float* const* ins,
+                                               const float* levels, int n)
+{
+    const float* __restrict in[C > 0 ? C : 1];
+    float level[C > 0 ? C : 1];
+    for (int i = 0; i < C; ++i)
+    {
+        in[i] = ins[i];
+        level[i] = levels[i];
+    }
     for (int j = 0; j < n; ++j)
-        block[j] += level * in[j];
+    {
+        float sum = 0.0f;
+#pragma GCC unroll 5
+        for (int i = 0; i < C; ++i)
+            sum += level[i] * in[i][j];
+        block[j] = ClampSignal(sum, -kInputLimit, kInputLimit);
+    }
 }
+} // namespace
 
-TARVEX_WIDE_KERNEL void Filter::ClampInput(float* block, int n)
+// The same sums and limits as filling the block with zeros, adding each
+// input's share over the block in turn and limiting it after: one pass
+// instead of one per input.
+TARVEX_WIDE_KERNEL void Filter::SumInputs(float* block, const float* const* ins, const float* levels,
+                                          int count, int n)
 {
-    for (int j = 0; j < n; ++j)
-        block[j] = ClampSignal(block[j], -kInputLimit, kInputLimit);
+    switch (count)
+    {
+    case 0:
+        SumAndClamp<0>(block, ins, levels, n);
+        break;
+    case 1:
+        SumAndClamp<1>(block, ins, levels, n);
+        break;
+    case 2:
+        SumAndClamp<2>(block, ins, levels, n);
+        break;
+    case 3:
+        SumAndClamp<3>(block, ins, levels, n);
+        break;
+    case 4:
+        SumAndClamp<4>(block, ins, levels, n);
+        break;
+    default:
+        SumAndClamp<5>(block, ins, levels, n);
+        break;
+    }
 }
 
 bool Filter::FormModulation(int v)

@@ -121,8 +121,8 @@ private:
     BiquadCoefficients Coefficients(const Voice& voice, double cutoff) const;
     void ProcessTwoPole(int v, bool controlRate, bool reinit);
     void ProcessLadder(int v, bool controlRate, bool reinit);
-    static void AddScaled(float* __restrict block, const float* __restrict in, float level, int n);
-    static void ClampInput(float* block, int n);
+    // The block of summed and limited audio inputs (count of them, at most kAudioInputs).
+    static void SumInputs(float* block, const float* const* ins, const float* levels, int count, int n);
     static void RequestedCutoffs(const ExponentTable& table, const float* fm, int n, double drifted,
                                  double* requested);
     void AddLadderLane(int v, bool audioRate, const double* requested);

@@ -196,8 +196,7 @@ void LowFrequencyOscillator::Process()
         const double value = SineAt(mSine, mPhase);
         for (int v = 0; v < mVoiceCount; ++v)
         {
-            mOutputs[0].MoveLeadIn(v);
-            mOutputs[0].Fill(v, static_cast<float>(value * mLevel[v] * a));
+            mOutputs[0].HoldOrFill(v, static_cast<float>(value * mLevel[v] * a));
         }
     }
 
@@ -230,24 +229,20 @@ void LowFrequencyOscillator::Process()
             const double scale = mLevel[v] * a;
             if (mOutputConsumers[kRamp] > 0)
             {
-                mOutputs[1].MoveLeadIn(v);
-                mOutputs[1].Fill(v, static_cast<float>(mRamp * scale));
+                mOutputs[1].HoldOrFill(v, static_cast<float>(mRamp * scale));
             }
             if (mOutputConsumers[kSquare] > 0)
             {
-                mOutputs[2].MoveLeadIn(v);
-                mOutputs[2].Fill(v, static_cast<float>(square * scale));
+                mOutputs[2].HoldOrFill(v, static_cast<float>(square * scale));
             }
             if (mOutputConsumers[kTriangle] > 0)
             {
-                mOutputs[3].MoveLeadIn(v);
-                mOutputs[3].Fill(v, static_cast<float>(mTriangle * scale));
+                mOutputs[3].HoldOrFill(v, static_cast<float>(mTriangle * scale));
             }
         }
         if (mOutputConsumers[kSquareShared] > 0)
         {
-            mShared.MoveLeadIn(0);
-            mShared.Fill(0, static_cast<float>(square));
+            mShared.HoldOrFill(0, static_cast<float>(square));
         }
     }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 // Kernels that are plain sums of products may be built twice, for the common
@@ -83,6 +84,7 @@ public:
         mStride = leadIn + blockLength;
         mCount = count;
         mStorage.assign(static_cast<size_t>(mStride) * static_cast<size_t>(count), 0.0f);
+        ForgetHeld();
         for (int v = 0; v < kModuleMaxVoices; ++v)
         {
             SignalPort& port = mPorts[v];
@@ -102,21 +104,58 @@ public:
     float* Block(int voice) { return mPorts[voice].mData; }
     const float* Block(int voice) const { return mPorts[voice].mData; }
 
-    void MoveLeadIn(int voice) { Quenmar::Processor::MoveLeadIn(Block(voice), mLeadIn, mBlockLength); }
-    void Fill(int voice, float value) { std::fill(Block(voice), Block(voice) + mBlockLength, value); }
+    void MoveLeadIn(int voice)
+    {
+        mHeldBlocks[voice] = 0;
+        Quenmar::Processor::MoveLeadIn(Block(voice), mLeadIn, mBlockLength);
+    }
+    void Fill(int voice, float value)
+    {
+        mHeldBlocks[voice] = 0;
+        std::fill(Block(voice), Block(voice) + mBlockLength, value);
+    }
+    // MoveLeadIn and Fill with one value, block after block: once the whole
+    // buffer, lead-in included, holds the value (the lead-in is no longer than
+    // a block), the next such call has nothing to change and returns at once.
+    // A voice's buffer written through Block() must not be filled this way.
+    void HoldOrFill(int voice, float value)
+    {
+        if (!SameBits(mHeldValue[voice], value))
+        {
+            mHeldValue[voice] = value;
+            mHeldBlocks[voice] = 0;
+        }
+        else if (mHeldBlocks[voice] >= 2)
+            return;
+        const int blocks = mHeldBlocks[voice];
+        MoveLeadIn(voice);
+        Fill(voice, value);
+        mHeldBlocks[voice] = blocks + 1;
+    }
     // Zeroes the whole buffer, lead-in included.
     void Zero(int voice)
     {
+        mHeldBlocks[voice] = 0;
         if (voice < mCount)
             std::fill(Block(voice) - mLeadIn, Block(voice) + mBlockLength, 0.0f);
     }
-    void ZeroAll() { std::fill(mStorage.begin(), mStorage.end(), 0.0f); }
+    void ZeroAll()
+    {
+        ForgetHeld();
+        std::fill(mStorage.begin(), mStorage.end(), 0.0f);
+    }
     int LeadIn() const { return mLeadIn; }
     int BlockLength() const { return mBlockLength; }
 
 private:
+    void ForgetHeld() { std::fill(std::begin(mHeldBlocks), std::end(mHeldBlocks), 0); }
+
     std::vector<float> mStorage;
     SignalPort mPorts[kModuleMaxVoices]{};
+    // HoldOrFill: the value each voice's buffer was last filled with and in
+    // how many blocks in a row.
+    float mHeldValue[kModuleMaxVoices]{};
+    int mHeldBlocks[kModuleMaxVoices]{};
     int mLeadIn = 0;
     int mBlockLength = 0;
     int mStride = 0;

@@ -108,6 +108,23 @@ TEST(HostOptions, ControllerMessages)
     EXPECT_EQ(options.mControllers[2].mChannel, 1);
 }
 
+TEST(HostOptions, EditorDragsRunInOrderAndMayMoveSideways)
+{
+    const HostOptions options =
+        ParseHostOptions({"--editor", "S.vst3", "--drag", "27,29,60", "--drag", "10,300,150,-240"});
+    ASSERT_EQ(options.mDrags.size(), 2u);
+    EXPECT_EQ(options.mDragX, 27) << "the first drag also in the single-drag fields";
+    EXPECT_EQ(options.mDragDy, 60);
+    EXPECT_EQ(options.mDrags[0].mDx, 0);
+    EXPECT_EQ(options.mDrags[1].mX, 10);
+    EXPECT_EQ(options.mDrags[1].mDx, 150);
+    EXPECT_EQ(options.mDrags[1].mDy, -240);
+    EXPECT_EQ(UsageErrorOf({"--editor", "S.vst3", "--drag", "1,2"}),
+              "--drag expects X,Y,DY or X,Y,DX,DY, got '1,2'");
+    EXPECT_EQ(UsageErrorOf({"--editor", "S.vst3", "--drag", "1,2,3,4,5"}),
+              "--drag expects X,Y,DY or X,Y,DX,DY, got '1,2,3,4,5'");
+}
+
 TEST(HostOptions, UsageErrors)
 {
     struct Case

@@ -57,6 +57,20 @@ ParamId IdOf(uint32_t slot, uint32_t index)
     return MakeParamId(slot, index);
 }
 
+/// Counts one step of a mapped-to-mapped propagation while it lives.
+class ChainStep
+{
+public:
+    explicit ChainStep(int& depth) : mDepth(depth) { ++mDepth; }
+    ~ChainStep() { --mDepth; }
+    ChainStep(const ChainStep&) = delete;
+    ChainStep& operator=(const ChainStep&) = delete;
+    bool TooDeep() const { return mDepth > MappingSnapshot::kMaxChainDepth; }
+
+private:
+    int& mDepth;
+};
+
 ParamId PlaceOr(const std::vector<ParamId>& list, size_t entry)
 {
     return entry < list.size() ? list[entry] : kInvalidParamId;
@@ -107,6 +121,9 @@ bool ParamMappingMgr::Init(uint32_t instrument)
     if (mInitialised)
         return true;
     mInitialised = true;
+    mOwnInstrument = instrument;
+    if (!LoadConfig())
+        return false;
     for (uint32_t slot = 0; slot < 3; ++slot)
     {
         mActiveTables[slot].mSlot = slot;
@@ -119,6 +136,7 @@ bool ParamMappingMgr::Init(uint32_t instrument)
 
 void ParamMappingMgr::Shutdown()
 {
+    const PublishScope publish(*this);
     for (uint32_t slot = 0; slot < 3; ++slot)
         UnloadSlot(slot, false);
     for (SlotMappingTable& table : mLoadingTables)
@@ -417,6 +435,7 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
 
 void ParamMappingMgr::CommitSlot(uint32_t slot)
 {
+    const PublishScope publish(*this);
     if (slot > 2)
         return;
     std::swap(mActiveTables[slot], mLoadingTables[slot]);
@@ -424,6 +443,7 @@ void ParamMappingMgr::CommitSlot(uint32_t slot)
 
 bool ParamMappingMgr::UnloadSlot(uint32_t slot, bool rebaseSlot0Targets)
 {
+    const PublishScope publish(*this);
     if (slot > 2)
         return true;
     SlotMappingTable& table = mActiveTables[slot];
@@ -483,6 +503,7 @@ bool ParamMappingMgr::UnloadSlot(uint32_t slot, bool rebaseSlot0Targets)
 
 void ParamMappingMgr::LoadSlotMappings(uint32_t requestedPart, const std::function<void()>& afterEachSlot)
 {
+    const PublishScope publish(*this);
     (void)requestedPart;
     if (!mEnabled || mRestoringState)
         return;
@@ -536,10 +557,20 @@ void ParamMappingMgr::ReadSlotTargets(uint32_t slot)
 
 void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot)
 {
+    LoadCurrentSlot(origin, slot, SlotLoadOptions{});
+}
+
+void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadOptions& options)
+{
+    const PublishScope publish(*this);
     if (slot > 2)
         return;
     CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings", LogLevel::Info, "timing");
+    if (slot == 0 && IsLegacyIdPreset(options.mPresetVersion))
+        ConvertLegacyIds(0);
     ReadSlotTargets(slot);
+    if ((options.mLoadMacroDefaults || options.mRequest) && mController != nullptr)
+        LoadMacroDefaults(slot, options.mRequest);
 
     SlotMappingTable& table = mActiveTables[slot];
     if (origin == OriginCode(ChangeOrigin::kPreset))
@@ -829,37 +860,27 @@ std::vector<ParamMappingMgr::ContributionRecord> ParamMappingMgr::GetContributio
     return records;
 }
 
+MappingEnvelopeValues ParamMappingMgr::EnvelopeValues(const MappingEnvelopeParams& envelope) const
+{
+    MappingEnvelopeValues values;
+    if (envelope.mStepParam == kInvalidParamId)
+        return values;
+    values.mPoints = static_cast<uint32_t>(std::min(envelope.mPoints, MappingEnvelopeValues::kMaxPoints));
+    values.mStep = ValueOf(envelope.mStepParam);
+    for (size_t i = 0; i < values.mPoints; ++i)
+    {
+        values.mX[i] = ValueOf(envelope.mXParams[i]);
+        values.mY[i] = ValueOf(envelope.mYParams[i]);
+    }
+    return values;
+}
+
 float ParamMappingMgr::Contribution(const ContributionRecord& record, bool twoValued) const
 {
     if (record.mSource == kInvalidParamId || record.mAmount == kInvalidParamId)
         return 0.0f;
-    const float c = ValueOf(record.mSource);
-    const float amount = (ValueOf(record.mAmount) - 0.5f) * 2.0f;
-    float response = c;
-    const MappingEnvelopeParams& envelope = record.mEnvelope;
-    const size_t n = envelope.mPoints;
-    size_t segments = 0;
-    if (n != 0 && envelope.mStepParam != kInvalidParamId)
-    {
-        const int64_t k =
-            std::min<int64_t>(static_cast<int64_t>(static_cast<float>(n) * ValueOf(envelope.mStepParam)),
-                              static_cast<int64_t>(n) - 1);
-        segments = k < 1 ? 0 : static_cast<size_t>(k);
-    }
-    for (size_t i = 0; i < segments && i + 1 < MappingEnvelopeParams::kMaxPoints; ++i)
-    {
-        const float x0 = ValueOf(envelope.mXParams[i]);
-        const float x1 = ValueOf(envelope.mXParams[i + 1]);
-        const float y0 = ValueOf(envelope.mYParams[i]);
-        const float y1 = ValueOf(envelope.mYParams[i + 1]);
-        if (x0 == x1)
-            continue;
-        if (x0 <= c && c < x1)
-            response = twoValued ? y0 : y0 + (y1 - y0) * (c - x0) / (x1 - x0);
-        else if (c == 1.0f && x1 == 1.0f)
-            response = y1;
-    }
-    return response * amount;
+    return MappingContribution(EnvelopeValues(record.mEnvelope), ValueOf(record.mAmount),
+                               ValueOf(record.mSource), twoValued);
 }
 
 float ParamMappingMgr::ComputeTotal(ParamId target, float base) const
@@ -897,6 +918,7 @@ bool ParamMappingMgr::FindEntry(ParamId mappingParam, FamilyMappings*& family, s
 void ParamMappingMgr::SetMapping(ParamId mappingParam, int32_t slot, int32_t target,
                                  const std::string& family, std::optional<size_t> index)
 {
+    const PublishScope publish(*this);
     mMacrosModified = true;
     if (target != -1 && slot != 0 && slot != -2 &&
         static_cast<int32_t>(SlotOfParamId(static_cast<ParamId>(target))) != slot)
@@ -930,8 +952,16 @@ void ParamMappingMgr::SetMapping(ParamId mappingParam, int32_t slot, int32_t tar
 
 void ParamMappingMgr::SetBaseValue(int origin, int32_t target, float base)
 {
+    const PublishScope publish(*this);
     if (target == -1 || mController == nullptr)
         return;
+    const ChainStep step(mChainDepth);
+    if (step.TooDeep())
+    {
+        Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: mapping chain deeper than ",
+                  MappingSnapshot::kMaxChainDepth, " at parameter ", target, "; stopped there");
+        return;
+    }
     const ParamId id = static_cast<ParamId>(target);
     mMacrosModified = true;
     const std::vector<ContributionRecord> records = GetContributions(id);
@@ -988,6 +1018,7 @@ void ParamMappingMgr::SetBaseValue(int origin, int32_t target, float base)
 
 void ParamMappingMgr::OnTargetChanged(int origin, ParamId target, float value)
 {
+    const PublishScope publish(*this);
     if (target == kInvalidParamId || mController == nullptr)
         return;
     const std::vector<ContributionRecord> records = GetContributions(target);
@@ -1023,6 +1054,7 @@ void ParamMappingMgr::OnTargetChanged(int origin, ParamId target, float value)
 
 void ParamMappingMgr::OnMacroEdited(ParamId macro, const ParamValue& value)
 {
+    const PublishScope publish(*this);
     if (mController == nullptr || !value.IsFloat())
         return;
     const ParamDescriptor& descriptor = Descriptor(macro);
@@ -1040,8 +1072,16 @@ void ParamMappingMgr::OnMacroEdited(ParamId macro, const ParamValue& value)
 
 void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, const ParamValue& value)
 {
+    const PublishScope publish(*this);
     if (mController == nullptr || !value.IsFloat())
         return;
+    const ChainStep step(mChainDepth);
+    if (step.TooDeep())
+    {
+        Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: mapping chain deeper than ",
+                  MappingSnapshot::kMaxChainDepth, " at parameter ", control, "; stopped there");
+        return;
+    }
     int32_t mapped = -1;
     if (!FindParamMapping(control, mapped, 0))
         return;
@@ -1092,6 +1132,7 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
 
 void ParamMappingMgr::OnMappingControlEdited(int origin, ParamId id)
 {
+    const PublishScope publish(*this);
     const ParamDescriptor& descriptor = Descriptor(id);
     const uint32_t controlRoles =
         MappingFlags::kIsMappingAmountParam | MappingFlags::kIsMappingAmountEnvParam |

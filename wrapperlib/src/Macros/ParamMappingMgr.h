@@ -15,18 +15,24 @@
 // as a family of its own slot (the built-in "__Mapped__" and "__HW_Mapped__"
 // as built-in families) and no default mappings are created.
 //
-// The engine host's audio path uses the virtual operations at the end; this
-// class leaves them without mappings (the audio thread never reads the
-// tables below).
+// The engine host's audio path uses the engine-side operations at the end.
+// They never read the tables below: every change of a table, an entry's
+// controls or a base value publishes a read-only snapshot (MappingSnapshot)
+// that the audio thread reads without locking or allocating.
 //
-// Threads: everything but the engine-side virtuals runs on the message thread.
+// Threads: everything but the engine-side operations runs on the message thread.
 
+#include "wrapperlib/src/Macros/MappedValueComputer.h"
+#include "wrapperlib/src/Macros/MappingSnapshotPublisher.h"
 #include "wrapperlib/src/Macros/SlotMappingTable.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
+#include "math/ExpressionConstants.h"
+
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,11 +41,33 @@
 #include <utility>
 #include <vector>
 
+namespace Quenmar::JuceQuenmarLib
+{
+class IUndoSystem;
+}
+
 namespace Quenmar::WrapperLib
 {
 
 class IParamManager;
 struct ParamDescriptor;
+
+/// Whether a "major.minor.patch" version text is below the reference (an empty text is).
+bool IsVersionBelow(const std::string& version, const std::string& reference);
+/// A target saved when each slot had 60,000 ids (below 180,000, top bit
+/// ignored and kept) in today's numbering of 1,000,000 per slot; others unchanged.
+int32_t ConvertLegacyMappedId(int32_t id);
+
+/// What loading a slot's mappings also does.
+struct SlotLoadOptions
+{
+    bool mLoadMacroDefaults = false;
+    /// Only the macro family of this number gets defaults (and no other default is made).
+    std::optional<int> mRequest;
+    /// The version the loaded preset was saved with, when it is a multi preset
+    /// not converted from a single one; older targets of slot 0 are renumbered.
+    std::optional<std::string> mPresetVersion;
+};
 
 class ParamMappingMgr
 {
@@ -53,11 +81,7 @@ public:
     };
     using TargetRecords = std::unordered_map<ParamId, TargetRecord>;
     /// The audio thread's current values: per slot the VST and the internal table.
-    struct ValueTables
-    {
-        const std::vector<float>* mVst[4] = {};
-        const std::vector<float>* mInternal[4] = {};
-    };
+    using ValueTables = MappingValueTables;
 
     /// One entry that reaches a target, as the contribution maths reads it.
     struct ContributionRecord
@@ -85,7 +109,7 @@ public:
     ParamMappingMgr() = default;
     /// The front end's manager; the controller outlives it.
     explicit ParamMappingMgr(IParamManager& controller);
-    virtual ~ParamMappingMgr() = default;
+    ~ParamMappingMgr() = default;
     ParamMappingMgr(const ParamMappingMgr&) = delete;
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
 
@@ -109,6 +133,11 @@ public:
     void LoadSlotMappings(uint32_t requestedPart, const std::function<void()>& afterEachSlot = {});
     /// Reads the targets of one slot (the loading slot) from its mapping parameters.
     void LoadCurrentSlot(int origin, uint32_t slot);
+    void LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadOptions& options);
+    /// A formula of a default: empty gives defaultValue; without variables a
+    /// plain number; an error logs "Invalid formula " and gives -1.
+    static float EvaluateMappingFormula(const std::string& text, float defaultValue,
+                                        const ExpressionConstants* variables);
 
     // ---- Flags the front end reads and sets -----------------------------------------------
     void SetEnabled(bool on) { mEnabled = on; }
@@ -136,6 +165,51 @@ public:
     void ChangeControllerTab(uint32_t from, uint32_t to);
     void SetControllerNames(std::vector<std::string> names) { mControllerNames = std::move(names); }
     const std::vector<std::string>& GetControllerNames() const { return mControllerNames; }
+    // ---- Configuration (read once by Init) ---------------------------------------------------
+    /// Reads "mapping.pref.xml" of the resources folder (and, for the
+    /// instruments hosting the catalogue, each catalogue instrument's own).
+    /// True when there is no file or all of it was read; false (logged) when
+    /// reading failed: what was read before stays.
+    bool LoadConfig();
+    bool LoadConfigFrom(const std::string& resourcesFolder);
+    /// The page of a family of that type that applies now; another type
+    /// throws std::out_of_range (logged).
+    unsigned GetCurrentMappingPage(int type) const;
+    const std::vector<MappingFamily>& GetMappingFamilies() const { return mMappedParamConfig; }
+    const MappingFamily* FindFamily(const std::string& name) const;
+    /// The default macros of a catalogue instrument.
+    const std::vector<DefaultMappingMacro>& GetDefaultMappingMacros(uint32_t instrument) const
+    {
+        static const std::vector<DefaultMappingMacro> kNone;
+        return instrument < mDefaultMappingMacros.size() ? mDefaultMappingMacros[instrument] : kNone;
+    }
+    const ParamMappingInstrumentData& GetInstrumentData(uint32_t instrument) const
+    {
+        return mInstrumentData[instrument < mInstrumentData.size() ? instrument : 0];
+    }
+    /// What a display rule is looked for: a target's name in an instrument and slot.
+    struct DisplayRuleQuery
+    {
+        std::string mTarget;
+        uint32_t mInstrument = 0;
+        uint32_t mSlot = 0;
+    };
+    /// The first display rule of the instrument's rules for the target whose
+    /// condition (a discrete parameter at a value index) holds now; none when none does.
+    static std::optional<ParamDisplay> FindDisplayRule(const ParamMappingInstrumentData& rules,
+                                                       const DisplayRuleQuery& query,
+                                                       const IParamManager& parameters);
+    /// A numbered block of mapping entries, as far as matching names goes.
+    struct BlockEntry
+    {
+        std::string mName;
+        uint64_t mBlockCount = 1;
+        /// -1: any slot.
+        int32_t mSlot = -1;
+    };
+    /// Whether the entry covers the parameter: the same name, or, for a block,
+    /// the same stem with a number from the entry's up to the block's end.
+    static bool BlockCovers(const BlockEntry& entry, const std::string& name, int32_t slot);
     /// The mapping families a configuration names (none until one is read).
     void SetMappingConfig(std::vector<MappingFamilyConfig> config) { mMappedParamConfig = std::move(config); }
     bool AreMacrosModified() const { return mMacrosModified; }
@@ -169,6 +243,32 @@ public:
     const SlotMappingTable& GetLoadingTable(uint32_t slot) const { return mLoadingTables[slot]; }
 
     // ---- Changes --------------------------------------------------------------------------
+    // ---- Controls of the GUI and the hardware (slot 0's parameters; nothing without them) ----
+    /// Mapping mode on or off ("MapAssignModeOn").
+    void SetMappingActive(bool on);
+    /// The target being assigned ("CurrentMapAssignTargetParamId"); -1 for none.
+    void SetCurrentMapAssignTarget(int32_t paramId);
+    /// Tells the GUI a macro's assigned parameter changed ("MacroAssignedParamIdChanged": the id, then the
+    /// flag).
+    void NotifyMacroAssignedParamIdChanged(int32_t paramId, bool flag);
+    /// The part buttons' split-point mode ("SplitPointMode").
+    void SetSplitPointMode(bool on);
+    /// Whether macro number macro (from 0) of the current slot has a mapped entry.
+    bool IsMacroMapped(uint32_t macro) const;
+    /// The instance's undo history; assignments are recorded there (null: none).
+    void SetUndoSystem(JuceQuenmarLib::IUndoSystem* undo) { mUndoSystem = undo; }
+    /// Assigns target (-1 unassigns) to entry index of a control (-1: the one
+    /// entry of a control with a single mapping), recorded for undo; a target
+    /// leaves any other macro entry it had.
+    void AssignMapping(ParamId control, int32_t target, int index);
+    /// The k-th entry of a control in the loading slot: its mapping parameter,
+    /// its contribution record (amount -1 for a direct entry), family and place.
+    bool GetEntryRecord(ParamId control, size_t k, ParamId& mappingParam, ContributionRecord& record,
+                        std::string& family, size_t& entry) const;
+    /// Puts an entry's controls back to neutral: full amount, identity envelope.
+    void ResetEntryControls(const ContributionRecord& record);
+    /// Follows the parameter in the loading slot's table.
+    void ListenToParam(ParamId id);
     /// Assigns a target (-1 unmaps) to an entry and writes its mapping parameter.
     void SetMapping(ParamId mappingParam, int32_t slot, int32_t target, const std::string& family,
                     std::optional<size_t> index);
@@ -191,27 +291,60 @@ public:
     /// A macro-name parameter changed: the macro's name follows.
     void OnMacroNameEdited(ParamId id);
 
-    // ---- Engine side (audio thread): no mappings here ------------------------------------
-    /// Snapshots the base values into the scratch vector.
-    virtual void PrepareBaseValues(ValuePairs& baseValues) { baseValues.clear(); }
-    /// Fills result with the (target id, target value) pairs of the source's mappings.
-    virtual void ComputeMappedValues(ParamId source, const ParamValue& value, const ValueTables& tables,
-                                     ValuePairs& result, const ValuePairs& baseValues, TargetRecords& first,
-                                     TargetRecords& second)
-    {
-        result.clear();
-    }
-    /// The parameter id is mapped to; none when there is none (or the current
-    /// table index is 3 or more).
-    virtual std::optional<ParamId> FindParamMapping(ParamId id) { return std::nullopt; }
+    // ---- Engine side (audio thread): reads the published snapshot only ------------------
+    /// Copies the base values into the scratch vector, up to its capacity.
+    void PrepareBaseValues(ValuePairs& baseValues) const;
+    /// Fills result (cleared first, up to its capacity) with the (target id,
+    /// target value) pairs of the source's mappings.
+    void ComputeMappedValues(ParamId source, const ParamValue& value, const ValueTables& tables,
+                             ValuePairs& result, ValuePairs& baseValues) const;
+    /// The parameter a control with one mapping is mapped to; none when there is none.
+    std::optional<ParamId> FindParamMapping(ParamId id) const;
     /// The offset added to a mapped parameter's value.
-    virtual float GetMappingOffset(TargetRecord& record)
+    static float GetMappingOffset(TargetRecord& record)
     {
         record.mInitialised = true;
         return record.mOffset;
     }
 
+    /// Message thread: the snapshot the audio thread reads now.
+    const MappingSnapshot& GetPublishedSnapshot() const { return mPublisher.Current(); }
+    /// Message thread: publishes the tables again (the owner changed values
+    /// the snapshot holds without telling the manager).
+    void PublishSnapshot();
+
 private:
+    /// Publishes once the outermost change of a nest of changes ends.
+    class PublishScope
+    {
+    public:
+        explicit PublishScope(ParamMappingMgr& owner) : mOwner(owner) { ++mOwner.mPublishNesting; }
+        ~PublishScope();
+        PublishScope(const PublishScope&) = delete;
+        PublishScope& operator=(const PublishScope&) = delete;
+
+    private:
+        ParamMappingMgr& mOwner;
+    };
+    std::unique_ptr<MappingSnapshot> BuildSnapshot() const;
+    void AddSnapshotTarget(MappingSnapshot& snapshot, ParamId target) const;
+    float StoredBaseOrCurrent(ParamId id);
+    /// Slot 0's parameter of that name; none when its instrument has none.
+    std::optional<ParamId> SlotZeroParam(const std::string& name) const;
+    std::string AssignmentName(ParamId id) const;
+    static size_t OccurrenceOf(const FamilyMappings& family, size_t entry);
+    bool InsertEnvelopeMidPoint(const MappingEnvelopeParams& envelope, float x, float y);
+    void CreateDefaultEntry(FamilyMappings& family, size_t entry, ParamId target,
+                            const MappingEnvelope& formulas);
+    void AdaptMappingToCurrentValue(FamilyMappings& family, size_t entry);
+    void LoadMacroDefaults(uint32_t slot, std::optional<int> request);
+    void UnmapFromOtherMacros(SlotMappingTable& table, const std::string& own, ParamId target);
+    void ConvertLegacyIds(uint32_t slot);
+    static bool IsLegacyIdPreset(const std::optional<std::string>& presetVersion);
+    bool LoadMappedParams(const xml_tools::Node* element, const std::string& prefix, int blockIndex);
+    bool LoadInstrumentParams(const xml_tools::Node* param, MappingFamily& family);
+    bool LoadSlotParams(const xml_tools::Node* param, MappingFamily& family);
+    void AppendMacroFamilies(size_t macros);
     const ParamDescriptor& Descriptor(ParamId id) const;
     float ValueOf(ParamId id) const;
     void Write(int origin, ParamId id, float value);
@@ -222,6 +355,7 @@ private:
     void IndexMappableParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument);
     bool IndexMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument);
     float Contribution(const ContributionRecord& record, bool twoValued) const;
+    MappingEnvelopeValues EnvelopeValues(const MappingEnvelopeParams& envelope) const;
     void SetStoredBase(ParamId target, float base);
     void EraseStoredBase(ParamId target);
     bool FindEntry(ParamId mappingParam, FamilyMappings*& family, size_t& entry, uint32_t& slot);
@@ -242,9 +376,23 @@ private:
     uint32_t mLoadingSlot = 0;
     std::vector<std::string> mControllerNames;
     std::vector<MappingFamilyConfig> mMappedParamConfig;
+    uint32_t mOwnInstrument = 0;
+    std::vector<std::vector<DefaultMappingMacro>> mDefaultMappingMacros =
+        std::vector<std::vector<DefaultMappingMacro>>(MappingFamily::kInstrumentPages);
+    std::vector<ParamMappingInstrumentData> mInstrumentData =
+        std::vector<ParamMappingInstrumentData>(MappingFamily::kInstrumentPages);
     std::vector<std::pair<ParamId, float>> mBaseValues;
     std::array<SlotMappingTable, 3> mActiveTables;
     std::array<SlotMappingTable, 3> mLoadingTables;
+    /// Depth of mapped-to-mapped propagation on the message thread.
+    int mChainDepth = 0;
+    JuceQuenmarLib::IUndoSystem* mUndoSystem = nullptr;
+    int mPublishNesting = 0;
+    MappingSnapshotPublisher mPublisher;
+    /// Pairs the audio thread could not write (its scratch was too small); the
+    /// message thread reports them.
+    mutable std::atomic<size_t> mDroppedOnAudioThread{0};
+    mutable std::atomic<bool> mChainCutOnAudioThread{false};
 };
 
 } // namespace Quenmar::WrapperLib

@@ -4,6 +4,7 @@
 // from the parameter descriptions of the slot's instrument: its macros, its
 // mappable controls and its mapping families with their entries.
 
+#include "wrapperlib/src/Macros/ParamMappingInstrumentData.h"
 #include "wrapperlib/src/Params/ParamId.h"
 
 #include <array>
@@ -28,14 +29,24 @@ enum class MappingType : int
     BuiltIn = 3,
 };
 
-/// What the mapping configuration says about a family (by name).
-struct MappingFamilyConfig
+/// A family of the mapping configuration: its destinations, one list per page.
+struct MappingFamily
 {
+    /// Pages of an instrument family: one per catalogue instrument id.
+    static constexpr size_t kInstrumentPages = 105;
+
     std::string mName;
     MappingType mType = MappingType::Instrument;
     /// The slot the family's targets live in: -1 the slot being built, -2 any (full ids stored).
     int32_t mDestSlot = -1;
+    std::vector<std::vector<DefaultParam>> mPages;
+    bool mDefaultMapping = true;
+    std::array<std::string, 3> mSlotPrefixes;
+    /// The repetition of the enclosing block (global families), the macro
+    /// index (macro families), -1 otherwise.
+    int32_t mBlockIndex = -1;
 };
+using MappingFamilyConfig = MappingFamily;
 
 /// The envelope of one mapping entry: a step parameter, then up to 32 point
 /// abscissae and 32 ordinates.

@@ -79,6 +79,12 @@ bool OutputActionKinds::TakesItems(OutputActionKind kind)
            kind != OutputActionKind::SoftConnect;
 }
 
+bool OutputActionKinds::SendsSystemExclusive(OutputActionKind kind)
+{
+    return kind != OutputActionKind::SendCurrentValues && kind != OutputActionKind::Rpn &&
+           kind != OutputActionKind::Nrpn;
+}
+
 const ControllerFlags::FlagName ControllerFlags::kNames[10] = {
     {"display_values", kDisplayValues},
     {"can_select_filtering_mode", kCanSelectFilteringMode},

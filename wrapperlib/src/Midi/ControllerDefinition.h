@@ -49,6 +49,8 @@ bool HasSender(OutputActionKind kind, int32_t version);
 bool AllowsValues(OutputActionKind kind);
 /// Whether actions of the kind take an item id or a list of items.
 bool TakesItems(OutputActionKind kind);
+/// Whether the kind's sender builds a system-exclusive message (which carries the sub-command).
+bool SendsSystemExclusive(OutputActionKind kind);
 } // namespace OutputActionKinds
 
 /// One message recipe of a controller.

@@ -31,6 +31,7 @@ using Node = xml_tools::Node;
 using Attribute = xml_tools::Attribute;
 
 constexpr const char* kMidi = "midi";
+constexpr int32_t kMaxDataByte = 0x7F;
 
 std::string_view ValueOf(const Attribute* attribute)
 {
@@ -459,6 +460,18 @@ private:
         }
 
         ReadValues(node, action, type);
+        RequireSubCommand(action, type);
+    }
+
+    /// The system-exclusive messages of a controller carry the sub-command as a data byte: without
+    /// one (or with one that is no data byte) they would carry a status byte in the middle.
+    void RequireSubCommand(const OutputAction& action, const std::string& type) const
+    {
+        if (!OutputActionKinds::SendsSystemExclusive(action.mKind))
+            return;
+        if (action.mSubCommandId < 0 || action.mSubCommandId > kMaxDataByte)
+            QUENMAR_THROW(mName + ": action " + type + " needs a 'subcommandid' attribute between 0 and " +
+                          std::to_string(kMaxDataByte) + ".");
     }
 
     void ReadItems(const Node* node, OutputAction& action, const std::string& type) const
@@ -623,6 +636,11 @@ void OutputMidiManager::LoadMIDIControllers(const xml_tools::Node* root, const s
     AssertMessageThread();
     mDefinitions.clear();
     mCurrentControllerName.clear();
+    // The port belonged to a controller of the old list.
+    stopTimer();
+    mPendingValues.clear();
+    mLastSentValues.clear();
+    ReplacePort(nullptr);
     if (root == nullptr)
     {
         LogUnreadable(path);
@@ -677,8 +695,44 @@ void OutputMidiManager::LoadMIDIControllers(const xml_tools::Node* root, const s
     SelectControllerByName(name);
 }
 
+namespace
+{
+/// A path as one file, whatever way it is written (so a file that includes itself is recognised).
+std::string SameFileKey(const std::string& path)
+{
+    std::string normalised = path;
+    std::replace(normalised.begin(), normalised.end(), '\\', '/');
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(normalised, error);
+    return error ? normalised : canonical.string();
+}
+} // namespace
+
 std::vector<std::string> OutputMidiManager::ParseControllerNames(const std::string& path,
                                                                  const std::string& sharedFile)
+{
+    std::vector<std::string> including;
+    return ParseControllerNames(path, sharedFile, including);
+}
+
+std::vector<std::string> OutputMidiManager::ParseControllerNames(const std::string& path,
+                                                                 const std::string& sharedFile,
+                                                                 std::vector<std::string>& including)
+{
+    // Included files are read with this same operation: a file that includes itself, directly or
+    // through others, would be read for ever.
+    const std::string key = SameFileKey(path);
+    if (std::find(including.begin(), including.end(), key) != including.end())
+        QUENMAR_THROW(path + ": the controller files include each other (include cycle).");
+    including.push_back(key);
+    std::vector<std::string> names = ReadControllerNamesOf(path, sharedFile, including);
+    including.pop_back();
+    return names;
+}
+
+std::vector<std::string> OutputMidiManager::ReadControllerNamesOf(const std::string& path,
+                                                                  const std::string& sharedFile,
+                                                                  std::vector<std::string>& including)
 {
     std::vector<std::string> names;
     const ControllerFile file(path);
@@ -698,11 +752,11 @@ std::vector<std::string> OutputMidiManager::ParseControllerNames(const std::stri
         names.push_back(xml_tools::GetRequiredAttribute(node, "name"));
     for (const Node* include = file.mRoot->first_node("include"); include != nullptr;
          include = include->next_sibling("include"))
-        AddNew(names,
-               ParseControllerNames(
-                   FolderOf(path) + "/" + xml_tools::GetRequiredAttribute(include, "controllers"), {}));
+        AddNew(names, ParseControllerNames(FolderOf(path) + "/" +
+                                               xml_tools::GetRequiredAttribute(include, "controllers"),
+                                           {}, including));
     if (IsExistingFile(sharedFile))
-        AddNew(names, ParseControllerNames(sharedFile, {}));
+        AddNew(names, ParseControllerNames(sharedFile, {}, including));
     return names;
 }
 

@@ -1,41 +1,84 @@
 #pragma once
 
 // The MIDI output of one plug-in instance: the controller definitions read
-// from the controller files and the current controller among them, and, as
-// the engine host feeds it, two single-producer rings of 512 entries
-// (parameter records and MIDI messages) filled on the thread that runs a
-// slot, with a wake-up for the worker thread "OutputMidiMgr" that sends them
-// to the output ports. No output port is opened by this product yet.
+// from the controller files and the current controller among them, the output
+// port of that controller, and, as the engine host feeds it, two
+// single-producer rings of 512 entries (parameter records and MIDI messages)
+// filled on the thread that runs a slot, with a wake-up for the worker thread
+// "OutputMidiMgr" that sends the messages to the port. Parameter changes that
+// a controller's displays follow go out from a 1 ms timer on the message
+// thread (OutputParamSender.cpp).
 //
 // The wake-up is a flag and a semaphore: the processing thread raises the
 // flag and, when it was down, posts the semaphore (sem_post: no lock, no
-// allocation); the worker sleeps on the semaphore, with a time limit.
+// allocation); the worker sleeps on the semaphore. A condition variable
+// notified without its mutex could lose a wake-up (an all-notes-off left in
+// the ring until the next block); a semaphore keeps the post.
+//
+// The port is touched by the worker (forwarded messages) and the message
+// thread (controller displays, selection): every send and every replacement
+// of the port holds the send lock, a spin lock, so the worker never sends on
+// a port being deleted.
 //
 // Threads: the Add/Send operations on the slot's processing thread (one at a
 // time; never block, never allocate); the worker reads the rings. The
-// definitions and the controller selection: the message thread only.
+// definitions, the controller selection and parameter-bound output: the
+// message thread only.
 
 #include "wrapperlib/src/Midi/ControllerDefinition.h"
+#include "wrapperlib/src/Midi/MidiOutputPort.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParamValue.h"
 
 #include "xml/xml_tools.h"
 #include "Semaphore.h"
 
 #include <boost/lockfree/spsc_queue.hpp>
+#include <juce_events/juce_events.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::WrapperLib
 {
 
-class OutputMidiManager
+class OutputMidiManager : public IParamListener, private juce::Timer
 {
 public:
     static constexpr size_t kQueueSize = 512;
+
+    /// Turns an action and a value into messages on the port (through SendMidiData).
+    using Sender = void (*)(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
+                            OutputMidiManager& manager);
+
+    /// Origins of parameter changes this output tells apart.
+    enum Origin : int
+    {
+        kOriginIgnored = 0,
+        kOriginMidiCC = 5,
+        kOriginEngine = 6,
+        kOriginMidiRpn = 12,
+    };
+
+    /// No factory: the JUCE one (the machine's MIDI output devices).
+    explicit OutputMidiManager(std::unique_ptr<IMidiOutputPortFactory> factory = nullptr);
+    ~OutputMidiManager() override;
+    OutputMidiManager(const OutputMidiManager&) = delete;
+    OutputMidiManager& operator=(const OutputMidiManager&) = delete;
+
+    /// Starts the worker "OutputMidiMgr" (once); the destructor ends it. Without it the rings are
+    /// read by whoever pops them.
+    void StartWorker();
+    bool IsWorkerRunning() const { return mWorker.joinable(); }
 
     /// What the definitions need of the instrument's parameters.
     struct ParamResolver
@@ -58,6 +101,13 @@ public:
         std::function<void(const ControllerDefinition&)> mControllerSelected;
         /// The connected-controller type (0: none connected).
         std::function<void(int32_t)> mConnectedControllerType;
+        /// The current controller is about to be left (it is still current).
+        std::function<void()> mControllerLeaving;
+        /// The parameter the host automates right now (-1: none); while there is one, parameter
+        /// changes are not echoed to the controller.
+        std::function<int32_t()> mAutomatedParamId;
+        /// A parameter's current value (for "send_current_values").
+        std::function<ParamValue(int32_t)> mParamValue;
     };
 
     /// The ports the maker's stand-alone host opens for the current controllers file.
@@ -101,6 +151,10 @@ public:
     // ---- The current controller --------------------------------------------------------
     /// Makes the named definition current; false when a port had to be opened and could not be.
     bool SelectControllerByName(const std::string& name);
+    /// Makes current the first controller one of whose input names the MIDI input device has
+    /// (equal, or contained with substring match), on the output at the same position; false
+    /// when no controller knows the device.
+    bool SelectControllerForInputDevice(const std::string& inputDeviceName);
     /// 0: a port could not be opened; 1: a port was opened; 2: none was to be opened.
     int32_t SetCurrentController(const ControllerDefinition& definition,
                                  const std::vector<std::string>& outputDevices, std::string inputName,
@@ -173,10 +227,64 @@ public:
     bool WaitForWake(int milliseconds);
     bool IsWakePending() const { return mWake.load(); }
 
+    // ---- The port ------------------------------------------------------------------------------
+    /// Sends the message on the port (its bytes logged at debug level); true when sent.
+    static bool SendMidiData(IMidiOutputPort& port, const juce::MidiMessage& message);
+    bool HasPort() const { return mPort != nullptr; }
+    /// The port, for the front end's locking and the controller integration (message thread).
+    IMidiOutputPort* GetPort() const { return mPort.get(); }
+    IMidiOutputPortFactory& GetPortFactory() const { return *mPortFactory; }
+    /// Sends each queued short message on the port, in order (the worker's pass).
+    void MIDIForward();
+    /// Empties the parameter ring: its records have no controller recipe (engine origin).
+    void DrainParameterRing();
+
+    // ---- Parameter-bound output (OutputParamSender.cpp) -------------------------------------------
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
+    bool IsNotificationIgnored(int origin) const;
+    /// False within 50 ms of the action's last incoming control change (no echo to the controller).
+    bool ShouldSendNow(const OutputAction& action) const;
+    void SendAction(const OutputAction& action, const ParamValue& value);
+    void SendInitActions(const ControllerDefinition& definition);
+    void SendCloseActions(const ControllerDefinition& definition);
+    /// Sends the pending values: one per tick when the controller asks for pauses, else all.
+    void RunTimerPass();
+    /// Queues (or sends) the current value of every value action of the current controller.
+    void RefreshControllerOutput();
+    /// Installs the sender of a kind for a protocol version (the controller integration's own).
+    void SetSender(OutputActionKind kind, int32_t version, Sender sender);
+    /// While on (the default), rpn and nrpn actions send nothing.
+    bool IsRpnOutputMuted() const { return mRpnSwitch; }
+    using PendingValue = std::pair<int32_t, ParamValue>;
+    const std::vector<PendingValue>& GetPendingValues() const { return mPendingValues; }
+    bool IsTimerPending() const { return isTimerRunning(); }
+    /// The steady clock in nanoseconds (tests give their own).
+    void SetClock(std::function<int64_t()> clock) { mClock = std::move(clock); }
+
 private:
+    /// `including`: the files being read, outermost first (an include of one of them is refused).
+    static std::vector<std::string> ParseControllerNames(const std::string& path,
+                                                         const std::string& sharedFile,
+                                                         std::vector<std::string>& including);
+    static std::vector<std::string> ReadControllerNamesOf(const std::string& path,
+                                                          const std::string& sharedFile,
+                                                          std::vector<std::string>& including);
     int32_t SetMidiOutput(const ControllerDefinition& definition, const std::string& inputName,
                           const std::string& outputName, int32_t deviceIndex);
     std::vector<std::string> OutputDevices() const;
+    void WaitAndSendQueueDataToOutput();
+    /// Puts a new port in place (null: none) under the send lock; the old one is closed after.
+    void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
+    void LockSend();
+    void UnlockSend();
+    void timerCallback() override { RunTimerPass(); }
+    /// The current definition's action for a parameter: its parameter action, else the first
+    /// control action bound to it; null when none.
+    OutputAction* FindAction(ControllerDefinition& definition, int32_t paramId);
+    ControllerDefinition* CurrentDefinition();
+    void HandleAction(OutputAction& action, int32_t paramId, const ParamValue& value, int origin);
+    void RemovePending(int32_t paramId);
+    int64_t Now() const;
 
     std::vector<ControllerDefinition> mDefinitions;
     std::set<int32_t> mListenedParamIds;
@@ -198,6 +306,19 @@ private:
     boost::lockfree::spsc_queue<MidiMessage, boost::lockfree::capacity<kQueueSize>> mNoteQueue;
     std::atomic<bool> mWake{false};
     Platform::Semaphore mWakeSemaphore;
+    std::atomic<bool> mQuit{false};
+    std::thread mWorker;
+
+    std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
+    std::unique_ptr<IMidiOutputPort> mPort;
+    std::atomic<int32_t> mSendLock{0};
+
+    std::unordered_map<int32_t, ParamValue> mLastSentValues;
+    std::vector<PendingValue> mPendingValues;
+    bool mRpnSwitch = true;
+    std::array<std::array<Sender, OutputActionKinds::kMaxProtocolVersion>, OutputActionKinds::kCount>
+        mSenders{};
+    std::function<int64_t()> mClock;
 };
 
 } // namespace Quenmar::WrapperLib

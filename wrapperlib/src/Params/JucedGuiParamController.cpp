@@ -23,9 +23,11 @@ constexpr uint32_t kReservedFilterDisplay = 12;
 /// Size of a float value's byte block.
 constexpr int kFloatDataSize = static_cast<int>(sizeof(float));
 
+/// The views carry ids as int: an internal parameter's id (bit 31 set) is a
+/// negative int, and only -1 means "no parameter".
 ParamId ToParamId(int paramId)
 {
-    return paramId < 0 ? kInvalidParamId : static_cast<ParamId>(paramId);
+    return paramId == -1 ? kInvalidParamId : static_cast<ParamId>(paramId);
 }
 
 } // namespace
@@ -185,9 +187,29 @@ const MappingTools::IPotardMapping* JucedGuiParamController::GetMapping() const
     return &Descriptor().mMapping.GetActiveMapping();
 }
 
+const MappingTools::RangedPotardMapping* JucedGuiParamController::GetRangedMapping() const
+{
+    return &Descriptor().mMapping;
+}
+
+std::string JucedGuiParamController::GetUnit() const
+{
+    return Descriptor().mUnit;
+}
+
 bool JucedGuiParamController::IsData() const
 {
     return !Descriptor().mDefaultValue.IsFloat();
+}
+
+bool JucedGuiParamController::IsWritable() const
+{
+    return (Descriptor().mVstFlags & (VstFlags::kReadOnly | VstFlags::kMeterValue)) == 0;
+}
+
+bool JucedGuiParamController::IsAudioSamplePath() const
+{
+    return IsData() && Descriptor().HasFlag(ParamFlags::kAudioSamplePath);
 }
 
 int JucedGuiParamController::GetDataSize() const

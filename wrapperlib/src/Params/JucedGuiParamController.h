@@ -52,8 +52,12 @@ public:
     const std::string& GetDescription() const override;
     const std::vector<std::string>& GetTextArray() const override;
     const MappingTools::IPotardMapping* GetMapping() const override;
+    const MappingTools::RangedPotardMapping* GetRangedMapping() const override;
+    std::string GetUnit() const override;
     bool IsData() const override;
     int GetDataSize() const override;
+    bool IsWritable() const override;
+    bool IsAudioSamplePath() const override;
     bool BeginEdit() override;
     bool EndEdit() override;
     bool SelectForAssignment(bool release, bool notify) override;

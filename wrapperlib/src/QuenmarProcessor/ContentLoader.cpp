@@ -20,10 +20,11 @@ using namespace ContentLoaderInternal;
 namespace
 {
 /// Parameters the reader adds itself after the file's own: 94 host-visible
-/// ones (2,174 with the MIDI-controller helpers) and 63 internal ones.
+/// ones (2,174 with the MIDI-controller helpers) and 63 internal ones, and
+/// the 128 keyboard notes when the file has none.
 constexpr size_t kBuiltInVstCount = 94;
 constexpr size_t kBuiltInVstCountWithHelpers = 2174;
-constexpr size_t kBuiltInInternalCount = 63;
+constexpr size_t kBuiltInInternalCount = 63 + 128;
 
 /// Reserved parameter names that answer a MIDI controller.
 const std::pair<const char*, uint32_t> kReservedMidiControllerNames[] = {

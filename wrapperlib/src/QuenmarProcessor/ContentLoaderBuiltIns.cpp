@@ -2,6 +2,7 @@
 
 #include "error/CException.h"
 #include "stlutils/PathUtils.h"
+#include "wrapperlib/src/Params/HostNames.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParamsLog.h"
 #include "wrapperlib/src/Params/ProcessorDescriptors.h"
@@ -19,59 +20,6 @@ namespace Quenmar::WrapperLib
 namespace
 {
 using namespace ParamFlags;
-
-/// The host applications the front end tells apart, in the order of its list.
-const char* const kHostNames[] = {
-    "Unknown Host",
-    "Ableton Live 6",
-    "Ableton Live 7",
-    "Ableton Live 8",
-    "Ableton Live",
-    "Adobe Audition",
-    "Adobe Premiere",
-    "Apple Logic",
-    "Ardour",
-    "Standalone Quenmar",
-    "Bitwig Studio",
-    "Cakewalk Sonar 8",
-    "Cakewalk Sonar",
-    "ProTools",
-    "DigitalPerformer",
-    "FruityLoops",
-    "Garage Band",
-    "Magix Samplitude",
-    "Main Stage",
-    "Pyramix",
-    "Muse Receptor",
-    "Reaper",
-    "Steinberg Cubase 4",
-    "Steinberg Cubase 5",
-    "Steinberg Cubase 5 Bridged",
-    "Steinberg Cubase 6",
-    "Steinberg Cubase 7",
-    "Steinberg Cubase",
-    "Steinberg Nuendo 3",
-    "Steinberg Nuendo 4",
-    "Steinberg Nuendo 5",
-    "Steinberg Nuendo",
-    "Steinberg Wavelab 5",
-    "Steinberg Wavelab 6",
-    "Steinberg Wavelab 7",
-    "Steinberg Wavelab 8",
-    "Steinberg Wavelab",
-    "Steinberg TestHost",
-    "Studio One",
-    "Tracktion 3",
-    "Tracktion",
-    "WaveBurner",
-    "VBVSTScanner",
-    "Mixbus",
-    "Reason",
-    "Komplete Kontrol",
-    "Maschine",
-    "Waveform",
-};
-static_assert(sizeof(kHostNames) / sizeof(kHostNames[0]) == 48, "the front end's host list has 48 entries");
 
 /// One row of the browser and controller-keyboard controls.
 struct ControlRow
@@ -104,6 +52,10 @@ const ControlRow kControlRows[] = {
     {"HardwareUndoControl", "Undo the last action", true, 0.0f},
     {"HardwareRedoControl", "Redo the last action", true, 0.0f},
 };
+
+/// The keyboard-note run: one parameter per MIDI note.
+constexpr const char* kKeyboardNotePrefix = "KeyboardNote";
+constexpr int kKeyboardNoteCount = 128;
 
 /// The one product whose hardware has no preset stepping.
 constexpr const char* kProductWithoutPresetStepping = "Tinelle V";
@@ -341,6 +293,23 @@ bool ContentLoader::AddBuiltInInternalParameters(ParametersParsingHelper& helper
         }
         helper.InsertParamDescriptor(std::move(d));
     };
+    // The on-screen keyboards play and show notes through one parameter per
+    // MIDI note (velocity / 127 while held, 0 when released); a description
+    // may declare its own run, else the instrument gets it here. Never saved:
+    // a held note is not part of a sound. Never sent to the engine either:
+    // the notes reach it as MIDI. The run goes before the built-in block
+    // below, whose 63 parameters must stay the last of the list: the engine
+    // binding treats that tail as the reserved parameters an engine need not
+    // know.
+    if (!descriptions.GetParamIdFromName(std::string(kKeyboardNotePrefix) + "1"))
+        for (int note = 1; note <= kKeyboardNoteCount; ++note)
+        {
+            ParamDescriptor d =
+                BuiltIn(kKeyboardNotePrefix + std::to_string(note), kNotSetModified | kIgnoreOnLoad);
+            SetDefault(d, 0.0f);
+            d.mVstFlags = 0;
+            helper.InsertParamDescriptor(std::move(d));
+        }
     {
         ParamDescriptor d = BuiltIn("CPU", kNotSetModified);
         SetDefault(d, 0.0f);

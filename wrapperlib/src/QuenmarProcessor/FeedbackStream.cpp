@@ -2,14 +2,39 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace Quenmar::WrapperLib
 {
 
+namespace
+{
+
+/// The share of a second the ring holds.
+constexpr double kRingSeconds = 0.2;
+
+/// floor(rate × 0.2) values; 0 for a rate that is not positive.
+size_t CapacityFor(float rate)
+{
+    if (!(rate > 0.0f))
+        return 0;
+    const double values = std::floor(static_cast<double>(rate) * kRingSeconds);
+    // The queue keeps one slot free: the last count it can hold is max - 1.
+    if (values >= static_cast<double>(std::numeric_limits<size_t>::max() / sizeof(float)))
+        throw std::length_error("feedback stream ring too large");
+    return static_cast<size_t>(values);
+}
+
+} // namespace
+
 FeedbackStream::~FeedbackStream()
 {
-    delete mRing.exchange(nullptr);
+    Ring* ring = mRing.exchange(nullptr);
+    WaitUntilWriterLeaves(ring);
+    delete ring;
 }
 
 void FeedbackStream::Lock()
@@ -23,17 +48,32 @@ void FeedbackStream::Unlock()
     mLock.exchange(0, std::memory_order_release);
 }
 
+void FeedbackStream::WaitUntilWriterLeaves(const Ring* ring) const
+{
+    if (ring == nullptr)
+        return;
+    // A write takes a few microseconds: yielding is enough.
+    while (mWriterRing.load(std::memory_order_seq_cst) == ring)
+        std::this_thread::yield();
+}
+
 void FeedbackStream::SetRate(float rate)
 {
-    if (rate == mRate.load())
+    const float current = mRate.load();
+    if (std::isnan(rate) || std::isnan(current) || rate == current)
         return;
-    mRate.store(rate);
+    // Allocated before the lock is taken, so that a failure leaves the lock
+    // free and the stream unchanged.
+    const size_t capacity = CapacityFor(rate);
+    std::unique_ptr<Ring> fresh = capacity > 0 ? std::make_unique<Ring>(capacity) : nullptr;
+
     Lock();
-    const size_t capacity =
-        rate > 0.0f ? static_cast<size_t>(std::floor(static_cast<double>(rate) * 0.2)) : 0;
-    Ring* fresh = capacity > 0 ? new Ring(capacity) : nullptr;
-    Ring* old = mRing.exchange(fresh);
-    mCapacity = capacity;
+    mRate.store(rate);
+    Ring* old = mRing.exchange(fresh.release(), std::memory_order_seq_cst);
+    mCapacity.store(capacity);
+    // The writer may still be pushing into the old ring: it is freed only
+    // once the writer has moved on to the new one (or finished its block).
+    WaitUntilWriterLeaves(old);
     if (old != nullptr)
     {
         old->reset();
@@ -44,18 +84,31 @@ void FeedbackStream::SetRate(float rate)
 
 size_t FeedbackStream::GetCapacity() const
 {
-    return mRing.load() != nullptr ? mCapacity : 0;
+    return mRing.load() != nullptr ? mCapacity.load() : 0;
 }
 
 size_t FeedbackStream::Write(const float* samples, size_t count)
 {
-    Ring* ring = mRing.load(std::memory_order_acquire);
-    if (ring == nullptr)
-        return 0;
-    const size_t room = ring->write_available();
-    if (room == 0)
-        return 0;
-    return ring->push(samples, count < room ? count : room);
+    // Announce the ring, then check that it is still the stream's: a ring
+    // replaced in between is announced no longer and the new one is used.
+    Ring* ring = mRing.load(std::memory_order_seq_cst);
+    for (;;)
+    {
+        mWriterRing.store(ring, std::memory_order_seq_cst);
+        Ring* again = mRing.load(std::memory_order_seq_cst);
+        if (again == ring)
+            break;
+        ring = again;
+    }
+    size_t written = 0;
+    if (ring != nullptr)
+    {
+        const size_t room = ring->write_available();
+        if (room > 0)
+            written = ring->push(samples, count < room ? count : room);
+    }
+    mWriterRing.store(nullptr, std::memory_order_release);
+    return written;
 }
 
 size_t FeedbackStream::Available() const

@@ -56,6 +56,13 @@ public:
     {
         return std::nullopt;
     }
+    /// The first of the slot's 128 keyboard-note parameters ("KeyboardNote1"):
+    /// the on-screen keyboards' notes travel through them to the engine, and
+    /// the engine's notes come back through them. Any thread after set-up.
+    virtual std::optional<ParamId> GetKeyboardNoteParamId(uint32_t slot) const
+    {
+        return GetReservedVstParamId(0, slot);
+    }
     /// The slot's instrument as the calling thread sees it (0 = none). Any thread.
     virtual uint32_t SlotInstrument(uint32_t slot) const = 0;
     /// Reads and clears the flag that every host process call sets. Any thread.

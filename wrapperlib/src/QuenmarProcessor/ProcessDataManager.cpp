@@ -30,12 +30,10 @@ ProcessDataManager::ProcessDataManager() : mQueues(new SlotQueues[kSlotCount]())
 {
     for (auto& flag : mParamOutputOverflow)
         flag.store(false);
-    mScratchBaseValues.reserve(100);
-    mScratchPairs.reserve(100);
+    mScratchBaseValues.reserve(kMappingScratchPairs);
+    mScratchPairs.reserve(kMappingScratchPairs);
     mScratchFirst.max_load_factor(0.8f);
-    mScratchSecond.max_load_factor(0.8f);
     mScratchFirst.reserve(100);
-    mScratchSecond.reserve(100);
     for (auto& entry : mNoteReflection)
         entry.mPacket = ParameterPacket{}; // id -1: nothing to reflect
 }
@@ -65,7 +63,7 @@ void ProcessDataManager::SetUp(IEngineHostOwner* owner, PlugInsManager* manager)
     mMidiChannelParamId = owner->GetMandatoryParamId(kMidiChannelMandatoryIndex, 0);
     if (!mMidiChannelParamId)
         HostLog::Log("internal", LogLevel::Error, "Couldn't find \"MIDI Channel\" reserved param.");
-    mFirstSlotNoteParamBase = owner->GetReservedVstParamId(0, 0);
+    mFirstSlotNoteParamBase = owner->GetKeyboardNoteParamId(0);
 }
 
 uint32_t ProcessDataManager::InstrumentOfSlot(uint32_t slot) const
@@ -120,7 +118,7 @@ void ProcessDataManager::InitSlot(uint32_t slot)
     if (const std::optional<uint32_t> index =
             GetParamIdFromName(PlugInsManager::kMainInstrumentId, "VST3_CtrlAllNotesOff"))
         mAllNotesOffParamId = *index;
-    mNoteParamBase[slot] = mOwner->GetReservedVstParamId(0, slot);
+    mNoteParamBase[slot] = mOwner->GetKeyboardNoteParamId(slot);
     if (slot == 0)
     {
         // Read here, off the audio thread, where a missing helper block may log.
@@ -701,8 +699,7 @@ void ProcessDataManager::ApplyMappings(ProcessDataWithBuffers& record, uint32_t 
         tables.mVst[s] = &mSlotValues[s].mVst;
         tables.mInternal[s] = &mSlotValues[s].mInternal;
     }
-    mappings->ComputeMappedValues(id, ParamValue(value), tables, mScratchPairs, mScratchBaseValues,
-                                  mScratchFirst, mScratchSecond);
+    mappings->ComputeMappedValues(id, ParamValue(value), tables, mScratchPairs, mScratchBaseValues);
     // Targets in another slot, and targets kept from the engine without a companion, are left out.
     mScratchPairs.erase(std::remove_if(mScratchPairs.begin(), mScratchPairs.end(),
                                        [&](const std::pair<ParamId, float>& pair)
@@ -840,8 +837,11 @@ void ProcessDataManager::StoreSlotValue(ParamId id, float value)
         const std::optional<ParamId> mapped = mappings->FindParamMapping(current);
         if (mapped && *mapped <= 2999999u)
         {
-            ParamMappingMgr::TargetRecord& record = mScratchFirst[*mapped];
-            write(*mapped, std::clamp(value + mappings->GetMappingOffset(record), 0.0f, 1.0f));
+            // Only targets the scratch already holds: inserting would allocate here.
+            ParamMappingMgr::TargetRecord unknown;
+            const auto known = mScratchFirst.find(*mapped);
+            ParamMappingMgr::TargetRecord& record = known != mScratchFirst.end() ? known->second : unknown;
+            write(*mapped, std::clamp(value + ParamMappingMgr::GetMappingOffset(record), 0.0f, 1.0f));
         }
     }
 }

@@ -203,10 +203,13 @@ private:
     PlugInsManager* mPlugInsManager = nullptr;
     std::unique_ptr<SlotQueues[]> mQueues;
     std::array<std::atomic<bool>, kSlotCount> mParamOutputOverflow{};
+    /// Room for the mapped values of one source: every target of a source
+    /// (MappingSnapshot::kMaxTargetsPerSource), its chained targets and their
+    /// hardware controls; what does not fit is left out and reported.
+    static constexpr size_t kMappingScratchPairs = 1024;
     ParamMappingMgr::ValuePairs mScratchBaseValues;
     ParamMappingMgr::ValuePairs mScratchPairs;
     ParamMappingMgr::TargetRecords mScratchFirst;
-    ParamMappingMgr::TargetRecords mScratchSecond;
     std::array<SlotValues, kValueSlotCount> mSlotValues;
     std::optional<ParamId> mAllSoundsOffParamId;
     std::optional<ParamId> mAllNotesOffParamId;

@@ -1,4 +1,6 @@
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "log/CLog.h"
@@ -10,6 +12,8 @@
 #include "ModulePath.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
+#include "graphics/LookAndFeel/ALookAndFeel.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
@@ -63,6 +67,7 @@ BaseController::BaseController() : BaseController(ModuleNameFromPath(kModulePath
 
 BaseController::BaseController(const std::string& moduleName)
     : mParamNotifiers(std::make_unique<ParameterNotifier>()),
+      mEditor(std::make_unique<ControllerEditor>(*this)),
       mEngineSwaps(mSlots, mAudioRunning, mAnySlotSounding)
 {
     AddInstrument(ProductInfo::kInstrumentId);
@@ -163,7 +168,12 @@ void BaseController::InitJuceGui(BaseController* controller)
     if (!registry.empty())
         Log().Log("gui", LogLevel::Error, "JUCE already initialized, ", registry.size(), " running.");
     else
+    {
         Log().Log("gui", LogLevel::Notice, "JUCE INITIALIZE GUI");
+        // JUCE's default look-and-feel is the message thread's to change, and
+        // a host thread holding the access lock must not wait for that thread.
+        juce::MessageManager::callAsync([] { JuceQuenmarLib::ALookAndFeel::InstallAsDefault(); });
+    }
     // An instance initialised again (a wrapper host may do it) is counted once:
     // otherwise its terminate would leave it registered for ever.
     if (std::find(registry.begin(), registry.end(), controller) == registry.end())
@@ -180,6 +190,96 @@ void BaseController::ShutdownJuceGui(BaseController* controller)
         Log().Log("gui", LogLevel::Error, "JUCE shutdowned asked, still ", registry.size(), " running.");
     else
         Log().Log("gui", LogLevel::Notice, "JUCE SHUTDOWN GUI ", registry.size(), " instance");
+}
+
+// ---- The editor (ControllerEditor) ------------------------------------------------------------
+
+Steinberg::tresult PLUGIN_API BaseController::terminate()
+{
+    mEditor->ReleaseGui();
+    return mLifecycle.terminate();
+}
+
+Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString /*name*/)
+{
+    return mEditor->CreateView();
+}
+
+Steinberg::tresult PLUGIN_API BaseController::setComponentHandler(Steinberg::Vst::IComponentHandler* handler)
+{
+    HostCallBridge& bridge = mEditor->GetBridge();
+    bridge.SetHostHandler(handler);
+    return SingleComponentEffect::setComponentHandler(handler != nullptr ? &bridge : nullptr);
+}
+
+void BaseController::editorAttached(Steinberg::Vst::EditorView* /*editor*/)
+{
+    mEditor->EditorAttached();
+}
+
+void BaseController::editorRemoved(Steinberg::Vst::EditorView* /*editor*/)
+{
+    mEditor->EditorRemoved();
+}
+
+void BaseController::editorDestroyed(Steinberg::Vst::EditorView* editor)
+{
+    mEditor->EditorDestroyed(editor);
+}
+
+bool BaseController::LoadGUI(bool keepCaches)
+{
+    return mEditor->LoadGUI(keepCaches);
+}
+
+bool BaseController::ReloadGUI()
+{
+    return mEditor->ReloadGUI();
+}
+
+void BaseController::SetGUIVisible(bool visible)
+{
+    mEditor->SetGUIVisible(visible);
+}
+
+void BaseController::CreateRootView()
+{
+    mEditor->CreateRootView();
+}
+
+void BaseController::CreateSlotUIBuilder(uint32_t slot, const std::string& name,
+                                         JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
+{
+    mEditor->CreateSlotUIBuilder(slot, name, root);
+}
+
+std::unique_ptr<JucedUIBuilder>
+BaseController::MakeUIBuilder(uint32_t slot, const std::string& name,
+                              JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
+{
+    return mEditor->MakeUIBuilder(slot, name, root);
+}
+
+JuceQuenmarLib::DeclarativeUI::UIBuilder& BaseController::GetSlotUIBuilder(uint32_t slot)
+{
+    return mEditor->GetSlotUIBuilder(slot);
+}
+
+JuceQuenmarLib::PresetData BaseController::GetCurrentPresetData() const
+{
+    return mEditor->GetCurrentPresetData();
+}
+
+void BaseController::OnCurrentPresetChanged()
+{
+    // The hardware output's save indicator follows the preset's edited mark.
+    if (OutputHWManager* output = GetOutputHWManager(); output != nullptr)
+        output->SetPresetModified(mPresetManager != nullptr && mPresetManager->IsCurrentPresetEdited());
+}
+
+const std::string& BaseController::GetResourcesVersion() const
+{
+    return mLifecycle.mResourcesVersion;
 }
 
 size_t BaseController::GetJuceGuiUserCount()

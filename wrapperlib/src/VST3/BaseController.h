@@ -23,9 +23,21 @@
 #include "wrapperlib/src/VST3/ControllerUndo.h"
 #include "wrapperlib/src/VST3/ControllerDescriptions.h"
 #include "wrapperlib/src/VST3/ControllerUnits.h"
+#include "wrapperlib/src/VST3/NKSHostNotifier.h"
+#include "wrapperlib/src/VST3/NksMetadataWriter.h"
+#include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+class SmartComponent;
+class UIBuilder;
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 
 namespace Quenmar::WrapperLib
 {
+
+class ControllerEditor;
+class JucedUIBuilder;
 
 /// One plug-in instance: the VST3 component, its audio processor and its edit
 /// controller in one object, and the owner of the instance's managers
@@ -58,7 +70,11 @@ class BaseController : public BaseControllerInitFirst,
                        public IEngineHostOwner,
                        public JuceQuenmarLib::IUndoSystemGetter,
                        public JuceQuenmarLib::IMidiAssignmentManager,
-                       public Steinberg::Vst::IMidiMapping
+                       public Steinberg::Vst::IMidiMapping,
+                       public nks::INKS1Plugin,
+                       public nks::INKSMetadataPlugin,
+                       public StandaloneHostNotifier,
+                       public IStandaloneHostListener
 {
     friend class ControllerUnits;
     friend class ControllerDescriptions;
@@ -76,6 +92,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerMappings;
     friend class ControllerMidiSettings;
     friend class ControllerMessages;
+    friend class ControllerEditor;
 
 public:
     /// Host families (mHostKind).
@@ -112,7 +129,8 @@ public:
     {
         return mLifecycle.initialize(context);
     }
-    Steinberg::tresult PLUGIN_API terminate() override { return mLifecycle.terminate(); }
+    /// The GUI goes first: it lives on the message thread the instance releases.
+    Steinberg::tresult PLUGIN_API terminate() override;
 
     // ---- IAudioProcessor / IComponent ---------------------------------------------------
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
@@ -142,6 +160,30 @@ public:
     }
 
     // ---- IEditController ------------------------------------------------------------------
+    /// The editor (ControllerEditor): made on the message thread, whatever thread asks.
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    /// The host's handler is reached through the host-call bridge, which
+    /// delivers on the host's UI thread while an editor is open.
+    Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+    void editorAttached(Steinberg::Vst::EditorView* editor) override;
+    void editorRemoved(Steinberg::Vst::EditorView* editor) override;
+    void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
+    bool LoadGUI(bool keepCaches);
+    bool ReloadGUI();
+    void SetGUIVisible(bool visible);
+    void CreateRootView();
+    void CreateSlotUIBuilder(uint32_t slot, const std::string& name,
+                             JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
+    std::unique_ptr<JucedUIBuilder> MakeUIBuilder(uint32_t slot, const std::string& name,
+                                                  JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
+    /// Throws std::runtime_error when the slot has no builder.
+    JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(uint32_t slot);
+    JuceQuenmarLib::PresetData GetCurrentPresetData() const;
+    /// The preset manager's current preset changed.
+    virtual void OnCurrentPresetChanged();
+    ControllerEditor& GetEditor() { return *mEditor; }
+    /// The version text of the loaded parameter description.
+    const std::string& GetResourcesVersion() const;
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override
     {
@@ -275,6 +317,12 @@ public:
     {
         return mParams.GetReservedVstParamId(index, slot);
     }
+    std::optional<ParamId> GetKeyboardNoteParamId(uint32_t slot) const override;
+    /// The note input of the computer keyboard and other note sources of the
+    /// editor: the note's keyboard-note parameter is set to velocity 100 for
+    /// an on and to 0 for an off, as one edit. An off for a note already off is
+    /// skipped unless forced. Message thread.
+    void PlayKeyboardNote(int note, bool on, bool force);
     bool HasReservedVstParam(uint32_t index, uint32_t slot) const
     {
         return GetReservedVstParamId(index, slot).has_value();
@@ -338,6 +386,7 @@ public:
         return mParams.GetPresetLoadingParamId(table, slot);
     }
     OutputMidiManager* GetOutputMidiManager() override { return mOutputMidiManager.get(); }
+    ParamMappingMgr* GetParamMappingMgr() override { return mMacroMappings.GetEngineSideManager(); }
 
     // ---- Lifecycle helpers --------------------------------------------------------------
     bool IsVst2WrapperHost() const { return mHostName == "VST2 Wrapper"; }
@@ -432,6 +481,27 @@ public:
     const std::string& GetControllersPrefMidiXML() const { return mControllersPrefMidiXML; }
     const std::string& GetHostName() const { return mHostName; }
     int GetHostKind() const { return mHostKind; }
+    NKSHostNotifier& GetNksHostNotifier() { return mNksHostNotifier; }
+
+    // ---- NKS: the host's requests and the parameter metadata document ---------------------
+    Steinberg::int64 PLUGIN_API OnHostRequest(Steinberg::int32 code, Steinberg::int64 size,
+                                              void* data) override
+    {
+        return mNksHostNotifier.AnswerHostRequest(code, size, data);
+    }
+    Steinberg::tresult PLUGIN_API WriteMetadata(Steinberg::IBStream* stream) override;
+    /// The metadata record handed to the writer (knob page, groups, attributes).
+    nks::metadata::v1::Metadata BuildNksMetadata() const;
+    /// Writes the pages and groups as text on the desktop and shows them as a menu (developer tool).
+    virtual void ExportNks2Text();
+    /// The text ExportNks2Text writes.
+    std::string BuildNks2Text() const;
+    // ---- The link with the maker's standalone application -----------------------------------
+    void SetStandaloneListener(IStandaloneApplication* listener) override;
+    void OnStandaloneHostNotification(int32_t type, const void* data, int32_t size) override;
+
+    /// Writes that text to a file; false (logged) when the file cannot be written whole.
+    bool WriteNks2Text(const std::string& path) const;
     Slot& GetSlot(uint32_t slot, uint32_t bank = 0) { return bank == 1 ? mAltSlots[slot] : mSlots[slot]; }
     const std::set<ParamId>& GetListenedReservedParams() const { return mLifecycle.mListenedReservedParams; }
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
@@ -807,6 +877,8 @@ private:
 
     // Parameters
     std::unique_ptr<ParameterNotifier> mParamNotifiers;
+    /// The editor side; made first, destroyed last (its GUI goes in terminate).
+    std::unique_ptr<ControllerEditor> mEditor;
     JuceQuenmarLib::Performance::PerformanceManagerImpl mPerformanceManager;
 
     // Description files
@@ -872,6 +944,8 @@ private:
     ControllerMidiSettings mMidiSettings{*this};
     ControllerMessages mMessages{*this};
     ControllerUnits mUnits{*this};
+    /// The route to an NKS host (a VST3 host's NKS interface or the VST2 adapter's host).
+    NKSHostNotifier mNksHostNotifier;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -1,5 +1,6 @@
 // Lifecycle of a plug-in instance: initialize, terminate, the slot preference files.
 #include "wrapperlib/src/VST3/ControllerLifecycle.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
@@ -38,7 +39,6 @@ using namespace Steinberg;
 namespace
 {
 /// The NKS host interface a plain VST3 host may offer.
-const TUID kNksHostIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
 
 /// Reads a description file once per process through the parse-once loader:
 /// the instance that asks first reads it, the others get its status.
@@ -124,6 +124,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         mOwner.mParamNotifiers = std::make_unique<ParameterNotifier>();
 
     mOwner.mOutputMidiManager = std::make_unique<OutputMidiManager>();
+    mOwner.mOutputMidiManager->StartWorker();
 
     mOwner.mMainInstrumentId = ProductInfo::kInstrumentId;
 
@@ -134,10 +135,11 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 
     if (mOwner.IsPlainVst3Host() && context != nullptr)
     {
-        FUnknown* nks = nullptr;
-        if (context->queryInterface(kNksHostIid, reinterpret_cast<void**>(&nks)) != kResultOk)
+        nks::INKSHostInterface* nks = nullptr;
+        if (context->queryInterface(nks::INKSHostInterface::iid, reinterpret_cast<void**>(&nks)) != kResultOk)
             nks = nullptr;
         mNksHostInterface = owned(nks);
+        mOwner.mNksHostNotifier.SetVst3Host(nks);
     }
 
     // The working folder of this user (preference files, temporary files).
@@ -148,6 +150,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
 
     mOwner.mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
     mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
+    mOwner.mEditor->ListenToPresets(*mOwner.mPresetManager);
 
     mOwner.mSlots[0].mPreferences.Load();
 
@@ -347,6 +350,7 @@ tresult ControllerLifecycle::terminate()
         }
 
         Log().Log("exit", LogLevel::Debug, "Out : ", QUENMAR_HERE, (&mOwner));
+        mOwner.mNksHostNotifier.SetVst3Host(nullptr);
         mNksHostInterface = nullptr;
 
         mOwner.parameters.removeAll();

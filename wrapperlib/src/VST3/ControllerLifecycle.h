@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wrapperlib/src/VST3/NKSHostNotifier.h"
+
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 namespace Quenmar::WrapperLib
@@ -26,7 +28,7 @@ public:
 private:
     std::set<ParamId> mListenedReservedParams;
     std::unique_ptr<ContentLoader> mContentLoader;
-    Steinberg::IPtr<Steinberg::FUnknown> mNksHostInterface;
+    Steinberg::IPtr<nks::INKSHostInterface> mNksHostInterface;
     std::string mResourcesVersion;
 };
 

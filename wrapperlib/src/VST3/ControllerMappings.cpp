@@ -48,10 +48,12 @@ bool ControllerMappings::PrepareMappings(uint32_t instrument)
 {
     ParamMappingMgr& mappings = mOwner.GetMappingManager();
     mappings.SetControllerNames(mControllerNames);
+    mappings.SetUndoSystem(mOwner.GetUndoSystem());
     if (!mappings.Init(instrument))
         return false;
     mappings.InitializeSlot(0, instrument);
     mappings.CommitSlot(0);
+    mEngineSide.store(&mappings, std::memory_order_release);
     return true;
 }
 
@@ -70,8 +72,12 @@ void ControllerMappings::LoadInitialMappings()
 
 void ControllerMappings::TerminateMappings()
 {
+    mEngineSide.store(nullptr, std::memory_order_release);
     if (mMappings != nullptr)
+    {
         mMappings->Shutdown();
+        mMappings->SetUndoSystem(nullptr);
+    }
 }
 
 // ---- Edits ---------------------------------------------------------------------------------------

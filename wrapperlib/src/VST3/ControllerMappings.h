@@ -2,6 +2,8 @@
 
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
+#include <atomic>
+
 namespace Quenmar::WrapperLib
 {
 
@@ -17,6 +19,9 @@ public:
 
     /// The instance's mapping manager (made on first use, kept to the destructor).
     ParamMappingMgr& GetMappingManager();
+    /// The manager the audio thread asks for mapped values: set once the
+    /// manager is initialized, cleared when it shuts down; never made here.
+    ParamMappingMgr* GetEngineSideManager() const { return mEngineSide.load(std::memory_order_acquire); }
     /// Whether the parameter drives one target of its own slot (its host edits go to the target).
     static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
     /// Mapping manager steps of initialize and terminate.
@@ -45,6 +50,7 @@ private:
     /// Set while initialize loads the macro mappings of slot 0.
     bool mInitialMappingLoad = false;
     std::unique_ptr<ParamMappingMgr> mMappings;
+    std::atomic<ParamMappingMgr*> mEngineSide{nullptr};
     /// The controller names of the controllers file, for the mapping manager.
     std::vector<std::string> mControllerNames;
 };

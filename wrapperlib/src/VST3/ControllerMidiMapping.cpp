@@ -106,6 +106,8 @@ ControllerMidiMapping::ControllerMidiMapping(BaseController& owner) : Controller
 tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
 {
     QUERY_INTERFACE(iid, obj, Vst::IMidiMapping::iid, Vst::IMidiMapping)
+    QUERY_INTERFACE(iid, obj, nks::INKS1Plugin::iid, nks::INKS1Plugin)
+    QUERY_INTERFACE(iid, obj, nks::INKSMetadataPlugin::iid, nks::INKSMetadataPlugin)
     return SingleComponentEffect::queryInterface(iid, obj);
 }
 

@@ -16,7 +16,7 @@
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/VST3/MidiDeviceNames.h"
+#include "wrapperlib/src/Midi/MidiDeviceNames.h"
 
 #include <algorithm>
 #include <array>
@@ -106,6 +106,13 @@ void ControllerMidiSettings::LoadOutputControllers()
         mOwner.mSlots[0].mSettings["MidiController"] = definition.mName;
         mOwner.mFrontEndServices.mCurrentControllerName = definition.mName;
     };
+    frontEnd.mAutomatedParamId = [this] { return mOwner.mParams.GetAutomatedParamId(); };
+    frontEnd.mParamValue = [this](int32_t id)
+    {
+        ParamValue value;
+        mOwner.GetParamValue(static_cast<ParamId>(id), value);
+        return value;
+    };
     output.SetFrontEnd(std::move(frontEnd));
     output.SetSharedControllerFile(SharedControllerFile());
 
@@ -125,6 +132,8 @@ void ControllerMidiSettings::LoadOutputControllers()
     for (const ControllerDefinition& definition : output.GetControllers())
         for (const auto& [id, action] : definition.mParamActions)
             listened.insert(id);
+    for (const int32_t id : listened)
+        mOwner.AddParamListener(static_cast<ParamId>(id), &output, false);
 }
 
 bool ControllerMidiSettings::SyncMidiSettingsFromParams()

@@ -67,6 +67,8 @@ public:
     void EndEdit(int origin, ParamId id);
     void ResetMidiControllerParam();
     Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID tag);
+    /// The parameter the host is automating right now (-1: none).
+    int32_t GetAutomatedParamId() const { return mParamIdAutomation; }
 
     friend class BaseController;
     friend class ControllerParamCreation;

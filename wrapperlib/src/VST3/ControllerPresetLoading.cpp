@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/ControllerPresetLoading.h"
 
+#include "PresetBrowser/PresetBrowserController.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
@@ -78,6 +80,9 @@ void ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
         const bool applied = manager->LoadPresetData(preset, direct);
         if (applied && request.mMarkEdited)
             manager->SetPresetModified(0, -1);
+        // The browser adopts what was loaded as its current row.
+        if (applied && manager->GetPresetBrowserController() != nullptr)
+            manager->GetPresetBrowserController()->NotifyPresetLoaded(static_cast<int>(request.mPart));
     }
     catch (const std::exception& error)
     {

@@ -1,6 +1,7 @@
 // The instance's preset manager and browser, its output managers, its start
 // state, the default preset, mono routing and the accessibility option.
 #include "wrapperlib/src/VST3/ControllerServices.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -25,6 +26,8 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "DeclarativeUI/SShared.h"
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
+
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <array>
@@ -57,7 +60,45 @@ std::string Lower(std::string text)
 
 ControllerServices::ControllerServices(BaseController& owner) : ControllerPart(owner) {}
 
-ControllerServices::~ControllerServices() = default;
+/// The preset browser's timer 0 on the message thread, at the period the
+/// browser asks for (it stops when the browser is gone or asks for none).
+class BrowserPollTimer : public juce::Timer
+{
+public:
+    explicit BrowserPollTimer(BaseController& owner) : mOwner(owner) {}
+    ~BrowserPollTimer() override { stopTimer(); }
+
+    void Restart()
+    {
+        JuceQuenmarLib::PresetBrowserController* browser = Browser();
+        const int period = browser != nullptr ? browser->GetTimerPeriodMs() : 0;
+        if (period <= 0)
+            stopTimer();
+        else if (!isTimerRunning() || getTimerInterval() != period)
+            startTimer(period);
+    }
+
+private:
+    JuceQuenmarLib::PresetBrowserController* Browser() const
+    {
+        JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager();
+        return manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+    }
+    void timerCallback() override
+    {
+        if (JuceQuenmarLib::PresetBrowserController* browser = Browser())
+            browser->timerCallback(0);
+        Restart();
+    }
+
+    BaseController& mOwner;
+};
+
+ControllerServices::~ControllerServices()
+{
+    if (mBrowserTimer != nullptr)
+        mBrowserTimer->stopTimer();
+}
 
 /// The plug-in instance as the preset manager's host.
 class ControllerPresetHost : public JuceQuenmarLib::PresetManager::IHost
@@ -70,6 +111,7 @@ public:
     void AfterPresetLoad() override { mController.AfterPresetLoad(); }
     void CancelPresetLoad() override { mController.CancelPresetLoadUndo(); }
     void OnPresetValuesApplied() override { mController.OnPresetValuesApplied(); }
+    JuceQuenmarLib::IUndoSystem* GetUndoSystem() const override { return mController.GetUndoSystem(); }
     void SetPresetLoadingParam(bool loading) override
     {
         SetReserved(ReservedParams::kPresetLoading, 0, loading ? 1.0f : 0.0f);
@@ -105,18 +147,27 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
         auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
             database, &manager,
             std::vector<std::string>{mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true)});
-        browser->SetLoadHandler(
-            [this](PresetData& preset, const std::string& path)
-            {
-                JuceQuenmarLib::PresetManager* owner = mOwner.mPresetManager.get();
-                JuceQuenmarLib::PresetLoader::Request request;
-                request.mPath = path;
-                return owner != nullptr && owner->LoadPresetData(preset, request);
-            });
         if (!IsTestModule())
             browser->Start(true);
         browser->SetDatabaseExisted(existed);
+        // Saving files presets through the browser's database, and program
+        // changes load rows of the browser's list.
+        manager.SetPresetDatabase(browser.get());
+        // The handler finds the browser at each call: it lives only as long as the manager holds it.
+        mOwner.mMidi.mBrowserHandler = [this](MidiFrontEnd::BrowserRequest request, int32_t index)
+        {
+            JuceQuenmarLib::PresetManager* owner = mOwner.mPresetManager.get();
+            JuceQuenmarLib::PresetBrowserController* controller =
+                owner != nullptr ? owner->GetPresetBrowserController() : nullptr;
+            if (request != MidiFrontEnd::BrowserRequest::kPreset || controller == nullptr)
+                return;
+            controller->ActivateList();
+            controller->LoadPresetByIndex(index);
+        };
         manager.SetPresetBrowserController(std::move(browser));
+        if (mBrowserTimer == nullptr)
+            mBrowserTimer = std::make_unique<BrowserPollTimer>(mOwner);
+        mBrowserTimer->Restart();
     }
     catch (const std::exception& error)
     {
@@ -132,6 +183,7 @@ void ControllerServices::CreateFrontEndServices()
     {
         mOwner.mPresetManager = std::make_unique<JuceQuenmarLib::PresetManager>();
         mOwner.mPresetManager->SetPresetsFolder(JuceQuenmarLib::GetPresetsFolder());
+        mOwner.mEditor->ListenToPresets(*mOwner.mPresetManager);
     }
     JuceQuenmarLib::PresetManager& manager = *mOwner.mPresetManager;
     mPresetHost = std::make_unique<ControllerPresetHost>(mOwner);
@@ -176,6 +228,8 @@ void ControllerServices::StartFrontEndServices()
 
 void ControllerServices::StopFrontEndServices()
 {
+    if (mBrowserTimer != nullptr)
+        mBrowserTimer->stopTimer();
     mOwner.ClearUnitsAndProgramLists();
     // The history's preset changes point to the preset manager, which goes at terminate.
     mOwner.mUndo.GetHistory().Clear();

@@ -5,6 +5,8 @@
 namespace Quenmar::WrapperLib
 {
 
+class BrowserPollTimer;
+
 /// The host application code that names FL Studio.
 inline constexpr int kFlStudioApplication = 15;
 
@@ -58,6 +60,8 @@ private:
     int mHostApplication = 0;
     bool mHostIsBitwig = false;
     std::unique_ptr<OutputHWManager> mOutputHWManager;
+    /// Runs the preset browser's poll (population end, other instances' changes).
+    std::unique_ptr<BrowserPollTimer> mBrowserTimer;
 };
 
 } // namespace Quenmar::WrapperLib

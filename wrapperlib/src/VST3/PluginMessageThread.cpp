@@ -2,6 +2,8 @@
 
 #include "log/CLog.h"
 #include "ThreadName.h"
+#include "XlibThreads.h"
+#include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include <juce_events/juce_events.h>
@@ -169,6 +171,14 @@ void RunMessageLoop(std::shared_ptr<Loop> loop, std::promise<void>* started)
 
     DispatchUntilQuit(*loop);
 
+    // The application look-and-feel belongs to the library, not to JUCE: JUCE
+    // gets its own default back before the library's is deleted, so that
+    // neither outlives the library nor points into it.
+    if (JuceQuenmarLib::ALookAndFeel::Exists())
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        JuceQuenmarLib::ALookAndFeel::Destroy();
+    }
     // Work still queued belongs to instances that are gone: it is deleted
     // with the queue, never run.
     juce::DeletedAtShutdown::deleteAll();
@@ -198,6 +208,9 @@ void PluginMessageThread::Acquire()
 {
     // The engine host's message-thread checks ask this thread's question.
     SetMessageThreadCheck([] { return !IsOffMessageThread(); });
+    // The GUI's X connection is shared by the message thread and the OpenGL
+    // render thread: Xlib must lock it, from before JUCE opens it.
+    Platform::EnableXlibThreads();
     State& state = GetState();
     std::unique_lock<std::mutex> lock(state.mMutex);
     if (state.mUsers++ > 0)

@@ -31,12 +31,17 @@ TEST_F(BuiltInParamsTest, CountsAndOrderAfterTheFilesOwn)
     EXPECT_EQ(vstList[48].mName, "HardwareBackControl");
     EXPECT_EQ(vstList[49].mName, "MPE_PitchBend_0");
     EXPECT_EQ(vstList[97].mName, "MPE_GlobalBrightness");
-    // 1 of the file's, 5 + 40 mapping slots + 18.
-    ASSERT_EQ(internalList.size(), 1u + 63u);
-    EXPECT_EQ(internalList[1].mName, "CPU");
-    EXPECT_EQ(internalList[6].mName, "__Mapped__0");
-    EXPECT_EQ(internalList[26].mName, "__HW_Mapped__0");
+    // 1 of the file's, the 128 keyboard notes, then 5 + 40 mapping slots + 18:
+    // those 63 stay the last, the block the engine binding takes as reserved.
+    ASSERT_EQ(internalList.size(), 1u + 128u + 63u);
+    EXPECT_EQ(internalList[1].mName, "KeyboardNote1");
+    EXPECT_EQ(internalList[128].mName, "KeyboardNote128");
+    EXPECT_EQ(internalList[internalList.size() - 63].mName, "CPU");
+    EXPECT_EQ(internalList[134].mName, "__Mapped__0");
+    EXPECT_EQ(internalList[154].mName, "__HW_Mapped__0");
     EXPECT_EQ(internalList.back().mName, "GlobalInputMidiChannel");
+    for (size_t i = 1; i <= 128; ++i)
+        EXPECT_EQ(internalList[i].mTransmission, Transmission::NotTransmitted) << internalList[i].mName;
     for (size_t i = 4; i < vstList.size(); ++i)
         EXPECT_EQ(vstList[i].mVstFlags & VstFlags::kCanAutomate, 0u) << vstList[i].mName;
     for (const ParamDescriptor& d : internalList)
@@ -48,7 +53,7 @@ TEST_F(BuiltInParamsTest, CountsAndOrderAfterTheFilesOwn)
     ASSERT_EQ(Read(Description(vst, internal, "", "version=\"1.0.0\" corvane_params=\"false\""), false),
               ContentLoader::kRead);
     EXPECT_EQ(Descriptions().GetVstParamDescriptors().size(), 4u + 94u);
-    EXPECT_EQ(Descriptions().GetInternalParamDescriptors().size(), 1u + 23u);
+    EXPECT_EQ(Descriptions().GetInternalParamDescriptors().size(), 1u + 23u + 128u);
     EXPECT_FALSE(Descriptions().GetParamIdFromName("MIDI CC helper 0 [1]"));
     EXPECT_FALSE(Descriptions().GetParamIdFromName("__Mapped__0"));
 }

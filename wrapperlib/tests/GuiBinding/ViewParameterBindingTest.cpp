@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +26,7 @@
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "actions/LocalPresetManager.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -133,7 +139,6 @@ public:
     std::vector<std::string> mCalls;
     std::map<ParamId, ParamValue> mBlocks;
 
-private:
     ParamDescriptor& Describe(ParamId id, const std::string& name)
     {
         ParamDescriptor& descriptor = mDescriptors[id];
@@ -143,6 +148,7 @@ private:
         return descriptor;
     }
 
+private:
     ParameterNotifier mNotifier;
     std::map<ParamId, ParamDescriptor> mDescriptors;
     std::map<ParamId, float> mValues;
@@ -538,6 +544,66 @@ TEST_F(ViewParameterBinding, AMacroNotificationSetsTheViewsSelectedParameters)
         EXPECT_EQ(view.mUpdates, test.expectUpdates);
         EXPECT_FLOAT_EQ(mManager.GetParamFloatValue(13), 0.5f) << "an unselected entry keeps its value";
     }
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib
+
+namespace Quenmar::WrapperLib
+{
+namespace
+{
+
+TEST_F(ViewParameterBinding, OutputsAreNotWritableAndSamplePathsAreKnown)
+{
+    mManager.Describe(50, "Meter").mVstFlags |= VstFlags::kMeterValue;
+    mManager.Describe(51, "Level").mVstFlags |= VstFlags::kReadOnly;
+    const char path[4] = "abc";
+    ParamDescriptor& sample = mManager.Describe(52, "Sample");
+    sample.mDefaultValue = ParamValue(path, sizeof(path));
+    sample.SetFlag(ParamFlags::kAudioSamplePath, true);
+    TestView view(&mGenerator, std::vector<int>{12, 50, 51, 52, 30}, &mWidget);
+    const auto writable = [&view](int id) { return view.GetParameterController(id).IsWritable(); };
+    const auto samplePath = [&view](int id) { return view.GetParameterController(id).IsAudioSamplePath(); };
+    EXPECT_TRUE(writable(12));
+    EXPECT_FALSE(writable(50));
+    EXPECT_FALSE(writable(51));
+    EXPECT_TRUE(writable(52));
+    EXPECT_TRUE(samplePath(52));
+    EXPECT_FALSE(samplePath(30));
+    EXPECT_FALSE(samplePath(12));
+}
+
+TEST_F(ViewParameterBinding, LocalPresetsKeepThePluginsValuesAndLeaveItsOutputsOut)
+{
+    using JuceQuenmarLib::LocalPresetManager;
+    mManager.Describe(50, "Meter").mVstFlags |= VstFlags::kMeterValue;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("plugin-local-presets-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    {
+        LocalPresetManager manager("lpm", &mGenerator, {12, 13, 50}, nullptr,
+                                   {{{nullptr, 12}, {nullptr, 13}, {nullptr, 50}}}, {-1});
+        manager.SetExtension("xx");
+        manager.SetUpFolder(folder);
+        mManager.ChangeFromOutside(12, 0.75f);
+        mManager.ChangeFromOutside(13, 0.125f);
+        ASSERT_TRUE(manager.SavePreset("Mine", 0, true));
+        std::ifstream file(folder / "User" / "Mine.xx");
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_NE(text.find(R"(nb-params="2")"), std::string::npos) << text;
+
+        mManager.ChangeFromOutside(12, 0.0f);
+        mManager.ChangeFromOutside(13, 0.0f);
+        mManager.mCalls.clear();
+        ASSERT_TRUE(manager.LoadPreset(0, 0));
+        EXPECT_FLOAT_EQ(mManager.GetParamFloatValue(12), 0.75f);
+        EXPECT_FLOAT_EQ(mManager.GetParamFloatValue(13), 0.125f);
+        EXPECT_EQ(std::count_if(mManager.mCalls.begin(), mManager.mCalls.end(),
+                                [](const std::string& call) { return call.rfind("set 50", 0) == 0; }),
+                  0);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 # Checks that the plug-in library exports exactly its module entry points.
-# -DLIBRARY=<path of the .so>
+# -DLIBRARY=<path of the .so> [-DVST2=1: the VST2 build, which adds VSTPluginMain and main]
 execute_process(COMMAND nm -D --defined-only "${LIBRARY}" OUTPUT_VARIABLE symbols RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -12,6 +12,10 @@ foreach(line IN LISTS lines)
 endforeach()
 list(SORT exported)
 set(expected ExitDll GetPluginFactory InitDll ModuleEntry ModuleExit)
+if(VST2)
+  list(APPEND expected VSTPluginMain main)
+  list(SORT expected)
+endif()
 if(NOT exported STREQUAL expected)
   message(FATAL_ERROR "exported: ${exported}\nexpected: ${expected}")
 endif()

@@ -4,6 +4,7 @@
 // engine host double, initialised the way a host does it.
 
 #include "tests/VST3/FakeEngineHost.h"
+#include "wrapperlib/tests/VST3/BrowserPopulation.h"
 #include "wrapperlib/tests/VST3/NamedHost.h"
 
 #include "resources/Resources.h"
@@ -91,6 +92,7 @@ protected:
         mHost = new NamedHost(u"Test Host");
         mController = TestController::Make();
         ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+        Testing::WaitForBrowserPopulation(*mController);
         // What construction queued (a first-message log line) runs now, not
         // beside a test that replaces the log.
         PluginMessageThread::WaitForPostedWork();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "basictools/tests/ExceptionTestSupport.h"
+
 #include <chrono>
 #include <thread>
 
@@ -284,9 +286,7 @@ TEST_F(ParameterManager, ActionsFilesAndTheirErrors)
         }
         catch (const CException& e)
         {
-            // The text is the message followed by the place it was raised, in brackets.
-            error = e.what();
-            error = error.substr(0, error.rfind("(/"));
+            error = Quenmar::Testing::MessageOf(e);
         }
         EXPECT_EQ(error, row.error);
         if (*row.logged != '\0')

@@ -6,6 +6,7 @@
 
 #include "tests/VST3/ControllerFixture.h"
 
+#include "wrapperlib/tests/VST3/BrowserPopulation.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
@@ -113,6 +114,7 @@ protected:
         mHost = new NamedHost(u"Test Host");
         mController = MidiTestController::Make();
         ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+        Testing::WaitForBrowserPopulation(*mController);
         mController->setComponentHandler(&mHandler);
     }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "basictools/tests/ExceptionTestSupport.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -59,9 +61,7 @@ protected:
         }
         catch (const std::exception& e)
         {
-            std::string what = e.what();
-            const size_t place = what.rfind("(/");
-            return place == std::string::npos ? what : what.substr(0, place);
+            return Quenmar::Testing::MessageOf(e);
         }
         return {};
     }
@@ -118,21 +118,22 @@ TEST_F(OutputControllers, ActionsAndFlags)
 {
     ASSERT_EQ(
         Load(File(Controller(
-            "A",
-            "<action type=\"set_value\" version=\"1\" param=\"Cutoff\" itemid=\"5\" onvalue=\"100\" "
-            "onlyifchanged=\"1\" async=\"1\" subcommandid=\"3\"/>"
-            "<action type=\"set_led\" version=\"2\" init=\"1\" param=\"Resonance\" itemid=\"1\"/>"
-            "<action type=\"rpn\" on_close=\"1\" itemid=\"2\"/>"
-            "<action type=\"set_led\" version=\"1\" param=\"Mode\" senddiscreteval=\"1\" onlyfromcc=\"1\">"
-            "<item itemid=\"4\"/><item all_items_off=\"1\"/><item itemid=\"6\"/></action>"
-            "<action type=\"set_property\" version=\"3\" param=\"Resonance\" itemid=\"8\" index=\"4\" "
-            "transmitfromrpn=\"1\" transmitfromother=\"0\"/>"
-            "<actions type=\"set_value\" version=\"2\" index=\"3\">"
-            "<control control=\"21\" itemid=\"30\"/><control control=\"22\" itemid=\"31\"/>"
-            "<init itemid=\"32\"/><on_close itemid=\"33\"/></actions>"
-            "<actions type=\"lcd\" version=\"3\"><on_close/></actions>"
-            "<flags display_values=\"1\" lock_in_category=\"1\" singleinstance_link=\"1\"/>"
-            "<flags lock_in_category=\"0\"/>"))),
+            "A", "<action type=\"set_value\" version=\"1\" param=\"Cutoff\" itemid=\"5\" onvalue=\"100\" "
+                 "onlyifchanged=\"1\" async=\"1\" subcommandid=\"3\"/>"
+                 "<action type=\"set_led\" version=\"2\" init=\"1\" param=\"Resonance\" itemid=\"1\" "
+                 "subcommandid=\"1\"/>"
+                 "<action type=\"rpn\" on_close=\"1\" itemid=\"2\"/>"
+                 "<action type=\"set_led\" version=\"1\" param=\"Mode\" senddiscreteval=\"1\" "
+                 "onlyfromcc=\"1\" subcommandid=\"1\">"
+                 "<item itemid=\"4\"/><item all_items_off=\"1\"/><item itemid=\"6\"/></action>"
+                 "<action type=\"set_property\" version=\"3\" param=\"Resonance\" itemid=\"8\" index=\"4\" "
+                 "transmitfromrpn=\"1\" transmitfromother=\"0\" subcommandid=\"2\"/>"
+                 "<actions type=\"set_value\" version=\"2\" index=\"3\" subcommandid=\"4\">"
+                 "<control control=\"21\" itemid=\"30\"/><control control=\"22\" itemid=\"31\"/>"
+                 "<init itemid=\"32\"/><on_close itemid=\"33\"/></actions>"
+                 "<actions type=\"lcd\" version=\"3\" subcommandid=\"5\"><on_close/></actions>"
+                 "<flags display_values=\"1\" lock_in_category=\"1\" singleinstance_link=\"1\"/>"
+                 "<flags lock_in_category=\"0\"/>"))),
         "");
     const ControllerDefinition& a = mManager.GetControllers().at(0);
     ASSERT_EQ(a.mParamActions.size(), 3u);
@@ -247,6 +248,40 @@ TEST_F(OutputControllers, IncludedAndSharedFilesAddTheirControllers)
     EXPECT_TRUE(OutputMidiManager::ParseControllerNames(mFolder.String() + "/none.xml", "").empty());
 }
 
+// Files that include each other, directly or through a third, are refused instead of being read
+// for ever; a file included twice side by side is no cycle.
+TEST_F(OutputControllers, IncludeCyclesAreRefused)
+{
+    const auto names = [this](const std::string& main)
+    {
+        const std::string path = mFolder.Write("controllers.prefmidi.xml", main);
+        try
+        {
+            return OutputMidiManager::ParseControllerNames(path, "").size();
+        }
+        catch (const std::exception& e)
+        {
+            EXPECT_NE(Quenmar::Testing::MessageOf(e).find("include cycle"), std::string::npos)
+                << Quenmar::Testing::MessageOf(e);
+        }
+        return size_t{0};
+    };
+    mFolder.Write("b.xml", "<rootnode><defaultcontroller name=\"B\"/>" + Controller("B") +
+                               "<include controllers=\"c.xml\"/></rootnode>");
+    mFolder.Write("c.xml", "<rootnode><defaultcontroller name=\"C\"/>" + Controller("C") +
+                               "<include controllers=\"./b.xml\"/></rootnode>");
+    mFolder.Write("d.xml", "<rootnode><defaultcontroller name=\"D\"/>" + Controller("D") + "</rootnode>");
+
+    EXPECT_EQ(names(File(Controller("A") + "<include controllers=\"controllers.prefmidi.xml\"/>")), 0u)
+        << "a file that includes itself";
+    EXPECT_EQ(names(File(Controller("A") + "<include controllers=\"b.xml\"/>")), 0u) << "b and c";
+    EXPECT_EQ(
+        names(File(Controller("A") + "<include controllers=\"d.xml\"/><include controllers=\"d.xml\"/>")),
+        2u);
+    // Loading the definitions follows no include of an included file: no cycle to refuse there.
+    EXPECT_EQ(Load(File(Controller("A") + "<include controllers=\"b.xml\"/>")), "");
+}
+
 // Every refusal stops the load with its text; what was read before stays.
 TEST_F(OutputControllers, RefusedNodes)
 {
@@ -315,11 +350,12 @@ TEST_F(OutputControllers, RefusedNodes)
          action("<action type=\"set_value\" version=\"1\" param=\"Nope\" itemid=\"1\"/>"),
          "A: bad parameter name: Nope", 1},
         {"a parameter twice",
-         action("<action type=\"set_value\" version=\"1\" param=\"Cutoff\" itemid=\"1\"/>"
+         action("<action type=\"set_value\" version=\"1\" param=\"Cutoff\" itemid=\"1\" subcommandid=\"1\"/>"
                 "<action type=\"set_led\" version=\"1\" param=\"Cutoff\" itemid=\"2\"/>"),
          "A: param Cutoff has been assigned twice.", 1},
         {"a group's parameter twice",
-         action("<actions type=\"set_value\" version=\"1\"><param param=\"Cutoff\" itemid=\"1\"/>"
+         action("<actions type=\"set_value\" version=\"1\" subcommandid=\"1\"><param param=\"Cutoff\" "
+                "itemid=\"1\"/>"
                 "<param param=\"Cutoff\" itemid=\"2\"/></actions>"),
          "A: paramid 10 have been assigned two times.", 1},
         {"an action for nothing", action("<action type=\"set_value\" version=\"1\" itemid=\"1\"/>"),
@@ -332,7 +368,8 @@ TEST_F(OutputControllers, RefusedNodes)
          "you mean \"action\" instead of \"actions\" ?\n",
          1},
         {"a control twice",
-         action("<actions type=\"set_value\" version=\"1\"><control control=\"7\" itemid=\"1\"/>"
+         action("<actions type=\"set_value\" version=\"1\" subcommandid=\"1\"><control control=\"7\" "
+                "itemid=\"1\"/>"
                 "<control control=\"7\" itemid=\"2\"/></actions>"),
          "A: cc 7 has been assigned twice.", 1},
         {"onvalue out of range",
@@ -392,6 +429,13 @@ TEST_F(OutputControllers, RefusedNodes)
         {"every port and every output",
          File(Controller("A") + "<standalone openallports=\"1\" openalloutputs=\"1\"/>"),
          "<standalone> node : Can't use both openallports and (openallinputs or openalloutputs)", 0},
+        {"a system-exclusive action without a sub-command",
+         action("<action type=\"set_value\" version=\"1\" init=\"1\" itemid=\"1\"/>"),
+         "A: action set_value needs a 'subcommandid' attribute between 0 and 127.", 1},
+        {"a sub-command that is no data byte",
+         action(
+             "<actions type=\"set_led\" version=\"1\" subcommandid=\"255\"><init itemid=\"1\"/></actions>"),
+         "A: action set_led needs a 'subcommandid' attribute between 0 and 127.", 1},
     };
     for (const Case& c : cases)
     {
@@ -406,7 +450,8 @@ TEST_F(OutputControllers, ColourStringValues)
 {
     ASSERT_EQ(
         Load(File(Controller(
-            "A", "<action type=\"set_led_color_string\" version=\"3\" param=\"Mode\" itemid=\"1\">"
+            "A", "<action type=\"set_led_color_string\" version=\"3\" param=\"Mode\" itemid=\"1\" "
+                 "subcommandid=\"6\">"
                  "<value string=\"0x0aFF10\"/><value string=\"red\"/><value string=\"0x123\"/></action>"))),
         "");
     const OutputAction& action = mManager.GetControllers().at(0).mParamActions.at(12);
@@ -416,9 +461,10 @@ TEST_F(OutputControllers, ColourStringValues)
     EXPECT_EQ(action.mValues[2], "") << "an odd number of digits gives no bytes";
 
     // Items given as "multiple_item" when there is no "item".
-    ASSERT_EQ(Load(File(Controller("A", "<action type=\"set_led_color\" version=\"2\" init=\"1\">"
-                                        "<multiple_item itemid=\"7\"/><multiple_item all_items_off=\"1\"/>"
-                                        "</action>"))),
+    ASSERT_EQ(Load(File(Controller(
+                  "A", "<action type=\"set_led_color\" version=\"2\" init=\"1\" subcommandid=\"7\">"
+                       "<multiple_item itemid=\"7\"/><multiple_item all_items_off=\"1\"/>"
+                       "</action>"))),
               "");
     const OutputAction& multiple = mManager.GetControllers().at(0).mInitActions.at(0);
     EXPECT_TRUE(multiple.mMultipleItems);
@@ -427,7 +473,7 @@ TEST_F(OutputControllers, ColourStringValues)
 
 // Selecting a controller among the machine's devices: the last matching
 // device is the output; nothing to open gives 2; a device that cannot be
-// opened gives 0 (this product opens no port yet).
+// opened gives 0 (no device of this name can be opened here).
 TEST_F(OutputControllers, SelectionAmongTheMachinesDevices)
 {
     ASSERT_EQ(

@@ -5,6 +5,7 @@
 // tests over it share.
 
 #include "resources/Resources.h"
+#include "wrapperlib/tests/VST3/BrowserPopulation.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -36,6 +37,7 @@ protected:
         mHost = new NamedHost();
         mController = new Controller();
         ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
+        Testing::WaitForBrowserPopulation(*mController);
         // 10 s after the real clock, away from the start's recording blackout.
         mNow = std::chrono::duration_cast<std::chrono::nanoseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())

@@ -5,6 +5,7 @@
 #include "tests/VST3State/StateTestSupport.h"
 
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -230,6 +231,84 @@ TEST(SampleExportDescriptions, AreReadFromActionsFilesWithTheirConstants)
     ASSERT_TRUE(instance.initialised);
     ScopedMessageThreadAccess access;
     EXPECT_FALSE(instance.controller->GetSampleExportInfo(5, info));
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+// The host's program list names 128 programs per MIDI channel; a program change
+// selects that row of the preset browser's list, which loads it through the loader.
+TEST(BrowserProgramChanges, LoadTheBrowsersListRowThroughTheController)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    auto& browser = manager.RequirePresetBrowserController();
+    ASSERT_EQ(manager.GetPresetDatabase(), &browser) << "saving files presets through the browser";
+
+    const std::filesystem::path bank = std::filesystem::path(browser.GetModel().GetPresetsFolder().string()) /
+                                       "Tarvex3" / "User" / "Program Bank";
+    std::filesystem::create_directories(bank);
+    const float cutoffs[] = {0.11f, 0.22f, 0.33f};
+    for (int i = 0; i < 3; ++i)
+    {
+        JuceQuenmarLib::PresetData preset;
+        preset.mId =
+            JuceQuenmarLib::PresetDataId("Program Bank", "Program " + std::to_string(i), "Bass", "Me");
+        preset.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+        preset.mParams["Filter_Cutoff"] = cutoffs[i];
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile((bank / preset.mId.mName).string(), preset));
+    }
+    {
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetPathsAndStamps stamps;
+        browser.FillPathsAndStamps(stamps, JuceQuenmarLib::PresetBrowserController::kAllInstruments);
+        ASSERT_TRUE(browser.processPresetsFiles((bank.parent_path().parent_path()).generic_string(), true,
+                                                stamps, "", false));
+        browser.GetPacksFilter().ToggleName("Program Bank", false, false);
+    }
+
+    Steinberg::Vst::ProgramListInfo list{};
+    ASSERT_EQ(controller.getProgramListInfo(0, list), Steinberg::kResultTrue);
+    EXPECT_EQ(list.programCount, 128);
+    const auto firstProgram = controller.GetReservedVstParamId(ReservedParams::kVstProgramChange0, 0);
+    ASSERT_TRUE(firstProgram.has_value());
+    // Program changes of every MIDI channel count ("MIDI Channel" on all).
+    const auto midiChannel = controller.GetReservedInternalParamId(ReservedParams::kMidiChannel, 0);
+    ASSERT_TRUE(midiChannel.has_value());
+    {
+        ScopedMessageThreadAccess access;
+        controller.SetParamValue(OriginCode(ChangeOrigin::kProgram), *midiChannel, ParamValue(0.5f / 17.0f));
+    }
+    for (const int program : {2, 0, 1})
+    {
+        SCOPED_TRACE(program);
+        instance.Advance(kSecond);
+        {
+            ScopedMessageThreadAccess access;
+            ASSERT_EQ(controller.setParamNormalized(*firstProgram, program / 127.0), Steinberg::kResultOk);
+        }
+        WaitForLoads(controller);
+        EXPECT_TRUE(browser.IsListActivated());
+        const auto& rows = browser.GetModel().GetResultRows();
+        ASSERT_EQ(rows.size(), 3u) << "the list of the selected bank";
+        EXPECT_EQ(manager.GetCurrentPreset().mId.mName, rows[static_cast<size_t>(program)].mId.mName);
+        EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), cutoffs[program]);
+        EXPECT_EQ(browser.GetModel().GetCurrentRow(), program) << "the browser adopted the loaded row";
+    }
+    // A program beyond the list loads nothing.
+    {
+        ScopedMessageThreadAccess access;
+        controller.setParamNormalized(*firstProgram, 100 / 127.0);
+    }
+    WaitForLoads(controller);
+    EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), cutoffs[1]);
 }
 
 } // namespace

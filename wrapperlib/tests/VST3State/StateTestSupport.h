@@ -5,6 +5,7 @@
 // what the instance tells the host, and byte streams.
 
 #include "tests/VST3/FakeEngineHost.h"
+#include "wrapperlib/tests/VST3/BrowserPopulation.h"
 #include "wrapperlib/tests/VST3/NamedHost.h"
 
 #include "resources/Resources.h"
@@ -191,6 +192,8 @@ struct LiveInstance
         controller = StateController::Make();
         handler = new RecordingHandler();
         initialised = controller->initialize(host) == Steinberg::kResultOk;
+        if (initialised)
+            Testing::WaitForBrowserPopulation(*controller);
         controller->setComponentHandler(handler);
         // No recording blackout after the start state.
         controller->GetUndoHistory().SetClock([this] { return now; });

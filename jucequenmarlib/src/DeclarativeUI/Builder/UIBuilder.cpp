@@ -2,6 +2,8 @@
 // component and action trees, the post-build phases and the build's report.
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/Builder/DebugWindow.h"
+#include "widgets/panels/CornerResizers.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -93,6 +95,7 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, SmartComponent* rootComponen
     mShared.SetSlotIndex(slotIndex);
     mShared.SetResourceFolder(Resources::GetInstance().GetResourcesFolderIfSet());
     mShared.SetParamControllerGenerator(this);
+    mShared.SetPresetManager(presetManager);
     mShared.SetParamIdResolver(
         [this](const std::string& componentName, const std::string& paramName, bool& internal)
         { return ResolveParamId(componentName, paramName, internal); });
@@ -174,6 +177,7 @@ bool UIBuilder::BuildUI(const std::string& guiFile, const std::string& instrumen
 {
     CTiming timing("UIBuilder::BuildUI", LogLevel::Notice, "timing");
     mGuiFile = guiFile;
+    mShared.SetGuiFolder(std::filesystem::path(guiFile).parent_path().string());
     mInstrumentFolder = instrumentFolder;
     bool result = false;
     if (!std::ifstream(guiFile).good())
@@ -234,6 +238,9 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
     try
     {
         mCurrentXmlFile = file;
+        // A build started here (not through BuildUI) is placed by its own file.
+        if (mShared.GetGuiFolder().empty())
+            mShared.SetGuiFolder(std::filesystem::path(file).parent_path().string());
         mOpenFiles.clear();
         std::string text = xml_tools::ReadFileToString(file);
         Node* root = nullptr;
@@ -270,8 +277,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
         LoadSkins();
 
         result = BuildConstantsAndMacrosNode(FirstChild(*root, "constants"), true);
-        // The look-and-feel reader is not part of this build: slot 0's
-        // "lookandfeel" element is left alone.
+        if (mSlotIndex == 0)
+            result = ApplyLookAndFeelNode(FirstChild(*root, "lookandfeel")) && result;
         result = BuildResolutionsNode(FirstChild(*root, "resolutions")) && result;
         result = BuildPredefinedStylesNode(FirstChild(*root, "predefined-styles")) && result;
         result = BuildSharedComponentsNode(FirstChild(*root, "sharedcomponents")) && result;
@@ -339,6 +346,27 @@ void UIBuilder::RunPostBuildPhases()
             if (auto* component = dynamic_cast<SmartComponent*>(entry.second))
                 component->InitAsynchronouslyAtTheEnd();
     }
+    ConnectScaleCorners();
+    mNodes->NotifyActionsAllGuiLoaded();
+    mNodes->BuildAccessibilityLayers();
+}
+
+void UIBuilder::ConnectScaleCorners()
+{
+    for (const auto& entry : mShared.GetComponents())
+        if (auto* corner = dynamic_cast<ScaleCornerComponent*>(entry.second))
+            corner->SetResolutions({[this]
+                                    {
+                                        std::vector<int> widths;
+                                        for (const ResolutionEntry& resolution : mResolutions)
+                                            widths.push_back(resolution.width);
+                                        return widths;
+                                    },
+                                    [this](std::size_t index)
+                                    {
+                                        if (index < mResolutions.size())
+                                            SetResolution(mResolutions[index].name);
+                                    }});
 }
 
 bool UIBuilder::BuildSharedComponentsNode(const Node* element)
@@ -417,6 +445,12 @@ void UIBuilder::WriteUsedComponentsFile() const
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (const std::string& tag : GetUsedTags())
         out << tag << ",";
+}
+
+bool UIBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& element,
+                                      const std::string& tag, const std::string& name)
+{
+    return GetNodeBuilder().CreateStandardSlider(widget, element, tag, name);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

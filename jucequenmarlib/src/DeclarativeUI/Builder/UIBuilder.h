@@ -20,8 +20,9 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+class ALookAndFeel;
 class IPresetManager;
-}
+} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -29,6 +30,8 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 class IParameterController;
 class ISmartComponentListener;
 class NodeBuilder;
+class DebugController;
+class DebugWindow;
 class SmartComponent;
 
 /// One size the editor can be shown at: name and image-set path are
@@ -103,11 +106,8 @@ public:
     virtual std::unique_ptr<SmartComponent> CreateComponent(const Node& element, const std::string& tag,
                                                             const std::string& name);
     /// A slider of the slider factory for the slider tags; false otherwise.
-    virtual bool CreateSliderComponent(std::unique_ptr<SmartComponent>& /*widget*/, const Node& /*element*/,
-                                       const std::string& /*tag*/, const std::string& /*name*/)
-    {
-        return false;
-    }
+    virtual bool CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& element,
+                                       const std::string& tag, const std::string& name);
     /// An action for a tag the action factory does not know; null here.
     virtual std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
                                                                         const std::string& title);
@@ -129,6 +129,21 @@ public:
     void RegisterRootComponent(SmartComponent& root);
     /// Writes the recorded tags next to the GUI file (record flag only).
     void WriteUsedComponentsFile() const;
+
+    // ---- Developer tools and about box ------------------------------------------------
+    /// Shows the component "AboutPanel"; without one, logs an error and shows nothing.
+    void OpenAboutBox();
+    /// Opens the debug tool window (verbose: its controller also lists the
+    /// components the pointer enters) and makes its controller watch every
+    /// component; nothing when it is open already.
+    void OpenDebugWindow(bool verbose);
+    /// Detaches the controller and destroys the window; nothing when closed.
+    void CloseDebugWindow();
+    DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
+    /// Makes controller (null: none) the one that watches every component of
+    /// the build, flagging them as watched; the previous one is detached.
+    void SetDebugListener(DebugController* controller);
+    DebugController* GetDebugListener() const { return mDebugListener; }
 
     // ---- GUI files ---------------------------------------------------------------
     /// Reads and parses one file; its root's "syntax_version" (default 1).
@@ -218,6 +233,12 @@ protected:
     virtual void ApplyGuiScale(float scale);
     /// The stripped path relative to the resources folder (error texts).
     std::string RelativeToResources(const std::string& path) const;
+    /// The editor's application look-and-feel: the one the root draws with,
+    /// else (main editor only) a new one the root owns; the library's
+    /// instance when there is no root.
+    ALookAndFeel& GetEditorLookAndFeel();
+    /// Applies a "lookandfeel" element (or null) to the editor's look-and-feel.
+    bool ApplyLookAndFeelNode(const Node* element);
 
 private:
     void ProcessGuiFile(const std::string& name, const std::function<void(const Node&)>& callback);
@@ -232,6 +253,8 @@ private:
     int FindResolutionIndex(const std::string& name) const;
     void ReportBuildTimes() const;
     void RunPostBuildPhases();
+    /// Gives the scale handles the build's resolutions and the switch between them.
+    void ConnectScaleCorners();
 
     std::uint32_t mFlags = 0;
     std::string mGuiFile;
@@ -269,6 +292,9 @@ private:
     bool mChangingResolution = false;
     bool mSelectImages = true;
     int mSyntaxVersion = 1;
+    DebugController* mDebugListener = nullptr;
+    /// Last member: the window goes first, while the registry still exists.
+    std::unique_ptr<DebugWindow> mDebugWindow;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -207,8 +207,8 @@ void UIBuilder::ApplyConstantsFile(const Node& root)
     BuildConstantsAndMacrosNode(FirstChild(root, "constants"), false);
     if (const Node* resolutions = FirstChild(root, "resolutions"))
         BuildResolutionsNode(resolutions);
-    // The look-and-feel reader takes the "lookandfeel" element of slot 0; it
-    // is not part of this build yet, so the element is left alone.
+    if (mSlotIndex == 0)
+        ApplyLookAndFeelNode(FirstChild(root, "lookandfeel"));
 }
 
 void UIBuilder::LoadPredefinedStylesFile(const Node& element)

@@ -12,6 +12,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Utils/XMLUtils.h"
+#include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "graphics/QuenmarImageManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -170,6 +171,7 @@ void UIBuilder::UpdateRootCompSize()
     }
     mGuiScale = static_cast<float>(*current) / static_cast<float>(*reference);
     ApplyGuiScale(mGuiScale);
+    GetEditorLookAndFeel().ScalePopupMenuFont(mGuiScale);
     if (mRootComponent != nullptr)
         mRootComponent->SetSize(entry.width, entry.height);
 }

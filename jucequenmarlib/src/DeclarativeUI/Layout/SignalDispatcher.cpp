@@ -1,5 +1,6 @@
 #include "DeclarativeUI/Layout/SignalDispatcher.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -252,6 +253,11 @@ void SignalDispatcher::SetUpLogic()
         ConnectChildren<>();
     else
         ConnectChildren<int>();
+    if (mGeneratedSlots < 1)
+        QUENMAR_THROW("SignalDispatcher " + mName + ": slot " + mMode +
+                      " requires a 'nb-generated-slots' attribute");
+    if (mChildren.empty())
+        QUENMAR_THROW("The SignalDispatcher " + mName + " must have at least one child for slot " + mMode);
     const std::string base = (mMode == kAnd || mMode == kAndVoid) ? kAnd : kOr;
     const std::size_t inputs = mGeneratedSlots > 0 ? static_cast<std::size_t>(mGeneratedSlots) : 0;
     mLogicValues.assign(inputs, 0);
@@ -282,6 +288,23 @@ void SignalDispatcher::LogicInput(std::size_t input, int value)
         DispatchToAll(static_cast<int>(output));
     else if (result)
         DispatchToAll();
+}
+
+void SignalDispatcher::CheckDescribedReindexArguments() const
+{
+    if (!IsOneOf(mMode, {kReindexVoid, kReindexInt1, kReindexInt2, kReindexString}) || mChildren.size() > 1)
+        return;
+    if (mArguments.empty())
+        QUENMAR_THROW("SignalDispatcher " + mName + ": must have an \"arguments\" attribute for slot " +
+                      mMode);
+    for (const std::string& item : mArguments)
+    {
+        const bool digits = !item.empty() && std::all_of(item.begin(), item.end(),
+                                                         [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits && item != kDropItem)
+            QUENMAR_THROW("SignalDispatcher " + mName + ": bad argument \"" + item + "\"  for " + mMode +
+                          ". Expected integer or \"_\".");
+    }
 }
 
 void SignalDispatcher::SetUpReindex()
@@ -319,7 +342,16 @@ void SignalDispatcher::SetUpReindex()
 
 void SignalDispatcher::SetUpDrop()
 {
+    if (mMode != kDropStringInt)
+    {
+        CheckNoArguments();
+        if (mChildren.size() != 1)
+            QUENMAR_THROW("The SignalDispatcher " + mName + " must have exactly one child for slot " + mMode);
+    }
     ConnectChildren<>();
+    if (mGeneratedSlots != 0)
+        QUENMAR_THROW("SignalDispatcher " + mName + ": slot " + mMode +
+                      " doesn't use 'nb-generated-slots' attribute.");
     auto drop = [this] { EmitFirstOrLogIndex(0); };
     if (mMode == kDropInt)
         RegisterSlot<int>(mMode, std::function<void(int)>([drop](int) { drop(); }));

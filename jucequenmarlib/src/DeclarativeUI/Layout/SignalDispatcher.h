@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <boost/signals2/signal.hpp>
+#include <rapidxml/rapidxml.hpp>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/Signals.h"
@@ -16,6 +17,11 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+
+namespace DeclarativeUI
+{
+class SShared;
+}
 
 /// One child of a dispatcher: the target's slot table (not owned; null for a
 /// placeholder that only holds an index position), its name, the slot
@@ -51,6 +57,21 @@ public:
     SignalDispatcher(std::string name, std::string mode, std::int32_t generatedSlots,
                      std::vector<std::string> arguments);
     ~SignalDispatcher() override;
+
+    /// Builds a dispatcher from its "signal_dispatcher" element: the mode from
+    /// "slot_transfered" (an adapter argument list after it is kept for the
+    /// source connection only), "nb-generated-slots", "arguments",
+    /// "always-evaluate-and-signal", one "target" child per target (a child
+    /// without attributes holds an index position), then the slots, then the
+    /// optional source connection from "src" and "signal". Every fault of the
+    /// description raises CException.
+    static std::unique_ptr<SignalDispatcher>
+    Create(const rapidxml::xml_node<>& element, const std::string& title, DeclarativeUI::SShared& registry);
+
+    /// In a re-index mode with at most one child (more fail the set-up
+    /// first): a described list must not be empty and each item must be plain
+    /// decimal digits or "_". (Built in code, an item is read as atoi reads it.)
+    void CheckDescribedReindexArguments() const;
 
     /// Appends a child; a null table makes a placeholder. Before GenerateSlots only.
     void AddTarget(DeclarativeUI::Slots* slots, std::string targetName, std::string slotSpec);

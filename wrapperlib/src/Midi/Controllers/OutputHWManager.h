@@ -38,6 +38,14 @@ public:
         ++mPresetLoadedCount;
     }
     void SendSoftConnect(bool on) { mSoftConnect = on; }
+    /// The current preset's edited mark, shown by the hardware's save indicator.
+    void SetPresetModified(bool modified)
+    {
+        mPresetModified = modified;
+        ++mPresetModifiedUpdates;
+    }
+    bool IsPresetModified() const { return mPresetModified; }
+    int GetPresetModifiedUpdates() const { return mPresetModifiedUpdates; }
 
     /// Null until the browsing screens exist.
     BrowserState* GetBrowserState() { return mBrowserState.get(); }
@@ -52,6 +60,8 @@ private:
     BaseController* mController;
     JuceQuenmarLib::PresetData mShownPreset;
     std::unique_ptr<BrowserState> mBrowserState;
+    bool mPresetModified = false;
+    int mPresetModifiedUpdates = 0;
     int mUndoChangedCount = 0;
     int mPresetLoadedCount = 0;
     bool mSoftConnect = false;

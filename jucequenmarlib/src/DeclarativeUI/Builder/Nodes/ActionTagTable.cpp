@@ -6,12 +6,20 @@
 #include <unordered_map>
 
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "widgets/editors/FilePathFormatter.h"
 #include "DeclarativeUI/Builder/Nodes/ParamChangedNotifier.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/Builder/Nodes/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
+#include "DeclarativeUI/Layout/SignalDispatcher.h"
 #include "Utils/XMLUtils.h"
+#include "DeclarativeUI/Builder/Nodes/PanelTags.h"
+#include "actions/LocalPresetManager.h"
+#include "actions/ClickAndDragSelector.h"
+#include "actions/GroupVoiceManager.h"
+#include "actions/Positionner.h"
+#include "actions/RelativePositionner.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -41,6 +49,11 @@ constexpr const char* kParamAttribute = "param";
 constexpr const char* kTimerIntervalAttribute = "timer-interval";
 
 /// Bound to the element's parameters; fires "oneParamChanged" once per burst of changes.
+std::unique_ptr<ISmartComponentListener> MakeFilePathFormatter(const ActionCreation& creation)
+{
+    return FilePathFormatter::Create(creation.mElement, creation.mTitle, creation.mBuilder.GetRegistry());
+}
+
 std::unique_ptr<ISmartComponentListener> MakeParamChangedNotifier(const ActionCreation& creation)
 {
     SShared& registry = creation.mBuilder.GetRegistry();
@@ -60,6 +73,40 @@ std::unique_ptr<ISmartComponentListener> MakeParamChangedNotifier(const ActionCr
                                                   ids, intervalMs);
 }
 
+std::unique_ptr<ISmartComponentListener> MakeSignalDispatcher(const ActionCreation& creation)
+{
+    return SignalDispatcher::Create(creation.mElement, creation.mTitle, creation.mBuilder.GetRegistry());
+}
+
+std::unique_ptr<ISmartComponentListener> MakeLocalPresetManager(const ActionCreation& creation)
+{
+    SShared& registry = creation.mBuilder.GetRegistry();
+    return LocalPresetManager::Create(creation.mElement, creation.mTitle, registry.GetPresetManager(),
+                                      registry);
+}
+
+std::unique_ptr<ISmartComponentListener> MakePositionner(const ActionCreation& creation)
+{
+    return Positionner::Create(creation.mElement, creation.mTitle, creation.mBuilder.GetRegistry());
+}
+
+std::unique_ptr<ISmartComponentListener> MakeRelativePositionner(const ActionCreation& creation)
+{
+    return RelativePositionner::Create(creation.mElement, creation.mTitle, creation.mBuilder.GetRegistry());
+}
+
+std::unique_ptr<ISmartComponentListener> MakeGroupVoiceManager(const ActionCreation& creation)
+{
+    return GroupVoiceManager::Create(creation.mElement, creation.mTitle,
+                                     creation.mBuilder.GetGroupSettingsCopier(),
+                                     creation.mBuilder.GetRegistry());
+}
+
+std::unique_ptr<ISmartComponentListener> MakeClickAndDragSelector(const ActionCreation& creation)
+{
+    return ClickAndDragSelector::Create(creation.mElement, creation.mTitle, creation.mBuilder.GetRegistry());
+}
+
 // One line per tag; a null creator marks an action class this build does not have yet.
 const std::vector<ActionTagRow> kRows = {
     {"layout", "Layout", nullptr},
@@ -77,23 +124,23 @@ const std::vector<ActionTagRow> kRows = {
     {"view_linked_controlled", "ViewLinkedControlled", nullptr},
     {"view_linked_group", "ViewLinkedGroup", nullptr},
     {"data_dispatcher", "DataDispatcher", nullptr},
-    {"signal_dispatcher", "SignalDispatcher", nullptr},
+    {"signal_dispatcher", "SignalDispatcher", MakeSignalDispatcher},
     {"group_dispatcher", "GroupDispatcher", nullptr},
     {"mouse_dispatcher", "MouseDispatcher", nullptr},
     {"linkedcompparamdispatcher", "LinkedComponentParamDispatcher", nullptr},
     {"discrete_signal_converter", "DiscreteSignalConverter", nullptr},
     {"discrete_constant_converter", "DiscreteConstantConverter", nullptr},
     {"discrete_param_converter", "DiscreteParamConverter", nullptr},
-    {"expression", "Expression", nullptr},
-    {"file-path-formatter", "FilePathFormatter", nullptr},
+    {"expression", "Expression", PanelTags::CreateExpression},
+    {"file-path-formatter", "FilePathFormatter", MakeFilePathFormatter},
     {"tabbed_group", "TabbedGroup", nullptr},
     {"resizable_tabbed_group", "ResizableTabbedGroup", nullptr},
     {"sliding_tabbed_group", "SlidingTabbedGroupControlled", nullptr},
     {"mouseboundsscroll", "MouseBoundsScroll", nullptr},
-    {"click_and_drag_selector", "ClickAndDragSelector", nullptr},
+    {"click_and_drag_selector", "ClickAndDragSelector", MakeClickAndDragSelector},
     {"copyselector", "CopySelector", nullptr},
-    {"positionner", "Positionner", nullptr},
-    {"relative-positionner", "RelativePositionner", nullptr},
+    {"positionner", "Positionner", MakePositionner},
+    {"relative-positionner", "RelativePositionner", MakeRelativePositionner},
     {"multicomponentlistener", "MultiComponentListener", nullptr},
     {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
     {"envelopepanelmanager", "EnvelopePanelManager", nullptr},
@@ -102,11 +149,11 @@ const std::vector<ActionTagRow> kRows = {
     {"param_copier", "ParamCopier", nullptr},
     {"param_block_modifier", "ParamBlockModifier", nullptr},
     {"param_block_selector", "ParamBlockSelector", nullptr},
-    {"groupvoicemanager", "GroupVoiceManager", nullptr},
+    {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},
     {"abcomparison", "ABComparison", nullptr},
     {"param_changed_notifier", "ParamChangedNotifier", MakeParamChangedNotifier},
     {"modulationmanager", "ModulationManager", nullptr},
-    {"localpresetmanager", "LocalPresetManager", nullptr},
+    {"localpresetmanager", "LocalPresetManager", MakeLocalPresetManager},
     {"tuto_action", "TutorialAction", nullptr},
 };
 

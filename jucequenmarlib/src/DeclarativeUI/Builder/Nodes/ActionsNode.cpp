@@ -11,6 +11,7 @@
 #include "log/LogLevel.h"
 #include "DeclarativeUI/Builder/Nodes/ActionTagTable.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
+#include "widgets/panels/AccessibilityLayersManager.h"
 #include "DeclarativeUI/Builder/Nodes/OwnedAction.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/ISignalSlotHolder.h"
@@ -121,10 +122,14 @@ void NodeBuilder::ClearActions()
     }
 }
 
-void NodeBuilder::AddAccessibilityLayer(const Node& /*element*/, const std::string& title)
+void NodeBuilder::AddAccessibilityLayer(const Node& element, const std::string& title)
 {
-    QUENMAR_LOG(kGuiCategory, LogLevel::Warning, "[XML] accessibilitylayer ", title,
-                ": keyboard navigation layers not available in this build");
+    mAccessibilityLayers->ParseLayer(element, title, "", 0);
+}
+
+void NodeBuilder::BuildAccessibilityLayers()
+{
+    mAccessibilityLayers->BuildLayers();
 }
 
 std::unique_ptr<ISmartComponentListener> NodeBuilder::CreateCustomAction(const Node& /*element*/,

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "DeclarativeUI/Builder/Nodes/ButtonTags.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/Builder/Nodes/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
@@ -11,6 +12,24 @@
 #include "DeclarativeUI/Layout/SmartComponentOver.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
+#include "widgets/cables/CableJacks.h"
+#include "widgets/cables/CableManager.h"
+#include "widgets/cables/EffectPedals.h"
+#include "widgets/cables/ModuleManager.h"
+#include "widgets/cables/Stomps.h"
+#include "widgets/combobox/Combobox.h"
+#include "widgets/combobox/ComboboxCustom.h"
+#include "widgets/textbox/AutoScrollLabel.h"
+#include "widgets/textbox/CodeBox.h"
+#include "DeclarativeUI/Builder/Nodes/PanelTags.h"
+#include "widgets/textbox/TextBox.h"
+#include "widgets/keyboards/RangeSelector.h"
+#include "widgets/keyboards/SoftKeyboard.h"
+#include "widgets/sliders/DoubleSlider.h"
+#include "widgets/sliders/HoverableSlider.h"
+#include "widgets/sliders/Joystick.h"
+#include "widgets/sliders/JoystickPath.h"
+#include "widgets/sliders/Slider.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -38,6 +57,33 @@ std::unique_ptr<SmartComponent> Plain(const ComponentCreation& creation)
 std::unique_ptr<SmartComponent> OpenGLRendered(const ComponentCreation& creation)
 {
     return std::make_unique<OpenGLRenderedSmartComponent>(creation.mName);
+}
+
+/// The stand-alone slider of "knob" and "fader".
+std::unique_ptr<SmartComponent> StandAloneSlider(const ComponentCreation& creation)
+{
+    return Slider::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
+/// The stand-alone slider over two parameters of "double_knob" and "double_fader".
+std::unique_ptr<SmartComponent> DoubleStandAloneSlider(const ComponentCreation& creation)
+{
+    return DoubleSlider::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
+std::unique_ptr<SmartComponent> HoverableKnob(const ComponentCreation& creation)
+{
+    return HoverableSlider::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
+std::unique_ptr<SmartComponent> TwoAxisJoystick(const ComponentCreation& creation)
+{
+    return Joystick::Create(creation.mElement, creation.mName, nullptr, creation.mBuilder.GetRegistry());
+}
+
+std::unique_ptr<SmartComponent> PathOfPoints(const ComponentCreation& creation)
+{
+    return JoystickPath::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
 }
 
 /// An empty placeholder whose children are not built: what a secondary
@@ -99,6 +145,12 @@ template <class Widget> std::unique_ptr<SmartComponent> Named(const ComponentCre
     return std::make_unique<Widget>(creation.mName);
 }
 
+/// Widgets whose creator reads the element with the build's registry.
+template <class Widget> std::unique_ptr<SmartComponent> FromRegistry(const ComponentCreation& creation)
+{
+    return Widget::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
 /// The flex container, its main axis given by the tag.
 std::unique_ptr<SmartComponent> FlexHorizontal(const ComponentCreation& creation)
 {
@@ -125,49 +177,49 @@ const std::vector<ComponentTagRow> kRows = {
     // The builder's own widgets.
     {"cpumeter", "CpuMeter", nullptr, 0},
     // Widget foundations.
-    {"button", "Button", nullptr, 0},
-    {"icon-button", "Button", nullptr, 0},
-    {"buttoncontrolled", "ButtonControlled", nullptr, 0},
-    {"icon-buttoncontrolled", "ButtonControlled", nullptr, 0},
-    {"circularbutton", "CircularButton", nullptr, 0},
-    {"codebox", "CodeBox", nullptr, 0},
-    {"combobox", "Combobox", nullptr, 0},
-    {"combobox-custom", "ComboboxCustom", nullptr, 0},
-    {"ibutton", "IButton", nullptr, 0},
-    {"textbox", "TextBox", nullptr, 0},
-    {"text-box", "TextBox", nullptr, 0},
+    {"button", "Button", ButtonTags::CreateButton, 0},
+    {"icon-button", "Button", ButtonTags::CreateButton, 0},
+    {"buttoncontrolled", "ButtonControlled", ButtonTags::CreateButtonControlled, 0},
+    {"icon-buttoncontrolled", "ButtonControlled", ButtonTags::CreateButtonControlled, 0},
+    {"circularbutton", "CircularButton", ButtonTags::CreateCircularButton, 0},
+    {"codebox", "CodeBox", FromRegistry<CodeBox>, 0},
+    {"combobox", "Combobox", FromRegistry<Combobox>, 0},
+    {"combobox-custom", "ComboboxCustom", FromRegistry<ComboboxCustom>, 0},
+    {"ibutton", "IButton", ButtonTags::CreateIButton, 0},
+    {"textbox", "TextBox", FromRegistry<TextBox>, 0},
+    {"text-box", "TextBox", FromRegistry<TextBox>, 0},
     // Sliders and knobs.
-    {"double_knob", "DoubleSlider", nullptr, kClearsChildren},
-    {"double_fader", "DoubleSlider", nullptr, kClearsChildren},
-    {"hoverable_knob", "HoverableSlider", nullptr, kClearsChildren},
-    {"joystick", "Joystick", nullptr, 0},
-    {"joystick-path", "JoystickPath", nullptr, 0},
-    {"knob", "Slider", nullptr, kClearsChildren},
-    {"fader", "Slider", nullptr, kClearsChildren},
+    {"double_knob", "DoubleSlider", DoubleStandAloneSlider, kClearsChildren},
+    {"double_fader", "DoubleSlider", DoubleStandAloneSlider, kClearsChildren},
+    {"hoverable_knob", "HoverableSlider", HoverableKnob, kClearsChildren},
+    {"joystick", "Joystick", TwoAxisJoystick, 0},
+    {"joystick-path", "JoystickPath", PathOfPoints, 0},
+    {"knob", "Slider", StandAloneSlider, kClearsChildren},
+    {"fader", "Slider", StandAloneSlider, kClearsChildren},
     {"opengl_knob", "OpenGLSlider", nullptr, kClearsChildren},
     // Editor window and dialogs.
     {"aboutpanel", "AboutPanel", nullptr, 0},
-    {"circularstatusbar", "CircularStatusBar", nullptr, 0},
+    {"circularstatusbar", "CircularStatusBar", PanelTags::CreateStatusBar, 0},
     {"combobox-popup", "BrowserComboboxMessagePopup", nullptr, 0},
     {"curve-editor", "CurveEditor", nullptr, 0},
-    {"dialog", "QuenmarDialog", nullptr, 0},
-    {"message-popup", "MessagePopup", nullptr, 0},
-    {"okcanceldialog", "OkCancelDialog", nullptr, 0},
+    {"dialog", "QuenmarDialog", PanelTags::CreateDialog, 0},
+    {"message-popup", "MessagePopup", PanelTags::CreateMessagePopup, 0},
+    {"okcanceldialog", "OkCancelDialog", PanelTags::CreateOkCancelDialog, 0},
     {"preset-save-popup", "PresetSavePopup", PresetSavePopup, 0},
-    {"progressbar", "ProgressBar", nullptr, 0},
+    {"progressbar", "ProgressBar", PanelTags::CreateStatusBar, 0},
     {"progressbar-popup", "ProgressBarPopup", nullptr, 0},
-    {"resizablecornercomponent", "ResizableCornerComponent", nullptr, 0},
+    {"resizablecornercomponent", "ResizableCornerComponent", PanelTags::CreateResizableCorner, 0},
     {"sample-missing-popup", "SampleMissingPopup", nullptr, 0},
-    {"scalecornercomponent", "ScaleCornerComponent", nullptr, 0},
-    {"statusbar", "StatusBar", nullptr, 0},
+    {"scalecornercomponent", "ScaleCornerComponent", PanelTags::CreateScaleCorner, 0},
+    {"statusbar", "StatusBar", PanelTags::CreateStatusBar, 0},
     {"text-input-popup", "TextInputPopup", nullptr, 0},
-    {"toplevel", "ATopLevelComponent", nullptr, 0},
-    {"window", "AWindow", nullptr, 0},
+    {"toplevel", "ATopLevelComponent", PanelTags::CreateTopLevel, 0},
+    {"window", "AWindow", PanelTags::CreateWindow, 0},
     // Panel controls and patch cables.
-    {"cableinput", "CableInput", nullptr, 0},
-    {"cablemanager", "CableManager", nullptr, 0},
-    {"cableoutput", "CableOutput", nullptr, 0},
-    {"effect-pedals", "EffectPedals", nullptr, 0},
+    {"cableinput", "CableInput", FromRegistry<CableInput>, 0},
+    {"cablemanager", "CableManager", FromRegistry<CableManager>, 0},
+    {"cableoutput", "CableOutput", FromRegistry<CableOutput>, 0},
+    {"effect-pedals", "EffectPedals", FromRegistry<EffectPedals>, 0},
     {"eight-positions-keyboard", "EightPositionsKeyboard", nullptr, 0},
     {"highlight_overlay", "HighlightOverlay", nullptr, 0},
     {"highlightcontainer", "HighlightContainer", nullptr, 0},
@@ -176,17 +228,17 @@ const std::vector<ComponentTagRow> kRows = {
     {"localpresetcombobrowser", "LocalPresetComboboxBrowser", nullptr, 0},
     {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", nullptr, 0},
     {"loopablemultisegment", "LoopableMultipointEnvelopEditor", nullptr, 0},
-    {"modulemanager", "ModuleManager", nullptr, 0},
+    {"modulemanager", "ModuleManager", FromRegistry<ModuleManager>, 0},
     {"msegpresetbrowser", "MsegPresetBrowser", nullptr, 0},
     {"notecurveeditor", "NoteCurveEditor", nullptr, 0},
     {"param-label", "ParamLabel", nullptr, 0},
-    {"rangeselector", "RangeSelector", nullptr, 0},
-    {"soft-keyboard", "SoftKeyboardWithImages", nullptr, 0},
+    {"rangeselector", "RangeSelector", FromRegistry<RangeSelector>, 0},
+    {"soft-keyboard", "SoftKeyboardWithImages", FromRegistry<SoftKeyboard>, 0},
     {"spinner", "Spinner", nullptr, 0},
-    {"stackable_cableinput", "StackableCableInput", nullptr, 0},
-    {"stackable_cableoutput", "StackableCableOutput", nullptr, 0},
-    {"stomp-cable", "StompCable", nullptr, 0},
-    {"stomps", "Stomps", nullptr, 0},
+    {"stackable_cableinput", "StackableCableInput", FromRegistry<StackableCableInput>, 0},
+    {"stackable_cableoutput", "StackableCableOutput", FromRegistry<StackableCableOutput>, 0},
+    {"stomp-cable", "StompCable", FromRegistry<StompCable>, 0},
+    {"stomps", "Stomps", FromRegistry<Stomps>, 0},
     {"timeruler", "TimeRuler", nullptr, 0},
     {"velmora-wavedrawer", "VelmoraWaveDrawer", nullptr, 0},
     {"velocitycurveeditor", "VelocityCurveEditor", DeprecatedInLegacySlot, 0},
@@ -236,7 +288,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"source-editor-with-slots", "SourceEditorWithSlots", nullptr, 0},
     {"voicemodulator", "VoiceModulator", nullptr, 0},
     // MIDI assignment and MIDI output.
-    {"autoscroll-label", "AutoScrollLabel", nullptr, 0},
+    {"autoscroll-label", "AutoScrollLabel", Named<AutoScrollLabel>, 0},
     {"midiassignmentresultlist", "MidiAssignmentResultList", nullptr, 0},
     {"midiassignmentresultlistheader", "MidiAssignmentResultListHeader", nullptr, 0},
     {"toolbar_midiconfig", "QuenmarToolbarMidiConfig", MainSlotOnly, 0},

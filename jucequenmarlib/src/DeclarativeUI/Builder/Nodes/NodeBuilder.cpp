@@ -1,5 +1,8 @@
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 
+#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/Sliders.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -281,10 +284,24 @@ std::unique_ptr<SmartComponent> NodeBuilder::CreateComponent(const Node& element
     return CreateExtraComponent(element, name);
 }
 
-bool NodeBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>& /*widget*/, const Node& /*element*/,
-                                        const std::string& /*tag*/, const std::string& /*name*/)
+bool NodeBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& element,
+                                        const std::string& tag, const std::string& name)
 {
-    return false;
+    return CreateStandardSlider(widget, element, tag, name);
+}
+
+bool NodeBuilder::CreateStandardSlider(std::unique_ptr<SmartComponent>& widget, const Node& element,
+                                       const std::string& tag, const std::string& name)
+{
+    if (tag != "slider" && tag != "softbar" && !IsSliderViewTag(tag))
+        return false;
+    std::set<std::string> usedNames;
+    // The build keeps no MIDI-assignment owner: the sliders' MIDI-learn
+    // handles get theirs when the editor binds them.
+    widget = CreateSlider(element, name, nullptr, mRegistry, mRecordUsedTags ? &usedNames : nullptr);
+    for (const std::string& used : usedNames)
+        RecordUsedTag(used);
+    return true;
 }
 
 std::unique_ptr<SmartComponent> NodeBuilder::CreateUnknownComponent(const Node& /*element*/,

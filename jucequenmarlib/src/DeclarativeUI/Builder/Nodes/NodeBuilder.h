@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@ class Component;
 
 namespace Quenmar::JuceQuenmarLib
 {
+class AccessibilityLayersManager;
 class ParamTooltipManager;
 class TextTooltipManager;
 class Tooltip;
@@ -102,9 +104,14 @@ public:
     // ---- Extension operations (overridden by the GUI builders) -------------------------------
 
     /// Tags the factory does not know: a slider of the slider factory (true
-    /// when created). None here.
+    /// when created): CreateStandardSlider here.
     virtual bool CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, const Node& element,
                                        const std::string& tag, const std::string& name);
+    /// The slider factory's slider for "slider", "softbar" and the slider view
+    /// tags (true when created); false for any other tag. A slider that
+    /// cannot be built raises its CException.
+    bool CreateStandardSlider(std::unique_ptr<SmartComponent>& widget, const Node& element,
+                              const std::string& tag, const std::string& name);
     /// Sets buildChildren to 1 and returns null.
     virtual std::unique_ptr<SmartComponent>
     CreateUnknownComponent(const Node& element, const std::string& name, std::uint8_t& buildChildren);
@@ -120,9 +127,12 @@ public:
     virtual SmartComponent& AttachAndRegisterComponent(SmartComponent& parent,
                                                        std::unique_ptr<SmartComponent> widget,
                                                        const Node& element);
-    /// An "accessibilitylayer" element of the actions. Logged and ignored
-    /// here (no keyboard-layer manager in the node builder).
+    /// An "accessibilitylayer" element of the actions: read into the
+    /// build's keyboard-navigation layers (made by BuildAccessibilityLayers).
     virtual void AddAccessibilityLayer(const Node& element, const std::string& title);
+    /// Makes the keyboard-navigation layers once the whole GUI is built.
+    void BuildAccessibilityLayers();
+    AccessibilityLayersManager& GetAccessibilityLayers() { return *mAccessibilityLayers; }
 
     // ---- Lookups ----------------------------------------------------------------------------------
 
@@ -184,6 +194,12 @@ public:
     const BuildTimes& GetComponentBuildTimes() const { return mComponentBuildTimes; }
     const BuildTimes& GetActionBuildTimes() const { return mActionBuildTimes; }
 
+    /// How the voice-group actions copy one group's settings into another
+    /// (the preset manager's copy); none: such copies are logged and skipped.
+    using GroupSettingsCopier = std::function<void(int source, int destination)>;
+    void SetGroupSettingsCopier(GroupSettingsCopier copier) { mGroupSettingsCopier = std::move(copier); }
+    const GroupSettingsCopier& GetGroupSettingsCopier() const { return mGroupSettingsCopier; }
+
     /// The actions of the build, owned here, in creation order.
     std::size_t GetActionCount() const { return mActions.size(); }
     /// Tells every action, in creation order, that the whole GUI is built
@@ -218,6 +234,7 @@ private:
     std::string mProductName;
     std::uint32_t mOptionFlags = 0;
     bool mRecordUsedTags = false;
+    GroupSettingsCopier mGroupSettingsCopier;
     std::set<std::string> mUsedTags;
     BuildTimes mComponentBuildTimes;
     BuildTimes mActionBuildTimes;
@@ -232,6 +249,7 @@ private:
     class ColourSelectorWindow;
     std::unique_ptr<ColourSelectorWindow> mColourSelector;
     ISmartComponentListener* mTutorialAction = nullptr;
+    std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
 };
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

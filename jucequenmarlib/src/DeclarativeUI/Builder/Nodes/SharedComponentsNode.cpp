@@ -19,6 +19,8 @@
 #include "Utils/XMLUtils.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/TextTooltipManager.h"
+#include "widgets/panels/AccessibilityLayersManager.h"
+#include "widgets/panels/MessageManager.h"
 #include "widgets/Tooltip.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -42,22 +44,6 @@ std::string TagOf(const rapidxml::xml_node<>& element)
 {
     return std::string(element.name(), element.name_size());
 }
-
-/// Shows parameter values and messages over the GUI. The full message
-/// manager (its popups and animations) is not in this build: this one keeps
-/// the name, the place in the tree and the display the tooltip managers use.
-class MessageManagerStandIn : public SmartComponent
-{
-public:
-    MessageManagerStandIn() : SmartComponent(kMessageManagerName), mDisplay(kTooltipDisplayName)
-    {
-        addChildComponent(mDisplay);
-    }
-    Tooltip& GetDisplay() { return mDisplay; }
-
-private:
-    Tooltip mDisplay;
-};
 
 /// The colour picker's one swatch.
 class SingleSwatchSelector : public juce::ColourSelector
@@ -107,7 +93,10 @@ private:
 };
 
 // Here, where every owned part is complete.
-NodeBuilder::NodeBuilder(SShared& registry) : mRegistry(registry) {}
+NodeBuilder::NodeBuilder(SShared& registry)
+    : mRegistry(registry), mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>(registry))
+{
+}
 
 NodeBuilder::~NodeBuilder()
 {
@@ -162,13 +151,10 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
     {
         if (mTextTooltipManager != nullptr)
             QUENMAR_THROW("Can't have both \"text_tooltip\" and \"messagemanager\".");
-        QUENMAR_LOG(
-            kGuiCategory, LogLevel::Warning,
-            "[XML] shared component messagemanager: MessageManagerControlled not available in this build; "
-            "a plain message display stands in");
         mParamTooltipManager.reset();
-        auto manager = std::make_unique<MessageManagerStandIn>();
-        Tooltip& display = manager->GetDisplay();
+        std::unique_ptr<MessageManager> manager =
+            MessageManager::Create(child, kMessageManagerName, mRegistry);
+        Tooltip& display = manager->GetPopup();
         if (mMessageManager != nullptr)
             mRegistry.GetComponents().erase(kMessageManagerName);
         mMessageManager = std::move(manager);

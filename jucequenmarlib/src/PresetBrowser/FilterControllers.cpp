@@ -1,0 +1,308 @@
+#include "PresetBrowser/FilterControllers.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/InstrumentCatalogueCompanions.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+/// The multi-instrument host whose two-part presets the "Multi" variation lists.
+const std::string kMultiVariation = "Multi";
+const std::string kHostVariationName = "Corvane";
+
+bool Contains(const std::vector<std::string>& list, const std::string& name)
+{
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+} // namespace
+
+// ---- Types -------------------------------------------------------------------------------------
+
+void FilterTypesController::SortNames(std::vector<std::string>& names) const
+{
+    std::vector<std::string> ordered;
+    for (const std::string& type : PresetTaxonomy::InstrumentTypeOrder())
+        if (Contains(names, type))
+            ordered.push_back(type);
+    names = std::move(ordered);
+}
+
+void FilterTypesController::OnSelectionReplaced()
+{
+    if (mOwner == nullptr)
+        return;
+    mOwner->GetSubtypesFilter().SetSelectedNames({}, false);
+    mOwner->GetSubtypesFilter().SetCurrentIndex(0, 0.0f);
+}
+
+void FilterTypesController::BuildWhereClause(const std::string& separator, SqlStatement& out,
+                                             std::string& joins)
+{
+    out = {};
+    std::vector<std::string> types = GetSelectedNames();
+    if (mOwner != nullptr && !types.empty())
+    {
+        FilterSubtypesController& subtypes = mOwner->GetSubtypesFilter();
+        const std::vector<std::string> selected = subtypes.GetSelectedNames();
+        const auto hasSelectedSubtype = [&](const std::string& type)
+        {
+            for (const std::string& subtype : subtypes.GetSubtypesOfType(type))
+                if (Contains(selected, subtype))
+                    return subtype != kAllFilterEntry;
+            return false;
+        };
+        types.erase(std::remove_if(types.begin(), types.end(), hasSelectedSubtype), types.end());
+    }
+    BuildWhereFromNames(separator, out, types);
+    SqlStatement subtypesPart;
+    if (mOwner != nullptr)
+        mOwner->GetSubtypesFilter().BuildWhereClause(" OR ", subtypesPart, joins);
+    if (!out.mText.empty() && !subtypesPart.mText.empty())
+    {
+        out.mText.pop_back();
+        out.mText += " OR ";
+        subtypesPart.mText.erase(0, 1);
+    }
+    AppendSql(out, subtypesPart);
+}
+
+// ---- Subtypes ----------------------------------------------------------------------------------
+
+void FilterSubtypesController::RefreshNames(const SqlStatement& sql, bool pruneSelection)
+{
+    SmartFilledController::RefreshNames(sql, pruneSelection);
+    mSubtypeGroups.clear();
+    Database* database = GetDatabase();
+    const std::string marker = " FROM Preset_Id pi";
+    const std::size_t at = sql.mText.find(marker);
+    if (database == nullptr || at == std::string::npos)
+        return;
+    SqlStatement grouped = sql;
+    grouped.mText.insert(at, " , t.name ");
+    database->Execute(grouped,
+                      [this](int count, const char* const* values)
+                      {
+                          if (count < 2 || values[0] == nullptr || values[1] == nullptr)
+                              return;
+                          auto group = std::find_if(mSubtypeGroups.begin(), mSubtypeGroups.end(),
+                                                    [&](const auto& g) { return g.first == values[1]; });
+                          if (group == mSubtypeGroups.end())
+                              group = mSubtypeGroups.insert(mSubtypeGroups.end(), {values[1], {}});
+                          group->second.emplace_back(values[0]);
+                      });
+    for (auto& group : mSubtypeGroups)
+        SortNames(group.second);
+}
+
+std::vector<std::string> FilterSubtypesController::GetSubtypesOfType(const std::string& type) const
+{
+    for (const auto& group : mSubtypeGroups)
+        if (group.first == type)
+            return group.second;
+    return {};
+}
+
+const std::vector<std::string>* FilterSubtypesController::SelectedTypeSubtypes() const
+{
+    if (mOwner == nullptr)
+        return nullptr;
+    const std::vector<std::string> types = mOwner->GetTypesFilter().GetSelectedNames();
+    if (types.empty())
+        return nullptr;
+    for (const auto& group : mSubtypeGroups)
+        if (group.first == types.front())
+            return &group.second;
+    static const std::vector<std::string> kNone;
+    return &kNone;
+}
+
+std::vector<int> FilterSubtypesController::GetAvailableIndices() const
+{
+    const std::vector<std::string>* list = SelectedTypeSubtypes();
+    if (list == nullptr)
+        return mOwner == nullptr ? std::vector<int>{} : SmartFilledController::GetAvailableIndices();
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < list->size(); ++i)
+        if (IsNameAvailable((*list)[i], mAllowEmptyNames))
+            indices.push_back(static_cast<int>(i));
+    return indices;
+}
+
+int FilterSubtypesController::StepAvailableIndex(int index, int step, bool singleStep) const
+{
+    const std::vector<std::string>* list = SelectedTypeSubtypes();
+    if (list == nullptr)
+        return SmartFilledController::StepAvailableIndex(index, step, singleStep);
+    const int count = static_cast<int>(list->size());
+    if (step == 0 || count == 0)
+        return index;
+    if (singleStep)
+        step = std::clamp(step, -1, 1);
+    const auto available = [&](int i)
+    { return IsNameAvailable((*list)[static_cast<std::size_t>(i)], mAllowEmptyNames); };
+    int candidate = index + step;
+    while (candidate >= 0 && candidate < count && !available(candidate))
+        candidate += step;
+    if (candidate >= 0 && candidate < count)
+        return candidate;
+    if (index < 0 || index >= count || !available(index))
+        return std::clamp(candidate, 0, count - 1);
+    return index;
+}
+
+std::string FilterSubtypesController::GetNameAt(int index) const
+{
+    const std::vector<std::string>* list = SelectedTypeSubtypes();
+    if (list == nullptr)
+        return SmartFilledController::GetNameAt(index);
+    if (list->empty())
+        return {};
+    return (*list)[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list->size()) - 1))];
+}
+
+// ---- Characteristics -----------------------------------------------------------------------------
+
+SqlStatement FilterCharacteristicsController::BuildNamesQuery(const std::string& joins,
+                                                              const SqlStatement& where,
+                                                              const std::string& alias,
+                                                              const SqlStatement& extraSelect,
+                                                              const std::string& prefix) const
+{
+    SqlStatement sql{prefix + "SELECT DISTINCT " + alias +
+                         ".name, ct.name FROM (SELECT pi.Name AS pName, pi.key_id AS pKey ",
+                     {}};
+    AppendSql(sql, extraSelect);
+    AppendSql(sql, " FROM Preset_Id pi " + joins);
+    AppendSql(sql, where);
+    AppendSql(sql,
+              ") AS res JOIN Preset_Characteristics pc ON res.pKey = pc.preset_key JOIN Characteristics " +
+                  alias + " ON pc.characteristic_key = " + alias +
+                  ".key_id JOIN Characteristics_Types ct ON ct.key_id = " + alias + ".type_key ");
+    return sql;
+}
+
+void FilterCharacteristicsController::RefreshNames(const SqlStatement& sql, bool pruneSelection)
+{
+    (void)pruneSelection;
+    mNames.clear();
+    if (mShowAllEntry && !mAllEntryHidden)
+        mNames.push_back(kAllFilterEntry);
+    mNamesByType.clear();
+    if (Database* database = GetDatabase())
+    {
+        database->Execute(sql,
+                          [this](int count, const char* const* values)
+                          {
+                              if (count < 1 || values[0] == nullptr)
+                                  return;
+                              mNames.emplace_back(values[0]);
+                              if (count >= 2 && values[1] != nullptr)
+                                  mNamesByType[values[1]].emplace_back(values[0]);
+                          });
+    }
+    for (auto& entry : mNamesByType)
+        SortNames(entry.second);
+    SetMatchingNamesFromList(mNames);
+}
+
+void FilterCharacteristicsController::BuildWhereClause(const std::string& separator, SqlStatement& out,
+                                                       std::string& joins)
+{
+    (void)separator;
+    out = {};
+    if (mSelected.empty())
+        return;
+    joins += " JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key JOIN Characteristics c0 ON "
+             "pc0.characteristic_key = c0.key_id JOIN Characteristics_Types ct0 ON c0.type_key = ct0.key_id ";
+    out.mText = "c0.name IN ( " + SqlPlaceholders(mSelected.size()) + " )";
+    for (const std::string& name : mSelected)
+        out.mValues.emplace_back(name);
+}
+
+// ---- Designers -------------------------------------------------------------------------------------
+
+void FilterDesignersController::RefreshNames(const SqlStatement& sql, bool pruneSelection)
+{
+    mDesignerCounts.clear();
+    if (Database* database = GetDatabase())
+    {
+        database->execute("SELECT sd.name, count(pi.key_id) FROM Sound_Designers sd JOIN Preset_Id pi ON "
+                          "pi.sound_designer = sd.key_id GROUP BY sd.name ORDER BY count(pi.key_id) DESC;",
+                          [this](int count, const char* const* values)
+                          {
+                              if (count >= 2 && values[0] != nullptr && values[1] != nullptr)
+                                  mDesignerCounts.emplace_back(values[0],
+                                                               std::strtoll(values[1], nullptr, 10));
+                          });
+    }
+    SmartFilledController::RefreshNames(sql, pruneSelection);
+}
+
+void FilterDesignersController::SortNames(std::vector<std::string>& names) const
+{
+    std::vector<std::string> ordered;
+    for (const auto& [name, count] : mDesignerCounts)
+        if (count >= kMinListedPresets && Contains(names, name))
+            ordered.push_back(name);
+    for (const std::string& name : names)
+    {
+        const bool counted = std::any_of(mDesignerCounts.begin(), mDesignerCounts.end(),
+                                         [&](const auto& entry) { return entry.first == name; });
+        if (!counted)
+            ordered.push_back(name);
+    }
+    names = std::move(ordered);
+}
+
+// ---- Variations ------------------------------------------------------------------------------------
+
+SqlStatement FilterVariationsController::BuildNamesQuery(const std::string& joins, const SqlStatement& where,
+                                                         const std::string& alias,
+                                                         const SqlStatement& extraSelect,
+                                                         const std::string& prefix) const
+{
+    SqlStatement sql{prefix + "SELECT DISTINCT " + alias + ".display_name as name0 ", {}};
+    AppendSql(sql, extraSelect);
+    AppendSql(sql, " FROM Preset_Id pi " + joins);
+    AppendSql(sql, where);
+    std::vector<std::string> keys;
+    for (const auto& pair : InstrumentCatalogueCompanions::InstrumentKeyPairs())
+        keys.push_back(std::to_string(pair.first));
+    sql.mText += (where.mText.empty() ? " WHERE " : " AND ") + std::string("pi.instrument_key NOT IN (") +
+                 JoinTexts(",", keys) + ")";
+    return sql;
+}
+
+void FilterVariationsController::BuildWhereClause(const std::string& separator, SqlStatement& out,
+                                                  std::string& joins)
+{
+    SmartFilledController::BuildWhereClause(separator, out, joins);
+    if (mSelected.size() == 1 && *mSelected.begin() == kMultiVariation)
+    {
+        out = {"(v.name=? AND pi.instrument_key_part1 != 0 AND pi.instrument_key_part2 != 0)",
+               {kHostVariationName}};
+    }
+}
+
+// ---- Packs -----------------------------------------------------------------------------------------
+
+SqlStatement PacksController::BuildNamesQuery(const std::string& joins, const SqlStatement& where,
+                                              const std::string& alias, const SqlStatement& extraSelect,
+                                              const std::string& prefix) const
+{
+    SqlStatement sql{prefix + "SELECT DISTINCT p.name AS packname ", {}};
+    AppendSql(sql, extraSelect);
+    AppendSql(sql, " FROM Preset_Id pi " + joins);
+    AppendSql(sql, where);
+    sql.mText += " ORDER BY packname = ? ASC, LOWER(" + alias + ".factory) DESC, LOWER(p.name) ASC";
+    sql.mValues.emplace_back(InstrumentCatalogueCompanions::kFactoryBank);
+    return sql;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,371 @@
+// Deleting presets and banks, creating, filling and renaming user banks,
+// and applying edited preset information to a preset's file and row.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetLog.h"
+#include "PresetBrowser/TagFile.h"
+
+#include "resources/Resources.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+const std::string kFactoryBank = "Factory";
+const std::string kHostFactoryBank = "Corvane Factory";
+
+void LogRemovalFailure(const boost::filesystem::path& path, const std::string& error)
+{
+    PresetLog::Log("preset", LogLevel::Error, "Failed to remove:`", path.string(), "` with error:`", error,
+                   "`");
+}
+
+/// Removes a file or an empty folder when something is there; failures are logged.
+void RemoveIfPresent(const boost::filesystem::path& path, bool recursive)
+{
+    boost::system::error_code error;
+    if (!boost::filesystem::exists(path, error))
+        return;
+    if (recursive)
+        boost::filesystem::remove_all(path, error);
+    else
+        boost::filesystem::remove(path, error);
+    if (error)
+        LogRemovalFailure(path, error.message());
+}
+
+boost::filesystem::path BankImagePath(const std::string& bank)
+{
+    return boost::filesystem::path(Resources::GetInstance().GetSharedFolder()) / "images" / "lumo8_images" /
+           "packs" / (bank + ".png");
+}
+} // namespace
+
+// ---- Deleting -----------------------------------------------------------------------------------------
+
+bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
+{
+    try
+    {
+        mModel.DeletePresetRows(std::stoll(key), OwnTransaction());
+        boost::filesystem::remove(path);
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Failed to remove preset ", key,
+                       " with error : ", error.what());
+        return false;
+    }
+}
+
+void PresetBrowserController::DeleteSelectedPresets()
+{
+    const std::vector<std::string> paths = mModel.GetFilePathsAt(mModel.mSelectedRows);
+    if (paths.empty())
+        return;
+    const int current = mModel.GetCurrentRow();
+    for (const std::string& path : paths)
+        DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
+    RefreshPresetList(true, true);
+    const int count = static_cast<int>(mModel.GetResultRows().size());
+    int row = current;
+    if (row == count)
+        --row;
+    mModel.mSelectedRows.clear();
+    if (row >= 0 && row < count)
+    {
+        mModel.mSelectedRows.push_back(row);
+        LoadPresetAtRow(row);
+    }
+}
+
+bool PresetBrowserController::DeleteBank(const std::string& name)
+{
+    if (name == kFactoryBank)
+        return false;
+    const std::vector<std::string> banks = GetBankNamesByKey(2);
+    if (std::find(banks.begin(), banks.end(), name) == banks.end())
+        return false;
+    try
+    {
+        DeleteBankContents(name, kOwnInstrumentId);
+    }
+    catch (const std::exception& error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Failed to delete pack:`", name, "` with error:`",
+                       error.what(), "`");
+    }
+    CleanUnusedEntries(true);
+    UpdateSmartFilledControllers(true);
+    RefreshPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::DeleteBankContents(const std::string& bank, unsigned instrumentId)
+{
+    const boost::filesystem::path& root = mModel.GetPresetsFolder();
+    std::vector<std::string> instruments;
+    for (const PresetDataId& id : GetPresetsByTypesAndPacks(2, bank, 2, "", kAllInstruments, "", {}, true))
+    {
+        if (id.mInstrumentId != static_cast<std::int32_t>(instrumentId))
+            continue;
+        const std::string name = GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
+        if (std::find(instruments.begin(), instruments.end(), name) == instruments.end())
+            instruments.push_back(name);
+        const std::string path = GetPresetPath(id, true);
+        DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
+    }
+    RemoveIfPresent(root / (bank + ".json"), false);
+    RemoveIfPresent(BankImagePath(bank), false);
+    RemoveIfPresent(root / "Shared" / bank, true);
+    for (const std::string& instrument : instruments)
+    {
+        RemoveIfPresent(root / instrument / "Factory" / bank, false);
+        RemoveIfPresent(root / instrument / "User" / bank, false);
+    }
+    mModel.GetDatabase().Execute(
+        {"DELETE FROM Packs WHERE name = ? AND key_id NOT IN (SELECT pack FROM Preset_Id)", {bank}});
+}
+
+// ---- Banks
+// -------------------------------------------------------------------------------------------------
+
+bool PresetBrowserController::CreateBank(const std::string& bank, boost::filesystem::path& folder)
+{
+    folder = mModel.GetPresetsFolder() / GetInstrumentName(kOwnInstrumentId, true) / "User" / bank;
+    boost::system::error_code error;
+    if (boost::filesystem::exists(folder, error))
+    {
+        if (!boost::filesystem::is_directory(folder, error))
+            throw std::runtime_error("Cannot create pack: Path already exists and is not a directory");
+        return false;
+    }
+    boost::filesystem::create_directories(folder);
+    mModel.AddPack(bank, false);
+    UpdateSmartFilledControllers(true);
+    RefreshPresetList(true, true);
+    return true;
+}
+
+bool PresetBrowserController::CopyPresetToBank(PresetData preset, const std::string& bank)
+{
+    preset.mId.mPack = bank;
+    const std::vector<std::string> userBanks = GetBankNamesByKey(1);
+    preset.mId.mIsFactory = std::find(userBanks.begin(), userBanks.end(), bank) == userBanks.end();
+    if (PresetExists(preset.mId, true))
+        return false;
+    const boost::filesystem::path path = GetPresetFilePath(preset.mId);
+    boost::filesystem::create_directories(path.parent_path());
+    PresetData::WritePresetFile(path, preset);
+    mModel.AddOrUpdatePreset(preset.mId, path.generic_string(), NowInSeconds());
+    return true;
+}
+
+void PresetBrowserController::CopyPresetsToBank(const std::string& bank,
+                                                const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+    {
+        PresetData preset;
+        if (PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault))
+            CopyPresetToBank(preset, bank);
+    }
+    UpdateSmartFilledControllers(true);
+    RefreshPresetList(true, true);
+}
+
+bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
+{
+    if (oldName == kFactoryBank || oldName == kHostFactoryBank)
+        return false;
+    const std::vector<std::string> userBanks = GetBankNamesByKey(1);
+    const auto known = [&](const std::string& name)
+    { return std::find(userBanks.begin(), userBanks.end(), name) != userBanks.end(); };
+    if (!known(oldName) || known(newName))
+        return false;
+    MoveBankFiles(oldName, newName);
+    UpdateSmartFilledControllers(true);
+    RefreshPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::MoveBankFiles(const std::string& oldName, const std::string& newName)
+{
+    const std::vector<PresetDataId> presets =
+        GetPresetsByTypesAndPacks(2, oldName, 1, "", kAllInstruments, "", {}, true);
+    const boost::filesystem::path& root = mModel.GetPresetsFolder();
+    if (root.empty())
+        return;
+    for (const PresetDataId& id : presets)
+    {
+        const std::string instrument = GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
+        const boost::filesystem::path from = root / instrument / "User" / oldName;
+        const boost::filesystem::path to = root / instrument / "User" / newName;
+        try
+        {
+            if (boost::filesystem::exists(BankImagePath(oldName)))
+                boost::filesystem::rename(BankImagePath(oldName), BankImagePath(newName));
+        }
+        catch (const std::exception& error)
+        {
+            PresetLog::Log("preset", LogLevel::Debug,
+                           "No image found for this preset bank. error : ", error.what());
+        }
+        if (boost::filesystem::exists(from))
+            boost::filesystem::rename(from, to);
+        const std::string oldPath = GetCanonicalPathString(from / id.mName, false);
+        const std::string newPath = GetCanonicalPathString(to / id.mName, true);
+        mModel.UpdatePresetFilePath(oldPath, newPath);
+    }
+    mModel.RenamePack(oldName, newName);
+    const boost::filesystem::path own = root / kOwnFolder / "User" / oldName;
+    boost::system::error_code error;
+    if (boost::filesystem::is_directory(own, error) && boost::filesystem::is_empty(own, error))
+        boost::filesystem::remove(own, error);
+}
+
+// ---- Edited information
+// --------------------------------------------------------------------------------------
+
+bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, const std::string& key,
+                                              bool characteristicsChanged)
+{
+    std::int64_t rowKey = 0;
+    try
+    {
+        rowKey = std::stoll(key);
+    }
+    catch (const std::exception& error)
+    {
+        PresetLog::Log("Preset", LogLevel::Error, "Failed to convert '", key, "' to an int. ", error.what());
+        return false;
+    }
+    const PresetInfoFields stored = GetPresetInfoFields({std::to_string(rowKey)});
+    boost::filesystem::path path = boost::filesystem::absolute(stored.mFilePath);
+    mModel.AddSoundDesigner(edit.mSoundDesigner.empty() ? stored.mSoundDesigner : edit.mSoundDesigner);
+
+    std::map<std::string, std::vector<std::string>> databaseCharacteristics;
+    mModel.GetDatabase().Execute({"SELECT DISTINCT c.name, ct.name FROM Characteristics c INNER JOIN "
+                                  "Characteristics_Types ct ON ct.key_id = "
+                                  "c.type_key INNER JOIN Preset_Characteristics pc ON pc.characteristic_key "
+                                  "= c.key_id  WHERE pc.preset_key = ?",
+                                  {rowKey}},
+                                 [&](int count, const char* const* values)
+                                 {
+                                     if (count >= 2 && values[0] != nullptr && values[1] != nullptr)
+                                         databaseCharacteristics[values[1]].emplace_back(values[0]);
+                                 });
+
+    PresetData preset;
+    if (!PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault))
+    {
+        PresetLog::Log("Preset", LogLevel::Error, "Error Can't read preset File ", path.string());
+        return false;
+    }
+    PresetDataId& id = preset.mId;
+    if (IsSoundDesignerMode())
+        id.mIsFactory = true;
+    const bool playlistPreset = id.mPlaylistPreset != 0;
+    boost::system::error_code error;
+    const bool isCurrent = !playlistPreset && !mModel.GetCurrentPresetPath().empty() &&
+                           boost::filesystem::exists(mModel.GetCurrentPresetPath(), error) &&
+                           boost::filesystem::absolute(mModel.GetCurrentPresetPath()) == path;
+
+    if (!edit.mName.empty() && edit.mName != stored.mName)
+    {
+        if (path.filename().string() != edit.mName)
+        {
+            const boost::filesystem::path renamed = path.parent_path() / edit.mName;
+            boost::filesystem::rename(path, renamed);
+            path = renamed;
+        }
+        id.mName = edit.mName;
+    }
+    if (!edit.mSoundDesigner.empty())
+        id.mSoundDesigner = edit.mSoundDesigner;
+    if (edit.mArtistRemoved)
+        id.mArtist.clear();
+    else if (!(edit.mArtist.empty() && (mSelectionCount >= 2 || stored.mArtist.empty())))
+        id.mArtist = edit.mArtist;
+    if (!edit.mTypeName.empty())
+        id.mType = edit.mTypeName;
+    if (!edit.mSubtypeName.empty())
+        id.mSubtype = edit.mSubtypeName;
+    if (characteristicsChanged)
+        id.mCharacteristics = databaseCharacteristics;
+    id.mSaveTime = NowInSeconds();
+    if (mSelectionCount <= 1 || !edit.mComment.empty())
+        id.mComment = edit.mComment;
+    const bool bankChanged = !edit.mPackName.empty() && edit.mPackName != id.mPack;
+    if (bankChanged)
+        id.mPack = edit.mPackName;
+    id.mIsFavorite = edit.mFavorite == "1";
+
+    boost::filesystem::path target = boost::filesystem::weakly_canonical(path, error);
+    if (bankChanged && !playlistPreset)
+    {
+        const boost::filesystem::path folder =
+            mModel.GetPresetsFolder() / GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true) /
+            (id.mIsFactory ? "Factory" : "User") / id.mPack;
+        boost::filesystem::create_directories(folder, error);
+        if (error)
+            PresetLog::Log("preset", LogLevel::Error, error.message());
+        target = folder / id.mName;
+    }
+    if (!PresetData::WritePresetFile(target, preset))
+        PresetLog::Log("preset", LogLevel::Error, "Could not write preset file ", target.string());
+    if (bankChanged && boost::filesystem::exists(target, error) &&
+        !boost::filesystem::equivalent(target, path, error))
+    {
+        boost::filesystem::remove(path, error);
+        if (error)
+            PresetLog::Log("preset", LogLevel::Error, error.message());
+    }
+    const std::string targetText = GetCanonicalPathString(target, true);
+    if (isCurrent)
+    {
+        mModel.SetCurrentPreset(id, targetText, -1);
+        if (mPresetManager != nullptr)
+            mPresetManager->AssignEditedPresetId(id, static_cast<std::int32_t>(kOwnInstrumentId));
+    }
+    // The row follows the file: its old path is replaced, then everything
+    // the file holds is written again.
+    mModel.UpdatePresetFilePath(stored.mFilePath, targetText);
+    std::time_t written = boost::filesystem::last_write_time(target, error);
+    mModel.AddOrUpdatePreset(id, targetText, error ? id.mSaveTime : static_cast<std::uint64_t>(written));
+    if (characteristicsChanged)
+    {
+        CharacteristicKeys keys;
+        mModel.LoadCharacteristicKeys(keys);
+        mModel.LinkPresetToCharacteristics(id.mCharacteristics, rowKey, keys);
+    }
+    if (bankChanged)
+    {
+        for (const std::string& tag : mModel.GetPresetTags(targetText))
+        {
+            try
+            {
+                TagFile file(tag, *this);
+                file.ReplacePreset(stored.mFilePath, targetText);
+                file.Save(false);
+            }
+            catch (const std::exception& failure)
+            {
+                PresetLog::Log("preset", LogLevel::Error, "Tag ", tag,
+                               " keeps the old path: ", failure.what());
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

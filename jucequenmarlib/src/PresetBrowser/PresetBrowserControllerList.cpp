@@ -1,0 +1,448 @@
+// The preset list: filtering, search, the recount of matching names, and
+// the list queries that other parts of the program ask for.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/Catalogue/PresetTaxonomy.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "PresetBrowser/PresetListSql.h"
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+const char* const kPacksJoin = "INNER JOIN Packs p ON p.key_id = pi.pack ";
+const char* const kTypesJoin = "INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 ";
+const char* const kSubtypesJoin = "LEFT OUTER JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 ";
+const char* const kVariationsJoins =
+    "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id LEFT OUTER JOIN Variations v1 ON "
+    "v1.key_id "
+    "= pi.instrument_variation_part1_key_id LEFT OUTER JOIN Variations v2 ON v2.key_id = "
+    "pi.instrument_variation_part2_key_id ";
+const char* const kBooleansJoin = " LEFT OUTER JOIN Booleans is_allowed ON is_allowed.value = 1 ";
+const char* const kTagJoins = " LEFT JOIN Preset_Tags_V2 pt ON pt.preset_key = pi.key_id LEFT JOIN Tags_V2 "
+                              "tags ON tags.key_id = pt.tag_key ";
+
+/// The preset-identity query (18 columns) with its joins.
+const char* const kPresetIdentitySelect =
+    "SELECT pi.key_id, pi.name AS presetName, i.key_id AS instruID, i.version AS instruVers, sd.name AS "
+    "sdName, "
+    "t.name AS typeName, p.name AS pkName, pi.favorite AS pFav, p.factory as pkFactory, pi.comment, pi.mode, "
+    "pi.time_last_save, pi.instrument_variation_key_id,pi.hide_in_browser, st.name AS subtypeName, "
+    "COALESCE(a.name, "
+    "'') AS artistName,pi.instrument_key_part1, pi.instrument_key_part2";
+const char* const kPresetIdentityJoins =
+    "INNER JOIN Instruments i ON i.key_id = pi.instrument_key INNER JOIN Types_V2 t ON t.key_id = pi.type_v2 "
+    "INNER "
+    "JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 INNER JOIN Sound_Designers sd ON sd.key_id = "
+    "pi.sound_designer "
+    "INNER JOIN Packs p ON p.key_id = pi.pack LEFT JOIN Artists a ON a.key_id = pi.artist ";
+
+SqlStatement Text(const std::string& text)
+{
+    return {text, {}};
+}
+
+void AppendParts(SqlStatement& where, std::initializer_list<const SqlStatement*> parts)
+{
+    for (const SqlStatement* part : parts)
+        AppendWhereOrAnd(where, *part);
+}
+} // namespace
+
+std::string PresetBrowserController::FixedJoins() const
+{
+    return std::string(kTypesJoin) + kSubtypesJoin +
+           "INNER JOIN Instruments i ON i.key_id = pi.instrument_key " + kPacksJoin + kVariationsJoins +
+           "LEFT JOIN Artists a ON a.key_id = pi.artist LEFT JOIN Artists ar ON ar.key_id = pi.artist "
+           "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer "
+           "LEFT OUTER JOIN Featured f ON f.preset_key = pi.key_id AND f.instrument_key = " +
+           std::to_string(kOwnInstrumentId);
+}
+
+std::pair<std::string, std::string>
+PresetBrowserController::BuildPresetInstrumentFilter(const std::vector<std::string>& keys, bool flag) const
+{
+    return PresetListSql::BuildInstrumentFilter(keys, flag);
+}
+
+SqlStatement PresetBrowserController::VariationCondition() const
+{
+    if (!mVariationKey)
+        return {};
+    return {"pi.instrument_variation_key_id = " + std::to_string(*mVariationKey), {}};
+}
+
+PresetBrowserController::FilterWhereParts
+PresetBrowserController::BuildFilterWhereParts(const std::string& searchText, bool baseOnly)
+{
+    FilterWhereParts parts;
+    if (!baseOnly)
+    {
+        mCharacteristics.BuildWhereClause(" AND ", parts.mCharacteristics, parts.mExtraJoins);
+        mPacks.BuildWhereClause(" OR ", parts.mPacks, parts.mExtraJoins);
+        mTypes.BuildWhereClause(" OR ", parts.mTypes, parts.mExtraJoins);
+        mVariations.BuildWhereClause(" OR ", parts.mVariations, parts.mExtraJoins);
+        mArtists.BuildWhereClause(" OR ", parts.mArtists, parts.mExtraJoins);
+        mDesigners.BuildWhereClause(" OR ", parts.mDesigners, parts.mExtraJoins);
+    }
+    const auto [prefix, condition] = BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
+    parts.mPrefix = prefix;
+    parts.mInstruments = Text(condition);
+    parts.mExtraJoins += kBooleansJoin;
+    if (!searchText.empty())
+        parts.mSearch = Text(" search_found ");
+    AppendWhereOrAnd(parts.mStream, Text(GetVisibilityCondition(0)));
+    if (!baseOnly)
+    {
+        switch (mModel.mListMode)
+        {
+        case ePresetListFavorites:
+            AppendWhereOrAnd(parts.mStream, Text(" (pi.favorite = 1) "));
+            break;
+        case ePresetListTag:
+            AppendWhereOrAnd(parts.mStream, {" (tags.name = ?) ", {mCurrentTagName}});
+            break;
+        case ePresetListUserBanks:
+            AppendWhereOrAnd(parts.mStream, Text(" (p.factory = 0) "));
+            break;
+        default:
+            break;
+        }
+    }
+    AppendWhereOrAnd(parts.mStream, VariationCondition());
+    if (!baseOnly && mModel.mListMode == ePresetListTag)
+        parts.mExtraJoins += kTagJoins;
+    return parts;
+}
+
+void PresetBrowserController::filterPresetList(const std::string& searchText, int mode, bool favoritesFirst,
+                                               bool featuredFirst, int primary, bool primaryDescending,
+                                               int secondary, bool secondaryDescending)
+{
+    mModel.mSearchText = searchText;
+    mModel.mListMode = mode;
+    mModel.mFavoritesFirst = favoritesFirst;
+    mModel.mFeaturedOrder = featuredFirst;
+    mModel.mPrimarySort = primary;
+    mModel.mPrimaryDescending = primaryDescending;
+    mModel.mSecondarySort = secondary;
+    mModel.mSecondaryDescending = secondaryDescending;
+
+    FilterWhereParts parts = BuildFilterWhereParts(searchText, false);
+    SqlStatement where = parts.mStream;
+    AppendParts(where, {&parts.mPacks, &parts.mTypes, &parts.mCharacteristics, &parts.mInstruments,
+                        &parts.mVariations, &parts.mArtists, &parts.mDesigners, &parts.mSearch});
+    const std::size_t characteristics = mCharacteristics.GetSelectedCount();
+    if (mCharacteristics.mEnabled && characteristics > 0)
+        where.mText +=
+            " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " + std::to_string(characteristics) + " ";
+
+    const std::string orderBy =
+        PresetListSql::BuildOrderBy(favoritesFirst, featuredFirst, primary, primaryDescending, secondary,
+                                    secondaryDescending, !searchText.empty());
+    SqlStatement query{parts.mPrefix, {}};
+    AppendSql(query, PresetListSql::BuildPresetListSelect(searchText));
+    AppendSql(query, FixedJoins() + parts.mExtraJoins);
+    AppendSql(query, where);
+    AppendSql(query, orderBy);
+    PresetDatabaseLog::Log(LogLevel::Debug, "[Filter Query] ", query.mText);
+
+    mModel.ClearResults();
+    mModel.GetDatabase().Execute(query, [this](int count, const char* const* values)
+                                 { mModel.AppendResultRow(count, values); });
+    if (mRandomOrder)
+    {
+        mModel.ShuffleResults();
+    }
+    mLastWhere = where;
+    UpdateSmartFilledMatchingNames();
+}
+
+void PresetBrowserController::RefreshPresetList(bool refilter, bool showCurrent)
+{
+    if (mRefreshRunning)
+        return;
+    mRefreshRunning = true;
+    if (refilter)
+    {
+        filterPresetList(mModel.mSearchText, mModel.mListMode, mModel.mFavoritesFirst, mModel.mFeaturedOrder,
+                         mModel.mPrimarySort, mModel.mPrimaryDescending, mModel.mSecondarySort,
+                         mModel.mSecondaryDescending);
+    }
+    if (showCurrent)
+    {
+        // The current preset keeps its row when it is still listed.
+        const std::string path = mModel.GetCurrentPresetPath();
+        const auto& rows = mModel.GetResultRows();
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](const PresetResultRow& row) { return row.mFilePath == path; });
+        if (!path.empty() && found != rows.end())
+            mModel.SetCurrentPreset(mModel.GetCurrentPreset(), path, static_cast<int>(found - rows.begin()));
+    }
+    mRefreshRunning = false;
+}
+
+void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
+{
+    if (!mListActivated)
+        return;
+    FilterWhereParts parts = BuildFilterWhereParts("", true);
+    SqlStatement where = parts.mStream;
+    AppendWhereOrAnd(where, parts.mInstruments);
+    const std::string packs = kPacksJoin;
+    const std::string variations = kVariationsJoins;
+    const std::string extra = parts.mExtraJoins;
+    const SqlStatement none;
+    const auto refresh = [&](SmartFilledController& filter, const std::string& joins, bool prune)
+    {
+        filter.RefreshNames(
+            filter.BuildNamesQuery(joins + extra, where, filter.GetAlias(), none, parts.mPrefix), prune);
+    };
+    refresh(mTypes, kTypesJoin + packs + variations, true);
+    refresh(mSubtypes, std::string(kTypesJoin) + kSubtypesJoin + packs, true);
+    refresh(mCharacteristics, packs + variations, true);
+    refresh(mVariations, variations + packs, true);
+    refresh(mDesigners,
+            "INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer " + packs + variations, true);
+    refresh(mArtists, "LEFT JOIN Artists a ON a.key_id = pi.artist " + packs + variations, true);
+    refresh(mPacks, packs + variations, false);
+    refresh(mSoundBanks, packs + variations, false);
+    if (refilter)
+        RefreshPresetList(true, true);
+}
+
+void PresetBrowserController::UpdateSmartFilledMatchingNames()
+{
+    if (!mCharacteristics.mWantsMatchingNames && !mVariations.mWantsMatchingNames &&
+        !mArtists.mWantsMatchingNames && !mTypes.mWantsMatchingNames && !mPacks.mWantsMatchingNames &&
+        !mDesigners.mWantsMatchingNames)
+        return;
+    FilterWhereParts parts = BuildFilterWhereParts(mModel.mSearchText, false);
+    const std::string joins = FixedJoins() + parts.mExtraJoins;
+    const SqlStatement search = PresetListSql::BuildSearchFoundColumn(mModel.mSearchText);
+    const auto without = [&](const SqlStatement* left)
+    {
+        SqlStatement where = parts.mStream;
+        for (const SqlStatement* part :
+             {&parts.mPacks, &parts.mTypes, &parts.mCharacteristics, &parts.mInstruments, &parts.mVariations,
+              &parts.mDesigners, &parts.mArtists, &parts.mSearch})
+            if (part != left)
+                AppendWhereOrAnd(where, *part);
+        return where;
+    };
+    const auto recount = [&](SmartFilledController& filter, const SqlStatement& where)
+    {
+        std::set<std::string> names;
+        mModel.GetDatabase().Execute(
+            filter.BuildNamesQuery(joins, where, filter.GetAlias(), search, parts.mPrefix),
+            [&names](int count, const char* const* values)
+            {
+                if (count >= 1 && values[0] != nullptr)
+                    names.insert(values[0]);
+            });
+        filter.SetMatchingNames(names);
+    };
+    const auto wants = [](const SmartFilledController& filter)
+    { return filter.mEnabled && filter.mWantsMatchingNames; };
+    if (wants(mCharacteristics))
+        recount(mCharacteristics, mLastWhere);
+    if (wants(mVariations))
+        recount(mVariations, without(&parts.mVariations));
+    if (wants(mTypes))
+    {
+        const SqlStatement where = without(&parts.mTypes);
+        if (mSubtypes.mEnabled)
+            recount(mSubtypes, where);
+        recount(mTypes, where);
+    }
+    if (wants(mPacks))
+        recount(mPacks, without(&parts.mPacks));
+    if (wants(mDesigners))
+        recount(mDesigners, without(&parts.mDesigners));
+    if (wants(mArtists))
+        recount(mArtists, without(&parts.mArtists));
+}
+
+void PresetBrowserController::RefreshFilterViewStates()
+{
+    for (SmartFilledController* filter :
+         std::initializer_list<SmartFilledController*>{&mCharacteristics, &mTypes, &mSubtypes, &mVariations,
+                                                       &mDesigners, &mPacks, &mArtists, &mSoundBanks})
+        filter->SetChoosable(filter->IsChoosable());
+}
+
+void PresetBrowserController::LoadFirstResult()
+{
+    if (mModel.GetResultRows().empty())
+        return;
+    mLoadingFirstResult = true;
+    mModel.mPendingRow = 0;
+    LoadSelectedPreset();
+    mLoadingFirstResult = false;
+}
+
+bool PresetBrowserController::SelectPresetInResults(const std::string& path)
+{
+    const auto& rows = mModel.GetResultRows();
+    for (const PresetResultRow& row : rows)
+    {
+        if (row.mFilePath == path)
+        {
+            SelectResultRowByPath(row.mId, path);
+            return true;
+        }
+    }
+    ClearResultSelection();
+    return false;
+}
+
+// ---- Queries of other parts ----------------------------------------------------------------------
+
+std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const std::string& bank,
+                                                               int factoryKind, int instrument)
+{
+    SqlStatement where;
+    if (!bank.empty())
+        AppendWhereOrAnd(where, {" p.name = ?", {bank}});
+    if (factoryKind != 2)
+        AppendWhereOrAnd(where, Text(std::string(" p.factory = ") + (factoryKind == 0 ? "1" : "0")));
+    if (mode != 2)
+        AppendWhereOrAnd(where, {"  pi.mode = ?", {std::int64_t{mode}}});
+    if (instrument != static_cast<int>(kAllInstruments))
+        AppendWhereOrAnd(where, {" pi.instrument_key = ?", {std::int64_t{instrument}}});
+    AppendWhereOrAnd(where, VariationCondition());
+    AppendWhereOrAnd(where, Text(" (pi.hide_in_browser = 0) "));
+    SqlStatement query{
+        "SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id "
+        "INNER JOIN Packs p ON pi.pack = p.key_id ",
+        {}};
+    if (instrument != static_cast<int>(kAllInstruments))
+        query.mText += " INNER JOIN Instruments i ON i.key_id = pi.instrument_key ";
+    AppendSql(query, where);
+    query.mText += " ORDER BY LOWER(t.name) ASC";
+    std::vector<std::string> names;
+    mModel.GetDatabase().Execute(query,
+                                 [&names](int count, const char* const* values)
+                                 {
+                                     for (int i = 0; i < count; ++i)
+                                         if (values[i] != nullptr)
+                                             names.emplace_back(values[i]);
+                                 });
+    return names;
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, int instrument)
+{
+    return GetPresetsByTypesAndPacks(mode, "", 2, "", instrument, "", {}, true);
+}
+
+std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(
+    int mode, const std::string& bank, int factoryKind, const std::string& type, int instrument,
+    const std::string& subtype, const std::vector<std::string>& characteristics, bool useBrowserInstruments)
+{
+    std::string prefix;
+    SqlStatement instrumentCondition;
+    if (instrument == 60 && useBrowserInstruments)
+    {
+        const auto filter = BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
+        prefix = filter.first;
+        instrumentCondition = Text(filter.second);
+    }
+    else if (instrument != static_cast<int>(kAllInstruments))
+    {
+        instrumentCondition = {" pi.instrument_key = ?", {std::int64_t{instrument}}};
+    }
+    SqlStatement where;
+    if (!bank.empty())
+        AppendWhereOrAnd(where, {" p.name = ?", {bank}});
+    if (factoryKind != 2)
+        AppendWhereOrAnd(where, Text(std::string(" p.factory = ") + (factoryKind == 0 ? "1" : "0")));
+    if (!type.empty())
+        AppendWhereOrAnd(where, {"t.name = ? ", {type}});
+    if (!subtype.empty())
+        AppendWhereOrAnd(where, {"st.name = ? ", {subtype}});
+    if (!characteristics.empty())
+    {
+        SqlStatement in{"c.name IN ( " + SqlPlaceholders(characteristics.size()) + " )", {}};
+        for (const std::string& name : characteristics)
+            in.mValues.emplace_back(name);
+        AppendWhereOrAnd(where, in);
+    }
+    if (mode != 2)
+        AppendWhereOrAnd(where, {"  pi.mode = ?", {std::int64_t{mode}}});
+    AppendWhereOrAnd(where, VariationCondition());
+    AppendWhereOrAnd(where, Text(" pi.hide_in_browser=0 "));
+    AppendWhereOrAnd(where, instrumentCondition);
+
+    SqlStatement query{prefix + kPresetIdentitySelect, {}};
+    if (!characteristics.empty())
+        query.mText += ", COUNT(DISTINCT c.name) AS nbCharacs ";
+    query.mText += std::string(" FROM Preset_Id pi ") + kPresetIdentityJoins + kBooleansJoin;
+    if (!characteristics.empty())
+        query.mText +=
+            " JOIN Preset_Characteristics pc ON pi.key_id = pc.preset_key JOIN Characteristics c ON "
+            "pc.characteristic_key = c.key_id ";
+    AppendSql(query, where);
+    if (!characteristics.empty())
+        query.mText += " GROUP BY pi.name HAVING nbCharacs = " + std::to_string(characteristics.size());
+    query.mText += PresetListSql::BuildOrderBy(mModel.mFavoritesFirst, false, mModel.mPrimarySort,
+                                               mModel.mPrimaryDescending, mModel.mSecondarySort,
+                                               mModel.mSecondaryDescending, false);
+    PresetDatabaseLog::Log(LogLevel::Debug, "[GetPresetsByTypesAndPacks] ", query.mText);
+    std::vector<PresetDataId> ids;
+    mModel.GetDatabase().Execute(query, PresetIdRowCallback(ids));
+    return ids;
+}
+
+void PresetBrowserController::GetCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out)
+{
+    const bool effect = InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId);
+    const auto& catalogue =
+        effect ? PresetTaxonomy::EffectCharacteristics() : PresetTaxonomy::InstrumentCharacteristics();
+    if (IsSoundDesignerMode())
+    {
+        out = catalogue;
+        return;
+    }
+    const std::vector<std::string> effects = InstrumentTables::GetDefault().GetEffectIds();
+    std::string query = "SELECT DISTINCT c.name, ct.name FROM Characteristics c INNER JOIN "
+                        "Characteristics_Types ct ON ct.key_id = "
+                        "c.type_key INNER JOIN Preset_Characteristics pc ON pc.characteristic_key = c.key_id "
+                        "INNER JOIN Preset_Id pi "
+                        "ON pi.key_id = pc.preset_key INNER JOIN Instruments i ON i.key_id = "
+                        "pi.instrument_key  WHERE i.key_id " +
+                        std::string(effect ? "" : " NOT") + " IN (";
+    std::vector<SqlValue> values;
+    for (const std::string& id : effects)
+        values.emplace_back(static_cast<std::int64_t>(std::strtoll(id.c_str(), nullptr, 10)));
+    query +=
+        SqlPlaceholders(values.size()) + ") ORDER BY c.name == 'Vintage Factory' DESC, LOWER(c.name) ASC";
+    mModel.GetDatabase().Execute({query, values},
+                                 [&out](int count, const char* const* row)
+                                 {
+                                     if (count >= 2 && row[0] != nullptr && row[1] != nullptr)
+                                         out[row[1]].emplace_back(row[0]);
+                                 });
+    for (const auto& [type, names] : catalogue)
+    {
+        std::vector<std::string>& list = out[type];
+        for (const std::string& name : names)
+            if (std::find(list.begin(), list.end(), name) == list.end())
+                list.push_back(name);
+    }
+}
+
+void PresetBrowserController::GetAllCharacteristicNames(std::vector<std::string>& out)
+{
+    std::map<std::string, std::vector<std::string>> byType;
+    GetCharacteristicsByType(byType);
+    for (const auto& entry : byType)
+        out.insert(out.end(), entry.second.begin(), entry.second.end());
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,428 @@
+// Loading presets from the browser, stepping through the list, the
+// variation filter and the favourite mark.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetLog.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+/// An encoder turn moves one row per whole step, with this dead band.
+constexpr float kEncoderStepThreshold = 0.55f;
+/// The load flag that the loader does not take from the browser's callers.
+constexpr int kClearedLoadFlag = 0x2;
+
+bool HasInstrument(const PresetDataId& id)
+{
+    return id.mInstrumentId != 0;
+}
+} // namespace
+
+// ---- Loading --------------------------------------------------------------------------------------
+
+bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistMarker,
+                                                 const std::string& path, int options, bool flag)
+{
+    (void)flag;
+    if (playlistMarker == 0 && path.empty())
+        return false;
+    std::string resolved = path;
+    boost::system::error_code error;
+    if (!path.empty() && !boost::filesystem::exists(path, error))
+    {
+        // A path relative to the database folder, in either separator.
+        std::string relative = path;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        relative.erase(0, relative.find_first_not_of('/'));
+        resolved = (mModel.GetPresetsFolder() / relative).generic_string();
+    }
+    PresetLoadRequest request;
+    request.mPath = resolved;
+    request.mHostInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
+    request.mReadFlags = options & ~kClearedLoadFlag;
+    request.mAsync = asynchronous;
+    BeforeLoad(resolved);
+    if (mRequestSender)
+        return mRequestSender(request);
+    if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager))
+        return manager->LoadPresetAsync(request);
+    return false;
+}
+
+void PresetBrowserController::SendLoadRequest(const PresetLoadRequest& request)
+{
+    BeforeLoad(request.mPath);
+    if (mRequestSender)
+        mRequestSender(request);
+    else if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager))
+        manager->LoadPresetAsync(request);
+}
+
+bool PresetBrowserController::LoadPresetAtRow(int row)
+{
+    const auto& rows = mModel.GetResultRows();
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+        return false;
+    const PresetResultRow& found = rows[static_cast<std::size_t>(row)];
+    if (found.mFilePath.empty())
+        return false;
+    if (HasInstrument(found.mId))
+        mModel.SetCurrentPreset(found.mId, found.mFilePath, row);
+    if (mPresetManager == nullptr)
+        return false;
+    PresetLoadRequest request;
+    request.mPath = mModel.GetCurrentPresetPath();
+    request.mHostInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
+    request.mReadFlags = 1;
+    request.mAsync = 1;
+    SendLoadRequest(request);
+    return true;
+}
+
+void PresetBrowserController::NotifyPresetLoaded(int part)
+{
+    if (part != 0 || mPresetManager == nullptr)
+        return;
+    const PresetData& current = mPresetManager->GetCurrentPreset();
+    const std::string path = GetCanonicalPathString(mPresetManager->GetCurrentPresetPath(), false);
+    if (current.mId.mPlaylistPreset != 0)
+    {
+        ClearResultSelection();
+        return;
+    }
+    const auto& rows = mModel.GetResultRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        if (rows[i].mFilePath != path)
+            continue;
+        if (path.empty())
+            mModel.ResetCurrentPreset();
+        else if (HasInstrument(current.mId))
+            mModel.SetCurrentPreset(current.mId, path, static_cast<int>(i));
+        return;
+    }
+    ClearResultSelection();
+}
+
+void PresetBrowserController::SelectResultRowByPath(const PresetDataId& id, const std::string& path)
+{
+    const auto& rows = mModel.GetResultRows();
+    int index = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        if (rows[i].mFilePath == path)
+        {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    mModel.SetCurrentPreset(id, path, index);
+}
+
+void PresetBrowserController::ClearResultSelection()
+{
+    mModel.ResetCurrentPreset();
+    mModel.mSelectedRows.clear();
+}
+
+std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& id) const
+{
+    const boost::filesystem::path folder =
+        mModel.GetPresetsFolder() / GetInstrumentName(static_cast<unsigned>(id.mInstrumentId), true);
+    return GetCanonicalPathString(id.GetPresetFilePath(folder.generic_string(), id.mIsFactory), false);
+}
+
+void PresetBrowserController::RecordPresetOpened(const std::string& path)
+{
+    const std::uint64_t now = NowInSeconds();
+    Database& database = mModel.GetDatabase();
+    const int key = database.QueryInt(
+        SqlStatement{"SELECT key_id FROM Preset_Id WHERE file_path=?", {GetCanonicalPathString(path, true)}});
+    if (key > 0)
+        database.Execute({"UPDATE Preset_Id SET time_last_open=? WHERE key_id = ?",
+                          {std::to_string(now), std::int64_t{key}}});
+}
+
+void PresetBrowserController::LoadPresetByIndex(int index)
+{
+    if (auto* manager = dynamic_cast<PresetManager*>(mPresetManager);
+        manager != nullptr && manager->IsLoadingPreset())
+        return;
+    if (index < 0 || static_cast<std::size_t>(index) >= mModel.GetResultRows().size())
+        return;
+    LoadPresetAtRow(index);
+}
+
+// ---- Stepping ---------------------------------------------------------------------------------------
+
+void PresetBrowserController::LoadRelativePreset(int steps)
+{
+    mEncoderRemainder = 0.0f;
+    (void)GetRelativePreset(steps, 0.0f);
+    LoadSelectedPreset();
+}
+
+PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fraction)
+{
+    mEncoderRemainder += fraction;
+    if (mEncoderRemainder >= kEncoderStepThreshold)
+    {
+        mEncoderRemainder -= 1.0f;
+        ++steps;
+    }
+    else if (mEncoderRemainder <= -kEncoderStepThreshold)
+    {
+        mEncoderRemainder += 1.0f;
+        --steps;
+    }
+    const auto& rows = mModel.GetResultRows();
+    const int count = static_cast<int>(rows.size());
+    if (count == 0)
+        return {};
+    int start = mModel.mPendingRow;
+    if (start < 0)
+    {
+        start = mModel.FindCurrentPresetRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
+        if (start < 0)
+            start = 0;
+    }
+    PresetDataId result;
+    for (int i = 1; i <= count; ++i)
+    {
+        const int candidate = (((start + i * steps) % count) + count) % count;
+        mModel.mPendingRow = candidate;
+        result = rows[static_cast<std::size_t>(candidate)].mId;
+        if (HasInstrument(result) || steps == 0)
+            break;
+    }
+    return result;
+}
+
+PresetDataId PresetBrowserController::GetSelectedPresetId() const
+{
+    const auto& rows = mModel.GetResultRows();
+    int start = mModel.mPendingRow;
+    if (start < 0)
+    {
+        start = mModel.FindCurrentPresetRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
+        if (start < 0)
+            start = 0;
+    }
+    if (start >= 0 && static_cast<std::size_t>(start) < rows.size())
+        return rows[static_cast<std::size_t>(start)].mId;
+    return {};
+}
+
+void PresetBrowserController::LoadSelectedPreset()
+{
+    try
+    {
+        const int row = mModel.ApplyPendingRow();
+        if (row != -1)
+            LoadPresetAtRow(row);
+    }
+    catch (const std::exception& error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Error during preset loading ! ", error.what());
+        if (mPresetManager != nullptr)
+            mPresetManager->SetPresetLoading(false, 0);
+    }
+    catch (...)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Error during preset loading !");
+        if (mPresetManager != nullptr)
+            mPresetManager->SetPresetLoading(false, 0);
+    }
+}
+
+int PresetBrowserController::SelectNextPreset(bool wrap)
+{
+    const int count = static_cast<int>(mModel.GetResultRows().size());
+    const int current = mModel.FindCurrentPresetRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
+    if (mModel.GetCurrentPreset().mName.empty() || current == -1)
+    {
+        if (count == 0)
+            return -1;
+        mModel.SelectRowFrom(0);
+        return 0;
+    }
+    int next = current + 1;
+    if (next == count)
+    {
+        if (!wrap)
+            return -1;
+        next = 0;
+    }
+    mModel.SelectRowFrom(next);
+    return mModel.GetCurrentRow();
+}
+
+int PresetBrowserController::SelectPreviousPreset(bool wrap)
+{
+    const int count = static_cast<int>(mModel.GetResultRows().size());
+    const int current = mModel.FindCurrentPresetRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
+    if (mModel.GetCurrentPreset().mName.empty() || current == -1)
+    {
+        if (count == 0)
+            return -1;
+        mModel.SelectRowBackFrom(0);
+        return 0;
+    }
+    int previous = current - 1;
+    if (previous < 0)
+    {
+        if (!wrap)
+            return -1;
+        previous = count - 1;
+    }
+    mModel.SelectRowBackFrom(previous);
+    return mModel.GetCurrentRow();
+}
+
+void PresetBrowserController::LoadPreviousPreset(bool plain)
+{
+    (void)plain;
+    LoadRelativePreset(-1);
+}
+
+void PresetBrowserController::LoadNextPreset(bool plain)
+{
+    (void)plain;
+    LoadRelativePreset(1);
+}
+
+// ---- Variations and favourites ------------------------------------------------------------------------
+
+void PresetBrowserController::SelectVariation(const std::string& name)
+{
+    const bool changed = name != mVariationName;
+    mVariationName = name;
+    if (!name.empty())
+    {
+        std::string key;
+        mModel.GetDatabase().Execute({"SELECT key_id FROM Variations WHERE name = ? AND instrument_id = ?",
+                                      {name, static_cast<std::int64_t>(kOwnInstrumentId)}},
+                                     [&key](int count, const char* const* values)
+                                     {
+                                         if (count >= 1 && values[0] != nullptr && key.empty())
+                                             key = values[0];
+                                     });
+        if (!key.empty())
+        {
+            mVariationKey = static_cast<int>(std::strtol(key.c_str(), nullptr, 10));
+        }
+        else
+        {
+            mVariationKey.reset();
+            PresetLog::Log("preset", LogLevel::Error, "Could not find variation ", name, " in database !");
+        }
+    }
+    else
+    {
+        mVariationKey.reset();
+    }
+    if (changed)
+    {
+        UpdateSmartFilledControllers(true);
+        RefreshPresetList(true, true);
+    }
+}
+
+bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite, bool notify, int row,
+                                          bool updateDatabase)
+{
+    if (key.empty())
+        return false;
+    const std::string path = GetPresetFilePathByKey(key);
+    PresetData preset;
+    if (path.empty() || !PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault))
+    {
+        PresetLog::Log("preset", LogLevel::Error,
+                       "[PresetBrowserController::SetFavorite] Cannot read preset ", path);
+        return false;
+    }
+    if (mPresetManager != nullptr)
+        mPresetManager->AddUsageEvent("Preset", favorite ? "Liked" : "Unliked", 1);
+    preset.mId.mIsFavorite = favorite;
+    // A factory preset's file is never rewritten: its mark goes to the side file.
+    const bool written = preset.mId.mIsFactory ? PresetData::WriteFactoryEditInfo(path, preset.mId)
+                                               : PresetData::WritePresetFile(path, preset);
+    if (!written)
+    {
+        PresetLog::Log("preset", LogLevel::Error,
+                       "[PresetBrowserController::SetFavorite] Cannot write preset ", path);
+        return false;
+    }
+    const std::int64_t rowKey = std::strtoll(key.c_str(), nullptr, 10);
+    if (updateDatabase)
+        mModel.SetFavorite(rowKey, favorite);
+    auto& rows = mModel.GetResultRowsForUpdate();
+    if (row >= 0 && static_cast<std::size_t>(row) < rows.size())
+    {
+        rows[static_cast<std::size_t>(row)].mId.mIsFavorite = favorite;
+    }
+    else
+    {
+        for (PresetResultRow& each : rows)
+        {
+            if (each.mKey == rowKey)
+            {
+                each.mId.mIsFavorite = favorite;
+                break;
+            }
+        }
+    }
+    if (notify && mPresetManager != nullptr)
+        mPresetManager->SetCurrentPresetFavorite(favorite);
+    if (updateDatabase && (mModel.mListMode == ePresetListFavorites || mModel.mFavoritesFirst))
+        RefreshPresetList(true, true);
+    return true;
+}
+
+void PresetBrowserController::SetCurrentPresetFavorite(bool favorite)
+{
+    if (mPresetManager == nullptr)
+        return;
+    PresetDataId id = mPresetManager->GetCurrentPreset().mId;
+    const auto& children = mPresetManager->GetCurrentPreset().mChildren;
+    if ((id.mInstrumentId == 1 || id.mInstrumentId == 50 || id.mInstrumentId == 60) && id.mMode == 0 &&
+        !children.empty())
+        id = children.front();
+    const std::string path = GetPresetPath(id, true);
+    if (path.empty())
+        return;
+    SetFavorite(std::to_string(mModel.GetPresetKeyFromPath(path)), favorite, true, -1, true);
+}
+
+bool PresetBrowserController::ToggleSelectedPresetFavorite()
+{
+    mModel.ApplyPendingRow();
+    const std::string path = mModel.GetCurrentPresetPath();
+    if (path.empty())
+        return false;
+    const PresetDataId stored = GetPresetInfoByPath(path);
+    const std::int64_t key = mModel.GetPresetKeyFromPath(path);
+    const bool mark = !stored.mIsFavorite;
+    bool loaded = false;
+    if (mPresetManager != nullptr)
+    {
+        const PresetDataId& current = mPresetManager->GetCurrentPreset().mId;
+        loaded = current.GetPresetFilePath("", current.mIsFactory) ==
+                 stored.GetPresetFilePath("", stored.mIsFactory);
+    }
+    SetFavorite(std::to_string(key), mark, loaded, mModel.GetCurrentRow(), true);
+    return mark;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,41 @@
+#include "actions/ActionSupport.h"
+
+#include <algorithm>
+
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "Utils/XMLUtils.h"
+
+namespace Quenmar::JuceQuenmarLib::ActionSupport
+{
+
+DeclarativeUI::SmartComponent* FindComponent(DeclarativeUI::SShared& registry, const std::string& name)
+{
+    const auto found = registry.GetComponents().find(name);
+    if (found == registry.GetComponents().end())
+        return nullptr;
+    return dynamic_cast<DeclarativeUI::SmartComponent*>(found->second);
+}
+
+int DiscreteIndexOf(const DeclarativeUI::IViewControlled& view)
+{
+    const DeclarativeUI::IParameterController& controller = view.GetParameterController(-1);
+    const int count = controller.GetNbValues();
+    if (count <= 0)
+        return 0;
+    const int index = static_cast<int>(static_cast<float>(count) * controller.GetValue());
+    return std::clamp(index, 0, count - 1);
+}
+
+bool ReadResolved(DeclarativeUI::SShared& registry, const char* name, const rapidxml::xml_node<>& element,
+                  std::string& out)
+{
+    if (XMLUtils::FindAttribute(name, &element, nullptr) == nullptr)
+        return false;
+    out = XMLUtils::GetRequiredAttribute(registry, name, &element, nullptr, "");
+    return true;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::ActionSupport

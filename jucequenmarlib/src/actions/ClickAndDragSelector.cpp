@@ -1,0 +1,301 @@
+#include "actions/ClickAndDragSelector.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "error/CException.h"
+#include "log/CLog.h"
+#include "log/LogHelpers.h"
+#include "log/LogLevel.h"
+#include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/UIBuilderUtils.h"
+#include "Utils/XMLUtils.h"
+#include "actions/ActionSupport.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/sliders/ISlider.h"
+#include "widgets/sliders/Slider.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+using Node = rapidxml::xml_node<>;
+
+constexpr const char* kGuiCategory = "gui";
+constexpr const char* kParentAttribute = "parent-name";
+constexpr const char* kChildrenTag = "children";
+constexpr const char* kComponentAttribute = "component";
+
+/// As a standard stream writes a float: at most six significant digits.
+std::string FloatText(float value)
+{
+    std::ostringstream stream;
+    stream << value;
+    return stream.str();
+}
+
+std::string NameOf(const juce::Component& component)
+{
+    return component.getName().toStdString();
+}
+
+bool IsVerticalStyle(int style)
+{
+    return style == kVerticalFader || style == kVerticalBar || style == kVerticalFaderAndBar ||
+           style == kDraggableIcon;
+}
+
+bool IsHorizontalStyle(int style)
+{
+    return style == kHorizontalFader || style == kHorizontalBar || style == kHorizontalFaderAndBar;
+}
+
+/// The displayed position under the pointer: along x for a horizontal
+/// slider, up from the bottom for a vertical one.
+float PositionUnder(juce::Component& slider, const juce::MouseEvent& event, bool horizontal)
+{
+    const juce::MouseEvent local = event.getEventRelativeTo(&slider);
+    const float extent = static_cast<float>(horizontal ? slider.getWidth() : slider.getHeight());
+    if (extent <= 0.0f)
+        return 0.0f;
+    const float along = horizontal ? local.position.x / extent : 1.0f - local.position.y / extent;
+    return std::clamp(along, 0.0f, 1.0f);
+}
+
+template <class Target> void Remember(std::vector<Target*>& visited, Target* target)
+{
+    if (std::find(visited.begin(), visited.end(), target) == visited.end())
+        visited.push_back(target);
+}
+
+} // namespace
+
+ClickAndDragSelector::ClickAndDragSelector(const std::string& title, DeclarativeUI::SmartComponent* parent)
+    : ISmartComponentListener(title), mParent(parent)
+{
+}
+
+ClickAndDragSelector::~ClickAndDragSelector()
+{
+    StopListening();
+}
+
+void ClickAndDragSelector::StopListening()
+{
+    for (DeclarativeUI::SmartComponent* child : mChildren)
+        child->RemoveListener(this);
+}
+
+std::unique_ptr<ClickAndDragSelector>
+ClickAndDragSelector::Create(const Node& element, const std::string& title, DeclarativeUI::SShared& registry)
+{
+    const std::string parentName =
+        XMLUtils::GetRequiredAttribute(registry, kParentAttribute, &element, nullptr, "");
+    DeclarativeUI::SmartComponent* parent = ActionSupport::FindComponent(registry, parentName);
+    if (parent == nullptr)
+    {
+        const auto* written = XMLUtils::FindAttribute(kParentAttribute, &element, nullptr);
+        QUENMAR_THROW("Parentcomponent " + std::string(written->value(), written->value_size()) +
+                      " not found for ClickAndDragSelector " + title);
+    }
+    auto selector = std::make_unique<ClickAndDragSelector>(title, parent);
+    ClickAndDragSelector* created = selector.get();
+    DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
+        element, registry, kChildrenTag,
+        [&registry, &parent, &title, &created](const Node& child)
+        {
+            const std::string name =
+                XMLUtils::GetRequiredAttribute(registry, kComponentAttribute, &child, nullptr, "");
+            DeclarativeUI::SmartComponent* found = parent->FindChild(name, true);
+            if (found == nullptr)
+                QUENMAR_THROW("Child component " + name + " not found for ClickAndDragSelector " + title);
+            created->AddChild(found);
+        },
+        0);
+    return selector;
+}
+
+void ClickAndDragSelector::AddChild(DeclarativeUI::SmartComponent* component)
+{
+    if (!component->GetClickOnMouseDown())
+        QUENMAR_THROW("Button " + NameOf(*component) +
+                      " should be istrigonmousedown=\"1\" to be used on ClickAndDragSelector");
+    if (auto* slider = dynamic_cast<Slider*>(component))
+        slider->mSettings.mUnboundedDrag = false;
+    if (auto* slider = dynamic_cast<ISlider*>(component))
+        slider->mUnboundedDrag = false;
+    mChildren.push_back(component);
+    component->AddListener(this);
+}
+
+void ClickAndDragSelector::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                                   const juce::MouseEvent& /*event*/)
+{
+    const char* kind = nullptr;
+    if (auto* button = dynamic_cast<ButtonBase*>(component))
+    {
+        mDragValue = button->GetToggleState() ? 1.0f : 0.0f;
+        kind = "Click on button ";
+    }
+    else if (auto* slider = dynamic_cast<Slider*>(component))
+    {
+        slider->mOwnDragSuspended = false;
+        mDragValue = slider->GetDisplayedValue();
+        kind = "Click on slider ";
+    }
+    else if (auto* islider = dynamic_cast<ISlider*>(component))
+    {
+        islider->mOwnDragSuspended = false;
+        mDragValue = islider->GetDisplayedValue(islider->GetMainParamId());
+        kind = "Click on slider ";
+    }
+    if (kind != nullptr && CLog::GetInstance().IsEnabled(kGuiCategory, LogLevel::Debug))
+        QUENMAR_LOG_LOCATED(kGuiCategory, LogLevel::Debug, kind, NameOf(*component),
+                            " on the ClickAndDragSelector : ", FloatText(mDragValue));
+}
+
+juce::Point<int> ClickAndDragSelector::ProbePoint(const juce::MouseEvent& event, bool vertical) const
+{
+    const juce::MouseEvent inParent = event.getEventRelativeTo(mParent);
+    const juce::Point<int> down(juce::roundToInt(inParent.mouseDownPosition.x),
+                                juce::roundToInt(inParent.mouseDownPosition.y));
+    if (vertical)
+        return {juce::roundToInt(static_cast<float>(inParent.getDistanceFromDragStartX())) + down.x, down.y};
+    return {down.x, juce::roundToInt(static_cast<float>(inParent.getDistanceFromDragStartY())) + down.y};
+}
+
+void ClickAndDragSelector::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
+                                                     const juce::MouseEvent& event)
+{
+    // Without the parent (a watched component went) there is no row to search.
+    if (component == nullptr || mParent == nullptr)
+        return;
+    const juce::Point<int> pointer = mParent->getLocalPoint(component, event.getPosition());
+    juce::Component* under = mParent->getComponentAt(pointer);
+    DragButtons(*component, under);
+    if (auto* slider = dynamic_cast<Slider*>(component))
+        DragSlider(*slider, under, event);
+    else if (auto* islider = dynamic_cast<ISlider*>(component))
+        DragISlider(*islider, under, event);
+}
+
+void ClickAndDragSelector::DragButtons(DeclarativeUI::SmartComponent& dragged, juce::Component* under)
+{
+    auto* button = dynamic_cast<ButtonBase*>(under);
+    const bool wanted = mDragValue > 0.0f;
+    if (button == nullptr || button->GetToggleState() == wanted)
+        return;
+    QUENMAR_LOG(kGuiCategory, LogLevel::Info, "Drag on button ", NameOf(dragged), "->", NameOf(*button),
+                " on the ClickAndDragSelector : ", FloatText(mDragValue));
+    button->SetToggleState(wanted);
+}
+
+void ClickAndDragSelector::DragSlider(Slider& dragged, juce::Component* under, const juce::MouseEvent& event)
+{
+    Slider* target = dynamic_cast<Slider*>(under);
+    if (event.mods.isShiftDown() && mLastSlider != nullptr)
+        target = mLastSlider;
+    else if (!event.mods.isShiftDown() && target == nullptr)
+    {
+        const int style = dragged.mSettings.mStyle;
+        const juce::Point<int> probe = IsVerticalStyle(style)     ? ProbePoint(event, true)
+                                       : IsHorizontalStyle(style) ? ProbePoint(event, false)
+                                                                  : juce::Point<int>();
+        target = dynamic_cast<Slider*>(mParent->getComponentAt(probe));
+        if (target == nullptr)
+            target = mLastSlider;
+    }
+    if (target == nullptr)
+        return;
+    if (target != &dragged)
+    {
+        mCrossed = true;
+        dragged.mOwnDragSuspended = true;
+        dragged.mouseExit(event);
+    }
+    if (mCrossed)
+    {
+        target->mOwnDragSuspended = true;
+        const juce::MouseEvent local = event.getEventRelativeTo(target);
+        target->mouseDown(local);
+        // Pressed where the pointer is: the value jumps there, thumb or not.
+        const int style = target->mSettings.mStyle;
+        target->SetNormalizedValue(PositionUnder(*target, event, IsHorizontalStyle(style)));
+        target->mOwnDragSuspended = true;
+    }
+    if (target != &dragged && target != mLastSlider)
+        Remember(mVisitedSliders, target);
+    mLastSlider = target;
+}
+
+void ClickAndDragSelector::DragISlider(ISlider& dragged, juce::Component* under,
+                                       const juce::MouseEvent& event)
+{
+    ISlider* target = dynamic_cast<ISlider*>(under);
+    const bool horizontal = dragged.mHorizontal == 1;
+    if (event.mods.isShiftDown() && mLastISlider != nullptr)
+        target = mLastISlider;
+    else if (!event.mods.isShiftDown() && target == nullptr)
+    {
+        target = dynamic_cast<ISlider*>(mParent->getComponentAt(ProbePoint(event, !horizontal)));
+        if (target == nullptr)
+            target = mLastISlider;
+    }
+    if (target == nullptr)
+        return;
+    if (target != &dragged)
+    {
+        mCrossed = true;
+        dragged.mOwnDragSuspended = true;
+        dragged.mouseExit(event);
+    }
+    if (mCrossed)
+    {
+        target->mouseDown(event.getEventRelativeTo(target));
+        target->SetValueNormalized(PositionUnder(*target, event, target->mHorizontal == 1));
+        target->mOwnDragSuspended = true;
+    }
+    if (target != &dragged && target != mLastISlider)
+        Remember(mVisitedISliders, target);
+    mLastISlider = target;
+}
+
+void ClickAndDragSelector::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* /*component*/,
+                                                   const juce::MouseEvent& event)
+{
+    // The mouse-ups sent below come back here as the sliders' own.
+    if (mReleasing)
+        return;
+    mReleasing = true;
+    const std::vector<Slider*> sliders = std::move(mVisitedSliders);
+    mVisitedSliders.clear();
+    for (Slider* slider : sliders)
+        slider->mouseUp(event.getEventRelativeTo(slider));
+    const std::vector<ISlider*> isliders = std::move(mVisitedISliders);
+    mVisitedISliders.clear();
+    for (ISlider* slider : isliders)
+        slider->mouseUp(event.getEventRelativeTo(slider));
+    mLastSlider = nullptr;
+    mLastISlider = nullptr;
+    mReleasing = false;
+    mDragValue = -1.0f;
+    mCrossed = false;
+}
+
+void ClickAndDragSelector::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
+{
+    for (DeclarativeUI::SmartComponent* child : mChildren)
+        if (child != component)
+            child->RemoveListener(this);
+    mChildren.clear();
+    mParent = nullptr;
+    mLastSlider = nullptr;
+    mLastISlider = nullptr;
+    mVisitedSliders.clear();
+    mVisitedISliders.clear();
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "DeclarativeUI/IViewControlled.h"
+#include "graphics/ADrawable.h"
+
+namespace Quenmar::JuceQuenmarLib::BoundButtonSupport
+{
+
+/// The controller of the view's main parameter; null when nothing is bound.
+DeclarativeUI::IParameterController* MainController(const DeclarativeUI::IViewControlled& view);
+
+/// The main parameter's value clamped to 0..1 (0 when nothing is bound).
+float MainValue(const DeclarativeUI::IViewControlled& view);
+
+/// One complete edit of the main parameter (begin, value, end).
+void WriteMainValue(DeclarativeUI::IViewControlled& view, float value);
+
+/// The MIDI-learn overlay over a bound button: when the main parameter's
+/// learn handle paints, the button's shape is covered with the learn colour:
+/// the image's opaque pixels when it has any, else the look's outline.
+void PaintLearnOverlay(juce::Component& button, DeclarativeUI::IViewControlled& view, juce::Graphics& g,
+                       const juce::Image& image, const ADrawable& look);
+
+} // namespace Quenmar::JuceQuenmarLib::BoundButtonSupport

@@ -1,0 +1,28 @@
+#include "widgets/buttons/MidiLearnOverlay.h"
+
+#include "Midi/IMidiAssignmentManager.h"
+
+namespace Quenmar::JuceQuenmarLib::MidiLearnOverlay
+{
+
+namespace
+{
+constexpr float kSelectedOutlineThickness = 2.0f;
+}
+
+bool Paint(const MidiAssignable& assignable, int paramId, juce::Graphics& g, const juce::Component& control)
+{
+    const IMidiAssignmentManager* manager = assignable.GetManager();
+    if (!control.isShowing() || manager == nullptr || !manager->IsMidiLearnActive() ||
+        !assignable.IsAssignable())
+        return false;
+    if (manager->GetMidiLearnParamId() == paramId)
+    {
+        g.setColour(juce::Colours::black);
+        g.drawRect(control.getLocalBounds().toFloat(), kSelectedOutlineThickness);
+    }
+    g.setColour(kLearnColour);
+    return true;
+}
+
+} // namespace Quenmar::JuceQuenmarLib::MidiLearnOverlay

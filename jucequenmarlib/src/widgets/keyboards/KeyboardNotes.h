@@ -1,0 +1,56 @@
+#pragma once
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib::KeyboardNotes
+{
+
+/// The musical rules every on-screen keyboard shares.
+
+constexpr int kNotesPerOctave = 12;
+constexpr int kMaxVelocity = 127;
+/// Bits of the black pitch classes (C#, D#, F#, G#, A#).
+constexpr int kBlackPitchClasses = (1 << 1) | (1 << 3) | (1 << 6) | (1 << 8) | (1 << 10);
+
+inline int PitchClass(int note)
+{
+    const int pitch = note % kNotesPerOctave;
+    return pitch < 0 ? pitch + kNotesPerOctave : pitch;
+}
+
+inline bool IsBlack(int note)
+{
+    return ((kBlackPitchClasses >> PitchClass(note)) & 1) != 0;
+}
+
+inline bool IsWhite(int note)
+{
+    return !IsBlack(note);
+}
+
+/// The white key to the left of a white note: one step below C and F, two below the others.
+inline int LeftWhiteNote(int note)
+{
+    const int pitch = PitchClass(note);
+    return pitch == 0 || pitch == 5 ? note - 1 : note - 2;
+}
+
+/// The velocity of a press at height y of a key: the top of a key gives 1
+/// (never 0, which would mean "no note"), its bottom 127. A black key is
+/// shorter, so with the black rule its lower half already gives full velocity.
+inline int VelocityAt(float y, float height, bool blackRule)
+{
+    float ratio = height > 0.0f ? y / height : 1.0f;
+    if (blackRule)
+        ratio *= 2.0f;
+    ratio = std::clamp(ratio, 1.0f / kMaxVelocity, 1.0f);
+    return static_cast<int>(ratio * kMaxVelocity);
+}
+
+/// The parameter value of a velocity (0: no note).
+inline float ValueOfVelocity(int velocity)
+{
+    return static_cast<float>(velocity) * (1.0f / kMaxVelocity);
+}
+
+} // namespace Quenmar::JuceQuenmarLib::KeyboardNotes

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The size limits of a corner drag, with an optional fixed aspect ratio.
+struct SizeLimits
+{
+    static constexpr int kNoLimit = 0x3fffffff;
+
+    int mMinWidth = 0;
+    int mMaxWidth = kNoLimit;
+    int mMinHeight = 0;
+    int mMaxHeight = kNoLimit;
+    double mAspectRatio = 0.0;
+
+    /// Clamps the rectangle's size into the limits, then keeps the aspect
+    /// ratio (the side that moved less follows); x and y stay.
+    void Constrain(juce::Rectangle<int>& r, const juce::Rectangle<int>& old) const;
+    /// A limit in unscaled pixels times a scale; the "no limit" value stays "no limit".
+    static int Scaled(int limit, float scale);
+};
+
+/// A window-resizer button as a scale handle sees it: on or off, and how
+/// much it widens the editor.
+class IWindowResizer
+{
+public:
+    virtual ~IWindowResizer() = default;
+    virtual bool IsWidening() const = 0;
+    virtual int GetExtraWidth() const = 0;
+};
+
+/// The lowest bottom edge of the displays' user areas minus the screen y.
+int AvailableHeightBelow(int screenY);
+
+/// Rescales the whole GUI from its parent's bottom-right corner: the drag
+/// resizes the parent with its aspect ratio between the minimum scale and
+/// scale 1 (and the screen), the release switches to the declared
+/// resolution nearest to the reached width.
+class ScaleCornerComponent : public DeclarativeUI::SmartComponent,
+                             public DeclarativeUI::ISmartComponentListener
+{
+public:
+    using Node = rapidxml::xml_node<>;
+    /// The resolutions of the build (widths in list order) and the switch to one of them.
+    struct Resolutions
+    {
+        std::function<std::vector<int>()> mWidths;
+        std::function<void(std::size_t)> mSwitchTo;
+    };
+
+    explicit ScaleCornerComponent(const std::string& name);
+    ~ScaleCornerComponent() override;
+    static std::unique_ptr<ScaleCornerComponent> Create(const Node& node, const std::string& name,
+                                                        DeclarativeUI::SShared& shared);
+
+    /// The first resolution nearest to target (width / base width); earlier wins a tie.
+    static std::size_t ChooseResolution(const std::vector<int>& widths, float baseWidth, float target);
+
+    void SetResolutions(Resolutions resolutions) { mResolutions = std::move(resolutions); }
+    void SetResizerNames(std::vector<std::string> names) { mResizerNames = std::move(names); }
+    void SetMinScale(float scale) { mMinScale = scale; }
+    const SizeLimits& GetLimits() const { return mLimits; }
+    float GetBaseWidth() const { return mBaseWidth; }
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void UpdateAfterChildrenLoading() override;
+    void PaintBackground(juce::Graphics& g) override;
+    void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
+
+private:
+    DeclarativeUI::SmartComponent* SmartParent() const;
+
+    juce::Rectangle<float> mStartBounds;
+    float mBaseWidth = 0.0f;
+    float mMinScale = 0.25f;
+    SizeLimits mLimits;
+    Resolutions mResolutions;
+    std::vector<IWindowResizer*> mResizers;
+    std::vector<std::string> mResizerNames;
+};
+
+/// Resizes its parent from the bottom-right corner within pixel limits:
+/// both ways with a fixed ratio ("uniform"), only the height ("vertical"),
+/// only the width ("horizontal"), or both ways freely.
+class ResizableCornerComponent : public DeclarativeUI::SmartComponent,
+                                 public DeclarativeUI::ISmartComponentListener
+{
+public:
+    using Node = rapidxml::xml_node<>;
+    explicit ResizableCornerComponent(const std::string& name);
+    ~ResizableCornerComponent() override;
+    static std::unique_ptr<ResizableCornerComponent> Create(const Node& node, const std::string& name,
+                                                            DeclarativeUI::SShared& shared);
+
+    void SetMode(const std::string& mode);
+    void SetMinimumSize(int width, int height, int maxHeight);
+    const SizeLimits& GetLimits() const { return mLimits; }
+    const std::string& GetAttachedComponentName() const { return mAttachedComponentName; }
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void UpdateAfterChildrenLoading() override;
+    void PaintBackground(juce::Graphics& g) override;
+    void onSmartComponentResized(DeclarativeUI::SmartComponent* component) override;
+
+private:
+    DeclarativeUI::SmartComponent* SmartParent() const;
+
+    std::string mAttachedComponentName;
+    bool mUniform = false;
+    bool mVerticalOnly = false;
+    bool mHorizontalOnly = false;
+    int mMinWidth = 0;
+    int mMinHeight = 0;
+    int mMaxHeight = SizeLimits::kNoLimit;
+    juce::Rectangle<int> mStartBounds;
+    SizeLimits mLimits;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,698 @@
+// The preset browser controller on real preset files in a temporary presets
+// folder: the folder scan and population, filters and search, the queries,
+// loading and stepping, favourites and variations, banks, deletion, the save
+// checks and edited information.
+#include "PresetDatabaseTestSupport.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+using namespace PresetDatabaseTest;
+
+namespace
+{
+
+/// One preset file of the fixture.
+struct FixturePreset
+{
+    std::string mBank;
+    std::string mName;
+    std::string mType;
+    std::string mSubtype;
+    std::string mDesigner;
+    bool mFactory;
+    std::vector<std::string> mStyles;
+    std::string mComment;
+};
+
+const std::vector<FixturePreset> kPresets = {
+    {"Voltage Garden", "Amber Bass", "Bass", "Synth Bass", "Orvine Kessal", true, {"Dark", "Warm"}, ""},
+    {"Voltage Garden", "Basalt Pad", "Pad", "Warm Pad", "Orvine Kessal", true, {"Warm"}, "slow swell"},
+    {"Voltage Garden", "Cobalt Lead", "Lead", "Mono Lead", "Pell Ashwyne", true, {"Dark"}, ""},
+    {"Patch Stories", "Drift Bass", "Bass", "Synth Bass", "Pell Ashwyne", true, {"Warm"}, "bass with a tail"},
+    {"My Bank", "Ember Keys", "Keys", "Other", "Me", false, {}, ""},
+    {"My Bank", "Flux's Pad", "Pad", "Warm Pad", "Me", false, {"Dark", "Warm"}, ""},
+};
+
+class ControllerBrowsingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const FixturePreset& entry : kPresets)
+            WritePreset(entry);
+        // The synchronous start-up population scans the presets folder and sets up the filters.
+        mController.Init(false);
+        mController.ActivateList();
+        mManager.SetPresetDatabase(&mController);
+        mController.SetRequestSender(
+            [this](const PresetLoadRequest& request)
+            {
+                mRequests.push_back(request);
+                return true;
+            });
+    }
+
+    boost::filesystem::path Root() const { return mController.GetModel().GetPresetsFolder(); }
+    boost::filesystem::path FileOf(const std::string& bank, const std::string& name, bool factory) const
+    {
+        return Root() / "Tarvex3" / (factory ? "Factory" : "User") / bank / name;
+    }
+
+    boost::filesystem::path WritePreset(const FixturePreset& entry)
+    {
+        PresetData preset;
+        PresetDataId& id = preset.mId;
+        id.mName = entry.mName;
+        id.mPack = entry.mBank;
+        id.mType = entry.mType;
+        id.mSubtype = entry.mSubtype;
+        id.mSoundDesigner = entry.mDesigner;
+        id.mIsFactory = entry.mFactory;
+        id.mInstrumentId = kProductInstrumentId;
+        id.mComment = entry.mComment;
+        if (!entry.mStyles.empty())
+            id.mCharacteristics["Styles"] = entry.mStyles;
+        preset.mParams["Filter_Cutoff"] = 0.5f;
+        const boost::filesystem::path path = FileOf(entry.mBank, entry.mName, entry.mFactory);
+        boost::filesystem::create_directories(path.parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        return path;
+    }
+
+    bool Scan()
+    {
+        PresetPathsAndStamps stamps;
+        mController.FillPathsAndStamps(stamps, PresetBrowserController::kAllInstruments);
+        return mController.processPresetsFiles((Root() / "Tarvex3").generic_string(), true, stamps, "",
+                                               false);
+    }
+
+    std::vector<std::string> ListedNames()
+    {
+        mController.RefreshPresetList(true, true);
+        std::vector<std::string> names;
+        for (const PresetResultRow& row : mController.GetModel().GetResultRows())
+            names.push_back(row.mId.mName);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    int RowOf(const std::string& name)
+    {
+        const auto& rows = mController.GetModel().GetResultRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mId.mName == name)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    std::string KeyOf(const std::string& name)
+    {
+        return std::to_string(mController.GetModel().GetDatabase().QueryInt(
+            SqlStatement{"SELECT key_id FROM Preset_Id WHERE name = ?", {name}}));
+    }
+
+    int Count(const std::string& sql) { return mController.GetModel().GetDatabase().QueryInt(sql); }
+
+    TempDatabase mFile;
+    IPresetManager mManager;
+    PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
+    std::vector<PresetLoadRequest> mRequests;
+};
+
+// ---- Population and folder scan ------------------------------------------------------------------
+
+TEST_F(ControllerBrowsingTest, TheScanInsertsNewFilesUpdatesChangedOnesAndSkipsCurrentOnes)
+{
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id"), 6);
+    EXPECT_FALSE(Scan()) << "nothing changed: no file is read again";
+
+    // A changed file (newer time) is read again; a new one is inserted; dot files are ignored.
+    FixturePreset changed = kPresets[0];
+    changed.mComment = "now with a comment";
+    const auto path = WritePreset(changed);
+    boost::filesystem::last_write_time(path, boost::filesystem::last_write_time(path) + 10);
+    WritePreset({"Voltage Garden", "Glass Organ", "Organ", "Other", "Pell Ashwyne", true, {}, ""});
+    std::ofstream((FileOf("Voltage Garden", ".hidden", true)).string()) << "not a preset";
+    EXPECT_TRUE(Scan());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id"), 7);
+    EXPECT_EQ(mController.GetPresetInfoByKey(std::stoll(KeyOf("Amber Bass"))).mComment, "now with a comment");
+
+    // A changed file that cannot be read keeps its row.
+    std::ofstream(path.string(), std::ios::trunc) << "garbage";
+    boost::filesystem::last_write_time(path, boost::filesystem::last_write_time(path) + 20);
+    Scan();
+    EXPECT_EQ(mController.GetPresetInfoByKey(std::stoll(KeyOf("Amber Bass"))).mComment, "now with a comment");
+
+    // A removed file loses its row; the last preset of a user bank takes the bank row along.
+    boost::filesystem::remove(FileOf("My Bank", "Ember Keys", false));
+    boost::filesystem::remove(FileOf("My Bank", "Flux's Pad", false));
+    mController.DeleteMissingPresets();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Packs WHERE name = 'My Bank'"), 0);
+}
+
+TEST_F(ControllerBrowsingTest, APackFilterScansOnlyThatBankAndStrayPlaylistFilesAreRemoved)
+{
+    WritePreset({"Patch Stories", "Harbour Pad", "Pad", "Warm Pad", "Pell Ashwyne", true, {}, ""});
+    WritePreset({"Voltage Garden", "Iron Lead", "Lead", "Mono Lead", "Pell Ashwyne", true, {}, ""});
+    const auto stray = Root() / "Tarvex3" / "Playlists" / "stray.txt";
+    boost::filesystem::create_directories(stray.parent_path());
+    std::ofstream(stray.string()) << "x";
+    PresetPathsAndStamps stamps;
+    mController.FillPathsAndStamps(stamps, PresetBrowserController::kAllInstruments);
+    EXPECT_TRUE(mController.processPresetsFiles((Root() / "Tarvex3").generic_string(), true, stamps,
+                                                "patch STORIES", false));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Harbour Pad'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Iron Lead'"), 0);
+    EXPECT_FALSE(boost::filesystem::exists(stray));
+    EXPECT_FALSE(mController.processPresetsFiles((Root() / "missing").string(), true, stamps, "", false));
+}
+
+TEST_F(ControllerBrowsingTest, RowsWithoutTypeAreRetypedFromTheirFilesKeepingTheirHiddenFlag)
+{
+    Database& database = mController.GetModel().GetDatabase();
+    database.Execute({"UPDATE Preset_Id SET type_v2 = 0, hide_in_browser = 1 WHERE name = ?",
+                      {std::string("Cobalt Lead")}});
+    database.Execute({"UPDATE Preset_Id SET subtype_v2 = 0 WHERE name = ?", {std::string("Drift Bass")}});
+    std::ofstream(FileOf("Patch Stories", "Drift Bass", true).string(), std::ios::trunc) << "unreadable";
+    mController.FixRenamedAndUntypedPresets();
+    EXPECT_EQ(Rows(database,
+                   "SELECT t.name, pi.hide_in_browser FROM Preset_Id pi JOIN Types_V2 t ON t.key_id = "
+                   "pi.type_v2 WHERE pi.name = 'Cobalt Lead'"),
+              std::vector<std::string>{"Lead|1"});
+    EXPECT_EQ(Count("SELECT subtype_v2 FROM Preset_Id WHERE name = 'Drift Bass'"), 0)
+        << "a file that cannot be read keeps its row as it was";
+}
+
+TEST(ControllerPopulationTest, DestroyingTheControllerWhileItFillsStillReleasesTheLock)
+{
+    TempDatabase file;
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto folder =
+            boost::filesystem::path(file.Folder()) / ("Instrument" + std::to_string(i)) / "User" / "B";
+        boost::filesystem::create_directories(folder);
+        PresetData preset;
+        preset.mId = PresetDataId("B", "P", "Bass", "Me");
+        preset.mId.mInstrumentId = kProductInstrumentId;
+        ASSERT_TRUE(PresetData::WritePresetFile(folder / "P", preset));
+    }
+    {
+        PresetBrowserController controller(file.Path(), nullptr, {"Tarvex3"});
+        controller.Init(true);
+        EXPECT_TRUE(controller.IsPopulationRunning());
+    }
+    PresetBrowserModel model(file.Path(), {"Tarvex3"});
+    std::string value;
+    std::uint64_t stamp = 0;
+    ASSERT_EQ(model.GetStatus("DBUpdate", value, stamp), 0);
+    EXPECT_EQ(value, "0");
+}
+
+TEST(ControllerPopulationTest, TheUpdateLockDecidesWhoFillsAndIsReleasedAtTheEnd)
+{
+    TempDatabase file;
+    const auto root = boost::filesystem::path(file.Folder()) / "Tarvex3" / "User" / "Bank";
+    boost::filesystem::create_directories(root);
+    PresetData preset;
+    preset.mId = PresetDataId("Bank", "Solo", "Bass", "Me");
+    preset.mId.mInstrumentId = kProductInstrumentId;
+    ASSERT_TRUE(PresetData::WritePresetFile(root / "Solo", preset));
+
+    struct Case
+    {
+        const char* mName;
+        const char* mLock;         ///< stored "DBUpdate" value, nullptr: no row
+        std::uint64_t mAgeSeconds; ///< age of its time stamp
+        bool mAsynchronous;
+        bool mFills;
+    };
+    constexpr std::uint64_t kStampMargin = 5;
+    const Case cases[] = {
+        {"first start", nullptr, 0, true, true},
+        {"held by a live instance", "1", 5, true, false},
+        // The ages keep a few seconds from the two-minute limit: a slow run
+        // must not carry a stamp across it between set-up and check.
+        {"held 115 s ago", "1", PresetBrowserController::kLockStaleSeconds - kStampMargin, true, false},
+        {"left by a crash 125 s ago", "1", PresetBrowserController::kLockStaleSeconds + kStampMargin, true,
+         true},
+        {"just filled by another, asynchronous", "0", 3, true, false},
+        {"just filled by another, synchronous", "0", 3, false, true},
+        {"filled long ago", "0", 60, true, true},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        for (const char* name : {"db.db3", "db.db3-wal", "db.db3-shm"})
+            boost::filesystem::remove(boost::filesystem::path(file.Folder()) / name);
+        {
+            PresetBrowserModel setup(file.Path(), {"Tarvex3"});
+            setup.GetDatabase().execute("DELETE FROM Status");
+            if (each.mLock != nullptr)
+                setup.GetDatabase().Execute(
+                    {"INSERT INTO Status (name, value, timestamp) VALUES ('DBUpdate', ?, ?)",
+                     {std::string(each.mLock), std::to_string(NowInSeconds() - each.mAgeSeconds)}});
+        }
+        PresetBrowserController controller(file.Path(), nullptr, {"Tarvex3"});
+        controller.Init(each.mAsynchronous);
+        controller.WaitForPopulation();
+        PresetBrowserModel& model = controller.GetModel();
+        EXPECT_EQ(model.GetDatabase().QueryInt("SELECT COUNT(*) FROM Preset_Id"), each.mFills ? 1 : 0);
+        std::string value;
+        std::uint64_t stamp = 0;
+        model.GetStatus("DBUpdate", value, stamp);
+        EXPECT_EQ(value, each.mFills || std::string(each.mLock) == "0" ? "0" : "1");
+        EXPECT_EQ(controller.GetTimerPeriodMs(), !each.mFills ? PresetBrowserController::kTimerFirstSyncMs
+                                                 : each.mAsynchronous
+                                                     ? PresetBrowserController::kTimerFirstFillMs
+                                                     : 0);
+        if (each.mFills)
+        {
+            model.GetStatus("UpdateCounter", value, stamp);
+            EXPECT_EQ(value, "0");
+        }
+        controller.timerCallback(0);
+        EXPECT_EQ(controller.GetTimerPeriodMs(), PresetBrowserController::kTimerPollMs);
+        EXPECT_FALSE(controller.IsPopulationRunning());
+        // A waiting instance is released once the lock reads "0".
+        model.SetStatus("DBUpdate", "0");
+        controller.timerCallback(0);
+        EXPECT_FALSE(controller.IsWaitingForUpdate());
+        EXPECT_FALSE(controller.IsPopulating());
+    }
+}
+
+// ---- Filters and search ------------------------------------------------------------------------------
+
+TEST_F(ControllerBrowsingTest, FiltersAndSearchNarrowTheList)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void(PresetBrowserController&)> mSetUp;
+        std::vector<std::string> mListed;
+    };
+    const Case cases[] = {
+        {"nothing selected",
+         [](PresetBrowserController&) {},
+         {"Amber Bass", "Basalt Pad", "Cobalt Lead", "Drift Bass", "Ember Keys", "Flux's Pad"}},
+        {"search in names",
+         [](PresetBrowserController& c) { c.SetSearchText("BASS"); },
+         {"Amber Bass", "Drift Bass"}},
+        {"search in comments", [](PresetBrowserController& c) { c.SetSearchText("swell"); }, {"Basalt Pad"}},
+        {"search with a quote", [](PresetBrowserController& c) { c.SetSearchText("x's"); }, {"Flux's Pad"}},
+        {"percent matches all",
+         [](PresetBrowserController& c) { c.SetSearchText("%"); },
+         {"Amber Bass", "Basalt Pad", "Cobalt Lead", "Drift Bass", "Ember Keys", "Flux's Pad"}},
+        {"one bank",
+         [](PresetBrowserController& c) { c.GetPacksFilter().ToggleName("Patch Stories", false, false); },
+         {"Drift Bass"}},
+        {"two types",
+         [](PresetBrowserController& c)
+         {
+             c.GetTypesFilter().ToggleName("Lead", false, false);
+             c.GetTypesFilter().ToggleName("Keys", true, false);
+         },
+         {"Cobalt Lead", "Ember Keys"}},
+        {"two styles combine with AND",
+         [](PresetBrowserController& c)
+         {
+             c.GetCharacteristicsFilter().ToggleName("Dark", false, false);
+             c.GetCharacteristicsFilter().ToggleName("Warm", false, false);
+         },
+         {"Amber Bass", "Flux's Pad"}},
+        {"designer and search",
+         [](PresetBrowserController& c)
+         {
+             c.GetDesignersFilter().ToggleName("Pell Ashwyne", false, false);
+             c.SetSearchText("lead");
+         },
+         {"Cobalt Lead"}},
+        {"a name without a row restricts nothing",
+         [](PresetBrowserController& c) { c.GetPacksFilter().ToggleName("No such bank", false, false); },
+         {"Amber Bass", "Basalt Pad", "Cobalt Lead", "Drift Bass", "Ember Keys", "Flux's Pad"}},
+        {"user banks",
+         [](PresetBrowserController& c) { c.SetBrowseMode(ePresetListUserBanks, false); },
+         {"Ember Keys", "Flux's Pad"}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        mController.SetBrowseMode(ePresetListAll, false);
+        mController.ClearFilters(false);
+        each.mSetUp(mController);
+        EXPECT_EQ(ListedNames(), each.mListed);
+    }
+}
+
+TEST_F(ControllerBrowsingTest, TheFilterListsAndMatchingNamesFollowTheSelection)
+{
+    EXPECT_EQ(mController.GetTypesFilter().GetNames(),
+              (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}))
+        << "types in the catalogue's display order";
+    const auto& packs = mController.GetPacksFilter().GetNames();
+    EXPECT_EQ(packs.back(), "My Bank") << "factory banks before user banks";
+
+    for (SmartFilledController* filter : {static_cast<SmartFilledController*>(&mController.GetPacksFilter()),
+                                          static_cast<SmartFilledController*>(&mController.GetTypesFilter())})
+        filter->mWantsMatchingNames = true;
+    mController.GetPacksFilter().ToggleName("Patch Stories", false, true);
+    EXPECT_EQ(mController.GetTypesFilter().GetMatchingNames(), (std::set<std::string>{"Bass"}));
+    EXPECT_TRUE(mController.GetPacksFilter().IsMatchingName("My Bank")) << "its own category stays open";
+
+    // A replacing click keeps only the new name; a click on a selected name deselects it.
+    SmartFilledController& types = mController.GetTypesFilter();
+    types.ToggleName("Pad", false, false);
+    types.ToggleName("Lead", false, false);
+    EXPECT_EQ(types.GetSelectedNames(), std::vector<std::string>{"Lead"});
+    types.ToggleName("Lead", false, false);
+    EXPECT_TRUE(types.GetSelectedNames().empty());
+    // Pruning drops selections that left the list.
+    types.SetSelectedNames({"Vanished"}, false);
+    mController.UpdateSmartFilledControllers(false);
+    EXPECT_TRUE(types.GetSelectedNames().empty());
+}
+
+// ---- Queries -----------------------------------------------------------------------------------------
+
+TEST_F(ControllerBrowsingTest, QueriesAnswerFromTheDatabase)
+{
+    EXPECT_EQ(mController.GetTypeNames(2, "", 2, 105),
+              (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    EXPECT_EQ(mController.GetTypeNames(2, "My Bank", 1, 5), (std::vector<std::string>{"Keys", "Pad"}));
+    EXPECT_TRUE(mController.GetTypeNames(1, "", 2, 5).empty()) << "no multi presets";
+
+    const auto warmDark =
+        mController.GetPresetsByTypesAndPacks(2, "", 2, "", 105, "", {"Dark", "Warm"}, true);
+    std::vector<std::string> names;
+    for (const PresetDataId& id : warmDark)
+        names.push_back(id.mName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Amber Bass", "Flux's Pad"}));
+    EXPECT_EQ(mController.GetPresetsByTypesAndPacks(2, "Voltage Garden", 0, "Bass", 105, "", {}, true).size(),
+              1u);
+
+    EXPECT_TRUE(mController.PresetNameExists("Amber Bass"));
+    EXPECT_FALSE(mController.PresetNameExists("amber bass"));
+    EXPECT_TRUE(mController.PackExists("My Bank"));
+    EXPECT_FALSE(mController.PackExists("My Bank' OR '1'='1"));
+
+    const PresetDataId info = mController.GetPresetInfoByKey(std::stoll(KeyOf("Flux's Pad")));
+    EXPECT_EQ(info.mPack, "My Bank");
+    EXPECT_EQ(info.mCharacteristics.at("Styles").size(), 2u);
+    const PresetDataId unknown = mController.GetPresetInfoByKey(999999);
+    EXPECT_TRUE(unknown.mName.empty());
+    EXPECT_TRUE(unknown.mCharacteristics.empty());
+    EXPECT_EQ(mController.GetPresetInfoByPath(FileOf("My Bank", "Ember Keys", false).string()).mName,
+              "Ember Keys");
+
+    EXPECT_EQ(mController.GetBankNames(1, 2, 105), std::vector<std::string>{"My Bank"});
+    EXPECT_EQ(mController.GetBankNames(0, 0, 5),
+              (std::vector<std::string>{"Patch Stories", "Voltage Garden"}));
+    std::map<std::string, std::vector<std::string>> byType;
+    mController.GetCharacteristicsByType(byType);
+    const auto& styles = byType.at("Styles");
+    EXPECT_NE(std::find(styles.begin(), styles.end(), "Dark"), styles.end());
+
+    std::vector<std::string> found;
+    mController.FindPresetNamesLike(found, "Am", "", 0);
+    EXPECT_EQ(found, std::vector<std::string>{"Amber Bass"});
+    mController.FindPresetNamesLike(found, "Am", "", 42);
+    EXPECT_TRUE(found.empty()) << "an instrument this browser does not show";
+}
+
+// ---- Loading and stepping -------------------------------------------------------------------------
+
+TEST_F(ControllerBrowsingTest, LoadingARowSendsAnAsynchronousRequestForItsFile)
+{
+    mController.RefreshPresetList(true, true);
+    const int row = RowOf("Cobalt Lead");
+    ASSERT_TRUE(mController.LoadPresetAtRow(row));
+    ASSERT_EQ(mRequests.size(), 1u);
+    EXPECT_EQ(boost::filesystem::path(mRequests[0].mPath), FileOf("Voltage Garden", "Cobalt Lead", true));
+    EXPECT_EQ(mRequests[0].mAsync, 1);
+    EXPECT_EQ(mController.GetModel().GetCurrentRow(), row);
+    EXPECT_FALSE(mController.LoadPresetAtRow(99));
+
+    EXPECT_FALSE(mController.LoadPresetFromPath(0, 0, "", 3, true));
+    ASSERT_TRUE(mController.LoadPresetFromPath(0, 0, "\\Tarvex3\\User\\My Bank\\Ember Keys", 3, true));
+    EXPECT_EQ(boost::filesystem::path(mRequests.back().mPath), FileOf("My Bank", "Ember Keys", false))
+        << "a relative path is read from the database folder";
+    EXPECT_EQ(mRequests.back().mReadFlags, 1) << "the loader gets flags 1 for callers' 3";
+    EXPECT_EQ(mRequests.back().mAsync, 0);
+
+    mController.RecordPresetOpened(FileOf("My Bank", "Ember Keys", false).string());
+    EXPECT_GT(Count("SELECT COUNT(*) FROM Preset_Id WHERE time_last_open != '0'"), 0);
+}
+
+TEST_F(ControllerBrowsingTest, StepsWrapAroundTheListAndAnEmptyListStaysPut)
+{
+    mController.RefreshPresetList(true, true);
+    const int count = static_cast<int>(mController.GetModel().GetResultRows().size());
+    ASSERT_EQ(count, 6);
+    struct Case
+    {
+        int mCurrent;
+        int mSteps;
+        int mPending;
+    };
+    for (const Case& each : {Case{5, 1, 0}, Case{0, -3, 3}, Case{2, 0, 2}, Case{4, 8, 0}})
+    {
+        mController.LoadPresetAtRow(each.mCurrent);
+        mController.GetRelativePreset(each.mSteps, 0.0f);
+        EXPECT_EQ(mController.GetModel().mPendingRow, each.mPending) << each.mCurrent << " " << each.mSteps;
+    }
+    // Encoder fractions: one row per whole step, the rest kept.
+    mController.LoadPresetAtRow(1);
+    mController.GetRelativePreset(0, 0.3f);
+    EXPECT_EQ(mController.GetModel().mPendingRow, 1);
+    mController.GetRelativePreset(0, 0.3f);
+    EXPECT_EQ(mController.GetModel().mPendingRow, 2);
+
+    // Next and previous load through the loader.
+    mController.LoadPresetAtRow(count - 1);
+    mRequests.clear();
+    mController.LoadNextPreset(true);
+    ASSERT_EQ(mRequests.size(), 1u);
+    EXPECT_EQ(mController.GetModel().GetCurrentRow(), 0);
+    mController.LoadPreviousPreset(true);
+    EXPECT_EQ(mController.GetModel().GetCurrentRow(), count - 1);
+    EXPECT_EQ(mController.SelectNextPreset(false), -1);
+    EXPECT_EQ(mController.SelectNextPreset(true), 0);
+    EXPECT_EQ(mController.SelectPreviousPreset(false), -1);
+    EXPECT_EQ(mController.SelectPreviousPreset(true), count - 1);
+
+    mController.SetSearchText("nothing like this");
+    mController.RefreshPresetList(true, true);
+    mRequests.clear();
+    EXPECT_TRUE(mController.GetRelativePreset(1, 0.0f).mName.empty());
+    mController.LoadNextPreset(true);
+    EXPECT_TRUE(mRequests.empty());
+    EXPECT_EQ(mController.SelectNextPreset(true), -1);
+    mController.LoadFirstResult();
+    EXPECT_TRUE(mRequests.empty());
+}
+
+// ---- Variations and favourites ---------------------------------------------------------------------
+
+TEST_F(ControllerBrowsingTest, FavouritesGoToTheFileOrSideFileThenTheRowAndTheList)
+{
+    mController.SetBrowseMode(ePresetListFavorites, false);
+    EXPECT_TRUE(ListedNames().empty());
+
+    const auto user = FileOf("My Bank", "Ember Keys", false);
+    const auto factory = FileOf("Voltage Garden", "Amber Bass", true);
+    const auto factoryBefore = boost::filesystem::last_write_time(factory);
+    ASSERT_TRUE(mController.SetFavorite(KeyOf("Ember Keys"), true, false, -1, true));
+    ASSERT_TRUE(mController.SetFavorite(KeyOf("Amber Bass"), true, false, -1, true));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Amber Bass", "Ember Keys"}));
+
+    PresetData read;
+    ASSERT_TRUE(PresetData::ReadPresetFile(user, read, PresetData::eReadDefault));
+    EXPECT_TRUE(read.mId.mIsFavorite) << "a user preset's file holds the mark";
+    EXPECT_TRUE(boost::filesystem::exists(PresetData::GetFactoryEditInfoPath(factory)))
+        << "a factory preset gets a side file";
+    ASSERT_TRUE(PresetData::ReadPresetFile(factory, read, PresetData::eReadDefault));
+    EXPECT_TRUE(read.mId.mIsFavorite);
+    EXPECT_EQ(boost::filesystem::last_write_time(factory), factoryBefore);
+
+    ASSERT_TRUE(mController.SetFavorite(KeyOf("Ember Keys"), false, false, -1, true));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Amber Bass"})
+        << "unliked presets leave the favourites";
+    EXPECT_FALSE(mController.SetFavorite("", true, false, -1, true));
+    EXPECT_FALSE(mController.SetFavorite("424242", true, false, -1, true));
+
+    mController.SetBrowseMode(ePresetListAll, true);
+    mController.RefreshPresetList(true, true);
+    mController.LoadPresetAtRow(RowOf("Basalt Pad"));
+    EXPECT_TRUE(mController.ToggleSelectedPresetFavorite());
+    EXPECT_TRUE(mController.GetPresetInfoByKey(std::stoll(KeyOf("Basalt Pad"))).mIsFavorite);
+}
+
+TEST_F(ControllerBrowsingTest, AnUnknownVariationClearsTheVariationFilter)
+{
+    mController.SelectVariation("No Such Variation");
+    EXPECT_FALSE(mController.GetVariationKey().has_value());
+    EXPECT_EQ(ListedNames().size(), 6u);
+    const std::string known = mController.GetModel().GetDatabase().QueryText(
+        {"SELECT name FROM Variations WHERE instrument_id = 5 LIMIT 1", {}});
+    mController.SelectVariation(known);
+    EXPECT_TRUE(mController.GetVariationKey().has_value());
+    EXPECT_EQ(ListedNames().size(), 6u) << "every preset of the fixture is of the default variation";
+    mController.SelectVariation("");
+    EXPECT_FALSE(mController.GetVariationKey().has_value());
+}
+
+// ---- Banks and deletion
+// ------------------------------------------------------------------------------------
+
+TEST_F(ControllerBrowsingTest, BanksAreCreatedFilledRenamedAndDeleted)
+{
+    boost::filesystem::path folder;
+    ASSERT_TRUE(mController.CreateBank("Night Set", folder));
+    EXPECT_TRUE(boost::filesystem::is_directory(folder));
+    EXPECT_FALSE(mController.CreateBank("Night Set", folder)) << "the folder exists already";
+    EXPECT_TRUE(mController.PackExists("Night Set"));
+
+    mController.CopyPresetsToBank("Night Set",
+                                  {FileOf("Voltage Garden", "Amber Bass", true).string(),
+                                   FileOf("My Bank", "Ember Keys", false).string(), "/no/such/file"});
+    EXPECT_TRUE(boost::filesystem::exists(folder / "Amber Bass"));
+    EXPECT_EQ(mController.GetPresetsByTypesAndPacks(2, "Night Set", 1, "", 105, "", {}, true).size(), 2u);
+    PresetData copy;
+    copy.mId = mController.GetPresetInfoByKey(std::stoll(KeyOf("Ember Keys")));
+    EXPECT_FALSE(mController.CopyPresetToBank(copy, "Night Set")) << "the bank has it already";
+
+    EXPECT_FALSE(mController.RenameBank("Factory", "Mine"));
+    EXPECT_FALSE(mController.RenameBank("Voltage Garden", "Mine")) << "not a user bank";
+    EXPECT_FALSE(mController.RenameBank("Night Set", "My Bank")) << "taken";
+    ASSERT_TRUE(mController.RenameBank("Night Set", "Day Set"));
+    const auto renamed = Root() / "Tarvex3" / "User" / "Day Set";
+    EXPECT_TRUE(boost::filesystem::exists(renamed / "Amber Bass"));
+    EXPECT_FALSE(mController.PackExists("Night Set"));
+    EXPECT_EQ(mController.GetPresetsByTypesAndPacks(2, "Day Set", 1, "", 105, "", {}, true).size(), 2u);
+
+    EXPECT_FALSE(mController.DeleteBank("Factory"));
+    EXPECT_FALSE(mController.DeleteBank("Unknown Bank"));
+    std::ofstream((renamed / "notes.txt").string()) << "a file the database does not know";
+    ASSERT_TRUE(mController.DeleteBank("Day Set"));
+    EXPECT_FALSE(mController.PackExists("Day Set"));
+    EXPECT_FALSE(boost::filesystem::exists(renamed / "Amber Bass"));
+    EXPECT_TRUE(boost::filesystem::exists(renamed / "notes.txt")) << "a folder with unknown files stays";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Amber Bass'"), 1) << "the original stays";
+}
+
+TEST_F(ControllerBrowsingTest, DeletingSelectedPresetsRemovesFilesAndRowsAndLoadsTheNextRow)
+{
+    mController.RefreshPresetList(true, true);
+    const int count = static_cast<int>(mController.GetModel().GetResultRows().size());
+    mController.LoadPresetAtRow(count - 1);
+    const std::string last = mController.GetModel().GetResultRows().back().mFilePath;
+    mController.GetModel().mSelectedRows = {count - 1};
+    mRequests.clear();
+    mController.DeleteSelectedPresets();
+    EXPECT_FALSE(boost::filesystem::exists(last));
+    EXPECT_EQ(mController.GetModel().GetResultRows().size(), static_cast<std::size_t>(count - 1));
+    ASSERT_EQ(mRequests.size(), 1u) << "the new last row is loaded";
+    EXPECT_EQ(mController.GetModel().GetCurrentRow(), count - 2);
+
+    // A preset whose file is gone already is deleted from the database without error.
+    const auto gone = FileOf("Patch Stories", "Drift Bass", true);
+    boost::filesystem::remove(gone);
+    EXPECT_TRUE(mController.DeletePreset(KeyOf("Drift Bass"), gone.string()));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Drift Bass'"), 0);
+}
+
+// ---- Save checks and edited information ----------------------------------------------------------------
+
+TEST_F(ControllerBrowsingTest, SaveTargetsAreValidated)
+{
+    // The loaded preset is the one being edited.
+    mManager.GetCurrentPreset().mId = mController.GetPresetInfoByKey(std::stoll(KeyOf("Ember Keys")));
+    PresetInfoFields source;
+    source.mName = "Ember Keys";
+    source.mPackName = "My Bank";
+    source.mInstrumentKey = "5";
+    struct Case
+    {
+        const char* mName;
+        const char* mPack;
+        int mSelection;
+        bool mAllowed;
+        const char* mMessageStart;
+    };
+    const Case cases[] = {
+        {"Ember Keys", "My Bank", 1, true, ""},
+        {"Fresh Name", "My Bank", 1, true, ""},
+        {"Bad/Name", "My Bank", 1, false, "This preset name"},
+        {"Fresh Name", "Factory", 1, false, "This bank name is not allowed."},
+        {"Fresh Name", "Bad/Bank", 1, false, "This bank name"},
+        {"Flux's Pad", "My Bank", 1, false, "You are trying to update to an existing preset."},
+        {"Ember Keys", "Multiple Selection", 2, true, ""},
+        {"Ember Keys", "Voltage Garden", 2, true, ""},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName + std::string(" / ") + each.mPack);
+        PresetInfoFields target;
+        target.mName = each.mName;
+        target.mPackName = each.mPack;
+        mController.SetSelectionCount(each.mSelection);
+        source.mKeys = {KeyOf("Ember Keys")};
+        std::string message;
+        EXPECT_EQ(mController.ValidatePresetSaveTarget(target, source, message), each.mAllowed) << message;
+        EXPECT_EQ(message.rfind(each.mMessageStart, 0), 0u) << message;
+    }
+    // A multiple selection moving into a bank that has one of them already is refused.
+    PresetInfoFields target;
+    target.mName = "x";
+    target.mPackName = "Voltage Garden";
+    mController.SetSelectionCount(2);
+    WritePreset({"Voltage Garden", "Ember Keys", "Keys", "Other", "Me", false, {}, ""});
+    Scan();
+    std::string message;
+    EXPECT_FALSE(mController.ValidatePresetSaveTarget(target, source, message));
+    EXPECT_EQ(message.rfind("You are trying to move a multiple selection", 0), 0u);
+}
+
+TEST_F(ControllerBrowsingTest, EditedInformationRenamesMovesAndRewritesThePreset)
+{
+    const std::string key = KeyOf("Ember Keys");
+    PresetInfoFields edit;
+    edit.mName = "Ember Organ";
+    edit.mPackName = "Other Bank";
+    edit.mComment = "moved";
+    edit.mTypeName = "Organ";
+    edit.mSubtypeName = "Other";
+    mController.SetSelectionCount(1);
+    ASSERT_TRUE(mController.ApplyPresetInfo(edit, key, false));
+    const auto moved = FileOf("Other Bank", "Ember Organ", false);
+    EXPECT_TRUE(boost::filesystem::exists(moved));
+    EXPECT_FALSE(boost::filesystem::exists(FileOf("My Bank", "Ember Keys", false)));
+    EXPECT_FALSE(boost::filesystem::exists(FileOf("My Bank", "Ember Organ", false)));
+    const PresetDataId info = mController.GetPresetInfoByKey(std::stoll(key));
+    EXPECT_EQ(info.mName, "Ember Organ");
+    EXPECT_EQ(info.mPack, "Other Bank");
+    EXPECT_EQ(info.mComment, "moved");
+    EXPECT_EQ(info.mType, "Organ");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id"), 6) << "the row moved with the file";
+    PresetData read;
+    ASSERT_TRUE(PresetData::ReadPresetFile(moved, read, PresetData::eReadDefault));
+    EXPECT_EQ(read.mId.mComment, "moved");
+
+    EXPECT_FALSE(mController.ApplyPresetInfo(edit, "not a number", false));
+    EXPECT_FALSE(mController.ApplyPresetInfo(edit, "987654", false)) << "no such preset";
+}
+
+} // namespace

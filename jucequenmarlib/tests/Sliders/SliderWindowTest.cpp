@@ -1,0 +1,329 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../SmartComponent/SmartComponentTestSupport.h"
+#include "SliderTestSupport.h"
+#include "widgets/sliders/Sliders.h"
+#include "widgets/sliders/views/SoftBar.h"
+#include "widgets/sliders/views/SoftKnob.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+namespace
+{
+
+using Testing::FakeParam;
+using Testing::SliderXml;
+
+constexpr int kKnobCount = 3;
+constexpr int kPanelWidth = 360;
+constexpr int kPanelHeight = 200;
+/// Largest difference of a colour channel between the picture and its reference.
+constexpr int kChannelTolerance = 48;
+/// Pixels that may differ beyond the tolerance (anti-aliasing of arcs).
+constexpr int kDifferentPixelsAllowed = 60;
+
+/// A panel in a real window with drawn knobs and bars bound to parameters.
+class SliderWindowTest : public Testing::SliderFixture
+{
+protected:
+    SliderWindowTest()
+    {
+        // Away from the windows of the other GUI tests on the shared X server.
+        mWindow.setBounds(700, 420, kPanelWidth, kPanelHeight);
+        mWindow.setOpaque(true);
+        mWindow.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mWindow.setVisible(true);
+        mPanel = std::make_unique<DeclarativeUI::SmartComponent>("Panel");
+        mPanel->setBounds(0, 0, kPanelWidth, kPanelHeight);
+        mPanel->GetMainDrawable().SetBackgroundColour(juce::Colour(0xff202428u));
+        mWindow.addAndMakeVisible(mPanel.get());
+        const float values[kKnobCount] = {0.0f, 0.35f, 1.0f};
+        for (int index = 0; index < kKnobCount; ++index)
+        {
+            FakeParam& param = mModel.Add(10 + index, "Knob" + std::to_string(index));
+            param.value = values[index];
+        }
+    }
+
+    ~SliderWindowTest() override
+    {
+        for (auto& slider : mSliders)
+            mPanel->removeChildComponent(slider.get());
+        mWindow.removeChildComponent(mPanel.get());
+        mWindow.removeFromDesktop();
+    }
+
+    ISlider& Add(const std::string& element, juce::Rectangle<int> bounds)
+    {
+        mXmls.push_back(std::make_unique<SliderXml>(element));
+        mSliders.push_back(
+            CreateSlider(mXmls.back()->Root(), "S" + std::to_string(mSliders.size()), nullptr, mRegistry));
+        ISlider& slider = *mSliders.back();
+        slider.GetBackground().SetColour(juce::Colour(0xff3a4048u));
+        slider.GetOverlay().SetColour(juce::Colour(0xff40c0ffu));
+        mPanel->addAndMakeVisible(&slider);
+        slider.setBounds(bounds);
+        slider.UpdateAfterChildrenLoading();
+        return slider;
+    }
+
+    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods, std::int64_t timeMs)
+    {
+        juce::ComponentPeer* peer = mWindow.getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, timeMs);
+    }
+
+    juce::Component mWindow;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mPanel;
+    std::vector<std::unique_ptr<SliderXml>> mXmls;
+    std::vector<std::unique_ptr<ISlider>> mSliders;
+};
+
+TEST_F(SliderWindowTest, DraggingADrawnKnobMovesItsParameterInOneGesture)
+{
+    FakeParam& level = mModel.Get(kLevel);
+    level.value = 0.2f;
+    ISlider& knob = Add(R"(<softknob param="Level" unbounded-drag="0"/>)", {20, 20, 80, 80});
+    const juce::ModifierKeys none;
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    std::int64_t time = 1000;
+    SendMouse({60.0f, 60.0f}, none, time += 10);
+    SendMouse({60.0f, 60.0f}, left, time += 10);
+    for (int step = 1; step <= 5; ++step)
+        SendMouse({60.0f, 60.0f - 10.0f * static_cast<float>(step)}, left, time += 10);
+    SendMouse({60.0f, 10.0f}, none, time += 10);
+    EXPECT_NEAR(level.value, 0.2f + 50.0f * 0.004f, 1e-4f);
+    EXPECT_EQ(level.beginEdits, 1);
+    EXPECT_EQ(level.endEdits, 1);
+    EXPECT_EQ(level.writesOutsideGesture, 0);
+    EXPECT_FLOAT_EQ(knob.mDisplayedValue, level.value);
+
+    // With the pointer unbounded (the default) the drag still makes one
+    // gesture and raises the value; the pointer comes back afterwards.
+    const float before = level.value;
+    SendMouse({60.0f, 60.0f}, left, time += 10);
+    for (int step = 1; step <= 3; ++step)
+        SendMouse({60.0f, 60.0f - 5.0f * static_cast<float>(step)}, left, time += 10);
+    SendMouse({60.0f, 45.0f}, none, time += 10);
+    EXPECT_GT(level.value, before);
+    EXPECT_EQ(level.beginEdits, 2);
+    EXPECT_EQ(level.endEdits, 2);
+}
+
+TEST_F(SliderWindowTest, KnobsAndBarsInSeveralStatesMatchTheirReferencePicture)
+{
+    const char* knobs[kKnobCount] = {
+        R"(<softknob param="Knob0" center-color="ff606870" center-value-color="ffffffff"/>)",
+        R"(<softknob param="Knob1" bipolar="1" radius="0.6" max-angle-color="ffff8040"/>)",
+        R"(<softknob param="Knob2" center-color="ff505860" center-value-color="ffffc040" ring-thickness="0.2"/>)"};
+    for (int index = 0; index < kKnobCount; ++index)
+        Add(knobs[index], {20 + 110 * index, 10, 90, 90});
+    mModel.Get(kLevel).value = 0.65f;
+    mModel.Get(kCutoff).value = 0.3f;
+    Add(R"(<softbar param="Level" horizontal="1" margin-height="6" center-color="ffffffff" center-thickness="2"/>)",
+        {20, 120, 200, 24});
+    Add(R"(<softbar param="Cutoff" horizontal="1" bipolar="1"/>)", {20, 160, 200, 24});
+    Add(R"(<softbar param="Level"/>)", {250, 110, 24, 80});
+    Add(R"(<softbar param="Cutoff" reverse-bar-drawing="1"/>)", {300, 110, 24, 80});
+    mWindow.repaint();
+    DeclarativeUI::Testing::PumpMessages(100);
+
+    const juce::Image picture = mPanel->createComponentSnapshot(mPanel->getLocalBounds(), false, 1.0f);
+    const std::filesystem::path built = std::filesystem::current_path() / "sliders-knobs-and-bars.png";
+    {
+        juce::FileOutputStream out(juce::File(built.string()));
+        out.setPosition(0);
+        out.truncate();
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    const std::filesystem::path reference = std::filesystem::path(TARVEX_SOURCE_DIR) /
+                                            "jucequenmarlib/tests/Sliders/references/knobs-and-bars.png";
+    ASSERT_TRUE(std::filesystem::exists(reference)) << "no reference picture; this run's is " << built;
+    const juce::Image expected = juce::ImageFileFormat::loadFrom(juce::File(reference.string()));
+    ASSERT_EQ(expected.getBounds(), picture.getBounds());
+    int different = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+        {
+            const juce::Colour a = picture.getPixelAt(x, y);
+            const juce::Colour b = expected.getPixelAt(x, y);
+            if (std::abs(a.getRed() - b.getRed()) > kChannelTolerance ||
+                std::abs(a.getGreen() - b.getGreen()) > kChannelTolerance ||
+                std::abs(a.getBlue() - b.getBlue()) > kChannelTolerance)
+                ++different;
+        }
+    EXPECT_LE(different, kDifferentPixelsAllowed) << "compare " << built << " with " << reference;
+
+    // The pictures tell the states apart: the empty knob shows no span at
+    // its start, the full one shows it at its end, the bipolar one at the top.
+    auto isSpan = [&](int x, int y)
+    { return picture.getPixelAt(x, y).getBlue() > 200 && picture.getPixelAt(x, y).getRed() < 100; };
+    EXPECT_FALSE(isSpan(65, 19));
+    EXPECT_TRUE(isSpan(285, 14));
+}
+
+TEST_F(SliderWindowTest, BarsDrawTheirShadowsAndGradientStops)
+{
+    mPanel->GetMainDrawable().SetBackgroundColour(juce::Colour(0xffc8ccd0u));
+    mModel.Get(kLevel).value = 0.65f;
+    mModel.Get(kCutoff).value = 1.0f;
+    // A drop shadow under the value bar only, an inner shadow in the track.
+    Add(R"(<softbar param="Level" horizontal="1" margin-height="15" bar-drop-shadow="1" bar-drop-shadow-radius="6"
+               bar-drop-shadow-offset="0,5" bar-drop-shadow-color="ff000000" bar-drop-shadow-position="foreground"
+               bar-inner-shadow="1" bar-inner-shadow-radius="5" bar-inner-shadow-color="ff000000"
+               bar-inner-shadow-position="background"/>)",
+        {20, 10, 200, 50});
+    // Colour stops across the track (the gradient's default axis runs downwards).
+    ISlider& stops = Add(R"(<softbar param="Cutoff" horizontal="1"/>)", {20, 80, 200, 24});
+    auto& stopsBar = dynamic_cast<SoftBar&>(stops);
+    stopsBar.GetOverlay().SetUseGradient(true);
+    stopsBar.SetForegroundGradientColor("0,ffff2020;1,ff20ff20");
+    // A text that is no list of stops keeps the stops and is logged.
+    stopsBar.SetForegroundGradientColor("0,notacolour;;");
+    // The automatic gradient, made steeper by the track's gradient size.
+    ISlider& automatic = Add(R"(<softbar param="Cutoff"/>)", {260, 20, 30, 150});
+    automatic.GetOverlay().SetUseGradient(true);
+    automatic.GetBackground().GetGradientForWrite().mSize = 0.25f;
+    mWindow.repaint();
+    DeclarativeUI::Testing::PumpMessages(100);
+
+    const juce::Image picture = mPanel->createComponentSnapshot(mPanel->getLocalBounds(), false, 1.0f);
+    {
+        juce::FileOutputStream out(
+            juce::File((std::filesystem::current_path() / "sliders-bar-effects.png").string()));
+        out.setPosition(0);
+        out.truncate();
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    const auto brightness = [&](int x, int y) { return picture.getPixelAt(x, y).getBrightness(); };
+    const float panel = brightness(5, 5);
+    // The track ends at y 52. Below the value bar (which ends at
+    // 20 + 130) the shadow darkens the panel; below the empty track it does not.
+    EXPECT_LT(brightness(80, 55), panel - 0.1f);
+    EXPECT_NEAR(brightness(200, 55), panel, 0.05f);
+    // Red at the top of the track, green at its bottom.
+    const juce::Colour start = picture.getPixelAt(100, 81);
+    const juce::Colour end = picture.getPixelAt(100, 102);
+    EXPECT_GT(start.getRed(), start.getGreen() + 100);
+    EXPECT_GT(end.getGreen(), end.getRed() + 100);
+    // A vertical bar's automatic gradient is full at the bottom and, steeper,
+    // already faint halfway up: the middle looks like the top.
+    EXPECT_GT(picture.getPixelAt(275, 166).getBlue(), 200);
+    EXPECT_LT(std::abs(picture.getPixelAt(275, 95).getBlue() - picture.getPixelAt(275, 25).getBlue()), 30);
+}
+
+TEST_F(SliderWindowTest, BarShadowsAreSettingsOfTheAttributeTable)
+{
+    auto& bar = dynamic_cast<SoftBar&>(Add(
+        R"(<softbar param="Level" bar-drop-shadow="1" bar-drop-shadow-radius="3" bar-drop-shadow-offset="1,2"/>)",
+        {20, 20, 30, 100}));
+    EXPECT_TRUE(bar.GetAttribute("bar-drop-shadow").AsBool());
+    EXPECT_EQ(bar.GetAttribute("bar-drop-shadow-offset").AsString(), "1,2");
+    EXPECT_FALSE(bar.GetAttribute("bar-inner-shadow").AsBool());
+
+    bar.SetAttribute("bar-inner-shadow", AttributeValue(true));
+    bar.SetAttribute("bar-inner-shadow-radius", AttributeValue(4.0));
+    bar.SetAttribute("bar-inner-shadow-offset", AttributeValue(std::string("2 * 3, -1")));
+    bar.SetAttribute("bar-inner-shadow-color", AttributeValue(juce::Colour(0x80ff0000u)));
+    EXPECT_TRUE(bar.mInnerShadow.mEnabled);
+    EXPECT_TRUE(bar.mInnerShadow.mInner);
+    EXPECT_FLOAT_EQ(bar.mInnerShadow.mRadius, 4.0f);
+    EXPECT_EQ(bar.mInnerShadow.mOffsetX, 6);
+    EXPECT_EQ(bar.mInnerShadow.mOffsetY, -1);
+    EXPECT_EQ(bar.mInnerShadow.mColour, juce::Colour(0x80ff0000u));
+    EXPECT_THROW(bar.SetAttribute("bar-inner-shadow-offset", AttributeValue(std::string("3"))), CException);
+    EXPECT_EQ(bar.mInnerShadow.mOffsetX, 6) << "a refused offset changes nothing";
+}
+
+TEST_F(SliderWindowTest, KnobCentresHaveShadedAndPlainOutlines)
+{
+    // A grey centre with a light-above, dark-below outline, and a red band beyond it.
+    auto& knob =
+        dynamic_cast<SoftKnob&>(Add(R"(<softknob param="Knob1" center-color="ff808080" center-outline="0.1"
+        center-outline-contrast="0.5" center-outer-outline="0.15" center-outer-outline-color="ffff0000"
+        center-outer-outline-hover-color="ffff0000" center-position="over-outlines"/>)",
+                                    {20, 20, 160, 160}));
+    EXPECT_TRUE(knob.mCenterOutline.mGradient) << "the first outline is shaded unless told";
+    EXPECT_FALSE(knob.mCenterOuterOutline.mGradient);
+    mWindow.repaint();
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image picture = mPanel->createComponentSnapshot(mPanel->getLocalBounds(), false, 1.0f);
+    {
+        juce::FileOutputStream out(
+            juce::File((std::filesystem::current_path() / "sliders-knob-outlines.png").string()));
+        out.setPosition(0);
+        out.truncate();
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    // Scan down the vertical through the centre for the outline's shades and the red band.
+    const int cx = 20 + 80;
+    int lightest = 0;
+    int darkest = 255;
+    int reds = 0;
+    for (int y = 20; y < 180; ++y)
+    {
+        const juce::Colour pixel = picture.getPixelAt(cx, y);
+        if (pixel.getRed() > 200 && pixel.getGreen() < 60)
+            ++reds;
+        else if (std::abs(pixel.getRed() - pixel.getBlue()) < 10 &&
+                 std::abs(pixel.getRed() - pixel.getGreen()) < 10)
+        {
+            lightest = std::max<int>(lightest, pixel.getRed());
+            darkest = std::min<int>(darkest, pixel.getRed());
+        }
+    }
+    EXPECT_GT(lightest, 128 + 30) << "the light side of the outline";
+    EXPECT_LT(darkest, 128 - 30) << "the dark side of the outline";
+    EXPECT_GT(reds, 4) << "the outer band, above and below";
+
+    EXPECT_THAT(Testing::ThrownMessage(
+                    [&] {
+                        Add(R"(<softknob param="Knob0" center-noise="1"/>)", {0, 0, 10, 10});
+                    }),
+                ::testing::HasSubstr("center-noise-texture"));
+}
+
+TEST_F(SliderWindowTest, AKnobCentreCastsItsShadowDownAndRight)
+{
+    mPanel->GetMainDrawable().SetBackgroundColour(juce::Colour(0xffd0d0d0u));
+    auto& knob =
+        dynamic_cast<SoftKnob&>(Add(R"(<softknob param="Knob0" center-color="ffffffff" center-shadow="1"
+        shadow-color="ff000000" shadow-hover-color="ff000000" shadow-offset-x-factor="8" shadow-offset-y-factor="8"
+        center-shadow-size="3" ring-thickness="0.1" center-position="over-outlines"/>)",
+                                    {20, 20, 160, 160}));
+    EXPECT_TRUE(knob.mCenterHoverShadow) << "the hover shadow follows the shadow unless told";
+    knob.GetBackground().SetColour(juce::Colours::transparentBlack);
+    mWindow.repaint();
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image picture = mPanel->createComponentSnapshot(mPanel->getLocalBounds(), false, 1.0f);
+    {
+        juce::FileOutputStream out(
+            juce::File((std::filesystem::current_path() / "sliders-knob-shadow.png").string()));
+        out.setPosition(0);
+        out.truncate();
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    // Just outside the disc's edge: dark below right, light above left.
+    const float r = knob.GetCurrentCenterSize() * knob.GetKnobRadius();
+    const juce::Point<float> centre = knob.GetCentre() + juce::Point<float>(20.0f, 20.0f);
+    const float away = r * 0.7071f + 5.0f;
+    EXPECT_LT(picture.getPixelAt(juce::roundToInt(centre.x + away), juce::roundToInt(centre.y + away))
+                  .getBrightness(),
+              0.5f);
+    EXPECT_GT(picture.getPixelAt(juce::roundToInt(centre.x - away), juce::roundToInt(centre.y - away))
+                  .getBrightness(),
+              0.7f);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,387 @@
+#!/usr/bin/env python3
+"""Writes the instrument's panel (resources/Tarvex3_gui.xml and its
+resources/gui_xml/ section files) from Tarvex3Panel.tsv and the parameter
+table of tools/gen-description.
+
+Usage: generate_gui.py <source root> [--check]
+
+With --check nothing is written: the exit status tells whether the checked-in
+files are what the tables give. The generator refuses a host-visible
+parameter (other than the host's MIDI controller helpers) that no section
+shows, or one that two sections show.
+
+The engine's patch inputs (the "Patch_" parameters) are input jacks, its
+patch sources (Tarvex3Jacks.tsv) output jacks, and a cable manager over the
+whole panel draws the cables between them.
+"""
+
+import os
+import sys
+from xml.sax.saxutils import quoteattr
+
+CELL_W = 62
+CELL_H = 64
+KNOB = 40
+TITLE_H = 22
+PANEL_MAX_W = 1400
+PAD = 8
+GAP = 6
+LABEL_H = 14
+# Neighbouring labels fill their cells: a little air keeps their texts apart.
+LABEL_MARGIN = 2
+CONTROL_W = 58
+SWITCH_H = 20
+COMBO_H = 20
+FONT = "DejaVu Sans"
+TEXT_COLOUR = "FFE6E6E6"
+TITLE_COLOUR = "FFFFC860"
+BACKGROUND = "FF1C1C1C"
+# Drawn controls: a dark knob body with a warm value ring, switches and
+# combo boxes in the panel's grey with the same accent when on.
+KNOB_LOOK = ('center-color="FF505860" center-value-color="FFFFFFFF" max-angle-color="FFFFA040"')
+SWITCH_LOOK = ('bg-color="FF3A3A3A" bg-active-color="FFC07020" text="OFF" text-active="ON" '
+               f'text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="9"')
+COMBO_LOOK = f'bg-color="FF3A3A3A" text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="9"'
+# The playable keyboard under the sections: five octaves from C2, one
+# keyboard-note parameter per key ("KeyboardNote1" is note 0), white keys
+# lit blue and black keys lit a darker blue while their note sounds.
+KEYBOARD_FIRST_NOTE = 36
+KEYBOARD_KEYS = 61
+KEYBOARD_H = 64
+KEYBOARD_BLACK_H = 40
+KEYBOARD_BLACK_W = 22
+KEYBOARD_WHITE_LOOK = 'bg-color="FFF2F0EA" active-bg-color="FF58A8F0" border-color="FF202020" border-thickness="1"'
+KEYBOARD_BLACK_LOOK = 'bg-color="FF161616" active-bg-color="FF2868B0" border-color="FF000000" border-thickness="1"'
+# Patch jacks: dark sockets in a ring (grey for inputs, the cable colour for
+# outputs); the white border marks the jacks a dragged cable may go to.
+JACK = 18
+JACK_ROW_H = 40
+JACK_TOP = 4
+# Jack rows are narrower than control rows; a jack in a control row sits at
+# the height of the knobs' middle.
+JACK_CELL_W = 48
+JACK_IN_ROW_Y = 10
+PATCH_PREFIX = "Patch_"
+PATCH_MANAGER = "Patch"
+PATCH_ITEMS = "PatchSource"
+# Steps 0 ("None") and 1 ("Panel Default") draw no cable; removing a cable
+# gives the input back its panel routing, bypassing unplugs that too.
+PATCH_NONE_INDEX = 1
+PATCH_BYPASS_INDEX = 0
+JACK_LOOK = (f'rounded-corners-size="{JACK // 2}" text="●" text-color="FF0C0C0C" text-font="{FONT}" '
+             'text-fontsize="13" border-color="FFFFFFFF" border-thickness="2"')
+INPUT_RING = "FF8A8A8A"
+# The host's MIDI controller helpers are no panel controls.
+LEFT_OUT_GROUPS = {("Controllers", "Controllers")}
+
+
+def read_table(path):
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            line = line.rstrip("\n")
+            if line and not line.startswith("#"):
+                yield line.split("\t")
+
+
+def item_lists(root):
+    lists = {}
+    for name, items in read_table(os.path.join(root, "tools/gen-description/Tarvex3ItemLists.tsv")):
+        lists[name] = items.split("|")
+    return lists
+
+
+def parameters(root):
+    lists = item_lists(root)
+    result = []
+    for row in read_table(os.path.join(root, "tools/gen-description/Tarvex3Params.tsv")):
+        if row[1] != "vst":
+            continue
+        items = row[8]
+        if items == "-":
+            count = 0
+        elif items.startswith("@"):
+            count = len(lists[items[1:]])
+        else:
+            count = len(items.split("|"))
+        short = row[4] if row[4] != "-" else row[3]
+        result.append({"name": row[2], "label": short, "parent": row[5], "group": row[6], "items": count})
+    return result
+
+
+def output_jacks(root):
+    """The output jacks in the order of the patch sources: (number, item, step, section, colour)."""
+    items = item_lists(root)[PATCH_ITEMS]
+    jacks = []
+    for number, (item, section, colour) in enumerate(
+            read_table(os.path.join(root, "tools/gen-gui/Tarvex3Jacks.tsv")), 1):
+        if item not in items:
+            raise SystemExit(f"output jack {item} is no {PATCH_ITEMS} item")
+        jacks.append({"number": number, "item": item, "step": items.index(item), "section": section,
+                      "colour": colour})
+    return jacks
+
+
+def is_patch_input(param):
+    return param["name"].startswith(PATCH_PREFIX) and param["parent"] == "Patch Cables"
+
+
+def sections(root):
+    result = []
+    for name, columns, colour, groups in read_table(os.path.join(root, "tools/gen-gui/Tarvex3Panel.tsv")):
+        selectors = []
+        for group in groups.split(";"):
+            path, _, starts = group.partition(":")
+            parent, _, child = path.partition("/")
+            selectors.append((parent, child, starts.split("|") if starts else []))
+        result.append({"name": name, "columns": int(columns), "colour": colour,
+                       "selectors": selectors, "params": [], "outputs": []})
+    return result
+
+
+def matches(selector, param):
+    parent, child, starts = selector
+    if parent != param["parent"] or (child != "*" and child != param["group"]):
+        return False
+    if not starts:
+        return True
+    stem = param["name"][len("Patch_"):] if param["name"].startswith("Patch_") else param["name"]
+    return any(stem.startswith(start) for start in starts)
+
+
+def assign(all_sections, params):
+    for param in params:
+        owners = [s for s in all_sections if any(matches(sel, param) for sel in s["selectors"])]
+        if (param["parent"], param["group"]) in LEFT_OUT_GROUPS:
+            continue
+        if len(owners) != 1:
+            where = ", ".join(s["name"] for s in owners) or "no section"
+            raise SystemExit(f"parameter {param['name']} ({param['parent']}/{param['group']}) is in {where}")
+        param["label"] = label_in_section(param["label"], owners[0]["name"])
+        owners[0]["params"].append(param)
+
+
+def file_stem(name):
+    return name.lower().replace(" & ", "_").replace(" ", "_")
+
+
+def label_in_section(label, section_name):
+    """The label without the section's own name in front ("Osc1 Width" in
+    the section "Osc 1" reads "Width"): the section's title already says it."""
+    for prefix in (section_name, section_name.replace(" ", "")):
+        if label.lower().startswith(prefix.lower() + " ") and label[len(prefix) + 1:].strip():
+            return label[len(prefix) + 1:].strip()
+    return label
+
+
+def label_line(title, text, x, y, w=CELL_W):
+    return (f'<label title="{title}" x="{x + LABEL_MARGIN}" y="{y}" w="{w - 2 * LABEL_MARGIN}" h="{LABEL_H}" '
+            f'text={quoteattr(text)} '
+            f'text-font="{FONT}" text-fontsize="10" text-auto-reduce-fontsize="1" text-color="{TEXT_COLOUR}" text-justify="c"/>')
+
+
+def jack(tag, title, x, y, w, attributes):
+    return (f'<{tag} title="{title}" {attributes} x="{x + (w - JACK) // 2}" y="{y + JACK_TOP}" w="{JACK}" '
+            f'h="{JACK}" {JACK_LOOK}/>')
+
+
+def output_widget(output, x, y, w=CELL_W):
+    title = f'{PATCH_MANAGER} Out {output["number"]}'
+    return [jack("cableoutput", title, x, y, w, f'out-target={quoteattr(output["item"])} '
+                 f'cable-color="{output["colour"]}" bg-color="{output["colour"]}"'),
+            label_line(title + " Label", output["item"], x, y + JACK_TOP + JACK + 2, w)]
+
+
+def widget(param, x, y, w=CELL_W):
+    name = param["name"]
+    lines = []
+    if "input" in param:
+        title = f'{PATCH_MANAGER} In {param["input"]}'
+        lines.append(jack("cableinput", title, x, y, w, f'param="{name}" none-index="{PATCH_NONE_INDEX}" '
+                          f'bypass-index="{PATCH_BYPASS_INDEX}" bg-color="{INPUT_RING}"'))
+        lines.append(label_line(title + " Label", param["label"], x, y + JACK_TOP + JACK + 2, w))
+        return lines
+    if param["items"] == 0:
+        lines.append(f'<softknob title="{name}" param="{name}" x="{x + (CELL_W - KNOB) // 2}" y="{y}" '
+                     f'w="{KNOB}" h="{KNOB}" {KNOB_LOOK}/>')
+        label_y = y + KNOB + 2
+    elif param["items"] == 2:
+        lines.append(f'<buttoncontrolled title="{name}" param="{name}" x="{x + (CELL_W - CONTROL_W) // 2}" '
+                     f'y="{y + 14}" w="{CONTROL_W}" h="{SWITCH_H}" {SWITCH_LOOK}/>')
+        label_y = y + 14 + SWITCH_H + 6
+    else:
+        lines.append(f'<combobox title="{name}" param="{name}" x="{x + (CELL_W - CONTROL_W) // 2}" '
+                     f'y="{y + 14}" w="{CONTROL_W}" h="{COMBO_H}" {COMBO_LOOK}/>')
+        label_y = y + 14 + COMBO_H + 6
+    lines.append(label_line(f"{name} Label", param["label"], x, label_y, w))
+    return lines
+
+
+def controls_and_jacks(section):
+    """The section's controls, then its jacks (inputs, then outputs)."""
+    controls = [(widget, param) for param in section["params"] if "input" not in param]
+    jacks = [(widget, param) for param in section["params"] if "input" in param] + \
+        [(output_widget, output) for output in section["outputs"]]
+    return controls, jacks
+
+
+def rows_of(count, columns):
+    return -(-count // columns)
+
+
+def cell_positions(section):
+    """(x, y) of every cell: controls on the grid; jacks first fill the free cells of the
+    last control row, then rows of their own, lower and narrower than the controls'."""
+    controls, jacks = controls_and_jacks(section)
+    columns = section["columns"]
+    positions = [(PAD + index % columns * CELL_W, TITLE_H + index // columns * CELL_H, CELL_W)
+                 for index in range(len(controls))]
+    free = (columns - len(controls) % columns) % columns
+    for index in range(min(free, len(jacks))):
+        column = len(controls) % columns + index
+        positions.append((PAD + column * CELL_W, TITLE_H + (len(controls) // columns) * CELL_H + JACK_IN_ROW_Y,
+                          CELL_W))
+    jack_columns = max(columns, columns * CELL_W // JACK_CELL_W)
+    jack_w = columns * CELL_W // jack_columns
+    top = TITLE_H + rows_of(len(controls), columns) * CELL_H
+    for index in range(max(0, len(jacks) - free)):
+        positions.append((PAD + index % jack_columns * jack_w, top + index // jack_columns * JACK_ROW_H, jack_w))
+    return controls + jacks, positions, rows_of(max(0, len(jacks) - free), jack_columns)
+
+
+def section_size(section):
+    controls, _ = controls_and_jacks(section)
+    _, _, jack_rows = cell_positions(section)
+    width = PAD * 2 + section["columns"] * CELL_W
+    height = TITLE_H + PAD + rows_of(len(controls), section["columns"]) * CELL_H + jack_rows * JACK_ROW_H
+    return width, max(height, TITLE_H + PAD + CELL_H)
+
+
+def section_file(section, width, height):
+    lines = ['<?xml version="1.0" encoding="utf-8"?>',
+             "<!-- Generated by tools/gen-gui/generate_gui.py from tools/gen-gui/Tarvex3Panel.tsv: "
+             "do not edit. -->",
+             f'<rootnode><components x="0" y="0" w="{width}" h="{height}">',
+             f'  <label title="{section["name"]} Title" x="{PAD}" y="4" w="{width - 2 * PAD}" h="{TITLE_H - 6}" '
+             f'text={quoteattr(section["name"].upper())} text-font="{FONT}" text-fontsize="13" '
+             f'text-color="{TITLE_COLOUR}" text-justify="l"/>']
+    cells, positions, _ = cell_positions(section)
+    for (make, item), (x, y, w) in zip(cells, positions):
+        for line in make(item, x, y, w):
+            lines.append("  " + line)
+    lines.append("</components></rootnode>")
+    return "\n".join(lines) + "\n"
+
+
+def white_key_count(first, count):
+    return sum(1 for note in range(first, first + count) if note % 12 not in (1, 3, 6, 8, 10))
+
+
+def keyboard(total_w, y):
+    """The keyboard strip's lines: the soft keyboard and its two key templates."""
+    w = total_w - 2 * GAP
+    white_w = w // white_key_count(KEYBOARD_FIRST_NOTE, KEYBOARD_KEYS) - 1
+    name = "Panel Keyboard"
+    return [f'    <soft-keyboard title="{name}" param="KeyboardNote{KEYBOARD_FIRST_NOTE + 1}" internal="1" '
+            f'nb-keys="{KEYBOARD_KEYS}" first-midi-note="{KEYBOARD_FIRST_NOTE}" x="{GAP}" y="{y}" w="{w}" '
+            f'h="{KEYBOARD_H}">',
+            f'      <ibutton title="{name} White Key Template" x="0" y="0" w="{white_w}" h="{KEYBOARD_H}" '
+            f'{KEYBOARD_WHITE_LOOK}/>',
+            f'      <ibutton title="{name} Black Key Template" x="0" y="0" w="{KEYBOARD_BLACK_W}" '
+            f'h="{KEYBOARD_BLACK_H}" {KEYBOARD_BLACK_LOOK}/>',
+            "    </soft-keyboard>"]
+def patch_manager(all_sections, inputs, outputs, width, height):
+    """The opening of the cable manager over the whole panel: its parameters and jack sub-menus."""
+    lines = [f'      <cablemanager title="{PATCH_MANAGER}" x="0" y="0" w="{width}" h="{height}" '
+             f'nb-inputs="{len(inputs)}" nb-outputs="{len(outputs)}" none-index="{PATCH_NONE_INDEX}">']
+    lines += [f'        <multiple_params param="{param["name"]}"/>' for param in inputs]
+    for section in all_sections:
+        steps = [str(output["step"]) for output in section["outputs"]]
+        if steps:
+            lines.append(f'        <output-submenu title={quoteattr(section["name"])} display-order="{"_".join(steps)}"/>')
+    for section in all_sections:
+        indexes = [str(param["input"] - 1) for param in section["params"] if "input" in param]
+        if indexes:
+            lines.append(f'        <input-submenu title={quoteattr(section["name"])} display-order="{"_".join(indexes)}"/>')
+    return lines
+
+
+def build(root):
+    all_sections = sections(root)
+    params = parameters(root)
+    inputs = [param for param in params if is_patch_input(param)]
+    for number, param in enumerate(inputs, 1):
+        param["input"] = number
+    assign(all_sections, params)
+    outputs = output_jacks(root)
+    by_name = {section["name"]: section for section in all_sections}
+    for output in outputs:
+        if output["section"] not in by_name:
+            raise SystemExit(f"output jack {output['item']} is in no section ({output['section']})")
+        by_name[output["section"]]["outputs"].append(output)
+    files = {}
+    # Sections flow left to right in table order; a section that would pass
+    # the panel's width starts the next row.
+    placed = []
+    x, y, row_h, total_w = GAP, GAP, 0, 0
+    for section in all_sections:
+        w, h = section_size(section)
+        if x + w + GAP > PANEL_MAX_W and x > GAP:
+            x, y, row_h = GAP, y + row_h + GAP, 0
+        placed.append((section, x, y, w, h))
+        x += w + GAP
+        row_h = max(row_h, h)
+        total_w = max(total_w, x)
+    y += row_h + GAP
+    keyboard_y = y
+    total_h = y + KEYBOARD_H + GAP
+    main = ['<?xml version="1.0" encoding="utf-8"?>',
+            "<!-- Generated by tools/gen-gui/generate_gui.py from tools/gen-gui/Tarvex3Panel.tsv: do not edit. -->",
+            '<gui syntax_version="1">',
+            "  <resolutions>",
+            f'    <resolution name="60%" w="{round(total_w * 0.6)}" h="{round(total_h * 0.6)}"/>',
+            f'    <resolution name="80%" w="{round(total_w * 0.8)}" h="{round(total_h * 0.8)}"/>',
+            f'    <resolution name="100%" w="{total_w}" h="{total_h}"/>',
+            "  </resolutions>",
+            f'  <components x="0" y="0" w="{total_w}" h="{total_h}">',
+            f'    <smartcomponent title="Panel" x="0" y="0" w="{total_w}" h="{total_h}" bg-color="{BACKGROUND}">']
+    main += patch_manager(all_sections, inputs, outputs, total_w, total_h)
+    for section, x, y, w, h in placed:
+        stem = file_stem(section["name"])
+        files[f"gui_xml/{stem}.xml"] = section_file(section, w, h)
+        main.append(f'        <smartcomponent title="{section["name"]} Section" x="{x}" y="{y}" w="{w}" h="{h}" '
+                    f'bg-color="{section["colour"]}">')
+        main.append(f'          <xmlfile_component title="{section["name"]} Controls" filename="gui_xml/{stem}.xml"/>')
+        main.append("        </smartcomponent>")
+    main += ["      </cablemanager>", "    </smartcomponent>"]
+    main += keyboard(total_w, keyboard_y)
+    main += ["  </components>", "</gui>"]
+    files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
+    return files
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    root = sys.argv[1]
+    check = "--check" in sys.argv[2:]
+    files = build(root)
+    resources = os.path.join(root, "resources")
+    stale = []
+    for name, text in sorted(files.items()):
+        path = os.path.join(resources, name)
+        current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if current == text:
+            continue
+        stale.append(name)
+        if not check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(text)
+    if check and stale:
+        print("not what tools/gen-gui gives: " + ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

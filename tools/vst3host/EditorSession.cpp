@@ -1,0 +1,292 @@
+#include "BundleLibrary.h"
+#include "HostCommands.h"
+#include "HostError.h"
+#include "PluginLoader.h"
+#include "WavWriter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+// Last: Xlib's macros (None, Bool...) would clash with JUCE's names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace juce
+{
+// JUCE's own step of its message loop (declared in its sources, not its headers).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace Quenmar::Vst3Host
+{
+namespace
+{
+
+/// Set once an editor was shown: from then on the process runs Mesa's software
+/// OpenGL, whose compiled shader code allocates memory that lives as long as
+/// the process and that LeakSanitizer cannot trace to any caller (no unwind
+/// information), so no suppression can name it.
+std::atomic<bool> gEditorShown{false};
+
+constexpr int kSettleMs = 2500;
+constexpr int kDragSteps = 20;
+constexpr int kDragStepMs = 25;
+constexpr int kAfterDragMs = 800;
+constexpr int kPressSettleMs = 300;
+/// A peak above this in a rendered block: the pressed key's note sounds.
+constexpr float kHeardPeak = 1.0e-4f;
+/// A slow build (sanitizers) may take this long before the editor has drawn,
+/// or before a drag's edits have reached the plug-in's parameters.
+constexpr int kMostWaitMs = 20000;
+constexpr int kWaitStepMs = 250;
+/// A screenshot with fewer colours than this shows no editor.
+constexpr std::size_t kMinScreenshotColours = 4;
+
+/// The host's top-level window: opaque, so it paints its whole area (the
+/// editor covers it once shown).
+class HostWindow : public juce::Component
+{
+public:
+    HostWindow() : juce::Component("tarvex-host editor") { setOpaque(true); }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
+};
+
+/// Delivers the window system's and JUCE's messages for a while, as a host's loop does.
+void Pump(int milliseconds)
+{
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
+    while (juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(5);
+}
+
+std::vector<float> Values(juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+    for (const auto* parameter : plugin.getParameters())
+        values.push_back(parameter->getValue());
+    return values;
+}
+
+std::size_t CountColours(const juce::Image& image)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            colours.insert(image.getPixelAt(x, y).getARGB());
+    return colours.size();
+}
+
+/// A drag with the X server's test extension: the real pointer moves.
+void Drag(int x, int y, int dx, int dy)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw HostError(kExitRender, "cannot open the X display for the drag");
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XFlush(display);
+    Pump(100);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XFlush(display);
+    Pump(100);
+    for (int step = 1; step <= kDragSteps; ++step)
+    {
+        XTestFakeMotionEvent(display, -1, x + dx * step / kDragSteps, y + dy * step / kDragSteps,
+                             CurrentTime);
+        XFlush(display);
+        Pump(kDragStepMs);
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+/// Presses (down true) or releases the first mouse button at (x, y) with the X server's test extension.
+void Button(int x, int y, bool down)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw HostError(kExitRender, "cannot open the X display for the press");
+    // The pointer moves first and the editor sees it arrive before the button changes.
+    XTestFakeMotionEvent(display, -1, x - 1, y, CurrentTime);
+    XFlush(display);
+    Pump(kPressSettleMs);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XFlush(display);
+    Pump(kPressSettleMs);
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+/// Renders blocks of audio with no MIDI from the host while the message loop
+/// runs: whatever sounds comes from the editor.
+void RenderWhile(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio, int from, int to,
+                 int block)
+{
+    juce::MidiBuffer noMidi;
+    juce::AudioBuffer<float> buffer(std::max(2, plugin.getTotalNumOutputChannels()), block);
+    for (int start = from; start < to; start += block)
+    {
+        const int frames = std::min(block, to - start);
+        buffer.setSize(buffer.getNumChannels(), frames, false, false, true);
+        buffer.clear();
+        plugin.processBlock(buffer, noMidi);
+        for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+            audio.copyFrom(channel, start, buffer, std::min(channel, buffer.getNumChannels() - 1), 0, frames);
+        Pump(5);
+    }
+}
+
+} // namespace
+
+void PrepareEditorHost()
+{
+    // What the toolkits of real hosts do: Xlib locks its displays for
+    // several threads, and X protocol errors do not end the process.
+    XInitThreads();
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
+
+void RunEditor(const HostOptions& options, std::ostream& out)
+{
+    const BundleLibrary bundle(options.mBundle);
+    juce::VST3PluginFormat format;
+    const std::vector<juce::PluginDescription> modules = FindAudioModules(format, bundle);
+    std::unique_ptr<juce::AudioPluginInstance> plugin =
+        CreatePlugin(format, modules.front(), options.mSampleRate, options.mBlockSize);
+    out << "Plug-in: " << plugin->getName() << "\n";
+    gEditorShown = true;
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    if (editor == nullptr)
+        throw HostError(kExitLoad, "the plug-in has no editor");
+
+    HostWindow window;
+    window.addAndMakeVisible(editor.get());
+    window.setBounds(0, 0, std::max(1, editor->getWidth()), std::max(1, editor->getHeight()));
+    window.addToDesktop(0);
+    window.setVisible(true);
+    Pump(kSettleMs);
+    window.setSize(std::max(1, editor->getWidth()), std::max(1, editor->getHeight()));
+    Pump(kSettleMs / 2);
+    const int width = editor->getWidth();
+    const int height = editor->getHeight();
+    out << "Editor: " << width << "x" << height << "\n";
+    if (width <= 1 || height <= 1)
+        throw HostError(kExitRender, "the editor has no size");
+
+    const juce::File shot =
+        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(options.mScreenshot));
+    const std::string command = "import -window root -crop " + std::to_string(width) + "x" +
+                                std::to_string(height) + "+0+0 '" + shot.getFullPathName().toStdString() +
+                                "'";
+    std::size_t colours = 0;
+    for (int waited = 0;; waited += kWaitStepMs)
+    {
+        if (std::system(command.c_str()) != 0)
+            throw HostError(kExitRender, "the screenshot failed (is there an X display?)");
+        const juce::Image image = juce::ImageFileFormat::loadFrom(shot);
+        colours = image.isValid() ? CountColours(image) : 0;
+        if (colours >= kMinScreenshotColours || waited >= kMostWaitMs)
+            break;
+        Pump(kWaitStepMs);
+    }
+    out << "Screenshot: " << shot.getFullPathName() << " (" << colours << " colours)\n";
+    if (colours < kMinScreenshotColours)
+        throw HostError(kExitRender, "the editor's window shows nothing");
+
+    for (std::size_t number = 0; number < options.mDrags.size(); ++number)
+    {
+        const HostOptions::EditorDrag& drag = options.mDrags[number];
+        const std::vector<float> before = Values(*plugin);
+        Drag(drag.mX, drag.mY, drag.mDx, drag.mDy);
+        Pump(kAfterDragMs);
+        std::vector<float> after = Values(*plugin);
+        for (int waited = 0; after == before && waited < kMostWaitMs; waited += kWaitStepMs)
+        {
+            Pump(kWaitStepMs);
+            after = Values(*plugin);
+        }
+        int changed = 0;
+        const auto& parameters = plugin->getParameters();
+        for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+            if (before[i] != after[i])
+            {
+                ++changed;
+                out << "Changed: " << parameters[static_cast<int>(i)]->getName(1024) << " " << before[i]
+                    << " -> " << after[i] << "\n";
+            }
+        out << "Drag from " << drag.mX << "," << drag.mY << " by ";
+        if (drag.mDx != 0)
+            out << drag.mDx << ",";
+        out << drag.mDy << ": " << changed << " parameter(s) changed\n";
+        // After every drag but a single one, a picture of what it left (FILE-drag1.png...).
+        if (options.mDrags.size() > 1)
+        {
+            const juce::File dragShot =
+                shot.getSiblingFile(shot.getFileNameWithoutExtension() + "-drag" +
+                                    juce::String(static_cast<int>(number + 1)) + ".png");
+            const std::string dragCommand = "import -window root -crop " + std::to_string(width) + "x" +
+                                            std::to_string(height) + "+0+0 '" +
+                                            dragShot.getFullPathName().toStdString() + "'";
+            if (std::system(dragCommand.c_str()) == 0)
+                out << "Screenshot: " << dragShot.getFullPathName() << "\n";
+        }
+    }
+    if (options.mPressX >= 0)
+    {
+        // A quarter second of silence, the press held for a second, then the release tail.
+        const int rate = static_cast<int>(options.mSampleRate);
+        const int block = options.mBlockSize;
+        juce::AudioBuffer<float> audio(2, rate * 2);
+        audio.clear();
+        plugin->prepareToPlay(options.mSampleRate, block);
+        RenderWhile(*plugin, audio, 0, rate / 4, block);
+        Button(options.mPressX, options.mPressY, true);
+        // The press reaches the editor through the X server's event queue;
+        // a slow build (sanitizers) may take longer before its note sounds.
+        Pump(kAfterDragMs);
+        juce::AudioBuffer<float> probe(2, block);
+        for (int waited = 0; waited < kMostWaitMs; waited += kWaitStepMs)
+        {
+            RenderWhile(*plugin, probe, 0, block, block);
+            if (probe.getMagnitude(0, 0, block) > kHeardPeak)
+                break;
+            Pump(kWaitStepMs);
+        }
+        RenderWhile(*plugin, audio, rate / 4, rate * 3 / 4, block);
+        // The held key as the user sees it.
+        const std::string heldShot = "import -window root -crop " + std::to_string(width) + "x" +
+                                     std::to_string(height) + "+0+0 '" +
+                                     shot.getFullPathName().toStdString() + ".held.png'";
+        if (std::system(heldShot.c_str()) != 0)
+            out << "The screenshot of the held key failed\n";
+        RenderWhile(*plugin, audio, rate * 3 / 4, rate * 5 / 4, block);
+        Button(options.mPressX, options.mPressY, false);
+        RenderWhile(*plugin, audio, rate * 5 / 4, rate * 2, block);
+        const float before = audio.getMagnitude(0, 0, rate / 4);
+        const float held = audio.getMagnitude(0, rate / 2, rate / 2);
+        out << "Press at " << options.mPressX << "," << options.mPressY << ": peak " << before << " before, "
+            << held << " while held\n";
+        if (!options.mOutput.empty())
+            WriteWav24(juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(options.mOutput)),
+                       audio, options.mSampleRate);
+    }
+    window.removeChildComponent(editor.get());
+    editor.reset();
+    Pump(200);
+}
+
+} // namespace Quenmar::Vst3Host
+
+/// Leak checking stays on in every mode but the editor's (see gEditorShown);
+/// AddressSanitizer's other checks stay on. The sanitizer runtime is a shared
+/// library, so the hook is exported (CMakeLists.txt).
+extern "C" __attribute__((visibility("default"))) int __lsan_is_turned_off()
+{
+    return Quenmar::Vst3Host::gEditorShown ? 1 : 0;
+}

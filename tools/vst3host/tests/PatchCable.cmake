@@ -1,0 +1,48 @@
+# A patch cable played in the host: in the editor, a cable is dragged from an
+# output jack (DRAG_PATCH) and its input's patch parameter must take the
+# output's step (PATCHED_VALUE); dragging the cable's plugged end away
+# (DRAG_UNPATCH) gives the input back its panel routing (PANEL_VALUE).
+# Pictures: patch.png, patch-drag1.png (cable in), patch-drag2.png (cable out).
+# Then the same parameter value, set in a render, must change the sound, and
+# the patch must survive the plug-in's state saved and restored.
+execute_process(COMMAND ${HOST} --editor ${BUNDLE} --screenshot patch.png --drag ${DRAG_PATCH} --drag ${DRAG_UNPATCH}
+  WORKING_DIRECTORY ${WORK_DIR}
+  RESULT_VARIABLE code
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+message(STATUS "${out}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the editor run failed (${code})")
+endif()
+string(REPLACE "\n" " " flat "${out}")
+if(NOT flat MATCHES "Changed: ${PARAM_TITLE} [0-9.e-]+ -> ${PATCHED_VALUE} Drag from [0-9,]+ by [-0-9,]+: 1 parameter")
+  message(FATAL_ERROR "the cable did not patch ${PARAM_TITLE} to ${PATCHED_VALUE}")
+endif()
+if(NOT flat MATCHES "Changed: ${PARAM_TITLE} ${PATCHED_VALUE} -> ${PANEL_VALUE} Drag from")
+  message(FATAL_ERROR "removing the cable did not give ${PARAM_TITLE} back its panel routing")
+endif()
+
+foreach(run normalled patched restored)
+  set(extra)
+  if(run STREQUAL patched)
+    set(extra --param ${PARAM}=${PATCHED_VALUE} --save-state patch.state)
+  elseif(run STREQUAL restored)
+    set(extra --load-state patch.state)
+  endif()
+  execute_process(COMMAND ${HOST} ${BUNDLE} --out patch-${run}.wav --notes 48:0:1 ${extra}
+    WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE code
+    OUTPUT_VARIABLE render_${run})
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the ${run} render failed:\n${render_${run}}")
+  endif()
+  string(REGEX MATCH "RMS: [0-9.e-]+" rms_${run} "${render_${run}}")
+  string(REGEX MATCH "Pitch: [0-9.e-]+" pitch_${run} "${render_${run}}")
+  message(STATUS "${run}: ${rms_${run}} ${pitch_${run}}")
+endforeach()
+if("${rms_normalled} ${pitch_normalled}" STREQUAL "${rms_patched} ${pitch_patched}")
+  message(FATAL_ERROR "the patched cable does not change the sound")
+endif()
+if(NOT "${rms_restored} ${pitch_restored}" STREQUAL "${rms_patched} ${pitch_patched}")
+  message(FATAL_ERROR "the patch did not survive the state saved and restored")
+endif()

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Preset/IPresetManager.h"
+#include "pluginterfaces/base/smartpointer.h"
+#include "wrapperlib/src/GUI/HostCallBridge.h"
+#include "wrapperlib/src/GUI/IEditorClient.h"
+
+namespace Steinberg
+{
+class IPlugView;
+}
+
+namespace Quenmar::JuceQuenmarLib
+{
+struct PresetData;
+namespace DeclarativeUI
+{
+class SmartComponent;
+class UIBuilder;
+} // namespace DeclarativeUI
+} // namespace Quenmar::JuceQuenmarLib
+
+namespace Quenmar::WrapperLib
+{
+
+class BaseController;
+class JucedBaseView;
+class JucedUIBuilder;
+class JucedViewComp;
+
+/// The editor side of a plug-in instance: the editor the host opens, the
+/// loading of the GUI description into the root view (with the check that
+/// the installed resources belong to this build), the per-slot builders,
+/// the GUIs of slots 1 and 2 inside the main GUI, and which GUIs are visible.
+/// The GUI lives on the library's message thread: CreateView hands the work
+/// there when the host asks from its own thread.
+class ControllerEditor : public IEditorClient
+{
+public:
+    static constexpr std::uint32_t kSlotCount = 3;
+    static constexpr const char* kGuiFileSuffix = "_gui.xml";
+    /// Present in the product's working folder: developer commands and logging switch allowed.
+    static constexpr const char* kDeveloperModeFile = "debug";
+    /// The host type is written to "PluginHostType" as type / 47.
+    static constexpr float kHostTypeScale = 1.0f / 47.0f;
+
+    explicit ControllerEditor(BaseController& owner);
+    ~ControllerEditor() override;
+    ControllerEditor(const ControllerEditor&) = delete;
+    ControllerEditor& operator=(const ControllerEditor&) = delete;
+
+    /// The host's createView: the editor view, or null (logged).
+    Steinberg::IPlugView* CreateView();
+    bool LoadGUI(bool keepCaches);
+    bool ReloadGUI();
+    void SetGUIVisible(bool visible);
+    void EditorAttached();
+    void EditorRemoved();
+    void EditorDestroyed(Steinberg::IPlugView* view);
+
+    void CreateRootView();
+    void CreateSlotUIBuilder(std::uint32_t slot, const std::string& name,
+                             JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
+    std::unique_ptr<JucedUIBuilder> MakeUIBuilder(std::uint32_t slot, const std::string& name,
+                                                  JuceQuenmarLib::DeclarativeUI::SmartComponent* root);
+    /// Throws std::runtime_error when the slot has no builder.
+    JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(std::uint32_t slot);
+    JucedUIBuilder* FindSlotUIBuilder(std::uint32_t slot) const;
+
+    // Per-slot GUIs (slots 1 and 2 shown inside the main GUI).
+    bool LoadSlotGui(std::uint32_t slot, const std::string& instrumentName, bool lightOnly, bool keepCaches);
+    bool UnloadSlotGui(std::uint32_t slot, bool notify);
+    /// The reduced side-panel GUI: not used by this product.
+    bool BuildLightGui(std::uint32_t /*slot*/) { return true; }
+    void UnloadPartGuis();
+
+    JucedViewComp* GetRootView() const { return mRootView.get(); }
+    JucedBaseView* GetPlugView() const { return mPlugView; }
+    HostCallBridge& GetBridge() { return *mBridge; }
+    /// Destroys the GUI (message thread; terminate).
+    void ReleaseGui();
+    /// Follows the preset manager's current preset (BaseController::OnCurrentPresetChanged).
+    void ListenToPresets(JuceQuenmarLib::IPresetManager& presets) { presets.AddListener(&mPresetListener); }
+    /// The preset manager's current preset (empty without one).
+    JuceQuenmarLib::PresetData GetCurrentPresetData() const;
+    /// The text shown by the error screen when the resources are of another build.
+    static std::string MakeVersionMismatchText(const std::string& instrumentVersion,
+                                               const std::string& resourcesVersion);
+
+    // IEditorClient
+    HostCallBridge& GetHostCallBridge() override { return *mBridge; }
+    void SetEditorVisible(bool visible) override { SetGUIVisible(visible); }
+    bool RebuildGui(JucedBaseView& view) override;
+    int GetHostType() const override { return mHostType; }
+    void PlayKeyboardNote(int note, bool on, bool force) override;
+    bool PlaysComputerKeyboard() const override;
+    bool IsDeveloperMode() const override;
+    std::string GetProductNameWithVersion() const override;
+
+private:
+    class PresetListener : public JuceQuenmarLib::IPresetManager::IListener
+    {
+    public:
+        explicit PresetListener(BaseController& owner) : mOwner(owner) {}
+        void PresetManagerChanged() override {}
+        void CurrentPresetChanged() override;
+
+    private:
+        BaseController& mOwner;
+    };
+
+    Steinberg::IPlugView* CreateViewOnMessageThread();
+    std::string FindGuiFile() const;
+    void SetReservedInternal(std::uint32_t index, std::uint32_t slot, float value);
+    bool SlotVisibleParamExists(std::uint32_t slot) const;
+
+    BaseController& mOwner;
+    Steinberg::IPtr<HostCallBridge> mBridge;
+    std::unique_ptr<JucedViewComp> mRootView;
+    std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mBuilders;
+    JucedBaseView* mPlugView = nullptr;
+    int mHostType = 0;
+    PresetListener mPresetListener{mOwner};
+};
+
+} // namespace Quenmar::WrapperLib

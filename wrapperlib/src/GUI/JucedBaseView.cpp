@@ -1,0 +1,301 @@
+#include "wrapperlib/src/GUI/JucedBaseView.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "log/LogHelpers.h"
+#include "wrapperlib/src/GUI/HostCallBridge.h"
+#include "wrapperlib/src/GUI/IEditorClient.h"
+#include "wrapperlib/src/GUI/JucedEditorContent.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Params/WrapperLibLog.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+namespace Quenmar::WrapperLib
+{
+
+using namespace Steinberg;
+
+namespace
+{
+constexpr const char* kGuiCategory = "gui";
+} // namespace
+
+std::string JucedBaseView::BuilderLink::GetLastErrorText() const
+{
+    return mBuilder != nullptr ? mBuilder->GetLastError() : std::string();
+}
+
+JucedBaseView::JucedBaseView(Vst::EditController* controller, IEditorClient& client, JucedViewComp* root,
+                             JucedUIBuilder* builder, bool guiLoaded)
+    : EditorView(controller), mClient(client)
+{
+    mLink.mBuilder = builder;
+    mContent = std::make_unique<JucedEditorContent>(*this, &mLink, root, builder, guiLoaded);
+    if (root != nullptr)
+        SetViewRect(root->getWidth(), root->getHeight());
+}
+
+JucedBaseView::~JucedBaseView()
+{
+    // Nothing queued for the host may reach a view that is gone.
+    mClient.GetHostCallBridge().Drop(this);
+    UnregisterTimer();
+    RunOnMessageThread(
+        [this]
+        {
+            if (mContent && mContent->isOnDesktop())
+                DetachContent();
+            mContent.reset();
+        });
+}
+
+tresult PLUGIN_API JucedBaseView::isPlatformTypeSupported(FIDString type)
+{
+    if (type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0)
+        return kResultTrue;
+    return kResultFalse;
+}
+
+tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
+{
+    Log().Log(kGuiCategory, LogLevel::Notice, "In : JucedBaseView::attached");
+    if (parent == nullptr || isPlatformTypeSupported(type) != kResultTrue)
+    {
+        Log().Log(kGuiCategory, LogLevel::Error, "JucedBaseView::attached: ",
+                  parent == nullptr ? "no parent window" : "unsupported platform type");
+        return kResultFalse;
+    }
+    RunOnMessageThread([this, parent] { AttachContent(parent); });
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mAttached = true;
+    }
+    RegisterTimer();
+    const tresult result = EditorView::attached(parent, type);
+    Log().Log(kGuiCategory, LogLevel::Notice, "Out : JucedBaseView::attached");
+    return result;
+}
+
+tresult PLUGIN_API JucedBaseView::removed()
+{
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        if (!mAttached)
+            return kResultFalse;
+        mAttached = false;
+    }
+    RunOnMessageThread([this] { DetachContent(); });
+    // What the view asked of the host no longer applies; the controller's
+    // queued edits are still delivered, here on the host's UI thread.
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mClient.GetHostCallBridge().Drop(this);
+        mResizeQueued = false;
+    }
+    UnregisterTimer();
+    return EditorView::removed();
+}
+
+void JucedBaseView::AttachContent(void* parent)
+{
+    if (!mContent)
+        return;
+    JucedViewComp* root = mContent->GetJucedRoot();
+    mContent->setVisible(false);
+    if (root != nullptr)
+        mContent->setBounds(0, 0, root->getWidth(), root->getHeight());
+    // A child window of the host's X window, on the message thread's own X connection.
+    mContent->addToDesktop(0, parent);
+    mContent->setVisible(true);
+    if (root != nullptr)
+    {
+        root->InitRenderContext();
+        mContent->OnScaleChanged();
+        root->setVisible(true);
+        SetViewRect(root->getWidth(), root->getHeight());
+        root->SetApplyOptimalHeight();
+    }
+}
+
+void JucedBaseView::DetachContent()
+{
+    if (!mContent)
+        return;
+    if (JucedViewComp* root = mContent->GetJucedRoot(); root != nullptr)
+        root->DestroyOpenGLContext();
+    mContent->setVisible(false);
+    mContent->removeFromDesktop();
+}
+
+void JucedBaseView::RegisterTimer()
+{
+    // Hosts may give the frame before or after attached; without a run loop
+    // the host-bound calls go out from the message thread.
+    IPtr<Linux::IRunLoop> runLoop;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        if (!mAttached || mRunLoop || plugFrame == nullptr)
+            return;
+        Linux::IRunLoop* found = nullptr;
+        if (plugFrame->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&found)) != kResultOk ||
+            found == nullptr)
+            return;
+        runLoop = owned(found);
+        mRunLoop = runLoop;
+    }
+    HostCallBridge& bridge = mClient.GetHostCallBridge();
+    bridge.BeginDeferring();
+    runLoop->registerTimer(&bridge, HostCallBridge::kTimerIntervalMs);
+}
+
+void JucedBaseView::UnregisterTimer()
+{
+    IPtr<Linux::IRunLoop> runLoop;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        runLoop = mRunLoop;
+        mRunLoop = nullptr;
+    }
+    if (!runLoop)
+        return;
+    HostCallBridge& bridge = mClient.GetHostCallBridge();
+    runLoop->unregisterTimer(&bridge);
+    bridge.EndDeferring();
+}
+
+tresult PLUGIN_API JucedBaseView::setFrame(IPlugFrame* frame)
+{
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        plugFrame = frame;
+    }
+    if (frame == nullptr)
+        UnregisterTimer();
+    else
+        RegisterTimer();
+    return kResultTrue;
+}
+
+tresult PLUGIN_API JucedBaseView::getSize(ViewRect* size)
+{
+    if (size == nullptr)
+        return kResultFalse;
+    bool found = false;
+    RunOnMessageThread(
+        [&]
+        {
+            JucedViewComp* root = mContent ? mContent->GetJucedRoot() : nullptr;
+            if (root == nullptr)
+                return;
+            *size = ViewRect(0, 0, root->getWidth(), root->getHeight());
+            found = true;
+        });
+    return found ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* rect)
+{
+    if (rect == nullptr)
+        return kResultFalse;
+    bool found = false;
+    RunOnMessageThread(
+        [&]
+        {
+            JucedViewComp* root = mContent ? mContent->GetJucedRoot() : nullptr;
+            if (root == nullptr)
+                return;
+            rect->right = rect->left + root->getWidth();
+            rect->bottom = rect->top + root->getHeight();
+            found = true;
+        });
+    return found ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)
+{
+    if (newSize == nullptr)
+        return kResultFalse;
+    const ViewRect size = *newSize;
+    SetViewRect(size.getWidth(), size.getHeight());
+    RunOnMessageThread(
+        [this, size]
+        {
+            if (mContent)
+                mContent->setBounds(0, 0, size.getWidth(), size.getHeight());
+        });
+    return kResultTrue;
+}
+
+void JucedBaseView::SetViewRect(int width, int height)
+{
+    std::lock_guard<std::mutex> lock(mStateMutex);
+    mViewRect = ViewRect(0, 0, width, height);
+    rect = mViewRect;
+}
+
+ViewRect JucedBaseView::GetViewRect() const
+{
+    std::lock_guard<std::mutex> lock(mStateMutex);
+    return mViewRect;
+}
+
+bool JucedBaseView::IsAttached() const
+{
+    std::lock_guard<std::mutex> lock(mStateMutex);
+    return mAttached;
+}
+
+void JucedBaseView::ResizeHostWindow(int width, int height)
+{
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mViewRect = ViewRect(0, 0, width, height);
+        rect = mViewRect;
+        mWantedRect = mViewRect;
+        if (mResizeQueued)
+            return;
+        mResizeQueued = true;
+    }
+    mClient.GetHostCallBridge().Post([this] { DeliverResize(); }, this);
+}
+
+void JucedBaseView::DeliverResize()
+{
+    // A removed view leaves the host's frame alone: hosts may free it
+    // after removed without clearing it first.
+    IPlugFrame* frame = nullptr;
+    ViewRect wanted;
+    {
+        std::lock_guard<std::mutex> lock(mStateMutex);
+        mResizeQueued = false;
+        frame = mAttached ? plugFrame : nullptr;
+        wanted = mWantedRect;
+    }
+    if (frame == nullptr)
+        return;
+    if (frame->resizeView(this, &wanted) != kResultTrue)
+        Log().Log(kGuiCategory, LogLevel::Warning, "The host refused the editor size ", wanted.getWidth(),
+                  "x", wanted.getHeight());
+}
+
+void JucedBaseView::SetEditorVisible(bool visible)
+{
+    mClient.SetEditorVisible(visible);
+}
+
+bool JucedBaseView::RebuildGui()
+{
+    return mClient.RebuildGui(*this);
+}
+
+void JucedBaseView::ShowRootView(JucedViewComp* root, JucedUIBuilder* builder)
+{
+    mLink.mBuilder = builder;
+    if (mContent)
+        mContent->ShowRootView(root, builder, &mLink);
+}
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,153 @@
+#include "wrapperlib/src/GUI/JucedEditorContent.h"
+
+#include "KnownFolders.h"
+#include "log/LogHelpers.h"
+#include "wrapperlib/src/GUI/EditorKeyCommands.h"
+#include "wrapperlib/src/GUI/IEditorClient.h"
+#include "wrapperlib/src/GUI/JucedBaseView.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/XEventQueueWaker.h"
+
+namespace Quenmar::WrapperLib
+{
+
+JucedEditorContent::JucedEditorContent(JucedBaseView& view, JuceQuenmarLib::DeclarativeUI::IViewBuilder* link,
+                                       JucedViewComp* root, JucedUIBuilder* builder, bool guiLoaded)
+    : BaseView(link, root, guiLoaded), mView(view), mRoot(root), mBuilder(builder),
+      mComputerKeyboard([&client = view.GetClient()](int note, bool on, bool force)
+                        { client.PlayKeyboardNote(note, on, force); },
+                        view.GetClient().PlaysComputerKeyboard(), true)
+{
+    setWantsKeyboardFocus(true);
+    if (mRoot != nullptr)
+    {
+        setBounds(0, 0, mRoot->getWidth(), mRoot->getHeight());
+        mRoot->SetBaseView(this);
+        mRoot->SetOwnerView(this);
+    }
+    startTimer(kVisibilityPollMs);
+}
+
+JucedEditorContent::~JucedEditorContent()
+{
+    stopTimer();
+    if (mRoot != nullptr)
+        mRoot->SetOwnerView(nullptr);
+}
+
+int JucedEditorContent::FollowRoot()
+{
+    if (mRoot == nullptr)
+        return getHeight();
+    mResizeInProgress = true;
+    setBounds(0, 0, mRoot->getWidth(), mRoot->getHeight());
+    // Unchanged bounds run no layout: the host is asked all the same, unless
+    // the root only took the size the host itself gave. Echoing that back
+    // would answer each host resize with a request, and two sizes in flight
+    // would then bounce between host and GUI for ever.
+    if (!(mFollowingHost && getBounds() == mHostBounds))
+        mView.ResizeHostWindow(mRoot->getWidth(), mRoot->getHeight());
+    mResizeInProgress = false;
+    return getHeight();
+}
+
+void JucedEditorContent::LayoutChildren()
+{
+    BaseView::LayoutChildren();
+    // The host resized the view: the root view takes the new size.
+    if (!mResizeInProgress && mRoot != nullptr && !getBounds().isEmpty() &&
+        (mRoot->getWidth() != getWidth() || mRoot->getHeight() != getHeight()))
+    {
+        mFollowingHost = true;
+        mHostBounds = getBounds();
+        mRoot->setBounds(0, 0, getWidth(), getHeight());
+        mFollowingHost = false;
+    }
+}
+
+bool JucedEditorContent::Rebuild()
+{
+    return mView.RebuildGui();
+}
+
+void JucedEditorContent::ShowRootView(JucedViewComp* root, JucedUIBuilder* builder,
+                                      JuceQuenmarLib::DeclarativeUI::IViewBuilder* /*link*/)
+{
+    if (mRoot != nullptr)
+        mRoot->SetOwnerView(nullptr);
+    mRoot = root;
+    mBuilder = builder;
+    ReplaceRootView(root);
+    if (mRoot == nullptr)
+        return;
+    mRoot->SetOwnerView(this);
+    FollowRoot();
+    if (isOnDesktop())
+        mRoot->InitRenderContext();
+}
+
+void JucedEditorContent::timerCallback()
+{
+    PollVisibility();
+    XEventQueueWaker::WakeIfEventsWait(getPeer());
+}
+
+void JucedEditorContent::PollVisibility()
+{
+    const juce::ComponentPeer* peer = getPeer();
+    const bool visible = isShowing() && peer != nullptr && !peer->isMinimised();
+    if (visible == mWindowVisible)
+        return;
+    mWindowVisible = visible;
+    mView.SetEditorVisible(visible);
+}
+
+// ---- Keys -----------------------------------------------------------------------------------------
+
+bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
+{
+    IEditorClient& client = mView.GetClient();
+    const EditorKey command =
+        ClassifyEditorKey(key, EditorKeyContext{client.PlaysComputerKeyboard(), false, false});
+    switch (command.command)
+    {
+    case EditorKeyCommand::LoggingSwitch:
+    {
+        std::string desktop;
+        Platform::GetKnownFolder(Platform::KnownFolder::Desktop, desktop);
+        if (!SwitchLoggingOn(client.IsDeveloperMode(), desktop, client.GetProductNameWithVersion()))
+            QUENMAR_LOG("gui", LogLevel::Notice, "The logging switch needs the developer mode");
+        return true;
+    }
+    case EditorKeyCommand::None:
+        break;
+    default:
+        // Escape is the root view's; the browser, reload, undo and zoom commands
+        // belong to views this editor does not show.
+        return false;
+    }
+    return mComputerKeyboard.KeyPressed(
+        key.getKeyCode(), ComputerKeyboard::ScanCodeOfKeyCode(key.getKeyCode()), key.getModifiers());
+}
+
+bool JucedEditorContent::keyStateChanged(bool isKeyDown)
+{
+    if (!isKeyDown)
+        mComputerKeyboard.ReleaseKeysNoLongerDown();
+    return false;
+}
+
+void JucedEditorContent::focusLost(juce::Component::FocusChangeType cause)
+{
+    mComputerKeyboard.ReleaseAll();
+    BaseView::focusLost(cause);
+}
+
+void JucedEditorContent::focusOfChildComponentChanged(juce::Component::FocusChangeType)
+{
+    if (!hasKeyboardFocus(true))
+        mComputerKeyboard.ReleaseAll();
+}
+
+} // namespace Quenmar::WrapperLib

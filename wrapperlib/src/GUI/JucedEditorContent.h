@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include "DeclarativeUI/Views/BaseView.h"
+#include "wrapperlib/src/GUI/ComputerKeyboard.h"
+
+namespace Quenmar::WrapperLib
+{
+
+class JucedBaseView;
+class JucedUIBuilder;
+class JucedViewComp;
+
+/// The editor's component: the base view that holds the root view inside the
+/// host's window. It follows the root view's size and asks the host to
+/// follow in turn, keeps the host window's visibility, and rebuilds the GUI
+/// on request. The host-facing object is JucedBaseView, which owns it; the
+/// component lives and dies on the message thread.
+class JucedEditorContent : public JuceQuenmarLib::DeclarativeUI::BaseView, private juce::Timer
+{
+public:
+    static constexpr int kVisibilityPollMs = 100;
+
+    JucedEditorContent(JucedBaseView& view, JuceQuenmarLib::DeclarativeUI::IViewBuilder* link,
+                       JucedViewComp* root, JucedUIBuilder* builder, bool guiLoaded);
+    ~JucedEditorContent() override;
+
+    /// Takes the root view's size and asks the host for it; the resulting height.
+    int FollowRoot();
+    void LayoutChildren() override;
+    bool Rebuild() override;
+    /// Shows another root view (after a rebuild).
+    void ShowRootView(JucedViewComp* root, JucedUIBuilder* builder,
+                      JuceQuenmarLib::DeclarativeUI::IViewBuilder* link);
+
+    JucedViewComp* GetJucedRoot() const { return mRoot; }
+    JucedUIBuilder* GetUIBuilder() const { return mBuilder; }
+    JucedBaseView& GetPlugView() const { return mView; }
+    bool IsEditorWindowVisible() const { return mWindowVisible; }
+    /// Polls the visibility now (the timer's work; tests call it).
+    void PollVisibility();
+
+    /// The editor-wide key commands and the computer keyboard.
+    bool keyPressed(const juce::KeyPress& key) override;
+    bool keyStateChanged(bool isKeyDown) override;
+    void focusLost(juce::Component::FocusChangeType cause) override;
+    void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
+    ComputerKeyboard& GetComputerKeyboard() { return mComputerKeyboard; }
+
+private:
+    /// Polls the visibility and wakes the message thread for X events that
+    /// wait unread in Xlib's queue (see XEventQueueWaker).
+    void timerCallback() override;
+
+    JucedBaseView& mView;
+    JucedViewComp* mRoot;
+    JucedUIBuilder* mBuilder;
+    bool mResizeInProgress = false;
+    /// The root is taking the size the host gave (mHostBounds).
+    bool mFollowingHost = false;
+    juce::Rectangle<int> mHostBounds;
+    bool mWindowVisible = true;
+    ComputerKeyboard mComputerKeyboard;
+};
+
+} // namespace Quenmar::WrapperLib

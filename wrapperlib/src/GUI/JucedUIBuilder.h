@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "Undo/IUndoSystemGetter.h"
+#include "wrapperlib/src/Params/GuiParamControllerGenerator.h"
+
+namespace Quenmar::WrapperLib
+{
+
+class IParamManager;
+class ParamMappingMgr;
+
+/// The UI builder of the plug-in's editor: the generic builder with the
+/// plug-in's answers. Its widgets get plug-in parameter controllers, the
+/// parameter names of the GUI description are resolved among the parameters
+/// of the instrument in its slot (ids offset by the slot), and it writes the
+/// developers' parameter list. Message thread only.
+class JucedUIBuilder : public JuceQuenmarLib::DeclarativeUI::UIBuilder,
+                       public JuceQuenmarLib::IUndoSystemGetter
+{
+public:
+    using IParameterController = JuceQuenmarLib::DeclarativeUI::IParameterController;
+    using IViewControlled = JuceQuenmarLib::DeclarativeUI::IViewControlled;
+    using IViewOwner = JuceQuenmarLib::DeclarativeUI::IViewOwner;
+
+    static constexpr const char* kParamListFile = "/param.txt";
+    static constexpr int kParamListColumn = 20;
+    static constexpr const char* kMidiHelperMarker = "MIDI CC helper ";
+
+    JucedUIBuilder(IParamManager& manager, ParamMappingMgr* mappings,
+                   JuceQuenmarLib::IPresetManager* presetManager,
+                   JuceQuenmarLib::DeclarativeUI::SmartComponent* root, std::uint32_t slot);
+
+    // IParameterControllerGenerator
+    std::unique_ptr<IParameterController> CreateParamController(int paramId, IViewOwner* owner,
+                                                                IViewControlled* view) override;
+    void RetargetParamController(IParameterController& controller, int paramId,
+                                 IViewControlled* view) override;
+    // IUndoSystemGetter: the plug-in's undo history, for widgets that group
+    // several edits into one step (a patch cable's drag). Null when the
+    // parameter manager keeps none.
+    void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
+    void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
+    JuceQuenmarLib::IUndoSystem* GetUndoSystem() override;
+
+    /// Writes the parameter list to the desktop folder (non-zero: with the MIDI helpers).
+    void DumpParams(int includeMidiHelpers) override;
+    /// The parameter list's text (what DumpParams writes).
+    std::string MakeParamList(bool includeMidiHelpers) const;
+
+    /// A name of the slot's instrument: its id + slot × 1,000,000; unknown
+    /// names throw in strict mode and give -1 otherwise.
+    int ResolveParamId(const std::string& componentName, const std::string& parameterText,
+                       bool& internal) override;
+
+    /// NKS hosts poll the editor's size less often.
+    void SetNksHost(bool nks) { mNksHost = nks; }
+    bool IsNksHost() const { return mNksHost; }
+    void SetHostType(int type) { mHostType = type; }
+    int GetHostType() const { return mHostType; }
+    void SetStandaloneHost(bool standalone) { mStandaloneHost = standalone; }
+    bool IsStandaloneHost() const { return mStandaloneHost; }
+    std::uint32_t GetInstrumentId() const;
+    /// The option word given to SetFlags (kept: the strict flag is read here).
+    void SetBuildFlags(std::uint32_t flags)
+    {
+        mBuildFlags = flags;
+        SetFlags(flags);
+    }
+
+private:
+    IParamManager& mManager;
+    ParamMappingMgr* mMappings;
+    GuiParamControllerGenerator mControllers;
+    std::uint32_t mBuildFlags = 0;
+    bool mNksHost = false;
+    bool mStandaloneHost = false;
+    int mHostType = 0;
+};
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,187 @@
+// The instance's side of the link with the maker's standalone application:
+// what it sends when the application connects and how it answers the
+// application's notifications.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include "log/CLog.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+enum NotificationType : int32_t
+{
+    kControllerFound = 0,
+    kDeviceRemoved = 1,
+    kRecreateRemoteConsole = 2,
+    kTempo = 3,
+};
+
+std::vector<uint8_t> TextBytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+/// Names joined by zero bytes.
+std::vector<uint8_t> NameListBytes(const std::vector<std::string>& names)
+{
+    std::vector<uint8_t> bytes;
+    for (const std::string& name : names)
+    {
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+std::optional<size_t> ReservedIndex(const char* name)
+{
+    const auto& names = ReservedParams::kReservedNames;
+    const auto found =
+        std::find_if(names.begin(), names.end(), [name](const char* n) { return std::strcmp(n, name) == 0; });
+    if (found == names.end())
+        return std::nullopt;
+    return static_cast<size_t>(found - names.begin());
+}
+} // namespace
+
+void BaseController::SetStandaloneListener(IStandaloneApplication* listener)
+{
+    StandaloneHostNotifier::SetStandaloneListener(listener);
+    if (!listener)
+        return;
+    if (mOutputMidiManager)
+    {
+        const OutputMidiManager::StandaloneSettings& settings = mOutputMidiManager->GetStandaloneSettings();
+        SendToStandalone(kExcludedInputs, NameListBytes(settings.mExcludedMidiInputs));
+        SendToStandalone(kExcludedOutputs, NameListBytes(settings.mExcludedMidiOutputs));
+        if (settings.mEnableMidiOutput)
+            SendToStandalone(kEnableMidiOutput, std::vector<uint8_t>{1});
+        if (settings.mOpenAllInputs || settings.mOpenAllOutputs)
+            SendToStandalone(kPortOverrides, {static_cast<uint8_t>(settings.mOpenAllInputs ? 1 : 0),
+                                              static_cast<uint8_t>(settings.mOpenAllOutputs ? 1 : 0)});
+        if (!settings.mOpenAllInputs)
+        {
+            if (settings.mMidiInputs.empty())
+            {
+                const std::string input = mOutputMidiManager->GetInputDeviceName();
+                const std::string output = mOutputMidiManager->GetOutputDeviceName();
+                if (!input.empty())
+                    SendToStandalone(kOpenMidiPort, TextBytes(input));
+                if (!output.empty() && output != input)
+                    SendToStandalone(kOpenMidiPort, TextBytes(output));
+            }
+            else
+            {
+                for (const std::string& port : settings.mMidiInputs)
+                    SendToStandalone(kOpenMidiPort, TextBytes(port));
+            }
+        }
+        if (!settings.mOpenAllOutputs)
+            for (const std::string& port : settings.mMidiOutputs)
+                SendToStandalone(kOpenOutputPort, TextBytes(port));
+    }
+    const std::vector<int32_t> collected = TakeCollectedValues();
+    if (!collected.empty() && HasStandaloneListener())
+    {
+        std::vector<int32_t> values{static_cast<int32_t>(collected.size())};
+        values.insert(values.end(), collected.begin(), collected.end());
+        SendToStandalone(kCollectedValues, Int32Bytes(values));
+    }
+    const auto [minimum, maximum] = GetSampleRateRange();
+    SendToStandalone(kRateRange, Int32Bytes({minimum, maximum}));
+}
+
+void BaseController::OnStandaloneHostNotification(int32_t type, const void* data, int32_t size)
+{
+    switch (type)
+    {
+    case kControllerFound:
+    {
+        if (!data || !mOutputMidiManager)
+            return;
+        const std::string name(
+            static_cast<const char*>(data),
+            strnlen(static_cast<const char*>(data), size > 0 ? static_cast<size_t>(size) : 0));
+        if (name.empty() || !mOutputMidiManager->SelectControllerByName(name))
+            return;
+        const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
+        const BaseParameter* parameter = id ? FindParamInterface(*id) : nullptr;
+        if (!parameter)
+            return;
+        if (mOutputMidiManager->GetCurrentControllerName().empty())
+        {
+            SetParamValue(0, *id, ParamValue(0.0f));
+            return;
+        }
+        const auto& texts = parameter->GetValueStrings();
+        const auto found = std::find(texts.begin(), texts.end(), name);
+        if (found == texts.end())
+            return;
+        const auto index = static_cast<float>(found - texts.begin());
+        SetParamValue(0, *id,
+                      ParamValue(texts.size() > 1 ? index / static_cast<float>(texts.size() - 1) : 0.0f));
+        return;
+    }
+    case kDeviceRemoved:
+    case kRecreateRemoteConsole:
+        // This product keeps no device list and no remote console: nothing to do.
+        return;
+    case kTempo:
+    {
+        if (!data || size < static_cast<int32_t>(sizeof(float) + 1))
+            return;
+        float tempo = 0.0f;
+        std::memcpy(&tempo, data, sizeof(tempo));
+        const uint8_t sync = static_cast<const uint8_t*>(data)[sizeof(float)];
+        if (const auto index = ReservedIndex("StandaloneTempo"))
+            if (const auto id = GetReservedParamId(*index, 0))
+            {
+                const float normalized = GetDescriptor(*id).mMapping.ValueToNormalized(tempo);
+                if (normalized != GetParamFloatValue(*id))
+                    SetParamValue(0, *id, ParamValue(normalized));
+            }
+        if (const auto index = ReservedIndex("StandaloneTempoExternalSync"))
+            if (const auto id = GetReservedParamId(*index, 0))
+            {
+                const float value = sync != 0 ? 1.0f : 0.0f;
+                if (value != GetParamFloatValue(*id))
+                    SetParamValue(0, *id, ParamValue(value));
+            }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// ---- Note input ----------------------------------------------------------------------------------
+
+std::optional<ParamId> BaseController::GetKeyboardNoteParamId(uint32_t slot) const
+{
+    return GetReservedParamId(ReservedParams::kKeyboardNote1, slot);
+}
+
+void BaseController::PlayKeyboardNote(int note, bool on, bool force)
+{
+    constexpr int kNoteCount = 128;
+    constexpr float kNoteOnValue = 100.0f / 127.0f;
+    constexpr int kNoteInputOrigin = 2;
+    const auto first = GetKeyboardNoteParamId(0);
+    if (!first || note < 0 || note >= kNoteCount)
+        return;
+    const ParamId id = *first + static_cast<ParamId>(note);
+    if (!on && !force && GetParamFloatValue(id) == 0.0f)
+        return;
+    BeginEdit(kNoteInputOrigin, id);
+    SetParamValue(kNoteInputOrigin, id, ParamValue(on ? kNoteOnValue : 0.0f));
+    EndEdit(kNoteInputOrigin, id);
+}
+
+} // namespace Quenmar::WrapperLib

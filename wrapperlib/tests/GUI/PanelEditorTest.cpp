@@ -1,0 +1,375 @@
+// The instrument's editor as a host opens it: the controller builds the
+// panel from the bundle's GUI description, the view becomes a child of the
+// host's window, and a GUI edit reaches the host as a gesture on its UI thread.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/MouseEventSpec.h"
+#include "Preset/PresetManager.h"
+#include "widgets/buttons/IButton.h"
+#include "widgets/keyboards/SoftKeyboard.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/HostCallBridge.h"
+#include "wrapperlib/src/GUI/JucedBaseView.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/tests/VST3/ControllerFixture.h"
+
+// Last: its macros (Bool, None...) would clash with the names above.
+#include <X11/Xlib.h>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+using namespace Steinberg;
+
+class RunLoopFrame : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* rect) override
+    {
+        ++mResizes;
+        view->onSize(rect);
+        return kResultTrue;
+    }
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler*, Linux::FileDescriptor) override
+    {
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler*) override { return kResultOk; }
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval) override
+    {
+        mTimers.insert(handler);
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override
+    {
+        mTimers.erase(handler);
+        return kResultOk;
+    }
+    void FireTimers()
+    {
+        const std::set<Linux::ITimerHandler*> timers = mTimers;
+        for (Linux::ITimerHandler* timer : timers)
+            timer->onTimer();
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid))
+        {
+            *obj = static_cast<IPlugFrame*>(this);
+            return kResultOk;
+        }
+        if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+        {
+            *obj = static_cast<Linux::IRunLoop*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 2; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::set<Linux::ITimerHandler*> mTimers;
+    int mResizes = 0;
+};
+
+class GestureRecorder : public Vst::IComponentHandler
+{
+public:
+    tresult PLUGIN_API beginEdit(Vst::ParamID id) override { return Record("begin", id, 0.0); }
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue value) override
+    {
+        return Record("perform", id, value);
+    }
+    tresult PLUGIN_API endEdit(Vst::ParamID id) override { return Record("end", id, 0.0); }
+    tresult PLUGIN_API restartComponent(int32) override { return kResultOk; }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 2; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    struct Call
+    {
+        std::string mWhat;
+        Vst::ParamID mId;
+        double mValue;
+        std::thread::id mThread;
+    };
+    tresult Record(const char* what, Vst::ParamID id, double value)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.push_back({what, id, value, std::this_thread::get_id()});
+        return kResultOk;
+    }
+    std::vector<Call> Calls()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCalls;
+    }
+    std::mutex mMutex;
+    std::vector<Call> mCalls;
+};
+
+class PanelEditorTest : public InitialisedController
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+
+    void SetUp() override
+    {
+        InitialisedController::SetUp();
+        mDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(mDisplay, nullptr);
+        mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1280, 800, 0, 0, 0x202020);
+        XMapWindow(mDisplay, mParent);
+        XSync(mDisplay, False);
+        mController->setComponentHandler(&mHost);
+    }
+
+    void TearDown() override
+    {
+        mController->setComponentHandler(nullptr);
+        InitialisedController::TearDown();
+        if (mDisplay != nullptr)
+        {
+            XDestroyWindow(mDisplay, mParent);
+            XCloseDisplay(mDisplay);
+        }
+    }
+
+    void WaitForFirstFrame(JucedViewComp& root)
+    {
+        for (int tries = 0; tries < 500; ++tries)
+        {
+            int frames = 0;
+            RunOnMessageThread([&] { frames = root.GetFramesDrawn(); });
+            if (frames > 0)
+                return;
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    Display* mDisplay = nullptr;
+    ::Window mParent = 0;
+    RunLoopFrame mFrame;
+    GestureRecorder mHost;
+};
+
+TEST_F(PanelEditorTest, TheHostOpensThePanelAndAGuiEditReachesItAsAGestureOnItsUiThread)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ControllerEditor& editor = mController->GetEditor();
+    JucedUIBuilder* builder = editor.FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetLastError(), "");
+    ASSERT_NE(editor.GetRootView(), nullptr);
+
+    // Every host-visible parameter of a panel module has its widget.
+    // Patch inputs are jacks named by the cable manager's numbering.
+    for (const char* name : {"Osc1_Width", "Osc3_Coarse", "Filter_Cutoff", "Filter_Resonance", "Seq_Step1Bus",
+                             "Patch", "Patch In 1", "Patch In 73", "Patch Out 63"})
+        EXPECT_NE(builder->FindComponentByName(name), nullptr) << name;
+
+    view->setFrame(&mFrame);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                             kPlatformTypeX11EmbedWindowID),
+              kResultOk);
+    WaitForFirstFrame(*editor.GetRootView());
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_GT(size.getWidth(), 600);
+    EXPECT_LE(size.getHeight(), 800) << "the panel fits the screen";
+    for (int i = 0; i < 30; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::filesystem::create_directories("pictures");
+    const std::string shot = (std::filesystem::current_path() / "pictures" / "instrument-panel.png").string();
+    const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                                std::to_string(size.getHeight()) + "+0+0 " + shot;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    // A knob's controller as the GUI drives it, on the message thread.
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    RunOnMessageThread(
+        [&]
+        {
+            auto controller = builder->CreateParamController(static_cast<int>(*cutoff), nullptr, nullptr);
+            ASSERT_NE(controller, nullptr);
+            controller->BeginEdit();
+            controller->SetValue(0.25f, false);
+            controller->EndEdit();
+        });
+    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(*cutoff), 0.25f);
+    for (int i = 0; i < 10; ++i)
+        mFrame.FireTimers();
+    const auto calls = mHost.Calls();
+    std::vector<std::string> kinds;
+    for (const auto& call : calls)
+    {
+        EXPECT_EQ(call.mThread, std::this_thread::get_id()) << call.mWhat;
+        if (call.mId == static_cast<Vst::ParamID>(mController->GetHostParamId(*cutoff)))
+            kinds.push_back(call.mWhat);
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), "begin");
+    EXPECT_EQ(kinds.back(), "end");
+
+    // The panel's keyboard: a press on middle C plays note 60 through its
+    // keyboard-note parameter, which lights the key; the release sends 0.
+    const std::optional<uint32_t> middleC =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "KeyboardNote61");
+    ASSERT_TRUE(middleC.has_value());
+    auto* keyboard =
+        dynamic_cast<JuceQuenmarLib::SoftKeyboard*>(builder->FindComponentByName("Panel Keyboard"));
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_EQ(keyboard->NoteOfKey(24), 60);
+    ASSERT_EQ(keyboard->GetEntryCount(), 61u);
+    EXPECT_EQ(keyboard->GetParamIdFromIdx(24), static_cast<int>(*middleC));
+    JuceQuenmarLib::IButton* key = keyboard->GetKey(24);
+    ASSERT_NE(key, nullptr);
+    auto pressAt = [&](bool down)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                JuceQuenmarLib::DeclarativeUI::MouseEventSpec spec;
+                spec.mX = 5.0f;
+                spec.mY = static_cast<float>(key->getHeight());
+                spec.mEventComponent = key;
+                spec.mModifiers = juce::ModifierKeys::leftButtonModifier;
+                const juce::MouseEvent event = JuceQuenmarLib::DeclarativeUI::MakeMouseEvent(spec);
+                if (down)
+                    key->mouseDown(event);
+                else
+                    key->mouseUp(event);
+            });
+    };
+    pressAt(true);
+    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(*middleC), 1.0f);
+    bool lit = false;
+    RunOnMessageThread([&] { lit = key->GetToggleState(); });
+    EXPECT_TRUE(lit);
+    pressAt(false);
+    EXPECT_EQ(mController->GetParamFloatValue(*middleC), 0.0f);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+    EXPECT_EQ(editor.GetPlugView(), nullptr);
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+using FrontEndOperationsTest = InitialisedController;
+
+TEST_F(FrontEndOperationsTest, SlotBuildersPresetDataAndTheCurrentPresetsEditedMark)
+{
+    try
+    {
+        mController->GetSlotUIBuilder(1);
+        ADD_FAILURE() << "slot 1 has no builder before its GUI is built";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "No UI builder available for this slot idx: 1");
+    }
+    EXPECT_NO_THROW(mController->GetCurrentPresetData());
+
+    // The hardware output's save indicator follows the current preset's edited mark.
+    mController->CreateOutputHWManager();
+    OutputHWManager* output = mController->GetOutputHWManager();
+    ASSERT_NE(output, nullptr);
+    const int before = output->GetPresetModifiedUpdates();
+    RunOnMessageThread([&] { mController->GetPresetManager()->NotifyListenersCurrentPresetChanged(); });
+    EXPECT_EQ(output->GetPresetModifiedUpdates(), before + 1);
+    EXPECT_EQ(output->IsPresetModified(), mController->GetPresetManager()->IsCurrentPresetEdited());
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+using UIBuilderNamesTest = InitialisedController;
+
+TEST_F(UIBuilderNamesTest, NamesResolveInTheSlotsInstrumentAndTheParameterListLeavesOutMidiHelpersOnRequest)
+{
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::DeclarativeUI::SmartComponent root("Root");
+            std::unique_ptr<JucedUIBuilder> builder = mController->MakeUIBuilder(0, "", &root);
+            const std::optional<uint32_t> index =
+                GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+            ASSERT_TRUE(index.has_value());
+            bool internal = false;
+            EXPECT_EQ(builder->ResolveParamId("Knob", "Filter_Cutoff", internal), static_cast<int>(*index));
+            EXPECT_FALSE(internal);
+            EXPECT_EQ(builder->ResolveParamId("Knob", "No Such Name", internal), -1);
+
+            builder->SetBuildFlags(JucedUIBuilder::kFlagStrictParams);
+            try
+            {
+                builder->ResolveParamId("Knob", "No Such Name", internal);
+                ADD_FAILURE() << "strict names throw";
+            }
+            catch (const std::exception& error)
+            {
+                EXPECT_NE(
+                    std::string(error.what())
+                        .find("Vst Parameter (name:No Such Name,idx:-1) not defined for component Knob"),
+                    std::string::npos)
+                    << error.what();
+            }
+
+            const std::string without = builder->MakeParamList(false);
+            const std::string with = builder->MakeParamList(true);
+            EXPECT_NE(without.find("Param: Filter_Cutoff"), std::string::npos);
+            EXPECT_EQ(without.find(JucedUIBuilder::kMidiHelperMarker), std::string::npos);
+            EXPECT_NE(with.find(JucedUIBuilder::kMidiHelperMarker), std::string::npos);
+            EXPECT_NE(with.find(" ---- "), std::string::npos) << "a switch lists its value strings";
+        });
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing

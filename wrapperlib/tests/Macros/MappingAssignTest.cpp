@@ -1,0 +1,177 @@
+// Assigning targets to mapping entries: the target keeps its value, a target
+// belongs to one macro entry only, and every assignment can be undone.
+
+#include "MappingFixture.h"
+
+#include "Undo/IUndoSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace Quenmar::WrapperLib::MacrosTest
+{
+namespace
+{
+
+/// An undo history of lambdas only.
+class LambdaHistory : public JuceQuenmarLib::IUndoSystem
+{
+public:
+    struct Change
+    {
+        std::function<bool()> mRedo;
+        std::function<bool()> mUndo;
+        std::string mName;
+    };
+    void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
+                         const std::string& name) override
+    {
+        mChanges.resize(mIndex);
+        mChanges.push_back({std::move(redo), std::move(undo), name});
+        ++mIndex;
+    }
+    void Undo() override
+    {
+        mPerforming = true;
+        mChanges[--mIndex].mUndo();
+        mPerforming = false;
+    }
+    void Redo() override
+    {
+        mPerforming = true;
+        mChanges[mIndex++].mRedo();
+        mPerforming = false;
+    }
+    bool CanUndo() const override { return mIndex > 0; }
+    bool CanRedo() const override { return mIndex < mChanges.size(); }
+    bool IsPerformingUndoRedo() const override { return mPerforming; }
+    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    int GetCurrentIndex() const override { return static_cast<int>(mIndex); }
+    int GetNumTransactions() const override { return static_cast<int>(mChanges.size()); }
+    std::string GetTransactionName(int index) const override { return mChanges[index - 1].mName; }
+    void Clear() override { mChanges.clear(); }
+    void GoTo(int) override {}
+    void BeginTransaction(const std::string&, bool) override {}
+    void EndTransaction(bool) override {}
+    void SetNextTransactionName(const std::string&) override {}
+    void ResumeTransaction() override {}
+    void MarkChangeTime() override {}
+    bool IsTransactionOpen() const override { return false; }
+    bool HasPendingTransactionName() const override { return false; }
+    bool WillStartNewTransaction() const override { return true; }
+    void SetTransactionUndoOrder(bool) override {}
+
+    std::vector<Change> mChanges;
+    size_t mIndex = 0;
+    bool mPerforming = false;
+};
+
+std::string Entries(MappingRig& rig)
+{
+    std::string text;
+    for (const char* entry : {"Macro1_Mapped1", "Macro1_Mapped2", "__HW_Mapped__0"})
+    {
+        const int32_t target = rig.mManager.GetMappedParamId(MappingRig::Id(entry), -2);
+        text += std::string(entry) + "=" +
+                (target == -1 ? std::string("-")
+                              : rig.mFrontEnd.GetDescriptor(static_cast<ParamId>(target)).mName) +
+                " ";
+    }
+    return text;
+}
+
+TEST(MappingAssign, AssignmentsKeepTheSoundMoveBetweenEntriesAndUndo)
+{
+    MappingRig rig;
+    LambdaHistory history;
+    rig.mManager.SetUndoSystem(&history);
+    const ParamId macro = MappingRig::Id("Macro1");
+
+    rig.mManager.AssignMapping(macro, static_cast<int32_t>(MappingRig::Id("Cutoff")), 0);
+    EXPECT_EQ(Entries(rig), "Macro1_Mapped1=Cutoff Macro1_Mapped2=- __HW_Mapped__0=- ");
+    // The cutoff keeps its value: the knob goes where the full range gives it.
+    EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("Cutoff"), 0.2f);
+    EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("Macro1"), 0.2f);
+    ASSERT_EQ(history.mChanges.size(), 1u);
+    EXPECT_EQ(history.mChanges[0].mName, "Macro1 :  --> Cutoff");
+
+    // The same target on the other entry leaves the first one.
+    rig.mManager.AssignMapping(macro, static_cast<int32_t>(MappingRig::Id("Cutoff")), 1);
+    EXPECT_EQ(Entries(rig), "Macro1_Mapped1=- Macro1_Mapped2=Cutoff __HW_Mapped__0=- ");
+
+    // A hardware control's single entry.
+    rig.mManager.AssignMapping(MappingRig::Id("HW_Knob1"), static_cast<int32_t>(MappingRig::Id("Reso")), -1);
+    EXPECT_EQ(Entries(rig), "Macro1_Mapped1=- Macro1_Mapped2=Cutoff __HW_Mapped__0=Reso ");
+    EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("Reso"), 0.4f);
+
+    while (history.CanUndo())
+        history.Undo();
+    EXPECT_EQ(Entries(rig), "Macro1_Mapped1=- Macro1_Mapped2=- __HW_Mapped__0=- ");
+    while (history.CanRedo())
+        history.Redo();
+    EXPECT_EQ(Entries(rig), "Macro1_Mapped1=- Macro1_Mapped2=Cutoff __HW_Mapped__0=Reso ");
+    // Undo and redo recorded nothing of their own.
+    EXPECT_EQ(history.mChanges.size(), 4u);
+
+    // The audio thread sees the last assignment.
+    MappingValuePairs out;
+    MappingValuePairs bases;
+    out.reserve(8);
+    bases.reserve(8);
+    rig.mManager.ComputeMappedValues(macro, ParamValue(1.0f), MappingValueTables{}, out, bases);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].first, MappingRig::Id("Cutoff"));
+    EXPECT_EQ(rig.mManager.FindParamMapping(MappingRig::Id("HW_Knob1")), MappingRig::Id("Reso"));
+
+    // A macro has no "only entry"; an entry past the last does nothing.
+    rig.mManager.AssignMapping(macro, static_cast<int32_t>(MappingRig::Id("Reso")), -1);
+    rig.mManager.AssignMapping(macro, static_cast<int32_t>(MappingRig::Id("Reso")), 2);
+    EXPECT_EQ(Entries(rig), "Macro1_Mapped1=- Macro1_Mapped2=Cutoff __HW_Mapped__0=Reso ");
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::MacrosTest
+
+namespace Quenmar::WrapperLib::MacrosTest
+{
+namespace
+{
+
+TEST(MappingAssign, LeavingAssignModeTwiceLeavesTheSameStateAsOnce)
+{
+    // A new slot record is outside the slots and empty.
+    const SlotMappingTable fresh;
+    EXPECT_EQ(fresh.mSlot, 3u);
+    EXPECT_EQ(fresh.mInstrument, 0u);
+    EXPECT_TRUE(fresh.mFamilies.empty());
+
+    MappingRig rig;
+    EXPECT_FALSE(rig.mManager.IsMacroMapped(0));
+    rig.mManager.AssignMapping(MappingRig::Id("Macro1"), static_cast<int32_t>(MappingRig::Id("Reso")), 1);
+    EXPECT_TRUE(rig.mManager.IsMacroMapped(0));
+    EXPECT_FALSE(rig.mManager.IsMacroMapped(1));
+
+    rig.mManager.SetMappingActive(true);
+    rig.mManager.SetCurrentMapAssignTarget(static_cast<int32_t>(MappingRig::Id("Reso")));
+    EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("MapAssignModeOn"), 1.0f);
+    EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("CurrentMapAssignTargetParamId"),
+                    static_cast<float>(MappingRig::Id("Reso")));
+    for (int time = 0; time < 2; ++time)
+    {
+        rig.mManager.SetMappingActive(false);
+        rig.mManager.SetCurrentMapAssignTarget(-1);
+        rig.mManager.NotifyMacroAssignedParamIdChanged(-1, false);
+        EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("MapAssignModeOn"), 0.0f);
+        EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("CurrentMapAssignTargetParamId"), -1.0f);
+        const std::vector<uint8_t>& bytes =
+            rig.mFrontEnd.mData[MappingRig::Id("MacroAssignedParamIdChanged")];
+        ASSERT_EQ(bytes.size(), 8u);
+        int32_t words[2] = {0, 0};
+        std::memcpy(words, bytes.data(), sizeof(words));
+        EXPECT_EQ(words[0], -1);
+        EXPECT_EQ(words[1], 0);
+    }
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::MacrosTest

@@ -1,0 +1,282 @@
+// The VST2 wrapper over a real plug-in instance: creation, identity, the
+// capability and vendor answers, parameters, processing and the state chunk.
+#include "tests/VST2/Vst2Fixture.h"
+
+#include "wrapperlib/src/VST2/Vst2Chunk.h"
+
+#include <dlfcn.h>
+
+#include <cmath>
+
+using namespace Quenmar::Vst2;
+using namespace Quenmar::Vst2::Testing;
+using namespace Steinberg;
+
+RecordingHost* RecordingHost::sCurrent = nullptr;
+
+namespace
+{
+RecordingHost* gEntryHost = nullptr;
+VstIntPtr EntryCallback(AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+{
+    return RecordingHost::Callback(effect, opcode, index, value, ptr, opt);
+}
+} // namespace
+
+TEST(Vst2Entry, AHostThatAnswersNoVersionGetsNoEffect)
+{
+    RecordingHost host;
+    host.mVersion = 0;
+    RecordingHost::sCurrent = &host;
+    void* library = dlopen(TARVEX_VST2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Entry = AEffect* (*)(HostCallback);
+    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
+    auto mainEntry = reinterpret_cast<Entry>(dlsym(library, "main"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(mainEntry, nullptr);
+    EXPECT_EQ(entry(&EntryCallback), nullptr);
+    EXPECT_EQ(mainEntry(&EntryCallback), nullptr);
+    EXPECT_EQ(entry(nullptr), nullptr);
+    EXPECT_EQ(host.Count(kAudioMasterVersion), 2);
+    dlclose(library);
+    RecordingHost::sCurrent = nullptr;
+}
+
+TEST_F(Vst2WrapperTest, CreationFillsTheEffectRecord)
+{
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(mEffect->magic, 0x56737450);
+    EXPECT_EQ(mEffect->uniqueID, 0x54727633);
+    EXPECT_EQ(mEffect->version, 0x01020304);
+    EXPECT_TRUE(mEffect->flags & kFlagIsSynth);
+    EXPECT_TRUE(mEffect->flags & kFlagProgramChunks);
+    EXPECT_TRUE(mEffect->flags & kFlagCanReplacing);
+    EXPECT_TRUE(mEffect->flags & kFlagHasEditor);
+    EXPECT_EQ(mEffect->numOutputs, 2);
+    EXPECT_GT(mEffect->numParams, 0);
+    EXPECT_EQ(Dispatch(kEffGetPlugCategory), 2);
+    EXPECT_EQ(Dispatch(kEffGetVendorVersion), 0x01020304);
+    EXPECT_EQ(Dispatch(kEffGetVstVersion), 2400);
+    EXPECT_TRUE(Controller().IsVst2WrapperHost()) << "the module sees the name \"VST2 Wrapper\"";
+    char name[64];
+    std::memset(name, 'x', sizeof(name));
+    EXPECT_EQ(Dispatch(kEffGetEffectName, 0, 0, name), 1);
+    EXPECT_STREQ(name, "Tarvex3");
+    EXPECT_EQ(Dispatch(kEffGetVendorString, 0, 0, name), 1);
+    EXPECT_STREQ(name, "Quenmar");
+    EXPECT_EQ(Dispatch(kEffGetProductString, 0, 0, name), 0);
+}
+
+TEST_F(Vst2WrapperTest, AnEmptyVersionPacksAsOne)
+{
+    ASSERT_NE(Open(""), nullptr);
+    EXPECT_EQ(mEffect->version, 0x01000000);
+}
+
+TEST_F(Vst2WrapperTest, AHostWithoutProductStringLeavesTheModuleOnAPlainHostName)
+{
+    mHost.mGivesProduct = false;
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(Controller().IsVst2WrapperHost());
+}
+
+TEST_F(Vst2WrapperTest, CanDoAndVendorSpecificAnswers)
+{
+    ASSERT_NE(Open(), nullptr);
+    struct Case
+    {
+        const char* text;
+        VstIntPtr answer;
+    };
+    const Case cases[] = {
+        {"sendVstEvents", -1},      {"receiveVstEvents", -1},  {"receiveVstMidiEvent", 1},
+        {"RECEIVEvstMIDIevent", 1}, {"receiveVstTimeInfo", 1}, {"NKSCallbacks", 1},
+        {"nkscallbacks", 0},        {"somethingElse", 0},      {"bypass", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Dispatch(kEffCanDo, 0, 0, const_cast<char*>(c.text)), c.answer) << c.text;
+
+    TUID classId{};
+    EXPECT_EQ(Dispatch(kEffVendorSpecific, FourCC('s', 't', 'C', 'A'), FourCC('F', 'U', 'I', 'D'), classId),
+              1);
+    EXPECT_EQ(std::memcmp(classId, Quenmar::WrapperLib::ProductInfo::kClassId, 16), 0);
+    EXPECT_EQ(
+        Dispatch(kEffVendorSpecific, FourCC('s', 't', 'C', 'a'), FourCC('W', 'h', 'e', 'e'), nullptr, 1.0f),
+        1);
+    // Other calls reach the NKS notifier: "NI" 12 writes 3.
+    int32_t answer = 0;
+    EXPECT_EQ(Dispatch(kEffVendorSpecific, 0x4E49000C, 4, &answer), 1);
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(Dispatch(kEffVendorSpecific, 0x4E49000C, 2, &answer), 0) << "too small a buffer";
+}
+
+TEST_F(Vst2WrapperTest, AnNksHostGetsTheControllersEditorWithItsSize)
+{
+    mHost.mNksAnswer = 1;
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(mEffect->flags & kFlagHasEditor);
+    ERect* rect = nullptr;
+    ASSERT_EQ(Dispatch(kEffEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_GT(rect->right - rect->left, 0);
+    EXPECT_GT(rect->bottom - rect->top, 0);
+}
+
+TEST_F(Vst2WrapperTest, ParameterTextsRespectTheNominalBufferSizes)
+{
+    ASSERT_NE(Open(), nullptr);
+    for (const int32_t opcode : {kEffGetParamName, kEffGetParamLabel, kEffGetParamDisplay})
+    {
+        for (int32_t index = 0; index < mEffect->numParams; ++index)
+        {
+            char text[64];
+            std::memset(text, 'x', sizeof(text));
+            Dispatch(opcode, index, 0, text);
+            ASSERT_EQ(text[8], 'x') << "opcode " << opcode << " parameter " << index;
+            ASSERT_LE(std::strlen(text), 7u);
+        }
+    }
+    char program[64];
+    std::memset(program, 'x', sizeof(program));
+    Dispatch(kEffGetProgramName, 0, 0, program);
+    EXPECT_EQ(program[24], 'x');
+    // Outside the map: empty texts, value 0.
+    char text[16] = "unchanged";
+    Dispatch(kEffGetParamName, mEffect->numParams, 0, text);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(mEffect->getParameter(mEffect, mEffect->numParams), 0.0f);
+}
+
+TEST_F(Vst2WrapperTest, SetParameterReachesTheControllerOnTheTickAndShowsQueuedMeanwhile)
+{
+    ASSERT_NE(Open(), nullptr);
+    Vst2Wrapper& wrapper = Wrapper();
+    const auto& map = wrapper.GetParameterMap();
+    ASSERT_FALSE(map.empty());
+    const Vst::ParamID id = map[0].mVst3Id;
+    const double before = Controller().getParamNormalized(id);
+    const float target = before > 0.5 ? 0.1f : 0.9f;
+    {
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access; // hold the tick off
+        mEffect->setParameter(mEffect, 0, target);
+        double queued = 0;
+        EXPECT_TRUE(wrapper.FindQueuedValue(id, queued));
+        EXPECT_FLOAT_EQ(static_cast<float>(queued), target);
+        wrapper.OnTimer();
+    }
+    EXPECT_NEAR(Controller().getParamNormalized(id), target, 1e-6);
+    double queued = 0;
+    EXPECT_FALSE(wrapper.FindQueuedValue(id, queued));
+    EXPECT_NEAR(mEffect->getParameter(mEffect, 0), target, 1e-6);
+}
+
+TEST_F(Vst2WrapperTest, ProcessingRendersTheModulesOutputAndTakesMidi)
+{
+    ASSERT_NE(Open(), nullptr);
+    Dispatch(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+    Dispatch(kEffSetBlockSize, 0, 512);
+    Dispatch(kEffMainsChanged, 0, 1);
+    EXPECT_GE(mHost.Count(kAudioMasterWantMidi), 1);
+    VstMidiEvent note{};
+    note.type = static_cast<decltype(note.type)>(kMidiType);
+    note.byteSize = sizeof(VstMidiEvent);
+    note.deltaFrames = 5;
+    note.midiData[0] = 0x90;
+    note.midiData[1] = 60;
+    note.midiData[2] = 100;
+    struct
+    {
+        int numEvents;
+        VstIntPtr reserved;
+        VstEvent* events[1];
+    } list{1, 0, {reinterpret_cast<VstEvent*>(&note)}};
+    Dispatch(kEffProcessEvents, 0, 0, &list);
+    std::vector<float> left(256, -1.0f), right(256, -1.0f);
+    float* outputs[2] = {left.data(), right.data()};
+    mEffect->processReplacing(mEffect, nullptr, outputs, 256);
+    auto* engine = Controller().mEngine;
+    ASSERT_NE(engine, nullptr);
+    ASSERT_FALSE(engine->mBlocks.empty());
+    EXPECT_EQ(engine->mBlocks.back().eventOffsets, std::vector<int32_t>{5});
+    EXPECT_NE(left[0], -1.0f) << "the output was written";
+    Dispatch(kEffMainsChanged, 0, 0);
+}
+
+TEST_F(Vst2WrapperTest, AnOfflineHostLevelReappliesTheSetupOnTheTickNotTheAudioThread)
+{
+    ASSERT_NE(Open(), nullptr);
+    Dispatch(kEffMainsChanged, 0, 1);
+    std::vector<float> left(64), right(64);
+    float* outputs[2] = {left.data(), right.data()};
+    mHost.mProcessLevel = kProcessLevelOffline;
+    {
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+        mEffect->processReplacing(mEffect, nullptr, outputs, 64);
+        EXPECT_NE(Controller().getProcessSetup().processMode, Vst::kOffline)
+            << "not set up on the audio thread";
+        Wrapper().OnTimer();
+    }
+    EXPECT_EQ(Controller().getProcessSetup().processMode, Vst::kOffline);
+    Dispatch(kEffMainsChanged, 0, 0);
+}
+
+TEST_F(Vst2WrapperTest, AChunkRestoresIntoAFreshEffect)
+{
+    ASSERT_NE(Open(), nullptr);
+    const auto map = Wrapper().GetParameterMap();
+    ASSERT_GT(map.size(), 2u);
+    {
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+        mEffect->setParameter(mEffect, 1, 0.75f);
+        Wrapper().OnTimer();
+    }
+    const double saved = Controller().getParamNormalized(map[1].mVst3Id);
+    void* data = nullptr;
+    const VstIntPtr size = Dispatch(kEffGetChunk, 0, 0, &data);
+    ASSERT_GT(size, 16);
+    ASSERT_NE(data, nullptr);
+    int64_t a = 0, b = 0;
+    std::memcpy(&a, data, 8);
+    std::memcpy(&b, static_cast<char*>(data) + 8, 8);
+    EXPECT_EQ(16 + a + b, size);
+    const std::vector<char> copy(static_cast<char*>(data), static_cast<char*>(data) + size);
+    Close();
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_NE(Controller().getParamNormalized(map[1].mVst3Id), saved);
+    EXPECT_EQ(Dispatch(kEffSetChunk, 0, size, const_cast<char*>(copy.data())), 0);
+    Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
+    EXPECT_NEAR(Controller().getParamNormalized(map[1].mVst3Id), saved, 1e-6);
+}
+
+TEST_F(Vst2WrapperTest, AChunkWhoseLengthsDoNotFitIsRefused)
+{
+    ASSERT_NE(Open(), nullptr);
+    const double before = Controller().getParamNormalized(Wrapper().GetParameterMap()[1].mVst3Id);
+    std::vector<char> bytes(64, 0);
+    const int64_t lengths[][2] = {
+        {40, 40}, {-1, 8}, {INT64_MAX, 16}, {16, INT64_MAX}, {INT64_MAX, INT64_MAX}};
+    for (const auto& pair : lengths)
+    {
+        std::memcpy(bytes.data(), &pair[0], 8);
+        std::memcpy(bytes.data() + 8, &pair[1], 8);
+        EXPECT_EQ(Dispatch(kEffSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data()), 0);
+    }
+    Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
+    EXPECT_EQ(Controller().getParamNormalized(Wrapper().GetParameterMap()[1].mVst3Id), before);
+}
+
+TEST_F(Vst2WrapperTest, ExceptionsStopAtTheEntryPoints)
+{
+    ASSERT_NE(Open(), nullptr);
+    Controller().mEngine->mThrowInProcess = true;
+    Dispatch(kEffMainsChanged, 0, 1);
+    std::vector<float> left(64), right(64);
+    float* outputs[2] = {left.data(), right.data()};
+    mEffect->processReplacing(mEffect, nullptr, outputs, 64);
+    Dispatch(kEffGetVstVersion);
+    Controller().mEngine->mThrowInProcess = false;
+    Dispatch(kEffMainsChanged, 0, 0);
+    SUCCEED() << "no exception reached the host";
+}
