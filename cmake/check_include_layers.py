@@ -40,8 +40,14 @@ LAYERS = [
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
-    # The preset browser's view routines (multi-part loader groups) on the preset interfaces.
-    ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/", ["jql-preset", "basictools", "platform"]),
+    # The preset browser's views (toolbar, search field, multi-part loader
+    # groups) on the preset interfaces and the widget base.
+    ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
+     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
+      "platform"]),
+    # The views of the playlists and tags (the tags list) on the widget base.
+    ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
+     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/", ["jql-preset", "basictools", "platform"]),
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
@@ -56,7 +62,7 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
+     ["jql-presetbrowser-views", "jql-userpresets-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
       "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive, and the local presets on

@@ -349,6 +349,13 @@ void UIBuilder::RunPostBuildPhases()
     ConnectScaleCorners();
     mNodes->NotifyActionsAllGuiLoaded();
     mNodes->BuildAccessibilityLayers();
+    if (!IsTestModule())
+        CacheToolbarComponents();
+}
+
+void UIBuilder::CacheToolbarComponents()
+{
+    mToolbarComponents.Fill(mShared.GetComponents());
 }
 
 void UIBuilder::ConnectScaleCorners()

@@ -17,6 +17,7 @@
 #include "DeclarativeUI/ComponentScales.h"
 #include "DeclarativeUI/IParameterControllerGenerator.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/Builder/ToolbarComponentsCache.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -115,6 +116,11 @@ public:
     /// Handles a "sharedcomponents" child other than the file loaders.
     virtual bool BuildCustomSharedComponent(const Node& /*element*/) { return true; }
     virtual bool BuildSharedComponentsNode(const Node* element);
+    /// Keeps the preset-toolbar components of the built GUI (see
+    /// ToolbarComponentsCache); runs after every build outside the
+    /// framework's own test program.
+    virtual void CacheToolbarComponents();
+    const ToolbarComponentsCache& GetToolbarComponents() const { return mToolbarComponents; }
 
     /// Makes component visible under parent, reads its attributes, hands it to
     /// parent and registers it. A name already registered raises "Component
@@ -292,6 +298,7 @@ private:
     bool mChangingResolution = false;
     bool mSelectImages = true;
     int mSyntaxVersion = 1;
+    ToolbarComponentsCache mToolbarComponents;
     DebugController* mDebugListener = nullptr;
     /// Last member: the window goes first, while the registry still exists.
     std::unique_ptr<DebugWindow> mDebugWindow;

@@ -1,0 +1,10 @@
+#include "UserPresets/Views/TagsListComponent.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+TagsListComponent::TagsListComponent(const std::string& name) : SmartComponent(name) {}
+
+TagsListComponent::~TagsListComponent() = default;
+
+} // namespace Quenmar::JuceQuenmarLib
