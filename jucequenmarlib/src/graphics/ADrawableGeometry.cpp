@@ -14,11 +14,6 @@ namespace
 /// Control point distance of the open border's corner curves, as a fraction of the corner size.
 constexpr float kCornerCurveFactor = 0.45f;
 
-bool HasPositiveSize(juce::Rectangle<float> area)
-{
-    return area.getWidth() > 0.0f && area.getHeight() > 0.0f;
-}
-
 struct Corners
 {
     bool mTopLeft;

@@ -155,7 +155,7 @@ protected:
 };
 
 /// What the instance tells the host.
-class Handler : public Steinberg::Vst::IComponentHandler
+class Handler final : public Steinberg::Vst::IComponentHandler
 {
 public:
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override

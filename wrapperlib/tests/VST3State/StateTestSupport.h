@@ -54,7 +54,7 @@ inline std::string SourceResources()
 
 /// What the instance told the host, one line per call: "begin <id>",
 /// "perform <id> <value>", "end <id>", "restart <flags>".
-class RecordingHandler : public Steinberg::Vst::IComponentHandler
+class RecordingHandler final : public Steinberg::Vst::IComponentHandler
 {
 public:
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override

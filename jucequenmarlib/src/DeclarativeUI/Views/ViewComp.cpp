@@ -192,7 +192,7 @@ void ViewComp::AttachContextToBaseView()
 {
     // JUCE 7.0.5 never gives back the X visual it asks Mesa for when a context
     // attaches (one XVisualInfo with its Visuals per attachment).
-    const Platform::ScopedThirdPartyLeaks juceVisual;
+    [[maybe_unused]] const Platform::ScopedThirdPartyLeaks juceVisual;
     mOpenGLContext->attachTo(*mBaseView);
 }
 
