@@ -20,13 +20,19 @@ namespace
 
 constexpr const char* kConfFileName = "log.conf";
 
-// Microseconds of the system clock per time-stamp-counter tick, measured over 10 ms.
+// How long the calibration watches both clocks. Both are read together at
+// each end, so the ratio's error is the few tens of nanoseconds between two
+// reads over this window (below 0.01 %), whatever the sleep overshoots; a
+// longer window would only delay the first plug-in instance.
+constexpr std::chrono::milliseconds kCalibrationWindow{1};
+
+// Microseconds of the system clock per time-stamp-counter tick.
 double CalibrateTicks()
 {
     using Clock = std::chrono::steady_clock;
     const uint64_t firstTick = Platform::ReadTimeStampCounter();
     const Clock::time_point firstTime = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(kCalibrationWindow);
     const uint64_t lastTick = Platform::ReadTimeStampCounter();
     const Clock::time_point lastTime = Clock::now();
     const double microseconds = std::chrono::duration<double, std::micro>(lastTime - firstTime).count();
@@ -35,8 +41,8 @@ double CalibrateTicks()
 }
 
 // The counter's rate is the processor's, the same for every meter of the
-// process: measured once, by the first meter made, instead of a 10 ms wait
-// for each (each plug-in instance makes one as it is created).
+// process: measured once, by the first meter made, instead of once for each
+// (each plug-in instance makes one as it is created).
 double MicrosecondsPerTick()
 {
     static const double calibration = CalibrateTicks();

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "Preset/PresetData.h"
+#include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "Preset/PresetManager.h"
 #include "log/LogHelpers.h"
 #include "resources/Resources.h"
@@ -250,6 +251,11 @@ void ControllerEditor::EditorDestroyed(Steinberg::IPlugView* view)
 
 void ControllerEditor::CreateRootView()
 {
+    // JUCE's default look-and-feel is installed with the first GUI rather
+    // than at initialize: installing it makes JUCE's desktop, which asks the
+    // desktop settings through a child process, a cost an instance that
+    // never shows an editor should not pay.
+    JuceQuenmarLib::ALookAndFeel::InstallAsDefault();
     mRootView.reset();
     mRootView = std::make_unique<JucedViewComp>();
 }

@@ -12,7 +12,6 @@
 #include "ModulePath.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetManager.h"
-#include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -169,10 +168,9 @@ void BaseController::InitJuceGui(BaseController* controller)
         Log().Log("gui", LogLevel::Error, "JUCE already initialized, ", registry.size(), " running.");
     else
     {
+        // JUCE's default look-and-feel is installed by the first editor (on
+        // the message thread), not here.
         Log().Log("gui", LogLevel::Notice, "JUCE INITIALIZE GUI");
-        // JUCE's default look-and-feel is the message thread's to change, and
-        // a host thread holding the access lock must not wait for that thread.
-        juce::MessageManager::callAsync([] { JuceQuenmarLib::ALookAndFeel::InstallAsDefault(); });
     }
     // An instance initialised again (a wrapper host may do it) is counted once:
     // otherwise its terminate would leave it registered for ever.

@@ -39,7 +39,11 @@ juce::Colour ALookAndFeel::GetColour(const std::string& name) const
 
 void ALookAndFeel::InstallAsDefault()
 {
-    juce::LookAndFeel::setDefaultLookAndFeel(&GetInstance());
+    // Installing again would send every open editor's components a
+    // look-and-feel change for nothing.
+    ALookAndFeel& instance = GetInstance();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() != &instance)
+        juce::LookAndFeel::setDefaultLookAndFeel(&instance);
 }
 
 ALookAndFeel& ALookAndFeel::For(juce::Component& component)

@@ -9,7 +9,7 @@ namespace Quenmar::JuceQuenmarLib
 /// The application look-and-feel.
 ///
 /// The library's instance (the singleton) becomes JUCE's default look-and-feel
-/// when the first plug-in instance initialises the GUI (InstallAsDefault).
+/// when the first editor is built (InstallAsDefault, message thread only).
 /// Each editor also gets one of its own, owned by the editor's root component
 /// and customised by its GUI description's "lookandfeel" node: its colour
 /// entries change that editor's colour table only (any of the theme colours),
