@@ -25,6 +25,25 @@ int ClampTick(int64_t value)
 {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN / 2, INT_MAX / 2));
 }
+
+// Copies and clears of a block's run in a ring: nearly always a whole block
+// that does not wrap, whose known size the compiler turns into a few vector
+// moves instead of a library call (several per voice and block).
+template <typename T> inline void CopyRun(T* to, const T* from, int count)
+{
+    if (count == kEngineBlockLength)
+        std::memcpy(to, from, sizeof(T) * kEngineBlockLength);
+    else
+        std::memcpy(to, from, sizeof(T) * static_cast<size_t>(count));
+}
+
+inline void ClearRun(float* to, int count)
+{
+    if (count == kEngineBlockLength)
+        std::memset(to, 0, sizeof(float) * kEngineBlockLength);
+    else
+        std::memset(to, 0, sizeof(float) * static_cast<size_t>(count));
+}
 } // namespace
 
 void Oscillator::Construct(const EngineContext& context)
@@ -1161,8 +1180,7 @@ void Oscillator::CopyOut(int v, const Usage& use)
     {
         mOutputs[kSquare].MoveLeadIn(v);
         float* out = mOutputs[kSquare].Block(v);
-        runs(r0,
-             [&](int slot, int j, int count) { std::copy(square + slot, square + slot + count, out + j); });
+        runs(r0, [&](int slot, int j, int count) { CopyRun(out + j, square + slot, count); });
     }
     if (mConnected[kSaw] > 0)
     {
@@ -1180,7 +1198,7 @@ void Oscillator::CopyOut(int v, const Usage& use)
     {
         mOutputs[kSine].MoveLeadIn(v);
         float* out = mOutputs[kSine].Block(v);
-        runs(r0, [&](int slot, int j, int count) { std::copy(sine + slot, sine + slot + count, out + j); });
+        runs(r0, [&](int slot, int j, int count) { CopyRun(out + j, sine + slot, count); });
     }
     if (mConnected[kTriangle] > 0)
     {
@@ -1234,7 +1252,7 @@ void Oscillator::CopyOut(int v, const Usage& use)
         port.mPeriod = static_cast<float>(vs.mPeriod);
         std::memmove(port.mTicks - mLeadIn, port.mTicks + mBlockLength - mLeadIn, sizeof(int32_t) * mLeadIn);
         int32_t* ticks = port.mTicks;
-        runs(r0, [&](int slot, int j, int count) { std::copy(sync + slot, sync + slot + count, ticks + j); });
+        runs(r0, [&](int slot, int j, int count) { CopyRun(ticks + j, sync + slot, count); });
     }
     // Free the slots read a lookahead ago so later steps add onto zeros; a
     // ring written within the last turn is cleared, so an output connected
@@ -1248,9 +1266,9 @@ void Oscillator::CopyOut(int v, const Usage& use)
         if (vs.mRingDirty[r] == 0)
             continue;
         --vs.mRingDirty[r];
-        std::memset(rings[r] + start, 0, sizeof(float) * first);
+        ClearRun(rings[r] + start, static_cast<int>(first));
         if (wrapped > 0)
-            std::memset(rings[r], 0, sizeof(float) * wrapped);
+            ClearRun(rings[r], static_cast<int>(wrapped));
     }
 }
 
