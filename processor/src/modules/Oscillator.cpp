@@ -653,11 +653,20 @@ void Oscillator::Increments(int v, const Usage& use)
     {
         // Cycles of very low notes at high rates exceed 32 bits of ticks.
         vs.mB = std::max<int64_t>(1, FloorToInt64(vs.mPeriod * mOversampledRate + 0.5));
-        vs.mInvB = 1.0 / static_cast<double>(vs.mB);
-        vs.mInc = os * vs.mInvB;
-        vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
-        vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
-        vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
+        // The cycle in ticks moves by whole ticks only: a slow drift leaves it
+        // as it was for blocks on end, and with it everything below.
+        CycleKey& key = vs.mCycleKey;
+        if (vs.mB != key.mTicks || !SameBits(vs.mWidthInUse, key.mWidth) || os != key.mFactor)
+        {
+            vs.mInvB = 1.0 / static_cast<double>(vs.mB);
+            vs.mInc = os * vs.mInvB;
+            vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
+            vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
+            vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
+            key.mTicks = vs.mB;
+            key.mWidth = vs.mWidthInUse;
+            key.mFactor = os;
+        }
         if (use.mTriangle)
         {
             const double l = vs.mFrequency * 0.5 / mSampleRate - 1.0;
