@@ -960,12 +960,20 @@ void Oscillator::SineRun(int v, int count)
             }
             at[k] = p;
         }
-        SineBlock(mTables->Sine(), at, run, values);
-        for (int k = 0; k < run; ++k)
+        // Straight into the ring unless the run wraps it.
+        const int write = vs.mWrite;
+        if (write + run <= mRingSize)
         {
-            sine[vs.mWrite] = values[k];
-            vs.mWrite = (vs.mWrite + 1) & mRingMask;
+            SineBlock(mTables->Sine(), at, run, sine + write);
         }
+        else
+        {
+            SineBlock(mTables->Sine(), at, run, values);
+            const int first = mRingSize - write;
+            std::memcpy(sine + write, values, sizeof(float) * static_cast<size_t>(first));
+            std::memcpy(sine, values + first, sizeof(float) * static_cast<size_t>(run - first));
+        }
+        vs.mWrite = (write + run) & mRingMask;
         count -= run;
     }
     vs.mSinePhase = phase;
