@@ -911,10 +911,17 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
 // The plain samples of a run: the saw adds its phases, the square its level,
 // the sync stream takes the tick counts after each sample. The rings are
 // separate, so each line is a loop of its own that the compiler widens.
-TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
-                                              int32_t* __restrict sync, const double* __restrict phases,
-                                              int n, float level, int64_t tick, int os)
+namespace
 {
+// CoreWrite's loops over n samples, or over Fixed when it is not 0: a whole
+// block, the most common run, whose known length the compiler unrolls into
+// vectors without a remainder to handle.
+template <int Fixed>
+[[gnu::always_inline]] inline void CoreWriteLoops(float* __restrict saw, float* __restrict square,
+                                                  int32_t* __restrict sync, const double* __restrict phases,
+                                                  int count, float level, int64_t tick, int os)
+{
+    const int n = Fixed > 0 ? Fixed : count;
     for (int i = 0; i < n; ++i)
         saw[i] = static_cast<float>(saw[i] + phases[i]);
     for (int i = 0; i < n; ++i)
@@ -931,6 +938,17 @@ TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __re
     }
     for (int i = 0; i < n; ++i)
         sync[i] = ClampTick(tick + static_cast<int64_t>(os) * (i + 1));
+}
+} // namespace
+
+TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
+                                              int32_t* __restrict sync, const double* __restrict phases,
+                                              int n, float level, int64_t tick, int os)
+{
+    if (n == kEngineBlockLength)
+        CoreWriteLoops<kEngineBlockLength>(saw, square, sync, phases, n, level, tick, os);
+    else
+        CoreWriteLoops<0>(saw, square, sync, phases, n, level, tick, os);
 }
 
 void Oscillator::SineRun(int v, int count)
