@@ -8,6 +8,8 @@
 // Threads: ports are written by their module on the processing thread and
 // read by other modules on the same thread; no synchronisation is involved.
 
+#include "engine/EngineConstants.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,9 +56,18 @@ static_assert(sizeof(SignalPort) == 48);
 
 // Moves the last leadIn samples of the previous block in front of the block.
 // block points at the first block sample; the lead-in area lies before it.
+// Almost every lead-in is the engine's own length, shorter than a block, so
+// it never overlaps the samples it comes from: a copy of a known size, which
+// the compiler makes a few moves instead of a library call (it runs for every
+// output of every voice each block).
 inline void MoveLeadIn(float* block, int leadIn, int blockLength)
 {
-    if (leadIn > 0 && block != nullptr)
+    if (leadIn <= 0 || block == nullptr)
+        return;
+    if (leadIn == kEngineLeadIn && blockLength >= kEngineLeadIn)
+        std::memcpy(block - kEngineLeadIn, block + blockLength - kEngineLeadIn,
+                    sizeof(float) * kEngineLeadIn);
+    else
         std::memmove(block - leadIn, block + blockLength - leadIn,
                      sizeof(float) * static_cast<size_t>(leadIn));
 }

@@ -55,6 +55,14 @@ inline bool SameBits(float a, float b)
     return x == y;
 }
 
+inline bool SameBits(double a, double b)
+{
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
 // The port a patched input of voice v reads: voice 0's port when that one is
 // shared, else the voice's own. Null when the input is not patched.
 inline const SignalPort* InputPort(SignalPort* const* ports, int voice)

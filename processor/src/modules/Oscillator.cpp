@@ -25,6 +25,25 @@ int ClampTick(int64_t value)
 {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN / 2, INT_MAX / 2));
 }
+
+// Copies and clears of a block's run in a ring: nearly always a whole block
+// that does not wrap, whose known size the compiler turns into a few vector
+// moves instead of a library call (several per voice and block).
+template <typename T> inline void CopyRun(T* to, const T* from, int count)
+{
+    if (count == kEngineBlockLength)
+        std::memcpy(to, from, sizeof(T) * kEngineBlockLength);
+    else
+        std::memcpy(to, from, sizeof(T) * static_cast<size_t>(count));
+}
+
+inline void ClearRun(float* to, int count)
+{
+    if (count == kEngineBlockLength)
+        std::memset(to, 0, sizeof(float) * kEngineBlockLength);
+    else
+        std::memset(to, 0, sizeof(float) * static_cast<size_t>(count));
+}
 } // namespace
 
 void Oscillator::Construct(const EngineContext& context)
@@ -634,11 +653,20 @@ void Oscillator::Increments(int v, const Usage& use)
     {
         // Cycles of very low notes at high rates exceed 32 bits of ticks.
         vs.mB = std::max<int64_t>(1, FloorToInt64(vs.mPeriod * mOversampledRate + 0.5));
-        vs.mInvB = 1.0 / static_cast<double>(vs.mB);
-        vs.mInc = os * vs.mInvB;
-        vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
-        vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
-        vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
+        // The cycle in ticks moves by whole ticks only: a slow drift leaves it
+        // as it was for blocks on end, and with it everything below.
+        CycleKey& key = vs.mCycleKey;
+        if (vs.mB != key.mTicks || !SameBits(vs.mWidthInUse, key.mWidth) || os != key.mFactor)
+        {
+            vs.mInvB = 1.0 / static_cast<double>(vs.mB);
+            vs.mInc = os * vs.mInvB;
+            vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
+            vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
+            vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
+            key.mTicks = vs.mB;
+            key.mWidth = vs.mWidthInUse;
+            key.mFactor = os;
+        }
         if (use.mTriangle)
         {
             const double l = vs.mFrequency * 0.5 / mSampleRate - 1.0;
@@ -883,10 +911,17 @@ int Oscillator::CoreRun(int v, Cursor& cursor, int count)
 // The plain samples of a run: the saw adds its phases, the square its level,
 // the sync stream takes the tick counts after each sample. The rings are
 // separate, so each line is a loop of its own that the compiler widens.
-TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
-                                              int32_t* __restrict sync, const double* __restrict phases,
-                                              int n, float level, int64_t tick, int os)
+namespace
 {
+// CoreWrite's loops over n samples, or over Fixed when it is not 0: a whole
+// block, the most common run, whose known length the compiler unrolls into
+// vectors without a remainder to handle.
+template <int Fixed>
+[[gnu::always_inline]] inline void CoreWriteLoops(float* __restrict saw, float* __restrict square,
+                                                  int32_t* __restrict sync, const double* __restrict phases,
+                                                  int count, float level, int64_t tick, int os)
+{
+    const int n = Fixed > 0 ? Fixed : count;
     for (int i = 0; i < n; ++i)
         saw[i] = static_cast<float>(saw[i] + phases[i]);
     for (int i = 0; i < n; ++i)
@@ -903,6 +938,17 @@ TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __re
     }
     for (int i = 0; i < n; ++i)
         sync[i] = ClampTick(tick + static_cast<int64_t>(os) * (i + 1));
+}
+} // namespace
+
+TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
+                                              int32_t* __restrict sync, const double* __restrict phases,
+                                              int n, float level, int64_t tick, int os)
+{
+    if (n == kEngineBlockLength)
+        CoreWriteLoops<kEngineBlockLength>(saw, square, sync, phases, n, level, tick, os);
+    else
+        CoreWriteLoops<0>(saw, square, sync, phases, n, level, tick, os);
 }
 
 void Oscillator::SineRun(int v, int count)
@@ -932,12 +978,20 @@ void Oscillator::SineRun(int v, int count)
             }
             at[k] = p;
         }
-        SineBlock(mTables->Sine(), at, run, values);
-        for (int k = 0; k < run; ++k)
+        // Straight into the ring unless the run wraps it.
+        const int write = vs.mWrite;
+        if (write + run <= mRingSize)
         {
-            sine[vs.mWrite] = values[k];
-            vs.mWrite = (vs.mWrite + 1) & mRingMask;
+            SineBlock(mTables->Sine(), at, run, sine + write);
         }
+        else
+        {
+            SineBlock(mTables->Sine(), at, run, values);
+            const int first = mRingSize - write;
+            std::memcpy(sine + write, values, sizeof(float) * static_cast<size_t>(first));
+            std::memcpy(sine, values + first, sizeof(float) * static_cast<size_t>(run - first));
+        }
+        vs.mWrite = (write + run) & mRingMask;
         count -= run;
     }
     vs.mSinePhase = phase;
@@ -1161,8 +1215,7 @@ void Oscillator::CopyOut(int v, const Usage& use)
     {
         mOutputs[kSquare].MoveLeadIn(v);
         float* out = mOutputs[kSquare].Block(v);
-        runs(r0,
-             [&](int slot, int j, int count) { std::copy(square + slot, square + slot + count, out + j); });
+        runs(r0, [&](int slot, int j, int count) { CopyRun(out + j, square + slot, count); });
     }
     if (mConnected[kSaw] > 0)
     {
@@ -1180,7 +1233,7 @@ void Oscillator::CopyOut(int v, const Usage& use)
     {
         mOutputs[kSine].MoveLeadIn(v);
         float* out = mOutputs[kSine].Block(v);
-        runs(r0, [&](int slot, int j, int count) { std::copy(sine + slot, sine + slot + count, out + j); });
+        runs(r0, [&](int slot, int j, int count) { CopyRun(out + j, sine + slot, count); });
     }
     if (mConnected[kTriangle] > 0)
     {
@@ -1234,7 +1287,7 @@ void Oscillator::CopyOut(int v, const Usage& use)
         port.mPeriod = static_cast<float>(vs.mPeriod);
         std::memmove(port.mTicks - mLeadIn, port.mTicks + mBlockLength - mLeadIn, sizeof(int32_t) * mLeadIn);
         int32_t* ticks = port.mTicks;
-        runs(r0, [&](int slot, int j, int count) { std::copy(sync + slot, sync + slot + count, ticks + j); });
+        runs(r0, [&](int slot, int j, int count) { CopyRun(ticks + j, sync + slot, count); });
     }
     // Free the slots read a lookahead ago so later steps add onto zeros; a
     // ring written within the last turn is cleared, so an output connected
@@ -1248,9 +1301,9 @@ void Oscillator::CopyOut(int v, const Usage& use)
         if (vs.mRingDirty[r] == 0)
             continue;
         --vs.mRingDirty[r];
-        std::memset(rings[r] + start, 0, sizeof(float) * first);
+        ClearRun(rings[r] + start, static_cast<int>(first));
         if (wrapped > 0)
-            std::memset(rings[r], 0, sizeof(float) * wrapped);
+            ClearRun(rings[r], static_cast<int>(wrapped));
     }
 }
 

@@ -89,6 +89,13 @@ private:
         double mSampleRate = 0.0;
         const void* mStep = nullptr;
     };
+    // What the cycle's increments were last computed from (Increments).
+    struct CycleKey
+    {
+        int64_t mTicks = -1;
+        double mWidth = 0.0;
+        int mFactor = 0;
+    };
     struct Voice
     {
         int mRunState = kVoiceStopped;
@@ -109,6 +116,7 @@ private:
         double mInvB = 1.0;
         double mWrapThreshold = 0.0;
         double mPulseThreshold = 0.0;
+        CycleKey mCycleKey;
         int64_t mG = 0;
         float mK = -0.5f;
         int mF = 0;

@@ -52,6 +52,7 @@ double BesselI0(double x)
 struct GeneratedTable
 {
     std::unique_ptr<float[]> mData;
+    std::unique_ptr<float[]> mPhases;
     StepTable mTable;
 
     explicit GeneratedTable(const StepDesign& d)
@@ -92,6 +93,17 @@ struct GeneratedTable
         mTable.mCentre = length / 2;
         mTable.mZeroCrossings = length / d.mFactor;
         mTable.mEdgeDelay = mTable.mZeroCrossings / 2 / 2;
+
+        const int phaseLength = (length + d.mFactor - 1) / d.mFactor;
+        mPhases.reset(new float[static_cast<size_t>(phaseLength) * d.mFactor]);
+        for (int r = 0; r < d.mFactor; ++r)
+            for (int q = 0; q < phaseLength; ++q)
+            {
+                const int i = r + q * d.mFactor;
+                mPhases[static_cast<size_t>(r) * phaseLength + q] = i < length ? mData[i] : 0.0f;
+            }
+        mTable.mPhases = mPhases.get();
+        mTable.mPhaseLength = phaseLength;
     }
 };
 
@@ -135,47 +147,60 @@ const StepTable& SelectStepTable(float sampleRate)
     return GetStepTable(1);
 }
 
+namespace
+{
+// The points an edge reads, from point k on in steps of the factor (k within
+// the table), one phase of the table: k's phase row from k's place in it.
+inline const float* PhaseRow(const StepTable& table, int k, int& q)
+{
+    q = k / table.mFactor;
+    return table.mPhases + static_cast<size_t>(k % table.mFactor) * table.mPhaseLength;
+}
+} // namespace
+
 void InsertStep(float* ring, int ringMask, int writePos, float jump, int tickOffset, int centreOffset,
                 const StepTable& table)
 {
-    const float* step = table.mTable;
     int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
     int p = writePos - 1;
-    while (k > 0)
+    if (k > 0)
     {
-        ring[p & ringMask] += jump * step[k];
-        k -= table.mFactor;
-        --p;
+        int q = 0;
+        const float* step = PhaseRow(table, k, q);
+        for (; k > 0; k -= table.mFactor, --q, --p)
+            ring[p & ringMask] += jump * step[q];
     }
     k = std::max(tickOffset + centreOffset, 0);
     p = writePos;
-    while (k < table.mLength)
+    if (k < table.mLength)
     {
-        ring[p & ringMask] += jump * step[k] - jump;
-        k += table.mFactor;
-        ++p;
+        int q = 0;
+        const float* step = PhaseRow(table, k, q);
+        for (; k < table.mLength; k += table.mFactor, ++q, ++p)
+            ring[p & ringMask] += jump * step[q] - jump;
     }
 }
 
 void InsertStepDouble(float* ring, int ringMask, int writePos, double jump, int tickOffset, int centreOffset,
                       const StepTable& table)
 {
-    const float* step = table.mTable;
     int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
     int p = writePos - 1;
-    while (k > 0)
+    if (k > 0)
     {
-        ring[p & ringMask] = static_cast<float>(ring[p & ringMask] + jump * step[k]);
-        k -= table.mFactor;
-        --p;
+        int q = 0;
+        const float* step = PhaseRow(table, k, q);
+        for (; k > 0; k -= table.mFactor, --q, --p)
+            ring[p & ringMask] = static_cast<float>(ring[p & ringMask] + jump * step[q]);
     }
     k = std::max(tickOffset + centreOffset, 0);
     p = writePos;
-    while (k < table.mLength)
+    if (k < table.mLength)
     {
-        ring[p & ringMask] = static_cast<float>(ring[p & ringMask] + (jump * step[k] - jump));
-        k += table.mFactor;
-        ++p;
+        int q = 0;
+        const float* step = PhaseRow(table, k, q);
+        for (; k < table.mLength; k += table.mFactor, ++q, ++p)
+            ring[p & ringMask] = static_cast<float>(ring[p & ringMask] + (jump * step[q] - jump));
     }
 }
 

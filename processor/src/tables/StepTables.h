@@ -22,6 +22,11 @@ struct StepTable
     int mCentre = 0;         ///< length / 2
     int mZeroCrossings = 0;  ///< length / factor (integer division): the oscillator's lookahead
     int mEdgeDelay = 0;      ///< zero crossings / 2 / 2: samples an edge is applied after it occurs
+    /// The same points by phase: point r + q * factor at mPhases[r * mPhaseLength + q]. An edge
+    /// reads one phase, every factor-th point: here they lie side by side instead of a
+    /// cache line apart.
+    const float* mPhases = nullptr;
+    int mPhaseLength = 0; ///< points per phase: length / factor, rounded up
 };
 
 /// rate ≤ 44100 → 512 points per sample; rate > 48000 → 2048; otherwise 1024.

@@ -1,6 +1,7 @@
 // Pins every sample the engine renders for the benchmark patches: a hash of
 // the bits of each output sample, recorded from the engine as it was before
-// any speed work. Restructuring and speed-ups must leave them as they are; a
+// any speed work (the held notes of the benchmark, and voices that stop and
+// start again). Restructuring and speed-ups must leave them as they are; a
 // change that is meant to alter the sound updates the hashes in the same commit.
 
 #include "processor/bench/BenchPatches.h"
@@ -71,6 +72,72 @@ TEST(RenderHashTest, BenchPatchesRenderTheRecordedSamples)
     for (const HashCase& c : cases)
     {
         const uint64_t hash = RenderHash(c);
+        EXPECT_EQ(hash, c.mHash) << c.mName << " at " << c.mRate << " Hz renders 0x" << std::hex << hash;
+    }
+}
+
+// Voices that stop and start again: every 32 notes are released and struck
+// again in turn, and one more note comes and goes every 37 blocks. A voice
+// that starts afresh writes its first edges' steps behind where its outputs
+// are read and reuses the buffers of its last note, which the held notes
+// above never do. Every block is hashed, the first ones included.
+uint64_t RestartHash(void (*setUp)(TarvexProcessor&), float rate, int strikeBlocks)
+{
+    constexpr int kRestartBlocks = 4000;
+    auto processor = std::make_unique<TarvexProcessor>();
+    processor->Initialize(nullptr);
+    processor->LoadDefaultPatch();
+    processor->ReapplyAllParameters();
+    processor->SetSampleRate(&rate);
+    setUp(*processor);
+
+    float left[kEngineBlockLength];
+    float right[kEngineBlockLength];
+    float* outputs[2] = {left, right};
+    TimingInfo timing;
+    timing.mSampleRate = rate;
+    timing.mTempo = 120.0f;
+    timing.mPlaying = true;
+    uint64_t hash = kHashStart;
+    bool released = false;
+    for (int b = 0; b < kRestartBlocks; ++b)
+    {
+        if (b > 0 && b % strikeBlocks == 0)
+        {
+            for (int n = 0; n < 32; ++n)
+                processor->NoteOn(40 + n, released ? 100 : 0, 0, 0);
+            released = !released;
+        }
+        if (b % 37 == 5)
+            processor->NoteOn(30 + b % 50, 90, 0, 0);
+        if (b % 37 == 20)
+            processor->NoteOn(30 + (b - 15) % 50, 0, 0, 0);
+        processor->Process(nullptr, outputs, kEngineBlockLength, &timing);
+        hash = HashSamples(hash, left, kEngineBlockLength);
+        hash = HashSamples(hash, right, kEngineBlockLength);
+    }
+    return hash;
+}
+
+TEST(RenderHashTest, VoicesStartingAgainRenderTheRecordedSamples)
+{
+    struct RestartCase
+    {
+        const char* mName;
+        void (*mSetUp)(TarvexProcessor&);
+        float mRate;
+        int mStrikeBlocks;
+        uint64_t mHash;
+    };
+    const RestartCase cases[] = {
+        {"default", DefaultPatch, 48000.0f, 150, 0x5fab668f79d996f5ull},
+        {"typical", TypicalPatch, 48000.0f, 150, 0x98cf24f4923e6d79ull},
+        {"worst", WorstCase, 44100.0f, 150, 0x64885fd28f5bfb8full},
+        {"everything", EverythingCase, 96000.0f, 400, 0xf4b0cd97fa03400eull},
+    };
+    for (const RestartCase& c : cases)
+    {
+        const uint64_t hash = RestartHash(c.mSetUp, c.mRate, c.mStrikeBlocks);
         EXPECT_EQ(hash, c.mHash) << c.mName << " at " << c.mRate << " Hz renders 0x" << std::hex << hash;
     }
 }
