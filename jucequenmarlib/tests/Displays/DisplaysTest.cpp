@@ -41,13 +41,13 @@ TEST(WaveformShapesTest, EachShapeHasItsSamplesCentredOrShifted)
         bool centered;
         float expected;
     } cases[] = {
-        {0, 0.25f, true, 1.0f},   {0, 0.25f, false, -1.0f}, // the sine is inverted when not centred
-        {1, 0.0f, true, -1.0f},   {1, 0.25f, true, 0.0f},   {1, 0.5f, true, 1.0f},
-        {1, 0.0f, false, 1.0f},   // the triangle is shifted by half a cycle
-        {2, 0.0f, true, 0.0f},    {2, 0.0f, false, -1.0f},  {2, 0.75f, false, 0.5f},
-        {3, 0.0f, true, 0.0f},    {3, 0.25f, false, 0.5f},
-        {4, 0.25f, true, 1.0f},   {4, 0.75f, true, -1.0f},  {4, 0.25f, false, -1.0f},
-        {5, 0.3f, true, 0.0f},    {-1, 0.3f, true, 0.0f},
+        {0, 0.25f, true, 1.0f},  {0, 0.25f, false, -1.0f}, // the sine is inverted when not centred
+        {1, 0.0f, true, -1.0f},  {1, 0.25f, true, 0.0f},   {1, 0.5f, true, 1.0f},
+        {1, 0.0f, false, 1.0f}, // the triangle is shifted by half a cycle
+        {2, 0.0f, true, 0.0f},   {2, 0.0f, false, -1.0f},  {2, 0.75f, false, 0.5f},
+        {3, 0.0f, true, 0.0f},   {3, 0.25f, false, 0.5f},  {4, 0.25f, true, 1.0f},
+        {4, 0.75f, true, -1.0f}, {4, 0.25f, false, -1.0f}, {5, 0.3f, true, 0.0f},
+        {-1, 0.3f, true, 0.0f},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(WaveformDisplay::Sample(c.shape, c.t, c.centered), c.expected, 1e-5f)
@@ -111,29 +111,35 @@ TEST_F(DisplaysTest, LabelShowsTheValueInItsRangeWithTheUnit)
         const char* unit;
         const char* text;
     } cases[] = {
-        {20, 20000, 0.5f, "Hz", "10010 Hz"}, {0, 100, 0.999f, "%", "99 %"}, {-12, 12, 0.0f, "dB", "-12 dB"},
+        {20, 20000, 0.5f, "Hz", "10010 Hz"},
+        {0, 100, 0.999f, "%", "99 %"},
+        {-12, 12, 0.0f, "dB", "-12 dB"},
         {0, 10, 1.0f, "", "10 "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParamLabel::FormatValue(c.value, c.minimum, c.maximum, c.unit), c.text);
 
     mModel.mParams[7].value = 0.25f;
-    ParamLabel& label = Build<ParamLabel>(R"(<param-label param="7" min-val="0" max-val="8" unit="st" x="0" y="0" w="50" h="20"/>)");
+    ParamLabel& label = Build<ParamLabel>(
+        R"(<param-label param="7" min-val="0" max-val="8" unit="st" x="0" y="0" w="50" h="20"/>)");
     EXPECT_EQ(label.GetText(), "2 st");
     mModel.Change(7, 1.0f);
     EXPECT_EQ(label.GetText(), "8 st");
 
-    EXPECT_NE(BuildError(R"(<param-label param="7" max-val="8"/>)").find("Attribute (min-val) required not defined"),
+    EXPECT_NE(BuildError(R"(<param-label param="7" max-val="8"/>)")
+                  .find("Attribute (min-val) required not defined"),
               std::string::npos);
-    EXPECT_NE(BuildError(R"(<param-label param="7" min-val="8"/>)").find("Attribute (max-val) required not defined"),
+    EXPECT_NE(BuildError(R"(<param-label param="7" min-val="8"/>)")
+                  .find("Attribute (max-val) required not defined"),
               std::string::npos);
 }
 
 TEST_F(DisplaysTest, SpinnerTurnsOnlyWhileSpinningAndShowing)
 {
     EXPECT_NEAR(Spinner::StepForPeriod(1.0f), 0.1256637f, 1e-7f);
-    EXPECT_NE(BuildError(R"(<spinner x="0" y="0" w="10" h="10"/>)").find("Attribute (period) required not defined"),
-              std::string::npos);
+    EXPECT_NE(
+        BuildError(R"(<spinner x="0" y="0" w="10" h="10"/>)").find("Attribute (period) required not defined"),
+        std::string::npos);
 
     Spinner& spinner = Build<Spinner>(R"(<spinner period="1" x="0" y="0" w="20" h="20"/>)");
     juce::Component window;
@@ -170,7 +176,8 @@ TEST_F(DisplaysTest, WindowShowsTheSelectedShape)
 {
     mModel.mParams[kShape].value = 1.0f;
     mModel.mParams[kPhase].value = 0.0f;
-    WaveformDisplay& display = Display(R"(wave-color="0xFF20C0FF" axis-color="0xFF808080" bg-color="0xFF101018")");
+    WaveformDisplay& display =
+        Display(R"(wave-color="0xFF20C0FF" axis-color="0xFF808080" bg-color="0xFF101018")");
     display.UpdateAfterChildrenLoading();
     display.RefreshAllParams();
     juce::Component window;

@@ -27,7 +27,8 @@ protected:
         WritePng(mResources / "bars" / "bar_", 24, 40, juce::Colour(0xFFE0B040u));
         std::vector<std::string> frames;
         for (int i = 0; i < 9; ++i)
-            frames.push_back(PngBytes(24, 40, juce::Colour::fromHSV(static_cast<float>(i) / 9.0f, 0.7f, 0.9f, 1.0f)));
+            frames.push_back(
+                PngBytes(24, 40, juce::Colour::fromHSV(static_cast<float>(i) / 9.0f, 0.7f, 0.9f, 1.0f)));
         WriteBytes(mResources / "bars" / ".astr", StripBytes(frames, 24, 40));
         for (int i = 0; i < 9; ++i)
             mModel.mParams[kFirst + i].value = 0.5f;
@@ -85,9 +86,9 @@ TEST_F(WaveDrawerTest, PressesAndDragsWriteTheNearestSliderClampedToTheComponent
         int slider;
         float value;
     } cases[] = {
-        {196, 50, 4, 0.5f},  {0, 0, 0, 1.0f},      {449, 100, 8, 0.0f},
-        {196, -30, 4, 1.0f}, // above the component: 1
-        {98, 250, 2, 0.0f},  // below it: 0
+        {196, 50, 4, 0.5f},  {0, 0, 0, 1.0f},
+        {449, 100, 8, 0.0f}, {196, -30, 4, 1.0f}, // above the component: 1
+        {98, 250, 2, 0.0f},                       // below it: 0
         {24, 0, 0, 1.0f},    {25, 0, 1, 1.0f},
     };
     for (const auto& c : cases)
@@ -161,8 +162,10 @@ TEST_F(WaveDrawerTest, DescriptionErrors)
         const char* element;
         const char* message;
     } cases[] = {
-        {R"(<velmora-wavedrawer nb-sliders="2" param="20" x="0" y="0" w="10" h="10"/>)", "Attribute (image) required not defined"},
-        {R"(<velmora-wavedrawer image="bars/bar_" param="20" x="0" y="0" w="10" h="10"/>)", "Attribute (nb-sliders) required not defined"},
+        {R"(<velmora-wavedrawer nb-sliders="2" param="20" x="0" y="0" w="10" h="10"/>)",
+         "Attribute (image) required not defined"},
+        {R"(<velmora-wavedrawer image="bars/bar_" param="20" x="0" y="0" w="10" h="10"/>)",
+         "Attribute (nb-sliders) required not defined"},
         {R"(<velmora-wavedrawer image="nothing.png" nb-sliders="1" param="20" x="0" y="0" w="10" h="10"/>)",
          "Can't find image nothing.png[1] for velmora-wavedrawer"},
     };
@@ -208,7 +211,8 @@ TEST_F(WaveDrawerTest, DrawingInAWindowMovesTheSliders)
     // Each drawbar shows its own frame of the strip.
     const juce::Rectangle<int> first = drawer.GetSlider(0)->getBoundsInParent();
     const juce::Rectangle<int> last = drawer.GetSlider(8)->getBoundsInParent();
-    EXPECT_NE(shot.getPixelAt(first.getCentreX(), first.getCentreY()), shot.getPixelAt(last.getCentreX(), last.getCentreY()));
+    EXPECT_NE(shot.getPixelAt(first.getCentreX(), first.getCentreY()),
+              shot.getPixelAt(last.getCentreX(), last.getCentreY()));
     EXPECT_EQ(shot.getPixelAt(first.getCentreX(), first.getCentreY()).getAlpha(), 0xFF);
     window.removeChildComponent(&drawer);
     window.removeFromDesktop();

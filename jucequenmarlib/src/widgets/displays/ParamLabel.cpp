@@ -26,9 +26,12 @@ std::unique_ptr<SmartComponent> ParamLabel::Create(const rapidxml::xml_node<>& n
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const std::string unit = XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("unit", &node, style, ""));
-    const int minimum = std::atoi(XMLUtils::GetRequiredStringAttribute("min-val", &node, style, name).c_str());
-    const int maximum = std::atoi(XMLUtils::GetRequiredStringAttribute("max-val", &node, style, name).c_str());
+    const std::string unit =
+        XMLUtils::ResolveConstants(shared, XMLUtils::GetStringAttribute("unit", &node, style, ""));
+    const int minimum =
+        std::atoi(XMLUtils::GetRequiredStringAttribute("min-val", &node, style, name).c_str());
+    const int maximum =
+        std::atoi(XMLUtils::GetRequiredStringAttribute("max-val", &node, style, name).c_str());
     return std::make_unique<ParamLabel>(name, shared.GetParamControllerGenerator(), binding.id, unit, minimum,
                                         maximum);
 }
@@ -39,7 +42,10 @@ std::string ParamLabel::FormatValue(float value, int minimum, int maximum, const
     return std::to_string(static_cast<int>(shown)) + " " + unit;
 }
 
-void ParamLabel::UpdateViewFromModel(int /*paramId*/) { Refresh(); }
+void ParamLabel::UpdateViewFromModel(int /*paramId*/)
+{
+    Refresh();
+}
 
 void ParamLabel::Refresh()
 {

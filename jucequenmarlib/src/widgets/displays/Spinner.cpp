@@ -25,7 +25,10 @@ Spinner::Spinner(const std::string& name, float periodSeconds)
     SetSpinning(mSpinning);
 }
 
-Spinner::~Spinner() { stopTimer(); }
+Spinner::~Spinner()
+{
+    stopTimer();
+}
 
 std::unique_ptr<SmartComponent> Spinner::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                 DeclarativeUI::SShared& shared)

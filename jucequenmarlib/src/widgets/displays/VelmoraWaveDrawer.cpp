@@ -41,7 +41,8 @@ VelmoraWaveDrawer::VelmoraWaveDrawer(const std::string& name,
 }
 
 std::unique_ptr<SmartComponent> VelmoraWaveDrawer::Create(const rapidxml::xml_node<>& node,
-                                                          const std::string& name, DeclarativeUI::SShared& shared)
+                                                          const std::string& name,
+                                                          DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -49,7 +50,8 @@ std::unique_ptr<SmartComponent> VelmoraWaveDrawer::Create(const rapidxml::xml_no
     if (ids.empty() && binding.id != -1)
         ids.push_back(binding.id);
     const std::string image = XMLUtils::GetRequiredStringAttribute("image", &node, nullptr, name);
-    const int count = std::atoi(XMLUtils::GetRequiredStringAttribute("nb-sliders", &node, nullptr, name).c_str());
+    const int count =
+        std::atoi(XMLUtils::GetRequiredStringAttribute("nb-sliders", &node, nullptr, name).c_str());
     return std::make_unique<VelmoraWaveDrawer>(name, shared.GetParamControllerGenerator(), ids, image, count);
 }
 
@@ -73,7 +75,8 @@ void VelmoraWaveDrawer::UpdateAfterChildrenLoading()
         const std::string n = std::to_string(i + 1);
         auto slider = std::make_unique<SmartComponent>(name + "Slider" + n);
         if (!slider->SetImagePath(kBgImage, mImageName + "[" + n + "]", 1))
-            QUENMAR_THROW("Can't find image " + mImageName + "[" + n + "]" + " for velmora-wavedrawer " + name);
+            QUENMAR_THROW("Can't find image " + mImageName + "[" + n + "]" + " for velmora-wavedrawer " +
+                          name);
         slider->SizeToImage(kBgImage);
         slider->setInterceptsMouseClicks(false, false);
         SmartComponent* added = AddSmartChild(std::move(slider));
@@ -109,8 +112,8 @@ void VelmoraWaveDrawer::PlaceSlider(int id)
     const float e = 1.0f - value;
     SmartComponent& slider = *found->second;
     const int x = static_cast<int>((e * kSlant + 1.0f) * static_cast<float>(mBaseX[id]));
-    const float referenceHeight =
-        static_cast<float>(getHeight()) * static_cast<float>(mReferenceWidth) / static_cast<float>(getWidth());
+    const float referenceHeight = static_cast<float>(getHeight()) * static_cast<float>(mReferenceWidth) /
+                                  static_cast<float>(getWidth());
     const int y = static_cast<int>((referenceHeight - static_cast<float>(slider.getHeight())) * e);
     slider.setTopLeftPosition(x, y);
 }
@@ -133,14 +136,16 @@ int VelmoraWaveDrawer::NearestSlider(int x, int y) const
 {
     if (mSliderCount <= 0 || getWidth() <= 0 || getHeight() <= 0)
         return 0;
-    const float xs = static_cast<float>(x) / (static_cast<float>(getWidth()) / static_cast<float>(mReferenceWidth));
+    const float xs =
+        static_cast<float>(x) / (static_cast<float>(getWidth()) / static_cast<float>(mReferenceWidth));
     int best = 0;
     float bestDistance = std::numeric_limits<float>::max();
     for (int k = 0; k < mSliderCount; ++k)
     {
         const int baseX = mBaseX.at(mParamIds[static_cast<std::size_t>(k)]);
-        const int p = static_cast<int>(
-            (static_cast<float>(y) / static_cast<float>(getHeight()) * kSlant + 1.0f) * static_cast<float>(baseX));
+        const int p =
+            static_cast<int>((static_cast<float>(y) / static_cast<float>(getHeight()) * kSlant + 1.0f) *
+                             static_cast<float>(baseX));
         const float distance = std::abs(xs - static_cast<float>(p));
         if (distance < bestDistance)
         {

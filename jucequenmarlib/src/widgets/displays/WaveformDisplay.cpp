@@ -34,10 +34,14 @@ enum Shape : int
     kSquare = 4,
 };
 
-float Wrap(float t) { return std::fmod(t, 1.0f); }
+float Wrap(float t)
+{
+    return std::fmod(t, 1.0f);
+}
 } // namespace
 
-WaveformDisplay::WaveformDisplay(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+WaveformDisplay::WaveformDisplay(const std::string& name,
+                                 DeclarativeUI::IParameterControllerGenerator* generator,
                                  const std::vector<int>& ids, const std::vector<std::string>& roles)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this)
@@ -48,7 +52,8 @@ WaveformDisplay::WaveformDisplay(const std::string& name, DeclarativeUI::IParame
         mRoles[ids[i]] = roles[i];
 }
 
-std::unique_ptr<SmartComponent> WaveformDisplay::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> WaveformDisplay::Create(const rapidxml::xml_node<>& node,
+                                                        const std::string& name,
                                                         DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
@@ -62,7 +67,8 @@ std::unique_ptr<SmartComponent> WaveformDisplay::Create(const rapidxml::xml_node
     if (const rapidxml::xml_attribute<>* text = node.first_attribute("axis-color"))
         axis = AColour::ParseColour(shared, text->value());
     display->SetColours(wave, axis);
-    display->SetCentered(XMLUtils::GetBoolAttribute("centered", &node, nullptr, true, shared.GetDoubleConstants()));
+    display->SetCentered(
+        XMLUtils::GetBoolAttribute("centered", &node, nullptr, true, shared.GetDoubleConstants()));
     return display;
 }
 
@@ -135,7 +141,8 @@ juce::Path WaveformDisplay::BuildWavePath() const
     }
     const float k = 1.0f / largest;
     const float half = static_cast<float>(height - 2 * kVerticalMargin) * 0.5f;
-    auto y = [&](float sample) { return static_cast<float>(static_cast<int>(k * sample * half + half) + kVerticalMargin); };
+    auto y = [&](float sample)
+    { return static_cast<float>(static_cast<int>(k * sample * half + half) + kVerticalMargin); };
     path.startNewSubPath(kLeadInStartX, static_cast<float>(height));
     path.lineTo(kLeadInX, y(samples.front()));
     for (int i = 0; i < width; ++i)
@@ -157,7 +164,8 @@ void WaveformDisplay::PaintBackground(juce::Graphics& g)
     juce::Path path = BuildWavePath();
     if (path.isEmpty())
         return;
-    const float scale = mReferenceHeight > 0 ? static_cast<float>(height) / static_cast<float>(mReferenceHeight) : 1.0f;
+    const float scale =
+        mReferenceHeight > 0 ? static_cast<float>(height) / static_cast<float>(mReferenceHeight) : 1.0f;
     if (auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel()))
         look->DrawPathWithGlow(g, path, scale * kLineThickness, scale * kGlowWidth, mWaveColour);
     else

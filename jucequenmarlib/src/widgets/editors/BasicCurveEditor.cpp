@@ -18,7 +18,10 @@ BasicCurveEditor::BasicCurveEditor(const std::string& name, bool seqXAxisConstra
 {
 }
 
-BasicCurveEditor::~BasicCurveEditor() { RemoveAllPoints(); }
+BasicCurveEditor::~BasicCurveEditor()
+{
+    RemoveAllPoints();
+}
 
 int BasicCurveEditor::ScaledPointSize() const
 {

@@ -18,8 +18,8 @@ public:
     static constexpr int kDefaultMaxPoints = 32;
     static constexpr int kDefaultPointSize = 50;
 
-    BasicCurveEditor(const std::string& name, bool seqXAxisConstraint, bool firstXAxisFixed, bool lastXAxisFixed,
-                     int gapSize);
+    BasicCurveEditor(const std::string& name, bool seqXAxisConstraint, bool firstXAxisFixed,
+                     bool lastXAxisFixed, int gapSize);
     ~BasicCurveEditor() override;
 
     /// Adds a point centred at (x, y) in x order; the insertion index.

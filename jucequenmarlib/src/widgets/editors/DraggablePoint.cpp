@@ -14,9 +14,15 @@ DraggablePoint::DraggablePoint(const std::string& name, Owner& owner, int index,
     setSize(size, size);
 }
 
-void DraggablePoint::SetCentrePosition(int x, int y) { setTopLeftPosition(x - getWidth() / 2, y - getHeight() / 2); }
+void DraggablePoint::SetCentrePosition(int x, int y)
+{
+    setTopLeftPosition(x - getWidth() / 2, y - getHeight() / 2);
+}
 
-juce::Point<int> DraggablePoint::GetCentre() const { return {getX() + getWidth() / 2, getY() + getHeight() / 2}; }
+juce::Point<int> DraggablePoint::GetCentre() const
+{
+    return {getX() + getWidth() / 2, getY() + getHeight() / 2};
+}
 
 void DraggablePoint::PaintBackground(juce::Graphics& g)
 {

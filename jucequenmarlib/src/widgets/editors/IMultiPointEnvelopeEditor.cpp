@@ -21,7 +21,11 @@ constexpr const char* kPointSignal = "PointChanged";
 
 IMultiPointEnvelopeEditor::IMultiPointEnvelopeEditor(const std::string& name) : SmartComponent(name) {}
 
-IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor() = default;
+IMultiPointEnvelopeEditor::~IMultiPointEnvelopeEditor()
+{
+    if (mPointChanged)
+        UnregisterSignal<int>(kPointSignal, mPointChanged.get());
+}
 
 void IMultiPointEnvelopeEditor::ReadEnvelopeAttributes(const rapidxml::xml_node<>& node,
                                                        DeclarativeUI::SShared& shared)
@@ -92,7 +96,7 @@ void IMultiPointEnvelopeEditor::LayoutPoints()
 {
     for (int i = 0; i < static_cast<int>(mPointComponents.size()); ++i)
         mPointComponents[static_cast<std::size_t>(i)]->setTopLeftPosition(XToPixel(i) - kPointSize / 2,
-                                                                           YToPixel(i) - kPointSize / 2);
+                                                                          YToPixel(i) - kPointSize / 2);
 }
 
 void IMultiPointEnvelopeEditor::PointMoved(int index)
@@ -171,14 +175,16 @@ void IMultiPointEnvelopeEditor::mouseDown(const juce::MouseEvent& event)
     WriteModel();
 }
 
-void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event)
+void IMultiPointEnvelopeEditor::PointDragged(int index, juce::Point<int> centre,
+                                             const juce::MouseEvent& event)
 {
     MovePointTo(index, PixelToX(centre.x), PixelToY(centre.y));
     PointMoved(index);
     juce::ignoreUnused(event);
 }
 
-void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*position*/, const juce::MouseEvent& event)
+void IMultiPointEnvelopeEditor::PointPressed(int index, juce::Point<int> /*position*/,
+                                             const juce::MouseEvent& event)
 {
     if (!event.mods.isRightButtonDown())
         return;

@@ -41,7 +41,8 @@ NoteCurveRecord DefaultRecord()
 }
 } // namespace
 
-NoteCurveEditor::NoteCurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+NoteCurveEditor::NoteCurveEditor(const std::string& name,
+                                 DeclarativeUI::IParameterControllerGenerator* generator,
                                  const std::vector<int>& ids)
     : IMultiPointEnvelopeEditor(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, ids, this), mIds(ids), mModel(DefaultRecord())
@@ -51,9 +52,13 @@ NoteCurveEditor::NoteCurveEditor(const std::string& name, DeclarativeUI::IParame
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
 }
 
-NoteCurveEditor::~NoteCurveEditor() { stopTimer(); }
+NoteCurveEditor::~NoteCurveEditor()
+{
+    stopTimer();
+}
 
-std::unique_ptr<SmartComponent> NoteCurveEditor::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> NoteCurveEditor::Create(const rapidxml::xml_node<>& node,
+                                                        const std::string& name,
                                                         DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
@@ -99,11 +104,20 @@ bool NoteCurveEditor::ConsumeGuiData(const std::uint8_t* bytes, std::size_t size
 
 // ---- The model and its pixels -------------------------------------------------------------------
 
-int NoteCurveEditor::GetModelPointCount() const { return static_cast<int>(mModel.count); }
+int NoteCurveEditor::GetModelPointCount() const
+{
+    return static_cast<int>(mModel.count);
+}
 
-float NoteCurveEditor::GetModelPointX(int index) const { return mModel.x.at(static_cast<std::size_t>(index)); }
+float NoteCurveEditor::GetModelPointX(int index) const
+{
+    return mModel.x.at(static_cast<std::size_t>(index));
+}
 
-float NoteCurveEditor::GetModelPointY(int index) const { return mModel.y.at(static_cast<std::size_t>(index)); }
+float NoteCurveEditor::GetModelPointY(int index) const
+{
+    return mModel.y.at(static_cast<std::size_t>(index));
+}
 
 float NoteCurveEditor::GetModelTension(int index) const
 {
@@ -141,7 +155,8 @@ int NoteCurveEditor::YToPixel(int index) const
     if (index < 0 || index >= GetPointCount())
         return 0;
     const int m = Margin();
-    return static_cast<int>(static_cast<float>(m / 2) + static_cast<float>(getHeight() - m) * GetPointY(index));
+    return static_cast<int>(static_cast<float>(m / 2) +
+                            static_cast<float>(getHeight() - m) * GetPointY(index));
 }
 
 NoteCurveRecord NoteCurveEditor::BuildRecord() const
@@ -236,10 +251,14 @@ void NoteCurveEditor::Tick()
 
 int NoteCurveEditor::NoteX(int note) const
 {
-    return static_cast<int>(std::floor(static_cast<float>(getWidth()) * static_cast<float>(note) * kNoteStep));
+    return static_cast<int>(
+        std::floor(static_cast<float>(getWidth()) * static_cast<float>(note) * kNoteStep));
 }
 
-std::string NoteCurveEditor::OctaveLabel(int note) { return "C" + std::to_string(note / kOctave + kFirstOctaveNumber); }
+std::string NoteCurveEditor::OctaveLabel(int note)
+{
+    return "C" + std::to_string(note / kOctave + kFirstOctaveNumber);
+}
 
 std::uint8_t NoteCurveEditor::ColumnAlpha(int offset, int level)
 {
@@ -268,16 +287,18 @@ void NoteCurveEditor::PaintBackground(juce::Graphics& g)
         if (note > 0)
         {
             g.setColour(grid);
-            g.drawDashedLine(juce::Line<float>(static_cast<float>(x), 0.0f, static_cast<float>(x), static_cast<float>(h)),
-                             kDash, 2, 1.0f);
+            g.drawDashedLine(
+                juce::Line<float>(static_cast<float>(x), 0.0f, static_cast<float>(x), static_cast<float>(h)),
+                kDash, 2, 1.0f);
         }
         g.setColour(GetTextPart().GetColour());
         g.setFont(font);
         const int box = static_cast<int>(kLabelBox * static_cast<float>(h));
-        g.drawText(OctaveLabel(note),
-                   juce::Rectangle<int>(static_cast<int>(kLabelX * static_cast<float>(w) + static_cast<float>(x)),
-                                        static_cast<int>(kLabelY * static_cast<float>(h)), box, box),
-                   juce::Justification::bottomLeft, false);
+        g.drawText(
+            OctaveLabel(note),
+            juce::Rectangle<int>(static_cast<int>(kLabelX * static_cast<float>(w) + static_cast<float>(x)),
+                                 static_cast<int>(kLabelY * static_cast<float>(h)), box, box),
+            juce::Justification::bottomLeft, false);
     }
 
     for (int note = 0; note < kNoteCount; ++note)
@@ -298,7 +319,8 @@ void NoteCurveEditor::PaintBackground(juce::Graphics& g)
             }
             if (top > 0.0f)
             {
-                g.setGradientFill(juce::ColourGradient(colour, column, top, colour.withAlpha(0.0f), column, 0.0f, false));
+                g.setGradientFill(
+                    juce::ColourGradient(colour, column, top, colour.withAlpha(0.0f), column, 0.0f, false));
                 g.fillRect(juce::Rectangle<float>(column, 0.0f, 1.0f, top));
             }
         }

@@ -29,8 +29,8 @@ bool IsOne(const rapidxml::xml_node<>& node, const char* name)
 
 VelocityCurveEditor::VelocityCurveEditor(const std::string& name,
                                          DeclarativeUI::IParameterControllerGenerator* generator,
-                                         const std::vector<int>& ids, bool seqXAxisConstraint, bool firstXAxisFixed,
-                                         bool lastXAxisFixed, int gapSize)
+                                         const std::vector<int>& ids, bool seqXAxisConstraint,
+                                         bool firstXAxisFixed, bool lastXAxisFixed, int gapSize)
     : BasicCurveEditor(name, seqXAxisConstraint, firstXAxisFixed, lastXAxisFixed, gapSize),
       SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this)
 {
@@ -43,10 +43,14 @@ VelocityCurveEditor::VelocityCurveEditor(const std::string& name,
     SetMaxPoints(static_cast<int>(mPointIds.size() / 2));
 }
 
-VelocityCurveEditor::~VelocityCurveEditor() { stopTimer(); }
+VelocityCurveEditor::~VelocityCurveEditor()
+{
+    stopTimer();
+}
 
 std::unique_ptr<SmartComponent> VelocityCurveEditor::Create(const rapidxml::xml_node<>& node,
-                                                            const std::string& name, DeclarativeUI::SShared& shared)
+                                                            const std::string& name,
+                                                            DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -57,15 +61,22 @@ std::unique_ptr<SmartComponent> VelocityCurveEditor::Create(const rapidxml::xml_
         gap == nullptr ? 0 : std::atoi(gap->value()));
 }
 
-float VelocityCurveEditor::Quantised(float normalized) { return std::round(normalized * kSteps) * kStep; }
+float VelocityCurveEditor::Quantised(float normalized)
+{
+    return std::round(normalized * kSteps) * kStep;
+}
 
-float VelocityCurveEditor::ValueOf(int id) const { return GetParameterController(id).GetValue(); }
+float VelocityCurveEditor::ValueOf(int id) const
+{
+    return GetParameterController(id).GetValue();
+}
 
 void VelocityCurveEditor::WriteCurveToParams()
 {
     const int maximum = GetMaxPoints();
     SetParamValue(mPointCountId,
-                  maximum == 0 ? 0.0f : static_cast<float>(GetPointCount()) / static_cast<float>(maximum), false);
+                  maximum == 0 ? 0.0f : static_cast<float>(GetPointCount()) / static_cast<float>(maximum),
+                  false);
     const float width = static_cast<float>(std::max(1, getWidth()));
     const float height = static_cast<float>(std::max(1, getHeight()));
     for (int i = 0; i < GetPointCount() && 2 * i + 1 < static_cast<int>(mPointIds.size()); ++i)
@@ -166,7 +177,8 @@ void VelocityCurveEditor::PointDragged(int index, juce::Point<int> centre, const
     WriteCurveToParams();
 }
 
-void VelocityCurveEditor::PointPressed(int index, juce::Point<int> /*position*/, const juce::MouseEvent& event)
+void VelocityCurveEditor::PointPressed(int index, juce::Point<int> /*position*/,
+                                       const juce::MouseEvent& event)
 {
     if (!event.mods.isRightButtonDown())
         return;
@@ -207,7 +219,9 @@ void VelocityCurveEditor::PaintBackground(juce::Graphics& g)
             continue;
         const float opacity = static_cast<float>(level) * kFadePerLevel;
         const juce::Colour colour(kBarColour);
-        g.setColour(opacity >= 1.0f ? colour : colour.withAlpha(static_cast<std::uint8_t>(juce::roundToInt(opacity * 255.0f))));
+        g.setColour(opacity >= 1.0f
+                        ? colour
+                        : colour.withAlpha(static_cast<std::uint8_t>(juce::roundToInt(opacity * 255.0f))));
         const int x = ActivityBarX(slot);
         const int y = CurveHeightAt(x);
         if (y < getHeight())

@@ -42,7 +42,14 @@ std::pair<std::string, std::string> SplitFolder(const std::string& name)
 
 LocalPresetComboboxBrowser::LocalPresetComboboxBrowser(const std::string& name) : ComboboxView(name) {}
 
-LocalPresetComboboxBrowser::~LocalPresetComboboxBrowser() = default;
+LocalPresetComboboxBrowser::~LocalPresetComboboxBrowser()
+{
+    // The signal table outlives these members: it must not hand them out once they are gone.
+    if (mCustomItemClicked)
+        UnregisterSignal<>("CustomItemClicked", mCustomItemClicked.get());
+    if (mGlobalPresetClicked)
+        UnregisterSignal<int>("GlobalPresetClicked", mGlobalPresetClicked.get());
+}
 
 std::unique_ptr<SmartComponent> LocalPresetComboboxBrowser::Create(const rapidxml::xml_node<>& node,
                                                                    const std::string& name,
@@ -88,7 +95,8 @@ void LocalPresetComboboxBrowser::ReadBrowserAttributes(const rapidxml::xml_node<
 
 int LocalPresetComboboxBrowser::FactoryCount() const
 {
-    return mLocalPresetManager == nullptr ? 0 : static_cast<int>(mLocalPresetManager->GetFactoryPresets().size());
+    return mLocalPresetManager == nullptr ? 0
+                                          : static_cast<int>(mLocalPresetManager->GetFactoryPresets().size());
 }
 
 int LocalPresetComboboxBrowser::PresetCount() const
@@ -161,7 +169,8 @@ juce::Colour LocalPresetComboboxBrowser::HoverColour() const
 int LocalPresetComboboxBrowser::ItemHeight() const
 {
     const juce::Font font = getLookAndFeel().getPopupMenuFont();
-    const float factor = font.getTypefacePtr() != nullptr ? font.getTypefacePtr()->getHeightToPointsFactor() : 1.0f;
+    const float factor =
+        font.getTypefacePtr() != nullptr ? font.getTypefacePtr()->getHeightToPointsFactor() : 1.0f;
     return juce::roundToInt(font.getHeight() * factor * kItemHeightFactor);
 }
 
@@ -233,15 +242,16 @@ void LocalPresetComboboxBrowser::OpenMenu()
     mMenuOpen = true;
     // The box may be gone when the menu closes: the result goes nowhere then.
     const juce::Component::SafePointer<LocalPresetComboboxBrowser> self(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withStandardItemHeight(ItemHeight()),
-                       [self, context](int result)
-                       {
-                           if (LocalPresetComboboxBrowser* browser = self.getComponent())
-                           {
-                               browser->mMenuOpen = false;
-                               browser->HandleMenuResult(result, context->deleteMark);
-                           }
-                       });
+    menu.showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(this).withStandardItemHeight(ItemHeight()),
+        [self, context](int result)
+        {
+            if (LocalPresetComboboxBrowser* browser = self.getComponent())
+            {
+                browser->mMenuOpen = false;
+                browser->HandleMenuResult(result, context->deleteMark);
+            }
+        });
 }
 
 void LocalPresetComboboxBrowser::mouseDown(const juce::MouseEvent& event)
@@ -272,7 +282,8 @@ void LocalPresetComboboxBrowser::HandleMenuResult(int result, bool deleteMark)
             const std::vector<std::string>& users = mLocalPresetManager->GetUserPresets();
             const bool user = index >= FactoryCount();
             const bool deletable =
-                user && !(mUseGlobal && users[static_cast<std::size_t>(index - FactoryCount())] == kGlobalName);
+                user &&
+                !(mUseGlobal && users[static_cast<std::size_t>(index - FactoryCount())] == kGlobalName);
             if (deleteMark && deletable)
                 AskToDelete(index);
             else
@@ -555,8 +566,8 @@ std::unique_ptr<SmartComponent> LocalPresetComboboxBrowserControlled::Create(con
     int offset = 0;
     if (const XMLUtils::Attribute* found = XMLUtils::FindAttribute("target-id-offset", &node, style))
         offset = std::atoi(found->value());
-    auto browser = std::make_unique<LocalPresetComboboxBrowserControlled>(name, shared.GetParamControllerGenerator(),
-                                                                          binding.id, offset);
+    auto browser = std::make_unique<LocalPresetComboboxBrowserControlled>(
+        name, shared.GetParamControllerGenerator(), binding.id, offset);
     if (!browser->HasControllers() || !browser->GetParameterController(binding.id).IsDiscrete())
         QUENMAR_THROW("Local Preset Combo Browser Controlled: parameter must be discrete.");
     browser->ReadBrowserAttributes(node, shared);
@@ -571,7 +582,8 @@ unsigned LocalPresetComboboxBrowserControlled::TargetOfStep(int step, int offset
 
 void LocalPresetComboboxBrowserControlled::UpdateViewFromModel(int /*paramId*/)
 {
-    const unsigned target = TargetOfStep(GetParameterController(mParamId).GetDiscreteIndex(), mTargetIdOffset);
+    const unsigned target =
+        TargetOfStep(GetParameterController(mParamId).GetDiscreteIndex(), mTargetIdOffset);
     const bool changed = target != GetTargetId();
     SetTargetId(target);
     Refresh(changed);

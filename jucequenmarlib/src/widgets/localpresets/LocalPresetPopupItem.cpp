@@ -42,8 +42,8 @@ LocalPresetPopupItem::LocalPresetPopupItem(const Settings& settings,
         if (mCurrent)
             GetBackground().SetColour(Lightened(settings.hoverColour));
     }
-    mIdealWidth = static_cast<int>(std::ceil(settings.font.getStringWidthFloat(juce::String::fromUTF8(
-                      settings.text.c_str())))) +
+    mIdealWidth = static_cast<int>(std::ceil(
+                      settings.font.getStringWidthFloat(juce::String::fromUTF8(settings.text.c_str())))) +
                   static_cast<int>(kWidthPadding * settings.guiScale);
     mIdealHeight = settings.height;
 }
@@ -61,9 +61,10 @@ juce::Rectangle<int> LocalPresetPopupItem::TextArea(int width, int height, bool 
     const int w = std::max(0, width - 2);
     const int h = std::max(0, height - 2);
     const int m = std::min(w, h * 5 / 4);
-    const int d = std::min(deletable ? static_cast<int>(static_cast<float>(width) * kDeleteWidth) + kMinDeleteWidth
-                                     : kMinDeleteWidth,
-                           w - m);
+    const int d =
+        std::min(deletable ? static_cast<int>(static_cast<float>(width) * kDeleteWidth) + kMinDeleteWidth
+                           : kMinDeleteWidth,
+                 w - m);
     return {m + 1, 1, w - m - d, h};
 }
 
@@ -108,8 +109,13 @@ void LocalPresetPopupItem::PaintBackground(juce::Graphics& g)
 void LocalPresetPopupItem::mouseDown(const juce::MouseEvent& event)
 {
     SmartComponent::mouseDown(event);
+    PressAt(event.position.x);
+}
+
+void LocalPresetPopupItem::PressAt(float x)
+{
     if (mDeletable && mContext != nullptr &&
-        static_cast<float>(juce::roundToInt(event.position.x)) > kDeleteZoneStart * static_cast<float>(getWidth()))
+        static_cast<float>(juce::roundToInt(x)) > kDeleteZoneStart * static_cast<float>(getWidth()))
         mContext->deleteMark = true;
 }
 
@@ -117,6 +123,34 @@ LocalPresetPopupMenuItem::LocalPresetPopupMenuItem(std::unique_ptr<LocalPresetPo
     : mItem(std::move(item))
 {
     addAndMakeVisible(*mItem);
+    mItem->setInterceptsMouseClicks(false, false);
+    setInterceptsMouseClicks(false, false);
+}
+
+LocalPresetPopupMenuItem::~LocalPresetPopupMenuItem()
+{
+    Listen(nullptr);
+}
+
+void LocalPresetPopupMenuItem::Listen(juce::Component* parent)
+{
+    if (mListened != nullptr)
+        mListened->removeMouseListener(this);
+    mListened = parent;
+    if (parent != nullptr)
+        parent->addMouseListener(this, false);
+}
+
+void LocalPresetPopupMenuItem::parentHierarchyChanged()
+{
+    if (getParentComponent() != mListened.getComponent())
+        Listen(getParentComponent());
+}
+
+void LocalPresetPopupMenuItem::mouseDown(const juce::MouseEvent& event)
+{
+    if (event.eventComponent != nullptr)
+        mItem->PressAt(mItem->getLocalPoint(event.eventComponent, event.position).x);
 }
 
 void LocalPresetPopupMenuItem::getIdealSize(int& idealWidth, int& idealHeight)
@@ -125,6 +159,9 @@ void LocalPresetPopupMenuItem::getIdealSize(int& idealWidth, int& idealHeight)
     idealHeight = mItem->GetIdealHeight();
 }
 
-void LocalPresetPopupMenuItem::resized() { mItem->setBounds(getLocalBounds()); }
+void LocalPresetPopupMenuItem::resized()
+{
+    mItem->setBounds(getLocalBounds());
+}
 
 } // namespace Quenmar::JuceQuenmarLib

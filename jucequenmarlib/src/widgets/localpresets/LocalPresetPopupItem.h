@@ -61,6 +61,8 @@ public:
 
     void PaintBackground(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
+    /// A press at x of the entry: on a deletable entry, right of 85 % marks a delete.
+    void PressAt(float x);
 
 private:
     juce::Font mIconFont;
@@ -74,16 +76,24 @@ private:
 
 /// The menu's holder of an entry: the menu owns it, so the entry lives as
 /// long as the menu, whatever happens to the browser.
+/// The presses reach the menu's own item (which highlights and triggers it);
+/// the holder only listens to them for the delete mark.
 class LocalPresetPopupMenuItem : public juce::PopupMenu::CustomComponent
 {
 public:
     explicit LocalPresetPopupMenuItem(std::unique_ptr<LocalPresetPopupItem> item);
+    ~LocalPresetPopupMenuItem() override;
     void getIdealSize(int& idealWidth, int& idealHeight) override;
     void resized() override;
+    void parentHierarchyChanged() override;
+    void mouseDown(const juce::MouseEvent& event) override;
     LocalPresetPopupItem& GetItem() { return *mItem; }
 
 private:
+    void Listen(juce::Component* parent);
+
     std::unique_ptr<LocalPresetPopupItem> mItem;
+    juce::Component::SafePointer<juce::Component> mListened;
 };
 
 } // namespace Quenmar::JuceQuenmarLib
