@@ -33,7 +33,8 @@ constexpr int kPairCount = 4;
 
 template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
 {
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
+    const juce::uint32 end =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
     while (!done())
     {
         if (juce::Time::getMillisecondCounter() >= end)
@@ -44,7 +45,10 @@ template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds 
     return true;
 }
 
-std::vector<std::uint8_t> Bytes(const NoteCurveRecord& record) { return record.Serialize(); }
+std::vector<std::uint8_t> Bytes(const NoteCurveRecord& record)
+{
+    return record.Serialize();
+}
 
 std::vector<float> Floats(const std::vector<std::uint8_t>& bytes)
 {
@@ -77,8 +81,8 @@ protected:
                                      { return mModel.IdOf(name); });
         mRoot->setSize(kRootWidth, kRootHeight);
         // The editors log their refusals in "preset".
-        const std::filesystem::path config = std::filesystem::temp_directory_path() /
-                                             ("curve-log-" + std::to_string(::getpid()) + ".conf");
+        const std::filesystem::path config =
+            std::filesystem::temp_directory_path() / ("curve-log-" + std::to_string(::getpid()) + ".conf");
         std::ofstream(config) << "LogInRelease 1\npreset debug\ngui debug\n";
         auto lock = CLog::GetInstance().Lock();
         CLog::GetInstance().LoadConfiguration(config.string(), "", true);
@@ -94,17 +98,18 @@ protected:
 
     VelocityCurveEditor& Velocity(const std::string& extra = {})
     {
-        BuildComponents(R"(<components><velocitycurveeditor title="vel" x="0" y="0" w="128" h="128" )" + extra +
-                        ">" + Params(kActivity, 128) + Params(kCount, 1) + Params(kPairs, 2 * kPairCount) +
-                        "</velocitycurveeditor></components>");
+        BuildComponents(R"(<components><velocitycurveeditor title="vel" x="0" y="0" w="128" h="128" )" +
+                        extra + ">" + Params(kActivity, 128) + Params(kCount, 1) +
+                        Params(kPairs, 2 * kPairCount) + "</velocitycurveeditor></components>");
         return dynamic_cast<VelocityCurveEditor&>(*Component("vel"));
     }
 
     NoteCurveEditor& Notes(const std::string& extra = {}, bool table = true)
     {
-        BuildComponents(R"(<components><notecurveeditor title="notes" x="0" y="0" w="254" h="200" segment-color="0xFF40C0FF" max-tension="4" )" +
-                        extra + ">" + Params(kActivity, 128) + Params(kCurve, table ? 2 : 1) +
-                        "</notecurveeditor></components>");
+        BuildComponents(
+            R"(<components><notecurveeditor title="notes" x="0" y="0" w="254" h="200" segment-color="0xFF40C0FF" max-tension="4" )" +
+            extra + ">" + Params(kActivity, 128) + Params(kCurve, table ? 2 : 1) +
+            "</notecurveeditor></components>");
         return dynamic_cast<NoteCurveEditor&>(*Component("notes"));
     }
 
@@ -114,7 +119,8 @@ protected:
         spec.mX = static_cast<float>(x);
         spec.mY = static_cast<float>(y);
         spec.mEventComponent = &target;
-        spec.mModifiers = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        spec.mModifiers =
+            right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
         return DeclarativeUI::MakeMouseEvent(spec);
     }
 
@@ -189,8 +195,9 @@ TEST_F(CurveWidgetsTest, VelocityCurveFollowsItsParameters)
     EXPECT_EQ(editor.GetPoint(0).GetCentre().x, 0);
     Change(kPairs + 3, 0.75f);
     EXPECT_EQ(editor.GetPoint(1).GetCentre().y, 32);
-    EXPECT_THROW(VelocityCurveEditor("odd", &mModel, std::vector<int>(130, kActivity), false, false, false, 0),
-                 CException);
+    EXPECT_THROW(
+        VelocityCurveEditor("odd", &mModel, std::vector<int>(130, kActivity), false, false, false, 0),
+        CException);
 }
 
 TEST_F(CurveWidgetsTest, VelocityBarsLightAtTheirValueAndFadeIn20Ticks)
@@ -284,7 +291,8 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     editor.mouseDown(At(editor, 127, margin / 2 + (200 - margin) / 4));
     ASSERT_EQ(editor.GetPointCount(), 3);
     NoteCurveRecord written;
-    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(), written),
+    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
+                                     written),
               NoteCurveRecord::Status::Valid);
     EXPECT_EQ(written.count, 3u);
     EXPECT_NEAR(written.x[1], 0.5f, 1e-6f);
@@ -301,14 +309,16 @@ TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
     EXPECT_FLOAT_EQ(editor.GetPointY(2), 0.0f);
     // A right press removes an inner point and writes the record.
     editor.PointPressed(1, {}, At(editor, 0, 0, true));
-    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(), written),
+    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
+                                     written),
               NoteCurveRecord::Status::Valid);
     EXPECT_EQ(written.count, 2u);
 }
 
 TEST_F(CurveWidgetsTest, NoteCurveBindingNeedsItsParameters)
 {
-    EXPECT_THAT(ErrorOf([&] { Notes({}, false); }), ::testing::StartsWith("Note curve editor - Wrong number of parameters"));
+    EXPECT_THAT(ErrorOf([&] { Notes({}, false); }),
+                ::testing::StartsWith("Note curve editor - Wrong number of parameters"));
     mRegistry.GetComponents().clear();
     NoteCurveEditor& editor = Notes(R"(send-to-processor="0")", false);
     EXPECT_FALSE(editor.IsSendingToProcessor());

@@ -28,7 +28,8 @@ namespace
 /// Delivers messages until done holds or the limit has passed; true when it held.
 template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
 {
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
+    const juce::uint32 end =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
     while (!done())
     {
         if (juce::Time::getMillisecondCounter() >= end)
@@ -107,12 +108,14 @@ protected:
     }
     ~LocalPresetBrowserTest() override { mRegistry.GetComponents().erase("TextInputPopup"); }
 
-    LocalPresetComboboxBrowser& Browser(const std::string& attributes = R"(show-preset-name="1" show-save="1" custom-item="Init..." use-global="1")",
-                                        const std::string& managerAttributes = R"(show-subfolders="1")")
+    LocalPresetComboboxBrowser&
+    Browser(const std::string& attributes =
+                R"(show-preset-name="1" show-save="1" custom-item="Init..." use-global="1")",
+            const std::string& managerAttributes = R"(show-subfolders="1")")
     {
         BuildComponents(std::string("<components>") + kPopup +
-                        R"(<localpresetcombobrowser title="Browser" x="10" y="200" w="160" h="24" )" + attributes +
-                        "/></components>");
+                        R"(<localpresetcombobrowser title="Browser" x="10" y="200" w="160" h="24" )" +
+                        attributes + "/></components>");
         BuildFilter(std::string(R"(handler="Browser" )") + managerAttributes);
         auto& browser = dynamic_cast<LocalPresetComboboxBrowser&>(*Component("Browser"));
         browser.InitAfterAllGUILoaded();
@@ -160,9 +163,9 @@ TEST_F(LocalPresetBrowserTest, MenuListsFactoryThenUserPresetsUnderTheirFolders)
         bool header, deletable;
         int id;
     } expected[] = {
-        {"Default", false, false, 1}, {"Bright", false, false, 2}, {"Global", false, false, 3},
-        {"Keys", true, false, 0},     {"Soft", false, true, 4},    {"Pads", true, false, 0},
-        {"Warm", false, true, 5},     {"Wide", false, true, 6},    {"Save", false, false, 7},
+        {"Default", false, false, 1}, {"Bright", false, false, 2},  {"Global", false, false, 3},
+        {"Keys", true, false, 0},     {"Soft", false, true, 4},     {"Pads", true, false, 0},
+        {"Warm", false, true, 5},     {"Wide", false, true, 6},     {"Save", false, false, 7},
         {"Save As", false, false, 8}, {"Init...", false, false, 9},
     };
     ASSERT_EQ(entries.size(), std::size(expected));
@@ -196,7 +199,8 @@ TEST_F(LocalPresetBrowserTest, ChoosingEntriesLoadsSavesAsksAndSignals)
     int custom = 0;
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(browser.GetSignal("GlobalPresetClicked", entry));
-    boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)->connect([&](int value) { global.push_back(value); });
+    boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+        ->connect([&](int value) { global.push_back(value); });
     ASSERT_TRUE(browser.GetSignal("CustomItemClicked", entry));
     boost::any_cast<boost::signals2::signal<void()>*>(entry.mValue)->connect([&] { ++custom; });
     auto context = std::make_shared<LocalPresetMenuContext>();
@@ -337,16 +341,21 @@ TEST_F(LocalPresetBrowserTest, ControlledVariantTakesItsTargetFromADiscreteParam
             << c.step << " - " << c.offset;
 
     mModel.Float(40, "slot", 0.0f, {"a", "b", "c", "d"});
-    BuildComponents(R"(<components><localpresetcombobrowser_controlled title="CB" param="slot" target-id-offset="2" x="0" y="0" w="50" h="20"/></components>)");
+    BuildComponents(
+        R"(<components><localpresetcombobrowser_controlled title="CB" param="slot" target-id-offset="2" x="0" y="0" w="50" h="20"/></components>)");
     auto& controlled = dynamic_cast<LocalPresetComboboxBrowserControlled&>(*Component("CB"));
     mModel.mParams[40].value = 0.8f;
     controlled.UpdateViewFromModel(40);
     EXPECT_EQ(controlled.GetTargetId(), 1u);
 
-    EXPECT_THAT(ErrorOf([&] {
-                    BuildComponents(R"(<components><localpresetcombobrowser_controlled title="CC" param="cutoff" x="0" y="0" w="50" h="20"/></components>)");
-                }),
-                ::testing::StartsWith("Local Preset Combo Browser Controlled: parameter must be discrete."));
+    EXPECT_THAT(
+        ErrorOf(
+            [&]
+            {
+                BuildComponents(
+                    R"(<components><localpresetcombobrowser_controlled title="CC" param="cutoff" x="0" y="0" w="50" h="20"/></components>)");
+            }),
+        ::testing::StartsWith("Local Preset Combo Browser Controlled: parameter must be discrete."));
 }
 
 /// The menu opened by a click in a real window, an entry chosen with the mouse,
@@ -379,8 +388,9 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
         [&]
         {
             juce::Desktop& desktop = juce::Desktop::getInstance();
-            menuWindow = desktop.getNumComponents() > windows ? desktop.getComponent(desktop.getNumComponents() - 1)
-                                                               : nullptr;
+            menuWindow = desktop.getNumComponents() > windows
+                             ? desktop.getComponent(desktop.getNumComponents() - 1)
+                             : nullptr;
             return menuWindow != nullptr && menuWindow->isShowing();
         }));
     juce::Component::SafePointer<juce::Component> menuAlive(menuWindow);
@@ -394,15 +404,17 @@ TEST_F(LocalPresetBrowserTest, MenuIsAsynchronousInAWindowAndSurvivesItsBrowser)
     {
         for (juce::Component* child : parent.getChildren())
         {
-            if (auto* item = dynamic_cast<LocalPresetPopupItem*>(child); item != nullptr && item->GetText() == "Bright")
+            if (auto* item = dynamic_cast<LocalPresetPopupItem*>(child);
+                item != nullptr && item->GetText() == "Bright")
                 bright = child;
             findItem(*child);
         }
     };
     findItem(*menuWindow);
     ASSERT_NE(bright, nullptr);
-    const juce::Point<float> onItem =
-        menuWindow->getLocalPoint(bright, bright->getLocalBounds().getCentre()).toFloat().translated(-20.0f, 0.0f);
+    const juce::Point<float> onItem = menuWindow->getLocalPoint(bright, bright->getLocalBounds().getCentre())
+                                          .toFloat()
+                                          .translated(-20.0f, 0.0f);
     // The menu follows the pointer itself: the pointer is put over the entry too.
     juce::Desktop::setMousePosition(menuWindow->localPointToGlobal(onItem).roundToInt());
     for (int step = 0; step < 5; ++step)

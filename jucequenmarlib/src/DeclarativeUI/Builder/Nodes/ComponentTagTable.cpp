@@ -30,6 +30,7 @@
 #include "widgets/textbox/CodeBox.h"
 #include "DeclarativeUI/Builder/Nodes/PanelTags.h"
 #include "widgets/textbox/TextBox.h"
+#include "widgets/keyboards/Keyboard.h"
 #include "widgets/keyboards/RangeSelector.h"
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "widgets/sliders/DoubleSlider.h"
@@ -238,7 +239,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"eight-positions-keyboard", "EightPositionsKeyboard", nullptr, 0},
     {"highlight_overlay", "HighlightOverlay", nullptr, 0},
     {"highlightcontainer", "HighlightContainer", nullptr, 0},
-    {"keyboard", "Keyboard", nullptr, 0},
+    {"keyboard", "Keyboard", FromRegistry<Keyboard>, 0},
     {"keyboardselector", "KeyboardSelector", nullptr, 0},
     {"localpresetcombobrowser", "LocalPresetComboboxBrowser", FromRegistry<LocalPresetComboboxBrowser>, 0},
     {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled",
