@@ -88,6 +88,14 @@ protected:
         CLog::GetInstance().LoadConfiguration(config.string(), "", true);
     }
 
+    ~CurveWidgetsTest() override
+    {
+        // The editors bound to the model go before it.
+        mRegistry.GetComponents().clear();
+        mRoot->removeFromDesktop();
+        mRoot.reset();
+    }
+
     static std::string Params(int first, int count)
     {
         std::string xml;

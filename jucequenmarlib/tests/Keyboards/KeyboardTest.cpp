@@ -15,7 +15,8 @@ namespace
 {
 
 constexpr int kBase = 300;
-const juce::Colour kWhiteUp(0xFFF0F0F0u), kWhiteDown(0xFF40A0FFu), kBlackUp(0xFF101010u), kBlackDown(0xFF2060C0u);
+const juce::Colour kWhiteUp(0xFFF0F0F0u), kWhiteDown(0xFF40A0FFu), kBlackUp(0xFF101010u),
+    kBlackDown(0xFF2060C0u);
 
 /// A key image: white keys 40 wide, black keys 24 wide and opaque in their top 60 %.
 void WriteKey(const std::filesystem::path& folder, int note, bool down, int x)
@@ -26,8 +27,8 @@ void WriteKey(const std::filesystem::path& folder, int note, bool down, int x)
     image.clear(black ? juce::Rectangle<int>(0, 0, 24, 60) : image.getBounds(), colour);
     juce::MemoryOutputStream out;
     juce::PNGImageFormat().writeImageToStream(image, out);
-    WriteBytes(folder / ("key_" + std::string(down ? "down" : "up") + "_" + std::to_string(note) + "_bounds_" +
-                         std::to_string(x) + "_" + std::to_string(x + 40) + ".png"),
+    WriteBytes(folder / ("key_" + std::string(down ? "down" : "up") + "_" + std::to_string(note) +
+                         "_bounds_" + std::to_string(x) + "_" + std::to_string(x + 40) + ".png"),
                std::string(static_cast<const char*>(out.getData()), out.getDataSize()));
 }
 
@@ -84,7 +85,11 @@ TEST_F(KeyboardTest, ImageNamesGiveNotesStatesAndPositions)
         int releasedX, pressedX;
     } cases[] = {
         {{"key_up_60_bounds_120_180.png", "key_down_60_bounds_118_180.png"}, nullptr, 1, 120, 118},
-        {{"key_up_60_bounds_120.png", "key_down_60_bounds_120_180_x_y.png", "key_up_60.png"}, nullptr, 1, 120, 120},
+        {{"key_up_60_bounds_120.png", "key_down_60_bounds_120_180_x_y.png", "key_up_60.png"},
+         nullptr,
+         1,
+         120,
+         120},
         {{"key_up_60_bounds_1_2.png", "key_up_70_bounds_1_2.png"}, nullptr, 1, 1, 0},
         {{"kez_up_60_bounds_1_2.png"}, Keyboard::kBadName, 0, 0, 0},
         {{"key_left_60_bounds_1_2.png"}, Keyboard::kBadName, 0, 0, 0},
@@ -127,9 +132,12 @@ TEST_F(KeyboardTest, DescriptionErrors)
         const char* element;
         const char* message;
     } cases[] = {
-        {R"(<keyboard midi-first="60" nb-keys="8" param="300"/>)", "Attribute (img-path) required not defined"},
-        {R"(<keyboard img-path="kb" nb-keys="8" param="300"/>)", "Attribute (midi-first) required not defined"},
-        {R"(<keyboard img-path="kb" midi-first="60" param="300"/>)", "Attribute (nb-keys) required not defined"},
+        {R"(<keyboard midi-first="60" nb-keys="8" param="300"/>)",
+         "Attribute (img-path) required not defined"},
+        {R"(<keyboard img-path="kb" nb-keys="8" param="300"/>)",
+         "Attribute (midi-first) required not defined"},
+        {R"(<keyboard img-path="kb" midi-first="60" param="300"/>)",
+         "Attribute (nb-keys) required not defined"},
         {R"(<keyboard img-path="kb" midi-first="60" nb-keys="9" param="300"/>)",
          "Nb keys in xml (9) is different of nb resources files (8)"},
         {R"(<keyboard img-path="nowhere" midi-first="60" nb-keys="2" param="300"/>)",
@@ -189,12 +197,14 @@ TEST_F(KeyboardTest, AdjustedSpacingMakesTheWhiteGapsEqual)
     } cases[] = {{3, 3}, {0, 1}};
     for (const auto& c : cases)
     {
-        Keyboard& keyboard = Build(R"(adjust-spacing="1" minimal-spacing=")" + std::to_string(c.minimal) + R"(")");
+        Keyboard& keyboard =
+            Build(R"(adjust-spacing="1" minimal-spacing=")" + std::to_string(c.minimal) + R"(")");
         const auto& keys = keyboard.GetKeys();
         for (unsigned note : {62u, 64u, 65u, 67u})
         {
             const auto& info = keys.at(note);
-            const auto& left = keys.at(static_cast<unsigned>(KeyboardNotes::LeftWhiteNote(static_cast<int>(note))));
+            const auto& left =
+                keys.at(static_cast<unsigned>(KeyboardNotes::LeftWhiteNote(static_cast<int>(note))));
             EXPECT_EQ(info.pressedBoundsX - (left.pressedBoundsX + left.pressedWidth), c.expectedGap)
                 << note << " minimal " << c.minimal;
         }

@@ -52,13 +52,16 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-bool IsWhiteNote(unsigned note) { return KeyboardNotes::IsWhite(static_cast<int>(note)); }
+bool IsWhiteNote(unsigned note)
+{
+    return KeyboardNotes::IsWhite(static_cast<int>(note));
+}
 } // namespace
 
 // ---- Keys -----------------------------------------------------------------------------------------
 
-KeyboardKey::KeyboardKey(const std::string& name, int note, DeclarativeUI::IParameterControllerGenerator* generator,
-                         int paramId)
+KeyboardKey::KeyboardKey(const std::string& name, int note,
+                         DeclarativeUI::IParameterControllerGenerator* generator, int paramId)
     : ButtonControlled(name, true, generator, paramId), mNote(note)
 {
     SetClickOnMouseDown(true);
@@ -69,9 +72,15 @@ KeyboardKey::KeyboardKey(const std::string& name, int note, DeclarativeUI::IPara
 }
 
 // The keyboard plays the key: the key neither toggles nor writes by itself.
-void KeyboardKey::mouseDown(const juce::MouseEvent& event) { SmartComponent::mouseDown(event); }
+void KeyboardKey::mouseDown(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseDown(event);
+}
 
-void KeyboardKey::mouseUp(const juce::MouseEvent& event) { SmartComponent::mouseUp(event); }
+void KeyboardKey::mouseUp(const juce::MouseEvent& event)
+{
+    SmartComponent::mouseUp(event);
+}
 
 void KeyboardKey::SendVelocity(int velocity)
 {
@@ -121,12 +130,16 @@ std::unique_ptr<SmartComponent> Keyboard::Create(const rapidxml::xml_node<>& nod
     Settings settings;
     const std::string written = XMLUtils::GetRequiredStringAttribute("img-path", &node, nullptr, name);
     settings.imagePath = shared.ResolveConstants(written);
-    settings.midiFirst = std::atoi(XMLUtils::GetRequiredStringAttribute("midi-first", &node, nullptr, name).c_str());
-    settings.nbKeys = std::atoi(XMLUtils::GetRequiredStringAttribute("nb-keys", &node, nullptr, name).c_str());
-    settings.scaleKeysPosX =
-        static_cast<float>(std::atof(XMLUtils::GetStringAttribute("scale-keys-pos-x", &node, nullptr, "1.0").c_str()));
-    settings.transparency = std::atoi(XMLUtils::GetStringAttribute("transparency", &node, nullptr, "0").c_str()) > 0;
-    settings.adjustSpacing = std::atoi(XMLUtils::GetStringAttribute("adjust-spacing", &node, nullptr, "0").c_str()) > 0;
+    settings.midiFirst =
+        std::atoi(XMLUtils::GetRequiredStringAttribute("midi-first", &node, nullptr, name).c_str());
+    settings.nbKeys =
+        std::atoi(XMLUtils::GetRequiredStringAttribute("nb-keys", &node, nullptr, name).c_str());
+    settings.scaleKeysPosX = static_cast<float>(
+        std::atof(XMLUtils::GetStringAttribute("scale-keys-pos-x", &node, nullptr, "1.0").c_str()));
+    settings.transparency =
+        std::atoi(XMLUtils::GetStringAttribute("transparency", &node, nullptr, "0").c_str()) > 0;
+    settings.adjustSpacing =
+        std::atoi(XMLUtils::GetStringAttribute("adjust-spacing", &node, nullptr, "0").c_str()) > 0;
     if (const XMLUtils::Attribute* spacing = XMLUtils::FindAttribute("minimal-spacing", &node, nullptr))
         settings.minimalSpacing = static_cast<int>(XMLUtils::Detail::Evaluate(spacing, constants));
     if (const XMLUtils::Attribute* margin = XMLUtils::FindAttribute("drag-margin", &node, style))
@@ -136,7 +149,8 @@ std::unique_ptr<SmartComponent> Keyboard::Create(const rapidxml::xml_node<>& nod
 
     // The folder at the present image size; the stored paths keep "__SIZE__"
     // unless only one size of images exists.
-    const std::optional<std::string>& sizeName = QuenmarImageManager::GetInstance().GetDefaultContext().GetSizeName();
+    const std::optional<std::string>& sizeName =
+        QuenmarImageManager::GetInstance().GetDefaultContext().GetSizeName();
     const std::string sized = ReplaceAll(settings.imagePath, kSizeConstant, sizeName.value_or(""));
     std::string root;
     const bool found = Resources::GetInstance().FindFile(sized, root, false);
@@ -148,11 +162,11 @@ std::unique_ptr<SmartComponent> Keyboard::Create(const rapidxml::xml_node<>& nod
         keyboard->ReadFolder(folder, prefix);
     const int count = static_cast<int>(keyboard->mKeys.size());
     if (count != settings.nbKeys)
-        QUENMAR_THROW("Nb keys in xml (" + std::to_string(settings.nbKeys) + ") is different of nb resources files (" +
-                      std::to_string(count) + ")");
+        QUENMAR_THROW("Nb keys in xml (" + std::to_string(settings.nbKeys) +
+                      ") is different of nb resources files (" + std::to_string(count) + ")");
     if (count > 0 && static_cast<int>(keyboard->mKeys.begin()->first) != settings.midiFirst)
-        QUENMAR_THROW("Midi Note found in xml (" + std::to_string(settings.midiFirst) + ") is not in the file (" +
-                      std::to_string(keyboard->mKeys.begin()->first) + ")");
+        QUENMAR_THROW("Midi Note found in xml (" + std::to_string(settings.midiFirst) +
+                      ") is not in the file (" + std::to_string(keyboard->mKeys.begin()->first) + ")");
     return keyboard;
 }
 
@@ -168,7 +182,8 @@ void Keyboard::ReadFolder(const std::string& folder, const std::string& prefix)
         ReadImageName(file.stem().u8string(), prefix + "/" + file.filename().u8string(), file.u8string());
 }
 
-void Keyboard::ReadImageName(const std::string& fileName, const std::string& storedPath, const std::string& fullPath)
+void Keyboard::ReadImageName(const std::string& fileName, const std::string& storedPath,
+                             const std::string& fullPath)
 {
     const std::vector<std::string> parts = SplitName(fileName);
     if (parts.size() < kMinParts)
@@ -238,7 +253,8 @@ void Keyboard::InitAsynchronouslyAtTheEnd()
     for (auto& [note, info] : mKeys)
     {
         const std::string keyName = name + "_" + std::to_string(note);
-        info.key = MakeKey(keyName, static_cast<int>(note), mParamBase + index, info.pressedImage, info.releasedImage);
+        info.key = MakeKey(keyName, static_cast<int>(note), mParamBase + index, info.pressedImage,
+                           info.releasedImage);
         if (mSplit && !info.pressedBottomImage.empty())
             info.bottomKey = MakeKey(keyName + "_Bottom", static_cast<int>(note), mParamBase + index,
                                      info.pressedBottomImage, info.releasedBottomImage);
@@ -333,7 +349,8 @@ void Keyboard::LayoutChildren()
     {
         if (!IsWhiteNote(note) || info.key == nullptr || info.key->getWidth() <= 0)
             continue;
-        const auto left = mKeys.find(static_cast<unsigned>(KeyboardNotes::LeftWhiteNote(static_cast<int>(note))));
+        const auto left =
+            mKeys.find(static_cast<unsigned>(KeyboardNotes::LeftWhiteNote(static_cast<int>(note))));
         if (left == mKeys.end())
             continue;
         const int gap = info.pressedBoundsX - (left->second.pressedWidth + left->second.pressedBoundsX);
@@ -370,7 +387,8 @@ void Keyboard::SetKeyBounds(int note, bool pressed)
 
 int Keyboard::ComputeVelocity(bool blackKeyRule, bool whiteKey, int& y, int& height)
 {
-    return KeyboardNotes::VelocityAt(static_cast<float>(y), static_cast<float>(height), blackKeyRule && !whiteKey);
+    return KeyboardNotes::VelocityAt(static_cast<float>(y), static_cast<float>(height),
+                                     blackKeyRule && !whiteKey);
 }
 
 void Keyboard::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)
@@ -379,8 +397,8 @@ void Keyboard::onSmartComponentClicked(SmartComponent* component, const juce::Mo
     if (key == nullptr)
         return;
     const int note = key->GetNote();
-    const int velocity = KeyboardNotes::VelocityAt(static_cast<float>(event.y), static_cast<float>(key->getHeight()),
-                                                   KeyboardNotes::IsBlack(note));
+    const int velocity = KeyboardNotes::VelocityAt(
+        static_cast<float>(event.y), static_cast<float>(key->getHeight()), KeyboardNotes::IsBlack(note));
     NoteOnMouse(note, velocity, note);
     if (mSplit)
     {
@@ -419,12 +437,14 @@ void Keyboard::onSmartComponentMouseDrag(SmartComponent* component, const juce::
         const int margin = static_cast<int>(std::ceil(static_cast<float>(mDragMargin) * GetComponentScale()));
         const int y = at.y - under->getY();
         const PressedNote& last = pressed->second;
-        glide = (target > sounding && at.x > last.x + margin) || (target < sounding && at.x < last.x - margin);
+        glide =
+            (target > sounding && at.x > last.x + margin) || (target < sounding && at.x < last.x - margin);
         if (!glide)
         {
             const bool fromBlack = KeyboardNotes::IsBlack(sounding);
             const bool toBlack = KeyboardNotes::IsBlack(target);
-            glide = (fromBlack && !toBlack && y > last.y + margin) || (!fromBlack && toBlack && y < last.y - margin);
+            glide = (fromBlack && !toBlack && y > last.y + margin) ||
+                    (!fromBlack && toBlack && y < last.y - margin);
         }
         if (glide)
         {
@@ -436,11 +456,11 @@ void Keyboard::onSmartComponentMouseDrag(SmartComponent* component, const juce::
         return;
     QUENMAR_LOG("gui_event", LogLevel::Notice, "Drag kbd - release note " + std::to_string(sounding));
     NoteOffMouse(parent);
-    const int velocity = KeyboardNotes::VelocityAt(static_cast<float>(event.y),
-                                                   static_cast<float>(under->getHeight()), false);
+    const int velocity =
+        KeyboardNotes::VelocityAt(static_cast<float>(event.y), static_cast<float>(under->getHeight()), false);
     QUENMAR_LOG("gui_event", LogLevel::Notice,
-                "Drag event from " + std::to_string(parent) + " to " + std::to_string(target) + "(velo:" +
-                    std::to_string(velocity) + ")");
+                "Drag event from " + std::to_string(parent) + " to " + std::to_string(target) +
+                    "(velo:" + std::to_string(velocity) + ")");
     NoteOnMouse(target, velocity, parent);
 }
 
@@ -473,7 +493,8 @@ void Keyboard::NoteOffMouse(int parentKey)
     if (note < 0 || found == mKeys.end() || found->second.key == nullptr)
     {
         QUENMAR_LOG("midi", LogLevel::Error,
-                    "Midi Note sent not enabled on Keyboard\n[LOG] ## inParentKey = " + std::to_string(parentKey));
+                    "Midi Note sent not enabled on Keyboard\n[LOG] ## inParentKey = " +
+                        std::to_string(parentKey));
         return;
     }
     found->second.key->SendVelocity(0);

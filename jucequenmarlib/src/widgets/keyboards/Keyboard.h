@@ -45,7 +45,9 @@ private:
 /// key is bound to a parameter of its own (velocity / 127 while held, 0
 /// released); presses and glides across keys write them, and a key shows its
 /// pressed image whenever its parameter is above 0. Message thread only.
-class Keyboard : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener, public IKeyboard
+class Keyboard : public DeclarativeUI::SmartComponent,
+                 public DeclarativeUI::ISmartComponentListener,
+                 public IKeyboard
 {
 public:
     struct KeyInfo
@@ -80,11 +82,13 @@ public:
         int paramBase = -1;
     };
 
-    static constexpr const char* kBadName = "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
+    static constexpr const char* kBadName =
+        "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
     static constexpr const char* kBadHalf =
         "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND_top ";
 
-    Keyboard(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, const Settings& settings);
+    Keyboard(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+             const Settings& settings);
     ~Keyboard() override;
 
     /// The creator of "keyboard".
@@ -97,9 +101,12 @@ public:
     int ComputeVelocity(bool blackKeyRule, bool whiteKey, int& y, int& height) override;
     void InitAsynchronouslyAtTheEnd() override;
     void LayoutChildren() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
     void onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component) override;
 
     void NoteOnMouse(int note, int velocity, int parentKey);
@@ -113,8 +120,10 @@ public:
     const std::map<unsigned, PressedNote>& GetPressedNotes() const { return mPressedNotes; }
 
 private:
-    void ReadImageName(const std::string& fileName, const std::string& storedPath, const std::string& fullPath);
-    KeyboardKey* MakeKey(const std::string& name, int note, int paramId, const std::string& on, const std::string& off);
+    void ReadImageName(const std::string& fileName, const std::string& storedPath,
+                       const std::string& fullPath);
+    KeyboardKey* MakeKey(const std::string& name, int note, int paramId, const std::string& on,
+                         const std::string& off);
 
     DeclarativeUI::IParameterControllerGenerator* mGenerator;
     std::map<unsigned, KeyInfo> mKeys;
