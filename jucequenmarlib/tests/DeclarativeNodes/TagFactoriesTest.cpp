@@ -103,7 +103,9 @@ const std::set<std::string> kBuiltTags = {"label",
                                           "resizablecornercomponent",
                                           "cableinput",
                                           "stackable_cableinput",
-                                          "stomps"};
+                                          "stomps",
+                                          "waveformdisplay",
+                                          "localpresetcombobrowser"};
 
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
@@ -128,7 +130,14 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "stomp-cable",
                                                     "stomps",
                                                     "soft-keyboard",
-                                                    "rangeselector"};
+                                                    "rangeselector",
+                                                    "param-label",
+                                                    "spinner",
+                                                    "velmora-wavedrawer",
+                                                    "localpresetcombobrowser_controlled",
+                                                    "velocitycurveeditor",
+                                                    "notecurveeditor",
+                                                    "keyboard"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};

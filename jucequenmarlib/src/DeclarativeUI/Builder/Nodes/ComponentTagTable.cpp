@@ -19,10 +19,18 @@
 #include "widgets/cables/Stomps.h"
 #include "widgets/combobox/Combobox.h"
 #include "widgets/combobox/ComboboxCustom.h"
+#include "widgets/displays/ParamLabel.h"
+#include "widgets/editors/NoteCurveEditor.h"
+#include "widgets/editors/VelocityCurveEditor.h"
+#include "widgets/displays/Spinner.h"
+#include "widgets/displays/VelmoraWaveDrawer.h"
+#include "widgets/displays/WaveformDisplay.h"
+#include "widgets/localpresets/LocalPresetComboboxBrowser.h"
 #include "widgets/textbox/AutoScrollLabel.h"
 #include "widgets/textbox/CodeBox.h"
 #include "DeclarativeUI/Builder/Nodes/PanelTags.h"
 #include "widgets/textbox/TextBox.h"
+#include "widgets/keyboards/Keyboard.h"
 #include "widgets/keyboards/RangeSelector.h"
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "widgets/sliders/DoubleSlider.h"
@@ -125,6 +133,14 @@ std::unique_ptr<SmartComponent> DeprecatedInLegacySlot(const ComponentCreation& 
     return MakeStandInComponent(creation.mTag, deprecated, creation.mName);
 }
 
+/// The velocity curve editor; the legacy product's secondary slots keep its deprecated form.
+std::unique_ptr<SmartComponent> VelocityCurve(const ComponentCreation& creation)
+{
+    if (IsLegacySecondarySlot(creation))
+        return DeprecatedInLegacySlot(creation);
+    return VelocityCurveEditor::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
 /// The main slot's builder may offer its own toolbar first.
 std::unique_ptr<SmartComponent> BrowserToolbarPreset(const ComponentCreation& creation)
 {
@@ -223,26 +239,27 @@ const std::vector<ComponentTagRow> kRows = {
     {"eight-positions-keyboard", "EightPositionsKeyboard", nullptr, 0},
     {"highlight_overlay", "HighlightOverlay", nullptr, 0},
     {"highlightcontainer", "HighlightContainer", nullptr, 0},
-    {"keyboard", "Keyboard", nullptr, 0},
+    {"keyboard", "Keyboard", FromRegistry<Keyboard>, 0},
     {"keyboardselector", "KeyboardSelector", nullptr, 0},
-    {"localpresetcombobrowser", "LocalPresetComboboxBrowser", nullptr, 0},
-    {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", nullptr, 0},
+    {"localpresetcombobrowser", "LocalPresetComboboxBrowser", FromRegistry<LocalPresetComboboxBrowser>, 0},
+    {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled",
+     FromRegistry<LocalPresetComboboxBrowserControlled>, 0},
     {"loopablemultisegment", "LoopableMultipointEnvelopEditor", nullptr, 0},
     {"modulemanager", "ModuleManager", FromRegistry<ModuleManager>, 0},
     {"msegpresetbrowser", "MsegPresetBrowser", nullptr, 0},
-    {"notecurveeditor", "NoteCurveEditor", nullptr, 0},
-    {"param-label", "ParamLabel", nullptr, 0},
+    {"notecurveeditor", "NoteCurveEditor", FromRegistry<NoteCurveEditor>, 0},
+    {"param-label", "ParamLabel", FromRegistry<ParamLabel>, 0},
     {"rangeselector", "RangeSelector", FromRegistry<RangeSelector>, 0},
     {"soft-keyboard", "SoftKeyboardWithImages", FromRegistry<SoftKeyboard>, 0},
-    {"spinner", "Spinner", nullptr, 0},
+    {"spinner", "Spinner", FromRegistry<Spinner>, 0},
     {"stackable_cableinput", "StackableCableInput", FromRegistry<StackableCableInput>, 0},
     {"stackable_cableoutput", "StackableCableOutput", FromRegistry<StackableCableOutput>, 0},
     {"stomp-cable", "StompCable", FromRegistry<StompCable>, 0},
     {"stomps", "Stomps", FromRegistry<Stomps>, 0},
     {"timeruler", "TimeRuler", nullptr, 0},
-    {"velmora-wavedrawer", "VelmoraWaveDrawer", nullptr, 0},
-    {"velocitycurveeditor", "VelocityCurveEditor", DeprecatedInLegacySlot, 0},
-    {"waveformdisplay", "WaveformDisplay", nullptr, 0},
+    {"velmora-wavedrawer", "VelmoraWaveDrawer", FromRegistry<VelmoraWaveDrawer>, 0},
+    {"velocitycurveeditor", "VelocityCurveEditor", VelocityCurve, 0},
+    {"waveformdisplay", "WaveformDisplay", FromRegistry<WaveformDisplay>, 0},
     {"zoomruler", "ZoomRuler", nullptr, 0},
     // Visual displays.
     {"circular-bands-view", "CircularBandsViewer", nullptr, 0},

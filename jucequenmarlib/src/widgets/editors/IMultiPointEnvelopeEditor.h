@@ -1,0 +1,113 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "DeclarativeUI/SmartComponent.h"
+#include "widgets/editors/DraggablePoint.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace DeclarativeUI
+{
+class SShared;
+}
+
+/// A multipoint envelope edited with the mouse: up to 32 points in x order,
+/// bendable segments between them. Derived editors own the model: the base
+/// reads it through the model accessors, converts with the pixel mappings,
+/// and asks for it to be written after every edit. A left press on the
+/// background adds a point, a drag moves one within its neighbours, a right
+/// press removes one (never the first or the last). Message thread only.
+class IMultiPointEnvelopeEditor : public DeclarativeUI::SmartComponent, public DraggablePoint::Owner
+{
+public:
+    static constexpr int kMaxPoints = 32;
+    static constexpr int kMinPoints = 2;
+    /// The points' size; their centre is their top-left corner plus half of it.
+    static constexpr int kPointSize = 32;
+    static constexpr float kStraight = 0.5f;
+
+    explicit IMultiPointEnvelopeEditor(const std::string& name);
+    ~IMultiPointEnvelopeEditor() override;
+
+    // ---- The model, supplied by the derived editor ----------------------------------------------
+    virtual int GetModelPointCount() const = 0;
+    virtual float GetModelPointX(int index) const = 0;
+    virtual float GetModelPointY(int index) const = 0;
+    /// The segment's bend normalized to 0..1 (0.5 straight).
+    virtual float GetModelTension(int index) const = 0;
+    virtual float PixelToX(int pixel) const = 0;
+    virtual float PixelToY(int pixel) const = 0;
+    virtual int XToPixel(int index) const = 0;
+    virtual int YToPixel(int index) const = 0;
+    virtual void WriteModel() = 0;
+    /// Emits the point signal (derived editors re-lay out first).
+    virtual void PointMoved(int index);
+
+    /// Reads the common attributes: "segment-color" (required), "bipolar-line-color",
+    /// "max-tension", "constrained-last-point", "bipolar", "widgets-scale", "fill-bottom".
+    void ReadEnvelopeAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    /// Builds the points from the model.
+    void RebuildFromModel();
+
+    int GetPointCount() const { return static_cast<int>(mX.size()); }
+    float GetPointX(int index) const { return mX.at(static_cast<std::size_t>(index)); }
+    float GetPointY(int index) const { return mY.at(static_cast<std::size_t>(index)); }
+    /// The segment after the point, normalized (0.5 straight).
+    float GetTension(int index) const { return mTension.at(static_cast<std::size_t>(index)); }
+    int GetSegmentCount() const { return std::max(0, GetPointCount() - 1); }
+    DraggablePoint* GetPointComponent(int index) const;
+    float GetMaxTension() const { return mMaxTension; }
+    float GetWidgetsScale() const { return mWidgetsScale; }
+    juce::Colour GetSegmentColour() const { return mSegmentColour; }
+    void SetBipolar(bool on) { mBipolar = on; }
+    void SetConstrainedLastPoint(bool on) { mConstrainedLastPoint = on; }
+    int GetReferenceHeight() const { return mReferenceHeight; }
+    /// The segment's bend in the record's units (-max..+max).
+    float SegmentBend(int index) const;
+
+    /// Moves a point to a normalized position within its neighbours.
+    void MovePointTo(int index, float x, float y);
+    /// Inserts a point in x order; its index, or -1 when full.
+    int InsertPoint(float x, float y);
+    void DeletePoint(int index);
+
+    void UpdateAfterChildrenLoading() override;
+    void resized() override;
+    void PaintBackground(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void PointDragged(int index, juce::Point<int> centre, const juce::MouseEvent& event) override;
+    void PointPressed(int index, juce::Point<int> position, const juce::MouseEvent& event) override;
+    bool CreateSignal(const std::string& name) override;
+
+protected:
+    /// Places the point components at their pixels.
+    void LayoutPoints();
+    /// Draws the segments and the bipolar line.
+    void PaintSegments(juce::Graphics& g);
+
+private:
+    void MakePointComponents();
+
+    std::vector<float> mX;
+    std::vector<float> mY;
+    std::vector<float> mTension;
+    std::vector<std::unique_ptr<DraggablePoint>> mPointComponents;
+    juce::Colour mSegmentColour{0xFFFFFFFFu};
+    juce::Colour mBipolarLineColour{0x40FFFFFFu};
+    float mMaxTension = 10.0f;
+    bool mConstrainedLastPoint = false;
+    bool mBipolar = false;
+    bool mFillBottom = false;
+    float mWidgetsScale = 1.0f;
+    int mReferenceHeight = 1;
+    std::unique_ptr<IntSignal> mPointChanged;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

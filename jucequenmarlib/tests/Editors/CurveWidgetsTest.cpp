@@ -1,0 +1,423 @@
+// The velocity and note curve editors on a parameter model: points written as
+// quantised pairs or as a note-curve record (and its table), records checked
+// before they are taken, activity bars and columns that fade, and both editors
+// in a real window driven through the window's peer.
+
+#include <cstring>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../LocalPresets/LocalPresetTestSupport.h"
+#include "../GraphicsMedia/GraphicsTestSupport.h"
+#include "log/CLog.h"
+#include "widgets/editors/NoteCurveEditor.h"
+#include "widgets/editors/VelocityCurveEditor.h"
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kActivity = 1000;
+constexpr int kCount = 1200;
+constexpr int kPairs = 1300;
+constexpr int kCurve = 1400;
+constexpr int kTable = 1401;
+constexpr int kPairCount = 4;
+
+template <class Predicate> bool PumpUntil(Predicate done, int limitMilliseconds = 5000)
+{
+    const juce::uint32 end =
+        juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMilliseconds);
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(5);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> Bytes(const NoteCurveRecord& record)
+{
+    return record.Serialize();
+}
+
+std::vector<float> Floats(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<float> values(bytes.size() / 4);
+    std::memcpy(values.data(), bytes.data(), values.size() * 4);
+    return values;
+}
+
+class CurveWidgetsTest : public DeclarativeUI::Testing::NodeBuilderTest
+{
+protected:
+    CurveWidgetsTest()
+    {
+        for (int i = 0; i < 128; ++i)
+            mModel.Float(kActivity + i, "act" + std::to_string(i), 0.0f);
+        std::vector<std::string> counts;
+        for (int i = 0; i <= kPairCount; ++i)
+            counts.push_back(std::to_string(i));
+        mModel.Float(kCount, "count", 2.5f / 5.0f, counts);
+        const float pairs[kPairCount][2] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.75f, 0.25f}};
+        for (int i = 0; i < kPairCount; ++i)
+        {
+            mModel.Float(kPairs + 2 * i, "x" + std::to_string(i), pairs[i][0]);
+            mModel.Float(kPairs + 2 * i + 1, "y" + std::to_string(i), pairs[i][1]);
+        }
+        mModel.Data(kCurve, "curve", NoteCurveRecord::kByteSize);
+        mModel.Data(kTable, "table", 512);
+        mRegistry.SetParamControllerGenerator(&mModel);
+        mRegistry.SetParamIdResolver([this](const std::string&, const std::string& name, bool&)
+                                     { return mModel.IdOf(name); });
+        mRoot->setSize(kRootWidth, kRootHeight);
+        // The editors log their refusals in "preset".
+        const std::filesystem::path config =
+            std::filesystem::temp_directory_path() / ("curve-log-" + std::to_string(::getpid()) + ".conf");
+        std::ofstream(config) << "LogInRelease 1\npreset debug\ngui debug\n";
+        auto lock = CLog::GetInstance().Lock();
+        CLog::GetInstance().LoadConfiguration(config.string(), "", true);
+    }
+
+    ~CurveWidgetsTest() override
+    {
+        // The editors bound to the model go before it.
+        mRegistry.GetComponents().clear();
+        mRoot->removeFromDesktop();
+        mRoot.reset();
+    }
+
+    static std::string Params(int first, int count)
+    {
+        std::string xml;
+        for (int i = 0; i < count; ++i)
+            xml += R"(<multiple_params param=")" + std::to_string(first + i) + R"("/>)";
+        return xml;
+    }
+
+    VelocityCurveEditor& Velocity(const std::string& extra = {})
+    {
+        BuildComponents(R"(<components><velocitycurveeditor title="vel" x="0" y="0" w="128" h="128" )" +
+                        extra + ">" + Params(kActivity, 128) + Params(kCount, 1) +
+                        Params(kPairs, 2 * kPairCount) + "</velocitycurveeditor></components>");
+        return dynamic_cast<VelocityCurveEditor&>(*Component("vel"));
+    }
+
+    NoteCurveEditor& Notes(const std::string& extra = {}, bool table = true)
+    {
+        BuildComponents(
+            R"(<components><notecurveeditor title="notes" x="0" y="0" w="254" h="200" segment-color="0xFF40C0FF" max-tension="4" )" +
+            extra + ">" + Params(kActivity, 128) + Params(kCurve, table ? 2 : 1) +
+            "</notecurveeditor></components>");
+        return dynamic_cast<NoteCurveEditor&>(*Component("notes"));
+    }
+
+    static juce::MouseEvent At(juce::Component& target, int x, int y, bool right = false)
+    {
+        DeclarativeUI::MouseEventSpec spec;
+        spec.mX = static_cast<float>(x);
+        spec.mY = static_cast<float>(y);
+        spec.mEventComponent = &target;
+        spec.mModifiers =
+            right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+        return DeclarativeUI::MakeMouseEvent(spec);
+    }
+
+    float Value(int id) const { return mModel.mParams.at(id).value; }
+    void Change(int id, float value)
+    {
+        mModel.mParams.at(id).value = value;
+        for (DeclarativeUI::IViewControlled* view : std::vector(mModel.mParams.at(id).views))
+            view->UpdateViewFromModel(id);
+    }
+    void ChangeData(int id, const std::vector<std::uint8_t>& bytes)
+    {
+        mModel.mParams.at(id).data = bytes;
+        for (DeclarativeUI::IViewControlled* view : std::vector(mModel.mParams.at(id).views))
+            view->UpdateViewFromModel(id);
+    }
+
+    LocalParamModel mModel;
+};
+
+// ---- Velocity curve ---------------------------------------------------------------------------
+
+TEST_F(CurveWidgetsTest, VelocityCurveReadsItsPointsAndWritesThemQuantised)
+{
+    VelocityCurveEditor& editor = Velocity();
+    // Count step 2 of 5: two points, the ends forced to the edges.
+    ASSERT_EQ(editor.GetPointCount(), 2);
+    EXPECT_EQ(editor.GetMaxPoints(), kPairCount);
+    EXPECT_EQ(editor.GetPoint(0).GetCentre(), juce::Point<int>(0, 128));
+    EXPECT_EQ(editor.GetPoint(1).GetCentre(), juce::Point<int>(128, 0));
+
+    // A press adds a point in x order and writes every pair in 1/127 steps.
+    editor.mouseDown(At(editor, 64, 32));
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    EXPECT_FLOAT_EQ(Value(kCount), 3.0f / kPairCount);
+    EXPECT_FLOAT_EQ(Value(kPairs + 2), 64.0f * 0.007874016f); // roundf(64 / 128 x 127) = 64
+    EXPECT_FLOAT_EQ(Value(kPairs + 3), 95.0f * 0.007874016f); // roundf(0.75 x 127) = 95
+    EXPECT_FLOAT_EQ(Value(kPairs + 4), 127.0f * 0.007874016f);
+    // The same gesture drags it; it stays between its neighbours.
+    editor.mouseDrag(At(editor, 300, 10));
+    EXPECT_EQ(editor.GetPoint(1).GetCentre().x, 128);
+    editor.mouseUp(At(editor, 300, 10));
+    EXPECT_EQ(editor.GetDraggedIndex(), -1);
+
+    // Full: a left press adds nothing but still writes the curve.
+    editor.mouseDown(At(editor, 20, 100));
+    editor.mouseUp(At(editor, 20, 100));
+    ASSERT_EQ(editor.GetPointCount(), kPairCount);
+    mModel.mParams[kCount].value = 0.0f;
+    editor.mouseDown(At(editor, 30, 90));
+    EXPECT_EQ(editor.GetPointCount(), kPairCount);
+    EXPECT_FLOAT_EQ(Value(kCount), 1.0f);
+
+    // A right press on an end point removes nothing but writes; inside it removes.
+    editor.PointPressed(0, {}, At(editor, 0, 0, true));
+    EXPECT_EQ(editor.GetPointCount(), kPairCount);
+    editor.PointPressed(1, {}, At(editor, 0, 0, true));
+    EXPECT_EQ(editor.GetPointCount(), kPairCount - 1);
+    EXPECT_FLOAT_EQ(Value(kCount), 3.0f / kPairCount);
+}
+
+TEST_F(CurveWidgetsTest, VelocityCurveFollowsItsParameters)
+{
+    VelocityCurveEditor& editor = Velocity();
+    // The count: below 2 and unchanged counts do nothing, others rebuild from the pairs.
+    Change(kCount, 0.1f);
+    EXPECT_EQ(editor.GetPointCount(), 2);
+    Change(kCount, 0.9f);
+    ASSERT_EQ(editor.GetPointCount(), 4);
+    // A coordinate: the first point's x always goes to 0.
+    Change(kPairs, 0.5f);
+    EXPECT_EQ(editor.GetPoint(0).GetCentre().x, 0);
+    Change(kPairs + 3, 0.75f);
+    EXPECT_EQ(editor.GetPoint(1).GetCentre().y, 32);
+    EXPECT_THROW(
+        VelocityCurveEditor("odd", &mModel, std::vector<int>(130, kActivity), false, false, false, 0),
+        CException);
+}
+
+TEST_F(CurveWidgetsTest, VelocityBarsLightAtTheirValueAndFadeIn20Ticks)
+{
+    VelocityCurveEditor& editor = Velocity();
+    const struct
+    {
+        float value;
+        bool lit;
+    } cases[] = {{0.5f, true}, {0.0f, false}, {-0.2f, false}, {1.2f, false}, {1.0f, true}};
+    for (int i = 0; i < 5; ++i)
+    {
+        Change(kActivity + i, cases[i].value);
+        EXPECT_EQ(editor.GetActivityLevel(i), cases[i].lit ? 20 : 0) << cases[i].value;
+    }
+    // Two slots with the same value stand at the same x.
+    Change(kActivity + 9, 0.5f);
+    EXPECT_EQ(editor.ActivityBarX(0), editor.ActivityBarX(9));
+    EXPECT_TRUE(editor.IsFading());
+    for (int tick = 0; tick < 19; ++tick)
+        editor.Tick();
+    EXPECT_EQ(editor.GetActivityLevel(0), 1);
+    EXPECT_TRUE(editor.IsFading());
+    editor.Tick();
+    EXPECT_EQ(editor.GetActivityLevel(0), 0);
+    EXPECT_FALSE(editor.IsFading());
+}
+
+// ---- Note curve -------------------------------------------------------------------------------
+
+TEST_F(CurveWidgetsTest, NoteCurveRecordsAreCheckedBeforeTheyAreTaken)
+{
+    NoteCurveRecord good;
+    good.count = 3;
+    good.x = {0.0f, 0.5f, 1.0f};
+    good.y = {1.0f, 0.2f, 0.0f};
+    mModel.mParams[kCurve].data = Bytes(good);
+    NoteCurveEditor& editor = Notes();
+    ASSERT_EQ(editor.GetPointCount(), 3);
+
+    std::vector<std::uint8_t> one = Bytes(good);
+    one[0] = 1;
+    std::vector<std::uint8_t> many = Bytes(good);
+    many[0] = 33;
+    std::vector<std::uint8_t> huge = Bytes(good);
+    huge[3] = 0x80;
+    std::vector<std::uint8_t> shortRecord = Bytes(good);
+    shortRecord.resize(100);
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool accepted;
+        int points;
+    } cases[] = {
+        {"count 1: repaired to 2", one, false, 2},
+        {"count 33: refused, the model stays", many, false, 2},
+        {"count with its top bit set: refused", huge, false, 2},
+        {"100 bytes: refused", shortRecord, false, 2},
+        {"valid", Bytes(good), true, 3},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(editor.ConsumeGuiData(c.bytes.data(), c.bytes.size()), c.accepted) << c.name;
+        EXPECT_EQ(editor.GetPointCount(), c.points) << c.name;
+    }
+    // The parameter's own path goes through the same check.
+    ChangeData(kCurve, many);
+    EXPECT_EQ(editor.GetPointCount(), 3);
+    ChangeData(kCurve, one);
+    EXPECT_EQ(editor.GetPointCount(), 2);
+    // A stored record that is too short when the GUI is built leaves the default curve.
+    mModel.mParams[kCurve].data.resize(10);
+    mRegistry.GetComponents().erase("notes");
+    mRoot->DeleteSmartChild(&editor);
+    NoteCurveEditor& rebuilt = Notes();
+    EXPECT_EQ(rebuilt.GetPointCount(), 2);
+    EXPECT_FLOAT_EQ(rebuilt.GetPointY(0), 1.0f);
+}
+
+TEST_F(CurveWidgetsTest, NoteCurveWritesItsRecordAndTableAfterEdits)
+{
+    NoteCurveRecord straight;
+    straight.count = 2;
+    straight.x = {0.0f, 1.0f};
+    straight.y = {1.0f, 0.0f};
+    mModel.mParams[kCurve].data = Bytes(straight);
+    NoteCurveEditor& editor = Notes();
+    // A press adds a point between the ends; record and table follow.
+    const int margin = 64;
+    editor.mouseDown(At(editor, 127, margin / 2 + (200 - margin) / 4));
+    ASSERT_EQ(editor.GetPointCount(), 3);
+    NoteCurveRecord written;
+    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
+                                     written),
+              NoteCurveRecord::Status::Valid);
+    EXPECT_EQ(written.count, 3u);
+    EXPECT_NEAR(written.x[1], 0.5f, 1e-6f);
+    EXPECT_NEAR(written.y[1], 0.25f, 1e-6f);
+    const std::vector<float> table = Floats(mModel.mParams[kTable].data);
+    ASSERT_EQ(table.size(), 128u);
+    EXPECT_NEAR(table[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(table[127], 1.0f, 1e-6f);
+    EXPECT_NEAR(table[32], 0.75f * 32.0f / 63.5f, 1e-3f);
+
+    // Dragged: the last point keeps x 1 (constrained by default), y follows.
+    editor.PointDragged(2, {100, margin / 2}, At(editor, 0, 0));
+    EXPECT_FLOAT_EQ(editor.GetPointX(2), 1.0f);
+    EXPECT_FLOAT_EQ(editor.GetPointY(2), 0.0f);
+    // A right press removes an inner point and writes the record.
+    editor.PointPressed(1, {}, At(editor, 0, 0, true));
+    ASSERT_EQ(NoteCurveRecord::Parse(mModel.mParams[kCurve].data.data(), mModel.mParams[kCurve].data.size(),
+                                     written),
+              NoteCurveRecord::Status::Valid);
+    EXPECT_EQ(written.count, 2u);
+}
+
+TEST_F(CurveWidgetsTest, NoteCurveBindingNeedsItsParameters)
+{
+    EXPECT_THAT(ErrorOf([&] { Notes({}, false); }),
+                ::testing::StartsWith("Note curve editor - Wrong number of parameters"));
+    mRegistry.GetComponents().clear();
+    NoteCurveEditor& editor = Notes(R"(send-to-processor="0")", false);
+    EXPECT_FALSE(editor.IsSendingToProcessor());
+    mModel.mParams[kTable].data.assign(512, 7);
+    editor.mouseDown(At(editor, 60, 60));
+    EXPECT_EQ(mModel.mParams[kTable].data, std::vector<std::uint8_t>(512, 7));
+}
+
+TEST_F(CurveWidgetsTest, NoteGridActivityColumnsAndTheirFade)
+{
+    const struct
+    {
+        int note;
+        const char* label;
+    } labels[] = {{0, "C-2"}, {12, "C-1"}, {24, "C0"}, {60, "C3"}, {120, "C8"}};
+    for (const auto& l : labels)
+        EXPECT_EQ(NoteCurveEditor::OctaveLabel(l.note), l.label);
+    const struct
+    {
+        int offset, level;
+        int alpha;
+    } alphas[] = {{0, 20, 255}, {4, 20, 10}, {4, 1, 0}, {2, 10, 23}, {-3, 20, 41}};
+    for (const auto& a : alphas)
+        EXPECT_EQ(NoteCurveEditor::ColumnAlpha(a.offset, a.level), a.alpha) << a.offset << "/" << a.level;
+
+    NoteCurveEditor& editor = Notes();
+    Change(kActivity + 60, 0.5f);
+    EXPECT_EQ(editor.GetActivityHeight(60), 100);
+    EXPECT_EQ(editor.GetActivityLevel(60), 20);
+    Change(kActivity + 60, 0.0f);
+    EXPECT_EQ(editor.GetActivityLevel(60), 20);
+    EXPECT_EQ(editor.NoteX(127), 254);
+    for (int tick = 0; tick < 20; ++tick)
+        editor.Tick();
+    EXPECT_EQ(editor.GetActivityLevel(60), 0);
+    EXPECT_FALSE(editor.IsFading());
+}
+
+/// Both editors in a desktop window: points added and dragged through the
+/// peer, a note column lit; the pictures show grid, labels, curve and column.
+TEST_F(CurveWidgetsTest, EditorsInAWindow)
+{
+    NoteCurveRecord straight;
+    straight.count = 2;
+    straight.x = {0.0f, 1.0f};
+    straight.y = {1.0f, 0.0f};
+    mModel.mParams[kCurve].data = Bytes(straight);
+    NoteCurveEditor& notes = Notes(R"(bg-color="0xFF181820" text-color="0xFFB0B0B0")");
+    VelocityCurveEditor& velocity = Velocity(R"(bg-color="0xFF202020")");
+    velocity.setTopLeftPosition(270, 0);
+    mRoot->setTopLeftPosition(40, 40);
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    PumpUntil([&] { return mRoot->isShowing(); });
+    PumpUntil([] { return false; }, 200);
+    std::int64_t time = 1000;
+    auto send = [&](juce::Point<float> p, juce::ModifierKeys mods)
+    {
+        mRoot->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                           juce::MouseInputSource::defaultPressure,
+                                           juce::MouseInputSource::defaultOrientation, time += 30);
+    };
+    const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
+    // A point added on the note curve, then dragged up.
+    send({127.0f, 150.0f}, {});
+    send({127.0f, 150.0f}, down);
+    send({127.0f, 150.0f}, {});
+    ASSERT_EQ(notes.GetPointCount(), 3);
+    const juce::Point<float> point = notes.GetPointComponent(1)->getBounds().getCentre().toFloat();
+    send(point, {});
+    send(point, down);
+    send(point.translated(0.0f, -80.0f), down);
+    send(point.translated(0.0f, -80.0f), {});
+    EXPECT_LT(notes.GetPointY(1), 0.3f);
+    // A press on the velocity curve adds a point and drags it in the same gesture.
+    send({270.0f + 40.0f, 40.0f}, {});
+    send({270.0f + 40.0f, 40.0f}, down);
+    send({270.0f + 50.0f, 30.0f}, down);
+    send({270.0f + 50.0f, 30.0f}, {});
+    EXPECT_EQ(velocity.GetPointCount(), 3);
+    EXPECT_FLOAT_EQ(Value(kPairs + 2), std::round(50.0f / 128.0f * 127.0f) * 0.007874016f);
+    Change(kActivity + 48, 0.7f);
+    Change(kActivity + 3, 0.6f);
+    PumpUntil([] { return false; }, 150);
+    const juce::Image shot = mRoot->createComponentSnapshot(mRoot->getLocalBounds());
+    SavePng(shot, "curve_editors_window.png");
+    // The lit column of note 48 (a few ticks faded) stands out near the bottom, not beside it.
+    EXPECT_GT(shot.getPixelAt(notes.NoteX(48), 195).getBlue(), 0xC0);
+    EXPECT_LT(shot.getPixelAt(notes.NoteX(48) + 8, 195).getBlue(), 0x40);
+    mRoot->removeFromDesktop();
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
