@@ -39,6 +39,8 @@ constexpr const char* kGuiCategory = "gui";
 constexpr int kGuiRefreshNotice = 2;
 /// Set from the controller, not from a view.
 constexpr int kControllerOrigin = 2;
+/// The standalone application's message that opens its audio settings (no data).
+constexpr int32_t kOpenAudioSettingsMessage = 0;
 constexpr const char* kUnsupportedRateTitle = "Unsupported Sample Rate";
 /// Set until the first editor of the process is made; the time the library was loaded.
 std::atomic<bool> gFirstView{true};
@@ -485,6 +487,18 @@ bool ControllerEditor::IsDeveloperMode() const
     return std::filesystem::is_regular_file(std::filesystem::path(root) / Resources::kMakerFolder /
                                                 ProductInfo::kProductName / kDeveloperModeFile,
                                             error);
+}
+
+void ControllerEditor::OpenAudioSettings()
+{
+    mOwner.SendToStandalone(kOpenAudioSettingsMessage, {});
+}
+
+void ControllerEditor::Automap()
+{
+    SlotLoadOptions options;
+    options.mLoadMacroDefaults = true;
+    mOwner.GetMappingManager().LoadCurrentSlot(kControllerOrigin, 0, options);
 }
 
 std::string ControllerEditor::GetProductNameWithVersion() const

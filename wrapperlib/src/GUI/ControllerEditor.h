@@ -129,6 +129,8 @@ public:
     bool PlaysComputerKeyboard() const override;
     bool IsDeveloperMode() const override;
     std::string GetProductNameWithVersion() const override;
+    void OpenAudioSettings() override;
+    void Automap() override;
 
 private:
     class PresetListener : public JuceQuenmarLib::IPresetManager::IListener

@@ -36,12 +36,30 @@ constexpr int kBackZOrder = -1;
 constexpr const char* kNoBrowserController = "The preset Browser Controller hasn't been created yet";
 
 // Names that tie the main GUI to a slot's GUI (n: the slot number).
-std::string ViewHolderName(const std::string& n) { return "Slot " + n + " View"; }
-std::string SlotRootName(const std::string& n) { return "Slot " + n + " View Comp"; }
-std::string ToolbarHolderName(const std::string& n) { return "Slot " + n + " Toolbar_Specific"; }
-std::string BottomToolbarHolderName(const std::string& n) { return "Slot " + n + " Toolbar_bottom_Specific"; }
-std::string SettingsHolderName(const std::string& n) { return "Settings Slot " + n + " Content"; }
-std::string CloseButtonName(const std::string& n) { return "Close Instrument View " + n; }
+std::string ViewHolderName(const std::string& n)
+{
+    return "Slot " + n + " View";
+}
+std::string SlotRootName(const std::string& n)
+{
+    return "Slot " + n + " View Comp";
+}
+std::string ToolbarHolderName(const std::string& n)
+{
+    return "Slot " + n + " Toolbar_Specific";
+}
+std::string BottomToolbarHolderName(const std::string& n)
+{
+    return "Slot " + n + " Toolbar_bottom_Specific";
+}
+std::string SettingsHolderName(const std::string& n)
+{
+    return "Settings Slot " + n + " Content";
+}
+std::string CloseButtonName(const std::string& n)
+{
+    return "Close Instrument View " + n;
+}
 constexpr const char* kMainSettingsPanel = "settingsPanel";
 constexpr const char* kToolbarFile = "toolbarfile";
 constexpr const char* kToolbar = "Toolbar_Specific";
@@ -101,11 +119,13 @@ SmartComponent* ControllerSlotGuis::FindMainComponent(const std::string& name) c
 
 void ControllerSlotGuis::SetSlotVisibleParam(std::uint32_t slot, float value)
 {
-    if (const std::optional<ParamId> id = mOwner.GetReservedInternalParamId(ReservedParams::kGuiVisible, slot))
+    if (const std::optional<ParamId> id =
+            mOwner.GetReservedInternalParamId(ReservedParams::kGuiVisible, slot))
         mOwner.SetParamValue(kControllerOrigin, *id, ParamValue(value));
 }
 
-bool ControllerSlotGuis::PlaceToolbar(SmartComponent& toolbar, SmartComponent& holder, const std::string& what)
+bool ControllerSlotGuis::PlaceToolbar(SmartComponent& toolbar, SmartComponent& holder,
+                                      const std::string& what)
 {
     bool fits = true;
     if (toolbar.getWidth() > holder.getWidth())

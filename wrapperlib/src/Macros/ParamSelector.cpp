@@ -40,7 +40,8 @@ std::unique_ptr<ParamSelector> ParamSelector::Create(const Node& node, const std
 {
     const Node* style = shared.GetPredefinedStyleNode(&node);
     Config config;
-    const auto parsed = JuceQuenmarLib::DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
+    const auto parsed =
+        JuceQuenmarLib::DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     config.mParamName = parsed.titles.empty() ? parsed.name : parsed.titles.front();
     if (const auto* attribute = XMLUtils::FindAttribute("show-popup", &node, style))
         config.mShowPopup = ReadBool(attribute, shared);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "DeclarativeUI/SignalSlotEntry.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -46,7 +49,46 @@ public:
     std::atomic<int32> mFlags{0};
 };
 
+class RecordingApplication : public IStandaloneApplication
+{
+public:
+    void OnPluginMessage(int32_t kind, const std::vector<uint8_t>& bytes) override
+    {
+        mMessages.emplace_back(kind, bytes.size());
+    }
+    std::vector<std::pair<int32_t, std::size_t>> mMessages;
+};
+
 using EditorCreationTest = InitialisedController;
+
+TEST_F(EditorCreationTest, TheRootViewsSlotsReachTheEditorAndTheStandaloneApplication)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    JucedViewComp* root = mController->GetEditor().GetRootView();
+    ASSERT_NE(root, nullptr);
+    RunOnMessageThread(
+        [&]
+        {
+            for (const char* name : {"OpenAudioSettings", "OpenAbout", "OptimizeSize", "Automap",
+                                     "FocusSearchBar", "ZoomIn", "ZoomOut"})
+            {
+                JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+                EXPECT_TRUE(root->GetSlot(name, slot)) << name;
+            }
+            JuceQuenmarLib::DeclarativeUI::SignalSlotEntry settings;
+            ASSERT_TRUE(root->GetSlot("OpenAudioSettings", settings));
+            boost::any_cast<std::function<void()>>(settings.mValue)();
+        });
+    // Sent before the application listens: it receives it when it connects.
+    RecordingApplication application;
+    mController->SetStandaloneListener(&application);
+    EXPECT_NE(std::find(application.mMessages.begin(), application.mMessages.end(),
+                        std::make_pair(0, std::size_t{0})),
+              application.mMessages.end());
+    mController->SetStandaloneListener(nullptr);
+    view->release();
+}
 
 TEST_F(EditorCreationTest, QueuedGuiWorkRunsOnceInOrderAndAReopenedEditorKeepsTheBuiltGui)
 {
@@ -110,8 +152,9 @@ TEST_F(EditorCreationTest, AnUnsupportedSampleRateAsksForARestartAndAGuiWithoutI
     ASSERT_NE(view, nullptr) << "the editor opens although the panel has no message pop-up";
     EXPECT_NE(host.mFlags.load() & Vst::kLatencyChanged, 0);
     EXPECT_TRUE(log.Contains("Mandatory component MessagePopup not found")) << log.Text();
-    EXPECT_EQ(ControllerEditor::MakeUnsupportedSampleRateText(44100, 384000),
-              "This sample rate is not supported. Please select a sample rate between 44100 Hz and 384000 Hz.");
+    EXPECT_EQ(
+        ControllerEditor::MakeUnsupportedSampleRateText(44100, 384000),
+        "This sample rate is not supported. Please select a sample rate between 44100 Hz and 384000 Hz.");
     view->release();
     mController->setComponentHandler(nullptr);
 }

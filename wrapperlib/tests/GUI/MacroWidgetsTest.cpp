@@ -59,7 +59,8 @@ TEST_F(MacroWidgetsTest, TheBuilderMakesSelectorsAndTheMacroPanelFromTheirTags)
             JucedViewComp root;
             {
                 std::unique_ptr<JucedUIBuilder> builder = mController->MakeUIBuilder(0, "", &root);
-                ASSERT_TRUE(builder->BuildUI(mFile.string(), "", "", true, nullptr)) << builder->GetLastError();
+                ASSERT_TRUE(builder->BuildUI(mFile.string(), "", "", true, nullptr))
+                    << builder->GetLastError();
 
                 auto* selector = dynamic_cast<ParamSelector*>(builder->FindComponentByName("Destination"));
                 ASSERT_NE(selector, nullptr);

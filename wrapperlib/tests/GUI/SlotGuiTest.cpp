@@ -7,8 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <boost/signals2.hpp>
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetManager.h"
 #include "resources/Resources.h"
 #include "widgets/buttons/Button.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
@@ -84,8 +89,8 @@ protected:
                 ControllerEditor& editor = mController->GetEditor();
                 editor.CreateRootView();
                 editor.CreateSlotUIBuilder(0, "", editor.GetRootView());
-                mBuilt = editor.FindSlotUIBuilder(0)->BuildUI((mFolder.Path() / "SlotHost_gui.xml").string(), "",
-                                                              "", true, nullptr);
+                mBuilt = editor.FindSlotUIBuilder(0)->BuildUI((mFolder.Path() / "SlotHost_gui.xml").string(),
+                                                              "", "", true, nullptr);
             });
         ASSERT_TRUE(mBuilt);
     }
@@ -137,7 +142,8 @@ TEST_F(SlotGuiTest, ThePartsToolbarAndSettingsMoveIntoTheMainGuiAndGoBackWhenItI
             EXPECT_EQ(toolbar->getParentComponent(), holder);
             EXPECT_EQ(toolbar->getBounds(), juce::Rectangle<int>(470, 5, 120, 40));
             EXPECT_FALSE(part->FindComponentByName("toolbarfile")->isVisible());
-            auto* partButton = dynamic_cast<JuceQuenmarLib::Button*>(part->FindComponentByName("Part Button"));
+            auto* partButton =
+                dynamic_cast<JuceQuenmarLib::Button*>(part->FindComponentByName("Part Button"));
             ASSERT_NE(partButton, nullptr);
 
             // The settings panel takes the holder's width; the holder its height.
@@ -172,6 +178,54 @@ TEST_F(SlotGuiTest, APartWithoutItsToolbarFailsButItsViewIsStillShown)
         });
     EXPECT_TRUE(log.Contains("Cannot find Toolbar_Specific component on slot 1")) << log.Text();
     EXPECT_TRUE(log.Contains("The GUI file does not contain any instrument View")) << log.Text();
+}
+
+TEST_F(SlotGuiTest, APartBecomingCurrentRebuildsItsGuiOnlyWhenItsInstrumentChanged)
+{
+    // Part 1 plays the instrument of slot 0; its GUI file here shadows the bundle's.
+    const std::uint32_t instrument = mController->GetSlotInstrument(0);
+    const std::string name = mController->GetInstrumentName(instrument, false);
+    Write(name + "_gui.xml", PartGui(kToolbar));
+    RunOnMessageThread(
+        [&]
+        {
+            ControllerEditor& editor = mController->GetEditor();
+            JucedViewComp& root = *editor.GetRootView();
+            std::vector<std::string> events;
+            boost::signals2::scoped_connection edited = root.mCurrentSlotEdited.connect(
+                [&](int slot) { events.push_back("edited " + std::to_string(slot)); });
+            boost::signals2::scoped_connection loaded =
+                root.mSlotLoaded.connect([&] { events.push_back("loaded"); });
+            boost::signals2::scoped_connection invalid =
+                root.mCurrentGuiBuildInvalid.connect([&] { events.push_back("invalid"); });
+            boost::signals2::scoped_connection splash = root.mCurrentGuiVariation.connect(
+                [&](const std::string& image) { events.push_back("splash " + image); });
+
+            JuceQuenmarLib::PresetData& preset = mController->GetPresetManager()->GetCurrentPreset();
+            const auto children = preset.mChildren;
+            preset.mChildren.assign(1, {});
+            preset.mChildren[0].mInstrumentId = static_cast<std::int32_t>(instrument);
+
+            editor.BuildSlotGui(1);
+            JucedUIBuilder* built = editor.FindSlotUIBuilder(1);
+            ASSERT_NE(built, nullptr);
+            EXPECT_EQ(events, (std::vector<std::string>{"edited 1",
+                                                        "splash images/instrument_splash/" + name + ".jpg",
+                                                        "loaded", "splash "}));
+            events.clear();
+            editor.BuildSlotGui(1);
+            EXPECT_EQ(editor.FindSlotUIBuilder(1), built) << "the same instrument is not built again";
+            EXPECT_EQ(events, (std::vector<std::string>{"edited 1", "loaded", "splash "}));
+
+            // A GUI that cannot be placed is unloaded again and reported.
+            Write(name + "_gui.xml", PartGui(""));
+            mController->GetSlot(1).mInstrumentUI.clear();
+            events.clear();
+            editor.BuildSlotGui(1);
+            EXPECT_EQ(editor.FindSlotUIBuilder(1), nullptr);
+            EXPECT_EQ(events.back(), "invalid");
+            preset.mChildren = children;
+        });
 }
 
 TEST(SlotToolbarPlacement, AToolbarIsRightAlignedAndOneWiderThanItsHolderIsReported)
