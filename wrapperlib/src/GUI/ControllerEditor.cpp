@@ -26,6 +26,7 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
@@ -39,6 +40,8 @@ constexpr const char* kGuiCategory = "gui";
 constexpr int kGuiRefreshNotice = 2;
 /// Set from the controller, not from a view.
 constexpr int kControllerOrigin = 2;
+/// The editor asks for the keyboard focus this often until it has it.
+constexpr int kEditorFocusPollMs = 50;
 /// The standalone application's message that opens its audio settings (no data).
 constexpr int32_t kOpenAudioSettingsMessage = 0;
 constexpr const char* kUnsupportedRateTitle = "Unsupported Sample Rate";
@@ -328,10 +331,25 @@ bool ControllerEditor::LoadGUI(bool keepCaches)
         mOwner.NotifySlotParameters(0, kGuiRefreshNotice, {});
     }
     if (mRootView)
+    {
         mRootView->mGuiLoaded();
+        if (BaseControllerMessageListener* listener = mOwner.GetMessageListener())
+            listener->SwitchTimer(BaseControllerMessageListener::kEditorFocusTimer, true, kEditorFocusPollMs);
+    }
     ok = BuildLightGui(1) && ok;
     ok = BuildLightGui(2) && ok;
     return ok;
+}
+
+bool ControllerEditor::PollEditorFocus()
+{
+    if (!mRootView)
+        return true;
+    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == mRootView.get() || (focused != nullptr && mRootView->isParentOf(focused)))
+        return true;
+    mRootView->grabKeyboardFocus();
+    return false;
 }
 
 bool ControllerEditor::RebuildGui(JucedBaseView& view)

@@ -76,6 +76,10 @@ public:
     void NotifyUnsupportedSampleRate();
     static std::string MakeUnsupportedSampleRateText(int minimum, int maximum);
     bool LoadGUI(bool keepCaches);
+    /// The editor's focus poll: true (the poll may stop) once the root view
+    /// or a child of it has the keyboard focus or there is no GUI; else asks
+    /// for the focus again.
+    bool PollEditorFocus();
     bool ReloadGUI();
     void SetGUIVisible(bool visible);
     void EditorAttached();

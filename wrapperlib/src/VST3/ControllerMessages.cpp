@@ -77,6 +77,10 @@ void ControllerMessages::HandleTimer(int timerId)
     case BaseController::kDrainTimer:
         mOwner.DrainEngineOutputs();
         break;
+    case Listener::kEditorFocusTimer:
+        if (mOwner.GetEditor().PollEditorFocus() && mOwner.GetMessageListener() != nullptr)
+            mOwner.GetMessageListener()->SwitchTimer(Listener::kEditorFocusTimer, false, 0);
+        break;
     default:
         break;
     }
