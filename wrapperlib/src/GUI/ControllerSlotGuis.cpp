@@ -85,6 +85,16 @@ SmartComponent* FindInBuilder(const JucedUIBuilder& builder, const std::string& 
     return builder.FindComponentByName(name);
 }
 
+/// The holder's own smart child of that name (null: none; nothing logged).
+SmartComponent* OwnChildNamed(const SmartComponent& holder, const std::string& name)
+{
+    for (std::size_t i = 0; i < holder.GetSmartChildCount(); ++i)
+        if (SmartComponent* child = holder.GetSmartChildAt(i);
+            child != nullptr && child->getName().toStdString() == name)
+            return child;
+    return nullptr;
+}
+
 /// The smart parent of a built component (null when it has none).
 SmartComponent* SmartParentOf(const SmartComponent* component)
 {
@@ -252,6 +262,13 @@ bool ControllerSlotGuis::LoadSlotGui(std::uint32_t slot, const std::string& inst
         }
         else
         {
+            // Parts a previous GUI of the slot left in the main GUI go with it.
+            for (const auto& [holderName, partName] : {std::pair{ToolbarHolderName(n), kToolbar},
+                                                       std::pair{BottomToolbarHolderName(n), kBottomToolbar},
+                                                       std::pair{SettingsHolderName(n), kSettingsPanel}})
+                if (SmartComponent* holder = FindMainComponent(holderName))
+                    if (SmartComponent* part = OwnChildNamed(*holder, partName))
+                        holder->DeleteSmartChild(part);
             view->DeleteAllSmartChildren();
             auto slotRoot = std::make_unique<SmartComponent>(SlotRootName(n));
             SmartComponent& slotView = *slotRoot;

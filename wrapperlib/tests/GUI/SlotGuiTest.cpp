@@ -153,6 +153,12 @@ TEST_F(SlotGuiTest, ThePartsToolbarAndSettingsMoveIntoTheMainGuiAndGoBackWhenItI
             EXPECT_EQ(settings->getHeight(), 70);
             EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 380, 70));
 
+            // Built again without unloading: the previous GUI's parts do not stay behind.
+            ASSERT_TRUE(editor.LoadSlotGui(1, "PartWithToolbar", false, false));
+            part = editor.FindSlotUIBuilder(1);
+            EXPECT_EQ(holder->GetSmartChildCount(), 1u);
+            EXPECT_EQ(settings->GetSmartChildCount(), 1u);
+
             // Unloading hands both back before the part's GUI goes.
             EXPECT_TRUE(editor.UnloadSlotGui(1, false)) << "it was visible";
             EXPECT_EQ(holder->GetSmartChildCount(), 0u);
