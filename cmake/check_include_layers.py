@@ -135,6 +135,12 @@ LAYERS = [
     ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),
     ("wl-actions", "wrapperlib/src/actions/",
      ["wl-contentloader", "wl-params", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform"]),
+    # The macro and mapping widgets stand on the widgets and the editor's views.
+] + [("wl-macroviews", "wrapperlib/src/Macros/" + stem,
+      ["wl-macros", "wl-params", "jql-views", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+       "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-undo", "jql-preset", "basictools",
+       "platform"])
+     for stem in ("ParamSelector", "MacroContentPanel")] + [
     ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-undo", "jql-preset", "basictools", "platform"]),
     ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "basictools", "platform"]),
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
@@ -142,8 +148,8 @@ LAYERS = [
     # The editor in the host and the front end are one library: the controller creates the editor, the
     # editor calls the controller.
     ("wl-gui", "wrapperlib/src/GUI/",
-     ["wl-vst3", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
-      "wl-hostlog", "wl-guiparams", "jql-views", "jql-builder", "jql-widgets", "jql-undo", "jql-debug",
+     ["wl-vst3", "wl-enginehost", "wl-midi", "wl-macroviews", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
+      "wl-hostlog", "wl-guiparams", "jql-views", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug",
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",

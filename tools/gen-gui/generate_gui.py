@@ -15,7 +15,9 @@ patch sources (Tarvex3Jacks.tsv) output jacks, and a cable manager over the
 whole panel draws the cables between them.
 """
 
+import math
 import os
+import struct
 import sys
 from xml.sax.saxutils import quoteattr
 
@@ -32,7 +34,15 @@ LABEL_MARGIN = 2
 CONTROL_W = 58
 SWITCH_H = 20
 COMBO_H = 20
+COMBO_FONT_SIZE = 9
+# A combo box shows its longest item whole: the text, the drop-down arrow (a
+# square as high as the box) and a margin on each side. A box wider than a
+# cell spans as many cells as it needs.
+COMBO_TEXT_MARGIN = 4
 FONT = "DejaVu Sans"
+# The typeface the panel's texts are drawn with (the bundle ships it): its
+# advance widths measure the combo boxes' items.
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 TEXT_COLOUR = "FFE6E6E6"
 TITLE_COLOUR = "FFFFC860"
 BACKGROUND = "FF1C1C1C"
@@ -41,7 +51,8 @@ BACKGROUND = "FF1C1C1C"
 KNOB_LOOK = ('center-color="FF505860" center-value-color="FFFFFFFF" max-angle-color="FFFFA040"')
 SWITCH_LOOK = ('bg-color="FF3A3A3A" bg-active-color="FFC07020" text="OFF" text-active="ON" '
                f'text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="9"')
-COMBO_LOOK = f'bg-color="FF3A3A3A" text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="9"'
+COMBO_LOOK = (f'bg-color="FF3A3A3A" text-color="{TEXT_COLOUR}" text-font="{FONT}" '
+              f'text-fontsize="{COMBO_FONT_SIZE}"')
 # The playable keyboard under the sections: five octaves from C2, one
 # keyboard-note parameter per key ("KeyboardNote1" is note 0), white keys
 # lit blue and black keys lit a darker blue while their note sounds.
@@ -75,6 +86,63 @@ INPUT_RING = "FF8A8A8A"
 LEFT_OUT_GROUPS = {("Controllers", "Controllers")}
 
 
+class FontMetrics:
+    """Advance widths of a TrueType font (its format-4 character map)."""
+
+    def __init__(self, path):
+        with open(path, "rb") as font:
+            data = font.read()
+        tables = {}
+        count = struct.unpack_from(">H", data, 4)[0]
+        for index in range(count):
+            tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * index)
+            tables[tag.decode("latin-1")] = offset
+        self.units_per_em = struct.unpack_from(">H", data, tables["head"] + 18)[0]
+        metrics = struct.unpack_from(">H", data, tables["hhea"] + 34)[0]
+        hmtx = tables["hmtx"]
+        self.advances = [struct.unpack_from(">H", data, hmtx + 4 * i)[0] for i in range(metrics)]
+        self.glyphs = self._character_map(data, tables["cmap"])
+
+    @staticmethod
+    def _character_map(data, cmap):
+        count = struct.unpack_from(">H", data, cmap + 2)[0]
+        for index in range(count):
+            platform, encoding, offset = struct.unpack_from(">HHI", data, cmap + 4 + 8 * index)
+            start = cmap + offset
+            if (platform, encoding) == (3, 1) and struct.unpack_from(">H", data, start)[0] == 4:
+                return FontMetrics._format4(data, start)
+        raise SystemExit("the panel's font has no Unicode character map")
+
+    @staticmethod
+    def _format4(data, start):
+        segments = struct.unpack_from(">H", data, start + 6)[0] // 2
+        ends = start + 14
+        starts = ends + 2 * segments + 2
+        deltas = starts + 2 * segments
+        ranges = deltas + 2 * segments
+        glyphs = {}
+        for i in range(segments):
+            end, first = struct.unpack_from(">H", data, ends + 2 * i)[0], struct.unpack_from(">H", data, starts + 2 * i)[0]
+            delta = struct.unpack_from(">h", data, deltas + 2 * i)[0]
+            range_offset = struct.unpack_from(">H", data, ranges + 2 * i)[0]
+            for code in range(first, min(end, 0xFFFE) + 1):
+                if range_offset == 0:
+                    glyph = (code + delta) & 0xFFFF
+                else:
+                    at = ranges + 2 * i + range_offset + 2 * (code - first)
+                    glyph = struct.unpack_from(">H", data, at)[0]
+                    glyph = (glyph + delta) & 0xFFFF if glyph else 0
+                glyphs[code] = glyph
+        return glyphs
+
+    def width(self, text, size):
+        units = 0
+        for character in text:
+            glyph = self.glyphs.get(ord(character), 0)
+            units += self.advances[min(glyph, len(self.advances) - 1)]
+        return units * size / self.units_per_em
+
+
 def read_table(path):
     with open(path, encoding="utf-8") as table:
         for line in table:
@@ -98,13 +166,14 @@ def parameters(root):
             continue
         items = row[8]
         if items == "-":
-            count = 0
+            names = []
         elif items.startswith("@"):
-            count = len(lists[items[1:]])
+            names = lists[items[1:]]
         else:
-            count = len(items.split("|"))
+            names = items.split("|")
         short = row[4] if row[4] != "-" else row[3]
-        result.append({"name": row[2], "label": short, "parent": row[5], "group": row[6], "items": count})
+        result.append({"name": row[2], "label": short, "parent": row[5], "group": row[6], "items": len(names),
+                       "item_names": names})
     return result
 
 
@@ -209,8 +278,9 @@ def widget(param, x, y, w=CELL_W):
                      f'y="{y + 14}" w="{CONTROL_W}" h="{SWITCH_H}" {SWITCH_LOOK}/>')
         label_y = y + 14 + SWITCH_H + 6
     else:
-        lines.append(f'<combobox title="{name}" param="{name}" x="{x + (CELL_W - CONTROL_W) // 2}" '
-                     f'y="{y + 14}" w="{CONTROL_W}" h="{COMBO_H}" {COMBO_LOOK}/>')
+        combo_w = w - (CELL_W - CONTROL_W)
+        lines.append(f'<combobox title="{name}" param="{name}" x="{x + (w - combo_w) // 2}" '
+                     f'y="{y + 14}" w="{combo_w}" h="{COMBO_H}" {COMBO_LOOK}/>')
         label_y = y + 14 + COMBO_H + 6
     lines.append(label_line(f"{name} Label", param["label"], x, label_y, w))
     return lines
@@ -228,31 +298,51 @@ def rows_of(count, columns):
     return -(-count // columns)
 
 
+def combo_span(param, metrics):
+    """The cells a combo box takes: its longest item, the arrow and the margins must fit."""
+    longest = max(metrics.width(item, COMBO_FONT_SIZE) for item in param["item_names"])
+    needed = math.ceil(longest) + COMBO_H + 2 * COMBO_TEXT_MARGIN
+    return max(1, -(-(needed + CELL_W - CONTROL_W) // CELL_W))
+
+
+def span_of(item):
+    make, param = item
+    return param.get("span", 1) if make is widget else 1
+
+
 def cell_positions(section):
-    """(x, y) of every cell: controls on the grid; jacks first fill the free cells of the
-    last control row, then rows of their own, lower and narrower than the controls'."""
+    """(x, y, w) of every cell and the number of control and jack rows: controls flow on the
+    grid (a wide combo box spans several cells and starts a new line when the line has no room
+    for it); jacks first fill the free cells of the last control row, then rows of their own,
+    lower and narrower than the controls'."""
     controls, jacks = controls_and_jacks(section)
     columns = section["columns"]
-    positions = [(PAD + index % columns * CELL_W, TITLE_H + index // columns * CELL_H, CELL_W)
-                 for index in range(len(controls))]
-    free = (columns - len(controls) % columns) % columns
+    positions = []
+    column, row = 0, 0
+    for item in controls:
+        span = span_of(item)
+        if span > columns:
+            raise SystemExit(f"{item[1]['name']} needs {span} cells, section {section['name']} has {columns}")
+        if column + span > columns:
+            column, row = 0, row + 1
+        positions.append((PAD + column * CELL_W, TITLE_H + row * CELL_H, span * CELL_W))
+        column += span
+    control_rows = row + 1 if controls else 0
+    free = columns - column if controls else 0
     for index in range(min(free, len(jacks))):
-        column = len(controls) % columns + index
-        positions.append((PAD + column * CELL_W, TITLE_H + (len(controls) // columns) * CELL_H + JACK_IN_ROW_Y,
-                          CELL_W))
+        positions.append((PAD + (column + index) * CELL_W, TITLE_H + row * CELL_H + JACK_IN_ROW_Y, CELL_W))
     jack_columns = max(columns, columns * CELL_W // JACK_CELL_W)
     jack_w = columns * CELL_W // jack_columns
-    top = TITLE_H + rows_of(len(controls), columns) * CELL_H
+    top = TITLE_H + control_rows * CELL_H
     for index in range(max(0, len(jacks) - free)):
         positions.append((PAD + index % jack_columns * jack_w, top + index // jack_columns * JACK_ROW_H, jack_w))
-    return controls + jacks, positions, rows_of(max(0, len(jacks) - free), jack_columns)
+    return controls + jacks, positions, control_rows, rows_of(max(0, len(jacks) - free), jack_columns)
 
 
 def section_size(section):
-    controls, _ = controls_and_jacks(section)
-    _, _, jack_rows = cell_positions(section)
+    _, _, control_rows, jack_rows = cell_positions(section)
     width = PAD * 2 + section["columns"] * CELL_W
-    height = TITLE_H + PAD + rows_of(len(controls), section["columns"]) * CELL_H + jack_rows * JACK_ROW_H
+    height = TITLE_H + PAD + control_rows * CELL_H + jack_rows * JACK_ROW_H
     return width, max(height, TITLE_H + PAD + CELL_H)
 
 
@@ -264,7 +354,7 @@ def section_file(section, width, height):
              f'  <label title="{section["name"]} Title" x="{PAD}" y="4" w="{width - 2 * PAD}" h="{TITLE_H - 6}" '
              f'text={quoteattr(section["name"].upper())} text-font="{FONT}" text-fontsize="13" '
              f'text-color="{TITLE_COLOUR}" text-justify="l"/>']
-    cells, positions, _ = cell_positions(section)
+    cells, positions, _, _ = cell_positions(section)
     for (make, item), (x, y, w) in zip(cells, positions):
         for line in make(item, x, y, w):
             lines.append("  " + line)
@@ -312,6 +402,10 @@ def build(root):
     for number, param in enumerate(inputs, 1):
         param["input"] = number
     assign(all_sections, params)
+    metrics = FontMetrics(FONT_FILE)
+    for param in params:
+        if param["items"] > 2 and "input" not in param:
+            param["span"] = combo_span(param, metrics)
     outputs = output_jacks(root)
     by_name = {section["name"]: section for section in all_sections}
     for output in outputs:

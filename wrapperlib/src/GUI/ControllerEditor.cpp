@@ -1,6 +1,8 @@
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -10,6 +12,9 @@
 #include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "Preset/PresetManager.h"
 #include "log/LogHelpers.h"
+#include "timing/CTiming.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/buttons/ButtonBase.h"
 #include "resources/Resources.h"
 #include "KnownFolders.h"
 #include "stlutils/PathUtils.h"
@@ -19,8 +24,10 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
@@ -34,7 +41,14 @@ constexpr const char* kGuiCategory = "gui";
 constexpr int kGuiRefreshNotice = 2;
 /// Set from the controller, not from a view.
 constexpr int kControllerOrigin = 2;
-constexpr std::uint32_t kPluginHostTypeIndex = 15;
+/// The editor asks for the keyboard focus this often until it has it.
+constexpr int kEditorFocusPollMs = 50;
+/// The standalone application's message that opens its audio settings (no data).
+constexpr int32_t kOpenAudioSettingsMessage = 0;
+constexpr const char* kUnsupportedRateTitle = "Unsupported Sample Rate";
+/// Set until the first editor of the process is made; the time the library was loaded.
+std::atomic<bool> gFirstView{true};
+const std::chrono::steady_clock::time_point gLibraryLoaded = std::chrono::steady_clock::now();
 /// Build mode of a fresh build (caches emptied) and of one keeping the caches.
 constexpr std::uint32_t kBuildModeFresh = 2;
 constexpr std::uint32_t kBuildModeKeepCaches = 6;
@@ -90,8 +104,84 @@ Steinberg::IPlugView* ControllerEditor::CreateView()
     return view;
 }
 
+class ControllerEditor::NksColourTimer : public juce::Timer
+{
+public:
+    explicit NksColourTimer(BaseController& owner) : mOwner(owner) {}
+    ~NksColourTimer() override { stopTimer(); }
+    void timerCallback() override
+    {
+        stopTimer();
+        mOwner.UpdateKeyboardColours(kAllKeys);
+    }
+
+private:
+    static constexpr std::int32_t kAllKeys = -1;
+    BaseController& mOwner;
+};
+
+class ControllerEditor::LoadingScope
+{
+public:
+    explicit LoadingScope(BaseController& owner) : mOwner(owner) { Set(true); }
+    ~LoadingScope()
+    {
+        for (Slot& slot : mOwner.mSlots)
+            slot.mLoading = 0;
+        mOwner.GetMappingManager().SetLoading(false);
+    }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    void Set(bool on)
+    {
+        mOwner.mSlots[0].mLoading = on ? 1 : 0;
+        mOwner.GetMappingManager().SetLoading(on);
+    }
+    BaseController& mOwner;
+};
+
+void ControllerEditor::ApplyInitialGuiSize()
+{
+    const Preferences::ParamValues& stored = mOwner.mSlots[0].mPreferences.GetParamValues();
+    const auto setting = std::find_if(stored.begin(), stored.end(),
+                                      [](const auto& entry) { return entry.first == kGuiSizeSetting; });
+    if (setting != stored.end())
+    {
+        if (const std::optional<ParamId> id = mOwner.GetReservedParamId(ReservedParams::kGuiSize, 0))
+            mOwner.SetParamValue(kControllerOrigin, *id, ParamValue(setting->second));
+        return;
+    }
+    const juce::Displays::Display* display = mRootView->DisplayUnderView();
+    if (display == nullptr)
+        display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        return;
+    // X11 windows carry no frame metrics: the window manager decorates outside the client area.
+    constexpr int kFrameAllowance = 0;
+    mBuilders[0]->SelectInitialResolution(display->userArea.getWidth(),
+                                          display->userArea.getHeight() - kFrameAllowance,
+                                          static_cast<float>(display->scale));
+}
+
+void ControllerEditor::RunDeferredGuiActions()
+{
+    // A callable queued by one that runs is run too, after those before it.
+    while (!mDeferredGuiActions.empty())
+    {
+        GuiAction action = std::move(mDeferredGuiActions.front());
+        mDeferredGuiActions.pop_front();
+        if (action)
+            action(mOwner);
+    }
+}
+
 Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
 {
+    const auto started = std::chrono::steady_clock::now();
+    CTiming timing("BaseController::createView", LogLevel::Notice, "timing");
+    LoadingScope loading(mOwner);
     Log().Log("init", LogLevel::Debug, "In : BaseController::createView");
     const bool loaded = (mRootView && mBuilders[0]) ? true : LoadGUI(false);
     try
@@ -99,18 +189,16 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
         auto* view = new JucedBaseView(&mOwner, *this, mRootView.get(), mBuilders[0].get(), loaded);
         mPlugView = view;
         if (mRootView && mBuilders[0] && loaded)
-        {
-            // Fit the GUI to the screen it opens on.
-            const juce::Displays::Display* display =
-                juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-            if (display != nullptr)
-                mBuilders[0]->SelectInitialResolution(display->userArea.getWidth(),
-                                                      display->userArea.getHeight(),
-                                                      static_cast<float>(display->scale));
-        }
+            ApplyInitialGuiSize();
         mOwner.NotifySlotParameters(0, kGuiRefreshNotice, {});
         if (mRootView)
             mRootView->FitEditorToRoot();
+        RunDeferredGuiActions();
+        if (mOwner.GetNksHostNotifier().IsNKSHost())
+        {
+            mNksColourTimer = std::make_unique<NksColourTimer>(mOwner);
+            mNksColourTimer->startTimer(kNksColourDelayMs);
+        }
     }
     catch (const std::exception& error)
     {
@@ -120,14 +208,81 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     {
         Log().Log("internal", LogLevel::Error, "non std exception caught when creating view");
     }
+    const auto reportDuration = [&]
+    {
+        const std::chrono::duration<float, std::milli> took = std::chrono::steady_clock::now() - started;
+        mOwner.mPerformanceManager.ReportValue("BaseController::createView", "ms", took.count());
+    };
     if (mPlugView == nullptr)
     {
         Log().Log(kGuiCategory, LogLevel::Error, "gui not loaded");
+        reportDuration();
         return nullptr;
     }
-    SetReservedInternal(kPluginHostTypeIndex, 0, static_cast<float>(mHostType) * kHostTypeScale);
     Log().Log("init", LogLevel::Debug, "Out : BaseController::createView");
+    if (!mOwner.IsSampleRateSupported())
+        NotifyUnsupportedSampleRate();
+    SetReservedInternal(ReservedParams::kPluginHostType, 0, static_cast<float>(mHostType) * kHostTypeScale);
+    if (gFirstView.exchange(false))
+    {
+        const std::chrono::duration<float> sinceLoad = std::chrono::steady_clock::now() - gLibraryLoaded;
+        mOwner.mPerformanceManager.ReportValue("First CreateView finished", "s", sinceLoad.count());
+    }
+    reportDuration();
     return mPlugView;
+}
+
+void ControllerEditor::NotifyUnsupportedSampleRate()
+{
+    if (mOwner.IsSampleRateSupported())
+        return;
+    if (JucedUIBuilder* builder = mBuilders[0].get())
+    {
+        auto* popup =
+            dynamic_cast<JuceQuenmarLib::MessagePopup*>(builder->FindComponentByName(kMessagePopup));
+        if (popup == nullptr)
+        {
+            // A GUI without the pop-up still runs: the user only misses the explanation.
+            Log().Log(kGuiCategory, LogLevel::Error, "Mandatory component ", kMessagePopup, " not found");
+        }
+        else
+        {
+            const int minimum = static_cast<int>(mOwner.GetMinSampleRate());
+            const int maximum = static_cast<int>(mOwner.GetMaxSampleRate());
+            popup->SetType(JuceQuenmarLib::IMessagePopup::kError);
+            if (auto* title = popup->GetTitlePart())
+                title->SetText(kUnsupportedRateTitle);
+            const std::string text = MakeUnsupportedSampleRateText(minimum, maximum);
+            if (auto* message = popup->GetMessagePart())
+            {
+                message->setVisible(!text.empty());
+                message->SetText(text);
+            }
+            popup->SetMessageText(text);
+            JuceQuenmarLib::IMessagePopup::ButtonSlot& ok = popup->GetButtonSlot(0);
+            if (ok.mButton != nullptr)
+            {
+                ok.mButton->SetText("Ok");
+                ok.mButton->setVisible(true);
+            }
+            ok.mCallback = [this, minimum, maximum]
+            {
+                // The standalone host offers the supported range in its audio settings.
+                if (mHostType == HostType::kStandalone && mRootView)
+                    mOwner.SetSampleRateRange(minimum, maximum);
+                return true;
+            };
+            ok.mCloses = true;
+            popup->Show();
+        }
+    }
+    mBridge->restartComponent(Steinberg::Vst::kLatencyChanged);
+}
+
+std::string ControllerEditor::MakeUnsupportedSampleRateText(int minimum, int maximum)
+{
+    return "This sample rate is not supported. Please select a sample rate between " +
+           std::to_string(minimum) + " Hz and " + std::to_string(maximum) + " Hz.";
 }
 
 std::string ControllerEditor::FindGuiFile() const
@@ -151,9 +306,11 @@ std::string ControllerEditor::FindGuiFile() const
 
 bool ControllerEditor::LoadGUI(bool keepCaches)
 {
+    mOwner.mSlots[0].mPreferences.Load();
     CreateRootView();
     CreateSlotUIBuilder(0, "", mRootView.get());
     JucedUIBuilder& builder = *mBuilders[0];
+    builder.SetNksHost(mOwner.GetNksHostNotifier().IsNKSHost());
     const std::string file = FindGuiFile();
     builder.SetBuildFlags(keepCaches ? kBuildModeKeepCaches : kBuildModeFresh);
     builder.SetHostType(mHostType);
@@ -161,22 +318,49 @@ bool ControllerEditor::LoadGUI(bool keepCaches)
     bool ok = builder.BuildUI(file, "", "", true, nullptr);
     const std::string resources = mOwner.GetResourcesVersion();
     const std::string instrument = BuildVersionText();
-    if (!resources.empty() && resources != instrument)
-        Log().Log("init", LogLevel::Error, MakeVersionMismatchText(instrument, resources));
+    if (resources != instrument)
+    {
+        const std::string text = MakeVersionMismatchText(instrument, resources);
+        Log().Log("init", LogLevel::Error, text);
+        if (!IsTestModule())
+            builder.SetVersionError(text);
+    }
+    if (mPlugView != nullptr)
+    {
+        // A reload with the editor open: the open view shows the new GUI.
+        mPlugView->ShowRootView(mRootView.get(), &builder);
+        mOwner.NotifySlotParameters(0, kGuiRefreshNotice, {});
+    }
     if (mRootView)
+    {
         mRootView->mGuiLoaded();
+        if (BaseControllerMessageListener* listener = mOwner.GetMessageListener())
+            listener->SwitchTimer(BaseControllerMessageListener::kEditorFocusTimer, true, kEditorFocusPollMs);
+    }
     ok = BuildLightGui(1) && ok;
     ok = BuildLightGui(2) && ok;
     return ok;
 }
 
+bool ControllerEditor::PollEditorFocus()
+{
+    if (!mRootView)
+        return true;
+    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == mRootView.get() || (focused != nullptr && mRootView->isParentOf(focused)))
+        return true;
+    mRootView->grabKeyboardFocus();
+    return false;
+}
+
 bool ControllerEditor::RebuildGui(JucedBaseView& view)
 {
+    LoadingScope loading(mOwner);
     view.ShowRootView(nullptr, nullptr);
     UnloadPartGuis();
     const bool loaded = LoadGUI(false);
-    view.ShowRootView(mRootView.get(), mBuilders[0].get());
-    mOwner.NotifySlotParameters(0, kGuiRefreshNotice, {});
+    if (mPlugView != &view)
+        view.ShowRootView(mRootView.get(), mBuilders[0].get());
     if (mRootView)
         mRootView->mSetAudioSettingsEnabled(0);
     return loaded;
@@ -277,6 +461,12 @@ void ControllerEditor::CreateSlotUIBuilder(std::uint32_t slot, const std::string
     mBuilders[slot] = MakeUIBuilder(slot, name, root);
 }
 
+void ControllerEditor::ResetSlotUIBuilder(std::uint32_t slot)
+{
+    if (slot < kSlotCount)
+        mBuilders[slot].reset();
+}
+
 JucedUIBuilder* ControllerEditor::FindSlotUIBuilder(std::uint32_t slot) const
 {
     return slot < kSlotCount ? mBuilders[slot].get() : nullptr;
@@ -301,74 +491,6 @@ JuceQuenmarLib::PresetData ControllerEditor::GetCurrentPresetData() const
     return presets != nullptr ? presets->GetCurrentPreset() : JuceQuenmarLib::PresetData();
 }
 
-bool ControllerEditor::LoadSlotGui(std::uint32_t slot, const std::string& instrumentName, bool /*lightOnly*/,
-                                   bool /*keepCaches*/)
-{
-    if (slot == 0 || slot >= kSlotCount)
-        return false;
-    std::string folder;
-    const std::string file = instrumentName + kGuiFileSuffix;
-    if (!mRootView || !Resources::GetInstance().FindFile(file, folder, false))
-        return false;
-    const std::string n = std::to_string(slot);
-    auto* holder = mRootView->FindChild("Slot " + n + " View", true);
-    if (holder == nullptr)
-    {
-        Log().Log(kGuiCategory, LogLevel::Error, "The GUI file does not contain any instrument View");
-        return false;
-    }
-    holder->DeleteAllSmartChildren();
-    mBuilders[slot].reset();
-    auto slotRoot =
-        std::make_unique<JuceQuenmarLib::DeclarativeUI::SmartComponent>("Slot " + n + " View Comp");
-    JuceQuenmarLib::DeclarativeUI::SmartComponent* slotRootPointer = slotRoot.get();
-    CreateSlotUIBuilder(slot, instrumentName, slotRootPointer);
-    JucedUIBuilder& builder = *mBuilders[slot];
-    builder.SetBuildFlags(kBuildModeFresh);
-    builder.SetStandaloneHost(mHostType == HostType::kStandalone);
-    const bool ok = builder.BuildUI(folder + file, instrumentName, "", true, nullptr);
-    if (ok)
-    {
-        holder->setSize(slotRootPointer->getWidth(), slotRootPointer->getHeight());
-        slotRootPointer->setBounds(0, 0, holder->getWidth(), holder->getHeight());
-    }
-    slotRootPointer->setVisible(true);
-    holder->AddSmartChild(std::move(slotRoot));
-    mOwner.NotifySlotParameters(slot, kGuiRefreshNotice, {});
-    mOwner.mSlotGuiVisible[slot] = true;
-    if (SlotVisibleParamExists(slot))
-        SetReservedInternal(ReservedParams::kGuiVisible, slot, 1.0f);
-    return ok;
-}
-
-bool ControllerEditor::UnloadSlotGui(std::uint32_t slot, bool notify)
-{
-    if (slot == 0 || slot >= kSlotCount || !mRootView)
-        return false;
-    const std::string n = std::to_string(slot);
-    if (auto* holder = mRootView->FindChild("Slot " + n + " View", true))
-    {
-        holder->DeleteAllSmartChildren();
-        mBuilders[slot].reset();
-    }
-    const bool old = mOwner.mSlotGuiVisible[slot].exchange(false);
-    if (!notify)
-        return old;
-    if (SlotVisibleParamExists(slot))
-        SetReservedInternal(ReservedParams::kGuiVisible, slot, 0.0f);
-    return old;
-}
-
-void ControllerEditor::UnloadPartGuis()
-{
-    for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
-    {
-        if (mBuilders[slot])
-            UnloadSlotGui(slot, true);
-        mBuilders[slot].reset();
-    }
-}
-
 void ControllerEditor::PlayKeyboardNote(int note, bool on, bool force)
 {
     mOwner.PlayKeyboardNote(note, on, force);
@@ -389,6 +511,18 @@ bool ControllerEditor::IsDeveloperMode() const
     return std::filesystem::is_regular_file(std::filesystem::path(root) / Resources::kMakerFolder /
                                                 ProductInfo::kProductName / kDeveloperModeFile,
                                             error);
+}
+
+void ControllerEditor::OpenAudioSettings()
+{
+    mOwner.SendToStandalone(kOpenAudioSettingsMessage, {});
+}
+
+void ControllerEditor::Automap()
+{
+    SlotLoadOptions options;
+    options.mLoadMacroDefaults = true;
+    mOwner.GetMappingManager().LoadCurrentSlot(kControllerOrigin, 0, options);
 }
 
 std::string ControllerEditor::GetProductNameWithVersion() const

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "Preset/IPresetManager.h"
 #include "pluginterfaces/base/smartpointer.h"
+#include "wrapperlib/src/GUI/ControllerSlotGuis.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/IEditorClient.h"
 
@@ -54,9 +57,29 @@ public:
     ControllerEditor(const ControllerEditor&) = delete;
     ControllerEditor& operator=(const ControllerEditor&) = delete;
 
+    /// Names the preference that keeps the GUI size chosen last time.
+    static constexpr const char* kGuiSizeSetting = "GUI Size";
+    static constexpr const char* kMessagePopup = "MessagePopup";
+    /// One-shot delay before the keyboard colours go to an NKS host.
+    static constexpr int kNksColourDelayMs = 500;
+
+    /// Work that waits for the editor: run by the next createView, first in first out.
+    using GuiAction = std::function<void(BaseController&)>;
+    void QueueGuiAction(GuiAction action) { mDeferredGuiActions.push_back(std::move(action)); }
+    std::size_t GetQueuedGuiActionCount() const { return mDeferredGuiActions.size(); }
+
     /// The host's createView: the editor view, or null (logged).
     Steinberg::IPlugView* CreateView();
+    /// Tells the user that the host's sample rate is not supported (a
+    /// pop-up when the GUI has one) and asks the host to restart for the
+    /// latency change. Nothing while the rate is supported.
+    void NotifyUnsupportedSampleRate();
+    static std::string MakeUnsupportedSampleRateText(int minimum, int maximum);
     bool LoadGUI(bool keepCaches);
+    /// The editor's focus poll: true (the poll may stop) once the root view
+    /// or a child of it has the keyboard focus or there is no GUI; else asks
+    /// for the focus again.
+    bool PollEditorFocus();
     bool ReloadGUI();
     void SetGUIVisible(bool visible);
     void EditorAttached();
@@ -71,13 +94,22 @@ public:
     /// Throws std::runtime_error when the slot has no builder.
     JuceQuenmarLib::DeclarativeUI::UIBuilder& GetSlotUIBuilder(std::uint32_t slot);
     JucedUIBuilder* FindSlotUIBuilder(std::uint32_t slot) const;
+    /// Destroys the slot's builder (none afterwards).
+    void ResetSlotUIBuilder(std::uint32_t slot);
 
     // Per-slot GUIs (slots 1 and 2 shown inside the main GUI).
-    bool LoadSlotGui(std::uint32_t slot, const std::string& instrumentName, bool lightOnly, bool keepCaches);
-    bool UnloadSlotGui(std::uint32_t slot, bool notify);
+    bool LoadSlotGui(std::uint32_t slot, const std::string& instrumentName, bool /*lightOnly*/,
+                     bool keepCaches)
+    {
+        return mSlotGuis.LoadSlotGui(slot, instrumentName, keepCaches);
+    }
+    bool UnloadSlotGui(std::uint32_t slot, bool notify) { return mSlotGuis.UnloadSlotGui(slot, notify); }
     /// The reduced side-panel GUI: not used by this product.
     bool BuildLightGui(std::uint32_t /*slot*/) { return true; }
-    void UnloadPartGuis();
+    void UnloadPartGuis() { mSlotGuis.UnloadPartGuis(); }
+    /// A part became current: its GUI is rebuilt when its instrument changed.
+    void BuildSlotGui(std::uint32_t index) { mSlotGuis.BuildSlotGui(index); }
+    void OnSlotPresetLoaded(std::uint32_t slot) { mSlotGuis.OnSlotPresetLoaded(slot); }
 
     JucedViewComp* GetRootView() const { return mRootView.get(); }
     JucedBaseView* GetPlugView() const { return mPlugView; }
@@ -101,6 +133,8 @@ public:
     bool PlaysComputerKeyboard() const override;
     bool IsDeveloperMode() const override;
     std::string GetProductNameWithVersion() const override;
+    void OpenAudioSettings() override;
+    void Automap() override;
 
 private:
     class PresetListener : public JuceQuenmarLib::IPresetManager::IListener
@@ -114,7 +148,14 @@ private:
         BaseController& mOwner;
     };
 
+    class NksColourTimer;
+    /// Raises slot 0's loading flag for its life; clears every slot's on the way out.
+    class LoadingScope;
+
     Steinberg::IPlugView* CreateViewOnMessageThread();
+    /// The stored GUI size, else the largest resolution that fits the screen the root view is on.
+    void ApplyInitialGuiSize();
+    void RunDeferredGuiActions();
     std::string FindGuiFile() const;
     void SetReservedInternal(std::uint32_t index, std::uint32_t slot, float value);
     bool SlotVisibleParamExists(std::uint32_t slot) const;
@@ -126,6 +167,9 @@ private:
     JucedBaseView* mPlugView = nullptr;
     int mHostType = 0;
     PresetListener mPresetListener{mOwner};
+    ControllerSlotGuis mSlotGuis{mOwner, *this};
+    std::deque<GuiAction> mDeferredGuiActions;
+    std::unique_ptr<NksColourTimer> mNksColourTimer;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -32,6 +32,10 @@ public:
     virtual bool IsDeveloperMode() const { return false; }
     /// The product's display name with its version (names the session log).
     virtual std::string GetProductNameWithVersion() const { return {}; }
+    /// Asks the maker's standalone application to open its audio settings (message thread).
+    virtual void OpenAudioSettings() {}
+    /// Maps the macros of the current slot by the instrument's defaults (message thread).
+    virtual void Automap() {}
 };
 
 } // namespace Quenmar::WrapperLib

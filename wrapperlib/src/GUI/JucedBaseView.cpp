@@ -25,7 +25,7 @@ constexpr const char* kGuiCategory = "gui";
 
 std::string JucedBaseView::BuilderLink::GetLastErrorText() const
 {
-    return mBuilder != nullptr ? mBuilder->GetLastError() : std::string();
+    return mBuilder != nullptr ? mBuilder->GetErrorText() : std::string();
 }
 
 JucedBaseView::JucedBaseView(Vst::EditController* controller, IEditorClient& client, JucedViewComp* root,

@@ -7,6 +7,9 @@
 #include "KnownFolders.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/Macros/MacroContentPanel.h"
+#include "wrapperlib/src/Macros/ParamSelector.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/JucedGuiParamController.h"
@@ -56,6 +59,17 @@ int JucedUIBuilder::ResolveParamId(const std::string& componentName, const std::
                              ",idx:-1) not defined for component " + componentName,
                          __FILE__, __LINE__);
     return -1;
+}
+
+std::unique_ptr<JuceQuenmarLib::DeclarativeUI::SmartComponent>
+JucedUIBuilder::CreateComponent(const Node& element, const std::string& tag, const std::string& name)
+{
+    if (tag == kParamSelectorTag)
+        return ParamSelector::Create(element, name, mMappings, GetShared(),
+                                     dynamic_cast<JucedViewComp*>(GetRootComponent()));
+    if (tag == kMacroContentPanelTag)
+        return MacroContentPanel::Create(element, name, mMappings);
+    return nullptr;
 }
 
 std::string JucedUIBuilder::MakeParamList(bool includeMidiHelpers) const

@@ -31,6 +31,8 @@ public:
     static constexpr const char* kParamListFile = "/param.txt";
     static constexpr int kParamListColumn = 20;
     static constexpr const char* kMidiHelperMarker = "MIDI CC helper ";
+    static constexpr const char* kParamSelectorTag = "param-selector";
+    static constexpr const char* kMacroContentPanelTag = "macro-content-panel";
 
     JucedUIBuilder(IParamManager& manager, ParamMappingMgr* mappings,
                    JuceQuenmarLib::IPresetManager* presetManager,
@@ -47,6 +49,11 @@ public:
     void AddUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
     void RemoveUndoSystemListener(JuceQuenmarLib::IUndoSystem::Listener* listener) override;
     JuceQuenmarLib::IUndoSystem* GetUndoSystem() override;
+
+    /// The plug-in's own tags: "param-selector" and "macro-content-panel"
+    /// (null for any other tag: the generic factory goes on).
+    std::unique_ptr<JuceQuenmarLib::DeclarativeUI::SmartComponent>
+    CreateComponent(const Node& element, const std::string& tag, const std::string& name) override;
 
     /// Writes the parameter list to the desktop folder (non-zero: with the MIDI helpers).
     void DumpParams(int includeMidiHelpers) override;
@@ -73,6 +80,11 @@ public:
         SetFlags(flags);
     }
 
+    /// The text the editor shows when the installed resources are of another build.
+    void SetVersionError(const std::string& text) { mVersionError = text; }
+    /// The build's error, else the version error (empty: none).
+    std::string GetErrorText() const { return GetLastError().empty() ? mVersionError : GetLastError(); }
+
 private:
     IParamManager& mManager;
     ParamMappingMgr* mMappings;
@@ -81,6 +93,7 @@ private:
     bool mNksHost = false;
     bool mStandaloneHost = false;
     int mHostType = 0;
+    std::string mVersionError;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "wrapperlib/src/GUI/IEditorClient.h"
+#include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
@@ -40,6 +42,32 @@ JucedViewComp::JucedViewComp() : ViewComp(kName)
                                            mApplyOptimalHeight = true;
                                            UpdateSize();
                                        }));
+    RegisterSlot<>("OpenAudioSettings", std::function<void()>(
+                                            [this]
+                                            {
+                                                if (mOwner != nullptr)
+                                                    mOwner->GetPlugView().GetClient().OpenAudioSettings();
+                                            }));
+    RegisterSlot<>("OpenAbout", std::function<void()>(
+                                    [this]
+                                    {
+                                        if (mOwner != nullptr && mOwner->GetUIBuilder() != nullptr)
+                                            mOwner->GetUIBuilder()->OpenAboutBox();
+                                    }));
+    RegisterSlot<>("Automap", std::function<void()>(
+                                  [this]
+                                  {
+                                      if (mOwner != nullptr)
+                                          mOwner->GetPlugView().GetClient().Automap();
+                                  }));
+    // Ctrl+F opens the preset browser and focuses its search field.
+    RegisterSlot<>("FocusSearchBar",
+                   std::function<void()>(
+                       [this]
+                       {
+                           if (mOwner != nullptr)
+                               mOwner->keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f'));
+                       }));
     RegisterSlot<>("ZoomIn", std::function<void()>(
                                  [this]
                                  {

@@ -91,9 +91,11 @@ public:
     IntSignal mUpOrDownArrowKeyPressed;
     IntSignal mLeftOrRightArrowKeyPressed;
 
+    /// The display whose area holds the view's top-left corner; null off screen.
+    const juce::Displays::Display* DisplayUnderView() const;
+
 private:
     bool IsNksOwner() const;
-    const juce::Displays::Display* DisplayUnderView() const;
 
     JucedEditorContent* mOwner = nullptr;
     std::unique_ptr<SizeUpdaterTimer> mSizeUpdater;

@@ -50,6 +50,7 @@ namespace Quenmar::WrapperLib
 {
 
 class IParamManager;
+class MacroContentPanel;
 struct ParamDescriptor;
 
 /// Whether a "major.minor.patch" version text is below the reference (an empty text is).
@@ -246,6 +247,9 @@ public:
     // ---- Controls of the GUI and the hardware (slot 0's parameters; nothing without them) ----
     /// Mapping mode on or off ("MapAssignModeOn").
     void SetMappingActive(bool on);
+    /// The open editor's macro panel (it registers itself; null when none).
+    void SetMacroPanel(MacroContentPanel* panel) { mMacroPanel = panel; }
+    MacroContentPanel* GetMacroPanel() const { return mMacroPanel; }
     /// The target being assigned ("CurrentMapAssignTargetParamId"); -1 for none.
     void SetCurrentMapAssignTarget(int32_t paramId);
     /// Tells the GUI a macro's assigned parameter changed ("MacroAssignedParamIdChanged": the id, then the
@@ -382,6 +386,7 @@ private:
     std::vector<ParamMappingInstrumentData> mInstrumentData =
         std::vector<ParamMappingInstrumentData>(MappingFamily::kInstrumentPages);
     std::vector<std::pair<ParamId, float>> mBaseValues;
+    MacroContentPanel* mMacroPanel = nullptr;
     std::array<SlotMappingTable, 3> mActiveTables;
     std::array<SlotMappingTable, 3> mLoadingTables;
     /// Depth of mapped-to-mapped propagation on the message thread.

@@ -93,6 +93,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerMidiSettings;
     friend class ControllerMessages;
     friend class ControllerEditor;
+    friend class ControllerSlotGuis;
 
 public:
     /// Host families (mHostKind).
@@ -506,6 +507,8 @@ public:
     const std::set<ParamId>& GetListenedReservedParams() const { return mLifecycle.mListenedReservedParams; }
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
     bool IsSampleRateSupported() const { return mProcessing.mSampleRateSupported; }
+    float GetMinSampleRate() const { return mProcessing.mMinSampleRate; }
+    float GetMaxSampleRate() const { return mProcessing.mMaxSampleRate; }
 
     // ==== State, presets, undo, units, slots and small services ==============================
     // (ControllerState, ControllerUndo, ControllerEdits,

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/ControllerMessages.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -55,6 +56,7 @@ void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t seco
         break;
     case Listener::kUnsupportedSampleRate:
         Log().Log("process", LogLevel::Warning, "Unsupported Sample Rate");
+        mOwner.GetEditor().NotifyUnsupportedSampleRate();
         break;
     case Listener::eLoadMonoStereoDefaultPreset:
         mOwner.LoadMonoStereoDefault(value);
@@ -74,6 +76,10 @@ void ControllerMessages::HandleTimer(int timerId)
         break;
     case BaseController::kDrainTimer:
         mOwner.DrainEngineOutputs();
+        break;
+    case Listener::kEditorFocusTimer:
+        if (mOwner.GetEditor().PollEditorFocus() && mOwner.GetMessageListener() != nullptr)
+            mOwner.GetMessageListener()->SwitchTimer(Listener::kEditorFocusTimer, false, 0);
         break;
     default:
         break;

@@ -33,6 +33,7 @@ enum Reserved : size_t
     kControllerTabSelect1 = 3,
     kPresetLoading = 4,
     kPresetMode = 5,
+    kGuiSize = 6,
     kMono = 9,
     kMonoInput = 10,
     kMonoOutput = 11,
@@ -73,6 +74,7 @@ enum ReservedInternal : size_t
     kMidiControllerName = 8,
     kMidiTakeOverMode = 13,
     kGuiVisible = 14,
+    kPluginHostType = 15,
     kEnableAccessibility = 20,
 };
 

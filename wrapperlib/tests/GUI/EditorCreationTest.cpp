@@ -1,0 +1,163 @@
+// What the controller does around the editor it makes for the host: work
+// queued for the editor, the stored GUI size, the unsupported-sample-rate
+// notice, and the reuse of the built GUI when the editor is opened again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DeclarativeUI/SignalSlotEntry.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
+#include "wrapperlib/tests/VST3/ControllerFixture.h"
+#include "wrapperlib/tests/VST3/LogLines.h"
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+using namespace Steinberg;
+
+class RestartRecorder : public Vst::IComponentHandler
+{
+public:
+    tresult PLUGIN_API beginEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit(Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
+    tresult PLUGIN_API endEdit(Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        mFlags.fetch_or(flags);
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 2; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::atomic<int32> mFlags{0};
+};
+
+class RecordingApplication : public IStandaloneApplication
+{
+public:
+    void OnPluginMessage(int32_t kind, const std::vector<uint8_t>& bytes) override
+    {
+        mMessages.emplace_back(kind, bytes.size());
+    }
+    std::vector<std::pair<int32_t, std::size_t>> mMessages;
+};
+
+using EditorCreationTest = InitialisedController;
+
+TEST_F(EditorCreationTest, TheRootViewsSlotsReachTheEditorAndTheStandaloneApplication)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    JucedViewComp* root = mController->GetEditor().GetRootView();
+    ASSERT_NE(root, nullptr);
+    RunOnMessageThread(
+        [&]
+        {
+            for (const char* name : {"OpenAudioSettings", "OpenAbout", "OptimizeSize", "Automap",
+                                     "FocusSearchBar", "ZoomIn", "ZoomOut"})
+            {
+                JuceQuenmarLib::DeclarativeUI::SignalSlotEntry slot;
+                EXPECT_TRUE(root->GetSlot(name, slot)) << name;
+            }
+            JuceQuenmarLib::DeclarativeUI::SignalSlotEntry settings;
+            ASSERT_TRUE(root->GetSlot("OpenAudioSettings", settings));
+            boost::any_cast<std::function<void()>>(settings.mValue)();
+        });
+    // Sent before the application listens: it receives it when it connects.
+    RecordingApplication application;
+    mController->SetStandaloneListener(&application);
+    EXPECT_NE(std::find(application.mMessages.begin(), application.mMessages.end(),
+                        std::make_pair(0, std::size_t{0})),
+              application.mMessages.end());
+    mController->SetStandaloneListener(nullptr);
+    view->release();
+}
+
+TEST_F(EditorCreationTest, QueuedGuiWorkRunsOnceInOrderAndAReopenedEditorKeepsTheBuiltGui)
+{
+    ControllerEditor& editor = mController->GetEditor();
+    std::vector<int> ran;
+    RunOnMessageThread(
+        [&]
+        {
+            editor.QueueGuiAction([&](BaseController&) { ran.push_back(1); });
+            editor.QueueGuiAction(
+                [&](BaseController&)
+                {
+                    ran.push_back(2);
+                    // Queued while the queue runs: runs in the same pass, last.
+                    editor.QueueGuiAction([&](BaseController&) { ran.push_back(3); });
+                });
+        });
+    IPlugView* first = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(editor.GetQueuedGuiActionCount(), 0u);
+    JucedViewComp* root = editor.GetRootView();
+    JucedUIBuilder* builder = editor.FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetErrorText(), "") << "the bundle's resources are of this build";
+
+    first->release();
+    IPlugView* second = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(editor.GetRootView(), root) << "the GUI is built once";
+    EXPECT_EQ(editor.FindSlotUIBuilder(0), builder);
+    EXPECT_EQ(ran.size(), 3u) << "each queued action ran once";
+    second->release();
+}
+
+TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheScreenIsChosen)
+{
+    // The virtual screen is 1280 x 800: the panel's 80% size is too high for it, its 60% size fits.
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    std::string chosen;
+    RunOnMessageThread([&] { chosen = builder->GetCurrentResolution(); });
+    EXPECT_EQ(chosen, "60%");
+    view->release();
+}
+
+TEST_F(EditorCreationTest, AnUnsupportedSampleRateAsksForARestartAndAGuiWithoutItsPopupStillOpens)
+{
+    RestartRecorder host;
+    mController->setComponentHandler(&host);
+    LogLines log;
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 22050.0};
+    ASSERT_EQ(mController->setupProcessing(setup), kResultOk);
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_NE(host.mFlags.load() & Vst::kLatencyChanged, 0) << "before any editor exists";
+
+    host.mFlags = 0;
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr) << "the editor opens although the panel has no message pop-up";
+    EXPECT_NE(host.mFlags.load() & Vst::kLatencyChanged, 0);
+    EXPECT_TRUE(log.Contains("Mandatory component MessagePopup not found")) << log.Text();
+    EXPECT_EQ(
+        ControllerEditor::MakeUnsupportedSampleRateText(44100, 384000),
+        "This sample rate is not supported. Please select a sample rate between 44100 Hz and 384000 Hz.");
+    view->release();
+    mController->setComponentHandler(nullptr);
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
