@@ -859,22 +859,50 @@ TEST_F(SliderLaterFeaturesTest, AnAutoFadeSliderAppearsOnActivityAndFadesAfterIt
     fade.Step(now = fade.lastTickMs + 200);
     fade.Step(now += 1000);
     EXPECT_EQ(fade.phase, WithAutoFade::Phase::shown);
+    // The idle time defaults to the fade-in time; without hide-when-transparent
+    // the slider's visibility is left alone.
+    ISlider& plain = Build(R"(<slider param="Level" type="autofade" fade-in-time-ms="300"/>)");
+    EXPECT_EQ(Feature<WithAutoFade>().idleMs, 300u);
+    EXPECT_EQ(Feature<WithAutoFade>().fadeOutMs, 100u);
+    plain.setVisible(false);
+    mModel.SetFromHost(kLevel, 0.3f);
+    mModel.SetFromHost(kLevel, 0.4f);
+    EXPECT_EQ(Feature<WithAutoFade>().phase, WithAutoFade::Phase::fadingIn);
+    EXPECT_FALSE(plain.isVisible());
 }
 
-TEST_F(SliderLaterFeaturesTest, TheFoldingHandleUnfoldsWhileThePointerIsOver)
+TEST_F(SliderLaterFeaturesTest, TheFoldingHandleUnfoldsWhileThePointerIsOverWithAnEasedAnimation)
 {
     Build(
-        R"(<slider param="Level" type="autofold" fader-size="8" fader-padding-width="6" fader-padding-fold-width="1" fold-animation-duration-ms="100"/>)");
+        R"(<slider param="Level" type="autofold" fader-size="8" fader-padding-width="9" fader-padding-fold-width="1" fold-animation-duration-ms="100"/>)");
     auto& fold = Feature<WithAutoFoldFader>();
     EXPECT_EQ(fold.paddingWidth, 1);
+    // Eased: a quarter of the way at a quarter of the time is 1/8 of the travel.
+    const std::pair<double, int> steps[] = {{25, 2}, {50, 5}, {75, 8}, {100, 9}, {101, 9}};
     fold.watcher->mOnEnter();
-    fold.Animate(fold.lastStepMs + 50);
-    EXPECT_TRUE(fold.paddingWidth == 3 || fold.paddingWidth == 4) << fold.paddingWidth;
-    fold.Animate(fold.lastStepMs + 60);
-    EXPECT_EQ(fold.paddingWidth, 6);
+    const double start = fold.animationStartMs;
+    for (const auto& [ms, padding] : steps)
+    {
+        fold.Animate(start + ms);
+        EXPECT_EQ(fold.paddingWidth, padding) << ms << " ms";
+    }
+    EXPECT_FALSE(fold.timer->isTimerRunning());
+    // Leaving half-way into a fold-in restarts from the present padding.
     fold.watcher->mOnExit();
-    fold.Animate(fold.lastStepMs + 200);
-    EXPECT_EQ(fold.paddingWidth, 1);
+    fold.Animate(fold.animationStartMs + 50);
+    EXPECT_EQ(fold.paddingWidth, 5);
+    fold.watcher->mOnEnter();
+    EXPECT_FLOAT_EQ(fold.startWidth, 5.0f);
+    fold.Animate(fold.animationStartMs + 200);
+    EXPECT_EQ(fold.paddingWidth, 9);
+    // Zero duration: the first tick jumps to the target.
+    Build(
+        R"(<slider param="Level" type="autofold" fader-size="8" fader-padding-width="9" fold-animation-duration-ms="0"/>)");
+    auto& instant = Feature<WithAutoFoldFader>();
+    EXPECT_EQ(instant.paddingWidth, 0);
+    instant.watcher->mOnEnter();
+    instant.Animate(instant.animationStartMs + 1);
+    EXPECT_EQ(instant.paddingWidth, 9);
 }
 
 } // namespace
