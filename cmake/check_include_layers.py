@@ -121,6 +121,10 @@ LAYERS = [
     ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),
     ("wl-actions", "wrapperlib/src/actions/",
      ["wl-contentloader", "wl-params", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform"]),
+    # The modulation matrix's GUI side: it rebinds the editor's destination widgets.
+    ("wl-modulation", "wrapperlib/src/Macros/Modulation/",
+     ["jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools",
+      "platform"]),
     ("wl-macros", "wrapperlib/src/Macros/", ["wl-params", "jql-undo", "jql-preset", "basictools", "platform"]),
     ("wl-midi", "wrapperlib/src/Midi/", ["wl-hostlog", "wl-params", "jql-undo", "jql-midi", "jql-preset", "basictools", "platform"]),
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
