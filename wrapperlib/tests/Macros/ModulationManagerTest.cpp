@@ -51,7 +51,10 @@ protected:
         return *mSliders.back();
     }
 
-    static WithModulationDisplay& Mod(ISlider& slider) { return dynamic_cast<WithModulationDisplay&>(slider); }
+    static WithModulationDisplay& Mod(ISlider& slider)
+    {
+        return dynamic_cast<WithModulationDisplay&>(slider);
+    }
 
     std::vector<std::unique_ptr<SliderXml>> mXml;
     std::vector<std::unique_ptr<ISlider>> mSliders;
@@ -67,7 +70,8 @@ TEST_F(ModulationManagerTest, TheSelectedSourceRebindsEachDestinationToItsPairAn
     ModulationManager manager(
         [&](int source, std::size_t destination)
         {
-            ModulationManager::Pair pair{AmountId(source, destination), AmountId(source, destination) + 100, {}};
+            ModulationManager::Pair pair{
+                AmountId(source, destination), AmountId(source, destination) + 100, {}};
             const auto found = assigned.find({source, destination});
             if (found != assigned.end())
                 pair.assigned = found->second;
@@ -93,7 +97,7 @@ TEST_F(ModulationManagerTest, TheSelectedSourceRebindsEachDestinationToItsPairAn
     const Case cases[] = {
         {0, 0.5f, false, false}, // neutral amounts: not assigned
         {0, 0.8f, true, true},
-        {1, 0.8f, true, false},  // the matrix says so
+        {1, 0.8f, true, false}, // the matrix says so
         {ModulationManager::kNoSource, 0.8f, false, false},
     };
     for (const Case& c : cases)

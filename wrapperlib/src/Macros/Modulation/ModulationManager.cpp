@@ -56,10 +56,10 @@ void ModulationManager::Update(juce::Component& component, ModulationManagerDest
         view->SetParamIdAtIdx(static_cast<std::size_t>(activatedIndex), pair.activatedId);
         view->UpdateViewFromModel(pair.activatedId);
     }
-    const bool assigned = pair.assigned.has_value()
-                              ? *pair.assigned
-                              : view->GetParameterController(pair.amountId).GetValue() !=
-                                    destination.GetNeutralAmount();
+    const bool assigned =
+        pair.assigned.has_value()
+            ? *pair.assigned
+            : view->GetParameterController(pair.amountId).GetValue() != destination.GetNeutralAmount();
     destination.SetModulationActive(assigned);
 }
 
