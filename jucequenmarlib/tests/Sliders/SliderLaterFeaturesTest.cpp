@@ -292,6 +292,12 @@ TEST_F(SliderLaterFeaturesTest, ZoneTooltipsReplaceTheSlidersEntryAndSilenceZone
     entries.clear();
     slider.CollectParamEntries(entries);
     EXPECT_TRUE(entries.empty());
+    // A template the expression reader cannot read shows as written.
+    entries.clear();
+    mModel.Get(kLevel).value = 0.5f;
+    Build(Magnetic(R"(<zone val="0.5" size="0.2" tooltip="Bad {nval $ 2}"/>)")).CollectParamEntries(entries);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].valueText, "Bad {nval $ 2}");
     // Without any zone tooltip the slider's own entry stands.
     entries.clear();
     Build(Magnetic(R"(<zone val="0.5" size="0.2"/>)")).CollectParamEntries(entries);

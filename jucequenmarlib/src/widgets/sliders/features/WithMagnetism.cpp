@@ -8,6 +8,7 @@
 
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "error/CException.h"
+#include "log/LogHelpers.h"
 #include "math/ArithmeticExpression.h"
 #include "widgets/sliders/SliderValueText.h"
 #include "widgets/sliders/features/FeatureXml.h"
@@ -424,7 +425,17 @@ void WithMagnetism::CollectParamEntries(
     DeclarativeUI::IViewControlled::ParamEntry entry;
     entry.paramId = id;
     entry.displayName = slider.GetTooltipName(-1);
-    entry.valueText = ExpandTooltip(*zone, value);
+    try
+    {
+        entry.valueText = ExpandTooltip(*zone, value);
+    }
+    catch (const std::exception& error)
+    {
+        // A template the expression reader cannot read shows as written
+        // rather than taking the tooltip (and the editor) down.
+        QUENMAR_LOG("gui", LogLevel::Error, "WithMagnetism: tooltip \"", zone->tooltip, "\": ", error.what());
+        entry.valueText = zone->tooltip;
+    }
     entry.colour = slider.GetTooltipColour();
     // The zone's text takes the place of the slider's own entry.
     const auto own = std::find_if(entries.begin(), entries.end(),
