@@ -355,4 +355,9 @@ void SmartComponent::EmitNewTooltipMessage(const std::string& text)
     Emit(mNewTooltipMessage, "NewTooltipMessage", text);
 }
 
+bool SmartComponent::EmitComponentDraggedY(int y)
+{
+    return Emit(mComponentDraggedY, "ComponentDraggedY", y);
+}
+
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -576,10 +576,13 @@ private:
 
 public:
     /// Emitters for derived widgets: "ComponentChanged", "TextChanged",
-    /// "TextChangedVoid" and "NewTooltipMessage".
+    /// "TextChangedVoid", "NewTooltipMessage" and "ComponentDraggedY" (each
+    /// only once a connection has created it). False when a slot deleted
+    /// this component.
     void EmitComponentChanged(const std::string& text);
     void EmitTextChanged(const std::string& text);
     void EmitNewTooltipMessage(const std::string& text);
+    bool EmitComponentDraggedY(int y);
 };
 
 // ---- Template members ------------------------------------------------------------------------

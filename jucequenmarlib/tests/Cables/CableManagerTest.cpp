@@ -145,6 +145,28 @@ TEST_F(CableManagerTest, DragsPatchRepatchAndUnpatch)
     }
 }
 
+TEST_F(CableManagerTest, ADragReportsThePointersHeightOnceTheSignalIsAskedFor)
+{
+    CableManager& manager = BuildPanel();
+    // Nobody asked for the signal: the drag goes on without it.
+    Drag(manager, "Patch Out 2", {390, 290});
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(manager.GetSignal("ComponentDraggedY", entry));
+    std::vector<int> heights;
+    const boost::signals2::scoped_connection connection =
+        boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+            ->connect([&heights](int y) { heights.push_back(y); });
+    const juce::Point<int> start = Centre(manager, Jack("Patch Out 2"));
+    Drag(manager, "Patch Out 2", {390, 290});
+    // In the manager's coordinates, for every drag event; the press and the
+    // release report nothing.
+    EXPECT_EQ(heights, (std::vector<int>{start.y + 3, 290}));
+    heights.clear();
+    Drag(manager, "Patch In 1", {390, 250}, true);
+    EXPECT_TRUE(heights.empty()) << "a right-button drag moves no cable";
+    juce::PopupMenu::dismissAllActiveMenus();
+}
+
 TEST_F(CableManagerTest, EveryWriteIsOneWholeEdit)
 {
     CableManager& manager = BuildPanel();

@@ -89,6 +89,7 @@ public:
     ~FakeController() override { mModel.Forget(GetParamId(), GetView()); }
 
     FakeParam& Param() const { return mModel.Get(GetParamId()); }
+    void Retarget(int id) { SetParamId(id); }
     float GetValue() const override { return Param().value; }
     std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
     {
@@ -160,9 +161,17 @@ public:
         mModel.mViews.emplace(id, view);
         return std::make_unique<FakeController>(mModel, id, view);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int,
-                                 DeclarativeUI::IViewControlled*) override
+    /// A rebinding: the controller now talks to the other parameter, and the
+    /// view hears about that one.
+    void RetargetParamController(DeclarativeUI::IParameterController& controller, int id,
+                                 DeclarativeUI::IViewControlled* view) override
     {
+        auto* fake = dynamic_cast<FakeController*>(&controller);
+        if (fake == nullptr || !mModel.Has(id))
+            return;
+        mModel.Forget(controller.GetParamId(), view);
+        fake->Retarget(id);
+        mModel.mViews.emplace(id, view);
     }
 
 private:

@@ -351,6 +351,9 @@ void CableManager::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* comp
     if (component == nullptr || event.mods.isRightButtonDown())
         return;
     const juce::Point<int> pointer = getLocalPoint(component, event.getPosition());
+    // Followers of the drag (a scrolling view, say) hear the pointer's height.
+    if (!EmitComponentDraggedY(pointer.y))
+        return;
     if (mDragMode != DragMode::None)
         MoveCurrentCableEnd(pointer);
     else

@@ -124,6 +124,12 @@ void ISlider::PaintSpan(juce::Graphics&, float, float, juce::Colour, juce::Colou
 
 void ISlider::PaintRegion(juce::Graphics&, float, float, juce::Colour, juce::Colour) {}
 
+void ISlider::PaintRegionWithOptions(juce::Graphics& g, float from, float to, juce::Colour colour,
+                                     juce::Colour base, bool /*showLimits*/, bool /*halo*/)
+{
+    PaintRegion(g, from, to, colour, base);
+}
+
 void ISlider::PaintMarker(juce::Graphics&, float, juce::Colour, juce::Colour, int) {}
 
 void ISlider::RepaintValueRange(float, float)

@@ -113,6 +113,10 @@ public:
     virtual void PaintSpan(juce::Graphics& g, float start, float extent, juce::Colour colour,
                            juce::Colour base, bool symmetric);
     virtual void PaintRegion(juce::Graphics& g, float from, float to, juce::Colour colour, juce::Colour base);
+    /// The region with its ends marked and in its hovered look, where the
+    /// view draws those; the plain region elsewhere.
+    virtual void PaintRegionWithOptions(juce::Graphics& g, float from, float to, juce::Colour colour,
+                                        juce::Colour base, bool showLimits, bool halo);
     virtual void PaintMarker(juce::Graphics& g, float value, juce::Colour colour, juce::Colour base,
                              int paramId);
     virtual void RepaintValueRange(float a, float b);
@@ -160,8 +164,6 @@ public:
     /// The displayed (reversed when asked) normalized value of a parameter.
     float GetDisplayedValue(int paramId) const;
     /// Set by the magnet zones: none of them carries a label.
-    void SetMagnetZonesUnlabelled(bool unlabelled) { mMagnetZonesUnlabelled = unlabelled; }
-    bool GetMagnetZonesUnlabelled() const { return mMagnetZonesUnlabelled; }
     int GetMainParamId() const;
     /// The mapping that values of the parameter go through.
     const MappingTools::RangedPotardMapping& GetMappingInUse(int paramId) const;
@@ -192,7 +194,6 @@ public:
     ISliderTimerHover mHoverTimer{*this};
     float mHoverAmount = 0.0f;
     bool mIsDragging = false;
-    bool mMagnetZonesUnlabelled = false;
     /// While set, a drag on the slider leaves its value alone (another
     /// control drives it); its listeners still hear the drag.
     bool mOwnDragSuspended = false;

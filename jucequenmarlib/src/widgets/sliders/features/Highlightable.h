@@ -12,8 +12,8 @@ public:
 
     /// The id of the data parameter that holds the range.
     virtual int GetHighlightParamId() const = 0;
-    /// Sets a range around the value when there is none yet.
-    virtual void SetDefaultHighlight() = 0;
+    /// Sets a range starting at the value when there is none yet.
+    virtual void CreateHighlight() = 0;
     /// Removes the range.
     virtual void RemoveHighlight() = 0;
 

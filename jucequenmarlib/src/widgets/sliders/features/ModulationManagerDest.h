@@ -1,29 +1,32 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// What the GUI's modulation manager needs of a slider that shows a
-/// modulation amount: the manager finds the destination component by name
-/// and reaches this interface by a run-time cast, so only sliders that show
-/// a modulation are destinations.
+/// What the modulation manager needs of a slider that shows a modulation
+/// amount. The manager registers every destination component that is one,
+/// gives it its destination index, and on a change of the selected source
+/// rebinds its amount (and activation) bindings to the (source,
+/// destination) pair and switches its amount display on or off.
 class ModulationManagerDest
 {
 public:
     virtual ~ModulationManagerDest() = default;
 
     /// The binding index of the amount parameter ("mod-amount").
-    virtual int GetModAmountParamIndex() const = 0;
-    /// The binding index of the switch parameter ("mod-activated"), or -1.
-    virtual int GetModActivatedParamIndex() const = 0;
-    /// The parameter id that the modulation is applied to (the slider's main one).
-    virtual int GetModDestinationParamId() const = 0;
-    /// Shows a new amount (normalized, 0.5 is none) and repaints.
-    virtual void SetModAmount(float amount) = 0;
-    /// The amount that means no modulation.
-    virtual float GetModNeutralAmount() const = 0;
-    /// Turns amount editing on or off, shows or hides the amount, repaints.
-    virtual void SetModActive(bool active, bool shown) = 0;
+    virtual int GetAmountParamIndex() = 0;
+    /// The binding index of the activation parameter ("mod-activated"), or -1.
+    virtual int GetActivatedParamIndex() = 0;
+    /// The binding index of the "assigned" parameter, or -1.
+    virtual int GetAssignedParamIndex() = 0;
+    /// The destination's index in the modulation matrix; given once.
+    virtual void SetDestinationIndex(std::uint64_t index) = 0;
+    /// The amount of an unmodulated pair.
+    virtual float GetNeutralAmount() = 0;
+    /// Switches the amount display, and amount editing, on or off.
+    virtual void SetModulationActive(bool active) = 0;
 
 protected:
     ModulationManagerDest() = default;

@@ -31,7 +31,8 @@ void WithAutoFade::Configure(const rapidxml::xml_node<>& element, const std::str
     auto readTime = [&](const char* key, std::uint32_t current)
     { return static_cast<std::uint32_t>(std::min<std::uint64_t>(read.UInt64(key, current), UINT32_MAX)); };
     fadeInMs = readTime("fade-in-time-ms", fadeInMs);
-    idleMs = readTime("idle-time-ms", idleMs);
+    // The idle time defaults to the fade-in time.
+    idleMs = readTime("idle-time-ms", fadeInMs);
     fadeOutMs = readTime("fade-out-time-ms", fadeOutMs);
     hideWhenTransparent = read.Bool("hide-when-transparent", hideWhenTransparent);
     timer = std::make_unique<FadeTimer>(*this);
@@ -68,7 +69,7 @@ void WithAutoFade::StartFadeIn()
 {
     lastActivityMs = juce::Time::getMillisecondCounterHiRes();
     ISlider& slider = GetSlider();
-    if (!slider.isVisible())
+    if (hideWhenTransparent && !slider.isVisible())
         slider.setVisible(true);
     if (phase != Phase::shown)
         phase = Phase::fadingIn;

@@ -32,7 +32,7 @@ void WithAutoFoldFader::AddToAttributeTable(AttributeTable& table)
     WithFader::AddToAttributeTable(table);
     AddMemberAttribute(table, "fader-padding-fold-height", &F::foldPaddingHeight, 0.0f);
     AddMemberAttribute(table, "fader-padding-fold-width", &F::foldPaddingWidth, 0.0f);
-    AddMemberAttribute(table, "fold-animation-duration-ms", &F::animationMs, kDefaultAnimationMs);
+    AddMemberAttribute(table, "fold-animation-duration-ms", &F::durationMs, kDefaultAnimationMs);
 }
 
 void WithAutoFoldFader::Configure(const rapidxml::xml_node<>& element, const std::string& name,
@@ -40,75 +40,52 @@ void WithAutoFoldFader::Configure(const rapidxml::xml_node<>& element, const std
                                   const DeclarativeUI::ParametersAttributes& binding)
 {
     WithFader::Configure(element, name, shared, binding);
-    unfoldedPaddingWidth = paddingWidth;
-    unfoldedPaddingHeight = paddingHeight;
+    unfoldPaddingHeight = paddingHeight;
+    unfoldPaddingWidth = paddingWidth;
     const FeatureXml read(element, shared);
     foldPaddingHeight = read.Float("fader-padding-fold-height", foldPaddingHeight);
     foldPaddingWidth = read.Float("fader-padding-fold-width", foldPaddingWidth);
-    animationMs = std::max(0.0f, read.Float("fold-animation-duration-ms", animationMs));
-    foldAmount = 1.0f;
-    foldTarget = 1.0f;
-    ApplyFold();
+    durationMs = std::floor(std::max(0.0f, read.Float("fold-animation-duration-ms", durationMs)));
+    // The handle starts folded.
+    paddingHeight = static_cast<int>(foldPaddingHeight);
+    paddingWidth = static_cast<int>(foldPaddingWidth);
     timer->mCallback = [this] { Animate(juce::Time::getMillisecondCounterHiRes()); };
-    watcher->mOnEnter = [this]
-    {
-        pointerOver = true;
-        FoldTo(false);
-    };
-    watcher->mOnExit = [this]
-    {
-        pointerOver = GetSlider().isMouseOver(true);
-        if (!pointerOver && !dragging)
-            FoldTo(true);
-    };
-    watcher->mOnDown = [this] { dragging = true; };
-    watcher->mOnDrag = [this] { dragging = true; };
-    watcher->mOnUp = [this]
-    {
-        dragging = false;
-        if (!GetSlider().isMouseOver(true))
-            FoldTo(true);
-    };
+    watcher->mOnEnter = [this] { FoldTo(false); };
+    watcher->mOnExit = [this] { FoldTo(true); };
     mListenedTo = &GetSlider();
     mListenedTo->addMouseListener(watcher.get(), true);
 }
 
 void WithAutoFoldFader::FoldTo(bool folded)
 {
-    foldTarget = folded ? 1.0f : 0.0f;
-    if (foldAmount == foldTarget)
-        return;
-    lastStepMs = juce::Time::getMillisecondCounterHiRes();
-    if (animationMs <= 0.0f)
-    {
-        foldAmount = foldTarget;
-        ApplyFold();
-        return;
-    }
-    if (!timer->isTimerRunning())
-        timer->startTimer(kTickMs);
+    startHeight = static_cast<float>(paddingHeight);
+    startWidth = static_cast<float>(paddingWidth);
+    targetHeight = folded ? foldPaddingHeight : static_cast<float>(unfoldPaddingHeight);
+    targetWidth = folded ? foldPaddingWidth : static_cast<float>(unfoldPaddingWidth);
+    animationStartMs = juce::Time::getMillisecondCounterHiRes();
+    timer->startTimer(kTickMs);
+}
+
+float WithAutoFoldFader::Ease(float t)
+{
+    return t < 0.5f ? 2.0f * t * t : (4.0f - 2.0f * t) * t - 1.0f;
 }
 
 void WithAutoFoldFader::Animate(double nowMs)
 {
-    const float step = animationMs <= 0.0f ? 1.0f : static_cast<float>((nowMs - lastStepMs) / animationMs);
-    lastStepMs = nowMs;
-    foldAmount = foldTarget > foldAmount ? std::min(foldTarget, foldAmount + step)
-                                         : std::max(foldTarget, foldAmount - step);
-    ApplyFold();
-    if (foldAmount == foldTarget)
-        timer->stopTimer();
-}
-
-void WithAutoFoldFader::ApplyFold()
-{
-    auto blend = [this](int open, float folded)
+    const double elapsed = nowMs - animationStartMs;
+    if (elapsed > static_cast<double>(durationMs))
     {
-        return static_cast<int>(
-            std::lround(static_cast<float>(open) + (folded - static_cast<float>(open)) * foldAmount));
-    };
-    paddingWidth = blend(unfoldedPaddingWidth, foldPaddingWidth);
-    paddingHeight = blend(unfoldedPaddingHeight, foldPaddingHeight);
+        paddingHeight = static_cast<int>(targetHeight);
+        paddingWidth = static_cast<int>(targetWidth);
+        timer->stopTimer();
+    }
+    else
+    {
+        const float e = Ease(static_cast<float>(elapsed / static_cast<double>(durationMs)));
+        paddingHeight = static_cast<int>((targetHeight - startHeight) * e + startHeight);
+        paddingWidth = static_cast<int>((targetWidth - startWidth) * e + startWidth);
+    }
     GetSlider().repaint();
 }
 

@@ -12,13 +12,14 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 /// A fader handle that folds (its padding shrinks to the fold padding)
-/// while the pointer is away from the slider, and unfolds, animated, when
-/// it comes over it.
+/// while the pointer is away from the slider, and unfolds to the fader's
+/// own padding when it comes over it (or its children), with a quadratic
+/// ease-in-out animation.
 class WithAutoFoldFader : public WithFader
 {
 public:
     static constexpr float kDefaultAnimationMs = 500.0f;
-    static constexpr int kTickMs = 17;
+    static constexpr int kTickMs = 10;
 
     /// Hands the slider's mouse events (its children's too) to callbacks.
     class MouseWatcher : public juce::MouseListener
@@ -61,28 +62,27 @@ public:
     void Configure(const rapidxml::xml_node<>& element, const std::string& name,
                    DeclarativeUI::SShared& shared, const DeclarativeUI::ParametersAttributes& binding);
 
-    /// Starts folding (true) or unfolding (false) from where the handle is.
+    /// Starts folding (true) or unfolding (false) from the present padding.
     void FoldTo(bool folded);
     /// One animation step at a time in milliseconds.
     void Animate(double nowMs);
+    /// The quadratic ease-in-out of a time fraction.
+    static float Ease(float t);
 
     float foldPaddingHeight = 0.0f;
     float foldPaddingWidth = 0.0f;
-    float animationMs = kDefaultAnimationMs;
-    int unfoldedPaddingWidth = 0;
-    int unfoldedPaddingHeight = 0;
-    /// 0 unfolded, 1 folded.
-    float foldAmount = 0.0f;
-    float foldTarget = 1.0f;
-    double lastStepMs = 0.0;
-    bool pointerOver = false;
-    bool dragging = false;
+    int unfoldPaddingHeight = 0;
+    int unfoldPaddingWidth = 0;
+    float targetHeight = 0.0f;
+    float targetWidth = 0.0f;
+    float startHeight = 0.0f;
+    float startWidth = 0.0f;
+    float durationMs = kDefaultAnimationMs;
+    double animationStartMs = 0.0;
     std::unique_ptr<FoldTimer> timer;
     std::unique_ptr<MouseWatcher> watcher;
 
 private:
-    void ApplyFold();
-
     ISlider* mListenedTo = nullptr;
 };
 

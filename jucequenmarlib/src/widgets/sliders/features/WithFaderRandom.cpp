@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "graphics/AColour.h"
+#include "widgets/sliders/SliderValueText.h"
 #include "widgets/sliders/features/FeatureXml.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -18,11 +19,13 @@ constexpr float kShownDifference = 0.01f;
 constexpr int kOctaveSteps = 4;
 constexpr int kOctaveOffset = 2;
 constexpr juce::uint32 kUnset = DeclarativeUI::SmartComponent::kUnsetColour;
+/// Thickness of the generated-value marker, in pixels.
+constexpr float kMarkerSize = 2.0f;
 
 float Snap(float value, int count)
 {
     if (count < 2)
-        return value;
+        return count == 1 ? 0.0f : value;
     const int index =
         std::clamp(static_cast<int>(std::floor(value * static_cast<float>(count))), 0, count - 1);
     return static_cast<float>(index) / static_cast<float>(count - 1);
@@ -75,27 +78,35 @@ void WithFaderRandom::UpdateViewFromModel(int paramId)
     slider.repaint();
 }
 
-float WithFaderRandom::Triangle(float value)
+float WithFaderRandom::TriangularOffset(float u, float low, float high)
 {
-    // A uniform deviation turned into a triangular one: small deviations
-    // become likelier than large ones.
-    const float magnitude = 1.0f - std::sqrt(1.0f - std::min(std::abs(value), 1.0f));
-    return value < 0.0f ? -magnitude : magnitude;
+    const float width = high - low;
+    if (width <= 0.0f)
+        return 0.0f;
+    if (u >= -low / width)
+        return high - std::sqrt(std::max(0.0f, (1.0f - u) * width * high));
+    return low + std::sqrt(std::max(0.0f, width * u * -low));
 }
 
-float WithFaderRandom::ShapedDeviation() const
+float WithFaderRandom::UnsnappedGeneratedValue(bool alwaysScale) const
 {
-    const float shaped = triangleRandom ? Triangle(deviation) : deviation;
-    return scaledRandAmount ? shaped * amount : shaped;
+    const ISlider& slider = GetSlider();
+    const float value = slider.GetDisplayedValue(slider.GetMainParamId());
+    float offset = deviation;
+    if (triangleRandom)
+        offset = TriangularOffset((deviation + 1.0f) * 0.5f, -(amount * value), (1.0f - value) * amount);
+    if (alwaysScale || scaledRandAmount)
+        offset *= amount;
+    return std::clamp(value + offset, 0.0f, 1.0f);
 }
 
 float WithFaderRandom::GeneratedValue() const
 {
     const ISlider& slider = GetSlider();
-    const int id = slider.GetMainParamId();
-    const float value = std::clamp(slider.GetDisplayedValue(id) + ShapedDeviation(), 0.0f, 1.0f);
-    const DeclarativeUI::IParameterController& controller = slider.GetParameterController(id);
-    return controller.IsDiscrete() ? Snap(value, controller.GetNbValues()) : value;
+    const DeclarativeUI::IParameterController& controller =
+        slider.GetParameterController(slider.GetMainParamId());
+    const float generated = UnsnappedGeneratedValue(false);
+    return controller.IsDiscrete() ? Snap(generated, controller.GetNbValues()) : generated;
 }
 
 void WithFaderRandom::PaintBackground(juce::Graphics& g)
@@ -103,11 +114,26 @@ void WithFaderRandom::PaintBackground(juce::Graphics& g)
     ISlider& slider = GetSlider();
     if (randColour.getARGB() != 0 && amount > 0.0f && !locked)
     {
+        const float length = slider.GetComponentScale() * size;
         const float value = slider.GetDisplayedValue(slider.GetMainParamId());
         if (showRandomBackground)
-            slider.PaintRegion(g, std::max(value - amount, 0.0f), std::min(value + amount, 1.0f), randColour,
-                               juce::Colour(kUnset));
-        PaintHandleAt(g, GeneratedValue(), randFaderColour);
+        {
+            // The band reaches from the lowest to the highest handle the draw can give.
+            const juce::Rectangle<float> low = slider.GetValueBounds(std::max(value - amount, 0.0f), length);
+            const juce::Rectangle<float> high = slider.GetValueBounds(std::min(value + amount, 1.0f), length);
+            const juce::Rectangle<float> band =
+                slider.mHorizontal == 1
+                    ? juce::Rectangle<float>::leftTopRightBottom(low.getX(), low.getY(), high.getRight(),
+                                                                 low.getBottom())
+                    : juce::Rectangle<float>::leftTopRightBottom(low.getX(), high.getY(), low.getRight(),
+                                                                 low.getBottom());
+            g.setColour(randColour);
+            g.fillRect(band);
+        }
+        const float generated = GeneratedValue();
+        const juce::Point<float> centre = slider.GetValueBounds(generated, length).getCentre();
+        g.setColour(randFaderColour);
+        g.fillRect(slider.GetValueBounds(generated, kMarkerSize).withCentre(centre));
     }
     WithFader::PaintBackground(g);
 }
@@ -137,54 +163,48 @@ void WithFaderRandomAndTooltip::Configure(const rapidxml::xml_node<>& element, c
     read.Colour("off-color", offColour);
     ISlider& slider = GetSlider();
     if (deviationIndex >= 0)
-        slider.RegisterSlot<int>(
-            "ResetDeviation",
-            std::function<void(int)>(
-                [this](int)
-                {
-                    ISlider& owner = GetSlider();
-                    owner.GetParameterController(IdAt(deviationIndex)).SetValue(kNeutralDeviation, true);
-                }));
+        slider.RegisterSlot<int>("ResetDeviation", std::function<void(int)>(
+                                                       [this](int)
+                                                       {
+                                                           ISlider& owner = GetSlider();
+                                                           const int id = IdAt(deviationIndex);
+                                                           owner.SetNormalizedValue(kNeutralDeviation, id,
+                                                                                    owner.GetMappingInUse(id),
+                                                                                    false);
+                                                       }));
     if (offColour.getARGB() != kUnset)
-        slider.RegisterSlot<int>("SetOff", std::function<void(int)>(
-                                               [this](int value)
-                                               {
-                                                   off = value == 1;
-                                                   GetSlider().repaint();
-                                               }));
+        slider.RegisterSlot<int>("SetOff", std::function<void(int)>([this](int value) { off = value == 1; }));
 }
 
 std::string WithFaderRandomAndTooltip::GeneratedText() const
 {
+    if (locked)
+        return {};
     const ISlider& slider = GetSlider();
     const int id = slider.GetMainParamId();
     const DeclarativeUI::IParameterController& controller = slider.GetParameterController(id);
     const float value = slider.GetDisplayedValue(id);
-    const float shaped = triangleRandom ? Triangle(deviation) : deviation;
-    const float generated = std::clamp(value + amount * shaped, 0.0f, 1.0f);
+    const float generated = UnsnappedGeneratedValue(true);
     if (controller.IsDiscrete())
     {
         const int count = controller.GetNbValues();
         auto stepOf = [count](float v)
         { return std::clamp(static_cast<int>(static_cast<float>(count) * v), 0, std::max(count - 1, 0)); };
-        int shown = stepOf(generated);
-        int current = stepOf(value);
+        int generatedIndex = stepOf(generated);
+        int shown = generatedIndex + 1;
         if (isOctave)
         {
-            shown = static_cast<int>(static_cast<float>(kOctaveSteps) * generated) - kOctaveOffset;
-            current = static_cast<int>(static_cast<float>(kOctaveSteps) * value);
-            if (current == shown + kOctaveOffset)
-                return {};
-            return "Generated: " + std::to_string(shown) + " / Initial: @";
+            shown = static_cast<int>(static_cast<float>(kOctaveSteps) * generated - kOctaveOffset);
+            generatedIndex = shown + kOctaveOffset;
         }
-        if (current == shown)
+        if (generatedIndex == stepOf(value))
             return {};
-        return "Generated: " + std::to_string(shown + 1) + " / Initial: @";
+        return "Generated: " + std::to_string(shown) + " / Initial: @";
     }
     if (std::abs(generated - value) <= kShownDifference)
         return {};
     const float plain = slider.GetMappingInUse(id).NormalizedToValue(generated);
-    return "Generated: " + juce::String(plain, 0).toStdString() + " / Initial: @";
+    return "Generated: " + SliderValueText::FormatValueAutoPrecision(plain, 0) + " / Initial: @";
 }
 
 bool WithFaderRandomAndTooltip::HandleMouseEvent(int kind, const juce::MouseEvent& event, int& paramId)
@@ -193,12 +213,16 @@ bool WithFaderRandomAndTooltip::HandleMouseEvent(int kind, const juce::MouseEven
     const bool gesture = kind == SliderMouseKind::kPress || kind == SliderMouseKind::kRelease ||
                          kind == SliderMouseKind::kDrag;
     if (gesture && paramId == slider.GetMainParamId() && deviationIndex >= 0)
-        slider.GetParameterController(IdAt(deviationIndex)).SetValue(kNeutralDeviation, true);
-    slider.mTooltipText = locked ? std::string() : GeneratedText();
+    {
+        // Touching the fader starts from the value as set: the draw is cleared.
+        const int id = IdAt(deviationIndex);
+        slider.SetNormalizedValue(kNeutralDeviation, id, slider.GetMappingInUse(id), false);
+    }
+    slider.mTooltipText = GeneratedText();
     return WithFader::HandleMouseEvent(kind, event, paramId);
 }
 
-juce::Colour WithFaderRandomAndTooltip::ValueColour(float value) const
+juce::Colour WithFaderRandomAndTooltip::ColourForValue(float value) const
 {
     if (off && offColour.getARGB() != kUnset)
         return offColour;
@@ -221,20 +245,25 @@ void WithFaderRandomAndTooltip::PaintBackground(juce::Graphics& g)
     ISlider& slider = GetSlider();
     const int id = slider.GetMainParamId();
     const float value = slider.GetDisplayedValue(id);
-    float generated = std::clamp(value + ShapedDeviation(), 0.0f, 1.0f);
-    if (isOctave)
-        generated = static_cast<float>(kOctaveOffset -
-                                       static_cast<int>(static_cast<float>(kOctaveOffset) -
-                                                        static_cast<float>(kOctaveSteps) * generated)) /
-                    static_cast<float>(kOctaveSteps);
-    else if (slider.GetParameterController(id).IsDiscrete())
-        generated = Snap(generated, slider.GetParameterController(id).GetNbValues());
+    float generated = UnsnappedGeneratedValue(true);
+    const DeclarativeUI::IParameterController& controller = slider.GetParameterController(id);
+    if (controller.IsDiscrete())
+    {
+        // Octaves: five positions, values strictly between pulled toward the middle.
+        if (isOctave)
+            generated =
+                static_cast<float>(kOctaveOffset - static_cast<int>(static_cast<float>(kOctaveOffset) -
+                                                                    kOctaveSteps * generated)) /
+                static_cast<float>(kOctaveSteps);
+        else
+            generated = Snap(generated, controller.GetNbValues());
+    }
     const float handleAt = locked ? value : generated;
     const float blockAt = locked ? generated : value;
-    const float length = slider.GetComponentScale() * size;
-    g.setColour(ValueColour(blockAt).withAlpha(kBlockAlpha));
-    g.fillRect(HandleBounds(length, blockAt));
-    PaintHandleAt(g, handleAt, ValueColour(handleAt));
+    const float length = slider.GetComponentScale() * size * (IsHoveredOrDragged() ? hoverSizeRatio : 1.0f);
+    g.setColour(ColourForValue(blockAt).withAlpha(kBlockAlpha));
+    g.fillRect(slider.GetValueBounds(blockAt, length));
+    PaintShape(g, slider.GetValueBounds(handleAt, length), ColourForValue(handleAt));
 }
 
 } // namespace Quenmar::JuceQuenmarLib

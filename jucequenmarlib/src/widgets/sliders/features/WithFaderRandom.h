@@ -25,12 +25,15 @@ public:
     void PaintBackground(juce::Graphics& g);
     void UpdateViewFromModel(int paramId);
 
-    /// The deviation as drawn: triangle-shaped with "triangle-random",
-    /// times the amount with "scaled-rand-amount".
-    float ShapedDeviation() const;
-    /// The generated value, clamped to 0..1 and snapped to the parameter's steps.
+    /// The inverse distribution function of the triangular distribution
+    /// on [low, high] with its peak at 0.
+    static float TriangularOffset(float u, float low, float high);
+    /// The value the engine generates from the current one, before any
+    /// step snapping; alwaysScale multiplies the offset by the amount even
+    /// without "scaled-rand-amount".
+    float UnsnappedGeneratedValue(bool alwaysScale) const;
+    /// The generated value snapped to the main parameter's steps.
     float GeneratedValue() const;
-    static float Triangle(float deviation);
 
     int amountIndex = -1;
     int deviationIndex = -1;
@@ -62,7 +65,7 @@ public:
 
     /// The tooltip text for the generated value (empty when it is the value).
     std::string GeneratedText() const;
-    juce::Colour ValueColour(float value) const;
+    juce::Colour ColourForValue(float value) const;
 
     bool isOctave = false;
     bool off = false;

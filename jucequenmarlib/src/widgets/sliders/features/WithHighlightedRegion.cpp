@@ -16,20 +16,21 @@ namespace
 constexpr const char* kHasHighlightSignal = "HasHighlight";
 constexpr juce::uint32 kUnset = DeclarativeUI::SmartComponent::kUnsetColour;
 constexpr float kSwitchThreshold = 0.5f;
-constexpr float kHoverBrightness = 0.3f;
+constexpr float kNoRange = -1.0f;
+constexpr int kMinEndModifiers = SliderModifiers::kShift | SliderModifiers::kRight;
 } // namespace
 
 WithHighlightedRegion::~WithHighlightedRegion()
 {
     // GetSlider is no longer answered here: the slider was kept at registration.
     if (mRegisteredOn != nullptr)
-        mRegisteredOn->UnregisterSignal(kHasHighlightSignal, &mHasHighlight);
+        mRegisteredOn->UnregisterSignal(kHasHighlightSignal, &mHasHighlightSignal);
 }
 
 void WithHighlightedRegion::AddToAttributeTable(AttributeTable& table)
 {
     using F = WithHighlightedRegion;
-    AddMemberAttribute(table, "highlight-color", &F::colour, juce::Colour(kDefaultColour));
+    AddMemberAttribute(table, "highlight-color", &F::highlightColour, juce::Colour(kDefaultColour));
     AddMemberAttribute(table, "highlight-edit-range", &F::editRange, true);
     AddMemberAttribute(table, "highlight-display-extremities", &F::displayExtremities, true);
 }
@@ -39,25 +40,26 @@ void WithHighlightedRegion::Configure(const rapidxml::xml_node<>& element, const
                                       const DeclarativeUI::ParametersAttributes& binding)
 {
     const FeatureXml read(element, shared);
-    read.Colour("highlight-color", colour);
+    read.Colour("highlight-color", highlightColour);
     editRange = read.Bool("highlight-edit-range", editRange);
     displayExtremities = read.Bool("highlight-display-extremities", displayExtremities);
     regionIndex = FindParamTitle(binding, "highlighted-region");
     if (regionIndex < 0)
         QUENMAR_THROW("WithHighlightedRegion: Can't find highlighted-region parameter for component " + name);
     const DeclarativeUI::IParameterController& region = GetSlider().GetParameterController(IdAt(regionIndex));
-    if (!region.IsData() || region.GetDataSize() != static_cast<int>(kRangeBytes))
+    if (!region.IsData() || region.GetDataValue().second != kRangeBytes)
         QUENMAR_THROW(
             "WithHighlightedRegion: highlighted-region parameter must be a data of size 8. (min value & "
             "max value)" +
             name);
-    onIndex = FindParamTitle(binding, "highlight-on");
-    editIndex = FindParamTitle(binding, "highlight-edit");
-    hoverIndex = FindParamTitle(binding, "highlight-hover");
+    highlightOnIndex = FindParamTitle(binding, "highlight-on");
+    highlightEditIndex = FindParamTitle(binding, "highlight-edit");
+    highlightHoverIndex = FindParamTitle(binding, "highlight-hover");
     ISlider& slider = GetSlider();
-    slider.RegisterSignal(kHasHighlightSignal, &mHasHighlight);
+    slider.RegisterSignal(kHasHighlightSignal, &mHasHighlightSignal);
     mRegisteredOn = &slider;
     slider.RegisterSlot<int>("RemoveHighlight", std::function<void(int)>([this](int) { RemoveHighlight(); }));
+    // The range already in the parameter shows from the start.
     UpdateViewFromModel(IdAt(regionIndex));
 }
 
@@ -66,11 +68,56 @@ int WithHighlightedRegion::IdAt(int index) const
     return index < 0 ? -1 : GetSlider().GetParamIdFromIdx(index);
 }
 
-bool WithHighlightedRegion::SwitchOn(int index, bool fallback) const
+float WithHighlightedRegion::SwitchValue(int index) const
 {
-    if (index < 0)
-        return fallback;
-    return GetSlider().GetParameterController(IdAt(index)).GetValue() >= kSwitchThreshold;
+    return index < 0 ? -1.0f : GetSlider().GetDisplayedValue(IdAt(index));
+}
+
+bool WithHighlightedRegion::IsShown() const
+{
+    if (highlightOnIndex < 0 || SwitchValue(highlightOnIndex) > kSwitchThreshold)
+        return true;
+    return highlightHoverIndex >= 0 && SwitchValue(highlightHoverIndex) > kSwitchThreshold;
+}
+
+bool WithHighlightedRegion::IsEditable() const
+{
+    return IsShown() && highlightEditIndex >= 0 && SwitchValue(highlightEditIndex) > kSwitchThreshold;
+}
+
+std::pair<float, float> WithHighlightedRegion::ReadRegion() const
+{
+    const auto [bytes, size] = GetSlider().GetParameterController(IdAt(regionIndex)).GetDataValue();
+    float values[2] = {kNoRange, kNoRange};
+    if (bytes != nullptr && size >= kRangeBytes)
+        std::memcpy(values, bytes, kRangeBytes);
+    return {values[0], values[1]};
+}
+
+void WithHighlightedRegion::UpdateHasHighlight()
+{
+    const bool hovered = highlightHoverIndex >= 0 && SwitchValue(highlightHoverIndex) != 0.0f;
+    const bool has = (IsEditable() || hovered) && ReadRegion() != std::make_pair(kNoRange, kNoRange);
+    if (has == hasHighlight)
+        return;
+    hasHighlight = has;
+    mHasHighlightSignal(has ? 1 : 0);
+}
+
+void WithHighlightedRegion::SetRegion(float min, float max)
+{
+    if (min == regionMin && max == regionMax)
+        return;
+    regionMin = min;
+    regionMax = max;
+    const float values[2] = {min, max};
+    std::vector<std::uint8_t> block(kRangeBytes);
+    std::memcpy(block.data(), values, kRangeBytes);
+    ISlider& slider = GetSlider();
+    slider.GetParameterController(IdAt(regionIndex)).SetDataValue(block, true);
+    slider.repaint();
+    // The model does not echo the slider's own write back to it.
+    UpdateHasHighlight();
 }
 
 int WithHighlightedRegion::GetHighlightParamId() const
@@ -78,26 +125,25 @@ int WithHighlightedRegion::GetHighlightParamId() const
     return IdAt(regionIndex);
 }
 
-void WithHighlightedRegion::WriteRange(float from, float to)
+std::pair<float, float> WithHighlightedRegion::RangeAt(float value)
 {
-    float values[2] = {from, to};
-    std::vector<std::uint8_t> block(kRangeBytes);
-    std::memcpy(block.data(), values, kRangeBytes);
-    GetSlider().GetParameterController(IdAt(regionIndex)).SetDataValue(block, true);
+    const float max = std::min(value + kDefaultWidth, 1.0f);
+    return {max == 1.0f ? 1.0f - kMinWidth : value, max};
 }
 
-void WithHighlightedRegion::SetDefaultHighlight()
+void WithHighlightedRegion::CreateHighlight()
 {
-    if (HasRange())
+    if (regionMin != kNoRange || regionMax != kNoRange)
         return;
     const ISlider& slider = GetSlider();
     const float value = slider.GetDisplayedValue(slider.GetMainParamId());
-    WriteRange(value, std::min(value + kDefaultWidth, 1.0f));
+    const float max = std::min(value + kDefaultWidth, 1.0f);
+    SetRegion(max == 1.0f ? std::min(value, 1.0f - kMinWidth) : value, max);
 }
 
 void WithHighlightedRegion::RemoveHighlight()
 {
-    WriteRange(-1.0f, -1.0f);
+    SetRegion(kNoRange, kNoRange);
 }
 
 void WithHighlightedRegion::UpdateViewFromModel(int paramId)
@@ -107,95 +153,89 @@ void WithHighlightedRegion::UpdateViewFromModel(int paramId)
     ISlider& slider = GetSlider();
     if (paramId == IdAt(regionIndex))
     {
-        const auto [bytes, size] = slider.GetParameterController(paramId).GetDataValue();
-        float values[2] = {-1.0f, -1.0f};
-        if (bytes != nullptr && size >= kRangeBytes)
-            std::memcpy(values, bytes, kRangeBytes);
-        if (values[0] != rangeMin || values[1] != rangeMax)
+        const auto [min, max] = ReadRegion();
+        if (min != regionMin || max != regionMax)
         {
-            rangeMin = values[0];
-            rangeMax = values[1];
+            regionMin = min;
+            regionMax = max;
             slider.repaint();
         }
-        if (HasRange() != hadHighlight)
-        {
-            hadHighlight = HasRange();
-            mHasHighlight(hadHighlight ? 1 : 0);
-        }
+        UpdateHasHighlight();
         return;
     }
-    if (paramId == IdAt(onIndex) || paramId == IdAt(editIndex) || paramId == IdAt(hoverIndex))
-        slider.repaint();
+    for (int index : {highlightOnIndex, highlightHoverIndex, highlightEditIndex})
+        if (index >= 0 && paramId == IdAt(index))
+        {
+            slider.repaint();
+            UpdateHasHighlight();
+            return;
+        }
 }
 
 void WithHighlightedRegion::PaintBackground(juce::Graphics& g)
 {
-    if (!HasRange() || !SwitchOn(onIndex, true))
+    if (!IsShown() || (regionMin == kNoRange && regionMax == kNoRange))
         return;
-    ISlider& slider = GetSlider();
-    const juce::Colour shown = SwitchOn(hoverIndex, false) ? colour.brighter(kHoverBrightness) : colour;
-    slider.PaintRegion(g, rangeMin, rangeMax, shown, juce::Colour(kUnset));
-    if (displayExtremities)
-    {
-        slider.PaintMarker(g, rangeMin, shown, juce::Colour(kUnset), IdAt(regionIndex));
-        slider.PaintMarker(g, rangeMax, shown, juce::Colour(kUnset), IdAt(regionIndex));
-    }
-}
-
-float WithHighlightedRegion::PointerValue(const juce::MouseEvent& event) const
-{
-    const ISlider& slider = GetSlider();
-    const float width = static_cast<float>(std::max(1, slider.getWidth()));
-    const float height = static_cast<float>(std::max(1, slider.getHeight()));
-    const float along = slider.mHorizontal == 1 ? event.position.x / width : 1.0f - event.position.y / height;
-    const float value = std::clamp(along, 0.0f, 1.0f);
-    return slider.mReverse ? 1.0f - value : value;
+    const bool hovered = highlightHoverIndex >= 0 && SwitchValue(highlightHoverIndex) != 0.0f;
+    GetSlider().PaintRegionWithOptions(g, regionMin, regionMax, highlightColour, juce::Colour(kUnset),
+                                       IsEditable() && displayExtremities, hovered);
 }
 
 bool WithHighlightedRegion::HandleMouseEvent(int kind, const juce::MouseEvent& event, int& paramId)
 {
-    const ISlider& slider = GetSlider();
-    if (paramId != slider.GetMainParamId() || !HasRange() || !SwitchOn(editIndex, editRange))
+    ISlider& slider = GetSlider();
+    if (!IsEditable() || !editRange || paramId != slider.GetMainParamId() ||
+        ReadRegion() == std::make_pair(kNoRange, kNoRange))
         return false;
+    const int regionId = IdAt(regionIndex);
+    const bool minEnd = (event.mods.getRawFlags() & kMinEndModifiers) != 0;
     switch (kind)
     {
     case SliderMouseKind::kPress:
-    {
-        const float value = PointerValue(event);
-        draggedEnd = std::abs(value - rangeMin) <= std::abs(value - rangeMax) ? 0 : 1;
+        slider.StartDrag(event, regionId, minEnd ? regionMin : regionMax);
+        editingMin = minEnd;
         return true;
-    }
     case SliderMouseKind::kDrag:
     case SliderMouseKind::kWheelDrag:
     {
-        if (draggedEnd < 0)
-            return true;
-        const float value = PointerValue(event);
-        float from = draggedEnd == 0 ? value : rangeMin;
-        float to = draggedEnd == 1 ? value : rangeMax;
-        if (from > to)
+        // Switching ends mid-drag restarts the drag from the other end.
+        const float value = slider.MouseDrag(event, regionId, minEnd ? regionMin : regionMax,
+                                             kDragSensitivity, false, minEnd != editingMin);
+        float min = regionMin;
+        float max = regionMax;
+        if (minEnd)
         {
-            // The ends crossed: the pointer now drags the other end.
-            std::swap(from, to);
-            draggedEnd = 1 - draggedEnd;
+            min = value;
+            if (min > max - kMinWidth)
+            {
+                max = std::min(min + kMinWidth, 1.0f);
+                if (max == 1.0f)
+                    min = 1.0f - kMinWidth;
+            }
         }
-        WriteRange(from, to);
+        else
+        {
+            max = value;
+            if (min > max - kMinWidth)
+            {
+                min = std::max(max - kMinWidth, 0.0f);
+                if (min == 0.0f)
+                    max = kMinWidth;
+            }
+        }
+        SetRegion(min, max);
+        editingMin = minEnd;
         return true;
     }
     case SliderMouseKind::kDoubleClick:
     {
-        const float value = slider.GetDisplayedValue(paramId);
-        WriteRange(value, std::min(value + kDefaultWidth, 1.0f));
+        const auto [min, max] = RangeAt(slider.GetDisplayedValue(paramId));
+        SetRegion(min, max);
         return true;
     }
-    case SliderMouseKind::kRelease:
-    {
-        // The press was ours, so the slider opened no gesture to close.
-        const bool claimed = draggedEnd >= 0;
-        draggedEnd = -1;
-        return claimed;
-    }
     default:
+        // The slider ends the edit gesture it opened at the press on the range.
+        paramId = regionId;
         return false;
     }
 }

@@ -12,17 +12,21 @@ namespace Quenmar::JuceQuenmarLib
 
 /// A highlighted range of the slider's travel, kept in an 8-byte data
 /// parameter ("highlighted-region": minimum and maximum as floats, -1 for
-/// none): drawn over the view, and, while range editing is on, dragged end
-/// by end with the mouse. Optional parameters switch the display
-/// ("highlight-on"), the editing ("highlight-edit") and the hover look
-/// ("highlight-hover").
+/// none), drawn over the view. While "highlight-edit" is on, a drag moves
+/// the range's upper end, or with Shift or the right button its lower end,
+/// keeping the range at least kMinWidth wide; a double click sets a range
+/// at the value. "highlight-on" and "highlight-hover" decide when it shows.
 class WithHighlightedRegion : public SliderFeature, public Highlightable
 {
 public:
     static constexpr juce::uint32 kDefaultColour = 0xffffff00u;
     static constexpr std::size_t kRangeBytes = 2 * sizeof(float);
-    /// The width of the range a double click or a default highlight sets.
+    /// The width of the range a double click or CreateHighlight sets.
     static constexpr float kDefaultWidth = 0.25f;
+    /// The narrowest range an end drag leaves.
+    static constexpr float kMinWidth = 0.05f;
+    /// Value per pixel of an end drag.
+    static constexpr float kDragSensitivity = 0.004f;
 
     WithHighlightedRegion() = default;
     ~WithHighlightedRegion() override;
@@ -38,32 +42,38 @@ public:
 
     // ---- Highlightable ------------------------------------------------------------------
     int GetHighlightParamId() const override;
-    void SetDefaultHighlight() override;
+    void CreateHighlight() override;
     void RemoveHighlight() override;
 
-    bool HasRange() const { return rangeMin >= 0.0f && rangeMax >= rangeMin; }
-    /// Writes a range to the data parameter (and shows it).
-    void WriteRange(float from, float to);
+    /// Stores, writes and repaints a range that differs from the stored one.
+    void SetRegion(float min, float max);
+    bool IsShown() const;
+    bool IsEditable() const;
+    void UpdateHasHighlight();
+    /// The range of the parameter's data; (-1, -1) when there is none.
+    std::pair<float, float> ReadRegion() const;
 
-    juce::Colour colour{kDefaultColour};
+    juce::Colour highlightColour{kDefaultColour};
     bool editRange = true;
-    bool displayExtremities = true;
-    float rangeMin = -1.0f;
-    float rangeMax = -1.0f;
     int regionIndex = -1;
-    int onIndex = -1;
-    int editIndex = -1;
-    int hoverIndex = -1;
-    /// The end a press took: 0 the minimum, 1 the maximum, -1 none.
-    int draggedEnd = -1;
-    bool hadHighlight = false;
+    int highlightOnIndex = -1;
+    int highlightEditIndex = -1;
+    int highlightHoverIndex = -1;
+    float regionMin = -1.0f;
+    float regionMax = -1.0f;
+    bool editingMin = false;
+    bool displayExtremities = true;
+    bool hasHighlight = false;
 
 private:
     int IdAt(int index) const;
-    bool SwitchOn(int index, bool fallback) const;
-    float PointerValue(const juce::MouseEvent& event) const;
+    /// The switch's shown value, or -1 when it is not bound.
+    float SwitchValue(int index) const;
+    /// The range a double click sets at the value.
+    static std::pair<float, float> RangeAt(float value);
 
-    boost::signals2::signal<void(int)> mHasHighlight;
+    /// Carries 1 or 0: the signal tables take int, not bool, arguments.
+    boost::signals2::signal<void(int)> mHasHighlightSignal;
     ISlider* mRegisteredOn = nullptr;
 };
 

@@ -1,11 +1,16 @@
 #include "widgets/sliders/features/WithMagnetism.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
+#include "DeclarativeUI/UIBuilderUtils.h"
 #include "error/CException.h"
+#include "log/LogHelpers.h"
 #include "math/ArithmeticExpression.h"
+#include "widgets/sliders/SliderValueText.h"
 #include "widgets/sliders/features/FeatureXml.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -18,7 +23,37 @@ using Node = rapidxml::xml_node<>;
 constexpr const char* kZoneTag = "zone";
 constexpr const char* kMagnetValuesTag = "magnet-values";
 
-/// Splits a comma list of numbers (the build's expressions allowed).
+std::string Prefix(const std::string& name)
+{
+    return "(" + name + ") WithMagnetism: ";
+}
+
+/// Zone and magnet attributes are read from their own element only.
+bool Has(const Node& node, const char* attribute)
+{
+    return XMLUtils::FindAttribute(attribute, &node, nullptr) != nullptr;
+}
+
+float ReadFloat(const Node& node, const char* attribute, float fallback, const DeclarativeUI::SShared& shared)
+{
+    return XMLUtils::GetFloatAttributeWithMax(attribute, &node, nullptr, fallback,
+                                              shared.GetDoubleConstants(), FLT_MAX);
+}
+
+bool ReadBool(const Node& node, const char* attribute, const DeclarativeUI::SShared& shared)
+{
+    return XMLUtils::GetBoolAttribute(attribute, &node, nullptr, false, shared.GetDoubleConstants());
+}
+
+std::string ReadText(const Node& node, const char* attribute, const DeclarativeUI::SShared& shared)
+{
+    const auto* found = XMLUtils::FindAttribute(attribute, &node, nullptr);
+    if (found == nullptr)
+        return {};
+    return XMLUtils::ResolveConstants(shared, std::string(found->value(), found->value_size()));
+}
+
+/// A comma list of expressions over the build's constants; empty items add nothing.
 std::vector<float> ReadList(const std::string& text, const DeclarativeUI::SShared& shared)
 {
     std::vector<float> values;
@@ -31,9 +66,9 @@ std::vector<float> ReadList(const std::string& text, const DeclarativeUI::SShare
     return values;
 }
 
-std::string Prefix(const std::string& name)
+bool Holds(const WithMagnetism::Zone& zone, float position)
 {
-    return "(" + name + ") WithMagnetism: ";
+    return zone.from == position || (zone.from < position && position < zone.to);
 }
 } // namespace
 
@@ -42,302 +77,337 @@ int WithMagnetism::MainId() const
     return GetSlider().GetMainParamId();
 }
 
+float WithMagnetism::ToNormalized(float mapped) const
+{
+    return GetSlider().GetMappingInUse(MainId()).ValueToNormalized(mapped);
+}
+
 void WithMagnetism::Configure(const rapidxml::xml_node<>& element, const std::string& name,
                               DeclarativeUI::SShared& shared,
                               const DeclarativeUI::ParametersAttributes& /*binding*/)
 {
     const FeatureXml read(element, shared);
-    const ISlider& slider = GetSlider();
-    const MappingTools::RangedPotardMapping& mapping = slider.GetMappingInUse(MainId());
-    const Node* magnetValues = element.first_node(kMagnetValuesTag);
-    if (magnetValues == nullptr && read.mStyle != nullptr)
-        magnetValues = read.mStyle->first_node(kMagnetValuesTag);
-    const Node* firstZone = element.first_node(kZoneTag);
-    if (firstZone != nullptr && magnetValues != nullptr)
-        QUENMAR_THROW(Prefix(name) + "<zone> and <magnet-values> are exclusive.");
+    const Node* style = read.mStyle;
+    const bool ownMagnets = element.first_node(kMagnetValuesTag) != nullptr;
+    const bool ownZones = element.first_node(kZoneTag) != nullptr;
+    const bool styleMagnets = style != nullptr && style->first_node(kMagnetValuesTag) != nullptr;
+    const bool styleZones = style != nullptr && style->first_node(kZoneTag) != nullptr;
     zones.clear();
-    if (magnetValues != nullptr)
+    if (ownMagnets)
     {
-        const FeatureXml values(*magnetValues, shared);
-        std::vector<float> list;
-        if (values.Has("norm-values"))
-            list = ReadList(values.Text("norm-values"), shared);
-        else if (values.Has("mapped-values"))
-            for (float plain : ReadList(values.Text("mapped-values"), shared))
-                list.push_back(mapping.ValueToNormalized(plain));
-        else
-            QUENMAR_THROW("(" + name +
-                          ") magnet-values: needs either norm-values or mapped-values attribute.");
-        const float deadZone = values.Float("dead-zone-size", 0.0f);
-        const std::string tooltip = values.Text("tooltip");
-        const int tooltipAfter = values.Int("use-tooltip-after", 0);
-        for (std::size_t index = 0; index < list.size(); ++index)
-        {
-            MagnetZone zone;
-            zone.mValueFrom = zone.mValueTo = std::clamp(list[index], 0.0f, 1.0f);
-            zone.mExtraTravel = deadZone;
-            if (static_cast<int>(index) >= tooltipAfter)
-                zone.mTooltip = tooltip;
-            zones.push_back(zone);
-        }
+        if (ownZones)
+            QUENMAR_THROW(Prefix(name) + "<zone> and <magnet-values> are exclusive.");
+        ReadMagnetValues(element, name, shared);
     }
-    for (const Node* node = firstZone; node != nullptr; node = node->next_sibling(kZoneTag))
+    else if (styleMagnets && !ownZones)
     {
-        const FeatureXml zoneXml(*node, shared);
-        MagnetZone zone;
-        const bool single = zoneXml.Has("val") || zoneXml.Has("mapped-val");
-        const bool ranged = zoneXml.Has("val-from") || zoneXml.Has("val-to") ||
-                            zoneXml.Has("mapped-val-from") || zoneXml.Has("mapped-val-to");
-        if (single && ranged)
-            QUENMAR_THROW(Prefix(name) + "punctual zone can't have a val-from and a val-to");
-        if (single)
-        {
-            const float value = zoneXml.Has("val")
-                                    ? zoneXml.Float("val", 0.0f)
-                                    : mapping.ValueToNormalized(zoneXml.Float("mapped-val", 0.0f));
-            zone.mValueFrom = zone.mValueTo = std::clamp(value, 0.0f, 1.0f);
-            const bool sized = zoneXml.Has("size");
-            const bool bounded = zoneXml.Has("from") || zoneXml.Has("to");
-            if (!sized && !bounded)
-                QUENMAR_THROW(Prefix(name) +
-                              "zones with val or mapped-val must have a size or from/to attributes");
-            zone.mExtraTravel = zoneXml.Float("size", 0.0f);
-            if (bounded)
-            {
-                zone.mCaptureFrom = zoneXml.Float("from", zone.mValueFrom);
-                zone.mCaptureTo = zoneXml.Float("to", zone.mValueTo);
-                if (zone.mCaptureTo <= zone.mCaptureFrom)
-                    QUENMAR_THROW(Prefix(name) +
-                                  "zone attribute 'to' must be greater than attribute 'from'.");
-            }
-        }
-        else
-        {
-            for (const char* singleOnly : {"size", "from", "to"})
-                if (zoneXml.Has(singleOnly))
-                    QUENMAR_THROW(Prefix(name) + singleOnly + " is only for zones with a single 'val'.");
-            const float from = zoneXml.Has("mapped-val-from")
-                                   ? mapping.ValueToNormalized(zoneXml.Float("mapped-val-from", 0.0f))
-                                   : zoneXml.Float("val-from", 0.0f);
-            const float to = zoneXml.Has("mapped-val-to")
-                                 ? mapping.ValueToNormalized(zoneXml.Float("mapped-val-to", 1.0f))
-                                 : zoneXml.Float("val-to", 1.0f);
-            if (to <= from)
-                QUENMAR_THROW(Prefix(name) + "zone attribute 'to' must be greater than attribute 'from'.");
-            zone.mValueFrom = std::clamp(from, 0.0f, 1.0f);
-            zone.mValueTo = std::clamp(to, 0.0f, 1.0f);
-        }
-        zone.mSkipAtDragStart = zoneXml.Bool("skip-at-drag-start", false);
-        zone.mTooltip = zoneXml.Text("tooltip");
-        zones.push_back(zone);
+        if (styleZones)
+            QUENMAR_THROW(Prefix(name) + "<zone> and <magnet-values> are exclusive.");
+        ReadMagnetValues(*style, name, shared);
     }
+    else
+    {
+        // The running end of the previous zone carries over from the
+        // slider's own zones to those of its style.
+        float prevTo = 0.0f;
+        float prevVal = 0.0f;
+        for (const Node* source : {&element, style})
+            if (source != nullptr)
+                DeclarativeUI::UIBuilderUtils::ForEachChildExpanded(
+                    *source, shared, kZoneTag,
+                    [&](const Node& zone) { ReadZone(zone, name, shared, prevTo, prevVal); }, 0);
+    }
+    std::stable_sort(zones.begin(), zones.end(),
+                     [](const Zone& a, const Zone& b)
+                     { return a.from != b.from ? a.from < b.from : a.to < b.to; });
     if (zones.empty())
         QUENMAR_THROW(Prefix(name) + "need at least one <zone>.");
-    std::stable_sort(zones.begin(), zones.end(),
-                     [](const MagnetZone& a, const MagnetZone& b) { return a.mValueFrom < b.mValueFrom; });
-    normalizeDrag = read.Bool("normalize-drag", normalizeDrag);
-    GetSlider().SetMagnetZonesUnlabelled(std::none_of(
-        zones.begin(), zones.end(), [](const MagnetZone& zone) { return !zone.mTooltip.empty(); }));
-    BuildSegments();
+    const float normalizeDrag = read.Float("normalize-drag", 0.0f);
+    if (normalizeDrag != 0.0f && zones.back().to != 0.0f)
+    {
+        const float factor = normalizeDrag / zones.back().to;
+        for (Zone& zone : zones)
+        {
+            zone.from *= factor;
+            zone.to *= factor;
+        }
+    }
+    // With a zone tooltip the zones speak for the slider: a zone without
+    // one shows no tooltip at all.
+    GetSlider().mSliderTooltip =
+        std::none_of(zones.begin(), zones.end(), [](const Zone& zone) { return !zone.tooltip.empty(); });
 }
 
-void WithMagnetism::BuildSegments()
+void WithMagnetism::ReadZone(const Node& node, const std::string& name, DeclarativeUI::SShared& shared,
+                             float& prevTo, float& prevVal)
 {
-    segments.clear();
-    float drag = 0.0f;
-    float value = 0.0f;
-    auto add = [&](float valueFrom, float valueTo, float travel, int zone)
+    Zone zone;
+    if (Has(node, "val"))
+        zone.valFrom = zone.valTo = ReadFloat(node, "val", 0.0f, shared);
+    else if (Has(node, "mapped-val"))
+        zone.valFrom = zone.valTo = ToNormalized(ReadFloat(node, "mapped-val", 0.0f, shared));
+    else if (Has(node, "val-to"))
     {
-        if (travel <= 0.0f && zone < 0)
-            return;
-        segments.push_back({drag, drag + travel, valueFrom, valueTo, zone});
-        drag += travel;
-    };
-    for (std::size_t index = 0; index < zones.size(); ++index)
+        zone.valTo = ReadFloat(node, "val-to", 0.0f, shared);
+        zone.valFrom = ReadFloat(node, "val-from", prevVal, shared);
+    }
+    else if (Has(node, "mapped-val-to"))
     {
-        const MagnetZone& zone = zones[index];
-        const int id = static_cast<int>(index);
-        if (!zone.IsSingle())
+        zone.valTo = ToNormalized(ReadFloat(node, "mapped-val-to", 0.0f, shared));
+        zone.valFrom = Has(node, "mapped-val-from")
+                           ? ToNormalized(ReadFloat(node, "mapped-val-from", 0.0f, shared))
+                           : prevVal;
+    }
+    else
+        zone.valFrom = zone.valTo = prevVal;
+
+    if (Has(node, "size"))
+    {
+        zone.from = prevTo;
+        zone.to = prevTo + ReadFloat(node, "size", 0.0f, shared);
+    }
+    else if (Has(node, "to"))
+    {
+        zone.to = ReadFloat(node, "to", 0.0f, shared);
+        zone.from = ReadFloat(node, "from", prevTo, shared);
+    }
+    else if (zone.IsFlat())
+        QUENMAR_THROW(Prefix(name) + "zones with val or mapped-val must have a size or from/to attributes");
+    else
+    {
+        // A ramp without a length of its own runs at the slider's normal speed.
+        zone.from = prevTo;
+        zone.to = prevTo + (zone.valTo - zone.valFrom);
+    }
+    zone.skipAtDragStart = ReadBool(node, "skip-at-drag-start", shared);
+    if (zone.IsEmpty() && !zone.IsFlat())
+        QUENMAR_THROW(Prefix(name) + "punctual zone can't have a val-from and a val-to");
+    if (zone.from > zone.to)
+        QUENMAR_THROW(Prefix(name) + "zone attribute 'to' must be greater than attribute 'from'.");
+    if (!zone.IsFlat() && zone.skipAtDragStart)
+        QUENMAR_THROW(Prefix(name) + "skip-at-drag-start" + " is only for zones with a single 'val'.");
+    zone.tooltip = ReadText(node, "tooltip", shared);
+    prevTo = zone.to;
+    prevVal = zone.valTo;
+    zones.push_back(std::move(zone));
+}
+
+void WithMagnetism::ParseMagnetValues(const Node& node, const std::string& name,
+                                      DeclarativeUI::SShared& shared, std::vector<Magnet>& magnets) const
+{
+    const bool normalized = Has(node, "norm-values");
+    if (normalized == Has(node, "mapped-values"))
+        QUENMAR_THROW("(" + name + ") magnet-values: needs either norm-values or mapped-values attribute.");
+    Magnet magnet;
+    magnet.size = ReadFloat(node, "dead-zone-size", kDefaultMagnetSize, shared);
+    magnet.tooltip = ReadText(node, "tooltip", shared);
+    magnet.useTooltipAfter = ReadBool(node, "use-tooltip-after", shared);
+    const std::string list = ReadText(node, normalized ? "norm-values" : "mapped-values", shared);
+    for (float value : ReadList(list, shared))
+    {
+        magnet.value = normalized ? value : ToNormalized(value);
+        magnets.push_back(magnet);
+    }
+}
+
+void WithMagnetism::ReadMagnetValues(const Node& node, const std::string& name,
+                                     DeclarativeUI::SShared& shared)
+{
+    std::vector<Magnet> magnets;
+    for (const Node* child = node.first_node(kMagnetValuesTag); child != nullptr;
+         child = child->next_sibling(kMagnetValuesTag))
+        ParseMagnetValues(*child, name, shared, magnets);
+    std::stable_sort(magnets.begin(), magnets.end(),
+                     [](const Magnet& a, const Magnet& b) { return a.value < b.value; });
+    if (!magnets.empty())
+        magnets.back().useTooltipAfter = true;
+    float position = 0.0f;
+    float prevVal = 0.0f;
+    bool carry = false;
+    std::string carried;
+    for (const Magnet& magnet : magnets)
+    {
+        if (magnet.value == prevVal || magnet.value == 1.0f)
+            continue;
+        const float rampEnd = position + (magnet.value - prevVal);
+        zones.push_back({position, rampEnd, prevVal, magnet.value, false, carry ? carried : magnet.tooltip});
+        zones.push_back({rampEnd, rampEnd + magnet.size, magnet.value, magnet.value, true, magnet.tooltip});
+        position = rampEnd + magnet.size;
+        prevVal = magnet.value;
+        carry = magnet.useTooltipAfter;
+        if (carry)
+            carried = magnet.tooltip;
+    }
+    if (prevVal < 1.0f)
+        zones.push_back({position, position + (1.0f - prevVal), prevVal, 1.0f, false,
+                         carry || magnets.empty() ? carried : magnets.back().tooltip});
+}
+
+const WithMagnetism::Zone* WithMagnetism::FindZoneForValue(float value) const
+{
+    for (const Zone& zone : zones)
+        if (zone.valFrom == value || (zone.valFrom < value && value < zone.valTo))
+            return &zone;
+    const Zone* candidate = nullptr;
+    for (const Zone& zone : zones)
+    {
+        if (zone.valFrom < value)
         {
-            const float from = std::max(zone.mValueFrom, value);
-            add(value, from, from - value, -1);
-            add(from, zone.mValueTo, zone.mValueTo - from, id);
-            value = std::max(value, zone.mValueTo);
+            candidate = &zone;
             continue;
         }
-        const float held = zone.mValueFrom;
-        const float captureFrom = zone.mCaptureFrom >= 0.0f ? std::max(zone.mCaptureFrom, value) : held;
-        const float captureTo = zone.mCaptureTo >= 0.0f ? std::max(zone.mCaptureTo, captureFrom) : held;
-        const float before = std::min(captureFrom, std::max(held, value));
-        add(value, before, before - value, -1);
-        // The held value takes the captured values' travel plus its own size.
-        add(held, held, (captureTo - captureFrom) + zone.mExtraTravel, id);
-        value = std::max({value, captureTo, held});
+        if (candidate == nullptr || std::abs(zone.valFrom - value) < std::abs(value - candidate->valTo))
+            return &zone;
     }
-    add(value, 1.0f, 1.0f - value, -1);
-    const float length = drag;
-    if (normalizeDrag && length > 0.0f)
-        for (MagnetSegment& segment : segments)
-        {
-            segment.mDragFrom /= length;
-            segment.mDragTo /= length;
-        }
+    return candidate;
 }
 
-float WithMagnetism::GetDragLength() const
+const WithMagnetism::Zone* WithMagnetism::FindZoneForPosition(float position) const
 {
-    return segments.empty() ? 1.0f : segments.back().mDragTo;
+    for (const Zone& zone : zones)
+        if (Holds(zone, position))
+            return &zone;
+    return nullptr;
 }
 
-float WithMagnetism::ValueToDrag(float value, float direction) const
+NewValue WithMagnetism::ComputeNewValue(float oldValue, float delta, int paramId)
 {
-    // A held value first: the straight pieces on either side end at it too.
-    for (const MagnetSegment& segment : segments)
-        if (segment.mValueFrom == segment.mValueTo && value == segment.mValueFrom)
-        {
-            if (segment.mZone >= 0 && zones[static_cast<std::size_t>(segment.mZone)].mSkipAtDragStart)
-                return direction >= 0.0f ? segment.mDragTo : segment.mDragFrom;
-            return 0.5f * (segment.mDragFrom + segment.mDragTo);
-        }
-    for (const MagnetSegment& segment : segments)
+    const Zone* start = FindZoneForValue(oldValue);
+    if (paramId != MainId() || start == nullptr)
+        return {kNoValue, false};
+    float position = start->from;
+    if (start->IsEmpty())
+        position = start->from;
+    else if (start->IsFlat())
     {
-        if (segment.mValueFrom != segment.mValueTo && value >= segment.mValueFrom &&
-            value <= segment.mValueTo)
-            return segment.mDragFrom + (value - segment.mValueFrom) /
-                                           (segment.mValueTo - segment.mValueFrom) *
-                                           (segment.mDragTo - segment.mDragFrom);
+        if ((atDragStart || leftDragStart) && start->skipAtDragStart)
+            position = delta > 0.0f ? start->to : start->from;
+        else
+            position = (start->from + start->to) * 0.5f;
     }
-    return value <= 0.0f ? 0.0f : GetDragLength();
-}
-
-float WithMagnetism::DragToValue(float drag) const
-{
-    if (segments.empty())
-        return drag;
-    if (drag <= segments.front().mDragFrom)
-        return segments.front().mValueFrom;
-    for (const MagnetSegment& segment : segments)
-        if (drag <= segment.mDragTo)
+    else
+        position = start->from +
+                   (oldValue - start->valFrom) / (start->valTo - start->valFrom) * (start->to - start->from);
+    position += delta;
+    if (GetSlider().mValueWrap)
+    {
+        const float total = zones.back().to;
+        if (total > 0.0f)
         {
-            const float span = segment.mDragTo - segment.mDragFrom;
-            const float t = span > 0.0f ? (drag - segment.mDragFrom) / span : 0.0f;
-            return segment.mValueFrom + t * (segment.mValueTo - segment.mValueFrom);
+            position = std::fmod(position, total);
+            if (position < 0.0f)
+                position += total;
         }
-    return segments.back().mValueTo;
-}
-
-int WithMagnetism::FindZone(float value) const
-{
-    for (std::size_t index = 0; index < zones.size(); ++index)
-        if (value >= zones[index].mValueFrom && value <= zones[index].mValueTo)
-            return static_cast<int>(index);
-    return -1;
+    }
+    float value = position;
+    if (const Zone* zone = FindZoneForPosition(position))
+        value = zone->IsEmpty() || zone->IsFlat()
+                    ? zone->valFrom
+                    : zone->valFrom +
+                          (position - zone->from) / (zone->to - zone->from) * (zone->valTo - zone->valFrom);
+    return {value, start->skipAtDragStart && leftDragStart};
 }
 
 bool WithMagnetism::HandleMouseEvent(int kind, const juce::MouseEvent& /*event*/, int& paramId)
 {
     if (paramId != MainId())
     {
-        pressValue = -1.0f;
+        dragStartValue = -1.0f;
         return false;
     }
-    ISlider& slider = GetSlider();
+    const float value = GetSlider().GetDisplayedValue(paramId);
     if (kind == SliderMouseKind::kPress)
     {
-        pressValue = slider.GetDisplayedValue(paramId);
-        movedSincePress = false;
+        dragStartValue = value;
+        atDragStart = true;
+        leftDragStart = false;
     }
-    else if (kind == SliderMouseKind::kDrag && pressValue >= 0.0f)
+    else if (kind == SliderMouseKind::kDrag)
     {
-        movedSincePress = movedSincePress || slider.GetDisplayedValue(paramId) != pressValue;
+        if (atDragStart && value == dragStartValue)
+            leftDragStart = false;
+        else
+        {
+            leftDragStart = atDragStart;
+            atDragStart = false;
+        }
     }
     return false;
 }
 
-NewValue WithMagnetism::ComputeNewValue(float oldValue, float delta, int paramId)
-{
-    if (paramId != MainId() || segments.empty())
-        return {kNoValue, false};
-    const float length = GetDragLength();
-    float drag = ValueToDrag(oldValue, delta) + delta;
-    if (GetSlider().mValueWrap && length > 0.0f)
-    {
-        drag = std::fmod(drag, length);
-        if (drag < 0.0f)
-            drag += length;
-    }
-    else
-    {
-        drag = std::clamp(drag, 0.0f, length);
-    }
-    const float value = DragToValue(drag);
-    return {value, false};
-}
-
 bool WithMagnetism::HandleMouseWheel(const juce::MouseEvent& /*event*/, const juce::MouseWheelDetails& wheel,
-                                     int& paramId)
+                                     int& /*paramId*/)
 {
-    const float step = std::abs(wheel.deltaY) >= std::abs(wheel.deltaX) ? wheel.deltaY : -wheel.deltaX;
-    if (wheel.isInertial || step == 0.0f || paramId != MainId())
+    float step = wheel.deltaY;
+    if (wheel.isInertial || step == 0.0f)
         return false;
-    const float direction = (step > 0.0f) != wheel.isReversed ? 1.0f : -1.0f;
+    if (wheel.isReversed)
+        step = -step;
+    const bool up = step > 0.0f;
     ISlider& slider = GetSlider();
-    const float value = slider.GetDisplayedValue(paramId);
-    const int zone = FindZone(value);
-    if (zone >= 0)
+    const int id = MainId();
+    const float value = slider.GetDisplayedValue(id);
+    const Zone* zone = FindZoneForValue(value);
+    if (zone == nullptr || zone->IsEmpty())
+        return false;
+    if (!zone->IsFlat() && !((value == zone->valFrom && !up) || (value == zone->valTo && up)))
+        return false;
+    const Zone* next = nullptr;
+    float nearest = FLT_MAX;
+    for (const Zone& other : zones)
     {
-        const MagnetZone& current = zones[static_cast<std::size_t>(zone)];
-        const bool roomLeft = direction > 0.0f ? value < current.mValueTo : value > current.mValueFrom;
-        if (roomLeft)
-            return false;
-    }
-    // The near end of the next zone in the wheel's direction.
-    float target = -1.0f;
-    for (const MagnetZone& candidate : zones)
-    {
-        if (direction > 0.0f && candidate.mValueFrom > value)
+        if (&other == zone)
+            continue;
+        const bool ahead = up ? other.from >= zone->to : other.to <= zone->from;
+        const float gap = up ? other.from - zone->to : zone->from - other.to;
+        if (ahead && gap < nearest)
         {
-            target = candidate.mValueFrom;
-            break;
+            nearest = gap;
+            next = &other;
         }
-        if (direction < 0.0f && candidate.mValueTo < value)
-            target = candidate.mValueTo;
     }
-    if (target >= 0.0f)
-    {
-        DeclarativeUI::IParameterController& controller = slider.GetParameterController(paramId);
-        controller.BeginEdit();
-        slider.SetNormalizedValue(target, paramId, slider.GetMappingInUse(paramId), false);
-        controller.EndEdit();
-    }
+    if (next == nullptr)
+        return true;
+    const float target = up ? next->valFrom : next->valTo;
+    if (up ? target <= value : target >= value)
+        return false;
+    DeclarativeUI::IParameterController& controller = slider.GetParameterController(id);
+    controller.BeginEdit();
+    slider.SetNormalizedValue(target, id, slider.GetMappingInUse(id), false);
+    controller.EndEdit();
     return true;
 }
 
-std::string WithMagnetism::FormatLabel(const MagnetZone& zone, float value) const
+std::string WithMagnetism::ExpandTooltip(const Zone& zone, float value) const
 {
     const ISlider& slider = GetSlider();
-    const int id = MainId();
-    const float mapped = slider.GetMappingInUse(id).NormalizedToValue(value);
-    const float span = zone.mValueTo - zone.mValueFrom;
-    const ExpressionConstants names{{"nval", static_cast<double>(value)},
-                                    {"zval", span > 0.0f ? (value - zone.mValueFrom) / span : 0.0},
-                                    {"mval", static_cast<double>(mapped)}};
-    std::string text;
-    std::size_t at = 0;
-    while (at < zone.mTooltip.size())
+    const ExpressionConstants variables{
+        {"nval", static_cast<double>(value)},
+        {"zval",
+         zone.IsFlat() ? 1.0 : static_cast<double>((value - zone.valFrom) / (zone.valTo - zone.valFrom))},
+        {"mval", static_cast<double>(slider.GetMappedValue(MainId()))}};
+    std::string text = zone.tooltip;
+    std::size_t from = 0;
+    while (true)
     {
-        const std::size_t open = zone.mTooltip.find('{', at);
-        const std::size_t close = open == std::string::npos ? open : zone.mTooltip.find('}', open);
-        if (close == std::string::npos)
-        {
-            text += zone.mTooltip.substr(at);
+        const std::size_t open = text.find('{', from);
+        if (open == std::string::npos)
             break;
-        }
-        text += zone.mTooltip.substr(at, open - at);
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos)
+            break;
+        const std::size_t colon = text.find(':', open);
+        const bool hasPrecision = colon != std::string::npos && colon < close;
+        const std::size_t end = hasPrecision ? colon : close;
+        int precision = -1;
+        if (hasPrecision)
+            precision = std::atoi(text.substr(colon + 1, close - colon - 1).c_str());
         const double result = ArithmeticExpression::Evaluate(
-            std::string_view(zone.mTooltip).substr(open + 1, close - open - 1), names);
-        text += juce::String(result, 2).toStdString();
-        at = close + 1;
+            std::string_view(text).substr(open + 1, end - open - 1), variables);
+        const std::string formatted =
+            SliderValueText::FormatValueAutoPrecision(static_cast<float>(result), precision);
+        text.replace(open, close - open + 1, formatted);
+        from = open + formatted.size();
     }
     return text;
 }
@@ -348,18 +418,32 @@ void WithMagnetism::CollectParamEntries(
     const ISlider& slider = GetSlider();
     const int id = MainId();
     const float value = slider.GetDisplayedValue(id);
-    const int zone = FindZone(value);
-    if (zone >= 0 && !zones[static_cast<std::size_t>(zone)].mTooltip.empty())
+    const Zone* zone = FindZoneForValue(value);
+    // Without a zone tooltip the slider's own entry, already listed, stands.
+    if (zone == nullptr || zone->tooltip.empty())
+        return;
+    DeclarativeUI::IViewControlled::ParamEntry entry;
+    entry.paramId = id;
+    entry.displayName = slider.GetTooltipName(-1);
+    try
     {
-        DeclarativeUI::IViewControlled::ParamEntry entry;
-        entry.paramId = id;
-        entry.displayName = slider.GetParameterController(id).GetName();
-        entry.valueText = FormatLabel(zones[static_cast<std::size_t>(zone)], value);
-        entries.push_back(entry);
+        entry.valueText = ExpandTooltip(*zone, value);
     }
-    // Outside a labelled zone the slider's own entry, already in the list,
-    // stands: listing it again would show it twice, and rebuilding the list
-    // would drop what the other features added.
+    catch (const std::exception& error)
+    {
+        // A template the expression reader cannot read shows as written
+        // rather than taking the tooltip (and the editor) down.
+        QUENMAR_LOG("gui", LogLevel::Error, "WithMagnetism: tooltip \"", zone->tooltip, "\": ", error.what());
+        entry.valueText = zone->tooltip;
+    }
+    entry.colour = slider.GetTooltipColour();
+    // The zone's text takes the place of the slider's own entry.
+    const auto own = std::find_if(entries.begin(), entries.end(),
+                                  [id](const auto& listed) { return listed.paramId == id; });
+    if (own != entries.end())
+        *own = entry;
+    else
+        entries.push_back(entry);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -8,42 +8,41 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// One magnet zone: the values it holds (one value, or a range) and the
-/// stretch of drag travel it takes.
-struct MagnetZone
-{
-    /// Normalized values; equal for a single value.
-    float mValueFrom = 0.0f;
-    float mValueTo = 0.0f;
-    /// The travel the zone takes beyond its values ("size"), for a single value.
-    float mExtraTravel = 0.0f;
-    /// The values that snap to the single value ("from", "to"); both -1 when none.
-    float mCaptureFrom = -1.0f;
-    float mCaptureTo = -1.0f;
-    bool mSkipAtDragStart = false;
-    std::string mTooltip;
-
-    bool IsSingle() const { return mValueFrom == mValueTo; }
-};
-
-/// One straight piece of the map from drag travel to value.
-struct MagnetSegment
-{
-    float mDragFrom = 0.0f;
-    float mDragTo = 0.0f;
-    float mValueFrom = 0.0f;
-    float mValueTo = 0.0f;
-    int mZone = -1;
-};
-
-/// Magnet zones on the main parameter's travel: a single value holds the
-/// value over a stretch of drag ("size": extra travel, or "from"/"to": the
-/// values around it that snap to it), a range zone names a span of values.
-/// Drags go through the zone map, wheel steps jump from zone to zone, and
-/// the tooltip shows the label of the zone the value is in.
+/// Makes a slider stick at chosen values. The drag travel is divided into
+/// an ordered list of zones: a flat zone holds one value over its whole
+/// length, a ramp maps its length linearly onto a value range. Drags, wheel
+/// steps and the tooltip all go through the zones. Values are the main
+/// parameter's normalized values as shown (reversed on a reversed slider);
+/// positions are in drag-delta units, starting at 0.
 class WithMagnetism : public SliderFeature
 {
 public:
+    struct Zone
+    {
+        float from = 0.0f;
+        float to = 0.0f;
+        float valFrom = 0.0f;
+        float valTo = 0.0f;
+        /// A drag that starts on this (flat) zone leaves it at once.
+        bool skipAtDragStart = false;
+        /// Template with braced expressions; empty: no tooltip.
+        std::string tooltip;
+
+        bool IsFlat() const { return valFrom == valTo; }
+        bool IsEmpty() const { return from == to; }
+    };
+
+    /// One entry of a <magnet-values> list while the zones are built from it.
+    struct Magnet
+    {
+        float value = 0.0f;
+        float size = 0.0f;
+        std::string tooltip;
+        bool useTooltipAfter = false;
+    };
+
+    static constexpr float kDefaultMagnetSize = 0.1f;
+
     void Configure(const rapidxml::xml_node<>& element, const std::string& name,
                    DeclarativeUI::SShared& shared, const DeclarativeUI::ParametersAttributes& binding);
     bool HandleMouseEvent(int kind, const juce::MouseEvent& event, int& paramId);
@@ -51,28 +50,28 @@ public:
     NewValue ComputeNewValue(float oldValue, float delta, int paramId);
     void CollectParamEntries(std::vector<DeclarativeUI::IViewControlled::ParamEntry>& entries) const;
 
-    /// Builds the drag map from the zones (sorted by value).
-    void BuildSegments();
-    /// The drag position of a value; on a held value, the middle of its
-    /// stretch, or its edge in the drag's direction when the zone is skipped
-    /// at drag start.
-    float ValueToDrag(float value, float direction) const;
-    float DragToValue(float drag) const;
-    float GetDragLength() const;
-    /// The zone holding the value, or -1.
-    int FindZone(float value) const;
-    /// The label of the zone with its braced expressions worked out.
-    std::string FormatLabel(const MagnetZone& zone, float value) const;
+    /// The zone holding the value, else the nearest one; null for no zones.
+    const Zone* FindZoneForValue(float value) const;
+    /// The first zone whose travel holds the position, or null.
+    const Zone* FindZoneForPosition(float position) const;
+    /// The tooltip of the zone with its braced expressions worked out.
+    std::string ExpandTooltip(const Zone& zone, float value) const;
 
-    std::vector<MagnetZone> zones;
-    std::vector<MagnetSegment> segments;
-    bool normalizeDrag = false;
-    float pressValue = -1.0f;
-    bool pressed = false;
-    bool movedSincePress = false;
+    std::vector<Zone> zones;
+    bool atDragStart = false;
+    bool leftDragStart = false;
+    float dragStartValue = -1.0f;
 
 private:
+    using Node = rapidxml::xml_node<>;
+
     int MainId() const;
+    void ReadZone(const Node& node, const std::string& name, DeclarativeUI::SShared& shared, float& prevTo,
+                  float& prevVal);
+    void ReadMagnetValues(const Node& node, const std::string& name, DeclarativeUI::SShared& shared);
+    void ParseMagnetValues(const Node& node, const std::string& name, DeclarativeUI::SShared& shared,
+                           std::vector<Magnet>& magnets) const;
+    float ToNormalized(float mapped) const;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

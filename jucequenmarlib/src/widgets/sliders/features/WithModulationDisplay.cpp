@@ -1,6 +1,8 @@
 #include "widgets/sliders/features/WithModulationDisplay.h"
 
+#include <algorithm>
 #include <bitset>
+#include <cstdlib>
 #include <cmath>
 
 #include "error/CException.h"
@@ -17,9 +19,15 @@ constexpr const char* kActivatedTitle = "mod-activated";
 constexpr const char* kHasModulationSignal = "HasModulation";
 constexpr juce::uint32 kUnset = DeclarativeUI::SmartComponent::kUnsetColour;
 constexpr float kSwitchThreshold = 0.5f;
-constexpr int kHeldMask =
-    juce::ModifierKeys::allKeyboardModifiers | juce::ModifierKeys::allMouseButtonModifiers;
 constexpr int kEmphasisState = 2;
+constexpr float kBipolarZero = 0.5f;
+/// The amount drag re-bases once it is this far past zero or a range end.
+constexpr float kStickMargin = 0.01f;
+/// Span ends closer than this to the range's ends count as beyond them.
+constexpr float kEndMargin = 0.02f;
+/// Bases this close to the range's ends skip the range-end sticking.
+constexpr float kBaseMargin = 0.02f;
+constexpr int kFineModifiers = SliderModifiers::kCtrl | SliderModifiers::kRight;
 
 int BitCount(int mask)
 {
@@ -35,9 +43,8 @@ bool AllHeld(int mask, int held)
 WithModulationDisplay::~WithModulationDisplay()
 {
     // The slider's signal table outlives this mix-in: it must not hand out
-    // the signal destroyed here.
-    // GetSlider is no longer answered here (the slider part is gone): the
-    // slider was kept when the signal was registered.
+    // the signal destroyed here. GetSlider is no longer answered (the
+    // slider part is gone), so the slider was kept at registration.
     if (mRegisteredOn != nullptr)
         mRegisteredOn->UnregisterSignal(kHasModulationSignal, &mHasModulation);
 }
@@ -52,13 +59,13 @@ void WithModulationDisplay::AddToAttributeTable(AttributeTable& table)
     AddMemberAttribute(table, "mod-no-amount-color", &F::noAmountColour, juce::Colour(kGreyColour));
     AddMemberAttribute(table, "mod-hover-color", &F::hoverColour, juce::Colour(kUnset));
     AddMemberAttribute<F, int>(table, "mod-amount-click", &F::amountClick, 0, modifiers);
-    AddMemberAttribute<F, int>(table, "mod-base-click", &F::baseClick, 0, modifiers);
+    AddMemberAttribute<F, int>(table, "mod-base-click", &F::baseClick, kDefaultBaseClick, modifiers);
     AddMemberAttribute(table, "mod-reverse", &F::modReverse, false);
     AddMemberAttribute(table, "mod-range-multiplier", &F::rangeMultiplier, 1.0f);
     AddMemberAttribute(table, "mod-dead-zone", &F::deadZone, kDefaultDeadZone);
     AddMemberAttribute(table, "show-empty-amount", &F::showEmptyAmount, false);
     AddMemberAttribute(table, "use-dest-index-as-feedback-offset", &F::useDestIndexAsFeedbackOffset, false);
-    AddMemberAttribute(table, "mod-assign-always-on", &F::assignAlwaysOn, false);
+    AddMemberAttribute(table, "mod-assign-always-on", &F::modAssignAlwaysOn, false);
 }
 
 void WithModulationDisplay::Configure(const rapidxml::xml_node<>& element, const std::string& name,
@@ -66,11 +73,6 @@ void WithModulationDisplay::Configure(const rapidxml::xml_node<>& element, const
                                       const DeclarativeUI::ParametersAttributes& binding)
 {
     WithFeedback::Configure(element, name, shared, binding);
-    amountIndex = FindParamTitle(binding, kAmountTitle);
-    if (amountIndex < 0)
-        QUENMAR_THROW("(" + name + ") : WithModulationDisplay requires a multiple-param with title \"" +
-                      kAmountTitle + "\" ");
-    activatedIndex = FindParamTitle(binding, kActivatedTitle);
     const FeatureXml read(element, shared);
     read.Colour("mod-color", modColour);
     read.Colour("mod-inactive-color", inactiveColour);
@@ -78,24 +80,22 @@ void WithModulationDisplay::Configure(const rapidxml::xml_node<>& element, const
     read.Colour("mod-hover-color", hoverColour);
     amountClick = GetMouseModifiersAttribute("mod-amount-click", element, read.mStyle, amountClick, shared);
     baseClick = GetMouseModifiersAttribute("mod-base-click", element, read.mStyle, baseClick, shared);
+    amountIndex = FindParamTitle(binding, kAmountTitle);
+    if (amountIndex < 0)
+        QUENMAR_THROW("(" + name + ") : WithModulationDisplay requires a multiple-param with title \"" +
+                      kAmountTitle + "\" ");
+    activatedIndex = FindParamTitle(binding, kActivatedTitle);
     modReverse = read.Bool("mod-reverse", modReverse);
     rangeMultiplier = read.Float("mod-range-multiplier", rangeMultiplier);
     deadZone = read.Float("mod-dead-zone", deadZone);
     showEmptyAmount = read.Bool("show-empty-amount", showEmptyAmount);
     useDestIndexAsFeedbackOffset =
         read.Bool("use-dest-index-as-feedback-offset", useDestIndexAsFeedbackOffset);
-    assignAlwaysOn = read.Bool("mod-assign-always-on", assignAlwaysOn);
-    ISlider& slider = GetSlider();
-    // The slider's first update is for its main parameter only: the amount
-    // and the switch are read now, so an existing modulation shows at once.
-    amount = slider.GetParameterController(AmountId()).GetValue();
-    active = assignAlwaysOn ||
-             (activatedIndex >= 0 &&
-              slider.GetParameterController(slider.GetParamIdFromIdx(activatedIndex)).GetValue() >=
-                  kSwitchThreshold);
-    hasModulation = amount != kNeutralAmount;
-    UpdateDisplayState();
+    modAssignAlwaysOn = read.Bool("mod-assign-always-on", modAssignAlwaysOn);
+    if (hideSliderIfNotAssigned)
+        showSliderWhenAssigning = read.Bool("show-slider-when-assigning", showSliderWhenAssigning);
 
+    ISlider& slider = GetSlider();
     slider.RegisterSignal(kHasModulationSignal, &mHasModulation);
     mRegisteredOn = &slider;
     auto colourSlot = [this](juce::Colour& field)
@@ -103,29 +103,23 @@ void WithModulationDisplay::Configure(const rapidxml::xml_node<>& element, const
         return std::function<void(const std::string&)>(
             [this, &field](const std::string& text)
             {
-                if (ParseHexColour(text, field))
+                const juce::Colour before = field;
+                if (ParseHexColour(text, field) && field != before && active && GetAmount() != kNeutralAmount)
                     GetSlider().repaint();
             });
     };
     slider.RegisterSlot<const std::string&>("SetModColor", colourSlot(modColour));
     slider.RegisterSlot<const std::string&>("SetModHoverColor", colourSlot(hoverColour));
-    // The amount's polarity: a unipolar amount starts at the neutral
-    // position and may only grow; a bipolar one goes both ways.
     slider.RegisterSlot<int>("SetAmountUnipolar",
-                             std::function<void(int)>([this](int) { SetPolarity(false); }));
+                             std::function<void(int)>([this](int) { SetAmountBipolar(false); }));
     slider.RegisterSlot<int>("SetAmountBipolar",
-                             std::function<void(int)>([this](int) { SetPolarity(true); }));
+                             std::function<void(int)>([this](int) { SetAmountBipolar(true); }));
     slider.RegisterSlot<int>("SetAmountPolarity",
-                             std::function<void(int)>([this](int bipolar) { SetPolarity(bipolar != 0); }));
+                             std::function<void(int)>([this](int state) { SetAmountBipolar(state != 0); }));
     slider.RegisterSlot<int>(
         "ShowHideModulation",
-        std::function<void(int)>([this](int shown) { SetModActive(active, shown != 0); }));
-}
-
-void WithModulationDisplay::SetPolarity(bool isBipolar)
-{
-    bipolar = isBipolar;
-    GetSlider().repaint();
+        std::function<void(int)>([this](int state) { SetModulationActive(state != 0); }));
+    SetModulationActive(modAssignAlwaysOn);
 }
 
 int WithModulationDisplay::AmountId() const
@@ -133,146 +127,218 @@ int WithModulationDisplay::AmountId() const
     return amountIndex < 0 ? -1 : GetSlider().GetParamIdFromIdx(amountIndex);
 }
 
-int WithModulationDisplay::GetModDestinationParamId() const
+int WithModulationDisplay::ActivatedId() const
 {
-    return GetSlider().GetMainParamId();
+    return activatedIndex < 0 ? -1 : GetSlider().GetParamIdFromIdx(activatedIndex);
 }
 
-float WithModulationDisplay::GetMainShownValue() const
+float WithModulationDisplay::GetAmount() const
+{
+    const int id = AmountId();
+    return id == -1 ? kNeutralAmount : GetSlider().GetDisplayedValue(id);
+}
+
+float WithModulationDisplay::GetSignedAmount() const
+{
+    const float signedAmount = 2.0f * GetAmount() - 1.0f;
+    return modReverse ? -signedAmount : signedAmount;
+}
+
+bool WithModulationDisplay::IsActivated() const
+{
+    const int id = ActivatedId();
+    return id == -1 || GetSlider().GetDisplayedValue(id) > kSwitchThreshold;
+}
+
+float WithModulationDisplay::GetModulationBase() const
 {
     const ISlider& slider = GetSlider();
-    return slider.GetDisplayedValue(slider.GetMainParamId());
+    return slider.GetDisplayedValue(slider.GetParameterController(-1).GetParamId());
 }
 
-void WithModulationDisplay::SetModAmount(float value)
+void WithModulationDisplay::UpdateMainValueDisplayState()
 {
-    amount = value;
-    UpdateDisplayState();
-    GetSlider().repaint();
+    GetSlider().mMainValueDisplayState = active || (shown && hideMainParam) ? kEmphasisState : 0;
 }
 
-void WithModulationDisplay::SetModActive(bool isActive, bool isShown)
+void WithModulationDisplay::EmitHasModulation(bool activatedToo)
 {
-    active = isActive || assignAlwaysOn;
-    amountShown = isShown;
-    UpdateDisplayState();
-    GetSlider().repaint();
+    const bool on = (!activatedToo || IsActivated()) && GetAmount() != kNeutralAmount && active;
+    mHasModulation(on ? 1 : 0);
 }
 
-void WithModulationDisplay::UpdateDisplayState()
+void WithModulationDisplay::SetDestinationIndex(std::uint64_t index)
 {
-    ISlider& slider = GetSlider();
-    const bool emphasis = active && amountShown;
-    // The switch's "on" state (1) belongs to WithSwitch; only the emphasis is ours.
-    if (slider.mMainValueDisplayState != 1)
-        slider.mMainValueDisplayState = emphasis ? kEmphasisState : 0;
-    const bool nowHasModulation = amount != kNeutralAmount;
-    if (nowHasModulation != hasModulation)
+    if (useDestIndexAsFeedbackOffset)
     {
-        hasModulation = nowHasModulation;
-        mHasModulation(hasModulation ? 1 : 0);
+        // Every destination reads its own window of the shared feedback data.
+        effectiveOffset = dataOffset + index * dataSize;
+        history.clear();
+        record.mFrom = record.mTo = record.mValue = -1.0f;
+        if (shown)
+            GetSlider().repaint();
     }
+    assignedDataIndex = index;
 }
 
-bool WithModulationDisplay::IsAmountClick(int modifiers) const
+void WithModulationDisplay::SetModulationActive(bool state)
 {
-    if (!AllHeld(amountClick, modifiers))
-        return false;
-    // The base click wins when it is given, held, and at least as precise.
-    return baseClick == 0 || !AllHeld(baseClick, modifiers) || BitCount(baseClick) < BitCount(amountClick);
+    if ((modAssignAlwaysOn && active) || state == active)
+        return;
+    active = state;
+    ISlider& slider = GetSlider();
+    if (showSliderWhenAssigning)
+    {
+        if (state && !slider.isVisible())
+            slider.setVisible(true);
+        else if (!state && slider.isVisible() && !shown)
+            slider.setVisible(false);
+    }
+    EmitHasModulation(false);
+    UpdateMainValueDisplayState();
+    const int mainId = slider.GetMainParamId();
+    const float zero = slider.IsBipolar(mainId) ? kBipolarZero : 0.0f;
+    if (slider.GetDisplayedValue(mainId) != zero || GetAmount() != kNeutralAmount)
+        slider.repaint();
 }
 
-bool WithModulationDisplay::HandleMouseEvent(int kind, const juce::MouseEvent& event, int& paramId)
+void WithModulationDisplay::SetAmountBipolar(bool state)
 {
-    if (!active || amountIndex < 0)
+    if (state == bipolar)
+        return;
+    bipolar = state;
+    if (active && GetAmount() != kNeutralAmount)
+        GetSlider().repaint();
+}
+
+bool WithModulationDisplay::HandleMouseEvent(int /*kind*/, const juce::MouseEvent& event, int& paramId)
+{
+    const int held = event.mods.getRawFlags();
+    if (!active || !AllHeld(amountClick, held))
         return false;
-    if (kind == SliderMouseKind::kPress)
-        editingAmount = IsAmountClick(event.mods.getRawFlags() & kHeldMask);
-    const bool gesture = kind == SliderMouseKind::kPress || kind == SliderMouseKind::kDrag ||
-                         kind == SliderMouseKind::kRelease || kind == SliderMouseKind::kDoubleClick ||
-                         kind == SliderMouseKind::kWheelDrag;
-    if (gesture && editingAmount)
+    // The base click wins when it is held too and at least as precise.
+    if (AllHeld(baseClick, held) && BitCount(baseClick) >= BitCount(amountClick))
+        return false;
+    if (AmountId() != -1)
         paramId = AmountId();
-    if (kind == SliderMouseKind::kRelease)
-        editingAmount = false;
     return false;
 }
 
 float WithModulationDisplay::GetSensitivity(const juce::MouseEvent& event, int paramId)
 {
-    if (!active || paramId != AmountId() || amountIndex < 0)
+    if (!active || paramId != AmountId())
         return kNoSensitivity;
-    const bool fine = event.mods.isCtrlDown() || event.mods.isRightButtonDown();
     const float sign = modReverse ? -1.0f : 1.0f;
-    return sign * (fine ? kNoSensitivity : kAmountSensitivity);
+    // Fine editing keeps the slider's own rule, in the amount's direction.
+    if ((event.mods.getRawFlags() & kFineModifiers) != 0)
+        return sign * kNoSensitivity;
+    return sign * kAmountSensitivity;
 }
 
-float WithModulationDisplay::ApplyDeadZone(float value, float zone)
+NewValue WithModulationDisplay::ComputeNewValue(float a, float delta, int paramId)
 {
-    const float half = zone * 0.5f;
-    const float offset = value - kNeutralAmount;
-    if (std::abs(offset) <= half)
-        return kNeutralAmount;
-    // Outside the zone the travel is shifted, so the amount leaves the
-    // neutral position smoothly once the pointer has crossed the zone.
-    return offset > 0.0f ? value - half : value + half;
-}
-
-NewValue WithModulationDisplay::ComputeNewValue(float oldValue, float delta, int paramId)
-{
-    if (paramId != AmountId() || amountIndex < 0 || deadZone == 0.0f)
+    if (paramId != AmountId() || deadZone == 0.0f)
         return {kNoValue, false};
-    // The drag measures from where it started: a start at the neutral
-    // amount counts from the middle of the dead zone.
-    const float half = deadZone * 0.5f;
-    float start = oldValue;
-    if (oldValue > kNeutralAmount)
-        start += half;
-    else if (oldValue < kNeutralAmount)
-        start -= half;
-    const float result = ApplyDeadZone(start + delta, deadZone);
-    return {std::clamp(result, 0.0f, 1.0f), false};
+    const float b = GetModulationBase();
+    float h = a + delta;
+    bool rebase = false;
+    bool crossing = true;
+    if (a > kNeutralAmount && h <= kNeutralAmount)
+    {
+        h = std::min(h + deadZone, kNeutralAmount);
+        rebase = h < kNeutralAmount - kStickMargin;
+    }
+    else if (a < kNeutralAmount && h >= kNeutralAmount)
+    {
+        h = std::max(h - deadZone, kNeutralAmount);
+        rebase = h > kNeutralAmount + kStickMargin;
+    }
+    else if (a == kNeutralAmount)
+        rebase = std::abs(delta) > kStickMargin;
+    else
+        crossing = false;
+    if (crossing && (b < kBaseMargin || b > 1.0f - kBaseMargin))
+        return {h, rebase};
+
+    // The span of amount x ends at b + 2x - 1: at 0 for x0, at 1 for x1.
+    auto end = [b](float x) { return b + 2.0f * x - 1.0f; };
+    const float x0 = (1.0f - b) / 2.0f;
+    const float x1 = 1.0f - b / 2.0f;
+    const bool oldBelow = end(a) < 0.0f;
+    const bool oldAbove = end(a) > 1.0f;
+    bool newBelow = end(h) < 0.0f;
+    bool newAbove = end(h) > 1.0f;
+    if (newBelow && !oldBelow)
+    {
+        h = std::min(x0, h + deadZone);
+        newBelow = end(h) < -kEndMargin;
+    }
+    else if (oldBelow && !newBelow)
+    {
+        h = std::max(h - deadZone, x0);
+        newBelow = end(h) < kEndMargin;
+    }
+    else if (newAbove && !oldAbove)
+    {
+        h = std::max(x1, h - deadZone);
+        newAbove = end(h) > 1.0f + kEndMargin;
+    }
+    else if (oldAbove && !newAbove)
+    {
+        h = std::min(x1, h + deadZone);
+        newAbove = end(h) > 1.0f - kEndMargin;
+    }
+    return {h, rebase || newBelow != oldBelow || newAbove != oldAbove};
 }
 
 void WithModulationDisplay::UpdateViewFromModel(int paramId)
 {
     WithFeedback::UpdateViewFromModel(paramId);
-    if (amountIndex < 0)
-        return;
     ISlider& slider = GetSlider();
-    if (paramId == AmountId())
+    if (assignedIndex != -1)
     {
-        const float value = slider.GetParameterController(paramId).GetValue();
-        if (value != amount)
+        UpdateMainValueDisplayState();
+        if (showSliderWhenAssigning)
         {
-            amount = value;
-            slider.repaint();
+            if (!active)
+                return;
+            if (!slider.isVisible())
+                slider.setVisible(true);
         }
-        UpdateDisplayState();
     }
-    else if (activatedIndex >= 0 && paramId == slider.GetParamIdFromIdx(activatedIndex))
-    {
-        SetModActive(slider.GetParameterController(paramId).GetValue() >= kSwitchThreshold, amountShown);
-    }
+    if (!active)
+        return;
+    const int amountId = AmountId();
+    const int activatedId = ActivatedId();
+    if (paramId != amountId && (activatedId == -1 || paramId != activatedId))
+        return;
+    const float amount = GetAmount();
+    const bool activated = IsActivated();
+    if ((paramId == amountId && amount != lastAmount) ||
+        (paramId == activatedId && activated != lastActivated))
+        slider.repaint();
+    lastAmount = amount;
+    lastActivated = activated;
+    EmitHasModulation(true);
 }
 
 void WithModulationDisplay::PaintBackground(juce::Graphics& g)
 {
-    ISlider& slider = GetSlider();
-    if (amountShown && amountIndex >= 0)
+    if (active)
     {
-        const float value = GetMainShownValue();
-        const float shaped = ShapeAmount(amount);
-        float extent = (shaped - kNeutralAmount) * (bipolar ? 2.0f : 1.0f) * rangeMultiplier;
-        if (modReverse)
-            extent = -extent;
-        juce::Colour colour = active ? modColour : inactiveColour;
-        if (active && slider.IsHighlighted() && hoverColour.getARGB() != kUnset)
+        const float e = GetSignedAmount();
+        if (e == 0.0f && !showEmptyAmount)
+            return;
+        ISlider& slider = GetSlider();
+        juce::Colour colour = e != 0.0f ? modColour : noAmountColour;
+        if (!IsActivated())
+            colour = inactiveColour;
+        else if (hoverColour.getAlpha() != 0 && slider.IsHovered())
             colour = hoverColour;
-        if (extent != 0.0f)
-            slider.PaintSpan(g, value, extent, colour, juce::Colour(kUnset), false);
-        else if (showEmptyAmount)
-            slider.PaintMarker(g, value, noAmountColour, juce::Colour(kUnset), AmountId());
+        slider.PaintSpan(g, GetModulationBase(), GetModulationSpan(e * rangeMultiplier), colour,
+                         juce::Colour(kUnset), bipolar);
+        if (!overModulation)
+            return;
     }
     WithFeedback::PaintBackground(g);
 }
@@ -280,7 +346,7 @@ void WithModulationDisplay::PaintBackground(juce::Graphics& g)
 void WithModulationDisplay::CollectParamEntries(
     std::vector<DeclarativeUI::IViewControlled::ParamEntry>& entries) const
 {
-    if (amountIndex < 0)
+    if (!active)
         return;
     const ISlider& slider = GetSlider();
     const int id = AmountId();
@@ -288,7 +354,16 @@ void WithModulationDisplay::CollectParamEntries(
     entry.paramId = id;
     entry.displayName = slider.GetParameterController(id).GetName();
     entry.valueText = slider.GetParamValueText(id);
-    entry.reserved = editingAmount ? 1 : 0;
+    entry.colour = modColour.getARGB();
+    if (modReverse)
+    {
+        // The amount is shown with its sign turned.
+        std::string& text = entry.valueText;
+        if (!text.empty() && text.front() == '-')
+            text.erase(0, 1);
+        else if (std::atof(text.c_str()) > 0.0)
+            text.insert(0, "-");
+    }
     entries.push_back(entry);
 }
 

@@ -11,22 +11,23 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// Shows and edits the amount by which a modulation moves the slider's
-/// parameter: the amount parameter ("mod-amount", 0.5 is none) is drawn as
-/// a span from the value, and while amount editing is on, a press whose
-/// modifiers match "mod-amount-click" drags the amount instead of the value
-/// ("mod-base-click", when it matches better, keeps the value). Carries the
-/// feedback display of WithFeedback, which it configures, draws and updates
-/// first. A modulation destination for the GUI's modulation manager.
+/// Makes a slider a modulation destination: while the destination is
+/// active, the amount parameter ("mod-amount", 0.5 is none) is drawn as a
+/// span starting at the slider's value and a drag edits the amount
+/// ("mod-base-click", Shift by default, still edits the value). The amount
+/// drag sticks at zero and where the span reaches either end of the range.
+/// Carries the feedback display of WithFeedback, which it configures,
+/// draws and updates first.
 class WithModulationDisplay : public WithFeedback, public ModulationManagerDest
 {
 public:
     static constexpr juce::uint32 kModColour = 0xffe88723u;
     static constexpr juce::uint32 kGreyColour = 0xffa0a0a0u;
     static constexpr float kNeutralAmount = 0.5f;
-    /// Amount change per pixel of drag.
+    /// Amount change per pixel of drag: a full sweep takes 375 pixels.
     static constexpr float kAmountSensitivity = 0.0026666666f;
     static constexpr float kDefaultDeadZone = 0.075f;
+    static constexpr int kDefaultBaseClick = SliderModifiers::kShift;
 
     WithModulationDisplay() = default;
     ~WithModulationDisplay() override;
@@ -43,50 +44,52 @@ public:
     void UpdateViewFromModel(int paramId);
     void CollectParamEntries(std::vector<DeclarativeUI::IViewControlled::ParamEntry>& entries) const;
 
-    /// The main parameter's normalized value as shown (reversed on a reversed slider).
-    virtual float GetMainShownValue() const;
-    /// The amount as it is drawn; the identity here.
-    virtual float ShapeAmount(float amount) const { return amount; }
+    /// The current parameter's shown value: where the amount span starts.
+    virtual float GetModulationBase() const;
+    /// The span length of a scaled amount.
+    virtual float GetModulationSpan(float scaledAmount) const { return scaledAmount; }
 
     // ---- ModulationManagerDest --------------------------------------------------------
-    int GetModAmountParamIndex() const override { return amountIndex; }
-    int GetModActivatedParamIndex() const override { return activatedIndex; }
-    int GetModDestinationParamId() const override;
-    void SetModAmount(float value) override;
-    float GetModNeutralAmount() const override { return kNeutralAmount; }
-    void SetModActive(bool isActive, bool isShown) override;
+    int GetAmountParamIndex() override { return amountIndex; }
+    int GetActivatedParamIndex() override { return activatedIndex; }
+    int GetAssignedParamIndex() override { return assignedIndex; }
+    void SetDestinationIndex(std::uint64_t index) override;
+    float GetNeutralAmount() override { return kNeutralAmount; }
+    void SetModulationActive(bool state) override;
 
-    /// Whether a press with these modifier flags edits the amount.
-    bool IsAmountClick(int modifiers) const;
-    /// Dead zone around the neutral amount applied to a dragged amount.
-    static float ApplyDeadZone(float amount, float deadZone);
+    void SetAmountBipolar(bool state);
+    /// The amount as shown (normalized, reversed on a reversed slider).
+    float GetAmount() const;
+    /// The signed amount, -1..1 (negated by "mod-reverse").
+    float GetSignedAmount() const;
+    /// Whether the activation parameter is absent or on.
+    bool IsActivated() const;
 
     juce::Colour modColour{kModColour};
     juce::Colour inactiveColour{kGreyColour};
     juce::Colour noAmountColour{kGreyColour};
     juce::Colour hoverColour{DeclarativeUI::SmartComponent::kUnsetColour};
     int amountClick = 0;
-    int baseClick = 0;
+    int baseClick = kDefaultBaseClick;
     bool modReverse = false;
-    float rangeMultiplier = 1.0f;
-    float deadZone = kDefaultDeadZone;
     bool showEmptyAmount = false;
     bool useDestIndexAsFeedbackOffset = false;
-    bool assignAlwaysOn = false;
-    int amountIndex = -1;
-    int activatedIndex = -1;
-    float amount = kNeutralAmount;
+    float rangeMultiplier = 1.0f;
+    float deadZone = kDefaultDeadZone;
+    int amountIndex = 0;
+    int activatedIndex = 0;
     bool active = false;
-    bool amountShown = true;
-    bool editingAmount = false;
-    bool hasModulation = false;
-    /// A bipolar amount spans both ways from the value (twice the travel).
-    bool bipolar = true;
+    bool bipolar = false;
+    bool modAssignAlwaysOn = false;
+    float lastAmount = kNeutralAmount;
+    bool lastActivated = false;
+    bool showSliderWhenAssigning = false;
 
 private:
-    void SetPolarity(bool isBipolar);
     int AmountId() const;
-    void UpdateDisplayState();
+    int ActivatedId() const;
+    void UpdateMainValueDisplayState();
+    void EmitHasModulation(bool activatedToo);
 
     boost::signals2::signal<void(int)> mHasModulation;
     ISlider* mRegisteredOn = nullptr;

@@ -94,7 +94,7 @@ public:
                      juce::Colour base) override;
     /// The region with its options: a halo and limit marks.
     void PaintRegionWithOptions(juce::Graphics& g, float from, float to, juce::Colour colour,
-                                juce::Colour base, bool showLimits, bool halo);
+                                juce::Colour base, bool showLimits, bool halo) override;
     void PaintMarker(juce::Graphics& g, float value, juce::Colour colour, juce::Colour base,
                      int paramId) override;
     void RepaintValueRange(float a, float b) override;
