@@ -63,7 +63,7 @@ juce::FillType AngularFill(const juce::ColourGradient& gradient, juce::Point<flo
     }
     const float twoPi = juce::MathConstants<float>::twoPi;
     const float origin = std::atan2(start.x - centre.x, centre.y - start.y);
-    juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
+    juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
     {
         juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < area.getHeight(); ++y)
@@ -79,6 +79,22 @@ juce::FillType AngularFill(const juce::ColourGradient& gradient, juce::Point<flo
     }
     return juce::FillType(image, juce::AffineTransform::translation(static_cast<float>(area.getX()),
                                                                     static_cast<float>(area.getY())));
+}
+
+/// Fills path with fill; an image fill is drawn through a clip to the path,
+/// which keeps the image's own alpha whatever colour the fill carries.
+void FillPath(juce::Graphics& g, const juce::Path& path, const juce::FillType& fill)
+{
+    if (!fill.isTiledImage())
+    {
+        g.setFillType(fill);
+        g.fillPath(path);
+        return;
+    }
+    juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(path);
+    g.setOpacity(1.0f);
+    g.drawImageTransformed(fill.image, fill.transform);
 }
 
 } // namespace
@@ -182,8 +198,7 @@ void SoftKnob::PaintArcPath(juce::Graphics& g, float a0, float a1, float r, cons
             look->StrokePathWithGlow(g, arc, glow + width, style.colour, strokeType);
         juce::Path stroke;
         strokeType.createStrokedPath(stroke, arc);
-        g.setFillType(fill);
-        g.fillPath(stroke);
+        FillPath(g, stroke, fill);
         PaintRingShadows(g, arc, width, true, isForeground);
         return;
     }
@@ -193,8 +208,7 @@ void SoftKnob::PaintArcPath(juce::Graphics& g, float a0, float a1, float r, cons
     {
         if (glow > 0.0f && look != nullptr)
             look->FillPathWithGlow(g, sector, glow, style.colour);
-        g.setFillType(fill);
-        g.fillPath(sector);
+        FillPath(g, sector, fill);
     }
     else
     {
@@ -204,8 +218,7 @@ void SoftKnob::PaintArcPath(juce::Graphics& g, float a0, float a1, float r, cons
             look->StrokePathWithGlow(g, sector, glow, style.colour, strokeType);
         juce::Path stroke;
         strokeType.createStrokedPath(stroke, sector);
-        g.setFillType(fill);
-        g.fillPath(stroke);
+        FillPath(g, stroke, fill);
     }
     PaintRingShadows(g, arc, width, false, isForeground);
 }
@@ -249,8 +262,7 @@ void SoftKnob::PaintRingArc(juce::Graphics& g, float start, float extent, const 
             if (step >= 1.0f && index >= 1)
                 break;
         }
-        g.setFillType(fill);
-        g.fillPath(dots);
+        FillPath(g, dots, fill);
         return;
     }
     PaintArcPath(g, a0, a1, r, style, fill, isForeground);
@@ -506,8 +518,11 @@ void SoftKnob::PaintCenterValueIcon(juce::Graphics& g, float value, float radius
     g.setFont(mIconFont.withPointHeight(size));
     g.setColour(mCenterValueIconColor);
     g.addTransform(juce::AffineTransform::rotation(ClampAngle(AngleOf(value)), at.x, at.y));
+    // Centred on the point in a box twice as wide as it is tall: JUCE drops
+    // a glyph whose advance is a hair wider than its box, as an icon
+    // font's square glyphs at this point height are.
     g.drawText(mCenterValueIconText,
-               juce::Rectangle<float>(at.x - size / 2.0f, at.y - size / 2.0f, size, size),
+               juce::Rectangle<float>(at.x - size, at.y - size / 2.0f, 2.0f * size, size),
                juce::Justification::centred, false);
 }
 
@@ -772,12 +787,15 @@ void SoftKnob::PaintSpanRecord(juce::Graphics& g, const SpanRecord& record, juce
     gradient.addColour(1.0, c2);
     gradient.addColour(std::clamp((av - af) / twoPi, 0.0f, 1.0f), colour);
     gradient.addColour(std::clamp((at - af) / twoPi, 0.0f, 1.0f), c2);
-    g.setFillType(AngularFill(gradient, centre, PointAt(af, rk), getLocalBounds()));
+    const juce::FillType fade = AngularFill(gradient, centre, PointAt(af, rk), getLocalBounds());
     const float rm = (1.0f - GetCurrentRingThickness() / 2.0f) * rk;
     juce::Path arc;
     arc.addCentredArc(centre.x, centre.y, rm, rm, 0.0f, af, at, true);
-    g.strokePath(arc, juce::PathStrokeType(GetCurrentRingThickness() * rk, juce::PathStrokeType::mitered,
-                                           juce::PathStrokeType::butt));
+    juce::Path stroke;
+    juce::PathStrokeType(GetCurrentRingThickness() * rk, juce::PathStrokeType::mitered,
+                         juce::PathStrokeType::butt)
+        .createStrokedPath(stroke, arc);
+    FillPath(g, stroke, fade);
 }
 
 } // namespace Quenmar::JuceQuenmarLib
