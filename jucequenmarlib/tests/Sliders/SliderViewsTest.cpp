@@ -174,6 +174,18 @@ TEST_F(SliderViewsTest, KnobSlotsSetColoursAndTexts)
     EXPECT_EQ(knob.mCenterValueColor, juce::Colour(0xff00ff00u));
     EXPECT_EQ(knob.mCenterValueMinColor, juce::Colour(0xff00ff00u));
     EXPECT_EQ(knob.mCenterValueMaxColor, juce::Colour(0xff00ff00u));
+
+    // The outer outline's two colours have their own slots.
+    for (const char* slot : {"SetCenterOuterOutlineColor", "SetCenterOuterOutlineHoverColor"})
+    {
+        DeclarativeUI::SignalSlotEntry outline;
+        ASSERT_TRUE(knob.GetSlot(slot, outline)) << slot;
+        auto* set = boost::any_cast<std::function<void(const std::string&)>>(&outline.mValue);
+        ASSERT_NE(set, nullptr) << slot;
+        (*set)("ff102030");
+    }
+    EXPECT_EQ(knob.mCenterOuterOutline.mColor, juce::Colour(0xff102030u));
+    EXPECT_EQ(knob.mCenterOuterOutline.mHoverColor, juce::Colour(0xff102030u));
 }
 
 TEST_F(SliderViewsTest, BarTrackFromInnerWidthOrMarginAndValueBounds)

@@ -281,7 +281,9 @@ void SoftKnob::mouseMove(const juce::MouseEvent& event)
 void SoftKnob::mouseEnter(const juce::MouseEvent& event)
 {
     ISlider::mouseEnter(event);
-    if (mHasCenter && !(mCenterHoverColor == mCenterColor && !IsSet(mRingHoverColor)))
+    const bool sameLook = mCenterHoverColor == mCenterColor && mCenterHoverShadow == mCenterShadow &&
+                          mShadowHoverColor == mShadowColor && !IsSet(mRingHoverColor);
+    if (mHasCenter && !sameLook)
         repaint();
 }
 
@@ -313,6 +315,20 @@ bool SoftKnob::CreateSlot(const std::string& name)
         return colourSlot(&SoftKnob::mCenterTextColor);
     if (name == "SetRingHoverColor")
         return colourSlot(&SoftKnob::mRingHoverColor);
+    auto outerOutlineSlot = [this, &name](juce::Colour CenterOutline::*field)
+    {
+        AddTextSlot(name,
+                    [this, field](const std::string& text)
+                    {
+                        mCenterOuterOutline.*field = ColourFromHexString(text);
+                        repaint();
+                    });
+        return true;
+    };
+    if (name == "SetCenterOuterOutlineColor")
+        return outerOutlineSlot(&CenterOutline::mColor);
+    if (name == "SetCenterOuterOutlineHoverColor")
+        return outerOutlineSlot(&CenterOutline::mHoverColor);
     if (name == "SetCenterValueColor")
     {
         AddTextSlot(name,
