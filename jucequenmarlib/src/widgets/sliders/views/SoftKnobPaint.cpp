@@ -55,12 +55,10 @@ juce::FillType AngularFill(const juce::ColourGradient& gradient, juce::Point<flo
         return juce::FillType(gradient.getColourAtPosition(0.0));
     constexpr int kSteps = 1024;
     std::array<juce::PixelARGB, kSteps + 1> table{};
+    // Premultiplied, as the image stores its pixels.
     for (int i = 0; i <= kSteps; ++i)
-    {
-        juce::PixelARGB pixel = gradient.getColourAtPosition(static_cast<double>(i) / kSteps).getPixelARGB();
-        pixel.premultiply();
-        table[static_cast<std::size_t>(i)] = pixel;
-    }
+        table[static_cast<std::size_t>(i)] =
+            gradient.getColourAtPosition(static_cast<double>(i) / kSteps).getPixelARGB();
     const float twoPi = juce::MathConstants<float>::twoPi;
     const float origin = std::atan2(start.x - centre.x, centre.y - start.y);
     juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
