@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SliderTestSupport.h"
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/sliders/IUncontrolledSlider.h"
 #include "widgets/sliders/Sliders.h"
 #include "widgets/sliders/views/CurveSlopeSlider.h"
@@ -435,6 +436,32 @@ TEST_F(SliderViewsTest, KnobTableListsItsRowsInOrderAndTheirSettersWrite)
     EXPECT_EQ(knob.mRingInnerShadowPosition, 1);
     EXPECT_THAT(Testing::ThrownMessage([&] { position->mParser("top", "softknob"); }),
                 ::testing::HasSubstr("unknown ring shadow position : 'top'"));
+}
+
+TEST_F(SliderViewsTest, ARegionsHaloGlowsBeyondItsBandAlongTheRegionOnly)
+{
+    SoftKnob& knob = Build<SoftKnob>(R"(<softknob param="Level"/>)", {0, 0, 100, 100});
+    BaseLookAndFeel look("halo");
+    knob.setLookAndFeel(&look);
+    auto paint = [&](bool halo)
+    {
+        juce::Image image(juce::Image::ARGB, 100, 100, true);
+        juce::Graphics g(image);
+        knob.PaintRegionWithOptions(g, 0.2f, 0.4f, juce::Colours::red, juce::Colour(SoftKnob::kUnsetColour),
+                                    false, halo);
+        return image;
+    };
+    const juce::Image plain = paint(false);
+    const juce::Image glowing = paint(true);
+    knob.setLookAndFeel(nullptr);
+    // The band lies inside the ring; the halo reaches out into the ring beside it.
+    const juce::Point<int> band = knob.PointAt(knob.AngleOf(0.3f), 24.0f).roundToInt();
+    const juce::Point<int> beside = knob.PointAt(knob.AngleOf(0.3f), 40.0f).roundToInt();
+    const juce::Point<int> elsewhere = knob.PointAt(knob.AngleOf(0.8f), 40.0f).roundToInt();
+    EXPECT_GT(plain.getPixelAt(band.x, band.y).getAlpha(), 200);
+    EXPECT_EQ(plain.getPixelAt(beside.x, beside.y).getAlpha(), 0);
+    EXPECT_GT(glowing.getPixelAt(beside.x, beside.y).getAlpha(), 0);
+    EXPECT_EQ(glowing.getPixelAt(elsewhere.x, elsewhere.y).getAlpha(), 0);
 }
 
 } // namespace
