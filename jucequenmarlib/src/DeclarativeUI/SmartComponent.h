@@ -169,6 +169,9 @@ public:
     virtual void PaintDisabledOverlay(juce::Graphics& g);
     /// The error and outline highlights.
     virtual void PaintOverlays(juce::Graphics& g);
+    /// True for widgets that tint their own shapes while the user assigns
+    /// controls, so that PaintOverlays does not tint them a second time.
+    virtual bool PaintsOwnLearnOverlay() const { return false; }
     virtual void BeforePaintBackground() {}
     virtual bool IsOpenGLRendered() const { return mIsOpenGLRendered; }
     /// Gives the main drawable and every extra drawable the bounds (0, 0, w, h).

@@ -386,7 +386,7 @@ void SmartComponent::PaintOverlays(juce::Graphics& g)
 {
     const juce::Path outline = ADrawable::GetOutlineShape().ToPath();
     // While the user assigns controls, a parameter widget shows whether it has a controller.
-    if (mViewControlled != nullptr && mViewControlled->GetEntryCount() > 0)
+    if (mViewControlled != nullptr && mViewControlled->GetEntryCount() > 0 && !PaintsOwnLearnOverlay())
     {
         const MidiAssignable& handle = mViewControlled->GetEntry(0).midiAssignable;
         if (PaintMidiLearnOverlay(handle, g, getWidth(), getHeight()))

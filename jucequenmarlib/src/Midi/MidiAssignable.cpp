@@ -84,6 +84,12 @@ std::uint32_t MidiAssignable::GetOverlayColour() const
     return colour;
 }
 
+bool MidiAssignable::IsInAssignmentState() const
+{
+    return (mAssignable && mLearnActive) || (mParamTransferTarget && (mModeAActive || mModeBActive)) ||
+           (mMacroMappable && mModeCActive);
+}
+
 bool MidiAssignable::ShowsOverlay() const
 {
     return mManager != nullptr && mParent != nullptr && mParent->IsEnabledForAssignment() &&

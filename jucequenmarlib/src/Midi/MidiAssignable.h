@@ -96,6 +96,11 @@ public:
     bool IsLearnSelected() const { return mLearnSelected; }
     /// MIDI learn or one of the other modes is on.
     bool IsAnyModeActive() const;
+    /// A mode is on that this parameter takes part in (MIDI learn of an
+    /// assignable parameter, the two transfer modes of a transfer target, the
+    /// macro mode of a mappable one): the widget then leaves presses, drags
+    /// and double clicks to the assignment and changes no value.
+    bool IsInAssignmentState() const;
 
     /// The tint of the widget (kNoColour: none).
     std::uint32_t GetOverlayColour() const;

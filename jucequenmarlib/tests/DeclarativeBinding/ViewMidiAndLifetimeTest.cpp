@@ -445,6 +445,61 @@ TEST(MidiLearnOverlay, ColourAndOutlineFollowTheModes)
     }
 }
 
+// A widget leaves its value alone only while a mode is on that its parameter takes part in.
+TEST(MidiLearnOverlay, TheAssignmentStateNeedsAModeTheParameterTakesPartIn)
+{
+    using Mode = MidiAssignable::Mode;
+    class Controller : public FakeParameterController
+    {
+    public:
+        Controller(bool assignable, bool target, bool mappable)
+            : FakeParameterController(12, {}), mAssignable(assignable), mTarget(target), mMappable(mappable)
+        {
+        }
+        bool IsMidiAssignable() const override { return mAssignable; }
+        bool IsParamTransferTarget() const override { return mTarget; }
+        bool IsMacroMappable() const override { return mMappable; }
+
+    private:
+        bool mAssignable;
+        bool mTarget;
+        bool mMappable;
+    };
+    struct Case
+    {
+        const char* name;
+        bool assignable;
+        bool target;
+        bool mappable;
+        bool learn;
+        std::vector<Mode> modes;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"no mode", true, true, true, false, {}, false},
+        {"learn, assignable", true, false, false, true, {}, true},
+        {"learn, not assignable", false, true, true, true, {}, false},
+        {"mode A, transfer target", false, true, false, false, {Mode::A}, true},
+        {"mode B, transfer target", false, true, false, false, {Mode::B}, true},
+        {"mode B, no target", true, false, true, false, {Mode::B}, false},
+        {"mode C, mappable", false, false, true, false, {Mode::C}, true},
+        {"mode C, not mappable", true, true, false, false, {Mode::C}, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CountingParent parent;
+        Controller controller(test.assignable, test.target, test.mappable);
+        MidiAssignable handle;
+        handle.SetParent(&parent);
+        handle.Init(controller);
+        handle.SetLearnActive(test.learn);
+        for (const Mode mode : test.modes)
+            handle.SetModeActive(mode, true);
+        EXPECT_EQ(handle.IsInAssignmentState(), test.expected);
+    }
+}
+
 // The slot a control shows is its first own slot; a slot shared with other parameters only when it
 // has nothing else, and with shared slots alone the slot shown so far stays. Initialising again
 // clears the learn selection.

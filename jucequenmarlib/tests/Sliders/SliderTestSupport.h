@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 #include "error/CException.h"
 #include "math/mapping/PotardMappingUtils.h"
 #include "math/mapping/RangedPotardMapping.h"
+#include "resources/Resources.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -31,6 +33,8 @@ struct FakeParam
     MappingTools::RangedPotardMapping mapping;
     std::string unit;
     bool resettable = true;
+    /// The parameter's description allows MIDI learn.
+    bool midiAssignable = false;
     /// A data parameter's bytes (isData: the parameter is a block of bytes).
     bool isData = false;
     std::vector<std::uint8_t> data;
@@ -113,6 +117,7 @@ public:
     const MappingTools::RangedPotardMapping* GetRangedMapping() const override { return &Param().mapping; }
     std::string GetUnit() const override { return Param().unit; }
     bool IsResettable() const override { return Param().resettable; }
+    bool IsMidiAssignable() const override { return Param().midiAssignable; }
     bool IsData() const override { return Param().isData; }
     int GetDataSize() const override { return static_cast<int>(Param().data.size()); }
     bool BeginEdit() override
@@ -245,6 +250,26 @@ inline juce::MouseEvent MouseAt(juce::Component& component, float x, float y, in
     spec.mMouseDownY = downY;
     return DeclarativeUI::MakeMouseEvent(spec);
 }
+
+/// Points the resources at the generated fonts (the icon and text fonts of
+/// the drawn knobs) for the life of the object.
+class ScopedFontResources
+{
+public:
+    ScopedFontResources()
+    {
+        Resources::GetInstance().EnsureInitialized();
+        mSaved = Resources::GetInstance().GetResourcesFolderIfSet();
+        Resources::GetInstance().SetResourcesFolder(
+            std::filesystem::path(TARVEX_GENERATED_FONTS_DIR).parent_path().string());
+    }
+    ~ScopedFontResources() { Resources::GetInstance().SetResourcesFolder(mSaved); }
+    ScopedFontResources(const ScopedFontResources&) = delete;
+    ScopedFontResources& operator=(const ScopedFontResources&) = delete;
+
+private:
+    std::string mSaved;
+};
 
 /// A parameter model with the usual test parameters: "Cutoff" (id 1,
 /// continuous, 20 to 20000 Hz linear), "Wave" (id 2, Saw, Square, Sine),

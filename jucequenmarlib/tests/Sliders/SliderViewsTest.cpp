@@ -1,10 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "SliderTestSupport.h"
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "widgets/sliders/IUncontrolledSlider.h"
 #include "widgets/sliders/Sliders.h"
 #include "widgets/sliders/views/CurveSlopeSlider.h"
@@ -145,6 +148,9 @@ TEST_F(SliderViewsTest, KnobSettingsThatContradictEachOtherAreRefused)
          "softknob: unknown center-position : 'middle'"},
         {R"(<softknob param="Level" ring-drop-shadow-position="top"/>)",
          "softknob: unknown ring shadow position : 'top'"},
+        {R"(<softknob param="Level" ring-outline-3D="1" background-value-span-max="0.9"/>)",
+         "softknob: background-value-span-min and background-value-span-max can't be used with "
+         "ring-outline-3D"},
         {R"(<softbar param="Level" inner-width="10" margin-width="4"/>)",
          "Can't have both inner-width and margin-width for slider View"},
         {R"(<softbar param="Level" bar-drop-shadow-position="top"/>)",
@@ -169,6 +175,18 @@ TEST_F(SliderViewsTest, KnobSlotsSetColoursAndTexts)
     EXPECT_EQ(knob.mCenterValueColor, juce::Colour(0xff00ff00u));
     EXPECT_EQ(knob.mCenterValueMinColor, juce::Colour(0xff00ff00u));
     EXPECT_EQ(knob.mCenterValueMaxColor, juce::Colour(0xff00ff00u));
+
+    // The outer outline's two colours have their own slots.
+    for (const char* slot : {"SetCenterOuterOutlineColor", "SetCenterOuterOutlineHoverColor"})
+    {
+        DeclarativeUI::SignalSlotEntry outline;
+        ASSERT_TRUE(knob.GetSlot(slot, outline)) << slot;
+        auto* set = boost::any_cast<std::function<void(const std::string&)>>(&outline.mValue);
+        ASSERT_NE(set, nullptr) << slot;
+        (*set)("ff102030");
+    }
+    EXPECT_EQ(knob.mCenterOuterOutline.mColor, juce::Colour(0xff102030u));
+    EXPECT_EQ(knob.mCenterOuterOutline.mHoverColor, juce::Colour(0xff102030u));
 }
 
 TEST_F(SliderViewsTest, BarTrackFromInnerWidthOrMarginAndValueBounds)
@@ -324,6 +342,126 @@ TEST_F(SliderViewsTest, TheUncontrolledSliderDragsItsOwnValue)
     EXPECT_EQ(image.getPixelAt(25, 50).getARGB(), 0xff00ffffu);
     EXPECT_EQ(image.getPixelAt(49, 50).getARGB(), 0xff00ffffu);
     EXPECT_EQ(image.getPixelAt(50, 50).getARGB(), juce::Colours::black.getARGB());
+}
+
+TEST_F(SliderViewsTest, KnobGradientsGlowsShadowsAndGlyphAreRead)
+{
+    const Testing::ScopedFontResources fonts;
+    SoftKnob& plain = Build<SoftKnob>(R"(<softknob param="Level" ring-outline-3D="1"/>)", {0, 0, 100, 100});
+    EXPECT_TRUE(plain.mRingOutline3D) << "a full track takes the 3D outline";
+    EXPECT_TRUE(plain.mRingGradientFit);
+    EXPECT_FALSE(plain.mCenterGradientOn);
+    EXPECT_FALSE(plain.mRingDropShadow.mEnabled);
+    EXPECT_FALSE(plain.mCenterValueDisplayAsIcon);
+
+    SoftKnob& knob = Build<SoftKnob>(
+        R"(<softknob param="Level" ring-gradient-color="0,ffff0000;1,ff0000ff" ring-gradient-type="angular"
+            ring-gradient-fit="0" span-glow="6" center-color="ff404040" center-gradient="1"
+            center-gradient-color="0,ff000000;1,ffffffff" center-gradient-direction="right"
+            ring-drop-shadow="1" ring-drop-shadow-radius="3" ring-inner-shadow="1"
+            center-value-drop-shadow="1" center-value-display-as-icon="1" center-value-icon-text="v"
+            center-value-icon-color="ff00ff00" center-value-icon-size="12" center-value-icon-position="0.5"/>)",
+        {0, 0, 100, 100});
+    ASSERT_EQ(knob.mRingGradient.mStops.size(), 2u);
+    EXPECT_EQ(knob.mRingGradient.mType, Gradient::kAngular);
+    EXPECT_FALSE(knob.mRingGradientFit);
+    EXPECT_FLOAT_EQ(knob.mSpanGlow, 6.0f);
+    EXPECT_FLOAT_EQ(knob.mSpanHoverGlow, 6.0f) << "the hover glow follows the glow unless told";
+    EXPECT_TRUE(knob.mCenterGradientOn);
+    ASSERT_EQ(knob.mCenterGradient.mStops.size(), 2u);
+    EXPECT_FLOAT_EQ(knob.mCenterGradient.mX1, 1.0f);
+    EXPECT_TRUE(knob.mRingDropShadow.mEnabled);
+    EXPECT_FALSE(knob.mRingDropShadow.mInner);
+    EXPECT_FLOAT_EQ(knob.mRingDropShadow.mRadius, 3.0f);
+    EXPECT_TRUE(knob.mRingInnerShadow.mEnabled);
+    EXPECT_TRUE(knob.mRingInnerShadow.mInner);
+    EXPECT_TRUE(knob.mCenterValueDropShadow.mEnabled);
+    EXPECT_TRUE(knob.mCenterValueDisplayAsIcon);
+    EXPECT_EQ(knob.mCenterValueIconText, "v");
+    EXPECT_EQ(knob.mCenterValueIconColor, juce::Colour(0xff00ff00u));
+    EXPECT_FLOAT_EQ(knob.mCenterValueIconSize, 12.0f);
+    EXPECT_FLOAT_EQ(knob.mCenterValueIconPosition, 0.5f);
+}
+
+TEST_F(SliderViewsTest, KnobTableListsItsRowsInOrderAndTheirSettersWrite)
+{
+    SoftKnob& knob = Build<SoftKnob>(R"(<softknob param="Level"/>)", {0, 0, 100, 100});
+    const AttributeTable& table = SoftKnob::GetKnobTable();
+    std::vector<std::string> names;
+    for (const auto& row : table)
+        names.push_back(row.mName);
+    auto at = [&names](const char* name)
+    { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const char* inOrder[] = {"angle",
+                             "ring-outline-3D",
+                             "span-glow",
+                             "span-hover-glow",
+                             "bipolar",
+                             "center-color",
+                             "center-gradient",
+                             "center-value-icon-position",
+                             "center-outline-hover-color",
+                             "center-outer-outline",
+                             "center-extra-outline-gradient-end-color",
+                             "ring-drop-shadow-position",
+                             "ring-gradient-size",
+                             "ring-gradient-direction"};
+    for (std::size_t i = 0; i < std::size(inOrder); ++i)
+    {
+        ASSERT_LT(at(inOrder[i]), static_cast<long>(names.size())) << inOrder[i];
+        if (i > 0)
+            EXPECT_LT(at(inOrder[i - 1]), at(inOrder[i])) << inOrder[i];
+    }
+    EXPECT_EQ(names.back(), "ring-gradient-direction");
+
+    // The centre colours decide whether the knob has a centre.
+    EXPECT_FALSE(knob.mHasCenter);
+    knob.SetAttribute("center-value-color", AttributeValue(juce::Colour(0xffffffffu)));
+    EXPECT_TRUE(knob.mHasCenter);
+    knob.SetAttribute("center-value-color", AttributeValue(juce::Colour(SoftKnob::kUnsetColour)));
+    EXPECT_FALSE(knob.mHasCenter);
+
+    knob.SetAttribute("center-outer-outline-color", AttributeValue(juce::Colour(0xffff0000u)));
+    EXPECT_EQ(knob.mCenterOuterOutline.mColor, juce::Colour(0xffff0000u));
+    knob.SetAttribute("center-extra-outline-gradient", AttributeValue(true));
+    EXPECT_TRUE(knob.mCenterExtraOutline.mGradient);
+    EXPECT_TRUE(knob.GetAttribute("center-outline-gradient").AsBool());
+    knob.SetAttribute("ring-gradient-color", AttributeValue(std::string("ff00ff00")));
+    ASSERT_EQ(knob.mRingGradient.mStops.size(), 1u);
+    EXPECT_EQ(knob.mRingGradient.mStops[0].mColour, juce::Colour(0xff00ff00u));
+    const AttributeDesc* position = table.Find("ring-inner-shadow-position");
+    ASSERT_NE(position, nullptr);
+    ASSERT_TRUE(position->mParser);
+    knob.SetAttribute("ring-inner-shadow-position", position->mParser("foreground", "softknob"));
+    EXPECT_EQ(knob.mRingInnerShadowPosition, 1);
+    EXPECT_THAT(Testing::ThrownMessage([&] { position->mParser("top", "softknob"); }),
+                ::testing::HasSubstr("unknown ring shadow position : 'top'"));
+}
+
+TEST_F(SliderViewsTest, ARegionsHaloGlowsBeyondItsBandAlongTheRegionOnly)
+{
+    SoftKnob& knob = Build<SoftKnob>(R"(<softknob param="Level"/>)", {0, 0, 100, 100});
+    BaseLookAndFeel look("halo");
+    knob.setLookAndFeel(&look);
+    auto paint = [&](bool halo)
+    {
+        juce::Image image(juce::Image::ARGB, 100, 100, true);
+        juce::Graphics g(image);
+        knob.PaintRegionWithOptions(g, 0.2f, 0.4f, juce::Colours::red, juce::Colour(SoftKnob::kUnsetColour),
+                                    false, halo);
+        return image;
+    };
+    const juce::Image plain = paint(false);
+    const juce::Image glowing = paint(true);
+    knob.setLookAndFeel(nullptr);
+    // The band lies inside the ring; the halo reaches out into the ring beside it.
+    const juce::Point<int> band = knob.PointAt(knob.AngleOf(0.3f), 24.0f).roundToInt();
+    const juce::Point<int> beside = knob.PointAt(knob.AngleOf(0.3f), 40.0f).roundToInt();
+    const juce::Point<int> elsewhere = knob.PointAt(knob.AngleOf(0.8f), 40.0f).roundToInt();
+    EXPECT_GT(plain.getPixelAt(band.x, band.y).getAlpha(), 200);
+    EXPECT_EQ(plain.getPixelAt(beside.x, beside.y).getAlpha(), 0);
+    EXPECT_GT(glowing.getPixelAt(beside.x, beside.y).getAlpha(), 0);
+    EXPECT_EQ(glowing.getPixelAt(elsewhere.x, elsewhere.y).getAlpha(), 0);
 }
 
 } // namespace

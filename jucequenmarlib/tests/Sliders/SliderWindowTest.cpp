@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "SliderTestSupport.h"
 #include "widgets/sliders/Sliders.h"
 #include "widgets/sliders/views/SoftBar.h"
@@ -59,11 +61,12 @@ protected:
         mWindow.removeFromDesktop();
     }
 
-    ISlider& Add(const std::string& element, juce::Rectangle<int> bounds)
+    ISlider& Add(const std::string& element, juce::Rectangle<int> bounds,
+                 IMidiAssignmentManager* manager = nullptr)
     {
         mXmls.push_back(std::make_unique<SliderXml>(element));
         mSliders.push_back(
-            CreateSlider(mXmls.back()->Root(), "S" + std::to_string(mSliders.size()), nullptr, mRegistry));
+            CreateSlider(mXmls.back()->Root(), "S" + std::to_string(mSliders.size()), manager, mRegistry));
         ISlider& slider = *mSliders.back();
         slider.GetBackground().SetColour(juce::Colour(0xff3a4048u));
         slider.GetOverlay().SetColour(juce::Colour(0xff40c0ffu));
@@ -81,6 +84,28 @@ protected:
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, timeMs);
+    }
+
+    /// The panel's picture, also saved under name for looking at.
+    juce::Image Snapshot(const std::string& name)
+    {
+        // The pointer of an earlier test may rest over a slider: hover looks differ.
+        SendMouse({kPanelWidth - 2.0f, kPanelHeight - 2.0f}, juce::ModifierKeys(),
+                  juce::Time::currentTimeMillis());
+        mWindow.repaint();
+        DeclarativeUI::Testing::PumpMessages(100);
+        const juce::Image picture = mPanel->createComponentSnapshot(mPanel->getLocalBounds(), false, 1.0f);
+        juce::FileOutputStream out(juce::File((std::filesystem::current_path() / name).string()));
+        out.setPosition(0);
+        out.truncate();
+        EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+        return picture;
+    }
+
+    /// The panel point of a knob at a value and a distance from its centre.
+    static juce::Point<int> KnobPoint(const SoftKnob& knob, float value, float radius)
+    {
+        return (knob.PointAt(knob.AngleOf(value), radius) + knob.getPosition().toFloat()).roundToInt();
     }
 
     juce::Component mWindow;
@@ -323,6 +348,156 @@ TEST_F(SliderWindowTest, AKnobCentreCastsItsShadowDownAndRight)
     EXPECT_GT(picture.getPixelAt(juce::roundToInt(centre.x - away), juce::roundToInt(centre.y - away))
                   .getBrightness(),
               0.7f);
+}
+
+TEST_F(SliderWindowTest, KnobSpansTakeTheirGradientAlongTheArcAndGlow)
+{
+    // An angular and a linear gradient, each laid along a full span: red at
+    // the span's start, blue at its end, whatever the kind.
+    const char* gradients[] = {
+        R"(<softknob param="Knob2" ring-gradient-color="0,ffff0000;1,ff0000ff" ring-gradient-type="angular"/>)",
+        R"(<softknob param="Knob2" ring-gradient-color="0,ffff0000;1,ff0000ff"/>)"};
+    std::vector<SoftKnob*> knobs;
+    for (int index = 0; index < 2; ++index)
+    {
+        knobs.push_back(&dynamic_cast<SoftKnob&>(Add(gradients[index], {20 + 110 * index, 10, 90, 90})));
+        knobs.back()->GetOverlay().SetUseGradient(true);
+    }
+    // A glowing span on a smaller knob, so that the glow stays inside the
+    // component; the glow is the look-and-feel's.
+    BaseLookAndFeel look("glow");
+    mPanel->setLookAndFeel(&look);
+    auto& glowing = dynamic_cast<SoftKnob&>(
+        Add(R"(<softknob param="Knob1" radius="0.8" span-glow="10"/>)", {240, 10, 90, 90}));
+    const juce::Image picture = Snapshot("sliders-knob-gradients-glow.png");
+    for (SoftKnob* knob : knobs)
+    {
+        const float middle = 0.8f * knob->GetKnobRadius();
+        const juce::Colour start =
+            picture.getPixelAt(KnobPoint(*knob, 0.03f, middle).x, KnobPoint(*knob, 0.03f, middle).y);
+        const juce::Colour end =
+            picture.getPixelAt(KnobPoint(*knob, 0.97f, middle).x, KnobPoint(*knob, 0.97f, middle).y);
+        EXPECT_GT(start.getRed(), start.getBlue() + 100) << knob->getX();
+        EXPECT_GT(end.getBlue(), end.getRed() + 100) << knob->getX();
+    }
+    // Just outside the ring the glow lights the panel beside the span, not beyond the value.
+    const float outside = glowing.GetKnobRadius() + 2.0f;
+    const juce::Point<int> lit = KnobPoint(glowing, 0.2f, outside);
+    const juce::Point<int> dark = KnobPoint(glowing, 0.8f, outside);
+    EXPECT_GT(picture.getPixelAt(lit.x, lit.y).getBlue(), picture.getPixelAt(dark.x, dark.y).getBlue() + 20);
+    EXPECT_EQ(picture.getPixelAt(dark.x, dark.y), juce::Colour(0xff202428u)) << "no glow beyond the value";
+    mPanel->setLookAndFeel(nullptr);
+}
+
+TEST_F(SliderWindowTest, TheThreeDOutlineFadesAtAQuarterAndTheGlyphReplacesTheLine)
+{
+    const Testing::ScopedFontResources fonts;
+    auto& outlined = dynamic_cast<SoftKnob&>(
+        Add(R"(<softknob param="Knob0" ring-thickness="0.25" ring-outline-thickness="0.12" ring-outline-3D="1"
+                ring-outline-color="ffffffff"/>)",
+            {20, 10, 90, 90}));
+    auto& glyph = dynamic_cast<SoftKnob&>(
+        Add(R"(<softknob param="Knob1" center-color="ff606870" center-value-color="ffffffff"
+                center-value-display-as-icon="1" center-value-icon-text="&#xE900;" center-value-icon-color="ff00ff00"
+                center-value-icon-size="16" center-value-icon-position="0.6"/>)",
+            {130, 10, 90, 90}));
+    const juce::Image picture = Snapshot("sliders-knob-3d-outline-glyph.png");
+    // The outline shows inside the track: full at the range's ends and middle, gone at a quarter.
+    const float band = (1.0f - 0.25f - 0.06f) * outlined.GetKnobRadius();
+    auto brightness = [&](float value)
+    {
+        const juce::Point<int> at = KnobPoint(outlined, value, band);
+        return picture.getPixelAt(at.x, at.y).getBrightness();
+    };
+    EXPECT_GT(brightness(0.02f), 0.7f);
+    EXPECT_LT(brightness(0.25f), 0.3f);
+    EXPECT_GT(brightness(0.5f), 0.7f);
+    EXPECT_LT(brightness(0.75f), 0.3f);
+
+    // The glyph in its own colour, and no value line in the value colour.
+    int green = 0;
+    int white = 0;
+    for (int y = glyph.getY(); y < glyph.getBottom(); ++y)
+        for (int x = glyph.getX(); x < glyph.getRight(); ++x)
+        {
+            const juce::Colour pixel = picture.getPixelAt(x, y);
+            green += pixel.getGreen() > 200 && pixel.getRed() < 80 ? 1 : 0;
+            white += pixel.getRed() > 240 && pixel.getGreen() > 240 && pixel.getBlue() > 240 ? 1 : 0;
+        }
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(white, 0);
+    const juce::Point<int> star =
+        KnobPoint(glyph, 0.35f, 0.6f * 1.05f * glyph.GetCurrentCenterSize() * glyph.GetKnobRadius());
+    EXPECT_GT(picture.getPixelAt(star.x, star.y).getGreen(), 200)
+        << "the glyph sits on the value's direction";
+}
+
+/// An assignment manager for the learn looks: MIDI learn on, nothing assigned.
+class LearningManager : public IMidiAssignmentManager
+{
+public:
+    bool IsChannelPressure(int32_t) const override { return false; }
+    bool IsPitchBend(int32_t) const override { return false; }
+    bool CheckAssignmentLimits(int32_t, int32_t) const override { return true; }
+    bool IsMidiLearnActive() const override { return true; }
+    void SetMidiLearnActive(bool) override {}
+    int32_t GetMidiLearnParamId() const override { return -1; }
+    void SetMidiLearnParamId(int32_t, bool) override {}
+    int32_t GetMidiLearnActiveParamId() const override { return -1; }
+    int32_t GetAssignmentNotificationParamId() const override { return -1; }
+    std::string GetParamName(int32_t) const override { return {}; }
+};
+
+TEST_F(SliderWindowTest, WhileLearningSlidersAreTintedInTheirShapesAndDragsChangeNothing)
+{
+    LearningManager manager;
+    FakeParam& level = mModel.Get(kLevel);
+    level.midiAssignable = true;
+    level.value = 0.2f;
+    FakeParam& cutoff = mModel.Get(kCutoff);
+    cutoff.midiAssignable = true;
+    auto& knob = dynamic_cast<SoftKnob&>(
+        Add(R"(<softknob param="Level" unbounded-drag="0"/>)", {20, 20, 80, 80}, &manager));
+    ISlider& bar =
+        Add(R"(<softbar param="Cutoff" horizontal="1" margin-height="6"/>)", {140, 40, 180, 30}, &manager);
+    const juce::Image before = Snapshot("sliders-learn-off.png");
+    EXPECT_FALSE(knob.IsInAssignmentState(-1));
+
+    knob.GetMidiAssignable(kLevel).SetLearnActive(true);
+    bar.GetMidiAssignable(kCutoff).SetLearnActive(true);
+    EXPECT_TRUE(knob.IsInAssignmentState(-1));
+    const juce::Image learning = Snapshot("sliders-learn-on.png");
+    const juce::Colour tint(MidiAssignable::kUnassignedColour);
+    auto expectTinted = [&](juce::Point<int> at)
+    {
+        const juce::Colour expected = before.getPixelAt(at.x, at.y).overlaidWith(tint);
+        const juce::Colour seen = learning.getPixelAt(at.x, at.y);
+        EXPECT_NEAR(seen.getRed(), expected.getRed(), 3) << at.toString();
+        EXPECT_NEAR(seen.getGreen(), expected.getGreen(), 3) << at.toString();
+        EXPECT_NEAR(seen.getBlue(), expected.getBlue(), 3) << at.toString();
+    };
+    expectTinted(KnobPoint(knob, 0.7f, 0.8f * knob.GetKnobRadius()));
+    expectTinted({230, 55});
+    // Once only, and only the ring: the knob's corner and the bar's margin keep the panel.
+    EXPECT_EQ(learning.getPixelAt(22, 22), before.getPixelAt(22, 22));
+    EXPECT_EQ(learning.getPixelAt(230, 42), before.getPixelAt(230, 42));
+
+    const juce::ModifierKeys none;
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    std::int64_t time = 1000;
+    SendMouse({60.0f, 60.0f}, none, time += 10);
+    SendMouse({60.0f, 60.0f}, left, time += 10);
+    for (int step = 1; step <= 4; ++step)
+        SendMouse({60.0f, 60.0f - 10.0f * static_cast<float>(step)}, left, time += 10);
+    SendMouse({60.0f, 20.0f}, none, time += 10);
+    EXPECT_FLOAT_EQ(level.value, 0.2f) << "a drag while learning leaves the value alone";
+    EXPECT_TRUE(level.writes.empty());
+
+    knob.GetMidiAssignable(kLevel).SetLearnActive(false);
+    SendMouse({60.0f, 60.0f}, left, time += 10);
+    SendMouse({60.0f, 40.0f}, left, time += 10);
+    SendMouse({60.0f, 40.0f}, none, time += 10);
+    EXPECT_GT(level.value, 0.2f) << "after learning the drag edits again";
 }
 
 } // namespace

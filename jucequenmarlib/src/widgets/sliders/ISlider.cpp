@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "DeclarativeUI/MidiLearnOverlay.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
 #include "error/CException.h"
@@ -196,11 +197,31 @@ const MappingTools::RangedPotardMapping& ISlider::GetMappingInUse(int paramId) c
     return own != nullptr ? *own : mMapping;
 }
 
-bool ISlider::IsInAssignmentState(int /*paramId*/)
+bool ISlider::IsInAssignmentState(int paramId)
 {
-    // The MIDI-learn handle keeps no learn mode of its own yet: nothing is
-    // ever being assigned, so presses always edit the value.
-    return false;
+    if (GetEntryCount() == 0 || !HasControllers())
+        return false;
+    if (paramId == -1)
+        paramId = GetParameterController(-1).GetParamId();
+    return GetMidiAssignable(paramId).IsInAssignmentState();
+}
+
+bool ISlider::PaintLearnOverlay(juce::Graphics& g, int paramId)
+{
+    if (GetEntryCount() == 0 || !HasControllers() || IsDisabledForMouse())
+        return false;
+    if (paramId == -1)
+        paramId = GetParameterController(-1).GetParamId();
+    return DeclarativeUI::PaintMidiLearnOverlay(GetMidiAssignable(paramId), g, getWidth(), getHeight());
+}
+
+juce::Colour ISlider::GetLearnOverlayColour(int paramId)
+{
+    if (GetEntryCount() == 0 || !HasControllers())
+        return juce::Colour(kUnsetColour);
+    if (paramId == -1)
+        paramId = GetParameterController(-1).GetParamId();
+    return juce::Colour(GetMidiAssignable(paramId).GetOverlayColour());
 }
 
 float ISlider::SetNormalizedValue(float displayed, int paramId,

@@ -167,8 +167,18 @@ public:
     int GetMainParamId() const;
     /// The mapping that values of the parameter go through.
     const MappingTools::RangedPotardMapping& GetMappingInUse(int paramId) const;
-    /// A MIDI, macro or modulation assignment is being made on the parameter.
+    /// A MIDI, macro or modulation assignment is being made on the parameter
+    /// (-1: the current one).
     bool IsInAssignmentState(int paramId);
+    /// The MIDI-learn tint of the parameter (-1: the current one); unset when
+    /// no assignment is shown.
+    juce::Colour GetLearnOverlayColour(int paramId);
+    /// While the slider reacts and an assignment is shown on the parameter:
+    /// draws the selection outline, sets the tint on g and answers true for
+    /// the view to fill its shape; else false with g untouched.
+    bool PaintLearnOverlay(juce::Graphics& g, int paramId);
+    /// The views draw the assignment look in their own shapes.
+    bool PaintsOwnLearnOverlay() const override { return true; }
 
     // ---- Drag -------------------------------------------------------------------------
     void StartDrag(const juce::MouseEvent& event, int paramId, float displayed);

@@ -10,6 +10,7 @@
 #include "DeclarativeUI/AttributeTable.h"
 #include "DeclarativeUI/AttributesHolder.h"
 #include "error/CException.h"
+#include "graphics/Gradient.h"
 #include "graphics/ShadowSettings.h"
 #include "math/ArithmeticExpression.h"
 
@@ -143,6 +144,114 @@ void AddShadowGroupAttributes(AttributeTable& table, const std::string& prefix, 
                       ShadowSettings& shadow = write(h);
                       shadow.mOffsetX = x;
                       shadow.mOffsetY = y;
+                  }));
+}
+
+/// Adds a read-only text row "x,y,w,h" (each number as std::to_string
+/// writes it) of a rectangle that the owner computes with a member function.
+template <class Owner, class Value>
+void AddRectangleAttribute(AttributeTable& table, std::string_view name,
+                           juce::Rectangle<Value> (Owner::*read)() const)
+{
+    table.Add(name, AttributeDesc(
+                        std::string("0,0,0,0"),
+                        [read](const AttributesHolder& holder)
+                        {
+                            const juce::Rectangle<Value> box = (dynamic_cast<const Owner&>(holder).*read)();
+                            return AttributeValue(
+                                std::to_string(box.getX()) + "," + std::to_string(box.getY()) + "," +
+                                std::to_string(box.getWidth()) + "," + std::to_string(box.getHeight()));
+                        },
+                        [](AttributesHolder&, const AttributeValue&) {}, {}, AttributeDesc::kReadOnly));
+}
+
+/// Adds a written-only text row "x,y" of an integer point: each part is an
+/// expression (no constants) truncated toward zero; an empty text stores
+/// (0, 0), a missing second part is an error of the expression reader. A
+/// change repaints the component.
+template <class Owner>
+void AddPointAttribute(AttributeTable& table, std::string_view name, juce::Point<int> Owner::*member)
+{
+    table.Add(name, AttributeDesc(
+                        std::string(), [](const AttributesHolder&) { return AttributeValue(std::string()); },
+                        [member](AttributesHolder& holder, const AttributeValue& value)
+                        {
+                            const std::string text = value.AsString();
+                            juce::Point<int> point;
+                            if (!text.empty())
+                            {
+                                const std::size_t comma = text.find(',');
+                                const std::string first = text.substr(0, comma);
+                                const std::string second =
+                                    comma == std::string::npos ? std::string() : text.substr(comma + 1);
+                                const ExpressionHashConstants none;
+                                point = {static_cast<int>(ArithmeticExpression::Evaluate(first, none)),
+                                         static_cast<int>(ArithmeticExpression::Evaluate(second, none))};
+                            }
+                            Owner& owner = dynamic_cast<Owner&>(holder);
+                            if (owner.*member == point)
+                                return;
+                            owner.*member = point;
+                            if (auto* component = dynamic_cast<juce::Component*>(&holder))
+                                component->repaint();
+                        }));
+}
+
+/// Adds the rows of one gradient of a view, named prefix + "gradient-size",
+/// "gradient-type", "mirror-gradient", "gradient-color" (stops as in the
+/// XML, colours without constants) and "gradient-direction", bound to a
+/// Gradient member. Every write repaints the component.
+template <class Owner>
+void AddGradientGroupAttributes(AttributeTable& table, const std::string& prefix, Gradient Owner::*member)
+{
+    auto read = [member](const AttributesHolder& holder) -> const Gradient&
+    { return dynamic_cast<const Owner&>(holder).*member; };
+    auto write = [member](AttributesHolder& holder) -> Gradient&
+    {
+        if (auto* component = dynamic_cast<juce::Component*>(&holder))
+            component->repaint();
+        return dynamic_cast<Owner&>(holder).*member;
+    };
+    table.Add(prefix + "gradient-size", AttributeDesc(
+                                            1.0,
+                                            [read](const AttributesHolder& h)
+                                            { return AttributeValue(static_cast<double>(read(h).mSize)); },
+                                            [write](AttributesHolder& h, const AttributeValue& v)
+                                            { write(h).mSize = v.ToFloatChecked(); }));
+    table.Add(prefix + "gradient-type",
+              AttributeDesc(
+                  std::int64_t(Gradient::kLinear),
+                  [read](const AttributesHolder& h)
+                  { return AttributeValue(static_cast<std::int64_t>(read(h).mType)); },
+                  [write](AttributesHolder& h, const AttributeValue& v)
+                  { write(h).mType = v.ToIntChecked(); }));
+    table.Add(prefix + "mirror-gradient",
+              AttributeDesc(
+                  false, [read](const AttributesHolder& h) { return AttributeValue(read(h).mMirror); },
+                  [write](AttributesHolder& h, const AttributeValue& v) { write(h).mMirror = v.AsBool(); }));
+    table.Add(prefix + "gradient-color",
+              AttributeDesc(
+                  std::string(),
+                  [read](const AttributesHolder& h)
+                  { return AttributeValue(Gradient::FormatColourStops(read(h).mStops)); },
+                  [write](AttributesHolder& h, const AttributeValue& v)
+                  {
+                      auto stops = Gradient::ParseColourStops(v.AsString(), nullptr);
+                      write(h).mStops = std::move(stops);
+                  }));
+    table.Add(prefix + "gradient-direction",
+              AttributeDesc(
+                  std::string("down"),
+                  [read](const AttributesHolder& h)
+                  { return AttributeValue(Gradient::FormatDirection(read(h))); },
+                  [write](AttributesHolder& h, const AttributeValue& v)
+                  {
+                      const Gradient::Axis axis = Gradient::ParseDirection(v.AsString(), std::string());
+                      Gradient& gradient = write(h);
+                      gradient.mX0 = axis[0];
+                      gradient.mY0 = axis[1];
+                      gradient.mX1 = axis[2];
+                      gradient.mY1 = axis[3];
                   }));
 }
 

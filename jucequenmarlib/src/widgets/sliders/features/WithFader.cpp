@@ -356,6 +356,9 @@ void WithFader::PaintImage(juce::Graphics& g, juce::Rectangle<float> handle, con
     const juce::Rectangle<int> area = handle.getSmallestIntegerContainer();
     g.setColour(juce::Colours::white);
     g.drawImage(image, area.toFloat(), juce::RectanglePlacement::stretchToFit, false);
+    // While an assignment is shown the handle's shape takes the tint.
+    if (slider.PaintLearnOverlay(g, slider.GetMainParamId()))
+        g.drawImage(image, area.toFloat(), juce::RectanglePlacement::stretchToFit, true);
     if (overlay && slider.IsDisabled() && slider.mDisableColour.getARGB() != kUnset)
     {
         g.setColour(slider.mDisableColour);
@@ -412,7 +415,7 @@ void WithFader::PaintShape(juce::Graphics& g, juce::Rectangle<float> handle, juc
             look->DrawGlow(g, path, ratio * glowSize, fill);
     if (!g.getClipBounds().isEmpty() && !path.isEmpty())
     {
-        g.setColour(fill);
+        g.setColour(fill.overlaidWith(slider.GetLearnOverlayColour(slider.GetMainParamId())));
         g.fillPath(path);
     }
     if (thickness > 0.0f)

@@ -175,10 +175,11 @@ void ImageSlider::SetMainParam(int index)
     UpdateFrame(false);
 }
 
-juce::Colour ImageSlider::OverlayColour() const
+juce::Colour ImageSlider::OverlayColour()
 {
-    // The MIDI-learn handle keeps no learn look of its own: no tint.
-    return juce::Colour(kUnsetColour);
+    if (IsDisabled() && !GetReactToMouseWhenDisabled())
+        return juce::Colour(kUnsetColour);
+    return GetLearnOverlayColour(GetMainParamId());
 }
 
 void ImageSlider::DrawImageLayers(juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area,

@@ -66,7 +66,7 @@ protected:
     /// and disabled colours in turn.
     void DrawImageLayers(juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area,
                          juce::Colour overlay);
-    juce::Colour OverlayColour() const;
+    juce::Colour OverlayColour();
     juce::Rectangle<int> MarkerBounds() const;
     void UpdateFrame(bool repaintAlways);
 };

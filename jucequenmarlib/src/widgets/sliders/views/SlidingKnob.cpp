@@ -64,6 +64,9 @@ void SlidingKnob::PaintBackground(juce::Graphics& g)
     PaintRingArc(g, 0.0f, 1.0f, {GetBackground().GetColour(), 1.0f, t, true, 1.0f, true});
     const auto [start, extent] = GetThumb(v);
     PaintRingArc(g, start, extent, {GetOverlay().GetColour(), 1.0f, t, true, 1.0f, false});
+    const juce::Colour learn = GetOverlayColourO();
+    if (learn.getAlpha() != 0)
+        PaintRingArc(g, 0.0f, 1.0f, {learn, 1.0f, t, true, 1.0f, true});
 }
 
 const AttributeTable& SlidingKnob::GetSlidingKnobTable()

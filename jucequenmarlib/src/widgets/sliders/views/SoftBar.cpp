@@ -459,6 +459,8 @@ void SoftBar::PaintBackground(juce::Graphics& g)
             g.drawRoundedRectangle(track.reduced(thickness * 0.5f), CornerSize(), thickness);
         }
     }
+    if (PaintLearnOverlay(g, GetMainParamId()))
+        g.fillRect(track);
     if (!isEnabled() && mDisableColour.getAlpha() != 0)
     {
         g.setColour(mDisableColour);

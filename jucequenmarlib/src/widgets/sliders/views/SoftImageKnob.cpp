@@ -153,8 +153,7 @@ juce::Rectangle<float> SoftImageKnob::GetCenterImageTarget() const
 
 void SoftImageKnob::PaintCenter(juce::Graphics& g, bool hovered, bool /*enabled*/)
 {
-    // The MIDI-learn handle keeps no learn look of its own: no tint.
-    const juce::Colour overlay(kUnsetColour);
+    const juce::Colour overlay = GetOverlayColourO();
     const juce::Image image = GetImage(hovered ? kCenterHoverImage : kCenterImage);
     if (image.isValid())
     {

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 #include "DeclarativeUI/SShared.h"
 #include "Utils/XMLUtils.h"
@@ -280,7 +281,9 @@ void SoftKnob::mouseMove(const juce::MouseEvent& event)
 void SoftKnob::mouseEnter(const juce::MouseEvent& event)
 {
     ISlider::mouseEnter(event);
-    if (mHasCenter && !(mCenterHoverColor == mCenterColor && !IsSet(mRingHoverColor)))
+    const bool sameLook = mCenterHoverColor == mCenterColor && mCenterHoverShadow == mCenterShadow &&
+                          mShadowHoverColor == mShadowColor && !IsSet(mRingHoverColor);
+    if (mHasCenter && !sameLook)
         repaint();
 }
 
@@ -312,6 +315,20 @@ bool SoftKnob::CreateSlot(const std::string& name)
         return colourSlot(&SoftKnob::mCenterTextColor);
     if (name == "SetRingHoverColor")
         return colourSlot(&SoftKnob::mRingHoverColor);
+    auto outerOutlineSlot = [this, &name](juce::Colour CenterOutline::*field)
+    {
+        AddTextSlot(name,
+                    [this, field](const std::string& text)
+                    {
+                        mCenterOuterOutline.*field = ColourFromHexString(text);
+                        repaint();
+                    });
+        return true;
+    };
+    if (name == "SetCenterOuterOutlineColor")
+        return outerOutlineSlot(&CenterOutline::mColor);
+    if (name == "SetCenterOuterOutlineHoverColor")
+        return outerOutlineSlot(&CenterOutline::mHoverColor);
     if (name == "SetCenterValueColor")
     {
         AddTextSlot(name,
@@ -357,11 +374,14 @@ void SoftKnob::SetViewAttributes(const Node& element, const DeclarativeUI::SShar
     mRadius = read.Float("radius", mRadius);
     mHoverRadius = read.Float("hover-radius", mRadius);
     mRingThickness = read.Float("ring-thickness", mRingThickness);
+    Gradient::FromXML(mRingGradient, &element, read.style, shared, GetTitle(), "ring-");
+    mRingGradientFit = read.Bool("ring-gradient-fit", mRingGradientFit);
     mRingRoundedCorners = read.Bool("ring-rounded-corners", false);
     mRingDiscrete = read.Bool("ring-discrete", false);
     mRingDiscreteNbValues = read.Int("ring-discrete-nb-values", mRingDiscreteNbValues);
     mRingDiscreteValuesRadius = read.Float("ring-discrete-values-radius", mRingDiscreteValuesRadius);
     mRingOutlineThickness = read.Float("ring-outline-thickness", mRingOutlineThickness);
+    mRingOutline3D = read.Bool("ring-outline-3D", false);
     read.Colour("ring-outline-color", mRingOutlineColor);
     read.Colour("ring-hover-color", mRingHoverColor);
     mHoverRingThickness = read.Float("hover-ring-thickness", mRingThickness);
@@ -371,6 +391,8 @@ void SoftKnob::SetViewAttributes(const Node& element, const DeclarativeUI::SShar
     if (mBipolar && mReverseRingDrawing)
         QUENMAR_THROW(tag + ": bipolar and reverse-ring-drawing can't be used at the same time.");
     mShowSpanOutline = read.Bool("show-span-outline", false);
+    mSpanGlow = read.Float("span-glow", 0.0f);
+    mSpanHoverGlow = read.Float("span-hover-glow", mSpanGlow);
     mValueMarkerWidth = read.Float("value-marker-width", mValueMarkerWidth);
     mValueMarkerRounded = read.Bool("value-marker-rounded", mValueMarkerRounded);
     mBackgroundValueSpanMin = read.Float("background-value-span-min", mBackgroundValueSpanMin);
@@ -382,7 +404,12 @@ void SoftKnob::SetViewAttributes(const Node& element, const DeclarativeUI::SShar
     if (mBackgroundValueSpanMin >= mBackgroundValueSpanMax)
         QUENMAR_THROW(tag + ": value of background-value-span-min should be strictly less than value of "
                             "background-value-span-max");
+    if (mRingOutline3D && (mBackgroundValueSpanMin != 0.0f || mBackgroundValueSpanMax != 1.0f))
+        QUENMAR_THROW(tag + ": background-value-span-min and background-value-span-max can't be used with "
+                            "ring-outline-3D");
     read.Colour("center-color", mCenterColor);
+    mCenterGradientOn = read.Bool("center-gradient", false);
+    Gradient::FromXML(mCenterGradient, &element, read.style, shared, GetTitle(), "center-");
     read.Colour("center-hover-color", mCenterHoverColor);
     if (!IsSet(mCenterHoverColor))
         mCenterHoverColor = mCenterColor;
@@ -404,6 +431,14 @@ void SoftKnob::SetViewAttributes(const Node& element, const DeclarativeUI::SShar
     if (mCenterTextDisplay)
         mCenterTextFont = AFont::GetInstance().GetFont(read.Text("center-text-font", kDefaultFont));
     mCenterText = read.Text("center-text", std::string());
+    mCenterValueDisplayAsIcon = read.Bool("center-value-display-as-icon", false);
+    read.Colour("center-value-icon-color", mCenterValueIconColor);
+    // Only a knob that shows the glyph needs the icon font loaded.
+    if (mCenterValueDisplayAsIcon)
+        mIconFont = AFont::GetInstance().GetFont(kDefaultFont);
+    mCenterValueIconText = read.Text("center-value-icon-text", std::string());
+    mCenterValueIconSize = read.Float("center-value-icon-size", mCenterValueIconSize);
+    mCenterValueIconPosition = read.Float("center-value-icon-position", mCenterValueIconPosition);
     mHitTestRadius = read.Float("hittest-radius", mHitTestRadius);
     mRoundedCenterValue = read.Bool("rounded-center-value", mRoundedCenterValue);
     mCenterSize = read.Float("center-size", 0.0f);
@@ -473,7 +508,88 @@ void SoftKnob::SetViewAttributes(const Node& element, const DeclarativeUI::SShar
     }
     mRingInnerShadowPosition = ParseRingShadowPosition(read.Text("ring-inner-shadow-position", "all"), tag);
     mRingDropShadowPosition = ParseRingShadowPosition(read.Text("ring-drop-shadow-position", "all"), tag);
+    ShadowSettings::ReadAttributes(mRingInnerShadow, &element, read.style, shared, "ring-inner-");
+    ShadowSettings::ReadAttributes(mRingDropShadow, &element, read.style, shared, "ring-drop-");
+    ShadowSettings::ReadAttributes(mCenterValueDropShadow, &element, read.style, shared,
+                                   "center-value-drop-");
 }
+
+namespace
+{
+
+/// A row bound to one field of one of the knob's centre outlines.
+template <class Value>
+void AddOutlineRow(AttributeTable& table, const std::string& name, SoftKnob::CenterOutline SoftKnob::*outline,
+                   Value SoftKnob::CenterOutline::*field, Value defaultValue)
+{
+    auto getter = [outline, field](const AttributesHolder& holder) -> AttributeValue
+    {
+        const Value& value = dynamic_cast<const SoftKnob&>(holder).*outline.*field;
+        if constexpr (std::is_same_v<Value, float>)
+            return AttributeValue(static_cast<double>(value));
+        else
+            return AttributeValue(value);
+    };
+    auto setter = [outline, field](AttributesHolder& holder, const AttributeValue& value)
+    {
+        Value converted{};
+        if constexpr (std::is_same_v<Value, float>)
+            converted = value.ToFloatChecked();
+        else if constexpr (std::is_same_v<Value, bool>)
+            converted = value.AsBool();
+        else
+            converted = value.AsColour();
+        SoftKnob& knob = dynamic_cast<SoftKnob&>(holder);
+        if (knob.*outline.*field == converted)
+            return;
+        knob.*outline.*field = converted;
+        knob.repaint();
+    };
+    AttributeValue initial;
+    if constexpr (std::is_same_v<Value, float>)
+        initial = AttributeValue(static_cast<double>(defaultValue));
+    else
+        initial = AttributeValue(defaultValue);
+    table.Add(name, AttributeDesc(initial, getter, setter));
+}
+
+/// The rows of one centre outline, in the order the first outline lists them.
+void AddFirstOutlineRows(AttributeTable& table)
+{
+    using O = SoftKnob::CenterOutline;
+    const juce::Colour unset(DeclarativeUI::SmartComponent::kUnsetColour);
+    SoftKnob::CenterOutline SoftKnob::*outline = &SoftKnob::mCenterOutline;
+    AddOutlineRow(table, "center-outline", outline, &O::mWidth, 0.0f);
+    AddOutlineRow(table, "center-outline-contrast", outline, &O::mContrast, 0.1f);
+    AddOutlineRow(table, "center-outline-gradient", outline, &O::mGradient, true);
+    AddOutlineRow(table, "center-outline-gradient-follow-value", outline, &O::mGradientFollowValue, false);
+    AddOutlineRow(table, "center-outline-gradient-size", outline, &O::mGradientSize, 1.0f);
+    AddOutlineRow(table, "center-outline-gradient-angle", outline, &O::mGradientAngle, 0.0f);
+    AddOutlineRow(table, "center-outline-gradient-start-color", outline, &O::mGradientStartColor, unset);
+    AddOutlineRow(table, "center-outline-gradient-end-color", outline, &O::mGradientEndColor, unset);
+    AddOutlineRow(table, "center-outline-color", outline, &O::mColor, unset);
+    AddOutlineRow(table, "center-outline-hover-color", outline, &O::mHoverColor, unset);
+}
+
+/// The rows of the outer or extra outline, in their own order.
+void AddFurtherOutlineRows(AttributeTable& table, const std::string& prefix,
+                           SoftKnob::CenterOutline SoftKnob::*outline)
+{
+    using O = SoftKnob::CenterOutline;
+    const juce::Colour unset(DeclarativeUI::SmartComponent::kUnsetColour);
+    AddOutlineRow(table, prefix, outline, &O::mWidth, 0.0f);
+    AddOutlineRow(table, prefix + "-color", outline, &O::mColor, unset);
+    AddOutlineRow(table, prefix + "-hover-color", outline, &O::mHoverColor, unset);
+    AddOutlineRow(table, prefix + "-contrast", outline, &O::mContrast, 0.1f);
+    AddOutlineRow(table, prefix + "-gradient", outline, &O::mGradient, false);
+    AddOutlineRow(table, prefix + "-gradient-follow-value", outline, &O::mGradientFollowValue, false);
+    AddOutlineRow(table, prefix + "-gradient-size", outline, &O::mGradientSize, 1.0f);
+    AddOutlineRow(table, prefix + "-gradient-angle", outline, &O::mGradientAngle, 0.0f);
+    AddOutlineRow(table, prefix + "-gradient-start-color", outline, &O::mGradientStartColor, unset);
+    AddOutlineRow(table, prefix + "-gradient-end-color", outline, &O::mGradientEndColor, unset);
+}
+
+} // namespace
 
 const AttributeTable& SoftKnob::GetKnobTable()
 {
@@ -481,6 +597,25 @@ const AttributeTable& SoftKnob::GetKnobTable()
     {
         AttributeTable built(kViewKey, ISlider::GetSliderTable());
         using K = SoftKnob;
+        const juce::Colour unset(kUnsetColour);
+        // The three colours that decide whether the knob has a centre.
+        auto addCentreColour = [&built, unset](const char* name, juce::Colour K::*member)
+        {
+            built.Add(name, AttributeDesc(
+                                unset,
+                                [member](const AttributesHolder& h)
+                                { return AttributeValue(dynamic_cast<const K&>(h).*member); },
+                                [member](AttributesHolder& h, const AttributeValue& v)
+                                {
+                                    K& knob = dynamic_cast<K&>(h);
+                                    knob.*member = v.AsColour();
+                                    knob.UpdateHasCenter();
+                                }));
+        };
+        auto parseCentre = [](const std::string& text, const std::string& owner)
+        { return ParseCenterPosition(text, owner, "center-position"); };
+        auto parseRingShadow = [](const std::string& text, const std::string& owner)
+        { return ParseRingShadowPosition(text, owner); };
         AddMemberAttribute(built, "angle", &K::mAngle, kDefaultAngle);
         AddMemberAttribute(built, "radius", &K::mRadius, 1.0f);
         AddMemberAttribute(built, "ring-thickness", &K::mRingThickness, kDefaultRingThickness);
@@ -489,29 +624,63 @@ const AttributeTable& SoftKnob::GetKnobTable()
         AddMemberAttribute(built, "ring-discrete-nb-values", &K::mRingDiscreteNbValues, 0);
         AddMemberAttribute(built, "ring-discrete-values-radius", &K::mRingDiscreteValuesRadius, 10.0f);
         AddMemberAttribute(built, "ring-outline-thickness", &K::mRingOutlineThickness, 0.0f);
+        AddMemberAttribute(built, "ring-outline-3D", &K::mRingOutline3D, false);
         AddMemberAttribute(built, "ring-outline-color", &K::mRingOutlineColor, juce::Colour(0xff808080u));
         AddMemberAttribute(built, "inner-ring-thickness", &K::mInnerRingThickness, 0.133f);
         AddMemberAttribute(built, "show-span-outline", &K::mShowSpanOutline, false);
+        AddMemberAttribute(built, "span-glow", &K::mSpanGlow, 0.0f);
+        AddMemberAttribute(built, "span-hover-glow", &K::mSpanHoverGlow, 0.0f);
         AddMemberAttribute(built, "value-marker-width", &K::mValueMarkerWidth, 0.03f);
         AddMemberAttribute(built, "value-marker-rounded", &K::mValueMarkerRounded, false);
         AddMemberAttribute(built, "bipolar", &K::mBipolar, false);
         AddMemberAttribute(built, "center-size", &K::mCenterSize, 0.0f);
-        AddMemberAttribute(built, "center-color", &K::mCenterColor, juce::Colour(kUnsetColour));
-        AddMemberAttribute(built, "center-hover-color", &K::mCenterHoverColor, juce::Colour(kUnsetColour));
-        AddMemberAttribute(built, "center-value-color", &K::mCenterValueColor, juce::Colour(kUnsetColour));
+        addCentreColour("center-color", &K::mCenterColor);
+        addCentreColour("center-hover-color", &K::mCenterHoverColor);
+        addCentreColour("center-value-color", &K::mCenterValueColor);
+        AddMemberAttribute(built, "center-value-min-color", &K::mCenterValueMinColor, unset);
+        AddMemberAttribute(built, "center-gradient", &K::mCenterGradientOn, false);
+        AddMemberAttribute(built, "center-value-max-color", &K::mCenterValueMaxColor, unset);
         AddMemberAttribute(built, "center-value-thickness", &K::mCenterValueThickness, 0.2f);
         AddMemberAttribute(built, "center-value-width", &K::mCenterValueWidth, 0.6f);
         AddMemberAttribute(built, "center-value-start", &K::mCenterValueStart, 0.0f);
+        AddMemberAttribute(built, "center-value-display-as-icon", &K::mCenterValueDisplayAsIcon, false);
+        AddMemberAttribute(built, "center-value-icon-text", &K::mCenterValueIconText, std::string());
+        AddMemberAttribute(built, "center-value-icon-color", &K::mCenterValueIconColor, unset);
+        AddMemberAttribute(built, "center-value-icon-position", &K::mCenterValueIconPosition, 1.0f);
         AddMemberAttribute(built, "center-text-display", &K::mCenterTextDisplay, false);
         AddMemberAttribute(built, "center-text-display-value", &K::mCenterTextDisplayValue, false);
+        AddMemberAttribute(built, "center-text-value-unit-display", &K::mCenterTextValueUnitDisplay, false);
+        AddMemberAttribute(built, "center-text-value-display-mapping", &K::mCenterTextValueDisplayMapping,
+                           true);
+        AddMemberAttribute(built, "center-text-auto-rotate", &K::mCenterTextAutoRotate, false);
         AddMemberAttribute(built, "center-text", &K::mCenterText, std::string());
         AddMemberAttribute(built, "center-text-size", &K::mCenterTextSize, 20.0f);
         AddMemberAttribute(built, "center-text-color", &K::mCenterTextColor, juce::Colour(0xffffffffu));
         AddMemberAttribute(built, "rounded-center-value", &K::mRoundedCenterValue, false);
-        AddMemberAttribute(built, "border-hover-color", &K::mBorderHoverColor, juce::Colour(kUnsetColour));
+        AddMemberAttribute(built, "center-shadow", &K::mCenterShadow, false);
+        AddMemberAttribute(built, "center-hover-shadow", &K::mCenterHoverShadow, false);
+        AddMemberAttribute<K, int>(built, "center-shadow-position", &K::mCenterShadowPosition,
+                                   kUnderEverything,
+                                   [](const std::string& text, const std::string& owner)
+                                   { return ParseCenterPosition(text, owner, "center-shadow-position"); });
+        AddMemberAttribute<K, int>(built, "center-position", &K::mCenterPosition, kOverOutlinesRing,
+                                   parseCentre);
+        AddFirstOutlineRows(built);
+        AddFurtherOutlineRows(built, "center-outer-outline", &K::mCenterOuterOutline);
+        AddFurtherOutlineRows(built, "center-extra-outline", &K::mCenterExtraOutline);
+        AddMemberAttribute(built, "border-hover-color", &K::mBorderHoverColor, unset);
         AddMemberAttribute(built, "hover-color-on-ring", &K::mHoverColorOnRing, true);
-        AddMemberAttribute(built, "max-angle-color", &K::mMaxAngleColor, juce::Colour(kUnsetColour));
+        AddMemberAttribute(built, "max-angle-color", &K::mMaxAngleColor, unset);
         AddMemberAttribute(built, "bipolar-side-opacity", &K::mBipolarSideOpacity, 1.0f);
+        AddMemberAttribute(built, "shadow-color", &K::mShadowColor, juce::Colour(0x90000000u));
+        AddMemberAttribute(built, "shadow-offset-x-factor", &K::mShadowOffsetXFactor, 4.0f);
+        AddMemberAttribute(built, "shadow-offset-y-factor", &K::mShadowOffsetYFactor, 4.0f);
+        AddMemberAttribute(built, "shadow-hover-color", &K::mShadowHoverColor, juce::Colour(0x90000000u));
+        AddMemberAttribute<K, int>(built, "ring-inner-shadow-position", &K::mRingInnerShadowPosition, 0,
+                                   parseRingShadow);
+        AddMemberAttribute<K, int>(built, "ring-drop-shadow-position", &K::mRingDropShadowPosition, 0,
+                                   parseRingShadow);
+        AddGradientGroupAttributes(built, "ring-", &K::mRingGradient);
         return built;
     }();
     return table;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "graphics/Gradient.h"
+#include "graphics/ShadowSettings.h"
 #include "widgets/sliders/ISlider.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -62,6 +64,11 @@ public:
         bool fill = true;
         float strokeThickness = 1.0f;
         bool clamp = true;
+        /// Glow size in pixels at the reference height; 0: none.
+        float glow = 0.0f;
+        /// Spread over the component, or laid along the arc with gradientFit.
+        const Gradient* gradient = nullptr;
+        bool gradientFit = false;
     };
 
     SoftKnob(const std::string& name, const ISliderAttribute& settings,
@@ -134,6 +141,17 @@ public:
     /// The centre's drop shadow (cc, the centre colour, is not used).
     virtual void PaintCenterShadow(juce::Graphics& g, bool hovered, juce::Colour cc);
     void PaintRingArc(juce::Graphics& g, float start, float extent, const ArcStyle& style);
+    /// The stroke of path drawn as the shadow, scaled by the GUI scale.
+    void PaintArcShadow(juce::Graphics& g, const ShadowSettings& shadow, const juce::Path& path, float width,
+                        bool rounded);
+    /// The arc's fill: the plain colour, or the style's gradient over the
+    /// component or fitted to the arc from a0 to a1 (turned: drawn backwards).
+    juce::FillType MakeArcFill(const ArcStyle& style, float a0, float a1, float radius, bool turned) const;
+    void PaintSpanOutline(juce::Graphics& g, juce::Colour colour, float from, float to, float glow);
+    /// Current height over the reference height (1 before the reference is known).
+    float GetHeightScale() const;
+    /// The MIDI-learn tint of the main parameter while the knob reacts, else unset.
+    juce::Colour GetOverlayColourO();
     void BuildMarkerPath(float value, juce::Path& path) const;
     juce::Rectangle<int> GetRangeRepaintBounds(const SpanRecord& record) const;
 
@@ -143,8 +161,13 @@ public:
     float mRadius = 1.0f;
     float mHoverRadius = 1.0f;
     float mRingThickness = kDefaultRingThickness;
+    /// The value span's gradient, used when the "fg-" part asks for one.
+    Gradient mRingGradient;
+    bool mRingGradientFit = true;
     bool mRingRoundedCorners = false;
     float mRingOutlineThickness = 0.0f;
+    /// The outline shaded by an angular highlight instead of a plain colour.
+    bool mRingOutline3D = false;
     juce::Colour mRingOutlineColor{0xff808080u};
     bool mRingDiscrete = false;
     int mRingDiscreteNbValues = 0;
@@ -156,6 +179,10 @@ public:
     bool mHoverColorOnRing = true;
     bool mHasCenter = false;
     bool mShowSpanOutline = false;
+    /// Glow of the value span, and of spans while the pointer is over the
+    /// ring, in pixels at the reference height.
+    float mSpanGlow = 0.0f;
+    float mSpanHoverGlow = 0.0f;
     float mValueMarkerWidth = 0.03f;
     bool mValueMarkerRounded = false;
     float mBackgroundValueSpanMin = 0.0f;
@@ -178,6 +205,16 @@ public:
     float mCenterValueThickness = 0.2f;
     float mCenterValueWidth = 0.6f;
     float mCenterValueStart = 0.0f;
+    /// The value shown on the centre as a glyph of the icon font instead of a line.
+    bool mCenterValueDisplayAsIcon = false;
+    juce::Font mIconFont;
+    std::string mCenterValueIconText;
+    juce::Colour mCenterValueIconColor{kUnsetColour};
+    float mCenterValueIconSize = 20.0f;
+    float mCenterValueIconPosition = 1.0f;
+    /// The centre disc filled with mCenterGradient instead of its plain colour.
+    bool mCenterGradientOn = false;
+    Gradient mCenterGradient;
     bool mCenterTextDisplay = false;
     bool mCenterTextDisplayValue = false;
     bool mCenterTextValueUnitDisplay = false;
@@ -208,6 +245,11 @@ public:
     static constexpr const char* kNoiseTextureKey = "center-noise-texture";
     int mRingInnerShadowPosition = 0;
     int mRingDropShadowPosition = 0;
+    /// Shadows of the ring arcs and of the value line, switched on by their
+    /// XML groups.
+    ShadowSettings mRingInnerShadow = MakeShadow(true);
+    ShadowSettings mRingDropShadow = MakeShadow(false);
+    ShadowSettings mCenterValueDropShadow = MakeShadow(false);
 
 protected:
     bool IsKnobHovered() const;
@@ -219,6 +261,19 @@ protected:
     void UpdateHasCenter();
 
 private:
+    static ShadowSettings MakeShadow(bool inner)
+    {
+        ShadowSettings shadow;
+        shadow.mInner = inner;
+        return shadow;
+    }
+    void PaintArcPath(juce::Graphics& g, float a0, float a1, float radius, const ArcStyle& style,
+                      const juce::FillType& fill, bool isForeground);
+    void PaintRingShadows(juce::Graphics& g, const juce::Path& arc, float width, bool rounded,
+                          bool isForeground);
+    void PaintTrackOutline3D(juce::Graphics& g, float t, float u, float span);
+    void PaintCenterValueIcon(juce::Graphics& g, float value, float radius, juce::Colour colour);
+
     static CenterOutline MakeFirstOutline()
     {
         CenterOutline outline;

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "widgets/sliders/views/SoftKnob.h"
 
+#include "graphics/LookAndFeel/BaseLookAndFeel.h"
 #include "graphics/ShadowSettings.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -43,16 +45,192 @@ juce::Colour ScaledAlpha(juce::Colour colour, float factor)
         std::min(juce::roundToInt(static_cast<float>(colour.getAlpha()) * factor), 255)));
 }
 
+/// The fill of an angular (conic) gradient, which JUCE cannot paint: an
+/// image of the area whose pixels take the gradient's colour at their angle
+/// around centre, measured clockwise from the direction towards start.
+juce::FillType AngularFill(const juce::ColourGradient& gradient, juce::Point<float> centre,
+                           juce::Point<float> start, juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return juce::FillType(gradient.getColourAtPosition(0.0));
+    constexpr int kSteps = 1024;
+    std::array<juce::PixelARGB, kSteps + 1> table{};
+    // Premultiplied, as the image stores its pixels.
+    for (int i = 0; i <= kSteps; ++i)
+        table[static_cast<std::size_t>(i)] =
+            gradient.getColourAtPosition(static_cast<double>(i) / kSteps).getPixelARGB();
+    const float twoPi = juce::MathConstants<float>::twoPi;
+    const float origin = std::atan2(start.x - centre.x, centre.y - start.y);
+    juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+    {
+        juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const float px = static_cast<float>(area.getX() + x) + 0.5f;
+                const float py = static_cast<float>(area.getY() + y) + 0.5f;
+                float turn = (std::atan2(px - centre.x, centre.y - py) - origin) / twoPi;
+                turn -= std::floor(turn);
+                const auto index = static_cast<std::size_t>(std::lround(turn * kSteps));
+                *reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(x, y)) = table[index];
+            }
+    }
+    return juce::FillType(image, juce::AffineTransform::translation(static_cast<float>(area.getX()),
+                                                                    static_cast<float>(area.getY())));
+}
+
+/// Fills path with fill; an image fill is drawn through a clip to the path,
+/// which keeps the image's own alpha whatever colour the fill carries.
+void FillPath(juce::Graphics& g, const juce::Path& path, const juce::FillType& fill)
+{
+    if (!fill.isTiledImage())
+    {
+        g.setFillType(fill);
+        g.fillPath(path);
+        return;
+    }
+    juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(path);
+    g.setOpacity(1.0f);
+    g.drawImageTransformed(fill.image, fill.transform);
+}
+
 } // namespace
+
+juce::FillType SoftKnob::MakeArcFill(const ArcStyle& style, float a0, float a1, float radius,
+                                     bool turned) const
+{
+    if (style.gradient == nullptr)
+        return juce::FillType(style.colour);
+    juce::ColourGradient spread =
+        Gradient::MakeColourGradient(*style.gradient, getLocalBounds().toFloat(), style.colour);
+    if (style.gradient->mType != Gradient::kAngular)
+    {
+        if (style.gradientFit)
+        {
+            spread.point1 = PointAt(turned ? a1 : a0, radius);
+            spread.point2 = PointAt(turned ? a0 : a1, radius);
+        }
+        return juce::FillType(spread);
+    }
+    if (!style.gradientFit)
+        return AngularFill(spread, spread.point1, spread.point2, getLocalBounds());
+    // One turn of the gradient is laid along the arc, from its start.
+    std::vector<Gradient::ColourStop> stops;
+    for (int i = 0; i < spread.getNumColours(); ++i)
+        stops.push_back({static_cast<float>(spread.getColourPosition(i)), spread.getColour(i)});
+    if (turned)
+    {
+        std::reverse(stops.begin(), stops.end());
+        for (Gradient::ColourStop& stop : stops)
+            stop.mPosition = 1.0f - stop.mPosition;
+    }
+    juce::ColourGradient along;
+    for (const Gradient::ColourStop& stop : stops)
+        along.addColour(stop.mPosition, stop.mColour);
+    const float factor = std::fabs(a1 - a0) / juce::MathConstants<float>::twoPi;
+    juce::ColourGradient fitted;
+    for (const Gradient::ColourStop& stop : stops)
+        if (stop.mPosition * factor <= 1.0f)
+            fitted.addColour(stop.mPosition * factor, stop.mColour);
+    if (factor < 1.0f)
+        fitted.addColour(1.0, stops.back().mColour);
+    else if (factor > 1.0f)
+        fitted.addColour(1.0, along.getColourAtPosition(1.0 / factor));
+    return AngularFill(fitted, GetCentre(), PointAt(a0, radius), getLocalBounds());
+}
+
+float SoftKnob::GetHeightScale() const
+{
+    return mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight)
+                                : 1.0f;
+}
+
+void SoftKnob::PaintArcShadow(juce::Graphics& g, const ShadowSettings& shadow, const juce::Path& path,
+                              float width, bool rounded)
+{
+    juce::Path stroke;
+    juce::PathStrokeType(width, juce::PathStrokeType::mitered,
+                         rounded ? juce::PathStrokeType::rounded : juce::PathStrokeType::butt)
+        .createStrokedPath(stroke, path);
+    if (stroke.isEmpty())
+        return;
+    // The shadow's radius and offsets are truncated after scaling, as the
+    // knob's own geometry is in whole pixels of the scaled component.
+    const float scale = GetComponentScale();
+    ShadowSettings scaled = shadow;
+    scaled.mRadius = std::trunc(scale * shadow.mRadius);
+    scaled.mOffsetX = static_cast<std::int32_t>(scale * static_cast<float>(shadow.mOffsetX));
+    scaled.mOffsetY = static_cast<std::int32_t>(scale * static_cast<float>(shadow.mOffsetY));
+    juce::Graphics::ScopedSaveState state(g);
+    ShadowSettings::DrawForPath(scaled, g, stroke, 1.0f);
+}
+
+void SoftKnob::PaintRingShadows(juce::Graphics& g, const juce::Path& arc, float width, bool rounded,
+                                bool isForeground)
+{
+    auto allowed = [isForeground](int position)
+    { return position == 0 || (position == 1 && isForeground) || (position == 2 && !isForeground); };
+    if (mRingInnerShadow.mEnabled && allowed(mRingInnerShadowPosition))
+        PaintArcShadow(g, mRingInnerShadow, arc, width, rounded);
+    if (mRingDropShadow.mEnabled && allowed(mRingDropShadowPosition))
+        PaintArcShadow(g, mRingDropShadow, arc, width, rounded);
+}
+
+void SoftKnob::PaintArcPath(juce::Graphics& g, float a0, float a1, float r, const ArcStyle& style,
+                            const juce::FillType& fill, bool isForeground)
+{
+    const juce::Point<float> centre = GetCentre();
+    const float q = style.thickness / style.radiusFactor;
+    const float glow = style.glow > 0.0f ? GetHeightScale() * style.glow : 0.0f;
+    auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+    const float middle = (1.0f - q / 2.0f) * r;
+    juce::Path arc;
+    arc.addCentredArc(centre.x, centre.y, middle, middle, 0.0f, a0, a1, true);
+    const float width = r * style.thickness;
+    if (mRingRoundedCorners)
+    {
+        const juce::PathStrokeType strokeType(width, juce::PathStrokeType::mitered,
+                                              juce::PathStrokeType::rounded);
+        if (glow > 0.0f && look != nullptr)
+            look->StrokePathWithGlow(g, arc, glow + width, style.colour, strokeType);
+        juce::Path stroke;
+        strokeType.createStrokedPath(stroke, arc);
+        FillPath(g, stroke, fill);
+        PaintRingShadows(g, arc, width, true, isForeground);
+        return;
+    }
+    juce::Path sector;
+    AddRingSegment(sector, centre.x - r, centre.y - r, 2.0f * r, 2.0f * r, a0, a1, 1.0f - q);
+    if (style.fill)
+    {
+        if (glow > 0.0f && look != nullptr)
+            look->FillPathWithGlow(g, sector, glow, style.colour);
+        FillPath(g, sector, fill);
+    }
+    else
+    {
+        const juce::PathStrokeType strokeType(style.strokeThickness, juce::PathStrokeType::mitered,
+                                              juce::PathStrokeType::butt);
+        if (glow > 0.0f && look != nullptr)
+            look->StrokePathWithGlow(g, sector, glow, style.colour, strokeType);
+        juce::Path stroke;
+        strokeType.createStrokedPath(stroke, sector);
+        FillPath(g, stroke, fill);
+    }
+    PaintRingShadows(g, arc, width, false, isForeground);
+}
 
 void SoftKnob::PaintRingArc(juce::Graphics& g, float start, float extent, const ArcStyle& style)
 {
     if (style.radiusFactor <= 0.0f || style.colour.getAlpha() == 0)
         return;
+    bool turned = false;
     if (extent < 0.0f)
     {
         start += extent;
         extent = -extent;
+        turned = true;
     }
     float a0 = AngleOf(start);
     float a1 = AngleOf(start + extent);
@@ -65,13 +243,11 @@ void SoftKnob::PaintRingArc(juce::Graphics& g, float start, float extent, const 
         return;
     const float rk = GetKnobRadius();
     const float r = rk * style.radiusFactor;
-    const juce::Point<float> centre = GetCentre();
-    g.setColour(style.colour);
+    const bool isForeground = style.colour == GetOverlay().GetColour();
+    const juce::FillType fill = MakeArcFill(style, a0, a1, r, turned);
     if (mRingDiscrete)
     {
-        const float scale =
-            static_cast<float>(getHeight()) / static_cast<float>(std::max(1, mReferenceHeight));
-        const float diameter = scale * mRingDiscreteValuesRadius;
+        const float diameter = GetHeightScale() * mRingDiscreteValuesRadius;
         int count = mRingDiscreteNbValues;
         if (count == 0)
             count = GetParameterController(GetMainParamId()).GetNbValues();
@@ -84,36 +260,14 @@ void SoftKnob::PaintRingArc(juce::Graphics& g, float start, float extent, const 
             if (step >= 1.0f && index >= 1)
                 break;
         }
-        g.fillPath(dots);
+        FillPath(g, dots, fill);
         return;
     }
-    const float q = style.thickness / style.radiusFactor;
-    if (mRingRoundedCorners)
-    {
-        juce::Path arc;
-        const float middle = (1.0f - q / 2.0f) * r;
-        arc.addCentredArc(centre.x, centre.y, middle, middle, 0.0f, a0, a1, true);
-        juce::Path stroke;
-        juce::PathStrokeType(r * style.thickness, juce::PathStrokeType::mitered,
-                             juce::PathStrokeType::rounded)
-            .createStrokedPath(stroke, arc);
-        g.fillPath(stroke);
-    }
-    else
-    {
-        juce::Path sector;
-        AddRingSegment(sector, centre.x - r, centre.y - r, 2.0f * r, 2.0f * r, a0, a1, 1.0f - q);
-        if (style.fill)
-            g.fillPath(sector);
-        else
-            g.strokePath(sector, juce::PathStrokeType(style.strokeThickness, juce::PathStrokeType::mitered,
-                                                      juce::PathStrokeType::butt));
-    }
+    PaintArcPath(g, a0, a1, r, style, fill, isForeground);
     if (mValueWrap && !IsFullCircle())
     {
-        ArcStyle wrapped = style;
-        wrapped.fill = true;
-        wrapped.clamp = true;
+        ArcStyle wrapped{style.colour, style.radiusFactor,    style.thickness,
+                         true,         style.strokeThickness, true};
         const bool saved = mValueWrap;
         mValueWrap = false;
         if (start < 0.0f)
@@ -142,7 +296,9 @@ void SoftKnob::PaintTrack(juce::Graphics& g)
     const float t = GetCurrentRingThickness();
     const float span = mBackgroundValueSpanMax - mBackgroundValueSpanMin;
     const float u = mRingOutlineThickness;
-    if (u > 0.0f)
+    if (u > 0.0f && mRingOutline3D)
+        PaintTrackOutline3D(g, t, u, span);
+    else if (u > 0.0f)
     {
         PaintRingArc(g, mBackgroundValueSpanMin, span, {mRingOutlineColor, 1.0f, u + t, true, 1.0f, true});
         PaintRingArc(g, mBackgroundValueSpanMin, span, {mRingOutlineColor, 1.0f + u, t, true, 1.0f, true});
@@ -150,19 +306,64 @@ void SoftKnob::PaintTrack(juce::Graphics& g)
     PaintRingArc(g, mBackgroundValueSpanMin, span, {GetBackground().GetColour(), 1.0f, t, true, 1.0f, true});
 }
 
+void SoftKnob::PaintTrackOutline3D(juce::Graphics& g, float t, float u, float span)
+{
+    // Light falls on the outline from two sides: it fades out at a quarter
+    // and at three quarters of the track and is full at its ends and middle.
+    const float twoPi = juce::MathConstants<float>::twoPi;
+    const float p0 = ClampAngle(AngleOf(mBackgroundValueSpanMin)) / twoPi + 0.5f;
+    const float p1 = ClampAngle(AngleOf(mBackgroundValueSpanMax)) / twoPi + 0.5f;
+    const float delta = p1 - p0;
+    const juce::Colour c = mRingOutlineColor;
+    const juce::Colour none(0x00000000u);
+    Gradient shading;
+    shading.mX0 = 0.5f;
+    shading.mY0 = 0.5f;
+    shading.mX1 = 0.5f;
+    shading.mY1 = 1.0f;
+    shading.mType = Gradient::kAngular;
+    shading.mStops = {{0.0f, c},
+                      {p0, c},
+                      {p0 + delta / 4.0f, none},
+                      {p0 + delta / 2.0f, c},
+                      {p0 + 3.0f * delta / 4.0f, none},
+                      {p1, c},
+                      {1.0f, c}};
+    ArcStyle style{c, 1.0f, t + u, true, 1.0f, true};
+    style.gradient = &shading;
+    PaintRingArc(g, mBackgroundValueSpanMin, 0.75f * span, style);
+    style.radiusFactor = 1.0f + u;
+    PaintRingArc(g, mBackgroundValueSpanMin + 0.75f * span, 0.25f * span, style);
+}
+
+juce::Colour SoftKnob::GetOverlayColourO()
+{
+    if (!Reacts() || !HasControllers())
+        return juce::Colour(kUnsetColour);
+    return GetLearnOverlayColour(-1);
+}
+
 void SoftKnob::PaintCenter(juce::Graphics& g, bool hovered, bool /*enabled*/)
 {
     const juce::Colour base = hovered ? mCenterHoverColor : mCenterColor;
-    const juce::Colour overlay(kUnsetColour);
-    if (base.getAlpha() != 0)
+    const juce::Colour overlay = GetOverlayColourO();
+    const bool gradientShows =
+        mCenterGradientOn &&
+        std::any_of(mCenterGradient.mStops.begin(), mCenterGradient.mStops.end(),
+                    [](const Gradient::ColourStop& stop) { return stop.mColour.getAlpha() != 0; });
+    if (base.getAlpha() != 0 || gradientShows)
     {
         juce::Colour fill = Over(overlay, base);
         if (!IsEnabledWithParent() && mDisableColour.getAlpha() != 0)
             fill = Over(mDisableColour, fill);
         const float r = GetCurrentCenterSize() * GetKnobRadius();
         const juce::Point<float> centre = GetCentre();
-        g.setColour(fill);
-        g.fillEllipse(centre.x - r, centre.y - r, 2.0f * r, 2.0f * r);
+        const juce::Rectangle<float> disc(centre.x - r, centre.y - r, 2.0f * r, 2.0f * r);
+        if (mCenterGradientOn)
+            g.setGradientFill(Gradient::MakeColourGradient(mCenterGradient, disc, fill));
+        else
+            g.setColour(fill);
+        g.fillEllipse(disc);
         if (mCenterNoise && HasImage(kNoiseTextureKey))
         {
             const juce::Image texture = GetImage(kNoiseTextureKey);
@@ -287,6 +488,11 @@ void SoftKnob::PaintCenterValue(juce::Graphics& g, juce::Colour overlay)
     colour = Over(overlay, colour);
     if (!IsEnabledWithParent())
         colour = Over(mDisableColour, colour);
+    if (mCenterValueDisplayAsIcon)
+    {
+        PaintCenterValueIcon(g, v, ri, colour);
+        return;
+    }
     juce::Path line;
     line.startNewSubPath(PointAt(a, (1.0f - mCenterValueStart) * ri));
     line.lineTo(PointAt(a, (1.0f - mCenterValueStart - mCenterValueWidth) * ri));
@@ -296,6 +502,26 @@ void SoftKnob::PaintCenterValue(juce::Graphics& g, juce::Colour overlay)
         .createStrokedPath(stroke, line);
     g.setColour(colour);
     g.fillPath(stroke);
+    if (mCenterValueDropShadow.mEnabled)
+        PaintArcShadow(g, mCenterValueDropShadow, line, ri * mCenterValueThickness, mRoundedCenterValue);
+}
+
+void SoftKnob::PaintCenterValueIcon(juce::Graphics& g, float value, float radius, juce::Colour /*colour*/)
+{
+    // The glyph keeps its own colour: the value colours shade only the line.
+    const juce::Point<float> at = PointAt(AngleOf(value), radius * mCenterValueIconPosition);
+    const float size = mCenterValueIconSize >= 0.0f ? GetComponentScale() * mCenterValueIconSize
+                                                    : static_cast<float>(getWidth());
+    juce::Graphics::ScopedSaveState state(g);
+    g.setFont(mIconFont.withPointHeight(size));
+    g.setColour(mCenterValueIconColor);
+    g.addTransform(juce::AffineTransform::rotation(ClampAngle(AngleOf(value)), at.x, at.y));
+    // Centred on the point in a box twice as wide as it is tall: JUCE drops
+    // a glyph whose advance is a hair wider than its box, as an icon
+    // font's square glyphs at this point height are.
+    g.drawText(mCenterValueIconText,
+               juce::Rectangle<float>(at.x - size, at.y - size / 2.0f, 2.0f * size, size),
+               juce::Justification::centred, false);
 }
 
 void SoftKnob::PaintBackground(juce::Graphics& g)
@@ -356,9 +582,13 @@ void SoftKnob::PaintBackground(juce::Graphics& g)
             start = 0.5f;
             extent = v - 0.5f;
         }
-        PaintRingArc(g, start, extent, {colour, 1.0f, t, true, 1.0f, true});
+        ArcStyle span{colour, 1.0f, t, true, 1.0f, true};
+        span.glow = mSpanGlow;
+        span.gradient = GetOverlay().GetUseGradient() ? &mRingGradient : nullptr;
+        span.gradientFit = mRingGradientFit;
+        PaintRingArc(g, start, extent, span);
     }
-    juce::Colour overlay(kUnsetColour);
+    juce::Colour overlay = GetOverlayColourO();
     if (enabled && hovered &&
         (mPointerZone == kZoneUndivided || (mPointerZone == kZoneRing && mHoverColorOnRing)))
     {
@@ -385,7 +615,9 @@ void SoftKnob::PaintSpan(juce::Graphics& g, float start, float extent, juce::Col
     const juce::Colour fill = ServiceColour(colour, base);
     const float t = GetCurrentRingThickness();
     const float fi = 1.0f - (t - mInnerRingThickness) * 0.5f;
-    const ArcStyle inner{fill, fi, mInnerRingThickness, true, 1.0f, true};
+    const float glow = Reacts() && mPointerZone == kZoneRing ? mSpanHoverGlow : mSpanGlow;
+    ArcStyle inner{fill, fi, mInnerRingThickness, true, 1.0f, true};
+    inner.glow = glow;
     if (extent != 0.0f)
     {
         if (!symmetric)
@@ -409,21 +641,28 @@ void SoftKnob::PaintSpan(juce::Graphics& g, float start, float extent, juce::Col
     }
     if (!mShowSpanOutline)
         return;
-    const float rm = (1.0f - t / 2.0f) * GetKnobRadius();
-    const juce::Point<float> centre = GetCentre();
-    auto outline = [&](float from, float to)
-    {
-        juce::Path arc;
-        arc.addCentredArc(centre.x, centre.y, rm, rm, 0.0f, ClampAngle(AngleOf(from)),
-                          ClampAngle(AngleOf(to)), true);
-        g.setColour(fill);
-        g.strokePath(arc,
-                     juce::PathStrokeType(1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    };
     if (start > kSpanGap)
-        outline(0.0f, start - kSpanGap);
+        PaintSpanOutline(g, fill, 0.0f, start - kSpanGap, glow);
     if (start < 1.0f - kSpanGap)
-        outline(start + kSpanGap, 1.0f);
+        PaintSpanOutline(g, fill, start + kSpanGap, 1.0f, glow);
+}
+
+void SoftKnob::PaintSpanOutline(juce::Graphics& g, juce::Colour colour, float from, float to, float glow)
+{
+    const float rm = (1.0f - GetCurrentRingThickness() / 2.0f) * GetKnobRadius();
+    const juce::Point<float> centre = GetCentre();
+    juce::Path arc;
+    arc.addCentredArc(centre.x, centre.y, rm, rm, 0.0f, ClampAngle(AngleOf(from)), ClampAngle(AngleOf(to)),
+                      true);
+    const juce::PathStrokeType strokeType(1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    auto* look = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+    if (glow > 0.0f && look != nullptr)
+    {
+        look->StrokePathWithGlow(g, arc, GetHeightScale() * glow, colour, strokeType);
+        return;
+    }
+    g.setColour(colour);
+    g.strokePath(arc, strokeType);
 }
 
 void SoftKnob::PaintRegion(juce::Graphics& g, float from, float to, juce::Colour colour, juce::Colour base)
@@ -440,11 +679,12 @@ void SoftKnob::PaintRegionWithOptions(juce::Graphics& g, float from, float to, j
     const float t = GetCurrentRingThickness();
     if (halo)
     {
-        // Without glow drawing the halo is a half-transparent band as wide as the glow would reach.
+        // A band of no thickness whose glow alone shows, (m - q) knob radii wide.
         const float q = 1.0f - 2.0f * t;
         const float m = std::min(1.0f / GetCurrentRadius(), 2.0f * t + 1.0f);
-        PaintRingArc(g, from, to - from,
-                     {ScaledAlpha(fill, kHaloAlpha), (q + m) * 0.5f, (m - q) * 0.5f, true, 0.0f, true});
+        ArcStyle halo{ScaledAlpha(fill, kHaloAlpha), (q + m) * 0.5f, 0.0f, true, 0.0f, true};
+        halo.glow = (m - q) * GetKnobRadius() / GetHeightScale();
+        PaintRingArc(g, from, to - from, halo);
     }
     const float d = mHasCenter ? 0.5f * (1.0f - t - GetCurrentCenterSize()) : 0.5f * t;
     PaintRingArc(g, from, to - from, {fill, 1.0f - t - kRegionGap, d, true, 1.0f, true});
@@ -540,18 +780,20 @@ void SoftKnob::PaintSpanRecord(juce::Graphics& g, const SpanRecord& record, juce
     // The fade runs along the arc: the colour is full at the value and takes
     // each end's alpha factor at that end.
     const float twoPi = juce::MathConstants<float>::twoPi;
-    juce::ColourGradient gradient(c1, centre, c2, PointAt(af, rk), false);
-    gradient.clearColours();
+    juce::ColourGradient gradient;
     gradient.addColour(0.0, c1);
+    gradient.addColour(1.0, c2);
     gradient.addColour(std::clamp((av - af) / twoPi, 0.0f, 1.0f), colour);
     gradient.addColour(std::clamp((at - af) / twoPi, 0.0f, 1.0f), c2);
-    gradient.addColour(1.0, c2);
-    g.setGradientFill(gradient);
+    const juce::FillType fade = AngularFill(gradient, centre, PointAt(af, rk), getLocalBounds());
     const float rm = (1.0f - GetCurrentRingThickness() / 2.0f) * rk;
     juce::Path arc;
     arc.addCentredArc(centre.x, centre.y, rm, rm, 0.0f, af, at, true);
-    g.strokePath(arc, juce::PathStrokeType(GetCurrentRingThickness() * rk, juce::PathStrokeType::mitered,
-                                           juce::PathStrokeType::butt));
+    juce::Path stroke;
+    juce::PathStrokeType(GetCurrentRingThickness() * rk, juce::PathStrokeType::mitered,
+                         juce::PathStrokeType::butt)
+        .createStrokedPath(stroke, arc);
+    FillPath(g, stroke, fade);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

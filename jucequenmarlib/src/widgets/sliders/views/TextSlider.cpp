@@ -285,6 +285,8 @@ void TextSlider::PaintDecorations(juce::Graphics& g)
     if (mHasFocus && !mEditing && GetRoundedCorners() == 0)
         PaintFocusBrackets(g);
     PaintArrows(g);
+    if (PaintLearnOverlay(g, GetMainParamId()))
+        g.fillRect(0, 0, getWidth(), mValueMarker ? (getHeight() + 1) / 2 : getHeight());
 }
 
 void TextSlider::PaintFocusBrackets(juce::Graphics& g)
