@@ -33,6 +33,7 @@ enum Reserved : size_t
     kControllerTabSelect1 = 3,
     kPresetLoading = 4,
     kPresetMode = 5,
+    kMapControllerTab = 13,
     kMono = 9,
     kMonoInput = 10,
     kMonoOutput = 11,
@@ -49,6 +50,7 @@ enum Reserved : size_t
     kMpeGlobalChannel = 45,
     kMpeNoteChannels = 46,
     kMpeSlideController = 47,
+    kUrlAudioStreamerPlay = 56,
     kMidiEvent = 68,
 };
 
@@ -71,6 +73,8 @@ enum ReservedInternal : size_t
     kCpu = 6,
     kMidiController = 7,
     kMidiControllerName = 8,
+    kHardwareFilterMode = 11,
+    kHardwareFilterDisplay = 12,
     kMidiTakeOverMode = 13,
     kGuiVisible = 14,
     kEnableAccessibility = 20,
