@@ -284,6 +284,12 @@ bool PresetManager::HasSysexConverter() const
     return mHost != nullptr && mHost->HasSysexBankConverter();
 }
 
+void PresetManager::FinishSession(const SessionSystemInfo& system)
+{
+    mStatistics.RecordPresetUsage(mCurrentPreset.mId);
+    mStatistics.AddSessionRecord(system);
+}
+
 void PresetManager::ReadInternalModes(const boost::filesystem::path& makerFolder)
 {
     mMakerFolder = makerFolder;

@@ -296,6 +296,9 @@ public:
         mStatistics.AddUsageEvent(category, event, revision);
     }
     UsageStatistics& GetUsageStatistics() { return mStatistics; }
+    /// At terminate, once the loader has stopped: the current preset's time of
+    /// use and the session record close the statistics.
+    void FinishSession(const SessionSystemInfo& system);
 
     // ---- Browser ---------------------------------------------------------------------------
     /// Null while none was created.

@@ -192,6 +192,23 @@ TEST(QueuedPresetLoads, TheLoadingParameterBracketsEachLoad)
     }
 }
 
+TEST(QueuedPresetLoads, TheEngineSlotIsHeldWhileThePresetSwitches)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    controller.mEngine->mLockCalls.clear();
+    ASSERT_TRUE(Request(controller, WritePreset("Held", 0.4f), 0));
+    EXPECT_EQ(controller.mEngine->mLockCalls, (std::vector<std::string>{"lock 0", "unlock 0"}));
+    EXPECT_EQ(controller.mEngine->mLocks[0].load(), 0) << "the audio thread may process again";
+    EXPECT_EQ(controller.GetSlot(0).mMuteState.load(), 0) << "the slot is not left faded out";
+
+    // A file that cannot be read never reaches the engine's slot.
+    controller.mEngine->mLockCalls.clear();
+    EXPECT_FALSE(Request(controller, UserRoot() + "/queued/No Such Preset", 0));
+    EXPECT_TRUE(controller.mEngine->mLockCalls.empty());
+}
+
 TEST(PluginPresetManager, KeysAreFoundByTitle)
 {
     LiveInstance instance;
