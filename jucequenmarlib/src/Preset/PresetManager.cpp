@@ -466,7 +466,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
                 if (swapping)
                     SwitchEngines(record, part, request.mAsync);
                 else
-                    hold.HoldTransition(); // the part fades out before its engine takes the new values
+                    hold.HoldTransition(); // the slot is quiet before its engine takes the new values
                 hold.Lock();
                 if (!swapping)
                     hold.ReleaseTransition();

@@ -204,15 +204,17 @@ public:
             for (uint32_t slot = 0; slot < mController.mEngineSlotCount; ++slot)
                 engines->DiscardStagedEngine(slot);
     }
+    // The transition is the engine swap's hand-shake: an engine that does not
+    // swap has none (its mixer would re-arm a fade cleared in mid-block).
     void WaitSlotTransition(int part) override
     {
-        if (part >= 0)
+        if (part >= 0 && IsEngineSwapping())
             mController.GetEngineSwaps().MuteSlotAndWait(static_cast<uint32_t>(part),
                                                          mController.IsSettingState());
     }
     void ClearSlotTransition(int part) override
     {
-        if (part >= 0 && static_cast<uint32_t>(part) < BaseController::kSlotCount)
+        if (part >= 0 && static_cast<uint32_t>(part) < BaseController::kSlotCount && IsEngineSwapping())
             mController.GetSlot(static_cast<uint32_t>(part)).mMuteState.exchange(0);
     }
     void CommitPendingSlotSwaps() override { mController.GetEngineSwaps().FinishEngineSwaps(); }
