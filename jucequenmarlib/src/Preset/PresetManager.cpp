@@ -1,5 +1,6 @@
 #include "Preset/PresetManager.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
 #include "Preset/PresetSaving.h"
@@ -288,6 +289,14 @@ void PresetManager::FinishSession(const SessionSystemInfo& system)
 {
     mStatistics.RecordPresetUsage(mCurrentPreset.mId);
     mStatistics.AddSessionRecord(system);
+}
+
+std::string PresetManager::GetInstrumentDisplayName(unsigned part) const
+{
+    const std::int32_t instrument = mHost != nullptr ? mHost->GetSlotInstrument(static_cast<int>(part)) : 0;
+    if (instrument <= 0)
+        return IPresetManager::GetInstrumentDisplayName(part);
+    return GetInstrumentName(static_cast<unsigned>(instrument), true);
 }
 
 void PresetManager::ReadInternalModes(const boost::filesystem::path& makerFolder)

@@ -117,6 +117,12 @@ public:
             return nullptr;
         }
         virtual bool HasSysexBankConverter() const { return false; }
+        /// The instrument the slot of a part holds (0: none).
+        virtual std::int32_t GetSlotInstrument(int part) const
+        {
+            (void)part;
+            return 0;
+        }
 
         // ---- Engine switch around a load ------------------------------------------------
         /// The engine runs several slots and switches their engines while playing.
@@ -201,6 +207,9 @@ public:
     }
     /// Removes a part of the current preset (only of a named preset).
     void RemovePart(unsigned index);
+    /// The name (with version) of the instrument the part's slot holds; this
+    /// instrument's when there is no host or the slot is empty.
+    std::string GetInstrumentDisplayName(unsigned part) const override;
 
     // ---- Hardware controller, map tab, audio streamer (through the host) ---------------------
     void SetHardwareFilterMode(float mode) override;

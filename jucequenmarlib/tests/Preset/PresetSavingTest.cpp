@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
 
@@ -438,6 +439,7 @@ public:
         return std::move(mBank);
     }
     bool HasSysexBankConverter() const override { return mBank != nullptr; }
+    std::int32_t GetSlotInstrument(int part) const override { return part == 1 ? 60 : part == 2 ? 0 : 5; }
 
     BuiltInValue mValue;
     int mValueCount = 0;
@@ -502,6 +504,11 @@ TEST(PluginPresetManager, HardwareMapTabAndStreamerGoThroughTheInstrument)
     }
 
     EXPECT_EQ(manager.GetParamDisplayName(5, "Osc_Wave"), "Wave");
+    // A part names the instrument its slot holds; an empty slot names this instrument.
+    EXPECT_EQ(manager.GetInstrumentDisplayName(0), GetInstrumentName(5, true));
+    EXPECT_EQ(manager.GetInstrumentDisplayName(1), GetInstrumentName(60, true));
+    EXPECT_NE(GetInstrumentName(60, true), GetInstrumentName(5, true));
+    EXPECT_EQ(manager.GetInstrumentDisplayName(2), GetInstrumentName(5, true));
     EXPECT_EQ(manager.GetParamDisplayName(5, "Other"), "Other");
     EXPECT_EQ(manager.GetParamDisplayText(5, "Osc_Wave", 0.9f, {3, 0, 0}),
               (std::pair<std::string, std::string>("Wave", "Saw")));

@@ -171,6 +171,12 @@ public:
         if (streamer != nullptr && streamer->GetAddress() != url)
             streamer->SetAddress(url);
     }
+    std::int32_t GetSlotInstrument(int part) const override
+    {
+        if (part < 0 || static_cast<uint32_t>(part) >= BaseController::kSlotCount)
+            return 0;
+        return static_cast<std::int32_t>(mController.GetSlotInstrument(static_cast<uint32_t>(part)));
+    }
     std::optional<JuceQuenmarLib::ParamDisplayDescription>
     FindParamDisplayDescription(std::int32_t instrument, const std::string& name) const override
     {
