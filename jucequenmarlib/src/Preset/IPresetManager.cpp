@@ -105,6 +105,15 @@ IPresetManager::GetParamIdsForQuery(std::vector<IPresetParamWrapper::ParamId>& o
     return out;
 }
 
+std::pair<std::string, std::string> IPresetManager::GetParamDisplayText(std::int32_t instrument,
+                                                                        const std::string& name,
+                                                                        float normalized,
+                                                                        const ParamVersion& version) const
+{
+    (void)instrument;
+    return MakeParamDisplayText(nullptr, name, normalized, version);
+}
+
 std::string IPresetManager::GetPresetsRoot() const
 {
     if (mPresetDatabase != nullptr)

@@ -3,6 +3,7 @@
 #include "Preset/IPresetParamWrapper.h"
 #include "Preset/Export/PresetExport.h"
 #include "Preset/IPresetDatabase.h"
+#include "Preset/ParamDisplayText.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetSaving.h"
 #include "Preset/TemporaryPresetFiles.h"
@@ -14,6 +15,7 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -225,6 +227,44 @@ public:
     virtual void AbortPresetUndoStep() {}
     /// Refreshes the mode parameter of a part (the plug-in has one).
     virtual void UpdatePresetModeParam(int part) { (void)part; }
+
+    // ---- Hardware controllers, the map tab, the audio streamer -------------------------
+
+    /// The filter mode and the shown filter of the maker's hardware controller.
+    virtual void SetHardwareFilterMode(float mode) { (void)mode; }
+    virtual void SetHardwareFilterDisplay(float index) { (void)index; }
+    /// Shows a text on the hardware controller's display.
+    virtual void SetHardwareDisplayText(const std::string& text) { (void)text; }
+    virtual void SendPresetNameToHardware(const std::string& name) { (void)name; }
+    /// The tab of the controller-mapping view.
+    virtual void SetMapControllerTab(float tab) { (void)tab; }
+    virtual float GetMapControllerTab() const { return 0.0f; }
+    /// The demo song's address; a playing stream follows a new one.
+    virtual void SetAudioStreamerUrl(const std::string& url) { (void)url; }
+    virtual int StopAudioStreamer() { return 0; }
+
+    // ---- Parameter texts and imports ---------------------------------------------------------
+
+    /// The title and value text of a stored normalized value of an
+    /// instrument's parameter, as the version that saved it named it.
+    virtual std::pair<std::string, std::string> GetParamDisplayText(std::int32_t instrument,
+                                                                    const std::string& name, float normalized,
+                                                                    const ParamVersion& version) const;
+    /// The title of an instrument's parameter; the name itself when unknown.
+    virtual std::string GetParamDisplayName(std::int32_t instrument, const std::string& name) const
+    {
+        (void)instrument;
+        return name;
+    }
+    /// Appends the presets of a hardware bank dump to `presets` and files them.
+    virtual void ImportSysexPresets(const std::string& path, std::vector<PresetData>& presets,
+                                    const std::string& bankName)
+    {
+        (void)path;
+        (void)presets;
+        (void)bankName;
+    }
+    virtual bool HasSysexConverter() const { return false; }
 
     // ---- Temporary preset files ---------------------------------------------------
 

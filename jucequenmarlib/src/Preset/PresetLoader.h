@@ -21,6 +21,8 @@ struct PresetLoader
         std::string mPath;
         std::int32_t mSlot = 0;
         std::int32_t mOptions = 0;
+        /// Read by the loader's worker (the engine may switch in the background).
+        bool mAsync = false;
     };
 
     /// True when the preset's instrument or one of its parts' is forbidden.

@@ -1,5 +1,6 @@
 #include "Preset/PresetManager.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetNameValidity.h"
 #include "Preset/PresetSaving.h"
@@ -8,6 +9,8 @@
 #include <boost/filesystem/fstream.hpp>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstdint>
 #include <stdexcept>
 #include <unistd.h>
@@ -18,6 +21,64 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 const char* const kSoundDesignModeFile = "sounddesignmode.txt";
+/// The slot the built-in parameters that are not per part live in.
+constexpr int kFirstSlot = 0;
+/// GetMapControllerTab when the parameter's object or its float is missing.
+constexpr float kNoTab = -1.0f;
+
+bool IsHostInstrument(std::int32_t id)
+{
+    return id == 1 || id == 50 || id == 60;
+}
+
+/// Keeps a part's slot faded out, or its audio processing held, until the
+/// load is over, whichever way it ends.
+class SlotHold
+{
+public:
+    SlotHold(PresetManager::IHost* host, int part) : mHost(host), mPart(part) {}
+    ~SlotHold() { End(); }
+    SlotHold(const SlotHold&) = delete;
+    SlotHold& operator=(const SlotHold&) = delete;
+
+    void HoldTransition()
+    {
+        if (mHost == nullptr)
+            return;
+        mHost->WaitSlotTransition(mPart);
+        mTransition = true;
+    }
+    void ReleaseTransition()
+    {
+        if (mTransition)
+            mHost->ClearSlotTransition(mPart);
+        mTransition = false;
+    }
+    void Lock()
+    {
+        if (mHost == nullptr)
+            return;
+        mHost->LockSlots(mPart, true);
+        mLocked = true;
+    }
+    void Unlock()
+    {
+        if (mLocked)
+            mHost->LockSlots(mPart, false);
+        mLocked = false;
+    }
+    void End()
+    {
+        Unlock();
+        ReleaseTransition();
+    }
+
+private:
+    PresetManager::IHost* mHost;
+    int mPart;
+    bool mTransition = false;
+    bool mLocked = false;
+};
 } // namespace
 
 PresetManager::~PresetManager()
@@ -111,6 +172,131 @@ void PresetManager::RemovePart(unsigned index)
 {
     if (!mCurrentPreset.mId.mName.empty() && !mCurrentPreset.mId.mPack.empty())
         mCurrentPreset.RemoveSlot(index);
+}
+
+// ---- Hardware controller, map tab, audio streamer ---------------------------------------------
+
+void PresetManager::SetHardwareFilterMode(float mode)
+{
+    if (mHost != nullptr)
+        mHost->SetBuiltInParam(IHost::BuiltInParam::kHardwareFilterMode, kFirstSlot, mode);
+}
+
+void PresetManager::SetHardwareFilterDisplay(float index)
+{
+    if (mHost == nullptr)
+        return;
+    constexpr IHost::BuiltInParam kDisplay = IHost::BuiltInParam::kHardwareFilterDisplay;
+    const int count = mHost->GetBuiltInParamValueCount(kDisplay, kFirstSlot);
+    const float normalized =
+        count > 1 ? static_cast<float>(static_cast<int>(index)) / static_cast<float>(count - 1) : 0.0f;
+    mHost->SetBuiltInParam(kDisplay, kFirstSlot, normalized);
+}
+
+void PresetManager::SetHardwareDisplayText(const std::string& text)
+{
+    if (mHost != nullptr)
+        mHost->ShowHardwareText(text);
+}
+
+void PresetManager::SendPresetNameToHardware(const std::string& name)
+{
+    if (mHost != nullptr)
+        mHost->SendPresetNameToHardware(name);
+}
+
+void PresetManager::SetMapControllerTab(float tab)
+{
+    if (mHost != nullptr)
+        mHost->SetBuiltInParam(IHost::BuiltInParam::kMapControllerTab, kFirstSlot, tab);
+}
+
+PresetManager::IHost::BuiltInValue PresetManager::GetBuiltIn(IHost::BuiltInParam param) const
+{
+    return mHost != nullptr ? mHost->GetBuiltInParam(param, kFirstSlot) : IHost::BuiltInValue();
+}
+
+float PresetManager::GetMapControllerTab() const
+{
+    const IHost::BuiltInValue tab = GetBuiltIn(IHost::BuiltInParam::kMapControllerTab);
+    if (!tab.mKnown)
+        return 0.0f;
+    return tab.mValue.value_or(kNoTab);
+}
+
+void PresetManager::SetAudioStreamerUrl(const std::string& url)
+{
+    if (mHost != nullptr)
+        mHost->SetAudioStreamerUrl(url);
+}
+
+int PresetManager::StopAudioStreamer()
+{
+    if (mHost != nullptr)
+        mHost->SetBuiltInParam(IHost::BuiltInParam::kUrlAudioStreamerPlay, kFirstSlot, 0.0f);
+    return 0;
+}
+
+// ---- Parameter texts and bank dumps ------------------------------------------------------------
+
+std::pair<std::string, std::string> PresetManager::GetParamDisplayText(std::int32_t instrument,
+                                                                       const std::string& name,
+                                                                       float normalized,
+                                                                       const ParamVersion& version) const
+{
+    std::optional<ParamDisplayDescription> description;
+    if (mHost != nullptr)
+        description = mHost->FindParamDisplayDescription(instrument, name);
+    return MakeParamDisplayText(description ? &*description : nullptr, name, normalized, version);
+}
+
+std::string PresetManager::GetParamDisplayName(std::int32_t instrument, const std::string& name) const
+{
+    if (mHost == nullptr)
+        return name;
+    const std::optional<ParamDisplayDescription> description =
+        mHost->FindParamDisplayDescription(instrument, name);
+    return description ? description->mTitle : name;
+}
+
+void PresetManager::ImportSysexPresets(const std::string& path, std::vector<PresetData>& presets,
+                                       const std::string& bankName)
+{
+    if (mHost == nullptr)
+        return;
+    const std::unique_ptr<ISysexBankConverter> converter = mHost->CreateSysexBankConverter(path);
+    if (converter == nullptr)
+        return;
+    if (!converter->Load(path))
+    {
+        PRESET_LOG_LOCATED("preset", LogLevel::Error, "The bank dump cannot be read: ", path);
+        return;
+    }
+    std::vector<PresetData> imported = MakeSysexPresets(*converter, path, bankName);
+    if (imported.empty())
+        return;
+    presets.insert(presets.end(), std::make_move_iterator(imported.begin()),
+                   std::make_move_iterator(imported.end()));
+    AddPresetsToDataBase(presets, true);
+}
+
+bool PresetManager::HasSysexConverter() const
+{
+    return mHost != nullptr && mHost->HasSysexBankConverter();
+}
+
+void PresetManager::FinishSession(const SessionSystemInfo& system)
+{
+    mStatistics.RecordPresetUsage(mCurrentPreset.mId);
+    mStatistics.AddSessionRecord(system);
+}
+
+std::string PresetManager::GetInstrumentDisplayName(unsigned part) const
+{
+    const std::int32_t instrument = mHost != nullptr ? mHost->GetSlotInstrument(static_cast<int>(part)) : 0;
+    if (instrument <= 0)
+        return IPresetManager::GetInstrumentDisplayName(part);
+    return GetInstrumentName(static_cast<unsigned>(instrument), true);
 }
 
 void PresetManager::ReadInternalModes(const boost::filesystem::path& makerFolder)
@@ -240,6 +426,18 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         }
     };
 
+    const int part = std::max(0, request.mSlot);
+    const bool swapping = mHost != nullptr && mHost->IsEngineSwapping();
+    SlotHold hold(mHost, part);
+    if (swapping)
+    {
+        // Nothing prepared for an earlier load may switch in the middle of this one.
+        mHost->DiscardPendingProcessors();
+        hold.HoldTransition();
+        hold.ReleaseTransition();
+        mHost->CommitPendingSlotSwaps();
+    }
+
     bool applied = false;
     {
         LoadingScope scope(*this);
@@ -253,7 +451,7 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
                 wrapper.BeginStateRestore();
             else
                 wrapper.BeginPresetLoad();
-            applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(std::max(0, request.mSlot)), 0);
+            applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(part), 0);
             wrapper.EndOperation();
         }
         catch (...)
@@ -271,14 +469,54 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
         mCurrentPresetPath = request.mPath;
         mIsCurrentPresetEdited = false;
         if (mHost != nullptr)
-            mHost->OnPresetValuesApplied();
+        {
+            try
+            {
+                if (swapping)
+                    SwitchEngines(record, part, request.mAsync);
+                else
+                    hold.HoldTransition(); // the slot is quiet before its engine takes the new values
+                hold.Lock();
+                if (!swapping)
+                    hold.ReleaseTransition();
+                mHost->OnPresetValuesApplied();
+            }
+            catch (...)
+            {
+                // The load is over either way: nothing may show it as still running.
+                hold.End();
+                mPresetLoadingFlag.store(false);
+                mHost->CancelPresetLoad();
+                throw;
+            }
+        }
         UpdatePresetModeParam(request.mSlot);
+        hold.End();
     }
     if (mHost != nullptr)
         mHost->AfterPresetLoad();
     SetPresetLoading(false, request.mSlot);
+    if (mHost != nullptr)
+        mHost->RefreshHardwareDisplay();
     NotifyCurrentPresetChanged();
     return applied;
+}
+
+void PresetManager::SwitchEngines(const PresetData& record, int part, bool async)
+{
+    if (part != 0)
+    {
+        mHost->FinishSlotSwap(part, record.mId.mInstrumentId, async);
+    }
+    else
+    {
+        std::array<std::int32_t, 3> instruments{record.mId.mInstrumentId, 0, 0};
+        if (IsHostInstrument(record.mId.mInstrumentId))
+            for (unsigned child = 1; child < instruments.size(); ++child)
+                instruments[child] = record.GetInstrumentOfChild(child);
+        mHost->FinishAllSlotSwaps(instruments, async);
+    }
+    mHost->DiscardPendingProcessors();
 }
 
 bool PresetManager::LoadPresetAsync(const PresetLoadRequest& request)

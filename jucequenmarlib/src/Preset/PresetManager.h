@@ -4,14 +4,17 @@
 #include "Preset/IPresetManagerListener.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetLoader.h"
+#include "Preset/SysexBankImport.h"
 #include "Preset/UsageStatistics.h"
 
 #include <boost/filesystem/path.hpp>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,101 @@ public:
         {
             (void)part;
             (void)multi;
+        }
+
+        // ---- Built-in parameters the preset code drives by name -----------------------
+        enum class BuiltInParam
+        {
+            kMapControllerTab,
+            kUrlAudioStreamerPlay,
+            kHardwareFilterMode,
+            kHardwareFilterDisplay,
+        };
+        /// mKnown: the instrument has the parameter; mValue: its float (none
+        /// when its object is missing or it holds data).
+        struct BuiltInValue
+        {
+            bool mKnown = false;
+            std::optional<float> mValue;
+        };
+        virtual BuiltInValue GetBuiltInParam(BuiltInParam param, int slot) const
+        {
+            (void)param;
+            (void)slot;
+            return {};
+        }
+        /// The number of value names of the parameter (0 for none).
+        virtual int GetBuiltInParamValueCount(BuiltInParam param, int slot) const
+        {
+            (void)param;
+            (void)slot;
+            return 0;
+        }
+        /// Sets the value through the full edit path (host, listeners, engine).
+        virtual void SetBuiltInParam(BuiltInParam param, int slot, float value)
+        {
+            (void)param;
+            (void)slot;
+            (void)value;
+        }
+
+        // ---- Hardware controller, audio streamer, descriptions, bank dumps ------------
+        virtual void ShowHardwareText(const std::string& text) { (void)text; }
+        virtual void SendPresetNameToHardware(const std::string& name) { (void)name; }
+        /// After a load: the hardware display shows the new preset.
+        virtual void RefreshHardwareDisplay() {}
+        /// Stores a new address in the audio streamer (a playing stream restarts).
+        virtual void SetAudioStreamerUrl(const std::string& url) { (void)url; }
+        /// The description of an instrument's parameter; none when either is unknown.
+        virtual std::optional<ParamDisplayDescription>
+        FindParamDisplayDescription(std::int32_t instrument, const std::string& name) const
+        {
+            (void)instrument;
+            (void)name;
+            return std::nullopt;
+        }
+        /// A converter for the bank dump file; null when the instrument reads none.
+        virtual std::unique_ptr<ISysexBankConverter> CreateSysexBankConverter(const std::string& path)
+        {
+            (void)path;
+            return nullptr;
+        }
+        virtual bool HasSysexBankConverter() const { return false; }
+        /// The instrument the slot of a part holds (0: none).
+        virtual std::int32_t GetSlotInstrument(int part) const
+        {
+            (void)part;
+            return 0;
+        }
+
+        // ---- Engine switch around a load ------------------------------------------------
+        /// The engine runs several slots and switches their engines while playing.
+        virtual bool IsEngineSwapping() const { return false; }
+        /// Engines prepared for a load that did not happen are dropped.
+        virtual void DiscardPendingProcessors() {}
+        /// Fades the part's slot (0: every slot) out and waits, bounded, for the audio side.
+        virtual void WaitSlotTransition(int part) { (void)part; }
+        virtual void ClearSlotTransition(int part) { (void)part; }
+        /// Completes the engine swaps that the audio side has finished.
+        virtual void CommitPendingSlotSwaps() {}
+        /// Switches the part's engine to the instrument (0: none).
+        virtual void FinishSlotSwap(int part, std::int32_t instrument, bool async)
+        {
+            (void)part;
+            (void)instrument;
+            (void)async;
+        }
+        /// Switches every slot's engine to the instruments of the preset's parts.
+        virtual void FinishAllSlotSwaps(const std::array<std::int32_t, 3>& instruments, bool async)
+        {
+            (void)instruments;
+            (void)async;
+        }
+        /// Holds the audio processing of the part's slot (0: of every slot) while the preset switches.
+        virtual void LockSlots(int part, bool lock)
+        {
+            (void)part;
+            (void)lock;
         }
     };
 
@@ -109,6 +207,33 @@ public:
     }
     /// Removes a part of the current preset (only of a named preset).
     void RemovePart(unsigned index);
+    /// The name (with version) of the instrument the part's slot holds; this
+    /// instrument's when there is no host or the slot is empty.
+    std::string GetInstrumentDisplayName(unsigned part) const override;
+
+    // ---- Hardware controller, map tab, audio streamer (through the host) ---------------------
+    void SetHardwareFilterMode(float mode) override;
+    /// The index among the parameter's value names, as a normalized value.
+    void SetHardwareFilterDisplay(float index) override;
+    void SetHardwareDisplayText(const std::string& text) override;
+    void SendPresetNameToHardware(const std::string& name) override;
+    void SetMapControllerTab(float tab) override;
+    /// -1 when the parameter's object is missing or holds no float; 0 when the
+    /// instrument has no such parameter or there is no host.
+    float GetMapControllerTab() const override;
+    void SetAudioStreamerUrl(const std::string& url) override;
+    int StopAudioStreamer() override;
+
+    // ---- Parameter texts and bank dumps -----------------------------------------------------
+    std::pair<std::string, std::string> GetParamDisplayText(std::int32_t instrument, const std::string& name,
+                                                            float normalized,
+                                                            const ParamVersion& version) const override;
+    std::string GetParamDisplayName(std::int32_t instrument, const std::string& name) const override;
+    /// Nothing without a converter for the file; else the bank's presets are
+    /// appended and the whole list is filed in the database.
+    void ImportSysexPresets(const std::string& path, std::vector<PresetData>& presets,
+                            const std::string& bankName) override;
+    bool HasSysexConverter() const override;
 
     // ---- Internal modes ------------------------------------------------------------------------
     /// Reads the mode marker files of the maker's folder ("sounddesignmode.txt",
@@ -180,6 +305,9 @@ public:
         mStatistics.AddUsageEvent(category, event, revision);
     }
     UsageStatistics& GetUsageStatistics() { return mStatistics; }
+    /// At terminate, once the loader has stopped: the current preset's time of
+    /// use and the session record close the statistics.
+    void FinishSession(const SessionSystemInfo& system);
 
     // ---- Browser ---------------------------------------------------------------------------
     /// Null while none was created.
@@ -189,6 +317,10 @@ public:
     void SetPresetBrowserController(std::shared_ptr<PresetBrowserController> browser);
 
 private:
+    /// The engines of the slots the load touches switch to the preset's instruments.
+    void SwitchEngines(const PresetData& record, int part, bool async);
+    IHost::BuiltInValue GetBuiltIn(IHost::BuiltInParam param) const;
+
     std::vector<IPresetManagerListener*> mListeners;
     std::string mPresetsFolder;
     std::atomic<bool> mStop{false};

@@ -586,3 +586,130 @@ TEST(PresetManagerLoad, IgnoredNestedLoadReportsFailure)
     EXPECT_TRUE(manager.LoadPresetData(preset, PresetLoader::Request()));
     EXPECT_FALSE(host.mInnerResult);
 }
+
+namespace
+{
+/// Records the engine side of a load in order.
+class EngineHost : public PresetManager::IHost
+{
+public:
+    bool IsRestoringState() const override { return false; }
+    void BeforePresetLoad(int) override { mCalls.push_back("undo"); }
+    void AfterPresetLoad() override {}
+    void CancelPresetLoad() override {}
+    void OnPresetValuesApplied() override
+    {
+        mCalls.push_back("apply");
+        if (mThrowOnApply)
+            throw std::runtime_error("engine gone");
+    }
+    bool IsEngineSwapping() const override { return mSwapping; }
+    void DiscardPendingProcessors() override { mCalls.push_back("discard"); }
+    void WaitSlotTransition(int part) override { mCalls.push_back("fade " + std::to_string(part)); }
+    void ClearSlotTransition(int part) override { mCalls.push_back("unfade " + std::to_string(part)); }
+    void CommitPendingSlotSwaps() override { mCalls.push_back("commit"); }
+    void FinishSlotSwap(int part, std::int32_t instrument, bool async) override
+    {
+        mCalls.push_back("swap " + std::to_string(part) + " " + std::to_string(instrument) +
+                         (async ? " async" : ""));
+    }
+    void FinishAllSlotSwaps(const std::array<std::int32_t, 3>& ids, bool async) override
+    {
+        mCalls.push_back("swap all " + std::to_string(ids[0]) + " " + std::to_string(ids[1]) + " " +
+                         std::to_string(ids[2]) + (async ? " async" : ""));
+    }
+    void LockSlots(int part, bool lock) override
+    {
+        mCalls.push_back((lock ? "lock " : "unlock ") + std::to_string(part));
+    }
+    void RefreshHardwareDisplay() override { mCalls.push_back("hardware"); }
+
+    bool mSwapping = false;
+    bool mThrowOnApply = false;
+    std::vector<std::string> mCalls;
+};
+} // namespace
+
+// The engines switch, and the slots are held, in a fixed order around the values of a load;
+// a slot is never left faded out or held when the load fails.
+TEST(PresetManagerLoad, EnginesSwitchAroundTheValues)
+{
+    FakeController controller;
+    controller.mVisible[5] = {FloatDesc("Cutoff", Desc::eSavedInPreset | Desc::eSavedInState, 0.5f)};
+    PresetData single;
+    single.mId.mInstrumentId = 5;
+    single.mParams["Cutoff"] = 0.7f;
+    PresetData layered = single;
+    layered.mId.mInstrumentId = 60;
+    layered.mChildren.resize(2);
+    layered.mChildren[0].mInstrumentId = 5;
+    layered.mChildren[1].mInstrumentId = 72;
+
+    const std::vector<std::string> plain = {"undo",  "fade 0",   "lock 0",  "unfade 0",
+                                            "apply", "unlock 0", "hardware"};
+    const struct
+    {
+        const char* mLabel;
+        bool mSwapping;
+        int mPart;
+        bool mAsync;
+        const PresetData* mPreset;
+        std::vector<std::string> mCalls;
+    } cases[] = {
+        {"one engine: the slot fades out", false, 0, false, &single, plain},
+        {"one engine, a part",
+         false,
+         1,
+         false,
+         &single,
+         {"undo", "fade 1", "lock 1", "unfade 1", "apply", "unlock 1", "hardware"}},
+        {"swapping engines, whole preset",
+         true,
+         0,
+         true,
+         &layered,
+         {"discard", "fade 0", "unfade 0", "commit", "undo", "swap all 60 5 72 async", "discard", "lock 0",
+          "apply", "unlock 0", "hardware"}},
+        {"swapping engines, single preset",
+         true,
+         0,
+         false,
+         &single,
+         {"discard", "fade 0", "unfade 0", "commit", "undo", "swap all 5 0 0", "discard", "lock 0", "apply",
+          "unlock 0", "hardware"}},
+        {"swapping engines, a part",
+         true,
+         2,
+         false,
+         &single,
+         {"discard", "fade 2", "unfade 2", "commit", "undo", "swap 2 5", "discard", "lock 2", "apply",
+          "unlock 2", "hardware"}},
+    };
+    for (const auto& c : cases)
+    {
+        PresetManager manager;
+        manager.SetPresetParamWrapper(std::make_unique<DescriptorPresetParamWrapper>(&manager, &controller));
+        EngineHost host;
+        host.mSwapping = c.mSwapping;
+        manager.SetHost(&host);
+        PresetData preset = *c.mPreset;
+        PresetLoader::Request request;
+        request.mSlot = c.mPart;
+        request.mAsync = c.mAsync;
+        manager.LoadPresetData(preset, request);
+        EXPECT_EQ(host.mCalls, c.mCalls) << c.mLabel;
+        manager.SetHost(nullptr);
+    }
+
+    PresetManager manager;
+    manager.SetPresetParamWrapper(std::make_unique<DescriptorPresetParamWrapper>(&manager, &controller));
+    EngineHost host;
+    host.mThrowOnApply = true;
+    manager.SetHost(&host);
+    PresetData preset = single;
+    EXPECT_THROW(manager.LoadPresetData(preset, PresetLoader::Request()), std::runtime_error);
+    EXPECT_EQ(host.mCalls,
+              (std::vector<std::string>{"undo", "fade 0", "lock 0", "unfade 0", "apply", "unlock 0"}));
+    EXPECT_FALSE(manager.IsPresetLoading());
+    manager.SetHost(nullptr);
+}

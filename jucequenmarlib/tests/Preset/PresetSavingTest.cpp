@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetManager.h"
 
@@ -334,6 +335,212 @@ TEST(PluginPresetManager, ModeAndLoadingParametersFollowThePreset)
     manager.SetCurrentPreset(parts, "/presets/Layered", 0);
     manager.RemovePart(2);
     EXPECT_EQ(manager.GetCurrentPreset().mChildren.at(1).mName, "");
+    manager.SetHost(nullptr);
+}
+
+/// A bank dump of fixed names; values say which preset they came from.
+class FakeBank : public ISysexBankConverter
+{
+public:
+    explicit FakeBank(std::vector<std::string> names, bool readable = true)
+        : mNames(std::move(names)), mReadable(readable)
+    {
+    }
+    bool Load(const std::string&) override { return mReadable; }
+    std::size_t GetPresetCount() const override { return mNames.size(); }
+    std::string GetPresetName(std::size_t index) const override { return mNames.at(index); }
+    void FillPreset(std::size_t index, PresetData& preset) const override
+    {
+        preset.mId.mInstrumentId = 5;
+        preset.mParams["Index"] = static_cast<float>(index);
+    }
+    std::vector<std::string> mNames;
+    bool mReadable;
+};
+
+std::vector<std::string> Names(const std::vector<PresetData>& presets)
+{
+    std::vector<std::string> names;
+    for (const PresetData& preset : presets)
+        names.push_back(preset.mId.mName);
+    return names;
+}
+
+TEST(SysexImport, PresetsAreNumberedAndNamedForFiles)
+{
+    std::vector<std::string> twelve(12, "P");
+    const struct
+    {
+        const char* mLabel;
+        std::vector<std::string> mNames;
+        std::vector<std::string> mExpected;
+    } cases[] = {
+        {"one preset: no number", {" Warm Bass "}, {"Warm Bass"}},
+        {"forbidden characters go, ends trimmed",
+         {"Lead\\/:*?\"<>|1", " Pad ", std::string("A\0B", 3)},
+         {"01 Lead1", "02 Pad", "03 AB"}},
+        {"an empty name takes the file's", {"***", "Keys"}, {"01 MyBank", "02 Keys"}},
+        {"two digits from ten",
+         twelve,
+         {"01 P", "02 P", "03 P", "04 P", "05 P", "06 P", "07 P", "08 P", "09 P", "10 P", "11 P", "12 P"}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<PresetData> presets =
+            MakeSysexPresets(FakeBank(c.mNames), "/dumps/MyBank.syx", "Dx");
+        EXPECT_EQ(Names(presets), c.mExpected) << c.mLabel;
+        for (std::size_t i = 0; i < presets.size(); ++i)
+        {
+            EXPECT_EQ(presets[i].mId.mPack, "Dx_Sysex") << c.mLabel;
+            EXPECT_EQ(presets[i].mId.mType, "Keys") << c.mLabel;
+            EXPECT_EQ(presets[i].mId.mSoundDesigner, "SysEx") << c.mLabel;
+            EXPECT_EQ(presets[i].mParams.at("Index"), static_cast<float>(i)) << c.mLabel;
+        }
+    }
+}
+
+/// Records what the preset manager asks of the instrument outside loads.
+class HookHost : public PresetManager::IHost
+{
+public:
+    bool IsRestoringState() const override { return false; }
+    void BeforePresetLoad(int) override {}
+    void AfterPresetLoad() override {}
+    void CancelPresetLoad() override {}
+    void OnPresetValuesApplied() override {}
+
+    BuiltInValue GetBuiltInParam(BuiltInParam param, int slot) const override
+    {
+        mCalls.push_back("get " + std::to_string(static_cast<int>(param)) + " " + std::to_string(slot));
+        return mValue;
+    }
+    int GetBuiltInParamValueCount(BuiltInParam, int) const override { return mValueCount; }
+    void SetBuiltInParam(BuiltInParam param, int slot, float value) override
+    {
+        mCalls.push_back("set " + std::to_string(static_cast<int>(param)) + " " + std::to_string(slot) + " " +
+                         std::to_string(value));
+    }
+    void ShowHardwareText(const std::string& text) override { mCalls.push_back("show " + text); }
+    void SendPresetNameToHardware(const std::string& name) override { mCalls.push_back("name " + name); }
+    void SetAudioStreamerUrl(const std::string& url) override { mCalls.push_back("url " + url); }
+    std::optional<ParamDisplayDescription> FindParamDisplayDescription(std::int32_t instrument,
+                                                                       const std::string& name) const override
+    {
+        if (instrument != 5 || name != "Osc_Wave")
+            return std::nullopt;
+        ParamDisplayDescription description;
+        description.mTitle = "Wave";
+        description.mDiscrete = true;
+        description.mValueNames = {"Sine", "Saw"};
+        return description;
+    }
+    std::unique_ptr<ISysexBankConverter> CreateSysexBankConverter(const std::string&) override
+    {
+        return std::move(mBank);
+    }
+    bool HasSysexBankConverter() const override { return mBank != nullptr; }
+    std::int32_t GetSlotInstrument(int part) const override { return part == 1 ? 60 : part == 2 ? 0 : 5; }
+
+    BuiltInValue mValue;
+    int mValueCount = 0;
+    std::unique_ptr<ISysexBankConverter> mBank;
+    mutable std::vector<std::string> mCalls;
+};
+
+TEST(PluginPresetManager, HardwareMapTabAndStreamerGoThroughTheInstrument)
+{
+    using BuiltIn = PresetManager::IHost::BuiltInParam;
+    const std::string mode = std::to_string(static_cast<int>(BuiltIn::kHardwareFilterMode));
+    const std::string display = std::to_string(static_cast<int>(BuiltIn::kHardwareFilterDisplay));
+    const std::string tab = std::to_string(static_cast<int>(BuiltIn::kMapControllerTab));
+    const std::string play = std::to_string(static_cast<int>(BuiltIn::kUrlAudioStreamerPlay));
+
+    PresetManager manager;
+    // Without an instrument nothing happens and the answers are neutral.
+    manager.SetMapControllerTab(2.0f);
+    manager.StopAudioStreamer();
+    EXPECT_EQ(manager.GetMapControllerTab(), 0.0f);
+    EXPECT_FALSE(manager.HasSysexConverter());
+    EXPECT_EQ(manager.GetParamDisplayName(5, "Osc_Wave"), "Osc_Wave");
+
+    HookHost host;
+    manager.SetHost(&host);
+    manager.SetHardwareFilterMode(0.5f);
+    manager.SetMapControllerTab(2.0f);
+    EXPECT_EQ(manager.StopAudioStreamer(), 0);
+    manager.SetHardwareDisplayText("Cutoff 42");
+    manager.SendPresetNameToHardware("Warm Bass");
+    manager.SetAudioStreamerUrl("https://example.com/demo.mp3");
+    EXPECT_EQ(host.mCalls,
+              (std::vector<std::string>{"set " + mode + " 0 0.500000", "set " + tab + " 0 2.000000",
+                                        "set " + play + " 0 0.000000", "show Cutoff 42", "name Warm Bass",
+                                        "url https://example.com/demo.mp3"}));
+
+    // The shown filter is an index among the parameter's value names.
+    const struct
+    {
+        int mCount;
+        float mIndex;
+        std::string mSet;
+    } displays[] = {
+        {5, 2.7f, "0.500000"}, {3, 2.0f, "1.000000"}, {1, 3.0f, "0.000000"}, {0, 1.0f, "0.000000"}};
+    for (const auto& d : displays)
+    {
+        host.mCalls.clear();
+        host.mValueCount = d.mCount;
+        manager.SetHardwareFilterDisplay(d.mIndex);
+        EXPECT_EQ(host.mCalls, std::vector<std::string>{"set " + display + " 0 " + d.mSet}) << d.mCount;
+    }
+
+    const struct
+    {
+        PresetManager::IHost::BuiltInValue mValue;
+        float mTab;
+    } tabs[] = {{{false, std::nullopt}, 0.0f}, {{true, std::nullopt}, -1.0f}, {{true, 3.0f}, 3.0f}};
+    for (const auto& t : tabs)
+    {
+        host.mValue = t.mValue;
+        EXPECT_EQ(manager.GetMapControllerTab(), t.mTab);
+    }
+
+    EXPECT_EQ(manager.GetParamDisplayName(5, "Osc_Wave"), "Wave");
+    // A part names the instrument its slot holds; an empty slot names this instrument.
+    EXPECT_EQ(manager.GetInstrumentDisplayName(0), GetInstrumentName(5, true));
+    EXPECT_EQ(manager.GetInstrumentDisplayName(1), GetInstrumentName(60, true));
+    EXPECT_NE(GetInstrumentName(60, true), GetInstrumentName(5, true));
+    EXPECT_EQ(manager.GetInstrumentDisplayName(2), GetInstrumentName(5, true));
+    EXPECT_EQ(manager.GetParamDisplayName(5, "Other"), "Other");
+    EXPECT_EQ(manager.GetParamDisplayText(5, "Osc_Wave", 0.9f, {3, 0, 0}),
+              (std::pair<std::string, std::string>("Wave", "Saw")));
+    manager.SetHost(nullptr);
+}
+
+TEST(PluginPresetManager, SysexImportNeedsTheInstrumentsConverter)
+{
+    TempFolder folder;
+    FakeDatabase database(folder.Path());
+    PresetManager manager;
+    manager.SetPresetsFolder(folder.Path().string());
+    manager.SetPresetDatabase(&database);
+    HookHost host;
+    manager.SetHost(&host);
+    std::vector<PresetData> presets(1);
+    presets[0].mId = Id("Dx_Sysex", "Kept");
+
+    // No converter (this instrument's case), or one that cannot read the file: nothing changes.
+    manager.ImportSysexPresets("/dumps/Bank.syx", presets, "Dx");
+    host.mBank = std::make_unique<FakeBank>(std::vector<std::string>{"Lead"}, false);
+    EXPECT_TRUE(manager.HasSysexConverter());
+    manager.ImportSysexPresets("/dumps/Bank.syx", presets, "Dx");
+    EXPECT_EQ(Names(presets), std::vector<std::string>{"Kept"});
+    EXPECT_TRUE(database.mAdded.empty());
+
+    host.mBank = std::make_unique<FakeBank>(std::vector<std::string>{"Lead", "Pad"});
+    manager.ImportSysexPresets("/dumps/Bank.syx", presets, "Dx");
+    EXPECT_EQ(Names(presets), (std::vector<std::string>{"Kept", "01 Lead", "02 Pad"}));
+    EXPECT_EQ(database.mAdded.size(), 3u);
+    for (const std::string& path : database.mAdded)
+        EXPECT_TRUE(fs::exists(path)) << path;
     manager.SetHost(nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include "Preset/PresetManager.h"
 #include "Preset/UsageStatistics.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,22 @@ TEST(UsageStatistics, SessionRecordIsMergedAndPatchable)
     EXPECT_EQ(session["Date"].get<std::string>().find('\n'), std::string::npos);
     statistics.MergeSessionStatistics({{"session_data", {{"os", nullptr}}}});
     EXPECT_FALSE(statistics.GetDocument()["session_data"].contains("os"));
+}
+
+TEST(UsageStatistics, TheSessionEndsWithTheCurrentPresetsUseAndTheSessionRecord)
+{
+    PresetManager manager;
+    PresetData pad;
+    pad.mId.mInstrumentId = 5;
+    pad.mId.mName = "Pad";
+    manager.SetCurrentPreset(pad, "/presets/Pad", 0);
+    SessionSystemInfo system;
+    system.mRamMB = 2048;
+    manager.FinishSession(system);
+    const json& document = manager.GetUsageStatistics().GetDocument();
+    ASSERT_EQ(document["Events"].size(), 1u);
+    EXPECT_EQ(document["Events"][0]["Event"], "Loaded");
+    EXPECT_EQ(document["session_data"]["ram_mb"], 2048);
 }
 
 } // namespace

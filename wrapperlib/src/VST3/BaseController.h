@@ -26,6 +26,7 @@
 #include "wrapperlib/src/VST3/NKSHostNotifier.h"
 #include "wrapperlib/src/VST3/NksMetadataWriter.h"
 #include "wrapperlib/src/VST3/StandaloneHostNotifier.h"
+#include "wrapperlib/src/VST3/UrlAudioStreamer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -94,6 +95,7 @@ class BaseController : public BaseControllerInitFirst,
     friend class ControllerMessages;
     friend class ControllerEditor;
     friend class ControllerSlotGuis;
+    friend class ControllerPresetHost;
 
 public:
     /// Host families (mHostKind).
@@ -702,6 +704,12 @@ public:
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
     OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
+    /// The demo-song streamer; null while the instance plays none.
+    UrlAudioStreamer* GetAudioStreamer() const { return mAudioStreamer.get(); }
+    void SetAudioStreamer(std::unique_ptr<UrlAudioStreamer> streamer)
+    {
+        mAudioStreamer = std::move(streamer);
+    }
 
     // Registry of instances that initialised the JUCE user interface.
     static void InitJuceGui(BaseController* controller);
@@ -901,6 +909,7 @@ private:
 
     std::unique_ptr<JuceQuenmarLib::PresetManager> mPresetManager;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    std::unique_ptr<UrlAudioStreamer> mAudioStreamer;
     /// The instance's MIDI output (no port is opened by this product yet).
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
 

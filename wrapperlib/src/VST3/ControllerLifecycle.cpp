@@ -27,6 +27,7 @@
 
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
+#include <juce_core/juce_core.h>
 #include <utf8.h>
 
 #include <filesystem>
@@ -38,6 +39,19 @@ using namespace Steinberg;
 
 namespace
 {
+/// What the session's usage record says about the machine.
+JuceQuenmarLib::SessionSystemInfo ReadSessionSystemInfo()
+{
+    JuceQuenmarLib::SessionSystemInfo system;
+    system.mOs = juce::SystemStats::getOperatingSystemName().toStdString();
+    system.mCpuName = juce::SystemStats::getCpuModel().toStdString();
+    system.mCpuSpeedMHz = juce::SystemStats::getCpuSpeedInMegahertz();
+    system.mLogicalCpus = juce::SystemStats::getNumCpus();
+    system.mPhysicalCpus = juce::SystemStats::getNumPhysicalCpus();
+    system.mRamMB = juce::SystemStats::getMemorySizeInMegabytes();
+    return system;
+}
+
 /// The NKS host interface a plain VST3 host may offer.
 
 /// Reads a description file once per process through the parse-once loader:
@@ -317,6 +331,8 @@ tresult ControllerLifecycle::terminate()
         if (mOwner.mPresetManager != nullptr)
             mOwner.mPresetManager->Stop();
         mOwner.StopFrontEndServices();
+        if (mOwner.mPresetManager != nullptr)
+            mOwner.mPresetManager->FinishSession(ReadSessionSystemInfo());
 
         if (mOwner.mEngineHost != nullptr)
         {

@@ -75,6 +75,7 @@ void ControllerPresetLoading::CompletePresetLoad(JuceQuenmarLib::PresetData& pre
     JuceQuenmarLib::PresetLoader::Request direct;
     direct.mPath = request.mPath;
     direct.mSlot = static_cast<std::int32_t>(request.mPart);
+    direct.mAsync = request.mAsync != 0;
     try
     {
         const bool applied = manager->LoadPresetData(preset, direct);

@@ -16,6 +16,7 @@
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/DefaultPreset.h"
 #include "wrapperlib/src/VST3/HostRecognition.h"
+#include "wrapperlib/src/VST3/IEngineHost.h"
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 #include "wrapperlib/src/VST3/ProductInfo.h"
@@ -122,12 +123,153 @@ public:
             SetReserved(ReservedParams::kPresetMode, static_cast<uint32_t>(part), multi ? 1.0f : 0.0f);
     }
 
+    // ---- Built-in parameters ------------------------------------------------------------
+    BuiltInValue GetBuiltInParam(BuiltInParam param, int slot) const override
+    {
+        const auto id = FindBuiltIn(param, slot);
+        if (!id)
+            return {};
+        BuiltInValue result;
+        result.mKnown = true;
+        if (const BaseParameter* parameter = mController.FindParamInterface(*id))
+            if (const ParamValue value = parameter->GetValue(); value.IsFloat())
+                result.mValue = value.GetFloat();
+        return result;
+    }
+    int GetBuiltInParamValueCount(BuiltInParam param, int slot) const override
+    {
+        const auto id = FindBuiltIn(param, slot);
+        const BaseParameter* parameter = id ? mController.FindParamInterface(*id) : nullptr;
+        return parameter != nullptr ? static_cast<int>(parameter->GetValueStrings().size()) : 0;
+    }
+    void SetBuiltInParam(BuiltInParam param, int slot, float value) override
+    {
+        if (const auto id = FindBuiltIn(param, slot))
+            mController.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
+    }
+
+    // ---- Hardware controller, audio streamer, descriptions --------------------------------
+    void ShowHardwareText(const std::string& text) override
+    {
+        if (OutputHWManager* hardware = mController.GetOutputHWManager())
+            hardware->ShowText(text);
+    }
+    void SendPresetNameToHardware(const std::string& name) override
+    {
+        if (OutputHWManager* hardware = mController.GetOutputHWManager())
+            hardware->SendPresetName(name);
+    }
+    void RefreshHardwareDisplay() override
+    {
+        if (OutputHWManager* hardware = mController.GetOutputHWManager())
+            hardware->RefreshDisplay();
+    }
+    void SetAudioStreamerUrl(const std::string& url) override
+    {
+        UrlAudioStreamer* streamer = mController.GetAudioStreamer();
+        // The streamer loads a new address at once when it is playing.
+        if (streamer != nullptr && streamer->GetAddress() != url)
+            streamer->SetAddress(url);
+    }
+    std::int32_t GetSlotInstrument(int part) const override
+    {
+        if (part < 0 || static_cast<uint32_t>(part) >= BaseController::kSlotCount)
+            return 0;
+        return static_cast<std::int32_t>(mController.GetSlotInstrument(static_cast<uint32_t>(part)));
+    }
+    std::optional<JuceQuenmarLib::ParamDisplayDescription>
+    FindParamDisplayDescription(std::int32_t instrument, const std::string& name) const override
+    {
+        if (instrument <= 0)
+            return std::nullopt;
+        const InstrumentParamDesc* description = GetInstrumentParamDesc(static_cast<uint32_t>(instrument));
+        const auto index = description != nullptr ? description->GetParamIdFromName(name) : std::nullopt;
+        if (!index)
+            return std::nullopt;
+        const ParamDescriptor& descriptor = description->GetDescriptor(*index);
+        JuceQuenmarLib::ParamDisplayDescription result;
+        result.mTitle = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
+        result.mDiscrete = descriptor.mIsDiscrete != 0;
+        result.mMapping = descriptor.mMapping;
+        result.mValueNames = descriptor.GetItemList().mItems;
+        for (const auto& [version, list] : descriptor.mVersionedItemLists)
+            result.mVersionedNames.push_back(
+                {version, list != nullptr ? list->mItems : std::vector<std::string>()});
+        return result;
+    }
+
+    // ---- Engine switch around a load ------------------------------------------------------
+    bool IsEngineSwapping() const override
+    {
+        const IEngineHost* engines = mController.GetEngineHost();
+        return engines != nullptr && engines->GetTransitionKind() != 0 && mController.mEngineSlotCount > 1;
+    }
+    void DiscardPendingProcessors() override
+    {
+        if (IEngineHost* engines = mController.GetEngineHost())
+            for (uint32_t slot = 0; slot < mController.mEngineSlotCount; ++slot)
+                engines->DiscardStagedEngine(slot);
+    }
+    // The transition is the engine swap's hand-shake: an engine that does not
+    // swap has none (its mixer would re-arm a fade cleared in mid-block).
+    void WaitSlotTransition(int part) override
+    {
+        if (part >= 0 && IsEngineSwapping())
+            mController.GetEngineSwaps().MuteSlotAndWait(static_cast<uint32_t>(part),
+                                                         mController.IsSettingState());
+    }
+    void ClearSlotTransition(int part) override
+    {
+        if (part >= 0 && static_cast<uint32_t>(part) < BaseController::kSlotCount && IsEngineSwapping())
+            mController.GetSlot(static_cast<uint32_t>(part)).mMuteState.exchange(0);
+    }
+    void CommitPendingSlotSwaps() override { mController.GetEngineSwaps().FinishEngineSwaps(); }
+    void FinishSlotSwap(int part, std::int32_t instrument, bool async) override
+    {
+        (void)async; // the audio side switches at its next block either way
+        if (part > 0)
+            mController.GetEngineSwaps().RequestEngineSwap(static_cast<uint32_t>(part), instrument,
+                                                           mController.mSlots);
+    }
+    void FinishAllSlotSwaps(const std::array<std::int32_t, 3>& instruments, bool async) override
+    {
+        (void)async;
+        std::array<int32_t, MixContext::kSlotCount> ids{};
+        for (size_t slot = 0; slot < ids.size() && slot < instruments.size(); ++slot)
+            ids[slot] = instruments[slot];
+        mController.GetEngineSwaps().RequestEngineSwaps(ids, mController.mSlots);
+    }
+    void LockSlots(int part, bool lock) override
+    {
+        // Slot 0 holds every slot's processing.
+        if (part >= 0)
+            mController.LockSlotProcessing(lock, static_cast<uint32_t>(part));
+    }
+
 private:
     /// A reserved parameter of a slot; nothing when the slot's instrument has none.
     void SetReserved(uint32_t index, uint32_t slot, float value)
     {
         if (const auto id = mController.GetReservedParamId(index, slot))
             mController.SetParamValueIfChanged(OriginCode(ChangeOrigin::kMapping), *id, ParamValue(value));
+    }
+    std::optional<ParamId> FindBuiltIn(BuiltInParam param, int slot) const
+    {
+        if (slot < 0)
+            return std::nullopt;
+        const auto index = static_cast<uint32_t>(slot);
+        switch (param)
+        {
+        case BuiltInParam::kMapControllerTab:
+            return mController.GetReservedParamId(ReservedParams::kMapControllerTab, index);
+        case BuiltInParam::kUrlAudioStreamerPlay:
+            return mController.GetReservedParamId(ReservedParams::kUrlAudioStreamerPlay, index);
+        case BuiltInParam::kHardwareFilterMode:
+            return mController.GetReservedInternalParamId(ReservedParams::kHardwareFilterMode, index);
+        case BuiltInParam::kHardwareFilterDisplay:
+            return mController.GetReservedInternalParamId(ReservedParams::kHardwareFilterDisplay, index);
+        }
+        return std::nullopt;
     }
 
     BaseController& mController;

@@ -92,6 +92,8 @@ public:
     virtual bool BindSlotParameters(uint32_t slot, bool sendValues) = 0;
     virtual void PrepareSlot(uint32_t slot) = 0;
     virtual void ClearSlotQueues(uint32_t slot, bool all) = 0;
+    /// Drops the engine prepared for the slot by a load that did not switch to it.
+    virtual void DiscardStagedEngine(uint32_t slot) { (void)slot; }
 
     // ---- Feedback streams and engine outputs ----------------------------------------------
     virtual void SetFeedbackStreamCount(uint32_t slot, uint32_t count, float rate) = 0;

@@ -186,6 +186,11 @@ void PlugInsEngineHost::PrepareSlot(uint32_t slot)
     mProcessData.InitSlot(slot);
 }
 
+void PlugInsEngineHost::DiscardStagedEngine(uint32_t slot)
+{
+    mManager.ReleaseStagedInstance(slot);
+}
+
 void PlugInsEngineHost::ClearSlotQueues(uint32_t slot, bool all)
 {
     mProcessData.ClearSlotQueues(slot, all);

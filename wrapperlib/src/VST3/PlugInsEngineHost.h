@@ -48,6 +48,7 @@ public:
     bool BindSlotParameters(uint32_t slot, bool sendValues) override;
     void PrepareSlot(uint32_t slot) override;
     void ClearSlotQueues(uint32_t slot, bool all) override;
+    void DiscardStagedEngine(uint32_t slot) override;
 
     void SetFeedbackStreamCount(uint32_t slot, uint32_t count, float rate) override;
     uint32_t GetFeedbackStreamCount(uint32_t slot) const override;

@@ -34,6 +34,7 @@ enum Reserved : size_t
     kPresetLoading = 4,
     kPresetMode = 5,
     kGuiSize = 6,
+    kMapControllerTab = 13,
     kMono = 9,
     kMonoInput = 10,
     kMonoOutput = 11,
@@ -50,6 +51,7 @@ enum Reserved : size_t
     kMpeGlobalChannel = 45,
     kMpeNoteChannels = 46,
     kMpeSlideController = 47,
+    kUrlAudioStreamerPlay = 56,
     kMidiEvent = 68,
 };
 
@@ -72,6 +74,8 @@ enum ReservedInternal : size_t
     kCpu = 6,
     kMidiController = 7,
     kMidiControllerName = 8,
+    kHardwareFilterMode = 11,
+    kHardwareFilterDisplay = 12,
     kMidiTakeOverMode = 13,
     kGuiVisible = 14,
     kPluginHostType = 15,

@@ -62,6 +62,8 @@ public:
     std::vector<std::pair<uint32_t, float>> mPushed;
     std::vector<uint32_t> mForwardedSlots;
     std::vector<std::string> mCalls;
+    /// LockSlot's calls, "lock N" and "unlock N" (message thread).
+    std::vector<std::string> mLockCalls;
     float mSampleRate = 0.0f;
     bool mActiveState = false;
     std::array<std::string, kMaxSlots> mActive;
@@ -96,6 +98,7 @@ public:
     int32_t GetLatencySamples(uint32_t) override { return mInfo.mLatency; }
     void LockSlot(uint32_t slot, bool lock) override
     {
+        mLockCalls.push_back((lock ? "lock " : "unlock ") + std::to_string(slot));
         if (!lock)
         {
             mLocks[slot].store(0);

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include <chrono>
@@ -191,6 +192,23 @@ TEST(QueuedPresetLoads, TheLoadingParameterBracketsEachLoad)
     }
 }
 
+TEST(QueuedPresetLoads, TheEngineSlotIsHeldWhileThePresetSwitches)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    controller.mEngine->mLockCalls.clear();
+    ASSERT_TRUE(Request(controller, WritePreset("Held", 0.4f), 0));
+    EXPECT_EQ(controller.mEngine->mLockCalls, (std::vector<std::string>{"lock 0", "unlock 0"}));
+    EXPECT_EQ(controller.mEngine->mLocks[0].load(), 0) << "the audio thread may process again";
+    EXPECT_EQ(controller.GetSlot(0).mMuteState.load(), 0) << "the slot is not left faded out";
+
+    // A file that cannot be read never reaches the engine's slot.
+    controller.mEngine->mLockCalls.clear();
+    EXPECT_FALSE(Request(controller, UserRoot() + "/queued/No Such Preset", 0));
+    EXPECT_TRUE(controller.mEngine->mLockCalls.empty());
+}
+
 TEST(PluginPresetManager, KeysAreFoundByTitle)
 {
     LiveInstance instance;
@@ -204,6 +222,73 @@ TEST(PluginPresetManager, KeysAreFoundByTitle)
     ASSERT_FALSE(title.empty());
     EXPECT_EQ(manager.GetParamKeyFromTitle(title), manager.GetParamKey(cutoff));
     EXPECT_EQ(manager.GetParamKeyFromTitle("No Such Title"), "");
+}
+
+TEST(PresetManagerHooks, ReachTheHardwareStreamerAndDescriptionsOfTheInstrument)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    ScopedMessageThreadAccess access;
+    const ParamId filterMode = *controller.GetReservedInternalParamId(ReservedParams::kHardwareFilterMode, 0);
+    const ParamId filterDisplay =
+        *controller.GetReservedInternalParamId(ReservedParams::kHardwareFilterDisplay, 0);
+
+    // The shown filter is an index among the parameter's ten names.
+    manager.SetHardwareFilterMode(1.0f);
+    manager.SetHardwareFilterDisplay(3.0f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(filterMode), 1.0f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(filterDisplay), 3.0f / 9.0f);
+    // This instrument has no mapping tab and no streamer switch: nothing to set, 0 to read.
+    manager.SetMapControllerTab(2.0f);
+    EXPECT_EQ(manager.GetMapControllerTab(), 0.0f);
+    EXPECT_EQ(manager.StopAudioStreamer(), 0);
+
+    OutputHWManager* hardware = controller.GetOutputHWManager();
+    ASSERT_NE(hardware, nullptr);
+    manager.SetHardwareDisplayText("Cutoff 42");
+    manager.SendPresetNameToHardware("Warm Bass");
+    EXPECT_EQ(hardware->GetShownText(), "Cutoff 42");
+    EXPECT_EQ(hardware->GetPresetName(), "Warm Bass");
+    const int refreshes = hardware->GetDisplayRefreshCount();
+    ASSERT_TRUE(Request(controller, WritePreset("Hooks", 0.3f), 0));
+    EXPECT_EQ(hardware->GetDisplayRefreshCount(), refreshes + 1) << "a load redraws the hardware display";
+
+    // The streamer takes a new address only; none is made by the manager.
+    manager.SetAudioStreamerUrl("https://example.com/demo.mp3");
+    controller.SetAudioStreamer(std::make_unique<UrlAudioStreamer>());
+    manager.SetAudioStreamerUrl("https://example.com/demo.mp3");
+    EXPECT_EQ(controller.GetAudioStreamer()->GetAddress(), "https://example.com/demo.mp3");
+    EXPECT_FALSE(controller.GetAudioStreamer()->IsPlaying());
+
+    using Texts = std::pair<std::string, std::string>;
+    const struct
+    {
+        std::int32_t mInstrument;
+        const char* mName;
+        float mValue;
+        Texts mTexts;
+    } texts[] = {
+        {5, "Osc1_Coarse", 0.75f, {"Osc 1 Coarse Tune", "12"}},
+        {5, "Osc1_Sync", 0.9f, {"Osc 1 Sync", "Sync to Osc 2"}},
+        {5, "Osc1_Sync", 0.1f, {"Osc 1 Sync", "Off"}},
+        {5, "No_Such_Param", 0.5f, {"No_Such_Param", "0.500000"}},
+        {0, "Osc1_Sync", 0.5f, {"Osc1_Sync", "0.500000"}},
+    };
+    for (const auto& t : texts)
+    {
+        EXPECT_EQ(manager.GetParamDisplayText(t.mInstrument, t.mName, t.mValue, {3, 0, 0}), t.mTexts)
+            << t.mName;
+        EXPECT_EQ(manager.GetParamDisplayName(t.mInstrument, t.mName), t.mTexts.first) << t.mName;
+    }
+
+    // This instrument reads no hardware bank dumps.
+    std::vector<JuceQuenmarLib::PresetData> presets(1);
+    EXPECT_FALSE(manager.HasSysexConverter());
+    manager.ImportSysexPresets(UserRoot() + "/bank.syx", presets, "Dx");
+    EXPECT_EQ(presets.size(), 1u);
+    controller.SetAudioStreamer(nullptr);
 }
 
 TEST(SampleExportDescriptions, AreReadFromActionsFilesWithTheirConstants)

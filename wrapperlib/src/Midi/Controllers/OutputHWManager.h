@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Quenmar::WrapperLib
 {
@@ -38,6 +39,15 @@ public:
         ++mPresetLoadedCount;
     }
     void SendSoftConnect(bool on) { mSoftConnect = on; }
+    /// Shows a text on the keyboard's screen.
+    void ShowText(const std::string& text) { mShownText = text; }
+    /// Draws the screen again (after a load).
+    void RefreshDisplay() { ++mDisplayRefreshCount; }
+    /// The preset name the keyboard shows.
+    void SendPresetName(const std::string& name) { mPresetName = name; }
+    const std::string& GetShownText() const { return mShownText; }
+    const std::string& GetPresetName() const { return mPresetName; }
+    int GetDisplayRefreshCount() const { return mDisplayRefreshCount; }
     /// The current preset's edited mark, shown by the hardware's save indicator.
     void SetPresetModified(bool modified)
     {
@@ -65,6 +75,9 @@ private:
     int mUndoChangedCount = 0;
     int mPresetLoadedCount = 0;
     bool mSoftConnect = false;
+    std::string mShownText;
+    std::string mPresetName;
+    int mDisplayRefreshCount = 0;
 };
 
 } // namespace Quenmar::WrapperLib
