@@ -11,12 +11,17 @@
 #include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/SmartComponentOver.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "dialogs/BrowserComboboxMessagePopup.h"
+#include "dialogs/ProgressBarPopup.h"
+#include "dialogs/SampleMissingPopup.h"
+#include "dialogs/TextInputPopup.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
 #include "widgets/cables/CableJacks.h"
 #include "widgets/cables/CableManager.h"
 #include "widgets/cables/EffectPedals.h"
 #include "widgets/cables/ModuleManager.h"
 #include "widgets/cables/Stomps.h"
+#include "widgets/combobox/BrowserCombobox.h"
 #include "widgets/combobox/Combobox.h"
 #include "widgets/combobox/ComboboxCustom.h"
 #include "widgets/textbox/AutoScrollLabel.h"
@@ -200,19 +205,19 @@ const std::vector<ComponentTagRow> kRows = {
     // Editor window and dialogs.
     {"aboutpanel", "AboutPanel", nullptr, 0},
     {"circularstatusbar", "CircularStatusBar", PanelTags::CreateStatusBar, 0},
-    {"combobox-popup", "BrowserComboboxMessagePopup", nullptr, 0},
+    {"combobox-popup", "BrowserComboboxMessagePopup", FromRegistry<BrowserComboboxMessagePopup>, 0},
     {"curve-editor", "CurveEditor", nullptr, 0},
     {"dialog", "QuenmarDialog", PanelTags::CreateDialog, 0},
     {"message-popup", "MessagePopup", PanelTags::CreateMessagePopup, 0},
     {"okcanceldialog", "OkCancelDialog", PanelTags::CreateOkCancelDialog, 0},
     {"preset-save-popup", "PresetSavePopup", PresetSavePopup, 0},
     {"progressbar", "ProgressBar", PanelTags::CreateStatusBar, 0},
-    {"progressbar-popup", "ProgressBarPopup", nullptr, 0},
+    {"progressbar-popup", "ProgressBarPopup", FromRegistry<ProgressBarPopup>, 0},
     {"resizablecornercomponent", "ResizableCornerComponent", PanelTags::CreateResizableCorner, 0},
-    {"sample-missing-popup", "SampleMissingPopup", nullptr, 0},
+    {"sample-missing-popup", "SampleMissingPopup", FromRegistry<SampleMissingPopup>, 0},
     {"scalecornercomponent", "ScaleCornerComponent", PanelTags::CreateScaleCorner, 0},
     {"statusbar", "StatusBar", PanelTags::CreateStatusBar, 0},
-    {"text-input-popup", "TextInputPopup", nullptr, 0},
+    {"text-input-popup", "TextInputPopup", FromRegistry<TextInputPopup>, 0},
     {"toplevel", "ATopLevelComponent", PanelTags::CreateTopLevel, 0},
     {"window", "AWindow", PanelTags::CreateWindow, 0},
     // Panel controls and patch cables.
@@ -295,7 +300,7 @@ const std::vector<ComponentTagRow> kRows = {
     // Preset browser views.
     {"activefilterscomponent", "ActiveFiltersComponent", nullptr, 0},
     {"browser_toolbar_preset", "BrowserToolbarPreset", BrowserToolbarPreset, 0},
-    {"browsercombobox", "BrowserCombobox", nullptr, 0},
+    {"browsercombobox", "BrowserCombobox", Named<BrowserCombobox>, 0},
     {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
     {"editablebutton", "EditableButton", nullptr, 0},
     {"editablesmartfilledcomponent", "EditableSmartFilledComponent", nullptr, 0},
