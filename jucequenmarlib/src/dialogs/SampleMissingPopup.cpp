@@ -65,7 +65,8 @@ juce::Colour ColourAttribute(const char* name, const ATopLevelComponent::Node* n
                              const ATopLevelComponent::Node* style, const DeclarativeUI::SShared& shared)
 {
     const auto* attribute = XMLUtils::FindAttribute(name, node, style);
-    return attribute == nullptr ? juce::Colour(0x00000000u) : AColour::ParseColour(shared, attribute->value());
+    return attribute == nullptr ? juce::Colour(0x00000000u)
+                                : AColour::ParseColour(shared, attribute->value());
 }
 
 juce::Font FontAttribute(const ATopLevelComponent::Node* node, const ATopLevelComponent::Node* style,
@@ -74,7 +75,8 @@ juce::Font FontAttribute(const ATopLevelComponent::Node* node, const ATopLevelCo
     juce::Font font;
     if (const auto* name = XMLUtils::FindAttribute("sample-font", node, style))
         font = AFont::GetInstance().GetFont(XMLUtils::ResolveConstants(shared, name->value()));
-    if (const std::optional<double> points = XMLUtils::EvaluateAttributeExpression(sizeAttribute, node, style))
+    if (const std::optional<double> points =
+            XMLUtils::EvaluateAttributeExpression(sizeAttribute, node, style))
         font = font.withPointHeight(static_cast<float>(*points));
     return font;
 }
@@ -127,8 +129,9 @@ void SampleMissingPopup::AddSamplesManager(ISamplesManager* manager)
 {
     if (manager == nullptr)
         return;
-    const auto known = std::find_if(mManagers.begin(), mManagers.end(),
-                                    [manager](const ManagerRecord& record) { return record.manager == manager; });
+    const auto known =
+        std::find_if(mManagers.begin(), mManagers.end(),
+                     [manager](const ManagerRecord& record) { return record.manager == manager; });
     if (known != mManagers.end())
         return;
     mManagers.push_back({manager, manager->GetMissingSampleParamIds()});
@@ -200,8 +203,8 @@ void SampleMissingPopup::LayoutChildren()
         entry.textBox->setBounds(margin, y, 4 * width / 5, elementHeight);
         const int buttonX = entry.textBox->getRight() + margin;
         entry.button->setBounds(buttonX, y, width - buttonX - margin, elementHeight);
-        entry.textBox->SetFont(mStyle.textBoxFont.withHeight(textBoxHeight / HeightToPoints(mStyle.textBoxFont)),
-                               true);
+        entry.textBox->SetFont(
+            mStyle.textBoxFont.withHeight(textBoxHeight / HeightToPoints(mStyle.textBoxFont)), true);
         entry.button->SetFont(mStyle.buttonFont.withHeight(buttonHeight / HeightToPoints(mStyle.buttonFont)),
                               true);
     }
@@ -219,7 +222,8 @@ ISamplesManager* SampleMissingPopup::ManagerOf(std::int32_t paramId) const
     return nullptr;
 }
 
-void SampleMissingPopup::SampleStatusChanged(std::int32_t paramId, std::int32_t result, const std::string& path)
+void SampleMissingPopup::SampleStatusChanged(std::int32_t paramId, std::int32_t result,
+                                             const std::string& path)
 {
     mNotified = true;
     ApplyStatus(paramId, result, path);
@@ -382,7 +386,8 @@ void SampleMissingPopup::LaunchChooser(std::int32_t paramId, const std::string& 
 }
 
 std::string SampleMissingPopup::ReimportDestination(const std::string& samplesFolder,
-                                                    const std::string& expectedPath, const std::string& chosen)
+                                                    const std::string& expectedPath,
+                                                    const std::string& chosen)
 {
     if (samplesFolder.empty())
         return {};
@@ -404,8 +409,8 @@ std::string SampleMissingPopup::NewPathFor(ISamplesManager* manager, const std::
 {
     if (!mReimport)
         return chosen;
-    const std::string destination =
-        ReimportDestination(manager != nullptr ? manager->GetSamplesFolder() : std::string(), expectedPath, chosen);
+    const std::string destination = ReimportDestination(
+        manager != nullptr ? manager->GetSamplesFolder() : std::string(), expectedPath, chosen);
     if (destination.empty())
     {
         QUENMAR_LOG("gui", LogLevel::Error, "Refusing to re-import ", chosen, " to ", expectedPath,

@@ -40,16 +40,23 @@ std::string Host(const std::string& panel, int width = 400, int height = 300)
 /// The parts every message pop-up has, for a pop-up of that name and tag.
 std::string MessageParts(const std::string& name)
 {
-    return "<smartcomponent title=\"" + name + " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>" +
-           "<smartcomponent title=\"" + name + " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"30\" text-color=\"0xFFE0E0E0\"/>" +
-           "<button title=\"" + name + " Buttons 1\" x=\"20\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>" +
-           "<button title=\"" + name + " Buttons 2\" x=\"110\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" text-color=\"0xFFFFFFFF\"/>";
+    return "<smartcomponent title=\"" + name +
+           " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>" +
+           "<smartcomponent title=\"" + name +
+           " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"30\" text-color=\"0xFFE0E0E0\"/>" +
+           "<button title=\"" + name +
+           " Buttons 1\" x=\"20\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+           "text-color=\"0xFFFFFFFF\"/>" +
+           "<button title=\"" + name +
+           " Buttons 2\" x=\"110\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+           "text-color=\"0xFFFFFFFF\"/>";
 }
 
 std::string Popup(const std::string& tag, const std::string& name, const std::string& extra)
 {
-    return "<" + tag + " title=\"" + name + "\" x=\"0\" y=\"0\" w=\"300\" h=\"160\" bg-color=\"0xFF404048\">" +
-           MessageParts(name) + extra + "</" + tag + ">";
+    return "<" + tag + " title=\"" + name +
+           "\" x=\"0\" y=\"0\" w=\"300\" h=\"160\" bg-color=\"0xFF404048\">" + MessageParts(name) + extra +
+           "</" + tag + ">";
 }
 
 const std::string kTextEntry =
@@ -274,7 +281,8 @@ public:
     std::int32_t SetSampleFromPath(const std::string& path, std::int32_t id, bool) override
     {
         mSet.emplace_back(id, path);
-        const std::int32_t result = fs::exists(path) ? 0 : static_cast<std::int32_t>(SampleResultCode::kFileMissing);
+        const std::int32_t result =
+            fs::exists(path) ? 0 : static_cast<std::int32_t>(SampleResultCode::kFileMissing);
         if (mNotifies)
             NotifyStatus(id, result, path);
         return result;
@@ -285,7 +293,10 @@ public:
     const std::vector<std::int32_t>& GetSampleParamIds() const override { return mIds; }
     const std::vector<std::string>& GetSampleExtensions() const override { return mExtensions; }
 
-    void Report(std::int32_t id, std::int32_t result, const std::string& path) { NotifyStatus(id, result, path); }
+    void Report(std::int32_t id, std::int32_t result, const std::string& path)
+    {
+        NotifyStatus(id, result, path);
+    }
 
     std::vector<std::int32_t> mIds;
     std::string mFolder;
@@ -302,9 +313,11 @@ std::string MissingPanel(int width, const std::string& extra = "")
            R"(" h="150" bg-color="0xFF383840" sample-bg-color="0xFF202830" sample-text-color="0xFFE0E0E0"
                sample-button-hover="0xFF405060" sample-textbox-fontsize="14" sample-button-fontsize="16" )" +
            extra + R"(>
-             <smartcomponent title="SampleMissingPopup Top" x="0" y="0" w=")" + std::to_string(width) +
+             <smartcomponent title="SampleMissingPopup Top" x="0" y="0" w=")" +
+           std::to_string(width) +
            R"(" h="60" text="Missing samples" text-color="0xFFFFFFFF"/>
-             <smartcomponent title="SampleMissingPopup Bottom" x="0" y="60" w=")" + std::to_string(width) +
+             <smartcomponent title="SampleMissingPopup Bottom" x="0" y="60" w=")" +
+           std::to_string(width) +
            R"(" h="90">
                <button title="SampleMissingPopup Ok Button" x="10" y="10" w="80" h="30" text="Ok" bg-color="0xFF6060A0"/>
              </smartcomponent>
@@ -414,7 +427,9 @@ TEST_F(MissingSamplesTest, LocatingASharedFileOnceRepointsEveryParameterUsingIt)
     } opened;
     panel.SetFileChooserLauncher(
         [&](const std::string& title, const std::string& start, const std::string& patterns,
-            std::function<void(const std::string&)> done) { opened = {title, start, patterns, std::move(done)}; });
+            std::function<void(const std::string&)> done) {
+            opened = {title, start, patterns, std::move(done)};
+        });
     Click(*panel.GetEntries()[0].button, {5, 5});
     // The chooser opens after the click, from the message queue.
     EXPECT_FALSE(opened.done);
@@ -535,9 +550,11 @@ TEST_F(MissingSamplesTest, ClosingTheEditorWithAChooserOpenOrPendingDoesNotCrash
         manager.Report(41, kMissing, (mSamples / "Lost.wav").string());
         Click(*panel.GetEntries()[0].button, {5, 5});
         ASSERT_TRUE(PumpMessagesUntil([&] { return panel.IsChooserOpen(); }));
-        auto chooserWindow = [] {
+        auto chooserWindow = []
+        {
             for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-                if (auto* window = dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i)))
+                if (auto* window = dynamic_cast<juce::FileChooserDialogBox*>(
+                        juce::Desktop::getInstance().getComponent(i)))
                     return window;
             return static_cast<juce::FileChooserDialogBox*>(nullptr);
         };
@@ -548,14 +565,16 @@ TEST_F(MissingSamplesTest, ClosingTheEditorWithAChooserOpenOrPendingDoesNotCrash
             juce::Graphics g(shot);
             g.drawImageAt(gui.mRoot->createComponentSnapshot(gui.mRoot->getLocalBounds()), 40, 40);
             juce::FileChooserDialogBox* window = chooserWindow();
-            g.drawImageAt(window->createComponentSnapshot(window->getLocalBounds()), window->getX(), window->getY());
+            g.drawImageAt(window->createComponentSnapshot(window->getLocalBounds()), window->getX(),
+                          window->getY());
         }
         SavePng(shot, "popups_missing_chooser.png");
     }
     // The chooser went with the panel; nothing is left on the desktop.
     PumpMessages(200);
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        EXPECT_EQ(dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i)), nullptr);
+        EXPECT_EQ(dynamic_cast<juce::FileChooserDialogBox*>(juce::Desktop::getInstance().getComponent(i)),
+                  nullptr);
     // The manager outlives the panel: a later report reaches no one.
     manager.Report(41, kMissing, "");
 }

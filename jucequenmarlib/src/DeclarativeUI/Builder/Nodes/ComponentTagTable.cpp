@@ -28,6 +28,7 @@
 #include "widgets/textbox/CodeBox.h"
 #include "DeclarativeUI/Builder/Nodes/PanelTags.h"
 #include "widgets/textbox/TextBox.h"
+#include "widgets/keyboards/KeyboardSelector.h"
 #include "widgets/keyboards/RangeSelector.h"
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "widgets/sliders/DoubleSlider.h"
@@ -229,7 +230,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"highlight_overlay", "HighlightOverlay", nullptr, 0},
     {"highlightcontainer", "HighlightContainer", nullptr, 0},
     {"keyboard", "Keyboard", nullptr, 0},
-    {"keyboardselector", "KeyboardSelector", nullptr, 0},
+    {"keyboardselector", "KeyboardSelector", FromRegistry<KeyboardSelector>, 0},
     {"localpresetcombobrowser", "LocalPresetComboboxBrowser", nullptr, 0},
     {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", nullptr, 0},
     {"loopablemultisegment", "LoopableMultipointEnvelopEditor", nullptr, 0},
