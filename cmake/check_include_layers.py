@@ -56,7 +56,7 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-actions", "jql-layout", "jql-dialogs", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
+     ["jql-actions", "jql-layout", "jql-dialogs", "jql-highlight", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
       "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive, and the local presets on
@@ -95,6 +95,10 @@ LAYERS = [
     ("jql-buttons", "jucequenmarlib/src/widgets/buttons/",
      ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
       "basictools", "platform"]),
+    # Highlighted controls and the dimming overlay on the buttons.
+    ("jql-highlight", "jucequenmarlib/src/widgets/highlight/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
     # The editor's pop-ups on the message pop-up, and the missing-sample panel
     # on the samples manager.
     ("jql-dialogs", "jucequenmarlib/src/dialogs/",

@@ -29,15 +29,17 @@ std::string Param(int id, const char* role)
 }
 
 const std::string kZone = Param(kFirst, "FirstNote") + Param(kLast, "LastNote");
-const std::string kColours = R"(white-inactive="0xFF808080" white-active="0xFFF0F0F0" black-inactive="0xFF202020" black-active="0xFF000000")";
+const std::string kColours =
+    R"(white-inactive="0xFF808080" white-active="0xFFF0F0F0" black-inactive="0xFF202020" black-active="0xFF000000")";
 
 std::string Selector(const std::string& attributes, const std::string& params = "", int width = 300,
                      int height = 60)
 {
-    return "<components><smartcomponent title=\"host\" x=\"0\" y=\"0\" w=\"400\" h=\"300\" bg-color=\"0xFF304050\">"
+    return "<components><smartcomponent title=\"host\" x=\"0\" y=\"0\" w=\"400\" h=\"300\" "
+           "bg-color=\"0xFF304050\">"
            "<keyboardselector title=\"kbd\" x=\"10\" y=\"10\" w=\"" +
-           std::to_string(width) + "\" h=\"" + std::to_string(height) + "\" " + kColours + " " + attributes + ">" +
-           params + "</keyboardselector></smartcomponent></components>";
+           std::to_string(width) + "\" h=\"" + std::to_string(height) + "\" " + kColours + " " + attributes +
+           ">" + params + "</keyboardselector></smartcomponent></components>";
 }
 
 float Note(int note)
@@ -104,7 +106,10 @@ protected:
         component.mouseUp(MouseEvent(component, to, from, {}));
     }
     /// The x at the middle of a key.
-    static int XOf(const KeyboardSelector& selector, int note) { return selector.GetKeyBounds(note).getCentreX(); }
+    static int XOf(const KeyboardSelector& selector, int note)
+    {
+        return selector.GetKeyBounds(note).getCentreX();
+    }
     float Value(int id) { return mModel.mParams[id].value; }
 
     /// Records every emission of the widget's two-note signal.
@@ -135,7 +140,8 @@ TEST_F(KeyboardSelectorTest, KeysMustStartAndEndWhiteAndFitTheMidiRange)
         {R"(nb-keys="200")", "", "kbd: attribute nb-keys too big: 200 (max 128)"},
         {R"(first-key="0")", "", "kbd: Attribute (nb-keys) required not defined"},
         {R"(nb-keys="12" is-real-kbd="1")", "", "kbd: Can't be real kbd if no note linked"},
-        {R"(nb-keys="12")", Param(kLow, "LowFading"), "kbd: You need to provide both 2 fading parameters or none"},
+        {R"(nb-keys="12")", Param(kLow, "LowFading"),
+         "kbd: You need to provide both 2 fading parameters or none"},
         {R"(nb-keys="12")", Param(kPressed, "NotePressed") + Param(kRoot, "RootNote"),
          "kbd: NotePressed must be the last parameter."},
         {R"(nb-keys="12")", Param(kFirst, "FirstNote"),
@@ -264,10 +270,9 @@ TEST_F(KeyboardSelectorTest, DrawsTheZoneTheRootAndTheFadesOrNothingWhenAllIsAva
     mModel.mParams[kRoot].value = Note(60);
     mModel.mParams[kLow].value = Note(3);
     mModel.mParams[kHigh].value = Note(4);
-    KeyboardSelector& selector =
-        Build(R"(nb-keys="25" first-key="48" fading-color="0x8040A0FF" root-active="0xFFFF4040")",
-              kZone + Param(kRoot, "RootNote") + Param(kLow, "LowFading") + Param(kHigh, "HighFading"), 300,
-              100);
+    KeyboardSelector& selector = Build(
+        R"(nb-keys="25" first-key="48" fading-color="0x8040A0FF" root-active="0xFFFF4040")",
+        kZone + Param(kRoot, "RootNote") + Param(kLow, "LowFading") + Param(kHigh, "HighFading"), 300, 100);
     selector.RefreshAllParams();
     EXPECT_EQ(selector.GetLowFadeNote(), 55);
     EXPECT_EQ(selector.GetHighFadeNote(), 63);
@@ -280,10 +285,13 @@ TEST_F(KeyboardSelectorTest, DrawsTheZoneTheRootAndTheFadesOrNothingWhenAllIsAva
     EXPECT_EQ(shot.getPixelAt(XOf(selector, 48), 95), juce::Colour(0xFF808080));
     EXPECT_EQ(shot.getPixelAt(selector.GetRootMarkerBounds().getCentreX(),
                               selector.GetRootMarkerBounds().getCentreY()),
-              juce::Colour(0xFFFF4040)) << "over keys of the zone the root marker takes the root-active colour";
-    KeyboardSelector& all = Build(R"(nb-keys="25" first-key="48" dontDisplayIfAllRangeAvailable="1" bg-color="0xFF112233")");
+              juce::Colour(0xFFFF4040))
+        << "over keys of the zone the root marker takes the root-active colour";
+    KeyboardSelector& all =
+        Build(R"(nb-keys="25" first-key="48" dontDisplayIfAllRangeAvailable="1" bg-color="0xFF112233")");
     const juce::Image blank = all.createComponentSnapshot(all.getLocalBounds());
-    for (const juce::Point<int> at : {juce::Point<int>(5, 50), juce::Point<int>(150, 10), juce::Point<int>(299, 59)})
+    for (const juce::Point<int> at :
+         {juce::Point<int>(5, 50), juce::Point<int>(150, 10), juce::Point<int>(299, 59)})
         EXPECT_EQ(blank.getPixelAt(at.x, at.y), juce::Colour(0xFF112233));
 }
 

@@ -24,7 +24,7 @@ constexpr int kNoteCount = 128;
 constexpr int kEdgeGrabNotes = 6;
 constexpr int kRootGrabMargin = 5;
 
-const std::vector<std::string> kRoleNames = {"FirstNote", "LastNote", "RootNote",
+const std::vector<std::string> kRoleNames = {"FirstNote", "LastNote",   "RootNote",
                                              "LowFading", "HighFading", "NotePressed"};
 
 juce::Colour Colour(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
@@ -34,8 +34,9 @@ juce::Colour Colour(const char* name, const rapidxml::xml_node<>& node, const ra
     return attribute == nullptr ? fallback : AColour::ParseColour(shared, attribute->value());
 }
 
-juce::Colour RequiredColour(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                            const DeclarativeUI::SShared& shared, const std::string& component)
+juce::Colour RequiredColour(const char* name, const rapidxml::xml_node<>& node,
+                            const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared,
+                            const std::string& component)
 {
     return AColour::GetRequiredColourAttribute(name, &node, style, shared, component);
 }
@@ -49,8 +50,8 @@ bool Bool(const char* name, const rapidxml::xml_node<>& node, const rapidxml::xm
 /// The roles' binding and, after the pressed state of the first key, one
 /// parameter per further key (consecutive ids).
 DeclarativeUI::IViewControlledWithParamList::ParamListArgs
-Binding(std::vector<int> ids, std::vector<std::string> titles, DeclarativeUI::IParameterControllerGenerator* generator,
-        int keyCount)
+Binding(std::vector<int> ids, std::vector<std::string> titles,
+        DeclarativeUI::IParameterControllerGenerator* generator, int keyCount)
 {
     std::vector<std::string> roles = kRoleNames;
     const auto pressed = std::find(titles.begin(), titles.end(), kRoleNames.back());
@@ -81,7 +82,8 @@ KeyboardSelectorAttributes KeyboardSelectorAttributes::Read(const rapidxml::xml_
                                                                     static_cast<std::uint8_t>(kNoteCount));
     a.mFirstKey = XMLUtils::GetAttributeWithMax<std::uint8_t>("first-key", &node, style, constants, 0,
                                                               static_cast<std::uint8_t>(kMaxNote));
-    a.mBlackInset = XMLUtils::GetAttributeWithMax<std::uint8_t>("black-h-reduc", &node, style, constants, 1, 255);
+    a.mBlackInset =
+        XMLUtils::GetAttributeWithMax<std::uint8_t>("black-h-reduc", &node, style, constants, 1, 255);
 
     if (KeyboardNotes::IsBlack(a.mFirstKey))
         QUENMAR_THROW(name + ": first key must be white");
@@ -91,7 +93,8 @@ KeyboardSelectorAttributes KeyboardSelectorAttributes::Read(const rapidxml::xml_
     if (a.mFirstKey + a.mNbKeys > kNoteCount)
         QUENMAR_THROW(name + ": keys must be in [0,127]");
 
-    a.mBlackHeight = XMLUtils::GetAttributeWithMax<float>("black-height", &node, style, constants, 0.5f, 1.0f);
+    a.mBlackHeight =
+        XMLUtils::GetAttributeWithMax<float>("black-height", &node, style, constants, 0.5f, 1.0f);
     a.mBlackWidth = XMLUtils::GetAttributeWithMax<float>("black-width", &node, style, constants, 0.7f, 1.0f);
     a.mFillBlackNotes = Bool("fill-black-notes", node, style, shared, true);
     a.mBlackActiveContour = Bool("black-active-contour", node, style, shared, true);
@@ -99,12 +102,12 @@ KeyboardSelectorAttributes KeyboardSelectorAttributes::Read(const rapidxml::xml_
     a.mWhiteActive = RequiredColour("white-active", node, style, shared, name);
     a.mBlackInactive = RequiredColour("black-inactive", node, style, shared, name);
     a.mBlackActive = RequiredColour("black-active", node, style, shared, name);
-    a.mWhitePressedActive =
-        Colour("white-pressed-active", node, style, shared, a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.7f));
+    a.mWhitePressedActive = Colour("white-pressed-active", node, style, shared,
+                                   a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.7f));
     a.mWhitePressedInactive = Colour("white-pressed-inactive", node, style, shared,
                                      a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.3f));
-    a.mBlackPressedActive =
-        Colour("black-pressed-active", node, style, shared, a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.7f));
+    a.mBlackPressedActive = Colour("black-pressed-active", node, style, shared,
+                                   a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.7f));
     a.mBlackPressedInactive = Colour("black-pressed-inactive", node, style, shared,
                                      a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.3f));
     a.mRootInactive = Colour("root-inactive", node, style, shared, a.mWhiteActive);
@@ -138,7 +141,8 @@ KeyboardSelector::KeyboardSelector(const std::string& name, const KeyboardSelect
     RegisterSignalsAndSlots();
 }
 
-std::unique_ptr<SmartComponent> KeyboardSelector::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> KeyboardSelector::Create(const rapidxml::xml_node<>& node,
+                                                         const std::string& name,
                                                          DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
@@ -148,7 +152,8 @@ std::unique_ptr<SmartComponent> KeyboardSelector::Create(const rapidxml::xml_nod
     auto selector = std::make_unique<KeyboardSelector>(name, attributes, shared.GetParamControllerGenerator(),
                                                        binding.ids, binding.titles);
     if (selector->IsBound(kFirstNote) != selector->IsBound(kLastNote))
-        QUENMAR_THROW(name + ": KeyboardSelector require both FirstNote and LastNote parameters, or none of them.");
+        QUENMAR_THROW(name +
+                      ": KeyboardSelector require both FirstNote and LastNote parameters, or none of them.");
     return selector;
 }
 
@@ -156,24 +161,25 @@ void KeyboardSelector::RegisterSignalsAndSlots()
 {
     RegisterSignal("ActiveZoneDragged", mActiveZoneDragged.get());
     RegisterSignal("RootNoteDragged", mRootNoteDragged.get());
-    RegisterSlot<int, int>("SetActiveZone",
-                           std::function<void(int, int)>([this](int first, int last) { SetActiveZone(first, last); }));
-    RegisterSlot<int>("SetActiveNote", std::function<void(int)>([this](int note) { SetActiveZone(note, note); }));
+    RegisterSlot<int, int>("SetActiveZone", std::function<void(int, int)>([this](int first, int last)
+                                                                          { SetActiveZone(first, last); }));
+    RegisterSlot<int>("SetActiveNote",
+                      std::function<void(int)>([this](int note) { SetActiveZone(note, note); }));
     auto colourSlot = [this](const char* slot, auto apply)
     {
-        RegisterSlot<const std::string&>(slot, std::function<void(const std::string&)>(
-                                                   [this, apply](const std::string& text)
-                                                   {
-                                                       apply(AColour::ParseHexOrNamedColour(text).value_or(
-                                                           juce::Colour()));
-                                                       repaint();
-                                                   }));
+        RegisterSlot<const std::string&>(
+            slot, std::function<void(const std::string&)>(
+                      [this, apply](const std::string& text)
+                      {
+                          apply(AColour::ParseHexOrNamedColour(text).value_or(juce::Colour()));
+                          repaint();
+                      }));
     };
     colourSlot("SetBlackActiveColor", [this](juce::Colour c) { mBlackActive = c; });
     colourSlot("SetWhiteActiveColor", [this](juce::Colour c) { mWhiteActive = c; });
-    colourSlot("SetAllPressedColor",
-               [this](juce::Colour c)
-               { mWhitePressedActive = mWhitePressedInactive = mBlackPressedActive = mBlackPressedInactive = c; });
+    colourSlot(
+        "SetAllPressedColor", [this](juce::Colour c)
+        { mWhitePressedActive = mWhitePressedInactive = mBlackPressedActive = mBlackPressedInactive = c; });
 }
 
 int KeyboardSelector::WhiteKeyCount(int first, int count)
@@ -318,7 +324,8 @@ int KeyboardSelector::NoteAt(int x) const
         const juce::Rectangle<int>& key = mKeys[static_cast<std::size_t>(note)];
         if (key.getRight() < x)
             continue;
-        if (KeyboardNotes::IsWhite(note) && note != LastKey() && mKeys[static_cast<std::size_t>(note + 1)].getX() < x)
+        if (KeyboardNotes::IsWhite(note) && note != LastKey() &&
+            mKeys[static_cast<std::size_t>(note + 1)].getX() < x)
             return note + 1;
         return note;
     }
@@ -411,7 +418,8 @@ void KeyboardSelector::HandleSelectorMouse(const juce::MouseEvent& event, bool d
                 return;
             if (mMoveArmed && IsBound(kFirstNote) && IsBound(kLastNote))
             {
-                const int shift = std::clamp(note - mLastMoveNote, -static_cast<int>(mFirst), kMaxNote - mLast);
+                const int shift =
+                    std::clamp(note - mLastMoveNote, -static_cast<int>(mFirst), kMaxNote - mLast);
                 const int first = mFirst;
                 const int last = mLast;
                 written = WriteRole(kFirstNote, first + shift);

@@ -52,7 +52,8 @@ struct KeyboardSelectorAttributes
 
     /// Reads the element (then its style); the key checks run between the
     /// key attributes and the others. Errors are CExceptions.
-    static KeyboardSelectorAttributes Read(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+    static KeyboardSelectorAttributes Read(const rapidxml::xml_node<>& node,
+                                           const rapidxml::xml_node<>* style,
                                            const DeclarativeUI::SShared& shared, const std::string& name);
 };
 
@@ -129,7 +130,10 @@ public:
     int GetMouseMode() const { return mMode; }
     float GetTopBandRatio() const { return mTopRatio; }
     bool IsPressed(int note) const { return mPressed.test(static_cast<std::size_t>(note & 127)); }
-    const juce::Rectangle<int>& GetKeyBounds(int note) const { return mKeys[static_cast<std::size_t>(note & 127)]; }
+    const juce::Rectangle<int>& GetKeyBounds(int note) const
+    {
+        return mKeys[static_cast<std::size_t>(note & 127)];
+    }
     const juce::Rectangle<int>& GetRootMarkerBounds() const { return mRootMarker; }
 
 private:

@@ -133,7 +133,8 @@ void KeyboardSelector::ComputeRootMarkerBounds()
         if (KeyboardNotes::IsWhite(mRoot))
         {
             const int left = mRoot == mFirstKey ? 0 : mKeys[static_cast<std::size_t>(mRoot - 1)].getRight();
-            const int right = mRoot == LastKey() ? getWidth() : mKeys[static_cast<std::size_t>(mRoot + 1)].getX();
+            const int right =
+                mRoot == LastKey() ? getWidth() : mKeys[static_cast<std::size_t>(mRoot + 1)].getX();
             centre = (left + right) / 2;
         }
     }
@@ -234,7 +235,8 @@ void KeyboardSelector::PaintBlackKeys(juce::Graphics& g)
 void KeyboardSelector::PaintWhiteKeys(juce::Graphics& g)
 {
     const float width = static_cast<float>(getWidth());
-    const float keyWidth = width / static_cast<float>(std::max<int>(1, mConstantSpacedNotes ? mNbKeys : mWhiteCount));
+    const float keyWidth =
+        width / static_cast<float>(std::max<int>(1, mConstantSpacedNotes ? mNbKeys : mWhiteCount));
     const int keysHeight = static_cast<int>((1.0f - mTopRatio) * static_cast<float>(getHeight()));
 
     // The zone's frame, along the top and the bottom of its white keys.
@@ -279,8 +281,8 @@ void KeyboardSelector::PaintWhiteKeys(juce::Graphics& g)
         g.setColour(mBlackActive);
         const float x = static_cast<float>(start) * keyWidth;
         const float w = static_cast<float>(end - start + 1) * keyWidth;
-        for (const juce::Rectangle<int> line : {Container(x, 0.0f, w, 1.0f),
-                                                Container(x, static_cast<float>(keysHeight - 1), w, 1.0f)})
+        for (const juce::Rectangle<int> line :
+             {Container(x, 0.0f, w, 1.0f), Container(x, static_cast<float>(keysHeight - 1), w, 1.0f)})
         {
             g.fillRect(line);
             g.excludeClipRegion(line);
@@ -350,7 +352,8 @@ void KeyboardSelector::PaintFadingBars(juce::Graphics& g)
         return;
     const int band = static_cast<int>(static_cast<float>(getHeight()) * mTopRatio);
     const int height = getHeight();
-    auto key = [this](int note) -> const juce::Rectangle<int>& { return mKeys[static_cast<std::size_t>(note & 127)]; };
+    auto key = [this](int note) -> const juce::Rectangle<int>&
+    { return mKeys[static_cast<std::size_t>(note & 127)]; };
     auto blackBefore = [](int note) { return note > 0 && KeyboardNotes::IsBlack(note - 1); };
     auto blackAfter = [](int note) { return note < kMaxNote && KeyboardNotes::IsBlack(note + 1); };
 
@@ -366,8 +369,9 @@ void KeyboardSelector::PaintFadingBars(juce::Graphics& g)
     if (mFirst != mLowFade && !g.isClipEmpty())
     {
         juce::Path ramp;
-        ramp.addTriangle(static_cast<float>(zoneStart), static_cast<float>(band), static_cast<float>(fadeStart),
-                         static_cast<float>(band), static_cast<float>(zoneStart), static_cast<float>(height));
+        ramp.addTriangle(static_cast<float>(zoneStart), static_cast<float>(band),
+                         static_cast<float>(fadeStart), static_cast<float>(band),
+                         static_cast<float>(zoneStart), static_cast<float>(height));
         g.fillPath(ramp);
     }
     int fadeEnd = key(mHighFade).getRight();

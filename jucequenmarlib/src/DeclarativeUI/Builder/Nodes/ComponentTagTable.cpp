@@ -28,6 +28,8 @@
 #include "widgets/textbox/CodeBox.h"
 #include "DeclarativeUI/Builder/Nodes/PanelTags.h"
 #include "widgets/textbox/TextBox.h"
+#include "widgets/highlight/HighlightContainer.h"
+#include "widgets/highlight/HighlightOverlay.h"
 #include "widgets/keyboards/KeyboardSelector.h"
 #include "widgets/keyboards/RangeSelector.h"
 #include "widgets/keyboards/SoftKeyboard.h"
@@ -227,8 +229,8 @@ const std::vector<ComponentTagRow> kRows = {
     {"cableoutput", "CableOutput", FromRegistry<CableOutput>, 0},
     {"effect-pedals", "EffectPedals", FromRegistry<EffectPedals>, 0},
     {"eight-positions-keyboard", "EightPositionsKeyboard", nullptr, 0},
-    {"highlight_overlay", "HighlightOverlay", nullptr, 0},
-    {"highlightcontainer", "HighlightContainer", nullptr, 0},
+    {"highlight_overlay", "HighlightOverlay", FromRegistry<HighlightOverlay>, 0},
+    {"highlightcontainer", "HighlightContainer", FromRegistry<HighlightContainer>, 0},
     {"keyboard", "Keyboard", nullptr, 0},
     {"keyboardselector", "KeyboardSelector", FromRegistry<KeyboardSelector>, 0},
     {"localpresetcombobrowser", "LocalPresetComboboxBrowser", nullptr, 0},
