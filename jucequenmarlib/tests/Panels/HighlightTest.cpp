@@ -39,8 +39,9 @@ std::string Panel(const std::string& containerAttributes, const std::string& ins
            overlay + R"(<smartcomponent title="Led" x="300" y="20" w="20" h="20" bg-color="0xFFFF2020"/>
       <highlightcontainer title="Osc bg" x="20" y="20" w="160" h="100" )" +
            containerAttributes + ">" + kParams +
-           (inside.empty() ? R"(<smartcomponent title="Osc" x="40" y="10" w="80" h="80" bg-color="0xFFD0D0D0"/>)"
-                           : inside) +
+           (inside.empty()
+                ? R"(<smartcomponent title="Osc" x="40" y="10" w="80" h="80" bg-color="0xFFD0D0D0"/>)"
+                : inside) +
            R"(</highlightcontainer>
       <smartcomponent title="Osc Text" x="20" y="130" w="160" h="20" text="Oscillator" text-color="0xFFFFFFFF"/>
     </smartcomponent></components>)";
@@ -74,25 +75,30 @@ TEST_F(HighlightTest, ConstructionChecksNameTheirComponent)
         std::string description;
         const char* error;
     } cases[] = {
-        {Panel(R"(highlight-method="border")", "", R"(<highlight_overlay title="Tips" x="0" y="0" w="10" h="10"/>)"),
+        {Panel(R"(highlight-method="border")", "",
+               R"(<highlight_overlay title="Tips" x="0" y="0" w="10" h="10"/>)"),
          "highlight_overlay: must be named Highlight Overlay"},
-        {Panel(R"(highlight-method="border")", "", ""), "highlightcontainer: can't find component \"Highlight Overlay\""},
+        {Panel(R"(highlight-method="border")", "", ""),
+         "highlightcontainer: can't find component \"Highlight Overlay\""},
         {Panel(R"(highlight-method="border")", "",
                R"(<smartcomponent title="Highlight Overlay" x="0" y="0" w="10" h="10"/>)"),
          "highlightcontainer: component \"Highlight Overlay\" doesn't have the right type."},
         {Panel(""), "HighlightContainer: comp 'Osc' is not highlightable."},
         {Panel(R"(highlight-method="glow")"), "Osc bg: highlight-method unknown: glow"},
         {Panel(R"(label-highlight-method="blink")"), "Osc bg: highlight-method unknown: blink"},
-        {Panel(R"(highlight-method="none" comp="Filter")"), "HighlightContainer: can't find component 'Filter'"},
+        {Panel(R"(highlight-method="none" comp="Filter")"),
+         "HighlightContainer: can't find component 'Filter'"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.error);
         EXPECT_THAT(BuildError(c.description), HasSubstr(c.error));
     }
-    EXPECT_THAT(BuildError(Panel(R"(highlight-method="border")", "",
-                                 R"(<highlight_overlay title="Highlight Overlay" x="0" y="0" w="10" h="10" leds="Nowhere"/>)")),
-                HasSubstr("Nowhere"));
+    EXPECT_THAT(
+        BuildError(Panel(
+            R"(highlight-method="border")", "",
+            R"(<highlight_overlay title="Highlight Overlay" x="0" y="0" w="10" h="10" leds="Nowhere"/>)")),
+        HasSubstr("Nowhere"));
 }
 
 TEST_F(HighlightTest, TheNameGivesCompAndLabelAndABorderCompGetsABorder)
@@ -158,7 +164,8 @@ TEST_F(HighlightTest, TheEditButtonWritesTheRegionAndTheOverlayLeavesItsHole)
     std::vector<int> signalled;
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(container.GetSignal("HasHighlight", entry));
-    boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)->connect([&](int has) { signalled.push_back(has); });
+    boost::any_cast<boost::signals2::signal<void(int)>*>(entry.mValue)
+        ->connect([&](int has) { signalled.push_back(has); });
     overlay.Show();
     mModel.ChangeFromModel(kOn, 1.0f);
     mModel.ChangeFromModel(kEdit, 1.0f);

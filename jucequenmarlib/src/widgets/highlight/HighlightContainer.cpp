@@ -22,7 +22,8 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 
-const std::vector<std::string> kRoles = {"highlight-on", "highlight-edit", "highlight-hover", "highlighted-region"};
+const std::vector<std::string> kRoles = {"highlight-on", "highlight-edit", "highlight-hover",
+                                         "highlighted-region"};
 constexpr float kOn = 0.5f;
 constexpr float kNoBound = -1.0f;
 constexpr int kDefaultEditX = 6;
@@ -64,7 +65,8 @@ HighlightContainer::HighlightContainer(const std::string& name,
                                        std::string compName, std::string labelName)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlledWithParamList({kRoles, titles, ids, generator}, this),
-      ISmartComponentListener(name + "_Listener"), mCompName(std::move(compName)), mLabelName(std::move(labelName))
+      ISmartComponentListener(name + "_Listener"), mCompName(std::move(compName)),
+      mLabelName(std::move(labelName))
 {
 }
 
@@ -76,7 +78,8 @@ HighlightContainer::~HighlightContainer()
         mOverlay->RemoveContainer(this);
 }
 
-std::unique_ptr<SmartComponent> HighlightContainer::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> HighlightContainer::Create(const rapidxml::xml_node<>& node,
+                                                           const std::string& name,
                                                            DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
@@ -86,14 +89,15 @@ std::unique_ptr<SmartComponent> HighlightContainer::Create(const rapidxml::xml_n
         DeclarativeUI::ParametersAttributes::Parse(*bindingNode, name, shared, "param");
     const std::string comp = Text(node, style, "comp", shared, WithoutBg(name));
     const std::string label = Text(node, style, "label", shared, comp + " Text");
-    auto container = std::make_unique<HighlightContainer>(name, shared.GetParamControllerGenerator(), binding.ids,
-                                                          binding.titles, comp, label);
+    auto container = std::make_unique<HighlightContainer>(name, shared.GetParamControllerGenerator(),
+                                                          binding.ids, binding.titles, comp, label);
     container->ReadHighlightAttributes(node, style, name, shared);
     return container;
 }
 
-void HighlightContainer::ReadHighlightAttributes(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                                                 const std::string& name, DeclarativeUI::SShared& shared)
+void HighlightContainer::ReadHighlightAttributes(const rapidxml::xml_node<>& node,
+                                                 const rapidxml::xml_node<>* style, const std::string& name,
+                                                 DeclarativeUI::SShared& shared)
 {
     mRegistry = &shared;
     if (const auto* colour = XMLUtils::FindAttribute("highlight-color", &node, style))
@@ -348,7 +352,8 @@ void HighlightContainer::UpdateEditButton()
 {
     if (mEditButton == nullptr)
         return;
-    mEditButton->setVisible(IsHighlightActive() && RoleValue(kHighlightEdit) > kOn && (HasRegion() || mMouseOver));
+    mEditButton->setVisible(IsHighlightActive() && RoleValue(kHighlightEdit) > kOn &&
+                            (HasRegion() || mMouseOver));
     repaint();
 }
 
@@ -486,12 +491,14 @@ void HighlightContainer::mouseMove(const juce::MouseEvent& event)
         SmartComponent::mouseMove(event);
 }
 
-void HighlightContainer::onSmartComponentMouseEnter(SmartComponent* /*component*/, const juce::MouseEvent& /*event*/)
+void HighlightContainer::onSmartComponentMouseEnter(SmartComponent* /*component*/,
+                                                    const juce::MouseEvent& /*event*/)
 {
     SetMouseOver(true);
 }
 
-void HighlightContainer::onSmartComponentMouseExit(SmartComponent* /*component*/, const juce::MouseEvent& event)
+void HighlightContainer::onSmartComponentMouseExit(SmartComponent* /*component*/,
+                                                   const juce::MouseEvent& event)
 {
     juce::Component* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
     for (juce::Component* c = under; c != nullptr; c = c->getParentComponent())

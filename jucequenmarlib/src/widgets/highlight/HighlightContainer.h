@@ -61,8 +61,8 @@ public:
     static constexpr const char* kEditGlyph = "\xEE\xA5\xBD";
 
     HighlightContainer(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
-                       const std::vector<int>& ids, const std::vector<std::string>& titles, std::string compName,
-                       std::string labelName);
+                       const std::vector<int>& ids, const std::vector<std::string>& titles,
+                       std::string compName, std::string labelName);
     ~HighlightContainer() override;
 
     /// The creator of "highlightcontainer".
@@ -86,9 +86,12 @@ public:
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseMove(const juce::MouseEvent& event) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                    const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
 
     /// The region (lower, upper); (-1, -1) when none.
     std::pair<float, float> GetRegion() const;

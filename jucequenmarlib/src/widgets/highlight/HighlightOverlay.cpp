@@ -18,7 +18,8 @@ HighlightOverlay::HighlightOverlay(const std::string& name, std::vector<std::str
     mContainers.reserve(kReservedContainers);
 }
 
-std::unique_ptr<SmartComponent> HighlightOverlay::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> HighlightOverlay::Create(const rapidxml::xml_node<>& node,
+                                                         const std::string& name,
                                                          DeclarativeUI::SShared& shared)
 {
     if (name != kName)
@@ -58,11 +59,13 @@ void HighlightOverlay::InitAfterAllGUILoaded()
         mLeds.emplace_back(mRegistry->GetRequiredComponentAs<SmartComponent>(name, "HighlightOverlay", ""));
 }
 
-void HighlightOverlay::SubtractIfShowing(juce::RectangleList<int>& area, const juce::Component& component) const
+void HighlightOverlay::SubtractIfShowing(juce::RectangleList<int>& area,
+                                         const juce::Component& component) const
 {
     const juce::Component* parent = component.getParentComponent();
-    const bool showing = parent != nullptr ? parent->isShowing()
-                                           : (component.getPeer() != nullptr && !component.getPeer()->isMinimised());
+    const bool showing = parent != nullptr
+                             ? parent->isShowing()
+                             : (component.getPeer() != nullptr && !component.getPeer()->isMinimised());
     if (!component.isVisible() || !showing)
         return;
     area.subtract(getLocalArea(&component, component.getLocalBounds()));

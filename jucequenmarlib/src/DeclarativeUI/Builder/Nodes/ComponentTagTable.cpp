@@ -30,6 +30,7 @@
 #include "widgets/textbox/TextBox.h"
 #include "widgets/highlight/HighlightContainer.h"
 #include "widgets/highlight/HighlightOverlay.h"
+#include "widgets/keyboards/EightPositionsKeyboard.h"
 #include "widgets/keyboards/KeyboardSelector.h"
 #include "widgets/keyboards/RangeSelector.h"
 #include "widgets/keyboards/SoftKeyboard.h"
@@ -228,7 +229,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"cablemanager", "CableManager", FromRegistry<CableManager>, 0},
     {"cableoutput", "CableOutput", FromRegistry<CableOutput>, 0},
     {"effect-pedals", "EffectPedals", FromRegistry<EffectPedals>, 0},
-    {"eight-positions-keyboard", "EightPositionsKeyboard", nullptr, 0},
+    {"eight-positions-keyboard", "EightPositionsKeyboard", FromRegistry<EightPositionsKeyboard>, 0},
     {"highlight_overlay", "HighlightOverlay", FromRegistry<HighlightOverlay>, 0},
     {"highlightcontainer", "HighlightContainer", FromRegistry<HighlightContainer>, 0},
     {"keyboard", "Keyboard", nullptr, 0},
