@@ -486,7 +486,9 @@ TEST_F(MissingSamplesTest, ReimportCopiesIntoTheExpectedFolderOnlyInsideTheSampl
             SampleMissingPopup::ReimportDestination(root, c.expected, chosen.string());
         EXPECT_EQ(destination.empty(), c.destination.empty()) << destination;
         if (!c.destination.empty())
+        {
             EXPECT_EQ(fs::weakly_canonical(destination), fs::weakly_canonical(c.destination));
+        }
     }
     EXPECT_EQ(SampleMissingPopup::ReimportDestination("", root + "/Kick.wav", chosen.string()), "");
 
