@@ -51,7 +51,8 @@ public:
     void SetValue(float value, bool) override
     {
         mParam.value = value;
-        for (DeclarativeUI::IViewControlled* view : std::vector<DeclarativeUI::IViewControlled*>(mParam.views))
+        for (DeclarativeUI::IViewControlled* view :
+             std::vector<DeclarativeUI::IViewControlled*>(mParam.views))
             view->UpdateViewFromModel(GetParamId());
     }
 
@@ -68,7 +69,8 @@ public:
     {
         return std::make_unique<KeyController>(id, mParams[id], view);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
     void Change(int id, float value)
@@ -110,7 +112,8 @@ protected:
     static juce::Colour PositionColour(int note, int position)
     {
         const bool black = note == kCSharp;
-        const std::uint8_t level = static_cast<std::uint8_t>(black ? 20 + 10 * position : 150 + 12 * position);
+        const std::uint8_t level =
+            static_cast<std::uint8_t>(black ? 20 + 10 * position : 150 + 12 * position);
         return juce::Colour(level, level, static_cast<std::uint8_t>(black ? level : 255 - 10 * position));
     }
     /// B, C (folder "key_60_old", its first image named with "upper"), C# and D.
@@ -120,12 +123,15 @@ protected:
         std::ofstream(folder / "info.txt") << "keys\n";
         for (int p = 1; p <= 8; ++p)
         {
-            Image(folder / "key_59" / ("pos_" + std::to_string(p) + "_x_0.png"), 20, 100, PositionColour(kB, p - 1));
-            const std::string cName = p == 1 ? "upper_pos_1_x_20.png" : "pos_" + std::to_string(p) + "_x_20.png";
+            Image(folder / "key_59" / ("pos_" + std::to_string(p) + "_x_0.png"), 20, 100,
+                  PositionColour(kB, p - 1));
+            const std::string cName =
+                p == 1 ? "upper_pos_1_x_20.png" : "pos_" + std::to_string(p) + "_x_20.png";
             Image(folder / "key_60_old" / cName, 20, 100, PositionColour(kC, p - 1));
             Image(folder / "key_61" / ("pos_" + std::to_string(p) + "_x_32.png"), 16, 60,
                   PositionColour(kCSharp, p - 1));
-            Image(folder / "key_62" / ("pos_" + std::to_string(p) + "_x_40.png"), 20, 100, PositionColour(kD, p - 1));
+            Image(folder / "key_62" / ("pos_" + std::to_string(p) + "_x_40.png"), 20, 100,
+                  PositionColour(kD, p - 1));
         }
         Image(folder / "key_60_old" / "lower_pos_3_x_12.png", 20, 100, juce::Colours::red);
     }
@@ -172,17 +178,21 @@ protected:
         juce::MouseInputSource source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
         return juce::MouseEvent(source, {x, y}, juce::ModifierKeys::leftButtonModifier,
-                                juce::MouseInputSource::defaultPressure, 0, 0, 0, 0, &target, &target, now, {x, y},
-                                now, 1, false);
+                                juce::MouseInputSource::defaultPressure, 0, 0, 0, 0, &target, &target, now,
+                                {x, y}, now, 1, false);
     }
-    int Position(EightPositionsKeyboard& keyboard, int note) { return keyboard.GetKeys().at(note).upperKey->position; }
+    int Position(EightPositionsKeyboard& keyboard, int note)
+    {
+        return keyboard.GetKeys().at(note).upperKey->position;
+    }
     int ParamOf(int note) const { return kBase + note - kB; }
 
     KeyModel mModel;
     std::vector<std::unique_ptr<std::vector<char>>> mTexts;
     std::vector<std::unique_ptr<rapidxml::xml_document<>>> mDocuments;
     DeclarativeUI::SShared mRegistry;
-    std::unique_ptr<DeclarativeUI::SmartComponent> mRoot = std::make_unique<DeclarativeUI::SmartComponent>("root");
+    std::unique_ptr<DeclarativeUI::SmartComponent> mRoot =
+        std::make_unique<DeclarativeUI::SmartComponent>("root");
     DeclarativeUI::NodeBuilder mBuilder{mRegistry};
 };
 
@@ -210,8 +220,10 @@ TEST_F(EightPositionsKeyboardTest, TheFolderNamesTheNotesPartsPositionsAndPlaces
         {R"(midi-first="59" nb-keys="4")", "kbd: Attribute (img-path) required not defined"},
         {R"(img-path="kbd" nb-keys="4")", "kbd: Attribute (midi-first) required not defined"},
         {R"(img-path="kbd" midi-first="59")", "kbd: Attribute (nb-keys) required not defined"},
-        {R"(img-path="kbd" midi-first="59" nb-keys="5")", "Nb keys in xml (5) is different of nb resources files (4)"},
-        {R"(img-path="kbd" midi-first="58" nb-keys="4")", "Nb keys in xml (4) is different of nb resources files (3)"},
+        {R"(img-path="kbd" midi-first="59" nb-keys="5")",
+         "Nb keys in xml (5) is different of nb resources files (4)"},
+        {R"(img-path="kbd" midi-first="58" nb-keys="4")",
+         "Nb keys in xml (4) is different of nb resources files (3)"},
         {R"(img-path="nowhere" midi-first="59" nb-keys="4")",
          "Nb keys in xml (4) is different of nb resources files (0)"},
     };
@@ -270,8 +282,8 @@ TEST_F(EightPositionsKeyboardTest, AKeyShowsItsOwnAndItsLeftNeighboursStates)
 
 TEST_F(EightPositionsKeyboardTest, PressesPlayWithVelocityAndGlideAcrossTheScaledContainer)
 {
-    EightPositionsKeyboard& keyboard = Build(R"(img-path="kbd" midi-first="59" nb-keys="4" black-key-height="60")",
-                                             30, 120);
+    EightPositionsKeyboard& keyboard =
+        Build(R"(img-path="kbd" midi-first="59" nb-keys="4" black-key-height="60")", 30, 120);
     EXPECT_FLOAT_EQ(keyboard.GetContainerScale(), 0.5f);
     EXPECT_FLOAT_EQ(keyboard.GetBlackKeyRatio(), 0.5f);
     int y = 30;

@@ -81,18 +81,20 @@ EightPositionsKeyboardKey::EightPositionsKeyboardKey(const std::string& name, in
 {
     SetClickOnMouseDown(true);
     if (HasControllers() && GetParameterController(paramId).IsDiscrete())
-        QUENMAR_THROW("Do not use a discrete parameter for EightPositionsKeyboard keys - it makes the top part of "
-                      "the keys inactive due to a velocity < 0.5");
+        QUENMAR_THROW(
+            "Do not use a discrete parameter for EightPositionsKeyboard keys - it makes the top part of "
+            "the keys inactive due to a velocity < 0.5");
 }
 
 std::string EightPositionsKeyboardKey::GetKeyPositionImagePath(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= mPositionPaths.size())
     {
-        QUENMAR_LOG("internal", LogLevel::Error,
-                    "[EightPositionsKeyboard] Trying to access an element at an invalid position, mPositionPaths "
-                    "size : ",
-                    mPositionPaths.size(), " , position : ", index);
+        QUENMAR_LOG(
+            "internal", LogLevel::Error,
+            "[EightPositionsKeyboard] Trying to access an element at an invalid position, mPositionPaths "
+            "size : ",
+            mPositionPaths.size(), " , position : ", index);
         return {};
     }
     const std::string& stored = mPositionPaths[static_cast<std::size_t>(index)];
@@ -133,8 +135,8 @@ bool EightPositionsKeyboardKey::hitTest(int x, int y)
     QUENMAR_LOG("gui_event", LogLevel::Notice, "Down  on component ", getName().toStdString());
     if (!currentImage.isValid())
         return !GetBackground().GetColour().isTransparent();
-    const int px = static_cast<int>(static_cast<float>(currentImage.getWidth()) / static_cast<float>(getWidth()) *
-                                    static_cast<float>(x));
+    const int px = static_cast<int>(static_cast<float>(currentImage.getWidth()) /
+                                    static_cast<float>(getWidth()) * static_cast<float>(x));
     const int py = static_cast<int>(static_cast<float>(currentImage.getHeight()) /
                                     static_cast<float>(getHeight()) * static_cast<float>(y));
     if (px < 0 || py < 0 || px >= currentImage.getWidth() || py >= currentImage.getHeight())
@@ -152,10 +154,10 @@ void EightPositionsKeyboardKey::PaintBackground(juce::Graphics& g)
 
 EightPositionsKeyboard::EightPositionsKeyboard(const std::string& name,
                                                DeclarativeUI::IParameterControllerGenerator* controllers,
-                                               const std::string& imageFolder, int first, int nbKeys, int base,
-                                               float scaleX, bool transparent, int blackHeight)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), generator(controllers), paramBase(base),
-      midiFirst(first), transparency(transparent), scaleKeysPosX(scaleX),
+                                               const std::string& imageFolder, int first, int nbKeys,
+                                               int base, float scaleX, bool transparent, int blackHeight)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), generator(controllers),
+      paramBase(base), midiFirst(first), transparency(transparent), scaleKeysPosX(scaleX),
       container(std::make_unique<SmartComponent>(name + "_Transformed")), blackKeyHeight(blackHeight)
 {
     FillMapKeysInfos(imageFolder, nbKeys, first);
@@ -179,7 +181,8 @@ EightPositionsKeyboard::~EightPositionsKeyboard()
 }
 
 std::unique_ptr<SmartComponent> EightPositionsKeyboard::Create(const rapidxml::xml_node<>& node,
-                                                               const std::string& name, DeclarativeUI::SShared& shared)
+                                                               const std::string& name,
+                                                               DeclarativeUI::SShared& shared)
 {
     const std::string path = XMLUtils::GetRequiredAttribute(shared, "img-path", &node, nullptr, name);
     const int first = static_cast<int>(XMLUtils::GetRequiredAttributeWithMax<int>(
@@ -188,8 +191,10 @@ std::unique_ptr<SmartComponent> EightPositionsKeyboard::Create(const rapidxml::x
         "nb-keys", &node, nullptr, shared.GetDoubleConstants(), name, kMaxVelocity + 1));
     const float scaleX =
         XMLUtils::GetAttributeWithMax<float>("scale-keys-pos-x", &node, nullptr, 1.0f, 1000.0f);
-    const bool transparent = XMLUtils::GetAttributeWithMax<int>("transparency", &node, nullptr, 0, INT_MAX) > 0;
-    const int blackHeight = XMLUtils::GetAttributeWithMax<int>("black-key-height", &node, nullptr, 0, INT_MAX);
+    const bool transparent =
+        XMLUtils::GetAttributeWithMax<int>("transparency", &node, nullptr, 0, INT_MAX) > 0;
+    const int blackHeight =
+        XMLUtils::GetAttributeWithMax<int>("black-key-height", &node, nullptr, 0, INT_MAX);
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
 
@@ -216,8 +221,8 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& folder, int nbK
         const std::vector<std::string> parts = SplitAtUnderscore(folderName);
         if (parts.empty() || parts[0] != "key")
         {
-            QUENMAR_LOG("gui", LogLevel::Error, "Folder found in EightPositionsKeyboard path is not a key : ",
-                        folderName);
+            QUENMAR_LOG("gui", LogLevel::Error,
+                        "Folder found in EightPositionsKeyboard path is not a key : ", folderName);
             return;
         }
         const int note = std::stoi(parts.at(1));
@@ -233,7 +238,8 @@ void EightPositionsKeyboard::FillMapKeysInfos(const std::string& folder, int nbK
                 const int index = std::stoi(name[2]) - 1;
                 if (index < 0 || index >= EightPositionsKeyboardKey::kPositionCount)
                     continue;
-                (name[0] == "lower" ? info.lowerPaths : info.upperPaths)[static_cast<std::size_t>(index)] = stored;
+                (name[0] == "lower" ? info.lowerPaths : info.upperPaths)[static_cast<std::size_t>(index)] =
+                    stored;
                 info.x[static_cast<std::size_t>(index)] = std::stoi(name[4]);
             }
             else if (name.size() >= 4 && name[0] == "pos" && name[2] == "x")
@@ -277,11 +283,12 @@ void EightPositionsKeyboard::InitAsynchronouslyAtTheEnd()
         const int paramId = paramBase + index;
         std::unique_ptr<EightPositionsKeyboardKey> lower;
         if (KeyboardNotes::IsWhite(note) && !info.lowerPaths[0].empty())
-            lower = std::make_unique<EightPositionsKeyboardKey>(name + "_" + std::to_string(note) + "_Lower", note,
-                                                                generator, paramId);
+            lower = std::make_unique<EightPositionsKeyboardKey>(name + "_" + std::to_string(note) + "_Lower",
+                                                                note, generator, paramId);
         auto upper = std::make_unique<EightPositionsKeyboardKey>(name + "_" + std::to_string(note) + "_Upper",
                                                                  note, generator, paramId);
-        for (std::size_t p = 0; p < EightPositionsKeyboardKey::kPositionCount && !info.upperPaths[p].empty(); ++p)
+        for (std::size_t p = 0; p < EightPositionsKeyboardKey::kPositionCount && !info.upperPaths[p].empty();
+             ++p)
         {
             upper->mPositionPaths.push_back(info.upperPaths[p]);
             const juce::Image image = juce::ImageCache::getFromFile(
@@ -316,7 +323,8 @@ void EightPositionsKeyboard::InitAsynchronouslyAtTheEnd()
             if (key == nullptr)
                 continue;
             key->AddListener(this);
-            const auto owned = std::find_if(built.begin(), built.end(), [key](auto& k) { return k.get() == key; });
+            const auto owned =
+                std::find_if(built.begin(), built.end(), [key](auto& k) { return k.get() == key; });
             container->addAndMakeVisible(key, transparency && i < count / 2 ? -1 : 0);
             container->AddSmartChild(std::move(*owned));
             if (key == info.upperKey)
@@ -455,7 +463,8 @@ void EightPositionsKeyboard::onSmartComponentClicked(SmartComponent* component, 
     pressed.y = key->getY() + static_cast<int>(event.position.y);
 }
 
-void EightPositionsKeyboard::onSmartComponentMouseUp(SmartComponent* component, const juce::MouseEvent& /*event*/)
+void EightPositionsKeyboard::onSmartComponentMouseUp(SmartComponent* component,
+                                                     const juce::MouseEvent& /*event*/)
 {
     auto* key = dynamic_cast<EightPositionsKeyboardKey*>(component);
     if (key == nullptr)
@@ -464,7 +473,8 @@ void EightPositionsKeyboard::onSmartComponentMouseUp(SmartComponent* component, 
     pressedNotes.erase(key->note);
 }
 
-void EightPositionsKeyboard::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent& event)
+void EightPositionsKeyboard::onSmartComponentMouseDrag(SmartComponent* component,
+                                                       const juce::MouseEvent& event)
 {
     auto* key = dynamic_cast<EightPositionsKeyboardKey*>(component);
     if (key == nullptr)
@@ -494,7 +504,8 @@ void EightPositionsKeyboard::onSmartComponentMouseDrag(SmartComponent* component
     QUENMAR_LOG("gui_event", LogLevel::Notice, "Drag kbd - release note ", c);
     NoteOffMouse(parent);
     const int velocity = VelocityFor(d, yInNew, static_cast<float>(under->getHeight()));
-    QUENMAR_LOG("gui_event", LogLevel::Notice, "Drag event from ", parent, " to ", d, "(velo:", velocity, ")");
+    QUENMAR_LOG("gui_event", LogLevel::Notice, "Drag event from ", parent, " to ", d, "(velo:", velocity,
+                ")");
     NoteOnMouse(d, velocity, parent);
 }
 
@@ -504,13 +515,14 @@ void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
     const auto found = keys.find(note);
     if (found == keys.end() || found->second.upperKey == nullptr)
     {
-        QUENMAR_LOG("midi", LogLevel::Error, "Midi Note sent not enabled on EightPositionsKeyboard\ninKeyNum = ",
-                    note, "\ninParentKey = ", parentKey);
+        QUENMAR_LOG("midi", LogLevel::Error,
+                    "Midi Note sent not enabled on EightPositionsKeyboard\ninKeyNum = ", note,
+                    "\ninParentKey = ", parentKey);
         return;
     }
     EightPositionsKeyboardKey& upper = *found->second.upperKey;
-    QUENMAR_LOG("gui_event", LogLevel::Notice, "EightPositionsKeyboard key clicked, param:",
-                upper.GetParamIdFromIdx(std::size_t{0}));
+    QUENMAR_LOG("gui_event", LogLevel::Notice,
+                "EightPositionsKeyboard key clicked, param:", upper.GetParamIdFromIdx(std::size_t{0}));
     if (upper.HasControllers())
         upper.GetParamControllerAtIdx(0).SetValue(KeyboardNotes::ValueOfVelocity(velocity), true);
 }

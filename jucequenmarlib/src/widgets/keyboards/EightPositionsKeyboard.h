@@ -100,8 +100,10 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAsynchronouslyAtTheEnd() override;
     void LayoutChildren() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
                                    const juce::MouseEvent& event) override;
     void onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component) override;
