@@ -72,8 +72,8 @@ HighlightContainer::HighlightContainer(const std::string& name,
 
 HighlightContainer::~HighlightContainer()
 {
-    if (mMouseOver)
-        juce::Desktop::getInstance().removeGlobalMouseListener(this);
+    // A parameter change clears the flag alone, so the desktop may still hold the listener.
+    juce::Desktop::getInstance().removeGlobalMouseListener(this);
     if (mOverlay != nullptr)
         mOverlay->RemoveContainer(this);
 }
