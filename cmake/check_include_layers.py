@@ -62,7 +62,7 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-presetbrowser-views", "jql-userpresets-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays",
+     ["jql-presetbrowser-views", "jql-userpresets-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight",
       "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive, and the local presets on
@@ -109,6 +109,15 @@ LAYERS = [
     ("jql-buttons", "jucequenmarlib/src/widgets/buttons/",
      ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
       "basictools", "platform"]),
+    # Highlighted controls and the dimming overlay on the buttons.
+    ("jql-highlight", "jucequenmarlib/src/widgets/highlight/",
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
+    # The editor's pop-ups on the message pop-up, and the missing-sample panel
+    # on the samples manager.
+    ("jql-dialogs", "jucequenmarlib/src/dialogs/",
+     ["jql-panels", "jql-combobox", "jql-samples", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     # Panels over the editor (top-level panels, pop-ups, bars, dialogs,
     # navigation layers, expressions) on the buttons and text boxes.
     ("jql-panels", "jucequenmarlib/src/widgets/panels/",

@@ -48,8 +48,33 @@ void ISamplesManager::HandListenersTo(ISamplesManager& replacement)
     }
 }
 
+bool ISamplesManager::NeedsNoFile(std::int32_t result)
+{
+    return result == static_cast<std::int32_t>(SampleResultCode::kSuccess) ||
+           result == static_cast<std::int32_t>(SampleResultCode::kBadFileName) ||
+           result == static_cast<std::int32_t>(SampleResultCode::kEmptySample);
+}
+
+std::vector<std::int32_t> ISamplesManager::GetMissingSampleParamIds() const
+{
+    std::vector<std::int32_t> missing;
+    for (const auto& [paramId, result] : mLastResults)
+        if (!NeedsNoFile(result))
+            missing.push_back(paramId);
+    return missing;
+}
+
+std::vector<std::string> ISamplesManager::GetSampleFilePatterns(std::int32_t /*sampleParamId*/) const
+{
+    std::vector<std::string> patterns;
+    for (const std::string& extension : GetSampleExtensions())
+        patterns.push_back("*" + extension);
+    return patterns;
+}
+
 void ISamplesManager::NotifyStatus(std::int32_t paramId, std::int32_t result, const std::string& path)
 {
+    mLastResults[paramId] = result;
     const std::set<IListener*> listeners = mListeners;
     for (IListener* listener : listeners)
         listener->SampleStatusChanged(paramId, result, path);

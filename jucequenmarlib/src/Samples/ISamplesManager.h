@@ -3,6 +3,7 @@
 #include "Samples/AudioSample.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,19 @@ public:
     virtual const std::vector<std::int32_t>& GetSampleParamIds() const = 0;
     virtual const std::vector<std::string>& GetSampleExtensions() const = 0;
 
+    /// The sample parameters whose last reported outcome left them without a
+    /// usable file (every outcome but success, a bad file name and an empty sample).
+    std::vector<std::int32_t> GetMissingSampleParamIds() const;
+    /// The file patterns a sample parameter accepts ("*.wav"...), for file choosers.
+    std::vector<std::string> GetSampleFilePatterns(std::int32_t sampleParamId) const;
+    /// Points the sample parameter at a file; the outcome, as listeners learn it.
+    std::int32_t SetSamplePath(const std::string& path, std::int32_t sampleParamId)
+    {
+        return SetSampleFromPath(path, sampleParamId, true);
+    }
+    /// True for the outcomes that leave nothing for the user to find.
+    static bool NeedsNoFile(std::int32_t result);
+
     /// No effect when already registered.
     void AddListener(IListener* listener) { mListeners.insert(listener); }
     void RemoveListener(IListener* listener) { mListeners.erase(listener); }
@@ -80,6 +94,8 @@ protected:
     void NotifyStatus(std::int32_t paramId, std::int32_t result, const std::string& path);
 
     std::set<IListener*> mListeners;
+    /// The last outcome reported for each sample parameter.
+    std::map<std::int32_t, std::int32_t> mLastResults;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -97,6 +97,10 @@ const std::set<std::string> kBuiltTags = {"label",
                                           "text-box",
                                           "toplevel",
                                           "message-popup",
+                                          "progressbar-popup",
+                                          "text-input-popup",
+                                          "combobox-popup",
+                                          "browsercombobox",
                                           "statusbar",
                                           "progressbar",
                                           "scalecornercomponent",
@@ -137,7 +141,12 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "localpresetcombobrowser_controlled",
                                                     "velocitycurveeditor",
                                                     "notecurveeditor",
-                                                    "keyboard"};
+                                                    "keyboard",
+                                                    "sample-missing-popup",
+                                                    "keyboardselector",
+                                                    "eight-positions-keyboard",
+                                                    "highlightcontainer",
+                                                    "highlight_overlay"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};

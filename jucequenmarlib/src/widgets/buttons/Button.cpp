@@ -194,6 +194,15 @@ void Button::SetOnTextColour(juce::Colour colour)
     ApplyStateTextColours(mToggleState);
 }
 
+void Button::SetOffTextColour(juce::Colour colour)
+{
+    if (!mTextColoursSet)
+        mTextColourActive = GetTextPart().GetColour();
+    mTextColourInactive = colour;
+    mTextColoursSet = true;
+    ApplyStateTextColours(mToggleState);
+}
+
 void Button::ApplyStateBorderColours(bool on)
 {
     if (mBorderColoursSet)

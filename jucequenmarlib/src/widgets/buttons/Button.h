@@ -66,6 +66,12 @@ public:
     /// The text colour of the on state; the button then keeps per-state text
     /// colours and shows the one of its present state at once.
     void SetOnTextColour(juce::Colour colour);
+    /// The text colour of the off state, kept per state like the on one.
+    void SetOffTextColour(juce::Colour colour);
+    juce::Colour GetOffTextColour() const
+    {
+        return mTextColoursSet ? mTextColourInactive : GetTextPart().GetColour();
+    }
     void ApplyStateBorderColours(bool on);
     void SetActiveBackgroundColour(juce::Colour colour);
     void SetActiveText(const std::string& text);

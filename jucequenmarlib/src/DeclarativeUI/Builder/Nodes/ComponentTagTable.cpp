@@ -11,12 +11,17 @@
 #include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/SmartComponentOver.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "dialogs/BrowserComboboxMessagePopup.h"
+#include "dialogs/ProgressBarPopup.h"
+#include "dialogs/SampleMissingPopup.h"
+#include "dialogs/TextInputPopup.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
 #include "widgets/cables/CableJacks.h"
 #include "widgets/cables/CableManager.h"
 #include "widgets/cables/EffectPedals.h"
 #include "widgets/cables/ModuleManager.h"
 #include "widgets/cables/Stomps.h"
+#include "widgets/combobox/BrowserCombobox.h"
 #include "widgets/combobox/Combobox.h"
 #include "widgets/combobox/ComboboxCustom.h"
 #include "widgets/displays/ParamLabel.h"
@@ -31,6 +36,10 @@
 #include "DeclarativeUI/Builder/Nodes/PanelTags.h"
 #include "widgets/textbox/TextBox.h"
 #include "widgets/keyboards/Keyboard.h"
+#include "widgets/highlight/HighlightContainer.h"
+#include "widgets/highlight/HighlightOverlay.h"
+#include "widgets/keyboards/EightPositionsKeyboard.h"
+#include "widgets/keyboards/KeyboardSelector.h"
 #include "widgets/keyboards/RangeSelector.h"
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "widgets/sliders/DoubleSlider.h"
@@ -216,19 +225,19 @@ const std::vector<ComponentTagRow> kRows = {
     // Editor window and dialogs.
     {"aboutpanel", "AboutPanel", nullptr, 0},
     {"circularstatusbar", "CircularStatusBar", PanelTags::CreateStatusBar, 0},
-    {"combobox-popup", "BrowserComboboxMessagePopup", nullptr, 0},
+    {"combobox-popup", "BrowserComboboxMessagePopup", FromRegistry<BrowserComboboxMessagePopup>, 0},
     {"curve-editor", "CurveEditor", nullptr, 0},
     {"dialog", "QuenmarDialog", PanelTags::CreateDialog, 0},
     {"message-popup", "MessagePopup", PanelTags::CreateMessagePopup, 0},
     {"okcanceldialog", "OkCancelDialog", PanelTags::CreateOkCancelDialog, 0},
     {"preset-save-popup", "PresetSavePopup", PresetSavePopup, 0},
     {"progressbar", "ProgressBar", PanelTags::CreateStatusBar, 0},
-    {"progressbar-popup", "ProgressBarPopup", nullptr, 0},
+    {"progressbar-popup", "ProgressBarPopup", FromRegistry<ProgressBarPopup>, 0},
     {"resizablecornercomponent", "ResizableCornerComponent", PanelTags::CreateResizableCorner, 0},
-    {"sample-missing-popup", "SampleMissingPopup", nullptr, 0},
+    {"sample-missing-popup", "SampleMissingPopup", FromRegistry<SampleMissingPopup>, 0},
     {"scalecornercomponent", "ScaleCornerComponent", PanelTags::CreateScaleCorner, 0},
     {"statusbar", "StatusBar", PanelTags::CreateStatusBar, 0},
-    {"text-input-popup", "TextInputPopup", nullptr, 0},
+    {"text-input-popup", "TextInputPopup", FromRegistry<TextInputPopup>, 0},
     {"toplevel", "ATopLevelComponent", PanelTags::CreateTopLevel, 0},
     {"window", "AWindow", PanelTags::CreateWindow, 0},
     // Panel controls and patch cables.
@@ -236,11 +245,11 @@ const std::vector<ComponentTagRow> kRows = {
     {"cablemanager", "CableManager", FromRegistry<CableManager>, 0},
     {"cableoutput", "CableOutput", FromRegistry<CableOutput>, 0},
     {"effect-pedals", "EffectPedals", FromRegistry<EffectPedals>, 0},
-    {"eight-positions-keyboard", "EightPositionsKeyboard", nullptr, 0},
-    {"highlight_overlay", "HighlightOverlay", nullptr, 0},
-    {"highlightcontainer", "HighlightContainer", nullptr, 0},
+    {"eight-positions-keyboard", "EightPositionsKeyboard", FromRegistry<EightPositionsKeyboard>, 0},
+    {"highlight_overlay", "HighlightOverlay", FromRegistry<HighlightOverlay>, 0},
+    {"highlightcontainer", "HighlightContainer", FromRegistry<HighlightContainer>, 0},
     {"keyboard", "Keyboard", FromRegistry<Keyboard>, 0},
-    {"keyboardselector", "KeyboardSelector", nullptr, 0},
+    {"keyboardselector", "KeyboardSelector", FromRegistry<KeyboardSelector>, 0},
     {"localpresetcombobrowser", "LocalPresetComboboxBrowser", FromRegistry<LocalPresetComboboxBrowser>, 0},
     {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled",
      FromRegistry<LocalPresetComboboxBrowserControlled>, 0},
@@ -312,7 +321,7 @@ const std::vector<ComponentTagRow> kRows = {
     // Preset browser views.
     {"activefilterscomponent", "ActiveFiltersComponent", nullptr, 0},
     {"browser_toolbar_preset", "BrowserToolbarPreset", BrowserToolbarPreset, 0},
-    {"browsercombobox", "BrowserCombobox", nullptr, 0},
+    {"browsercombobox", "BrowserCombobox", Named<BrowserCombobox>, 0},
     {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
     {"editablebutton", "EditableButton", nullptr, 0},
     {"editablesmartfilledcomponent", "EditableSmartFilledComponent", nullptr, 0},

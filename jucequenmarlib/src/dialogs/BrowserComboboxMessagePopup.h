@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dialogs/MessagePopupLayout.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class BrowserCombobox;
+
+/// The pack selector of the preset save ("combobox-popup"): a message pop-up
+/// with a combo box (the child "BrowserComboboxMessagePopup Save Pack
+/// Selector") whose text box takes a pack name of up to 32 safe characters.
+/// Ok or Return hands the typed name, or the default name when none was
+/// typed, to the chosen-name callback. Message thread only.
+class BrowserComboboxMessagePopup : public MessagePopupPanel, private juce::Timer
+{
+public:
+    static constexpr int kEditDelayMs = 500;
+    static constexpr int kMaxNameLength = 32;
+    static constexpr const char* kSelectorName = "BrowserComboboxMessagePopup Save Pack Selector";
+
+    explicit BrowserComboboxMessagePopup(const std::string& name);
+    ~BrowserComboboxMessagePopup() override;
+    static std::unique_ptr<BrowserComboboxMessagePopup> Create(const Node& node, const std::string& name,
+                                                               DeclarativeUI::SShared& shared);
+
+    std::string GetPopupKind() const override { return "BrowserComboboxMessagePopup"; }
+    void UpdateAfterChildrenLoading() override;
+    void Show() override;
+    void Hide() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
+    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
+
+    void SetDefaultName(const std::string& name) { mDefaultName = name; }
+    void SetChosenNameCallback(std::function<void(const std::string&)> callback)
+    {
+        mChosen = std::move(callback);
+    }
+    BrowserCombobox* GetCombobox() const { return mCombobox; }
+
+private:
+    void timerCallback() override;
+    /// The typed name, or the default name when the box is empty.
+    std::string ChosenName() const;
+    void Commit();
+
+    BrowserCombobox* mCombobox = nullptr;
+    std::string mDefaultName;
+    std::function<void(const std::string&)> mChosen;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

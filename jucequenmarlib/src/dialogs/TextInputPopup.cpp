@@ -1,0 +1,94 @@
+#include "dialogs/TextInputPopup.h"
+
+#include "error/CException.h"
+#include "widgets/textbox/TextBox.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+TextInputPopup::TextInputPopup(const std::string& name) : MessagePopupPanel(name) {}
+
+TextInputPopup::~TextInputPopup()
+{
+    stopTimer();
+}
+
+std::unique_ptr<TextInputPopup> TextInputPopup::Create(const Node& node, const std::string& name,
+                                                       DeclarativeUI::SShared& shared)
+{
+    auto popup = std::make_unique<TextInputPopup>(name);
+    popup->ReadAttributes(node, name, shared);
+    return popup;
+}
+
+void TextInputPopup::UpdateAfterChildrenLoading()
+{
+    ATopLevelComponent::UpdateAfterChildrenLoading();
+    InitComponents();
+    mTextBox = dynamic_cast<TextBox*>(FindChild(GetNamePrefix() + kTextEntrySuffix, true));
+    if (mTextBox == nullptr)
+        QUENMAR_THROW("Missing mandatory TextBox in TextInputPopup");
+    ConfigureButton(0, "Ok", true,
+                    [this]
+                    {
+                        if (!mValidate)
+                            return true;
+                        return mValidate(mTextBox->GetEditor().getText().trim().toStdString());
+                    });
+    ConfigureButton(1, "Cancel", true, [] { return true; });
+    mTextBox->AddListener(this);
+}
+
+void TextInputPopup::SetCancelCallback(std::function<void()> callback)
+{
+    mCancel = std::move(callback);
+    ConfigureButton(1, "Cancel", true,
+                    [this]
+                    {
+                        if (mCancel)
+                            mCancel();
+                        return true;
+                    });
+}
+
+void TextInputPopup::onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component)
+{
+    if (component != mTextBox || mTextBox == nullptr)
+        return;
+    if (!mValidate || mValidate(mTextBox->GetEditor().getText().toStdString()))
+        Hide();
+}
+
+bool TextInputPopup::onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* /*component*/)
+{
+    Hide();
+    return true;
+}
+
+void TextInputPopup::Show()
+{
+    ATopLevelComponent::Show();
+    if (mTextBox != nullptr)
+        startTimer(kEditDelayMs);
+}
+
+void TextInputPopup::Hide()
+{
+    stopTimer();
+    ATopLevelComponent::Hide();
+    if (mTextBox != nullptr)
+        mTextBox->SetEditing(false);
+}
+
+void TextInputPopup::timerCallback()
+{
+    stopTimer();
+    if (mTextBox == nullptr)
+        return;
+    mTextBox->SetEditable(true);
+    mTextBox->SetEditing(true);
+    mTextBox->StartEditing();
+    mTextBox->GetEditor().selectAll();
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dialogs/MessagePopupLayout.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class TextBox;
+
+/// A message pop-up that asks for a name ("text-input-popup"): a text field
+/// (the child "<prefix>TextInputPopup Text Entry") with Ok and Cancel. Ok
+/// passes the trimmed text to the validation callback, Return the text as
+/// typed; the pop-up closes when the callback accepts it. The field starts
+/// editing shortly after the pop-up shows. Message thread only.
+class TextInputPopup : public MessagePopupPanel, private juce::Timer
+{
+public:
+    static constexpr int kEditDelayMs = 500;
+    static constexpr const char* kTextEntrySuffix = "TextInputPopup Text Entry";
+
+    explicit TextInputPopup(const std::string& name);
+    ~TextInputPopup() override;
+    static std::unique_ptr<TextInputPopup> Create(const Node& node, const std::string& name,
+                                                  DeclarativeUI::SShared& shared);
+
+    std::string GetPopupKind() const override { return "TextInputPopup"; }
+    void UpdateAfterChildrenLoading() override;
+    void Show() override;
+    void Hide() override;
+    void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
+    bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
+
+    /// Cancel then runs the callback before it closes.
+    void SetCancelCallback(std::function<void()> callback);
+    void SetValidationCallback(std::function<bool(const std::string&)> callback)
+    {
+        mValidate = std::move(callback);
+    }
+    TextBox* GetTextBox() const { return mTextBox; }
+
+private:
+    void timerCallback() override;
+
+    TextBox* mTextBox = nullptr;
+    std::function<bool(const std::string&)> mValidate;
+    std::function<void()> mCancel;
+};
+
+} // namespace Quenmar::JuceQuenmarLib
