@@ -18,6 +18,9 @@
 #include "widgets/cables/ModuleManager.h"
 #include "widgets/cables/Stomps.h"
 #include "widgets/combobox/Combobox.h"
+#include "widgets/editors/CurveEditor.h"
+#include "widgets/editors/TimeRuler.h"
+#include "widgets/editors/ZoomRuler.h"
 #include "widgets/combobox/ComboboxCustom.h"
 #include "widgets/textbox/AutoScrollLabel.h"
 #include "widgets/textbox/CodeBox.h"
@@ -201,7 +204,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"aboutpanel", "AboutPanel", nullptr, 0},
     {"circularstatusbar", "CircularStatusBar", PanelTags::CreateStatusBar, 0},
     {"combobox-popup", "BrowserComboboxMessagePopup", nullptr, 0},
-    {"curve-editor", "CurveEditor", nullptr, 0},
+    {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
     {"dialog", "QuenmarDialog", PanelTags::CreateDialog, 0},
     {"message-popup", "MessagePopup", PanelTags::CreateMessagePopup, 0},
     {"okcanceldialog", "OkCancelDialog", PanelTags::CreateOkCancelDialog, 0},
@@ -239,11 +242,11 @@ const std::vector<ComponentTagRow> kRows = {
     {"stackable_cableoutput", "StackableCableOutput", FromRegistry<StackableCableOutput>, 0},
     {"stomp-cable", "StompCable", FromRegistry<StompCable>, 0},
     {"stomps", "Stomps", FromRegistry<Stomps>, 0},
-    {"timeruler", "TimeRuler", nullptr, 0},
+    {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
     {"velmora-wavedrawer", "VelmoraWaveDrawer", nullptr, 0},
     {"velocitycurveeditor", "VelocityCurveEditor", DeprecatedInLegacySlot, 0},
     {"waveformdisplay", "WaveformDisplay", nullptr, 0},
-    {"zoomruler", "ZoomRuler", nullptr, 0},
+    {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},
     // Visual displays.
     {"circular-bands-view", "CircularBandsViewer", nullptr, 0},
     {"curve-small-view", "CurveSmallView", nullptr, 0},
