@@ -56,7 +56,7 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
+     ["jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-localpreset-widgets", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
       "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive, and the local presets on
@@ -100,6 +100,11 @@ LAYERS = [
     ("jql-panels", "jucequenmarlib/src/widgets/panels/",
      ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
+    # Widgets of the local presets (the envelope preset browser) on the local
+    # preset action, the message pop-up and the undo history.
+    ("jql-localpreset-widgets", "jucequenmarlib/src/widgets/localpresets/",
+     ["jql-actions", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-layout", "jql-widgetbase",
+      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # Patch cables (jacks, cables, cable manager, module manager, stomps and
     # effect pedals) on the widgets; the manager groups a drag's edits in the
     # undo history, the stomps switch on their panels' buttons.

@@ -103,7 +103,10 @@ const std::set<std::string> kBuiltTags = {"label",
                                           "resizablecornercomponent",
                                           "cableinput",
                                           "stackable_cableinput",
-                                          "stomps"};
+                                          "stomps",
+                                          "zoomruler",
+                                          "curve-editor",
+                                          "msegpresetbrowser"};
 
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
@@ -128,7 +131,8 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "stomp-cable",
                                                     "stomps",
                                                     "soft-keyboard",
-                                                    "rangeselector"};
+                                                    "rangeselector",
+                                                    "timeruler"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};

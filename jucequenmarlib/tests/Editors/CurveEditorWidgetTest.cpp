@@ -72,19 +72,35 @@ TEST_F(CurveEditorWidgetTest, ToolsWriteTheDraggedSpanAsOneGesture)
         {"square over 10..20 at 0.5: index 10 is not written back",
          5,
          {{PixelX(10), PixelY(0.0f)}, {PixelX(20), PixelY(0.5f)}},
-         {{11, -0.5f}, {12, -0.5f}, {13, -0.5f}, {14, -0.5f}, {15, 0.5f}, {16, 0.5f}, {17, 0.5f}, {18, 0.5f},
-          {19, 0.5f}, {20, 0.5f}}},
+         {{11, -0.5f},
+          {12, -0.5f},
+          {13, -0.5f},
+          {14, -0.5f},
+          {15, 0.5f},
+          {16, 0.5f},
+          {17, 0.5f},
+          {18, 0.5f},
+          {19, 0.5f},
+          {20, 0.5f}}},
         {"line from the press to the mouse",
          1,
          {{PixelX(0), PixelY(0.0f)}, {PixelX(4), PixelY(1.0f)}},
          {{1, 0.25f}, {2, 0.5f}, {3, 0.75f}, {4, 1.0f}}},
-        {"line dragged leftwards", 1, {{PixelX(8), PixelY(0.0f)}, {PixelX(6), PixelY(-1.0f)}}, {{7, -0.5f}, {8, 0.0f}}},
+        {"line dragged leftwards",
+         1,
+         {{PixelX(8), PixelY(0.0f)}, {PixelX(6), PixelY(-1.0f)}},
+         {{7, -0.5f}, {8, 0.0f}}},
         {"freehand writes while dragging",
          0,
          {{PixelX(2), PixelY(0.0f)}, {PixelX(4), PixelY(0.5f)}},
          {{3, 0.25f}, {4, 0.5f}}},
-        {"random from state 0 adds nothing at first", 4, {{PixelX(3), PixelY(0.0f)}, {PixelX(3), PixelY(1.0f)}}, {}},
-        {"outside the component the mouse is clamped", 1, {{PixelX(30), PixelY(0.0f)}, {PixelX(40), PixelY(-3.0f)}},
+        {"random from state 0 adds nothing at first",
+         4,
+         {{PixelX(3), PixelY(0.0f)}, {PixelX(3), PixelY(1.0f)}},
+         {}},
+        {"outside the component the mouse is clamped",
+         1,
+         {{PixelX(30), PixelY(0.0f)}, {PixelX(40), PixelY(-3.0f)}},
          {{31, -0.5f}, {32, -1.0f}}},
     };
     for (const auto& c : cases)
@@ -172,8 +188,8 @@ TEST_F(CurveEditorWidgetTest, DragsInAWindowShapeTheCurve)
 {
     constexpr int kX = 60, kY = 60;
     mRegistry.GetComponents().clear();
-    auto window = mBuilder.BuildComponentTree(Parse("<components>" + EditorElement("window_ce") + "</components>"),
-                                              "window", kWidth, kHeight);
+    auto window = mBuilder.BuildComponentTree(
+        Parse("<components>" + EditorElement("window_ce") + "</components>"), "window", kWidth, kHeight);
     juce::Component desktop;
     desktop.setBounds(kX, kY, kWidth, kHeight);
     desktop.addAndMakeVisible(window.get());
@@ -222,7 +238,8 @@ TEST_F(CurveEditorWidgetTest, DragsInAWindowShapeTheCurve)
                 return true;
         return false;
     };
-    EXPECT_TRUE(near(static_cast<int>(PixelX(4)), static_cast<int>(PixelY(0.75f)), juce::Colour(0xff40c0ffu)));
+    EXPECT_TRUE(
+        near(static_cast<int>(PixelX(4)), static_cast<int>(PixelY(0.75f)), juce::Colour(0xff40c0ffu)));
     EXPECT_EQ(shot.getPixelAt(static_cast<int>(PixelX(4)), 150).getBlue(), 0x18);
 
     // Undo from a button's slot goes back to the sine alone.

@@ -63,7 +63,8 @@ public:
     explicit MixedModel(ParamModel& floats) : mFloats(floats) {}
 
     std::unique_ptr<DeclarativeUI::IParameterController>
-    CreateParamController(int id, DeclarativeUI::IViewOwner* owner, DeclarativeUI::IViewControlled* view) override
+    CreateParamController(int id, DeclarativeUI::IViewOwner* owner,
+                          DeclarativeUI::IViewControlled* view) override
     {
         if (id < kFirstData)
             return mFloats.CreateParamController(id, owner, view);
@@ -144,7 +145,7 @@ protected:
 
     template <class... Args>
     static boost::signals2::signal<void(Args...)>& SignalOf(DeclarativeUI::SmartComponent& component,
-                                                             const std::string& name)
+                                                            const std::string& name)
     {
         DeclarativeUI::SignalSlotEntry entry;
         if (!component.GetSignal(name, entry))

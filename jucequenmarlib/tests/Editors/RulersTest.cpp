@@ -25,9 +25,8 @@ protected:
     ZoomRuler& Zoom(const std::string& extra = {})
     {
         const std::string name = "zr" + std::to_string(mCount++);
-        ZoomRuler& ruler = BuildNamed<ZoomRuler>(R"(<zoomruler title=")" + name +
-                                                     R"(" x="0" y="0" w="400" h="40" )" + extra + "/>",
-                                                 name);
+        ZoomRuler& ruler = BuildNamed<ZoomRuler>(
+            R"(<zoomruler title=")" + name + R"(" x="0" y="0" w="400" h="40" )" + extra + "/>", name);
         ListenToZoom(ruler);
         return ruler;
     }
@@ -36,11 +35,10 @@ protected:
     TimeRuler& Time(const std::string& extra = {})
     {
         const std::string name = "tr" + std::to_string(mCount++);
-        TimeRuler& ruler = BuildNamed<TimeRuler>(R"(<smartcomponent title="area)" + name +
-                                                     R"(" x="0" y="0" w="400" h="40"><timeruler title=")" +
-                                                     name + R"(" x="0" y="0" w="400" h="40" ruler_height="20" )" +
-                                                     extra + "/></smartcomponent>",
-                                                 name);
+        TimeRuler& ruler = BuildNamed<TimeRuler>(
+            R"(<smartcomponent title="area)" + name + R"(" x="0" y="0" w="400" h="40"><timeruler title=")" +
+                name + R"(" x="0" y="0" w="400" h="40" ruler_height="20" )" + extra + "/></smartcomponent>",
+            name);
         ListenToZoom(ruler);
         return ruler;
     }
@@ -49,7 +47,10 @@ protected:
     {
         mSignals.clear();
         mConnections.push_back(SignalOf<double, double>(ruler, "ZoomChanged")
-                                   .connect([this](double span, double start) { mSignals.push_back({span, start}); }));
+                                   .connect(
+                                       [this](double span, double start) {
+                                           mSignals.push_back({span, start});
+                                       }));
     }
 
     /// Press at the first point, drag through the others, release at the last.
@@ -58,9 +59,10 @@ protected:
         const float downX = static_cast<float>(moves.front().x), downY = static_cast<float>(moves.front().y);
         ruler.mouseDown(At(ruler, downX, downY, downX, downY));
         for (std::size_t i = 1; i < moves.size(); ++i)
-            ruler.mouseDrag(At(ruler, static_cast<float>(moves[i].x), static_cast<float>(moves[i].y), downX, downY));
-        ruler.mouseUp(At(ruler, static_cast<float>(moves.back().x), static_cast<float>(moves.back().y), downX,
-                         downY));
+            ruler.mouseDrag(
+                At(ruler, static_cast<float>(moves[i].x), static_cast<float>(moves[i].y), downX, downY));
+        ruler.mouseUp(
+            At(ruler, static_cast<float>(moves.back().x), static_cast<float>(moves.back().y), downX, downY));
     }
 
     /// The same with the positions in the parent's coordinates: the time
@@ -86,8 +88,8 @@ protected:
 
 TEST(RulerGraduationsTest, LabelsAreWholeQuarterOrThreeDecimals)
 {
-    const std::pair<double, const char*> cases[] = {
-        {3.0, "3"}, {0.0, "0"}, {2.5, "2.50"}, {0.75, "0.75"}, {0.125, "0.125"}, {1000.0, "1000"}};
+    const std::pair<double, const char*> cases[] = {{3.0, "3"},     {0.0, "0"},       {2.5, "2.50"},
+                                                    {0.75, "0.75"}, {0.125, "0.125"}, {1000.0, "1000"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(RulerGraduations::LabelText(value), text) << value;
 }
@@ -103,7 +105,12 @@ TEST_F(RulersTest, ZoomRulerDragsPanAndZoomWithinTheRange)
         std::vector<Move> moves;
         double start, end;
     } cases[] = {
-        {"no zoom factor: the window never shrinks", "", {1.0, 0.0}, {{200, 10}, {200, 60}, {200, 110}}, 0.0, 1.0},
+        {"no zoom factor: the window never shrinks",
+         "",
+         {1.0, 0.0},
+         {{200, 10}, {200, 60}, {200, 110}},
+         0.0,
+         1.0},
         {"dragging down zooms in around the press",
          R"(max-zoom-factor="512")",
          {1.0, 0.0},
@@ -111,14 +118,36 @@ TEST_F(RulersTest, ZoomRulerDragsPanAndZoomWithinTheRange)
          0.125,
          0.625},
         {"dragging up zooms out", R"(max-zoom-factor="512")", {0.5, 0.25}, {{200, 50}, {200, 0}}, 0.0, 1.0},
-        {"the window stops at 1/512", R"(max-zoom-factor="512")", {1.0, 0.0}, {{0, 0}, {0, 300}, {0, 600}, {0, 900},
-                                                                            {0, 1200}, {0, 1500}}, 0.0, 1.0 / 512},
-        {"the whole range cannot pan", R"(max-zoom-factor="512")", {1.0, 0.0}, {{200, 10}, {100, 10}}, 0.0, 1.0},
-        {"panning left stops at the end", R"(max-zoom-factor="512")", {0.5, 0.25}, {{300, 10}, {0, 10}}, 0.5, 1.0},
-        {"panning right stops at the start", R"(max-zoom-factor="512")", {0.5, 0.25}, {{0, 10}, {400, 10}}, 0.0,
+        {"the window stops at 1/512",
+         R"(max-zoom-factor="512")",
+         {1.0, 0.0},
+         {{0, 0}, {0, 300}, {0, 600}, {0, 900}, {0, 1200}, {0, 1500}},
+         0.0,
+         1.0 / 512},
+        {"the whole range cannot pan",
+         R"(max-zoom-factor="512")",
+         {1.0, 0.0},
+         {{200, 10}, {100, 10}},
+         0.0,
+         1.0},
+        {"panning left stops at the end",
+         R"(max-zoom-factor="512")",
+         {0.5, 0.25},
+         {{300, 10}, {0, 10}},
+         0.5,
+         1.0},
+        {"panning right stops at the start",
+         R"(max-zoom-factor="512")",
+         {0.5, 0.25},
+         {{0, 10}, {400, 10}},
+         0.0,
          0.5},
-        {"a sideways drag pans by the window's share", R"(max-zoom-factor="512")", {0.5, 0.25}, {{200, 10}, {120, 10}},
-         0.35, 0.85},
+        {"a sideways drag pans by the window's share",
+         R"(max-zoom-factor="512")",
+         {0.5, 0.25},
+         {{200, 10}, {120, 10}},
+         0.35,
+         0.85},
         {"equal movements zoom", R"(max-zoom-factor="512")", {1.0, 0.0}, {{200, 10}, {100, 110}}, 0.25, 0.75},
     };
     for (const auto& c : cases)
@@ -241,7 +270,8 @@ TEST_F(RulersTest, TimeRulerAttributesSetItsLimitsAndIntervals)
     const std::pair<std::string, std::string> errors[] = {
         {R"(<timeruler title="a" x="0" y="0" w="10" h="10" ruler_height="5"/>)",
          "Time Ruler - undefined max time value"},
-        {R"(<timeruler title="b" x="0" y="0" w="10" h="10" max_time="3"/>)", "Time Ruler - undefined ruler height"},
+        {R"(<timeruler title="b" x="0" y="0" w="10" h="10" max_time="3"/>)",
+         "Time Ruler - undefined ruler height"},
         {R"(<timeruler title="c" x="0" y="0" w="10" h="10" max_time="3" ruler_height="5" max-zoom-factor="4" )"
          R"(min-time-interval="1"/>)",
          "TimeRuler 'c': max-zoom-factor and min-time-interval are mutually exclusive."},

@@ -246,7 +246,8 @@ void CurveEditor::BuildPaths()
     const bool pending = mModel->IsEditPending();
     const int i0 = pending ? std::clamp(mModel->GetSpanStart(), 0, count - 1) : count - 1;
     const int i1 = pending ? std::clamp(mModel->GetSpanEnd(), 0, count - 1) : count - 1;
-    auto at = [&](int i, float value) { return juce::Point<float>(static_cast<float>(i) * step, ToPixelY(value)); };
+    auto at = [&](int i, float value)
+    { return juce::Point<float>(static_cast<float>(i) * step, ToPixelY(value)); };
 
     mCurvePath.startNewSubPath(at(0, curve[0]));
     mAreaPath.startNewSubPath(0.0f, middle);

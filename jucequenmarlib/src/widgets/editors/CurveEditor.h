@@ -41,8 +41,8 @@ public:
         float alphaValue = 1.0f;
     };
 
-    CurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, int curveParamId,
-                Attributes attributes);
+    CurveEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+                int curveParamId, Attributes attributes);
 
     /// The creator of "curve-editor".
     static std::unique_ptr<DeclarativeUI::SmartComponent>

@@ -15,7 +15,8 @@ constexpr std::size_t kMaxLabelCharacters = 15;
 
 const std::vector<float>& DefaultSteps()
 {
-    static const std::vector<float> steps{0.125f, 0.25f, 0.5f, 1.0f, 5.0f, 10.0f, 20.0f, 100.0f, 500.0f, 1000.0f};
+    static const std::vector<float> steps{0.125f, 0.25f, 0.5f,   1.0f,   5.0f,
+                                          10.0f,  20.0f, 100.0f, 500.0f, 1000.0f};
     return steps;
 }
 

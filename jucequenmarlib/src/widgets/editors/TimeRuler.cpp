@@ -39,18 +39,19 @@ float ReadMaxTime(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* 
 } // namespace
 
 TimeRuler::TimeRuler(const std::string& name, float maxTime, int rulerHeight, float defaultZoom)
-    : SmartComponent(name), mMaxTime(maxTime), mRulerHeight(rulerHeight), mDefaultZoom(std::max(1.0f, defaultZoom)),
-      mTickIntervals(RulerGraduations::DefaultSteps())
+    : SmartComponent(name), mMaxTime(maxTime), mRulerHeight(rulerHeight),
+      mDefaultZoom(std::max(1.0f, defaultZoom)), mTickIntervals(RulerGraduations::DefaultSteps())
 {
     RegisterSignal<double, double>(kZoomChangedSignal, &mZoomChanged);
     RegisterSignal<>(kAutoZoomResetSignal, &mAutoZoomResetSignal);
-    RegisterSlot<double>("SetMaxValue",
-                         std::function<void(double)>([this](double t) { SetMaxValue(static_cast<float>(t)); }));
+    RegisterSlot<double>(
+        "SetMaxValue", std::function<void(double)>([this](double t) { SetMaxValue(static_cast<float>(t)); }));
     RegisterSlot<int>("SetMaxValueInt",
                       std::function<void(int)>([this](int t) { SetMaxValue(static_cast<float>(t)); }));
     RegisterSlot<double>("AutoZoom", std::function<void(double)>([this](double t) { AutoZoom(t); }));
-    RegisterSlot<double, double>("NewZoom", std::function<void(double, double)>(
-                                                [this](double visible, double start) { NewZoom(visible, start); }));
+    RegisterSlot<double, double>("NewZoom",
+                                 std::function<void(double, double)>([this](double visible, double start)
+                                                                     { NewZoom(visible, start); }));
     RegisterSlot<>("ResetZoom", std::function<void()>([this] { ResetZoom(mDefaultZoom); }));
 }
 
@@ -65,8 +66,8 @@ TimeRuler::Create(const rapidxml::xml_node<>& node, const std::string& name, Dec
         "ruler_height", &node, style, numbers, std::numeric_limits<double>::max());
     if (!rulerHeight)
         QUENMAR_THROW("Time Ruler - undefined ruler height");
-    const float defaultZoom = XMLUtils::GetAttributeWithMax<float>("default_zoom", &node, style, numbers, 1.0f,
-                                                                   std::numeric_limits<float>::max());
+    const float defaultZoom = XMLUtils::GetAttributeWithMax<float>("default_zoom", &node, style, numbers,
+                                                                   1.0f, std::numeric_limits<float>::max());
     auto ruler = std::make_unique<TimeRuler>(name, maxTime, static_cast<int>(*rulerHeight), defaultZoom);
 
     if (XMLUtils::FindAttribute("zoom_reset", &node, style) != nullptr)
@@ -92,7 +93,8 @@ TimeRuler::Create(const rapidxml::xml_node<>& node, const std::string& name, Dec
     return ruler;
 }
 
-void TimeRuler::ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared)
+void TimeRuler::ReadCustomAttributes(const Node* node, const Node* style,
+                                     const DeclarativeUI::SShared& shared)
 {
     if (const rapidxml::xml_attribute<>* text = XMLUtils::FindAttribute("marker-text-color", node, style))
         mMarkerTextColour = AColour::ParseColour(shared, text->value());
@@ -427,8 +429,9 @@ void TimeRuler::PaintBackground(juce::Graphics& g)
         {
             length = tick;
             g.setColour(GetMarkerTextColour());
-            RulerGraduations::DrawLabel(g, RulerGraduations::LabelText(mark.time),
-                                        {mark.x - labelWidth / 2, tick, labelWidth, std::min(strip - tick, textHeight)});
+            RulerGraduations::DrawLabel(
+                g, RulerGraduations::LabelText(mark.time),
+                {mark.x - labelWidth / 2, tick, labelWidth, std::min(strip - tick, textHeight)});
         }
         if (length > 0)
         {

@@ -54,7 +54,8 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     void LayoutChildren() override;
     /// The marker colours ("marker-text-color", "marker-line-color").
-    void ReadCustomAttributes(const Node* node, const Node* style, const DeclarativeUI::SShared& shared) override;
+    void ReadCustomAttributes(const Node* node, const Node* style,
+                              const DeclarativeUI::SShared& shared) override;
 
     // ---- Zoom and scroll (the slots call these) ---------------------------------------------------
     void ApplyZoom(float factor);

@@ -23,11 +23,12 @@ ZoomRuler::ZoomRuler(const std::string& name) : SmartComponent(name)
     setMouseCursor(juce::MouseCursor::DraggingHandCursor);
     RegisterSignal<double, double>(kZoomChangedSignal, &mZoomChanged);
     RegisterSlot<>("ResetZoom", std::function<void()>([this] { ResetZoom(); }));
-    RegisterSlot<double, double>("NewZoom", std::function<void(double, double)>([this](double span, double start)
-                                                                                { NewZoom(span, start); }));
-    RegisterSlot<double>("SetMaxValue", std::function<void(double)>([this](double value) { SetMaxValue(value); }));
-    RegisterSlot<int>("SetMaxValueInt",
-                      std::function<void(int)>([this](int value) { SetMaxValue(static_cast<double>(value)); }));
+    RegisterSlot<double, double>("NewZoom", std::function<void(double, double)>(
+                                                [this](double span, double start) { NewZoom(span, start); }));
+    RegisterSlot<double>("SetMaxValue",
+                         std::function<void(double)>([this](double value) { SetMaxValue(value); }));
+    RegisterSlot<int>("SetMaxValueInt", std::function<void(int)>(
+                                            [this](int value) { SetMaxValue(static_cast<double>(value)); }));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
@@ -39,8 +40,8 @@ ZoomRuler::Create(const rapidxml::xml_node<>& node, const std::string& name, Dec
     auto ruler = std::make_unique<ZoomRuler>(name);
     ruler->mMaxValue = static_cast<float>(XMLUtils::GetAttributeWithMax<double>(
         "max-value", &node, style, numbers, kDefaultMaxValue, std::numeric_limits<double>::max()));
-    const double maxZoom = XMLUtils::GetAttributeWithMax<double>("max-zoom-factor", &node, style, numbers, 0.0,
-                                                                 std::numeric_limits<double>::max());
+    const double maxZoom = XMLUtils::GetAttributeWithMax<double>("max-zoom-factor", &node, style, numbers,
+                                                                 0.0, std::numeric_limits<double>::max());
     // Without a zoom factor the window can never shrink below the whole range.
     ruler->mMinimumSpan = maxZoom > 0.0 ? 1.0 / maxZoom : 1.0;
     ruler->mDisplayMouse = XMLUtils::GetBoolAttribute("display-mouse", &node, style, false, numbers);
@@ -140,8 +141,8 @@ void ZoomRuler::mouseDrag(const juce::MouseEvent& event)
         const double anchored = mViewStart + (mViewEnd - mViewStart) * mAnchor;
         mViewStart =
             std::max(0.0, anchored - std::max((anchored - mViewStart) / factor, mMinimumSpan * mAnchor));
-        mViewEnd =
-            std::min(1.0, anchored + std::max((mViewEnd - anchored) / factor, mMinimumSpan * (1.0 - mAnchor)));
+        mViewEnd = std::min(
+            1.0, anchored + std::max((mViewEnd - anchored) / factor, mMinimumSpan * (1.0 - mAnchor)));
     }
     EmitZoomChanged();
     repaint();

@@ -21,6 +21,7 @@
 #include "widgets/editors/CurveEditor.h"
 #include "widgets/editors/TimeRuler.h"
 #include "widgets/editors/ZoomRuler.h"
+#include "widgets/localpresets/MsegPresetBrowser.h"
 #include "widgets/combobox/ComboboxCustom.h"
 #include "widgets/textbox/AutoScrollLabel.h"
 #include "widgets/textbox/CodeBox.h"
@@ -232,7 +233,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", nullptr, 0},
     {"loopablemultisegment", "LoopableMultipointEnvelopEditor", nullptr, 0},
     {"modulemanager", "ModuleManager", FromRegistry<ModuleManager>, 0},
-    {"msegpresetbrowser", "MsegPresetBrowser", nullptr, 0},
+    {"msegpresetbrowser", "MsegPresetBrowser", FromRegistry<MsegPresetBrowser>, 0},
     {"notecurveeditor", "NoteCurveEditor", nullptr, 0},
     {"param-label", "ParamLabel", nullptr, 0},
     {"rangeselector", "RangeSelector", FromRegistry<RangeSelector>, 0},
