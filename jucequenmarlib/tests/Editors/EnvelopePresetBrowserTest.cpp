@@ -27,7 +27,8 @@ public:
     {
         std::function<bool()> redo, undo;
     };
-    void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo, const std::string& name) override
+    void AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
+                         const std::string& name) override
     {
         mCalls.push_back("change " + name);
         mChanges.push_back({std::move(redo), std::move(undo)});
@@ -81,11 +82,13 @@ class UndoableModel : public DeclarativeUI::IParameterControllerGenerator, publi
 public:
     explicit UndoableModel(LocalParamModel& model) : mModel(model) {}
     std::unique_ptr<DeclarativeUI::IParameterController>
-    CreateParamController(int id, DeclarativeUI::IViewOwner* owner, DeclarativeUI::IViewControlled* view) override
+    CreateParamController(int id, DeclarativeUI::IViewOwner* owner,
+                          DeclarativeUI::IViewControlled* view) override
     {
         return mModel.CreateParamController(id, owner, view);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
     void AddUndoSystemListener(IUndoSystem::Listener*) override {}
@@ -105,8 +108,8 @@ constexpr const char* kPopup = R"(<message-popup title="MessagePopup" x="0" y="0
 /// A browser of `presets` buttons over `slots` slots of 100 pixels after a 20-pixel scroll button.
 std::string BrowserElement(int slots, int presets, const std::string& attributes, bool withScrolls = true)
 {
-    std::string text = R"(<msegpresetbrowser title="mseg" param="mode" x="0" y="0" w="400" h="40" )" + attributes +
-                       ">";
+    std::string text =
+        R"(<msegpresetbrowser title="mseg" param="mode" x="0" y="0" w="400" h="40" )" + attributes + ">";
     if (withScrolls)
         text += R"(<button title="mseg_ScrollLeft" x="0" y="0" w="20" h="40"/>)"
                 R"(<button title="mseg_ScrollRight" x="380" y="0" w="20" h="40"/>)";
@@ -131,9 +134,10 @@ protected:
         for (int n = 1; n <= (files < 0 ? presets : files); ++n)
             WriteFile("Factory/p" + std::to_string(n) + ".xx",
                       Preset("Factory", 2,
-                             R"(<param id="0" value=")" + std::to_string(n / 10.0) + R"("/><param id="1" value=")" +
-                                 std::to_string(n / 20.0) + R"("/>)"));
-        BuildComponents("<components>" + BrowserElement(slots, presets, attributes) + kPopup + "</components>");
+                             R"(<param id="0" value=")" + std::to_string(n / 10.0) +
+                                 R"("/><param id="1" value=")" + std::to_string(n / 20.0) + R"("/>)"));
+        BuildComponents("<components>" + BrowserElement(slots, presets, attributes) + kPopup +
+                        "</components>");
         Build(R"(handler="mseg")", R"(<controlled-block><controlled name="A"/></controlled-block>)"
                                    R"(<controlled-block><controlled name="B"/></controlled-block>)");
         auto* browser = dynamic_cast<MsegPresetBrowser*>(mRoot->FindChild("mseg", false));
@@ -199,7 +203,8 @@ TEST_F(EnvelopePresetBrowserTest, ScrollButtonsMoveTheWindowOverTheSlots)
                 << i;
             for (int p = 0; p < c.presets; ++p)
             {
-                const bool shown = static_cast<unsigned>(p) >= first && static_cast<unsigned>(p) < first + c.slots;
+                const bool shown =
+                    static_cast<unsigned>(p) >= first && static_cast<unsigned>(p) < first + c.slots;
                 DeclarativeUI::SmartComponent* button = browser.GetPresetButton(static_cast<std::size_t>(p));
                 EXPECT_EQ(button->isVisible(), shown) << i << " preset " << p;
                 if (shown)
@@ -229,8 +234,8 @@ TEST_F(EnvelopePresetBrowserTest, APresetLoadsIntoTheSelectedModuleAsOneAnnounce
     EXPECT_NEAR(Value(kB1), 0.15f, 1e-5);
     EXPECT_EQ(Value(kA0), 0.0f);
     EXPECT_EQ(mLoadedSignals, 1);
-    EXPECT_THAT(mUndoable.mUndo.mCalls,
-                ElementsAre("begin MSEG Envelope : Preset Load", "change MSEG Envelope : Preset Load", "end"));
+    EXPECT_THAT(mUndoable.mUndo.mCalls, ElementsAre("begin MSEG Envelope : Preset Load",
+                                                    "change MSEG Envelope : Preset Load", "end"));
     // Undo and redo of the step tell the dependent views again.
     mUndoable.mUndo.Undo();
     mUndoable.mUndo.Redo();
@@ -272,18 +277,20 @@ TEST_F(EnvelopePresetBrowserTest, AFailedLoadShowsTheManagersErrorAndAnnouncesNo
 
 TEST_F(EnvelopePresetBrowserTest, BrokenDescriptionsAreRefused)
 {
-    EXPECT_THAT(ErrorOf([&] { BuildComponents("<components>" + BrowserElement(3, 4, "", false) + "</components>"); }),
-                ::testing::HasSubstr("Mseg Preset Browser : No left scroll button defined"));
+    EXPECT_THAT(
+        ErrorOf([&] { BuildComponents("<components>" + BrowserElement(3, 4, "", false) + "</components>"); }),
+        ::testing::HasSubstr("Mseg Preset Browser : No left scroll button defined"));
     mRoot->DeleteAllSmartChildren();
     mRegistry.GetComponents().clear();
-    EXPECT_THAT(ErrorOf(
-                    [&]
-                    {
-                        BuildComponents(
-                            R"(<components><msegpresetbrowser title="mseg" param="mode" x="0" y="0" w="9" h="9">)"
-                            R"(<button title="mseg_ScrollLeft" x="0" y="0" w="2" h="2"/></msegpresetbrowser></components>)");
-                    }),
-                ::testing::HasSubstr("Mseg Preset Browser : No right scroll button defined"));
+    EXPECT_THAT(
+        ErrorOf(
+            [&]
+            {
+                BuildComponents(
+                    R"(<components><msegpresetbrowser title="mseg" param="mode" x="0" y="0" w="9" h="9">)"
+                    R"(<button title="mseg_ScrollLeft" x="0" y="0" w="2" h="2"/></msegpresetbrowser></components>)");
+            }),
+        ::testing::HasSubstr("Mseg Preset Browser : No right scroll button defined"));
     mRoot->DeleteAllSmartChildren();
     mRegistry.GetComponents().clear();
     BuildComponents("<components>" + BrowserElement(3, 4, "") + "</components>");

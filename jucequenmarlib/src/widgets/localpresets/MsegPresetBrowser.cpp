@@ -29,7 +29,8 @@ std::vector<int> Ids(int paramId)
 }
 } // namespace
 
-MsegPresetBrowser::MsegPresetBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+MsegPresetBrowser::MsegPresetBrowser(const std::string& name,
+                                     DeclarativeUI::IParameterControllerGenerator* generator,
                                      int targetParamId, unsigned scrollStep, bool indexAtZero)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlled(generator, Ids(targetParamId), this), ISmartComponentListener(name + "_Listener"),
@@ -47,17 +48,18 @@ MsegPresetBrowser::~MsegPresetBrowser()
             button->RemoveListener(this);
 }
 
-std::unique_ptr<SmartComponent> MsegPresetBrowser::Create(const rapidxml::xml_node<>& node, const std::string& name,
+std::unique_ptr<SmartComponent> MsegPresetBrowser::Create(const rapidxml::xml_node<>& node,
+                                                          const std::string& name,
                                                           DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const auto& numbers = shared.GetDoubleConstants();
     const unsigned step = XMLUtils::GetAttributeWithMax<unsigned>("scroll-step", &node, nullptr, numbers, 1u,
-                                                                std::numeric_limits<unsigned>::max());
+                                                                  std::numeric_limits<unsigned>::max());
     const bool atZero = XMLUtils::GetBoolAttribute("index-at-zero", &node, nullptr, false, numbers);
-    auto browser =
-        std::make_unique<MsegPresetBrowser>(name, shared.GetParamControllerGenerator(), binding.id, step, atZero);
+    auto browser = std::make_unique<MsegPresetBrowser>(name, shared.GetParamControllerGenerator(), binding.id,
+                                                       step, atZero);
     browser->mRegistry = &shared;
     return browser;
 }
@@ -101,8 +103,8 @@ void MsegPresetBrowser::InitAfterAllGUILoaded()
     if (mLocalPresetManager->GetPresetCount() != mPresets.size())
         QUENMAR_THROW(std::string(kErrorPrefix) + "Number of buttons and presets don't match.");
     if (mRegistry != nullptr)
-        mMessagePopup = mRegistry->GetRequiredComponentAs<IMessagePopup>(kMessagePopupName, "Mseg Preset Browser",
-                                                                         "Must be a message pop-up.");
+        mMessagePopup = mRegistry->GetRequiredComponentAs<IMessagePopup>(
+            kMessagePopupName, "Mseg Preset Browser", "Must be a message pop-up.");
     mRegistry = nullptr;
     UpdateSlots();
 }
@@ -164,7 +166,8 @@ void MsegPresetBrowser::ScrollRight()
     if (mFirstVisible + shown == mPresets.size() || shown > mPresets.size())
         return;
     const std::size_t last = mPresets.size() - shown;
-    mFirstVisible = static_cast<unsigned>(std::min<std::size_t>(last, std::size_t{mFirstVisible} + mScrollStep));
+    mFirstVisible =
+        static_cast<unsigned>(std::min<std::size_t>(last, std::size_t{mFirstVisible} + mScrollStep));
     UpdateSlots();
 }
 

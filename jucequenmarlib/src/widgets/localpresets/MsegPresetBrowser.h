@@ -55,7 +55,8 @@ public:
     void InitAfterAllGUILoaded() override;
     void LayoutChildren() override;
     void UpdateViewFromModel(int paramId) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
 
     /// Loads the preset button's preset into the target, as one undo step.
     void LoadPreset(std::size_t preset);
