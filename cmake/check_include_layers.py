@@ -56,7 +56,7 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-localpreset-widgets", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
+     ["jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-envelopes", "jql-localpreset-widgets", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
       "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive, and the local presets on
@@ -86,6 +86,10 @@ LAYERS = [
     ("jql-keyboards", "jucequenmarlib/src/widgets/keyboards/",
      ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
+    # The multipoint envelope editors on the loop rules and pins of the small editors.
+    ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
+     ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",
+      "platform"]),
     # Small curve editors with their own undo history.
     ("jql-editors", "jucequenmarlib/src/widgets/editors/",
      ["jql-undo", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",

@@ -132,7 +132,8 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "stomps",
                                                     "soft-keyboard",
                                                     "rangeselector",
-                                                    "timeruler"};
+                                                    "timeruler",
+                                                    "loopablemultisegment"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};

@@ -65,7 +65,8 @@ TEST(LoopPointsTest, IndexesFollowTheRulesAndOutOfRangeValuesAreWrittenBack)
     const LoopPoints::Settings strict{false, false};
     const LoopPoints::Settings empty{true, false};
     const LoopPoints::Settings onLast{false, true};
-    auto drag = [](int pin, int point) { return [=](LoopPoints& l, FakeLoopHost&) { l.PinDragged(pin, point); }; };
+    auto drag = [](int pin, int point)
+    { return [=](LoopPoints& l, FakeLoopHost&) { l.PinDragged(pin, point); }; };
     auto startParam = [](int v)
     {
         return [=](LoopPoints& l, FakeLoopHost& h)
@@ -92,63 +93,146 @@ TEST(LoopPointsTest, IndexesFollowTheRulesAndOutOfRangeValuesAreWrittenBack)
         {"a pin dragged to its own point writes nothing", strict, true, 1, 3, drag(0, 1), 1, 3, {}},
         {"the sustain point is never the last point", strict, false, 1, 3, endParam(5), 1, 4, {"end 4"}, 4},
         {"it may be with loop on last point", onLast, false, 1, 3, endParam(5), 1, 5, {}, 5},
-        {"a sustain point before the start pulls the start", strict, false, 2, 4, endParam(2), 1, 2, {"start 1"}, 2},
-        {"a loop end past the last point is lowered with a warning", strict, true, 1, 3, endParam(5), 1, 4,
+        {"a sustain point before the start pulls the start",
+         strict,
+         false,
+         2,
+         4,
+         endParam(2),
+         1,
+         2,
+         {"start 1"},
+         2},
+        {"a loop end past the last point is lowered with a warning",
+         strict,
+         true,
+         1,
+         3,
+         endParam(5),
+         1,
+         4,
          {"end 4", "warn [MSEG] Pt 4"}},
         {"a loop end below the start pulls the start", strict, true, 3, 4, endParam(2), 1, 2, {"start 1"}},
         {"a loop end on a start at 0 moves to 1", strict, true, 0, 3, endParam(0), 0, 1, {"end 1"}},
         {"a start past the end pushes the end", strict, true, 1, 2, startParam(3), 3, 4, {"end 4"}},
-        {"a start with the end out of range is written back", strict, false, 1, 3,
+        {"a start with the end out of range is written back",
+         strict,
+         false,
+         1,
+         3,
          [](LoopPoints& l, FakeLoopHost& h)
          {
              h.mEndParam = 5;
              h.mStartParam = 2;
              l.LoopStartChanged();
          },
-         4, 3, {"start 4"}},
-        {"inserting before the loop shifts both", strict, true, 1, 3,
+         4,
+         3,
+         {"start 4"}},
+        {"inserting before the loop shifts both",
+         strict,
+         true,
+         1,
+         3,
          [](LoopPoints& l, FakeLoopHost& h)
          {
              h.mCount = 7;
              l.PointAdded(1, true);
          },
-         2, 4, {"end 4", "start 2"}},
-        {"inserting inside the loop moves the end only", strict, false, 1, 3,
+         2,
+         4,
+         {"end 4", "start 2"}},
+        {"inserting inside the loop moves the end only",
+         strict,
+         false,
+         1,
+         3,
          [](LoopPoints& l, FakeLoopHost& h)
          {
              h.mCount = 7;
              l.PointAdded(2, true);
          },
-         1, 4, {"end 4"}, 4},
-        {"inserting after the loop changes nothing", strict, true, 1, 3,
+         1,
+         4,
+         {"end 4"},
+         4},
+        {"inserting after the loop changes nothing",
+         strict,
+         true,
+         1,
+         3,
          [](LoopPoints& l, FakeLoopHost& h)
          {
              h.mCount = 7;
              l.PointAdded(5, true);
          },
-         1, 3, {}},
-        {"removing point 0 changes nothing", strict, true, 1, 3, [](LoopPoints& l, FakeLoopHost&)
-         { l.PointRemoved(0, true); }, 1, 3, {}},
-        {"removing a point before the loop shifts both", strict, true, 2, 4,
+         1,
+         3,
+         {}},
+        {"removing point 0 changes nothing",
+         strict,
+         true,
+         1,
+         3,
+         [](LoopPoints& l, FakeLoopHost&) { l.PointRemoved(0, true); },
+         1,
+         3,
+         {}},
+        {"removing a point before the loop shifts both",
+         strict,
+         true,
+         2,
+         4,
          [](LoopPoints& l, FakeLoopHost& h)
          {
              h.mCount = 5;
              l.PointRemoved(1, true);
          },
-         1, 3, {"start 1", "end 3"}},
-        {"a one-segment loop pushed onto the last point moves back", strict, true, 2, 3,
+         1,
+         3,
+         {"start 1", "end 3"}},
+        {"a one-segment loop pushed onto the last point moves back",
+         strict,
+         true,
+         2,
+         3,
          [](LoopPoints& l, FakeLoopHost& h)
          {
              h.mCount = 4;
              l.PointRemoved(3, true);
          },
-         1, 2, {"end 2", "start 1"}},
-        {"a double-click in loop mode does nothing", strict, true, 1, 3, [](LoopPoints& l, FakeLoopHost&)
-         { l.PointDoubleClicked(2); }, 1, 3, {}},
-        {"out of loop mode it moves the sustain point", strict, false, 1, 3, [](LoopPoints& l, FakeLoopHost&)
-         { l.PointDoubleClicked(2); }, 1, 2, {"end 2"}, 2},
-        {"point 0 is never the sustain point", strict, false, 1, 3, [](LoopPoints& l, FakeLoopHost&)
-         { l.PointDoubleClicked(0); }, 1, 3, {}, 3},
+         1,
+         2,
+         {"end 2", "start 1"}},
+        {"a double-click in loop mode does nothing",
+         strict,
+         true,
+         1,
+         3,
+         [](LoopPoints& l, FakeLoopHost&) { l.PointDoubleClicked(2); },
+         1,
+         3,
+         {}},
+        {"out of loop mode it moves the sustain point",
+         strict,
+         false,
+         1,
+         3,
+         [](LoopPoints& l, FakeLoopHost&) { l.PointDoubleClicked(2); },
+         1,
+         2,
+         {"end 2"},
+         2},
+        {"point 0 is never the sustain point",
+         strict,
+         false,
+         1,
+         3,
+         [](LoopPoints& l, FakeLoopHost&) { l.PointDoubleClicked(0); },
+         1,
+         3,
+         {},
+         3},
     };
     for (const LoopCase& c : cases)
     {

@@ -416,5 +416,60 @@ TEST_F(RulersTest, TimeRulerGraduationsAndPicture)
             ASSERT_EQ(empty.getPixelAt(x, y), juce::Colour(0xff202830u)) << x << "," << y;
 }
 
+/// A time ruler over a clipping area in a desktop window, zoomed and scrolled through the window's peer.
+TEST_F(RulersTest, TimeRulerInAWindowZoomsAndScrollsUnderTheMouse)
+{
+    constexpr int kX = 80, kY = 80, kW = 400, kH = 40;
+    mRegistry.GetComponents().clear();
+    auto window = mBuilder.BuildComponentTree(
+        Parse(R"(<components><smartcomponent title="area" x="0" y="0" w="400" h="40" bg-color="0xff000000">)"
+              R"(<timeruler title="win_ruler" x="0" y="0" w="400" h="40" ruler_height="40" max_time="10" )"
+              R"(bg-color="0xff202830" fg-color="0xffe0e0e0" font="DejaVu Sans" fontsize="11"/>)"
+              R"(</smartcomponent></components>)"),
+        "window", kW, kH);
+    juce::Component desktop;
+    desktop.setBounds(kX, kY, kW, kH);
+    desktop.addAndMakeVisible(window.get());
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    auto& ruler = dynamic_cast<TimeRuler&>(*window->FindChild("win_ruler", true));
+    ruler.InitAfterAllGUILoaded();
+    ListenToZoom(ruler);
+    std::int64_t time = 1000;
+    auto send = [&](float x, float y, bool down)
+    {
+        desktop.getPeer()->handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, {x, y},
+            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 50);
+    };
+    // Down by 20 (the start threshold), then 100 more around x 100: zoom 2 with 100 kept in place.
+    send(100, 10, false);
+    send(100, 10, true);
+    send(100, 30, true);
+    send(100, 130, true);
+    send(100, 130, false);
+    EXPECT_FLOAT_EQ(ruler.GetZoom(), 2.0f);
+    EXPECT_EQ(ruler.getBounds(), juce::Rectangle<int>(-100, 0, 800, 40));
+    ASSERT_FALSE(mSignals.empty());
+    EXPECT_DOUBLE_EQ(mSignals.back().first, 0.5);
+    EXPECT_DOUBLE_EQ(mSignals.back().second, 0.125);
+    // Then sideways by 60 to the right.
+    send(200, 10, false);
+    send(200, 10, true);
+    send(260, 12, true);
+    send(260, 12, false);
+    EXPECT_EQ(ruler.getX(), -40);
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = window->createComponentSnapshot(window->getLocalBounds());
+    SavePng(shot, "time_ruler_zoomed.png");
+    // 80 pixels per second now: the tick of second 1 stands at 80 - 40 = 40.
+    EXPECT_NE(shot.getPixelAt(40, 2), juce::Colour(0xff202830u));
+    EXPECT_EQ(shot.getPixelAt(44, 2), juce::Colour(0xff202830u));
+    window.reset();
+    desktop.removeFromDesktop();
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::Testing

@@ -199,7 +199,6 @@ void CurveEditor::mouseDrag(const juce::MouseEvent& event)
 {
     if (!mModel || !isEnabled() || !IsCurveParamDataValid())
         return;
-    // The curve in the parameter may have changed since the press (automation).
     const juce::Point<float> point = ToCurve(event.position);
     mModel->Drag(point.x, point.y);
     const int tool = mModel->GetTool();
@@ -221,10 +220,11 @@ void CurveEditor::mouseUp(const juce::MouseEvent& event)
         mModel->Release(point.x, point.y);
         mTool = mModel->GetTool();
         SendCurve(false);
-        mDrawingInPlace = false;
         BuildPaths();
         repaint();
     }
+    mDrawingInPlace = false;
+    // A gesture that was opened is always closed, even when the data went bad meanwhile.
     if (mGestureOpen && mCurveParamId != -1)
         GetParameterController(mCurveParamId).EndEdit();
     mGestureOpen = false;

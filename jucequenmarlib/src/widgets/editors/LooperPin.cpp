@@ -17,18 +17,20 @@ void LooperPinAttributes::Read(const rapidxml::xml_node<>& node, const Declarati
     const auto& numbers = shared.GetDoubleConstants();
     constexpr float kNoMaximum = std::numeric_limits<float>::max();
     mPinSize = XMLUtils::GetAttributeWithMax<float>("pin-size", &node, style, numbers, mPinSize, kNoMaximum);
-    mPinLineSize =
-        XMLUtils::GetAttributeWithMax<float>("pin-line-size", &node, style, numbers, mPinLineSize, kNoMaximum);
+    mPinLineSize = XMLUtils::GetAttributeWithMax<float>("pin-line-size", &node, style, numbers, mPinLineSize,
+                                                        kNoMaximum);
     if (const rapidxml::xml_attribute<>* pin = XMLUtils::FindAttribute("pin-color", &node, style))
         mPinColour = AColour::ParseColour(shared, pin->value());
     if (const rapidxml::xml_attribute<>* loop = XMLUtils::FindAttribute("loop-color", &node, style))
         mLoopColour = AColour::ParseColour(shared, loop->value());
-    mSupportEmptyLoop = XMLUtils::GetBoolAttribute("support-empty-loop", &node, style, mSupportEmptyLoop, numbers);
-    mLoopOnLastPoint = XMLUtils::GetBoolAttribute("loop-on-last-point", &node, style, mLoopOnLastPoint, numbers);
+    mSupportEmptyLoop =
+        XMLUtils::GetBoolAttribute("support-empty-loop", &node, style, mSupportEmptyLoop, numbers);
+    mLoopOnLastPoint =
+        XMLUtils::GetBoolAttribute("loop-on-last-point", &node, style, mLoopOnLastPoint, numbers);
 }
 
-void LooperPinAttributes::PaintLoop(juce::Graphics& g, juce::Rectangle<int> startPin, juce::Rectangle<int> endPin,
-                                    int height, int yOffset) const
+void LooperPinAttributes::PaintLoop(juce::Graphics& g, juce::Rectangle<int> startPin,
+                                    juce::Rectangle<int> endPin, int height, int yOffset) const
 {
     const int width = startPin.getWidth();
     const int half = startPin.getHeight() / 2;

@@ -21,6 +21,7 @@
 #include "widgets/editors/CurveEditor.h"
 #include "widgets/editors/TimeRuler.h"
 #include "widgets/editors/ZoomRuler.h"
+#include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
 #include "widgets/localpresets/MsegPresetBrowser.h"
 #include "widgets/combobox/ComboboxCustom.h"
 #include "widgets/textbox/AutoScrollLabel.h"
@@ -231,7 +232,8 @@ const std::vector<ComponentTagRow> kRows = {
     {"keyboardselector", "KeyboardSelector", nullptr, 0},
     {"localpresetcombobrowser", "LocalPresetComboboxBrowser", nullptr, 0},
     {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled", nullptr, 0},
-    {"loopablemultisegment", "LoopableMultipointEnvelopEditor", nullptr, 0},
+    {"loopablemultisegment", "LoopableMultipointEnvelopEditor", FromRegistry<LoopableMultipointEnvelopEditor>,
+     0},
     {"modulemanager", "ModuleManager", FromRegistry<ModuleManager>, 0},
     {"msegpresetbrowser", "MsegPresetBrowser", FromRegistry<MsegPresetBrowser>, 0},
     {"notecurveeditor", "NoteCurveEditor", nullptr, 0},
