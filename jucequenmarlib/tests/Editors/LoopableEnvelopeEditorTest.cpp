@@ -40,8 +40,8 @@ protected:
         std::string params;
         for (int k = 0; k < kMaxPoints; ++k)
             params += "<multiple_params title=\"X" + std::to_string(k) + "\" param=\"" +
-                      std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" + std::to_string(k) +
-                      "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
+                      std::to_string(kFirstPoint + 2 * k) + "\"/><multiple_params title=\"Y" +
+                      std::to_string(k) + "\" param=\"" + std::to_string(kFirstPoint + 2 * k + 1) + "\"/>";
         params += R"(<multiple_params title="EnvelopLastActivePointIndex" param="110"/>)"
                   R"(<multiple_params title="Env Sustain Point" param="111"/>)"
                   R"(<multiple_params title="Env Loop Start" param="112"/>)"
@@ -150,7 +150,7 @@ TEST_F(LoopableEnvelopeEditorTest, DraggingAPointWritesItsParametersAsOneGesture
     DraggablePoint& point = *editor.GetPoint(2);
     mModel.mParams[kFirstPoint + 4].edits.clear();
     point.mouseDown(At(point, 6, 6, 6, 6));
-    point.mouseDrag(At(point, 36, -14, 6, 6)); // 30 right, 20 up
+    point.mouseDrag(At(point, 36, -14, 6, 6));  // 30 right, 20 up
     point.mouseDrag(At(point, 400, -14, 6, 6)); // past point 3: stops on it
     point.mouseUp(At(point, 400, -14, 6, 6));
     EXPECT_NEAR(mModel.mParams[kFirstPoint + 4].value, 0.75f, 1e-5);

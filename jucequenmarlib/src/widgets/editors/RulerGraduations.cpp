@@ -39,6 +39,28 @@ int LabelWidth(float maxValue, const juce::Font& font)
     return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String(text))));
 }
 
+juce::MouseCursor DraggingHandCursor()
+{
+    constexpr int kSize = 24;
+    constexpr float kFingerWidth = 3.2f;
+    juce::Image image(juce::Image::ARGB, kSize, kSize, true);
+    {
+        juce::Graphics g(image);
+        juce::Path hand;
+        // Four fingers over a palm, and the thumb on the left.
+        for (int finger = 0; finger < 4; ++finger)
+            hand.addRoundedRectangle(7.0f + finger * (kFingerWidth + 0.6f),
+                                     3.0f + (finger % 3 == 0 ? 2.0f : 0.0f), kFingerWidth, 11.0f, 1.6f);
+        hand.addRoundedRectangle(7.0f, 9.0f, 4 * (kFingerWidth + 0.6f) - 0.6f, 11.0f, 3.0f);
+        hand.addRoundedRectangle(3.0f, 11.0f, 6.0f, 3.2f, 1.6f);
+        g.setColour(juce::Colours::white);
+        g.fillPath(hand);
+        g.setColour(juce::Colours::black);
+        g.strokePath(hand, juce::PathStrokeType(1.0f));
+    }
+    return juce::MouseCursor(image, kSize / 2, kSize / 2);
+}
+
 void DrawLabel(juce::Graphics& g, const std::string& text, juce::Rectangle<int> box)
 {
     g.drawText(juce::String::fromUTF8(text.c_str()), box, juce::Justification::centred, true);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Quenmar::JuceQuenmarLib::RulerGraduations
 {
@@ -17,6 +17,10 @@ std::string LabelText(double value);
 /// The room a label takes on a ruler whose range ends at maxValue: the width
 /// of maxValue + 0.25 printed with six decimals, rounded up.
 int LabelWidth(float maxValue, const juce::Font& font);
+
+/// The rulers' dragging-hand cursor, drawn here: the stock one decodes an
+/// embedded GIF whose decoder reads before its buffer.
+juce::MouseCursor DraggingHandCursor();
 
 /// Draws a label centred in its box, shortened with an ellipsis when too long.
 void DrawLabel(juce::Graphics& g, const std::string& text, juce::Rectangle<int> box);

@@ -20,7 +20,7 @@ constexpr int kTickDivisor = 4;
 
 ZoomRuler::ZoomRuler(const std::string& name) : SmartComponent(name)
 {
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor(RulerGraduations::DraggingHandCursor());
     RegisterSignal<double, double>(kZoomChangedSignal, &mZoomChanged);
     RegisterSlot<>("ResetZoom", std::function<void()>([this] { ResetZoom(); }));
     RegisterSlot<double, double>("NewZoom", std::function<void(double, double)>(

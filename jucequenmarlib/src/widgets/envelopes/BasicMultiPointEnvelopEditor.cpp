@@ -18,11 +18,11 @@ constexpr float kSegmentThickness = 2.0f;
 constexpr int kMinPoints = 2;
 } // namespace
 
-BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(const std::string& name,
-                                                           DeclarativeUI::IParameterControllerGenerator* generator,
-                                                           const std::vector<int>& ids)
-    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)), IViewControlled(generator, ids, this),
-      mIds(ids)
+BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(
+    const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+    const std::vector<int>& ids)
+    : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
+      IViewControlled(generator, ids, this), mIds(ids)
 {
     setMouseCursor(juce::MouseCursor::CrosshairCursor);
     RegisterSignal<int>(kPointMovedSignal, &mPointMoved);
@@ -95,7 +95,8 @@ void BasicMultiPointEnvelopEditor::BuildPoints()
     mPoints.clear();
     int count = mMaxPoints;
     if (mPointCountParamId != -1)
-        count = std::clamp(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1, kMinPoints, mMaxPoints);
+        count = std::clamp(GetParameterController(mPointCountParamId).GetDiscreteIndex() + 1, kMinPoints,
+                           mMaxPoints);
     for (int index = 0; index < count; ++index)
     {
         mPoints.push_back(MakePoint(index));

@@ -38,7 +38,8 @@ public:
     static constexpr int kEditableMode = 3;
     static constexpr int kPointSize = 12;
 
-    BasicMultiPointEnvelopEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+    BasicMultiPointEnvelopEditor(const std::string& name,
+                                 DeclarativeUI::IParameterControllerGenerator* generator,
                                  const std::vector<int>& ids);
 
     void UpdateAfterChildrenLoading() override;

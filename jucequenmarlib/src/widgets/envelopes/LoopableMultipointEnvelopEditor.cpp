@@ -23,7 +23,8 @@ bool Contains(const std::string& name, const char* role)
 } // namespace
 
 LoopableMultipointEnvelopEditor::LoopableMultipointEnvelopEditor(
-    const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<int>& ids)
+    const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+    const std::vector<int>& ids)
     : BasicMultiPointEnvelopEditor(name, generator, ids)
 {
     mPins[kStartPin] = std::make_unique<LooperPin>(name + "StartPin", kStartPin, *this);
@@ -38,8 +39,8 @@ LoopableMultipointEnvelopEditor::Create(const rapidxml::xml_node<>& node, const 
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
-    auto editor =
-        std::make_unique<LoopableMultipointEnvelopEditor>(name, shared.GetParamControllerGenerator(), binding.ids);
+    auto editor = std::make_unique<LoopableMultipointEnvelopEditor>(
+        name, shared.GetParamControllerGenerator(), binding.ids);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < binding.ids.size(); ++i)
     {
@@ -271,7 +272,8 @@ void LoopableMultipointEnvelopEditor::SetPointCount(int count)
     {
         while (BasicMultiPointEnvelopEditor::GetPointCount() < count)
         {
-            const juce::Point<float> centre = GetPoint(BasicMultiPointEnvelopEditor::GetPointCount() - 1)->GetCentre();
+            const juce::Point<float> centre =
+                GetPoint(BasicMultiPointEnvelopEditor::GetPointCount() - 1)->GetCentre();
             AddPoint(centre.x, centre.y, false);
         }
         const int last = count - 1;

@@ -28,7 +28,8 @@ public:
     static constexpr const char* kLoopStartRole = "Loop Start";
     static constexpr const char* kLoopModeRole = "Display Sust Point";
 
-    LoopableMultipointEnvelopEditor(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+    LoopableMultipointEnvelopEditor(const std::string& name,
+                                    DeclarativeUI::IParameterControllerGenerator* generator,
                                     const std::vector<int>& ids);
     ~LoopableMultipointEnvelopEditor() override;
 
