@@ -227,6 +227,11 @@ TEST_F(RulersTest, ZoomRulerGraduationsThinTheirLabelsToTheRoom)
         "shown");
     const juce::Image shot = shown.createComponentSnapshot(shown.getLocalBounds());
     SavePng(shot, "zoom_ruler.png");
+    const juce::Image hand = RulerGraduations::DraggingHandImage();
+    SavePng(hand.rescaled(hand.getWidth() * 4, hand.getHeight() * 4, juce::Graphics::lowResamplingQuality),
+            "ruler_cursor.png");
+    EXPECT_EQ(hand.getPixelAt(13, 18), juce::Colours::white) << "the palm";
+    EXPECT_EQ(hand.getPixelAt(1, 1).getAlpha(), 0) << "transparent around the hand";
     EXPECT_EQ(shot.getPixelAt(40, 2), juce::Colour(0xffffd040u)) << "a tick at 1";
     EXPECT_EQ(shot.getPixelAt(60, 2), juce::Colour(0xff181c20u)) << "no tick at 1.5";
 }

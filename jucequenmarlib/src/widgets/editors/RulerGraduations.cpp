@@ -39,9 +39,16 @@ int LabelWidth(float maxValue, const juce::Font& font)
     return static_cast<int>(std::ceil(font.getStringWidthFloat(juce::String(text))));
 }
 
+constexpr int kCursorSize = 24;
+
 juce::MouseCursor DraggingHandCursor()
 {
-    constexpr int kSize = 24;
+    return juce::MouseCursor(DraggingHandImage(), kCursorSize / 2, kCursorSize / 2);
+}
+
+juce::Image DraggingHandImage()
+{
+    constexpr int kSize = kCursorSize;
     constexpr float kFingerWidth = 3.2f;
     juce::Image image(juce::Image::ARGB, kSize, kSize, true);
     {
@@ -58,7 +65,7 @@ juce::MouseCursor DraggingHandCursor()
         g.setColour(juce::Colours::black);
         g.strokePath(hand, juce::PathStrokeType(1.0f));
     }
-    return juce::MouseCursor(image, kSize / 2, kSize / 2);
+    return image;
 }
 
 void DrawLabel(juce::Graphics& g, const std::string& text, juce::Rectangle<int> box)

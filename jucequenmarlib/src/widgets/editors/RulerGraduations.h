@@ -21,6 +21,8 @@ int LabelWidth(float maxValue, const juce::Font& font);
 /// The rulers' dragging-hand cursor, drawn here: the stock one decodes an
 /// embedded GIF whose decoder reads before its buffer.
 juce::MouseCursor DraggingHandCursor();
+/// Its picture, hot spot in the middle.
+juce::Image DraggingHandImage();
 
 /// Draws a label centred in its box, shortened with an ellipsis when too long.
 void DrawLabel(juce::Graphics& g, const std::string& text, juce::Rectangle<int> box);
