@@ -105,7 +105,10 @@ const std::set<std::string> kBuiltTags = {"label",
                                           "stackable_cableinput",
                                           "stomps",
                                           "waveformdisplay",
-                                          "localpresetcombobrowser"};
+                                          "localpresetcombobrowser",
+                                          "zoomruler",
+                                          "curve-editor",
+                                          "msegpresetbrowser"};
 
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
@@ -137,7 +140,9 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "localpresetcombobrowser_controlled",
                                                     "velocitycurveeditor",
                                                     "notecurveeditor",
-                                                    "keyboard"};
+                                                    "keyboard",
+                                                    "timeruler",
+                                                    "loopablemultisegment"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};
