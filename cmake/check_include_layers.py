@@ -62,7 +62,7 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-presetbrowser-views", "jql-userpresets-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight",
+     ["jql-presetbrowser-views", "jql-userpresets-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes",
       "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive, and the local presets on
@@ -96,10 +96,16 @@ LAYERS = [
     ("jql-displays", "jucequenmarlib/src/widgets/displays/",
      ["jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
-    # The per-module preset combo browsers on the local preset action and the shared pop-ups.
+    # Widgets of the local presets (the per-module preset combo browsers, the
+    # shared pop-ups and the envelope preset browser) on the local preset
+    # action, the message pop-up and the undo history.
     ("jql-localpresets", "jucequenmarlib/src/widgets/localpresets/",
-     ["jql-actions", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase",
-      "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+     ["jql-actions", "jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-undo", "jql-layout",
+      "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+    # The multipoint envelope editors on the loop rules and pins of the small editors.
+    ("jql-envelopes", "jucequenmarlib/src/widgets/envelopes/",
+     ["jql-editors", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",
+      "platform"]),
     # Small curve editors with their own undo history.
     ("jql-editors", "jucequenmarlib/src/widgets/editors/",
      ["jql-undo", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",

@@ -109,7 +109,10 @@ const std::set<std::string> kBuiltTags = {"label",
                                           "stackable_cableinput",
                                           "stomps",
                                           "waveformdisplay",
-                                          "localpresetcombobrowser"};
+                                          "localpresetcombobrowser",
+                                          "zoomruler",
+                                          "curve-editor",
+                                          "msegpresetbrowser"};
 
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
@@ -146,7 +149,9 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "keyboardselector",
                                                     "eight-positions-keyboard",
                                                     "highlightcontainer",
-                                                    "highlight_overlay"};
+                                                    "highlight_overlay",
+                                                    "timeruler",
+                                                    "loopablemultisegment"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};

@@ -50,6 +50,14 @@ public:
     std::size_t GetUndoDepth() const { return mUndo.size(); }
     std::size_t GetRedoDepth() const { return mRedo.size(); }
 
+    /// What a view draws of the edit in progress: the shaped values of the
+    /// dragged span (valid while an edit is pending or the last exponential
+    /// is shown) and the span's first and last index.
+    const std::vector<float>& GetWorkBuffer() const { return mWork; }
+    bool IsEditPending() const { return mPending; }
+    int GetSpanStart() const { return IndexOf(mX0); }
+    int GetSpanEnd() const { return IndexOf(mX1); }
+
 private:
     void DrawSegment(std::vector<float>& values, float xa, float ya, float xb, float yb) const;
     void ApplyTool(float x, float y);

@@ -23,6 +23,11 @@
 #include "widgets/cables/Stomps.h"
 #include "widgets/combobox/BrowserCombobox.h"
 #include "widgets/combobox/Combobox.h"
+#include "widgets/editors/CurveEditor.h"
+#include "widgets/editors/TimeRuler.h"
+#include "widgets/editors/ZoomRuler.h"
+#include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
+#include "widgets/localpresets/MsegPresetBrowser.h"
 #include "widgets/combobox/ComboboxCustom.h"
 #include "widgets/displays/ParamLabel.h"
 #include "widgets/editors/NoteCurveEditor.h"
@@ -226,7 +231,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"aboutpanel", "AboutPanel", nullptr, 0},
     {"circularstatusbar", "CircularStatusBar", PanelTags::CreateStatusBar, 0},
     {"combobox-popup", "BrowserComboboxMessagePopup", FromRegistry<BrowserComboboxMessagePopup>, 0},
-    {"curve-editor", "CurveEditor", nullptr, 0},
+    {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
     {"dialog", "QuenmarDialog", PanelTags::CreateDialog, 0},
     {"message-popup", "MessagePopup", PanelTags::CreateMessagePopup, 0},
     {"okcanceldialog", "OkCancelDialog", PanelTags::CreateOkCancelDialog, 0},
@@ -253,9 +258,10 @@ const std::vector<ComponentTagRow> kRows = {
     {"localpresetcombobrowser", "LocalPresetComboboxBrowser", FromRegistry<LocalPresetComboboxBrowser>, 0},
     {"localpresetcombobrowser_controlled", "LocalPresetComboboxBrowserControlled",
      FromRegistry<LocalPresetComboboxBrowserControlled>, 0},
-    {"loopablemultisegment", "LoopableMultipointEnvelopEditor", nullptr, 0},
+    {"loopablemultisegment", "LoopableMultipointEnvelopEditor", FromRegistry<LoopableMultipointEnvelopEditor>,
+     0},
     {"modulemanager", "ModuleManager", FromRegistry<ModuleManager>, 0},
-    {"msegpresetbrowser", "MsegPresetBrowser", nullptr, 0},
+    {"msegpresetbrowser", "MsegPresetBrowser", FromRegistry<MsegPresetBrowser>, 0},
     {"notecurveeditor", "NoteCurveEditor", FromRegistry<NoteCurveEditor>, 0},
     {"param-label", "ParamLabel", FromRegistry<ParamLabel>, 0},
     {"rangeselector", "RangeSelector", FromRegistry<RangeSelector>, 0},
@@ -265,11 +271,11 @@ const std::vector<ComponentTagRow> kRows = {
     {"stackable_cableoutput", "StackableCableOutput", FromRegistry<StackableCableOutput>, 0},
     {"stomp-cable", "StompCable", FromRegistry<StompCable>, 0},
     {"stomps", "Stomps", FromRegistry<Stomps>, 0},
-    {"timeruler", "TimeRuler", nullptr, 0},
+    {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
     {"velmora-wavedrawer", "VelmoraWaveDrawer", FromRegistry<VelmoraWaveDrawer>, 0},
     {"velocitycurveeditor", "VelocityCurveEditor", VelocityCurve, 0},
     {"waveformdisplay", "WaveformDisplay", FromRegistry<WaveformDisplay>, 0},
-    {"zoomruler", "ZoomRuler", nullptr, 0},
+    {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},
     // Visual displays.
     {"circular-bands-view", "CircularBandsViewer", nullptr, 0},
     {"curve-small-view", "CurveSmallView", nullptr, 0},

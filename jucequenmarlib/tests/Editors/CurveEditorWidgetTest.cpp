@@ -1,0 +1,253 @@
+// The curve editor widget: its data parameter edited by mouse drags (one
+// gesture each, sent at release or while drawing in place), the undo and
+// redo slots, changes from outside on the undo stack, and the same drags
+// through a real window's peer with a picture of the result.
+
+#include <gtest/gtest.h>
+
+#include "EditorWidgetsSupport.h"
+#include "widgets/editors/CurveEditor.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kCurve = MixedModel::kFirstData;
+constexpr int kValues = 33; // half range 16: index i at x = i / 16 - 1
+constexpr int kWidth = 320;
+constexpr int kHeight = 160;
+
+std::string EditorElement(const std::string& name)
+{
+    return R"(<curve-editor title=")" + name + R"(" param=")" + std::to_string(kCurve) +
+           R"(" x="0" y="0" w="320" h="160" bg-color="0xff101418" color="0xff40c0ff" alpha-value="1"/>)";
+}
+
+/// The pixel x of a value index and the pixel y of a value.
+float PixelX(int index)
+{
+    return static_cast<float>(index) / (kValues - 1) * kWidth;
+}
+float PixelY(float value)
+{
+    return (1.0f - value) * 0.5f * kHeight;
+}
+
+class CurveEditorWidgetTest : public EditorWidgetsFixture
+{
+protected:
+    CurveEditorWidgetTest() { mMixed.SetCurve(kCurve, std::vector<float>(kValues, 0.0f)); }
+
+    CurveEditor& Editor()
+    {
+        const std::string name = "ce" + std::to_string(mCount++);
+        return BuildNamed<CurveEditor>(EditorElement(name), name);
+    }
+
+    /// A drag in pixels from the first point through the others.
+    static void Drag(CurveEditor& editor, const std::vector<juce::Point<float>>& points)
+    {
+        const juce::Point<float> down = points.front();
+        editor.mouseDown(At(editor, down.x, down.y, down.x, down.y));
+        for (std::size_t i = 1; i < points.size(); ++i)
+            editor.mouseDrag(At(editor, points[i].x, points[i].y, down.x, down.y));
+        editor.mouseUp(At(editor, points.back().x, points.back().y, down.x, down.y));
+    }
+
+    std::vector<float> Curve() { return mMixed.Curve(kCurve); }
+    std::vector<std::string>& Edits() { return mMixed.mData[kCurve].edits; }
+};
+
+TEST_F(CurveEditorWidgetTest, ToolsWriteTheDraggedSpanAsOneGesture)
+{
+    // Each case starts from a flat curve; only the listed indexes change.
+    const struct
+    {
+        const char* what;
+        int tool;
+        std::vector<juce::Point<float>> points;
+        std::vector<std::pair<int, float>> changed;
+    } cases[] = {
+        {"square over 10..20 at 0.5: index 10 is not written back",
+         5,
+         {{PixelX(10), PixelY(0.0f)}, {PixelX(20), PixelY(0.5f)}},
+         {{11, -0.5f},
+          {12, -0.5f},
+          {13, -0.5f},
+          {14, -0.5f},
+          {15, 0.5f},
+          {16, 0.5f},
+          {17, 0.5f},
+          {18, 0.5f},
+          {19, 0.5f},
+          {20, 0.5f}}},
+        {"line from the press to the mouse",
+         1,
+         {{PixelX(0), PixelY(0.0f)}, {PixelX(4), PixelY(1.0f)}},
+         {{1, 0.25f}, {2, 0.5f}, {3, 0.75f}, {4, 1.0f}}},
+        {"line dragged leftwards",
+         1,
+         {{PixelX(8), PixelY(0.0f)}, {PixelX(6), PixelY(-1.0f)}},
+         {{7, -0.5f}, {8, 0.0f}}},
+        {"freehand writes while dragging",
+         0,
+         {{PixelX(2), PixelY(0.0f)}, {PixelX(4), PixelY(0.5f)}},
+         {{3, 0.25f}, {4, 0.5f}}},
+        {"random from state 0 adds nothing at first",
+         4,
+         {{PixelX(3), PixelY(0.0f)}, {PixelX(3), PixelY(1.0f)}},
+         {}},
+        {"outside the component the mouse is clamped",
+         1,
+         {{PixelX(30), PixelY(0.0f)}, {PixelX(40), PixelY(-3.0f)}},
+         {{31, -0.5f}, {32, -1.0f}}},
+    };
+    for (const auto& c : cases)
+    {
+        mMixed.SetCurve(kCurve, std::vector<float>(kValues, 0.0f));
+        CurveEditor& editor = Editor();
+        CallSlot<int>(editor, "SetActive", c.tool);
+        Edits().clear();
+        Drag(editor, c.points);
+        std::vector<float> expected(kValues, 0.0f);
+        for (const auto& [index, value] : c.changed)
+            expected[static_cast<std::size_t>(index)] = value;
+        const std::vector<float> curve = Curve();
+        for (int i = 0; i < kValues; ++i)
+            EXPECT_NEAR(curve[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)], 1e-5)
+                << c.what << " at " << i;
+        ASSERT_GE(Edits().size(), 3u) << c.what;
+        EXPECT_EQ(Edits().front(), "begin") << c.what;
+        EXPECT_EQ(Edits()[Edits().size() - 2], "data") << c.what;
+        EXPECT_EQ(Edits().back(), "end") << c.what;
+        mRoot->DeleteSmartChild(&editor);
+    }
+}
+
+TEST_F(CurveEditorWidgetTest, UndoAndRedoWalkTheCurvesFromTheMouseAndFromOutside)
+{
+    CurveEditor& editor = Editor();
+    const std::vector<float> flat(kValues, 0.0f);
+    // The curve as loaded is the only snapshot: undo has nothing to go back to.
+    CallSlot<>(editor, "Undo");
+    EXPECT_EQ(Curve(), flat);
+    EXPECT_TRUE(Edits().empty());
+
+    CallSlot<int>(editor, "SetActive", 1);
+    Drag(editor, {{PixelX(0), PixelY(0.0f)}, {PixelX(4), PixelY(1.0f)}});
+    const std::vector<float> drawn = Curve();
+    ASSERT_NE(drawn, flat);
+    EXPECT_EQ(editor.GetModel()->GetUndoDepth(), 2u);
+
+    // A preset loaded from outside is a step of its own; the same curve twice is one step.
+    std::vector<float> preset(kValues, 0.25f);
+    mMixed.ChangeCurve(kCurve, preset);
+    mMixed.ChangeCurve(kCurve, preset);
+    EXPECT_EQ(editor.GetModel()->GetUndoDepth(), 3u);
+
+    Edits().clear();
+    CallSlot<>(editor, "Undo");
+    EXPECT_EQ(Curve(), drawn);
+    EXPECT_EQ(Edits(), (std::vector<std::string>{"begin", "data", "end"})) << "undo is sent as a gesture";
+    CallSlot<>(editor, "Undo");
+    EXPECT_EQ(Curve(), flat);
+    CallSlot<>(editor, "Undo");
+    EXPECT_EQ(Curve(), flat) << "nothing before the curve as loaded";
+    CallSlot<>(editor, "Redo");
+    EXPECT_EQ(Curve(), drawn);
+    CallSlot<>(editor, "Redo");
+    EXPECT_EQ(Curve(), preset);
+
+    // A new edit empties the redo stack but for itself: a redo re-applies the current curve.
+    CallSlot<int>(editor, "SetActive", 6);
+    Drag(editor, {{PixelX(0), PixelY(0.0f)}, {PixelX(32), PixelY(0.0f)}});
+    EXPECT_EQ(Curve(), flat);
+    EXPECT_EQ(editor.GetModel()->GetRedoDepth(), 1u);
+    CallSlot<>(editor, "Redo");
+    EXPECT_EQ(Curve(), flat);
+}
+
+TEST_F(CurveEditorWidgetTest, BrokenBindingsAreRefusedOrIgnored)
+{
+    EXPECT_NE(BuildErrorOf(R"(<curve-editor title="lost" x="0" y="0" w="10" h="10"/>)")
+                  .find("Not curve param id for curve-small-view lost"),
+              std::string::npos);
+    mRoot->DeleteAllSmartChildren();
+    // A block that is no whole number of floats: drags neither write nor record.
+    mMixed.mData[kCurve].data = {1, 2, 3};
+    CurveEditor& editor = Editor();
+    EXPECT_FALSE(editor.IsCurveParamDataValid());
+    CallSlot<int>(editor, "SetActive", 1);
+    Drag(editor, {{PixelX(0), PixelY(0.0f)}, {PixelX(4), PixelY(1.0f)}});
+    EXPECT_EQ(mMixed.mData[kCurve].data, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+/// The editor in a desktop window, drawn on through the window's peer.
+TEST_F(CurveEditorWidgetTest, DragsInAWindowShapeTheCurve)
+{
+    constexpr int kX = 60, kY = 60;
+    mRegistry.GetComponents().clear();
+    auto window = mBuilder.BuildComponentTree(
+        Parse("<components>" + EditorElement("window_ce") + "</components>"), "window", kWidth, kHeight);
+    juce::Component desktop;
+    desktop.setBounds(kX, kY, kWidth, kHeight);
+    desktop.addAndMakeVisible(window.get());
+    desktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    desktop.setVisible(true);
+    ASSERT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return desktop.isShowing(); }));
+    auto& editor = dynamic_cast<CurveEditor&>(*window->FindChild("window_ce", false));
+    std::int64_t time = 1000;
+    auto send = [&](juce::Point<float> p, bool down)
+    {
+        desktop.getPeer()->handleMouseEvent(
+            juce::MouseInputSource::InputSourceType::mouse, p,
+            down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 50);
+    };
+    auto drag = [&](std::vector<juce::Point<float>> points)
+    {
+        send(points.front(), false);
+        send(points.front(), true);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            send(points[i], true);
+        send(points.back(), false);
+    };
+    // A sine period over 0..16 at amplitude 0.75, then a square over 20..28 at -0.5.
+    CallSlot<int>(editor, "SetActive", 3);
+    drag({{PixelX(0), PixelY(0.0f)}, {PixelX(8), PixelY(0.5f)}, {PixelX(16), PixelY(0.75f)}});
+    std::vector<float> curve = Curve();
+    EXPECT_NEAR(curve[4], 0.75f, 1e-4);
+    EXPECT_NEAR(curve[12], -0.75f, 1e-4);
+    CallSlot<int>(editor, "SetActive", 5);
+    drag({{PixelX(20), PixelY(0.0f)}, {PixelX(28), PixelY(-0.5f)}});
+    curve = Curve();
+    EXPECT_NEAR(curve[22], 0.5f, 1e-5);
+    EXPECT_NEAR(curve[26], -0.5f, 1e-5);
+    EXPECT_EQ(editor.GetModel()->GetUndoDepth(), 3u);
+    EXPECT_EQ(std::count(Edits().begin(), Edits().end(), "begin"), 2);
+
+    DeclarativeUI::Testing::PumpMessages(100);
+    const juce::Image shot = window->createComponentSnapshot(window->getLocalBounds());
+    SavePng(shot, "curve_editor_window.png");
+    // The curve's colour on the crest of the sine, the background far from the curve.
+    auto near = [&](int x, int y, juce::Colour colour)
+    {
+        for (int dy = -3; dy <= 3; ++dy)
+            if (shot.getPixelAt(x, y + dy).getBlue() > 200 && colour.getBlue() > 200)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(
+        near(static_cast<int>(PixelX(4)), static_cast<int>(PixelY(0.75f)), juce::Colour(0xff40c0ffu)));
+    EXPECT_EQ(shot.getPixelAt(static_cast<int>(PixelX(4)), 150).getBlue(), 0x18);
+
+    // Undo from a button's slot goes back to the sine alone.
+    CallSlot<>(editor, "Undo");
+    EXPECT_NEAR(Curve()[22], 0.0f, 1e-6);
+    window.reset();
+    desktop.removeFromDesktop();
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
