@@ -421,7 +421,7 @@ void HighlightContainer::onSmartComponentClicked(SmartComponent* component, cons
     if (mEditButton->GetToggleState())
     {
         if (mMethod == kKnob && mHighlightable != nullptr)
-            mHighlightable->SetDefaultHighlight();
+            mHighlightable->CreateHighlight();
         else
             WriteRegion(0.0f, 1.0f);
         repaint();
