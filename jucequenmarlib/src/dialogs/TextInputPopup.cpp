@@ -72,6 +72,26 @@ void TextInputPopup::Show()
         startTimer(kEditDelayMs);
 }
 
+void TextInputPopup::SetTitle(const std::string& title, const std::string& icon)
+{
+    if (DeclarativeUI::SmartComponent* part = GetTitlePart())
+        part->SetText(title);
+    if (DeclarativeUI::SmartComponent* part = GetTitleIconPart())
+        part->SetText(icon);
+}
+
+void TextInputPopup::SetInputText(const std::string& text)
+{
+    if (mTextBox != nullptr)
+        mTextBox->SetTextBoxText(text);
+}
+
+void TextInputPopup::SetInputRestrictions(int maxLength, const std::string& allowedCharacters)
+{
+    if (mTextBox != nullptr)
+        mTextBox->SetInputRestriction(maxLength, juce::String::fromUTF8(allowedCharacters.c_str()));
+}
+
 void TextInputPopup::Hide()
 {
     stopTimer();

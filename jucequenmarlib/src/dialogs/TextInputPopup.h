@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/MessagePopupLayout.h"
+#include "widgets/panels/ITextInputPopup.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -16,7 +17,7 @@ class TextBox;
 /// passes the trimmed text to the validation callback, Return the text as
 /// typed; the pop-up closes when the callback accepts it. The field starts
 /// editing shortly after the pop-up shows. Message thread only.
-class TextInputPopup : public MessagePopupPanel, private juce::Timer
+class TextInputPopup : public MessagePopupPanel, public ITextInputPopup, private juce::Timer
 {
 public:
     static constexpr int kEditDelayMs = 500;
@@ -34,13 +35,24 @@ public:
     void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
     bool onSmartComponentEscapeKey(DeclarativeUI::SmartComponent* component) override;
 
-    /// Cancel then runs the callback before it closes.
-    void SetCancelCallback(std::function<void()> callback);
+    /// Cancel then runs the callback before it closes (also the ITextInputPopup operation).
     void SetValidationCallback(std::function<bool(const std::string&)> callback)
     {
         mValidate = std::move(callback);
     }
     TextBox* GetTextBox() const { return mTextBox; }
+
+    // ---- ITextInputPopup: what the widgets that ask for a name use -------------------------
+    void SetTitle(const std::string& title, const std::string& icon) override;
+    void SetInputText(const std::string& text) override;
+    void SetInputRestrictions(int maxLength, const std::string& allowedCharacters) override;
+    void SetValidateCallback(std::function<bool(const std::string&)> callback) override
+    {
+        SetValidationCallback(std::move(callback));
+    }
+    void SetCancelCallback(std::function<void()> callback) override;
+    void ShowInput() override { Show(); }
+    void CloseInput() override { Hide(); }
 
 private:
     void timerCallback() override;

@@ -14,6 +14,7 @@
 #include "dialogs/ProgressBarPopup.h"
 #include "dialogs/SampleMissingPopup.h"
 #include "dialogs/TextInputPopup.h"
+#include "widgets/panels/ITextInputPopup.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/combobox/BrowserCombobox.h"
 #include "widgets/panels/MessagePopup.h"
@@ -191,6 +192,43 @@ TEST_F(PopupsTest, TextInputPassesTheTypedTextOnReturnAndTheTrimmedTextOnOk)
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(validated.size(), 3u);
     EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(PopupsTest, WidgetsThatAskForANameFindTheTextInputPopupByItsInterfaceAndDriveIt)
+{
+    BuiltGui gui(mModel);
+    gui.Build(Host(Popup("text-input-popup", "TextInputPopup", kTextEntry)));
+    gui.FinishBuild();
+    // The lookup the local preset browser makes for its "Save As" name.
+    auto* input = gui.mRegistry.GetRequiredComponentAs<ITextInputPopup>("TextInputPopup", "test", "");
+    ASSERT_NE(input, nullptr);
+    auto& popup = gui.Find<TextInputPopup>("TextInputPopup");
+    std::vector<std::string> validated;
+    input->SetTitle("Save As", IMessagePopup::kSaveIcon);
+    input->SetInputText("Pad 1");
+    input->SetInputRestrictions(8, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
+    input->SetValidateCallback(
+        [&](const std::string& text)
+        {
+            validated.push_back(text);
+            return true;
+        });
+    input->ShowInput();
+    EXPECT_TRUE(popup.isVisible());
+    ASSERT_NE(popup.GetTitlePart(), nullptr);
+    EXPECT_EQ(popup.GetTitlePart()->GetText(), "Save As");
+    EXPECT_EQ(popup.GetTextBox()->GetEditor().getText().toStdString(), "Pad 1");
+
+    Click(*popup.GetButtonSlot(0).mButton, {10, 10});
+    EXPECT_THAT(validated, ElementsAre("Pad 1"));
+    EXPECT_FALSE(popup.isVisible());
+
+    int cancels = 0;
+    input->SetCancelCallback([&] { ++cancels; });
+    input->ShowInput();
+    input->CloseInput();
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(cancels, 0);
 }
 
 TEST_F(PopupsTest, PackSelectorRestrictsTheNameAndCommitsTheDefaultWhenEmpty)

@@ -61,6 +61,7 @@ public:
 
     ButtonSlot& GetButtonSlot(int index) { return mButtons[static_cast<std::size_t>(index)]; }
     DeclarativeUI::SmartComponent* GetTitlePart() const { return mTitle; }
+    DeclarativeUI::SmartComponent* GetTitleIconPart() const { return mTitleIcon; }
     DeclarativeUI::SmartComponent* GetMessagePart() const { return mMessage; }
     ButtonBase* GetCheckbox() const { return mCheckbox; }
     void SetCheckboxEnabled(bool enabled) { mCheckboxEnabled = enabled; }
