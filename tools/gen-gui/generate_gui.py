@@ -73,6 +73,7 @@ JACK_TOP = 4
 JACK_CELL_W = 48
 JACK_IN_ROW_Y = 10
 PATCH_PREFIX = "Patch_"
+JACK_TITLE_SUFFIX = " Cable"
 PATCH_MANAGER = "Patch"
 PATCH_ITEMS = "PatchSource"
 # Steps 0 ("None") and 1 ("Panel Default") draw no cable; removing a cable
@@ -172,8 +173,8 @@ def parameters(root):
         else:
             names = items.split("|")
         short = row[4] if row[4] != "-" else row[3]
-        result.append({"name": row[2], "label": short, "parent": row[5], "group": row[6], "items": len(names),
-                       "item_names": names})
+        result.append({"name": row[2], "label": short, "title": row[3], "parent": row[5], "group": row[6],
+                       "items": len(names), "item_names": names})
     return result
 
 
@@ -401,6 +402,10 @@ def build(root):
     inputs = [param for param in params if is_patch_input(param)]
     for number, param in enumerate(inputs, 1):
         param["input"] = number
+        # The host's short titles are cut to 12 characters, so several inputs
+        # of one module share one ("Filter Audio" five times): a jack is
+        # labelled with its full title instead, less the " Cable" every one has.
+        param["label"] = param["title"].removesuffix(JACK_TITLE_SUFFIX)
     assign(all_sections, params)
     metrics = FontMetrics(FONT_FILE)
     for param in params:
