@@ -2,7 +2,6 @@
 
 #include <unordered_map>
 
-#include "DeclarativeUI/Builder/Nodes/ButtonTags.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/Builder/Nodes/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
@@ -11,6 +10,14 @@
 #include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/SmartComponentOver.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/buttons/ButtonControlled.h"
+#include "widgets/buttons/CircularButton.h"
+#include "widgets/buttons/IButtonFactory.h"
+#include "widgets/panels/AWindow.h"
+#include "widgets/panels/CornerResizers.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/QuenmarDialog.h"
 #include "dialogs/BrowserComboboxMessagePopup.h"
 #include "dialogs/ProgressBarPopup.h"
 #include "dialogs/SampleMissingPopup.h"
@@ -79,23 +86,6 @@ std::unique_ptr<SmartComponent> Plain(const ComponentCreation& creation)
 std::unique_ptr<SmartComponent> OpenGLRendered(const ComponentCreation& creation)
 {
     return std::make_unique<OpenGLRenderedSmartComponent>(creation.mName);
-}
-
-/// The stand-alone slider of "knob" and "fader".
-std::unique_ptr<SmartComponent> StandAloneSlider(const ComponentCreation& creation)
-{
-    return Slider::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
-}
-
-/// The stand-alone slider over two parameters of "double_knob" and "double_fader".
-std::unique_ptr<SmartComponent> DoubleStandAloneSlider(const ComponentCreation& creation)
-{
-    return DoubleSlider::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
-}
-
-std::unique_ptr<SmartComponent> HoverableKnob(const ComponentCreation& creation)
-{
-    return HoverableSlider::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
 }
 
 std::unique_ptr<SmartComponent> TwoAxisJoystick(const ComponentCreation& creation)
@@ -181,6 +171,12 @@ template <class Widget> std::unique_ptr<SmartComponent> FromRegistry(const Compo
     return Widget::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
 }
 
+/// "ibutton": the factory picks the button kind from the element.
+std::unique_ptr<SmartComponent> IButtonKind(const ComponentCreation& creation)
+{
+    return IButtonFactory::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
 /// The flex container, its main axis given by the tag.
 std::unique_ptr<SmartComponent> FlexHorizontal(const ComponentCreation& creation)
 {
@@ -207,25 +203,25 @@ const std::vector<ComponentTagRow> kRows = {
     // The builder's own widgets.
     {"cpumeter", "CpuMeter", nullptr, 0},
     // Widget foundations.
-    {"button", "Button", ButtonTags::CreateButton, 0},
-    {"icon-button", "Button", ButtonTags::CreateButton, 0},
-    {"buttoncontrolled", "ButtonControlled", ButtonTags::CreateButtonControlled, 0},
-    {"icon-buttoncontrolled", "ButtonControlled", ButtonTags::CreateButtonControlled, 0},
-    {"circularbutton", "CircularButton", ButtonTags::CreateCircularButton, 0},
+    {"button", "Button", FromRegistry<Button>, 0},
+    {"icon-button", "Button", FromRegistry<Button>, 0},
+    {"buttoncontrolled", "ButtonControlled", FromRegistry<ButtonControlled>, 0},
+    {"icon-buttoncontrolled", "ButtonControlled", FromRegistry<ButtonControlled>, 0},
+    {"circularbutton", "CircularButton", FromRegistry<CircularButton>, 0},
     {"codebox", "CodeBox", FromRegistry<CodeBox>, 0},
     {"combobox", "Combobox", FromRegistry<Combobox>, 0},
     {"combobox-custom", "ComboboxCustom", FromRegistry<ComboboxCustom>, 0},
-    {"ibutton", "IButton", ButtonTags::CreateIButton, 0},
+    {"ibutton", "IButton", IButtonKind, 0},
     {"textbox", "TextBox", FromRegistry<TextBox>, 0},
     {"text-box", "TextBox", FromRegistry<TextBox>, 0},
     // Sliders and knobs.
-    {"double_knob", "DoubleSlider", DoubleStandAloneSlider, kClearsChildren},
-    {"double_fader", "DoubleSlider", DoubleStandAloneSlider, kClearsChildren},
-    {"hoverable_knob", "HoverableSlider", HoverableKnob, kClearsChildren},
+    {"double_knob", "DoubleSlider", FromRegistry<DoubleSlider>, kClearsChildren},
+    {"double_fader", "DoubleSlider", FromRegistry<DoubleSlider>, kClearsChildren},
+    {"hoverable_knob", "HoverableSlider", FromRegistry<HoverableSlider>, kClearsChildren},
     {"joystick", "Joystick", TwoAxisJoystick, 0},
     {"joystick-path", "JoystickPath", PathOfPoints, 0},
-    {"knob", "Slider", StandAloneSlider, kClearsChildren},
-    {"fader", "Slider", StandAloneSlider, kClearsChildren},
+    {"knob", "Slider", FromRegistry<Slider>, kClearsChildren},
+    {"fader", "Slider", FromRegistry<Slider>, kClearsChildren},
     {"opengl_knob", "OpenGLSlider", nullptr, kClearsChildren},
     // Editor window and dialogs.
     {"aboutpanel", "AboutPanel", nullptr, 0},
@@ -233,18 +229,18 @@ const std::vector<ComponentTagRow> kRows = {
     {"combobox-popup", "BrowserComboboxMessagePopup", FromRegistry<BrowserComboboxMessagePopup>, 0},
     {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
     {"dialog", "QuenmarDialog", PanelTags::CreateDialog, 0},
-    {"message-popup", "MessagePopup", PanelTags::CreateMessagePopup, 0},
-    {"okcanceldialog", "OkCancelDialog", PanelTags::CreateOkCancelDialog, 0},
+    {"message-popup", "MessagePopup", FromRegistry<MessagePopup>, 0},
+    {"okcanceldialog", "OkCancelDialog", FromRegistry<OkCancelDialog>, 0},
     {"preset-save-popup", "PresetSavePopup", PresetSavePopup, 0},
     {"progressbar", "ProgressBar", PanelTags::CreateStatusBar, 0},
     {"progressbar-popup", "ProgressBarPopup", FromRegistry<ProgressBarPopup>, 0},
     {"resizablecornercomponent", "ResizableCornerComponent", PanelTags::CreateResizableCorner, 0},
     {"sample-missing-popup", "SampleMissingPopup", FromRegistry<SampleMissingPopup>, 0},
-    {"scalecornercomponent", "ScaleCornerComponent", PanelTags::CreateScaleCorner, 0},
+    {"scalecornercomponent", "ScaleCornerComponent", FromRegistry<ScaleCornerComponent>, 0},
     {"statusbar", "StatusBar", PanelTags::CreateStatusBar, 0},
     {"text-input-popup", "TextInputPopup", FromRegistry<TextInputPopup>, 0},
     {"toplevel", "ATopLevelComponent", PanelTags::CreateTopLevel, 0},
-    {"window", "AWindow", PanelTags::CreateWindow, 0},
+    {"window", "AWindow", FromRegistry<AWindow>, 0},
     // Panel controls and patch cables.
     {"cableinput", "CableInput", FromRegistry<CableInput>, 0},
     {"cablemanager", "CableManager", FromRegistry<CableManager>, 0},

@@ -20,25 +20,10 @@ std::unique_ptr<SmartComponent> CreateTopLevel(const ComponentCreation& creation
     return panel;
 }
 
-std::unique_ptr<SmartComponent> CreateWindow(const ComponentCreation& creation)
-{
-    return AWindow::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
-}
-
-std::unique_ptr<SmartComponent> CreateMessagePopup(const ComponentCreation& creation)
-{
-    return MessagePopup::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
-}
-
 std::unique_ptr<SmartComponent> CreateStatusBar(const ComponentCreation& creation)
 {
     return StatusBars::Create(creation.mTag, creation.mElement, creation.mName,
                               creation.mBuilder.GetRegistry());
-}
-
-std::unique_ptr<SmartComponent> CreateScaleCorner(const ComponentCreation& creation)
-{
-    return ScaleCornerComponent::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
 }
 
 std::unique_ptr<SmartComponent> CreateResizableCorner(const ComponentCreation& creation)
@@ -50,11 +35,6 @@ std::unique_ptr<SmartComponent> CreateResizableCorner(const ComponentCreation& c
 std::unique_ptr<SmartComponent> CreateDialog(const ComponentCreation& creation)
 {
     return QuenmarDialog::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry(), nullptr);
-}
-
-std::unique_ptr<SmartComponent> CreateOkCancelDialog(const ComponentCreation& creation)
-{
-    return OkCancelDialog::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
 }
 
 std::unique_ptr<ISmartComponentListener> CreateExpression(const ActionCreation& creation)
