@@ -45,9 +45,20 @@ if(TARVEX_TSAN)
 endif()
 
 if(TARVEX_SANITIZE OR TARVEX_TSAN)
-  # An instrumented test program takes up to 0.9 GB to link (ASan, Debug); the
-  # two sanitizer builds run side by side in 24 GB, so each links at most 8 at once.
-  set_property(GLOBAL APPEND PROPERTY JOB_POOLS tarvex_sanitizer_link=8)
+  # Every test program links most of the tree statically and instrumentation
+  # makes each one large (ASan pads every global, UBSan's per-check data
+  # included): with full debug information an ASan test program takes about
+  # 1 GB on disk, and the folder 40 GB. Reports need only files and lines.
+  add_compile_options(-g1)
+  # An instrumented test program takes up to 3.5 GB of memory to link: no more
+  # links at once than a fifth of the memory free when the folder is configured
+  # allows, so that the compilers beside them keep room too.
+  cmake_host_system_information(RESULT free_mib QUERY AVAILABLE_PHYSICAL_MEMORY)
+  math(EXPR links "${free_mib} / 5120")
+  if(links LESS 1)
+    set(links 1)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS tarvex_sanitizer_link=${links})
   set(CMAKE_JOB_POOL_LINK tarvex_sanitizer_link)
 endif()
 
