@@ -11,6 +11,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/Views/UIBuilderLink.h"
+#include "widgets/buttons/WindowResizerButton.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -119,6 +120,26 @@ TEST_F(EndToEndTest, ABrokenDescriptionBringsUpTheLoadingErrorScreen)
     ASSERT_TRUE(shot.isValid());
     EXPECT_TRUE(NearColour(shot.getPixelAt(kWidth / 2, kHeight * 3 / 4 - 10), juce::Colours::black));
     EXPECT_TRUE(NearColour(shot.getPixelAt(kWidth / 4, kHeight / 2), juce::Colours::white, 40));
+}
+
+TEST_F(EndToEndTest, AWindowResizerButtonGrowsAndShrinksTheRootView)
+{
+    ASSERT_TRUE(BuildEditor(R"(<gui syntax_version="1"><components>
+        <smartcomponent title="Panel" x="0" y="0" w="600" h="200" bg-color="FF303030"/>
+        <windowresizerbutton title="More" x="10" y="10" w="40" h="20" height-resize="80" width-resize="30"/>
+      </components></gui>)"))
+        << mUIBuilder->GetLastError();
+    auto* button = dynamic_cast<WindowResizerButton*>(mRoot->FindChild("More", true));
+    ASSERT_NE(button, nullptr);
+    button->InitAfterAllGUILoaded();
+    const juce::Rectangle<int> before = mRoot->getBounds();
+    button->SetToggleState(true);
+    EXPECT_FALSE(button->IsPending()) << "the root view is reached through its render context";
+    EXPECT_EQ(mRoot->getWidth(), before.getWidth() + 30);
+    EXPECT_EQ(mRoot->GetRequestedHeight(), before.getHeight() + 80);
+    button->SetToggleState(false);
+    EXPECT_EQ(mRoot->getWidth(), before.getWidth());
+    EXPECT_EQ(mRoot->GetRequestedHeight(), before.getHeight());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/GUI/ControllerSlotGuis.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -83,6 +84,31 @@ void MoveInto(std::unique_ptr<SmartComponent> child, SmartComponent& holder)
 SmartComponent* FindInBuilder(const JucedUIBuilder& builder, const std::string& name)
 {
     return builder.FindComponentByName(name);
+}
+
+/// Ends the main GUI's connections into the components and actions of a
+/// slot's GUI before that GUI goes: their records would otherwise outlive
+/// their receivers in the root view's connection table.
+void DisconnectFromSlotGui(SmartComponent& root, JucedUIBuilder& builder)
+{
+    std::set<const JuceQuenmarLib::DeclarativeUI::Slots*> receivers;
+    auto& shared = builder.GetShared();
+    for (const auto* holders : {&shared.GetComponents(), &shared.GetActions()})
+        for (const auto& entry : *holders)
+            if (entry.second != nullptr)
+                if (const auto* slots = entry.second->GetSlotsPart())
+                    receivers.insert(slots);
+    auto& connections = root.GetConnections();
+    for (auto it = connections.begin(); it != connections.end();)
+    {
+        if (receivers.count(it->first.mDestination) == 0)
+        {
+            ++it;
+            continue;
+        }
+        it->second.disconnect();
+        it = connections.erase(it);
+    }
 }
 
 /// The holder's own smart child of that name (null: none; nothing logged).
@@ -345,6 +371,7 @@ bool ControllerSlotGuis::UnloadSlotGui(std::uint32_t slot, bool notify)
         MoveBack(ToolbarHolderName(n), kToolbar, FindInBuilder(*builder, kToolbarFile));
         MoveBack(BottomToolbarHolderName(n), kBottomToolbar, FindInBuilder(*builder, kBottomToolbarFile));
         MoveBack(SettingsHolderName(n), kSettingsPanel, FindInBuilder(*builder, kSettingsContent));
+        DisconnectFromSlotGui(*root, *builder);
     }
     if (SmartComponent* view = root->FindChild(ViewHolderName(n), true))
     {

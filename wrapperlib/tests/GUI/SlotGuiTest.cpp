@@ -11,6 +11,7 @@
 
 #include <boost/signals2.hpp>
 
+#include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
@@ -159,8 +160,21 @@ TEST_F(SlotGuiTest, ThePartsToolbarAndSettingsMoveIntoTheMainGuiAndGoBackWhenItI
             EXPECT_EQ(holder->GetSmartChildCount(), 1u);
             EXPECT_EQ(settings->GetSmartChildCount(), 1u);
 
+            // The main GUI's signals reach the part's widgets until the part goes.
+            JucedViewComp& root = *editor.GetRootView();
+            auto* rebuilt = dynamic_cast<JuceQuenmarLib::Button*>(part->FindComponentByName("Part Button"));
+            ASSERT_NE(rebuilt, nullptr);
+            JuceQuenmarLib::DeclarativeUI::SignalConnector connector(root, *rebuilt);
+            ASSERT_TRUE(connector.Connect("CurrentSlotEdited", "ChangeToggleState"));
+            root.mCurrentSlotEdited(1);
+            EXPECT_TRUE(rebuilt->GetToggleState());
+            const std::size_t connections = root.GetConnections().size();
+
             // Unloading hands both back before the part's GUI goes.
             EXPECT_TRUE(editor.UnloadSlotGui(1, false)) << "it was visible";
+            EXPECT_EQ(root.GetConnections().size(), connections - 1)
+                << "the connection into the part's button went with it";
+            EXPECT_EQ(root.mCurrentSlotEdited.num_slots(), 0u);
             EXPECT_EQ(holder->GetSmartChildCount(), 0u);
             EXPECT_EQ(settings->GetSmartChildCount(), 0u);
             EXPECT_EQ(view->GetSmartChildCount(), 0u);

@@ -263,6 +263,7 @@ void ViewComp::OpenResourcesPage()
 void ViewComp::SetSize(int width, int height)
 {
     mRequestedHeight = height;
+    mSizeRequested = true;
     const int limit = GetMaxHeight();
     const bool ownsGuard = !mResizing;
     mResizing = true;

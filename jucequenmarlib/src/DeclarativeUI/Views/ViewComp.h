@@ -8,6 +8,7 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include "DeclarativeUI/IResizableRootView.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/Views/IOpenGLBackground.h"
 #include "graphics/OpenGL/ComponentTextureCache.h"
@@ -28,7 +29,10 @@ class BaseView;
 /// view clears, lets the background draw, draws the base view's painting
 /// from a texture that repaints only invalidated areas, then runs the OpenGL
 /// pass over the tree. Without a context the editor paints in software.
-class ViewComp : public SmartComponent, public juce::DragAndDropContainer, public juce::OpenGLRenderer
+class ViewComp : public SmartComponent,
+                 public IResizableRootView,
+                 public juce::DragAndDropContainer,
+                 public juce::OpenGLRenderer
 {
 public:
     static constexpr std::uint32_t kBackgroundColour = 0xee2a2a2a;
@@ -74,6 +78,9 @@ public:
     void EmitGuiWillRebuild();
 
     void SetSize(int width, int height) override;
+    void RequestRootSize(int width, int height) override { SetSize(width, height); }
+    int GetRootWidth() const override { return getWidth(); }
+    int GetRequestedHeight() const override { return mSizeRequested ? mRequestedHeight : getHeight(); }
     virtual int GetMaxHeight();
     void LayoutChildren() override;
     virtual void LayoutBaseView();
@@ -124,6 +131,7 @@ private:
     bool mResizing = false;
     float mInitialWidth = 0.0f;
     int mRequestedHeight = 0;
+    bool mSizeRequested = false;
     bool mChangingResolution = false;
     bool mShowRepaintZones = false;
     SmartComponent* mMessagePopup = nullptr;

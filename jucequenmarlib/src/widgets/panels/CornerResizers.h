@@ -8,6 +8,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/buttons/IWindowResizer.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -28,16 +29,6 @@ struct SizeLimits
     void Constrain(juce::Rectangle<int>& r, const juce::Rectangle<int>& old) const;
     /// A limit in unscaled pixels times a scale; the "no limit" value stays "no limit".
     static int Scaled(int limit, float scale);
-};
-
-/// A window-resizer button as a scale handle sees it: on or off, and how
-/// much it widens the editor.
-class IWindowResizer
-{
-public:
-    virtual ~IWindowResizer() = default;
-    virtual bool IsWidening() const = 0;
-    virtual int GetExtraWidth() const = 0;
 };
 
 /// The lowest bottom edge of the displays' user areas minus the screen y.

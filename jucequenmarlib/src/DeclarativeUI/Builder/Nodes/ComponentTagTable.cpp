@@ -14,6 +14,7 @@
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/buttons/CircularButton.h"
 #include "widgets/buttons/IButtonFactory.h"
+#include "widgets/buttons/WindowResizerButton.h"
 #include "widgets/panels/AWindow.h"
 #include "widgets/panels/CornerResizers.h"
 #include "widgets/panels/MessagePopup.h"
@@ -413,8 +414,9 @@ const std::vector<ComponentTagRow> kRows = {
     {"vumeterclip", "VuMeterClip", nullptr, 0},
     {"vumeterpeak", "VuMeterPeakDisplay", nullptr, 0},
     {"webbrowser", "WebBrowser", nullptr, 0},
-    {"windowresizerbutton", "WindowResizerButton", nullptr, kWindowResizer},
-    {"windowresizerbuttoncontrolled", "WindowResizerButtonControlled", nullptr, kWindowResizer},
+    {"windowresizerbutton", "WindowResizerButton", FromRegistry<WindowResizerButton>, kWindowResizer},
+    {"windowresizerbuttoncontrolled", "WindowResizerButtonControlled",
+     FromRegistry<WindowResizerButtonControlled>, kWindowResizer},
     {"zoomablecomponent", "ZoomableComponent", nullptr, 0},
     {"zoomableheader", "ZoomableHeader", nullptr, 0},
     // Samples.
