@@ -177,6 +177,7 @@ TEST_F(HighlightTest, TheEditButtonWritesTheRegionAndTheOverlayLeavesItsHole)
     container.mouseEnter(MouseEvent(container, {50, 50}, {50, 50}, {}));
     EXPECT_TRUE(container.IsMouseOverContainer());
     EXPECT_TRUE(edit.isVisible());
+    EXPECT_TRUE(edit.hitTest(5, 5)) << "the glyph button has no background and still takes the click";
 
     auto dimmed = [&](juce::Point<int> at)
     {

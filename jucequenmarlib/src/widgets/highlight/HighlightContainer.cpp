@@ -181,6 +181,8 @@ void HighlightContainer::UpdateAfterChildrenLoading()
     button->SetToggleAttributes(toggle);
     button->SetRenderContext(GetOwnRenderContext());
     button->SetText(kEditGlyph);
+    // Only the glyph is drawn, on no background: the whole button takes the clicks.
+    button->mAlphaHitTestOff = true;
     mEditButton = static_cast<Button*>(AddSmartChild(std::move(button)));
     addChildComponent(mEditButton);
     SetEditButtonBounds(mEditX, mEditY, mEditW, mEditH);
