@@ -350,6 +350,10 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
 {
     using JuceQuenmarLib::HighlightContainer;
     using JuceQuenmarLib::HighlightOverlay;
+    // The bundle's fonts, as the plug-in finds them beside its resources; the
+    // source resources stay the first folder.
+    Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
+    Resources::GetInstance().AddNewResourcesPath(SourceResources());
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     ControllerEditor& editor = mController->GetEditor();
@@ -402,6 +406,18 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
             EXPECT_FALSE(osc->GetEditButton()->isVisible());
             EXPECT_TRUE(filter->IsMouseOverContainer());
             EXPECT_TRUE(filter->GetEditButton()->isVisible());
+            // The mark's glyph follows the panel's size (60 % here) and is
+            // drawn from a box larger than the small button.
+            const JuceQuenmarLib::Button& mark = *filter->GetEditButton();
+            const auto& glyph = mark.GetMainDrawable().GetTextPart();
+            EXPECT_LT(mark.getHeight(), 18);
+            EXPECT_NEAR(glyph.GetFont().getHeight() *
+                            glyph.GetFont().getTypefacePtr()->getHeightToPointsFactor(),
+                        1.2f * static_cast<float>(mark.getHeight()), 0.01f);
+            EXPECT_LE(
+                glyph.GetBounds().getCentre().getDistanceFrom(mark.getLocalBounds().toFloat().getCentre()),
+                1.0f);
+            EXPECT_GT(glyph.GetBounds().getHeight(), static_cast<float>(mark.getHeight()));
         });
     std::filesystem::create_directories("pictures");
     auto screenshot = [&](const std::string& name)
