@@ -22,7 +22,9 @@ function(tarvex_add_plugin_bundle target)
   # companion library or resource file reaches the bundle on its own.
   set(copies)
   foreach(item IN LISTS ARG_RESOURCES)
-    if(IS_DIRECTORY "${item}")
+    # A folder the build makes (the fonts) does not exist yet when a fresh build
+    # folder is configured: copied as a file, its contents never reached the bundle.
+    if(IS_DIRECTORY "${item}" OR NOT EXISTS "${item}")
       list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_directory "${item}" "${resources}")
     else()
       list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "${item}" "${resources}/")

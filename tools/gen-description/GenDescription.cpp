@@ -1,7 +1,8 @@
 // Writes the instrument's processor and parameter description (Tarvex3.xml)
 // from the checked-in tables beside this file, so that parameter names cannot
 // drift from the sound engine's: every engine parameter must appear in the
-// table exactly once, and every row must name an engine parameter.
+// table exactly once, and every row but the editor's own internal parameters
+// (engine column "-") must name an engine parameter.
 //
 //   tarvex_gen_description <table folder> <output.xml>           write the file
 //   tarvex_gen_description <table folder> <output.xml> --check   compare only
@@ -29,6 +30,8 @@ constexpr const char* kProductName = "Tarvex3";
 constexpr const char* kDescriptionVersion = "3.0.0";
 constexpr const char* kProcessorInstance = "Tarvex3";
 constexpr const char* kEngineLibrary = "tarvexProcessor";
+/// The engine column of a parameter the sound engine does not have.
+constexpr const char* kNoEngine = "-";
 
 using Row = std::vector<std::string>;
 
@@ -322,7 +325,12 @@ private:
             throw TableError("node must be vst or internal, not '" + node + "'");
         if (name.empty() || !names.insert(name).second)
             throw TableError("parameter name '" + name + "' is empty or given twice");
-        if (++mEngineNamesSeen[engine] != 1)
+        // A parameter of the editor alone (an internal row without an engine
+        // name) is never sent to the sound engine.
+        const bool editorOnly = engine == kNoEngine;
+        if (editorOnly && node != "internal")
+            throw TableError("only an internal parameter may have no engine parameter");
+        if (!editorOnly && ++mEngineNamesSeen[engine] != 1)
             throw TableError("engine parameter " + engine + " is bound twice");
 
         Attributes attributes;
@@ -334,7 +342,10 @@ private:
         attributes.Add("group_name", row[6]);
         if (row[7] != "-")
             attributes.Add("unit", row[7]);
-        attributes.Add("processor_paramname", engine);
+        if (editorOnly)
+            attributes.Add("transmittedtoprocessor", "0");
+        else
+            attributes.Add("processor_paramname", engine);
 
         std::vector<std::string> extras;
         for (const std::string& extra : Split(row[11], ';'))

@@ -13,6 +13,10 @@ shows, or one that two sections show.
 The engine's patch inputs (the "Patch_" parameters) are input jacks, its
 patch sources (Tarvex3Jacks.tsv) output jacks, and a cable manager over the
 whole panel draws the cables between them.
+
+Every section is a highlight container bound to the editor's highlight
+parameters (refused when the parameter table lacks one), under the panel's
+one highlight overlay.
 """
 
 import math
@@ -85,6 +89,21 @@ JACK_LOOK = (f'rounded-corners-size="{JACK // 2}" text="●" text-color="FF0C0C0
 INPUT_RING = "FF8A8A8A"
 # The host's MIDI controller helpers are no panel controls.
 LEFT_OUT_GROUPS = {("Controllers", "Controllers")}
+# Module highlights: every section sits in a highlight container bound to the
+# panel's three highlight switches and the section's own region parameter
+# (internal parameters of the editor, tools/gen-description/Tarvex3Params.tsv).
+# A marked section gets a border and its title in the highlight colour; its
+# edit toggle sits at the right end of the title bar and shows while the
+# pointer is over the section. The overlay that dims everything but the marked
+# sections stays hidden until it is shown, and never takes the mouse.
+HIGHLIGHT_PREFIX = "Highlight_"
+HIGHLIGHT_SWITCHES = (("Highlight_On", "highlight-on"), ("Highlight_Edit", "highlight-edit"),
+                      ("Highlight_Hover", "highlight-hover"))
+HIGHLIGHT_REGION_ROLE = "highlighted-region"
+HIGHLIGHT_OVERLAY = "Highlight Overlay"
+HIGHLIGHT_DIM = "A0000000"
+HIGHLIGHT_EDIT_SIZE = 18
+HIGHLIGHT_EDIT_Y = 2
 
 
 class FontMetrics:
@@ -176,6 +195,43 @@ def parameters(root):
         result.append({"name": row[2], "label": short, "title": row[3], "parent": row[5], "group": row[6],
                        "items": len(names), "item_names": names})
     return result
+
+
+def highlight_region_name(section_name):
+    """The section's region parameter: "Highlight_" and the section's name without spaces or signs."""
+    return HIGHLIGHT_PREFIX + "".join(c for c in section_name if c.isalnum())
+
+
+def editor_parameters(root):
+    """The names of the internal parameters the editor alone has (no engine parameter)."""
+    return {row[2] for row in read_table(os.path.join(root, "tools/gen-description/Tarvex3Params.tsv"))
+            if row[0] == "-" and row[1] == "internal"}
+
+
+def check_highlight_parameters(root, all_sections):
+    known = editor_parameters(root)
+    needed = [name for name, _ in HIGHLIGHT_SWITCHES] + [highlight_region_name(s["name"]) for s in all_sections]
+    missing = [name for name in needed if name not in known]
+    if missing:
+        raise SystemExit("the highlight parameters " + ", ".join(missing) +
+                         " are not internal editor parameters of Tarvex3Params.tsv")
+
+
+def highlight_container(section, x, y, w, h, stem):
+    """The lines of one section inside its highlight container."""
+    name = section["name"]
+    lines = [f'        <highlightcontainer title="{name} Section bg" x="{x}" y="{y}" w="{w}" h="{h}" '
+             f'label="{name} Title" highlight-method="border" '
+             f'enable-x="{w - PAD - HIGHLIGHT_EDIT_SIZE}" enable-y="{HIGHLIGHT_EDIT_Y}" '
+             f'enable-w="{HIGHLIGHT_EDIT_SIZE}" enable-h="{HIGHLIGHT_EDIT_SIZE}">']
+    lines += [f'          <multiple_params param="{param}" title="{role}"/>' for param, role in HIGHLIGHT_SWITCHES]
+    lines.append(f'          <multiple_params param="{highlight_region_name(name)}" title="{HIGHLIGHT_REGION_ROLE}"/>')
+    lines.append(f'          <smartcomponent title="{name} Section" x="0" y="0" w="{w}" h="{h}" '
+                 f'bg-color="{section["colour"]}">')
+    lines.append(f'            <xmlfile_component title="{name} Controls" filename="gui_xml/{stem}.xml"/>')
+    lines.append("          </smartcomponent>")
+    lines.append("        </highlightcontainer>")
+    return lines
 
 
 def output_jacks(root):
@@ -398,6 +454,7 @@ def patch_manager(all_sections, inputs, outputs, width, height):
 
 def build(root):
     all_sections = sections(root)
+    check_highlight_parameters(root, all_sections)
     params = parameters(root)
     inputs = [param for param in params if is_patch_input(param)]
     for number, param in enumerate(inputs, 1):
@@ -443,14 +500,14 @@ def build(root):
             "  </resolutions>",
             f'  <components x="0" y="0" w="{total_w}" h="{total_h}">',
             f'    <smartcomponent title="Panel" x="0" y="0" w="{total_w}" h="{total_h}" bg-color="{BACKGROUND}">']
+    # The containers find the overlay when they are made: it comes first.
+    main.append(f'      <highlight_overlay title="{HIGHLIGHT_OVERLAY}" x="0" y="0" w="{total_w}" h="{total_h}" '
+                f'bg-color="{HIGHLIGHT_DIM}" hide="1" intercept-mouse="0"/>')
     main += patch_manager(all_sections, inputs, outputs, total_w, total_h)
     for section, x, y, w, h in placed:
         stem = file_stem(section["name"])
         files[f"gui_xml/{stem}.xml"] = section_file(section, w, h)
-        main.append(f'        <smartcomponent title="{section["name"]} Section" x="{x}" y="{y}" w="{w}" h="{h}" '
-                    f'bg-color="{section["colour"]}">')
-        main.append(f'          <xmlfile_component title="{section["name"]} Controls" filename="gui_xml/{stem}.xml"/>')
-        main.append("        </smartcomponent>")
+        main += highlight_container(section, x, y, w, h, stem)
     main += ["      </cablemanager>", "    </smartcomponent>"]
     main += keyboard(total_w, keyboard_y)
     main += ["  </components>", "</gui>"]

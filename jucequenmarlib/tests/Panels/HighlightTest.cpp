@@ -114,6 +114,9 @@ TEST_F(HighlightTest, TheNameGivesCompAndLabelAndABorderCompGetsABorder)
     EXPECT_TRUE(container.GetComp()->GetBorder());
     EXPECT_FLOAT_EQ(container.GetComp()->GetBorderPart().GetScaledThickness(), 2.0f);
     EXPECT_EQ(container.GetEditButton()->getBounds(), juce::Rectangle<int>(6, 6, 24, 34));
+    EXPECT_EQ(container.GetEditButton()->GetMainDrawable().GetTextPart().GetBounds(),
+              juce::Rectangle<float>(-12, -17, 48, 68))
+        << "the glyph is drawn from a box twice the button's size, centred on it";
     EXPECT_EQ(gui.Find<HighlightOverlay>("Highlight Overlay").GetContainerCount(), 1u);
 }
 
@@ -177,6 +180,7 @@ TEST_F(HighlightTest, TheEditButtonWritesTheRegionAndTheOverlayLeavesItsHole)
     container.mouseEnter(MouseEvent(container, {50, 50}, {50, 50}, {}));
     EXPECT_TRUE(container.IsMouseOverContainer());
     EXPECT_TRUE(edit.isVisible());
+    EXPECT_TRUE(edit.hitTest(5, 5)) << "the glyph button has no background and still takes the click";
 
     auto dimmed = [&](juce::Point<int> at)
     {

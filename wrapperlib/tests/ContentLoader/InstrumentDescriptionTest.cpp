@@ -88,7 +88,8 @@ TEST_F(InstrumentDescriptionTest, BindsEveryEngineParameterExactlyOnce)
     for (const std::string& name : engine)
         EXPECT_EQ(bound[name], 1) << name;
 
-    // Every engine name the file writes is one of the engine's.
+    // Every engine name the file writes is one of the engine's; the editor's
+    // own internal parameters name none and are never sent.
     xml_tools::Document document;
     std::string text = ReadText(kPath);
     xml_tools::ParseText(document, text, false, kPath);
@@ -100,6 +101,10 @@ TEST_F(InstrumentDescriptionTest, BindsEveryEngineParameterExactlyOnce)
              param = param->next_sibling("param"))
         {
             const xml_tools::Attribute* name = param->first_attribute("processor_paramname");
+            const xml_tools::Attribute* sent = param->first_attribute("transmittedtoprocessor");
+            if (name == nullptr && sent != nullptr && std::string(sent->value()) == "0" &&
+                std::string(node) == "internal")
+                continue;
             ASSERT_NE(name, nullptr) << param->first_attribute("name")->value();
             EXPECT_EQ(engine.count(name->value()), 1u) << name->value();
             ++written;

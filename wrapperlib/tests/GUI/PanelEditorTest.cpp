@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -18,7 +19,10 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "Preset/PresetManager.h"
+#include "widgets/buttons/Button.h"
 #include "widgets/buttons/IButton.h"
+#include "widgets/highlight/HighlightContainer.h"
+#include "widgets/highlight/HighlightOverlay.h"
 #include "widgets/keyboards/SoftKeyboard.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
@@ -287,6 +291,197 @@ TEST_F(PanelEditorTest, TheHostOpensThePanelAndAGuiEditReachesItAsAGestureOnItsU
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
     EXPECT_EQ(editor.GetPlugView(), nullptr);
+}
+
+// The panel's modules under the pointer: the X pointer is moved there (JUCE
+// asks the display where the mouse is) and the event goes through the editor
+// window's peer as the window system's events do, so JUCE finds the
+// component under it and sends the enter and exit events itself.
+class PanelPointer
+{
+public:
+    PanelPointer(juce::Component& root, Display* display) : mRoot(root), mDisplay(display) {}
+
+    /// Moves the pointer to (x, y) of the component (button held or not).
+    void MoveTo(juce::Component& target, juce::Point<int> at, bool held = false)
+    {
+        juce::ComponentPeer* peer = mRoot.getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Component& top = peer->getComponent();
+        const juce::Point<float> where = top.getLocalPoint(&target, at).toFloat();
+        const juce::Point<int> onScreen = peer->localToGlobal(where).roundToInt();
+        XWarpPointer(mDisplay, 0L, DefaultRootWindow(mDisplay), 0, 0, 0, 0, onScreen.x, onScreen.y);
+        XSync(mDisplay, False);
+        const juce::ModifierKeys buttons =
+            held ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,
+                               juce::MouseInputSource::defaultPressure, 0.0f, NextTime());
+    }
+    void ClickAt(juce::Component& target, juce::Point<int> at)
+    {
+        MoveTo(target, at);
+        MoveTo(target, at, true);
+        MoveTo(target, at, false);
+    }
+
+private:
+    juce::int64 NextTime() { return mTime += 50; }
+
+    juce::Component& mRoot;
+    Display* mDisplay;
+    juce::int64 mTime = juce::Time::currentTimeMillis();
+};
+
+std::pair<float, float> RegionOf(BaseController& controller, const std::string& name)
+{
+    const std::optional<uint32_t> id = GetParamIdFromName(controller.GetSlotInstrument(0), name);
+    if (!id)
+        return {0.0f, 0.0f};
+    size_t length = 0;
+    const uint8_t* data = nullptr;
+    controller.GetParamDataValue(*id, length, data);
+    float bounds[2] = {0.0f, 0.0f};
+    if (data != nullptr && length == sizeof bounds)
+        std::memcpy(bounds, data, sizeof bounds);
+    return {bounds[0], bounds[1]};
+}
+
+TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheModule)
+{
+    using JuceQuenmarLib::HighlightContainer;
+    using JuceQuenmarLib::HighlightOverlay;
+    // The bundle's fonts, as the plug-in finds them beside its resources; the
+    // source resources stay the first folder.
+    Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
+    Resources::GetInstance().AddNewResourcesPath(SourceResources());
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ControllerEditor& editor = mController->GetEditor();
+    JucedUIBuilder* builder = editor.FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetLastError(), "");
+    view->setFrame(&mFrame);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                             kPlatformTypeX11EmbedWindowID),
+              kResultOk);
+    WaitForFirstFrame(*editor.GetRootView());
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+
+    auto* osc = dynamic_cast<HighlightContainer*>(builder->FindComponentByName("Osc 1 Section bg"));
+    auto* filter = dynamic_cast<HighlightContainer*>(builder->FindComponentByName("Filter Section bg"));
+    auto* overlay = dynamic_cast<HighlightOverlay*>(builder->FindComponentByName("Highlight Overlay"));
+    ASSERT_NE(osc, nullptr);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(overlay, nullptr);
+    // No module is marked in a new instance; the overlay waits hidden.
+    EXPECT_EQ(RegionOf(*mController, "Highlight_Filter"), std::make_pair(-1.0f, -1.0f));
+    RunOnMessageThread(
+        [&]
+        {
+            EXPECT_EQ(overlay->GetContainerCount(), 20u) << "every module is in a container";
+            EXPECT_FALSE(overlay->isVisible());
+            EXPECT_EQ(filter->GetComp()->getName(), "Filter Section");
+            ASSERT_NE(filter->GetLabel(), nullptr);
+            EXPECT_EQ(filter->GetLabel()->getName(), "Filter Title");
+            EXPECT_FALSE(filter->HasRegion());
+            EXPECT_FALSE(filter->GetEditButton()->isVisible());
+        });
+
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    // Over a knob of the first oscillator, then over the filter's title.
+    RunOnMessageThread(
+        [&]
+        {
+            auto* knob = builder->FindComponentByName("Osc1_Width");
+            ASSERT_NE(knob, nullptr);
+            pointer.MoveTo(*knob, knob->getLocalBounds().getCentre());
+            EXPECT_TRUE(osc->IsMouseOverContainer());
+            EXPECT_TRUE(osc->GetEditButton()->isVisible());
+            EXPECT_FALSE(filter->IsMouseOverContainer());
+            auto* title = builder->FindComponentByName("Filter Title");
+            ASSERT_NE(title, nullptr);
+            pointer.MoveTo(*title, {10, title->getHeight() / 2});
+            EXPECT_FALSE(osc->IsMouseOverContainer());
+            EXPECT_FALSE(osc->GetEditButton()->isVisible());
+            EXPECT_TRUE(filter->IsMouseOverContainer());
+            EXPECT_TRUE(filter->GetEditButton()->isVisible());
+            // The mark's glyph follows the panel's size (60 % here) and is
+            // drawn from a box larger than the small button.
+            const JuceQuenmarLib::Button& mark = *filter->GetEditButton();
+            const auto& glyph = mark.GetMainDrawable().GetTextPart();
+            EXPECT_LT(mark.getHeight(), 18);
+            EXPECT_NEAR(glyph.GetFont().getHeight() *
+                            glyph.GetFont().getTypefacePtr()->getHeightToPointsFactor(),
+                        1.2f * static_cast<float>(mark.getHeight()), 0.01f);
+            EXPECT_LE(
+                glyph.GetBounds().getCentre().getDistanceFrom(mark.getLocalBounds().toFloat().getCentre()),
+                1.0f);
+            EXPECT_GT(glyph.GetBounds().getHeight(), static_cast<float>(mark.getHeight()));
+        });
+    std::filesystem::create_directories("pictures");
+    auto screenshot = [&](const std::string& name)
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const std::string shot = (std::filesystem::current_path() / "pictures" / name).string();
+        const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                                    std::to_string(size.getHeight()) + "+0+0 " + shot;
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    };
+    screenshot("highlight-hover.png");
+
+    // A click on the filter's mark marks it: the whole region, a highlighted
+    // border and title, and the overlay leaves the module undimmed.
+    RunOnMessageThread(
+        [&]
+        {
+            JuceQuenmarLib::Button& mark = *filter->GetEditButton();
+            pointer.ClickAt(mark, mark.getLocalBounds().getCentre());
+            EXPECT_TRUE(mark.GetToggleState());
+            EXPECT_TRUE(filter->IsHighlightShown());
+            EXPECT_EQ(filter->GetComp()->GetBorderPart().GetColour(),
+                      juce::Colour(HighlightContainer::kDefaultHighlight));
+            EXPECT_EQ(filter->GetLabel()->GetTextPart().GetColour(),
+                      juce::Colour(HighlightContainer::kDefaultHighlight));
+            EXPECT_FALSE(osc->IsHighlightShown());
+            juce::RectangleList<int> dimmed(overlay->getLocalBounds());
+            overlay->SubtractHighlightAreas(dimmed);
+            const juce::Point<int> inFilter =
+                overlay->getLocalPoint(filter, filter->getLocalBounds().getCentre());
+            const juce::Point<int> inOsc = overlay->getLocalPoint(osc, osc->getLocalBounds().getCentre());
+            EXPECT_FALSE(dimmed.containsPoint(inFilter));
+            EXPECT_TRUE(dimmed.containsPoint(inOsc));
+            // Away from the module its mark stays, toggled on.
+            auto* knob = builder->FindComponentByName("Osc1_Width");
+            pointer.MoveTo(*knob, knob->getLocalBounds().getCentre());
+            EXPECT_FALSE(filter->IsMouseOverContainer());
+            EXPECT_TRUE(mark.isVisible());
+        });
+    EXPECT_EQ(RegionOf(*mController, "Highlight_Filter"), std::make_pair(0.0f, 1.0f));
+    EXPECT_EQ(RegionOf(*mController, "Highlight_Osc1"), std::make_pair(-1.0f, -1.0f));
+    screenshot("highlight-marked.png");
+    RunOnMessageThread([&] { overlay->Show(); });
+    screenshot("highlight-overlay.png");
+
+    // A second click takes the mark away again.
+    RunOnMessageThread(
+        [&]
+        {
+            overlay->Hide();
+            JuceQuenmarLib::Button& mark = *filter->GetEditButton();
+            pointer.ClickAt(mark, mark.getLocalBounds().getCentre());
+            EXPECT_FALSE(mark.GetToggleState());
+            EXPECT_FALSE(filter->IsHighlightShown());
+            EXPECT_EQ(filter->GetComp()->GetBorderPart().GetColour().getAlpha(), 0);
+        });
+    EXPECT_EQ(RegionOf(*mController, "Highlight_Filter"), std::make_pair(-1.0f, -1.0f));
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
 }
 
 } // namespace

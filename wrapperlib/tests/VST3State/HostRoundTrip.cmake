@@ -1,8 +1,10 @@
 # Through the headless host, in separate processes: set parameters and save
 # the state; load it in a new process and save it again; load that one; play
 # without either. Every restored render equals the one with the parameters
-# set, and the parameters change the sound.
-#   cmake -DHOST=<tarvex-host> -DBUNDLE=<Tarvex3.vst3> -DWORK_DIR=<folder> -P HostRoundTrip.cmake
+# set, and the parameters change the sound. A state saved by an earlier
+# build (OLD_STATE: Filter Cutoff at 0.2, saved before the editor had
+# parameters of its own) still loads and plays as that parameter set does.
+#   cmake -DHOST=<tarvex-host> -DBUNDLE=<Tarvex3.vst3> -DWORK_DIR=<folder> [-DOLD_STATE=<file>] -P HostRoundTrip.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 # The plug-in's user folders stay inside the test's own folder.
@@ -37,3 +39,10 @@ run_host(--out plain.wav ${notes})
 same(set.wav restored.wav TRUE)
 same(restored.wav again.wav TRUE)
 same(set.wav plain.wav FALSE)
+
+if(OLD_STATE)
+  run_host(--out old-set.wav ${notes} --param "Filter Cutoff=0.2")
+  run_host(--out old-restored.wav ${notes} --load-state ${OLD_STATE})
+  same(old-set.wav old-restored.wav TRUE)
+  same(old-set.wav plain.wav FALSE)
+endif()

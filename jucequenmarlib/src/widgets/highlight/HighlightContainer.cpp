@@ -181,6 +181,8 @@ void HighlightContainer::UpdateAfterChildrenLoading()
     button->SetToggleAttributes(toggle);
     button->SetRenderContext(GetOwnRenderContext());
     button->SetText(kEditGlyph);
+    // Only the glyph is drawn, on no background: the whole button takes the clicks.
+    button->mAlphaHitTestOff = true;
     mEditButton = static_cast<Button*>(AddSmartChild(std::move(button)));
     addChildComponent(mEditButton);
     SetEditButtonBounds(mEditX, mEditY, mEditW, mEditH);
@@ -207,6 +209,27 @@ void HighlightContainer::SetEditButtonBounds(int x, int y, int w, int h)
     h = h == -1 ? kDefaultEditH : h;
     mEditButton->setBounds(x, y, w, h);
     StoreChildLayout(mEditButton, x, y, w, h);
+    // The glyph is taller than the button: in a box of the button's size it
+    // would not be drawn at all. Its box is centred on the button, twice as
+    // large, and kept relative to the button as the GUI scales.
+    const float boxW = static_cast<float>(w);
+    const float boxH = static_cast<float>(h);
+    mEditButton->GetMainDrawable().GetTextPart().SetBounds(
+        juce::Rectangle<float>(-boxW / 2.0f, -boxH / 2.0f, 2.0f * boxW, 2.0f * boxH));
+    FitEditGlyph();
+}
+
+void HighlightContainer::resized()
+{
+    SmartComponent::resized();
+    if (mEditButton != nullptr)
+        FitEditGlyph();
+}
+
+void HighlightContainer::FitEditGlyph()
+{
+    // The button scales with the container (the GUI's size): so does its glyph.
+    const int h = mEditButton->getHeight();
     juce::Font font;
     try
     {

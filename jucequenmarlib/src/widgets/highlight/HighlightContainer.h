@@ -76,6 +76,7 @@ public:
                                          const std::string& name, DeclarativeUI::SShared& shared);
 
     void UpdateAfterChildrenLoading() override;
+    void resized() override;
     void InitAfterAllGUILoaded() override;
     void UpdateViewFromModel(int paramId) override;
     bool CreateSignal(const std::string& name) override;
@@ -117,6 +118,8 @@ private:
     void ListenToDescendants(DeclarativeUI::SmartComponent& parent);
     /// The one-pixel inset test of the hover.
     bool InsideInset(juce::Point<float> at) const;
+    /// The glyph's font for the edit button's height as it is laid out now.
+    void FitEditGlyph();
 
     std::string mCompName;
     std::string mLabelName;
