@@ -27,7 +27,7 @@ struct StepCase
 TEST(ModulationIndex, SelectorValuesStandForTheStepOfTheirIntegerPart)
 {
     const std::vector<StepCase> cases = {
-        {5, 0.0f, 0, -1}, {5, 0.25f, 1, 0}, {5, 0.5f, 2, 1}, {5, 0.75f, 3, 2}, {5, 1.0f, 4, 3},
+        {5, 0.0f, 0, -1},  {5, 0.25f, 1, 0},  {5, 0.5f, 2, 1},  {5, 0.75f, 3, 2}, {5, 1.0f, 4, 3},
         {5, 0.19f, 0, -1}, {3, 0.999f, 2, 1}, {0, 0.7f, 0, -1}, {1, 1.0f, 0, -1}, {4, -0.2f, 0, -1}};
     for (const StepCase& c : cases)
     {
@@ -57,8 +57,9 @@ TEST(ModulationIndex, PairIdsAreDestinationMajorAndOutOfRangeIndexesGiveNone)
                                          {1000, 0, 1, 1004}, {-1, 1, 1, -1},     {1000, 4, 0, -1},
                                          {1000, 0, 3, -1}};
     for (const PairCase& c : cases)
-        EXPECT_EQ(ModulationIndex::PairParamId(c.first, c.source, c.destination, kSources, kDestinations, "Test"),
-                  c.id)
+        EXPECT_EQ(
+            ModulationIndex::PairParamId(c.first, c.source, c.destination, kSources, kDestinations, "Test"),
+            c.id)
             << c.first << " " << c.source << " " << c.destination;
 }
 
@@ -66,8 +67,9 @@ TEST(ModulationIndex, PairIdsAreDestinationMajorAndOutOfRangeIndexesGiveNone)
 class SlotsView : public ModulationSlotsParamController
 {
 public:
-    SlotsView(Testing::FakeGenerator& generator, const std::vector<int>& ids, const std::vector<std::string>& titles,
-              std::size_t destinations, std::size_t sources, std::size_t slots)
+    SlotsView(Testing::FakeGenerator& generator, const std::vector<int>& ids,
+              const std::vector<std::string>& titles, std::size_t destinations, std::size_t sources,
+              std::size_t slots)
         : ModulationSlotsParamController(nullptr, ids, titles, destinations, sources, slots, &generator)
     {
     }
@@ -96,9 +98,10 @@ struct SlotCase
 TEST_F(ModulationSlotsBindingTest, TheFurtherSlotsFollowTheFirstSlotOfEachDestination)
 {
     // Two destinations, three sources, two slots, with activation: 3 + 6 declared.
-    const std::vector<std::string> titles = {"src0-activated",       "src1-activated",     "src2-activated",
-                                             "dest0-amount-first",   "dest0-src-first",    "dest0-activated-first",
-                                             "dest1-amount-first",   "dest1-src-first",    "dest1-activated-first"};
+    const std::vector<std::string> titles = {
+        "src0-activated",     "src1-activated",  "src2-activated",
+        "dest0-amount-first", "dest0-src-first", "dest0-activated-first",
+        "dest1-amount-first", "dest1-src-first", "dest1-activated-first"};
     const std::vector<int> ids = {100, 101, 102, 110, 120, 130, 140, 150, 160};
     SlotsView view(mGenerator, ids, titles, 2, 3, 2);
     EXPECT_TRUE(view.HasActivation());
@@ -130,7 +133,8 @@ TEST_F(ModulationSlotsBindingTest, WithoutActivationAndWithOneSlotNothingIsDeriv
 {
     // Declared in another order than the roles: the titles place them.
     SlotsView view(mGenerator, {150, 140, 120, 110},
-                   {"dest1-src-first", "dest1-amount-first", "dest0-src-first", "dest0-amount-first"}, 2, 3, 1);
+                   {"dest1-src-first", "dest1-amount-first", "dest0-src-first", "dest0-amount-first"}, 2, 3,
+                   1);
     EXPECT_FALSE(view.HasActivation());
     EXPECT_EQ(view.GetParamList(), (std::vector<int>{110, 120, 140, 150}));
     EXPECT_EQ(view.SlotParamId(0, 1, ModulationSlotsParamController::kActivation), -1);
@@ -143,25 +147,27 @@ TEST_F(ModulationSlotsBindingTest, AWrongCountOrAMissingRoleFailsTheBinding)
                   [this]
                   {
                       SlotsView view(mGenerator, {110, 120, 140, 150, 160},
-                                     {"dest0-amount-first", "dest0-src-first", "dest1-amount-first", "dest1-src-first",
-                                      "x"},
+                                     {"dest0-amount-first", "dest0-src-first", "dest1-amount-first",
+                                      "dest1-src-first", "x"},
                                      2, 3, 2);
                   }),
               "[ModulationSlotsParamController] Must declare 4 or  9 param ids");
     EXPECT_EQ(ThrownMessage(
                   [this]
                   {
-                      SlotsView view(mGenerator, {110, 120, 140, 150},
-                                     {"dest0-amount-first", "dest0-src-first", "dest1-amount-first", "dest0-src-first"},
-                                     2, 3, 2);
+                      SlotsView view(
+                          mGenerator, {110, 120, 140, 150},
+                          {"dest0-amount-first", "dest0-src-first", "dest1-amount-first", "dest0-src-first"},
+                          2, 3, 2);
                   }),
               "ModulationSlotsParamController: Missing required parameter dest1-src-first");
     EXPECT_THAT(ThrownMessage(
                     [this]
                     {
-                        SlotsView view(mGenerator, {110, 120, 140, 150},
-                                       {"dest0-amount-first", "dest0-src-first", "dest1-amount-first", "dest9-src"}, 2,
-                                       3, 2);
+                        SlotsView view(
+                            mGenerator, {110, 120, 140, 150},
+                            {"dest0-amount-first", "dest0-src-first", "dest1-amount-first", "dest9-src"}, 2,
+                            3, 2);
                     }),
                 ::testing::HasSubstr("unsupported parameter dest9-src"));
 }

@@ -92,8 +92,8 @@ protected:
         // motion without the button, which ends the drag at a random point.
         const juce::ModifierKeys mods(pressed ? juce::ModifierKeys::leftButtonModifier : 0);
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               mTime += 20);
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 20);
     }
 
     /// Presses on `from`, holds long enough for the drag to start and moves to `to`.

@@ -57,9 +57,10 @@ struct SlotStep
 
 TEST_F(SlotEditorsTest, TheSlotSourceEditorAssignsIntoTheFirstFreeSlotAndResetsIt)
 {
-    Build(R"(<components><source-editor-with-slots title="Ed" x="0" y="0" w="300" h="200" nb-src="3" nb-dest="2" src-limit="2"
+    Build(
+        R"(<components><source-editor-with-slots title="Ed" x="0" y="0" w="300" h="200" nb-src="3" nb-dest="2" src-limit="2"
              src-colors="0xFFFF0000,0xFF00FF00,0xFF0000FF">)" +
-          SlotsParams() + "</source-editor-with-slots></components>");
+        SlotsParams() + "</source-editor-with-slots></components>");
     auto& editor = Find<SourceEditorWithSlots>("Ed");
     EXPECT_TRUE(editor.GetAssignedSources(0).empty());
     const std::vector<SlotStep> steps = {
@@ -153,9 +154,11 @@ TEST_F(SlotEditorsTest, DeclarationErrorsNameWhatIsMissing)
         std::string element;
         std::string message;
     };
-    const std::string slotsOpen = R"(<components><source-editor-with-slots title="Ed" x="0" y="0" w="300" h="200" nb-src="3" nb-dest="2" )";
+    const std::string slotsOpen =
+        R"(<components><source-editor-with-slots title="Ed" x="0" y="0" w="300" h="200" nb-src="3" nb-dest="2" )";
     const std::vector<ErrorCase> cases = {
-        {slotsOpen + R"(src-colors="0xFFFF0000,0xFF00FF00">)" + SlotsParams() + "</source-editor-with-slots></components>",
+        {slotsOpen + R"(src-colors="0xFFFF0000,0xFF00FF00">)" + SlotsParams() +
+             "</source-editor-with-slots></components>",
          "[SourceEditorBase] must define a color for each source through the attribute src-colors"},
         {slotsOpen + R"(src-colors="0xFFFF0000,0xFF00FF00,0xFF0000FF" src-tooltips="a,b">)" + SlotsParams() +
              "</source-editor-with-slots></components>",
@@ -169,8 +172,8 @@ TEST_F(SlotEditorsTest, DeclarationErrorsNameWhatIsMissing)
              SlotsParams() + "</destination-editor-with-slots></components>",
          "[DestinationEditorBase] dest-names: Must declare 2 destination names. Only 1 destination names are "
          "declared"},
-        {R"(<components><destination-editor-with-slots title="DE" x="0" y="0" w="300" h="200" nb-src="3" nb-dest="2">)" + SlotsParams() +
-             "</destination-editor-with-slots></components>",
+        {R"(<components><destination-editor-with-slots title="DE" x="0" y="0" w="300" h="200" nb-src="3" nb-dest="2">)" +
+             SlotsParams() + "</destination-editor-with-slots></components>",
          "[DestinationEditorBase] wrong number of destination names defined 0 (param) vs 2 (gui attribute)"},
         {R"(<components><destination-editor-with-slots title="DE" x="0" y="0" w="300" h="200" nb-src="3" nb-dest="2" dest-names="A,B">)" +
              SlotsParams() +
@@ -209,10 +212,12 @@ protected:
     {
         std::string knobs;
         for (int j = 1; j <= kSources; ++j)
-            knobs += R"(<softknob title="Ed Amount )" + std::to_string(j) + R"(" param="P200" x="0" y="0" w="60" h="60"/>)";
-        Build(R"(<components><source-editor-with-matrix title="Ed" x="0" y="0" w="300" h="200" nb-src="6" nb-dest="1" knob-size="60"
+            knobs += R"(<softknob title="Ed Amount )" + std::to_string(j) +
+                     R"(" param="P200" x="0" y="0" w="60" h="60"/>)";
+        Build(
+            R"(<components><source-editor-with-matrix title="Ed" x="0" y="0" w="300" h="200" nb-src="6" nb-dest="1" knob-size="60"
                  margin="10" src-colors="0xFFFF0000,0xFF00FF00,0xFF0000FF,0xFFFFFF00,0xFF00FFFF,0xFFFF00FF" )" +
-                  extra + R"(>
+            extra + R"(>
                  <multiple_params param="P200" title="first-amount"/>
                  <multiple_params param="P300" title="first-activated"/>
                  <multiple_params param="P320" title="first-sidechain"/>
@@ -220,7 +225,7 @@ protected:
                  <multiple_params param="P360" title="first-sidechain-activated"/>
                  <multiple_params param="P390" title="current-mod-src"/>
                  <multiple_params param="P391" title="current-mod-dest"/>)" +
-                  knobs + "</source-editor-with-matrix></components>");
+            knobs + "</source-editor-with-matrix></components>");
         return Find<SourceEditorWithMatrix>("Ed");
     }
 
@@ -249,10 +254,20 @@ TEST_F(MatrixEditorTest, CellsFillLinesOfFourAndTheLastLineIsCentredUnderOrAbove
     ASSERT_EQ(editor.GetAmountKnobs().size(), 6u);
     const std::vector<LayoutCase> cases = {
         {"two cells", 2, {200, 50, 40, 40}, {150, 89, 140, 80}, {{10, 10, 60, 60}, {70, 10, 60, 60}}},
-        {"five cells", 5, {200, 50, 40, 40}, {90, 89, 260, 140},
+        {"five cells",
+         5,
+         {200, 50, 40, 40},
+         {90, 89, 260, 140},
          {{10, 10, 60, 60}, {70, 10, 60, 60}, {130, 10, 60, 60}, {190, 10, 60, 60}, {100, 70, 60, 60}}},
-        {"six cells", 6, {200, 50, 40, 40}, {90, 89, 260, 140},
-         {{10, 10, 60, 60}, {70, 10, 60, 60}, {130, 10, 60, 60}, {190, 10, 60, 60}, {70, 70, 60, 60},
+        {"six cells",
+         6,
+         {200, 50, 40, 40},
+         {90, 89, 260, 140},
+         {{10, 10, 60, 60},
+          {70, 10, 60, 60},
+          {130, 10, 60, 60},
+          {190, 10, 60, 60},
+          {70, 70, 60, 60},
           {130, 70, 60, 60}}},
         {"near the bottom", 4, {200, 330, 40, 40}, {90, 251, 260, 80}, {{10, 10, 60, 60}}},
         {"near the left", 4, {0, 50, 40, 40}, {0, 89, 260, 80}, {{10, 10, 60, 60}}},
@@ -276,7 +291,8 @@ TEST_F(MatrixEditorTest, CellsFillLinesOfFourAndTheLastLineIsCentredUnderOrAbove
     // An inactive pair is drawn faint; no modulation hides the editor.
     mModel.Get(301).value = 0.0f;
     editor.OpenForOwner();
-    EXPECT_EQ(editor.GetAmountKnobs()[1]->GetOverlay().GetColour().getAlpha(), SourceEditorBase::kInactiveAlpha);
+    EXPECT_EQ(editor.GetAmountKnobs()[1]->GetOverlay().GetColour().getAlpha(),
+              SourceEditorBase::kInactiveAlpha);
     EXPECT_EQ(editor.GetAmountKnobs()[0]->GetOverlay().GetColour().getAlpha(), 255);
     for (int s = 0; s < kSources; ++s)
         mModel.Get(200 + s).value = 0.5f;

@@ -48,7 +48,10 @@ protected:
     }
 
     /// The source step value of item k of a selector with `count` values.
-    static float Step(int step, int count) { return static_cast<float>(step) / static_cast<float>(count - 1); }
+    static float Step(int step, int count)
+    {
+        return static_cast<float>(step) / static_cast<float>(count - 1);
+    }
 
     std::vector<std::unique_ptr<SliderXml>> mXml;
     DeclarativeUI::NodeBuilder mBuilder{mRegistry};

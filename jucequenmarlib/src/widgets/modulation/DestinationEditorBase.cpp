@@ -36,7 +36,8 @@ void Rebind(IViewControlled& view, int paramId)
 int IntAttribute(const rapidxml::xml_node<>& node, const std::string& name, int fallback,
                  const DeclarativeUI::SShared& shared)
 {
-    return XMLUtils::GetIntAttributeWithMax(name, &node, nullptr, fallback, shared.GetDoubleConstants(), INT_MAX);
+    return XMLUtils::GetIntAttributeWithMax(name, &node, nullptr, fallback, shared.GetDoubleConstants(),
+                                            INT_MAX);
 }
 
 } // namespace
@@ -66,20 +67,22 @@ DestinationEditorBase::DestinationEditorBase(const rapidxml::xml_node<>& node, c
     RegisterSignal("DestSwitchModId", &mDestSwitchModId);
     if (!mNames.empty() && mNames.size() < nbDest)
         QUENMAR_THROW("[DestinationEditorBase] dest-names: Must declare " + std::to_string(nbDest) +
-                      " destination names. Only " + std::to_string(mNames.size()) + " destination names are declared");
-    RegisterSlot<const std::string&, int>(kSetDestNameSlot,
-                                          std::function<void(const std::string&, int)>([this](const std::string& text, int index)
-                                          {
-                                              if (index < 0 || static_cast<std::size_t>(index) >= mNames.size())
-                                              {
-                                                  QUENMAR_LOG("gui", LogLevel::Error,
-                                                              std::string("[DestinationEditorBase] Slot ") +
-                                                                  kSetDestNameSlot + "used with an invalid index " +
-                                                                  std::to_string(index));
-                                                  return;
-                                              }
-                                              mNames[static_cast<std::size_t>(index)] = text;
-                                          }));
+                      " destination names. Only " + std::to_string(mNames.size()) +
+                      " destination names are declared");
+    RegisterSlot<const std::string&, int>(
+        kSetDestNameSlot, std::function<void(const std::string&, int)>(
+                              [this](const std::string& text, int index)
+                              {
+                                  if (index < 0 || static_cast<std::size_t>(index) >= mNames.size())
+                                  {
+                                      QUENMAR_LOG("gui", LogLevel::Error,
+                                                  std::string("[DestinationEditorBase] Slot ") +
+                                                      kSetDestNameSlot + "used with an invalid index " +
+                                                      std::to_string(index));
+                                      return;
+                                  }
+                                  mNames[static_cast<std::size_t>(index)] = text;
+                              }));
 }
 
 DestinationEditorBase::~DestinationEditorBase()
@@ -99,8 +102,9 @@ void DestinationEditorBase::ReadGroups(const rapidxml::xml_node<>& node, const D
             const auto id = static_cast<std::uint8_t>(XMLUtils::GetUnsignedAttributeWithMax(
                 "id", group, nullptr, counter, shared.GetDoubleConstants(), kMaxGroupId));
             const auto* nameAttribute = XMLUtils::FindAttribute("name", group, nullptr);
-            const std::string name =
-                nameAttribute == nullptr ? std::string() : XMLUtils::ResolveConstants(shared, nameAttribute->value());
+            const std::string name = nameAttribute == nullptr
+                                         ? std::string()
+                                         : XMLUtils::ResolveConstants(shared, nameAttribute->value());
             std::vector<unsigned int> destinations;
             if (const auto* dests = XMLUtils::FindAttribute("dests", group, nullptr))
                 for (const std::string& item : ModulationText::Split(dests->value(), ','))
@@ -145,8 +149,10 @@ void DestinationEditorBase::UpdateAfterChildrenLoading()
         SmartComponent* onOff = container->FindChild(prefix + "OffOn", false);
         if (dynamic_cast<IViewControlled*>(onOff) != nullptr)
             row.onOff = dynamic_cast<ButtonBase*>(onOff);
-        row.sidechainSource = dynamic_cast<IViewControlled*>(container->FindChild(prefix + "Sidechain Source", false));
-        row.sidechainAmount = dynamic_cast<SoftBar*>(container->FindChild(prefix + "Sidechain Amount", false));
+        row.sidechainSource =
+            dynamic_cast<IViewControlled*>(container->FindChild(prefix + "Sidechain Source", false));
+        row.sidechainAmount =
+            dynamic_cast<SoftBar*>(container->FindChild(prefix + "Sidechain Amount", false));
         row.sidechainAmountBorder = container->FindChild(prefix + "Sidechain Amount Border", false);
         if (row.text == nullptr || row.amount == nullptr)
             QUENMAR_THROW("[DestinationEditorBase] must define a Text component and an Amount Slider");
@@ -160,7 +166,8 @@ void DestinationEditorBase::UpdateAfterChildrenLoading()
         mGlobalOnOff = dynamic_cast<ButtonBase*>(global);
     if (mNames.size() != nbDest)
         QUENMAR_THROW("[DestinationEditorBase] wrong number of destination names defined " +
-                      std::to_string(mNames.size()) + " (param) vs " + std::to_string(nbDest) + " (gui attribute)");
+                      std::to_string(mNames.size()) + " (param) vs " + std::to_string(nbDest) +
+                      " (gui attribute)");
 }
 
 void DestinationEditorBase::InitAfterAllGUILoaded()
@@ -200,8 +207,8 @@ void DestinationEditorBase::OpenForOwner()
         Rebind(*row.amount, entry.amountId);
         if (row.onOff != nullptr && entry.activationId != -1)
             Rebind(*dynamic_cast<IViewControlled*>(row.onOff), entry.activationId);
-        if (row.sidechainSource != nullptr && row.sidechainAmount != nullptr && entry.sidechainSourceId != -1 &&
-            entry.sidechainAmountId != -1)
+        if (row.sidechainSource != nullptr && row.sidechainAmount != nullptr &&
+            entry.sidechainSourceId != -1 && entry.sidechainAmountId != -1)
         {
             Rebind(*row.sidechainSource, entry.sidechainSourceId);
             Rebind(*row.sidechainAmount, entry.sidechainAmountId);
@@ -219,7 +226,8 @@ void DestinationEditorBase::OpenForOwner()
 
     const juce::Rectangle<int> owner = GetOwnerBounds();
     int x = owner.getX() + static_cast<int>(GetComponentScale() * static_cast<float>(offsetXFromSource));
-    const int parentWidth = getParentComponent() != nullptr ? getParentComponent()->getWidth() : x + getWidth();
+    const int parentWidth =
+        getParentComponent() != nullptr ? getParentComponent()->getWidth() : x + getWidth();
     x = x < 0 ? 0 : std::min(x, parentWidth - getWidth());
     setTopLeftPosition(x, owner.getBottom());
     Show();
@@ -309,7 +317,8 @@ void DestinationEditorBase::onSmartComponentDoubleClicked(SmartComponent* compon
             UpdateSidechainDisplay(row);
 }
 
-void DestinationEditorBase::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent& event)
+void DestinationEditorBase::onSmartComponentMouseDrag(SmartComponent* component,
+                                                      const juce::MouseEvent& event)
 {
     onSmartComponentDoubleClicked(component, event);
 }

@@ -69,7 +69,8 @@ class DestinationEditorBase : public IModulationEditor,
                               public DestinationEditorAttributes
 {
 public:
-    DestinationEditorBase(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    DestinationEditorBase(const rapidxml::xml_node<>& node, const std::string& name,
+                          DeclarativeUI::SShared& shared);
     ~DestinationEditorBase() override;
 
     virtual std::vector<DestinationEntry> GetModulatedDestinations(int source) = 0;
@@ -79,11 +80,14 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded() override;
     void setVisible(bool visible) override;
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                    const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
     void onSmartComponentDoubleClicked(DeclarativeUI::SmartComponent* component,
                                        const juce::MouseEvent& event) override;
-    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
 
     const std::vector<DestinationSlotWidgets>& GetRows() const { return mRows; }
     const std::vector<DestinationEntry>& GetEntries() const { return mEntries; }

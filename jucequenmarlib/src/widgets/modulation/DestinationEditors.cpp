@@ -17,17 +17,21 @@ constexpr float kNeutralAmount = 0.5f;
 
 } // namespace
 
-DestinationEditorWithSlots::DestinationEditorWithSlots(const rapidxml::xml_node<>& node, const std::string& name,
-                                                       DeclarativeUI::SShared& shared, const std::vector<int>& ids,
+DestinationEditorWithSlots::DestinationEditorWithSlots(const rapidxml::xml_node<>& node,
+                                                       const std::string& name,
+                                                       DeclarativeUI::SShared& shared,
+                                                       const std::vector<int>& ids,
                                                        const std::vector<std::string>& titles)
-    : DestinationEditorBase(node, name, shared), SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
-      ModulationSlotsParamController(this, ids, titles, nbDest, nbSrc, srcLimit, shared.GetParamControllerGenerator())
+    : DestinationEditorBase(node, name, shared),
+      SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
+      ModulationSlotsParamController(this, ids, titles, nbDest, nbSrc, srcLimit,
+                                     shared.GetParamControllerGenerator())
 {
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent> DestinationEditorWithSlots::Create(const rapidxml::xml_node<>& node,
-                                                                                  const std::string& name,
-                                                                                  DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+DestinationEditorWithSlots::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                   DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     return std::make_unique<DestinationEditorWithSlots>(node, name, shared, binding.ids, binding.titles);
@@ -62,15 +66,14 @@ int DestinationEditorWithSlots::GetSourceActivationParam(int source)
 const std::vector<std::string>& ModulationMatrixParamController::RoleNames()
 {
     static const std::vector<std::string> kRoles = {
-        "first-amount",    "first-activated", "first-curve",  "first-source-activated",   "first-min-range",
+        "first-amount",    "first-activated", "first-curve",    "first-source-activated",   "first-min-range",
         "first-max-range", "dest-names",      "preset-loading", "__internal-param-getter__"};
     return kRoles;
 }
 
-ModulationMatrixParamController::ModulationMatrixParamController(DeclarativeUI::IViewOwner* owner,
-                                                                 const std::vector<int>& ids,
-                                                                 const std::vector<std::string>& titles,
-                                                                 DeclarativeUI::IParameterControllerGenerator* generator)
+ModulationMatrixParamController::ModulationMatrixParamController(
+    DeclarativeUI::IViewOwner* owner, const std::vector<int>& ids, const std::vector<std::string>& titles,
+    DeclarativeUI::IParameterControllerGenerator* generator)
     : IViewControlledWithParamList({RoleNames(), titles, ids, generator}, owner)
 {
 }
@@ -93,10 +96,13 @@ float ModulationMatrixParamController::ReadThroughGetter(int paramId)
     return GetParamControllerAtIdx(kParamGetter).GetValue();
 }
 
-DestinationEditorWithMatrix::DestinationEditorWithMatrix(const rapidxml::xml_node<>& node, const std::string& name,
-                                                         DeclarativeUI::SShared& shared, const std::vector<int>& ids,
+DestinationEditorWithMatrix::DestinationEditorWithMatrix(const rapidxml::xml_node<>& node,
+                                                         const std::string& name,
+                                                         DeclarativeUI::SShared& shared,
+                                                         const std::vector<int>& ids,
                                                          const std::vector<std::string>& titles)
-    : DestinationEditorBase(node, name, shared), SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
+    : DestinationEditorBase(node, name, shared),
+      SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
       ModulationMatrixParamController(this, ids, titles, shared.GetParamControllerGenerator())
 {
     SetMatrixSize(nbDest, nbSrc);
@@ -104,20 +110,22 @@ DestinationEditorWithMatrix::DestinationEditorWithMatrix(const rapidxml::xml_nod
     if (XMLUtils::GetBoolAttribute("allow-hiding-dests", &node, style, false, shared.GetDoubleConstants()))
     {
         mHidden.assign(nbDest, 0);
-        RegisterSlot<int, int>("HideDest",
-                               std::function<void(int, int)>([this](int destination, int hidden)
-                               {
-                                   if (destination >= 0 && static_cast<std::size_t>(destination) < mHidden.size())
-                                       mHidden[static_cast<std::size_t>(destination)] = hidden != 0 ? 1 : 0;
-                               }));
+        RegisterSlot<int, int>("HideDest", std::function<void(int, int)>(
+                                               [this](int destination, int hidden)
+                                               {
+                                                   if (destination >= 0 &&
+                                                       static_cast<std::size_t>(destination) < mHidden.size())
+                                                       mHidden[static_cast<std::size_t>(destination)] =
+                                                           hidden != 0 ? 1 : 0;
+                                               }));
     }
     if (RoleId(kDestNames) != -1 && GetEntry(kDestNames).controller != nullptr)
         SetDestinationNames(GetParamControllerAtIdx(kDestNames).GetTextArray());
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent> DestinationEditorWithMatrix::Create(const rapidxml::xml_node<>& node,
-                                                                                   const std::string& name,
-                                                                                   DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+DestinationEditorWithMatrix::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                    DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     return std::make_unique<DestinationEditorWithMatrix>(node, name, shared, binding.ids, binding.titles);

@@ -11,9 +11,9 @@ DraggableModulationContainer::DraggableModulationContainer(const std::string& na
     RegisterSignal(kFocusedSrcSignal, &mFocusedSrc);
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent> DraggableModulationContainer::Create(const rapidxml::xml_node<>&,
-                                                                                    const std::string& name,
-                                                                                    DeclarativeUI::SShared&)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+DraggableModulationContainer::Create(const rapidxml::xml_node<>&, const std::string& name,
+                                     DeclarativeUI::SShared&)
 {
     return std::make_unique<DraggableModulationContainer>(name);
 }

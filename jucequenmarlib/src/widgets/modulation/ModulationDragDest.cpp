@@ -53,7 +53,8 @@ ModulationDragDest::ModulationDragDest(SmartComponent* owner, const rapidxml::xm
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     mDestinationIndex = XMLUtils::GetUnsignedAttributeWithMax("dest-index", &node, style, 0,
                                                               shared.GetDoubleConstants(), UINT_MAX);
-    mSourceEditorName = XMLUtils::GetRequiredAttribute(shared, "source-editor-name", &node, style, componentName);
+    mSourceEditorName =
+        XMLUtils::GetRequiredAttribute(shared, "source-editor-name", &node, style, componentName);
 }
 
 void ModulationDragDest::InitSourceEditorRef()
@@ -61,7 +62,8 @@ void ModulationDragDest::InitSourceEditorRef()
     mSourceEditor = nullptr;
     const auto found = mShared->GetComponents().find(mSourceEditorName);
     if (found == mShared->GetComponents().end())
-        QUENMAR_LOG("gui", LogLevel::Warning, "[ModulationDragDest] Source Editor Component not found in the map");
+        QUENMAR_LOG("gui", LogLevel::Warning,
+                    "[ModulationDragDest] Source Editor Component not found in the map");
     else
         mSourceEditor = dynamic_cast<SourceEditorBase*>(found->second);
     mDisplays.clear();
@@ -189,7 +191,8 @@ void ModulationDragDest::itemDropped(const SourceDetails& details)
     editor.ClearOwnerDisplay();
 }
 
-ModulationDragDestComponent::ModulationDragDestComponent(const std::string& name, const rapidxml::xml_node<>& node,
+ModulationDragDestComponent::ModulationDragDestComponent(const std::string& name,
+                                                         const rapidxml::xml_node<>& node,
                                                          DeclarativeUI::SShared& shared)
     : SmartComponent(name), ModulationDragDest(this, node, name, shared)
 {
@@ -224,7 +227,8 @@ void ModulationDragDestComponent::OnGroupHover(bool over)
 }
 
 SidechainDropZone::SidechainDropZone(const std::string& name, SourceEditorBase& editor, int zoneSize,
-                                     juce::Colour idleColour, std::shared_ptr<std::vector<juce::Colour>> colours)
+                                     juce::Colour idleColour,
+                                     std::shared_ptr<std::vector<juce::Colour>> colours)
     : SmartComponent(name), mEditor(editor), mZoneSize(zoneSize), mIdleColour(idleColour),
       mColours(std::move(colours))
 {

@@ -100,8 +100,8 @@ public:
     static constexpr float kBorderFraction = 0.05f;
     static constexpr int kAllCorners = 15;
 
-    SidechainDropZone(const std::string& name, SourceEditorBase& editor, int zoneSize, juce::Colour idleColour,
-                      std::shared_ptr<std::vector<juce::Colour>> colours);
+    SidechainDropZone(const std::string& name, SourceEditorBase& editor, int zoneSize,
+                      juce::Colour idleColour, std::shared_ptr<std::vector<juce::Colour>> colours);
 
     void SetRowSource(std::uint8_t source) { mRowSource = source; }
     std::uint8_t GetRowSource() const { return mRowSource; }

@@ -40,7 +40,8 @@ bool IsDragSource(const juce::DragAndDropTarget::SourceDetails& details)
 } // namespace
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
-ModulationDragSourceDisplay::Create(const rapidxml::xml_node<>&, const std::string& name, DeclarativeUI::SShared&)
+ModulationDragSourceDisplay::Create(const rapidxml::xml_node<>&, const std::string& name,
+                                    DeclarativeUI::SShared&)
 {
     return std::make_unique<ModulationDragSourceDisplay>(name);
 }
@@ -75,18 +76,21 @@ ModulationDragSource::~ModulationDragSource()
     stopTimer(kDraggedOverTimer);
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-ModulationDragSource::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> ModulationDragSource::Create(const rapidxml::xml_node<>& node,
+                                                                            const std::string& name,
+                                                                            DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const auto& constants = shared.GetDoubleConstants();
-    const auto index = XMLUtils::GetRequiredAttributeWithMax<unsigned int>("source-index", &node, style, constants,
-                                                                           name, kMaxSourceIndex);
+    const auto index = XMLUtils::GetRequiredAttributeWithMax<unsigned int>("source-index", &node, style,
+                                                                           constants, name, kMaxSourceIndex);
     const auto* editor = XMLUtils::FindAttribute("destination-editor-name", &node, style);
-    const std::string editorName = editor == nullptr ? std::string() : XMLUtils::ResolveConstants(shared, editor->value());
-    const bool showOnHover = XMLUtils::GetBoolAttribute("show-display-comp-on-hover", &node, style, false, constants);
-    auto source =
-        std::make_unique<ModulationDragSource>(name, static_cast<std::uint8_t>(index), editorName, showOnHover);
+    const std::string editorName =
+        editor == nullptr ? std::string() : XMLUtils::ResolveConstants(shared, editor->value());
+    const bool showOnHover =
+        XMLUtils::GetBoolAttribute("show-display-comp-on-hover", &node, style, false, constants);
+    auto source = std::make_unique<ModulationDragSource>(name, static_cast<std::uint8_t>(index), editorName,
+                                                         showOnHover);
     source->SetSharedRegistry(&shared);
     return source;
 }
@@ -97,8 +101,9 @@ void ModulationDragSource::UpdateAfterChildrenLoading()
     std::vector<ModulationDragSourceDisplay*> displays;
     CollectDisplays(*this, displays);
     if (displays.size() > 1)
-        QUENMAR_THROW("[ModulationDragSource] Several ModulationDragSourceDisplay have been defined inside the "
-                      "dragsource. There must be only one");
+        QUENMAR_THROW(
+            "[ModulationDragSource] Several ModulationDragSourceDisplay have been defined inside the "
+            "dragsource. There must be only one");
     if (displays.size() == 1)
     {
         mDisplay = displays.front();

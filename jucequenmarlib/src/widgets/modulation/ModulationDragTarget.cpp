@@ -9,15 +9,17 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-ModulationDragTarget::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> ModulationDragTarget::Create(const rapidxml::xml_node<>& node,
+                                                                            const std::string& name,
+                                                                            DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const auto* viewAttribute = XMLUtils::FindAttribute("view", &node, style);
-    const std::string view =
-        viewAttribute == nullptr ? std::string("button") : XMLUtils::ResolveConstants(shared, viewAttribute->value());
-    const int delay = XMLUtils::GetAttributeWithMax<int>("timer-delay", &node, style, shared.GetDoubleConstants(),
-                                                         kDefaultDelayMs, INT_MAX);
+    const std::string view = viewAttribute == nullptr
+                                 ? std::string("button")
+                                 : XMLUtils::ResolveConstants(shared, viewAttribute->value());
+    const int delay = XMLUtils::GetAttributeWithMax<int>(
+        "timer-delay", &node, style, shared.GetDoubleConstants(), kDefaultDelayMs, INT_MAX);
     if (view == "smartcomponent")
         return std::make_unique<ModulationDragTargetT<DeclarativeUI::SmartComponent>>(delay, name);
     if (view == "smartcomponentmousegroup")

@@ -18,7 +18,8 @@ namespace Quenmar::JuceQuenmarLib
 /// A widget that raises "IsDraggedOverByASource" once a modulation source
 /// has been dragged over it for its delay (at once for a delay below 1).
 /// Message thread only.
-template <class View> class ModulationDragTargetT : public View, public juce::DragAndDropTarget, public juce::Timer
+template <class View>
+class ModulationDragTargetT : public View, public juce::DragAndDropTarget, public juce::Timer
 {
 public:
     static constexpr const char* kDraggedOverSignal = "IsDraggedOverByASource";

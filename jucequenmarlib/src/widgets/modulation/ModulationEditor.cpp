@@ -14,9 +14,12 @@ ModulationEditorAttributes::ModulationEditorAttributes(const rapidxml::xml_node<
                                                        const DeclarativeUI::SShared& shared)
 {
     const auto& constants = shared.GetDoubleConstants();
-    nbSrc = XMLUtils::GetRequiredAttributeWithMax<unsigned int>("nb-src", &node, style, constants, name, UINT_MAX);
-    srcLimit = XMLUtils::GetAttributeWithMax<unsigned int>("src-limit", &node, style, constants, nbSrc, UINT_MAX);
-    nbDest = XMLUtils::GetRequiredAttributeWithMax<unsigned int>("nb-dest", &node, style, constants, name, UINT_MAX);
+    nbSrc = XMLUtils::GetRequiredAttributeWithMax<unsigned int>("nb-src", &node, style, constants, name,
+                                                                UINT_MAX);
+    srcLimit =
+        XMLUtils::GetAttributeWithMax<unsigned int>("src-limit", &node, style, constants, nbSrc, UINT_MAX);
+    nbDest = XMLUtils::GetRequiredAttributeWithMax<unsigned int>("nb-dest", &node, style, constants, name,
+                                                                 UINT_MAX);
 }
 
 IModulationEditor::IModulationEditor(const rapidxml::xml_node<>& node, const std::string& name,

@@ -76,7 +76,8 @@ public:
     static constexpr int kCloseDelayMs = 50;
     static constexpr const char* kOwnerChangedSignal = "OwnerChanged";
 
-    IModulationEditor(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    IModulationEditor(const rapidxml::xml_node<>& node, const std::string& name,
+                      DeclarativeUI::SShared& shared);
     ~IModulationEditor() override;
 
     /// Lays the editor out for the current owner and shows it, or hides it

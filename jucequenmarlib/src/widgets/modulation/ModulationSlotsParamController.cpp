@@ -15,7 +15,8 @@ constexpr std::size_t kRolesWithoutActivation = 2;
 
 bool DeclaresActivation(std::size_t count, std::size_t destinations, std::size_t sources)
 {
-    return count == sources + kRolesWithActivation * destinations && count != kRolesWithoutActivation * destinations;
+    return count == sources + kRolesWithActivation * destinations &&
+           count != kRolesWithoutActivation * destinations;
 }
 
 std::string Prefix(std::size_t destination)
@@ -46,8 +47,9 @@ std::string NameOfOwner(const DeclarativeUI::IViewOwner* owner)
 
 } // namespace
 
-std::vector<std::string> ModulationSlotsParamController::RoleNames(std::size_t destinations, std::size_t sources,
-                                                                   std::size_t slots, bool withActivation)
+std::vector<std::string> ModulationSlotsParamController::RoleNames(std::size_t destinations,
+                                                                   std::size_t sources, std::size_t slots,
+                                                                   bool withActivation)
 {
     std::vector<std::string> roles = DeclaredRoles(destinations, sources, withActivation);
     for (std::size_t slot = 1; slot < slots; ++slot)
@@ -71,12 +73,11 @@ ModulationSlotsParamController::MakeArgs(DeclarativeUI::IViewOwner* owner, const
     const std::size_t withoutCount = kRolesWithoutActivation * destinations;
     const std::size_t withCount = sources + kRolesWithActivation * destinations;
     if (ids.size() != withoutCount && ids.size() != withCount)
-        QUENMAR_THROW("[ModulationSlotsParamController] Must declare " + std::to_string(withoutCount) + " or  " +
-                      std::to_string(withCount) + " param ids");
+        QUENMAR_THROW("[ModulationSlotsParamController] Must declare " + std::to_string(withoutCount) +
+                      " or  " + std::to_string(withCount) + " param ids");
     const bool withActivation = DeclaresActivation(ids.size(), destinations, sources);
     const std::vector<std::string> declared = DeclaredRoles(destinations, sources, withActivation);
-    std::vector<int> ordered =
-        BuildParamIds(owner, declared.size(), declared, ids, titles);
+    std::vector<int> ordered = BuildParamIds(owner, declared.size(), declared, ids, titles);
     for (std::size_t position = 0; position < ordered.size(); ++position)
         if (ordered[position] == -1)
             QUENMAR_THROW(NameOfOwner(owner) + ": Missing required parameter " + declared[position]);
@@ -96,19 +97,19 @@ ModulationSlotsParamController::MakeArgs(DeclarativeUI::IViewOwner* owner, const
     return args;
 }
 
-ModulationSlotsParamController::ModulationSlotsParamController(DeclarativeUI::IViewOwner* owner,
-                                                               const std::vector<int>& ids,
-                                                               const std::vector<std::string>& titles,
-                                                               std::size_t destinations, std::size_t sources,
-                                                               std::size_t slots,
-                                                               DeclarativeUI::IParameterControllerGenerator* generator)
-    : IViewControlledWithParamList(MakeArgs(owner, ids, titles, destinations, sources, slots, generator), owner),
+ModulationSlotsParamController::ModulationSlotsParamController(
+    DeclarativeUI::IViewOwner* owner, const std::vector<int>& ids, const std::vector<std::string>& titles,
+    std::size_t destinations, std::size_t sources, std::size_t slots,
+    DeclarativeUI::IParameterControllerGenerator* generator)
+    : IViewControlledWithParamList(MakeArgs(owner, ids, titles, destinations, sources, slots, generator),
+                                   owner),
       mDestinations(destinations), mSources(sources), mSlots(slots),
       mWithActivation(DeclaresActivation(ids.size(), destinations, sources))
 {
 }
 
-std::size_t ModulationSlotsParamController::SlotPosition(std::size_t slot, std::size_t destination, Role role) const
+std::size_t ModulationSlotsParamController::SlotPosition(std::size_t slot, std::size_t destination,
+                                                         Role role) const
 {
     const std::size_t base = mWithActivation ? mSources : 0;
     const std::size_t stride = mWithActivation ? kRolesWithActivation : kRolesWithoutActivation;
@@ -140,11 +141,13 @@ int ModulationSlotsParamController::SlotSourceStep(std::size_t slot, std::size_t
     if (id == -1 || GetEntry(position).controller == nullptr)
         return 0;
     const DeclarativeUI::IParameterController& controller = GetParamControllerAtIdx(position);
-    const int count = controller.GetNbValues() > 0 ? controller.GetNbValues() : static_cast<int>(mSources) + 1;
+    const int count =
+        controller.GetNbValues() > 0 ? controller.GetNbValues() : static_cast<int>(mSources) + 1;
     return ModulationIndex::StepOf(count, controller.GetValue());
 }
 
-void ModulationSlotsParamController::SetSlotValue(std::size_t slot, std::size_t destination, Role role, float value)
+void ModulationSlotsParamController::SetSlotValue(std::size_t slot, std::size_t destination, Role role,
+                                                  float value)
 {
     const int id = SlotParamId(slot, destination, role);
     if (id != -1 && GetEntry(SlotPosition(slot, destination, role)).controller != nullptr)

@@ -34,8 +34,8 @@ public:
                                    DeclarativeUI::IParameterControllerGenerator* generator);
 
     /// The role names in binding order: the declared ones, then the derived slots.
-    static std::vector<std::string> RoleNames(std::size_t destinations, std::size_t sources, std::size_t slots,
-                                              bool withActivation);
+    static std::vector<std::string> RoleNames(std::size_t destinations, std::size_t sources,
+                                              std::size_t slots, bool withActivation);
 
     bool HasActivation() const { return mWithActivation; }
     std::size_t GetSlotDestinationCount() const { return mDestinations; }

@@ -23,7 +23,8 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
-std::vector<std::string> SplitResolved(const DeclarativeUI::SShared& shared, const std::string& text, char separator)
+std::vector<std::string> SplitResolved(const DeclarativeUI::SShared& shared, const std::string& text,
+                                       char separator)
 {
     return Split(XMLUtils::ResolveConstants(shared, text), separator);
 }

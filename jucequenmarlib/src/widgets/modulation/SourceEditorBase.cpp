@@ -17,26 +17,32 @@ namespace Quenmar::JuceQuenmarLib
 
 using DeclarativeUI::SmartComponent;
 
-SourceEditorAttributes::SourceEditorAttributes(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
+SourceEditorAttributes::SourceEditorAttributes(const rapidxml::xml_node<>& node,
+                                               const rapidxml::xml_node<>* style,
                                                const DeclarativeUI::SShared& shared, unsigned int sources)
 {
     const auto& constants = shared.GetDoubleConstants();
-    knobSize = XMLUtils::GetIntAttributeWithMax("knob-size", &node, style, kDefaultKnobSize, constants, INT_MAX);
+    knobSize =
+        XMLUtils::GetIntAttributeWithMax("knob-size", &node, style, kDefaultKnobSize, constants, INT_MAX);
     sidechainKnobSize = XMLUtils::GetIntAttributeWithMax("sidechain-knob-size", &node, style,
                                                          kDefaultSidechainKnobSize, constants, INT_MAX);
-    spaceBetweenKnobs = XMLUtils::GetIntAttributeWithMax("space-between-knobs", &node, style, 0, constants, INT_MAX);
+    spaceBetweenKnobs =
+        XMLUtils::GetIntAttributeWithMax("space-between-knobs", &node, style, 0, constants, INT_MAX);
     maxKnobPerRow = static_cast<std::uint8_t>(XMLUtils::GetUnsignedAttributeWithMax(
         "max-knob-per-row", &node, style, kDefaultKnobsPerRow, constants, kMaxKnobsPerRow));
-    bgMargin = XMLUtils::GetIntAttributeWithMax("bg-margin", &node, style, kDefaultBgMargin, constants, INT_MAX);
+    bgMargin =
+        XMLUtils::GetIntAttributeWithMax("bg-margin", &node, style, kDefaultBgMargin, constants, INT_MAX);
     margin = XMLUtils::GetIntAttributeWithMax("margin", &node, style, kDefaultMargin, constants, INT_MAX);
     if (const auto* colour = XMLUtils::FindAttribute("sidechain-zone-bg-color", &node, style))
         sidechainZoneBgColour = AColour::ParseColour(shared, colour->value());
 
     const auto* colours = XMLUtils::FindAttribute("src-colors", &node, style);
     const std::vector<std::string> colourItems =
-        colours == nullptr ? std::vector<std::string>() : ModulationText::SplitResolved(shared, colours->value(), ',');
+        colours == nullptr ? std::vector<std::string>()
+                           : ModulationText::SplitResolved(shared, colours->value(), ',');
     if (colourItems.size() != sources)
-        QUENMAR_THROW("[SourceEditorBase] must define a color for each source through the attribute src-colors");
+        QUENMAR_THROW(
+            "[SourceEditorBase] must define a color for each source through the attribute src-colors");
     for (const std::string& item : colourItems)
         srcColours->push_back(AColour::ParseColour(shared, item));
 
@@ -44,7 +50,8 @@ SourceEditorAttributes::SourceEditorAttributes(const rapidxml::xml_node<>& node,
     {
         srcTooltips = ModulationText::SplitResolved(shared, tooltips->value(), ',');
         if (srcTooltips.size() != sources)
-            QUENMAR_THROW("[SourceEditorBase] if defined, src-tooltips must declare a tooltip text for each source");
+            QUENMAR_THROW(
+                "[SourceEditorBase] if defined, src-tooltips must declare a tooltip text for each source");
     }
     if (const auto* displayed = XMLUtils::FindAttribute("src-displayed", &node, style))
     {
@@ -75,24 +82,27 @@ SourceEditorBase::SourceEditorBase(const rapidxml::xml_node<>& node, const std::
     RegisterSignal("OneAmountIsHovered", &mOneAmountIsHovered);
     RegisterSignal("SrcIsEdited", &mSrcIsEdited);
     RegisterSlot<int, int>("SetSrcIsBipolar",
-                           std::function<void(int, int)>([this](int source, int bipolar)
-                           {
-                               if (source >= 0 && static_cast<std::size_t>(source) < srcBipolar.size())
-                                   srcBipolar[static_cast<std::size_t>(source)] = bipolar != 0;
-                           }));
-    RegisterSlot<const std::string&, int>("SetSrcTooltip",
-                                          std::function<void(const std::string&, int)>([this](const std::string& text, int source)
-                                          {
-                                              if (source >= 0 && static_cast<std::size_t>(source) < srcTooltips.size())
-                                                  srcTooltips[static_cast<std::size_t>(source)] = text;
-                                          }));
+                           std::function<void(int, int)>(
+                               [this](int source, int bipolar)
+                               {
+                                   if (source >= 0 && static_cast<std::size_t>(source) < srcBipolar.size())
+                                       srcBipolar[static_cast<std::size_t>(source)] = bipolar != 0;
+                               }));
     RegisterSlot<const std::string&, int>(
-        "SetSrcColor",
-        std::function<void(const std::string&, int)>([this, &shared](const std::string& colour, int source)
-        {
-            if (source >= 0 && static_cast<std::size_t>(source) < srcColours->size())
-                (*srcColours)[static_cast<std::size_t>(source)] = AColour::ParseColour(shared, colour);
-        }));
+        "SetSrcTooltip", std::function<void(const std::string&, int)>(
+                             [this](const std::string& text, int source)
+                             {
+                                 if (source >= 0 && static_cast<std::size_t>(source) < srcTooltips.size())
+                                     srcTooltips[static_cast<std::size_t>(source)] = text;
+                             }));
+    RegisterSlot<const std::string&, int>(
+        "SetSrcColor", std::function<void(const std::string&, int)>(
+                           [this, &shared](const std::string& colour, int source)
+                           {
+                               if (source >= 0 && static_cast<std::size_t>(source) < srcColours->size())
+                                   (*srcColours)[static_cast<std::size_t>(source)] =
+                                       AColour::ParseColour(shared, colour);
+                           }));
     RegisterSignal("EditedModAmountId", &mEditedModAmountId);
     RegisterSignal("EditedModAmountDestId", &mEditedModAmountDestId);
     RegisterSignal("EditedModAmountSrc", &mEditedModAmountSrc);
@@ -138,7 +148,8 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
         bgMargin = 0;
     else
     {
-        mBackgroundBorder = mBackground->GetBorder() ? mBackground->GetBorderPart().GetPaintedThickness() : 0.0f;
+        mBackgroundBorder =
+            mBackground->GetBorder() ? mBackground->GetBorderPart().GetPaintedThickness() : 0.0f;
         mBackgroundCorner = mBackground->GetRoundedCornersSize();
     }
     for (unsigned int j = 1; j <= srcLimit; ++j)
@@ -177,7 +188,8 @@ void SourceEditorBase::RefreshEntries()
     {
         Row row;
         row.record = record;
-        row.colour = record.source < srcColours->size() ? (*srcColours)[record.source] : juce::Colour(kNoSidechainColour);
+        row.colour = record.source < srcColours->size() ? (*srcColours)[record.source]
+                                                        : juce::Colour(kNoSidechainColour);
         row.sidechainColour = record.hasSidechain && record.sidechainSource < srcColours->size()
                                   ? (*srcColours)[record.sidechainSource]
                                   : juce::Colour(kNoSidechainColour);
@@ -225,7 +237,8 @@ void SourceEditorBase::FullLayout(const std::vector<SmartComponent*>& placeholde
     const Metrics m = Scaled();
     const int perRow = std::max<int>(1, maxKnobPerRow);
     const int rows = static_cast<int>(mRows.size());
-    const int cells = static_cast<int>(static_cast<std::uint8_t>(rows + static_cast<int>(placeholders.size())));
+    const int cells =
+        static_cast<int>(static_cast<std::uint8_t>(rows + static_cast<int>(placeholders.size())));
     const int columns = std::min(perRow, cells);
     const int width = columns * m.knob + (columns + 1) * m.gap + 2 * m.margin;
     const int lines = (cells - 1) / perRow + 1;
@@ -243,10 +256,14 @@ void SourceEditorBase::FullLayout(const std::vector<SmartComponent*>& placeholde
     const bool previewLines = previewFlag && equal;
     for (int l = 0; l < lines; ++l)
         offset[static_cast<std::size_t>(l)] =
-            previewLines ? l : (l == 0 ? 0 : offset[static_cast<std::size_t>(l - 1)] + (lineHasSidechain[static_cast<std::size_t>(l - 1)] ? 1 : 0));
-    const int sidechainLines = previewLines && !first
-                                   ? lines
-                                   : static_cast<int>(std::count(lineHasSidechain.begin(), lineHasSidechain.end(), true));
+            previewLines ? l
+                         : (l == 0 ? 0
+                                   : offset[static_cast<std::size_t>(l - 1)] +
+                                         (lineHasSidechain[static_cast<std::size_t>(l - 1)] ? 1 : 0));
+    const int sidechainLines =
+        previewLines && !first
+            ? lines
+            : static_cast<int>(std::count(lineHasSidechain.begin(), lineHasSidechain.end(), true));
     const int height = lines * m.knob + sidechainLines * m.sidechain + 2 * m.margin + (lines + 1) * m.gap;
 
     const juce::Rectangle<int> owner = GetOwnerBounds();
@@ -268,17 +285,21 @@ void SourceEditorBase::FullLayout(const std::vector<SmartComponent*>& placeholde
     }
 
     const int rest = cells < perRow ? 0 : cells % perRow;
-    auto lineY = [&](int line)
-    { return line * (m.knob + m.gap) + m.margin + m.sidechain * offset[static_cast<std::size_t>(line)] + m.gap; };
+    auto lineY = [&](int line) {
+        return line * (m.knob + m.gap) + m.margin + m.sidechain * offset[static_cast<std::size_t>(line)] +
+               m.gap;
+    };
     for (int i = 0; i < cells - rest; ++i)
-        PlaceRow(static_cast<std::size_t>(i), x[static_cast<std::size_t>(i % perRow)], lineY(i / perRow), placeholders);
+        PlaceRow(static_cast<std::size_t>(i), x[static_cast<std::size_t>(i % perRow)], lineY(i / perRow),
+                 placeholders);
     const int start = (perRow - rest + 1) / 2;
     const int shift = ((rest + perRow) % 2 == 1) ? (m.knob + m.gap) / 2 : 0;
     for (int t = 0; t < rest; ++t)
     {
         const int i = cells - rest + t;
         const int column = std::min(start + t, columns - 1);
-        PlaceRow(static_cast<std::size_t>(i), x[static_cast<std::size_t>(column)] - shift, lineY(i / perRow), placeholders);
+        PlaceRow(static_cast<std::size_t>(i), x[static_cast<std::size_t>(column)] - shift, lineY(i / perRow),
+                 placeholders);
     }
     for (std::size_t i = mRows.size(); i < mAmountKnobs.size(); ++i)
     {
@@ -330,7 +351,8 @@ void SourceEditorBase::QuickLayout(const std::vector<SmartComponent*>& placehold
     Show();
 }
 
-void SourceEditorBase::PlaceRow(std::size_t index, int x, int y, const std::vector<SmartComponent*>& placeholders)
+void SourceEditorBase::PlaceRow(std::size_t index, int x, int y,
+                                const std::vector<SmartComponent*>& placeholders)
 {
     const Metrics m = Scaled();
     const std::size_t rows = mRows.size();
@@ -368,7 +390,8 @@ void SourceEditorBase::PlaceRow(std::size_t index, int x, int y, const std::vect
     sidechain.UpdateViewFromModel(row.record.sidechainAmountId);
     sidechain.setVisible(true);
     const bool sidechainActive = active && IsSidechainActivated(row.record.source, owner);
-    ColourKnob(sidechain, sidechainActive ? row.sidechainColour : row.sidechainColour.withAlpha(kInactiveAlpha));
+    ColourKnob(sidechain,
+               sidechainActive ? row.sidechainColour : row.sidechainColour.withAlpha(kInactiveAlpha));
     if (!srcTooltips.empty())
         sidechain.mTooltipText = GetSourceTooltip(row.record.sidechainSource, owner) + " SC: @";
 }
@@ -452,7 +475,8 @@ void SourceEditorBase::ShowEntryOnOwner(const Row& row)
 {
     if (auto* dest = dynamic_cast<ModulationDragDest*>(GetOwnerComp()))
         dest->ShowModulation(row.record.amountId,
-                             row.record.hasActivation ? std::optional<int>(row.record.activationId) : std::nullopt,
+                             row.record.hasActivation ? std::optional<int>(row.record.activationId)
+                                                      : std::nullopt,
                              row.colour, IsSourceBipolar(row.record.source));
 }
 

@@ -95,7 +95,8 @@ public:
     static constexpr float kTentativeAmount = 0.625f;
     static constexpr float kNeutralAmount = 0.5f;
 
-    SourceEditorBase(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    SourceEditorBase(const rapidxml::xml_node<>& node, const std::string& name,
+                     DeclarativeUI::SShared& shared);
     ~SourceEditorBase() override;
 
     // ---- What the routing variants provide ---------------------------------------------------
@@ -142,8 +143,10 @@ public:
     void timerCallback(int timerId) override;
     void MouseEnteredGroup(const juce::MouseEvent& event) override;
     void MouseLeftGroup(const juce::MouseEvent& event) override;
-    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component,
+                                    const juce::MouseEvent& event) override;
+    void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component,
+                                   const juce::MouseEvent& event) override;
 
     bool isInterestedInDragSource(const SourceDetails& details) override;
     void itemDragExit(const SourceDetails& details) override;
@@ -165,7 +168,8 @@ private:
     Metrics Scaled() const;
     void FullLayout(const std::vector<DeclarativeUI::SmartComponent*>& placeholders, bool equal);
     void QuickLayout(const std::vector<DeclarativeUI::SmartComponent*>& placeholders);
-    void PlaceRow(std::size_t index, int x, int y, const std::vector<DeclarativeUI::SmartComponent*>& placeholders);
+    void PlaceRow(std::size_t index, int x, int y,
+                  const std::vector<DeclarativeUI::SmartComponent*>& placeholders);
     void PlaceSidechainZone(std::size_t index, int x, int y);
     void ColourKnob(SoftKnob& knob, juce::Colour colour);
     void EmitHoveredAssignment();

@@ -11,14 +11,10 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 
-const std::vector<std::string> kRoles = {"first-amount",
-                                         "first-activated",
-                                         "first-sidechain",
-                                         "first-sidechain-amount",
-                                         "first-sidechain-activated",
-                                         "current-mod-src",
-                                         "current-mod-dest",
-                                         "__param_getter__"};
+const std::vector<std::string> kRoles = {
+    "first-amount",           "first-activated",           "first-sidechain",
+    "first-sidechain-amount", "first-sidechain-activated", "current-mod-src",
+    "current-mod-dest",       "__param_getter__"};
 constexpr float kOn = 0.5f;
 
 } // namespace
@@ -26,7 +22,8 @@ constexpr float kOn = 0.5f;
 SourceEditorWithMatrix::SourceEditorWithMatrix(const rapidxml::xml_node<>& node, const std::string& name,
                                                DeclarativeUI::SShared& shared, const std::vector<int>& ids,
                                                const std::vector<std::string>& titles)
-    : SourceEditorBase(node, name, shared), SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
+    : SourceEditorBase(node, name, shared),
+      SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
       IViewControlledWithParamList({kRoles, titles, ids, shared.GetParamControllerGenerator()}, this)
 {
     if (RoleId(kFirstAmount) == -1)
@@ -41,7 +38,8 @@ SourceEditorWithMatrix::SourceEditorWithMatrix(const rapidxml::xml_node<>& node,
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent>
-SourceEditorWithMatrix::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+SourceEditorWithMatrix::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                               DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     return std::make_unique<SourceEditorWithMatrix>(node, name, shared, binding.ids, binding.titles);
@@ -168,7 +166,8 @@ void SourceEditorWithMatrix::UpdateViewFromModel(int paramId)
 {
     const int currentSrc = RoleId(kCurrentModSrc);
     const int currentDest = RoleId(kCurrentModDest);
-    if (paramId == -1 || currentSrc == -1 || currentDest == -1 || (paramId != currentSrc && paramId != currentDest))
+    if (paramId == -1 || currentSrc == -1 || currentDest == -1 ||
+        (paramId != currentSrc && paramId != currentDest))
         return;
     if (GetEntry(kCurrentModSrc).controller == nullptr || GetEntry(kCurrentModDest).controller == nullptr)
         return;

@@ -30,8 +30,9 @@ public:
     };
     static constexpr float kSidechainAmount = 0.75f;
 
-    SourceEditorWithMatrix(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared,
-                           const std::vector<int>& ids, const std::vector<std::string>& titles);
+    SourceEditorWithMatrix(const rapidxml::xml_node<>& node, const std::string& name,
+                           DeclarativeUI::SShared& shared, const std::vector<int>& ids,
+                           const std::vector<std::string>& titles);
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);

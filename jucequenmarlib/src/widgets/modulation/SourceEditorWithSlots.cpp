@@ -10,13 +10,16 @@ namespace Quenmar::JuceQuenmarLib
 SourceEditorWithSlots::SourceEditorWithSlots(const rapidxml::xml_node<>& node, const std::string& name,
                                              DeclarativeUI::SShared& shared, const std::vector<int>& ids,
                                              const std::vector<std::string>& titles)
-    : SourceEditorBase(node, name, shared), SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
-      ModulationSlotsParamController(this, ids, titles, nbDest, nbSrc, srcLimit, shared.GetParamControllerGenerator())
+    : SourceEditorBase(node, name, shared),
+      SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
+      ModulationSlotsParamController(this, ids, titles, nbDest, nbSrc, srcLimit,
+                                     shared.GetParamControllerGenerator())
 {
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-SourceEditorWithSlots::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> SourceEditorWithSlots::Create(const rapidxml::xml_node<>& node,
+                                                                             const std::string& name,
+                                                                             DeclarativeUI::SShared& shared)
 {
     const auto binding = DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     return std::make_unique<SourceEditorWithSlots>(node, name, shared, binding.ids, binding.titles);

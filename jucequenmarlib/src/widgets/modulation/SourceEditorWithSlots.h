@@ -15,8 +15,9 @@ class SourceEditorWithSlots : public SourceEditorBase,
                               public ModulationSlotsParamController
 {
 public:
-    SourceEditorWithSlots(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared,
-                          const std::vector<int>& ids, const std::vector<std::string>& titles);
+    SourceEditorWithSlots(const rapidxml::xml_node<>& node, const std::string& name,
+                          DeclarativeUI::SShared& shared, const std::vector<int>& ids,
+                          const std::vector<std::string>& titles);
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
