@@ -74,7 +74,8 @@ TEST_F(ModulationDragPartsTest, EveryMouseUpEndsTheDragSignalsAndHoverReportsThe
     source.mouseUp(MouseAt(source, 5, 5));
     source.MouseLeftGroup(MouseAt(source, 80, 5));
     // The mouse is not over the source any more, so the end of the drag resets the focus too.
-    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"focused4", "focused-1", "dragging0", "stop", "focused-1"}));
+    EXPECT_EQ(recorder.mCalls,
+              (std::vector<std::string>{"focused4", "focused-1", "dragging0", "stop", "focused-1"}));
     EXPECT_FALSE(source.IsDragging());
 }
 
@@ -100,29 +101,43 @@ TEST_F(ModulationDragPartsTest, ASourceHeldOverAnotherSourceForItsDelayIsReporte
 
 TEST_F(ModulationDragPartsTest, DragSourcesAndTargetsRefuseBadDeclarations)
 {
-    EXPECT_EQ(ThrownMessage([this] {
-                  Build(R"(<components><modulation_drag_source title="S" source-index="256" x="0" y="0" w="9" h="9"/>
+    EXPECT_EQ(
+        ThrownMessage(
+            [this]
+            {
+                Build(
+                    R"(<components><modulation_drag_source title="S" source-index="256" x="0" y="0" w="9" h="9"/>
                            </components>)");
-              }),
-              "S: attribute source-index too big: 256 (max 255)");
-    EXPECT_EQ(ThrownMessage([this] {
-                  Build(R"(<components><modulation_drag_source title="S" source-index="1" x="0" y="0" w="90" h="90">
+            }),
+        "S: attribute source-index too big: 256 (max 255)");
+    EXPECT_EQ(
+        ThrownMessage(
+            [this]
+            {
+                Build(
+                    R"(<components><modulation_drag_source title="S" source-index="1" x="0" y="0" w="90" h="90">
                              <modulation_drag_source_display title="D1" x="0" y="0" w="9" h="9"/>
                              <modulation_drag_source_display title="D2" x="0" y="0" w="9" h="9"/>
                            </modulation_drag_source></components>)");
-              }),
-              "[ModulationDragSource] Several ModulationDragSourceDisplay have been defined inside the dragsource. "
-              "There must be only one");
-    EXPECT_EQ(ThrownMessage([this] {
-                  Build(R"(<components><modulation-drag-target title="T" view="label" x="0" y="0" w="9" h="9"/>
+            }),
+        "[ModulationDragSource] Several ModulationDragSourceDisplay have been defined inside the dragsource. "
+        "There must be only one");
+    EXPECT_EQ(
+        ThrownMessage(
+            [this]
+            {
+                Build(R"(<components><modulation-drag-target title="T" view="label" x="0" y="0" w="9" h="9"/>
                            </components>)");
-              }),
-              "[ModulationDragTarget] Unsupported view: label. You might need to implement it in "
-              "ModulationDragTarget.h file first.");
-    EXPECT_THAT(ThrownMessage([this] {
-                    Build(R"(<components><modulation_drag_dest title="X" x="0" y="0" w="9" h="9"/></components>)");
-                }),
-                ::testing::HasSubstr("Attribute (source-editor-name) required not defined"));
+            }),
+        "[ModulationDragTarget] Unsupported view: label. You might need to implement it in "
+        "ModulationDragTarget.h file first.");
+    EXPECT_THAT(
+        ThrownMessage(
+            [this] {
+                Build(
+                    R"(<components><modulation_drag_dest title="X" x="0" y="0" w="9" h="9"/></components>)");
+            }),
+        ::testing::HasSubstr("Attribute (source-editor-name) required not defined"));
 }
 
 TEST_F(ModulationDragPartsTest, ADragOverTargetSignalsAtOnceWithoutDelayAndAfterItsDelayOtherwise)
@@ -173,7 +188,8 @@ TEST_F(ModulationDragPartsTest, ASidechainZoneAssignsWhileTheDragIsOverItAndKeep
     zone.itemDragEnter(details);
     EXPECT_EQ(editor.pendingSidechain, std::optional<int>(321));
     EXPECT_FLOAT_EQ(mModel.Get(321).value, 4.0f / 6.0f);
-    EXPECT_EQ(zone.GetZone().GetBackground().GetColour(), juce::Colour(0xFFFFFF00u).withAlpha(std::uint8_t{128}));
+    EXPECT_EQ(zone.GetZone().GetBackground().GetColour(),
+              juce::Colour(0xFFFFFF00u).withAlpha(std::uint8_t{128}));
     zone.itemDragExit(details);
     EXPECT_FLOAT_EQ(mModel.Get(321).value, 0.0f);
     EXPECT_FALSE(editor.pendingSidechain.has_value());

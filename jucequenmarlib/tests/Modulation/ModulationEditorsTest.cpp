@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ModulationTestSupport.h"
+#include "widgets/buttons/ButtonBase.h"
 #include "widgets/modulation/DestinationEditors.h"
 #include "widgets/modulation/SourceEditorWithMatrix.h"
 #include "widgets/modulation/SourceEditorWithSlots.h"
@@ -183,6 +184,62 @@ TEST_F(SlotEditorsTest, DeclarationErrorsNameWhatIsMissing)
     };
     for (const ErrorCase& c : cases)
         EXPECT_THAT(ThrownMessage([&] { Build(c.element); }), ::testing::HasSubstr(c.message)) << c.element;
+}
+
+/// Three sources, three destinations; amounts at 200 + s + 3 d, activations
+/// at 300 + s + 3 d, the sources' switches at 320 + s, the names in 330.
+using MatrixDestinationEditorTest = Testing::ModulationFixture;
+
+TEST_F(MatrixDestinationEditorTest,
+       TheMatrixDestinationEditorTakesItsNamesFromTheirParameterAndHidesDestinations)
+{
+    mModel.Get(330).names = {"Cutoff", "Reso", "Drive"};
+    std::string rows;
+    for (int k = 1; k <= 3; ++k)
+    {
+        const std::string p = "DE Dest " + std::to_string(k) + " ";
+        rows += R"(<smartcomponent title=")" + p + R"(Container" x="0" y="0" w="200" h="30">
+                     <label title=")" +
+                p + R"(Text" x="0" y="0" w="80" h="30"/>
+                     <softbar title=")" +
+                p + R"(Amount" param="P200" x="80" y="0" w="120" h="30"/>
+                     <buttoncontrolled title=")" +
+                p + R"(OffOn" param="P300" x="0" y="0" w="20" h="20"/>
+                   </smartcomponent>)";
+    }
+    Build(R"(<components><destination-editor-with-matrix title="DE" x="0" y="0" w="200" h="120" nb-src="3"
+             nb-dest="3" allow-hiding-dests="1">
+             <multiple_params param="P200" title="first-amount"/>
+             <multiple_params param="P300" title="first-activated"/>
+             <multiple_params param="P320" title="first-source-activated"/>
+             <multiple_params param="P330" title="dest-names"/>)" +
+          rows + "</destination-editor-with-matrix></components>");
+    auto& editor = Find<DestinationEditorWithMatrix>("DE");
+    EXPECT_EQ(editor.GetDestinationNames(), (std::vector<std::string>{"Cutoff", "Reso", "Drive"}));
+    EXPECT_EQ(editor.GetSourceActivationParam(2), 322);
+    // Source 1 modulates destinations 0 and 2.
+    mModel.Get(201).value = 0.2f;
+    mModel.Get(207).value = 0.9f;
+    std::vector<std::pair<unsigned int, int>> listed;
+    for (const DestinationEntry& entry : editor.GetModulatedDestinations(1))
+        listed.emplace_back(entry.destination, entry.activationId);
+    EXPECT_EQ(listed, (std::vector<std::pair<unsigned int, int>>{{0, 301}, {2, 307}}));
+    EXPECT_EQ(editor.GetPairParamId(ModulationMatrixParamController::kFirstAmount, 3, 0), -1);
+
+    DeclarativeUI::SignalSlotEntry hide;
+    ASSERT_TRUE(editor.GetSlot("HideDest", hide));
+    (*boost::any_cast<std::function<void(int, int)>>(&hide.mValue))(2, 1);
+    ASSERT_EQ(editor.GetModulatedDestinations(1).size(), 1u);
+    (*boost::any_cast<std::function<void(int, int)>>(&hide.mValue))(2, 0);
+    EXPECT_EQ(editor.GetModulatedDestinations(1).size(), 2u);
+
+    editor.SetOwnerDirectly(nullptr, 1, {0, 0, 20, 20});
+    editor.OpenForOwner();
+    EXPECT_EQ(editor.GetRows()[1].text->GetTextPart().GetText(), "Drive");
+    EXPECT_FALSE(editor.GetRows()[2].container->isVisible());
+    auto* onOff = dynamic_cast<DeclarativeUI::IViewControlled*>(editor.GetRows()[1].onOff);
+    ASSERT_NE(onOff, nullptr);
+    EXPECT_EQ(onOff->GetParamIdFromIdx(std::size_t{0}), 307);
 }
 
 /// Six sources and two destinations; pairs at 200 + s + 6 d (amounts),
