@@ -111,9 +111,10 @@ LAYERS = [
      ["jql-undo", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",
       "platform"]),
     # The modulation editors, drag sources and drop targets on the sliders
-    # (knobs and bars they rebind) and the buttons (the drag source is one).
+    # (knobs and bars they rebind) and the buttons (the drag source is one);
+    # the drag source shows the drawn dragging hand of the editors' rulers.
     ("jql-modulation", "jucequenmarlib/src/widgets/modulation/",
-     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+     ["jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "basictools", "platform"]),
     # The button family stands on the widgets and on the layout features
     # (the mouse group of the composed buttons).

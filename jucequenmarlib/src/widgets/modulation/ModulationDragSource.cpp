@@ -6,6 +6,7 @@
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "widgets/modulation/DestinationEditorBase.h"
+#include "widgets/editors/RulerGraduations.h"
 #include "widgets/modulation/DraggableModulationContainer.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -202,7 +203,7 @@ void ModulationDragSource::itemDropped(const SourceDetails&) {}
 
 void ModulationDragSource::mouseEnter(const juce::MouseEvent& event)
 {
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor(RulerGraduations::DraggingHandCursor());
     Button::mouseEnter(event);
     if (mDestinationEditor != nullptr)
         mDestinationEditor->SetOwner(this);
@@ -243,7 +244,7 @@ void ModulationDragSource::mouseUp(const juce::MouseEvent& event)
 
 void ModulationDragSource::MouseEnteredGroup(const juce::MouseEvent&)
 {
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor(RulerGraduations::DraggingHandCursor());
     mHovered = true;
     if (mContainer != nullptr)
         mContainer->EmitFocusedSrc(mSourceIndex);
@@ -269,7 +270,7 @@ void ModulationDragSource::StartDrag()
     if (mContainer != nullptr)
         mContainer->startDragging(juce::var(juce::String()), dragged, juce::ScaledImage(), true);
     mDragging = true;
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor(RulerGraduations::DraggingHandCursor());
     if (mIsDragging)
         (*mIsDragging)(1);
     if (mStartDragging)
