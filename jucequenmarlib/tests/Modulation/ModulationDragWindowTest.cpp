@@ -198,6 +198,37 @@ TEST_F(ModulationDragWindowTest, DroppingASourceOnADestinationAssignsItAndLeavin
     EXPECT_FALSE(display.active);
 }
 
+TEST_F(ModulationDragWindowTest, DraggingOffTheDestinationIntoThePopUpTakesTheTentativeSourceBack)
+{
+    // The envelope already modulates the destination through slot 0.
+    mModel.Get(kSourceId).value = 1.0f;
+    mModel.Get(kAmountId).value = 0.3f;
+    PressAndDragTo({65, 37}, {260, 80});
+    ASSERT_TRUE(PumpMessagesUntil([&] { return mEditor->isVisible(); }));
+    EXPECT_EQ(mEditor->editedAmount, std::optional<int>(kSecondAmountId));
+    EXPECT_EQ(mEditor->GetRows().size(), 2u);
+
+    // On into the pop-up, below the destination.
+    const SoftKnob& knob = *mEditor->GetAmountKnobs()[0];
+    const juce::Point<int> inEditor = mRoot->getLocalArea(&knob, knob.getLocalBounds()).getCentre();
+    SendMouse({260, 150}, true);
+    SendMouse(inEditor, true);
+    PumpMessages(100);
+    // Without sidechain zones the rows cannot keep their places: the pop-up closes.
+    EXPECT_FALSE(mEditor->isVisible());
+    EXPECT_FALSE(mEditor->editedAmount.has_value());
+    EXPECT_FLOAT_EQ(mModel.Get(kSecondAmountId).value, 0.5f) << "the tentative source is taken back";
+    EXPECT_EQ(mEditor->GetRows().size(), 1u);
+
+    // A drop there assigns nothing.
+    SendMouse(inEditor, false);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Find<ModulationDragSource>("LFO").IsDragging(); }));
+    PumpMessages(50);
+    EXPECT_FALSE(mEditor->previewFlag);
+    EXPECT_FLOAT_EQ(mModel.Get(kSecondAmountId).value, 0.5f);
+    EXPECT_FLOAT_EQ(mModel.Get(kAmountId).value, 0.3f) << "the envelope's modulation is untouched";
+}
+
 TEST_F(ModulationDragWindowTest, AClickWithoutMovementStartsNoDrag)
 {
     auto& source = Find<ModulationDragSource>("LFO");
