@@ -79,8 +79,15 @@ protected:
 
     ~ModulationDragWindowTest() override
     {
-        if (mRoot != nullptr)
-            mRoot->removeFromDesktop();
+        if (mRoot == nullptr)
+            return;
+        // A drag dropped on no target snaps its picture back with an animation
+        // that must be over before the container goes.
+        auto* container = dynamic_cast<DraggableModulationContainer*>(mRoot->FindChild("Mods", true));
+        if (container != nullptr)
+            PumpMessagesUntil([container] { return !container->isDragAndDropActive(); });
+        PumpMessagesUntil([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); });
+        mRoot->removeFromDesktop();
     }
 
     void SendMouse(juce::Point<int> position, bool pressed)
