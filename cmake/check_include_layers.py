@@ -62,7 +62,7 @@ LAYERS = [
     # form a layer of their own above graphics/.
     # The GUI builder (its node builder in Nodes/) on the widgets.
     ("jql-builder", "jucequenmarlib/src/DeclarativeUI/Builder/",
-     ["jql-presetbrowser-views", "jql-userpresets-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes",
+     ["jql-presetbrowser-views", "jql-userpresets-views", "jql-actions", "jql-layout", "jql-panels", "jql-keyboards", "jql-editors", "jql-cables", "jql-combobox", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "jql-localpresets", "jql-displays", "jql-dialogs", "jql-highlight", "jql-envelopes", "jql-modulation",
       "platform"]),
     # Non-visual actions that the builder's action tags make: positioning and
     # selection actions on the widgets they drive, and the local presets on
@@ -110,6 +110,12 @@ LAYERS = [
     ("jql-editors", "jucequenmarlib/src/widgets/editors/",
      ["jql-undo", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-utils", "basictools",
       "platform"]),
+    # The modulation editors, drag sources and drop targets on the sliders
+    # (knobs and bars they rebind) and the buttons (the drag source is one);
+    # the drag source shows the drawn dragging hand of the editors' rulers.
+    ("jql-modulation", "jucequenmarlib/src/widgets/modulation/",
+     ["jql-editors", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "basictools", "platform"]),
     # The button family stands on the widgets and on the layout features
     # (the mouse group of the composed buttons).
     ("jql-buttons", "jucequenmarlib/src/widgets/buttons/",
@@ -152,7 +158,7 @@ LAYERS = [
      ["wl-contentloader", "wl-params", "jql-declarative", "jql-utils", "jql-preset", "basictools", "platform"]),
     # The modulation matrix's GUI side: it rebinds the editor's destination widgets.
     ("wl-modulation", "wrapperlib/src/Macros/Modulation/",
-     ["jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools",
+     ["jql-modulation", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools",
       "platform"]),
     # The macro and mapping widgets stand on the widgets and the editor's views.
 ] + [("wl-macroviews", "wrapperlib/src/Macros/" + stem,

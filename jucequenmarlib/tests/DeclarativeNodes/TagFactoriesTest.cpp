@@ -114,7 +114,10 @@ const std::set<std::string> kBuiltTags = {"label",
                                           "localpresetcombobrowser",
                                           "zoomruler",
                                           "curve-editor",
-                                          "msegpresetbrowser"};
+                                          "msegpresetbrowser",
+                                          "draggable_modulation_container",
+                                          "modulation_drag_source_display",
+                                          "modulation-drag-target"};
 
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).
@@ -153,7 +156,13 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "highlightcontainer",
                                                     "highlight_overlay",
                                                     "timeruler",
-                                                    "loopablemultisegment"};
+                                                    "loopablemultisegment",
+                                                    "modulation_drag_source",
+                                                    "modulation_drag_dest",
+                                                    "source-editor-with-slots",
+                                                    "source-editor-with-matrix",
+                                                    "destination-editor-with-slots",
+                                                    "destination-editor-with-matrix"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};

@@ -44,6 +44,13 @@
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
 #include "widgets/localpresets/LocalPresetComboboxBrowser.h"
+#include "widgets/modulation/DestinationEditors.h"
+#include "widgets/modulation/DraggableModulationContainer.h"
+#include "widgets/modulation/ModulationDragDest.h"
+#include "widgets/modulation/ModulationDragSource.h"
+#include "widgets/modulation/ModulationDragTarget.h"
+#include "widgets/modulation/SourceEditorWithMatrix.h"
+#include "widgets/modulation/SourceEditorWithSlots.h"
 #include "widgets/textbox/AutoScrollLabel.h"
 #include "widgets/textbox/CodeBox.h"
 #include "DeclarativeUI/Builder/Nodes/PanelTags.h"
@@ -306,15 +313,19 @@ const std::vector<ComponentTagRow> kRows = {
     {"xypad", "XYPad", nullptr, 0},
     {"xyparameterpin", "XYParameterPin", nullptr, 0},
     // Macros and modulation.
-    {"destination-editor-with-matrix", "DestinationEditorWithMatrix", nullptr, 0},
-    {"destination-editor-with-slots", "DestinationEditorWithSlots", nullptr, 0},
-    {"draggable_modulation_container", "DraggableModulationContainer", nullptr, 0},
-    {"modulation-drag-target", "ModulationDragTarget", nullptr, 0},
-    {"modulation_drag_dest", "ModulationDragDestComponent", nullptr, 0},
-    {"modulation_drag_source", "ModulationDragSource", nullptr, 0},
-    {"modulation_drag_source_display", "ModulationDragSourceDisplay", nullptr, 0},
-    {"source-editor-with-matrix", "SourceEditorWithMatrix", nullptr, 0},
-    {"source-editor-with-slots", "SourceEditorWithSlots", nullptr, 0},
+    {"destination-editor-with-matrix", "DestinationEditorWithMatrix",
+     FromRegistry<DestinationEditorWithMatrix>, 0},
+    {"destination-editor-with-slots", "DestinationEditorWithSlots", FromRegistry<DestinationEditorWithSlots>,
+     0},
+    {"draggable_modulation_container", "DraggableModulationContainer",
+     FromRegistry<DraggableModulationContainer>, 0},
+    {"modulation-drag-target", "ModulationDragTarget", FromRegistry<ModulationDragTarget>, 0},
+    {"modulation_drag_dest", "ModulationDragDestComponent", FromRegistry<ModulationDragDestComponent>, 0},
+    {"modulation_drag_source", "ModulationDragSource", FromRegistry<ModulationDragSource>, 0},
+    {"modulation_drag_source_display", "ModulationDragSourceDisplay",
+     FromRegistry<ModulationDragSourceDisplay>, 0},
+    {"source-editor-with-matrix", "SourceEditorWithMatrix", FromRegistry<SourceEditorWithMatrix>, 0},
+    {"source-editor-with-slots", "SourceEditorWithSlots", FromRegistry<SourceEditorWithSlots>, 0},
     {"voicemodulator", "VoiceModulator", nullptr, 0},
     // MIDI assignment and MIDI output.
     {"autoscroll-label", "AutoScrollLabel", Named<AutoScrollLabel>, 0},

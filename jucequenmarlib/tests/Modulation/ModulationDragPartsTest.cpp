@@ -1,0 +1,235 @@
+// The drag source, the drag-over target, the sidechain drop zones and the
+// editors' hover protocol, driven through their notifications directly.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "../SmartComponent/SmartComponentTestSupport.h"
+#include "ModulationTestSupport.h"
+#include "widgets/modulation/DraggableModulationContainer.h"
+#include "widgets/modulation/ModulationDragDest.h"
+#include "widgets/modulation/ModulationDragSource.h"
+#include "widgets/modulation/ModulationDragTarget.h"
+#include "widgets/modulation/SourceEditorWithMatrix.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+namespace
+{
+
+using DeclarativeUI::Testing::PumpMessages;
+using DeclarativeUI::Testing::PumpMessagesUntil;
+using DeclarativeUI::Testing::Recorder;
+using Testing::MouseAt;
+using Testing::ThrownMessage;
+using Details = juce::DragAndDropTarget::SourceDetails;
+
+class ModulationDragPartsTest : public Testing::ModulationFixture
+{
+protected:
+    /// Six sources, one destination, with sidechains (see MatrixEditorTest).
+    void BuildMatrixPanel()
+    {
+        for (int id = 320; id < 326; ++id)
+        {
+            mModel.Get(id).names = {"None", "S0", "S1", "S2", "S3", "S4", "S5"};
+            mModel.Get(id).value = 0.0f;
+        }
+        std::string knobs;
+        for (int j = 1; j <= 2; ++j)
+            knobs += R"(<softknob title="Ed Amount )" + std::to_string(j) +
+                     R"(" param="P200" x="0" y="0" w="60" h="60"/><softknob title="Ed Sidechain )" +
+                     std::to_string(j) + R"(" param="P340" x="0" y="0" w="30" h="30"/>)";
+        Build(R"(<components>
+            <draggable_modulation_container title="Mods" x="0" y="0" w="600" h="400">
+              <modulation_drag_source title="Src" source-index="4" x="0" y="0" w="50" h="20"/>
+              <modulation_drag_dest title="Dest" source-editor-name="Ed" x="100" y="0" w="100" h="100">
+                <softknob title="Dest Knob" type="modulation" param="Level" x="0" y="0" w="80" h="80">
+                  <multiple_params param="P200" title="mod-amount"/>
+                </softknob>
+              </modulation_drag_dest>
+              <modulation_drag_dest title="Lonely" source-editor-name="Nobody" x="300" y="0" w="100" h="100"/>
+              <source-editor-with-matrix title="Ed" x="0" y="0" w="300" h="200" nb-src="6" nb-dest="1"
+                  src-colors="0xFFFF0000,0xFF00FF00,0xFF0000FF,0xFFFFFF00,0xFF00FFFF,0xFFFF00FF">
+                <multiple_params param="P200" title="first-amount"/>
+                <multiple_params param="P320" title="first-sidechain"/>
+                <multiple_params param="P340" title="first-sidechain-amount"/>)" +
+              knobs + R"(</source-editor-with-matrix>
+            </draggable_modulation_container></components>)");
+    }
+};
+
+TEST_F(ModulationDragPartsTest, EveryMouseUpEndsTheDragSignalsAndHoverReportsTheFocusedSource)
+{
+    BuildMatrixPanel();
+    auto& source = Find<ModulationDragSource>("Src");
+    auto& container = Find<DraggableModulationContainer>("Mods");
+    ASSERT_EQ(source.GetContainer(), &container);
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(source, "IsDragging", "dragging"));
+    ASSERT_TRUE(recorder.Listen(source, "StopDragging", "stop"));
+    ASSERT_TRUE(recorder.Listen(container, "FocusedSrc", "focused"));
+    source.MouseEnteredGroup(MouseAt(source, 5, 5));
+    source.mouseUp(MouseAt(source, 5, 5));
+    source.MouseLeftGroup(MouseAt(source, 80, 5));
+    // The mouse is not over the source any more, so the end of the drag resets the focus too.
+    EXPECT_EQ(recorder.mCalls,
+              (std::vector<std::string>{"focused4", "focused-1", "dragging0", "stop", "focused-1"}));
+    EXPECT_FALSE(source.IsDragging());
+}
+
+TEST_F(ModulationDragPartsTest, ASourceHeldOverAnotherSourceForItsDelayIsReported)
+{
+    BuildMatrixPanel();
+    auto& source = Find<ModulationDragSource>("Src");
+    ModulationDragSource other("Other", 1, "", false);
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(source, "IsDraggedOverByASource", "over"));
+    juce::Component plain;
+    EXPECT_FALSE(source.isInterestedInDragSource(Details(juce::var(), &plain, {})));
+    const Details details(juce::var(), &other, {1, 1});
+    ASSERT_TRUE(source.isInterestedInDragSource(details));
+    source.itemDragEnter(details);
+    PumpMessages(100);
+    source.itemDragExit(details);
+    PumpMessages(ModulationDragSource::kDraggedOverDelayMs + 100);
+    EXPECT_TRUE(recorder.mCalls.empty()) << "left before the delay";
+    source.itemDragEnter(details);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return recorder.mCalls.size() == 1; }));
+}
+
+TEST_F(ModulationDragPartsTest, DragSourcesAndTargetsRefuseBadDeclarations)
+{
+    EXPECT_EQ(
+        ThrownMessage(
+            [this]
+            {
+                Build(
+                    R"(<components><modulation_drag_source title="S" source-index="256" x="0" y="0" w="9" h="9"/>
+                           </components>)");
+            }),
+        "S: attribute source-index too big: 256 (max 255)");
+    EXPECT_EQ(
+        ThrownMessage(
+            [this]
+            {
+                Build(
+                    R"(<components><modulation_drag_source title="S" source-index="1" x="0" y="0" w="90" h="90">
+                             <modulation_drag_source_display title="D1" x="0" y="0" w="9" h="9"/>
+                             <modulation_drag_source_display title="D2" x="0" y="0" w="9" h="9"/>
+                           </modulation_drag_source></components>)");
+            }),
+        "[ModulationDragSource] Several ModulationDragSourceDisplay have been defined inside the dragsource. "
+        "There must be only one");
+    EXPECT_EQ(
+        ThrownMessage(
+            [this]
+            {
+                Build(R"(<components><modulation-drag-target title="T" view="label" x="0" y="0" w="9" h="9"/>
+                           </components>)");
+            }),
+        "[ModulationDragTarget] Unsupported view: label. You might need to implement it in "
+        "ModulationDragTarget.h file first.");
+    EXPECT_THAT(
+        ThrownMessage(
+            [this] {
+                Build(
+                    R"(<components><modulation_drag_dest title="X" x="0" y="0" w="9" h="9"/></components>)");
+            }),
+        ::testing::HasSubstr("Attribute (source-editor-name) required not defined"));
+}
+
+TEST_F(ModulationDragPartsTest, ADragOverTargetSignalsAtOnceWithoutDelayAndAfterItsDelayOtherwise)
+{
+    Build(R"(<components>
+        <modulation-drag-target title="Now" view="smartcomponent" timer-delay="0" x="0" y="0" w="50" h="50"/>
+        <modulation-drag-target title="Later" view="smartcomponentmousegroup" timer-delay="60" x="0" y="0" w="50" h="50"/>
+        <modulation-drag-target title="Toggle" x="0" y="0" w="50" h="50"/></components>)");
+    ModulationDragSource source("Src", 0, "", false);
+    const Details details(juce::var(), &source, {});
+    Recorder recorder;
+    auto& now = Find<ModulationDragTargetT<DeclarativeUI::SmartComponent>>("Now");
+    auto& later = Find<ModulationDragTargetT<DeclarativeUI::SmartComponentMouseGroup>>("Later");
+    EXPECT_NE(dynamic_cast<ModulationDragTargetT<Button>*>(mRoot->FindChild("Toggle", true)), nullptr);
+    ASSERT_TRUE(recorder.Listen(now, "IsDraggedOverByASource", "now"));
+    ASSERT_TRUE(recorder.Listen(later, "IsDraggedOverByASource", "later"));
+    now.itemDragEnter(details);
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"now"}));
+    later.itemDragEnter(details);
+    later.itemDragExit(details);
+    PumpMessages(150);
+    EXPECT_EQ(recorder.mCalls.size(), 1u);
+    later.itemDragEnter(details);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return recorder.mCalls.size() == 2; }));
+}
+
+TEST_F(ModulationDragPartsTest, ASidechainZoneAssignsWhileTheDragIsOverItAndKeepsItOnDrop)
+{
+    BuildMatrixPanel();
+    auto& editor = Find<SourceEditorWithMatrix>("Ed");
+    auto& dest = Find<ModulationDragDestComponent>("Dest");
+    ModulationDragSource dragged("Dragged", 3, "", false);
+    const Details details(juce::var(), &dragged, {});
+    ASSERT_EQ(editor.GetDropZones().size(), 2u);
+    ASSERT_TRUE(editor.ControlListsMatch());
+
+    // Source 1 modulates the destination; the drag of source 3 enters it: a tentative row for 3.
+    mModel.Get(201).value = 0.8f;
+    dest.itemDragEnter(details);
+    EXPECT_TRUE(editor.previewFlag);
+    EXPECT_EQ(editor.editedAmount, std::optional<int>(203));
+    ASSERT_EQ(editor.GetRows().size(), 2u);
+    SidechainDropZone& zone = *editor.GetDropZones()[0];
+    EXPECT_EQ(zone.GetRowSource(), 1);
+    EXPECT_TRUE(zone.isVisible()) << "rows without a sidechain offer their zone";
+
+    // Over the zone of source 1's row: source 3 becomes its sidechain; off again takes it back.
+    zone.itemDragEnter(details);
+    EXPECT_EQ(editor.pendingSidechain, std::optional<int>(321));
+    EXPECT_FLOAT_EQ(mModel.Get(321).value, 4.0f / 6.0f);
+    EXPECT_EQ(zone.GetZone().GetBackground().GetColour(),
+              juce::Colour(0xFFFFFF00u).withAlpha(std::uint8_t{128}));
+    zone.itemDragExit(details);
+    EXPECT_FLOAT_EQ(mModel.Get(321).value, 0.0f);
+    EXPECT_FALSE(editor.pendingSidechain.has_value());
+    zone.itemDragEnter(details);
+    zone.itemDropped(details);
+    EXPECT_FLOAT_EQ(mModel.Get(321).value, 4.0f / 6.0f) << "the drop keeps the sidechain";
+    EXPECT_FALSE(editor.previewFlag);
+
+    // Leaving the destination outside the editor takes the tentative amount back.
+    dest.itemDragExit(details);
+    EXPECT_FLOAT_EQ(mModel.Get(203).value, 0.5f);
+    EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(ModulationDragPartsTest, ADestinationWithoutItsEditorIgnoresDragsAndTheEditorOpensOnlyForAHoveredOwner)
+{
+    BuildMatrixPanel();
+    auto& lonely = Find<ModulationDragDestComponent>("Lonely");
+    auto& dest = Find<ModulationDragDestComponent>("Dest");
+    auto& editor = Find<SourceEditorWithMatrix>("Ed");
+    EXPECT_EQ(lonely.GetSourceEditor(), nullptr);
+    ModulationDragSource dragged("Dragged", 2, "", false);
+    lonely.itemDragEnter(Details(juce::var(), &dragged, {}));
+    EXPECT_TRUE(mModel.Get(202).writes.empty());
+
+    mModel.Get(201).value = 0.8f;
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Listen(editor, "OwnerChanged", "owner"));
+    // The owner reports a hover and leaves before the open delay: nothing opens.
+    dest.MouseEnteredGroup(MouseAt(dest, 5, 5));
+    dest.MouseLeftGroup(MouseAt(dest, 500, 5));
+    PumpMessages(150);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(recorder.mCalls, (std::vector<std::string>{"owner"}));
+    // Resting on it opens the editor 50 ms later.
+    dest.MouseEnteredGroup(MouseAt(dest, 5, 5));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return editor.isVisible(); }));
+    EXPECT_EQ(editor.GetOwnerComp(), &dest);
+    EXPECT_EQ(recorder.mCalls.size(), 1u) << "the same owner again is no change";
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib
