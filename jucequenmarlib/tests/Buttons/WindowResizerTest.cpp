@@ -84,9 +84,9 @@ TEST_F(WindowResizerTest, TheScaledStepsGrowTheViewWhenOnAndShrinkItWhenOff)
         SCOPED_TRACE(c.scale);
         mView->SetScale(c.scale);
         mView->mRequests.clear();
-        auto& button = Build<WindowResizerButton>("<windowresizerbutton width-resize=\"" +
-                                                  std::to_string(c.widthStep) + "\" height-resize=\"" +
-                                                  std::to_string(c.heightStep) + "\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>");
+        auto& button = Build<WindowResizerButton>(
+            "<windowresizerbutton width-resize=\"" + std::to_string(c.widthStep) + "\" height-resize=\"" +
+            std::to_string(c.heightStep) + "\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>");
         button.InitAfterAllGUILoaded();
         EXPECT_TRUE(mView->mRequests.empty()) << "a button built off leaves the view alone";
         EXPECT_EQ(button.GetExtraWidth(), c.dx);
@@ -107,8 +107,8 @@ TEST_F(WindowResizerTest, TheScaledStepsGrowTheViewWhenOnAndShrinkItWhenOff)
 TEST_F(WindowResizerTest, OffShrinksFromTheRequestedHeightEvenWhenTheLimitCutIt)
 {
     mView->SetScale(1.0f);
-    auto& button = Build<WindowResizerButton>(
-        R"(<windowresizerbutton height-resize="500" x="0" y="0" w="20" h="20"/>)");
+    auto& button =
+        Build<WindowResizerButton>(R"(<windowresizerbutton height-resize="500" x="0" y="0" w="20" h="20"/>)");
     button.InitAfterAllGUILoaded();
     button.SetToggleState(true);
     EXPECT_EQ(mView->getHeight(), RecordingRootView::kHeightLimit) << "the view's limit cut the height";
@@ -137,8 +137,8 @@ TEST_F(WindowResizerTest, WithoutARootViewTheResizeWaitsAndRetries)
 {
     mView->SetScale(1.0f);
     DeclarativeUI::SmartComponent detached("detached");
-    auto& button = Build<WindowResizerButton>(
-        R"(<windowresizerbutton height-resize="100" x="0" y="0" w="20" h="20"/>)");
+    auto& button =
+        Build<WindowResizerButton>(R"(<windowresizerbutton height-resize="100" x="0" y="0" w="20" h="20"/>)");
     button.InitAfterAllGUILoaded();
     mRoot->removeChildComponent(&button);
     detached.addChildComponent(button);
@@ -155,7 +155,8 @@ TEST_F(WindowResizerTest, WithoutARootViewTheResizeWaitsAndRetries)
 
 TEST_F(WindowResizerTest, StepsBeyondTheIntRangeAreRefused)
 {
-    EXPECT_NE(BuildError(R"(<windowresizerbutton width-resize="3000000000" x="0" y="0" w="20" h="20"/>)"), "");
+    EXPECT_NE(BuildError(R"(<windowresizerbutton width-resize="3000000000" x="0" y="0" w="20" h="20"/>)"),
+              "");
 }
 
 } // namespace

@@ -22,12 +22,14 @@ int ScaledStep(int step, float scale)
 }
 } // namespace
 
-ResizerAttributes ResizerAttributes::Read(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared)
+ResizerAttributes ResizerAttributes::Read(const rapidxml::xml_node<>& node,
+                                          const DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const auto& constants = shared.GetDoubleConstants();
     ResizerAttributes attributes;
-    attributes.mWidthStep = XMLUtils::GetIntAttributeWithMax(kWidthResize, &node, style, 0, constants, kIntMaximum);
+    attributes.mWidthStep =
+        XMLUtils::GetIntAttributeWithMax(kWidthResize, &node, style, 0, constants, kIntMaximum);
     attributes.mHeightStep =
         XMLUtils::GetIntAttributeWithMax(kHeightResize, &node, style, 0, constants, kIntMaximum);
     return attributes;
@@ -58,7 +60,8 @@ void IWindowResizer::Resize(bool outward)
     // The root view is the component of the render context the button draws
     // in; before the button has joined the editor's tree there is none yet.
     const OpenGLRenderContext* context = GetResizerComponent().FindRenderContext();
-    auto* root = context != nullptr ? dynamic_cast<DeclarativeUI::IResizableRootView*>(context->mRoot) : nullptr;
+    auto* root =
+        context != nullptr ? dynamic_cast<DeclarativeUI::IResizableRootView*>(context->mRoot) : nullptr;
     if (root == nullptr)
     {
         mPending = true;

@@ -9,7 +9,6 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr const char* kIconButtonTag = "icon-button";
-constexpr const char* kListenerSuffix = "_Listener";
 
 bool IsIconTag(const rapidxml::xml_node<>& node)
 {
@@ -31,33 +30,11 @@ std::unique_ptr<WindowResizerButton> WindowResizerButton::Create(const Node& nod
     return button;
 }
 
-WindowResizerButton::WindowResizerButton(const std::string& name, bool isToggle, const ResizerAttributes& attributes)
-    : Button(name, isToggle), ISmartComponentListener(name + kListenerSuffix), IWindowResizer(attributes)
-{
-}
-
-WindowResizerButton::~WindowResizerButton()
-{
-    stopTimer();
-}
-
-void WindowResizerButton::InitAfterAllGUILoaded()
-{
-    Button::InitAfterAllGUILoaded();
-    AddListener(this);
-    ApplyIfOn();
-}
-
-void WindowResizerButton::onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component)
-{
-    if (component == this)
-        Resize(GetToggleState());
-}
-
 // ---- WindowResizerButtonControlled ---------------------------------------------------------------------
 
 std::unique_ptr<WindowResizerButtonControlled>
-WindowResizerButtonControlled::Create(const Node& node, const std::string& name, DeclarativeUI::SShared& shared)
+WindowResizerButtonControlled::Create(const Node& node, const std::string& name,
+                                      DeclarativeUI::SShared& shared)
 {
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
@@ -67,33 +44,6 @@ WindowResizerButtonControlled::Create(const Node& node, const std::string& name,
         name, toggle.bistable, shared.GetParamControllerGenerator(), binding.id, steps);
     button->InitFromXML(node, name, shared, toggle, binding);
     return button;
-}
-
-WindowResizerButtonControlled::WindowResizerButtonControlled(const std::string& name, bool isToggle,
-                                                             DeclarativeUI::IParameterControllerGenerator* generator,
-                                                             int paramId, const ResizerAttributes& attributes)
-    : ButtonControlled(name, isToggle, generator, paramId),
-      ISmartComponentListener(name + kListenerSuffix),
-      IWindowResizer(attributes)
-{
-}
-
-WindowResizerButtonControlled::~WindowResizerButtonControlled()
-{
-    stopTimer();
-}
-
-void WindowResizerButtonControlled::InitAfterAllGUILoaded()
-{
-    ButtonControlled::InitAfterAllGUILoaded();
-    AddListener(this);
-    ApplyIfOn();
-}
-
-void WindowResizerButtonControlled::onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component)
-{
-    if (component == this)
-        Resize(GetToggleState());
 }
 
 } // namespace Quenmar::JuceQuenmarLib

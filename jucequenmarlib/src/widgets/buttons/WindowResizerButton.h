@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "widgets/buttons/Button.h"
@@ -11,34 +12,57 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// A button ("windowresizerbutton") whose toggle state belongs to the GUI:
-/// switching it on grows the editor by its steps, switching it off shrinks
-/// it back. It paints as any Button. Message thread only.
-class WindowResizerButton : public Button, public DeclarativeUI::ISmartComponentListener, public IWindowResizer
+/// The window-resizing behaviour over a button class: the button watches its
+/// own toggle state and grows the editor when it goes on, shrinks it when it
+/// goes off, and grows it once when the GUI is built with it on. It paints
+/// as the button does. Message thread only.
+template <class ButtonType>
+class WindowResizing : public ButtonType, public DeclarativeUI::ISmartComponentListener, public IWindowResizer
+{
+public:
+    template <class... Args>
+    WindowResizing(const ResizerAttributes& attributes, const std::string& name, Args&&... buttonArgs)
+        : ButtonType(name, std::forward<Args>(buttonArgs)...), ISmartComponentListener(name + "_Listener"),
+          IWindowResizer(attributes)
+    {
+    }
+    ~WindowResizing() override { IWindowResizer::stopTimer(); }
+
+    void InitAfterAllGUILoaded() override
+    {
+        ButtonType::InitAfterAllGUILoaded();
+        this->AddListener(this);
+        ApplyIfOn();
+    }
+    void onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component) override
+    {
+        if (component == this)
+            Resize(this->GetToggleState());
+    }
+
+protected:
+    bool IsResizerOn() const override { return this->GetToggleState(); }
+    DeclarativeUI::SmartComponent& GetResizerComponent() override { return *this; }
+    const DeclarativeUI::SmartComponent& GetResizerComponent() const override { return *this; }
+};
+
+/// "windowresizerbutton": the toggle state belongs to the GUI.
+class WindowResizerButton : public WindowResizing<Button>
 {
 public:
     static std::unique_ptr<WindowResizerButton> Create(const Node& node, const std::string& name,
                                                        DeclarativeUI::SShared& shared);
 
-    WindowResizerButton(const std::string& name, bool isToggle, const ResizerAttributes& attributes);
-    ~WindowResizerButton() override;
-
-    void InitAfterAllGUILoaded() override;
-    void onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component) override;
-
-protected:
-    bool IsResizerOn() const override { return GetToggleState(); }
-    DeclarativeUI::SmartComponent& GetResizerComponent() override { return *this; }
-    const DeclarativeUI::SmartComponent& GetResizerComponent() const override { return *this; }
+    WindowResizerButton(const std::string& name, bool isToggle, const ResizerAttributes& attributes)
+        : WindowResizing<Button>(attributes, name, isToggle)
+    {
+    }
 };
 
-/// The same with the toggle state bound to a parameter
-/// ("windowresizerbuttoncontrolled"), so a preset, automation or the host
-/// opens and closes the extra area. A parameter that is on when the GUI is
-/// built opens the editor at the larger size. Message thread only.
-class WindowResizerButtonControlled : public ButtonControlled,
-                                      public DeclarativeUI::ISmartComponentListener,
-                                      public IWindowResizer
+/// "windowresizerbuttoncontrolled": the toggle state follows a parameter, so
+/// a preset, automation or the host opens and closes the extra area; a
+/// parameter that is on when the GUI is built opens the larger editor.
+class WindowResizerButtonControlled : public WindowResizing<ButtonControlled>
 {
 public:
     static std::unique_ptr<WindowResizerButtonControlled> Create(const Node& node, const std::string& name,
@@ -46,16 +70,10 @@ public:
 
     WindowResizerButtonControlled(const std::string& name, bool isToggle,
                                   DeclarativeUI::IParameterControllerGenerator* generator, int paramId,
-                                  const ResizerAttributes& attributes);
-    ~WindowResizerButtonControlled() override;
-
-    void InitAfterAllGUILoaded() override;
-    void onSmartComponentStateChanged(DeclarativeUI::SmartComponent* component) override;
-
-protected:
-    bool IsResizerOn() const override { return GetToggleState(); }
-    DeclarativeUI::SmartComponent& GetResizerComponent() override { return *this; }
-    const DeclarativeUI::SmartComponent& GetResizerComponent() const override { return *this; }
+                                  const ResizerAttributes& attributes)
+        : WindowResizing<ButtonControlled>(attributes, name, isToggle, generator, paramId)
+    {
+    }
 };
 
 } // namespace Quenmar::JuceQuenmarLib
