@@ -78,6 +78,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"label",
                                           "autoscroll-label",
+                                          "toolbar_midiconfig",
                                           "smartcomponent",
                                           "tuto_title",
                                           "flex-horizontal",
@@ -151,7 +152,9 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "highlightcontainer",
                                                     "highlight_overlay",
                                                     "timeruler",
-                                                    "loopablemultisegment"};
+                                                    "loopablemultisegment",
+                                                    "midiassignmentresultlist",
+                                                    "midiassignmentresultlistheader"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};
