@@ -21,6 +21,8 @@ TextBoxSettings ControllerCellSettings()
     TextBoxSettings settings;
     settings.editable = true;
     settings.maxLength = MidiAssignementCC::kMaxDigits;
+    // Idle, the box shows its own text; the editor only while the number is typed.
+    settings.hideEditorIfNotFocused = true;
     return settings;
 }
 
@@ -32,8 +34,8 @@ int32_t OccupantOf(const MidiAssignmentInfo& info)
 
 } // namespace
 
-MidiSlotAssignment ReadSlotAssignment(const IMidiAssignmentManager& manager, int32_t controller, int32_t channel,
-                                      bool fallback)
+MidiSlotAssignment ReadSlotAssignment(const IMidiAssignmentManager& manager, int32_t controller,
+                                      int32_t channel, bool fallback)
 {
     MidiSlotAssignment slot;
     if (fallback)

@@ -42,8 +42,8 @@ struct MidiSlotAssignment
 
 /// The slot's assignment as the cells read it: in controller-edit mode from
 /// the current fallback configuration itself, otherwise through the lookup.
-MidiSlotAssignment ReadSlotAssignment(const IMidiAssignmentManager& manager, int32_t controller, int32_t channel,
-                                      bool fallback);
+MidiSlotAssignment ReadSlotAssignment(const IMidiAssignmentManager& manager, int32_t controller,
+                                      int32_t channel, bool fallback);
 
 /// A mouse-exit event sent to the component as if the mouse had left it
 /// (a button that opened a menu keeps its hover look otherwise).

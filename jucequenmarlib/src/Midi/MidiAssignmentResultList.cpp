@@ -31,8 +31,8 @@ constexpr int kLeft = juce::Justification::centredLeft;
 
 /// The one table behind the list's and the header's columns.
 constexpr ColumnRow kColumnTable[MidiAssignmentColumns::kCount] = {
-    {"Ch", 0.1f, kCentred, kCentred},   {"CC", 0.15f, kCentred, kCentred}, {"Control", 0.35f, kLeft, kLeft},
-    {"Min", 0.2f, kCentred, kLeft},     {"Max", 0.2f, kCentred, kLeft},
+    {"Ch", 0.1f, kCentred, kCentred}, {"CC", 0.15f, kCentred, kCentred}, {"Control", 0.35f, kLeft, kLeft},
+    {"Min", 0.2f, kCentred, kLeft},   {"Max", 0.2f, kCentred, kLeft},
 };
 
 /// The white wash behind the channel and controller cells.
@@ -45,7 +45,8 @@ std::vector<ColumnDescription> MakeColumns(bool header)
     {
         ColumnDescription& column = columns[static_cast<std::size_t>(i)];
         column.widthRatio = kColumnTable[i].mWidth;
-        column.justification = header ? kColumnTable[i].mHeaderJustification : kColumnTable[i].mRowJustification;
+        column.justification =
+            header ? kColumnTable[i].mHeaderJustification : kColumnTable[i].mRowJustification;
         if (header)
             column.SetTitles({kColumnTable[i].mTitle});
     }
@@ -86,8 +87,8 @@ MidiSliderStyle MidiSliderStyle::FromXML(const rapidxml::xml_node<>& node, Decla
     auto colour = [&](const char* name)
     { return AColour::GetRequiredColourAttribute(name, &node, style, shared, componentName); };
     MidiSliderStyle result;
-    result.mMargin = XMLUtils::GetRequiredAttributeWithMax<int>("slider-margin", &node, style, constants,
-                                                                componentName, std::numeric_limits<int>::max());
+    result.mMargin = XMLUtils::GetRequiredAttributeWithMax<int>(
+        "slider-margin", &node, style, constants, componentName, std::numeric_limits<int>::max());
     result.mEmptyColour = colour("slider-empty-color");
     result.mFillColour = colour("slider-fill-color");
     result.mBorderColour = colour("slider-border-color");
@@ -112,7 +113,8 @@ std::unique_ptr<MidiAssignmentResultListHeader>
 MidiAssignmentResultListHeader::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                        DeclarativeUI::SShared& shared)
 {
-    return std::make_unique<MidiAssignmentResultListHeader>(name, ResultListParams::FromXML(node, shared, name));
+    return std::make_unique<MidiAssignmentResultListHeader>(name,
+                                                            ResultListParams::FromXML(node, shared, name));
 }
 
 // ---- Construction -----------------------------------------------------------------------------------------
@@ -124,9 +126,9 @@ std::unique_ptr<MidiAssignmentResultList> MidiAssignmentResultList::Create(const
     Args args;
     args.mParams = ResultListParams::FromXML(node, shared, name);
     args.mStyle = MidiSliderStyle::FromXML(node, shared, name);
-    args.mControllerEditMode = XMLUtils::GetBoolAttribute("controller-edit-mode", &node,
-                                                          shared.GetPredefinedStyleNode(&node), false,
-                                                          shared.GetDoubleConstants());
+    args.mControllerEditMode =
+        XMLUtils::GetBoolAttribute("controller-edit-mode", &node, shared.GetPredefinedStyleNode(&node), false,
+                                   shared.GetDoubleConstants());
     args.mManager = shared.GetMidiAssignmentManager();
     if (args.mManager == nullptr)
         args.mManager = &BasicMidiAssignmentManager::GetInstance();
@@ -148,12 +150,13 @@ std::vector<int> NotificationBinding(const MidiAssignmentResultList::Args& args)
 } // namespace
 
 MidiAssignmentResultList::MidiAssignmentResultList(const std::string& name, const Args& args)
-    : ResultList(name, args.mParams, mRowSource), DeclarativeUI::SmartViewOwner(static_cast<SmartComponent&>(*this)),
+    : ResultList(name, args.mParams, mRowSource), DeclarativeUI::SmartViewOwner(
+                                                      static_cast<SmartComponent&>(*this)),
       DeclarativeUI::IViewControlled(args.mGenerator, NotificationBinding(args), this),
-      DeclarativeUI::ISmartComponentListener(name + "_Listener"),
-      mRowSource(MidiAssignmentCellText), mManager(args.mManager), mPresetManager(args.mPresetManager),
-      mGenerator(args.mGenerator), mShared(args.mShared), mStyle(args.mStyle),
-      mControllerEditMode(args.mControllerEditMode), mDeletionAllowed(!args.mControllerEditMode)
+      DeclarativeUI::ISmartComponentListener(name + "_Listener"), mRowSource(MidiAssignmentCellText),
+      mManager(args.mManager), mPresetManager(args.mPresetManager), mGenerator(args.mGenerator),
+      mShared(args.mShared), mStyle(args.mStyle), mControllerEditMode(args.mControllerEditMode),
+      mDeletionAllowed(!args.mControllerEditMode)
 {
     mRowSource.SetChangedHandler([this] { repaint(); });
     if (mManager != nullptr)
@@ -177,7 +180,8 @@ MidiAssignmentResultList::~MidiAssignmentResultList()
     Rows().clear();
 }
 
-// ---- Rows ---------------------------------------------------------------------------------------------------
+// ---- Rows
+// ---------------------------------------------------------------------------------------------------
 
 MidiCellSlot MidiAssignmentResultList::CellSlot(int32_t controller, int32_t channel) const
 {
@@ -202,7 +206,8 @@ MidiAssignmentRow MidiAssignmentResultList::BuildRow(std::unique_ptr<IParameterC
                                                         controller.get(), MidiMinMaxSlider::kMin);
     row.mMaxSlider = std::make_unique<MidiMinMaxSlider>(WidgetName("Param_", id, "_Max_Slider"), slot,
                                                         controller.get(), MidiMinMaxSlider::kMax);
-    row.mChannelCell = std::make_unique<MidiAssignementChannel>(WidgetName("Channel_Selector_", id, ""), slot);
+    row.mChannelCell =
+        std::make_unique<MidiAssignementChannel>(WidgetName("Channel_Selector_", id, ""), slot);
     row.mCCCell = std::make_unique<MidiAssignementCC>(WidgetName("CC_Selector_", id, ""), slot);
     for (MidiMinMaxSlider* slider : {row.mMinSlider.get(), row.mMaxSlider.get()})
     {
@@ -367,12 +372,14 @@ void MidiAssignmentResultList::PlaceRowCells(std::size_t index)
     {
         const ColumnDescription& c = column(MidiAssignmentColumns::kController);
         cell->setBounds(c.x, y, c.width, h);
+        cell->SetBackgroundColour(juce::Colour(kCellBackground));
         cell->SetFont(GetRowFont(), true);
         cell->SetTextColour(GetTextPart().GetColour());
         cell->GetEditor().setColour(juce::TextEditor::backgroundColourId, juce::Colour(kCellBackground));
         cell->GetEditor().setJustification(juce::Justification::centred);
         cell->SetEditable(!mControllerEditMode);
-        cell->setMouseCursor(mControllerEditMode ? juce::MouseCursor::NormalCursor : juce::MouseCursor::IBeamCursor);
+        cell->setMouseCursor(mControllerEditMode ? juce::MouseCursor::NormalCursor
+                                                 : juce::MouseCursor::IBeamCursor);
         cell->setInterceptsMouseClicks(!mControllerEditMode, !mControllerEditMode);
         if (cell->getParentComponent() != this)
             addAndMakeVisible(cell);
@@ -492,7 +499,8 @@ void MidiAssignmentResultList::PerformPendingRebuild()
     LayoutChildren();
 }
 
-// ---- Notifications ------------------------------------------------------------------------------------------
+// ---- Notifications
+// ------------------------------------------------------------------------------------------
 
 void MidiAssignmentResultList::OnMIDIConfigChanged()
 {
@@ -535,8 +543,8 @@ void MidiAssignmentResultList::OnLearnParamChanged(int32_t paramId, bool fallbac
     LayoutChildren();
 }
 
-void MidiAssignmentResultList::OnAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel, float,
-                                                   float, bool fallback)
+void MidiAssignmentResultList::OnAssignmentChanged(int32_t paramId, int32_t controller, int32_t channel,
+                                                   float, float, bool fallback)
 {
     if (fallback != mControllerEditMode)
         return;
@@ -582,7 +590,8 @@ void MidiAssignmentResultList::OnAssignmentChanged(int32_t paramId, int32_t cont
             SelectAndShow(static_cast<int>(Rows().size()) - 1);
         }
         else
-            mPending = PendingRebuild{static_cast<std::size_t>(index), std::move(parameter), channel, controller};
+            mPending =
+                PendingRebuild{static_cast<std::size_t>(index), std::move(parameter), channel, controller};
     }
     LayoutChildren();
 }

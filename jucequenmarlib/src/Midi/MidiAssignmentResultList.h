@@ -91,9 +91,8 @@ class MidiAssignmentResultListHeader : public ResultListHeader
 {
 public:
     MidiAssignmentResultListHeader(const std::string& name, const ResultListParams& params);
-    static std::unique_ptr<MidiAssignmentResultListHeader> Create(const rapidxml::xml_node<>& node,
-                                                                  const std::string& name,
-                                                                  DeclarativeUI::SShared& shared);
+    static std::unique_ptr<MidiAssignmentResultListHeader>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 };
 
 class MidiAssignmentResultList : public ResultList,
@@ -134,8 +133,8 @@ public:
     ~MidiAssignmentResultList() override;
 
     /// The creator of "midiassignmentresultlist". Missing required attributes throw.
-    static std::unique_ptr<MidiAssignmentResultList> Create(const rapidxml::xml_node<>& node,
-                                                            const std::string& name, DeclarativeUI::SShared& shared);
+    static std::unique_ptr<MidiAssignmentResultList>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     // ---- Rows ----------------------------------------------------------------------------------------
     const std::vector<MidiAssignmentRow>& GetRowRecords() const { return mRowSource.Rows(); }
@@ -172,7 +171,8 @@ public:
     void CurrentPresetChanged() override;
 
     // ISmartComponentListener
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
     /// The learnable parameters offered by the chooser: (id, label), in the
@@ -193,8 +193,8 @@ private:
     std::vector<MidiAssignmentRow>& Rows() { return mRowSource.Rows(); }
     MidiCellSlot CellSlot(int32_t controller, int32_t channel) const;
     std::unique_ptr<DeclarativeUI::IParameterController> MakeController(int32_t paramId);
-    MidiAssignmentRow BuildRow(std::unique_ptr<DeclarativeUI::IParameterController> controller, int32_t channel,
-                               int32_t cc);
+    MidiAssignmentRow BuildRow(std::unique_ptr<DeclarativeUI::IParameterController> controller,
+                               int32_t channel, int32_t cc);
     MidiAssignmentRow MakePlaceholder(int32_t paramId);
     void PlaceRowCells(std::size_t index);
     void LayoutWithoutScrolling();

@@ -18,7 +18,8 @@ void MidiAssignmentResultList::OpenContextMenu(int row, juce::Point<int> mouse)
     const MidiAssignmentRow& record = Rows()[static_cast<std::size_t>(row)];
     const bool hasSlot = record.mCC != -1 && record.mChannel != -1;
     const bool relative =
-        record.mCC != -1 && mManager->GetCurrentMIDIConfig(mControllerEditMode).IsRelative(record.mCC, record.mChannel);
+        record.mCC != -1 &&
+        mManager->GetCurrentMIDIConfig(mControllerEditMode).IsRelative(record.mCC, record.mChannel);
     juce::PopupMenu menu;
     menu.addItem(kAbsoluteItem, "Absolute", true, !relative);
     menu.addItem(kRelativeItem, "Relative", true, relative);
@@ -117,13 +118,13 @@ std::vector<std::pair<int, std::string>> MidiAssignmentResultList::GetLearnableP
     }
     catch (const CException& error)
     {
-        QUENMAR_LOG("gui", LogLevel::Error, QUENMAR_HERE, "No parameter list for MIDI assignment: ", error.what());
+        QUENMAR_LOG("gui", LogLevel::Error, QUENMAR_HERE,
+                    "No parameter list for MIDI assignment: ", error.what());
         return items;
     }
     for (const IPresetParamWrapper::ParamId id : ids)
     {
-        const auto controller =
-            mGenerator->CreateParamController(static_cast<int>(id), nullptr, nullptr);
+        const auto controller = mGenerator->CreateParamController(static_cast<int>(id), nullptr, nullptr);
         if (controller != nullptr && controller->IsMidiAssignable())
             items.emplace_back(static_cast<int>(id), controller->GetPrefix() + controller->GetName());
     }

@@ -23,8 +23,8 @@ namespace
 
 constexpr const char* kMidiCategory = "midi";
 constexpr const char* kGuiCategory = "gui";
-constexpr const char* kUnsavedMessage =
-    "Unsaved changes on the current MIDI config will be lost. Would you like to save your current MIDI config?";
+constexpr const char* kUnsavedMessage = "Unsaved changes on the current MIDI config will be lost. Would you "
+                                        "like to save your current MIDI config?";
 constexpr const char* kEmptyNameMessage = "Please enter a name for this config";
 constexpr const char* kSaveAsTitle = "Save Current Config As... ";
 
@@ -70,7 +70,8 @@ void SetPopupButton(IMessagePopup& popup, int index, const std::string& text, st
 
 } // namespace
 
-// ---- Construction ------------------------------------------------------------------------------------------
+// ---- Construction
+// ------------------------------------------------------------------------------------------
 
 std::unique_ptr<QuenmarToolbarMidiConfig> QuenmarToolbarMidiConfig::Create(const rapidxml::xml_node<>& node,
                                                                            const std::string& name,
@@ -88,7 +89,8 @@ std::unique_ptr<QuenmarToolbarMidiConfig> QuenmarToolbarMidiConfig::Create(const
 
 namespace
 {
-std::vector<int> NoticeBinding(IMidiAssignmentManager& manager, DeclarativeUI::IParameterControllerGenerator* generator)
+std::vector<int> NoticeBinding(IMidiAssignmentManager& manager,
+                               DeclarativeUI::IParameterControllerGenerator* generator)
 {
     const int id = manager.GetAssignmentNotificationParamId();
     if (id == -1 || generator == nullptr)
@@ -268,7 +270,8 @@ void QuenmarToolbarMidiConfig::OnFallbackConfigLoaded()
     mShowHideFader(HasNoFader(name) ? 0 : 1);
 }
 
-// ---- Listeners ---------------------------------------------------------------------------------------------
+// ---- Listeners
+// ---------------------------------------------------------------------------------------------
 
 void QuenmarToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                        const juce::MouseEvent&)
@@ -306,9 +309,8 @@ void QuenmarToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartCompo
 void QuenmarToolbarMidiConfig::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
     // The parts of one GUI go together: once one is gone, none is used again.
-    for (DeclarativeUI::SmartComponent* watched :
-         std::initializer_list<DeclarativeUI::SmartComponent*>{mMenuButton, mOkButton, mCancelButton, mDiscardButton,
-                                                               mControllerChooser})
+    for (DeclarativeUI::SmartComponent* watched : std::initializer_list<DeclarativeUI::SmartComponent*>{
+             mMenuButton, mOkButton, mCancelButton, mDiscardButton, mControllerChooser})
         if (watched != nullptr && watched != component)
             watched->RemoveListener(this);
     if (mNameEditor != nullptr && mNameEditor != component)
@@ -536,7 +538,8 @@ void QuenmarToolbarMidiConfig::AskAboutUnsavedChanges(std::function<void()> cont
     mMessagePopup->GetPopupComponent().Show();
 }
 
-// ---- Files -----------------------------------------------------------------------------------------------------
+// ---- Files
+// -----------------------------------------------------------------------------------------------------
 
 juce::String QuenmarToolbarMidiConfig::GetFilePattern() const
 {
@@ -545,8 +548,10 @@ juce::String QuenmarToolbarMidiConfig::GetFilePattern() const
 
 juce::File QuenmarToolbarMidiConfig::GetSuggestedExportFile() const
 {
-    const juce::String fileName = juce::String::fromUTF8((mManager.GetCurrentMIDIConfigName() + "." + mExtension).c_str());
-    const juce::File folder = mLastExportFolder ? *mLastExportFolder : juce::File::getCurrentWorkingDirectory();
+    const juce::String fileName =
+        juce::String::fromUTF8((mManager.GetCurrentMIDIConfigName() + "." + mExtension).c_str());
+    const juce::File folder =
+        mLastExportFolder ? *mLastExportFolder : juce::File::getCurrentWorkingDirectory();
     return folder.getChildFile(fileName);
 }
 
@@ -556,7 +561,8 @@ void QuenmarToolbarMidiConfig::Import()
     mFileChooser = std::make_unique<juce::FileChooser>("Import MIDI Configuration File ", juce::File(),
                                                        GetFilePattern(), true);
     const juce::Component::SafePointer<QuenmarToolbarMidiConfig> self(this);
-    mFileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+    mFileChooser->launchAsync(juce::FileBrowserComponent::openMode |
+                                  juce::FileBrowserComponent::canSelectFiles,
                               [self](const juce::FileChooser& chooser)
                               {
                                   const juce::File file = chooser.getResult();
@@ -580,7 +586,8 @@ void QuenmarToolbarMidiConfig::Export()
     mFileChooser = std::make_unique<juce::FileChooser>("Export MIDI Configuration", GetSuggestedExportFile(),
                                                        GetFilePattern(), true);
     const juce::Component::SafePointer<QuenmarToolbarMidiConfig> self(this);
-    mFileChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+    mFileChooser->launchAsync(juce::FileBrowserComponent::saveMode |
+                                  juce::FileBrowserComponent::canSelectFiles |
                                   juce::FileBrowserComponent::warnAboutOverwriting,
                               [self](const juce::FileChooser& chooser)
                               {

@@ -89,8 +89,8 @@ public:
     ~QuenmarToolbarMidiConfig() override;
 
     /// The creator of "toolbar_midiconfig" (optional attribute "extension").
-    static std::unique_ptr<QuenmarToolbarMidiConfig> Create(const rapidxml::xml_node<>& node,
-                                                            const std::string& name, DeclarativeUI::SShared& shared);
+    static std::unique_ptr<QuenmarToolbarMidiConfig>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
 
     // ---- Operations -----------------------------------------------------------------------------------
     void RefreshNameLabel();
@@ -131,7 +131,8 @@ public:
     void UpdateViewFromModel(int) override {}
     void timerCallback(int timerId) override;
 
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
+                                 const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
 
     void textEditorReturnKeyPressed(juce::TextEditor& editor) override;

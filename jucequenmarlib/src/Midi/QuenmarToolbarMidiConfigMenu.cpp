@@ -30,7 +30,8 @@ ControllerDefaults ReadControllerDefaults(const IMidiAssignmentManager& manager)
     ControllerDefaults defaults;
     defaults.mRow = manager.GetControllerIndex(controller);
     defaults.mDefault = manager.GetControllerDefaultConfig(defaults.mRow);
-    defaults.mLayout = MidiControllerNames::kLayouts[static_cast<std::size_t>(manager.GetControllerLayout(controller))];
+    defaults.mLayout =
+        MidiControllerNames::kLayouts[static_cast<std::size_t>(manager.GetControllerLayout(controller))];
     return defaults;
 }
 
@@ -56,8 +57,8 @@ void QuenmarToolbarMidiConfig::AddConfigSection(juce::PopupMenu& menu, bool fact
         if (factory && name != defaults.mLayout && name != MidiControllerNames::kGenericConfigName &&
             name != MidiControllerNames::kEmptyConfigName)
             continue;
-        const bool isDefault = factory ? defaults.mDefault.empty() && name == defaults.mLayout
-                                       : name == defaults.mDefault;
+        const bool isDefault =
+            factory ? defaults.mDefault.empty() && name == defaults.mLayout : name == defaults.mDefault;
         const bool ticked = name == currentName && current.IsFactory() == factory;
         menu.addItem(nextId++, juce::String::fromUTF8((name + (isDefault ? kDefaultMark : "")).c_str()), true,
                      ticked);
@@ -100,8 +101,8 @@ void QuenmarToolbarMidiConfig::OpenConfigMenu()
         {
             const MidiAssignmentInfo info = mManager.GetAssignmentWithFallback(controller, channel, false);
             if (info.mFound && info.mParamId != -1)
-                QUENMAR_LOG("midi", LogLevel::Notice, "[Current midi config] CC", controller, "-Ch", channel, ":",
-                            mManager.GetParamName(info.mParamId));
+                QUENMAR_LOG("midi", LogLevel::Notice, "[Current midi config] CC", controller, "-Ch", channel,
+                            ":", mManager.GetParamName(info.mParamId));
         }
     juce::PopupMenu menu = BuildConfigMenu();
     juce::PopupMenu::Options options;
@@ -143,7 +144,8 @@ void QuenmarToolbarMidiConfig::RunMenuItem(int item)
         AskToDelete();
         return;
     case kSetDefaultItem:
-        mManager.SetControllerDefaultConfig(ReadControllerDefaults(mManager).mRow, mManager.GetCurrentMIDIConfigName());
+        mManager.SetControllerDefaultConfig(ReadControllerDefaults(mManager).mRow,
+                                            mManager.GetCurrentMIDIConfigName());
         mManager.SaveAllMIDIConfigs();
         return;
     case kResetDefaultItem:

@@ -122,15 +122,15 @@ void ResultList::SetHighlightedRow(int row)
 
 int ResultList::GetRowHeight() const
 {
-    const float scale = mDeclaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(mDeclaredWidth)
-                                           : 1.0f;
+    const float scale =
+        mDeclaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(mDeclaredWidth) : 1.0f;
     return std::max(1, static_cast<int>(mParams.rowHeight * scale));
 }
 
 float ResultList::GetTextSize() const
 {
-    const float scale = mDeclaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(mDeclaredWidth)
-                                           : 1.0f;
+    const float scale =
+        mDeclaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(mDeclaredWidth) : 1.0f;
     return mParams.fontSize * scale;
 }
 
@@ -231,7 +231,8 @@ void ResultList::HandleRelease(int row, const juce::MouseEvent& event)
     mKeepSelectionOnce = false;
     const juce::int64 now = event.eventTime.toMilliseconds();
     const bool right = event.mods.isRightButtonDown() || event.mods.isPopupMenu();
-    if (now - mLastClickTime < kDoubleClickMs && row == mLastClickedRow)
+    // A right click is never half of a double click, neither its first nor its second release.
+    if (!right && now - mLastClickTime < kDoubleClickMs && row == mLastClickedRow)
     {
         mLastClickTime = now;
         stopTimer(kDelayedClickTimer);
@@ -297,7 +298,8 @@ void ResultList::RowClicked(int kind, int row, int /*x*/, const juce::ModifierKe
     }
     if (kind == kRightClick && !mRightClickSelects)
         return;
-    const bool extends = mMultiSelection && (mods.isCtrlDown() || (mods.isShiftDown() && !mSelectedRows.empty()));
+    const bool extends =
+        mMultiSelection && (mods.isCtrlDown() || (mods.isShiftDown() && !mSelectedRows.empty()));
     if (!extends && IsRowSelectable(row))
         NotifyRowClicked(row, kind);
 }

@@ -51,13 +51,15 @@ void ResultListHeader::PaintBackground(juce::Graphics& g)
         mDeclaredWidth > 0 ? static_cast<float>(width) / static_cast<float>(mDeclaredWidth) : 1.0f;
     if (mParams.displayTitle && !mTitle.empty())
     {
-        g.setFont(AFont::GetInstance().GetFont(mParams.fontTitle).withHeight(
-            std::max(1.0f, mParams.fontSizeTitle * scale)));
+        g.setFont(AFont::GetInstance()
+                      .GetFont(mParams.fontTitle)
+                      .withHeight(std::max(1.0f, mParams.fontSizeTitle * scale)));
         g.setColour(mParams.titleColour);
-        g.drawText(juce::String::fromUTF8(mTitle.c_str()), pad, titleBand, width - 2 * pad, rowTop - titleBand,
-                   juce::Justification::centredLeft, false);
+        g.drawText(juce::String::fromUTF8(mTitle.c_str()), pad, titleBand, width - 2 * pad,
+                   rowTop - titleBand, juce::Justification::centredLeft, false);
     }
-    g.setFont(AFont::GetInstance().GetFont(mParams.font).withHeight(std::max(1.0f, mParams.fontSize * scale)));
+    g.setFont(
+        AFont::GetInstance().GetFont(mParams.font).withHeight(std::max(1.0f, mParams.fontSize * scale)));
     const juce::Colour sorted = GetTextPart().GetColour();
     for (std::size_t i = 0; i < mColumns.size(); ++i)
     {

@@ -29,8 +29,8 @@ struct Reader
     }
     float RequiredNumber(const char* attribute) const
     {
-        return XMLUtils::GetRequiredAttributeWithMax<float>(attribute, &node, style, shared.GetDoubleConstants(),
-                                                            name, kLargestFloat);
+        return XMLUtils::GetRequiredAttributeWithMax<float>(attribute, &node, style,
+                                                            shared.GetDoubleConstants(), name, kLargestFloat);
     }
     float Number(const char* attribute, float defaultValue) const
     {
@@ -95,8 +95,8 @@ ResultListParams ResultListParams::FromXML(const rapidxml::xml_node<>& node, Dec
     params.rowHeight = read.RequiredNumber("row-height");
     params.paddingX = read.Number("padding-x", 0.0f);
     params.nonClickableIcon = read.Text("non-clickable-icon", "");
-    params.displayTitle = XMLUtils::GetBoolAttribute("display-title", &node, read.style, true,
-                                                     shared.GetDoubleConstants());
+    params.displayTitle =
+        XMLUtils::GetBoolAttribute("display-title", &node, read.style, true, shared.GetDoubleConstants());
     return params;
 }
 
