@@ -127,6 +127,9 @@ MidiAssignementCC::MidiAssignementCC(const std::string& name, const MidiCellSlot
     : TextBox(name, ControllerCellSettings()), mSlot(slot)
 {
     SetInputRestriction(kMaxDigits, kDigits);
+    // The box keeps the background it has while enabled; the text box's own default is opaque black.
+    mEnabledBackgroundColour = juce::Colour(kMidiCellBackground);
+    SetBackgroundColour(mEnabledBackgroundColour);
     mLastCommitted = std::to_string(slot.mController);
     SetText(mLastCommitted);
 }

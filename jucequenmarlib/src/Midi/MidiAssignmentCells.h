@@ -23,6 +23,9 @@ namespace DeclarativeUI
 class IParameterController;
 }
 
+/// The white wash behind the channel and controller cells.
+constexpr std::uint32_t kMidiCellBackground = 0x16FFFFFFu;
+
 /// What a cell edits: the slot (controller, channel) and which configuration.
 struct MidiCellSlot
 {

@@ -35,8 +35,7 @@ constexpr ColumnRow kColumnTable[MidiAssignmentColumns::kCount] = {
     {"Min", 0.2f, kCentred, kLeft},   {"Max", 0.2f, kCentred, kLeft},
 };
 
-/// The white wash behind the channel and controller cells.
-constexpr juce::uint32 kCellBackground = 0x16FFFFFFu;
+constexpr juce::uint32 kCellBackground = kMidiCellBackground;
 
 std::vector<ColumnDescription> MakeColumns(bool header)
 {
@@ -372,7 +371,6 @@ void MidiAssignmentResultList::PlaceRowCells(std::size_t index)
     {
         const ColumnDescription& c = column(MidiAssignmentColumns::kController);
         cell->setBounds(c.x, y, c.width, h);
-        cell->SetBackgroundColour(juce::Colour(kCellBackground));
         cell->SetFont(GetRowFont(), true);
         cell->SetTextColour(GetTextPart().GetColour());
         cell->GetEditor().setColour(juce::TextEditor::backgroundColourId, juce::Colour(kCellBackground));

@@ -52,8 +52,10 @@ protected:
     {
         mManager.SetConfigFiles(MidiConfigFiles::InFolders("", mFolder.Path().string()));
         for (const char* factory : {"Generic", "Empty", "Pocketra 3", "Tessark"})
-            mManager.AddOrReplaceMIDIConfig({factory, true}, MidiTest::NamedConfig(factory, true, true), false);
-        mToolbar = std::make_unique<QuenmarToolbarMidiConfig>("toolbar", mManager, "prefmidi", &mGenerator, nullptr);
+            mManager.AddOrReplaceMIDIConfig({factory, true}, MidiTest::NamedConfig(factory, true, true),
+                                            false);
+        mToolbar =
+            std::make_unique<QuenmarToolbarMidiConfig>("toolbar", mManager, "prefmidi", &mGenerator, nullptr);
         mLabel = &AddChild(*mToolbar, QuenmarToolbarMidiConfig::kNameLabel, {0, 0, 100, 20});
         mToolbar->UpdateAfterChildrenLoading();
     }
@@ -136,7 +138,6 @@ TEST_F(MidiToolbarTest, TheMenuOffersWhatTheCurrentConfigurationAllows)
     EXPECT_EQ(items.count("Tessark"), 1u);
     EXPECT_FALSE(items["Set User Config As Default"].enabled);
     EXPECT_TRUE(items["Reset Factory Default Config"].enabled);
-
 }
 
 TEST_F(MidiToolbarTest, SwitchingAnnouncesRemovalsThenEveryNewAssignment)
@@ -180,7 +181,8 @@ TEST_F(MidiToolbarTest, ExportSuggestsTheNameAndNamesTheConfigurationAfterTheFil
     const juce::File target(juce::String(mFolder.File("other.prefmidi")));
     mToolbar->ExportFile(target);
     ASSERT_TRUE(target.existsAsFile());
-    EXPECT_EQ(mToolbar->GetLastExportFolder()->getFullPathName(), target.getParentDirectory().getFullPathName());
+    EXPECT_EQ(mToolbar->GetLastExportFolder()->getFullPathName(),
+              target.getParentDirectory().getFullPathName());
     mToolbar->ImportFile(target);
     EXPECT_EQ(mManager.GetCurrentMIDIConfigName(), "other");
     EXPECT_EQ(mManager.GetCurrentMIDIConfig(false).GetParamId(7, 0), 5);
@@ -216,8 +218,9 @@ TEST(MidiToolbarChooser, OrdersTheKnownControllersFirstAndRefusesAMissingOne)
     }
     catch (const CException& error)
     {
-        EXPECT_NE(std::string(error.what()).find("The MIDI Controller expected name Tessark mkII defined in "
-                                                 "MidiAssignmentManager has not been found on controllers.pref.xml"),
+        EXPECT_NE(std::string(error.what())
+                      .find("The MIDI Controller expected name Tessark mkII defined in "
+                            "MidiAssignmentManager has not been found on controllers.pref.xml"),
                   std::string::npos);
     }
 }

@@ -44,7 +44,8 @@ std::string Description()
   <button title="Midi Assign From List" x="320" y="10" w="140" h="30" text="Assign" bg-color="0xFF506080" text-color="0xFFFFFFFF"/>
   <midiassignmentresultlistheader title="MidiHeader" x="10" y="50" w="460" h="26" bg-color="0xFF181C20")") +
            kListStyle + R"(/>
-  <midiassignmentresultlist title="MidiList" x="10" y="76" w="460" h="200" bg-color="0xFF20242A")" + kListStyle +
+  <midiassignmentresultlist title="MidiList" x="10" y="76" w="460" h="200" bg-color="0xFF20242A")" +
+           kListStyle +
            R"( slider-margin="4" slider-empty-color="0xFF000000" slider-fill-color="0xFF4060A0"
       slider-border-color="0xFF000000" slider-border-thickness="1" slider-text-color="0xFFFFFFFF"
       slider-background-transparency="0.5"/>
@@ -115,7 +116,10 @@ protected:
         PumpMessages(200);
     }
 
-    template <class T> T& Find(const std::string& name) { return dynamic_cast<T&>(*mRoot->FindChild(name, true)); }
+    template <class T> T& Find(const std::string& name)
+    {
+        return dynamic_cast<T&>(*mRoot->FindChild(name, true));
+    }
 
     static void Click(juce::Component& component, juce::Point<int> at,
                       juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
@@ -128,11 +132,11 @@ protected:
         if (smart != nullptr && !over)
             smart->SetSimulatedHover(true);
         const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent down(source, at.toFloat(), button, juce::MouseInputSource::defaultPressure, 0, 0, 0, 0,
-                                    &component, &component, now, at.toFloat(), now, 1, false);
+        const juce::MouseEvent down(source, at.toFloat(), button, juce::MouseInputSource::defaultPressure, 0,
+                                    0, 0, 0, &component, &component, now, at.toFloat(), now, 1, false);
         component.mouseDown(down);
-        const juce::MouseEvent up(source, at.toFloat(), button, juce::MouseInputSource::defaultPressure, 0, 0, 0, 0,
-                                  &component, &component, now, at.toFloat(), now, 1, false);
+        const juce::MouseEvent up(source, at.toFloat(), button, juce::MouseInputSource::defaultPressure, 0, 0,
+                                  0, 0, &component, &component, now, at.toFloat(), now, 1, false);
         component.mouseUp(up);
         if (smart != nullptr && !over)
             smart->SetSimulatedHover(false);
@@ -176,7 +180,8 @@ protected:
     ViewGenerator mGenerator;
     ViewPresetManager mPresets;
     DeclarativeUI::SShared mRegistry;
-    std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder = std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry);
+    std::unique_ptr<DeclarativeUI::NodeBuilder> mBuilder =
+        std::make_unique<DeclarativeUI::NodeBuilder>(mRegistry);
     std::vector<char> mText;
     rapidxml::xml_document<> mDocument;
     std::unique_ptr<SmartComponent> mRoot;
@@ -196,6 +201,9 @@ TEST_F(MidiViewsGui, TheListIsEditedWithTheMouseAndTheToolbarSavesUnderANewName)
     SavePng(image, "midi_views_gui.png");
     EXPECT_EQ(image.getPixelAt(5, 5), juce::Colour(0xFF101214));
     EXPECT_EQ(image.getPixelAt(12, 300 - 30), juce::Colour(0xFF20242A));
+    // The controller cell of row 0 is a light wash over the list, not a black box.
+    const juce::Colour cell = image.getPixelAt(60, 79);
+    EXPECT_GT(cell.getBrightness(), juce::Colour(0xFF20242A).getBrightness());
 
     // A left click selects row 1; a right click on it opens its menu: "Relative".
     Click(list, {200, h + h / 2});

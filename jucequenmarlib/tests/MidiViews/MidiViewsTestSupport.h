@@ -34,7 +34,10 @@ struct ViewParameter
 class ViewController : public DeclarativeUI::IParameterController
 {
 public:
-    ViewController(int id, ViewParameter& parameter) : IParameterController(id, nullptr), mParameter(parameter) {}
+    ViewController(int id, ViewParameter& parameter)
+        : IParameterController(id, nullptr), mParameter(parameter)
+    {
+    }
     float GetValue() const override { return 0.0f; }
     std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override { return {nullptr, 0}; }
     bool IsValid() const override { return true; }
@@ -72,15 +75,16 @@ private:
 class ViewGenerator : public DeclarativeUI::IParameterControllerGenerator
 {
 public:
-    std::unique_ptr<DeclarativeUI::IParameterController> CreateParamController(int id, DeclarativeUI::IViewOwner*,
-                                                                                DeclarativeUI::IViewControlled*) override
+    std::unique_ptr<DeclarativeUI::IParameterController>
+    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled*) override
     {
         ViewParameter& parameter = mParameters[id];
         if (parameter.name.empty())
             parameter.name = "Param " + std::to_string(id);
         return std::make_unique<ViewController>(id, parameter);
     }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int, DeclarativeUI::IViewControlled*) override
+    void RetargetParamController(DeclarativeUI::IParameterController&, int,
+                                 DeclarativeUI::IViewControlled*) override
     {
     }
     std::vector<MidiAssignmentNotice>& Notices() { return mParameters[kNoticeParamId].notices; }
