@@ -82,6 +82,9 @@ public:
     virtual const MappingTools::RangedPotardMapping* GetRangedMapping() const { return nullptr; }
     /// The unit text shown after values ("Hz", "%"); empty when none.
     virtual std::string GetUnit() const { return {}; }
+    /// The text put before the name where parameters of several parts are
+    /// listed together (the MIDI assignment menus); empty when none.
+    virtual std::string GetPrefix() const { return {}; }
     /// Whether a double click may put the parameter back to its reset value.
     virtual bool IsResettable() const { return true; }
     /// The normalized value a reset sets.

@@ -19,6 +19,7 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+class IMidiAssignmentManager;
 class IPresetManager;
 class ISamplesManager;
 class TooltipManager;
@@ -229,6 +230,10 @@ public:
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     void SetPresetManager(IPresetManager* manager) { mPresetManager = manager; }
     ISamplesManager* GetSamplesManager() const { return mSamplesManager; }
+    /// The plug-in instance's MIDI assignment manager; null when the GUI is
+    /// built without a plug-in controller. Not owned.
+    IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+    void SetMidiAssignmentManager(IMidiAssignmentManager* manager) { mMidiAssignmentManager = manager; }
     void SetSamplesManager(ISamplesManager* manager) { mSamplesManager = manager; }
 
 private:
@@ -243,6 +248,7 @@ private:
     std::string mGuiFolder;
     IPresetManager* mPresetManager = nullptr;
     ISamplesManager* mSamplesManager = nullptr;
+    IMidiAssignmentManager* mMidiAssignmentManager = nullptr;
     StyleMap mStyles;
     HolderMap mComponents;
     HolderMap mActions;

@@ -78,6 +78,7 @@ const std::set<std::string> kChildlessTags = {"knob",
 /// The tags whose classes this build has.
 const std::set<std::string> kBuiltTags = {"label",
                                           "autoscroll-label",
+                                          "toolbar_midiconfig",
                                           "smartcomponent",
                                           "tuto_title",
                                           "flex-horizontal",
@@ -162,7 +163,9 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "source-editor-with-slots",
                                                     "source-editor-with-matrix",
                                                     "destination-editor-with-slots",
-                                                    "destination-editor-with-matrix"};
+                                                    "destination-editor-with-matrix",
+                                                    "midiassignmentresultlist",
+                                                    "midiassignmentresultlistheader"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};

@@ -448,8 +448,10 @@ std::unique_ptr<JucedUIBuilder>
 ControllerEditor::MakeUIBuilder(std::uint32_t slot, const std::string& /*name*/,
                                 JuceQuenmarLib::DeclarativeUI::SmartComponent* root)
 {
-    return std::make_unique<JucedUIBuilder>(mOwner, &mOwner.GetMappingManager(), mOwner.GetPresetManager(),
-                                            root, slot);
+    auto builder = std::make_unique<JucedUIBuilder>(mOwner, &mOwner.GetMappingManager(),
+                                                    mOwner.GetPresetManager(), root, slot);
+    builder->GetShared().SetMidiAssignmentManager(&mOwner);
+    return builder;
 }
 
 void ControllerEditor::CreateSlotUIBuilder(std::uint32_t slot, const std::string& name,

@@ -197,6 +197,11 @@ std::string JucedGuiParamController::GetUnit() const
     return Descriptor().mUnit;
 }
 
+std::string JucedGuiParamController::GetPrefix() const
+{
+    return Descriptor().mMidiPrefixName;
+}
+
 bool JucedGuiParamController::IsData() const
 {
     return !Descriptor().mDefaultValue.IsFloat();

@@ -54,6 +54,7 @@ public:
     const MappingTools::IPotardMapping* GetMapping() const override;
     const MappingTools::RangedPotardMapping* GetRangedMapping() const override;
     std::string GetUnit() const override;
+    std::string GetPrefix() const override;
     bool IsData() const override;
     int GetDataSize() const override;
     bool IsWritable() const override;

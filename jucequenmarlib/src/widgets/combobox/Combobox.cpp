@@ -299,7 +299,7 @@ juce::PopupMenu Combobox::BuildDropDown()
     return menu;
 }
 
-void Combobox::OpenDropDown()
+void Combobox::OpenDropDown(std::function<void(int)> onClosed)
 {
     juce::PopupMenu menu = BuildDropDown();
     const int itemHeight =
@@ -319,13 +319,15 @@ void Combobox::OpenDropDown()
     // The menu outlives nothing it needs: the box may be gone when it closes.
     const juce::Component::SafePointer<Combobox> self(this);
     menu.showMenuAsync(options,
-                       [self](int result)
+                       [self, onClosed = std::move(onClosed)](int result)
                        {
                            if (Combobox* box = self.getComponent())
                            {
                                box->mDropDownOpen = false;
                                box->HandleDropDownResult(result);
                            }
+                           if (self != nullptr && onClosed)
+                               onClosed(result);
                        });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,8 +76,9 @@ public:
     virtual void SelectCurrentDisplayIndex();
     void SwitchToIdx(int index);
     int GetParamIdxDisplayed();
-    /// Builds the pop-up and shows it; the choice is applied when it closes.
-    void OpenDropDown();
+    /// Builds the pop-up and shows it; the choice is applied when it closes,
+    /// then onClosed (when given) learns the result (0: dismissed).
+    void OpenDropDown(std::function<void(int)> onClosed = {});
     /// Applies the pop-up's result r (0: dismissed).
     void HandleDropDownResult(int result);
     /// Builds the pop-up as it would be shown.

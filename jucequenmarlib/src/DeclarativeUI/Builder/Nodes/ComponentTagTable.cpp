@@ -10,6 +10,8 @@
 #include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/SmartComponentOver.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Midi/MidiAssignmentResultList.h"
+#include "Midi/QuenmarToolbarMidiConfig.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/buttons/CircularButton.h"
@@ -124,10 +126,20 @@ bool IsLegacySecondarySlot(const ComponentCreation& creation)
     return IsSecondarySlot(creation) && creation.mBuilder.GetProductName() == kLegacySlotProduct;
 }
 
-/// Widgets of the main slot only ("presetbrowser", "preset-viewer", "toolbar_midiconfig").
+/// Widgets of the main slot only ("presetbrowser", "preset-viewer").
 std::unique_ptr<SmartComponent> MainSlotOnly(const ComponentCreation& creation)
 {
     return IsSecondarySlot(creation) ? Placeholder(creation) : StandIn(creation);
+}
+
+/// The MIDI configuration toolbar belongs to the main slot's GUI; the other
+/// slots get a plain component in its place.
+std::unique_ptr<SmartComponent> MidiConfigToolbar(const ComponentCreation& creation)
+{
+    if (IsSecondarySlot(creation))
+        return Plain(creation);
+    return QuenmarToolbarMidiConfig::Create(creation.mElement, creation.mName,
+                                            creation.mBuilder.GetRegistry());
 }
 
 std::unique_ptr<SmartComponent> PresetSavePopup(const ComponentCreation& creation)
@@ -329,9 +341,10 @@ const std::vector<ComponentTagRow> kRows = {
     {"voicemodulator", "VoiceModulator", nullptr, 0},
     // MIDI assignment and MIDI output.
     {"autoscroll-label", "AutoScrollLabel", Named<AutoScrollLabel>, 0},
-    {"midiassignmentresultlist", "MidiAssignmentResultList", nullptr, 0},
-    {"midiassignmentresultlistheader", "MidiAssignmentResultListHeader", nullptr, 0},
-    {"toolbar_midiconfig", "QuenmarToolbarMidiConfig", MainSlotOnly, 0},
+    {"midiassignmentresultlist", "MidiAssignmentResultList", FromRegistry<MidiAssignmentResultList>, 0},
+    {"midiassignmentresultlistheader", "MidiAssignmentResultListHeader",
+     FromRegistry<MidiAssignmentResultListHeader>, 0},
+    {"toolbar_midiconfig", "QuenmarToolbarMidiConfig", MidiConfigToolbar, 0},
     // Preset browser views.
     {"activefilterscomponent", "ActiveFiltersComponent", nullptr, 0},
     {"browser_toolbar_preset", "BrowserToolbarPreset", BrowserToolbarPreset, 0},
