@@ -209,6 +209,7 @@ void ParamMappingMgr::IndexMappableParameters(SlotMappingTable& table, uint32_t 
 {
     table.mMappableIndex.clear();
     table.mMappableOrder.clear();
+    table.mSelectors.clear();
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     if (description == nullptr)
         return;
@@ -236,6 +237,7 @@ void ParamMappingMgr::IndexMappableParameters(SlotMappingTable& table, uint32_t 
             const ParamId id = IdOf(slot, static_cast<uint32_t>(i) | bit);
             table.mMappableIndex.emplace(id, std::move(control));
             table.mMappableOrder.push_back(id);
+            table.mSelectors.emplace(id, std::vector<IMappingSelector*>{});
         }
     };
     walk(description->GetVstParamDescriptors(), 0);
@@ -1102,6 +1104,7 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
                     ? OriginCode(ChangeOrigin::kProgram)
                     : OriginCode(ChangeOrigin::kMappingAssign);
         SetBaseValue(o, mapped, v);
+        ApplyParamLinks(target);
         return;
     }
     if (descriptor.mNbMapping == 1)
