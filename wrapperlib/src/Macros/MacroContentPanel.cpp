@@ -116,7 +116,13 @@ void MacroContentPanel::InitAfterAllGUILoaded()
     const auto family =
         families.find(Numbered("Macro", static_cast<size_t>(mMappings->GetSelectedMacro() + 1), "_Mapped"));
     if (family == families.end())
+    {
+        // No macro to edit: the add-destination button still leaves assign mode.
+        mAddDestination = dynamic_cast<JuceQuenmarLib::Button*>(FindChild(kAddDestinationName, true));
+        if (mAddDestination != nullptr)
+            mAddDestination->AddListener(&mListener);
         return;
+    }
     auto require = [](SmartComponent* widget, const char* what)
     {
         if (widget == nullptr)

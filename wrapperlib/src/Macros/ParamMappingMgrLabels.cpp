@@ -76,7 +76,8 @@ int32_t ParamMappingMgr::EntryTargetSlot(const MappableControl& record, const Ma
 std::string ParamMappingMgr::SlotPrefix(const std::string& family, uint32_t slot) const
 {
     const MappingFamilyConfig* config = FindConfig(family);
-    return config != nullptr && slot < config->mSlotPrefixes.size() ? config->mSlotPrefixes[slot] : std::string();
+    return config != nullptr && slot < config->mSlotPrefixes.size() ? config->mSlotPrefixes[slot]
+                                                                    : std::string();
 }
 
 std::string ParamMappingMgr::Title(ParamId id) const
@@ -126,7 +127,8 @@ void ParamMappingMgr::BuildDisplayName(ParamId id, std::string& name, std::strin
         if (const std::optional<ParamId> shown = SlotParam(slot, named->mDisplayParamName))
         {
             const auto [bytes, length] = mController->GetParamData(*shown);
-            std::string text = bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes), length) : "";
+            std::string text =
+                bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes), length) : "";
             text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
             if (!text.empty())
                 name = text;
@@ -272,8 +274,8 @@ void ParamMappingMgr::UpdateSelectorTexts(int32_t control, int32_t target, int i
     }
 }
 
-std::vector<ParamMappingMgr::SelectableTarget> ParamMappingMgr::GetSelectableTargets(const std::string& controlName,
-                                                                                     bool withSlotPrefix) const
+std::vector<ParamMappingMgr::SelectableTarget>
+ParamMappingMgr::GetSelectableTargets(const std::string& controlName, bool withSlotPrefix) const
 {
     std::vector<SelectableTarget> items;
     if (mLoadingSlot > 2)
@@ -328,8 +330,9 @@ std::vector<ParamMappingMgr::SelectableTarget> ParamMappingMgr::GetSelectableTar
                 (FindParamMapping(*target, next, 0) && GetMacroNumber(static_cast<ParamId>(next), macro)))
                 continue;
         }
-        const std::string prefix =
-            withSlotPrefix && static_cast<size_t>(slot) < config->mSlotPrefixes.size() ? config->mSlotPrefixes[slot] : "";
+        const std::string prefix = withSlotPrefix && static_cast<size_t>(slot) < config->mSlotPrefixes.size()
+                                       ? config->mSlotPrefixes[slot]
+                                       : "";
         items.push_back({mappable ? Descriptor(*target).mMappedSlot : 0, candidate.mName, prefix + shown});
     }
     return items;
@@ -346,7 +349,8 @@ bool ParamMappingMgr::PresetHasSavedMacroMappings(const JuceQuenmarLib::PresetDa
         if (value != preset.mParams.end() && value->second > 0.0f)
             return true;
         for (unsigned entry = 1; entry <= kEntriesPerMacro; ++entry)
-            if (HoldsTarget(preset, prefix + "Macro" + std::to_string(macro) + "_Mapped" + std::to_string(entry)))
+            if (HoldsTarget(preset,
+                            prefix + "Macro" + std::to_string(macro) + "_Mapped" + std::to_string(entry)))
                 return true;
     }
     return false;

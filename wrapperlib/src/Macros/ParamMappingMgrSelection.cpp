@@ -197,8 +197,8 @@ void ParamMappingMgr::AssignToSelectedMacro(int32_t paramId)
     }
 }
 
-bool ParamMappingMgr::AssignFromSelector(const std::string& controlName, const std::string& targetName, int index,
-                                         int depth)
+bool ParamMappingMgr::AssignFromSelector(const std::string& controlName, const std::string& targetName,
+                                         int index, int depth)
 {
     SetMappingActive(false);
     const std::optional<ParamId> control = SlotZeroParam(controlName);
@@ -262,7 +262,8 @@ int32_t ParamMappingMgr::SelectControlForAssignment(int32_t control)
     }
     int32_t shown = -1;
     const bool several = record != nullptr && record->mNbMapping > 1;
-    if (mSelectedSource != -1 && !several && !FindParamMapping(static_cast<ParamId>(mSelectedSource), shown, 0))
+    if (mSelectedSource != -1 && !several &&
+        !FindParamMapping(static_cast<ParamId>(mSelectedSource), shown, 0))
         shown = -1;
     if (const std::optional<ParamId> assignTarget = SlotZeroParam(kAssignTarget))
         Write(OriginCode(ChangeOrigin::kProgram), *assignTarget, static_cast<float>(several ? -1 : shown));

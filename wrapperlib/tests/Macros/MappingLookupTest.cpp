@@ -160,8 +160,7 @@ struct Rig
             family.mType = MappingType::Global;
             family.mSlotPrefixes = {"", "P1 ", "P2 "};
             family.mPages.resize(1);
-            for (const auto& [target, selectable] :
-                 std::vector<std::pair<std::string, bool>>{
+            for (const auto& [target, selectable] : std::vector<std::pair<std::string, bool>>{
                      {"Cutoff", true}, {"-", true}, {"Reso", false}, {"Drive", true}, {"Macro1", true}})
             {
                 DefaultParam destination;
@@ -229,7 +228,10 @@ TEST(MappingLookup, PointingAtAParameterFillsTheFirstPlaceOfTheFreeRunThatEndsTh
         {"all free: entry 1", {"", "", ""}, "Drive", {"Drive", "", ""}},
         {"the last taken: nothing, though entry 1 is free", {"", "", "Reso"}, "Drive", {"", "", "Reso"}},
         {"a hole before the free run stays a hole", {"Cutoff", "", ""}, "Drive", {"Cutoff", "Drive", ""}},
-        {"a parameter already on the macro stays where it is", {"Cutoff", "", ""}, "Cutoff", {"Cutoff", "", ""}},
+        {"a parameter already on the macro stays where it is",
+         {"Cutoff", "", ""},
+         "Cutoff",
+         {"Cutoff", "", ""}},
     };
     for (const Case& c : cases)
     {
@@ -237,7 +239,8 @@ TEST(MappingLookup, PointingAtAParameterFillsTheFirstPlaceOfTheFreeRunThatEndsTh
         const ParamId macro = Rig::Id("Macro1");
         for (size_t i = 0; i < c.mBefore.size(); ++i)
             if (*c.mBefore[i] != '\0')
-                rig.mManager.AssignMapping(macro, static_cast<int32_t>(Rig::Id(c.mBefore[i])), static_cast<int>(i));
+                rig.mManager.AssignMapping(macro, static_cast<int32_t>(Rig::Id(c.mBefore[i])),
+                                           static_cast<int>(i));
         rig.mManager.AssignToSelectedMacro(static_cast<int32_t>(Rig::Id(c.mPointed)));
         for (size_t i = 0; i < c.mAfter.size(); ++i)
         {
@@ -282,7 +285,8 @@ TEST(MappingLookup, ATargetBelongsToOneMacroEntry)
 TEST(MappingLookup, SelectorMenusNeverOfferDashOrUnselectableOrMacroDestinations)
 {
     Rig rig;
-    const std::vector<ParamMappingMgr::SelectableTarget> items = rig.mManager.GetSelectableTargets("HW_Knob1", true);
+    const std::vector<ParamMappingMgr::SelectableTarget> items =
+        rig.mManager.GetSelectableTargets("HW_Knob1", true);
     std::vector<std::string> names;
     for (const auto& item : items)
         names.push_back(item.mName + "=" + item.mLabel + "/" + std::to_string(item.mTag));
@@ -295,8 +299,10 @@ TEST(MappingLookup, SelectorMenusNeverOfferDashOrUnselectableOrMacroDestinations
     int32_t target = -1;
     ASSERT_TRUE(rig.mManager.GetParamMapping(Rig::Id("HW_Knob1"), target));
     EXPECT_EQ(target, static_cast<int32_t>(Rig::Id("Drive")));
-    EXPECT_EQ(rig.mManager.GetMappedParamDisplayName(static_cast<int32_t>(Rig::Id("HW_Knob1")), false), "Drive");
-    EXPECT_EQ(rig.mParameters.mTitles[Rig::Id("HW_Knob1")], "Drive") << "the control's title shows its target";
+    EXPECT_EQ(rig.mManager.GetMappedParamDisplayName(static_cast<int32_t>(Rig::Id("HW_Knob1")), false),
+              "Drive");
+    EXPECT_EQ(rig.mParameters.mTitles[Rig::Id("HW_Knob1")], "Drive")
+        << "the control's title shows its target";
     EXPECT_TRUE(rig.mManager.IsDirectControl(Rig::Id("HW_Knob1")));
     EXPECT_FALSE(rig.mManager.AssignFromSelector("HW_Knob1", "-", -1, 0));
     EXPECT_FALSE(rig.mManager.GetParamMapping(Rig::Id("HW_Knob1"), target));
@@ -323,7 +329,8 @@ TEST(MappingLookup, APresetHasSavedMappingsOnlyWhenAValueSaysSo)
     unmapped.mParams["_Slot1___Macro1"] = 0.0f;
     for (int macro = 1; macro <= 4; macro += 3)
         for (int entry = 1; entry <= 32; entry += 31)
-            unmapped.mData["_Slot1_Macro" + std::to_string(macro) + "_Mapped" + std::to_string(entry)] = target(-1);
+            unmapped.mData["_Slot1_Macro" + std::to_string(macro) + "_Mapped" + std::to_string(entry)] =
+                target(-1);
     EXPECT_FALSE(ParamMappingMgr::PresetHasSavedMacroMappings(unmapped, 1));
 
     PresetData moved = unmapped;
@@ -346,7 +353,8 @@ TEST(MappingLookup, APresetHasSavedMappingsOnlyWhenAValueSaysSo)
     EXPECT_FALSE(ParamMappingMgr::PresetHasSavedHardwareMappings(hardware, 0)) << "the main slot has none";
     PresetData shortValue;
     shortValue.mData["_Slot1___HW_Mapped__0"] = "ab";
-    EXPECT_FALSE(ParamMappingMgr::PresetHasSavedHardwareMappings(shortValue, 1)) << "too short to hold a target";
+    EXPECT_FALSE(ParamMappingMgr::PresetHasSavedHardwareMappings(shortValue, 1))
+        << "too short to hold a target";
 }
 
 } // namespace
