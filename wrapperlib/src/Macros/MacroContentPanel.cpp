@@ -346,16 +346,19 @@ void MacroContentPanel::OnClicked(SmartComponent* component, const juce::MouseEv
         return;
     const size_t index = static_cast<size_t>(row - mRows.begin());
     if (event.mods.isPopupMenu())
+    {
+        if (mMenuPressedRow == static_cast<int>(index))
+            row->mButton->SetToggleState(mMenuPressedState);
+        mMenuPressedRow = -1;
         ShowRowMenu(index);
+    }
     else
         SelectRows(index, event.mods.isShiftDown(), event.mods.isCtrlDown() || event.mods.isCommandDown());
 }
 
 void MacroContentPanel::OnAddDestinationClicked()
 {
-    // The click has already turned the button over: leaving means it was on before.
-    const bool active = mMappings->IsMappingInProgress() || !IsOn(mAddDestination);
-    if (active)
+    if (mMappings->IsMappingActive())
     {
         LeaveAssignMode();
     }
@@ -502,8 +505,21 @@ int MacroContentPanel::RowOfEditor(const juce::Component* component) const
     return -1;
 }
 
+int MacroContentPanel::RowOfContainer(const juce::Component* component) const
+{
+    for (size_t i = 0; i < mRows.size(); ++i)
+        if (component == mRows[i].mButton)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void MacroContentPanel::mouseDown(const juce::MouseEvent& event)
 {
+    if (const int pressed = RowOfContainer(event.eventComponent); pressed >= 0 && event.mods.isPopupMenu())
+    {
+        mMenuPressedRow = pressed;
+        mMenuPressedState = IsOn(mRows[static_cast<size_t>(pressed)].mButton);
+    }
     const int row = RowOfEditor(event.eventComponent);
     IParamManager* controller = mMappings != nullptr ? mMappings->GetController() : nullptr;
     if (row >= 0 && controller != nullptr && mGestureRow < 0)

@@ -115,6 +115,7 @@ private:
     void LeaveAssignMode();
     int32_t RowTarget(size_t row) const;
     int RowOfEditor(const juce::Component* component) const;
+    int RowOfContainer(const juce::Component* component) const;
     bool IsSelectedFamilyPresent() const;
     SmartComponent* Root();
 
@@ -125,6 +126,10 @@ private:
     int mAnchorRow = -1;
     /// The row whose envelope gesture is open; -1 for none.
     int mGestureRow = -1;
+    /// The row a menu click pressed, and its state before the press: the
+    /// button's own click turns it over, a menu click must not.
+    int mMenuPressedRow = -1;
+    bool mMenuPressedState = false;
     Listener mListener;
     std::vector<MacroRow> mRows;
     std::vector<MacroWidgets> mMacroWidgets;

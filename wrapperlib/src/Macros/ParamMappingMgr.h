@@ -251,6 +251,8 @@ public:
     // ---- Controls of the GUI and the hardware (slot 0's parameters; nothing without them) ----
     /// Mapping mode on or off ("MapAssignModeOn").
     void SetMappingActive(bool on);
+    /// Whether "MapAssignModeOn" is on.
+    bool IsMappingActive() const;
     /// The open editor's macro panel (it registers itself; null when none).
     void SetMacroPanel(MacroContentPanel* panel) { mMacroPanel = panel; }
     MacroContentPanel* GetMacroPanel() const { return mMacroPanel; }

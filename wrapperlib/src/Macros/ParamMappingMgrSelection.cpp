@@ -38,6 +38,12 @@ int32_t ParamMappingMgr::GetCurrentMapAssignTarget() const
     return value < 0.0f ? -1 : static_cast<int32_t>(value);
 }
 
+bool ParamMappingMgr::IsMappingActive() const
+{
+    const std::optional<ParamId> id = SlotZeroParam("MapAssignModeOn");
+    return id && ValueOf(*id) > 0.0f;
+}
+
 int ParamMappingMgr::GetSelectedMacro() const
 {
     const std::optional<ParamId> id = SlotZeroParam(kMacroEdited);

@@ -1,0 +1,225 @@
+// The macro panel in a real window under Xvfb, driven with synthetic mouse
+// events: its rows show the selected macro's targets, clicks select rows
+// (shift extends from the anchor, ctrl adds), the row menu deletes, hiding
+// the panel leaves mapping mode.
+
+#include "LookupFixture.h"
+
+#include "widgets/buttons/Button.h"
+#include "wrapperlib/src/Macros/MacroContentPanel.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+
+namespace juce
+{
+// JUCE's own message pump step (no header declares it; modal loops are off).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace Quenmar::WrapperLib::MacrosTest
+{
+namespace
+{
+
+using JuceQuenmarLib::Button;
+using JuceQuenmarLib::DeclarativeUI::SmartComponent;
+
+constexpr int kRowHeight = 30;
+constexpr int kWaitLimitMs = 5000;
+
+template <class Predicate> bool PumpUntil(Predicate done)
+{
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + kWaitLimitMs;
+    while (!done() && juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(5);
+    return done();
+}
+
+SmartComponent& Add(SmartComponent& parent, std::unique_ptr<SmartComponent> child, juce::Rectangle<int> bounds)
+{
+    child->setBounds(bounds);
+    SmartComponent* added = parent.AddSmartChild(std::move(child));
+    parent.addAndMakeVisible(added);
+    return *added;
+}
+
+/// A row's container and its widgets, as a GUI description would lay them out.
+void AddRow(SmartComponent& panel, size_t n)
+{
+    const int y = static_cast<int>(n - 1) * kRowHeight + 4;
+    auto& button = static_cast<Button&>(Add(
+        panel, std::make_unique<Button>("Macro Container " + std::to_string(n), true), {0, y, 200, kRowHeight - 4}));
+    button.SetBackgroundColour(juce::Colour(0xFF3A4A5A));
+    button.SetTextColour(juce::Colours::white);
+    button.SetOffTextColour(juce::Colours::white);
+    button.SetOnTextColour(juce::Colours::yellow);
+    Add(button, std::make_unique<SmartComponent>("Macro Min " + std::to_string(n) + " Knob"), {150, 0, 20, 20});
+    Add(button, std::make_unique<SmartComponent>("Macro Max " + std::to_string(n) + " Knob"), {175, 0, 20, 20});
+    Add(panel, std::make_unique<SmartComponent>("Macro Envelope " + std::to_string(n) + " Macro View"),
+        {210, y, 20, 20});
+    Add(panel, std::make_unique<SmartComponent>("Macro Envelope " + std::to_string(n) + " Editor"),
+        {240, y, 50, 20});
+}
+
+/// Moves the pointer over a component, then presses and releases a mouse
+/// button there through its window's peer, as the window system would deliver it.
+void Click(juce::Component& target, int modifiers)
+{
+    static juce::int64 time = juce::Time::currentTimeMillis();
+    // Far apart in time: no two clicks make a double-click.
+    constexpr juce::int64 kApartMs = 2000;
+    juce::ComponentPeer* peer = target.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const juce::Point<float> position =
+        peer->globalToLocal(target.localPointToGlobal(target.getLocalBounds().getCentre()).toFloat());
+    // The pointer goes there too: hover is judged from where the pointer really is.
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(
+        target.localPointToGlobal(target.getLocalBounds().getCentre()).toFloat());
+    const int keys = modifiers & juce::ModifierKeys::allKeyboardModifiers;
+    const int button = (modifiers & juce::ModifierKeys::allMouseButtonModifiers) != 0
+                           ? modifiers & juce::ModifierKeys::allMouseButtonModifiers
+                           : juce::ModifierKeys::leftButtonModifier;
+    const auto type = juce::MouseInputSource::InputSourceType::mouse;
+    const float pressure = juce::MouseInputSource::defaultPressure;
+    const float orientation = juce::MouseInputSource::defaultOrientation;
+    // Events take their keyboard modifiers from the keyboard's state.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(keys);
+    peer->handleMouseEvent(type, position, juce::ModifierKeys(keys), pressure, orientation, time += kApartMs);
+    peer->handleMouseEvent(type, position, juce::ModifierKeys(keys | button), pressure, orientation, time += 10);
+    peer->handleMouseEvent(type, position, juce::ModifierKeys(keys), pressure, orientation, time += 10);
+
+}
+
+class MacroPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRoot = std::make_unique<SmartComponent>("Root");
+        mRoot->setBounds(0, 0, 320, 200);
+        mRoot->setOpaque(true);
+        auto& shared = Add(*mRoot, std::make_unique<SmartComponent>("macroPanel"), {0, 0, 320, 26});
+        auto& add = Add(shared, std::make_unique<Button>(MacroContentPanel::kAddDestinationName, true),
+                        {0, 0, 80, 24});
+        add.SetText("Add");
+        add.SetBackgroundColour(juce::Colour(0xFF6A4A2A));
+        add.SetTextColour(juce::Colours::white);
+        auto panel = std::make_unique<MacroContentPanel>("Macro Panel", &mRig.mManager);
+        mPanel = panel.get();
+        Add(*mRoot, std::move(panel), {0, 26, 320, 174});
+        for (size_t n = 1; n <= 3; ++n)
+            AddRow(*mPanel, n);
+        mRoot->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        mRoot->setVisible(true);
+        ASSERT_TRUE(PumpUntil([this] { return mRoot->isShowing(); }));
+        mPanel->InitAfterAllGUILoaded();
+        for (const char* target : {"Cutoff", "Reso", "Drive"})
+            mRig.mManager.AssignMapping(Rig::Id("Macro1"), static_cast<int32_t>(Rig::Id(target)),
+                                        mNext++);
+        mPanel->Refresh();
+    }
+    void TearDown() override
+    {
+        mRoot->removeFromDesktop();
+        mRoot.reset();
+    }
+    /// Writes the window's picture to the temporary folder (to look at).
+    void Screenshot(const std::string& name) const
+    {
+        const juce::File file(
+            juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(juce::String(name)));
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        juce::PNGImageFormat png;
+        ASSERT_TRUE(png.writeImageToStream(mRoot->createComponentSnapshot(mRoot->getLocalBounds()), out));
+        std::cout << "screenshot: " << file.getFullPathName() << '\n';
+    }
+    std::string Selection() const
+    {
+        std::string text;
+        for (size_t i = 0; i < mPanel->GetRowCount(); ++i)
+            text += mPanel->GetRowButton(i)->GetToggleState() ? '1' : '0';
+        return text;
+    }
+
+    Rig mRig;
+    std::unique_ptr<SmartComponent> mRoot;
+    MacroContentPanel* mPanel = nullptr;
+    int mNext = 0;
+};
+
+TEST_F(MacroPanelTest, RowsShowTheTargetsAndClicksSelectThem)
+{
+    ASSERT_EQ(mPanel->GetRowCount(), 3u);
+    EXPECT_EQ(mPanel->GetRowButton(0)->GetText(), "Cutoff");
+    EXPECT_EQ(mPanel->GetRowButton(2)->GetText(), "Drive");
+
+    Screenshot("macro_panel_rows.png");
+    const int shift = juce::ModifierKeys::shiftModifier;
+    const int ctrl = juce::ModifierKeys::ctrlModifier;
+    Click(*mPanel->GetRowButton(0), 0);
+    EXPECT_EQ(Selection(), "100");
+    EXPECT_EQ(mPanel->GetAnchorRow(), 0);
+    EXPECT_EQ(mRig.mManager.GetCurrentMapAssignTarget(), static_cast<int32_t>(Rig::Id("Cutoff")));
+    Click(*mPanel->GetRowButton(2), shift);
+    EXPECT_EQ(Selection(), "111") << "shift extends from the anchor";
+    Click(*mPanel->GetRowButton(1), 0);
+    EXPECT_EQ(Selection(), "000") << "a plain click turns its row over and every other row off";
+    EXPECT_EQ(mRig.mManager.GetCurrentMapAssignTarget(), -1);
+    Click(*mPanel->GetRowButton(1), 0);
+    EXPECT_EQ(Selection(), "010");
+    EXPECT_EQ(mPanel->GetAnchorRow(), 1);
+    Click(*mPanel->GetRowButton(2), ctrl);
+    EXPECT_EQ(Selection(), "011") << "ctrl adds";
+    EXPECT_EQ(mPanel->GetAnchorRow(), 1) << "the anchor stays while it is selected";
+    Click(*mPanel->GetRowButton(0), shift);
+    EXPECT_EQ(Selection(), "110") << "shift selects from the anchor to the clicked row only";
+    Screenshot("macro_panel_selection.png");
+    EXPECT_EQ(mRig.mManager.GetCurrentMapAssignTarget(), static_cast<int32_t>(Rig::Id("Cutoff")));
+}
+
+TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
+{
+    auto chooseDelete = []
+    {
+        return PumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
+    };
+    const int right = juce::ModifierKeys::rightButtonModifier;
+    Click(*mPanel->GetRowButton(0), 0);
+    Click(*mPanel->GetRowButton(1), juce::ModifierKeys::ctrlModifier);
+    ASSERT_EQ(Selection(), "110");
+    // On a row that is off: only that row goes.
+    Click(*mPanel->GetRowButton(2), right);
+    ASSERT_TRUE(chooseDelete());
+    juce::ModalComponentManager::getInstance()->getModalComponent(0)->exitModalState(MacroContentPanel::kDeleteItem);
+    ASSERT_TRUE(PumpUntil([this] { return !mPanel->GetRowButton(2)->isVisible(); }));
+    EXPECT_EQ(mRig.Entry(2), -1);
+    EXPECT_NE(mRig.Entry(0), -1);
+    Click(*mPanel->GetRowButton(0), 0);
+    Click(*mPanel->GetRowButton(1), juce::ModifierKeys::ctrlModifier);
+    // On a row that is on: every row that is on goes.
+    Click(*mPanel->GetRowButton(0), right);
+    ASSERT_TRUE(chooseDelete());
+    juce::ModalComponentManager::getInstance()->getModalComponent(0)->exitModalState(MacroContentPanel::kDeleteItem);
+    ASSERT_TRUE(PumpUntil([this] { return mRig.Entry(0) == -1 && mRig.Entry(1) == -1; }));
+    EXPECT_FALSE(mPanel->GetRowButton(0)->isVisible()) << "an unmapped row is hidden";
+}
+
+TEST_F(MacroPanelTest, HidingThePanelLeavesMappingMode)
+{
+    Click(*mPanel->GetAddDestination(), 0);
+    EXPECT_FLOAT_EQ(mRig.mParameters.mValues[Rig::Id("MapAssignModeOn")], 1.0f);
+    mRig.mManager.SetCurrentMapAssignTarget(static_cast<int32_t>(Rig::Id("Reso")));
+    mPanel->setVisible(false);
+    mPanel->PropagateVisibility(false);
+    EXPECT_FLOAT_EQ(mRig.mParameters.mValues[Rig::Id("MapAssignModeOn")], 0.0f);
+    EXPECT_EQ(mRig.mManager.GetCurrentMapAssignTarget(), -1);
+    EXPECT_FALSE(mPanel->GetAddDestination()->GetToggleState());
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::MacrosTest
