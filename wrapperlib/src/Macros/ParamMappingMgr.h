@@ -192,6 +192,12 @@ public:
     {
         return mInstrumentData[instrument < mInstrumentData.size() ? instrument : 0];
     }
+    /// Replaces a catalogue instrument's links and display rules (as its configuration would).
+    void SetInstrumentData(uint32_t instrument, ParamMappingInstrumentData data)
+    {
+        if (instrument < mInstrumentData.size())
+            mInstrumentData[instrument] = std::move(data);
+    }
     /// What a display rule is looked for: a target's name in an instrument and slot.
     struct DisplayRuleQuery
     {

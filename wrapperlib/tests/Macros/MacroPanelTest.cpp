@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-
 namespace juce
 {
 // JUCE's own message pump step (no header declares it; modal loops are off).
@@ -38,7 +37,8 @@ template <class Predicate> bool PumpUntil(Predicate done)
     return done();
 }
 
-SmartComponent& Add(SmartComponent& parent, std::unique_ptr<SmartComponent> child, juce::Rectangle<int> bounds)
+SmartComponent& Add(SmartComponent& parent, std::unique_ptr<SmartComponent> child,
+                    juce::Rectangle<int> bounds)
 {
     child->setBounds(bounds);
     SmartComponent* added = parent.AddSmartChild(std::move(child));
@@ -50,14 +50,17 @@ SmartComponent& Add(SmartComponent& parent, std::unique_ptr<SmartComponent> chil
 void AddRow(SmartComponent& panel, size_t n)
 {
     const int y = static_cast<int>(n - 1) * kRowHeight + 4;
-    auto& button = static_cast<Button&>(Add(
-        panel, std::make_unique<Button>("Macro Container " + std::to_string(n), true), {0, y, 200, kRowHeight - 4}));
+    auto& button = static_cast<Button&>(
+        Add(panel, std::make_unique<Button>("Macro Container " + std::to_string(n), true),
+            {0, y, 200, kRowHeight - 4}));
     button.SetBackgroundColour(juce::Colour(0xFF3A4A5A));
     button.SetTextColour(juce::Colours::white);
     button.SetOffTextColour(juce::Colours::white);
     button.SetOnTextColour(juce::Colours::yellow);
-    Add(button, std::make_unique<SmartComponent>("Macro Min " + std::to_string(n) + " Knob"), {150, 0, 20, 20});
-    Add(button, std::make_unique<SmartComponent>("Macro Max " + std::to_string(n) + " Knob"), {175, 0, 20, 20});
+    Add(button, std::make_unique<SmartComponent>("Macro Min " + std::to_string(n) + " Knob"),
+        {150, 0, 20, 20});
+    Add(button, std::make_unique<SmartComponent>("Macro Max " + std::to_string(n) + " Knob"),
+        {175, 0, 20, 20});
     Add(panel, std::make_unique<SmartComponent>("Macro Envelope " + std::to_string(n) + " Macro View"),
         {210, y, 20, 20});
     Add(panel, std::make_unique<SmartComponent>("Macro Envelope " + std::to_string(n) + " Editor"),
@@ -88,9 +91,9 @@ void Click(juce::Component& target, int modifiers)
     // Events take their keyboard modifiers from the keyboard's state.
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys(keys);
     peer->handleMouseEvent(type, position, juce::ModifierKeys(keys), pressure, orientation, time += kApartMs);
-    peer->handleMouseEvent(type, position, juce::ModifierKeys(keys | button), pressure, orientation, time += 10);
+    peer->handleMouseEvent(type, position, juce::ModifierKeys(keys | button), pressure, orientation,
+                           time += 10);
     peer->handleMouseEvent(type, position, juce::ModifierKeys(keys), pressure, orientation, time += 10);
-
 }
 
 class MacroPanelTest : public ::testing::Test
@@ -117,8 +120,7 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return mRoot->isShowing(); }));
         mPanel->InitAfterAllGUILoaded();
         for (const char* target : {"Cutoff", "Reso", "Drive"})
-            mRig.mManager.AssignMapping(Rig::Id("Macro1"), static_cast<int32_t>(Rig::Id(target)),
-                                        mNext++);
+            mRig.mManager.AssignMapping(Rig::Id("Macro1"), static_cast<int32_t>(Rig::Id(target)), mNext++);
         mPanel->Refresh();
     }
     void TearDown() override
@@ -184,9 +186,9 @@ TEST_F(MacroPanelTest, RowsShowTheTargetsAndClicksSelectThem)
 
 TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
 {
-    auto chooseDelete = []
-    {
-        return PumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
+    auto chooseDelete = [] {
+        return PumpUntil([]
+                         { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; });
     };
     const int right = juce::ModifierKeys::rightButtonModifier;
     Click(*mPanel->GetRowButton(0), 0);
@@ -195,7 +197,8 @@ TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
     // On a row that is off: only that row goes.
     Click(*mPanel->GetRowButton(2), right);
     ASSERT_TRUE(chooseDelete());
-    juce::ModalComponentManager::getInstance()->getModalComponent(0)->exitModalState(MacroContentPanel::kDeleteItem);
+    juce::ModalComponentManager::getInstance()->getModalComponent(0)->exitModalState(
+        MacroContentPanel::kDeleteItem);
     ASSERT_TRUE(PumpUntil([this] { return !mPanel->GetRowButton(2)->isVisible(); }));
     EXPECT_EQ(mRig.Entry(2), -1);
     EXPECT_NE(mRig.Entry(0), -1);
@@ -204,7 +207,8 @@ TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
     // On a row that is on: every row that is on goes.
     Click(*mPanel->GetRowButton(0), right);
     ASSERT_TRUE(chooseDelete());
-    juce::ModalComponentManager::getInstance()->getModalComponent(0)->exitModalState(MacroContentPanel::kDeleteItem);
+    juce::ModalComponentManager::getInstance()->getModalComponent(0)->exitModalState(
+        MacroContentPanel::kDeleteItem);
     ASSERT_TRUE(PumpUntil([this] { return mRig.Entry(0) == -1 && mRig.Entry(1) == -1; }));
     EXPECT_FALSE(mPanel->GetRowButton(0)->isVisible()) << "an unmapped row is hidden";
 }

@@ -194,3 +194,88 @@ TEST(MappingLookup, APresetHasSavedMappingsOnlyWhenAValueSaysSo)
 
 } // namespace
 } // namespace Quenmar::WrapperLib::MacrosTest
+
+namespace Quenmar::WrapperLib::MacrosTest
+{
+namespace
+{
+
+TEST(MappingLookup, ALinkSetsItsParameterOnlyWhileThatHoldsTheLinkedIfValue)
+{
+    struct Case
+    {
+        float mLinkedIf;
+        float mModeBefore;
+        float mModeAfter;
+        float mDriveAfter; // the second link has no condition
+    };
+    const std::vector<Case> cases = {
+        {0.5f, 0.5f, 0.9f, 0.3f},
+        {0.5f, 0.4f, 0.4f, 0.3f},
+        {0.5f, 0.50001f, 0.50001f, 0.3f},
+        {-1.0f, 0.1f, 0.9f, 0.3f},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        ParamMappingInstrumentData data;
+        ParamLink link;
+        link.mName = "Cutoff";
+        link.mLinkedParam = "Mode";
+        link.mLinkedIfValue = c.mLinkedIf;
+        link.mLinkedValue = 0.9f;
+        link.mLinkedParam2 = "Drive";
+        link.mLinkedValue2 = 0.3f;
+        data.mLinks.push_back(link);
+        ParamLink other = link;
+        other.mName = "Reso";
+        other.mLinkedValue2 = 1.0f;
+        data.mLinks.push_back(other);
+        rig.mManager.SetInstrumentData(kLookupInstrument, data);
+        rig.mParameters.mValues[Rig::Id("Mode")] = c.mModeBefore;
+        rig.mParameters.mValues[Rig::Id("Drive")] = 0.0f;
+
+        // Moving the hardware knob that drives the cutoff applies the cutoff's links.
+        rig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Cutoff")), -1);
+        rig.mParameters.mValues[Rig::Id("Mode")] = c.mModeBefore;
+        rig.mParameters.mValues[Rig::Id("Drive")] = 0.0f;
+        rig.mManager.EditSingleMappingControl(OriginCode(ChangeOrigin::kHost), Rig::Id("HW_Knob1"),
+                                              ParamValue(0.7f));
+        EXPECT_FLOAT_EQ(rig.mParameters.mValues[Rig::Id("Mode")], c.mModeAfter)
+            << c.mLinkedIf << " " << c.mModeBefore;
+        EXPECT_FLOAT_EQ(rig.mParameters.mValues[Rig::Id("Drive")], c.mDriveAfter);
+    }
+}
+
+TEST(MappingLookup, DisplayNamesFollowTheNameAndDisplayRules)
+{
+    Rig rig;
+    ParamMappingInstrumentData data;
+    data.mDisplays.push_back({"Drive", "Gain", "", 0});
+    data.mNames.push_back({"Reso", "Macro1_Mapped3"});
+    data.mNames.push_back({"Cutoff", "NoSuchParameter"});
+    data.mDisplays.push_back({"Cutoff", "Brightness", "", 0});
+    rig.mManager.SetInstrumentData(kLookupInstrument, data);
+    const std::string text = "Resonance";
+    rig.mParameters.mData[Rig::Id("Macro1_Mapped3")].assign(text.begin(), text.end());
+
+    struct Case
+    {
+        const char* mParam;
+        const char* mShown;
+    };
+    for (const Case& c : {Case{"Drive", "Gain"}, Case{"Reso", "Resonance"},
+                          // A name rule without its text parameter skips the display rules.
+                          Case{"Cutoff", "Cutoff"}, Case{"Mode", "Mode"}})
+        EXPECT_EQ(rig.mManager.GetMappedParamDisplayName(static_cast<int32_t>(Rig::Id(c.mParam)), true),
+                  c.mShown)
+            << c.mParam;
+    EXPECT_EQ(rig.mManager.GetMappedParamDisplayName(-1, true), "");
+    // A control shows what it drives.
+    rig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Drive")), -1);
+    EXPECT_EQ(rig.mManager.GetMappedParamDisplayName(static_cast<int32_t>(Rig::Id("HW_Knob1")), false),
+              "Gain");
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::MacrosTest
