@@ -94,11 +94,12 @@ ParamSelector::~ParamSelector()
 void ParamSelector::Reset()
 {
     Log().Log(kGuiCategory, LogLevel::Notice, "[param selector] reset");
-    SetText(kNoTarget);
-    repaint();
+    // Clearing the slot refreshes this selector with an empty label: "-" is shown after it.
     if (mMappings != nullptr)
         mMappings->AssignFromSelector(mConfig.mParamName, kNoTarget, mConfig.mMappingIndex,
                                       mConfig.mIndirection);
+    SetText(kNoTarget);
+    repaint();
 }
 
 void ParamSelector::ShowMappedLabel(const std::string& label)

@@ -1,12 +1,14 @@
 // The macro panel in a real window under Xvfb, driven with synthetic mouse
 // events: its rows show the selected macro's targets, clicks select rows
 // (shift extends from the anchor, ctrl adds), the row menu deletes, hiding
-// the panel leaves mapping mode.
+// the panel leaves mapping mode; a parameter selector's menu assigns its
+// control.
 
 #include "LookupFixture.h"
 
 #include "widgets/buttons/Button.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
+#include "wrapperlib/src/Macros/ParamSelector.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,9 +30,9 @@ using JuceQuenmarLib::DeclarativeUI::SmartComponent;
 constexpr int kRowHeight = 30;
 constexpr int kWaitLimitMs = 5000;
 
-template <class Predicate> bool PumpUntil(Predicate done)
+template <class Predicate> bool PumpUntil(Predicate done, int limitMs = kWaitLimitMs)
 {
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + kWaitLimitMs;
+    const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(limitMs);
     while (!done() && juce::Time::getMillisecondCounter() < end)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(5);
@@ -223,6 +225,122 @@ TEST_F(MacroPanelTest, HidingThePanelLeavesMappingMode)
     EXPECT_FLOAT_EQ(mRig.mParameters.mValues[Rig::Id("MapAssignModeOn")], 0.0f);
     EXPECT_EQ(mRig.mManager.GetCurrentMapAssignTarget(), -1);
     EXPECT_FALSE(mPanel->GetAddDestination()->GetToggleState());
+}
+
+/// Waits for a menu to open; the top modal component then is its window.
+juce::Component* WaitForMenu()
+{
+    auto* modal = juce::ModalComponentManager::getInstance();
+    return PumpUntil([modal] { return modal->getNumModalComponents() > 0; }) ? modal->getModalComponent(0)
+                                                                             : nullptr;
+}
+
+/// Chooses an item of the open menu by its id (0 dismisses it) and waits for the menu's answer.
+void Choose(juce::Component& menu, int id)
+{
+    menu.exitModalState(id);
+    ASSERT_TRUE(
+        PumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    // The answer is posted: let it arrive.
+    PumpUntil([] { return false; }, 50);
+}
+
+class ParamSelectorTest : public MacroPanelTest
+{
+protected:
+    ParamSelector& AddSelector(const std::string& param, int index)
+    {
+        ParamSelector::Config config;
+        config.mParamName = param;
+        config.mMappingIndex = index;
+        auto selector = std::make_unique<ParamSelector>(param + " Selector", &mRig.mManager, config);
+        selector->SetBackgroundColour(juce::Colour(0xFF2A5A3A));
+        selector->SetTextColour(juce::Colours::white);
+        auto& added = static_cast<ParamSelector&>(
+            Add(*mRoot, std::move(selector), {210, 30 + 30 * mSelectors++, 100, 24}));
+        added.toFront(false);
+        return added;
+    }
+    int32_t HardwareTarget() const
+    {
+        int32_t target = -1;
+        return mRig.mManager.GetParamMapping(Rig::Id("HW_Knob1"), target) ? target : -1;
+    }
+    int mSelectors = 0;
+};
+
+TEST_F(ParamSelectorTest, TheMenuAssignsClearsAndIsDismissed)
+{
+    ParamSelector& selector = AddSelector("HW_Knob1", -1);
+    std::vector<int> defined;
+    selector.mSetParamDefined.connect([&defined](int on) { defined.push_back(on); });
+    mRig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Reso")), -1);
+    EXPECT_EQ(selector.GetText(), "Reso") << "a registered selector follows its control";
+    EXPECT_EQ(defined, std::vector<int>{1});
+
+    Click(selector, 0);
+    juce::Component* menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    {
+        const juce::File file(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getChildFile("param_selector_menu.png"));
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat png;
+        ASSERT_TRUE(png.writeImageToStream(menu->createComponentSnapshot(menu->getLocalBounds()), out));
+        std::cout << "screenshot: " << file.getFullPathName() << '\n';
+    }
+    // The targets are Cutoff (1) and Drive (2) in "Main".
+    Choose(*menu, 2);
+    EXPECT_EQ(HardwareTarget(), static_cast<int32_t>(Rig::Id("Drive")));
+    EXPECT_EQ(selector.GetText(), "Drive");
+
+    Click(selector, 0);
+    menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    Choose(*menu, 0);
+    EXPECT_EQ(HardwareTarget(), static_cast<int32_t>(Rig::Id("Drive"))) << "dismissing changes nothing";
+
+    Click(selector, 0);
+    menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    Choose(*menu, ParamSelector::kClearItem);
+    EXPECT_EQ(HardwareTarget(), -1);
+    EXPECT_EQ(selector.GetText(), "-");
+    EXPECT_EQ(defined.back(), 0);
+}
+
+TEST_F(ParamSelectorTest, AMacroSelectorOpensTheMacroPanelAndAssignModeOnlyEnds)
+{
+    ParamSelector& macro = AddSelector("Macro1", -1);
+    int opened = 0;
+    mPanel->mOpenMacroPanel.connect([&opened] { ++opened; });
+    mRig.mParameters.mValues[Rig::Id("Macro Edited")] = 1.0f;
+    Click(macro, 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(mRig.mManager.GetSelectedMacro(), 0);
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "no menu";
+
+    ParamSelector& hardware = AddSelector("HW_Knob1", -1);
+    mRig.mManager.SetMappingActive(true);
+    mRig.mManager.SetCurrentMapAssignTarget(static_cast<int32_t>(Rig::Id("Cutoff")));
+    Click(hardware, 0);
+    EXPECT_FALSE(mRig.mManager.IsMappingActive());
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0)
+        << "the click only ends assign mode";
+}
+
+TEST_F(ParamSelectorTest, ASelectorGoneReceivesNothing)
+{
+    {
+        ParamSelector& selector = AddSelector("HW_Knob1", -1);
+        mRoot->RemoveSmartChild(&selector);
+        delete &selector;
+    }
+    // The manager no longer holds the widget (a sanitizer build would see a use after free).
+    mRig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Reso")), -1);
+    EXPECT_EQ(HardwareTarget(), static_cast<int32_t>(Rig::Id("Reso")));
 }
 
 } // namespace
