@@ -2,6 +2,8 @@
 
 // What the mapping manager asks of the editor's macro panel while it is open.
 
+#include <cstdint>
+
 namespace Quenmar::WrapperLib
 {
 
@@ -16,6 +18,8 @@ public:
     virtual void RefreshRows() = 0;
     /// Turns the add-destination button off.
     virtual void ReleaseMappingButton() = 0;
+    /// A slot's content went: widgets bound to that slot go back to the main slot's.
+    virtual void OnSlotUnloaded(uint32_t slot) = 0;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -6,6 +6,7 @@
 #include "widgets/buttons/Button.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ constexpr int32_t kNoTarget = -1;
 constexpr const char* kMacroPanelName = "macroPanel";
 constexpr const char* kAssignTargetName = "CurrentMapAssignTargetParamId";
 constexpr const char* kMultiPartPrefix = "P";
+constexpr const char* kMidiLearnName = "MIDI Assign";
 
 std::string Numbered(const std::string& head, size_t n, const std::string& tail = "")
 {
@@ -203,29 +205,17 @@ void MacroContentPanel::Refresh()
         return;
     }
     const FamilyMappings family = found->second;
+    // A part's macro is edited in that part's edit view: without it open, no mapping mode.
+    JuceQuenmarLib::IPresetManager* presets = mMappings->GetPresetManager();
+    if (slot != 0 && presets != nullptr && presets->GetCurrentPart() == 0)
+        mMappings->SetMappingActive(false);
     const int32_t assignTarget = mMappings->GetCurrentMapAssignTarget();
     bool anyTarget = false;
     const size_t rows = std::min(family.mMappingParams.size(), mRows.size());
+    BindRows(family);
     for (size_t i = 0; i < rows; ++i)
     {
         const MacroRow& row = mRows[i];
-        Bind(row.mMinSlider, 0, family.mMinParams.at(i));
-        Bind(row.mMaxSlider, 0, family.mMaxParams.at(i));
-        Bind(row.mMacroViewSlider, 0, family.mSources.at(i));
-        Reread(row.mMinSlider);
-        Reread(row.mMaxSlider);
-        Reread(row.mMacroViewSlider);
-        if (i < family.mEnvelopes.size())
-        {
-            const MappingEnvelopeParams& envelope = family.mEnvelopes[i];
-            for (size_t j = 0; j < envelope.mPoints && j < MappingEnvelopeParams::kMaxPoints; ++j)
-            {
-                Bind(row.mMacroEnv, 2 * j, envelope.mXParams[j]);
-                Bind(row.mMacroEnv, 2 * j + 1, envelope.mYParams[j]);
-            }
-            Bind(row.mMacroEnv, 2 * envelope.mPoints, envelope.mStepParam);
-            Reread(row.mMacroEnv);
-        }
         if (i == 0)
             mMappings->SelectControlForAssignment(static_cast<int32_t>(family.mSources.at(0)));
         const int32_t target = RowTarget(i);
@@ -255,7 +245,7 @@ void MacroContentPanel::Refresh()
     }
     for (size_t i = rows; i < mRows.size(); ++i)
         mRows[i].mButton->setVisible(false);
-    UpdateMacroKnobs();
+    BindMacroWidgets(slot);
     if (static_cast<size_t>(macro) < mMacroWidgets.size())
     {
         const MacroWidgets& selected = mMacroWidgets[static_cast<size_t>(macro)];
@@ -267,11 +257,38 @@ void MacroContentPanel::Refresh()
     repaint();
 }
 
-void MacroContentPanel::UpdateMacroKnobs()
+void MacroContentPanel::BindRows(const FamilyMappings& family)
 {
-    if (mMappings == nullptr || mMappings->GetCurrentSlot() > 2)
+    const size_t rows = std::min(family.mMappingParams.size(), mRows.size());
+    for (size_t i = 0; i < rows; ++i)
+    {
+        const MacroRow& row = mRows[i];
+        Bind(row.mMinSlider, 0, family.mMinParams.at(i));
+        Bind(row.mMaxSlider, 0, family.mMaxParams.at(i));
+        Bind(row.mMacroViewSlider, 0, family.mSources.at(i));
+        Reread(row.mMinSlider);
+        Reread(row.mMaxSlider);
+        Reread(row.mMacroViewSlider);
+        if (i >= family.mEnvelopes.size())
+            continue;
+        // The envelope editor takes the points' abscissae and ordinates in turn, then the step.
+        const MappingEnvelopeParams& envelope = family.mEnvelopes[i];
+        const size_t points = std::min(envelope.mPoints, MappingEnvelopeParams::kMaxPoints);
+        for (size_t j = 0; j < points; ++j)
+        {
+            Bind(row.mMacroEnv, 2 * j, envelope.mXParams[j]);
+            Bind(row.mMacroEnv, 2 * j + 1, envelope.mYParams[j]);
+        }
+        Bind(row.mMacroEnv, 2 * points, envelope.mStepParam);
+        Reread(row.mMacroEnv);
+    }
+}
+
+void MacroContentPanel::BindMacroWidgets(uint32_t slot)
+{
+    if (mMappings == nullptr || slot > 2)
         return;
-    const SlotMappingTable& table = mMappings->GetActiveTable(mMappings->GetCurrentSlot());
+    const SlotMappingTable& table = mMappings->GetActiveTable(slot);
     for (size_t n = 0; n < mMacroWidgets.size(); ++n)
     {
         const MacroWidgets& widgets = mMacroWidgets[n];
@@ -286,6 +303,41 @@ void MacroContentPanel::UpdateMacroKnobs()
             Reread(widgets.mName);
         }
     }
+}
+
+void MacroContentPanel::UpdateMacroKnobs()
+{
+    if (mMappings == nullptr)
+        return;
+    IParamManager* controller = mMappings->GetController();
+    const std::optional<uint32_t> learn =
+        GetParamIdFromName(mMappings->GetActiveTable(0).mInstrument, kMidiLearnName);
+    const bool learning =
+        learn && controller != nullptr && controller->GetParamFloatValue(MakeParamId(0, *learn)) > 0.0f;
+    for (size_t n = 0; n < mMacroWidgets.size(); ++n)
+    {
+        const bool enabled = learning || mMappings->IsMacroMapped(static_cast<uint32_t>(n));
+        for (SmartComponent* widget : {mMacroWidgets[n].mToolbarSlider, mMacroWidgets[n].mInfoKnob})
+            if (widget != nullptr)
+                widget->setEnabled(enabled);
+    }
+    const juce::Component* parent = getParentComponent();
+    const bool shown =
+        parent != nullptr ? parent->isShowing() : getPeer() != nullptr && !getPeer()->isMinimised();
+    if (isVisible() && shown)
+        Refresh();
+}
+
+void MacroContentPanel::OnSlotUnloaded(uint32_t slot)
+{
+    if (mMappings == nullptr || slot == 0 || slot != mMappings->GetCurrentSlot())
+        return;
+    const auto& families = mMappings->GetActiveTable(0).mFamilies;
+    const auto family =
+        families.find(Numbered("Macro", static_cast<size_t>(mMappings->GetSelectedMacro() + 1), "_Mapped"));
+    if (family != families.end())
+        BindRows(family->second);
+    BindMacroWidgets(0);
 }
 
 void MacroContentPanel::ReleaseMappingButton()

@@ -7,6 +7,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "wrapperlib/src/Macros/IMacroPanelView.h"
+#include "wrapperlib/src/Macros/SlotMappingTable.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -53,13 +54,15 @@ public:
     /// Redraws the rows from the mapping manager; nothing before the GUI is
     /// built or while a mapping is being deleted.
     void Refresh();
-    /// Binds the macro knobs and names to the current slot's macros.
+    /// Enables each macro's toolbar slider and info knob while the macro
+    /// drives something or MIDI learn is on; refreshes the rows when shown.
     void UpdateMacroKnobs();
 
     // IMacroPanelView
     bool IsPanelOpen() const override { return isShowing(); }
     void RefreshRows() override { Refresh(); }
     void ReleaseMappingButton() override;
+    void OnSlotUnloaded(uint32_t slot) override;
 
     JuceQuenmarLib::Button* GetAddDestination() const { return mAddDestination; }
     bool IsBuilt() const { return mInitialised; }
@@ -114,6 +117,10 @@ private:
     void DeleteSelectedRows();
     void LeaveAssignMode();
     int32_t RowTarget(size_t row) const;
+    /// Binds the rows' knobs, macro views and envelopes to a family's entries.
+    void BindRows(const FamilyMappings& family);
+    /// Binds the macro knobs and name boxes to a slot's macros.
+    void BindMacroWidgets(uint32_t slot);
     int RowOfEditor(const juce::Component* component) const;
     int RowOfContainer(const juce::Component* component) const;
     bool IsSelectedFamilyPresent() const;

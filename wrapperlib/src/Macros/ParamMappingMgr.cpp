@@ -2,6 +2,7 @@
 // tables.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/IMacroPanelView.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "error/CException.h"
@@ -498,6 +499,8 @@ bool ParamMappingMgr::UnloadSlot(uint32_t slot, bool rebaseSlot0Targets)
             }
         }
     }
+    if (mMacroPanelView != nullptr)
+        mMacroPanelView->OnSlotUnloaded(slot);
     return true;
 }
 

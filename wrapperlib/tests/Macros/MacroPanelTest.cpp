@@ -112,6 +112,9 @@ protected:
         add.SetText("Add");
         add.SetBackgroundColour(juce::Colour(0xFF6A4A2A));
         add.SetTextColour(juce::Colours::white);
+        mToolbar =
+            &Add(*mRoot, std::make_unique<SmartComponent>("Toolbar_Macros 1 Slider"), {300, 0, 10, 10});
+        mInfo = &Add(*mRoot, std::make_unique<SmartComponent>("Info Macro 1 Knob"), {310, 0, 10, 10});
         auto panel = std::make_unique<MacroContentPanel>("Macro Panel", &mRig.mManager);
         mPanel = panel.get();
         Add(*mRoot, std::move(panel), {0, 26, 320, 174});
@@ -153,6 +156,8 @@ protected:
     Rig mRig;
     std::unique_ptr<SmartComponent> mRoot;
     MacroContentPanel* mPanel = nullptr;
+    SmartComponent* mToolbar = nullptr;
+    SmartComponent* mInfo = nullptr;
     int mNext = 0;
 };
 
@@ -213,6 +218,13 @@ TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
         MacroContentPanel::kDeleteItem);
     ASSERT_TRUE(PumpUntil([this] { return mRig.Entry(0) == -1 && mRig.Entry(1) == -1; }));
     EXPECT_FALSE(mPanel->GetRowButton(0)->isVisible()) << "an unmapped row is hidden";
+    EXPECT_FALSE(mToolbar->isEnabled()) << "a macro that drives nothing cannot be moved from the toolbar";
+    EXPECT_FALSE(mInfo->isEnabled());
+    mRig.mManager.AssignMapping(Rig::Id("Macro1"), static_cast<int32_t>(Rig::Id("Reso")), 1);
+    mPanel->UpdateMacroKnobs();
+    EXPECT_TRUE(mToolbar->isEnabled());
+    EXPECT_TRUE(mPanel->GetRowButton(1)->isVisible());
+    EXPECT_EQ(mPanel->GetRowButton(1)->GetText(), "Reso");
 }
 
 TEST_F(MacroPanelTest, HidingThePanelLeavesMappingMode)
