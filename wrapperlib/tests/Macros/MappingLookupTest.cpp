@@ -4,6 +4,7 @@
 // of these tests' own, loaded in the main slot and in part 1.
 
 #include "LookupFixture.h"
+#include "UndoHistoryDouble.h"
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -275,6 +276,38 @@ TEST(MappingLookup, DisplayNamesFollowTheNameAndDisplayRules)
     rig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Drive")), -1);
     EXPECT_EQ(rig.mManager.GetMappedParamDisplayName(static_cast<int32_t>(Rig::Id("HW_Knob1")), false),
               "Gain");
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::MacrosTest
+
+namespace Quenmar::WrapperLib::MacrosTest
+{
+namespace
+{
+
+TEST(MappingLookup, UndoingAnAssignmentSelectsItsControlAgain)
+{
+    Rig rig;
+    LambdaHistory history;
+    rig.mManager.SetUndoSystem(&history);
+    const ParamId knob = Rig::Id("HW_Knob1");
+    rig.mManager.AssignMapping(knob, static_cast<int32_t>(Rig::Id("Drive")), -1);
+    rig.mManager.AssignMapping(knob, static_cast<int32_t>(Rig::Id("Drive")), -1);
+    ASSERT_EQ(history.mChanges.size(), 1u) << "the same target again is no change";
+    EXPECT_EQ(history.mChanges[0].mName, "HW_Knob1 :  --> Drive");
+
+    rig.mManager.SelectControlForAssignment(-1);
+    history.Undo();
+    int32_t target = -1;
+    EXPECT_FALSE(rig.mManager.GetParamMapping(knob, target));
+    EXPECT_EQ(rig.mManager.GetSelectedSource(), -1) << "nothing to assign from a control without target";
+    history.Redo();
+    ASSERT_TRUE(rig.mManager.GetParamMapping(knob, target));
+    EXPECT_EQ(target, static_cast<int32_t>(Rig::Id("Drive")));
+    EXPECT_EQ(rig.mManager.GetSelectedSource(), static_cast<int32_t>(Rig::Id("Drive")))
+        << "the replay selected the control's target for assignment";
+    EXPECT_EQ(history.mChanges.size(), 1u) << "replays record nothing";
 }
 
 } // namespace
