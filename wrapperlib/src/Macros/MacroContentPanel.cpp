@@ -74,8 +74,8 @@ MacroContentPanel::~MacroContentPanel()
         mMappings->SetMacroPanel(nullptr);
         mMappings->SetMacroPanelView(nullptr);
     }
-    if (SmartComponent* root = Root(); root != nullptr && root != this)
-        root->removeMouseListener(this);
+    if (mMouseSource != nullptr)
+        mMouseSource->removeMouseListener(this);
     for (const MacroRow& row : mRows)
         if (row.mButton != nullptr)
             row.mButton->RemoveListener(&mListener);
@@ -148,8 +148,15 @@ void MacroContentPanel::InitAfterAllGUILoaded()
         mRows.push_back(row);
     }
     SmartComponent* root = Root();
+    if (mMouseSource != nullptr)
+        mMouseSource->removeMouseListener(this);
+    mMouseSource = nullptr;
     if (root != this)
+    {
+        // The editor's presses reach the panel: the envelope editors' gestures are watched there.
         root->addMouseListener(this, true);
+        mMouseSource = root;
+    }
     SmartComponent* panel = require(root->FindChild(kMacroPanelName, true), "parent");
     const size_t macros = mMappings->GetActiveTable(0).mMacroParams.size();
     for (size_t n = 1; n <= macros; ++n)
@@ -579,7 +586,8 @@ void MacroContentPanel::mouseDown(const juce::MouseEvent& event)
         const SlotMappingTable& table = mMappings->GetActiveTable(std::min(mMappings->GetCurrentSlot(), 2u));
         const auto family = table.mFamilies.find(
             Numbered("Macro", static_cast<size_t>(mMappings->GetSelectedMacro() + 1), "_Mapped"));
-        if (family != table.mFamilies.end() && static_cast<size_t>(row) < family->second.mMinParams.size())
+        if (family != table.mFamilies.end() && static_cast<size_t>(row) < family->second.mMinParams.size() &&
+            family->second.mMinParams[row] != kInvalidParamId)
         {
             controller->BeginEdit(OriginCode(ChangeOrigin::kMappingAssign), family->second.mMinParams[row]);
             mGestureRow = row;

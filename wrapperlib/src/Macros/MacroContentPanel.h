@@ -140,6 +140,7 @@ private:
     Listener mListener;
     std::vector<MacroRow> mRows;
     std::vector<MacroWidgets> mMacroWidgets;
+    /// The editor component the panel listens to the mouse of.
     juce::Component::SafePointer<juce::Component> mMouseSource;
 };
 

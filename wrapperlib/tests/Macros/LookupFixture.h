@@ -49,6 +49,9 @@ inline const std::vector<Row>& Rows()
         {"Macro1_Amount1",  true,  kIsMappingAmountParam,   "",               1, "Macro1_Mapped",  0},
         {"Macro1_Amount2",  true,  kIsMappingAmountParam,   "",               1, "Macro1_Mapped",  1},
         {"Macro1_Amount3",  true,  kIsMappingAmountParam,   "",               1, "Macro1_Mapped",  2},
+        {"Macro1_Min1",     true,  kIsMappingMinValueParam, "",               1, "Macro1_Mapped",  0},
+        {"Macro1_Min2",     true,  kIsMappingMinValueParam, "",               1, "Macro1_Mapped",  1},
+        {"Macro1_Min3",     true,  kIsMappingMinValueParam, "",               1, "Macro1_Mapped",  2},
         {"__HW_Mapped__0",  true,  kIsMappingParam,         "",               1, "",               -1},
         {"Macro Edited",    true,  0,                       "",               1, "",               -1},
         {"MapAssignModeOn", true,  0,                       "",               1, "",               -1},
@@ -133,11 +136,17 @@ public:
         return true;
     }
     void SetParamTitle(ParamId id, const std::string& title) override { mTitles[id] = title; }
+    void BeginEdit(int origin, ParamId id) override
+    {
+        mGestures.push_back("begin " + GetDescriptor(id).mName);
+    }
+    void EndEdit(int origin, ParamId id) override { mGestures.push_back("end " + GetDescriptor(id).mName); }
 
     std::map<ParamId, float> mValues;
     std::map<ParamId, std::vector<uint8_t>> mData;
     std::map<ParamId, std::string> mTitles;
     std::vector<std::pair<int, ParamId>> mWrites;
+    std::vector<std::string> mGestures;
 };
 
 /// The main slot and part 1 hold the instrument; a configuration offers

@@ -227,6 +227,16 @@ TEST_F(MacroPanelTest, RightClickDeleteRemovesEveryOnRowOrOnlyTheClickedOne)
     EXPECT_EQ(mPanel->GetRowButton(1)->GetText(), "Reso");
 }
 
+TEST_F(MacroPanelTest, PressingARowsEnvelopeOpensAHostGestureOnItsMinimum)
+{
+    auto* editor = mPanel->FindChild("Macro Envelope 2 Editor", true);
+    ASSERT_NE(editor, nullptr);
+    Click(*editor, 0);
+    EXPECT_EQ(mRig.mParameters.mGestures, (std::vector<std::string>{"begin Macro1_Min2", "end Macro1_Min2"}));
+    Click(*mPanel->GetRowButton(0), 0);
+    EXPECT_EQ(mRig.mParameters.mGestures.size(), 2u) << "other presses open no gesture";
+}
+
 TEST_F(MacroPanelTest, HidingThePanelLeavesMappingMode)
 {
     Click(*mPanel->GetAddDestination(), 0);
