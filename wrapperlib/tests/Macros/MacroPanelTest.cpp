@@ -237,6 +237,26 @@ TEST_F(MacroPanelTest, PressingARowsEnvelopeOpensAHostGestureOnItsMinimum)
     EXPECT_EQ(mRig.mParameters.mGestures.size(), 2u) << "other presses open no gesture";
 }
 
+TEST_F(MacroPanelTest, CtrlATurnsEveryRowOverAndDeleteUnmapsTheSelectedRows)
+{
+    Click(*mPanel->GetRowButton(0), 0);
+    Click(*mPanel->GetRowButton(1), juce::ModifierKeys::ctrlModifier);
+    ASSERT_EQ(Selection(), "110");
+    const juce::KeyPress selectAll('a', juce::ModifierKeys::ctrlModifier, 0);
+    EXPECT_TRUE(mPanel->keyPressed(selectAll));
+    EXPECT_EQ(Selection(), "000") << "every row takes the opposite of the first row's state";
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress('A', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_EQ(Selection(), "111");
+    EXPECT_FALSE(mPanel->keyPressed(juce::KeyPress('x')));
+    Click(*mPanel->GetRowButton(1), juce::ModifierKeys::ctrlModifier);
+    ASSERT_EQ(Selection(), "101");
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(mRig.Entry(0), -1);
+    EXPECT_NE(mRig.Entry(1), -1);
+    EXPECT_EQ(mRig.Entry(2), -1);
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::backspaceKey)));
+}
+
 TEST_F(MacroPanelTest, HidingThePanelLeavesMappingMode)
 {
     Click(*mPanel->GetAddDestination(), 0);
