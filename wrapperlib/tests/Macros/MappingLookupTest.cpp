@@ -13,11 +13,14 @@
 #include "wrapperlib/src/Params/ItemList.h"
 
 #include "Preset/PresetData.h"
+#include "basictools/tests/SingletonLogCapture.h"
 #include "log/CLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,7 +98,11 @@ TEST(MappingLookup, APartsMacroRefusesAMainSlotParameter)
 {
     Rig rig;
     rig.mManager.ChangeControllerTab(0, 1);
-    rig.mManager.AssignToSelectedMacro(static_cast<int32_t>(Rig::Id("Cutoff", 0)));
+    {
+        Quenmar::Testing::SingletonLogCapture log;
+        rig.mManager.AssignToSelectedMacro(static_cast<int32_t>(Rig::Id("Cutoff", 0)));
+        EXPECT_EQ(log.Count("macro", "warning", "Cannot assign main parameter on a macro of a part."), 1);
+    }
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(rig.Entry(i, 1), -1);
     // Its own part's parameter is welcome.
@@ -308,6 +315,31 @@ TEST(MappingLookup, UndoingAnAssignmentSelectsItsControlAgain)
     EXPECT_EQ(rig.mManager.GetSelectedSource(), static_cast<int32_t>(Rig::Id("Drive")))
         << "the replay selected the control's target for assignment";
     EXPECT_EQ(history.mChanges.size(), 1u) << "replays record nothing";
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::MacrosTest
+
+namespace Quenmar::WrapperLib::MacrosTest
+{
+namespace
+{
+
+TEST(MappingLookup, TheDumpDescribesAMappingChain)
+{
+    Rig rig;
+    rig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Macro1")), -1);
+    std::ostringstream out;
+    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+    rig.mManager.DumpParamMapping(Rig::Id("HW_Knob1"));
+    rig.mManager.DumpParamMapping(Rig::Id("Cutoff"));
+    std::cout.rdbuf(saved);
+    EXPECT_EQ(out.str(), "ParamName: HW_Knob1 mappable : 1\n"
+                         "Mapped: Macro1\n"
+                         "Mapped - NbMapping: 3\n"
+                         "Mapped - Mappable:1\n"
+                         "MappedMapped: NONE\n"
+                         "ParamName: Cutoff mappable : 0\n");
 }
 
 } // namespace
