@@ -1,7 +1,7 @@
 #pragma once
 
-// A mapping manager over an instrument of the GUI tests' own, loaded in the
-// main slot and in part 1: three plain parameters, a macro of three entries
+// A mapping manager over an instrument of these tests' own, loaded in every
+// slot: three plain parameters, a macro of three entries
 // and a hardware control, with "Macro Edited" of eight values. The
 // parameters live in a front end double that stores values and data bytes.
 
@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ItemList.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -136,6 +137,7 @@ public:
         return true;
     }
     void SetParamTitle(ParamId id, const std::string& title) override { mTitles[id] = title; }
+    uint32_t SlotInstrument(uint32_t slot) const override { return slot < 3 ? mSlotInstruments[slot] : 0; }
     void BeginEdit(int origin, ParamId id) override
     {
         mGestures.push_back("begin " + GetDescriptor(id).mName);
@@ -147,13 +149,24 @@ public:
     std::map<ParamId, std::string> mTitles;
     std::vector<std::pair<int, ParamId>> mWrites;
     std::vector<std::string> mGestures;
+    /// The instruments the front end reports per slot (0: none, the table's own is used).
+    std::array<uint32_t, 3> mSlotInstruments{};
 };
 
-/// The main slot and part 1 hold the instrument; a configuration offers
-/// Cutoff, "-", Reso (not selectable), Drive and HW_Knob1 to the hardware family.
+/// Every slot holds the instrument; the configuration offers Cutoff, "-",
+/// Reso (not selectable), Drive and Macro1 to the macro and the hardware family.
 struct Rig
 {
     Rig() : mManager(mParameters)
+    {
+        mManager.SetMappingConfig(Config(-1));
+        mManager.Init(kLookupInstrument);
+        LoadSlots();
+        mManager.SetEnabled(true);
+        mParameters.mValues[Id("CurrentMapAssignTargetParamId")] = -1.0f;
+    }
+    /// The configuration: the macro's targets in the slot given (-2 any), the hardware's in its own.
+    static std::vector<MappingFamilyConfig> Config(int32_t macroSlot)
     {
         std::vector<MappingFamilyConfig> config;
         for (const char* name : {"Macro1_Mapped", "__HW_Mapped__"})
@@ -162,6 +175,7 @@ struct Rig
             family.mName = name;
             family.mType = MappingType::Global;
             family.mSlotPrefixes = {"", "P1 ", "P2 "};
+            family.mDestSlot = std::string(name) == "Macro1_Mapped" ? macroSlot : -1;
             family.mPages.resize(1);
             for (const auto& [target, selectable] : std::vector<std::pair<std::string, bool>>{
                      {"Cutoff", true}, {"-", true}, {"Reso", false}, {"Drive", true}, {"Macro1", true}})
@@ -173,15 +187,21 @@ struct Rig
             }
             config.push_back(family);
         }
-        mManager.SetMappingConfig(config);
-        mManager.Init(kLookupInstrument);
-        for (uint32_t slot : {0u, 1u})
+        return config;
+    }
+    /// The macro's entries reach parameters of any slot from now on.
+    void UseAnySlotMacros()
+    {
+        mManager.SetMappingConfig(Config(-2));
+        LoadSlots();
+    }
+    void LoadSlots()
+    {
+        for (uint32_t slot : {0u, 1u, 2u})
         {
             mManager.InitializeSlot(slot, kLookupInstrument);
             mManager.CommitSlot(slot);
         }
-        mManager.SetEnabled(true);
-        mParameters.mValues[Id("CurrentMapAssignTargetParamId")] = -1.0f;
     }
     static ParamId Id(const std::string& name, uint32_t slot = 0) { return Parameters::Id(name, slot); }
     int32_t Entry(size_t entry, uint32_t slot = 0) const

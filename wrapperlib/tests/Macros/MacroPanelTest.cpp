@@ -257,6 +257,20 @@ TEST_F(MacroPanelTest, CtrlATurnsEveryRowOverAndDeleteUnmapsTheSelectedRows)
     EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::backspaceKey)));
 }
 
+TEST_F(MacroPanelTest, APartTargetIsPrefixedOnlyInAPresetOfTwoParts)
+{
+    mRig.UseAnySlotMacros();
+    mPanel->InitAfterAllGUILoaded();
+    mRig.mManager.AssignMapping(Rig::Id("Macro1"), static_cast<int32_t>(Rig::Id("Reso", 2)), 1);
+    mPanel->Refresh();
+    EXPECT_EQ(mPanel->GetRowButton(1)->GetText(), "Reso") << "a single preset shows no part";
+    mRig.mParameters.mSlotInstruments = {kLookupInstrument, kLookupInstrument, kLookupInstrument};
+    mPanel->Refresh();
+    EXPECT_EQ(mPanel->GetRowButton(1)->GetText(), "P2 Reso");
+    EXPECT_EQ(mPanel->GetRowButton(0)->GetText(), "Cutoff") << "main slot targets carry no part";
+    Screenshot("macro_panel_parts.png");
+}
+
 TEST_F(MacroPanelTest, HidingThePanelLeavesMappingMode)
 {
     Click(*mPanel->GetAddDestination(), 0);
