@@ -1,7 +1,7 @@
 #pragma once
 
 // A mapping manager over an instrument of these tests' own, loaded in every
-// slot: three plain parameters, a macro of three entries
+// slot: four plain parameters, a macro of three entries (with minimums)
 // and a hardware control, with "Macro Edited" of eight values. The
 // parameters live in a front end double that stores values and data bytes.
 
