@@ -226,21 +226,7 @@ void MacroContentPanel::Refresh()
         if (i == 0)
             mMappings->SelectControlForAssignment(static_cast<int32_t>(family.mSources.at(0)));
         const int32_t target = RowTarget(i);
-        std::string text =
-            target == kNoTarget ? std::string() : mMappings->GetMappedParamDisplayName(target, false);
-        const uint32_t targetSlot = target == kNoTarget ? 0 : SlotOfParamId(static_cast<ParamId>(target));
-        if (target != kNoTarget && targetSlot != 0 && targetSlot < 3)
-        {
-            const SlotMappingTable& part = mMappings->GetActiveTable(targetSlot);
-            const auto position =
-                std::find(part.mMacroParams.begin(), part.mMacroParams.end(), static_cast<ParamId>(target));
-            const size_t index = static_cast<size_t>(position - part.mMacroParams.begin());
-            if (position != part.mMacroParams.end() && index < part.mMacroNames.size() &&
-                !part.mMacroNames[index].empty())
-                text = part.mMacroNames[index];
-            if (multi)
-                text = kMultiPartPrefix + std::to_string(targetSlot) + " " + text;
-        }
+        const std::string text = RowText(target, multi);
         row.mButton->SetText(text);
         row.mButton->setVisible(!text.empty());
         row.mButton->SetToggleState(target != kNoTarget && target == assignTarget);
@@ -262,6 +248,25 @@ void MacroContentPanel::Refresh()
             selected.mInfoKnob->setEnabled(anyTarget);
     }
     repaint();
+}
+
+std::string MacroContentPanel::RowText(int32_t target, bool multi) const
+{
+    if (target == kNoTarget)
+        return {};
+    std::string text = mMappings->GetMappedParamDisplayName(target, false);
+    const uint32_t targetSlot = SlotOfParamId(static_cast<ParamId>(target));
+    if (targetSlot == 0 || targetSlot > 2)
+        return text;
+    // A part's macro shows the name it was given there.
+    const SlotMappingTable& part = mMappings->GetActiveTable(targetSlot);
+    const auto position =
+        std::find(part.mMacroParams.begin(), part.mMacroParams.end(), static_cast<ParamId>(target));
+    const size_t index = static_cast<size_t>(position - part.mMacroParams.begin());
+    if (position != part.mMacroParams.end() && index < part.mMacroNames.size() &&
+        !part.mMacroNames[index].empty())
+        text = part.mMacroNames[index];
+    return multi ? kMultiPartPrefix + std::to_string(targetSlot) + " " + text : text;
 }
 
 void MacroContentPanel::BindRows(const FamilyMappings& family)

@@ -117,6 +117,8 @@ private:
     void DeleteSelectedRows();
     void LeaveAssignMode();
     int32_t RowTarget(size_t row) const;
+    /// A row's text: its target's name, with its part in a preset of two parts.
+    std::string RowText(int32_t target, bool multi) const;
     /// Binds the rows' knobs, macro views and envelopes to a family's entries.
     void BindRows(const FamilyMappings& family);
     /// Binds the macro knobs and name boxes to a slot's macros.
