@@ -169,15 +169,15 @@ void ParamSelector::mouseDown(const juce::MouseEvent& event)
     ShowMenu();
 }
 
-void ParamSelector::ShowMenu()
+juce::PopupMenu ParamSelector::BuildMenu()
 {
     const std::vector<ParamMappingMgr::SelectableTarget> targets =
         mMappings->GetSelectableTargets(mConfig.mParamName, mConfig.mShowPrefix);
+    mMenuTargets.clear();
     if (targets.empty())
-        return;
+        return {};
     const std::string current = GetText();
     std::array<juce::PopupMenu, kMenuSections> sections;
-    mMenuTargets.clear();
     for (size_t i = 0; i < targets.size(); ++i)
     {
         const ParamMappingMgr::SelectableTarget& target = targets[i];
@@ -198,12 +198,21 @@ void ParamSelector::ShowMenu()
     if (tab == 0 || tab == 2)
         menu.addSubMenu("Part 2", sections[2]);
     menu.addItem(kClearItem, kNoTarget, true, current == kNoTarget);
+    // A part's tab assigns only where that part offers something.
     const bool assignable = (tab == 1 && sections[1].getNumItems() > 0) ||
                             (tab == 2 && sections[2].getNumItems() > 0) || (tab != 1 && tab != 2);
     if (assignable)
         menu.addItem(kAssignItem, "Assign", true, false);
     // The nearest look-and-feel set on the selector or an ancestor, else the default.
     menu.setLookAndFeel(&getLookAndFeel());
+    return menu;
+}
+
+void ParamSelector::ShowMenu()
+{
+    juce::PopupMenu menu = BuildMenu();
+    if (mMenuTargets.empty())
+        return;
     const juce::Component::SafePointer<ParamSelector> self(this);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
                        [self](int result)

@@ -8,6 +8,7 @@
 
 #include <boost/signals2.hpp>
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "wrapperlib/src/Macros/IMappingSelector.h"
@@ -72,6 +73,9 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     /// What a menu choice does: an item id of the menu (0 dismissed).
     void OnMenuResult(int result);
+    /// The menu a click opens now: the targets by part, "-" and "Assign";
+    /// empty when the control offers no target.
+    juce::PopupMenu BuildMenu();
 
     /// Menu items besides the targets (whose ids are their place in the list + 1).
     static constexpr int kClearItem = -1;

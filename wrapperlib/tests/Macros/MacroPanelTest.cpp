@@ -387,6 +387,34 @@ TEST_F(ParamSelectorTest, AMacroSelectorOpensTheMacroPanelAndAssignModeOnlyEnds)
         << "the click only ends assign mode";
 }
 
+/// The menu's items, one line each: sub-menus with their items in brackets, ticks as "*".
+std::string Describe(const juce::PopupMenu& menu)
+{
+    std::string text;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        const juce::PopupMenu::Item& item = it.getItem();
+        text += item.text.toStdString() + (item.isTicked ? "*" : "");
+        if (item.subMenu != nullptr)
+            text += "[" + Describe(*item.subMenu) + "]";
+        text += " ";
+    }
+    return text;
+}
+
+TEST_F(ParamSelectorTest, TheMenuOffersThePartsOfTheCurrentTab)
+{
+    ParamSelector& selector = AddSelector("HW_Knob1", -1);
+    selector.SetText("Drive");
+    EXPECT_EQ(Describe(selector.BuildMenu()), "Main[Cutoff Drive* ] Part 1[] Part 2[] - Assign ");
+    selector.SetText("-");
+    mRig.mManager.ChangeControllerTab(0, 1);
+    EXPECT_EQ(Describe(selector.BuildMenu()), "Main[Cutoff Drive ] Part 1[] -* ")
+        << "part 1's tab: no part 2, and no Assign while part 1 offers nothing";
+    mRig.mManager.ChangeControllerTab(1, 2);
+    EXPECT_EQ(Describe(selector.BuildMenu()), "Main[Cutoff Drive ] Part 2[] -* ");
+}
+
 TEST_F(ParamSelectorTest, ASelectorGoneReceivesNothing)
 {
     {
