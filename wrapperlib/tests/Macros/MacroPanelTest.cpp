@@ -387,6 +387,34 @@ TEST_F(ParamSelectorTest, AMacroSelectorOpensTheMacroPanelAndAssignModeOnlyEnds)
         << "the click only ends assign mode";
 }
 
+TEST_F(ParamSelectorTest, AssignStartsAssignModeOnTheSelectorsTarget)
+{
+    ParamSelector& selector = AddSelector("HW_Knob1", -1);
+    mRig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Drive")), -1);
+    int opened = -1;
+    mPanel->mOpenEditViewPanel.connect([&opened](int part) { opened = part; });
+    Click(selector, 0);
+    juce::Component* menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    Choose(*menu, ParamSelector::kAssignItem);
+    EXPECT_TRUE(mRig.mManager.IsMappingActive());
+    EXPECT_EQ(opened, 0) << "the main slot's edit view opens";
+    EXPECT_EQ(mRig.mManager.GetSelectedSource(), static_cast<int32_t>(Rig::Id("HW_Knob1")));
+    EXPECT_EQ(mRig.mManager.GetCurrentMapAssignTarget(), static_cast<int32_t>(Rig::Id("Drive")));
+    EXPECT_EQ(HardwareTarget(), static_cast<int32_t>(Rig::Id("Drive")));
+
+    // With an empty text the slot is emptied first.
+    mRig.mManager.SetMappingActive(false);
+    selector.SetText("");
+    Click(selector, 0);
+    menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    Choose(*menu, ParamSelector::kAssignItem);
+    EXPECT_EQ(HardwareTarget(), -1);
+    EXPECT_EQ(selector.GetText(), "");
+    EXPECT_TRUE(mRig.mManager.IsMappingActive());
+}
+
 /// The menu's items, one line each: sub-menus with their items in brackets, ticks as "*".
 std::string Describe(const juce::PopupMenu& menu)
 {
