@@ -2,6 +2,7 @@
 // tables.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Macros/IMacroPanelView.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
 #include "error/CException.h"
@@ -209,6 +210,7 @@ void ParamMappingMgr::IndexMappableParameters(SlotMappingTable& table, uint32_t 
 {
     table.mMappableIndex.clear();
     table.mMappableOrder.clear();
+    table.mSelectors.clear();
     const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     if (description == nullptr)
         return;
@@ -236,6 +238,7 @@ void ParamMappingMgr::IndexMappableParameters(SlotMappingTable& table, uint32_t 
             const ParamId id = IdOf(slot, static_cast<uint32_t>(i) | bit);
             table.mMappableIndex.emplace(id, std::move(control));
             table.mMappableOrder.push_back(id);
+            table.mSelectors.emplace(id, std::vector<IMappingSelector*>{});
         }
     };
     walk(description->GetVstParamDescriptors(), 0);
@@ -496,6 +499,8 @@ bool ParamMappingMgr::UnloadSlot(uint32_t slot, bool rebaseSlot0Targets)
             }
         }
     }
+    if (mMacroPanelView != nullptr)
+        mMacroPanelView->OnSlotUnloaded(slot);
     return true;
 }
 
@@ -1102,6 +1107,7 @@ void ParamMappingMgr::EditSingleMappingControl(int origin, ParamId control, cons
                     ? OriginCode(ChangeOrigin::kProgram)
                     : OriginCode(ChangeOrigin::kMappingAssign);
         SetBaseValue(o, mapped, v);
+        ApplyParamLinks(target);
         return;
     }
     if (descriptor.mNbMapping == 1)

@@ -43,12 +43,16 @@
 
 namespace Quenmar::JuceQuenmarLib
 {
+class IPresetManager;
 class IUndoSystem;
-}
+struct PresetData;
+} // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::WrapperLib
 {
 
+class IMacroPanelView;
+class IMappingSelector;
 class IParamManager;
 class MacroContentPanel;
 struct ParamDescriptor;
@@ -188,6 +192,12 @@ public:
     {
         return mInstrumentData[instrument < mInstrumentData.size() ? instrument : 0];
     }
+    /// Replaces a catalogue instrument's links and display rules (as its configuration would).
+    void SetInstrumentData(uint32_t instrument, ParamMappingInstrumentData data)
+    {
+        if (instrument < mInstrumentData.size())
+            mInstrumentData[instrument] = std::move(data);
+    }
     /// What a display rule is looked for: a target's name in an instrument and slot.
     struct DisplayRuleQuery
     {
@@ -247,6 +257,8 @@ public:
     // ---- Controls of the GUI and the hardware (slot 0's parameters; nothing without them) ----
     /// Mapping mode on or off ("MapAssignModeOn").
     void SetMappingActive(bool on);
+    /// Whether "MapAssignModeOn" is on.
+    bool IsMappingActive() const;
     /// The open editor's macro panel (it registers itself; null when none).
     void SetMacroPanel(MacroContentPanel* panel) { mMacroPanel = panel; }
     MacroContentPanel* GetMacroPanel() const { return mMacroPanel; }
@@ -294,6 +306,78 @@ public:
     void OnTotalValueParamEdited(int origin, ParamId id, const ParamValue& value);
     /// A macro-name parameter changed: the macro's name follows.
     void OnMacroNameEdited(ParamId id);
+
+    // ---- Selection, labels and selectors (the GUI's questions and assignments) ------------
+    /// A target a selector menu offers: tag is the target's part (0 main), name
+    /// the parameter to assign, label the menu text.
+    struct SelectableTarget
+    {
+        int mTag = 0;
+        std::string mName;
+        std::string mLabel;
+    };
+    /// The preset manager the manager reports to (null: none; it outlives the manager).
+    void SetPresetManager(JuceQuenmarLib::IPresetManager* presetManager) { mPresetManager = presetManager; }
+    JuceQuenmarLib::IPresetManager* GetPresetManager() const { return mPresetManager; }
+    /// The front end the manager works through (null for the engine host's own manager).
+    IParamManager* GetController() const { return mController; }
+    /// The open editor's macro panel, as the manager drives it (null when none).
+    void SetMacroPanelView(IMacroPanelView* panel) { mMacroPanelView = panel; }
+    /// The source selected for assignment; -1 for none.
+    int32_t GetSelectedSource() const { return mSelectedSource; }
+    /// The target being assigned, as "CurrentMapAssignTargetParamId" holds it; -1 for none.
+    int32_t GetCurrentMapAssignTarget() const;
+
+    /// The macro selected in the GUI ("Macro Edited"): 0-based, -1 when there is no such parameter.
+    int GetSelectedMacro() const;
+    /// Selects a macro in the GUI (0-based).
+    void SelectMacro(int index);
+    /// The k-th target of the control named controlName whose targets live in slot.
+    bool FindControlMapping(const std::string& controlName, int32_t& target, size_t k, unsigned slot) const;
+    /// The total-value parameter of the control's first entry.
+    bool GetTotalValueParam(ParamId control, ParamId& out) const;
+    /// The 1-based macro a parameter is (or, through single mappings, drives).
+    bool GetMacroNumber(ParamId id, int& out) const;
+    /// Whether the control's first target is a macro.
+    bool IsParamMappedToMacro(ParamId control) const;
+    /// Whether the control drives a plain parameter (or, in the main slot, nothing yet).
+    bool IsDirectControl(ParamId control) const;
+    /// Whether the manager follows the parameter now (always while states or mappings load).
+    bool IsListenedTarget(ParamId id) const;
+    /// Assigns the parameter the user points at to the selected macro's first free entry.
+    void AssignToSelectedMacro(int32_t paramId);
+    /// An assignment chosen in a selector's menu: the target named targetName
+    /// (followed through depth single mappings) to entry index of the control.
+    /// False when the control is unknown or the name names no parameter (the
+    /// entry is then cleared).
+    bool AssignFromSelector(const std::string& controlName, const std::string& targetName, int index,
+                            int depth);
+    /// Makes the control's mapping the one the GUI assigns next; the new selected source.
+    int32_t SelectControlForAssignment(int32_t control);
+    /// A selector asked for assignment mode on its control.
+    void OnSelectorActivated(const std::string& paramName);
+    /// Sets the parameters the configuration links to an edited one.
+    void ApplyParamLinks(ParamId id);
+    /// A parameter's name as the mapping GUI shows it (with its target slot's prefix when asked).
+    std::string GetMappedParamDisplayName(int32_t id, bool withSlotPrefix) const;
+    void BuildDisplayName(ParamId id, std::string& name, std::string& prefix) const;
+    /// The parameter's title becomes its mapped display name (and that of the
+    /// controls mapped directly to it).
+    void RefreshMappedTitle(int32_t id);
+    /// Refreshes the texts of the selectors showing entry index of a control.
+    void UpdateSelectorTexts(int32_t control, int32_t target, int index);
+    /// The targets a selector menu offers for a control.
+    std::vector<SelectableTarget> GetSelectableTargets(const std::string& controlName,
+                                                       bool withSlotPrefix) const;
+    /// A selector joins the list of its control in slot 0 (nothing for a
+    /// control the manager does not index; logged for an unknown name).
+    void RecordParamSelector(const std::string& paramName, IMappingSelector* selector);
+    void ForgetParamSelector(const std::string& paramName, IMappingSelector* selector);
+    /// Whether a preset stores macro (hardware) mappings for a slot.
+    static bool PresetHasSavedMacroMappings(const JuceQuenmarLib::PresetData& preset, unsigned slot);
+    static bool PresetHasSavedHardwareMappings(const JuceQuenmarLib::PresetData& preset, unsigned slot);
+    /// Writes a parameter's mapping to standard output (debugging).
+    void DumpParamMapping(ParamId id) const;
 
     // ---- Engine side (audio thread): reads the published snapshot only ------------------
     /// Copies the base values into the scratch vector, up to its capacity.
@@ -365,6 +449,13 @@ private:
     bool FindEntry(ParamId mappingParam, FamilyMappings*& family, size_t& entry, uint32_t& slot);
     bool FindControlEntry(ParamId control, ParamId& target);
     void ReadSlotTargets(uint32_t slot);
+    void AfterAssignment(ParamId control, int32_t target, int index);
+    uint32_t SlotInstrumentFor(uint32_t slot) const;
+    std::optional<ParamId> SlotParam(uint32_t slot, const std::string& name) const;
+    int32_t EntryTargetSlot(const MappableControl& record, const MappingFamily* config) const;
+    std::string SlotPrefix(const std::string& family, uint32_t slot) const;
+    std::string Title(ParamId id) const;
+    bool IsMappable(ParamId id) const;
 
     IParamManager* mController = nullptr;
     bool mInitialised = false;
@@ -387,6 +478,9 @@ private:
         std::vector<ParamMappingInstrumentData>(MappingFamily::kInstrumentPages);
     std::vector<std::pair<ParamId, float>> mBaseValues;
     MacroContentPanel* mMacroPanel = nullptr;
+    IMacroPanelView* mMacroPanelView = nullptr;
+    JuceQuenmarLib::IPresetManager* mPresetManager = nullptr;
+    int32_t mSelectedSource = -1;
     std::array<SlotMappingTable, 3> mActiveTables;
     std::array<SlotMappingTable, 3> mLoadingTables;
     /// Depth of mapped-to-mapped propagation on the message thread.

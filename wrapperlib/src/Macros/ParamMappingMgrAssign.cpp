@@ -1,6 +1,7 @@
 // Assigning a target to one mapping entry, with undo, and the rule that a
 // target belongs to one macro entry only.
 
+#include "wrapperlib/src/Macros/IMacroPanelView.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -93,7 +94,10 @@ float ParamMappingMgr::StoredBaseOrCurrent(ParamId id)
 
 std::string ParamMappingMgr::AssignmentName(ParamId id) const
 {
-    return id == kInvalidParamId ? std::string() : Descriptor(id).mName;
+    if (id == kInvalidParamId)
+        return {};
+    const std::string shown = GetMappedParamDisplayName(static_cast<int32_t>(id), true);
+    return shown.empty() ? Descriptor(id).mName : shown;
 }
 
 void ParamMappingMgr::AssignMapping(ParamId control, int32_t target, int index)
@@ -125,21 +129,17 @@ void ParamMappingMgr::AssignMapping(ParamId control, int32_t target, int index)
     const int32_t old = GetMappedParamId(mappingParam, slot);
     if (mUndoSystem != nullptr && !mUndoSystem->IsPerformingUndoRedo() && old != target)
     {
-        const std::string name = Descriptor(control).mName + " : " +
-                                 AssignmentName(static_cast<ParamId>(old)) + " --> " +
-                                 AssignmentName(static_cast<ParamId>(target));
-        mUndoSystem->AddLambdaChange(
-            [this, control, target, index]
-            {
-                AssignMapping(control, target, index);
-                return true;
-            },
-            [this, control, old, index]
-            {
-                AssignMapping(control, old, index);
-                return true;
-            },
-            name);
+        const std::string name = Title(control) + " : " + AssignmentName(static_cast<ParamId>(old)) +
+                                 " --> " + AssignmentName(static_cast<ParamId>(target));
+        // Replaying also makes the control the one the GUI assigns next.
+        auto replay = [this, control, index](int32_t assigned)
+        {
+            AssignMapping(control, assigned, index);
+            SelectControlForAssignment(static_cast<int32_t>(control));
+            return true;
+        };
+        mUndoSystem->AddLambdaChange([replay, target] { return replay(target); },
+                                     [replay, old] { return replay(old); }, name);
     }
     SetMapping(mappingParam, slot, target, familyName, entry);
 
@@ -158,13 +158,17 @@ void ParamMappingMgr::AssignMapping(ParamId control, int32_t target, int index)
         }
     }
     if (target == -1)
+    {
+        AfterAssignment(control, target, index);
         return;
+    }
     const ParamId next = static_cast<ParamId>(target);
     ListenToParam(next);
     if (single)
     {
         EditSingleMappingControl(OriginCode(ChangeOrigin::kProgram), next,
                                  ParamValue(StoredBaseOrCurrent(next)));
+        AfterAssignment(control, target, index);
         return;
     }
     // A target belongs to one macro entry only.
@@ -188,6 +192,22 @@ void ParamMappingMgr::AssignMapping(ParamId control, int32_t target, int index)
     Write(origin, contribution.mMax, 1.0f);
     SetStoredBase(next, 0.0f);
     AdaptMappingToCurrentValue(family, entry);
+    AfterAssignment(control, target, index);
+}
+
+void ParamMappingMgr::AfterAssignment(ParamId control, int32_t target, int index)
+{
+    UpdateSelectorTexts(static_cast<int32_t>(control), target, index);
+    RefreshMappedTitle(static_cast<int32_t>(control));
+    // A control mapped to this one shows what it reaches through it.
+    if (index != -1)
+    {
+        const std::vector<ParamId> drivers = GetControlsMappedTo(control);
+        if (!drivers.empty())
+            UpdateSelectorTexts(static_cast<int32_t>(drivers.front()), static_cast<int32_t>(control), index);
+    }
+    if (mMacroPanelView != nullptr && mMacroPanelView->IsPanelOpen())
+        mMacroPanelView->RefreshRows();
 }
 
 std::optional<ParamId> ParamMappingMgr::SlotZeroParam(const std::string& name) const

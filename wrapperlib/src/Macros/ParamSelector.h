@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <boost/signals2.hpp>
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "wrapperlib/src/Macros/IMappingSelector.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -26,7 +30,7 @@ class ParamMappingMgr;
 /// manager drives its text, its defined flag and its signals; the widget
 /// draws a small arrow at its right end while it shows a mapped parameter.
 /// Message thread only.
-class ParamSelector : public JuceQuenmarLib::DeclarativeUI::SmartComponent
+class ParamSelector : public JuceQuenmarLib::DeclarativeUI::SmartComponent, public IMappingSelector
 {
 public:
     using SShared = JuceQuenmarLib::DeclarativeUI::SShared;
@@ -63,8 +67,26 @@ public:
     bool WasClickableAtLoad() const { return mClickableAtLoad; }
     const juce::Path& GetArrow() const { return mArrow; }
 
-    /// Clears the slot: the text becomes "-".
+    /// Clears the slot: the text becomes "-" and the mapping slot drives nothing.
     void Reset();
+    /// Opens the target menu (or the macro panel for a macro's selector).
+    void mouseDown(const juce::MouseEvent& event) override;
+    /// What a menu choice does: an item id of the menu (0 dismissed).
+    void OnMenuResult(int result);
+    /// The menu a click opens now: the targets by part, "-" and "Assign";
+    /// empty when the control offers no target.
+    juce::PopupMenu BuildMenu();
+
+    /// Menu items besides the targets (whose ids are their place in the list + 1).
+    static constexpr int kClearItem = -1;
+    static constexpr int kAssignItem = -2;
+
+    // IMappingSelector
+    int GetMappingIndex() const override { return mConfig.mMappingIndex; }
+    bool ShowsSlotPrefix() const override { return mConfig.mShowPrefix; }
+    void ShowMappedLabel(const std::string& label) override;
+    void SetDefinedState(bool defined) override;
+    void SetAssociatedMacroState(bool defined) override { mSetAssociatedMacroDefined(defined ? 1 : 0); }
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -79,7 +101,12 @@ public:
     boost::signals2::signal<void(int)> mEnableClick;
 
 private:
+    bool OpenMacroShortcut();
+    void ShowMenu();
+
     ParamMappingMgr* mMappings;
+    /// The targets the open menu offers.
+    std::vector<std::tuple<int, std::string, std::string>> mMenuTargets;
     Config mConfig;
     bool mDefined = true;
     bool mClickableAtLoad = true;

@@ -18,6 +18,8 @@
 namespace Quenmar::WrapperLib
 {
 
+class IMappingSelector;
+
 /// Kind of a mapping family.
 enum class MappingType : int
 {
@@ -79,6 +81,8 @@ struct FamilyMappings
     size_t mPoints = 0;
     MappingType mType = MappingType::Instrument;
     int32_t mDestSlot = -1;
+    /// Names of mapped targets that are not among the configured destinations.
+    std::set<std::string> mExtraNames;
 };
 
 /// A control that mapping entries take their value from (a macro knob, a
@@ -120,6 +124,8 @@ struct SlotMappingTable
     /// Targets the manager follows for this slot.
     std::set<ParamId> mListened;
     std::unordered_map<ParamId, MappingParamLocation> mMappingParamIndex;
+    /// The widgets showing each mappable control (a list per indexed control).
+    std::unordered_map<ParamId, std::vector<IMappingSelector*>> mSelectors;
 
     void Clear()
     {
@@ -132,6 +138,7 @@ struct SlotMappingTable
         mMappableOrder.clear();
         mListened.clear();
         mMappingParamIndex.clear();
+        mSelectors.clear();
     }
 };
 
