@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
+#include "Preset/PresetManager.h"
 #include "log/CLog.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
@@ -49,6 +50,8 @@ bool ControllerMappings::PrepareMappings(uint32_t instrument)
     ParamMappingMgr& mappings = mOwner.GetMappingManager();
     mappings.SetControllerNames(mControllerNames);
     mappings.SetUndoSystem(mOwner.GetUndoSystem());
+    // The macro panel selects a part for editing and reads the edited part through it.
+    mappings.SetPresetManager(mOwner.GetPresetManager());
     if (!mappings.Init(instrument))
         return false;
     mappings.InitializeSlot(0, instrument);
@@ -77,6 +80,7 @@ void ControllerMappings::TerminateMappings()
     {
         mMappings->Shutdown();
         mMappings->SetUndoSystem(nullptr);
+        mMappings->SetPresetManager(nullptr);
     }
 }
 
