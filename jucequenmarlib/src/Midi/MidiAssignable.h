@@ -92,6 +92,15 @@ public:
     void SetBSelected(bool selected) { mBSelected = selected; }
     void SetBMarked(bool marked) { mBMarked = marked; }
     void SetCSelected(bool selected) { mCSelected = selected; }
+    /// The controller and channel now assigned to the parameter (from the
+    /// front end's assignment notice).
+    void SetAssignedSlot(Slot slot) { mSlot = slot; }
+    /// The widget's overlay changed: repaints it when the parameter can be assigned.
+    void RepaintParent() const
+    {
+        if (mParent != nullptr)
+            mParent->RepaintForAssignment();
+    }
     bool IsLearnActive() const { return mLearnActive; }
     bool IsLearnSelected() const { return mLearnSelected; }
     /// MIDI learn or one of the other modes is on.

@@ -1,17 +1,22 @@
 #include "wrapperlib/src/Params/JucedGuiParamController.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <optional>
 
 #include "log/CLog.h"
 #include "math/mapping/IPotardMapping.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ValueText.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 
 namespace Quenmar::WrapperLib
 {
+
+using JuceQuenmarLib::MidiAssignable;
 
 namespace
 {
@@ -20,6 +25,23 @@ namespace
 constexpr int kValueTextDecimals = 2;
 /// Reserved internal parameter that is on while the hardware shows its filter display.
 constexpr uint32_t kReservedFilterDisplay = 12;
+/// Reserved internal parameters of MIDI learn: the mode ("MIDI Assign"), the
+/// parameter selected for learning, and the notice of a changed assignment.
+constexpr uint32_t kReservedLearnMode = 2;
+constexpr uint32_t kReservedLearnSelection = 3;
+constexpr uint32_t kReservedAssignmentNotice = 4;
+/// Byte offsets of the notice's parameter, controller and channel.
+constexpr std::size_t kNoticeParamOffset = 0;
+constexpr std::size_t kNoticeControllerOffset = 4;
+constexpr std::size_t kNoticeChannelOffset = 8;
+
+std::int32_t ReadInt32(const std::uint8_t* bytes, std::size_t offset, std::size_t length)
+{
+    std::int32_t value = -1;
+    if (offset + sizeof(value) <= length)
+        std::memcpy(&value, bytes + offset, sizeof(value));
+    return value;
+}
 /// Size of a float value's byte block.
 constexpr int kFloatDataSize = static_cast<int>(sizeof(float));
 
@@ -37,6 +59,12 @@ JucedGuiParamController::JucedGuiParamController(IParamManager& manager, int par
     : GuiParamController(manager, ToParamId(paramId), nullptr), IParameterController(paramId, view),
       mOwner(owner)
 {
+    WatchLearnParams();
+}
+
+JucedGuiParamController::~JucedGuiParamController()
+{
+    StopWatchingLearnParams();
 }
 
 void JucedGuiParamController::Retarget(int paramId, IViewControlled* view)
@@ -44,10 +72,96 @@ void JucedGuiParamController::Retarget(int paramId, IViewControlled* view)
     SetView(view);
     if (paramId == GetParamId())
         return;
+    StopWatchingLearnParams();
     mManager.UnregisterController(mId, this);
     mId = ToParamId(paramId);
     mOrigin = mManager.RegisterController(mId, this);
     SetParamId(paramId);
+    WatchLearnParams();
+}
+
+void JucedGuiParamController::WatchLearnParams()
+{
+    if (!IsValid() || !IsMidiAssignable())
+        return;
+    auto watch = [this](uint32_t kind, ParamId& watched)
+    {
+        const std::optional<ParamId> id = mManager.GetReservedInternalParamId(kind, 0);
+        if (!id || *id == mId)
+            return;
+        mManager.AddParamListener(*id, this, false);
+        watched = *id;
+    };
+    watch(kReservedLearnMode, mLearnModeId);
+    watch(kReservedLearnSelection, mLearnSelectionId);
+    watch(kReservedAssignmentNotice, mAssignmentNoticeId);
+}
+
+void JucedGuiParamController::StopWatchingLearnParams()
+{
+    for (ParamId* watched : {&mLearnModeId, &mLearnSelectionId, &mAssignmentNoticeId})
+    {
+        if (*watched != kInvalidParamId)
+            mManager.UnregisterController(*watched, this);
+        *watched = kInvalidParamId;
+    }
+}
+
+void JucedGuiParamController::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
+{
+    const bool learnParam =
+        id != mId && (id == mLearnModeId || id == mLearnSelectionId || id == mAssignmentNoticeId);
+    if (!learnParam)
+    {
+        GuiParamController::ParamChangedNotification(id, value, origin);
+        return;
+    }
+    // A notice that stores no value says nothing of the learn state.
+    if (origin != OriginCode(ChangeOrigin::kNotifyOnly))
+        OnLearnParamChanged(id, value);
+}
+
+void JucedGuiParamController::OnLearnParamChanged(ParamId id, const ParamValue& value)
+{
+    MidiAssignable* handle = GetMidiAssignable();
+    if (handle == nullptr)
+        return;
+    if (id == mAssignmentNoticeId)
+    {
+        OnAssignmentNotice(value);
+        return;
+    }
+    if (!handle->IsAssignable() || !value.IsFloat())
+        return;
+    if (id == mLearnModeId)
+        handle->SetLearnActive(value.GetFloat() > 0.0f);
+    else
+        handle->SetLearnSelected(static_cast<int>(value.GetFloat()) == GetAssignableParamId());
+    handle->RepaintParent();
+}
+
+void JucedGuiParamController::OnAssignmentNotice(const ParamValue& value)
+{
+    const std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    value.GetData(bytes, length);
+    if (length != kAssignmentNoticeSize)
+        CLog::GetInstance().Log("gui", LogLevel::Error,
+                                "ParamIdMidiAssignmentChanged data value size is wrong for param :" +
+                                    std::to_string(GetParamId()) + ", is " + std::to_string(length) +
+                                    " should be :" + std::to_string(kAssignmentNoticeSize));
+    const std::int32_t param = ReadInt32(bytes, kNoticeParamOffset, length);
+    if (param != -1 && param != GetParamId() && param != GetAssignableParamId())
+        return;
+    MidiAssignable* handle = GetMidiAssignable();
+    if (handle->IsAssignable())
+    {
+        handle->SetAssignedSlot({ReadInt32(bytes, kNoticeControllerOffset, length),
+                                 ReadInt32(bytes, kNoticeChannelOffset, length)});
+        handle->RepaintParent();
+    }
+    TellView("OnParamValueNotice",
+             [this](IViewControlled& view) { view.OnParamValueNotice(GetParamId(), -1.0f); });
 }
 
 template <class Function> void JucedGuiParamController::TellView(const char* what, Function function)

@@ -27,11 +27,15 @@ public:
 
     /// id -1 (kInvalidParamId) makes a controller bound to nothing.
     JucedGuiParamController(IParamManager& manager, int paramId, IViewOwner* owner, IViewControlled* view);
+    ~JucedGuiParamController() override;
 
     /// Moves the controller (and its listener registration) to another id.
     void Retarget(int paramId, IViewControlled* view);
 
     // GuiParamController
+    /// Also the MIDI-learn parameters the controller watches for its widget's
+    /// learn overlay: learn mode, the selection and the assignment notice.
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
     void OnParamChanged(const ParamValue& value) override;
     void OnParamChangedKind6(const ParamValue& value) override;
     /// For the view's macro parameter: the view's selected parameters take the
@@ -69,13 +73,26 @@ public:
     void SetValue(float value, bool refresh) override;
     void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override;
 
+    /// Size of the front end's assignment notice: parameter, controller, channel, range and flags.
+    static constexpr std::size_t kAssignmentNoticeSize = 24;
+
 private:
+    /// Starts watching the learn parameters when the parameter can be assigned.
+    void WatchLearnParams();
+    void StopWatchingLearnParams();
+    void OnLearnParamChanged(ParamId id, const ParamValue& value);
+    void OnAssignmentNotice(const ParamValue& value);
     const ParamDescriptor& Descriptor() const;
     bool IsViewMacroController() const;
     /// Calls the view, keeping an error of the widget inside this callback.
     template <class Function> void TellView(const char* what, Function function);
 
     IViewOwner* mOwner;
+    /// Learn mode ("MIDI Assign"), the selection and the assignment notice;
+    /// kInvalidParamId for each not watched.
+    ParamId mLearnModeId = kInvalidParamId;
+    ParamId mLearnSelectionId = kInvalidParamId;
+    ParamId mAssignmentNoticeId = kInvalidParamId;
 };
 
 } // namespace Quenmar::WrapperLib

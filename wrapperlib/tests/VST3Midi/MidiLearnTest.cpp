@@ -302,3 +302,79 @@ TEST_F(MidiController, AWidgetsSelectionTogglesLearnForItsParameter)
     EXPECT_TRUE(widget.SelectForAssignment(true, true));
     EXPECT_FALSE(mController->IsMidiLearnActive());
 }
+
+namespace
+{
+/// A widget as the learn overlay sees it: it counts its repaints.
+struct CountingParent : JuceQuenmarLib::MidiAssignable::IParent
+{
+    void RepaintForAssignment() override { ++mRepaints; }
+    int mRepaints = 0;
+};
+
+/// One bound widget: its parameter controller and learn handle.
+struct LearnWidget
+{
+    LearnWidget(BaseController& controller, ParamId id)
+        : mController(controller, static_cast<int>(id), nullptr, nullptr)
+    {
+        mHandle.SetManager(&controller);
+        mHandle.SetParent(&mParent);
+        mHandle.Init(mController);
+    }
+    CountingParent mParent;
+    JuceQuenmarLib::MidiAssignable mHandle;
+    JucedGuiParamController mController;
+};
+} // namespace
+
+TEST_F(MidiController, AWidgetsLearnOverlayFollowsLearnModeItsSelectionAndItsNewController)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    const ParamId resonance = Id("Filter_Resonance");
+    LearnWidget cutoffWidget(*mController, cutoff);
+    LearnWidget resonanceWidget(*mController, resonance);
+    ASSERT_TRUE(cutoffWidget.mHandle.IsAssignable());
+    EXPECT_EQ(cutoffWidget.mHandle.GetAssignedController(), 74) << "the factory configuration";
+
+    mController->SetMidiLearnActive(true);
+    EXPECT_TRUE(cutoffWidget.mHandle.IsLearnActive());
+    EXPECT_TRUE(resonanceWidget.mHandle.IsLearnActive());
+    EXPECT_GT(cutoffWidget.mParent.mRepaints, 0);
+    EXPECT_TRUE(cutoffWidget.mHandle.IsInAssignmentState()) << "presses go to learn, not to the value";
+
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, false);
+    EXPECT_TRUE(cutoffWidget.mHandle.IsLearnSelected());
+    EXPECT_FALSE(resonanceWidget.mHandle.IsLearnSelected());
+
+    // Learning controller 20 for cutoff: only cutoff's widget shows it.
+    Send7(20, 100);
+    EXPECT_EQ(cutoffWidget.mHandle.GetAssignedController(), 20);
+    EXPECT_EQ(resonanceWidget.mHandle.GetAssignedController(), 71);
+
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), false, false);
+    EXPECT_FALSE(cutoffWidget.mHandle.IsLearnSelected());
+    EXPECT_TRUE(resonanceWidget.mHandle.IsLearnSelected());
+
+    mController->SetMidiLearnActive(false);
+    EXPECT_FALSE(cutoffWidget.mHandle.IsLearnActive());
+    EXPECT_FALSE(cutoffWidget.mHandle.IsInAssignmentState());
+}
+
+TEST_F(MidiController, AWidgetGoneOrRetargetedNoLongerFollowsLearn)
+{
+    const ParamId cutoff = Id("Filter_Cutoff");
+    const ParamId resonance = Id("Filter_Resonance");
+    {
+        LearnWidget gone(*mController, cutoff);
+    }
+    mController->SetMidiLearnActive(true); // reaches no destroyed controller
+    mController->SetMidiLearnActive(false);
+
+    LearnWidget widget(*mController, cutoff);
+    widget.mController.Retarget(static_cast<int>(resonance), nullptr);
+    mController->SetMidiLearnActive(true);
+    EXPECT_TRUE(widget.mHandle.IsLearnActive()) << "still watched after the move";
+    mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), false, false);
+    EXPECT_TRUE(widget.mHandle.IsLearnSelected()) << "selected by its new parameter";
+}
