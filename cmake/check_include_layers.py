@@ -156,7 +156,7 @@ LAYERS = [
     # The plug-in library, bottom up.
     ("wl-hostlog", "wrapperlib/src/HostLog/", ["basictools"]),
     # The widgets' parameter controllers share Params/ but bind views of the UI framework.
-] + [("wl-guiparams", "wrapperlib/src/Params/" + stem, ["wl-params", "jql-declarative", "jql-utils", "basictools", "platform"])
+] + [("wl-guiparams", "wrapperlib/src/Params/" + stem, ["wl-params", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
      for stem in ("JucedGuiParamController", "GuiParamControllerGenerator")] + [
     ("wl-params", "wrapperlib/src/Params/", ["basictools", "platform"]),
     ("wl-contentloader", "wrapperlib/src/QuenmarProcessor/Content", ["wl-params", "basictools", "platform"]),

@@ -8,6 +8,7 @@
 #include "log/CLog.h"
 #include "math/mapping/IPotardMapping.h"
 #include "DeclarativeUI/IViewControlled.h"
+#include "Midi/MidiAssignmentNotice.h"
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ValueText.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
@@ -30,18 +31,17 @@ constexpr uint32_t kReservedFilterDisplay = 12;
 constexpr uint32_t kReservedLearnMode = 2;
 constexpr uint32_t kReservedLearnSelection = 3;
 constexpr uint32_t kReservedAssignmentNotice = 4;
-/// Byte offsets of the notice's parameter, controller and channel.
-constexpr std::size_t kNoticeParamOffset = 0;
-constexpr std::size_t kNoticeControllerOffset = 4;
-constexpr std::size_t kNoticeChannelOffset = 8;
 
-std::int32_t ReadInt32(const std::uint8_t* bytes, std::size_t offset, std::size_t length)
+/// The notice's bytes as they came; a notice of another length is read as far as it goes.
+JuceQuenmarLib::MidiAssignmentNotice DecodeNotice(const std::uint8_t* bytes, std::size_t length)
 {
-    std::int32_t value = -1;
-    if (offset + sizeof(value) <= length)
-        std::memcpy(&value, bytes + offset, sizeof(value));
-    return value;
+    JuceQuenmarLib::MidiAssignmentNotice::Bytes buffer;
+    buffer.fill(0xFF);
+    if (bytes != nullptr)
+        std::memcpy(buffer.data(), bytes, std::min(length, buffer.size()));
+    return JuceQuenmarLib::MidiAssignmentNotice::Decode(buffer);
 }
+
 /// Size of a float value's byte block.
 constexpr int kFloatDataSize = static_cast<int>(sizeof(float));
 
@@ -145,19 +145,19 @@ void JucedGuiParamController::OnAssignmentNotice(const ParamValue& value)
     const std::uint8_t* bytes = nullptr;
     std::size_t length = 0;
     value.GetData(bytes, length);
-    if (length != kAssignmentNoticeSize)
-        CLog::GetInstance().Log("gui", LogLevel::Error,
-                                "ParamIdMidiAssignmentChanged data value size is wrong for param :" +
-                                    std::to_string(GetParamId()) + ", is " + std::to_string(length) +
-                                    " should be :" + std::to_string(kAssignmentNoticeSize));
-    const std::int32_t param = ReadInt32(bytes, kNoticeParamOffset, length);
-    if (param != -1 && param != GetParamId() && param != GetAssignableParamId())
+    if (length != JuceQuenmarLib::MidiAssignmentNotice::kSize)
+        CLog::GetInstance().Log(
+            "gui", LogLevel::Error,
+            "ParamIdMidiAssignmentChanged data value size is wrong for param :" +
+                std::to_string(GetParamId()) + ", is " + std::to_string(length) +
+                " should be :" + std::to_string(JuceQuenmarLib::MidiAssignmentNotice::kSize));
+    const JuceQuenmarLib::MidiAssignmentNotice notice = DecodeNotice(bytes, length);
+    if (notice.mParamId != -1 && notice.mParamId != GetParamId() && notice.mParamId != GetAssignableParamId())
         return;
     MidiAssignable* handle = GetMidiAssignable();
     if (handle->IsAssignable())
     {
-        handle->SetAssignedSlot({ReadInt32(bytes, kNoticeControllerOffset, length),
-                                 ReadInt32(bytes, kNoticeChannelOffset, length)});
+        handle->SetAssignedSlot({notice.mController, notice.mChannel});
         handle->RepaintParent();
     }
     TellView("OnParamValueNotice",

@@ -73,9 +73,6 @@ public:
     void SetValue(float value, bool refresh) override;
     void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override;
 
-    /// Size of the front end's assignment notice: parameter, controller, channel, range and flags.
-    static constexpr std::size_t kAssignmentNoticeSize = 24;
-
 private:
     /// Starts watching the learn parameters when the parameter can be assigned.
     void WatchLearnParams();

@@ -6,6 +6,8 @@
 // reactions to the MIDI settings: ControllerMidiSettings.
 #include "wrapperlib/src/VST3/ControllerMidiMapping.h"
 
+#include "Midi/MidiAssignmentNotice.h"
+
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -47,7 +49,6 @@ using ReservedParams::kVstProgramChange0;
 
 constexpr int32_t kBankSelectMsb = 0;
 constexpr int32_t kBankSelectLsb = 32;
-constexpr size_t kAssignmentRecordSize = 24;
 
 /// The controller bindings that the instrument's description declares.
 class DescriptionMappingSource : public JuceQuenmarLib::IMidiHostMappingSource
@@ -82,20 +83,6 @@ public:
 private:
     const InstrumentParamDesc& mDescription;
 };
-
-void PutInt32(uint8_t* bytes, int32_t value)
-{
-    const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-void PutFloat(uint8_t* bytes, float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    PutInt32(bytes, static_cast<int32_t>(bits));
-}
 
 } // namespace
 
@@ -512,17 +499,23 @@ bool ControllerMidiMapping::SetMIDICCAssigned(int32_t paramId, int32_t controlle
                                                                      notifyHost))
         return false;
 
-    // The assignment-changed record: who, where, range, relative, which configuration.
-    std::array<uint8_t, kAssignmentRecordSize> record{};
+    // The assignment-changed notice: who, where, range, relative, which configuration.
     const bool removing = controller == -1;
     const MidiAssignmentConfig& config = mOwner.GetCurrentMIDIConfig(fallback);
-    PutInt32(&record[0], paramId);
-    PutInt32(&record[4], removing ? -1 : controller);
-    PutInt32(&record[8], removing ? -1 : channel);
-    PutFloat(&record[12], removing ? 0.0f : config.GetMin(controller, channel));
-    PutFloat(&record[16], removing ? 1.0f : config.GetMax(controller, channel));
-    record[20] = !removing && config.IsRelative(controller, channel) ? 1 : 0;
-    record[21] = fallback ? 1 : 0;
+    JuceQuenmarLib::MidiAssignmentNotice notice = removing
+                                                      ? JuceQuenmarLib::MidiAssignmentNotice::Removal(paramId)
+                                                      : JuceQuenmarLib::MidiAssignmentNotice{};
+    if (!removing)
+    {
+        notice.mParamId = paramId;
+        notice.mController = controller;
+        notice.mChannel = channel;
+        notice.mMin = config.GetMin(controller, channel);
+        notice.mMax = config.GetMax(controller, channel);
+        notice.mRelative = config.IsRelative(controller, channel);
+    }
+    notice.mFallback = fallback;
+    const JuceQuenmarLib::MidiAssignmentNotice::Bytes record = notice.Encode();
     if (const auto id = mOwner.GetReservedInternalParamId(kAssignmentChanged, 0))
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kProgram), *id,
                              ParamValue(record.data(), record.size()));
