@@ -64,7 +64,8 @@ std::vector<int> ReadGroupList(DeclarativeUI::SShared& registry, const std::stri
     std::vector<std::string> items;
     stlutils::Split(text, items, ",");
     for (const std::string& item : items)
-        groups.push_back(static_cast<int>(ArithmeticExpression::Evaluate(item, registry.GetDoubleConstants())));
+        groups.push_back(
+            static_cast<int>(ArithmeticExpression::Evaluate(item, registry.GetDoubleConstants())));
     return groups;
 }
 
@@ -73,12 +74,13 @@ std::vector<int> ReadGroupList(DeclarativeUI::SShared& registry, const std::stri
 const std::vector<std::string>& ModulationManager::RoleNames()
 {
     static const std::vector<std::string> names = {
-        "first-amount",      "current-mod-src", "current-mod-dest",       "first-activated",
+        "first-amount",        "current-mod-src", "current-mod-dest",       "first-activated",
         "first-dest-assigned", "first-sidechain", "first-sidechain-amount", "first-sidechain-activated"};
     return names;
 }
 
-ModulationManager::ModulationManager(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
+ModulationManager::ModulationManager(const std::string& name,
+                                     DeclarativeUI::IParameterControllerGenerator* generator,
                                      const std::vector<int>& ids, const std::vector<std::string>& titles,
                                      ModulationManagerAttributes attributes)
     : ModulationManagerAttributes(std::move(attributes)), ISmartComponentListener(name),
@@ -108,20 +110,25 @@ ModulationManager::ModulationManager(const std::string& name, DeclarativeUI::IPa
                                                mFocusedSrc(static_cast<int>(shown + 1));
                                            }));
     RegisterSlot<>("UnselectModSrc", std::function<void()>([this] { WriteSelector(kCurrentModSrc, 0.0f); }));
-    RegisterSlot<int, float>("SrcAmountChanged", std::function<void(int, float)>([this](int id, float value)
-                                                                                 { PairSlotChanged(kFirstAmount, id, value); }));
-    RegisterSlot<int, float>("SrcSCAmountChanged",
+    RegisterSlot<int, float>("SrcAmountChanged",
                              std::function<void(int, float)>([this](int id, float value)
-                                                             { PairSlotChanged(kFirstSidechainAmount, id, value); }));
-    RegisterSlot<int, float>("SrcSCChanged", std::function<void(int, float)>([this](int id, float value)
-                                                                             { PairSlotChanged(kFirstSidechain, id, value); }));
-    RegisterSlot<int, int>("LockSrc", std::function<void(int, int)>([this](int s, int locked) { LockSrc(s, locked); }));
+                                                             { PairSlotChanged(kFirstAmount, id, value); }));
+    RegisterSlot<int, float>("SrcSCAmountChanged", std::function<void(int, float)>(
+                                                       [this](int id, float value) {
+                                                           PairSlotChanged(kFirstSidechainAmount, id, value);
+                                                       }));
+    RegisterSlot<int, float>(
+        "SrcSCChanged", std::function<void(int, float)>([this](int id, float value)
+                                                        { PairSlotChanged(kFirstSidechain, id, value); }));
+    RegisterSlot<int, int>("LockSrc",
+                           std::function<void(int, int)>([this](int s, int locked) { LockSrc(s, locked); }));
     if (signalAssignedToDst)
     {
         RegisterSignal<int, int>("SrcAssignedToCurrentDst", &mSrcAssignedToCurrentDst);
         RegisterSignal<int>("AtLeastOneSrcAssignedToCurrentDst", &mAtLeastOneSrcAssigned);
     }
-    RegisterSlot<int>("SetCurrentSrcHovered", std::function<void(int)>([this](int s) { SetCurrentSrcHovered(s); }));
+    RegisterSlot<int>("SetCurrentSrcHovered",
+                      std::function<void(int)>([this](int s) { SetCurrentSrcHovered(s); }));
     CheckAndConnect();
     UpdateViewFromModel(mRoleIds[kCurrentModSrc]);
     if (IsRoleBound(kCurrentModDest))
@@ -130,23 +137,21 @@ ModulationManager::ModulationManager(const std::string& name, DeclarativeUI::IPa
 
 ModulationManager::~ModulationManager()
 {
+    // The listener base detaches from every watched component.
     EndConnections();
     *mAlive = false;
     stopTimer(kSourceTimer);
     stopTimer(kDestTimer);
     stopTimer(kPairTimer);
-    std::unordered_set<SmartComponent*> listened;
-    for (const SourceTitle& title : srcTitles)
-        listened.insert(title.button);
-    for (const SourceAmount& amount : srcAmounts)
-        listened.insert(amount.component);
-    for (const auto& [component, record] : destTitles)
-        listened.insert(record.component);
-    for (const auto& [component, record] : destSelects)
-        listened.insert(record.component);
-    for (SmartComponent* component : listened)
-        if (component != nullptr)
-            component->RemoveListener(this);
+}
+
+void ModulationManager::WatchForDeletion(IViewControlled* view)
+{
+    if (auto* component = dynamic_cast<SmartComponent*>(view))
+    {
+        mViewComponents[view] = component;
+        component->AddListener(this);
+    }
 }
 
 void ModulationManager::ConnectValueSignal(IViewControlled* view, const char* slot, const std::string& error)
@@ -172,9 +177,9 @@ void ModulationManager::CheckAndConnect()
         destValues = GetParamControllerAtIdx(kCurrentModDest).GetNbValues();
         if (static_cast<std::uint64_t>(destValues) != destCount + 1)
             QUENMAR_THROW(mName + ": modulationmanager has " + std::to_string(destCount) +
-                          " destinations, but the param for current mod dest has " + std::to_string(destValues) +
-                          " discrete values. It should have " + std::to_string(destCount + 1) +
-                          " values. (counting the value 0 for no dest)");
+                          " destinations, but the param for current mod dest has " +
+                          std::to_string(destValues) + " discrete values. It should have " +
+                          std::to_string(destCount + 1) + " values. (counting the value 0 for no dest)");
     }
     for (const SourceTitle& title : srcTitles)
     {
@@ -183,16 +188,26 @@ void ModulationManager::CheckAndConnect()
                           title.button->getName().toStdString() + " should be a buttoncontrolled" +
                           " connected to the current-mod-src param.");
         title.button->mOnValue = ModulationIndex::ValueOfStep(static_cast<int>(title.source + 1), srcValues);
-        if (hoverOnSrc)
-            title.button->AddListener(this);
+        // Watched even without hover-on-src, so that a destroyed button is
+        // dropped; the mouse notifications check hover-on-src themselves.
+        title.button->AddListener(this);
     }
     for (const SourceAmount& amount : srcAmounts)
     {
-        if (!DeclarativeUI::SignalConnector(*amount.component, *this).Connect(kValueSignal, "SrcAmountChanged"))
+        if (!DeclarativeUI::SignalConnector(*amount.component, *this)
+                 .Connect(kValueSignal, "SrcAmountChanged"))
             QUENMAR_THROW("ModulationManager: Src Amount component should have a signal "
                           "ParameterValueChangedWithParamId");
         amount.component->AddListener(this);
     }
+    for (const SidechainAmount& amount : sidechainAmounts)
+        WatchForDeletion(amount.view);
+    for (const SourceView& sidechain : sidechains)
+        WatchForDeletion(sidechain.view);
+    for (const SourceView& activated : activatedSwitches)
+        WatchForDeletion(activated.view);
+    for (const Misc& misc : miscComponents)
+        misc.component->AddListener(this);
     if (IsRoleBound(kFirstSidechainAmount))
         for (const SidechainAmount& amount : sidechainAmounts)
             ConnectValueSignal(amount.view, "SrcSCAmountChanged",
@@ -210,8 +225,7 @@ void ModulationManager::CheckAndConnect()
                                "ParameterValueChangedWithParamId");
     for (auto& [component, record] : destTitles)
     {
-        if (hoverOnSrc || record.onlyOneSrc)
-            record.component->AddListener(this);
+        record.component->AddListener(this);
         const int entry = record.modDest->GetAssignedParamIndex();
         if (IsRoleBound(kFirstDestAssigned) && entry >= 0)
             Repoint(*record.view, static_cast<std::size_t>(entry),
@@ -388,7 +402,8 @@ void ModulationManager::ShowDestOnSources(std::int64_t dest)
     if (mRestrictionsActive)
         for (std::uint64_t s = 0; s < srcCount; ++s)
             assignable[s] = IsSourceAssignable(s, *destTable[d]);
-    const auto isAssignable = [&assignable](std::uint64_t s) { return s < assignable.size() && assignable[s]; };
+    const auto isAssignable = [&assignable](std::uint64_t s)
+    { return s < assignable.size() && assignable[s]; };
     if (coloursSet)
         for (const SourceTitle& title : srcTitles)
             ColourSourceButton(*title.button, ReadAmount(title.source, d) != neutral);
@@ -447,8 +462,8 @@ void ModulationManager::PairSlotChanged(Role role, int paramId, float value)
 
 void ModulationManager::UpdateAssignedSignals(std::uint64_t dest, float neutral)
 {
-    const bool sidechainTest = GetParamList().size() >= kSidechainTestMinParams && IsRoleBound(kFirstSidechain) &&
-                               IsRoleBound(kFirstSidechainAmount);
+    const bool sidechainTest = GetParamList().size() >= kSidechainTestMinParams &&
+                               IsRoleBound(kFirstSidechain) && IsRoleBound(kFirstSidechainAmount);
     std::vector<int> flags(srcCount, 0);
     for (std::uint64_t s = 0; s < srcCount; ++s)
     {
@@ -472,7 +487,8 @@ void ModulationManager::UpdateAssignedSignals(std::uint64_t dest, float neutral)
             static_cast<std::uint64_t>(step - 1) < srcCount)
             flags[static_cast<std::size_t>(step - 1)] = 1;
     }
-    mAtLeastOneSrcAssigned(std::any_of(flags.begin(), flags.end(), [](int flag) { return flag != 0; }) ? 1 : 0);
+    mAtLeastOneSrcAssigned(std::any_of(flags.begin(), flags.end(), [](int flag) { return flag != 0; }) ? 1
+                                                                                                       : 0);
     for (std::uint64_t s = 0; s < srcCount; ++s)
         mSrcAssignedToCurrentDst(flags[s], static_cast<int>(s));
 }
@@ -495,10 +511,17 @@ void ModulationManager::SetCurrentSrcHovered(int source)
     startTimer(kSourceTimer, kHoverDelayMs);
 }
 
-void ModulationManager::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent& /*event*/)
+bool ModulationManager::HoversAsTitle(const SmartComponent* component) const
+{
+    const auto title = destTitles.find(component);
+    return title != destTitles.end() && (hoverOnSrc || title->second.onlyOneSrc);
+}
+
+void ModulationManager::onSmartComponentMouseEnter(SmartComponent* component,
+                                                   const juce::MouseEvent& /*event*/)
 {
     for (const SourceTitle& title : srcTitles)
-        if (title.button == component)
+        if (hoverOnSrc && title.button == component)
         {
             mState.SetHoveredSource(static_cast<std::int64_t>(title.source));
             startTimer(kSourceTimer, kHoverDelayMs);
@@ -519,7 +542,7 @@ void ModulationManager::onSmartComponentMouseEnter(SmartComponent* component, co
         return;
     const auto title = destTitles.find(component);
     const auto select = destSelects.find(component);
-    if (title != destTitles.end())
+    if (HoversAsTitle(component))
         mState.SetHoveredDestination(static_cast<std::int64_t>(title->second.dest));
     else if (select != destSelects.end())
         mState.SetHoveredDestination(static_cast<std::int64_t>(select->second.dest));
@@ -528,10 +551,11 @@ void ModulationManager::onSmartComponentMouseEnter(SmartComponent* component, co
     startTimer(kDestTimer, kHoverDelayMs);
 }
 
-void ModulationManager::onSmartComponentMouseExit(SmartComponent* component, const juce::MouseEvent& /*event*/)
+void ModulationManager::onSmartComponentMouseExit(SmartComponent* component,
+                                                  const juce::MouseEvent& /*event*/)
 {
     for (const SourceTitle& title : srcTitles)
-        if (title.button == component)
+        if (hoverOnSrc && title.button == component)
         {
             if (mState.GetHoveredSource() != kNone)
             {
@@ -551,7 +575,7 @@ void ModulationManager::onSmartComponentMouseExit(SmartComponent* component, con
         }
     if (mState.GetCurrentDestination() != kNone)
         return;
-    if ((destTitles.count(component) != 0 || destSelects.count(component) != 0) &&
+    if ((HoversAsTitle(component) || destSelects.count(component) != 0) &&
         mState.GetHoveredDestination() != kNone)
     {
         mState.SetHoveredDestination(kNone);
@@ -654,14 +678,15 @@ void ModulationManager::RemoveSource(std::uint64_t source, std::uint64_t dest, f
     if (IsRoleBound(kFirstSidechain))
         WritePair(kFirstSidechain, GetPairParamId(mRoleIds[kFirstSidechain], source, dest), kNoSidechain);
     if (IsRoleBound(kFirstSidechainAmount))
-        WritePair(kFirstSidechainAmount, GetPairParamId(mRoleIds[kFirstSidechainAmount], source, dest), neutral);
+        WritePair(kFirstSidechainAmount, GetPairParamId(mRoleIds[kFirstSidechainAmount], source, dest),
+                  neutral);
     if (IsRoleBound(kFirstSidechainActivated))
         WritePair(kFirstSidechainActivated, GetPairParamId(mRoleIds[kFirstSidechainActivated], source, dest),
                   kActivatedOn);
 }
 
-void ModulationManager::HandleModulatorsMenuResult(std::uint64_t dest, const std::vector<std::uint64_t>& listed,
-                                                   int result)
+void ModulationManager::HandleModulatorsMenuResult(std::uint64_t dest,
+                                                   const std::vector<std::uint64_t>& listed, int result)
 {
     const int count = static_cast<int>(listed.size());
     if (result <= 0 || count == 0)
@@ -688,7 +713,9 @@ void ModulationManager::ShowModulatorsMenu(const SelectRecord& record)
     juce::Component* target = record.component;
     juce::LookAndFeel* lookAndFeel = nullptr;
     for (juce::Component* c = target; c != nullptr && lookAndFeel == nullptr; c = c->getParentComponent())
-        lookAndFeel = &c->getLookAndFeel() == &juce::LookAndFeel::getDefaultLookAndFeel() ? nullptr : &c->getLookAndFeel();
+        lookAndFeel = &c->getLookAndFeel() == &juce::LookAndFeel::getDefaultLookAndFeel()
+                          ? nullptr
+                          : &c->getLookAndFeel();
     if (lookAndFeel != nullptr)
         menu.setLookAndFeel(lookAndFeel);
     // Shown without a nested loop; the answer is dropped when the manager or
@@ -719,26 +746,42 @@ void ModulationManager::onSmartComponentDeleted(SmartComponent* component)
     }
     else
         destSelects.erase(component);
-    const auto srcTitle = std::find_if(srcTitles.begin(), srcTitles.end(),
-                                       [component](const SourceTitle& t) { return t.button == component; });
-    if (srcTitle != srcTitles.end())
-        srcTitles.erase(srcTitle);
-    const auto amount = std::find_if(srcAmounts.begin(), srcAmounts.end(),
-                                     [component](const SourceAmount& a) { return a.component == component; });
-    if (amount != srcAmounts.end())
-        srcAmounts.erase(amount);
+    // Every list lets go of the component, so that no later update reaches
+    // a destroyed widget.
+    // A component being destroyed is no longer cast: its widget part is gone.
+    const auto isView = [this, component](const auto& entry)
+    {
+        const auto found = mViewComponents.find(entry.view);
+        return found != mViewComponents.end() && found->second == component;
+    };
+    srcTitles.erase(std::remove_if(srcTitles.begin(), srcTitles.end(),
+                                   [component](const SourceTitle& t) { return t.button == component; }),
+                    srcTitles.end());
+    srcAmounts.erase(std::remove_if(srcAmounts.begin(), srcAmounts.end(),
+                                    [component](const SourceAmount& a) { return a.component == component; }),
+                     srcAmounts.end());
+    sidechains.erase(std::remove_if(sidechains.begin(), sidechains.end(), isView), sidechains.end());
+    sidechainAmounts.erase(std::remove_if(sidechainAmounts.begin(), sidechainAmounts.end(), isView),
+                           sidechainAmounts.end());
+    activatedSwitches.erase(std::remove_if(activatedSwitches.begin(), activatedSwitches.end(), isView),
+                            activatedSwitches.end());
+    miscComponents.erase(std::remove_if(miscComponents.begin(), miscComponents.end(),
+                                        [component](const Misc& m) { return m.component == component; }),
+                         miscComponents.end());
 }
 
 std::vector<SmartComponent*> ModulationManager::GroupMembers(const std::vector<int>& groups) const
 {
-    const auto inGroups = [&groups](int group) { return std::find(groups.begin(), groups.end(), group) != groups.end(); };
+    const auto inGroups = [&groups](int group)
+    { return std::find(groups.begin(), groups.end(), group) != groups.end(); };
     std::vector<SmartComponent*> members;
     for (const SourceTitle& title : srcTitles)
         if (inGroups(title.group))
             members.push_back(title.button);
     std::unordered_set<const SmartComponent*> seen;
     for (const auto& [component, record] : destTitles)
-        if (std::any_of(record.groups.begin(), record.groups.end(), inGroups) && seen.insert(component).second)
+        if (std::any_of(record.groups.begin(), record.groups.end(), inGroups) &&
+            seen.insert(component).second)
             members.push_back(record.component);
     for (const Misc& misc : miscComponents)
         if (inGroups(misc.group))
@@ -756,7 +799,8 @@ void ModulationManager::CreateGroupSlots(const rapidxml::xml_node<>& node, Decla
         CreateCombinedSignal(*child, registry);
 }
 
-void ModulationManager::CreateForwardingSlot(const rapidxml::xml_node<>& child, DeclarativeUI::SShared& registry)
+void ModulationManager::CreateForwardingSlot(const rapidxml::xml_node<>& child,
+                                             DeclarativeUI::SShared& registry)
 {
     const std::string title = ReadRequired(registry, child, "title", mName);
     const std::string groups = ReadRequired(registry, child, "transfer-to-group", mName);
@@ -771,7 +815,8 @@ void ModulationManager::CreateForwardingSlot(const rapidxml::xml_node<>& child, 
         mode = "SignalAllString";
     else
         QUENMAR_THROW(mName + ": slot " + title + ": unsupported type " + type);
-    auto dispatcher = std::make_unique<SignalDispatcher>(mName + kDispatcherSuffix, mode, 0, std::vector<std::string>());
+    auto dispatcher =
+        std::make_unique<SignalDispatcher>(mName + kDispatcherSuffix, mode, 0, std::vector<std::string>());
     for (SmartComponent* member : GroupMembers(ReadGroupList(registry, groups)))
         dispatcher->AddTarget(member, member->getName().toStdString(), slot);
     dispatcher->GenerateSlots();
@@ -780,14 +825,16 @@ void ModulationManager::CreateForwardingSlot(const rapidxml::xml_node<>& child, 
     if (type == "void")
         RegisterSlot<>(title, std::function<void()>([created] { created->DispatchToAll<>(); }));
     else if (type == "int")
-        RegisterSlot<int>(title, std::function<void(int)>([created](int v) { created->DispatchToAll<int>(v); }));
+        RegisterSlot<int>(title,
+                          std::function<void(int)>([created](int v) { created->DispatchToAll<int>(v); }));
     else
-        RegisterSlot<const std::string&>(title, std::function<void(const std::string&)>(
-                                                    [created](const std::string& v)
-                                                    { created->DispatchToAll<std::string>(v); }));
+        RegisterSlot<const std::string&>(
+            title, std::function<void(const std::string&)>([created](const std::string& v)
+                                                           { created->DispatchToAll<std::string>(v); }));
 }
 
-void ModulationManager::CreateCombinedSignal(const rapidxml::xml_node<>& child, DeclarativeUI::SShared& registry)
+void ModulationManager::CreateCombinedSignal(const rapidxml::xml_node<>& child,
+                                             DeclarativeUI::SShared& registry)
 {
     const std::string title = ReadRequired(registry, child, "title", mName);
     const std::string groups = ReadRequired(registry, child, "from-group", mName);
@@ -810,7 +857,8 @@ void ModulationManager::CreateCombinedSignal(const rapidxml::xml_node<>& child, 
     dispatcher->AddTarget(this, mName, title);
     dispatcher->GenerateSlots();
     for (std::size_t i = 0; i < members.size(); ++i)
-        DeclarativeUI::SignalConnector(*members[i], *dispatcher).Connect(signal, combine + "_" + std::to_string(i));
+        DeclarativeUI::SignalConnector(*members[i], *dispatcher)
+            .Connect(signal, combine + "_" + std::to_string(i));
     mDispatchers.push_back(std::move(dispatcher));
 }
 

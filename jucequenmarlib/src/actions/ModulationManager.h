@@ -151,8 +151,8 @@ public:
 
     /// The creator of "modulationmanager". Every fault of the declaration
     /// raises CException.
-    static std::unique_ptr<ModulationManager> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& registry);
+    static std::unique_ptr<ModulationManager>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& registry);
 
     /// The id of (source, destination) in a block whose first id is base;
     /// -1 for an unbound block or an index out of range (logged).
@@ -181,6 +181,9 @@ private:
     friend class ModulationManagerTestAccess;
 
     void CheckAndConnect();
+    void WatchForDeletion(DeclarativeUI::IViewControlled* view);
+    /// A destination title hovers only with hover-on-src or only-one-src.
+    bool HoversAsTitle(const DeclarativeUI::SmartComponent* component) const;
     void ConnectValueSignal(DeclarativeUI::IViewControlled* view, const char* slot, const std::string& error);
 
     float ReadPair(Role role, int pairId);
@@ -209,6 +212,8 @@ private:
     std::array<int, kRoleCount> mRoleIds{};
     ModulationManagerState mState;
     std::vector<std::uint8_t> mLocked;
+    /// The components of the per-source views, found while they were whole.
+    std::unordered_map<const DeclarativeUI::IViewControlled*, DeclarativeUI::SmartComponent*> mViewComponents;
     bool mRestrictionsActive = false;
     bool mMenuOpen = false;
 

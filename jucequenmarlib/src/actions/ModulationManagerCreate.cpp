@@ -70,7 +70,8 @@ std::vector<std::string> AttributeTexts(const SShared& registry, const Node& ele
     std::vector<std::string> texts;
     for (const rapidxml::xml_attribute<>* attribute = element.first_attribute(name); attribute != nullptr;
          attribute = attribute->next_attribute(name))
-        texts.push_back(XMLUtils::ResolveConstants(registry, std::string(attribute->value(), attribute->value_size())));
+        texts.push_back(
+            XMLUtils::ResolveConstants(registry, std::string(attribute->value(), attribute->value_size())));
     return texts;
 }
 
@@ -113,7 +114,8 @@ private:
     void ParseSrc(const Node& node, std::uint64_t source)
     {
         const auto& constants = mRegistry.GetDoubleConstants();
-        const int scIndex = XMLUtils::GetIntAttributeWithMax(kScAmountIndex, &node, nullptr, 0, constants, kIntMax);
+        const int scIndex =
+            XMLUtils::GetIntAttributeWithMax(kScAmountIndex, &node, nullptr, 0, constants, kIntMax);
         const int group = XMLUtils::GetIntAttributeWithMax(kGroup, &node, nullptr, 0, constants, kIntMax);
         for (const std::string& text : AttributeTexts(mRegistry, node, kTitle))
             for (const std::string& name : Names(text, ','))
@@ -134,7 +136,8 @@ private:
                     {source, Lookup<IViewControlled>(name, "Must be a IViewControlled."), scIndex});
         for (const std::string& text : AttributeTexts(mRegistry, node, kSidechain))
             for (const std::string& name : Names(text, ','))
-                mAttributes.sidechains.push_back({source, Lookup<IViewControlled>(name, "Must be a IViewControlled.")});
+                mAttributes.sidechains.push_back(
+                    {source, Lookup<IViewControlled>(name, "Must be a IViewControlled.")});
         for (const std::string& text : AttributeTexts(mRegistry, node, kActivated))
             for (const std::string& name : Names(text, ','))
                 mAttributes.activatedSwitches.push_back(
@@ -156,14 +159,16 @@ private:
     {
         if (node.first_attribute() == nullptr)
         {
-            for (const Node* child = node.first_node(kDestTag); child != nullptr; child = child->next_sibling(kDestTag))
+            for (const Node* child = node.first_node(kDestTag); child != nullptr;
+                 child = child->next_sibling(kDestTag))
                 ParseDest(*child, dest);
             return;
         }
         if (node.first_node() != nullptr)
             QUENMAR_THROW("[ModulationManager]" + mName +
                           ": <dest/> nodes should either have attibutes or child nodes, but not both.");
-        const bool onlyOneSrc = XMLUtils::GetBoolAttribute(kOnlyOneSrc, &node, nullptr, false, mRegistry.GetDoubleConstants());
+        const bool onlyOneSrc =
+            XMLUtils::GetBoolAttribute(kOnlyOneSrc, &node, nullptr, false, mRegistry.GetDoubleConstants());
         const std::array<std::int32_t, ModulationManagerAttributes::kGroupsPerDest> groups = ReadGroups(node);
         for (const std::string& text : AttributeTexts(mRegistry, node, kTitle))
         {
@@ -175,9 +180,12 @@ private:
             for (const std::string& name : Names(text, ','))
             {
                 auto* component = Lookup<SmartComponent>(name, "");
-                if (mAttributes.destSelects.count(component) != 0 || mAttributes.destTitles.count(component) != 0)
-                    QUENMAR_THROW(mName + ": Component " + name + " already used in another select or in a title");
-                mAttributes.destSelects.emplace(component, ModulationManagerAttributes::SelectRecord{dest, component});
+                if (mAttributes.destSelects.count(component) != 0 ||
+                    mAttributes.destTitles.count(component) != 0)
+                    QUENMAR_THROW(mName + ": Component " + name +
+                                  " already used in another select or in a title");
+                mAttributes.destSelects.emplace(component,
+                                                ModulationManagerAttributes::SelectRecord{dest, component});
             }
     }
 
@@ -211,8 +219,8 @@ private:
         if (modDest == nullptr)
             QUENMAR_THROW(mName + ": Component " + name + " doesn't have a parameter for modulation amount.");
         modDest->SetDestinationIndex(dest);
-        mAttributes.destTitles.emplace(
-            component, ModulationManagerAttributes::TitleRecord{dest, component, view, modDest, onlyOneSrc, groups});
+        mAttributes.destTitles.emplace(component, ModulationManagerAttributes::TitleRecord{
+                                                      dest, component, view, modDest, onlyOneSrc, groups});
     }
 
     void ParseMisc(const Node& node)
@@ -221,7 +229,8 @@ private:
         const std::string titles = mRegistry.GetRequiredAttributeValue(kTitle, &node, context);
         mRegistry.GetRequiredAttributeValue(kGroup, &node, context);
         const auto group = XMLUtils::GetRequiredAttributeWithMax<unsigned int>(
-            kGroup, &node, nullptr, mRegistry.GetDoubleConstants(), context, static_cast<unsigned int>(kIntMax));
+            kGroup, &node, nullptr, mRegistry.GetDoubleConstants(), context,
+            static_cast<unsigned int>(kIntMax));
         for (const std::string& name : Names(titles, ','))
             mAttributes.miscComponents.push_back(
                 {static_cast<std::int32_t>(group), Lookup<SmartComponent>(name, "")});
@@ -238,7 +247,8 @@ std::uint32_t ReadColour(const SShared& registry, const Node& node, const Node* 
     const rapidxml::xml_attribute<>* found = XMLUtils::FindAttribute(attribute, &node, style);
     if (found == nullptr)
         return ModulationManagerAttributes::kTransparentWhite;
-    const std::string text = XMLUtils::ResolveConstants(registry, std::string(found->value(), found->value_size()));
+    const std::string text =
+        XMLUtils::ResolveConstants(registry, std::string(found->value(), found->value_size()));
     const std::uint32_t colour = AColour::ParseColour(registry, text).getARGB();
     if (colour == ModulationManagerAttributes::kTransparentWhite)
         QUENMAR_THROW(std::string("Cannot use transparentwhite colour for attribute ") + attribute +
@@ -257,12 +267,18 @@ std::unique_ptr<ModulationManager> ModulationManager::Create(const Node& node, c
     const Node* style = registry.GetPredefinedStyleNode(&node);
     attributes.colourAssigned = ReadColour(registry, node, style, kColourAssigned, name);
     attributes.colourDefault = ReadColour(registry, node, style, kColourDefault, name);
-    attributes.coloursSet = attributes.colourAssigned != kTransparentWhite || attributes.colourDefault != kTransparentWhite;
+    attributes.coloursSet =
+        attributes.colourAssigned != kTransparentWhite || attributes.colourDefault != kTransparentWhite;
     if (binding.ids.size() < kMinimumParams)
-        QUENMAR_THROW(name + ": ModulationManager requires at least 2 parameters: first mod amount and current mod src");
-    attributes.hoverOnSrc = XMLUtils::GetBoolAttribute(kHoverOnSrc, &node, style, false, registry.GetDoubleConstants());
-    attributes.signalAssignedToDst = XMLUtils::GetBoolAttribute(kSignalAssigned, &node, style, false, registry.GetDoubleConstants());
-    attributes.allowRmPopup = XMLUtils::GetBoolAttribute(kAllowRmPopup, &node, style, false, registry.GetDoubleConstants());
+        QUENMAR_THROW(
+            name +
+            ": ModulationManager requires at least 2 parameters: first mod amount and current mod src");
+    attributes.hoverOnSrc =
+        XMLUtils::GetBoolAttribute(kHoverOnSrc, &node, style, false, registry.GetDoubleConstants());
+    attributes.signalAssignedToDst =
+        XMLUtils::GetBoolAttribute(kSignalAssigned, &node, style, false, registry.GetDoubleConstants());
+    attributes.allowRmPopup =
+        XMLUtils::GetBoolAttribute(kAllowRmPopup, &node, style, false, registry.GetDoubleConstants());
     DeclarationParser parser(name, registry, attributes);
     parser.Walk(node);
     if (style != nullptr)
@@ -277,8 +293,8 @@ std::unique_ptr<ModulationManager> ModulationManager::Create(const Node& node, c
             QUENMAR_THROW(name + ": can't have src nodes in the predefined-style if there are srcs in the "
                                  "modulationmanager node. (the order would be ambiguous)");
     }
-    auto manager = std::make_unique<ModulationManager>(name, registry.GetParamControllerGenerator(), binding.ids,
-                                                       binding.titles, std::move(attributes));
+    auto manager = std::make_unique<ModulationManager>(name, registry.GetParamControllerGenerator(),
+                                                       binding.ids, binding.titles, std::move(attributes));
     manager->CreateGroupSlots(node, registry);
     return manager;
 }

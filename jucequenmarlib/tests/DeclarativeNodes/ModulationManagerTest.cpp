@@ -23,8 +23,8 @@ public:
     IntRecorder()
     {
         RegisterSlot<int>("Record", std::function<void(int)>([this](int v) { mValues.push_back(v); }));
-        RegisterSlot<int, int>("Record2",
-                               std::function<void(int, int)>([this](int a, int s) { mPairs.emplace_back(a, s); }));
+        RegisterSlot<int, int>(
+            "Record2", std::function<void(int, int)>([this](int a, int s) { mPairs.emplace_back(a, s); }));
     }
     ~IntRecorder() override { EndConnections(); }
     std::vector<int> mValues;
@@ -55,7 +55,8 @@ const std::string kBinding = R"(<multiple_params param="1000" title="first-amoun
 const std::string kSidechainBinding = R"(<multiple_params param="1200" title="first-sidechain"/>)"
                                       R"(<multiple_params param="1300" title="first-sidechain-amount"/>)";
 const std::string kSrcs = R"(<src title="src0" amount="amt0"/><src title="src1" amount="amt1"/>)";
-const std::string kDestsXml = R"(<dest title="knob0" select="sel0" group="1"/><dest title="knob1" select="sel1"/>)";
+const std::string kDestsXml =
+    R"(<dest title="knob0" select="sel0" group="1"/><dest title="knob1" select="sel1"/>)";
 
 class ModulationManagerTest : public ActionTest
 {
@@ -86,7 +87,8 @@ protected:
             components += "<buttoncontrolled title=\"sel" + n + "\" param=\"2\" x=\"" + x +
                           "\" y=\"30\" w=\"50\" h=\"20\"/>";
             components += "<softknob title=\"knob" + n + "\" param=\"" + std::to_string(kKnobParam + i) +
-                          "\" type=\"modulation\" x=\"" + x + "\" y=\"60\" w=\"50\" h=\"50\">"
+                          "\" type=\"modulation\" x=\"" + x +
+                          "\" y=\"60\" w=\"50\" h=\"50\">"
                           "<multiple_params param=\"1000\" title=\"mod-amount\"/></softknob>";
             components += "<softknob title=\"amt" + n + "\" param=\"1000\" x=\"" + x +
                           "\" y=\"120\" w=\"50\" h=\"50\"/>";
@@ -96,7 +98,8 @@ protected:
         BuildComponents(components + "</components>");
     }
 
-    ModulationManager& Build(const std::string& attributes = "", const std::string& children = kSrcs + kDestsXml,
+    ModulationManager& Build(const std::string& attributes = "",
+                             const std::string& children = kSrcs + kDestsXml,
                              const std::string& binding = kBinding)
     {
         BuildActions(R"(<actions><modulationmanager title="mm" )" + attributes + ">" + binding + children +
@@ -122,11 +125,11 @@ protected:
     {
         return *dynamic_cast<ModulationManagerDest*>(Component(name));
     }
-    IViewControlled& View(const std::string& name) { return *dynamic_cast<IViewControlled*>(Component(name)); }
-    int BoundId(const std::string& name, std::size_t entry)
+    IViewControlled& View(const std::string& name)
     {
-        return View(name).GetParamIdFromIdx(entry);
+        return *dynamic_cast<IViewControlled*>(Component(name));
     }
+    int BoundId(const std::string& name, std::size_t entry) { return View(name).GetParamIdFromIdx(entry); }
     float Value(int id) { return mModel.Get(id).value; }
 };
 
@@ -144,24 +147,28 @@ TEST_F(ModulationManagerTest, DeclarationFaultsAreRefusedWithTheirMessages)
                                 R"(<multiple_params param="1" title="current-mod-src"/>)";
     const std::vector<Case> cases = {
         {"transparent white colour", R"(src-color-assigned="0x00FFFFFF")", kSrcs, kBinding,
-         "Cannot use transparentwhite colour for attribute src-color-assigned on component mmas it is the default "
+         "Cannot use transparentwhite colour for attribute src-color-assigned on component mmas it is the "
+         "default "
          "value"},
         {"one parameter", "", kSrcs, R"(<multiple_params param="1000" title="first-amount"/>)",
          "mm: ModulationManager requires at least 2 parameters: first mod amount and current mod src"},
         {"unknown role", "", kSrcs, kBinding + R"(<multiple_params param="3" title="nonsense"/>)",
          "IViewControlledWithParamList : unsupported parameter nonsense"},
         {"source count", "", R"(<src title="src0"/>)", minimal,
-         "mm: modulationmanager has 1 sources, but the param for current mod source has 3 discrete values. It "
+         "mm: modulationmanager has 1 sources, but the param for current mod source has 3 discrete values. "
+         "It "
          "should have 2 values. (counting the value 0 for no src)"},
         {"destination count", "", kSrcs + R"(<dest title="knob0"/>)", kBinding,
-         "mm: modulationmanager has 1 destinations, but the param for current mod dest has 3 discrete values. It "
+         "mm: modulationmanager has 1 destinations, but the param for current mod dest has 3 discrete "
+         "values. It "
          "should have 2 values. (counting the value 0 for no dest)"},
         {"title not a button", "", R"(<src title="knob0"/><src/>)", minimal, "Must be a ButtonControlled."},
         {"amount without parameter", "", R"(<src amount="mm_missing"/><src/>)", minimal, "mm_missing"},
         {"source button on another parameter", "", R"(<src title="sel0"/><src/>)", minimal,
          "mm: src 0: component sel0 should be a buttoncontrolled connected to the current-mod-src param."},
-        {"dest with attributes and children", "", kSrcs + R"(<dest title="knob0"><dest title="knob1"/></dest><dest/>)",
-         kBinding, "[ModulationManager]mm: <dest/> nodes should either have attibutes or child nodes, but not both."},
+        {"dest with attributes and children", "",
+         kSrcs + R"(<dest title="knob0"><dest title="knob1"/></dest><dest/>)", kBinding,
+         "[ModulationManager]mm: <dest/> nodes should either have attibutes or child nodes, but not both."},
         {"title used twice", "", kSrcs + R"(<dest title="knob0"/><dest title="knob0"/>)", kBinding,
          "mm: title Component knob0 already used in another select or in another title"},
         {"title and select", "", kSrcs + R"(<dest title="knob0" select="knob0"/><dest/>)", kBinding,
@@ -174,7 +181,8 @@ TEST_F(ModulationManagerTest, DeclarationFaultsAreRefusedWithTheirMessages)
          "mm: dests are currently limited to 3 groups maximum."},
         {"trailing comma", "", R"(<src title="src0,"/><src/>)", minimal, "Mandatory component  not found"},
         {"select on another parameter", "", kSrcs + R"(<dest select="src0"/><dest/>)", kBinding,
-         "mm: dest 0: 'select' component src0 should be a buttoncontrolled connected to the current-mod-dest param."},
+         "mm: dest 0: 'select' component src0 should be a buttoncontrolled connected to the current-mod-dest "
+         "param."},
         {"misc without group", "", kSrcs + R"(<misc title="src0"/>)", minimal,
          "misc: Attribute (group) required not defined"},
         {"slot without type", "", kSrcs + R"(<slot title="S" transfer-to-group="0" slot="X"/>)", minimal,
@@ -223,9 +231,10 @@ TEST_F(ModulationManagerTest, SelectingASourceShowsItsPairsOnTheDestinationsAndC
 
 TEST_F(ModulationManagerTest, RestrictedSourcesAreAssignableOnlyToTheirGroupsOrWhereTheyModulate)
 {
-    ModulationManager& manager =
-        Build("", R"(<src title="src0" amount="amt0" only-assign-to-groups="1"/><src title="src1" amount="amt1"/>)" +
-                      kDestsXml);
+    ModulationManager& manager = Build(
+        "",
+        R"(<src title="src0" amount="amt0" only-assign-to-groups="1"/><src title="src1" amount="amt1"/>)" +
+            kDestsXml);
     mModel.SetFromHost(kCurrentDest, 1.0f); // destination 1, groups 0, 0, 0
     EXPECT_FALSE(Component("amt0")->isEnabled());
     EXPECT_TRUE(Component("amt1")->isEnabled());
@@ -309,7 +318,8 @@ TEST_F(ModulationManagerTest, HoverFollowsTheSourceAndTheDestinationAfterTheTime
 
 TEST_F(ModulationManagerTest, TheModulatorsMenuListsModulatingSourcesAndItsItemsWriteThePairs)
 {
-    ModulationManager& manager = Build(R"(allow-rm-popup="1")", kSrcs + kDestsXml, kBinding + kSidechainBinding);
+    ModulationManager& manager =
+        Build(R"(allow-rm-popup="1")", kSrcs + kDestsXml, kBinding + kSidechainBinding);
     std::vector<std::uint64_t> listed;
     juce::PopupMenu empty = manager.BuildModulatorsMenu(0, listed);
     EXPECT_TRUE(listed.empty());
@@ -328,15 +338,35 @@ TEST_F(ModulationManagerTest, TheModulatorsMenuListsModulatingSourcesAndItsItems
         std::vector<std::string> items;
     };
     const std::vector<Case> cases = {
-        {"remove the second listed", {0.7f, 0.2f}, 2, {0.7f, kNeutral}, {0.0f, 1.0f},
+        {"remove the second listed",
+         {0.7f, 0.2f},
+         2,
+         {0.7f, kNeutral},
+         {0.0f, 1.0f},
          {"Modulators", "Remove LFO", "Remove Env", "", "Mute All", "Unmute All", "Remove All"}},
-        {"mute all", {0.7f, 0.2f}, 3, {0.7f, 0.2f}, {0.0f, 0.0f},
+        {"mute all",
+         {0.7f, 0.2f},
+         3,
+         {0.7f, 0.2f},
+         {0.0f, 0.0f},
          {"Modulators", "Remove LFO", "Remove Env", "", "Mute All", "Unmute All", "Remove All"}},
-        {"unmute the only one", {kNeutral, 0.2f}, 3, {kNeutral, 0.2f}, {0.0f, 1.0f},
+        {"unmute the only one",
+         {kNeutral, 0.2f},
+         3,
+         {kNeutral, 0.2f},
+         {0.0f, 1.0f},
          {"Modulators", "Remove Env", "", "Mute All", "Unmute All"}},
-        {"dismissed", {0.7f, 0.2f}, 0, {0.7f, 0.2f}, {0.0f, 0.0f},
+        {"dismissed",
+         {0.7f, 0.2f},
+         0,
+         {0.7f, 0.2f},
+         {0.0f, 0.0f},
          {"Modulators", "Remove LFO", "Remove Env", "", "Mute All", "Unmute All", "Remove All"}},
-        {"remove all", {0.7f, 0.2f}, 5, {kNeutral, kNeutral}, {1.0f, 1.0f},
+        {"remove all",
+         {0.7f, 0.2f},
+         5,
+         {kNeutral, kNeutral},
+         {1.0f, 1.0f},
          {"Modulators", "Remove LFO", "Remove Env", "", "Mute All", "Unmute All", "Remove All"}},
     };
     for (const Case& c : cases)
@@ -381,6 +411,40 @@ TEST_F(ModulationManagerTest, AClickOnAnOnlyOneSrcTitleKeepsOnlyTheCurrentSource
     manager.onSmartComponentClicked(&knob0, EventOn(knob0, {5, 5}, {5, 5}));
     EXPECT_FLOAT_EQ(Value(Pair(kFirstAmount, 0, 0)), 0.9f);
     EXPECT_FLOAT_EQ(Value(Pair(kFirstAmount, 1, 0)), kNeutral);
+}
+
+class TextSender : public Signals
+{
+public:
+    TextSender() { RegisterSignal<const std::string&>("Text", &mText); }
+    boost::signals2::signal<void(const std::string&)> mText;
+};
+
+TEST_F(ModulationManagerTest, GroupSlotsReachEveryMemberAndGroupSignalsCombineTheMembers)
+{
+    const std::string children =
+        R"(<src title="src0" group="2"/><src title="src1" group="1"/><misc title="sel0" group="1"/>)"
+        R"(<dest title="knob0"/><dest title="knob1"/>)"
+        R"(<slot title="Paint" transfer-to-group="1" slot="SetBackgroundColorInactive" type="string"/>)"
+        R"(<signal title="AnyOn" from-group="1,2" signal="ToggleStateChanged" type="int" combine="Or"/>)";
+    ModulationManager& manager = Build("", children);
+    TextSender sender;
+    ASSERT_TRUE(SignalConnector(sender, manager).Connect("Text", "Paint"));
+    IntRecorder recorder;
+    ASSERT_TRUE(SignalConnector(manager, recorder).Connect("AnyOn", "Record"));
+
+    sender.mText("ff123456");
+    for (const char* name : {"src1", "sel0"})
+        EXPECT_EQ(Component(name)->GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xff123456u))
+            << name;
+    EXPECT_NE(Component("src0")->GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xff123456u));
+
+    // One member on makes the combination 1; all off again makes it 0.
+    dynamic_cast<ButtonControlled*>(Component("src0"))->SetToggleState(true);
+    dynamic_cast<ButtonControlled*>(Component("src0"))->SetToggleState(false);
+    ASSERT_FALSE(recorder.mValues.empty());
+    EXPECT_EQ(recorder.mValues.front(), 1);
+    EXPECT_EQ(recorder.mValues.back(), 0);
 }
 
 } // namespace
