@@ -447,5 +447,27 @@ TEST_F(ModulationManagerTest, GroupSlotsReachEveryMemberAndGroupSignalsCombineTh
     EXPECT_EQ(recorder.mValues.back(), 0);
 }
 
+TEST_F(ModulationManagerTest, AWidgetReportedDestroyedIsNoLongerTouched)
+{
+    ModulationManager& manager = Build(
+        R"(src-color-assigned="ffff0000" src-color-default="ff00ff00")",
+        R"(<src title="src0" amount="amt0" sc-amount="sc0"/><src title="src1" amount="amt1" sc-amount="sc1"/>)" +
+            kDestsXml,
+        kBinding + kSidechainBinding);
+    mModel.SetFromHost(kCurrentDest, 1.0f);
+    EXPECT_EQ(BoundId("amt0", 0), Pair(kFirstAmount, 0, 1));
+    EXPECT_EQ(BoundId("sc0", 0), Pair(kFirstScAmount, 0, 1));
+    for (const char* name : {"amt0", "sc0", "src0"})
+        manager.onSmartComponentDeleted(Component(name));
+    mModel.Get(Pair(kFirstAmount, 1, 0)).value = 0.9f;
+    mModel.SetFromHost(kCurrentDest, 0.5f);
+    // The others follow the destination; the reported ones keep what they had.
+    EXPECT_EQ(BoundId("amt1", 0), Pair(kFirstAmount, 1, 0));
+    EXPECT_EQ(BoundId("sc1", 0), Pair(kFirstScAmount, 1, 0));
+    EXPECT_EQ(BoundId("amt0", 0), Pair(kFirstAmount, 0, 1));
+    EXPECT_EQ(BoundId("sc0", 0), Pair(kFirstScAmount, 0, 1));
+    EXPECT_EQ(Component("src1")->GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xffff0000u));
+}
+
 } // namespace
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
