@@ -296,7 +296,9 @@ TEST_F(ModulationManagerTest, HoverFollowsTheSourceAndTheDestinationAfterTheTime
             EXPECT_EQ(focused.mValues.back(), step.focusedSrc);
         }
         if (step.hoveredDest >= 0)
+        {
             EXPECT_THAT(hovered.mValues, ElementsAre(step.hoveredDest));
+        }
     }
 
     // An amount of the hovered destination away from neutral is reported.
