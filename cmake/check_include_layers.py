@@ -75,8 +75,8 @@ LAYERS = [
     # the parameter binding, the presets, the undo history and the samples
     # interface.
     ("jql-actions", "jucequenmarlib/src/actions/",
-     ["jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative",
-      "jql-midi", "jql-preset", "jql-undo", "jql-samples", "jql-utils", "basictools", "platform"]),
+     ["jql-modulation", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-preset", "jql-undo", "jql-samples", "jql-utils", "basictools", "platform"]),
     # Layout and overlay features (flex container, reference positions, mouse
     # groups, signal dispatcher) on the widget base.
     ("jql-layout", "jucequenmarlib/src/DeclarativeUI/Layout/",

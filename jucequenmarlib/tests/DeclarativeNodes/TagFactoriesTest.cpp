@@ -168,7 +168,8 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "midiassignmentresultlistheader"};
 
 /// The actions that refuse an element without their required attributes.
-const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager"};
+const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager",
+                                                         "modulationmanager"};
 
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {

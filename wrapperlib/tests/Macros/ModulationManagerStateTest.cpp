@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "wrapperlib/src/Macros/Modulation/ModulationManagerState.h"
+#include "actions/ModulationManagerState.h"
 
-namespace Quenmar::WrapperLib
+namespace Quenmar::JuceQuenmarLib
 {
 namespace
 {
@@ -100,4 +100,4 @@ TEST(ModulationManagerState, PairIdsRunOneBlockOfSourcesPerDestination)
 }
 
 } // namespace
-} // namespace Quenmar::WrapperLib
+} // namespace Quenmar::JuceQuenmarLib

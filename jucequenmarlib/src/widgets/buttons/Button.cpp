@@ -58,6 +58,14 @@ Button::~Button() = default;
 
 // ---- State ---------------------------------------------------------------------------------------------
 
+void Button::SetBackgroundColourInactive(juce::Colour colour)
+{
+    mBackgroundColoursSet = true;
+    mBackgroundColourInactive = colour;
+    if (!mToggleState)
+        GetMainDrawable().SetBackgroundColour(colour);
+}
+
 void Button::SetToggleState(bool on)
 {
     const bool changed = on != mToggleState;
@@ -364,14 +372,7 @@ bool Button::CreateSlot(const std::string& name)
     else if (name == "SetTextColorHover")
         return colourSlot([this](juce::Colour c) { mTextColourHover = c; });
     else if (name == "SetBackgroundColorInactive")
-        return colourSlot(
-            [this](juce::Colour c)
-            {
-                mBackgroundColoursSet = true;
-                mBackgroundColourInactive = c;
-                if (!mToggleState)
-                    GetMainDrawable().SetBackgroundColour(c);
-            });
+        return colourSlot([this](juce::Colour c) { SetBackgroundColourInactive(c); });
     else if (name == "SetBackgroundColorActive")
         return colourSlot([this](juce::Colour c) { SetActiveBackgroundColour(c); });
     else if (name == "SetBackgroundColorHover")

@@ -58,6 +58,9 @@ public:
 
     // ---- State ----------------------------------------------------------------------------
     bool GetToggleState() const override { return mToggleState; }
+    /// The background of the inactive state (an override of the drawn one);
+    /// applied at once unless the button is on.
+    void SetBackgroundColourInactive(juce::Colour colour);
     void SetToggleState(bool on) override;
     virtual juce::Image GetStateImage(bool on) const;
     bool IsToggle() const { return mIsToggle; }

@@ -16,6 +16,7 @@
 #include "Utils/XMLUtils.h"
 #include "DeclarativeUI/Builder/Nodes/PanelTags.h"
 #include "actions/LocalPresetManager.h"
+#include "actions/ModulationManager.h"
 #include "actions/ClickAndDragSelector.h"
 #include "actions/GroupVoiceManager.h"
 #include "actions/Positionner.h"
@@ -85,6 +86,11 @@ std::unique_ptr<ISmartComponentListener> MakeLocalPresetManager(const ActionCrea
                                       registry);
 }
 
+std::unique_ptr<ISmartComponentListener> MakeModulationManager(const ActionCreation& creation)
+{
+    return ModulationManager::Create(creation.mElement, creation.mTitle, creation.mBuilder.GetRegistry());
+}
+
 std::unique_ptr<ISmartComponentListener> MakePositionner(const ActionCreation& creation)
 {
     return Positionner::Create(creation.mElement, creation.mTitle, creation.mBuilder.GetRegistry());
@@ -152,7 +158,7 @@ const std::vector<ActionTagRow> kRows = {
     {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},
     {"abcomparison", "ABComparison", nullptr},
     {"param_changed_notifier", "ParamChangedNotifier", MakeParamChangedNotifier},
-    {"modulationmanager", "ModulationManager", nullptr},
+    {"modulationmanager", "ModulationManager", MakeModulationManager},
     {"localpresetmanager", "LocalPresetManager", MakeLocalPresetManager},
     {"tuto_action", "TutorialAction", nullptr},
 };

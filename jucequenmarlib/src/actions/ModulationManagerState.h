@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Quenmar::WrapperLib
+namespace Quenmar::JuceQuenmarLib
 {
 
 /// The selection the modulation manager follows: the current source and
@@ -45,6 +45,9 @@ public:
     void SetHoveredDestination(std::int64_t destination) { mHoveredDestination = destination; }
 
     std::int64_t GetCurrentSource() const { return mCurrentSource; }
+    std::int64_t GetHoveredSource() const { return mHoveredSource; }
+    std::int64_t GetExternallyHoveredSource() const { return mExternalSource; }
+    std::int64_t GetHoveredDestination() const { return mHoveredDestination; }
     std::int64_t GetCurrentDestination() const { return mCurrentDestination; }
     /// Shown on the destination widgets: hovered, else hovered from elsewhere, else current.
     std::int64_t GetFocusedSource() const;
@@ -61,4 +64,4 @@ private:
     std::int64_t mHoveredDestination = kNone;
 };
 
-} // namespace Quenmar::WrapperLib
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,11 +1,11 @@
-#include "wrapperlib/src/Macros/Modulation/ModulationManagerState.h"
+#include "actions/ModulationManagerState.h"
 
 #include "widgets/modulation/ModulationIndex.h"
 
-namespace Quenmar::WrapperLib
+namespace Quenmar::JuceQuenmarLib
 {
 
-namespace Index = JuceQuenmarLib::ModulationIndex;
+namespace Index = ModulationIndex;
 
 int ModulationManagerState::GetPairParamId(int first, std::size_t source, std::size_t destination,
                                            std::size_t sources, std::size_t destinations)
@@ -62,4 +62,4 @@ int ModulationManagerState::GetHoveredDestSignal() const
     return 0;
 }
 
-} // namespace Quenmar::WrapperLib
+} // namespace Quenmar::JuceQuenmarLib
