@@ -22,7 +22,7 @@ namespace Quenmar::JuceQuenmarLib
 class IMidiAssignmentManager;
 class IPresetManager;
 class ISamplesManager;
-class TooltipManager;
+class ParamTooltipManager;
 } // namespace Quenmar::JuceQuenmarLib
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -166,8 +166,8 @@ public:
     }
     /// The parameter tooltip manager that bound widgets register with; the
     /// builder owns it. Null: bound widgets get no parameter tooltip.
-    TooltipManager* GetTooltipManager() const { return mTooltipManager; }
-    void SetTooltipManager(TooltipManager* manager) { mTooltipManager = manager; }
+    ParamTooltipManager* GetTooltipManager() const { return mTooltipManager; }
+    void SetTooltipManager(ParamTooltipManager* manager) { mTooltipManager = manager; }
     /// Build switches; kStrictParamLookup makes an unknown parameter name an error.
     static constexpr std::uint32_t kStrictParamLookup = 1u;
     std::uint32_t GetBuildFlags() const { return mBuildFlags; }
@@ -255,7 +255,7 @@ private:
     std::vector<NamedSignalSource> mNamedObjects;
     ParamIdResolver mParamIdResolver;
     IParameterControllerGenerator* mParamControllerGenerator = nullptr;
-    TooltipManager* mTooltipManager = nullptr;
+    ParamTooltipManager* mTooltipManager = nullptr;
     std::uint32_t mBuildFlags = 0;
     bool mCheckComponentBounds = true;
     bool mHosted = false;

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/TooltipManager.h"
+#include "widgets/ParamTooltipManager.h"
 
 namespace Quenmar::JuceQuenmarLib::ParameterWidgetBinding
 {
@@ -16,7 +16,7 @@ void Bind(const rapidxml::xml_node<>& node, const std::string& componentName,
 {
     DeclarativeUI::ParametersAttributes::InitFromNode(node, componentName, registry, record, view, rebind);
     view.InitMidiAssignables(midiManager, &parent);
-    TooltipManager::AddComponent(widget, view, registry.GetTooltipManager(), record);
+    ParamTooltipManager::AddComponent(widget, view, registry.GetTooltipManager(), record);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::ParameterWidgetBinding

@@ -1,53 +1,52 @@
 #include "widgets/TextTooltipManager.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "widgets/ITooltipMessageDisplay.h"
+#include "widgets/Tooltip.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
-namespace
-{
-constexpr const char* kListenerName = "TextTooltipManager_Listener";
-}
-
-TextTooltipManager::TextTooltipManager(Tooltip& display)
-    : ISmartComponentListener(kListenerName), mDisplay(display)
-{
-}
+TextTooltipManager::TextTooltipManager(juce::Component* display) : TooltipManager(display) {}
 
 void TextTooltipManager::AddComponent(SmartComponent& component)
 {
-    if (!mComponents.insert(&component).second)
-        return;
-    component.AddListener(this);
+    if (!component.mTooltip.empty())
+        Watch(component, &component);
 }
 
 void TextTooltipManager::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
 {
-    if (!HasComponent(component) || component->mTooltip.empty())
-        return;
-    mShown = component;
-    mDisplay.ShowLines({{component->mTooltip, Tooltip::kNoColour}});
-    const juce::Rectangle<int> size = mDisplay.GetFittingBounds();
-    mDisplay.setSize(size.getWidth(), size.getHeight());
-}
-
-void TextTooltipManager::onSmartComponentMouseExit(SmartComponent* component, const juce::MouseEvent&)
-{
-    if (component != mShown)
-        return;
-    mShown = nullptr;
-    mDisplay.Hide();
-}
-
-void TextTooltipManager::onSmartComponentDeleted(SmartComponent* component)
-{
-    mComponents.erase(component);
-    if (component == mShown)
+    ITooltipMessageDisplay* target = MessageTarget();
+    if (target != nullptr && target->IsTextPopupActive())
     {
-        mShown = nullptr;
-        mDisplay.Hide();
+        const bool watched = HasComponent(component);
+        target->SetTooltipArmed(watched);
+        if (watched)
+        {
+            target->AimPopupAt(component);
+            target->StopPopupDelay();
+            target->StartPopupDelay(component->mTooltipDelayMs);
+        }
     }
+    Track(component);
+}
+
+void TextTooltipManager::ShowTooltip(SmartComponent* component)
+{
+    if (component == nullptr)
+        return;
+    if (ITooltipMessageDisplay* target = MessageTarget())
+    {
+        target->ShowMessage(component->mTooltip);
+        if (target->IsTextPopupActive())
+        {
+            DeclarativeUI::IViewControlled::ParamEntry entry;
+            entry.valueText = component->mTooltip;
+            target->ShowTooltip({entry}, component);
+        }
+    }
+    else if (Tooltip* bubble = Bubble())
+        bubble->ShowText(*component, component->mTooltip);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,40 +1,26 @@
 #pragma once
 
-#include <set>
-
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "widgets/Tooltip.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "widgets/TooltipManager.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
-namespace DeclarativeUI
-{
-class SmartComponent;
-}
-
-/// Shows, in its Tooltip, the text tooltip ("tooltip" attribute) of the
-/// component under the mouse, for every component added to it. It keeps the
-/// set of its components, listens to them and forgets a deleted one.
-/// Message thread only.
-class TextTooltipManager : public DeclarativeUI::ISmartComponentListener
+/// Shows the "tooltip" text of the component under the mouse, in a speech
+/// bubble or on the message display (its text, and its pop-up when the
+/// display has text pop-ups on). Components with an empty text are not
+/// watched. Message thread only.
+class TextTooltipManager : public TooltipManager<DeclarativeUI::SmartComponent>
 {
 public:
-    using SmartComponent = DeclarativeUI::SmartComponent;
+    explicit TextTooltipManager(juce::Component* display);
 
-    explicit TextTooltipManager(Tooltip& display);
-
+    /// Watches the component when its "tooltip" text is not empty.
     void AddComponent(SmartComponent& component);
-    bool HasComponent(const SmartComponent* component) const { return mComponents.count(component) != 0; }
 
+    void ShowTooltip(SmartComponent* component) override;
     void onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentMouseExit(SmartComponent* component, const juce::MouseEvent& event) override;
-    void onSmartComponentDeleted(SmartComponent* component) override;
-
-private:
-    Tooltip& mDisplay;
-    std::set<const SmartComponent*> mComponents;
-    const SmartComponent* mShown = nullptr;
+    void onSmartComponentMouseDrag(SmartComponent*, const juce::MouseEvent&) override {}
 };
 
 } // namespace Quenmar::JuceQuenmarLib

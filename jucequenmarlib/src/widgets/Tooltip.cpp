@@ -1,77 +1,73 @@
 #include "widgets/Tooltip.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace Quenmar::JuceQuenmarLib
 {
 
 namespace
 {
-constexpr float kFontHeight = 14.0f;
-constexpr int kPadding = 4;
-constexpr float kCornerRadius = 3.0f;
-constexpr std::uint32_t kBackground = 0xE0202020u;
-constexpr std::uint32_t kBorder = 0xFF808080u;
-constexpr std::uint32_t kText = 0xFFF0F0F0u;
+constexpr float kMaxHeight = 10000000.0f;
 } // namespace
 
-Tooltip::Tooltip(const std::string& name)
-    : juce::Component(juce::String::fromUTF8(name.c_str())), mFont(kFontHeight)
+Tooltip::Tooltip()
 {
-    setInterceptsMouseClicks(false, false);
-    setVisible(false);
+    setAlwaysOnTop(true);
+    setBufferedToImage(false);
 }
 
-void Tooltip::ShowLines(std::vector<Line> lines)
+void Tooltip::ShowText(juce::Component& target, const std::string& text)
 {
-    if (lines.empty())
-    {
-        Hide();
-        return;
-    }
-    if (lines != mLines)
-    {
-        mLines = std::move(lines);
-        repaint();
-    }
-    setVisible(true);
+    juce::AttributedString attributed;
+    attributed.setJustification(juce::Justification::centred);
+    attributed.setWordWrap(juce::AttributedString::byWord);
+    attributed.append(juce::String::fromUTF8(text.c_str()), juce::Font(kFontHeight),
+                      findColour(juce::TooltipWindow::textColourId));
+    mLayout.createLayoutWithBalancedLineLengths(attributed, kMaxWidth, kMaxHeight);
+
+    setPosition(&target);
     toFront(false);
+    if (!isOnDesktop())
+        addToDesktop(juce::ComponentPeer::windowIsTemporary | juce::ComponentPeer::windowIgnoresKeyPresses);
+    setVisible(true);
+    setAlpha(1.0f);
+    repaint();
 }
 
-void Tooltip::Hide()
+void Tooltip::Hide(int delayMs)
 {
-    mLines.clear();
-    setVisible(false);
+    mExpiry = delayMs > 0 ? juce::Time::getMillisecondCounter() + static_cast<std::uint32_t>(delayMs) : 0;
+    StartChecking();
 }
 
-juce::Rectangle<int> Tooltip::GetFittingBounds() const
+void Tooltip::StartChecking()
 {
-    float width = 0.0f;
-    for (const Line& line : mLines)
-        width = std::max(width, mFont.getStringWidthFloat(juce::String::fromUTF8(line.text.c_str())));
-    const int lineHeight = static_cast<int>(std::ceil(mFont.getHeight()));
-    return {static_cast<int>(std::ceil(width)) + 2 * kPadding,
-            lineHeight * static_cast<int>(mLines.size()) + 2 * kPadding};
+    if (!isTimerRunning())
+        startTimer(kFadeCheckMs);
 }
 
-void Tooltip::paint(juce::Graphics& g)
+void Tooltip::getContentSize(int& width, int& height)
 {
-    const auto area = getLocalBounds().toFloat();
-    g.setColour(juce::Colour(kBackground));
-    g.fillRoundedRectangle(area, kCornerRadius);
-    g.setColour(juce::Colour(kBorder));
-    g.drawRoundedRectangle(area.reduced(0.5f), kCornerRadius, 1.0f);
-    g.setFont(mFont);
-    const int lineHeight = static_cast<int>(std::ceil(mFont.getHeight()));
-    int y = kPadding;
-    for (const Line& line : mLines)
-    {
-        g.setColour(juce::Colour(line.colour == kNoColour ? kText : line.colour));
-        g.drawText(juce::String::fromUTF8(line.text.c_str()), kPadding, y, getWidth() - 2 * kPadding,
-                   lineHeight, juce::Justification::centredLeft, true);
-        y += lineHeight;
-    }
+    width = static_cast<int>(mLayout.getWidth()) + kContentMargin;
+    height = static_cast<int>(mLayout.getHeight()) + kContentMargin;
+}
+
+void Tooltip::paintContent(juce::Graphics& g, int width, int height)
+{
+    g.setColour(findColour(juce::TooltipWindow::textColourId));
+    mLayout.draw(g, juce::Rectangle<int>(width, height).toFloat());
+}
+
+void Tooltip::mouseDown(const juce::MouseEvent&)
+{
+    mExpiry = 0;
+    StartChecking();
+}
+
+void Tooltip::timerCallback()
+{
+    if (mExpiry == 0 || juce::Time::getMillisecondCounter() <= mExpiry)
+        return;
+    stopTimer();
+    juce::Desktop::getInstance().getAnimator().fadeOut(this, kFadeOutMs);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -2,42 +2,44 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// The component in which tooltips are shown: a few lines of text on a dark
-/// panel, each line in its own colour. Message thread only.
-class Tooltip : public juce::Component
+/// The speech bubble of text tooltips: it floats on the desktop next to its
+/// target and fades out a while after it is told to hide. Message thread only.
+class Tooltip : public juce::BubbleComponent, private juce::Timer
 {
 public:
-    /// ARGB that means "no colour given": the line takes the text colour.
-    static constexpr std::uint32_t kNoColour = 0x00FFFFFFu;
+    static constexpr float kFontHeight = 14.0f;
+    static constexpr float kMaxWidth = 256.0f;
+    static constexpr int kContentMargin = 16;
+    static constexpr int kFadeCheckMs = 77;
+    static constexpr int kFadeOutMs = 150;
 
-    struct Line
-    {
-        std::string text;
-        std::uint32_t colour = kNoColour;
-        bool operator==(const Line& other) const { return text == other.text && colour == other.colour; }
-    };
+    Tooltip();
 
-    explicit Tooltip(const std::string& name);
+    /// Shows the text next to the target; a pending fade still applies.
+    void ShowText(juce::Component& target, const std::string& text);
+    /// Fades the bubble out after the delay; 0 or less cancels a pending fade.
+    void Hide(int delayMs);
 
-    /// Shows the lines; no lines hides the tooltip.
-    void ShowLines(std::vector<Line> lines);
-    void Hide();
-    const std::vector<Line>& GetLines() const { return mLines; }
-    /// The size that fits the current lines.
-    juce::Rectangle<int> GetFittingBounds() const;
+    std::uint32_t GetExpiry() const { return mExpiry; }
+    const juce::TextLayout& GetLayout() const { return mLayout; }
 
-    void paint(juce::Graphics& g) override;
+    void getContentSize(int& width, int& height) override;
+    void paintContent(juce::Graphics& g, int width, int height) override;
+    void mouseDown(const juce::MouseEvent& event) override;
 
 private:
-    juce::Font mFont;
-    std::vector<Line> mLines;
+    void timerCallback() override;
+    void StartChecking();
+
+    juce::TextLayout mLayout;
+    /// Millisecond counter value at which the bubble fades; 0: never.
+    std::uint32_t mExpiry = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,162 +1,164 @@
 #include "widgets/TooltipManager.h"
 
-#include <exception>
-
 #include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "log/CLog.h"
+#include "widgets/ITooltipMessageDisplay.h"
+#include "widgets/ITooltipHidingComponent.h"
+#include "widgets/Tooltip.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
 namespace
 {
-constexpr const char* kListenerName = "TooltipManager_Listener";
-constexpr const char* kNameValueSeparator = ": ";
+constexpr const char* kListenerName = "Tooltip_Listener";
+
+std::weak_ptr<const void> LifetimeOf(const DeclarativeUI::SmartComponent*)
+{
+    return {};
+}
+std::weak_ptr<const void> LifetimeOf(const DeclarativeUI::IViewControlled* view)
+{
+    return view->GetLifetimeToken();
+}
 } // namespace
 
-TooltipManager::TooltipManager(Tooltip& display, DisplayMode mode)
-    : ISmartComponentListener(kListenerName), mDisplay(display), mMode(mode)
+template <typename T>
+TooltipManager<T>::TooltipManager(juce::Component* display)
+    : ISmartComponentListener(kListenerName), mDisplay(display)
 {
 }
 
-TooltipManager::~TooltipManager()
+template <typename T> TooltipManager<T>::~TooltipManager()
 {
+    HideTooltip(kHideDelayMs);
+    for (auto& [component, entry] : mWatched)
+        component->RemoveListener(this);
+    mWatched.clear();
     stopTimer();
 }
 
-void TooltipManager::AddComponent(SmartComponent& component, IViewControlled& view, TooltipManager* manager,
-                                  const DeclarativeUI::ParametersAttributes& record)
+template <typename T> void TooltipManager<T>::Watch(SmartComponent& component, T* value)
 {
-    if (manager == nullptr || !record.tooltip)
+    if (mWatched.count(&component) != 0)
         return;
-    if (record.tooltipPopup != DeclarativeUI::ParametersAttributes::kPopupNotGiven)
-        view.SetTooltipPopup(record.tooltipPopup == 1);
-    view.SetTooltipWithDescription(record.tooltipDescription);
-    if (manager->mViews.count(&component) != 0)
-        return;
-    manager->mViews.emplace(&component, ViewLink{&view, view.GetLifetimeToken()});
-    component.AddListener(manager);
+    std::weak_ptr<const void> lifetime = LifetimeOf(value);
+    const bool outlivable = !lifetime.expired();
+    mWatched.emplace(&component, Entry{value, std::move(lifetime), outlivable});
+    component.AddListener(this);
 }
 
-bool TooltipManager::HasComponent(const SmartComponent* component) const
+template <typename T> bool TooltipManager<T>::HasComponent(const SmartComponent* component) const
 {
-    return mViews.count(component) != 0;
+    return mWatched.count(const_cast<SmartComponent*>(component)) != 0;
 }
 
-TooltipManager::IViewControlled* TooltipManager::FindView(const SmartComponent* component) const
+template <typename T> T* TooltipManager<T>::Find(const SmartComponent* component) const
 {
-    const auto found = mViews.find(component);
-    if (found == mViews.end() || found->second.lifetime.expired())
+    const auto found = mWatched.find(const_cast<SmartComponent*>(component));
+    if (found == mWatched.end() || (found->second.outlivable && found->second.lifetime.expired()))
         return nullptr;
-    return found->second.view;
+    return found->second.value;
 }
 
-std::vector<Tooltip::Line> TooltipManager::BuildLines(const SmartComponent& component) const
+template <typename T> ITooltipMessageDisplay* TooltipManager<T>::MessageTarget() const
 {
-    const IViewControlled* found = FindView(&component);
-    if (found == nullptr || !found->IsTooltipEnabled())
-        return {};
-    const IViewControlled& view = *found;
-    std::vector<IViewControlled::ParamEntry> entries;
-    try
-    {
-        if (mMode == DisplayMode::Descriptions && view.IsTooltipWithDescription())
-            view.CollectParamDescriptionEntries(entries);
-        else
-            view.CollectParamEntries(entries);
-    }
-    catch (const std::exception& error)
-    {
-        // A view without a usable parameter has no tooltip.
-        CLog::GetInstance().Log("gui", LogLevel::Debug,
-                                "No tooltip for " + component.getName().toStdString() + ": " + error.what());
-        return {};
-    }
-    std::vector<Tooltip::Line> lines;
-    for (const IViewControlled::ParamEntry& entry : entries)
-    {
-        std::string text = entry.displayName;
-        if (!component.mTooltipDisplayOnlyParamName && !entry.valueText.empty())
-            text += kNameValueSeparator + entry.valueText;
-        lines.push_back({text, entry.colour});
-    }
-    return lines;
+    auto* display = dynamic_cast<ITooltipMessageDisplay*>(mDisplay.getComponent());
+    return display == nullptr ? nullptr : &display->GetActiveTarget();
 }
 
-void TooltipManager::Refresh()
+template <typename T> Tooltip* TooltipManager<T>::Bubble() const
 {
-    if (mHovered == nullptr)
-    {
-        StopShowing();
-        return;
-    }
-    const auto elapsed = juce::Time::getMillisecondCounter() - mHoverStartMs;
-    if (static_cast<std::int64_t>(elapsed) < mHovered->mTooltipDelayMs)
-        return;
-    std::vector<Tooltip::Line> lines = BuildLines(*mHovered);
-    if (lines.empty())
-    {
-        mDisplay.Hide();
-        return;
-    }
-    mDisplay.ShowLines(std::move(lines));
-    if (FindView(mHovered)->IsTooltipPopup())
-        PlaceBeside(*mHovered);
-    else
-        mDisplay.setSize(mDisplay.GetFittingBounds().getWidth(), mDisplay.GetFittingBounds().getHeight());
+    return dynamic_cast<Tooltip*>(mDisplay.getComponent());
 }
 
-void TooltipManager::PlaceBeside(const SmartComponent& component)
-{
-    const juce::Rectangle<int> size = mDisplay.GetFittingBounds();
-    juce::Component* container = mDisplay.getParentComponent();
-    juce::Rectangle<int> area = component.getLocalBounds();
-    if (container != nullptr)
-        area = container->getLocalArea(&component, area);
-    const int x = component.mTooltipOnLeft ? area.getX() - size.getWidth() - component.mTooltipOffsetXLeft
-                                           : area.getX() + component.mTooltipOffsetX;
-    mDisplay.setBounds(x, area.getBottom() + component.mTooltipOffsetY, size.getWidth(), size.getHeight());
-}
-
-void TooltipManager::StopShowing()
+template <typename T> void TooltipManager<T>::HideTooltip(int delayMs)
 {
     stopTimer();
-    mDisplay.Hide();
-}
-
-void TooltipManager::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
-{
-    if (!HasComponent(component))
+    if (mCurrent == nullptr)
         return;
-    mHovered = component;
-    mHoverStartMs = juce::Time::getMillisecondCounter();
-    Refresh();
-    startTimer(kRecheckIntervalMs);
+    if (ITooltipMessageDisplay* target = MessageTarget())
+        target->HideMessage();
+    else if (Tooltip* bubble = Bubble())
+        bubble->Hide(delayMs);
+    mCurrent = nullptr;
 }
 
-void TooltipManager::onSmartComponentMouseExit(SmartComponent* component, const juce::MouseEvent&)
+template <typename T> void TooltipManager<T>::Track(SmartComponent* component)
 {
-    if (component != mHovered)
-        return;
-    mHovered = nullptr;
-    StopShowing();
+    mCurrent = component;
+    timerCallback();
 }
 
-void TooltipManager::onSmartComponentDeleted(SmartComponent* component)
+template <typename T> void TooltipManager<T>::timerCallback()
 {
-    mViews.erase(component);
-    if (component == mHovered)
+    if (mCurrent != nullptr)
     {
-        mHovered = nullptr;
-        StopShowing();
+        const auto found = mWatched.find(mCurrent);
+        if (found == mWatched.end())
+            CLog::GetInstance().Log("gui", LogLevel::Error,
+                                    "Component " + mCurrent->getName().toStdString() +
+                                        " not found in map, should never happen");
+        else
+            ShowTooltip(Find(mCurrent));
     }
+    startTimer(kRefreshIntervalMs);
 }
 
-void TooltipManager::timerCallback()
+template <typename T>
+void TooltipManager<T>::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent&)
 {
-    Refresh();
+    // A combobox opens its menu over the tooltip: take the tooltip down.
+    if (dynamic_cast<ITooltipHidingComponent*>(component) != nullptr)
+    {
+        HideTooltip(kHideDelayMs);
+        if (mDisplay != nullptr)
+        {
+            mDisplay->setVisible(false);
+            mDisplay->repaint();
+        }
+        mCurrent = nullptr;
+        return;
+    }
+    Track(component);
 }
+
+template <typename T>
+void TooltipManager<T>::onSmartComponentDoubleClicked(SmartComponent* component, const juce::MouseEvent&)
+{
+    Track(component);
+}
+
+template <typename T>
+void TooltipManager<T>::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
+{
+    Track(component);
+}
+
+template <typename T>
+void TooltipManager<T>::onSmartComponentMouseExit(SmartComponent*, const juce::MouseEvent&)
+{
+    HideTooltip(kHideDelayMs);
+}
+
+template <typename T>
+void TooltipManager<T>::onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent&)
+{
+    if (isTimerRunning())
+        return;
+    mCurrent = component;
+    startTimer(kRefreshIntervalMs);
+}
+
+template <typename T> void TooltipManager<T>::onSmartComponentDeleted(SmartComponent* component)
+{
+    if (component == mCurrent)
+        HideTooltip(kHideDelayMs);
+    mWatched.erase(component);
+}
+
+template class TooltipManager<DeclarativeUI::SmartComponent>;
+template class TooltipManager<DeclarativeUI::IViewControlled>;
 
 } // namespace Quenmar::JuceQuenmarLib

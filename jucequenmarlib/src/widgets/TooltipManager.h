@@ -1,14 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <map>
 #include <memory>
-#include <vector>
 
 #include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "widgets/Tooltip.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -20,71 +19,75 @@ class SmartComponent;
 struct ParametersAttributes;
 } // namespace DeclarativeUI
 
-/// The parameter tooltip manager: shows, in its Tooltip, the parameter
-/// entries of the view bound to the component under the mouse, and keeps
-/// them current while the mouse stays (the value can change meanwhile).
-/// A component is registered once, with its first view; the manager listens
-/// to it and forgets it when it is deleted. Message thread only.
-class TooltipManager : public DeclarativeUI::ISmartComponentListener, private juce::Timer
+class ITooltipMessageDisplay;
+class Tooltip;
+
+/// Watches components and keeps the one under the mouse: while the mouse
+/// stays on a watched component its tooltip is refreshed every 50 ms (the
+/// values shown follow the parameters as they move). What a watched
+/// component shows is its mapped value: the component itself for text
+/// tooltips, its view for parameter tooltips. The display is either a
+/// speech bubble (`Tooltip`) or a message display; it is not owned.
+/// Message thread only.
+template <typename T>
+class TooltipManager : public DeclarativeUI::ISmartComponentListener, protected juce::Timer
 {
 public:
-    using IViewControlled = DeclarativeUI::IViewControlled;
     using SmartComponent = DeclarativeUI::SmartComponent;
+    static constexpr int kRefreshIntervalMs = 50;
+    static constexpr int kHideDelayMs = 50;
 
-    /// What the tooltip shows of a parameter.
-    enum class DisplayMode
-    {
-        /// Name and current value text.
-        Values,
-        /// Name and description.
-        Descriptions,
-    };
-    /// How often the tooltip is checked while the mouse is over a component.
-    static constexpr int kRecheckIntervalMs = 50;
-
-    TooltipManager(Tooltip& display, DisplayMode mode);
+    explicit TooltipManager(juce::Component* display);
     ~TooltipManager() override;
 
-    /// Registers a freshly bound widget with the manager (nothing without a
-    /// manager or when the element switched its tooltip off) and copies the
-    /// element's tooltip switches into the view.
-    static void AddComponent(SmartComponent& component, IViewControlled& view, TooltipManager* manager,
-                             const DeclarativeUI::ParametersAttributes& record);
+    /// Shows the tooltip of one watched entry.
+    virtual void ShowTooltip(T* value) = 0;
+    /// Takes the tooltip down (a bubble fades after the delay) and forgets the current component.
+    void HideTooltip(int delayMs);
 
     bool HasComponent(const SmartComponent* component) const;
-    std::size_t GetComponentCount() const { return mViews.size(); }
-    DisplayMode GetDisplayMode() const { return mMode; }
-    void SetDisplayMode(DisplayMode mode) { mMode = mode; }
+    std::size_t GetComponentCount() const { return mWatched.size(); }
+    SmartComponent* GetCurrent() const { return mCurrent; }
+    juce::Component* GetDisplay() const { return mDisplay.getComponent(); }
+    bool IsRefreshing() const { return isTimerRunning(); }
 
-    /// The lines the tooltip shows for the component now (empty: none).
-    std::vector<Tooltip::Line> BuildLines(const SmartComponent& component) const;
-    /// Shows or hides the tooltip for the component under the mouse.
-    void Refresh();
-
+    void onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentDoubleClicked(SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentMouseExit(SmartComponent* component, const juce::MouseEvent& event) override;
+    void onSmartComponentMouseDrag(SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentDeleted(SmartComponent* component) override;
 
-private:
+    /// Shows the current component's tooltip and (re)starts the refresh.
     void timerCallback() override;
-    /// Places the display beside the component (popup views).
-    void PlaceBeside(const SmartComponent& component);
-    void StopShowing();
 
-    Tooltip& mDisplay;
-    DisplayMode mMode;
-    struct ViewLink
+protected:
+    /// Watches the component (once) with what it shows.
+    void Watch(SmartComponent& component, T* value);
+    /// What the component shows while it (and its view) lives, else null.
+    T* Find(const SmartComponent* component) const;
+    /// The message display's active target, or null when the display is a bubble.
+    ITooltipMessageDisplay* MessageTarget() const;
+    Tooltip* Bubble() const;
+    /// Makes the component current and shows its tooltip at once.
+    void Track(SmartComponent* component);
+
+    SmartComponent* mCurrent = nullptr;
+
+private:
+    struct Entry
     {
-        IViewControlled* view;
-        /// A view can be destroyed before its component.
+        T* value;
+        /// Views can be destroyed before their component.
         std::weak_ptr<const void> lifetime;
+        bool outlivable;
     };
-    /// The registered view of the component while it lives, else null.
-    IViewControlled* FindView(const SmartComponent* component) const;
-
-    std::map<const SmartComponent*, ViewLink> mViews;
-    SmartComponent* mHovered = nullptr;
-    std::uint32_t mHoverStartMs = 0;
+    std::map<SmartComponent*, Entry> mWatched;
+    /// The message display joins the GUI tree, which may go before the manager.
+    juce::Component::SafePointer<juce::Component> mDisplay;
 };
+
+extern template class TooltipManager<DeclarativeUI::SmartComponent>;
+extern template class TooltipManager<DeclarativeUI::IViewControlled>;
 
 } // namespace Quenmar::JuceQuenmarLib

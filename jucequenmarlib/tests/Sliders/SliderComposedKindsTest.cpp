@@ -286,8 +286,8 @@ protected:
     static constexpr std::int64_t kEventSpacingMs = 20;
 
     Testing::ResourceFolder mFolder;
-    Tooltip mTooltipDisplay{"Tooltip"};
-    ParamTooltipManager mTooltips{mTooltipDisplay};
+    Tooltip mTooltipDisplay;
+    ParamTooltipManager mTooltips{&mTooltipDisplay};
     juce::Component mWindow;
     std::unique_ptr<DeclarativeUI::SmartComponent> mPanel;
     std::vector<std::unique_ptr<SliderXml>> mXmls;

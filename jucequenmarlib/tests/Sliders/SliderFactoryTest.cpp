@@ -258,8 +258,8 @@ using ThrowingSlider = SliderComposer<SoftKnob, TestTag, ThrowingFeature>;
 
 TEST_F(SliderFactoryTest, AFailingConfigurationLeavesNoSliderRegisteredAnywhere)
 {
-    Tooltip display("Tooltip");
-    ParamTooltipManager manager(display);
+    Tooltip display;
+    ParamTooltipManager manager(&display);
     mRegistry.SetTooltipManager(&manager);
     SliderXml xml(R"(<softknob param="Level"/>)");
     const std::size_t viewsBefore = mModel.mViews.size();

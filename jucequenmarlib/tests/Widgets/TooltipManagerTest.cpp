@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "widgets/ITooltipHidingComponent.h"
+#include "widgets/ITooltipMessageDisplay.h"
 #include "widgets/ParamTooltipManager.h"
 #include "widgets/ParameterWidgetBinding.h"
 #include "widgets/TextTooltipManager.h"
@@ -94,14 +98,81 @@ public:
     }
 };
 
-/// A window with a panel, a bound knob, a text-tooltip button and the tooltip display.
+/// A message display that records what the managers ask of it.
+class FakeMessageDisplay : public juce::Component, public ITooltipMessageDisplay
+{
+public:
+    bool IsBound() const override { return mBound; }
+    bool IsPopupActive() const override { return mPopupActive; }
+    bool IsTextPopupActive() const override { return mTextPopupActive; }
+    int GetShowDescription() const override { return mMode; }
+    void ShowMessage(const std::string& text) override { mMessages.push_back(text); }
+    void ShowTooltip(const Entries& entries, SmartComponent* component) override
+    {
+        std::vector<std::string> texts;
+        for (const auto& entry : entries)
+            texts.push_back(entry.displayName + "|" + entry.valueText);
+        mPopups.push_back(texts);
+        mPopupComponent = component;
+    }
+    void AimPopupAt(SmartComponent* component) override { mAimedAt = component; }
+    void SetTooltipArmed(bool armed) override { mArmed = armed; }
+    void StartPopupDelay(int ms) override
+    {
+        mDelayRunning = true;
+        mDelayMs = ms;
+    }
+    void StopPopupDelay() override { mDelayRunning = false; }
+    bool IsPopupDelayRunning() const override { return mDelayRunning; }
+    void SetHoveredView(IViewControlled* view) override { mViews.push_back(view); }
+    void HideMessage() override { ++mHides; }
+
+    void Reset()
+    {
+        mPopupActive = true;
+        mTextPopupActive = false;
+        mMessages.clear();
+        mPopups.clear();
+        mPopupComponent = nullptr;
+        mAimedAt = nullptr;
+        mArmed = false;
+        mDelayRunning = false;
+        mDelayMs = -1;
+        mViews.clear();
+        mHides = 0;
+    }
+
+    std::string LastMessage() const { return mMessages.empty() ? "<none>" : mMessages.back(); }
+
+    bool mBound = false;
+    bool mPopupActive = true;
+    bool mTextPopupActive = false;
+    int mMode = 0;
+    std::vector<std::string> mMessages;
+    std::vector<std::vector<std::string>> mPopups;
+    SmartComponent* mPopupComponent = nullptr;
+    SmartComponent* mAimedAt = nullptr;
+    bool mArmed = false;
+    bool mDelayRunning = false;
+    int mDelayMs = -1;
+    std::vector<IViewControlled*> mViews;
+    int mHides = 0;
+};
+
+/// A component whose click opens a menu over its tooltip.
+class MenuBox : public SmartComponent, public ITooltipHidingComponent
+{
+public:
+    MenuBox() : SmartComponent("Menu") {}
+};
+
+/// A window with a panel, a bound knob, a text-tooltip button and a message display.
 class TooltipWindow : public DeclarativeUI::Testing::SmartComponentTest
 {
 protected:
     TooltipWindow()
     {
-        // Away from the windows of other GUI tests that share the X server
-        // and move its pointer.
+        // Away from the windows of other GUI tests that share the X server.
         mWindow.setBounds(900, 560, 320, 200);
         mWindow.addToDesktop(juce::ComponentPeer::windowIsTemporary);
         mWindow.setVisible(true);
@@ -113,22 +184,17 @@ protected:
         mKnob = knob.get();
         mKnob->setBounds(20, 20, 60, 60);
         mKnob->SetBackgroundColour(juce::Colour(0xFF2060C0u));
-        mKnob->mTooltipDelayMs = 0;
-        mKnob->mTooltipOffsetY = 4;
         mPanel->addAndMakeVisible(mKnob);
         mPanel->AddSmartChild(std::move(knob));
 
         mButton = &AddChild(*mPanel, "Button", {200, 20, 80, 30});
+        mButton->SetBackgroundColour(juce::Colour(0xFF40A040u));
         mButton->mTooltip = "Saves the preset";
-
-        mPanel->addChildComponent(mDisplay);
-        mDisplay.setBounds(10, 160, 10, 10);
         mRegistry.SetTooltipManager(&mManager);
     }
 
     ~TooltipWindow() override
     {
-        mPanel->removeChildComponent(&mDisplay);
         mWindow.removeChildComponent(mPanel.get());
         mWindow.removeFromDesktop();
     }
@@ -142,9 +208,8 @@ protected:
                                      false);
     }
 
-    /// The pointer enters or leaves the component. Sent to the component
-    /// itself: the X server's pointer is shared with the GUI tests that run
-    /// at the same time, and they move it.
+    /// Events sent to the component itself: the X pointer is shared with the
+    /// GUI tests that run at the same time.
     static void Enter(SmartComponent& component)
     {
         component.mouseEnter(DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec()));
@@ -153,14 +218,9 @@ protected:
     {
         component.mouseExit(DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec()));
     }
-
-    std::vector<std::string> ShownTexts() const
+    static void Drag(SmartComponent& component)
     {
-        std::vector<std::string> texts;
-        if (mDisplay.isVisible())
-            for (const Tooltip::Line& line : mDisplay.GetLines())
-                texts.push_back(line.text);
-        return texts;
+        component.mouseDrag(DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec()));
     }
 
     CutoffGenerator mGenerator;
@@ -169,120 +229,172 @@ protected:
     std::unique_ptr<SmartComponent> mPanel;
     BoundKnob* mKnob = nullptr;
     SmartComponent* mButton = nullptr;
-    Tooltip mDisplay{"Tooltip"};
-    ParamTooltipManager mManager{mDisplay};
+    FakeMessageDisplay mDisplay;
+    ParamTooltipManager mManager{&mDisplay};
 };
 
-TEST_F(TooltipWindow, TheTooltipShowsTheBoundViewsEntriesWhileTheMouseIsOverIt)
+TEST_F(TooltipWindow, TheParameterTextFollowsTheDescriptionModeAndTheViewsSwitches)
 {
     struct Case
     {
         const char* name;
         const char* element;
-        TooltipManager::DisplayMode mode;
+        int mode;
+        bool bound;
         bool onlyName;
         bool enabled;
-        std::vector<std::string> expect;
-        bool besideTheKnob;
+        const char* expect; // "<none>": no text written
     };
     const Case cases[] = {
-        {"name and value in the fixed display",
-         R"(<knob param="Cutoff"/>)",
-         TooltipManager::DisplayMode::Values,
-         false,
-         true,
-         {"Cutoff: 50 %"},
-         false},
-        {"tooltip name, popup beside the knob",
-         R"(<knob param="Cutoff" param-tooltip-name="Filter" param-tooltip-popup="true"/>)",
-         TooltipManager::DisplayMode::Values,
-         false,
-         true,
-         {"Filter: 50 %"},
-         true},
-        {"only the name",
-         R"(<knob param="Cutoff"/>)",
-         TooltipManager::DisplayMode::Values,
-         true,
-         true,
-         {"Cutoff"},
-         false},
-        {"description mode",
-         R"(<knob param="Cutoff"/>)",
-         TooltipManager::DisplayMode::Descriptions,
-         false,
-         true,
-         {"Cutoff: Brightness of the filter"},
-         false},
-        {"description mode, switched off by the element",
-         R"(<knob param="Cutoff" param-tooltip-desc="false"/>)",
-         TooltipManager::DisplayMode::Descriptions,
-         false,
-         true,
-         {"Cutoff: 50 %"},
-         false},
-        {"the view's tooltip off",
-         R"(<knob param="Cutoff"/>)",
-         TooltipManager::DisplayMode::Values,
-         false,
-         false,
-         {},
-         false},
+        {"mode 0: bare names", R"(<knob param="Cutoff"/>)", 0, false, false, true, "Cutoff"},
+        {"mode 1: name and value", R"(<knob param="Cutoff"/>)", 1, false, false, true, "Cutoff: 50 %"},
+        {"mode 1, name only", R"(<knob param="Cutoff"/>)", 1, false, true, true, "Cutoff"},
+        {"mode 2, plain display", R"(<knob param="Cutoff"/>)", 2, false, false, true, "Cutoff: 50 % [50 %]"},
+        {"mode 2, bound display", R"(<knob param="Cutoff"/>)", 2, true, false, true, "50 %"},
+        {"tooltip name", R"(<knob param="Cutoff" param-tooltip-name="Filter"/>)", 1, false, false, true,
+         "Filter: 50 %"},
+        {"description off", R"(<knob param="Cutoff" param-tooltip-desc="false"/>)", 1, false, false, true,
+         "<none>"},
+        {"tooltip off", R"(<knob param="Cutoff"/>)", 1, false, false, false, "<none>"},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
+        mDisplay.mMessages.clear();
+        mDisplay.mViews.clear();
+        mDisplay.mHides = 0;
+        mDisplay.mMode = test.mode;
+        mDisplay.mBound = test.bound;
         mKnob->SetTooltipName("");
-        mKnob->SetTooltipPopup(false);
-        // A fixed display stays where the GUI put it.
-        mDisplay.setTopLeftPosition(10, 160);
         BindKnob(test.element);
-        ASSERT_TRUE(mManager.HasComponent(mKnob));
-        mManager.SetDisplayMode(test.mode);
         mKnob->mTooltipDisplayOnlyParamName = test.onlyName;
         mKnob->SetTooltipEnabled(test.enabled);
 
         Enter(*mKnob);
-        EXPECT_EQ(ShownTexts(), test.expect);
-        if (!test.expect.empty())
+        EXPECT_EQ(mDisplay.LastMessage(), test.expect);
+        if (test.bound)
         {
-            const juce::Rectangle<int> bounds = mDisplay.getBounds();
-            EXPECT_EQ(bounds.getPosition(),
-                      test.besideTheKnob ? juce::Point<int>(20, 84) : juce::Point<int>(10, 160));
+            ASSERT_EQ(mDisplay.mViews.size(), 1u) << "the bound display describes the hovered view";
+            EXPECT_EQ(mDisplay.mViews.front(), static_cast<IViewControlled*>(mKnob));
+            EXPECT_EQ(mManager.GetCurrent(), mKnob);
         }
-        // The value changes while the mouse stays: the tooltip follows.
-        mGenerator.mLast->mValue = 0.75f;
-        if (test.enabled && test.mode == TooltipManager::DisplayMode::Values && !test.onlyName)
+        else if (!test.enabled)
+            EXPECT_GE(mDisplay.mHides, 1) << "a view without tooltip takes the message down";
+        else
+            EXPECT_TRUE(mDisplay.mViews.empty());
+        Leave(*mKnob);
+        EXPECT_EQ(mManager.GetCurrent(), nullptr);
+        EXPECT_FALSE(mManager.IsRefreshing());
+        if (test.bound)
         {
-            PumpMessagesUntil(
-                [this]
-                {
-                    const std::vector<std::string> shown = ShownTexts();
-                    return shown.size() == 1 && shown.front().find("75 %") != std::string::npos;
-                });
-            const std::vector<std::string> texts = ShownTexts();
-            ASSERT_EQ(texts.size(), 1u);
-            EXPECT_NE(texts.front().find("75 %"), std::string::npos);
+            ASSERT_EQ(mDisplay.mViews.size(), 2u);
+            EXPECT_EQ(mDisplay.mViews.back(), nullptr) << "leaving unbinds the display";
         }
-        if (std::string(test.name) == "tooltip name, popup beside the knob")
+        mKnob->SetTooltipEnabled(true);
+        mKnob->mTooltipDisplayOnlyParamName = false;
+    }
+}
+
+TEST_F(TooltipWindow, TheTextFollowsTheValueWhileTheMouseStays)
+{
+    mDisplay.mMode = 1;
+    BindKnob(R"(<knob param="Cutoff"/>)");
+    Enter(*mKnob);
+    EXPECT_EQ(mDisplay.LastMessage(), "Cutoff: 50 %");
+    EXPECT_TRUE(mManager.IsRefreshing());
+    mGenerator.mLast->mValue = 0.75f;
+    EXPECT_TRUE(PumpMessagesUntil([this] { return mDisplay.LastMessage() == "Cutoff: 75 %"; }));
+    Leave(*mKnob);
+    EXPECT_GE(mDisplay.mHides, 1);
+    const std::size_t written = mDisplay.mMessages.size();
+    PumpMessages(3 * ParamTooltipManager::kRefreshIntervalMs);
+    EXPECT_EQ(mDisplay.mMessages.size(), written) << "no refresh once the mouse left";
+}
+
+TEST_F(TooltipWindow, HoveringArmsThePopupAndStartsItsDelay)
+{
+    struct Case
+    {
+        const char* name;
+        const char* element;
+        bool popupActive;
+        int delayMs;
+        bool armed;
+        std::size_t popups;
+    };
+    const Case cases[] = {
+        {"popup view, own delay", R"(<knob param="Cutoff" param-tooltip-popup="1"/>)", true, 120, true, 1},
+        {"popup view, default delay", R"(<knob param="Cutoff" param-tooltip-popup="1"/>)", true,
+         DeclarativeUI::SmartComponent::kDefaultTooltipDelayMs, true, 1},
+        {"view without popup", R"(<knob param="Cutoff" param-tooltip-popup="0"/>)", true, 120, false, 0},
+        {"popups off on the display", R"(<knob param="Cutoff" param-tooltip-popup="1"/>)", false, 120, false,
+         0},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        mDisplay.Reset();
+        mDisplay.mPopupActive = test.popupActive;
+        mDisplay.mArmed = !test.armed;
+        BindKnob(test.element);
+        mKnob->mTooltipDelayMs = test.delayMs;
+        Enter(*mKnob);
+        if (test.popupActive)
+            EXPECT_EQ(mDisplay.mArmed, test.armed);
+        EXPECT_EQ(mDisplay.mAimedAt, test.armed ? mKnob : nullptr);
+        EXPECT_EQ(mDisplay.mDelayRunning, test.armed);
+        if (test.armed)
+            EXPECT_EQ(mDisplay.mDelayMs, test.delayMs);
+        ASSERT_EQ(mDisplay.mPopups.size(), test.popups);
+        if (test.popups > 0)
         {
-            mPanel->repaint();
-            PumpMessages(50);
-            const juce::Image image = mWindow.createComponentSnapshot(mWindow.getLocalBounds());
-            Testing::SavePng(image, "param_tooltip_popup.png");
-            // The tooltip's dark panel lies below the knob, its light text on it.
-            const juce::Rectangle<int> shown = mDisplay.getBounds();
-            EXPECT_LT(image.getPixelAt(shown.getCentreX(), shown.getBottom() - 2).getBrightness(),
-                      image.getPixelAt(200, 150).getBrightness());
-            int lightPixels = 0;
-            for (int y = shown.getY() + 2; y < shown.getBottom() - 2; ++y)
-                for (int x = shown.getX() + 2; x < shown.getRight() - 2; ++x)
-                    lightPixels += image.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
-            EXPECT_GT(lightPixels, kMinTextPixels) << "the text is drawn";
+            EXPECT_EQ(mDisplay.mPopups.front(), std::vector<std::string>{"Cutoff|50 %"});
+            EXPECT_EQ(mDisplay.mPopupComponent, mKnob);
+            // A drag cancels the pending popup.
+            Drag(*mKnob);
+            EXPECT_FALSE(mDisplay.mDelayRunning);
         }
         Leave(*mKnob);
-        EXPECT_FALSE(mDisplay.isVisible()) << "leaving the knob hides the tooltip";
-        mGenerator.mLast->mValue = 0.5f;
+    }
+    EXPECT_EQ(DeclarativeUI::SmartComponent::kDefaultTooltipDelayMs,
+              ITooltipMessageDisplay::kDefaultPopupDelayMs);
+}
+
+TEST_F(TooltipWindow, TextTooltipsGoToTheMessageDisplayAndItsTextPopup)
+{
+    TextTooltipManager texts(&mDisplay);
+    SmartComponent& silent = AddChild(*mPanel, "Silent", {100, 100, 40, 40});
+    texts.AddComponent(silent);
+    EXPECT_FALSE(texts.HasComponent(&silent)) << "an empty tooltip is not watched";
+    texts.AddComponent(*mButton);
+    texts.AddComponent(*mButton);
+    EXPECT_EQ(texts.GetComponentCount(), 1u);
+    EXPECT_TRUE(mButton->HasListener(&texts));
+
+    for (const bool textPopup : {false, true})
+    {
+        SCOPED_TRACE(textPopup);
+        mDisplay.Reset();
+        mDisplay.mTextPopupActive = textPopup;
+        mButton->mTooltipDelayMs = 90;
+        Enter(*mButton);
+        EXPECT_EQ(mDisplay.LastMessage(), "Saves the preset");
+        EXPECT_EQ(mDisplay.mArmed, textPopup);
+        EXPECT_EQ(mDisplay.mDelayMs, textPopup ? 90 : -1);
+        ASSERT_EQ(mDisplay.mPopups.size(), textPopup ? 1u : 0u);
+        if (textPopup)
+            EXPECT_EQ(mDisplay.mPopups.front(), std::vector<std::string>{"|Saves the preset"});
+        Leave(*mButton);
+        EXPECT_EQ(mDisplay.mHides, 1);
+        // An event about a component it does not watch shows nothing and disarms the popup.
+        mDisplay.mArmed = true;
+        texts.onSmartComponentMouseEnter(&silent,
+                                         DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec()));
+        EXPECT_EQ(mDisplay.mMessages.size(), 1u);
+        EXPECT_EQ(mDisplay.mArmed, !textPopup);
+        EXPECT_THAT(mSmartLog.Messages(), ::testing::Contains(::testing::HasSubstr(
+                                              "Component Silent not found in map, should never happen")));
+        texts.HideTooltip(0);
     }
 }
 
@@ -297,22 +409,24 @@ TEST_F(TooltipWindow, AComponentIsRegisteredOnceAndForgottenWhenDeleted)
     Testing::XmlText off(R"(<knob param="Cutoff" param-tooltip="0"/>)");
     auto other = std::make_unique<BoundKnob>("Other", mGenerator, kCutoffId);
     ParametersAttributes record = ParametersAttributes::Parse(*off.Root(), "Other", mRegistry, "param");
-    TooltipManager::AddComponent(*other, *other, &mManager, record);
+    ParamTooltipManager::AddComponent(*other, *other, &mManager, record);
     EXPECT_FALSE(mManager.HasComponent(other.get()));
     record.tooltip = true;
-    TooltipManager::AddComponent(*other, *other, nullptr, record);
+    ParamTooltipManager::AddComponent(*other, *other, nullptr, record);
     EXPECT_FALSE(mManager.HasComponent(other.get()));
-    TooltipManager::AddComponent(*other, *other, &mManager, record);
+    ParamTooltipManager::AddComponent(*other, *other, &mManager, record);
     EXPECT_TRUE(mManager.HasComponent(other.get()));
     other.reset();
     EXPECT_EQ(mManager.GetComponentCount(), 1u);
 
     // Hovered while deleted: the tooltip goes away with it.
     Enter(*mKnob);
-    ASSERT_TRUE(mDisplay.isVisible());
+    ASSERT_EQ(mManager.GetCurrent(), mKnob);
     mPanel->DeleteSmartChild(mKnob);
     mKnob = nullptr;
-    EXPECT_FALSE(mDisplay.isVisible());
+    EXPECT_EQ(mDisplay.mHides, 1);
+    EXPECT_EQ(mManager.GetCurrent(), nullptr);
+    EXPECT_FALSE(mManager.IsRefreshing());
     EXPECT_EQ(mManager.GetComponentCount(), 0u);
 }
 
@@ -329,37 +443,174 @@ public:
 
 TEST_F(TooltipWindow, AViewDestroyedBeforeItsComponentShowsNothing)
 {
+    mDisplay.mMode = 1;
     SmartComponent& plain = AddChild(*mPanel, "Plain", {100, 100, 40, 40});
-    plain.mTooltipDelayMs = 0;
     SmartViewOwner owner(plain);
     auto view = std::make_unique<SeparateView>(mGenerator, owner);
     Testing::XmlText xml(R"(<knob param="Cutoff"/>)");
     const ParametersAttributes record = ParametersAttributes::Parse(*xml.Root(), "Plain", mRegistry, "param");
-    TooltipManager::AddComponent(plain, *view, &mManager, record);
+    ParamTooltipManager::AddComponent(plain, *view, &mManager, record);
     Enter(plain);
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Cutoff: 50 %"});
+    EXPECT_EQ(mDisplay.LastMessage(), "Cutoff: 50 %");
     Leave(plain);
     view.reset();
+    mDisplay.mMessages.clear();
     Enter(plain);
-    EXPECT_TRUE(ShownTexts().empty());
-    PumpMessages(80);
-    EXPECT_TRUE(ShownTexts().empty());
+    PumpMessages(2 * ParamTooltipManager::kRefreshIntervalMs);
+    EXPECT_TRUE(mDisplay.mMessages.empty());
     Leave(plain);
 }
 
-TEST_F(TooltipWindow, TheTextTooltipManagerShowsAComponentsOwnTooltip)
+TEST_F(TooltipWindow, ClickingAMenuBoxTakesTheDisplayDown)
 {
-    TextTooltipManager texts(mDisplay);
-    texts.AddComponent(*mButton);
-    texts.AddComponent(*mButton);
-    EXPECT_TRUE(mButton->HasListener(&texts));
+    auto box = std::make_unique<MenuBox>();
+    MenuBox& menu = *box;
+    menu.setBounds(100, 100, 60, 20);
+    mPanel->addAndMakeVisible(menu);
+    mPanel->AddSmartChild(std::move(box));
+    menu.mTooltip = "Pick a mode";
+    TextTooltipManager texts(&mDisplay);
+    texts.AddComponent(menu);
+    mDisplay.setVisible(true);
+    Enter(menu);
+    ASSERT_EQ(texts.GetCurrent(), &menu);
+    texts.onSmartComponentClicked(&menu, DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec()));
+    EXPECT_EQ(texts.GetCurrent(), nullptr);
+    EXPECT_FALSE(texts.IsRefreshing());
+    EXPECT_FALSE(mDisplay.isVisible());
+    // Any other click makes the component current and shows at once.
+    texts.onSmartComponentClicked(mButton, DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec()));
+    EXPECT_EQ(texts.GetCurrent(), mButton);
+    texts.HideTooltip(0);
+}
+
+TEST_F(TooltipWindow, AParameterManagerOnABubbleShowsNothing)
+{
+    Tooltip bubble;
+    ParamTooltipManager params(&bubble);
+    Testing::XmlText xml(R"(<knob param="Cutoff"/>)");
+    const ParametersAttributes record = ParametersAttributes::Parse(*xml.Root(), "Knob", mRegistry, "param");
+    ParamTooltipManager::AddComponent(*mKnob, *mKnob, &params, record);
+    params.onSmartComponentMouseEnter(mKnob, DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec()));
+    EXPECT_FALSE(bubble.isVisible());
+    EXPECT_FALSE(bubble.isOnDesktop());
+}
+
+// ---- The speech bubble ------------------------------------------------------------------------
+
+/// Bubble text tooltips over the window; the bubble is its own desktop window.
+class BubbleWindow : public TooltipWindow
+{
+protected:
+    BubbleWindow()
+    {
+        // The real pointer stays off the window unless a case moves it there.
+        juce::Desktop::getInstance().setMousePosition(kAwayFromTheWindow);
+        mTexts.AddComponent(*mButton);
+    }
+    static constexpr juce::Point<int> kAwayFromTheWindow{0, 0};
+    ~BubbleWindow() override { mBubble.removeFromDesktop(); }
+
+    Tooltip mBubble;
+    TextTooltipManager mTexts{&mBubble};
+};
+
+TEST_F(BubbleWindow, LeavingFadesTheBubbleAfterItsDelayAndAPressCancelsTheFade)
+{
     Enter(*mButton);
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Saves the preset"});
-    mPanel->repaint();
-    PumpMessages(50);
-    Testing::SavePng(mWindow.createComponentSnapshot(mWindow.getLocalBounds()), "text_tooltip.png");
+    ASSERT_TRUE(mBubble.isVisible());
+    EXPECT_TRUE(mBubble.isOnDesktop());
+    EXPECT_EQ(mBubble.GetLayout().getNumLines(), 1);
+    int width = 0;
+    int height = 0;
+    mBubble.getContentSize(width, height);
+    EXPECT_EQ(width, static_cast<int>(mBubble.GetLayout().getWidth()) + Tooltip::kContentMargin);
+    EXPECT_LE(width, static_cast<int>(Tooltip::kMaxWidth) + Tooltip::kContentMargin);
+    EXPECT_EQ(mBubble.GetExpiry(), 0u);
+
+    const juce::uint32 before = juce::Time::getMillisecondCounter();
     Leave(*mButton);
-    EXPECT_TRUE(ShownTexts().empty());
+    EXPECT_GE(mBubble.GetExpiry(), before + TextTooltipManager::kHideDelayMs);
+    EXPECT_LE(mBubble.GetExpiry(), juce::Time::getMillisecondCounter() + TextTooltipManager::kHideDelayMs);
+    EXPECT_TRUE(mBubble.isVisible()) << "the fade waits for its delay";
+    EXPECT_TRUE(PumpMessagesUntil([this] { return !mBubble.isVisible(); }));
+
+    // Shown again, then told to hide: a press on the bubble keeps it up.
+    Enter(*mButton);
+    ASSERT_TRUE(mBubble.isVisible());
+    EXPECT_EQ(mBubble.getAlpha(), 1.0f);
+    mBubble.Hide(TextTooltipManager::kHideDelayMs);
+    mBubble.mouseDown(DeclarativeUI::MakeMouseEvent(DeclarativeUI::MouseEventSpec()));
+    EXPECT_EQ(mBubble.GetExpiry(), 0u);
+    PumpMessages(3 * Tooltip::kFadeCheckMs);
+    EXPECT_TRUE(mBubble.isVisible());
+    mBubble.Hide(0);
+    EXPECT_EQ(mBubble.GetExpiry(), 0u) << "no delay: no fade";
+}
+
+TEST_F(BubbleWindow, ALongTextWrapsWithinTheBubblesWidth)
+{
+    mButton->mTooltip =
+        "Saves the preset under a new name in the user folder, keeping the original untouched "
+        "so that nothing is lost";
+    Enter(*mButton);
+    EXPECT_GT(mBubble.GetLayout().getNumLines(), 1);
+    EXPECT_LE(mBubble.GetLayout().getWidth(), Tooltip::kMaxWidth);
+    Leave(*mButton);
+}
+
+/// The X pointer moves: the cases of this program never run beside another pointer test.
+TEST_F(BubbleWindow, HoveringWithThePointerShowsTheBubbleBesideTheButton)
+{
+    ASSERT_TRUE(PumpMessagesUntil([this] { return mWindow.isShowing() && mWindow.getPeer() != nullptr; }));
+    // A freshly mapped window may miss the first warp: move again until it follows.
+    const juce::Point<int> corner{mWindow.getX() + 5, mWindow.getBottom() - 5};
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&]
+        {
+            juce::Desktop::getInstance().setMousePosition(corner);
+            return mPanel->isMouseOver(true);
+        }));
+    const juce::Rectangle<int> button = mButton->getScreenBounds();
+    int step = 0;
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&]
+        {
+            juce::Desktop::getInstance().setMousePosition(button.getCentre().translated(++step % 2, 0));
+            return mBubble.isVisible();
+        }));
+    const juce::Rectangle<int> bubble = mBubble.getScreenBounds();
+    EXPECT_TRUE(bubble.expanded(2).intersects(button) || bubble.getBottom() <= button.getY() + 2 ||
+                bubble.getY() >= button.getBottom() - 2)
+        << "the bubble sits next to the button";
+    PumpMessages(100);
+    const juce::Image shot = mBubble.createComponentSnapshot(mBubble.getLocalBounds());
+    Testing::SavePng(shot, "text_tooltip_bubble.png");
+    int dark = 0;
+    int light = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+        {
+            const float brightness = shot.getPixelAt(x, y).getBrightness();
+            dark += brightness < 0.3f ? 1 : 0;
+            light += brightness > 0.7f ? 1 : 0;
+        }
+    EXPECT_GT(dark, kMinTextPixels);
+    EXPECT_GT(light, kMinTextPixels);
+    std::system(("import -window root " +
+                 juce::File::getCurrentWorkingDirectory()
+                     .getChildFile("text_tooltip_screen.png")
+                     .getFullPathName()
+                     .toStdString() +
+                 " 2>/dev/null")
+                    .c_str());
+
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&]
+        {
+            juce::Desktop::getInstance().setMousePosition(kAwayFromTheWindow);
+            return !mBubble.isVisible();
+        }));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "widgets/ITooltipHidingComponent.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
 #include "widgets/combobox/ComboboxView.h"
@@ -36,7 +37,8 @@ struct ParametersAttributes;
 /// Message thread only.
 class Combobox : public ComboboxView,
                  public DeclarativeUI::SmartViewOwner,
-                 public DeclarativeUI::IViewControlled
+                 public DeclarativeUI::IViewControlled,
+                 public ITooltipHidingComponent
 {
 public:
     struct SubMenu

@@ -14,7 +14,7 @@
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
 #include "widgets/ParameterWidgetBinding.h"
-#include "widgets/TooltipManager.h"
+#include "widgets/ParamTooltipManager.h"
 #include "widgets/combobox/Combobox.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -155,7 +155,7 @@ void Combobox::SetComboboxAttributes(const Node& node, DeclarativeUI::SShared& s
     mUpdateSelectedText = boolean("update-selected-text", mUpdateSelectedText);
     mForceNotify = boolean("force-notify-param", mForceNotify);
     mAlignPopupRight = boolean("align-popup-right", mAlignPopupRight);
-    TooltipManager::AddComponent(*this, *this, shared.GetTooltipManager(), binding);
+    ParamTooltipManager::AddComponent(*this, *this, shared.GetTooltipManager(), binding);
 }
 
 // ---- Display order

@@ -48,6 +48,7 @@ MessageManager::~MessageManager()
 {
     stopTimer(kDescribeTimer);
     stopTimer(kMessageTimer);
+    stopTimer(kPopupDelayTimer);
     if (mDescriptionLabel != nullptr)
         mDescriptionLabel->RemoveListener(this);
     if (juce::Component* parent = mPopup.getParentComponent())
@@ -170,9 +171,10 @@ void MessageManager::ShowMessageFor(const std::string& text, int ms)
 
 void MessageManager::ShowTooltip(const Entries& entries, SmartComponent* component)
 {
-    if (mParent == nullptr || !(mPopupActive || mTextPopupActive) || !mTooltipArmed || entries.empty())
+    if (mParent == nullptr || !(mPopupActive || mTextPopupActive) || !mTooltipArmed || entries.empty() ||
+        IsPopupDelayRunning())
         return;
-    std::vector<Tooltip::Line> lines;
+    std::vector<TooltipComponent::Line> lines;
     for (const auto& entry : entries)
     {
         std::string text = entry.displayName;
@@ -216,6 +218,7 @@ void MessageManager::ClearDescription()
     EmitShowing(false);
     if (mDescriptionLabel != nullptr)
         mDescriptionLabel->SetText("");
+    stopTimer(kPopupDelayTimer);
     mPopup.Hide();
     mPopup.setVisible(false);
 }
@@ -245,6 +248,8 @@ void MessageManager::timerCallback(int timerId)
 {
     if (timerId == kMessageTimer)
         OnMessageTimer();
+    else if (timerId == kPopupDelayTimer)
+        stopTimer(kPopupDelayTimer); // the next refresh shows the pop-up
 }
 
 // ---- MessageManagerControlled --------------------------------------------------------------------

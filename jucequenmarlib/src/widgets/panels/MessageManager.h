@@ -11,7 +11,8 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartViewOwner.h"
-#include "widgets/Tooltip.h"
+#include "widgets/ITooltipMessageDisplay.h"
+#include "widgets/TooltipComponent.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,13 +25,16 @@ namespace Quenmar::JuceQuenmarLib
 /// Message thread only.
 class MessageManager : public DeclarativeUI::SmartComponent,
                        public DeclarativeUI::ISmartComponentListener,
-                       public juce::MultiTimer
+                       public juce::MultiTimer,
+                       public ITooltipMessageDisplay
 {
 public:
     using Node = rapidxml::xml_node<>;
     using Entries = std::vector<DeclarativeUI::IViewControlled::ParamEntry>;
     static constexpr int kDescribeTimer = 0;
     static constexpr int kMessageTimer = 1;
+    /// The pop-up's delayed show: while it runs the pop-up stays hidden.
+    static constexpr int kPopupDelayTimer = 2;
     static constexpr int kDefaultMessageMs = 2000;
     static constexpr const char* kDescriptionLabelName = "Toolbar_bottom_Description";
     static constexpr const char* kShowingSignal = "is-showing-tooltip";
@@ -42,13 +46,22 @@ public:
                                                   DeclarativeUI::SShared& shared);
     void ReadManagerAttributes(const Node& node, DeclarativeUI::SShared& shared);
 
-    virtual void ShowTooltip(const Entries& entries, DeclarativeUI::SmartComponent* component);
-    virtual void ShowMessage(const std::string& text);
+    void ShowTooltip(const Entries& entries, DeclarativeUI::SmartComponent* component) override;
+    void ShowMessage(const std::string& text) override;
     /// A message that stays for ms (the caller's lifetime rule: stop, show, start).
     void ShowMessageFor(const std::string& text, int ms = kDefaultMessageMs);
     void SetDescription(const std::string& text);
     void ClearDescription();
-    void AimPopupAt(DeclarativeUI::SmartComponent* component);
+    void AimPopupAt(DeclarativeUI::SmartComponent* component) override;
+
+    bool IsPopupActive() const override { return mPopupActive; }
+    bool IsTextPopupActive() const override { return mTextPopupActive; }
+    int GetShowDescription() const override { return mShowDescription; }
+    void StartPopupDelay(int ms) override { startTimer(kPopupDelayTimer, ms); }
+    void StopPopupDelay() override { stopTimer(kPopupDelayTimer); }
+    bool IsPopupDelayRunning() const override { return isTimerRunning(kPopupDelayTimer); }
+    void HideMessage() override { ClearDescription(); }
+    bool IsTooltipArmed() const { return mTooltipArmed; }
     /// Links another manager whose message timer ends with this one's; a
     /// link back into this manager's own chain is refused (false).
     bool SetLinkedManager(MessageManager* linked);
@@ -65,13 +78,12 @@ public:
 
     void SetPopupActive(bool on) { mPopupActive = on; }
     void SetTextPopupActive(bool on) { mTextPopupActive = on; }
-    void SetTooltipArmed(bool on) { mTooltipArmed = on; }
+    void SetTooltipArmed(bool on) override { mTooltipArmed = on; }
     void SetShowDescription(int mode) { mShowDescription = mode; }
-    int GetShowDescription() const { return mShowDescription; }
     /// The label descriptions go to; set after the GUI is loaded, or by hand.
     void SetDescriptionLabel(DeclarativeUI::SmartComponent* label) { mDescriptionLabel = label; }
     DeclarativeUI::SmartComponent* GetDescriptionLabel() const { return mDescriptionLabel; }
-    Tooltip& GetPopup() { return mPopup; }
+    TooltipComponent& GetPopup() { return mPopup; }
     void SetTooltipRoot(juce::Component* root) { mTooltipRoot = root; }
 
 protected:
@@ -86,7 +98,7 @@ protected:
 private:
     std::shared_ptr<boost::signals2::signal<void(int)>> mShowing;
     DeclarativeUI::SmartComponent* mDescriptionLabel = nullptr;
-    Tooltip mPopup;
+    TooltipComponent mPopup;
     DeclarativeUI::SmartComponent* mParent = nullptr;
     juce::Colour mPopupBackground{0xff000000};
     std::string mTooltipRootName;
@@ -110,7 +122,8 @@ public:
                              const std::vector<int>& ids);
 
     /// The hovered view (null when none).
-    void SetHoveredView(DeclarativeUI::IViewControlled* view);
+    void SetHoveredView(DeclarativeUI::IViewControlled* view) override;
+    bool IsBound() const override { return true; }
     void UpdateViewFromModel(int paramId) override;
     void ShowMessage(const std::string& text) override;
     void ShowTooltip(const Entries& entries, DeclarativeUI::SmartComponent* component) override;

@@ -17,6 +17,7 @@
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Utils/XMLUtils.h"
+#include "widgets/TextTooltipManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -230,6 +231,8 @@ void NodeBuilder::BuildComponentNode(const Node& element, SmartComponent& parent
     const std::int64_t finishing = NowMicroseconds();
     widget.UpdateAfterChildrenLoading();
     AddBuildTime(mComponentBuildTimes, tag, NowMicroseconds() - finishing);
+    if (mTextTooltipManager != nullptr)
+        mTextTooltipManager->AddComponent(widget);
 }
 
 void NodeBuilder::BuildXMLFileComponentNode(SmartComponent& /*parent*/, int /*depth*/, const Node& element)

@@ -144,8 +144,9 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
     {
         // A later "text_tooltip" takes over from the message manager's display.
         mTextTooltipManager.reset();
-        mTooltipDisplay = std::make_unique<Tooltip>(kTooltipDisplayName);
-        mTextTooltipManager = std::make_unique<TextTooltipManager>(*mTooltipDisplay);
+        mTooltipDisplay = std::make_unique<Tooltip>();
+        mTooltipDisplay->setName(kTooltipDisplayName);
+        mTextTooltipManager = std::make_unique<TextTooltipManager>(mTooltipDisplay.get());
     }
     else if (tag == "messagemanager")
     {
@@ -154,7 +155,6 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
         mParamTooltipManager.reset();
         std::unique_ptr<MessageManager> manager =
             MessageManager::Create(child, kMessageManagerName, mRegistry);
-        Tooltip& display = manager->GetPopup();
         if (mMessageManager != nullptr)
             mRegistry.GetComponents().erase(kMessageManagerName);
         mMessageManager = std::move(manager);
@@ -163,9 +163,9 @@ void NodeBuilder::BuildSharedComponent(const Node& child)
         mMessageManagerParent = parent == nullptr ? std::string()
                                                   : mRegistry.SSharedConstants::ResolveConstants(
                                                         std::string(parent->value(), parent->value_size()));
-        mParamTooltipManager = std::make_unique<ParamTooltipManager>(display);
+        mParamTooltipManager = std::make_unique<ParamTooltipManager>(mMessageManager.get());
         mRegistry.SetTooltipManager(mParamTooltipManager.get());
-        mTextTooltipManager = std::make_unique<TextTooltipManager>(display);
+        mTextTooltipManager = std::make_unique<TextTooltipManager>(mMessageManager.get());
     }
     else if (tag == "color_selector")
     {
