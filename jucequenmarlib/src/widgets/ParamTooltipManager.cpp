@@ -25,7 +25,8 @@ std::string Join(const std::vector<std::string>& parts, const char* separator)
 }
 
 /// A view without a usable parameter has nothing to show.
-bool Collect(const DeclarativeUI::IViewControlled& view, std::vector<DeclarativeUI::IViewControlled::ParamEntry>& out)
+bool Collect(const DeclarativeUI::IViewControlled& view,
+             std::vector<DeclarativeUI::IViewControlled::ParamEntry>& out)
 {
     out.clear();
     try
@@ -80,8 +81,8 @@ void ParamTooltipManager::SelectView(SmartComponent* component)
         target->SetHoveredView(view);
 }
 
-std::string ParamTooltipManager::BuildText(const SmartComponent* component, const IViewControlled& view, int mode,
-                                           bool bound)
+std::string ParamTooltipManager::BuildText(const SmartComponent* component, const IViewControlled& view,
+                                           int mode, bool bound)
 {
     std::vector<IViewControlled::ParamEntry> entries;
     Collect(view, entries);

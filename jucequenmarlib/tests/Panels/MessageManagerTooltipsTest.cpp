@@ -29,7 +29,8 @@ protected:
     /// A built GUI whose tooltips go to its message manager.
     void BuildGui(BuiltGui& gui, const std::string& manager)
     {
-        gui.mBuilder->BuildSharedComponentsNode(&gui.Parse("<sharedcomponents>" + manager + "</sharedcomponents>"));
+        gui.mBuilder->BuildSharedComponentsNode(
+            &gui.Parse("<sharedcomponents>" + manager + "</sharedcomponents>"));
         gui.Build(R"(<components>
             <smartcomponent title="save" x="40" y="60" w="120" h="40" tooltip="Saves the preset"
                             tooltip-delay-ms="0" tooltip-offset-y="6"/>
@@ -85,9 +86,7 @@ TEST_F(MessageManagerTooltipsTest, HoveringAWidgetWritesItsTooltipAndOpensThePop
     PumpMessages(100);
     const juce::Image shot = gui.mRoot->createComponentSnapshot(gui.mRoot->getLocalBounds());
     SavePng(shot, "message_manager_text_tooltip.png");
-    EXPECT_GT(CountLightPixels(shot, popup.getBounds()),
-              20)
-        << "the popup's text is drawn";
+    EXPECT_GT(CountLightPixels(shot, popup.getBounds()), 20) << "the popup's text is drawn";
 
     Leave(save);
     EXPECT_EQ(label.GetText(), "");
