@@ -1,10 +1,13 @@
 # tarvex_add_gtest(<name> [SERIAL] [X_POINTER] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers its cases with CTest. Tests
 # run from their own binary folder; fixtures are found through TARVEX_SOURCE_DIR.
-# SERIAL runs the cases one at a time (tests that share the X server's screen
-# with OpenGL windows and screenshots).
-# X_POINTER: the cases move the one X pointer of the virtual display that all
-# GUI tests share; no two such cases run at the same time.
+# SERIAL: the cases take screenshots of the whole screen or hold keyboard focus.
+# X_POINTER: the cases move the X pointer.
+# Either way each case runs on a virtual X server of its own
+# (scripts/with-own-display), so such cases still run side by side with all
+# the others; every other test shares the one display of the test scripts.
+set(TARVEX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-own-display)
+
 function(tarvex_add_gtest name)
   cmake_parse_arguments(ARG "SERIAL;X_POINTER" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -16,12 +19,11 @@ function(tarvex_add_gtest name)
   if(TARVEX_GTEST_PENDING_FILTER)
     set(filter TEST_FILTER "${TARVEX_GTEST_PENDING_FILTER}")
   endif()
-  set(pointer "")
-  if(ARG_SERIAL)
-    set(pointer RUN_SERIAL TRUE)
-  elseif(ARG_X_POINTER)
-    set(pointer RESOURCE_LOCK x_pointer)
+  if(ARG_SERIAL OR ARG_X_POINTER)
+    # GoogleTest's discovery runs the program, and each case, through the
+    # target's emulator: here the launcher of a display of its own.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${TARVEX_OWN_DISPLAY})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${pointer})
+    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
