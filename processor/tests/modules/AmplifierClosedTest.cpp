@@ -76,8 +76,8 @@ TEST(AmplifierClosed, DiffersFromTheGainLawByAtMostItsFloor)
         for (int j = 0; j < kEngineBlockLength; ++j)
         {
             const long i = start + j;
-            const float target =
-                static_cast<float>(std::exp((8.0 * Control(i) * settings.mAmount2 - 8.0) * 2.302585092994046));
+            const float target = static_cast<float>(
+                std::exp((8.0 * Control(i) * settings.mAmount2 - 8.0) * 2.302585092994046));
             lawGain = FlushTinyF(static_cast<float>(lawGain - (lawGain - target) * coefficient), 1e-37f);
             const double input = static_cast<double>(Audio(i) * settings.mLevel1);
             const double law = input * lawGain;
