@@ -124,6 +124,23 @@ double Chorus::Lookup(const SineOscillator& osc) const
     return (1.0 - f) * mSine[i] + f * mSine[i + 1];
 }
 
+// The time factor and the two offsets from the sines' present phases
+// (inlined into the sample loop, as it was written there).
+[[gnu::always_inline]] inline void Chorus::UpdateModulation()
+{
+    const double s = Lookup(mMain);
+    double k = s * mDepthCurrent * 4095.0 + 4095.0;
+    k = std::clamp(k, 0.0, 8190.0);
+    const int ki = std::min(static_cast<int>(k), 8190);
+    const double kf = k - ki;
+    mTimeFactor = (1.0 - kf) * mExp[ki] + kf * mExp[ki + 1];
+
+    const double e = Lookup(mSpread);
+    const double h = mSpreadDepth * 50.0;
+    mOffset1 = (1.0 + e) * h;
+    mOffset2 = (1.0 - e) * h;
+}
+
 void Chorus::Process(float* input, float* left, float* right, int count)
 {
     if (RestWhileSilent(input, left, right, count))
@@ -164,22 +181,6 @@ template <bool Settled> void Chorus::ProcessSamples(float* input, float* left, f
         WrapPhase(mSpread);
         UpdateModulation();
     }
-}
-
-// The time factor and the two offsets from the sines' present phases.
-void Chorus::UpdateModulation()
-{
-    const double s = Lookup(mMain);
-    double k = s * mDepthCurrent * 4095.0 + 4095.0;
-    k = std::clamp(k, 0.0, 8190.0);
-    const int ki = std::min(static_cast<int>(k), 8190);
-    const double kf = k - ki;
-    mTimeFactor = (1.0 - kf) * mExp[ki] + kf * mExp[ki + 1];
-
-    const double e = Lookup(mSpread);
-    const double h = mSpreadDepth * 50.0;
-    mOffset1 = (1.0 + e) * h;
-    mOffset2 = (1.0 - e) * h;
 }
 
 bool Chorus::RestWhileSilent(float* input, float* left, float* right, int count)
