@@ -185,29 +185,38 @@ template <bool Settled> void Chorus::ProcessSamples(float* input, float* left, f
 
 bool Chorus::RestWhileSilent(float* input, float* left, float* right, int count)
 {
-    if (!mLine.IsSilent() || count <= 0)
-        return false;
     // An input below the flush limit enters the line as 0 (a NaN does not pass).
-    for (int n = 0; n < count; ++n)
-        if (!(std::fabs(input[n]) < 1e-37f))
-            return false;
-    const double c = mCoefficient;
-    const bool settled =
-        mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget;
-    for (int n = 0; n < count; ++n)
+    if (!mLine.IsSilent() || count <= 0 || !AllFlushToZero(input, count))
+        return false;
+    // The taps of a silent line read 0; the levels move on, and the sines
+    // (which the levels do not touch) sample by sample after them.
+    if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
     {
-        if (!settled)
+        const double silentTap = 0.0 * mWetCurrent;
+        for (int n = 0; n < count; ++n)
+        {
+            input[n] = 0.0f;
+            left[n] = static_cast<float>(left[n] + silentTap);
+            right[n] = static_cast<float>(right[n] + silentTap);
+        }
+    }
+    else
+    {
+        const double c = mCoefficient;
+        for (int n = 0; n < count; ++n)
         {
             mWetCurrent -= (mWetCurrent - mWetTarget) * c;
             mDepthCurrent -= (mDepthCurrent - mDepthTarget) * c;
             mBaseCurrent -= (mBaseCurrent - mBaseTarget) * c;
+            input[n] = 0.0f;
+            left[n] = static_cast<float>(left[n] + 0.0 * mWetCurrent);
+            right[n] = static_cast<float>(right[n] + 0.0 * mWetCurrent);
         }
-        input[n] = 0.0f;
-        // The taps of a silent line read 0.
-        left[n] = static_cast<float>(left[n] + 0.0 * mWetCurrent);
-        right[n] = static_cast<float>(right[n] + 0.0 * mWetCurrent);
-        // Only the last sample's modulation is read again: the phases move
-        // sample by sample (the same sums), the tables are read once.
+    }
+    // Only the last sample's modulation is read again: the phases move
+    // sample by sample (the same sums), the tables are read once.
+    for (int n = 0; n < count; ++n)
+    {
         mMain.mPhase += mMain.mIncrement;
         WrapPhase(mMain);
         mSpread.mPhase += mSpread.mIncrement;

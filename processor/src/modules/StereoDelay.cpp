@@ -141,9 +141,8 @@ bool StereoDelay::RestWhileSilent(const float* inLeft, const float* inRight, flo
     if (!mLines[0].IsSilent() || !mLines[1].IsSilent())
         return false;
     // An input below the flush limit enters the lines as 0 (a NaN does not pass).
-    for (int n = 0; n < count; ++n)
-        if (!(std::fabs(inLeft[n]) < 1e-37f) || !(std::fabs(inRight[n]) < 1e-37f))
-            return false;
+    if (!AllFlushToZero(inLeft, count) || !AllFlushToZero(inRight, count))
+        return false;
     // Once a step leaves every setting as it was, so does each later step of
     // the block (the targets hold): they are left out.
     int n = 0;
