@@ -10,6 +10,15 @@
 namespace Quenmar::Processor
 {
 
+namespace
+{
+// An exponential amplifier whose control input is exactly 0 is closed: it
+// passes nothing instead of the formula's 10^-8 (-160 dB), so a voice at rest
+// renders exact silence and the effects after it can rest too. The output
+// differs from the formula's by at most 10^-8 of the audio input.
+constexpr float kClosedGain = 0.0f;
+} // namespace
+
 void Amplifier::Construct(const EngineContext& context)
 {
     mVoiceCount = ClampVoiceCount(context.mVoiceCount);
@@ -182,8 +191,9 @@ bool Amplifier::ComputeGain(int v)
                     {
                         // 10^x as e^(x ln 10), far cheaper than pow; the two differ only in
                         // the last bits of the double, below the float the gain is kept as.
-                        last.mGain =
-                            static_cast<float>(std::exp((8.0 * in[j] * amount - 8.0) * 2.302585092994046));
+                        last.mGain = in[j] == 0.0f ? kClosedGain
+                                                   : static_cast<float>(std::exp(
+                                                         (8.0 * in[j] * amount - 8.0) * 2.302585092994046));
                         last.mInput = in[j];
                         last.mAmount = amount;
                         last.mValid = true;

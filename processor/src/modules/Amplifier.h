@@ -1,7 +1,8 @@
 #pragma once
 // The voltage-controlled amplifier: two audio inputs with levels, multiplied
 // by a gain formed from two amplitude-modulation inputs, each linear or
-// exponential (10^(8 x - 8): 1.0 is unity, 0.9 is -16 dB, smoothed over 1 ms).
+// exponential (10^(8 x - 8): 1.0 is unity, 0.9 is -16 dB, smoothed over 1 ms;
+// a control of exactly 0 closes it to exact silence).
 // Audio thread: Process never allocates.
 
 #include "engine/IModule.h"

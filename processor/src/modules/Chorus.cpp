@@ -111,19 +111,40 @@ void Chorus::Apply(const ChorusSettings& settings)
     UpdateIncrements();
 }
 
-double Chorus::Advance(SineOscillator& osc) const
+void Chorus::WrapPhase(SineOscillator& osc)
 {
-    osc.mPhase += osc.mIncrement;
-    // Keep the phase inside [0, size) so the lookup never leaves the table.
     while (osc.mPhase >= kTableSize)
         osc.mPhase -= kTableSize;
+}
+
+double Chorus::Lookup(const SineOscillator& osc) const
+{
     const int i = std::clamp(static_cast<int>(osc.mPhase), 0, kTableSize - 1);
     const double f = osc.mPhase - i;
     return (1.0 - f) * mSine[i] + f * mSine[i + 1];
 }
 
+// The time factor and the two offsets from the sines' present phases
+// (inlined into the sample loop, as it was written there).
+[[gnu::always_inline]] inline void Chorus::UpdateModulation()
+{
+    const double s = Lookup(mMain);
+    double k = s * mDepthCurrent * 4095.0 + 4095.0;
+    k = std::clamp(k, 0.0, 8190.0);
+    const int ki = std::min(static_cast<int>(k), 8190);
+    const double kf = k - ki;
+    mTimeFactor = (1.0 - kf) * mExp[ki] + kf * mExp[ki + 1];
+
+    const double e = Lookup(mSpread);
+    const double h = mSpreadDepth * 50.0;
+    mOffset1 = (1.0 + e) * h;
+    mOffset2 = (1.0 - e) * h;
+}
+
 void Chorus::Process(float* input, float* left, float* right, int count)
 {
+    if (RestWhileSilent(input, left, right, count))
+        return;
     // A level that has reached its target stays there (each step subtracts
     // 0): while all three have, the steps are left out.
     if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
@@ -151,21 +172,59 @@ template <bool Settled> void Chorus::ProcessSamples(float* input, float* left, f
         const double y1 = mLine.Read(mTimeFactor * mBaseCurrent + mOffset1);
         const double y2 = mLine.Read(mTimeFactor * mBaseCurrent + mOffset2);
 
-        const double s = Advance(mMain);
-        double k = s * mDepthCurrent * 4095.0 + 4095.0;
-        k = std::clamp(k, 0.0, 8190.0);
-        const int ki = std::min(static_cast<int>(k), 8190);
-        const double kf = k - ki;
-        mTimeFactor = (1.0 - kf) * mExp[ki] + kf * mExp[ki + 1];
-
         left[n] = static_cast<float>(left[n] + y1 * mWetCurrent);
         right[n] = static_cast<float>(right[n] + y2 * mWetCurrent);
 
-        const double e = Advance(mSpread);
-        const double h = mSpreadDepth * 50.0;
-        mOffset1 = (1.0 + e) * h;
-        mOffset2 = (1.0 - e) * h;
+        mMain.mPhase += mMain.mIncrement;
+        WrapPhase(mMain);
+        mSpread.mPhase += mSpread.mIncrement;
+        WrapPhase(mSpread);
+        UpdateModulation();
     }
+}
+
+bool Chorus::RestWhileSilent(float* input, float* left, float* right, int count)
+{
+    // An input below the flush limit enters the line as 0 (a NaN does not pass).
+    if (!mLine.IsSilent() || count <= 0 || !AllFlushToZero(input, count))
+        return false;
+    // The taps of a silent line read 0; the levels move on, and the sines
+    // (which the levels do not touch) sample by sample after them.
+    if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
+    {
+        const double silentTap = 0.0 * mWetCurrent;
+        for (int n = 0; n < count; ++n)
+        {
+            input[n] = 0.0f;
+            left[n] = static_cast<float>(left[n] + silentTap);
+            right[n] = static_cast<float>(right[n] + silentTap);
+        }
+    }
+    else
+    {
+        const double c = mCoefficient;
+        for (int n = 0; n < count; ++n)
+        {
+            mWetCurrent -= (mWetCurrent - mWetTarget) * c;
+            mDepthCurrent -= (mDepthCurrent - mDepthTarget) * c;
+            mBaseCurrent -= (mBaseCurrent - mBaseTarget) * c;
+            input[n] = 0.0f;
+            left[n] = static_cast<float>(left[n] + 0.0 * mWetCurrent);
+            right[n] = static_cast<float>(right[n] + 0.0 * mWetCurrent);
+        }
+    }
+    // Only the last sample's modulation is read again: the phases move
+    // sample by sample (the same sums), the tables are read once.
+    for (int n = 0; n < count; ++n)
+    {
+        mMain.mPhase += mMain.mIncrement;
+        WrapPhase(mMain);
+        mSpread.mPhase += mSpread.mIncrement;
+        WrapPhase(mSpread);
+    }
+    mLine.AdvanceSilent(count);
+    UpdateModulation();
+    return true;
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Chorus, Chorus)

@@ -55,8 +55,14 @@ private:
         double mRate = 0.015;
         double mIncrement = 0.0;
     };
-    double Advance(SineOscillator& osc) const;
+    // Keeps the phase inside [0, size) so the lookup never leaves the table.
+    static void WrapPhase(SineOscillator& osc);
+    double Lookup(const SineOscillator& osc) const;
     template <bool Settled> void ProcessSamples(float* input, float* left, float* right, int count);
+    // A silent line and a silent input: the levels and both sines move as
+    // ProcessSamples moves them, the line stays silent and the taps add 0.
+    bool RestWhileSilent(float* input, float* left, float* right, int count);
+    void UpdateModulation();
     void UpdateIncrements();
 
     // Both taps read one line: two lines fed the same samples would always

@@ -39,10 +39,16 @@ public:
     // mirror included) were zeros.
     bool IsSilent() const { return mZeroWrites >= mLength; }
     // What `count` writes of 0 do to a silent line: only the positions move.
+    // The write position stays in the upper half, the mirror a length below
+    // it: count steps of AdvanceOne in one.
     void AdvanceSilent(int count)
     {
-        for (int n = 0; n < count; ++n)
-            AdvanceOne();
+        if (count <= 0)
+            return;
+        const int offset = mWrite - mLength;
+        mLastWritten = mLength + (offset + count - 1) % mLength;
+        mWrite = mLength + (offset + count) % mLength;
+        mMirror = mWrite - mLength;
     }
 
     // Sample at a delay of timeMs, read before the current sample is written:

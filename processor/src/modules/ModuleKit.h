@@ -45,6 +45,16 @@ inline float FlushTinyF(float value, float limit)
     return (value > -limit && value < limit) ? 0.0f : value;
 }
 
+// Whether every one of count samples flushes to 0 at the effects' limit
+// (1e-37; not-a-number does not): one pass without a branch per sample.
+inline bool AllFlushToZero(const float* x, int count)
+{
+    int loud = 0;
+    for (int i = 0; i < count; ++i)
+        loud |= std::fabs(x[i]) < 1e-37f ? 0 : 1;
+    return loud == 0;
+}
+
 // Whether two floats are the same bit for bit (a settled recursion repeats
 // its value exactly; unlike ==, -0 differs from 0 and a NaN equals itself).
 inline bool SameBits(float a, float b)

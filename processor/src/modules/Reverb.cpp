@@ -173,11 +173,8 @@ int AdvanceSilence(int counter, int count, int limit)
 
 bool Reverb::SkipSilentBlock(const float* input)
 {
-    if (!mLineZero || !mTanks[0].mZero || !mTanks[1].mZero)
+    if (!mLineZero || !mTanks[0].mZero || !mTanks[1].mZero || !AllFlushToZero(input, mBlockLength))
         return false;
-    for (int n = 0; n < mBlockLength; ++n)
-        if (!(std::fabs(input[n]) < 1e-37f))
-            return false;
     // Zeros in, zeros held: every sample would write zeros where zeros are,
     // give silence, and count silent samples.
     for (VoiceOutputs& out : mOutputs)

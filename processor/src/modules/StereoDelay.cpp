@@ -141,15 +141,28 @@ bool StereoDelay::RestWhileSilent(const float* inLeft, const float* inRight, flo
     if (!mLines[0].IsSilent() || !mLines[1].IsSilent())
         return false;
     // An input below the flush limit enters the lines as 0 (a NaN does not pass).
-    for (int n = 0; n < count; ++n)
-        if (!(std::fabs(inLeft[n]) < 1e-37f) || !(std::fabs(inRight[n]) < 1e-37f))
-            return false;
-    for (int n = 0; n < count; ++n)
+    if (!AllFlushToZero(inLeft, count) || !AllFlushToZero(inRight, count))
+        return false;
+    // Once a step leaves every setting as it was, so does each later step of
+    // the block (the targets hold): they are left out.
+    int n = 0;
+    for (bool moving = true; n < count && moving; ++n)
     {
+        const double before[5] = {mCurrentWet, mCurrentFeedback[0], mCurrentFeedback[1], mCurrentTime[0],
+                                  mCurrentTime[1]};
         StepSettings();
+        moving = !SameBits(before[0], mCurrentWet) || !SameBits(before[1], mCurrentFeedback[0]) ||
+                 !SameBits(before[2], mCurrentFeedback[1]) || !SameBits(before[3], mCurrentTime[0]) ||
+                 !SameBits(before[4], mCurrentTime[1]);
         // The echo read from a silent line is 0.
         left[n] = static_cast<float>(left[n] + 0.0 * mCurrentWet);
         right[n] = static_cast<float>(right[n] + 0.0 * mCurrentWet);
+    }
+    const double silentEcho = 0.0 * mCurrentWet;
+    for (; n < count; ++n)
+    {
+        left[n] = static_cast<float>(left[n] + silentEcho);
+        right[n] = static_cast<float>(right[n] + silentEcho);
     }
     for (DelayLine& line : mLines)
         line.AdvanceSilent(count);

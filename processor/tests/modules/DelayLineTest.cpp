@@ -83,3 +83,37 @@ TEST(DelayLineTest, ClearingOrSizingAgainLeavesOnlyZerosWhateverWasWritten)
 
 } // namespace
 } // namespace Quenmar::Processor::Test
+
+namespace Quenmar::Processor::Test
+{
+namespace
+{
+// A silent line moved on by AdvanceSilent reads as one fed that many zeros,
+// for advances inside a turn, up to its end and across it.
+TEST(DelayLineTest, AdvancingASilentLineIsWritingZeros)
+{
+    for (const int count : {1, 43, 44, 399, 400, 401, 1000, 1237})
+    {
+        DelayLine advanced;
+        DelayLine written;
+        for (DelayLine* line : {&advanced, &written})
+        {
+            line->Create(40000.0, 10.0, DelayLine::ReadMode::Raw); // 400 samples
+            for (int n = 0; n < 157; ++n)
+                line->Write(0.0f);
+        }
+        advanced.AdvanceSilent(count);
+        for (int n = 0; n < count; ++n)
+            written.Write(0.0f);
+        for (int n = 0; n < 450; ++n)
+        {
+            const float value = 0.001f * static_cast<float>(n + 1);
+            advanced.Write(value);
+            written.Write(value);
+            for (const double ms : {0.0, 0.5, 3.3, 9.9})
+                ASSERT_EQ(advanced.Read(ms), written.Read(ms)) << count << " zeros, then " << n << " writes";
+        }
+    }
+}
+} // namespace
+} // namespace Quenmar::Processor::Test

@@ -3,12 +3,14 @@
 // (lines, counters and positions carried through the rest as if computed).
 
 #include "processor/tests/modules/EngineRig.h"
+#include "modules/Chorus.h"
 #include "modules/ModuleKit.h"
 #include "processor/tests/modules/ModuleTestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,68 @@ INSTANTIATE_TEST_SUITE_P(
                                 {FEEDBACK_LEFT_DELAY, 0.3f}},
                                12.0}),
     [](const ::testing::TestParamInfo<RestCase>& info) { return std::to_string(info.index); });
+
+// The chorus rests on a silent line and a silent input. A second chorus fed
+// not-a-number where the first gets silence computes every sample (the rest
+// refuses such an input, the line stores it as 0): both must give the same
+// bits throughout, across a rest whose settings glide and a second impulse.
+TEST(ChorusAtRest, ARestingChorusSoundsAsOneComputingEverySample)
+{
+    Chorus resting;
+    Chorus computing;
+    ChorusSettings settings;
+    settings.mRateHz = 3.0f;
+    settings.mDepth = 0.7f;
+    settings.mWet = 0.6f;
+    for (Chorus* chorus : {&resting, &computing})
+    {
+        Prepare(*chorus, static_cast<float>(kRate));
+        chorus->Apply(settings);
+    }
+    const int blocks = static_cast<int>(3.0 * kRate) / kEngineBlockLength;
+    const int impulses[2] = {10, blocks - 200};
+    const int settingsChange = blocks / 2;
+    ChorusSettings moved = settings;
+    moved.mDepth = 0.3f;
+    moved.mWet = 0.9f;
+    std::vector<float> a(kEngineBlockLength);
+    std::vector<float> b(kEngineBlockLength);
+    std::vector<float> left[2];
+    std::vector<float> right[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        left[k].assign(kEngineBlockLength, 0.0f);
+        right[k].assign(kEngineBlockLength, 0.0f);
+    }
+    int differs = -1;
+    for (int block = 0; block < blocks && differs < 0; ++block)
+    {
+        if (block == settingsChange)
+            for (Chorus* chorus : {&resting, &computing})
+                chorus->Apply(moved);
+        for (int i = 0; i < kEngineBlockLength; ++i)
+        {
+            const bool impulse = (block == impulses[0] || block == impulses[1]) && i == 3;
+            a[i] = impulse ? 0.5f : 0.0f;
+            b[i] = impulse ? 0.5f : std::numeric_limits<float>::quiet_NaN();
+            for (int k = 0; k < 2; ++k)
+            {
+                left[k][i] = 0.01f * static_cast<float>(i % 5) - 0.02f;
+                right[k][i] = i == 0 ? -0.0f : 0.25f;
+            }
+        }
+        resting.ProcessInto(a.data(), left[0].data(), right[0].data());
+        computing.ProcessInto(b.data(), left[1].data(), right[1].data());
+        for (int i = 0; i < kEngineBlockLength && differs < 0; ++i)
+            if (!SameBits(left[0][i], left[1][i]) || !SameBits(right[0][i], right[1][i]) ||
+                !SameBits(a[i], b[i]))
+                differs = block * kEngineBlockLength + i;
+    }
+    EXPECT_EQ(differs, -1) << "the choruses part at sample " << differs;
+    EXPECT_EQ(resting.CurrentBaseDelay(), computing.CurrentBaseDelay());
+    EXPECT_EQ(resting.LineDelayMs(0), computing.LineDelayMs(0));
+    EXPECT_EQ(resting.LineDelayMs(1), computing.LineDelayMs(1));
+}
 
 } // namespace
 } // namespace Quenmar::Processor::Test

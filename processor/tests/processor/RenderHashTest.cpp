@@ -3,6 +3,9 @@
 // any speed work (the held notes of the benchmark, and voices that stop and
 // start again). Restructuring and speed-ups must leave them as they are; a
 // change that is meant to alter the sound updates the hashes in the same commit.
+// Recorded again once: a closed exponential amplifier passes exact silence
+// instead of -160 dB, a difference of at most 10^-8 of its input that
+// AmplifierClosed.DiffersFromTheGainLawByAtMostItsFloor bounds.
 
 #include "processor/bench/BenchPatches.h"
 #include "engine/EngineConstants.h"
@@ -61,9 +64,9 @@ uint64_t RenderHash(const HashCase& c)
 TEST(RenderHashTest, BenchPatchesRenderTheRecordedSamples)
 {
     const HashCase cases[] = {
-        {"default", DefaultPatch, 48000.0f, 0xbf11dccd8efdd445ull},
+        {"default", DefaultPatch, 48000.0f, 0xb9d3ab803e992d2dull},
         {"typical", TypicalCase, 48000.0f, 0xaf8b78ab4ad1aef3ull},
-        {"idle", TypicalPatch, 48000.0f, 0x4d9a594a7bd2f4a8ull},
+        {"idle", TypicalPatch, 48000.0f, 0x1b0c9a1a91c30525ull},
         {"worst", WorstCase, 48000.0f, 0xc0a0c744c8c5820bull},
         {"everything", EverythingCase, 48000.0f, 0x613bcba21becbfa4ull},
         {"typical", TypicalCase, 44100.0f, 0xa65e06a2902922ecull},
@@ -130,16 +133,46 @@ TEST(RenderHashTest, VoicesStartingAgainRenderTheRecordedSamples)
         uint64_t mHash;
     };
     const RestartCase cases[] = {
-        {"default", DefaultPatch, 48000.0f, 150, 0x5fab668f79d996f5ull},
-        {"typical", TypicalPatch, 48000.0f, 150, 0x98cf24f4923e6d79ull},
-        {"worst", WorstCase, 44100.0f, 150, 0x64885fd28f5bfb8full},
-        {"everything", EverythingCase, 96000.0f, 400, 0xf4b0cd97fa03400eull},
+        {"default", DefaultPatch, 48000.0f, 150, 0x8c28a662f3616941ull},
+        {"typical", TypicalPatch, 48000.0f, 150, 0x8387af6c56cfc6e9ull},
+        {"worst", WorstCase, 44100.0f, 150, 0xa0596db542cd3eddull},
+        {"everything", EverythingCase, 96000.0f, 400, 0xc829096270e173d7ull},
     };
     for (const RestartCase& c : cases)
     {
         const uint64_t hash = RestartHash(c.mSetUp, c.mRate, c.mStrikeBlocks);
         EXPECT_EQ(hash, c.mHash) << c.mName << " at " << c.mRate << " Hz renders 0x" << std::hex << hash;
     }
+}
+
+// With no note played, the typical patch renders exact silence once its
+// voice's amplifier has closed, so that the effects rest: every sample after
+// the first second is 0, on both sides.
+TEST(RestingEngine, TheTypicalPatchWithoutNotesRendersExactSilence)
+{
+    auto processor = std::make_unique<TarvexProcessor>();
+    processor->Initialize(nullptr);
+    processor->LoadDefaultPatch();
+    processor->ReapplyAllParameters();
+    float rate = 48000.0f;
+    processor->SetSampleRate(&rate);
+    TypicalPatch(*processor);
+    float left[kEngineBlockLength];
+    float right[kEngineBlockLength];
+    float* outputs[2] = {left, right};
+    TimingInfo timing;
+    timing.mSampleRate = rate;
+    const int settleBlocks = static_cast<int>(rate) / kEngineBlockLength;
+    for (int b = 0; b < settleBlocks; ++b)
+        processor->Process(nullptr, outputs, kEngineBlockLength, &timing);
+    int loud = 0;
+    for (int b = 0; b < 4 * settleBlocks; ++b)
+    {
+        processor->Process(nullptr, outputs, kEngineBlockLength, &timing);
+        for (int i = 0; i < kEngineBlockLength; ++i)
+            loud += (left[i] != 0.0f ? 1 : 0) + (right[i] != 0.0f ? 1 : 0);
+    }
+    EXPECT_EQ(loud, 0);
 }
 
 } // namespace
