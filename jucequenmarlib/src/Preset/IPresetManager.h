@@ -344,6 +344,9 @@ public:
     }
     /// The instrument's undo history; null when it keeps none.
     virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
+    /// Opens and closes the undo step that records a change of the current preset.
+    virtual void BeginPresetUndoStep(int kind) { (void)kind; }
+    virtual void EndPresetUndoStep() {}
     /// Drops the undo step that SetPresetLoading(true) opened, without a record
     /// (the change it bracketed did not happen).
     virtual void AbortPresetUndoStep() {}

@@ -473,17 +473,10 @@ void PresetManager::SetSoundDesignMode(bool on)
 void PresetManager::SetPresetLoading(bool loading, int part)
 {
     mPresetLoadingFlag.store(loading);
-    if (loading && !mLoading && !mUndoStepOpen && mHost != nullptr)
-    {
-        mHost->BeforePresetLoad(part);
-        mUndoStepOpen = true;
-    }
-    else if (!loading && mUndoStepOpen)
-    {
-        mUndoStepOpen = false;
-        if (mHost != nullptr)
-            mHost->AfterPresetLoad();
-    }
+    if (loading && !mLoading)
+        BeginPresetUndoStep(part);
+    else if (!loading)
+        EndPresetUndoStep();
     if (part == 0 && !IsRestoringState())
     {
         PresetLog::Log("audio_engine", LogLevel::Notice, "[Controller] set param PresetLoading to ",
@@ -497,6 +490,23 @@ void PresetManager::SetPresetLoading(bool loading, int part)
     for (IPresetManager::IListener* listener : listeners)
         if (IPresetManager::mListeners.count(listener) != 0)
             listener->PresetLoadingFinished();
+}
+
+void PresetManager::BeginPresetUndoStep(int kind)
+{
+    if (mUndoStepOpen || mHost == nullptr)
+        return;
+    mHost->BeforePresetLoad(kind);
+    mUndoStepOpen = true;
+}
+
+void PresetManager::EndPresetUndoStep()
+{
+    if (!mUndoStepOpen)
+        return;
+    mUndoStepOpen = false;
+    if (mHost != nullptr)
+        mHost->AfterPresetLoad();
 }
 
 void PresetManager::AbortPresetUndoStep()

@@ -404,6 +404,10 @@ public:
     /// (which has its own) it brackets one undo step. The end tells every
     /// listener that the load finished, on the calling thread.
     void SetPresetLoading(bool loading, int part) override;
+    /// One undo step of the instrument around a change of the current preset
+    /// (nothing when one is open already or there is no host).
+    void BeginPresetUndoStep(int kind) override;
+    void EndPresetUndoStep() override;
     void AbortPresetUndoStep() override;
     /// "PresetMode" of the part's slot follows the mode of the part (of the preset for 0).
     void UpdatePresetModeParam(int part) override;
@@ -485,7 +489,7 @@ private:
     ExportCollector mExportCollector;
     ImportAdjuster mImportAdjuster;
     std::atomic<bool> mApplyingPresetData{false};
-    bool mUndoStepOpen = false; ///< SetPresetLoading(true) opened the host's undo step
+    bool mUndoStepOpen = false; ///< BeginPresetUndoStep opened the host's undo step
     boost::filesystem::path mMakerFolder;
     bool mSoundDesignFilePresent = false;
     bool mSoundDesignMode = false;

@@ -27,9 +27,9 @@ class InstrumentHost : public PresetManager::IHost
 {
 public:
     bool IsRestoringState() const override { return false; }
-    void BeforePresetLoad(int) override {}
-    void AfterPresetLoad() override {}
-    void CancelPresetLoad() override {}
+    void BeforePresetLoad(int kind) override { mCalls.push_back("undo begin " + std::to_string(kind)); }
+    void AfterPresetLoad() override { mCalls.push_back("undo end"); }
+    void CancelPresetLoad() override { mCalls.push_back("undo drop"); }
     void OnPresetValuesApplied() override {}
     void SetPresetModeParam(int part, bool multi) override
     {
@@ -46,7 +46,8 @@ public:
     }
     bool GenerateMacros(int which, const std::optional<int>& macro) override
     {
-        mCalls.push_back("generate " + std::to_string(which) + " " + (macro ? std::to_string(*macro) : "all"));
+        mCalls.push_back("generate " + std::to_string(which) + " " +
+                         (macro ? std::to_string(*macro) : "all"));
         return mGenerateResult;
     }
     void LoadCurrentMappingSlot(int slot, const std::optional<int>& request) override
@@ -54,10 +55,7 @@ public:
         mCalls.push_back("load slot " + std::to_string(slot) + " " +
                          (request ? std::to_string(*request) : "none"));
     }
-    bool HasMacroMapping(int table, int page) const override
-    {
-        return mMapped.count({table, page}) != 0;
-    }
+    bool HasMacroMapping(int table, int page) const override { return mMapped.count({table, page}) != 0; }
     ParamMappability GetParamMappability(std::int32_t instrument, std::uint32_t paramId) const override
     {
         mCalls.push_back("mappability " + std::to_string(instrument) + " " + std::to_string(paramId));
@@ -98,7 +96,10 @@ public:
     {
         mValues[{slot, key}] = value;
     }
-    void SaveSlotPreferences(unsigned slot) override { mCalls.push_back("save prefs " + std::to_string(slot)); }
+    void SaveSlotPreferences(unsigned slot) override
+    {
+        mCalls.push_back("save prefs " + std::to_string(slot));
+    }
     void DumpNksInfo() override { mCalls.push_back("nks"); }
 
     bool mMappingActive = false;
@@ -197,8 +198,8 @@ TEST(PresetManagerHost, MacroGenerationAndSlotReloadReachTheMacroManager)
     // Reloading a slot always answers true, whatever the macro manager did.
     EXPECT_TRUE(manager.LoadCurrentMappingSlot(2, 3));
     EXPECT_TRUE(manager.LoadCurrentMappingSlot(0, std::nullopt));
-    EXPECT_EQ(hosted.mHost.mCalls, (std::vector<std::string>{"generate 1 all", "generate 2 9", "load slot 2 3",
-                                                             "load slot 0 none"}));
+    EXPECT_EQ(hosted.mHost.mCalls, (std::vector<std::string>{"generate 1 all", "generate 2 9",
+                                                             "load slot 2 3", "load slot 0 none"}));
 }
 
 TEST(PresetManagerHost, MacroAssignmentsCountThePartsTablesOnlyForThePartsHost)
@@ -245,7 +246,14 @@ TEST(PresetManagerHost, AnEditMacrosCannotFollowTurnsThePartsHostSingleIntoAMult
         {"an internal parameter of slot 0", kPartsHost, 0, kInternalBit | 3, {false, 1}, false, true, 1},
         {"mappable", kPartsHost, 0, 12, {true, 1}, false, true, 0},
         {"a part's parameter", kPartsHost, 0, 1000012, {false, 1}, false, false, 0},
-        {"an internal parameter of a part", kPartsHost, 0, kInternalBit | 2000003, {false, 1}, false, false, 0},
+        {"an internal parameter of a part",
+         kPartsHost,
+         0,
+         kInternalBit | 2000003,
+         {false, 1},
+         false,
+         false,
+         0},
         {"already a multi", kPartsHost, 1, 12, {false, 1}, false, false, 1},
         {"another host instrument", 1, 0, 12, {false, 1}, false, false, 0},
         {"this instrument", 5, 0, 12, {false, 1}, false, false, 0},
@@ -379,6 +387,81 @@ TEST(PresetManagerHost, SessionStatisticsAreMergedAndEventsCarryTheirContent)
     EXPECT_EQ(event.at("Event"), "Load");
     EXPECT_EQ(event.at("Category"), "Browser");
     EXPECT_EQ(event.at("rev"), 3);
+}
+
+/// One parameter, "Cutoff", that the saved presets carry.
+class OneParamWrapper : public IPresetParamWrapper
+{
+public:
+    using IPresetParamWrapper::IPresetParamWrapper;
+    void ApplyParamValue(PresetData&, ParamId, int) override {}
+    void StoreParamValue(PresetData& preset, ParamId, int) override { preset.mParams["Cutoff"] = 0.25f; }
+    std::string GetParamTitle(ParamId) override { return "Cutoff"; }
+    std::string GetParamKey(ParamId) override { return "Cutoff"; }
+    int GetParamChildIndex(ParamId) override { return -1; }
+    std::vector<ParamId> GetParamIds(unsigned, int) override { return {1}; }
+};
+
+class CountingListener : public IPresetManager::IListener
+{
+public:
+    void PresetManagerChanged() override {}
+    void CurrentPresetChanged() override { ++mChanges; }
+    int mChanges = 0;
+};
+
+TEST(PresetManagerHost, SavingUnderANewIdentityIsOneUndoStepAndTellsTheListeners)
+{
+    const struct
+    {
+        const char* mLabel;
+        std::string mName;
+        std::string mPack;
+        bool mMakeCurrent;
+        std::vector<std::string> mCalls;
+        std::string mCurrentName;
+        int mChanges;
+    } cases[] = {
+        {"a new name",
+         "Brighter",
+         "Pack",
+         true,
+         {"undo begin 0", "mode 0 single", "undo end"},
+         "Brighter",
+         1},
+        {"a new pack", "Stack", "Mine", true, {"undo begin 0", "mode 0 single", "undo end"}, "Stack", 1},
+        {"the same identity: no undo step", "Stack", "Pack", true, {"mode 0 single"}, "Stack", 1},
+        {"not made current", "Brighter", "Pack", false, {}, "Stack", 0},
+    };
+    for (const auto& c : cases)
+    {
+        TempFolder folder;
+        HostedManager hosted;
+        PresetManager& manager = hosted.mManager;
+        manager.SetPresetsFolder(folder.Path().string());
+        manager.SetPresetParamWrapper(std::make_unique<OneParamWrapper>(&manager));
+        manager.SetCurrentPreset(Preset(5, 0), "/presets/Stack", 0);
+        manager.PartParameterChanged(1, 0, -1);
+        hosted.mHost.mCalls.clear();
+        CountingListener listener;
+        manager.AddListener(&listener);
+
+        PresetData identity = Preset(5, 0);
+        identity.mId.mName = c.mName;
+        identity.mId.mPack = c.mPack;
+        identity.mId.mType = "Bass";
+        ASSERT_TRUE(manager.SavePreset(identity, 0, c.mMakeCurrent)) << c.mLabel;
+        EXPECT_EQ(hosted.mHost.mCalls, c.mCalls) << c.mLabel;
+        EXPECT_EQ(manager.GetCurrentPreset().mId.mName, c.mCurrentName) << c.mLabel;
+        EXPECT_EQ(listener.mChanges, c.mChanges) << c.mLabel;
+        EXPECT_EQ(manager.IsCurrentPresetEdited(), !c.mMakeCurrent) << c.mLabel;
+        if (c.mMakeCurrent)
+        {
+            EXPECT_EQ(manager.GetCurrentPreset().mParams.at("Cutoff"), 0.25f) << c.mLabel;
+            EXPECT_TRUE(boost::filesystem::exists(manager.GetCurrentPresetPath())) << c.mLabel;
+        }
+        manager.RemoveListener(&listener);
+    }
 }
 
 TEST(PresetManagerHost, RefreshingTheBrowserNeedsTheBrowser)
