@@ -317,10 +317,27 @@ TEST(PresetManagerHooks, ReachTheSlotSettingsStateAndSessionRecordOfTheControlle
     EXPECT_FALSE(manager.GetSlotSetting("MidiController", text, BaseController::kSlotCount));
 
     // The controller's current record, and a record applied as the state.
+    instance.Advance(kSecond);
     ASSERT_TRUE(Request(controller, WritePreset("Applied", 0.3f), 0));
     JuceQuenmarLib::PresetData record = manager.GetCurrentPresetData();
     EXPECT_EQ(record.mId.mName, "Applied");
     EXPECT_FLOAT_EQ(record.mParams.at("Filter_Cutoff"), 0.3f);
+    // Saving the sound under a new name makes it current as one undo step; undo gives the old name back.
+    auto& history = controller.GetUndoHistory();
+    const int transactions = history.GetNumTransactions();
+    JuceQuenmarLib::PresetData identity = record;
+    identity.mId.mName = "Saved Bright";
+    identity.mId.mPack = "Mine";
+    identity.mId.mType = "Bass";
+    instance.Advance(kSecond);
+    ASSERT_TRUE(manager.SavePreset(identity, 0, true));
+    EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Saved Bright");
+    EXPECT_FALSE(manager.IsCurrentPresetEdited());
+    ASSERT_EQ(history.GetNumTransactions(), transactions + 1);
+    history.GoTo(transactions);
+    EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Applied");
+
+    // A state applied from a record (the history starts again from it).
     record.mParams["Filter_Cutoff"] = 0.2f;
     EXPECT_TRUE(manager.ApplyPresetDataToController(record, false));
     EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.2f);
