@@ -114,6 +114,12 @@ std::pair<std::string, std::string> IPresetManager::GetParamDisplayText(std::int
     return MakeParamDisplayText(nullptr, name, normalized, version);
 }
 
+ImportAdjuster IPresetManager::GetImportAdjuster()
+{
+    return [this](PresetData& preset, std::vector<FileToImport>& files)
+    { AdjustImportedFiles(preset, files, 0); };
+}
+
 std::string IPresetManager::GetPresetsRoot() const
 {
     if (mPresetDatabase != nullptr)

@@ -9,7 +9,9 @@
 #include "Preset/TemporaryPresetFiles.h"
 
 #include <boost/filesystem/path.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -22,6 +24,11 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class IUndoSystem;
+namespace DeclarativeUI
+{
+class SmartComponent;
+class UIBuilder;
+} // namespace DeclarativeUI
 
 /// The object through which the instrument reaches its current preset. This
 /// base holds the current preset, its path, its edited mark and the part
@@ -141,6 +148,112 @@ public:
         (void)event;
         (void)revision;
     }
+    /// The same with a JSON content (its members, or the value under "content").
+    virtual void AddUsageEventWithContent(const std::string& category, const std::string& event,
+                                          const nlohmann::json& content, int revision)
+    {
+        (void)category;
+        (void)event;
+        (void)content;
+        (void)revision;
+    }
+    /// Merges a JSON object (a merge patch) into the session statistics.
+    virtual void MergeSessionStatistics(const nlohmann::json& patch) { (void)patch; }
+
+    // ---- Editor, browser and macros of the instrument --------------------------------
+
+    /// The UI builder of the instrument's editor; null when it has none.
+    virtual DeclarativeUI::UIBuilder* GetUIBuilder() const { return nullptr; }
+    /// A new UI builder for a processor slot under the component (the caller's, the
+    /// incomplete type here needs a shared owner); null when none can be made.
+    virtual std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(unsigned slot,
+                                                                      DeclarativeUI::SmartComponent* root)
+    {
+        (void)slot;
+        (void)root;
+        return nullptr;
+    }
+    /// The browser's list runs its search and filters again.
+    virtual void RefreshBrowser() {}
+    /// Default macro mappings of part 1 or 2 (`which`) for every macro, or only for `macro`.
+    virtual bool GenerateMacros(int which, const std::optional<int>& macro)
+    {
+        (void)which;
+        (void)macro;
+        return true;
+    }
+    /// The mappings of a slot are read again (with defaults for the requested family).
+    virtual bool LoadCurrentMappingSlot(int slot, const std::optional<int>& request)
+    {
+        (void)slot;
+        (void)request;
+        return true;
+    }
+    /// Some macro of the preset drives a parameter.
+    virtual bool HasMacroAssignments() const { return false; }
+
+    // ---- The instrument's state and slots ----------------------------------------------
+
+    /// Applies a preset record as the instrument's state.
+    virtual bool ApplyPresetDataToController(PresetData& data, bool takeModifiedMark)
+    {
+        (void)data;
+        (void)takeModifiedMark;
+        return true;
+    }
+    /// The instrument's live state as a preset record (empty here).
+    virtual PresetData GetCurrentPresetData() const { return {}; }
+    /// Whether the instrument can read the parameter description of another instrument.
+    virtual bool CanLoadInstrument(std::int32_t instrument) const
+    {
+        (void)instrument;
+        return false;
+    }
+    /// Step 1 of a load (the values being written) is running.
+    virtual bool IsApplyingPresetData() const { return false; }
+    virtual void SetApplyingPresetData(bool applying) { (void)applying; }
+    virtual bool HasActiveSlot() const { return false; }
+    /// A text setting of a processor slot; false when the slot has none of that key.
+    virtual bool GetSlotSetting(const std::string& key, std::string& out, unsigned slot) const
+    {
+        (void)key;
+        (void)out;
+        (void)slot;
+        return false;
+    }
+    /// A number setting of a processor slot, as an index; false when the slot has none of that key.
+    virtual bool GetSlotSettingIndex(const std::string& key, int& out, unsigned slot) const
+    {
+        (void)key;
+        (void)out;
+        (void)slot;
+        return false;
+    }
+    /// Stores a slot's text setting; with notify the slot's preferences are saved.
+    virtual void SetSlotDataValue(const std::string& key, std::string&& value, bool notify, unsigned slot)
+    {
+        SetSlotDataValue(key, static_cast<const std::string&>(value), notify, slot);
+    }
+    virtual void SetSlotDataValue(const std::string& key, const std::string& value, bool notify,
+                                  unsigned slot)
+    {
+        (void)key;
+        (void)value;
+        (void)notify;
+        (void)slot;
+    }
+    /// Stores a slot's number setting; with notify the slot's preferences are saved.
+    virtual void SetSlotParamValue(const std::string& key, float value, bool notify, unsigned slot)
+    {
+        (void)key;
+        (void)value;
+        (void)notify;
+        (void)slot;
+    }
+    /// The MIDI assignment flag of the instrument.
+    virtual bool GetMidiAssignmentFlag() const { return false; }
+    /// Writes the instrument's NKS information (its pages and groups).
+    virtual void DumpNksInfo() {}
 
     // ---- Parameter wrapper -----------------------------------------------------
 
@@ -191,6 +304,15 @@ public:
         (void)files;
         (void)flag;
     }
+    /// An imported preset and its files before they are written (the samples code may redirect them).
+    virtual void AdjustImportedFiles(PresetData& preset, std::vector<FileToImport>& files, int flag)
+    {
+        (void)preset;
+        (void)files;
+        (void)flag;
+    }
+    /// The adjuster an import is given: AdjustImportedFiles of this manager.
+    ImportAdjuster GetImportAdjuster();
     std::optional<PresetData> LoadPresetFromBrowser(const PresetDataId& id);
     bool PresetFileExists(const PresetDataId& id) const;
     /// The file of the current playlist entry (empty: none).
@@ -222,6 +344,9 @@ public:
     }
     /// The instrument's undo history; null when it keeps none.
     virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
+    /// Opens and closes the undo step that records a change of the current preset.
+    virtual void BeginPresetUndoStep(int kind) { (void)kind; }
+    virtual void EndPresetUndoStep() {}
     /// Drops the undo step that SetPresetLoading(true) opened, without a record
     /// (the change it bracketed did not happen).
     virtual void AbortPresetUndoStep() {}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <cstdint>
 #include <stdexcept>
@@ -25,6 +26,17 @@ const char* const kSoundDesignModeFile = "sounddesignmode.txt";
 constexpr int kFirstSlot = 0;
 /// GetMapControllerTab when the parameter's object or its float is missing.
 constexpr float kNoTab = -1.0f;
+
+/// The host instrument whose single keeps its parts' macros in tables of their own.
+constexpr std::int32_t kPartsHostInstrument = 60;
+/// One mapping table per slot; four macro pages each.
+constexpr int kMappingTableCount = 3;
+constexpr int kMacroPageCount = 4;
+/// A parameter id: slot x 1,000,000 + local index, the top bit marking an internal one.
+constexpr std::uint32_t kInternalParamBit = 0x80000000u;
+constexpr std::uint32_t kParamIdsPerSlot = 1000000u;
+/// A parameter mapped once per part rather than once for the whole single.
+constexpr std::uint64_t kPerPartMappingCount = 4;
 
 bool IsHostInstrument(std::int32_t id)
 {
@@ -172,6 +184,141 @@ void PresetManager::RemovePart(unsigned index)
 {
     if (!mCurrentPreset.mId.mName.empty() && !mCurrentPreset.mId.mPack.empty())
         mCurrentPreset.RemoveSlot(index);
+}
+
+// ---- Editor, parts and macros ------------------------------------------------------------------
+
+DeclarativeUI::UIBuilder* PresetManager::GetUIBuilder() const
+{
+    return mHost != nullptr ? mHost->GetUIBuilder() : nullptr;
+}
+
+std::shared_ptr<DeclarativeUI::UIBuilder> PresetManager::CreateUIBuilder(unsigned slot,
+                                                                         DeclarativeUI::SmartComponent* root)
+{
+    if (mHost == nullptr)
+        return nullptr;
+    return mHost->CreateUIBuilder(slot, root);
+}
+
+void PresetManager::SetCurrentPart(int part)
+{
+    IPresetManager::SetCurrentPart(part);
+    if (mHost == nullptr)
+        return;
+    if (part != 0)
+        mHost->BuildSlotGui(part);
+    mHost->SetMacroCurrentPart(part);
+    if (part == 0 && mHost->IsMacroMappingActive())
+        mHost->SetMacroMappingActive(false);
+}
+
+bool PresetManager::GenerateMacros(int which, const std::optional<int>& macro)
+{
+    return mHost != nullptr && mHost->GenerateMacros(which, macro);
+}
+
+bool PresetManager::LoadCurrentMappingSlot(int slot, const std::optional<int>& request)
+{
+    if (mHost != nullptr)
+        mHost->LoadCurrentMappingSlot(slot, request);
+    return true;
+}
+
+bool PresetManager::HasMacroAssignments() const
+{
+    if (mHost == nullptr)
+        return false;
+    // Instrument 60 keeps the macros of its two parts in tables of their own.
+    const int tables = mCurrentPreset.mId.mInstrumentId == kPartsHostInstrument ? kMappingTableCount : 1;
+    for (int table = 0; table < tables; ++table)
+        for (int page = 0; page < kMacroPageCount; ++page)
+            if (mHost->HasMacroMapping(table, page))
+                return true;
+    return false;
+}
+
+void PresetManager::PartParameterChanged(std::int32_t paramId, unsigned part, int child)
+{
+    IPresetManager::PartParameterChanged(paramId, part, child);
+    const PresetDataId& id = mCurrentPreset.mId;
+    if (mHost == nullptr || id.mInstrumentId != kPartsHostInstrument || id.mMode != 0)
+        return;
+    const std::uint32_t plainId = static_cast<std::uint32_t>(paramId) & ~kInternalParamBit;
+    if (plainId / kParamIdsPerSlot != 0)
+        return;
+    // The single's own parameters that macros cannot follow need the parts of a multi.
+    const IHost::ParamMappability mappability =
+        mHost->GetParamMappability(kPartsHostInstrument, static_cast<std::uint32_t>(paramId));
+    if (!mappability.mMappable || mappability.mMappingCount == kPerPartMappingCount)
+        ConvertCurrentPresetToMulti();
+}
+
+void PresetManager::RefreshBrowser()
+{
+    RequirePresetBrowserController();
+    // The browser is the database the manager files presets in.
+    if (mPresetDatabase != nullptr)
+        mPresetDatabase->RefreshPresetList(true, true);
+}
+
+// ---- The instrument's state, slot settings, NKS ------------------------------------------------
+
+bool PresetManager::ApplyPresetDataToController(PresetData& data, bool takeModifiedMark)
+{
+    return mHost != nullptr && mHost->ApplyPresetData(data, takeModifiedMark);
+}
+
+PresetData PresetManager::GetCurrentPresetData() const
+{
+    return mHost != nullptr ? mHost->GetCurrentPresetData() : PresetData();
+}
+
+bool PresetManager::CanLoadInstrument(std::int32_t instrument) const
+{
+    return instrument != 0 && mHost != nullptr && mHost->CanReadInstrument(instrument);
+}
+
+bool PresetManager::GetSlotSetting(const std::string& key, std::string& out, unsigned slot) const
+{
+    return mHost != nullptr && mHost->GetSlotTextSetting(key, out, slot);
+}
+
+bool PresetManager::GetSlotSettingIndex(const std::string& key, int& out, unsigned slot) const
+{
+    const std::optional<float> value =
+        mHost != nullptr ? mHost->GetSlotValueSetting(key, slot) : std::nullopt;
+    if (!value || !std::isfinite(*value))
+        return false;
+    // The settings are stored as floats: an index is their nearest whole number.
+    constexpr float kLargestIndex = 2.0e9f; // below the int limits, so the rounding cannot overflow
+    out = static_cast<int>(std::lround(std::clamp(*value, -kLargestIndex, kLargestIndex)));
+    return true;
+}
+
+void PresetManager::SetSlotDataValue(const std::string& key, const std::string& value, bool notify,
+                                     unsigned slot)
+{
+    if (mHost == nullptr)
+        return;
+    mHost->SetSlotTextSetting(key, value, slot);
+    if (notify)
+        mHost->SaveSlotPreferences(slot);
+}
+
+void PresetManager::SetSlotParamValue(const std::string& key, float value, bool notify, unsigned slot)
+{
+    if (mHost == nullptr)
+        return;
+    mHost->SetSlotValueSetting(key, value, slot);
+    if (notify)
+        mHost->SaveSlotPreferences(slot);
+}
+
+void PresetManager::DumpNksInfo()
+{
+    if (mHost != nullptr)
+        mHost->DumpNksInfo();
 }
 
 // ---- Hardware controller, map tab, audio streamer ---------------------------------------------
@@ -326,17 +473,10 @@ void PresetManager::SetSoundDesignMode(bool on)
 void PresetManager::SetPresetLoading(bool loading, int part)
 {
     mPresetLoadingFlag.store(loading);
-    if (loading && !mLoading && !mUndoStepOpen && mHost != nullptr)
-    {
-        mHost->BeforePresetLoad(part);
-        mUndoStepOpen = true;
-    }
-    else if (!loading && mUndoStepOpen)
-    {
-        mUndoStepOpen = false;
-        if (mHost != nullptr)
-            mHost->AfterPresetLoad();
-    }
+    if (loading && !mLoading)
+        BeginPresetUndoStep(part);
+    else if (!loading)
+        EndPresetUndoStep();
     if (part == 0 && !IsRestoringState())
     {
         PresetLog::Log("audio_engine", LogLevel::Notice, "[Controller] set param PresetLoading to ",
@@ -350,6 +490,23 @@ void PresetManager::SetPresetLoading(bool loading, int part)
     for (IPresetManager::IListener* listener : listeners)
         if (IPresetManager::mListeners.count(listener) != 0)
             listener->PresetLoadingFinished();
+}
+
+void PresetManager::BeginPresetUndoStep(int kind)
+{
+    if (mUndoStepOpen || mHost == nullptr)
+        return;
+    mHost->BeforePresetLoad(kind);
+    mUndoStepOpen = true;
+}
+
+void PresetManager::EndPresetUndoStep()
+{
+    if (!mUndoStepOpen)
+        return;
+    mUndoStepOpen = false;
+    if (mHost != nullptr)
+        mHost->AfterPresetLoad();
 }
 
 void PresetManager::AbortPresetUndoStep()
@@ -451,11 +608,14 @@ bool PresetManager::LoadPresetData(PresetData& record, const PresetLoader::Reque
                 wrapper.BeginStateRestore();
             else
                 wrapper.BeginPresetLoad();
+            SetApplyingPresetData(true);
             applied = wrapper.ApplyPresetData(record, static_cast<unsigned>(part), 0);
+            SetApplyingPresetData(false);
             wrapper.EndOperation();
         }
         catch (...)
         {
+            SetApplyingPresetData(false);
             mPresetParamWrapper->EndOperation();
             mPresetLoadingFlag.store(false);
             if (mHost != nullptr)

@@ -153,6 +153,99 @@ public:
             (void)part;
             (void)lock;
         }
+
+        // ---- Editor and macros ------------------------------------------------------------
+        virtual DeclarativeUI::UIBuilder* GetUIBuilder() const { return nullptr; }
+        virtual std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(unsigned slot,
+                                                                          DeclarativeUI::SmartComponent* root)
+        {
+            (void)slot;
+            (void)root;
+            return nullptr;
+        }
+        /// The GUI of a part (1 or 2) is built for editing.
+        virtual void BuildSlotGui(int part) { (void)part; }
+        /// The macro manager edits the macros of this part.
+        virtual void SetMacroCurrentPart(int part) { (void)part; }
+        /// Macro assignment by selecting parameters.
+        virtual bool IsMacroMappingActive() const { return false; }
+        virtual void SetMacroMappingActive(bool on) { (void)on; }
+        virtual bool GenerateMacros(int which, const std::optional<int>& macro)
+        {
+            (void)which;
+            (void)macro;
+            return false;
+        }
+        virtual void LoadCurrentMappingSlot(int slot, const std::optional<int>& request)
+        {
+            (void)slot;
+            (void)request;
+        }
+        /// Whether macro `page` (0..3) of mapping table `table` (0..2, one per slot) drives a parameter.
+        virtual bool HasMacroMapping(int table, int page) const
+        {
+            (void)table;
+            (void)page;
+            return false;
+        }
+        /// How a parameter of the instrument takes part in macro mappings; none when it is unknown.
+        struct ParamMappability
+        {
+            bool mMappable = false;
+            std::uint64_t mMappingCount = 1;
+        };
+        virtual ParamMappability GetParamMappability(std::int32_t instrument, std::uint32_t paramId) const
+        {
+            (void)instrument;
+            (void)paramId;
+            return {};
+        }
+
+        // ---- The instrument's state, slot settings, NKS --------------------------------------
+        virtual bool ApplyPresetData(PresetData& data, bool takeModifiedMark)
+        {
+            (void)data;
+            (void)takeModifiedMark;
+            return false;
+        }
+        virtual PresetData GetCurrentPresetData() const { return {}; }
+        /// Whether the instrument's parameter description can be read.
+        virtual bool CanReadInstrument(std::int32_t instrument) const
+        {
+            (void)instrument;
+            return false;
+        }
+        virtual bool HasActiveSlot() const { return false; }
+        /// A processor slot's text settings and number settings (none for an unknown slot).
+        virtual bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const
+        {
+            (void)key;
+            (void)out;
+            (void)slot;
+            return false;
+        }
+        virtual void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot)
+        {
+            (void)key;
+            (void)value;
+            (void)slot;
+        }
+        virtual std::optional<float> GetSlotValueSetting(const std::string& key, unsigned slot) const
+        {
+            (void)key;
+            (void)slot;
+            return std::nullopt;
+        }
+        virtual void SetSlotValueSetting(const std::string& key, float value, unsigned slot)
+        {
+            (void)key;
+            (void)value;
+            (void)slot;
+        }
+        /// Writes the slot's preferences file.
+        virtual void SaveSlotPreferences(unsigned slot) { (void)slot; }
+        /// Writes the instrument's NKS information.
+        virtual void DumpNksInfo() {}
     };
 
     PresetManager() = default;
@@ -205,6 +298,14 @@ public:
         if (mExportCollector)
             mExportCollector(preset, files);
     }
+    /// Hands each imported preset and its files to the samples code; empty: unchanged.
+    void SetImportAdjuster(ImportAdjuster adjuster) { mImportAdjuster = std::move(adjuster); }
+    void AdjustImportedFiles(PresetData& preset, std::vector<FileToImport>& files, int flag) override
+    {
+        (void)flag;
+        if (mImportAdjuster)
+            mImportAdjuster(preset, files);
+    }
     /// Removes a part of the current preset (only of a named preset).
     void RemovePart(unsigned index);
     /// The name (with version) of the instrument the part's slot holds; this
@@ -234,6 +335,41 @@ public:
     void ImportSysexPresets(const std::string& path, std::vector<PresetData>& presets,
                             const std::string& bankName) override;
     bool HasSysexConverter() const override;
+
+    // ---- Editor, parts and macros (through the host) -------------------------------------------
+    DeclarativeUI::UIBuilder* GetUIBuilder() const override;
+    std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(unsigned slot,
+                                                              DeclarativeUI::SmartComponent* root) override;
+    /// The part being edited; a part's GUI is built, the macros follow, and
+    /// leaving the parts ends macro assignment.
+    void SetCurrentPart(int part) override;
+    /// The macro manager's result; false without host.
+    bool GenerateMacros(int which, const std::optional<int>& macro) override;
+    bool LoadCurrentMappingSlot(int slot, const std::optional<int>& request) override;
+    /// A macro of the first mapping table drives a parameter; for instrument 60
+    /// the tables of its two parts count too.
+    bool HasMacroAssignments() const override;
+    /// The base's edited mark; an edit of a host single's own parameter that
+    /// macros cannot follow turns the preset into a multi.
+    void PartParameterChanged(std::int32_t paramId, unsigned part, int child) override;
+    /// Throws std::runtime_error "The preset Browser Controller hasn't been created yet" without one.
+    void RefreshBrowser() override;
+
+    // ---- The instrument's state, slot settings, NKS ----------------------------------------------
+    bool ApplyPresetDataToController(PresetData& data, bool takeModifiedMark) override;
+    PresetData GetCurrentPresetData() const override;
+    bool CanLoadInstrument(std::int32_t instrument) const override;
+    bool IsApplyingPresetData() const override { return mApplyingPresetData.load(); }
+    void SetApplyingPresetData(bool applying) override { mApplyingPresetData.store(applying); }
+    bool HasActiveSlot() const override { return mHost != nullptr && mHost->HasActiveSlot(); }
+    bool GetSlotSetting(const std::string& key, std::string& out, unsigned slot) const override;
+    /// The number setting, rounded to the nearest index.
+    bool GetSlotSettingIndex(const std::string& key, int& out, unsigned slot) const override;
+    using IPresetManager::SetSlotDataValue;
+    void SetSlotDataValue(const std::string& key, const std::string& value, bool notify,
+                          unsigned slot) override;
+    void SetSlotParamValue(const std::string& key, float value, bool notify, unsigned slot) override;
+    void DumpNksInfo() override;
 
     // ---- Internal modes ------------------------------------------------------------------------
     /// Reads the mode marker files of the maker's folder ("sounddesignmode.txt",
@@ -268,6 +404,10 @@ public:
     /// (which has its own) it brackets one undo step. The end tells every
     /// listener that the load finished, on the calling thread.
     void SetPresetLoading(bool loading, int part) override;
+    /// One undo step of the instrument around a change of the current preset
+    /// (nothing when one is open already or there is no host).
+    void BeginPresetUndoStep(int kind) override;
+    void EndPresetUndoStep() override;
     void AbortPresetUndoStep() override;
     /// "PresetMode" of the part's slot follows the mode of the part (of the preset for 0).
     void UpdatePresetModeParam(int part) override;
@@ -304,6 +444,15 @@ public:
     {
         mStatistics.AddUsageEvent(category, event, revision);
     }
+    void AddUsageEventWithContent(const std::string& category, const std::string& event,
+                                  const nlohmann::json& content, int revision) override
+    {
+        mStatistics.AddUsageEventWithContent(category, event, content, revision);
+    }
+    void MergeSessionStatistics(const nlohmann::json& patch) override
+    {
+        mStatistics.MergeSessionStatistics(patch);
+    }
     UsageStatistics& GetUsageStatistics() { return mStatistics; }
     /// At terminate, once the loader has stopped: the current preset's time of
     /// use and the session record close the statistics.
@@ -338,7 +487,9 @@ private:
     bool mLoading = false;
     std::atomic<bool> mPresetLoadingFlag{false};
     ExportCollector mExportCollector;
-    bool mUndoStepOpen = false; ///< SetPresetLoading(true) opened the host's undo step
+    ImportAdjuster mImportAdjuster;
+    std::atomic<bool> mApplyingPresetData{false};
+    bool mUndoStepOpen = false; ///< BeginPresetUndoStep opened the host's undo step
     boost::filesystem::path mMakerFolder;
     bool mSoundDesignFilePresent = false;
     bool mSoundDesignMode = false;

@@ -95,9 +95,15 @@ bool IPresetManager::SavePreset(const PresetData& identity, unsigned part, bool 
         return false;
     if (makeCurrent)
     {
-        mCurrentPreset = preset;
-        mCurrentPresetPath = result.mPath;
-        mIsCurrentPresetEdited = false;
+        // A new identity is a change of the current preset that undo can take back.
+        const PresetDataId& current = mCurrentPreset.mId;
+        const bool renamed = preset.mId.mName != current.mName || preset.mId.mPack != current.mPack ||
+                             preset.mId.mInstrumentId != current.mInstrumentId;
+        if (renamed)
+            BeginPresetUndoStep(0);
+        SetCurrentPreset(preset, result.mPath, part);
+        if (renamed)
+            EndPresetUndoStep();
     }
     return true;
 }

@@ -270,7 +270,9 @@ public:
     /// The part buttons' split-point mode ("SplitPointMode").
     void SetSplitPointMode(bool on);
     /// Whether macro number macro (from 0) of the current slot has a mapped entry.
-    bool IsMacroMapped(uint32_t macro) const;
+    bool IsMacroMapped(uint32_t macro) const { return IsMacroMappedInSlot(mCurrentSlot, macro); }
+    /// The same for the table of any slot (0..2).
+    bool IsMacroMappedInSlot(uint32_t slot, uint32_t macro) const;
     /// The instance's undo history; assignments are recorded there (null: none).
     void SetUndoSystem(JuceQuenmarLib::IUndoSystem* undo) { mUndoSystem = undo; }
     /// Assigns target (-1 unassigns) to entry index of a control (-1: the one

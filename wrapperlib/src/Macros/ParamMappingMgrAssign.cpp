@@ -245,11 +245,11 @@ void ParamMappingMgr::SetSplitPointMode(bool on)
         Write(OriginCode(ChangeOrigin::kProgram), *id, on ? 1.0f : 0.0f);
 }
 
-bool ParamMappingMgr::IsMacroMapped(uint32_t macro) const
+bool ParamMappingMgr::IsMacroMappedInSlot(uint32_t slot, uint32_t macro) const
 {
-    if (mCurrentSlot > 2)
+    if (slot > 2)
         return false;
-    const SlotMappingTable& table = mActiveTables[mCurrentSlot];
+    const SlotMappingTable& table = mActiveTables[slot];
     if (macro >= table.mMacroParams.size())
         return false;
     const auto found = table.mFamilies.find("Macro" + std::to_string(macro + 1) + "_Mapped");

@@ -192,6 +192,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
             application->release();
         }
     }
+    mOwner.mFrontEndServices.MergeSessionStartStatistics();
 
     {
         CTiming timing("Read Parameter XML " + GetFileNameFromPath(mOwner.mParamXML), LogLevel::Notice,

@@ -19,13 +19,19 @@ ControllerSampleExport::ControllerSampleExport(BaseController& owner) : Controll
 void ControllerSampleExport::Attach()
 {
     if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+    {
         manager->SetExportCollector(JuceQuenmarLib::MakeSampleExportCollector(*this));
+        manager->SetImportAdjuster(JuceQuenmarLib::MakeSampleImportAdjuster(*this));
+    }
 }
 
 void ControllerSampleExport::Detach()
 {
     if (JuceQuenmarLib::PresetManager* manager = mOwner.GetPresetManager())
+    {
         manager->SetExportCollector({});
+        manager->SetImportAdjuster({});
+    }
 }
 
 bool ControllerSampleExport::GetSampleExportInfo(std::int32_t instrumentId,

@@ -2,6 +2,7 @@
 // state, the default preset, mono routing and the accessibility option.
 #include "wrapperlib/src/VST3/ControllerServices.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
@@ -29,6 +30,7 @@
 #include "wrapperlib/src/actions/ActionFileParsingHelper.h"
 
 #include <juce_events/juce_events.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -246,6 +248,84 @@ public:
             mController.LockSlotProcessing(lock, static_cast<uint32_t>(part));
     }
 
+    // ---- Editor and macros ----------------------------------------------------------------
+    JuceQuenmarLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override
+    {
+        return mController.GetEditor().FindSlotUIBuilder(0);
+    }
+    std::shared_ptr<JuceQuenmarLib::DeclarativeUI::UIBuilder>
+    CreateUIBuilder(unsigned slot, JuceQuenmarLib::DeclarativeUI::SmartComponent* root) override
+    {
+        if (slot >= BaseController::kSlotCount)
+            return nullptr;
+        return mController.GetEditor().MakeUIBuilder(slot, "", root);
+    }
+    void LoadCurrentMappingSlot(int slot, const std::optional<int>& request) override
+    {
+        if (slot < 0 || static_cast<uint32_t>(slot) >= BaseController::kSlotCount)
+            return;
+        SlotLoadOptions options;
+        options.mRequest = request;
+        mController.GetMappingManager().LoadCurrentSlot(OriginCode(ChangeOrigin::kProgram),
+                                                        static_cast<uint32_t>(slot), options);
+    }
+    bool HasMacroMapping(int table, int page) const override
+    {
+        return table >= 0 && page >= 0 &&
+               mController.GetMappingManager().IsMacroMappedInSlot(static_cast<uint32_t>(table),
+                                                                   static_cast<uint32_t>(page));
+    }
+    ParamMappability GetParamMappability(std::int32_t instrument, std::uint32_t paramId) const override
+    {
+        if (instrument <= 0)
+            return {};
+        const ParamDescriptor& descriptor =
+            mController.GetParamDescProxy().GetDescriptor(paramId, static_cast<uint32_t>(instrument));
+        return {(descriptor.mMappingFlags & MappingFlags::kMappable) != 0, descriptor.mNbMapping};
+    }
+
+    // ---- The instrument's state, slot settings, NKS ------------------------------------------
+    bool ApplyPresetData(JuceQuenmarLib::PresetData& data, bool takeModifiedMark) override
+    {
+        return mController.setStateFromPresetData(data, takeModifiedMark);
+    }
+    JuceQuenmarLib::PresetData GetCurrentPresetData() const override
+    {
+        return mController.GetCurrentPresetData();
+    }
+    bool CanReadInstrument(std::int32_t instrument) const override
+    {
+        return instrument > 0 && mController.ParseParamXml(static_cast<uint32_t>(instrument)).first;
+    }
+    bool GetSlotTextSetting(const std::string& key, std::string& out, unsigned slot) const override
+    {
+        return mController.GetSlotSetting(key, out, slot);
+    }
+    void SetSlotTextSetting(const std::string& key, const std::string& value, unsigned slot) override
+    {
+        if (slot < BaseController::kSlotCount)
+            mController.GetSlot(slot).mSettings[key] = value;
+    }
+    std::optional<float> GetSlotValueSetting(const std::string& key, unsigned slot) const override
+    {
+        if (slot >= BaseController::kSlotCount)
+            return std::nullopt;
+        const auto& settings = mController.mSlots[slot].mValueSettings;
+        const auto found = settings.find(key);
+        return found != settings.end() ? std::optional<float>(found->second) : std::nullopt;
+    }
+    void SetSlotValueSetting(const std::string& key, float value, unsigned slot) override
+    {
+        if (slot < BaseController::kSlotCount)
+            mController.GetSlot(slot).mValueSettings[key] = value;
+    }
+    void SaveSlotPreferences(unsigned slot) override
+    {
+        if (slot < BaseController::kSlotCount && !mController.SaveSlotPreferences(slot))
+            Log().Log("preset", LogLevel::Error, "The preferences of slot ", slot, " could not be saved");
+    }
+    void DumpNksInfo() override { mController.ExportNks2Text(); }
+
 private:
     /// A reserved parameter of a slot; nothing when the slot's instrument has none.
     void SetReserved(uint32_t index, uint32_t slot, float value)
@@ -342,6 +422,32 @@ void ControllerServices::CreateFrontEndServices()
     const std::string host = GetFileNameFromPath(Platform::GetExecutablePath());
     mHostApplication = DetectHostKind(host) == BaseController::kHostFL ? kFlStudioApplication : 0;
     mHostIsBitwig = Lower(host).find("bitwig") != std::string::npos;
+}
+
+void ControllerServices::MergeSessionStartStatistics()
+{
+    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
+    if (manager == nullptr)
+        return;
+    constexpr int kSessionRecordRevision = 2;
+    std::string wrapper = "VST3";
+    if (mOwner.IsVst2WrapperHost())
+        wrapper = "VST2";
+    else if (mOwner.IsAuWrapperHost())
+        wrapper = "AU";
+    else if (mOwner.IsAAXShimHost())
+        wrapper = "AAX";
+    else if (mOwner.IsStandaloneHost())
+        wrapper = "Standalone";
+    std::string controller;
+    mOwner.GetSlotSetting("MidiController", controller, 0);
+    manager->MergeSessionStatistics({{"session_data",
+                                      {{"AppName", ProductInfo::kProductName},
+                                       {"Version_Id", ProductInfo::GetVersionText()},
+                                       {"wrapper", wrapper},
+                                       {"host", mOwner.GetHostName()},
+                                       {"controller", controller},
+                                       {"rev", kSessionRecordRevision}}}});
 }
 
 void ControllerServices::StartFrontEndServices()

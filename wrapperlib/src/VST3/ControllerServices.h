@@ -24,6 +24,9 @@ public:
     void CreateFrontEndServices();
     void StartFrontEndServices();
     void StopFrontEndServices();
+    /// The session statistics learn the product, its version, the plug-in
+    /// format, the host and the MIDI controller (once the host is known).
+    void MergeSessionStartStatistics();
     bool InitDefaultPreset(const std::string& pack);
     bool SetMonoIO(bool monoIn, bool monoOut);
     void WriteAccessibilityState(bool on);

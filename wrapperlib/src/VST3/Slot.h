@@ -51,6 +51,8 @@ struct Slot
     Preferences mPreferences;
     /// Named settings of the slot's processor, such as "MidiController".
     std::map<std::string, std::string> mSettings;
+    /// Named number settings of the slot's processor.
+    std::map<std::string, float> mValueSettings;
     /// The slot's parameters must be told their values again.
     uint8_t mRenotifyPending = 0;
     /// The slot is being loaded or its GUI rebuilt.

@@ -10,7 +10,10 @@
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/VST3/ProductInfo.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <fstream>
@@ -289,6 +292,72 @@ TEST(PresetManagerHooks, ReachTheHardwareStreamerAndDescriptionsOfTheInstrument)
     manager.ImportSysexPresets(UserRoot() + "/bank.syx", presets, "Dx");
     EXPECT_EQ(presets.size(), 1u);
     controller.SetAudioStreamer(nullptr);
+}
+
+TEST(PresetManagerHooks, ReachTheSlotSettingsStateAndSessionRecordOfTheController)
+{
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    StateController& controller = *instance.controller;
+    auto& manager = *controller.GetPresetManager();
+    ScopedMessageThreadAccess access;
+
+    // Slot settings: the controller's own text settings, number settings read as indexes.
+    manager.SetSlotDataValue("MidiController", std::string("Keys 49"), false, 0);
+    std::string text;
+    EXPECT_TRUE(controller.GetSlotSetting("MidiController", text, 0));
+    EXPECT_EQ(text, "Keys 49");
+    EXPECT_TRUE(manager.GetSlotSetting("MidiController", text, 0));
+    manager.SetSlotParamValue("Octave", 2.0f, true, 0); // saving the preferences must not fail
+    int index = -1;
+    EXPECT_TRUE(manager.GetSlotSettingIndex("Octave", index, 0));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(manager.GetSlotSettingIndex("Octave", index, 1));
+    manager.SetSlotDataValue("MidiController", std::string("Beyond"), true, BaseController::kSlotCount);
+    EXPECT_FALSE(manager.GetSlotSetting("MidiController", text, BaseController::kSlotCount));
+
+    // The controller's current record, and a record applied as the state.
+    instance.Advance(kSecond);
+    ASSERT_TRUE(Request(controller, WritePreset("Applied", 0.3f), 0));
+    JuceQuenmarLib::PresetData record = manager.GetCurrentPresetData();
+    EXPECT_EQ(record.mId.mName, "Applied");
+    EXPECT_FLOAT_EQ(record.mParams.at("Filter_Cutoff"), 0.3f);
+    // Saving the sound under a new name makes it current as one undo step; undo gives the old name back.
+    auto& history = controller.GetUndoHistory();
+    const int transactions = history.GetNumTransactions();
+    JuceQuenmarLib::PresetData identity = record;
+    identity.mId.mName = "Saved Bright";
+    identity.mId.mPack = "Mine";
+    identity.mId.mType = "Bass";
+    instance.Advance(kSecond);
+    ASSERT_TRUE(manager.SavePreset(identity, 0, true));
+    EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Saved Bright");
+    EXPECT_FALSE(manager.IsCurrentPresetEdited());
+    ASSERT_EQ(history.GetNumTransactions(), transactions + 1);
+    history.GoTo(transactions);
+    EXPECT_EQ(manager.GetCurrentPreset().mId.mName, "Applied");
+
+    // A state applied from a record (the history starts again from it).
+    record.mParams["Filter_Cutoff"] = 0.2f;
+    EXPECT_TRUE(manager.ApplyPresetDataToController(record, false));
+    EXPECT_FLOAT_EQ(instance.Value("Filter_Cutoff"), 0.2f);
+
+    // Only instruments whose description can be read may be loaded.
+    EXPECT_TRUE(manager.CanLoadInstrument(5));
+    EXPECT_FALSE(manager.CanLoadInstrument(0));
+    EXPECT_FALSE(manager.CanLoadInstrument(104));
+    // A fresh instance has no macro assignments.
+    EXPECT_FALSE(manager.HasMacroAssignments());
+    EXPECT_TRUE(manager.LoadCurrentMappingSlot(0, std::nullopt));
+
+    // The session record starts with the product, its version and the plug-in format.
+    const nlohmann::json& session = manager.GetUsageStatistics().GetDocument().at("session_data");
+    EXPECT_EQ(session.at("AppName"), "Tarvex3");
+    EXPECT_EQ(session.at("Version_Id"), ProductInfo::GetVersionText());
+    EXPECT_EQ(session.at("wrapper"), "VST3");
+    EXPECT_EQ(session.at("host"), controller.GetHostName());
+    EXPECT_TRUE(session.at("controller").is_string());
+    EXPECT_EQ(session.at("rev"), 2);
 }
 
 TEST(SampleExportDescriptions, AreReadFromActionsFilesWithTheirConstants)
