@@ -27,6 +27,8 @@ import sys
 LAYERS = [
     ("platform", "platform/", []),
     ("processor-interface", "processor/include/", []),
+    # What the plug-in's AAX editor view shares with the AAX shim: interfaces only.
+    ("aaxshim-interface", "aaxshim/include/", []),
     ("basictools", "basictools/", ["platform", "processor-interface"]),
     ("ziptool", "ziptool/", ["basictools", "platform"]),
     # The sound engine, bottom up.
@@ -179,7 +181,7 @@ LAYERS = [
     # The editor in the host and the front end are one library: the controller creates the editor, the
     # editor calls the controller.
     ("wl-gui", "wrapperlib/src/GUI/",
-     ["wl-vst3", "wl-enginehost", "wl-midi", "wl-macroviews", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
+     ["aaxshim-interface", "wl-vst3", "wl-enginehost", "wl-midi", "wl-macroviews", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
       "wl-hostlog", "wl-guiparams", "jql-views", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug",
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
@@ -193,10 +195,10 @@ LAYERS = [
     ("tools", "tools/", None),
 ]
 
-PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "jucequenmarlib/", "wrapperlib/", "tools/")
+PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "aaxshim/", "jucequenmarlib/", "wrapperlib/", "tools/")
 # The libraries whose headers are included relative to their own folder.
 INCLUDE_ROOTS = (
-    "platform/", "basictools/", "ziptool/src/", "processor/include/", "processor/src/", "jucequenmarlib/src/",
+    "platform/", "basictools/", "ziptool/src/", "processor/include/", "aaxshim/include/", "processor/src/", "jucequenmarlib/src/",
     "tools/vst3host/", "tools/tarvex-render/")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 LEFT_OUT_FOLDERS = {"tests", "bench", "fuzz", "build"}

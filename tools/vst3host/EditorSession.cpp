@@ -237,6 +237,9 @@ void RunEditor(const HostOptions& options, std::ostream& out)
                 out << "Screenshot: " << dragShot.getFullPathName() << "\n";
         }
     }
+    // What the drags left, for a render to play (the turned knob heard).
+    if (!options.mSaveState.empty())
+        SaveState(*plugin, options.mSaveState, out);
     if (options.mPressX >= 0)
     {
         // A quarter second of silence, the press held for a second, then the release tail.

@@ -47,17 +47,6 @@ void LoadState(juce::AudioPluginInstance& plugin, const std::string& path, std::
     out << "Loaded state: " << file.getFullPathName() << " (" << state.getSize() << " bytes)\n";
 }
 
-void SaveState(juce::AudioPluginInstance& plugin, const std::string& path, std::ostream& out)
-{
-    const juce::File file = FileInWorkingFolder(path);
-    juce::MemoryBlock state;
-    plugin.getStateInformation(state);
-    if (!file.replaceWithData(state.getData(), state.getSize()))
-        throw HostError(kExitRender,
-                        "cannot write the state file '" + file.getFullPathName().toStdString() + "'");
-    out << "Saved state: " << file.getFullPathName() << " (" << state.getSize() << " bytes)\n";
-}
-
 void PrintAnalysis(const juce::AudioBuffer<float>& audio, const HostOptions& options, std::ostream& out)
 {
     const AudioLevels levels = MeasureLevels(audio, 0, audio.getNumSamples());
@@ -97,6 +86,17 @@ struct LoadedPlugin
 };
 
 } // namespace
+
+void SaveState(juce::AudioPluginInstance& plugin, const std::string& path, std::ostream& out)
+{
+    const juce::File file = FileInWorkingFolder(path);
+    juce::MemoryBlock state;
+    plugin.getStateInformation(state);
+    if (!file.replaceWithData(state.getData(), state.getSize()))
+        throw HostError(kExitRender,
+                        "cannot write the state file '" + file.getFullPathName().toStdString() + "'");
+    out << "Saved state: " << file.getFullPathName() << " (" << state.getSize() << " bytes)\n";
+}
 
 void RunList(const HostOptions& options, std::ostream& out)
 {

@@ -3,6 +3,12 @@
 #include "HostOptions.h"
 
 #include <ostream>
+#include <string>
+
+namespace juce
+{
+class AudioPluginInstance;
+}
 
 namespace Quenmar::Vst3Host
 {
@@ -19,8 +25,10 @@ void RunRender(const HostOptions& options, std::ostream& out);
 
 /// Opens the plug-in's editor in a window on the X display, takes a
 /// screenshot, drags the mouse as asked and prints the parameters that
-/// changed. Main (message) thread; needs a display.
+/// changed; with --save-state, writes the state the drags left. Main (message) thread; needs a display.
 void RunEditor(const HostOptions& options, std::ostream& out);
+/// Writes the plug-in's state to the file (in the working folder) and says so.
+void SaveState(juce::AudioPluginInstance& plugin, const std::string& path, std::ostream& out);
 /// Xlib's thread locks and an error handler, as real hosts' toolkits set them; before JUCE starts.
 void PrepareEditorHost();
 

@@ -299,7 +299,7 @@ const char* HostUsage()
            "              [--cycles N]\n"
            "  tarvex-host --vst2 LIBRARY.so ... (the same options, no --preset): a VST2 build\n"
            "  tarvex-host --editor BUNDLE.vst3 [--screenshot FILE.png] [--drag X,Y,[DX,]DY]... [--press X,Y "
-           "[--out FILE.wav]]\n"
+           "[--out FILE.wav]] [--save-state FILE]\n"
            "  tarvex-host --stress BUNDLE.vst3 [--seeds SEED|FIRST-LAST,...] [--seconds S] [--rate HZ]\n"
            "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
            "(times in seconds; a short default phrase without --notes) and writes a\n"

@@ -32,6 +32,20 @@ int32_t OccupantOf(const MidiAssignmentInfo& info)
     return info.mFound ? info.mParamId : -1;
 }
 
+/// The channel cell finds a target slot's holder through the lookup with the cell's fallback flag.
+int32_t LookedUpOccupant(const IMidiAssignmentManager& manager, int32_t controller, int32_t channel,
+                         bool fallback)
+{
+    return OccupantOf(manager.GetAssignmentWithFallback(controller, channel, fallback));
+}
+
+/// The controller cell reads it as the cells read their own slot.
+int32_t ReadOccupant(const IMidiAssignmentManager& manager, int32_t controller, int32_t channel,
+                     bool fallback)
+{
+    return ReadSlotAssignment(manager, controller, channel, fallback).mParamId;
+}
+
 } // namespace
 
 MidiSlotAssignment ReadSlotAssignment(const IMidiAssignmentManager& manager, int32_t controller,
@@ -62,17 +76,46 @@ void SendSyntheticMouseExit(juce::Component& component)
     component.mouseExit(exit);
 }
 
-// ---- Channel -----------------------------------------------------------------------------------------
+// ---- Both cells ---------------------------------------------------------------------------------------
 
-MidiAssignementChannel::MidiAssignementChannel(const std::string& name, const MidiCellSlot& slot)
-    : SmartComponent(name), mSlot(slot)
-{
-}
-
-void MidiAssignementChannel::SetSlot(int32_t controller, int32_t channel)
+void MidiCellSlotHolder::SetSlot(int32_t controller, int32_t channel)
 {
     mSlot.mController = controller;
     mSlot.mChannel = channel;
+}
+
+void MidiCellSlotHolder::MoveAssignment(juce::Component& cell, int32_t controller, int32_t channel,
+                                        OccupantLookup occupantOf, bool notifyRemovals)
+{
+    if ((controller == mSlot.mController && channel == mSlot.mChannel) || mSlot.mManager == nullptr ||
+        mSlot.mController < 0)
+        return;
+    IMidiAssignmentManager& manager = *mSlot.mManager;
+    const bool fallback = mSlot.mFallback;
+    const MidiSlotAssignment moved = ReadSlotAssignment(manager, mSlot.mController, mSlot.mChannel, fallback);
+    // A slot without a parameter has nothing to move.
+    if (moved.mParamId == -1)
+        return;
+    const int32_t occupant = occupantOf(manager, controller, channel, fallback);
+    const juce::Component::SafePointer<juce::Component> alive(&cell);
+    mBusy = true;
+    if (occupant != -1 && occupant != moved.mParamId)
+        manager.SetMIDICCAssigned(occupant, -1, -1, fallback, notifyRemovals);
+    manager.SetMIDICCAssigned(moved.mParamId, -1, -1, fallback, notifyRemovals);
+    manager.SetMIDICCAssigned(moved.mParamId, controller, channel, fallback, true);
+    manager.SetMinMax(moved.mMin, moved.mMax, controller, channel, fallback);
+    // The change may have removed this cell's own row.
+    if (alive == nullptr)
+        return;
+    SetSlot(controller, channel);
+    mBusy = false;
+}
+
+// ---- Channel -----------------------------------------------------------------------------------------
+
+MidiAssignementChannel::MidiAssignementChannel(const std::string& name, const MidiCellSlot& slot)
+    : SmartComponent(name), MidiCellSlotHolder(slot)
+{
 }
 
 void MidiAssignementChannel::mouseUp(const juce::MouseEvent& event)
@@ -98,33 +141,14 @@ void MidiAssignementChannel::mouseUp(const juce::MouseEvent& event)
 
 void MidiAssignementChannel::ChangeChannel(int32_t channel)
 {
-    if (channel == mSlot.mChannel || mSlot.mManager == nullptr || mSlot.mController < 0)
-        return;
-    IMidiAssignmentManager& manager = *mSlot.mManager;
-    const int32_t controller = mSlot.mController;
-    const bool fallback = mSlot.mFallback;
-    const MidiSlotAssignment moved = ReadSlotAssignment(manager, controller, mSlot.mChannel, fallback);
-    // A slot without a parameter has nothing to move.
-    if (moved.mParamId == -1)
-        return;
-    const int32_t occupant = OccupantOf(manager.GetAssignmentWithFallback(controller, channel, fallback));
-    const juce::Component::SafePointer<MidiAssignementChannel> self(this);
-    mBusy = true;
-    if (occupant != -1 && occupant != moved.mParamId)
-        manager.SetMIDICCAssigned(occupant, -1, -1, fallback, false);
-    manager.SetMIDICCAssigned(moved.mParamId, -1, -1, fallback, false);
-    manager.SetMIDICCAssigned(moved.mParamId, controller, channel, fallback, true);
-    manager.SetMinMax(moved.mMin, moved.mMax, controller, channel, fallback);
-    if (self == nullptr)
-        return;
-    SetSlot(controller, channel);
-    mBusy = false;
+    // Quietly freed: only the final assignment is told to the host.
+    MoveAssignment(*this, mSlot.mController, channel, LookedUpOccupant, false);
 }
 
 // ---- Controller number -----------------------------------------------------------------------------------
 
 MidiAssignementCC::MidiAssignementCC(const std::string& name, const MidiCellSlot& slot)
-    : TextBox(name, ControllerCellSettings()), mSlot(slot)
+    : TextBox(name, ControllerCellSettings()), MidiCellSlotHolder(slot)
 {
     SetInputRestriction(kMaxDigits, kDigits);
     // The box keeps the background it has while enabled; the text box's own default is opaque black.
@@ -139,12 +163,6 @@ MidiAssignementCC::~MidiAssignementCC()
     // A focused editor that goes away loses its focus on the way: that is no commit.
     mDestroying = true;
     GetEditor().removeListener(this);
-}
-
-void MidiAssignementCC::SetSlot(int32_t controller, int32_t channel)
-{
-    mSlot.mController = controller;
-    mSlot.mChannel = channel;
 }
 
 int32_t MidiAssignementCC::ParseControllerText(const std::string& text)
@@ -196,26 +214,7 @@ void MidiAssignementCC::textEditorEscapeKeyPressed(juce::TextEditor& editor)
 
 void MidiAssignementCC::ChangeController(int32_t controller)
 {
-    if (controller == mSlot.mController || mSlot.mManager == nullptr || mSlot.mController < 0)
-        return;
-    IMidiAssignmentManager& manager = *mSlot.mManager;
-    const int32_t channel = mSlot.mChannel;
-    const bool fallback = mSlot.mFallback;
-    const MidiSlotAssignment moved = ReadSlotAssignment(manager, mSlot.mController, channel, fallback);
-    if (moved.mParamId == -1)
-        return;
-    const int32_t occupant = ReadSlotAssignment(manager, controller, channel, fallback).mParamId;
-    const juce::Component::SafePointer<MidiAssignementCC> self(this);
-    mBusy = true;
-    if (occupant != -1 && occupant != moved.mParamId)
-        manager.SetMIDICCAssigned(occupant, -1, -1, fallback, true);
-    manager.SetMIDICCAssigned(moved.mParamId, -1, -1, fallback, true);
-    manager.SetMIDICCAssigned(moved.mParamId, controller, channel, fallback, true);
-    manager.SetMinMax(moved.mMin, moved.mMax, controller, channel, fallback);
-    if (self == nullptr)
-        return;
-    SetSlot(controller, channel);
-    mBusy = false;
+    MoveAssignment(*this, controller, mSlot.mChannel, ReadOccupant, true);
 }
 
 // ---- Range ends -----------------------------------------------------------------------------------------

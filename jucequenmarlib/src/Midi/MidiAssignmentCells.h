@@ -52,30 +52,59 @@ MidiSlotAssignment ReadSlotAssignment(const IMidiAssignmentManager& manager, int
 /// (a button that opened a menu keeps its hover look otherwise).
 void SendSyntheticMouseExit(juce::Component& component);
 
-class MidiAssignementChannel : public DeclarativeUI::SmartComponent
+/// What the channel and controller cells share: the slot they edit, and
+/// moving the slot's assignment to another slot.
+class MidiCellSlotHolder
+{
+public:
+    bool IsBusy() const { return mBusy; }
+    const MidiCellSlot& GetSlot() const { return mSlot; }
+    void SetSlot(int32_t controller, int32_t channel);
+
+protected:
+    /// Who holds the slot a move goes to, -1 for none.
+    using OccupantLookup = int32_t (*)(const IMidiAssignmentManager& manager, int32_t controller,
+                                       int32_t channel, bool fallback);
+
+    explicit MidiCellSlotHolder(const MidiCellSlot& slot) : mSlot(slot) {}
+    ~MidiCellSlotHolder() = default;
+
+    /// Moves the slot's parameter, with its range, to (controller, channel),
+    /// first freeing that slot of another parameter (those removals told to
+    /// the host when notifyRemovals). Nothing for the slot's own place, no
+    /// manager or a slot without a parameter. The cell (the component that
+    /// holds this) is busy meanwhile and takes the new slot, unless the
+    /// change destroyed it.
+    void MoveAssignment(juce::Component& cell, int32_t controller, int32_t channel, OccupantLookup occupantOf,
+                        bool notifyRemovals);
+
+    MidiCellSlot mSlot;
+
+private:
+    bool mBusy = false;
+};
+
+class MidiAssignementChannel : public DeclarativeUI::SmartComponent, public MidiCellSlotHolder
 {
 public:
     static constexpr int kNbChannels = 16;
 
     MidiAssignementChannel(const std::string& name, const MidiCellSlot& slot);
+    // The slot the cell edits, not a named slot of its signals.
+    using MidiCellSlotHolder::GetSlot;
 
     /// Any button: the menu of channels "1" to "16" (unless disabled).
     void mouseUp(const juce::MouseEvent& event) override;
     /// The change of step "chosen channel" (0-based); the same channel does nothing.
     void ChangeChannel(int32_t channel);
 
-    bool IsBusy() const { return mBusy; }
-    const MidiCellSlot& GetSlot() const { return mSlot; }
-    void SetSlot(int32_t controller, int32_t channel);
     bool IsMenuOpen() const { return mMenuOpen; }
 
 private:
-    MidiCellSlot mSlot;
-    bool mBusy = false;
     bool mMenuOpen = false;
 };
 
-class MidiAssignementCC : public TextBox
+class MidiAssignementCC : public TextBox, public MidiCellSlotHolder
 {
 public:
     static constexpr int kMaxDigits = 3;
@@ -83,6 +112,8 @@ public:
 
     MidiAssignementCC(const std::string& name, const MidiCellSlot& slot);
     ~MidiAssignementCC() override;
+    // The slot the cell edits, not a named slot of its signals.
+    using MidiCellSlotHolder::GetSlot;
 
     /// Digits read as a decimal number (none: 0), held in 0..127.
     static int32_t ParseControllerText(const std::string& text);
@@ -93,16 +124,11 @@ public:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
     void textEditorFocusLost(juce::TextEditor& editor) override;
 
-    bool IsBusy() const { return mBusy; }
-    const MidiCellSlot& GetSlot() const { return mSlot; }
-    void SetSlot(int32_t controller, int32_t channel);
     const std::string& GetLastCommittedText() const { return mLastCommitted; }
 
 private:
     void Commit();
 
-    MidiCellSlot mSlot;
-    bool mBusy = false;
     bool mDestroying = false;
     std::string mLastCommitted;
 };

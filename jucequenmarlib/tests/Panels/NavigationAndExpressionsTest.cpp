@@ -8,6 +8,7 @@
 #include "PanelsTestSupport.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/SignalConnector.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "widgets/panels/AccessibilityLayersManager.h"
 #include "widgets/panels/Expression.h"
 #include "widgets/panels/MessageManager.h"
@@ -82,6 +83,40 @@ TEST_F(PanelsTest, NestedLayersGiveTheTabOrderAndAKeepFocusLayerWraps)
     EXPECT_TRUE(Key(
         a, 'D', juce::ModifierKeys(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier)));
     EXPECT_TRUE(gui.Find<SmartComponent>("d").hasKeyboardFocus(false));
+}
+
+TEST_F(PanelsTest, AFilterListTakesTheNavigationAndTitleEndingItsLayerEntryDeclares)
+{
+    BuiltGui gui(mModel);
+    gui.Build(R"(<components>
+        <simplefilledcomponent title="Banks" x="10" y="10" w="80" h="60"/>
+        <simplefilledcomponent title="Types" x="100" y="10" w="80" h="60"/>
+        <simplefilledcomponent title="Modes" x="190" y="10" w="80" h="60"/>
+        <smartcomponent title="Plain" x="280" y="10" w="40" h="20"/></components>)",
+              R"(<actions><accessibilitylayer title="Main Layer">
+          <smartcomponent title="Banks" name="Banks" simplefilled-arrow-keys-navigation="1"
+                          simplefilled-accessibility-title-end=" bank"/>
+          <smartcomponent title="Types" simplefilled-arrow-keys-navigation="0"/>
+          <smartcomponent title="Modes"/>
+          <smartcomponent title="Plain" simplefilled-arrow-keys-navigation="1"
+                          simplefilled-accessibility-title-end=" x"/>
+        </accessibilitylayer></actions>)");
+    gui.FinishBuild();
+    auto& banks = gui.Find<SimpleFilledComponent>("Banks");
+    EXPECT_TRUE(banks.GetArrowKeysNavigation());
+    EXPECT_EQ(banks.GetAccessibilityTitleEnd(), " bank");
+    EXPECT_EQ(banks.GetItemAccessibilityTitle("Factory"), "Factory bank");
+    EXPECT_EQ(banks.getTitle(), "Banks");
+
+    // Off when declared so; a list given nothing keeps its defaults.
+    auto& types = gui.Find<SimpleFilledComponent>("Types");
+    EXPECT_FALSE(types.GetArrowKeysNavigation());
+    EXPECT_EQ(types.GetItemAccessibilityTitle("Lead"), "Lead");
+    auto& modes = gui.Find<SimpleFilledComponent>("Modes");
+    EXPECT_FALSE(modes.GetArrowKeysNavigation());
+    EXPECT_EQ(modes.GetAccessibilityTitleEnd(), "");
+    // The settings mean nothing to a component that is no filter list.
+    EXPECT_EQ(gui.Find<SmartComponent>("Plain").getTitle(), "");
 }
 
 TEST(AccessibilityShortcut, IsWrittenCtrlShiftAltAndReadAsDeclared)

@@ -14,11 +14,15 @@
 #include "log/LogHelpers.h"
 #include "timing/CTiming.h"
 #include "widgets/panels/MessagePopup.h"
+#include "widgets/ITooltipMessageDisplay.h"
+#include "widgets/ParamTooltipManager.h"
+#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "widgets/buttons/ButtonBase.h"
 #include "resources/Resources.h"
 #include "KnownFolders.h"
 #include "stlutils/PathUtils.h"
 #include "wrapperlib/src/GUI/HostDetection.h"
+#include "wrapperlib/src/GUI/AAXJucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -186,7 +190,11 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     const bool loaded = (mRootView && mBuilders[0]) ? true : LoadGUI(false);
     try
     {
-        auto* view = new JucedBaseView(&mOwner, *this, mRootView.get(), mBuilders[0].get(), loaded);
+        // Inside the AAX shim the view also reports parameter touches to the shim.
+        JucedBaseView* view =
+            mOwner.IsAAXShimHost()
+                ? new AAXJucedBaseView(&mOwner, *this, mRootView.get(), mBuilders[0].get(), loaded)
+                : new JucedBaseView(&mOwner, *this, mRootView.get(), mBuilders[0].get(), loaded);
         mPlugView = view;
         if (mRootView && mBuilders[0] && loaded)
             ApplyInitialGuiSize();
@@ -277,6 +285,23 @@ void ControllerEditor::NotifyUnsupportedSampleRate()
         }
     }
     mBridge->restartComponent(Steinberg::Vst::kLatencyChanged);
+}
+
+void ControllerEditor::HideSlotTooltips()
+{
+    for (const std::unique_ptr<JucedUIBuilder>& builder : mBuilders)
+    {
+        if (!builder)
+            continue;
+        builder->HideTooltip(kTooltipHideDelayMs);
+        // The parameter tooltips' display is the editor's message overlay.
+        const JuceQuenmarLib::ParamTooltipManager* tooltips =
+            builder->GetNodeBuilder().GetParamTooltipManager();
+        if (auto* overlay = tooltips != nullptr ? dynamic_cast<JuceQuenmarLib::ITooltipMessageDisplay*>(
+                                                      tooltips->GetDisplay())
+                                                : nullptr)
+            overlay->GetActiveTarget().SetHoveredView(nullptr);
+    }
 }
 
 std::string ControllerEditor::MakeUnsupportedSampleRateText(int minimum, int maximum)

@@ -75,6 +75,10 @@ public:
     /// latency change. Nothing while the rate is supported.
     void NotifyUnsupportedSampleRate();
     static std::string MakeUnsupportedSampleRateText(int minimum, int maximum);
+    /// Takes down the tooltip and the message overlay of every slot's editor
+    /// that exists (a hardware controller shows the values instead).
+    void HideSlotTooltips();
+    static constexpr int kTooltipHideDelayMs = 50;
     bool LoadGUI(bool keepCaches);
     /// The editor's focus poll: true (the poll may stop) once the root view
     /// or a child of it has the keyboard focus or there is no GUI; else asks

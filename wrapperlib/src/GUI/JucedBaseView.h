@@ -69,7 +69,7 @@ public:
     /// Builds the GUI again (the controller's work); true when it loaded.
     bool RebuildGui();
     /// Shows a newly built root view.
-    void ShowRootView(JucedViewComp* root, JucedUIBuilder* builder);
+    virtual void ShowRootView(JucedViewComp* root, JucedUIBuilder* builder);
     JucedEditorContent* GetContent() const { return mContent.get(); }
     IEditorClient& GetClient() const { return mClient; }
     bool IsAttached() const;

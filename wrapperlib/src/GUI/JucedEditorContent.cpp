@@ -90,6 +90,7 @@ void JucedEditorContent::ShowRootView(JucedViewComp* root, JucedUIBuilder* build
 void JucedEditorContent::timerCallback()
 {
     PollVisibility();
+    PollFocus();
     XEventQueueWaker::WakeIfEventsWait(getPeer());
 }
 
@@ -101,6 +102,22 @@ void JucedEditorContent::PollVisibility()
         return;
     mWindowVisible = visible;
     mView.SetEditorVisible(visible);
+}
+
+void JucedEditorContent::PollFocus()
+{
+    const juce::ComponentPeer* peer = getPeer();
+    SetWindowFocused(peer != nullptr && peer->isFocused());
+}
+
+void JucedEditorContent::SetWindowFocused(bool focused)
+{
+    if (focused == mWindowFocused)
+        return;
+    mWindowFocused = focused;
+    // A tooltip left up would float over whatever the user turned to.
+    if (!focused && mBuilder != nullptr)
+        mBuilder->HideTooltip(kFocusLossTooltipHideMs);
 }
 
 // ---- Keys -----------------------------------------------------------------------------------------

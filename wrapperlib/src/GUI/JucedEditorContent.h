@@ -21,6 +21,8 @@ class JucedEditorContent : public JuceQuenmarLib::DeclarativeUI::BaseView, priva
 {
 public:
     static constexpr int kVisibilityPollMs = 100;
+    /// How fast a tooltip fades when the editor loses the focus.
+    static constexpr int kFocusLossTooltipHideMs = 50;
 
     JucedEditorContent(JucedBaseView& view, JuceQuenmarLib::DeclarativeUI::IViewBuilder* link,
                        JucedViewComp* root, JucedUIBuilder* builder, bool guiLoaded);
@@ -40,6 +42,11 @@ public:
     bool IsEditorWindowVisible() const { return mWindowVisible; }
     /// Polls the visibility now (the timer's work; tests call it).
     void PollVisibility();
+    /// Polls whether the editor's window has the keyboard focus (the timer's work).
+    void PollFocus();
+    /// The window gained or lost the focus: a loss takes the tooltip down.
+    void SetWindowFocused(bool focused);
+    bool IsWindowFocused() const { return mWindowFocused; }
 
     /// The editor-wide key commands and the computer keyboard.
     bool keyPressed(const juce::KeyPress& key) override;
@@ -61,6 +68,7 @@ private:
     bool mFollowingHost = false;
     juce::Rectangle<int> mHostBounds;
     bool mWindowVisible = true;
+    bool mWindowFocused = true;
     ComputerKeyboard mComputerKeyboard;
 };
 

@@ -636,6 +636,7 @@ void OutputMidiManager::LoadMIDIControllers(const xml_tools::Node* root, const s
     AssertMessageThread();
     mDefinitions.clear();
     mCurrentControllerName.clear();
+    mCurrentFlags.store(0);
     // The port belonged to a controller of the old list.
     stopTimer();
     mPendingValues.clear();

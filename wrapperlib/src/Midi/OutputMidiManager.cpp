@@ -292,6 +292,7 @@ int32_t OutputMidiManager::SetCurrentController(const ControllerDefinition& chos
     mLastSentValues.clear();
 
     mCurrentControllerName = definition.mName;
+    mCurrentFlags.store(definition.mFlags);
     mMode.store(definition.mMidiForwardMode);
     mInputDeviceName.clear();
     mOutputDeviceName.clear();

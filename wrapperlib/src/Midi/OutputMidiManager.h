@@ -160,6 +160,8 @@ public:
                                  const std::vector<std::string>& outputDevices, std::string inputName,
                                  std::string outputName);
     const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
+    /// Whether the current controller's definition has the flag (ControllerFlags); any thread.
+    bool CurrentControllerHasFlag(uint32_t flag) const { return (mCurrentFlags.load() & flag) != 0; }
     const std::string& GetRequestedOutputName() const { return mRequestedOutputName; }
     const std::string& GetInputDeviceName() const { return mInputDeviceName; }
     const std::string& GetOutputDeviceName() const { return mOutputDeviceName; }
@@ -302,6 +304,8 @@ private:
 
     std::atomic<bool> mEnabled{false};
     std::atomic<int32_t> mMode{kNotesAsNotes};
+    /// The current controller's flags, for the front end's threads.
+    std::atomic<uint32_t> mCurrentFlags{0};
     boost::lockfree::spsc_queue<ParameterRecord, boost::lockfree::capacity<kQueueSize>> mParameterQueue;
     boost::lockfree::spsc_queue<MidiMessage, boost::lockfree::capacity<kQueueSize>> mNoteQueue;
     std::atomic<bool> mWake{false};

@@ -28,6 +28,7 @@ public:
         kRenotifySlots = 3,
         kUnsupportedSampleRate = 4,
         eLoadMonoStereoDefaultPreset = 5,
+        kHideSlotTooltips = 6,
     };
 
     /// Timer ids.

@@ -61,6 +61,9 @@ void ControllerMessages::HandleMessage(int32_t kind, int32_t first, int32_t seco
     case Listener::eLoadMonoStereoDefaultPreset:
         mOwner.LoadMonoStereoDefault(value);
         break;
+    case Listener::kHideSlotTooltips:
+        mOwner.GetEditor().HideSlotTooltips();
+        break;
     default:
         break;
     }

@@ -9,6 +9,7 @@
 #include "Midi/MidiAssignmentNotice.h"
 
 #include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -239,6 +240,10 @@ tresult ControllerMidiMapping::SetHelperParamFromHost(ParamId tag, int32_t contr
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kNotifyOnly), target, ParamValue(outcome.mScaled));
     if (outcome.mApply)
         mOwner.SetParamValue(OriginCode(ChangeOrigin::kMidiLearn), target, ParamValue(outcome.mValue));
+    // A controller that shows the values itself: the editor's tooltips would only repeat them.
+    if (mOwner.mOutputMidiManager != nullptr &&
+        mOwner.mOutputMidiManager->CurrentControllerHasFlag(ControllerFlags::kDisplayValues))
+        mOwner.PostToMessageThread(BaseControllerMessageListener::kHideSlotTooltips, 0, 0.0f);
     return kResultOk;
 }
 

@@ -15,7 +15,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "resources/Resources.h"
+#include "widgets/TextTooltipManager.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/IEditorClient.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
@@ -545,6 +547,65 @@ TEST_F(EditorViewTest, AFailedGuiBuildShowsTheLoadingErrorScreen)
             colours.insert(image.getPixelAt(x, y).getARGB());
     EXPECT_GT(colours.size(), 4u);
     EXPECT_EQ(mView->removed(), kResultOk);
+}
+
+TEST_F(EditorViewTest, LosingTheFocusTakesTheShownTooltipDown)
+{
+    const std::filesystem::path file = std::filesystem::current_path() / "Tooltip_gui.xml";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs(R"(<?xml version="1.0"?>
+<root><components><smartcomponent title="Tipped" x="10" y="10" w="100" h="40" tooltip="Saves the preset"/>
+</components></root>)",
+                   out);
+        std::fclose(out);
+    }
+    RunOnMessageThread(
+        [&]
+        {
+            mRoot = std::make_unique<JucedViewComp>();
+            mRoot->setBounds(0, 0, kWidth, kHeight);
+            mBuilder = std::make_unique<JucedUIBuilder>(mParams, nullptr, nullptr, mRoot.get(), 0);
+            ASSERT_TRUE(mBuilder->BuildUI(file.string(), "", "", true, nullptr)) << mBuilder->GetErrorText();
+        });
+    MakeView();
+    RunOnMessageThread(
+        [&]
+        {
+            // The text tooltips' manager, as the node builder makes it for a "text_tooltip".
+            char shared[] = "<sharedcomponents><text_tooltip/></sharedcomponents>";
+            rapidxml::xml_document<> document;
+            document.parse<0>(shared);
+            JuceQuenmarLib::DeclarativeUI::NodeBuilder& nodes = mBuilder->GetNodeBuilder();
+            nodes.BuildSharedComponentsNode(document.first_node());
+            JuceQuenmarLib::TextTooltipManager* tooltips = nodes.GetTextTooltipManager();
+            ASSERT_NE(tooltips, nullptr);
+            auto* tipped = dynamic_cast<JuceQuenmarLib::DeclarativeUI::SmartComponent*>(
+                mBuilder->FindComponentByName("Tipped"));
+            ASSERT_NE(tipped, nullptr);
+            tooltips->AddComponent(*tipped);
+            ASSERT_TRUE(tooltips->HasComponent(tipped));
+            JucedEditorContent& content = *mView->GetContent();
+            const juce::Time now = juce::Time::getCurrentTime();
+            const juce::MouseEvent enter(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f,
+                                         0.0f, 0.0f, 0.0f, 0.0f, tipped, tipped, now, {}, now, 0, false);
+            tooltips->onSmartComponentMouseEnter(tipped, enter);
+            ASSERT_EQ(tooltips->GetCurrent(), tipped);
+            // Gaining the focus leaves it up; losing it takes it down, once.
+            content.SetWindowFocused(true);
+            EXPECT_EQ(tooltips->GetCurrent(), tipped);
+            content.SetWindowFocused(false);
+            EXPECT_FALSE(content.IsWindowFocused());
+            EXPECT_EQ(tooltips->GetCurrent(), nullptr);
+            EXPECT_FALSE(tooltips->IsRefreshing());
+            tooltips->onSmartComponentMouseEnter(tipped, enter);
+            content.SetWindowFocused(false);
+            EXPECT_EQ(tooltips->GetCurrent(), tipped) << "no change, nothing hidden";
+            content.SetWindowFocused(true);
+            content.SetWindowFocused(false);
+            EXPECT_EQ(tooltips->GetCurrent(), nullptr);
+        });
 }
 
 } // namespace

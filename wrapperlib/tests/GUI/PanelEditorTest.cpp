@@ -18,7 +18,9 @@
 
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/MouseEventSpec.h"
+#include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "Preset/PresetManager.h"
+#include "widgets/TextTooltipManager.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/highlight/HighlightContainer.h"
@@ -33,10 +35,15 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Params/ParamId.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/GUI/RunLoopFrame.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 
 // Last: its macros (Bool, None...) would clash with the names above.
 #include <X11/Xlib.h>
+
+#include "wrapperlib/tests/GUI/PanelPointer.h"
 
 namespace Quenmar::WrapperLib::Testing
 {
@@ -44,58 +51,6 @@ namespace
 {
 
 using namespace Steinberg;
-
-class RunLoopFrame : public IPlugFrame, public Linux::IRunLoop
-{
-public:
-    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* rect) override
-    {
-        ++mResizes;
-        view->onSize(rect);
-        return kResultTrue;
-    }
-    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler*, Linux::FileDescriptor) override
-    {
-        return kResultOk;
-    }
-    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler*) override { return kResultOk; }
-    tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval) override
-    {
-        mTimers.insert(handler);
-        return kResultOk;
-    }
-    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override
-    {
-        mTimers.erase(handler);
-        return kResultOk;
-    }
-    void FireTimers()
-    {
-        const std::set<Linux::ITimerHandler*> timers = mTimers;
-        for (Linux::ITimerHandler* timer : timers)
-            timer->onTimer();
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid))
-        {
-            *obj = static_cast<IPlugFrame*>(this);
-            return kResultOk;
-        }
-        if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
-        {
-            *obj = static_cast<Linux::IRunLoop*>(this);
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 2; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-    std::set<Linux::ITimerHandler*> mTimers;
-    int mResizes = 0;
-};
 
 class GestureRecorder : public Vst::IComponentHandler
 {
@@ -293,45 +248,6 @@ TEST_F(PanelEditorTest, TheHostOpensThePanelAndAGuiEditReachesItAsAGestureOnItsU
     EXPECT_EQ(editor.GetPlugView(), nullptr);
 }
 
-// The panel's modules under the pointer: the X pointer is moved there (JUCE
-// asks the display where the mouse is) and the event goes through the editor
-// window's peer as the window system's events do, so JUCE finds the
-// component under it and sends the enter and exit events itself.
-class PanelPointer
-{
-public:
-    PanelPointer(juce::Component& root, Display* display) : mRoot(root), mDisplay(display) {}
-
-    /// Moves the pointer to (x, y) of the component (button held or not).
-    void MoveTo(juce::Component& target, juce::Point<int> at, bool held = false)
-    {
-        juce::ComponentPeer* peer = mRoot.getPeer();
-        ASSERT_NE(peer, nullptr);
-        juce::Component& top = peer->getComponent();
-        const juce::Point<float> where = top.getLocalPoint(&target, at).toFloat();
-        const juce::Point<int> onScreen = peer->localToGlobal(where).roundToInt();
-        XWarpPointer(mDisplay, 0L, DefaultRootWindow(mDisplay), 0, 0, 0, 0, onScreen.x, onScreen.y);
-        XSync(mDisplay, False);
-        const juce::ModifierKeys buttons =
-            held ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,
-                               juce::MouseInputSource::defaultPressure, 0.0f, NextTime());
-    }
-    void ClickAt(juce::Component& target, juce::Point<int> at)
-    {
-        MoveTo(target, at);
-        MoveTo(target, at, true);
-        MoveTo(target, at, false);
-    }
-
-private:
-    juce::int64 NextTime() { return mTime += 50; }
-
-    juce::Component& mRoot;
-    Display* mDisplay;
-    juce::int64 mTime = juce::Time::currentTimeMillis();
-};
-
 std::pair<float, float> RegionOf(BaseController& controller, const std::string& name)
 {
     const std::optional<uint32_t> id = GetParamIdFromName(controller.GetSlotInstrument(0), name);
@@ -344,6 +260,49 @@ std::pair<float, float> RegionOf(BaseController& controller, const std::string& 
     if (data != nullptr && length == sizeof bounds)
         std::memcpy(bounds, data, sizeof bounds);
     return {bounds[0], bounds[1]};
+}
+
+// A hardware controller that shows the values itself: the front end, on a
+// host thread, asks the message thread to take the editors' tooltips down.
+TEST_F(PanelEditorTest, TheFrontEndTakesTheShownTooltipDownFromAHostThread)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    JuceQuenmarLib::TextTooltipManager* tooltips = nullptr;
+    JuceQuenmarLib::DeclarativeUI::SmartComponent* knob = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            char shared[] = "<sharedcomponents><text_tooltip/></sharedcomponents>";
+            rapidxml::xml_document<> document;
+            document.parse<0>(shared);
+            builder->GetNodeBuilder().BuildSharedComponentsNode(document.first_node());
+            tooltips = builder->GetNodeBuilder().GetTextTooltipManager();
+            ASSERT_NE(tooltips, nullptr);
+            knob = dynamic_cast<JuceQuenmarLib::DeclarativeUI::SmartComponent*>(
+                builder->FindComponentByName("Filter_Cutoff"));
+            ASSERT_NE(knob, nullptr);
+            knob->mTooltip = "Cutoff";
+            tooltips->AddComponent(*knob);
+            const juce::Time now = juce::Time::getCurrentTime();
+            tooltips->onSmartComponentMouseEnter(
+                knob, juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f,
+                                       0.0f, 0.0f, 0.0f, knob, knob, now, {}, now, 0, false));
+            EXPECT_EQ(tooltips->GetCurrent(), knob);
+        });
+    ASSERT_NE(tooltips, nullptr);
+    std::thread host(
+        [this]
+        { mController->PostToMessageThread(BaseControllerMessageListener::kHideSlotTooltips, 0, 0.0f); });
+    host.join();
+    PluginMessageThread::WaitForPostedWork();
+    bool hidden = false;
+    RunOnMessageThread([&] { hidden = tooltips->GetCurrent() == nullptr && !tooltips->IsRefreshing(); });
+    EXPECT_TRUE(hidden);
+    RunOnMessageThread([&] { knob->mTooltip.clear(); });
+    view->release();
 }
 
 TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheModule)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace Quenmar::WrapperLib::Testing
@@ -83,13 +84,16 @@ template <class T> struct Released
     T* mObject;
 };
 
-/// An initialised instance on a plain VST3 host, terminated at the end.
+/// An initialised instance on a plain VST3 host (or the named one), terminated at the end.
 class InitialisedController : public ::testing::Test
 {
 protected:
+    InitialisedController() = default;
+    explicit InitialisedController(std::u16string hostName) : mHostName(std::move(hostName)) {}
+
     void SetUp() override
     {
-        mHost = new NamedHost(u"Test Host");
+        mHost = new NamedHost(mHostName);
         mController = TestController::Make();
         ASSERT_EQ(mController->initialize(mHost), Steinberg::kResultOk);
         Testing::WaitForBrowserPopulation(*mController);
@@ -107,6 +111,7 @@ protected:
         mHost->release();
     }
 
+    std::u16string mHostName = u"Test Host";
     NamedHost* mHost = nullptr;
     TestController* mController = nullptr;
 };

@@ -352,6 +352,26 @@ TEST_F(OutputMidi, SelectingAndLeavingAController)
     EXPECT_FALSE(unreachable.HasPort());
 }
 
+// The current controller's flags, which the front end reads on the host's threads, follow the
+// selection, and a reload of the list starts from its default controller again.
+TEST_F(OutputMidi, TheCurrentControllersFlagsFollowTheSelection)
+{
+    const std::string withFlags = "<?xml version=\"1.0\"?><rootnode><defaultcontroller name=\"G\"/>"
+                                  "<controller name=\"G\" midiname=\"G\" openoutput=\"0\"/>"
+                                  "<controller name=\"D\" midiname=\"D\" openoutput=\"0\">"
+                                  "<flags display_values=\"1\"/></controller></rootnode>";
+    Load(withFlags);
+    EXPECT_FALSE(mManager.CurrentControllerHasFlag(ControllerFlags::kDisplayValues));
+    mManager.SetCurrentController(mManager.FindController("D"), {}, "", "");
+    EXPECT_TRUE(mManager.CurrentControllerHasFlag(ControllerFlags::kDisplayValues));
+    EXPECT_FALSE(mManager.CurrentControllerHasFlag(ControllerFlags::kFixBrowsingParams));
+    mManager.SetCurrentController(mManager.FindController("G"), {}, "", "");
+    EXPECT_FALSE(mManager.CurrentControllerHasFlag(ControllerFlags::kDisplayValues));
+    mManager.SetCurrentController(mManager.FindController("D"), {}, "", "");
+    Load(ControllerFile());
+    EXPECT_FALSE(mManager.CurrentControllerHasFlag(ControllerFlags::kDisplayValues));
+}
+
 // Parameter changes the keyboard follows: one parameter per timer tick, in arrival order; quick
 // changes of an async action merge; an only-if-changed action does not resend (and takes no
 // tick); without pauses one pass sends them all.

@@ -24,6 +24,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
 #include "Utils/XMLUtils.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/TextTooltipManager.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -458,6 +460,14 @@ bool UIBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>& widget, c
                                       const std::string& tag, const std::string& name)
 {
     return GetNodeBuilder().CreateStandardSlider(widget, element, tag, name);
+}
+
+void UIBuilder::HideTooltip(int delayMs)
+{
+    if (TextTooltipManager* text = mNodes->GetTextTooltipManager(); text != nullptr)
+        text->HideTooltip(delayMs);
+    if (ParamTooltipManager* param = mNodes->GetParamTooltipManager(); param != nullptr)
+        param->HideTooltip(delayMs);
 }
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -113,6 +113,9 @@ public:
     virtual std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
                                                                         const std::string& title);
     NodeBuilder& GetNodeBuilder() { return *mNodes; }
+    /// Takes down the tooltip (text or parameter) that is showing, if any;
+    /// a bubble fades after the delay.
+    void HideTooltip(int delayMs);
     /// Handles a "sharedcomponents" child other than the file loaders.
     virtual bool BuildCustomSharedComponent(const Node& /*element*/) { return true; }
     virtual bool BuildSharedComponentsNode(const Node* element);

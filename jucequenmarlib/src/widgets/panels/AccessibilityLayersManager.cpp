@@ -6,6 +6,7 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "DeclarativeUI/IFilterListAccessibility.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -23,6 +24,8 @@ constexpr const char* kTitle = "title";
 constexpr const char* kComponentTag = "smartcomponent";
 constexpr const char* kLayerTag = "accessibilitylayer";
 constexpr const char* kKeepFocus = "keep-focus";
+constexpr const char* kArrowKeysNavigation = "simplefilled-arrow-keys-navigation";
+constexpr const char* kAccessibilityTitleEnd = "simplefilled-accessibility-title-end";
 /// Nesting is acyclic; the bound only keeps a broken tree from looping.
 constexpr int kMaxEdgeDepth = 64;
 } // namespace
@@ -88,6 +91,19 @@ void AccessibilityLayersManager::ReadComponentEntry(const Node& entry, Descripti
             QUENMAR_THROW("[AccessibilityLayersManager] The shortcut " + shortcut + " is already used ");
     }
     component->SetAccessibilityTexts(Attribute(entry, "name"), Attribute(entry, "description"), help, false);
+    if (auto* filterList = dynamic_cast<DeclarativeUI::IFilterListAccessibility*>(component))
+        ReadFilterListEntry(entry, *filterList);
+}
+
+void AccessibilityLayersManager::ReadFilterListEntry(const Node& entry,
+                                                     DeclarativeUI::IFilterListAccessibility& filterList)
+{
+    // Each setting only when declared: the list keeps its own otherwise.
+    if (XMLUtils::FindAttribute(kArrowKeysNavigation, &entry, nullptr) != nullptr)
+        filterList.SetArrowKeysNavigation(XMLUtils::GetBoolAttribute(kArrowKeysNavigation, &entry, nullptr,
+                                                                     false, mRegistry.GetDoubleConstants()));
+    if (XMLUtils::FindAttribute(kAccessibilityTitleEnd, &entry, nullptr) != nullptr)
+        filterList.SetAccessibilityTitleEnd(Attribute(entry, kAccessibilityTitleEnd));
 }
 
 void AccessibilityLayersManager::StoreDescription(Description description)

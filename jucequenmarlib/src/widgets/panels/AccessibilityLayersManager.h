@@ -16,6 +16,7 @@ namespace Quenmar::JuceQuenmarLib
 
 namespace DeclarativeUI
 {
+class IFilterListAccessibility;
 class SShared;
 class SmartComponent;
 } // namespace DeclarativeUI
@@ -67,6 +68,8 @@ public:
 private:
     void ParseLayerEntry(const Node& entry, Description& layer, int& nestedCount);
     void ReadComponentEntry(const Node& entry, Description& layer);
+    /// The filter-list settings of a component entry.
+    void ReadFilterListEntry(const Node& entry, DeclarativeUI::IFilterListAccessibility& filterList);
     void StoreDescription(Description description);
     std::string Attribute(const Node& node, const char* name) const;
 

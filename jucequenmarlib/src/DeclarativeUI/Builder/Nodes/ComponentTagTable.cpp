@@ -12,6 +12,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Midi/MidiAssignmentResultList.h"
 #include "Midi/QuenmarToolbarMidiConfig.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/buttons/CircularButton.h"
@@ -360,7 +361,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
-    {"simplefilledcomponent", "SimpleFilledComponent", nullptr, 0},
+    {"simplefilledcomponent", "SimpleFilledComponent", Named<SimpleFilledComponent>, 0},
     {"smartfilledbankimage", "SmartFilledBankImage", nullptr, 0},
     {"smartfilledbanklist", "SmartFilledBankList", nullptr, 0},
     {"smartfilledcomponent", "SmartFilledComponent", nullptr, 0},

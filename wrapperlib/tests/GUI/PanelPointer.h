@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Include this header after every other: Xlib's macros (Bool, None...)
+// would clash with the names in them.
+#include <X11/Xlib.h>
+
+namespace Quenmar::WrapperLib::Testing
+{
+
+/// The mouse over the editor: the X pointer is moved there (JUCE asks the
+/// display where the mouse is) and the event goes through the editor
+/// window's peer as the window system's events do, so JUCE finds the
+/// component under it and sends the enter, exit, press, drag and release
+/// events (and their mouse listeners) itself.
+class PanelPointer
+{
+public:
+    PanelPointer(juce::Component& root, Display* display) : mRoot(root), mDisplay(display) {}
+
+    /// Moves the pointer to (x, y) of the component (button held or not).
+    void MoveTo(juce::Component& target, juce::Point<int> at, bool held = false)
+    {
+        juce::ComponentPeer* peer = mRoot.getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Component& top = peer->getComponent();
+        const juce::Point<float> where = top.getLocalPoint(&target, at).toFloat();
+        const juce::Point<int> onScreen = peer->localToGlobal(where).roundToInt();
+        XWarpPointer(mDisplay, 0L, DefaultRootWindow(mDisplay), 0, 0, 0, 0, onScreen.x, onScreen.y);
+        XSync(mDisplay, False);
+        const juce::ModifierKeys buttons =
+            held ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,
+                               juce::MouseInputSource::defaultPressure, 0.0f, NextTime());
+    }
+    void ClickAt(juce::Component& target, juce::Point<int> at)
+    {
+        MoveTo(target, at);
+        MoveTo(target, at, true);
+        MoveTo(target, at, false);
+    }
+
+private:
+    juce::int64 NextTime() { return mTime += 50; }
+
+    juce::Component& mRoot;
+    Display* mDisplay;
+    juce::int64 mTime = juce::Time::currentTimeMillis();
+};
+
+} // namespace Quenmar::WrapperLib::Testing
