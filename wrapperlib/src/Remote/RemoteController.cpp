@@ -1,0 +1,50 @@
+#include "wrapperlib/src/Remote/RemoteController.h"
+
+#include "log/CLog.h"
+
+#include <utility>
+
+namespace Quenmar::WrapperLib
+{
+
+RemoteController::RemoteController(BaseController* controller, std::string serverName)
+    : mController(controller), mServerName(std::move(serverName))
+{
+    CLog::GetInstance().Log("qrc", LogLevel::Notice, "Remote console created: ", mServerName);
+}
+
+RemoteController::~RemoteController()
+{
+    CLog::GetInstance().Log("qrc", LogLevel::Notice, "Remote console closed: ", mServerName);
+}
+
+const std::set<std::string>& RemoteController::GetParameterNames(uint32_t slot) const
+{
+    static const std::set<std::string> kNone;
+    return slot < kSlotCount ? mParameterNames[slot] : kNone;
+}
+
+void RemoteController::SetParameterNames(uint32_t slot, std::set<std::string> names)
+{
+    if (slot < kSlotCount)
+        mParameterNames[slot] = std::move(names);
+}
+
+void RemoteController::ClearParameterNames(uint32_t slot)
+{
+    if (slot < kSlotCount)
+        mParameterNames[slot].clear();
+}
+
+void RemoteController::SetKeyPlayed(int key, bool played)
+{
+    if (key >= 0 && key < kKeyCount)
+        mPlayedKeys[static_cast<size_t>(key)].store(played, std::memory_order_relaxed);
+}
+
+bool RemoteController::IsKeyPlayed(int key) const
+{
+    return key >= 0 && key < kKeyCount && mPlayedKeys[static_cast<size_t>(key)].load(std::memory_order_relaxed);
+}
+
+} // namespace Quenmar::WrapperLib
