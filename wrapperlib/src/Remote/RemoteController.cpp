@@ -18,20 +18,22 @@ RemoteController::~RemoteController()
     CLog::GetInstance().Log("qrc", LogLevel::Notice, "Remote console closed: ", mServerName);
 }
 
-const std::set<std::string>& RemoteController::GetParameterNames(uint32_t slot) const
+std::set<std::string> RemoteController::GetParameterNames(uint32_t slot) const
 {
-    static const std::set<std::string> kNone;
-    return slot < kSlotCount ? mParameterNames[slot] : kNone;
+    std::lock_guard<std::mutex> lock(mNamesMutex);
+    return slot < kSlotCount ? mParameterNames[slot] : std::set<std::string>();
 }
 
 void RemoteController::SetParameterNames(uint32_t slot, std::set<std::string> names)
 {
+    std::lock_guard<std::mutex> lock(mNamesMutex);
     if (slot < kSlotCount)
         mParameterNames[slot] = std::move(names);
 }
 
 void RemoteController::ClearParameterNames(uint32_t slot)
 {
+    std::lock_guard<std::mutex> lock(mNamesMutex);
     if (slot < kSlotCount)
         mParameterNames[slot].clear();
 }
@@ -44,7 +46,8 @@ void RemoteController::SetKeyPlayed(int key, bool played)
 
 bool RemoteController::IsKeyPlayed(int key) const
 {
-    return key >= 0 && key < kKeyCount && mPlayedKeys[static_cast<size_t>(key)].load(std::memory_order_relaxed);
+    return key >= 0 && key < kKeyCount &&
+           mPlayedKeys[static_cast<size_t>(key)].load(std::memory_order_relaxed);
 }
 
 } // namespace Quenmar::WrapperLib

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -20,7 +21,9 @@ class BaseController;
 /// complete from, which go stale when the slot's instrument changes, and the
 /// keys played on the editor's keyboard.
 ///
-/// Threads: the message thread; the played keys from any thread.
+/// Threads: any (the parameter names under the console's own lock, the
+/// played keys atomic); the owner replaces the console on the message thread
+/// and hands it out shared, so a user on another thread keeps it alive.
 class RemoteController
 {
 public:
@@ -37,7 +40,7 @@ public:
     BaseController* GetController() const { return mController; }
 
     /// The parameter names of a slot known to the console (empty until first used).
-    const std::set<std::string>& GetParameterNames(uint32_t slot) const;
+    std::set<std::string> GetParameterNames(uint32_t slot) const;
     void SetParameterNames(uint32_t slot, std::set<std::string> names);
     /// Forgets a slot's parameter names (its instrument changed); a slot past the three: nothing.
     void ClearParameterNames(uint32_t slot);
@@ -49,6 +52,7 @@ public:
 private:
     BaseController* mController;
     std::string mServerName;
+    mutable std::mutex mNamesMutex;
     std::array<std::set<std::string>, kSlotCount> mParameterNames;
     std::array<std::atomic<bool>, kKeyCount> mPlayedKeys{};
 };

@@ -512,8 +512,9 @@ public:
     void OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin);
     /// Makes the remote console the standalone application asks for (server "Tarvex3.control").
     virtual std::unique_ptr<RemoteController> CreateRemoteConsole();
-    /// The remote console; null until the standalone application asks for one (message thread).
-    RemoteController* GetRemoteConsole() const { return mRemoteConsole.get(); }
+    /// The remote console; null until the standalone application asks for one. Shared: a user on
+    /// another thread keeps it alive while the application replaces it.
+    std::shared_ptr<RemoteController> GetRemoteConsole() const { return std::atomic_load(&mRemoteConsole); }
 
     /// Writes that text to a file; false (logged) when the file cannot be written whole.
     bool WriteNks2Text(const std::string& path) const;
@@ -925,7 +926,8 @@ private:
     /// The instance's MIDI output (no port is opened by this product yet).
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     /// Made and replaced at the standalone application's request; lives until the instance ends.
-    std::unique_ptr<RemoteController> mRemoteConsole;
+    /// Read and replaced with std::atomic_load and std::atomic_store only.
+    std::shared_ptr<RemoteController> mRemoteConsole;
 
     int mMidiChannelIndex = 0;
     std::array<std::atomic<bool>, 3> mSlotGuiVisible{};

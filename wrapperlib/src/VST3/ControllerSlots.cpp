@@ -150,7 +150,7 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
                                                slot, name);
         target.mInstrumentUI = id != 0 ? name : std::string();
         // The console's parameter names of the slot belong to the former instrument.
-        if (RemoteController* console = mOwner.GetRemoteConsole())
+        if (const std::shared_ptr<RemoteController> console = mOwner.GetRemoteConsole())
             console->ClearParameterNames(slot);
         if (id != 0)
         {

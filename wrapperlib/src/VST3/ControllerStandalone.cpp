@@ -152,9 +152,8 @@ void BaseController::OnKeyboardNoteChanged(ParamId id, const ParamValue& value, 
     const auto key = static_cast<uint8_t>(id - *first);
     const bool down = value.GetFloat() > 0.0f;
     mNksHostNotifier.SetKeyState(key, down ? 1 : 0);
-    // The console is replaced on the message thread: only there is it read.
-    if (origin == OriginCode(ChangeOrigin::kEngine) && PluginMessageThread::IsMessageThreadOrLocked())
-        if (RemoteController* console = GetRemoteConsole())
+    if (origin == OriginCode(ChangeOrigin::kEngine))
+        if (const std::shared_ptr<RemoteController> console = GetRemoteConsole())
             console->SetKeyPlayed(key, down);
 }
 
@@ -211,8 +210,9 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
     case kRecreateRemoteConsole:
     {
         ScopedMessageThreadAccess access;
-        // The new console starts before the old one goes.
-        std::unique_ptr<RemoteController> previous = std::exchange(mRemoteConsole, CreateRemoteConsole());
+        // The new console starts before the old one goes (when no other thread still holds it).
+        std::shared_ptr<RemoteController> fresh = CreateRemoteConsole();
+        std::shared_ptr<RemoteController> previous = std::atomic_exchange(&mRemoteConsole, std::move(fresh));
         previous.reset();
         return;
     }

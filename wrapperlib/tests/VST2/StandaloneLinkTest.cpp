@@ -106,6 +106,7 @@ TEST_F(InitialisedController, AnUnknownDeviceLeavesTheMidiControllerUnchanged)
     const auto id = mController->GetReservedInternalParamId(ReservedParams::kMidiController, 0);
     ASSERT_TRUE(id.has_value());
     const float before = mController->GetParamFloatValue(*id);
+    const std::string controllerBefore = mController->GetOutputMidiManager()->GetCurrentControllerName();
     const char device[] = "No Such Keyboard";
     mController->OnStandaloneHostNotification(0, device, sizeof(device));
     mController->OnStandaloneHostNotification(0, nullptr, 0);
@@ -114,18 +115,22 @@ TEST_F(InitialisedController, AnUnknownDeviceLeavesTheMidiControllerUnchanged)
     mController->OnStandaloneHostNotification(99, device, sizeof(device));
     PluginMessageThread::WaitForPostedWork();
     EXPECT_EQ(mController->GetParamFloatValue(*id), before);
+    EXPECT_EQ(mController->GetOutputMidiManager()->GetCurrentControllerName(), controllerBefore)
+        << "a device no controller names leaves the current controller";
+    EXPECT_TRUE(mController->GetOutputMidiManager()->GetDevices().empty());
 }
 
 TEST_F(InitialisedController, TheApplicationRecreatesTheRemoteConsoleAndRemovesItsDevices)
 {
     EXPECT_EQ(mController->GetRemoteConsole(), nullptr) << "no console until the application asks";
     mController->OnStandaloneHostNotification(2, nullptr, 0);
-    const RemoteController* first = mController->GetRemoteConsole();
+    const std::shared_ptr<RemoteController> first = mController->GetRemoteConsole();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetServerName(), "Tarvex3.control");
     EXPECT_EQ(first->GetController(), mController);
     mController->OnStandaloneHostNotification(2, nullptr, 0);
     ASSERT_NE(mController->GetRemoteConsole(), nullptr);
+    EXPECT_NE(mController->GetRemoteConsole(), first) << "a new console";
     EXPECT_EQ(mController->GetRemoteConsole()->GetServerName(), "Tarvex3.control");
 
     OutputMidiManager* output = mController->GetOutputMidiManager();
@@ -238,7 +243,7 @@ TEST_F(InitialisedController, TheRemoteConsoleFollowsTheKeysTheEnginePlays)
     const auto first = mController->GetKeyboardNoteParamId(0);
     ASSERT_TRUE(first.has_value());
     mController->OnStandaloneHostNotification(2, nullptr, 0);
-    const RemoteController* console = mController->GetRemoteConsole();
+    const std::shared_ptr<RemoteController> console = mController->GetRemoteConsole();
     ASSERT_NE(console, nullptr);
     struct Step
     {

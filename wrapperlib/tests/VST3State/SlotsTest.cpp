@@ -238,7 +238,7 @@ TEST_F(Slots, ValuesOutsidePresetsAreCarriedIntoTheLoadingBank)
 TEST_F(Slots, ANewInstrumentEmptiesTheRemoteConsolesNamesOfItsSlotOnly)
 {
     mController->OnStandaloneHostNotification(2, nullptr, 0);
-    RemoteController* console = mController->GetRemoteConsole();
+    const std::shared_ptr<RemoteController> console = mController->GetRemoteConsole();
     ASSERT_NE(console, nullptr);
     for (uint32_t slot = 0; slot < RemoteController::kSlotCount; ++slot)
         console->SetParameterNames(slot, {"Cutoff " + std::to_string(slot)});
