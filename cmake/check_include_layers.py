@@ -185,8 +185,10 @@ LAYERS = [
       "wl-hostlog", "wl-guiparams", "jql-views", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug",
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
+    # The remote console drives the instance that owns it.
+    ("wl-remote", "wrapperlib/src/Remote/", ["wl-vst3", "wl-hostlog", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
-     ["wl-gui", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
+     ["wl-gui", "wl-remote", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
       "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
     # The VST2 adapter stands on the front end.

@@ -143,6 +143,38 @@ void OutputMidiManager::ReplacePort(std::unique_ptr<IMidiOutputPort> port)
     port.reset();
 }
 
+void OutputMidiManager::AddDevice(const std::string& name)
+{
+    AssertMessageThread();
+    if (!name.empty() && !HasDevice(name))
+        mDevices.push_back(name);
+}
+
+bool OutputMidiManager::HasDevice(const std::string& name) const
+{
+    return std::find(mDevices.begin(), mDevices.end(), name) != mDevices.end();
+}
+
+bool OutputMidiManager::RemoveDevice(const std::string& name)
+{
+    AssertMessageThread();
+    const auto found = std::find(mDevices.begin(), mDevices.end(), name);
+    if (found == mDevices.end())
+        return false;
+    mDevices.erase(found);
+    HostLog::Log("midi", LogLevel::Notice, "OutputMidiManager::RemoveDevice ", name);
+    const bool portOnDevice =
+        name == mCurrentControllerName || name == mInputDeviceName || name == mOutputDeviceName;
+    if (portOnDevice && mPort != nullptr)
+    {
+        // The device is gone: nothing can be sent to it, not even the controller's closing actions.
+        mInputDeviceName.clear();
+        mOutputDeviceName.clear();
+        ReplacePort(nullptr);
+    }
+    return true;
+}
+
 bool OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(uint8_t note, uint8_t velocity, bool on,
                                                           uint32_t slot, uint32_t channel)
 {

@@ -167,6 +167,16 @@ public:
     const std::string& GetOutputDeviceName() const { return mOutputDeviceName; }
     int32_t GetSetValuesPatchId() const { return mSetValuesPatchId; }
     int32_t GetGlobalPatchId() const { return mGlobalPatchId; }
+    /// The devices the maker's standalone application found and this manager selected a
+    /// controller for (message thread).
+    const std::vector<std::string>& GetDevices() const { return mDevices; }
+    /// Records a device the standalone application found (once).
+    void AddDevice(const std::string& name);
+    bool HasDevice(const std::string& name) const;
+    /// The standalone application lost the device: it leaves the list and, when the current
+    /// controller's port is open on it, the port is closed (the controller stays chosen, so the
+    /// device finds it again when it comes back). False when the device was not in the list.
+    bool RemoveDevice(const std::string& name);
     /// The names of the definitions one of whose output names a device of the machine matches.
     std::vector<std::string> FindControllersWithConnectedOutput() const;
     /// Whether choosing the controller opens a MIDI output port (so needs the machine's devices).
@@ -298,6 +308,7 @@ private:
     std::string mRequestedOutputName;
     std::string mInputDeviceName;
     std::string mOutputDeviceName;
+    std::vector<std::string> mDevices;
     std::string mSharedControllerFile;
     int32_t mRpnValueMode = 1;
     FrontEnd mFrontEnd;

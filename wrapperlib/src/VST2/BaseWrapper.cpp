@@ -2,6 +2,7 @@
 #include "wrapperlib/src/VST2/BaseWrapper.h"
 
 #include "wrapperlib/src/VST2/BaseEditorWrapper.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstmessage.h"
@@ -64,6 +65,7 @@ void BaseWrapper::Terminate()
     mOutputEvents.reset();
     mUnitInfo = nullptr;
     mMidiMapping = nullptr;
+    mMidiTableCount.store(0, std::memory_order_release);
     mMidiCCTable.clear();
     mController = nullptr;
     mComponent = nullptr;
@@ -276,7 +278,7 @@ tresult PLUGIN_API BaseWrapper::restartComponent(int32 flags)
     }
     if (flags & Vst::kMidiCCAssignmentChanged)
     {
-        BuildMidiControllerTable();
+        OnMidiAssignmentChanged();
         result = kResultTrue;
     }
     return result;
@@ -414,25 +416,44 @@ void BaseWrapper::BuildBuses()
         mOutputEvents.reset();
 }
 
+void BaseWrapper::OnMidiAssignmentChanged()
+{
+    // The module may change its assignments on any of its threads (a preset loaded on its loader,
+    // a learn made from a controller value the tick delivered); its mapping is read on the host's
+    // UI side, so a change made elsewhere waits for the tick.
+    if (WrapperLib::PluginMessageThread::IsMessageThreadOrLocked())
+    {
+        mMidiTableStale.store(false);
+        BuildMidiControllerTable();
+        return;
+    }
+    mMidiTableStale.store(true);
+}
+
 void BaseWrapper::BuildMidiControllerTable()
 {
     if (!mMidiMapping || !mComponent)
         return;
     const int32 buses = std::min<int32>(mComponent->getBusCount(Vst::kEvent, Vst::kInput), kMaxEventBuses);
-    if (mMidiCCTable.empty())
+    if (mMidiTableCount.load(std::memory_order_acquire) == 0)
     {
         if (buses <= 0)
             return;
         mMidiCCTable.resize(static_cast<size_t>(buses * kMidiChannels));
         for (auto& table : mMidiCCTable)
-            table = std::make_unique<int32_t[]>(kMidiControllerEntries);
+        {
+            table = std::make_unique<std::atomic<int32_t>[]>(kMidiControllerEntries);
+            for (int32 entry = 0; entry < kMidiControllerEntries; ++entry)
+                table[entry].store(static_cast<int32_t>(kNoParamId), std::memory_order_relaxed);
+        }
+        mMidiTableCount.store(static_cast<int32_t>(mMidiCCTable.size()), std::memory_order_release);
     }
-    const int32 tables = static_cast<int32>(mMidiCCTable.size()) / kMidiChannels;
+    const int32 tables = mMidiTableCount.load(std::memory_order_acquire) / kMidiChannels;
     for (int32 bus = 0; bus < tables; ++bus)
     {
         for (int32 channel = 0; channel < kMidiChannels; ++channel)
         {
-            int32_t* table = MidiTable(bus, channel);
+            std::atomic<int32_t>* table = MidiTable(bus, channel);
             for (int32 entry = 0; entry < kMidiControllerEntries; ++entry)
             {
                 Vst::ParamID id = kNoParamId;
@@ -440,7 +461,7 @@ void BaseWrapper::BuildMidiControllerTable()
                                                               static_cast<Vst::CtrlNumber>(entry),
                                                               id) != kResultTrue)
                     id = kNoParamId;
-                table[entry] = static_cast<int32_t>(id);
+                table[entry].store(static_cast<int32_t>(id), std::memory_order_relaxed);
             }
         }
     }

@@ -131,6 +131,17 @@ public:
     bool ApplyProcessSetup(int32_t processMode = -1);
 
     const std::vector<ParamMapEntry>& GetParameterMap() const { return mParameterMap; }
+    /// The parameter a controller message of the MIDI controller table's entry reaches; kNoParamId
+    /// when it reaches none.
+    Steinberg::Vst::ParamID GetMidiControllerTarget(int32_t bus, int32_t channel, int32_t entry) const
+    {
+        const std::atomic<int32_t>* table = MidiTable(bus, channel);
+        if (table == nullptr || entry < 0 || entry >= kMidiControllerEntries)
+            return kNoParamId;
+        return static_cast<Steinberg::Vst::ParamID>(table[entry].load(std::memory_order_relaxed));
+    }
+    /// An assignment change came off the message thread and the next tick rebuilds the table.
+    bool IsMidiTableRebuildPending() const { return mMidiTableStale.load(); }
     int32_t GetVst2Index(Steinberg::Vst::ParamID id) const;
     Steinberg::Vst::IEditController* GetController() const { return mController; }
     NKSHostNotifier* GetNksNotifier() const { return mNksNotifier; }
@@ -140,7 +151,10 @@ protected:
 
     /// The clean-up of the destructor; also run when Init fails.
     void Terminate();
+    /// Reads the module's MIDI controller assignments into the table (the host's UI side only).
     void BuildMidiControllerTable();
+    /// The module's assignments changed: rebuilt at once on the message thread, else by the next tick.
+    void OnMidiAssignmentChanged();
     void ApplyInputChanges();
     void TranslateEvent(const MidiTranslation& translation, int32_t offset);
     void StampEventPositions();
@@ -149,9 +163,16 @@ protected:
     void TrackHostProcessLevel(int32_t level);
     bool SetupBusesAndMasks(Steinberg::Vst::BusDirection direction, uint64_t& mask, int32_t& channels);
 
-    int32_t* MidiTable(int32_t bus, int32_t channel)
+    /// One (bus, channel) array of the MIDI controller table; null when there is none. Safe on the
+    /// audio thread while the table is rebuilt: the arrays, once made, live until the wrapper ends,
+    /// and each entry is read and written whole.
+    std::atomic<int32_t>* MidiTable(int32_t bus, int32_t channel) const
     {
-        return mMidiCCTable[static_cast<size_t>(bus * kMidiChannels + channel)].get();
+        const int32_t tables = mMidiTableCount.load(std::memory_order_acquire);
+        const int32_t position = bus * kMidiChannels + channel;
+        if (bus < 0 || channel < 0 || channel >= kMidiChannels || position >= tables)
+            return nullptr;
+        return mMidiCCTable[static_cast<size_t>(position)].get();
     }
 
     // Program-change parameters per MIDI channel.
@@ -200,7 +221,11 @@ protected:
     int32_t mCurrentProgramIndex = -1;
     int32_t mInputChannels = 0;
     int32_t mOutputChannels = 0;
-    std::vector<std::unique_ptr<int32_t[]>> mMidiCCTable;
+    /// Made once, before mMidiTableCount publishes it to the audio thread; never resized after.
+    std::vector<std::unique_ptr<std::atomic<int32_t>[]>> mMidiCCTable;
+    std::atomic<int32_t> mMidiTableCount{0};
+    /// Raised by an assignment change off the message thread; the tick rebuilds the table.
+    std::atomic<bool> mMidiTableStale{false};
     bool mComponentInitialized = false;
     bool mControllerInitialized = false;
     bool mComponentsConnected = false;

@@ -57,6 +57,8 @@ void BaseWrapper::OnTimer()
         return;
     if (mProcessor)
         ApplyPendingProcessLevel();
+    if (mMidiTableStale.exchange(false))
+        BuildMidiControllerTable();
     ParameterChange change;
     while (mOutputTransfer.Get(change))
         mController->setParamNormalized(change.mId, change.mValue);
@@ -138,10 +140,11 @@ void BaseWrapper::TranslateEvent(const MidiTranslation& translation, int32_t off
     case MidiTranslation::Kind::kController:
     {
         const int32_t bus = translation.mEvent.busIndex;
-        if (bus > kMaxEventBuses - 1 || mMidiCCTable.empty() ||
-            static_cast<size_t>(bus * kMidiChannels + translation.mChannel) >= mMidiCCTable.size())
+        const std::atomic<int32_t>* table =
+            bus < kMaxEventBuses ? MidiTable(bus, translation.mChannel) : nullptr;
+        if (table == nullptr || translation.mEntry < 0 || translation.mEntry >= kMidiControllerEntries)
             return;
-        const int32_t id = MidiTable(bus, translation.mChannel)[translation.mEntry];
+        const int32_t id = table[translation.mEntry].load(std::memory_order_relaxed);
         if (static_cast<Vst::ParamID>(id) == kNoParamId)
             return;
         int32 index = 0;

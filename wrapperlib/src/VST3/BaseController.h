@@ -5,6 +5,7 @@
 // most of them named by hosts, the engine host and the GUI), one or two lines
 // each, plus the members the collaborators share.
 
+#include "wrapperlib/src/Remote/RemoteController.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 #include "wrapperlib/src/VST3/ControllerEdits.h"
 #include "wrapperlib/src/VST3/ControllerLifecycle.h"
@@ -502,6 +503,18 @@ public:
     // ---- The link with the maker's standalone application -----------------------------------
     void SetStandaloneListener(IStandaloneApplication* listener) override;
     void OnStandaloneHostNotification(int32_t type, const void* data, int32_t size) override;
+    /// Tells the standalone application the current controller's input and output ports (kind 1).
+    void SendControllerPortsToStandalone();
+    /// "GlobalInputMidiChannel" changed: its channel index goes to the application (kind 14).
+    void OnGlobalInputChannelChanged(ParamId id, const ParamValue& value);
+    /// A key of the keyboard parameters went down or up: the NKS host lights it, and a key the
+    /// engine plays is the remote console's.
+    void OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin);
+    /// Makes the remote console the standalone application asks for (server "Tarvex3.control").
+    virtual std::unique_ptr<RemoteController> CreateRemoteConsole();
+    /// The remote console; null until the standalone application asks for one. Shared: a user on
+    /// another thread keeps it alive while the application replaces it.
+    std::shared_ptr<RemoteController> GetRemoteConsole() const { return std::atomic_load(&mRemoteConsole); }
 
     /// Writes that text to a file; false (logged) when the file cannot be written whole.
     bool WriteNks2Text(const std::string& path) const;
@@ -912,6 +925,9 @@ private:
     std::unique_ptr<UrlAudioStreamer> mAudioStreamer;
     /// The instance's MIDI output (no port is opened by this product yet).
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
+    /// Made and replaced at the standalone application's request; lives until the instance ends.
+    /// Read and replaced with std::atomic_load and std::atomic_store only.
+    std::shared_ptr<RemoteController> mRemoteConsole;
 
     int mMidiChannelIndex = 0;
     std::array<std::atomic<bool>, 3> mSlotGuiVisible{};

@@ -202,6 +202,8 @@ void ControllerMessages::ParamChangedNotification(ParamId id, const ParamValue& 
 {
     // The reactions to the reserved parameters come with the features that use them.
     mOwner.OnMidiReservedParamChanged(id, value, origin);
+    mOwner.OnGlobalInputChannelChanged(id, value);
+    mOwner.OnKeyboardNoteChanged(id, value, origin);
     // The keys of the host's keyboard show what the reserved parameters set.
     mOwner.UpdateKeyboardColours(static_cast<int32_t>(id));
 }

@@ -323,6 +323,10 @@ void ControllerMidiSettings::OnMidiControllerChanged(ParamId id, const ParamValu
         if (current.IsFactory() && !current.IsModified())
             mOwner.SelectConfigForController(name);
     }
+
+    // A controller chosen in the instance (not by the host) opens its ports in the standalone application.
+    if (origin != OriginCode(ChangeOrigin::kHost) && mOwner.HasStandaloneListener())
+        mOwner.SendControllerPortsToStandalone();
 }
 
 void ControllerMidiSettings::OpenControllerPort(const std::string& name)

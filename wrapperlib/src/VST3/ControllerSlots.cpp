@@ -149,6 +149,9 @@ void ControllerSlots::LoadInstrumentInSlot(uint32_t slot, uint32_t instrumentId)
             mOwner.LoadHostedMidiControllerIds(mOwner.MakeSlotData(0, bank).mSlot->mInstrumentId, id, tables,
                                                slot, name);
         target.mInstrumentUI = id != 0 ? name : std::string();
+        // The console's parameter names of the slot belong to the former instrument.
+        if (const std::shared_ptr<RemoteController> console = mOwner.GetRemoteConsole())
+            console->ClearParameterNames(slot);
         if (id != 0)
         {
             // The slot's preferences: the instrument's own folder when it is

@@ -5,10 +5,14 @@
 
 #include "log/CLog.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
+
+#include "math/mapping/IPotardMapping.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Quenmar::WrapperLib
 {
@@ -22,6 +26,15 @@ enum NotificationType : int32_t
     kRecreateRemoteConsole = 2,
     kTempo = 3,
 };
+
+constexpr const char* kRemoteConsoleServerName = "Tarvex3.control";
+
+/// A text the application sent: up to its first zero byte, never past its size.
+std::string NotifiedText(const void* data, int32_t size)
+{
+    const auto* text = static_cast<const char*>(data);
+    return std::string(text, strnlen(text, size > 0 ? static_cast<size_t>(size) : 0));
+}
 
 std::vector<uint8_t> TextBytes(const std::string& text)
 {
@@ -40,14 +53,23 @@ std::vector<uint8_t> NameListBytes(const std::vector<std::string>& names)
     return bytes;
 }
 
-std::optional<size_t> ReservedIndex(const char* name)
+template <size_t N> std::optional<size_t> IndexIn(const std::array<const char*, N>& names, const char* name)
 {
-    const auto& names = ReservedParams::kReservedNames;
     const auto found =
         std::find_if(names.begin(), names.end(), [name](const char* n) { return std::strcmp(n, name) == 0; });
     if (found == names.end())
         return std::nullopt;
     return static_cast<size_t>(found - names.begin());
+}
+
+std::optional<size_t> ReservedIndex(const char* name)
+{
+    return IndexIn(ReservedParams::kReservedNames, name);
+}
+
+std::optional<size_t> ReservedInternalIndex(const char* name)
+{
+    return IndexIn(ReservedParams::kReservedInternalNames, name);
 }
 } // namespace
 
@@ -69,19 +91,10 @@ void BaseController::SetStandaloneListener(IStandaloneApplication* listener)
         if (!settings.mOpenAllInputs)
         {
             if (settings.mMidiInputs.empty())
-            {
-                const std::string input = mOutputMidiManager->GetInputDeviceName();
-                const std::string output = mOutputMidiManager->GetOutputDeviceName();
-                if (!input.empty())
-                    SendToStandalone(kOpenMidiPort, TextBytes(input));
-                if (!output.empty() && output != input)
-                    SendToStandalone(kOpenMidiPort, TextBytes(output));
-            }
+                SendControllerPortsToStandalone();
             else
-            {
                 for (const std::string& port : settings.mMidiInputs)
                     SendToStandalone(kOpenMidiPort, TextBytes(port));
-            }
         }
         if (!settings.mOpenAllOutputs)
             for (const std::string& port : settings.mMidiOutputs)
@@ -98,6 +111,57 @@ void BaseController::SetStandaloneListener(IStandaloneApplication* listener)
     SendToStandalone(kRateRange, Int32Bytes({minimum, maximum}));
 }
 
+void BaseController::SendControllerPortsToStandalone()
+{
+    if (!mOutputMidiManager)
+        return;
+    const ControllerDefinition& definition =
+        mOutputMidiManager->FindController(mOutputMidiManager->GetCurrentControllerName());
+    std::string input = mOutputMidiManager->GetInputDeviceName();
+    if (input.empty() && !definition.mInputNames.empty())
+        input = definition.mInputNames.front();
+    std::string output = mOutputMidiManager->GetOutputDeviceName();
+    if (output.empty() && !definition.mOutputNames.empty())
+        output = definition.mOutputNames.front();
+    if (!input.empty())
+        SendToStandalone(kOpenMidiPort, TextBytes(input));
+    if (!output.empty() && output != input)
+        SendToStandalone(kOpenMidiPort, TextBytes(output));
+}
+
+void BaseController::OnGlobalInputChannelChanged(ParamId id, const ParamValue& value)
+{
+    static const std::optional<size_t> index = ReservedInternalIndex("GlobalInputMidiChannel");
+    const auto channel = index ? GetReservedInternalParamId(static_cast<uint32_t>(*index), 0) : std::nullopt;
+    if (!channel || *channel != id || !value.IsFloat())
+        return;
+    const BaseParameter* parameter = FindParamInterface(id);
+    if (parameter == nullptr || parameter->GetNbValueStrings() == 0)
+        return;
+    const int channelIndex =
+        MappingTools::NormalizedToIndex(value.GetFloat(), static_cast<int>(parameter->GetNbValueStrings()));
+    SendToStandalone(kGlobalInputChannel, {static_cast<uint8_t>(channelIndex)});
+}
+
+void BaseController::OnKeyboardNoteChanged(ParamId id, const ParamValue& value, int origin)
+{
+    constexpr int kKeyCount = 128;
+    const auto first = GetKeyboardNoteParamId(0);
+    if (!first || id < *first || id >= *first + kKeyCount || !value.IsFloat())
+        return;
+    const auto key = static_cast<uint8_t>(id - *first);
+    const bool down = value.GetFloat() > 0.0f;
+    mNksHostNotifier.SetKeyState(key, down ? 1 : 0);
+    if (origin == OriginCode(ChangeOrigin::kEngine))
+        if (const std::shared_ptr<RemoteController> console = GetRemoteConsole())
+            console->SetKeyPlayed(key, down);
+}
+
+std::unique_ptr<RemoteController> BaseController::CreateRemoteConsole()
+{
+    return std::make_unique<RemoteController>(this, kRemoteConsoleServerName);
+}
+
 void BaseController::OnStandaloneHostNotification(int32_t type, const void* data, int32_t size)
 {
     switch (type)
@@ -106,11 +170,15 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
     {
         if (!data || !mOutputMidiManager)
             return;
-        const std::string name(
-            static_cast<const char*>(data),
-            strnlen(static_cast<const char*>(data), size > 0 ? static_cast<size_t>(size) : 0));
-        if (name.empty() || !mOutputMidiManager->SelectControllerByName(name))
+        const std::string name = NotifiedText(data, size);
+        // The device must be one a controller definition names: selecting nothing would leave the
+        // current controller for a device this instance knows nothing of.
+        if (name.empty() || mOutputMidiManager->FindController(name).mName != name)
             return;
+        ScopedMessageThreadAccess access;
+        if (!mOutputMidiManager->SelectControllerByName(name))
+            return;
+        mOutputMidiManager->AddDevice(name);
         const auto id = GetReservedInternalParamId(ReservedParams::kMidiController, 0);
         const BaseParameter* parameter = id ? FindParamInterface(*id) : nullptr;
         if (!parameter)
@@ -130,9 +198,24 @@ void BaseController::OnStandaloneHostNotification(int32_t type, const void* data
         return;
     }
     case kDeviceRemoved:
-    case kRecreateRemoteConsole:
-        // This product keeps no device list and no remote console: nothing to do.
+    {
+        if (!data || !mOutputMidiManager)
+            return;
+        const std::string name = NotifiedText(data, size);
+        ScopedMessageThreadAccess access;
+        if (mOutputMidiManager->HasDevice(name))
+            mOutputMidiManager->RemoveDevice(name);
         return;
+    }
+    case kRecreateRemoteConsole:
+    {
+        ScopedMessageThreadAccess access;
+        // The new console starts before the old one goes (when no other thread still holds it).
+        std::shared_ptr<RemoteController> fresh = CreateRemoteConsole();
+        std::shared_ptr<RemoteController> previous = std::atomic_exchange(&mRemoteConsole, std::move(fresh));
+        previous.reset();
+        return;
+    }
     case kTempo:
     {
         if (!data || size < static_cast<int32_t>(sizeof(float) + 1))

@@ -3,10 +3,13 @@
 #include "tests/VST2/Vst2Fixture.h"
 
 #include "wrapperlib/src/VST2/Vst2Chunk.h"
+#include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace Quenmar::Vst2;
 using namespace Quenmar::Vst2::Testing;
@@ -279,4 +282,142 @@ TEST_F(Vst2WrapperTest, ExceptionsStopAtTheEntryPoints)
     Controller().mEngine->mThrowInProcess = false;
     Dispatch(kEffMainsChanged, 0, 0);
     SUCCEED() << "no exception reached the host";
+}
+
+namespace
+{
+constexpr int32_t kVolumeController = 7;
+
+VstMidiEvent ControllerEvent(int channel, int controller, int value)
+{
+    VstMidiEvent event{};
+    event.type = static_cast<decltype(event.type)>(kMidiType);
+    event.byteSize = sizeof(VstMidiEvent);
+    event.midiData[0] = static_cast<char>(0xB0 | channel);
+    event.midiData[1] = static_cast<char>(controller);
+    event.midiData[2] = static_cast<char>(value);
+    return event;
+}
+} // namespace
+
+TEST_F(Vst2WrapperTest, TheControllerTableFollowsTheModulesAssignmentsOnEveryThread)
+{
+    using Quenmar::WrapperLib::ReservedParams::kMidiChannel;
+    ASSERT_NE(Open(), nullptr);
+    Vst2Wrapper& wrapper = Wrapper();
+    const auto channelParam = Controller().GetReservedInternalParamId(kMidiChannel, 0);
+    ASSERT_TRUE(channelParam.has_value());
+    // "MIDI Channel" holds "All" and the sixteen channels; the module then answers only for its channel.
+    const auto selectChannel = [&](int channel)
+    {
+        Controller().SetParamValue(
+            2, *channelParam, Quenmar::WrapperLib::ParamValue((static_cast<float>(channel) + 0.5f) / 17.0f));
+    };
+    {
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+        selectChannel(0);
+    }
+    Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
+    const Vst::ParamID everyChannel = wrapper.GetMidiControllerTarget(0, 3, kVolumeController);
+    ASSERT_NE(everyChannel, BaseWrapper::kNoParamId) << "every channel is mapped with the filter off";
+
+    struct Case
+    {
+        const char* what;
+        int channel;    // the module's MIDI channel filter (0: all)
+        bool offThread; // the module tells of the change from a thread of its own
+    };
+    const Case cases[] = {
+        {"filter on channel 2, told on the message thread", 2, false},
+        {"all channels again, told from a worker", 0, true},
+        {"filter on channel 5, told from a worker", 5, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Vst::ParamID before = wrapper.GetMidiControllerTarget(0, 3, kVolumeController);
+        // Off the message thread the notice comes later, from a worker: the setting changes unheard first.
+        if (c.offThread)
+            Controller().setComponentHandler(nullptr);
+        {
+            Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+            selectChannel(c.channel);
+        }
+        Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
+        if (c.offThread)
+            Controller().setComponentHandler(static_cast<Vst::IComponentHandler*>(&wrapper));
+        if (c.offThread)
+        {
+            std::thread worker([&] { wrapper.restartComponent(Vst::kMidiCCAssignmentChanged); });
+            worker.join();
+            EXPECT_TRUE(wrapper.IsMidiTableRebuildPending());
+            EXPECT_EQ(wrapper.GetMidiControllerTarget(0, 3, kVolumeController), before)
+                << "the worker leaves the table to the tick";
+            Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+            wrapper.OnTimer();
+            EXPECT_FALSE(wrapper.IsMidiTableRebuildPending());
+        }
+        for (int channel = 0; channel < 16; ++channel)
+        {
+            const bool answered = c.channel == 0 || channel == c.channel - 1;
+            EXPECT_EQ(wrapper.GetMidiControllerTarget(0, channel, kVolumeController) !=
+                          BaseWrapper::kNoParamId,
+                      answered)
+                << "channel " << channel;
+        }
+    }
+    EXPECT_EQ(wrapper.GetMidiControllerTarget(0, 4, kVolumeController), everyChannel + 130 * 1)
+        << "channel 5 reaches its own helper";
+    // The filter is kept in the user's preferences: every channel again for the next instances.
+    {
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+        selectChannel(0);
+    }
+    Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
+    EXPECT_EQ(wrapper.GetMidiControllerTarget(0, 16, kVolumeController), BaseWrapper::kNoParamId);
+    EXPECT_EQ(wrapper.GetMidiControllerTarget(BaseWrapper::kMaxEventBuses, 0, 0), BaseWrapper::kNoParamId);
+}
+
+TEST_F(Vst2WrapperTest, ControllerMessagesPlayWhileTheTableIsRebuilt)
+{
+    ASSERT_NE(Open(), nullptr);
+    Vst2Wrapper& wrapper = Wrapper();
+    std::vector<Vst::ParamID> table;
+    for (int channel = 0; channel < 16; ++channel)
+        table.push_back(wrapper.GetMidiControllerTarget(0, channel, kVolumeController));
+    Dispatch(kEffSetBlockSize, 0, 64);
+    Dispatch(kEffMainsChanged, 0, 1);
+    std::atomic<bool> stop{false};
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(64), right(64);
+            float* outputs[2] = {left.data(), right.data()};
+            for (int block = 0; block < 200; ++block)
+            {
+                VstMidiEvent event = ControllerEvent(block % 16, kVolumeController, block % 128);
+                struct
+                {
+                    int numEvents;
+                    VstIntPtr reserved;
+                    VstEvent* events[1];
+                } list{1, 0, {reinterpret_cast<VstEvent*>(&event)}};
+                mEffect->dispatcher(mEffect, kEffProcessEvents, 0, 0, &list, 0);
+                mEffect->processReplacing(mEffect, nullptr, outputs, 64);
+            }
+            stop = true;
+        });
+    int rebuilds = 0;
+    while (!stop || rebuilds == 0)
+    {
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+        wrapper.restartComponent(Vst::kMidiCCAssignmentChanged);
+        ++rebuilds;
+    }
+    audio.join();
+    Dispatch(kEffMainsChanged, 0, 0);
+    for (int channel = 0; channel < 16; ++channel)
+        EXPECT_EQ(wrapper.GetMidiControllerTarget(0, channel, kVolumeController),
+                  table[static_cast<size_t>(channel)])
+            << "rebuilt alike, channel " << channel;
 }

@@ -372,6 +372,44 @@ TEST_F(OutputMidi, TheCurrentControllersFlagsFollowTheSelection)
     EXPECT_FALSE(mManager.CurrentControllerHasFlag(ControllerFlags::kDisplayValues));
 }
 
+// The devices the standalone application found: each once; a device that goes away leaves the
+// list and closes the port open on it, but another device's removal or an unknown name keeps the
+// port; the controller stays chosen and opens again when the device is back.
+TEST_F(OutputMidi, ADeviceThatGoesAwayClosesItsPort)
+{
+    EXPECT_TRUE(mManager.SelectControllerByName("K"));
+    ASSERT_TRUE(mManager.HasPort());
+    mManager.AddDevice("K");
+    mManager.AddDevice("K");
+    mManager.AddDevice("Pads");
+    mManager.AddDevice("");
+    EXPECT_EQ(mManager.GetDevices(), (std::vector<std::string>{"K", "Pads"}));
+
+    struct Case
+    {
+        const char* device;
+        bool removed;
+        bool portAfter;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"Unknown", false, true, {"K", "Pads"}},
+        {"Pads", true, true, {"K"}},
+        {"K", true, false, {}},
+        {"K", false, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.device);
+        EXPECT_EQ(mManager.RemoveDevice(c.device), c.removed);
+        EXPECT_EQ(mManager.HasPort(), c.portAfter);
+        EXPECT_EQ(mManager.GetDevices(), c.left);
+    }
+    EXPECT_EQ(mManager.GetCurrentControllerName(), "K");
+    EXPECT_TRUE(mManager.SelectControllerByName("K"));
+    EXPECT_TRUE(mManager.HasPort()) << "the device is back";
+}
+
 // Parameter changes the keyboard follows: one parameter per timer tick, in arrival order; quick
 // changes of an async action merge; an only-if-changed action does not resend (and takes no
 // tick); without pauses one pass sends them all.

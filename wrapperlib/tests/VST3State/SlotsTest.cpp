@@ -21,6 +21,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace Quenmar::WrapperLib::Testing
@@ -231,6 +233,25 @@ TEST_F(Slots, ValuesOutsidePresetsAreCarriedIntoTheLoadingBank)
     mController->LoadInstrumentInSlot(1, 22);
     mController->CarryOverParameters(1);
     mController->mLoadBank = 0;
+}
+
+TEST_F(Slots, ANewInstrumentEmptiesTheRemoteConsolesNamesOfItsSlotOnly)
+{
+    mController->OnStandaloneHostNotification(2, nullptr, 0);
+    const std::shared_ptr<RemoteController> console = mController->GetRemoteConsole();
+    ASSERT_NE(console, nullptr);
+    for (uint32_t slot = 0; slot < RemoteController::kSlotCount; ++slot)
+        console->SetParameterNames(slot, {"Cutoff " + std::to_string(slot)});
+    Load(1, 22);
+    EXPECT_TRUE(console->GetParameterNames(1).empty());
+    EXPECT_EQ(console->GetParameterNames(0), std::set<std::string>{"Cutoff 0"});
+    EXPECT_EQ(console->GetParameterNames(2), std::set<std::string>{"Cutoff 2"});
+    console->SetParameterNames(1, {"Cutoff 1"});
+    Load(1, 22);
+    EXPECT_EQ(console->GetParameterNames(1), std::set<std::string>{"Cutoff 1"})
+        << "the same instrument again";
+    Load(1, 0);
+    EXPECT_TRUE(console->GetParameterNames(1).empty());
 }
 
 TEST_F(Slots, InstrumentsNameAndGroupTheirOwnUndoSteps)
