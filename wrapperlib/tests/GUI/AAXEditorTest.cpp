@@ -186,7 +186,8 @@ TEST_F(AAXEditorTest, TouchesOnAKnobReachTheShimAsDownDragsAndUpWithItsParameter
 
     juce::Component* knob = builder->FindComponentByName("Filter_Cutoff");
     ASSERT_NE(knob, nullptr);
-    const std::optional<uint32_t> cutoff = GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
     ASSERT_TRUE(cutoff.has_value());
     ASSERT_EQ(AAXJucedBaseView::ReportedParamId(knob), static_cast<int>(*cutoff));
 
@@ -214,7 +215,8 @@ TEST_F(AAXEditorTest, TouchesOnAKnobReachTheShimAsDownDragsAndUpWithItsParameter
     ViewRect size;
     ASSERT_EQ(view->getSize(&size), kResultTrue);
     std::filesystem::create_directories("pictures");
-    const std::string shot = (std::filesystem::current_path() / "pictures" / "aax-editor-knob-turned.png").string();
+    const std::string shot =
+        (std::filesystem::current_path() / "pictures" / "aax-editor-knob-turned.png").string();
     const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
                                 std::to_string(size.getHeight()) + "+0+0 " + shot;
     EXPECT_EQ(std::system(command.c_str()), 0);

@@ -12,7 +12,8 @@ namespace Quenmar::JuceQuenmarLib
 /// characters...) that the user picks from. Built so far as far as the
 /// keyboard-navigation layers need it: its accessibility settings, and the
 /// title a screen reader announces for an item.
-class SimpleFilledComponent : public DeclarativeUI::SmartComponent, public DeclarativeUI::IFilterListAccessibility
+class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
+                              public DeclarativeUI::IFilterListAccessibility
 {
 public:
     explicit SimpleFilledComponent(const std::string& name);
