@@ -43,8 +43,8 @@ LAYERS = [
     # The preset browser's views (toolbar, search field, multi-part loader
     # groups) on the preset interfaces and the widget base.
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
-     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
-      "platform"]),
+     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset",
+      "jql-presetbrowser", "basictools", "platform"]),
     # The views of the playlists and tags (the tags list) on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
      ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),

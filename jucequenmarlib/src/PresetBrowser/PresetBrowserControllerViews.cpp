@@ -91,6 +91,9 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
     bindHome(mTypes, "Home Types Filter");
     bindHome(mDesigners, "Home Designers Filter");
     bindHome(mPacks, "Home Banks Filter");
+    // Binding marks the lists only-selected-enabled; the categories' own
+    // states then decide what they show, as after every list refresh.
+    RefreshFilterViewStates();
 }
 
 void PresetBrowserController::SetBrowserShown(bool shown)

@@ -42,6 +42,30 @@ inline const std::vector<FixturePreset> kPresets = {
     {"My Bank", "Flux's Pad", "Pad", "Warm Pad", "Me", false, {"Dark", "Warm"}, ""},
 };
 
+/// Writes the preset file of the entry under the presets folder `root`.
+inline boost::filesystem::path WriteFixturePreset(const boost::filesystem::path& root,
+                                                  const FixturePreset& entry)
+{
+    PresetData preset;
+    PresetDataId& id = preset.mId;
+    id.mName = entry.mName;
+    id.mPack = entry.mBank;
+    id.mType = entry.mType;
+    id.mSubtype = entry.mSubtype;
+    id.mSoundDesigner = entry.mDesigner;
+    id.mIsFactory = entry.mFactory;
+    id.mInstrumentId = kProductInstrumentId;
+    id.mComment = entry.mComment;
+    if (!entry.mStyles.empty())
+        id.mCharacteristics["Styles"] = entry.mStyles;
+    preset.mParams["Filter_Cutoff"] = 0.5f;
+    const boost::filesystem::path path =
+        root / "Tarvex3" / (entry.mFactory ? "Factory" : "User") / entry.mBank / entry.mName;
+    boost::filesystem::create_directories(path.parent_path());
+    EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+    return path;
+}
+
 class BrowserControllerFixture : public ::testing::Test
 {
 protected:
@@ -69,23 +93,7 @@ protected:
 
     boost::filesystem::path WritePreset(const FixturePreset& entry)
     {
-        PresetData preset;
-        PresetDataId& id = preset.mId;
-        id.mName = entry.mName;
-        id.mPack = entry.mBank;
-        id.mType = entry.mType;
-        id.mSubtype = entry.mSubtype;
-        id.mSoundDesigner = entry.mDesigner;
-        id.mIsFactory = entry.mFactory;
-        id.mInstrumentId = kProductInstrumentId;
-        id.mComment = entry.mComment;
-        if (!entry.mStyles.empty())
-            id.mCharacteristics["Styles"] = entry.mStyles;
-        preset.mParams["Filter_Cutoff"] = 0.5f;
-        const boost::filesystem::path path = FileOf(entry.mBank, entry.mName, entry.mFactory);
-        boost::filesystem::create_directories(path.parent_path());
-        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
-        return path;
+        return WriteFixturePreset(Root(), entry);
     }
 
     bool Scan()

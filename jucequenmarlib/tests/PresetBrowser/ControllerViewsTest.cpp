@@ -96,7 +96,10 @@ public:
     void SelectRow(int row, bool) override { mCalls.push_back("SelectRow " + std::to_string(row)); }
     void OnResultSelectionChanged() override { mCalls.push_back("OnResultSelectionChanged"); }
     void ClearSearchAndActiveFilters() override { mCalls.push_back("ClearSearchAndActiveFilters"); }
-    void ShowBanksPanel(bool show) override { mCalls.push_back(std::string("ShowBanksPanel ") + (show ? "1" : "0")); }
+    void ShowBanksPanel(bool show) override
+    {
+        mCalls.push_back(std::string("ShowBanksPanel ") + (show ? "1" : "0"));
+    }
     void CloseFilterPanelsAfterChoice() override { mCalls.push_back("CloseFilterPanelsAfterChoice"); }
     void ShowHideResultButton(bool show) override
     {
@@ -108,11 +111,18 @@ public:
     std::vector<std::string> mCalls;
 };
 
-const std::vector<std::string> kFullPanel = {
-    "List Packs Filter",   "Grid Packs Filter",   "List Types Filter",
-    "List Subtypes Filter", "List Designers Filter", "List Artists Filter",
-    "List Characteristics Styles Filter", "Browser Sound Banks Filter", "Home Instruments Filter",
-    "Home Types Filter",   "Home Designers Filter", "Home Banks Filter"};
+const std::vector<std::string> kFullPanel = {"List Packs Filter",
+                                             "Grid Packs Filter",
+                                             "List Types Filter",
+                                             "List Subtypes Filter",
+                                             "List Designers Filter",
+                                             "List Artists Filter",
+                                             "List Characteristics Styles Filter",
+                                             "Browser Sound Banks Filter",
+                                             "Home Instruments Filter",
+                                             "Home Types Filter",
+                                             "Home Designers Filter",
+                                             "Home Banks Filter"};
 
 using ControllerViewsTest = BrowserControllerFixture;
 
@@ -184,7 +194,7 @@ TEST_F(ControllerViewsTest, BoundListsGetTheirNamesSelectionAndCursor)
     RecordingView& homeTypes = panel.View("Home Types Filter");
     EXPECT_EQ(types.mNames, (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
     EXPECT_EQ(homeTypes.mNames, types.mNames);
-    EXPECT_TRUE(types.mOnlySelectedEnabled);
+    EXPECT_FALSE(types.mOnlySelectedEnabled) << "a choosable category's states are applied after binding";
     EXPECT_EQ(types.mController, &mController.GetTypesFilter());
     EXPECT_EQ(panel.View("Home Instruments Filter").mController, &mController.GetVariationsFilter());
     EXPECT_FALSE(panel.View("List Artists Filter").mRemoved);
@@ -231,7 +241,11 @@ TEST_F(ControllerViewsTest, AClickClosesThePanelsUnlessAdditiveAndShowsTheResult
          {"CloseFilterPanelsAfterChoice", "ShowHideResultButton 0"}},
         {"ctrl click", &mController.GetTypesFilter(), true, true, {"ShowHideResultButton 1"}},
         {"a view that stays open", &mController.GetTypesFilter(), false, false, {"ShowHideResultButton 0"}},
-        {"multi-select category", &mController.GetCharacteristicsFilter(), true, false, {"ShowHideResultButton 1"}},
+        {"multi-select category",
+         &mController.GetCharacteristicsFilter(),
+         true,
+         false,
+         {"ShowHideResultButton 1"}},
     };
     RecordingPanel panel(kFullPanel);
     mController.setBrowserComponent(&panel);
@@ -356,7 +370,8 @@ TEST_F(ControllerViewsTest, CharacteristicListsShowOneTypeAndNavigationFollowsTh
     EXPECT_TRUE(filter.GetTypeViews().empty());
 }
 
-// ---- Banks -------------------------------------------------------------------------------------------------
+// ---- Banks
+// -------------------------------------------------------------------------------------------------
 
 TEST_F(ControllerViewsTest, TheHomeBankListHidesALoneFactoryBankAndStoreIconsAreCopiedOnce)
 {
@@ -396,7 +411,9 @@ TEST_F(ControllerViewsTest, TheHomeBankListHidesALoneFactoryBankAndStoreIconsAre
     mController.GetPacksFilter().SetHomeView(nullptr);
     RecordingView factoryOnly("Home Banks Filter");
     Database& database = mController.GetModel().GetDatabase();
-    ASSERT_EQ(database.execute("UPDATE Packs SET name = 'Factory' WHERE key_id = (SELECT MIN(key_id) FROM Packs)"), 0);
+    ASSERT_EQ(
+        database.execute("UPDATE Packs SET name = 'Factory' WHERE key_id = (SELECT MIN(key_id) FROM Packs)"),
+        0);
     ASSERT_EQ(database.execute("UPDATE Preset_Id SET pack = (SELECT MIN(key_id) FROM Packs)"), 0);
     mController.UpdateSmartFilledControllers(false);
     ASSERT_EQ(mController.GetPacksFilter().GetNames(), std::vector<std::string>{"Factory"});
@@ -418,19 +435,19 @@ TEST_F(ControllerViewsTest, ActiveFiltersCountEverythingButALoneType)
     };
     const Case cases[] = {
         {"nothing", [](PresetBrowserController&) {}, false, false},
-        {"one type", [](PresetBrowserController& c) { c.GetTypesFilter().ToggleName("Pad", false, false); }, false,
-         false},
+        {"one type", [](PresetBrowserController& c) { c.GetTypesFilter().ToggleName("Pad", false, false); },
+         false, false},
         {"two types",
-         [](PresetBrowserController& c) { c.GetTypesFilter().SetSelectedNames({"Pad", "Lead"}, false); },
-         true,
-         false},
-        {"a bank", [](PresetBrowserController& c) { c.GetPacksFilter().ToggleName("My Bank", false, false); }, true,
-         true},
+         [](PresetBrowserController& c) {
+             c.GetTypesFilter().SetSelectedNames({"Pad", "Lead"}, false);
+         },
+         true, false},
+        {"a bank", [](PresetBrowserController& c) { c.GetPacksFilter().ToggleName("My Bank", false, false); },
+         true, true},
         {"a search", [](PresetBrowserController& c) { c.SetSearchText("pad"); }, true, true},
         {"the sound banks do not count",
          [](PresetBrowserController& c) { c.GetSoundBanksFilter().ToggleName("My Bank", false, false); },
-         false,
-         false},
+         false, false},
     };
     for (const Case& each : cases)
     {
@@ -477,8 +494,10 @@ TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
     {
         std::string mExtension, mBackup, mPattern;
     };
-    for (const PatternCase& each : std::vector<PatternCase>{
-             {"tvx", "tvxbak", "*.tvx;*.tvxbak"}, {"tvx", "", "*.tvx"}, {"", "tvxbak", "*.tvxbak"}, {"", "", ""}})
+    for (const PatternCase& each : std::vector<PatternCase>{{"tvx", "tvxbak", "*.tvx;*.tvxbak"},
+                                                            {"tvx", "", "*.tvx"},
+                                                            {"", "tvxbak", "*.tvxbak"},
+                                                            {"", "", ""}})
     {
         mController.SetPresetExtensions(each.mExtension, each.mBackup);
         EXPECT_EQ(mController.GetImportFilePattern(), each.mPattern);
@@ -491,9 +510,10 @@ TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
         int mPlaylist;
         bool mCanOverwrite;
     };
-    for (const OverwriteCase& each : std::vector<OverwriteCase>{{"user preset", false, 0, true},
-                                                                {"factory preset", true, 0, false},
-                                                                {"factory preset of a playlist", true, 1, true}})
+    for (const OverwriteCase& each :
+         std::vector<OverwriteCase>{{"user preset", false, 0, true},
+                                    {"factory preset", true, 0, false},
+                                    {"factory preset of a playlist", true, 1, true}})
     {
         SCOPED_TRACE(each.mName);
         mManager.GetCurrentPreset().mId.mIsFactory = each.mFactory;

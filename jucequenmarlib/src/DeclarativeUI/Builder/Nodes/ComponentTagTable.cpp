@@ -43,6 +43,7 @@
 #include "widgets/editors/NoteCurveEditor.h"
 #include "widgets/editors/VelocityCurveEditor.h"
 #include "widgets/displays/Spinner.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
 #include "widgets/localpresets/LocalPresetComboboxBrowser.h"
@@ -360,10 +361,10 @@ const std::vector<ComponentTagRow> kRows = {
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
-    {"simplefilledcomponent", "SimpleFilledComponent", nullptr, 0},
+    {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledbankimage", "SmartFilledBankImage", nullptr, 0},
     {"smartfilledbanklist", "SmartFilledBankList", nullptr, 0},
-    {"smartfilledcomponent", "SmartFilledComponent", nullptr, 0},
+    {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledicon", "SmartFilledIcon", nullptr, 0},
     {"smartfilledtypes", "SmartFilledTypes", nullptr, 0},
     {"smartfilledwithimage", "SmartFilledWithImage", nullptr, 0},
