@@ -248,10 +248,18 @@ void FilterSubtypesController::OnViewDeleted(ISmartFilledView* view)
         bound->mView = nullptr;
 }
 
+FilterSubtypesController::~FilterSubtypesController()
+{
+    FilterSubtypesController::ClearViews();
+}
+
 void FilterSubtypesController::ClearViews()
 {
     SmartFilledController::ClearViews();
     // The type views go with the panel that made them.
+    for (const FilterTypeView& bound : mTypeViews)
+        if (bound.mView != nullptr)
+            bound.mView->SetFilterController(nullptr);
     mTypeViews.clear();
 }
 
@@ -347,9 +355,17 @@ void FilterCharacteristicsController::RefreshViews()
     }
 }
 
+FilterCharacteristicsController::~FilterCharacteristicsController()
+{
+    FilterCharacteristicsController::ClearViews();
+}
+
 void FilterCharacteristicsController::ClearViews()
 {
     SmartFilledController::ClearViews();
+    for (const FilterTypeView& bound : mTypeViews)
+        if (bound.mView != nullptr)
+            bound.mView->SetFilterController(nullptr);
     mTypeViews.clear();
 }
 

@@ -35,6 +35,7 @@ struct FilterTypeView
 class FilterSubtypesController : public SmartFilledController
 {
 public:
+    ~FilterSubtypesController() override;
     void RefreshNames(const SqlStatement& sql, bool pruneSelection) override;
     std::vector<std::string> GetSubtypesOfType(const std::string& type) const;
     std::vector<int> GetAvailableIndices() const override;
@@ -62,6 +63,7 @@ private:
 class FilterCharacteristicsController : public SmartFilledController
 {
 public:
+    ~FilterCharacteristicsController() override;
     SqlStatement BuildNamesQuery(const std::string& joins, const SqlStatement& where,
                                  const std::string& alias, const SqlStatement& extraSelect,
                                  const std::string& prefix) const override;

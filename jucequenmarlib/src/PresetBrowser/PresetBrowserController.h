@@ -349,6 +349,11 @@ public:
     /// Refilters in the all-presets mode only.
     virtual void RequestRefilter();
     virtual std::string GetDefaultPresetName() const { return "Default"; }
+    /// The database's folder / the instrument's folder / "Factory" / "Factory"
+    /// (an effect's variation instead of the second) / "Default".
+    virtual std::string GetDefaultPresetPath() const;
+    /// The current preset is not a preset of a playlist (false for an effect).
+    virtual bool IsCurrentPresetOutsidePlaylist() const;
     /// The toolbar's preset file extensions ("*.a;*.b" for the import dialog).
     void SetPresetExtensions(const std::string& extension, const std::string& backupExtension);
     void BuildImportFilePattern();

@@ -3,9 +3,11 @@
 // questions of the toolbar and menus.
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "error/CException.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -160,6 +162,24 @@ void PresetBrowserController::RequestRefilter()
 {
     if (mModel.mListMode == ePresetListAll)
         UpdateSmartFilledControllers(true);
+}
+
+std::string PresetBrowserController::GetDefaultPresetPath() const
+{
+    const std::string factory = "Factory";
+    const bool effect = InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId);
+    const std::string bank = effect && !mVariationName.empty() ? mVariationName : factory;
+    // The folder of the database this controller works on is the presets folder.
+    const std::filesystem::path root = std::filesystem::path(mDatabasePath).parent_path();
+    return (root / GetInstrumentName(kOwnInstrumentId, true) / factory / bank / GetDefaultPresetName())
+        .string();
+}
+
+bool PresetBrowserController::IsCurrentPresetOutsidePlaylist() const
+{
+    if (mPresetManager == nullptr || InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId))
+        return false;
+    return mPresetManager->GetCurrentPreset().mId.mPlaylistPreset == 0;
 }
 
 void PresetBrowserController::SetPresetExtensions(const std::string& extension,

@@ -361,8 +361,18 @@ void SmartFilledController::AddView(ISmartFilledView* view)
     view->SetNames(mNames, 0, true);
 }
 
+SmartFilledController::~SmartFilledController()
+{
+    SmartFilledController::ClearViews();
+}
+
 void SmartFilledController::ClearViews()
 {
+    // A view unbound here must not call back into this category later.
+    for (ISmartFilledView* view : mViews)
+        view->SetFilterController(nullptr);
+    if (mHomeView != nullptr)
+        mHomeView->SetFilterController(nullptr);
     mViews.clear();
     mHomeView = nullptr;
 }

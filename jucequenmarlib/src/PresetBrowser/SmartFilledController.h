@@ -71,7 +71,8 @@ class SmartFilledController
 {
 public:
     SmartFilledController() = default;
-    virtual ~SmartFilledController() = default;
+    /// Bound views forget the category (they may outlive it).
+    virtual ~SmartFilledController();
     SmartFilledController(const SmartFilledController&) = delete;
     SmartFilledController& operator=(const SmartFilledController&) = delete;
 
@@ -108,7 +109,7 @@ public:
     // ---- Bound views ----------------------------------------------------------------------
     /// Binds a view (null and views bound already are ignored) and gives it the names.
     void AddView(ISmartFilledView* view);
-    /// Forgets every bound view and the home view.
+    /// Forgets every bound view and the home view; they forget the category.
     virtual void ClearViews();
     /// A bound view is going away: it leaves every list that holds it.
     virtual void OnViewDeleted(ISmartFilledView* view);

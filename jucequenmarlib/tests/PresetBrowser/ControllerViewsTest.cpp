@@ -26,6 +26,12 @@ class RecordingView : public ISmartFilledView
 {
 public:
     explicit RecordingView(std::string name) : mName(std::move(name)) {}
+    /// As a real list: a view that goes tells its category.
+    ~RecordingView() override
+    {
+        if (mController != nullptr)
+            mController->OnViewDeleted(this);
+    }
 
     void SetNames(const std::vector<std::string>& names, int, bool) override
     {
@@ -321,8 +327,11 @@ TEST_F(ControllerViewsTest, SubtypeListsShowTheSubtypesOfTheChosenTypes)
     // The cursor also goes to the first selected type's view.
     RecordingView third("Zoom Bass");
     filter.AddTypeView("Bass", &third);
+    third.SetFilterController(&filter);
     filter.SetCurrentIndex(1, 0.0f);
     EXPECT_EQ(third.mHighlighted, 1);
+    filter.ClearViews();
+    EXPECT_EQ(third.mController, nullptr) << "an unbound view forgets its category";
 }
 
 TEST_F(ControllerViewsTest, CharacteristicListsShowOneTypeAndNavigationFollowsTheCurrentType)
@@ -420,6 +429,7 @@ TEST_F(ControllerViewsTest, TheHomeBankListHidesALoneFactoryBankAndStoreIconsAre
     mController.GetPacksFilter().SetHomeView(&factoryOnly);
     EXPECT_TRUE(factoryOnly.mNames.empty());
     EXPECT_EQ(list.mNames, std::vector<std::string>{"Factory"});
+    mController.GetPacksFilter().SetHomeView(nullptr);
 }
 
 // ---- Filter state and questions -------------------------------------------------------------------------
@@ -484,6 +494,9 @@ TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
     EXPECT_EQ(mController.GetTotalPresetCount(), 6u);
     EXPECT_EQ(mController.GetInstrumentPresetCount(), 6u);
     EXPECT_EQ(mController.GetDefaultPresetName(), "Default");
+    EXPECT_EQ(boost::filesystem::path(mController.GetDefaultPresetPath()),
+              boost::filesystem::path(mFile.Folder()) / GetInstrumentName(kProductInstrumentId, true) /
+                  "Factory" / "Factory" / "Default");
     EXPECT_TRUE(mController.HasSingleSelection()) << "no panel";
     RecordingPanel panel(kFullPanel);
     mController.setBrowserComponent(&panel);
@@ -520,6 +533,7 @@ TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
         mManager.GetCurrentPreset().mId.mPlaylistPreset = each.mPlaylist;
         EXPECT_EQ(mController.CanOverwriteCurrentPreset(), each.mCanOverwrite);
         EXPECT_EQ(mController.CanSavePreset(), each.mCanOverwrite);
+        EXPECT_EQ(mController.IsCurrentPresetOutsidePlaylist(), each.mPlaylist == 0);
     }
     PresetBrowserController none(mFile.Path(), nullptr, {"Tarvex3"});
     EXPECT_FALSE(none.CanOverwriteCurrentPreset());

@@ -109,8 +109,7 @@ protected:
         ASSERT_NE(found, names.end()) << item;
         const juce::Rectangle<int> bounds = view.GetItemBounds(static_cast<int>(found - names.begin()));
         ASSERT_FALSE(bounds.isEmpty()) << item << " is not shown";
-        const juce::Point<float> centre =
-            mWindow->getLocalPoint(&view, bounds.getCentre()).toFloat();
+        const juce::Point<float> centre = mWindow->getLocalPoint(&view, bounds.getCentre()).toFloat();
         // JUCE reads the keys of a click from its keyboard state, as X11 key events leave it.
         const juce::ModifierKeys held = ctrl ? juce::ModifierKeys::ctrlModifier : 0;
         juce::ModifierKeys::currentModifiers = held;
@@ -130,7 +129,8 @@ protected:
         const int index = static_cast<int>(std::find(names.begin(), names.end(), item) - names.begin());
         // Left of the centred text, inside the item.
         const juce::Rectangle<int> bounds = view.GetItemBounds(index);
-        const juce::Point<int> at = mWindow->getLocalPoint(&view, bounds.getTopLeft().translated(4, bounds.getHeight() / 2));
+        const juce::Point<int> at =
+            mWindow->getLocalPoint(&view, bounds.getTopLeft().translated(4, bounds.getHeight() / 2));
         return shot.getPixelAt(at.x, at.y);
     }
 
@@ -145,8 +145,10 @@ protected:
 
 TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTheMatchingNames)
 {
-    EXPECT_EQ(List("List Types Filter").GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
-    EXPECT_EQ(List("List Characteristics Styles Filter").GetNames(), (std::vector<std::string>{"Dark", "Warm"}));
+    EXPECT_EQ(List("List Types Filter").GetNames(),
+              (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    EXPECT_EQ(List("List Characteristics Styles Filter").GetNames(),
+              (std::vector<std::string>{"Dark", "Warm"}));
 
     // A bank chosen by a plain click in a list that closes its panel.
     ClickItem("List Packs Filter", "Patch Stories");

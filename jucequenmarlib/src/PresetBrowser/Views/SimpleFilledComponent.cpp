@@ -38,7 +38,8 @@ SimpleFilledComponent::NotMatching ParseNotMatching(const std::string& text, con
         return SimpleFilledComponent::NotMatching::kObscure;
     if (text == FilterListVocabulary::kNotMatchingHide)
         return SimpleFilledComponent::NotMatching::kHide;
-    throw std::invalid_argument("Invalid argument for attribute not-matching in node " + widget + ": " + text);
+    throw std::invalid_argument("Invalid argument for attribute not-matching in node " + widget + ": " +
+                                text);
 }
 } // namespace
 
@@ -58,18 +59,18 @@ SimpleFilledComponent::~SimpleFilledComponent()
         mController->OnViewDeleted(this);
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-SimpleFilledComponent::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                              DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(const rapidxml::xml_node<>& node,
+                                                                             const std::string& name,
+                                                                             DeclarativeUI::SShared& shared)
 {
     namespace V = FilterListVocabulary;
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
     Style look;
-    look.mItemsPerRow = std::max(1, XMLUtils::GetIntAttributeWithMax(V::kElemByRow, &node, style, 1, constants,
-                                                                     kMaxItemsPerRow));
-    look.mItemHeight = XMLUtils::GetIntAttributeWithMax(V::kItemHeight, &node, style, look.mItemHeight, constants,
-                                                        kMaxItemHeight);
+    look.mItemsPerRow = std::max(
+        1, XMLUtils::GetIntAttributeWithMax(V::kElemByRow, &node, style, 1, constants, kMaxItemsPerRow));
+    look.mItemHeight = XMLUtils::GetIntAttributeWithMax(V::kItemHeight, &node, style, look.mItemHeight,
+                                                        constants, kMaxItemHeight);
     look.mPadding =
         XMLUtils::GetIntAttributeWithMax(V::kPadding, &node, style, look.mPadding, constants, kMaxPadding);
     ReadColour(look.mItemColour, V::kItemBgColor, node, style, shared);
@@ -140,8 +141,9 @@ std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) 
         return {};
     const std::filesystem::path image = std::filesystem::path(folder) / (name + ".png");
     std::error_code error;
-    return image.filename() == name + ".png" && std::filesystem::is_regular_file(image, error) ? image.string()
-                                                                                                : std::string();
+    return image.filename() == name + ".png" && std::filesystem::is_regular_file(image, error)
+               ? image.string()
+               : std::string();
 }
 
 void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
@@ -249,10 +251,10 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         const std::string& name = mNames[i];
         const bool selected = IsSelected(name);
         const bool enabled = selected || (!mOnlySelectedEnabled && IsMatching(name));
-        juce::Colour fill = selected                            ? mStyle.mActiveColour
-                            : !enabled                          ? mStyle.mDisabledColour
+        juce::Colour fill = selected                          ? mStyle.mActiveColour
+                            : !enabled                        ? mStyle.mDisabledColour
                             : static_cast<int>(i) == mHovered ? mStyle.mHoverColour
-                                                                : mStyle.mItemColour;
+                                                              : mStyle.mItemColour;
         g.setColour(fill);
         g.fillRoundedRectangle(box, kCornerRadius);
         if (static_cast<int>(i) == mHighlighted)
@@ -352,18 +354,19 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
     {
         // A comma-separated list of names becomes the category's selection.
         RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
-                                            [this](const std::string& text)
-                                            {
-                                                if (mController == nullptr)
-                                                    return;
-                                                std::vector<std::string> names;
-                                                juce::StringArray parts;
-                                                parts.addTokens(juce::String::fromUTF8(text.c_str()), ",", "");
-                                                for (const juce::String& part : parts)
-                                                    if (part.trim().isNotEmpty())
-                                                        names.push_back(part.trim().toStdString());
-                                                mController->SetSelectedNames(names, true);
-                                            }));
+                                                   [this](const std::string& text)
+                                                   {
+                                                       if (mController == nullptr)
+                                                           return;
+                                                       std::vector<std::string> names;
+                                                       juce::StringArray parts;
+                                                       parts.addTokens(juce::String::fromUTF8(text.c_str()),
+                                                                       ",", "");
+                                                       for (const juce::String& part : parts)
+                                                           if (part.trim().isNotEmpty())
+                                                               names.push_back(part.trim().toStdString());
+                                                       mController->SetSelectedNames(names, true);
+                                                   }));
         return true;
     }
     return CreateStandardSlot(name);
