@@ -43,6 +43,7 @@
 #include "widgets/editors/NoteCurveEditor.h"
 #include "widgets/editors/VelocityCurveEditor.h"
 #include "widgets/displays/Spinner.h"
+#include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
@@ -190,6 +191,12 @@ template <class Widget> std::unique_ptr<SmartComponent> Named(const ComponentCre
 template <class Widget> std::unique_ptr<SmartComponent> FromRegistry(const ComponentCreation& creation)
 {
     return Widget::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
+/// "editablebutton": the browser's button with an editable label.
+std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& creation)
+{
+    return CreateEditableButton(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
 }
 
 /// "ibutton": the factory picks the button kind from the element.
@@ -351,7 +358,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"browser_toolbar_preset", "BrowserToolbarPreset", BrowserToolbarPreset, 0},
     {"browsercombobox", "BrowserCombobox", Named<BrowserCombobox>, 0},
     {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
-    {"editablebutton", "EditableButton", nullptr, 0},
+    {"editablebutton", "EditableButton", EditableButtonKind, 0},
     {"editablesmartfilledcomponent", "EditableSmartFilledComponent", nullptr, 0},
     {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
     {"presetbrowser", "PresetBrowser", MainSlotOnly, 0},
