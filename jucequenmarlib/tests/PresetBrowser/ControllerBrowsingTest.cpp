@@ -7,6 +7,7 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
@@ -484,6 +485,33 @@ TEST_F(ControllerBrowsingTest, BanksAreCreatedFilledRenamedAndDeleted)
     EXPECT_FALSE(boost::filesystem::exists(renamed / "Amber Bass"));
     EXPECT_TRUE(boost::filesystem::exists(renamed / "notes.txt")) << "a folder with unknown files stays";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Amber Bass'"), 1) << "the original stays";
+}
+
+TEST_F(ControllerBrowsingTest, ABankWhoseNameLeadsOutOfTheSharedFolderIsNotDeleted)
+{
+    // Bank names come from preset headers; deleting a bank removes its shared
+    // folder recursively. A folder beside the presets stands for the user's files.
+    const boost::filesystem::path victim = Root().parent_path() / "Victim";
+    boost::filesystem::create_directories(victim);
+    std::ofstream(victim / "keep.txt") << "the user's file";
+    boost::filesystem::create_directories(Root() / "Shared");
+    boost::filesystem::create_symlink(victim, Root() / "Shared" / "Linked");
+    const std::string names[] = {"..", "../../Victim", "Sub/../../../Victim", "Linked"};
+    std::string previous = "My Bank";
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(mController.GetModel().GetDatabase().Execute(
+                      {"UPDATE Packs SET name = ? WHERE name = ?", {name, previous}}),
+                  0);
+        previous = name;
+        Quenmar::Testing::ObservedLogCapture<PresetLog::Channel> log;
+        EXPECT_FALSE(mController.DeleteBank(name));
+        EXPECT_TRUE(boost::filesystem::exists(victim / "keep.txt"));
+        EXPECT_TRUE(boost::filesystem::exists(Root() / "Tarvex3"));
+        EXPECT_TRUE(mController.PackExists(name)) << "nothing of the bank is deleted";
+        EXPECT_TRUE(log.Contains("Refused to delete pack:`" + name + "`"));
+    }
 }
 
 TEST_F(ControllerBrowsingTest, DeletingSelectedPresetsRemovesFilesAndRowsAndLoadsTheNextRow)

@@ -35,10 +35,13 @@ TEST_F(EditableButtonTest, EditableAndRespectTextDisplayComeFromTheNodeOrItsStyl
     };
     const Case cases[] = {
         {"neither attribute nor style", R"(<editablebutton x="0" y="0" w="80" h="20"/>)", false, false},
-        {"from the style", R"(<editablebutton predefined-style="editable-style" x="0" y="0" w="80" h="20"/>)", true, true},
+        {"from the style", R"(<editablebutton predefined-style="editable-style" x="0" y="0" w="80" h="20"/>)",
+         true, true},
         {"the node wins over the style",
-         R"(<editablebutton predefined-style="editable-style" editable="0" x="0" y="0" w="80" h="20"/>)", false, true},
-        {"the node alone", R"(<editablebutton predefined-style="fixed-style" editable="true" x="0" y="0" w="80" h="20"/>)",
+         R"(<editablebutton predefined-style="editable-style" editable="0" x="0" y="0" w="80" h="20"/>)",
+         false, true},
+        {"the node alone",
+         R"(<editablebutton predefined-style="fixed-style" editable="true" x="0" y="0" w="80" h="20"/>)",
          true, false},
     };
     for (const Case& each : cases)

@@ -54,8 +54,8 @@ void EditableButton::LayoutChildren()
     mTextBox->setBounds(getLocalBounds());
 }
 
-std::unique_ptr<EditableButton> CreateEditableButton(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared)
+std::unique_ptr<EditableButton> CreateEditableButton(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared)
 {
     const ToggleAttributes toggles = Button::GetToggleAttribute(node, shared);
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);

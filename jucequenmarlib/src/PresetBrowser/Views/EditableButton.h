@@ -57,7 +57,7 @@ private:
 /// "editable" and "respect-text-display" (on the node, else its predefined
 /// style), the name restriction and a transparent border. Errors of the
 /// attributes leave it as CExceptions; no button outlives them.
-std::unique_ptr<EditableButton> CreateEditableButton(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared);
+std::unique_ptr<EditableButton> CreateEditableButton(const rapidxml::xml_node<>& node,
+                                                     const std::string& name, DeclarativeUI::SShared& shared);
 
 } // namespace Quenmar::JuceQuenmarLib
