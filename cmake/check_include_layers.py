@@ -42,11 +42,12 @@ LAYERS = [
     ("jql-undo", "jucequenmarlib/src/Undo/", []),
     ("jql-debug", "jucequenmarlib/src/debug/", ["basictools"]),
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
-    # The preset browser's views (toolbar, search field, multi-part loader
-    # groups) on the preset interfaces and the widget base.
+    # The preset browser's views (toolbar, search field, filter lists, the
+    # editable button, multi-part loader groups) on the preset interfaces,
+    # the browser's controllers, the buttons and the widget base.
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
-     ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools",
-      "platform"]),
+     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+      "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
     # The views of the playlists and tags (the tags list) on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
      ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),

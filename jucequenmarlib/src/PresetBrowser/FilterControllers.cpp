@@ -5,7 +5,11 @@
 #include "Preset/Catalogue/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include <boost/filesystem.hpp>
+
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -19,6 +23,32 @@ const std::string kHostVariationName = "Corvane";
 bool Contains(const std::vector<std::string>& list, const std::string& name)
 {
     return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+/// The text after a name's last blank (the whole name without one).
+std::string LastWord(const std::string& name)
+{
+    const std::size_t blank = name.rfind(' ');
+    return blank == std::string::npos ? name : name.substr(blank + 1);
+}
+
+/// Steps over `list` as the base steps over its names.
+int StepOver(const std::vector<std::string>& list, int index, int step, bool singleStep,
+             const std::function<bool(const std::string&)>& available)
+{
+    const int count = static_cast<int>(list.size());
+    if (step == 0 || count == 0)
+        return index;
+    if (singleStep)
+        step = std::clamp(step, -1, 1);
+    int candidate = index + step;
+    while (candidate >= 0 && candidate < count && !available(list[static_cast<std::size_t>(candidate)]))
+        candidate += step;
+    if (candidate >= 0 && candidate < count)
+        return candidate;
+    if (index < 0 || index >= count || !available(list[static_cast<std::size_t>(index)]))
+        return std::clamp(candidate, 0, count - 1);
+    return index;
 }
 } // namespace
 
@@ -72,6 +102,13 @@ void FilterTypesController::BuildWhereClause(const std::string& separator, SqlSt
     AppendSql(out, subtypesPart);
 }
 
+void FilterTypesController::RefreshViews()
+{
+    SmartFilledController::RefreshViews();
+    if (mOwner != nullptr)
+        mOwner->GetSubtypesFilter().RefreshViews();
+}
+
 // ---- Subtypes ----------------------------------------------------------------------------------
 
 void FilterSubtypesController::RefreshNames(const SqlStatement& sql, bool pruneSelection)
@@ -98,6 +135,7 @@ void FilterSubtypesController::RefreshNames(const SqlStatement& sql, bool pruneS
                       });
     for (auto& group : mSubtypeGroups)
         SortNames(group.second);
+    RefreshViews();
 }
 
 std::vector<std::string> FilterSubtypesController::GetSubtypesOfType(const std::string& type) const
@@ -156,6 +194,90 @@ int FilterSubtypesController::StepAvailableIndex(int index, int step, bool singl
     return index;
 }
 
+void FilterSubtypesController::RefreshViews()
+{
+    if (mOwner == nullptr)
+        return;
+    FilterTypesController& types = mOwner->GetTypesFilter();
+    for (const std::string& type : types.GetNames())
+    {
+        const auto bound = std::find_if(mTypeViews.begin(), mTypeViews.end(),
+                                        [&](const FilterTypeView& each) { return each.mName == type; });
+        if (bound != mTypeViews.end() && bound->mView != nullptr)
+            bound->mView->SetNames(GetSubtypesOfType(type), 0, true);
+    }
+    // The main views list the subtypes of the selected types, and of the
+    // types of the selected subtypes (a subtype chosen from the keyboard).
+    std::vector<std::string> listed = types.GetSelectedNames();
+    for (const std::string& subtype : GetSelectedNames())
+    {
+        const std::optional<std::string> type =
+            PresetTaxonomy::GetTypeOfSubtype(PresetBrowserController::kOwnInstrumentId, subtype);
+        if (type && !Contains(listed, *type))
+            listed.push_back(*type);
+    }
+    std::vector<std::string> shown;
+    for (const std::string& type : listed)
+    {
+        const std::vector<std::string> subtypes = GetSubtypesOfType(type);
+        shown.insert(shown.end(), subtypes.begin(), subtypes.end());
+    }
+    for (ISmartFilledView* view : mViews)
+        view->SetNames(shown, 0, true);
+}
+
+void FilterSubtypesController::SetCurrentIndex(int index, float position)
+{
+    SmartFilledController::SetCurrentIndex(index, position);
+    if (mTypeViews.empty() || mOwner == nullptr)
+        return;
+    const std::vector<std::string> types = mOwner->GetTypesFilter().GetSelectedNames();
+    const std::string type = types.empty() ? std::string() : types.front();
+    const auto bound = std::find_if(mTypeViews.begin(), mTypeViews.end(),
+                                    [&](const FilterTypeView& each) { return each.mName == type; });
+    if (bound != mTypeViews.end() && bound->mView != nullptr)
+        bound->mView->SetHighlightedIndex(index, position);
+}
+
+void FilterSubtypesController::OnViewDeleted(ISmartFilledView* view)
+{
+    SmartFilledController::OnViewDeleted(view);
+    const auto bound = std::find_if(mTypeViews.begin(), mTypeViews.end(),
+                                    [&](const FilterTypeView& each) { return each.mView == view; });
+    if (bound != mTypeViews.end())
+        bound->mView = nullptr;
+}
+
+FilterSubtypesController::~FilterSubtypesController()
+{
+    FilterSubtypesController::ClearViews();
+}
+
+void FilterSubtypesController::ClearViews()
+{
+    SmartFilledController::ClearViews();
+    // The type views go with the panel that made them.
+    for (const FilterTypeView& bound : mTypeViews)
+        if (bound.mView != nullptr)
+            bound.mView->SetFilterController(nullptr);
+    mTypeViews.clear();
+}
+
+void FilterSubtypesController::AddTypeView(const std::string& type, ISmartFilledView* view)
+{
+    const auto bound = std::find_if(mTypeViews.begin(), mTypeViews.end(),
+                                    [&](const FilterTypeView& each) { return each.mName == type; });
+    if (bound != mTypeViews.end())
+    {
+        if (bound->mView != nullptr && bound->mView != view)
+            bound->mView->RemoveFromParentView();
+        mTypeViews.erase(bound);
+    }
+    mTypeViews.push_back({type, view});
+    if (view != nullptr)
+        view->SetNames(GetSubtypesOfType(type), 0, true);
+}
+
 std::string FilterSubtypesController::GetNameAt(int index) const
 {
     const std::vector<std::string>* list = SelectedTypeSubtypes();
@@ -209,6 +331,126 @@ void FilterCharacteristicsController::RefreshNames(const SqlStatement& sql, bool
     for (auto& entry : mNamesByType)
         SortNames(entry.second);
     SetMatchingNamesFromList(mNames);
+}
+
+const std::vector<std::string>& FilterCharacteristicsController::CurrentTypeNames() const
+{
+    static const std::vector<std::string> kNone;
+    const auto found = mNamesByType.find(mCurrentType);
+    return found == mNamesByType.end() ? kNone : found->second;
+}
+
+void FilterCharacteristicsController::RefreshViews()
+{
+    static const std::vector<std::string> kNone;
+    for (const auto& entry : mNamesByType)
+    {
+        for (const FilterTypeView& bound : mTypeViews)
+        {
+            if (bound.mName != entry.first || bound.mView == nullptr)
+                continue;
+            const auto names = mNamesByType.find(LastWord(bound.mName));
+            bound.mView->SetNames(names == mNamesByType.end() ? kNone : names->second, 0, true);
+        }
+    }
+}
+
+FilterCharacteristicsController::~FilterCharacteristicsController()
+{
+    FilterCharacteristicsController::ClearViews();
+}
+
+void FilterCharacteristicsController::ClearViews()
+{
+    SmartFilledController::ClearViews();
+    for (const FilterTypeView& bound : mTypeViews)
+        if (bound.mView != nullptr)
+            bound.mView->SetFilterController(nullptr);
+    mTypeViews.clear();
+}
+
+void FilterCharacteristicsController::OnViewDeleted(ISmartFilledView* view)
+{
+    SmartFilledController::OnViewDeleted(view);
+    mTypeViews.erase(std::remove_if(mTypeViews.begin(), mTypeViews.end(),
+                                    [view](const FilterTypeView& each) { return each.mView == view; }),
+                     mTypeViews.end());
+}
+
+void FilterCharacteristicsController::AddTypeView(const std::string& name, ISmartFilledView* view)
+{
+    if (view == nullptr)
+        return;
+    const auto same = std::find_if(mTypeViews.begin(), mTypeViews.end(),
+                                   [&](const FilterTypeView& each) {
+                                       return each.mName == name && each.mView != nullptr &&
+                                              each.mView->GetViewName() == view->GetViewName();
+                                   });
+    if (same != mTypeViews.end())
+    {
+        if (same->mView != view)
+            same->mView->RemoveFromParentView();
+        mTypeViews.erase(same);
+    }
+    mTypeViews.push_back({name, view});
+    static const std::vector<std::string> kNone;
+    const auto names = mNamesByType.find(LastWord(name));
+    view->SetNames(names == mNamesByType.end() ? kNone : names->second, 0, true);
+}
+
+void FilterCharacteristicsController::SetCurrentIndex(int index, float position)
+{
+    SmartFilledController::SetCurrentIndex(index, position);
+    for (const FilterTypeView& bound : mTypeViews)
+        if (bound.mName == mCurrentType && bound.mView != nullptr)
+            bound.mView->SetHighlightedIndex(index, position);
+}
+
+std::vector<int> FilterCharacteristicsController::GetAvailableIndices() const
+{
+    const std::vector<std::string>& current = CurrentTypeNames();
+    if (current.empty())
+        return SmartFilledController::GetAvailableIndices();
+    std::vector<int> indices(current.size());
+    for (std::size_t i = 0; i < current.size(); ++i)
+        indices[i] = static_cast<int>(i);
+    return indices;
+}
+
+std::vector<std::string> FilterCharacteristicsController::GetAvailableNames() const
+{
+    const std::vector<std::string>& current = CurrentTypeNames();
+    if (current.empty())
+        return SmartFilledController::GetAvailableNames();
+    std::vector<std::string> names;
+    for (const std::string& name : current)
+        if (mMatching.count(name) != 0)
+            names.push_back(name);
+    return names;
+}
+
+int FilterCharacteristicsController::StepAvailableIndex(int index, int step, bool singleStep) const
+{
+    const std::vector<std::string>& current = CurrentTypeNames();
+    if (current.empty())
+        return SmartFilledController::StepAvailableIndex(index, step, singleStep);
+    return StepOver(current, index, step, singleStep,
+                    [this](const std::string& name) { return IsNameAvailable(name, mAllowEmptyNames); });
+}
+
+std::string FilterCharacteristicsController::GetNameAt(int index) const
+{
+    const std::vector<std::string>& current = CurrentTypeNames();
+    if (index >= 0 && index < static_cast<int>(current.size()))
+        return current[static_cast<std::size_t>(index)];
+    return SmartFilledController::GetNameAt(index);
+}
+
+int FilterCharacteristicsController::IndexOfName(const std::string& name) const
+{
+    const std::vector<std::string> available = GetAvailableNames();
+    const auto found = std::find(available.begin(), available.end(), name);
+    return found == available.end() ? 0 : static_cast<int>(found - available.begin());
 }
 
 void FilterCharacteristicsController::BuildWhereClause(const std::string& separator, SqlStatement& out,
@@ -290,6 +532,11 @@ void FilterVariationsController::BuildWhereClause(const std::string& separator, 
     }
 }
 
+std::string FilterVariationsController::GetImageForName(const std::string& name) const
+{
+    return SmartFilledController::GetImageForName(GetCanonicalInstrumentName(name));
+}
+
 // ---- Packs -----------------------------------------------------------------------------------------
 
 SqlStatement PacksController::BuildNamesQuery(const std::string& joins, const SqlStatement& where,
@@ -303,6 +550,79 @@ SqlStatement PacksController::BuildNamesQuery(const std::string& joins, const Sq
     sql.mText += " ORDER BY packname = ? ASC, LOWER(" + alias + ".factory) DESC, LOWER(p.name) ASC";
     sql.mValues.emplace_back(InstrumentCatalogueCompanions::kFactoryBank);
     return sql;
+}
+
+void PacksController::RefreshNames(const SqlStatement& sql, bool pruneSelection)
+{
+    mStorePacks.clear();
+    if (Database* database = GetDatabase())
+    {
+        SqlStatement store{
+            "SELECT DISTINCT pp.name, pp.product_id, pp.icons_folder FROM Purchasable_Packs pp  "
+            "WHERE pp.name IN (",
+            {}};
+        AppendSql(store, sql);
+        AppendSql(store, ");");
+        database->Execute(store,
+                          [this](int count, const char* const* values)
+                          {
+                              if (count >= 2 && values[0] != nullptr && values[1] != nullptr)
+                                  mStorePacks.emplace(values[0],
+                                                      static_cast<int>(std::strtol(values[1], nullptr, 10)));
+                              if (count >= 3 && values[2] != nullptr)
+                                  mStoreIconsFolder = values[2];
+                          });
+    }
+    SmartFilledController::RefreshNames(sql, pruneSelection);
+}
+
+std::string PacksController::GetImageForName(const std::string& name) const
+{
+    const auto pack = mStorePacks.find(name);
+    if (pack != mStorePacks.end() && !mStoreIconsFolder.empty())
+    {
+        const boost::filesystem::path source =
+            boost::filesystem::path(mStoreIconsFolder + std::to_string(pack->second) + ".png");
+        for (const ISmartFilledView* view : mViews)
+        {
+            boost::system::error_code error;
+            const std::string folder = view->GetResolvedImageFolder();
+            if (folder.empty() || !boost::filesystem::exists(source, error))
+                continue;
+            const boost::filesystem::path target = boost::filesystem::path(folder) / (name + ".png");
+            // A bank name from the store must not lead the copy out of the views' folder.
+            if (target.filename().generic_string() != name + ".png")
+                continue;
+            if (!boost::filesystem::exists(target, error))
+                boost::filesystem::copy_file(source, target, boost::filesystem::copy_options::none, error);
+        }
+    }
+    return SmartFilledController::GetImageForName(name);
+}
+
+std::vector<std::string> PacksController::HomeNames() const
+{
+    if (mNames.size() == 1 && mNames.front() == InstrumentCatalogueCompanions::kFactoryBank)
+        return {};
+    return mNames;
+}
+
+void PacksController::RefreshViews()
+{
+    for (ISmartFilledView* view : mViews)
+    {
+        view->SetNames(mNames, 0, true);
+        view->UpdateSelectionSummary();
+    }
+    if (mHomeView != nullptr)
+        mHomeView->SetNames(HomeNames(), 0, true);
+}
+
+void PacksController::SetHomeView(ISmartFilledView* view)
+{
+    mHomeView = view;
+    if (mHomeView != nullptr)
+        mHomeView->SetNames(HomeNames(), 0, true);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -427,13 +427,27 @@ void PresetBrowserController::SetSearchText(const std::string& text)
 
 void PresetBrowserController::ClearFilters(bool refresh)
 {
+    const int selectedRows = mBrowserPanel != nullptr ? mBrowserPanel->GetSelectedRowCount() : 0;
     mModel.mSearchText.clear();
-    for (SmartFilledController* filter :
-         std::initializer_list<SmartFilledController*>{&mTypes, &mSubtypes, &mCharacteristics, &mVariations,
-                                                       &mArtists, &mDesigners, &mPacks, &mSoundBanks})
+    for (SmartFilledController* filter : std::initializer_list<SmartFilledController*>{
+             &mPacks, &mTypes, &mSubtypes, &mCharacteristics, &mVariations, &mArtists, &mDesigners})
         filter->ClearSelection(false);
+    // The sound banks are a choice of their own: only a full clear forgets them.
+    if (refresh)
+        mSoundBanks.ClearSelection(false);
+    if (mBrowserPanel != nullptr)
+    {
+        mBrowserPanel->ClearSearchAndActiveFilters();
+        mBrowserPanel->ShowBanksPanel(false);
+    }
     if (refresh)
         RefreshPresetList(true, true);
+    if (mBrowserPanel != nullptr)
+    {
+        mBrowserPanel->SelectRow(mModel.GetCurrentRow(), true);
+        if (selectedRows >= 2)
+            mBrowserPanel->OnResultSelectionChanged();
+    }
 }
 
 void PresetBrowserController::SetBrowseMode(int mode, bool clearFilters)

@@ -4,6 +4,7 @@
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/FilterControllers.h"
+#include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 
 #include <atomic>
@@ -317,6 +318,47 @@ public:
     /// The number of selected rows of the browser's list (0 while no list shows).
     void SetSelectionCount(int count) { mSelectionCount = count; }
 
+    // ---- Binding to the browser views ------------------------------------------------------------
+    /// The filter-list views the browser panel binds, by name: a list bound
+    /// to one filter, a home view, or a characteristics list of one type.
+    static const std::vector<std::string> kPacksViewNames;
+    static const std::vector<std::string> kTypesViewNames;
+    /// Binds the panel's filter lists to the filters. A null panel throws
+    /// std::runtime_error; a panel without a banks or a types list throws
+    /// CException after the panel is kept and before any list is bound.
+    virtual void setBrowserComponent(IPresetBrowserPanel* panel);
+    /// Forgets the panel (before it is destroyed).
+    virtual void ClearBrowserComponent() { mBrowserPanel = nullptr; }
+    IPresetBrowserPanel* GetBrowserPanel() const { return mBrowserPanel; }
+    /// The browser panel shows or hides: hiding forgets the panel and every
+    /// filter's views, and keeps the selections.
+    virtual void SetBrowserShown(bool shown);
+    bool IsBrowserShown() const { return mBrowserShown; }
+    /// More than one type, or any other filter or a search text.
+    bool HasActiveFilters() const;
+    /// Any filter besides the types, or a search text.
+    bool HasActiveFiltersBesidesTypes() const;
+    /// At most one row of the panel's result list is selected (true without a panel).
+    virtual bool HasSingleSelection() const;
+    /// Sound designers overwrite anything; others anything but a factory
+    /// preset outside a playlist.
+    virtual bool CanOverwriteCurrentPreset() const;
+    virtual bool CanSavePreset() const { return CanOverwriteCurrentPreset(); }
+    virtual std::uint64_t GetTotalPresetCount();
+    virtual std::uint64_t GetInstrumentPresetCount();
+    /// Refilters in the all-presets mode only.
+    virtual void RequestRefilter();
+    virtual std::string GetDefaultPresetName() const { return "Default"; }
+    /// The database's folder / the instrument's folder / "Factory" / "Factory"
+    /// (an effect's variation instead of the second) / "Default".
+    virtual std::string GetDefaultPresetPath() const;
+    /// The current preset is not a preset of a playlist (false for an effect).
+    virtual bool IsCurrentPresetOutsidePlaylist() const;
+    /// The toolbar's preset file extensions ("*.a;*.b" for the import dialog).
+    void SetPresetExtensions(const std::string& extension, const std::string& backupExtension);
+    void BuildImportFilePattern();
+    const std::string& GetImportFilePattern() const { return mImportFilePattern; }
+
     // ---- Playlists -----------------------------------------------------------------------------
     /// Null while the browser has none (not owned).
     IPlaylistController* GetPlaylistController() const { return mPlaylistController; }
@@ -412,6 +454,11 @@ private:
     bool mStageViewShown = false;
     bool mRestoredView = false;
     IPlaylistController* mPlaylistController = nullptr;
+    IPresetBrowserPanel* mBrowserPanel = nullptr;
+    bool mBrowserShown = false;
+    std::string mPresetExtension;
+    std::string mBackupExtension;
+    std::string mImportFilePattern;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

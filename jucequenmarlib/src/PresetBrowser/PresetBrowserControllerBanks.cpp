@@ -42,6 +42,29 @@ void RemoveIfPresent(const boost::filesystem::path& path, bool recursive)
         LogRemovalFailure(path, error.message());
 }
 
+/// Whether `candidate` lies strictly inside `folder` once both are resolved
+/// (links followed, "." and ".." removed).
+bool LiesInside(const boost::filesystem::path& folder, const boost::filesystem::path& candidate)
+{
+    boost::system::error_code error;
+    const boost::filesystem::path base = boost::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const boost::filesystem::path target = boost::filesystem::weakly_canonical(candidate, error);
+    if (error)
+        return false;
+    const boost::filesystem::path relative = target.lexically_relative(base);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+/// A bank name names one folder: no separator, not "." or "..".
+bool IsSingleFolderName(const std::string& bank)
+{
+    const boost::filesystem::path name(bank);
+    return !bank.empty() && name.filename() == name && bank != "." && bank != ".." &&
+           bank.find_first_of("/\\") == std::string::npos;
+}
+
 boost::filesystem::path BankImagePath(const std::string& bank)
 {
     return boost::filesystem::path(Resources::GetInstance().GetSharedFolder()) / "images" / "lumo8_images" /
@@ -95,6 +118,15 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     const std::vector<std::string> banks = GetBankNamesByKey(2);
     if (std::find(banks.begin(), banks.end(), name) == banks.end())
         return false;
+    // The name comes from preset headers: its folders are removed recursively,
+    // so it must not lead out of the presets' shared folder.
+    const boost::filesystem::path shared = mModel.GetPresetsFolder() / "Shared";
+    if (!IsSingleFolderName(name) || !LiesInside(shared, shared / name))
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Refused to delete pack:`", name,
+                       "`: its folder lies outside the shared presets folder");
+        return false;
+    }
     try
     {
         DeleteBankContents(name, kOwnInstrumentId);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <locale>
+#include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -193,6 +194,7 @@ void SmartFilledController::ToggleName(const std::string& name, bool additive, b
     {
         mSelected.erase(name);
     }
+    RefreshViews();
     if (notify)
         NotifySelectionChanged();
 }
@@ -204,6 +206,7 @@ void SmartFilledController::SetSelectedNames(const std::vector<std::string>& nam
     mSelected = std::set<std::string>(names.begin(), names.end());
     if (mShowAllEntry && mSelected.count(kAllFilterEntry) != 0)
         mSelected.clear();
+    RefreshViews();
     if (notify)
         NotifySelectionChanged();
 }
@@ -213,6 +216,7 @@ void SmartFilledController::SetMatchingNames(const std::set<std::string>& names)
     mMatching = names;
     if (mShowAllEntry && !mAllEntryHidden)
         mMatching.insert(kAllFilterEntry);
+    RefreshViews();
 }
 
 void SmartFilledController::SetMatchingNamesFromList(const std::vector<std::string>& names)
@@ -293,14 +297,32 @@ int SmartFilledController::IndexOfName(const std::string& name) const
 
 void SmartFilledController::SetCurrentIndex(int index, float position)
 {
-    (void)position;
     mCurrentIndex = index;
+    for (ISmartFilledView* view : mViews)
+        view->SetHighlightedIndex(index, position);
+    if (!mViews.empty())
+        mViews.front()->ScrollToIndex(index);
 }
 
 void SmartFilledController::ToggleCurrent()
 {
-    if (mCurrentIndex >= 0 && mCurrentIndex < static_cast<int>(mNames.size()))
-        ToggleName(mNames[static_cast<std::size_t>(mCurrentIndex)], false, false);
+    if (mCurrentIndex < 0 || mCurrentIndex >= static_cast<int>(mNames.size()))
+        return;
+    ToggleName(mNames[static_cast<std::size_t>(mCurrentIndex)], false, false);
+    std::vector<ISmartFilledView*> told = mViews;
+    if (mHomeView != nullptr)
+        told.push_back(mHomeView);
+    for (ISmartFilledView* view : told)
+    {
+        try
+        {
+            view->RefreshItem(mCurrentIndex);
+        }
+        catch (const std::out_of_range&)
+        {
+            // A view without that item (a shorter home list) has nothing to show.
+        }
+    }
 }
 
 void SmartFilledController::NotifySelectionChanged()
@@ -326,6 +348,94 @@ void SmartFilledController::SetAllEntry(bool show, bool hidden)
     }
     mShowAllEntry = show;
     mAllEntryHidden = hidden;
+    RefreshViews();
+}
+
+// ---- Bound views ---------------------------------------------------------------------------------
+
+void SmartFilledController::AddView(ISmartFilledView* view)
+{
+    if (view == nullptr || std::find(mViews.begin(), mViews.end(), view) != mViews.end())
+        return;
+    mViews.push_back(view);
+    view->SetNames(mNames, 0, true);
+}
+
+SmartFilledController::~SmartFilledController()
+{
+    SmartFilledController::ClearViews();
+}
+
+void SmartFilledController::ClearViews()
+{
+    // A view unbound here must not call back into this category later.
+    for (ISmartFilledView* view : mViews)
+        view->SetFilterController(nullptr);
+    if (mHomeView != nullptr)
+        mHomeView->SetFilterController(nullptr);
+    mViews.clear();
+    mHomeView = nullptr;
+}
+
+void SmartFilledController::OnViewDeleted(ISmartFilledView* view)
+{
+    // A view destroyed while bound must not be told anything later.
+    mViews.erase(std::remove(mViews.begin(), mViews.end(), view), mViews.end());
+    if (mHomeView == view)
+        mHomeView = nullptr;
+}
+
+void SmartFilledController::RefreshViews()
+{
+    for (ISmartFilledView* view : mViews)
+        view->SetNames(mNames, 0, true);
+    if (mHomeView != nullptr)
+        mHomeView->SetNames(mNames, 0, true);
+}
+
+void SmartFilledController::SetHomeView(ISmartFilledView* view)
+{
+    mHomeView = view;
+    if (mHomeView != nullptr)
+        mHomeView->SetNames(mNames, 0, true);
+}
+
+std::string SmartFilledController::GetImageForName(const std::string& name) const
+{
+    for (const ISmartFilledView* view : mViews)
+    {
+        std::string path = view->GetImagePathForName(name);
+        if (!path.empty())
+            return path;
+    }
+    return {};
+}
+
+void SmartFilledController::OnItemClicked(bool closePanels, bool commandDown)
+{
+    const bool additive = mMultiSelect || commandDown;
+    IPresetBrowserPanel* panel = mOwner != nullptr ? mOwner->GetBrowserPanel() : nullptr;
+    if (panel == nullptr)
+        return;
+    if (!additive && closePanels)
+        panel->CloseFilterPanelsAfterChoice();
+    panel->ShowHideResultButton(additive);
+}
+
+void SmartFilledController::SetChoosable(bool choosable)
+{
+    mChoosable = choosable;
+    std::vector<ISmartFilledView*> told = mViews;
+    if (mHomeView != nullptr)
+        told.push_back(mHomeView);
+    const bool selection = !mSelected.empty();
+    for (ISmartFilledView* view : told)
+    {
+        if (!view->IsViewEnabled() && !view->UpdatesWhileDisabled())
+            continue;
+        view->ShowOrHideView(choosable, choosable || selection);
+        view->SetOnlySelectedEnabled(!choosable && selection);
+    }
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetBrowser/Database.h"
+#include "PresetBrowser/ISmartFilledView.h"
 
 #include <cstdint>
 #include <map>
@@ -58,8 +59,9 @@ std::string SqlPlaceholders(std::size_t count);
 
 /// One filter category of the preset browser: its names (from the database),
 /// the user's selection, the names that still find presets, and the
-/// condition its selection puts on the preset list. The views of the browser
-/// bind to it from above; this class knows none of them.
+/// condition its selection puts on the preset list. The filter-list views of
+/// the browser bind to it from above through ISmartFilledView; it pushes its
+/// names to them and receives their clicks. It owns none of them.
 ///
 /// Every name reaches SQL as a bound value; the conditions it hands the
 /// owner hold only keys read from the database (integers).
@@ -69,7 +71,8 @@ class SmartFilledController
 {
 public:
     SmartFilledController() = default;
-    virtual ~SmartFilledController() = default;
+    /// Bound views forget the category (they may outlive it).
+    virtual ~SmartFilledController();
     SmartFilledController(const SmartFilledController&) = delete;
     SmartFilledController& operator=(const SmartFilledController&) = delete;
 
@@ -103,11 +106,32 @@ public:
     virtual void OnSelectionReplaced() {}
     virtual int IndexOfName(const std::string& name) const;
 
+    // ---- Bound views ----------------------------------------------------------------------
+    /// Binds a view (null and views bound already are ignored) and gives it the names.
+    void AddView(ISmartFilledView* view);
+    /// Forgets every bound view and the home view; they forget the category.
+    virtual void ClearViews();
+    /// A bound view is going away: it leaves every list that holds it.
+    virtual void OnViewDeleted(ISmartFilledView* view);
+    /// Gives every bound view, then the home view, the names.
+    virtual void RefreshViews();
+    /// One further view that gets the names only (no highlight, scrolling or images).
+    virtual void SetHomeView(ISmartFilledView* view);
+    ISmartFilledView* GetHomeView() const { return mHomeView; }
+    const std::vector<ISmartFilledView*>& GetViews() const { return mViews; }
+    /// The image of an item: the first bound view's non-empty answer.
+    virtual std::string GetImageForName(const std::string& name) const;
+    /// A view's item was clicked (after its ToggleName): a replacing click on a
+    /// view that closes on click closes the filter panels; the result button
+    /// follows the click's additive flag. `commandDown`: the Ctrl modifier.
+    void OnItemClicked(bool closePanels, bool commandDown);
+
     /// Key look-up of `names` (bound) into "(column=k1<separator>column=k2)".
     void BuildWhereFromNames(const std::string& separator, SqlStatement& out,
                              const std::vector<std::string>& names);
 
-    void SetChoosable(bool choosable) { mChoosable = choosable; }
+    /// Stores the flag and shows, hides and enables the bound views by it.
+    void SetChoosable(bool choosable);
     bool IsChoosable() const { return mChoosable; }
     void SetAllEntry(bool show, bool hidden);
     /// A click on a name: a replacing click unless multi-select or `additive`.
@@ -153,6 +177,8 @@ protected:
     std::set<std::string> mSelected;
     std::set<std::string> mMatching;
     std::map<std::string, std::string> mDescriptions;
+    std::vector<ISmartFilledView*> mViews;
+    ISmartFilledView* mHomeView = nullptr;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

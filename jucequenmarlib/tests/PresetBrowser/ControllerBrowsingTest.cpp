@@ -2,11 +2,12 @@
 // folder: the folder scan and population, filters and search, the queries,
 // loading and stepping, favourites and variations, banks, deletion, the save
 // checks and edited information.
-#include "PresetDatabaseTestSupport.h"
+#include "BrowserControllerFixture.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
@@ -21,114 +22,7 @@ using namespace PresetDatabaseTest;
 namespace
 {
 
-/// One preset file of the fixture.
-struct FixturePreset
-{
-    std::string mBank;
-    std::string mName;
-    std::string mType;
-    std::string mSubtype;
-    std::string mDesigner;
-    bool mFactory;
-    std::vector<std::string> mStyles;
-    std::string mComment;
-};
-
-const std::vector<FixturePreset> kPresets = {
-    {"Voltage Garden", "Amber Bass", "Bass", "Synth Bass", "Orvine Kessal", true, {"Dark", "Warm"}, ""},
-    {"Voltage Garden", "Basalt Pad", "Pad", "Warm Pad", "Orvine Kessal", true, {"Warm"}, "slow swell"},
-    {"Voltage Garden", "Cobalt Lead", "Lead", "Mono Lead", "Pell Ashwyne", true, {"Dark"}, ""},
-    {"Patch Stories", "Drift Bass", "Bass", "Synth Bass", "Pell Ashwyne", true, {"Warm"}, "bass with a tail"},
-    {"My Bank", "Ember Keys", "Keys", "Other", "Me", false, {}, ""},
-    {"My Bank", "Flux's Pad", "Pad", "Warm Pad", "Me", false, {"Dark", "Warm"}, ""},
-};
-
-class ControllerBrowsingTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        for (const FixturePreset& entry : kPresets)
-            WritePreset(entry);
-        // The synchronous start-up population scans the presets folder and sets up the filters.
-        mController.Init(false);
-        mController.ActivateList();
-        mManager.SetPresetDatabase(&mController);
-        mController.SetRequestSender(
-            [this](const PresetLoadRequest& request)
-            {
-                mRequests.push_back(request);
-                return true;
-            });
-    }
-
-    boost::filesystem::path Root() const { return mController.GetModel().GetPresetsFolder(); }
-    boost::filesystem::path FileOf(const std::string& bank, const std::string& name, bool factory) const
-    {
-        return Root() / "Tarvex3" / (factory ? "Factory" : "User") / bank / name;
-    }
-
-    boost::filesystem::path WritePreset(const FixturePreset& entry)
-    {
-        PresetData preset;
-        PresetDataId& id = preset.mId;
-        id.mName = entry.mName;
-        id.mPack = entry.mBank;
-        id.mType = entry.mType;
-        id.mSubtype = entry.mSubtype;
-        id.mSoundDesigner = entry.mDesigner;
-        id.mIsFactory = entry.mFactory;
-        id.mInstrumentId = kProductInstrumentId;
-        id.mComment = entry.mComment;
-        if (!entry.mStyles.empty())
-            id.mCharacteristics["Styles"] = entry.mStyles;
-        preset.mParams["Filter_Cutoff"] = 0.5f;
-        const boost::filesystem::path path = FileOf(entry.mBank, entry.mName, entry.mFactory);
-        boost::filesystem::create_directories(path.parent_path());
-        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
-        return path;
-    }
-
-    bool Scan()
-    {
-        PresetPathsAndStamps stamps;
-        mController.FillPathsAndStamps(stamps, PresetBrowserController::kAllInstruments);
-        return mController.processPresetsFiles((Root() / "Tarvex3").generic_string(), true, stamps, "",
-                                               false);
-    }
-
-    std::vector<std::string> ListedNames()
-    {
-        mController.RefreshPresetList(true, true);
-        std::vector<std::string> names;
-        for (const PresetResultRow& row : mController.GetModel().GetResultRows())
-            names.push_back(row.mId.mName);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    int RowOf(const std::string& name)
-    {
-        const auto& rows = mController.GetModel().GetResultRows();
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].mId.mName == name)
-                return static_cast<int>(i);
-        return -1;
-    }
-
-    std::string KeyOf(const std::string& name)
-    {
-        return std::to_string(mController.GetModel().GetDatabase().QueryInt(
-            SqlStatement{"SELECT key_id FROM Preset_Id WHERE name = ?", {name}}));
-    }
-
-    int Count(const std::string& sql) { return mController.GetModel().GetDatabase().QueryInt(sql); }
-
-    TempDatabase mFile;
-    IPresetManager mManager;
-    PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
-    std::vector<PresetLoadRequest> mRequests;
-};
+using ControllerBrowsingTest = BrowserControllerFixture;
 
 // ---- Population and folder scan ------------------------------------------------------------------
 
@@ -591,6 +485,33 @@ TEST_F(ControllerBrowsingTest, BanksAreCreatedFilledRenamedAndDeleted)
     EXPECT_FALSE(boost::filesystem::exists(renamed / "Amber Bass"));
     EXPECT_TRUE(boost::filesystem::exists(renamed / "notes.txt")) << "a folder with unknown files stays";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Amber Bass'"), 1) << "the original stays";
+}
+
+TEST_F(ControllerBrowsingTest, ABankWhoseNameLeadsOutOfTheSharedFolderIsNotDeleted)
+{
+    // Bank names come from preset headers; deleting a bank removes its shared
+    // folder recursively. A folder beside the presets stands for the user's files.
+    const boost::filesystem::path victim = Root().parent_path() / "Victim";
+    boost::filesystem::create_directories(victim);
+    std::ofstream(victim / "keep.txt") << "the user's file";
+    boost::filesystem::create_directories(Root() / "Shared");
+    boost::filesystem::create_symlink(victim, Root() / "Shared" / "Linked");
+    const std::string names[] = {"..", "../../Victim", "Sub/../../../Victim", "Linked"};
+    std::string previous = "My Bank";
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(mController.GetModel().GetDatabase().Execute(
+                      {"UPDATE Packs SET name = ? WHERE name = ?", {name, previous}}),
+                  0);
+        previous = name;
+        Quenmar::Testing::ObservedLogCapture<PresetLog::Channel> log;
+        EXPECT_FALSE(mController.DeleteBank(name));
+        EXPECT_TRUE(boost::filesystem::exists(victim / "keep.txt"));
+        EXPECT_TRUE(boost::filesystem::exists(Root() / "Tarvex3"));
+        EXPECT_TRUE(mController.PackExists(name)) << "nothing of the bank is deleted";
+        EXPECT_TRUE(log.Contains("Refused to delete pack:`" + name + "`"));
+    }
 }
 
 TEST_F(ControllerBrowsingTest, DeletingSelectedPresetsRemovesFilesAndRowsAndLoadsTheNextRow)

@@ -1,11 +1,376 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
+#include "DeclarativeUI/SShared.h"
+#include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/Views/FilterListVocabulary.h"
+#include "graphics/AColour.h"
+#include "resources/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
-SimpleFilledComponent::SimpleFilledComponent(const std::string& name) : SmartComponent(name) {}
+namespace
+{
+constexpr int kMaxItemsPerRow = 64;
+constexpr int kMaxItemHeight = 1000;
+constexpr int kMaxPadding = 200;
+constexpr float kCornerRadius = 4.0f;
+constexpr float kHighlightThickness = 2.0f;
+constexpr float kFontHeightRatio = 0.5f;
+constexpr float kObscuredAlpha = 0.35f;
 
-SimpleFilledComponent::~SimpleFilledComponent() = default;
+void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>& node,
+                const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared)
+{
+    if (const auto* attribute = XMLUtils::FindAttribute(name, &node, style))
+        out = AColour::ColourFromXmlAttribute(attribute, shared);
+}
+
+SimpleFilledComponent::NotMatching ParseNotMatching(const std::string& text, const std::string& widget)
+{
+    if (text == FilterListVocabulary::kNotMatchingShow)
+        return SimpleFilledComponent::NotMatching::kShow;
+    if (text == FilterListVocabulary::kNotMatchingObscure)
+        return SimpleFilledComponent::NotMatching::kObscure;
+    if (text == FilterListVocabulary::kNotMatchingHide)
+        return SimpleFilledComponent::NotMatching::kHide;
+    throw std::invalid_argument("Invalid argument for attribute not-matching in node " + widget + ": " +
+                                text);
+}
+} // namespace
+
+SimpleFilledComponent::SimpleFilledComponent(const std::string& name) : SimpleFilledComponent(name, Style())
+{
+}
+
+SimpleFilledComponent::SimpleFilledComponent(const std::string& name, Style style)
+    : SmartComponent(name), mStyle(std::move(style))
+{
+}
+
+SimpleFilledComponent::~SimpleFilledComponent()
+{
+    // The category must not tell a destroyed list anything.
+    if (mController != nullptr)
+        mController->OnViewDeleted(this);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(const rapidxml::xml_node<>& node,
+                                                                             const std::string& name,
+                                                                             DeclarativeUI::SShared& shared)
+{
+    namespace V = FilterListVocabulary;
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    const ExpressionHashConstants& constants = shared.GetDoubleConstants();
+    Style look;
+    look.mItemsPerRow = std::max(
+        1, XMLUtils::GetIntAttributeWithMax(V::kElemByRow, &node, style, 1, constants, kMaxItemsPerRow));
+    look.mItemHeight = XMLUtils::GetIntAttributeWithMax(V::kItemHeight, &node, style, look.mItemHeight,
+                                                        constants, kMaxItemHeight);
+    look.mPadding =
+        XMLUtils::GetIntAttributeWithMax(V::kPadding, &node, style, look.mPadding, constants, kMaxPadding);
+    ReadColour(look.mItemColour, V::kItemBgColor, node, style, shared);
+    ReadColour(look.mActiveColour, V::kItemActiveColor, node, style, shared);
+    ReadColour(look.mHoverColour, V::kItemHoverColor, node, style, shared);
+    ReadColour(look.mDisabledColour, V::kItemDisableColor, node, style, shared);
+    ReadColour(look.mTextColour, V::kTitleTextColor, node, style, shared);
+    ReadColour(look.mActiveTextColour, V::kTextColorActive, node, style, shared);
+    ReadColour(look.mHighlightColour, V::kBorderColorActive, node, style, shared);
+    look.mNotMatching = ParseNotMatching(
+        XMLUtils::GetStringAttribute(V::kNotMatching, &node, style, V::kNotMatchingObscure), name);
+    look.mCloseOnClick = XMLUtils::GetBoolAttribute(V::kCloseOnClick, &node, style, false, constants);
+    look.mImageFolder = XMLUtils::GetStringAttribute(V::kImagePath, &node, style, "");
+    return std::make_unique<SimpleFilledComponent>(name, std::move(look));
+}
+
+// ---- The category's side -------------------------------------------------------------------------
+
+void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int value, bool clearSelection)
+{
+    (void)value;
+    (void)clearSelection; // the selection is the category's, read at each paint
+    mNames = names;
+    if (mHighlighted >= static_cast<int>(mNames.size()))
+        mHighlighted = -1;
+    mHovered = -1;
+    UpdateSelectionSummary();
+    LayOutItems();
+    Emit(mIsEmptySignal, "IsEmpty", mNames.empty() ? 1 : 0);
+    repaint();
+}
+
+void SimpleFilledComponent::RefreshItem(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mNames.size()))
+        throw std::out_of_range("SmartFilledComponent: index out of range");
+    repaint(GetItemBounds(index));
+}
+
+void SimpleFilledComponent::SetHighlightedIndex(int index, float position)
+{
+    (void)position;
+    mHighlighted = index;
+    repaint();
+}
+
+void SimpleFilledComponent::ScrollToIndex(int index)
+{
+    // The list shows all its items; it has no viewport to scroll.
+    (void)index;
+}
+
+std::string SimpleFilledComponent::GetResolvedImageFolder() const
+{
+    if (mStyle.mImageFolder.empty())
+        return {};
+    std::filesystem::path folder(mStyle.mImageFolder);
+    if (folder.is_relative())
+        folder = std::filesystem::path(Resources::GetInstance().GetResourcesFolder()) / folder;
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
+}
+
+std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) const
+{
+    const std::string folder = GetResolvedImageFolder();
+    if (folder.empty() || name.empty())
+        return {};
+    const std::filesystem::path image = std::filesystem::path(folder) / (name + ".png");
+    std::error_code error;
+    return image.filename() == name + ".png" && std::filesystem::is_regular_file(image, error)
+               ? image.string()
+               : std::string();
+}
+
+void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
+{
+    mOnlySelectedEnabled = onlySelected;
+    LayOutItems();
+    repaint();
+}
+
+void SimpleFilledComponent::UpdateSelectionSummary()
+{
+    std::string summary;
+    for (const std::string& name : mNames)
+        if (IsSelected(name))
+            summary += (summary.empty() ? "" : ", ") + name;
+    mSummary = summary;
+    Emit(mSelectedNamesSignal, "SelectedNames", mSummary);
+}
+
+void SimpleFilledComponent::ShowOrHideView(bool show, bool visible)
+{
+    if (show)
+        Show();
+    else
+        Hide();
+    setVisible(visible);
+}
+
+void SimpleFilledComponent::RemoveFromParentView()
+{
+    if (juce::Component* parent = getParentComponent())
+        parent->removeChildComponent(this);
+}
+
+// ---- Items -----------------------------------------------------------------------------------------
+
+bool SimpleFilledComponent::IsSelected(const std::string& name) const
+{
+    if (mController == nullptr)
+        return false;
+    const std::vector<std::string> selected = mController->GetSelectedNames();
+    return std::find(selected.begin(), selected.end(), name) != selected.end();
+}
+
+bool SimpleFilledComponent::IsMatching(const std::string& name) const
+{
+    return mController == nullptr || mController->IsMatchingName(name) || IsSelected(name);
+}
+
+bool SimpleFilledComponent::IsShown(const std::string& name) const
+{
+    return mStyle.mNotMatching != NotMatching::kHide || IsMatching(name);
+}
+
+void SimpleFilledComponent::LayOutItems()
+{
+    mItemBounds.assign(mNames.size(), {});
+    const int perRow = std::max(1, mStyle.mItemsPerRow);
+    const int pad = mStyle.mPadding;
+    const int width = std::max(0, (getWidth() - pad * (perRow + 1)) / perRow);
+    int place = 0;
+    for (std::size_t i = 0; i < mNames.size(); ++i)
+    {
+        if (!IsShown(mNames[i]))
+            continue;
+        const int row = place / perRow;
+        const int column = place % perRow;
+        mItemBounds[i] = {pad + column * (width + pad), pad + row * (mStyle.mItemHeight + pad), width,
+                          mStyle.mItemHeight};
+        ++place;
+    }
+}
+
+juce::Rectangle<int> SimpleFilledComponent::GetItemBounds(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(mItemBounds.size()))
+        return {};
+    return mItemBounds[static_cast<std::size_t>(index)];
+}
+
+int SimpleFilledComponent::ItemAt(juce::Point<int> position) const
+{
+    for (std::size_t i = 0; i < mItemBounds.size(); ++i)
+        if (!mItemBounds[i].isEmpty() && mItemBounds[i].contains(position))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void SimpleFilledComponent::resized()
+{
+    SmartComponent::resized();
+    LayOutItems();
+}
+
+void SimpleFilledComponent::paint(juce::Graphics& g)
+{
+    SmartComponent::paint(g);
+    // Shown states follow the category between two name lists (a recount).
+    LayOutItems();
+    for (std::size_t i = 0; i < mNames.size(); ++i)
+    {
+        const juce::Rectangle<float> box = mItemBounds[i].toFloat();
+        if (box.isEmpty())
+            continue;
+        const std::string& name = mNames[i];
+        const bool selected = IsSelected(name);
+        const bool enabled = selected || (!mOnlySelectedEnabled && IsMatching(name));
+        juce::Colour fill = selected                          ? mStyle.mActiveColour
+                            : !enabled                        ? mStyle.mDisabledColour
+                            : static_cast<int>(i) == mHovered ? mStyle.mHoverColour
+                                                              : mStyle.mItemColour;
+        g.setColour(fill);
+        g.fillRoundedRectangle(box, kCornerRadius);
+        if (static_cast<int>(i) == mHighlighted)
+        {
+            g.setColour(mStyle.mHighlightColour);
+            g.drawRoundedRectangle(box.reduced(1.0f), kCornerRadius, kHighlightThickness);
+        }
+        juce::Colour text = selected ? mStyle.mActiveTextColour : mStyle.mTextColour;
+        if (!enabled && mStyle.mNotMatching == NotMatching::kObscure)
+            text = text.withMultipliedAlpha(kObscuredAlpha);
+        g.setColour(text);
+        g.setFont(juce::Font(box.getHeight() * kFontHeightRatio));
+        g.drawFittedText(juce::String::fromUTF8(name.c_str()), mItemBounds[i].reduced(mStyle.mPadding, 0),
+                         juce::Justification::centred, 1);
+    }
+}
+
+// ---- Mouse -----------------------------------------------------------------------------------------
+
+void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
+{
+    const int index = ItemAt(event.getPosition());
+    if (index < 0 || mController == nullptr || event.mods.isPopupMenu())
+        return;
+    const std::string name = mNames[static_cast<std::size_t>(index)];
+    if (mOnlySelectedEnabled && !IsSelected(name) && !IsMatching(name))
+        return;
+    const bool command = event.mods.isCommandDown();
+    // The click may rebuild this list (the category refreshes its views): keep what it needs.
+    SmartFilledController* controller = mController;
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
+    controller->ToggleName(name, command, true);
+    controller->OnItemClicked(mStyle.mCloseOnClick, command);
+    if (alive == nullptr)
+        return;
+    Emit(mElementClickedSignal, "ElementClicked");
+    Emit(mElementClickedStringSignal, "ElementClickedString", name);
+}
+
+void SimpleFilledComponent::mouseMove(const juce::MouseEvent& event)
+{
+    const int index = ItemAt(event.getPosition());
+    if (index != mHovered)
+    {
+        mHovered = index;
+        repaint();
+    }
+}
+
+void SimpleFilledComponent::mouseExit(const juce::MouseEvent& event)
+{
+    (void)event;
+    mHovered = -1;
+    repaint();
+}
+
+// ---- Signals and slots -----------------------------------------------------------------------------
+
+bool SimpleFilledComponent::CreateSignal(const std::string& name)
+{
+    const auto make = [this, &name](auto& member)
+    {
+        if (!member)
+        {
+            member = std::make_shared<typename std::decay_t<decltype(member)>::element_type>();
+            RegisterSignal(name, member.get());
+        }
+        return true;
+    };
+    namespace V = FilterListVocabulary;
+    if (name == V::kSelectedNamesSignal)
+        return make(mSelectedNamesSignal);
+    if (name == V::kElementClickedSignal)
+        return make(mElementClickedSignal);
+    if (name == V::kElementClickedStringSignal)
+        return make(mElementClickedStringSignal);
+    if (name == V::kIsEmptySignal)
+        return make(mIsEmptySignal);
+    return CreateStandardSignal(name);
+}
+
+bool SimpleFilledComponent::CreateSlot(const std::string& name)
+{
+    namespace V = FilterListVocabulary;
+    if (name == V::kClearSelectionSlot || name == V::kClearSelectionAndRefilterSlot)
+    {
+        const bool refilter = name == V::kClearSelectionAndRefilterSlot;
+        RegisterSlot<>(name, std::function<void()>(
+                                 [this, refilter]
+                                 {
+                                     if (mController != nullptr)
+                                         mController->ClearSelection(refilter);
+                                 }));
+        return true;
+    }
+    if (name == V::kSelectedNamesSlot)
+    {
+        // A comma-separated list of names becomes the category's selection.
+        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
+                                                   [this](const std::string& text)
+                                                   {
+                                                       if (mController == nullptr)
+                                                           return;
+                                                       std::vector<std::string> names;
+                                                       juce::StringArray parts;
+                                                       parts.addTokens(juce::String::fromUTF8(text.c_str()),
+                                                                       ",", "");
+                                                       for (const juce::String& part : parts)
+                                                           if (part.trim().isNotEmpty())
+                                                               names.push_back(part.trim().toStdString());
+                                                       mController->SetSelectedNames(names, true);
+                                                   }));
+        return true;
+    }
+    return CreateStandardSlot(name);
+}
 
 std::string SimpleFilledComponent::GetItemAccessibilityTitle(const std::string& itemName) const
 {

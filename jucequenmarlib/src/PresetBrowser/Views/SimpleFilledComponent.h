@@ -1,35 +1,134 @@
 #pragma once
 
+#include <boost/signals2.hpp>
+
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "DeclarativeUI/IFilterListAccessibility.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "PresetBrowser/ISmartFilledView.h"
+#include "Utils/XMLUtils.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
 
-/// The preset browser's filter list: a list of names (banks, types,
-/// characters...) that the user picks from. Built so far as far as the
-/// keyboard-navigation layers need it: its accessibility settings, and the
-/// title a screen reader announces for an item.
+namespace DeclarativeUI
+{
+class SShared;
+}
+
+/// A filter list of the preset browser ("simplefilledcomponent",
+/// "smartfilledcomponent"): the names of one filter category as a grid of
+/// items, "elem-by-row" to a row. A click toggles the name in the category
+/// (Ctrl adds to the selection); selected items take the active colour, the
+/// cursor of stepping is outlined, and names that find no preset are shown,
+/// obscured or hidden by "not-matching". The keyboard-navigation layers set
+/// its accessibility settings. Message thread only.
 class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
+                              public ISmartFilledView,
                               public DeclarativeUI::IFilterListAccessibility
 {
 public:
+    /// How items whose name finds no preset are shown.
+    enum class NotMatching
+    {
+        kShow,
+        kObscure,
+        kHide,
+    };
+
+    /// The look of the items, from the description.
+    struct Style
+    {
+        int mItemsPerRow = 1;
+        int mItemHeight = 24;
+        int mPadding = 4;
+        juce::Colour mItemColour{0xFF303036};
+        juce::Colour mActiveColour{0xFF3A7BD5};
+        juce::Colour mHoverColour{0xFF45454E};
+        juce::Colour mDisabledColour{0xFF24242A};
+        juce::Colour mTextColour{0xFFE0E0E0};
+        juce::Colour mActiveTextColour{0xFFFFFFFF};
+        juce::Colour mHighlightColour{0xFFFFC040};
+        NotMatching mNotMatching = NotMatching::kObscure;
+        bool mCloseOnClick = false;
+        std::string mImageFolder;
+    };
+
     explicit SimpleFilledComponent(const std::string& name);
+    SimpleFilledComponent(const std::string& name, Style style);
     ~SimpleFilledComponent() override;
 
+    /// Reads the list's attributes from its node (and its predefined style).
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+
+    // ---- ISmartFilledView -------------------------------------------------------------------
+    void SetNames(const std::vector<std::string>& names, int value, bool clearSelection) override;
+    void RefreshItem(int index) override;
+    void SetHighlightedIndex(int index, float position) override;
+    void ScrollToIndex(int index) override;
+    std::string GetImagePathForName(const std::string& name) const override;
+    std::string GetResolvedImageFolder() const override;
+    void SetOnlySelectedEnabled(bool onlySelected) override;
+    void UpdateSelectionSummary() override;
+    bool IsViewEnabled() const override { return isEnabled(); }
+    bool UpdatesWhileDisabled() const override { return mUpdateWhileDisabled; }
+    void ShowOrHideView(bool show, bool visible) override;
+    std::string GetViewName() const override { return getName().toStdString(); }
+    void RemoveFromParentView() override;
+    void SetFilterController(SmartFilledController* controller) override { mController = controller; }
+
+    // ---- IFilterListAccessibility -------------------------------------------------------------
     void SetArrowKeysNavigation(bool on) override { mArrowKeysNavigation = on; }
     bool GetArrowKeysNavigation() const { return mArrowKeysNavigation; }
     void SetAccessibilityTitleEnd(const std::string& ending) override { mAccessibilityTitleEnd = ending; }
     const std::string& GetAccessibilityTitleEnd() const { return mAccessibilityTitleEnd; }
-
     /// An item's screen-reader title: its name followed by the title ending.
     std::string GetItemAccessibilityTitle(const std::string& itemName) const;
 
+    SmartFilledController* GetFilterController() const { return mController; }
+    void SetUpdateWhileDisabled(bool update) { mUpdateWhileDisabled = update; }
+    const std::vector<std::string>& GetNames() const { return mNames; }
+    int GetHighlightedIndex() const { return mHighlighted; }
+    /// The selected names joined by ", " (empty when none is selected).
+    const std::string& GetSelectionSummary() const { return mSummary; }
+    /// The item's place in the list, empty for a hidden or unknown item.
+    juce::Rectangle<int> GetItemBounds(int index) const;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void mouseUp(const juce::MouseEvent& event) override;
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
+
+    bool CreateSignal(const std::string& name) override;
+    bool CreateSlot(const std::string& name) override;
+
 private:
+    bool IsSelected(const std::string& name) const;
+    bool IsMatching(const std::string& name) const;
+    bool IsShown(const std::string& name) const;
+    int ItemAt(juce::Point<int> position) const;
+    void LayOutItems();
+
+    Style mStyle;
+    SmartFilledController* mController = nullptr;
+    std::vector<std::string> mNames;
+    std::vector<juce::Rectangle<int>> mItemBounds;
+    int mHighlighted = -1;
+    int mHovered = -1;
+    bool mOnlySelectedEnabled = false;
+    bool mUpdateWhileDisabled = false;
+    std::string mSummary;
     bool mArrowKeysNavigation = false;
     std::string mAccessibilityTitleEnd;
+    std::shared_ptr<boost::signals2::signal<void(const std::string&)>> mSelectedNamesSignal;
+    std::shared_ptr<boost::signals2::signal<void()>> mElementClickedSignal;
+    std::shared_ptr<boost::signals2::signal<void(const std::string&)>> mElementClickedStringSignal;
+    std::shared_ptr<boost::signals2::signal<void(int)>> mIsEmptySignal;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -44,6 +44,8 @@
 #include "widgets/editors/NoteCurveEditor.h"
 #include "widgets/editors/VelocityCurveEditor.h"
 #include "widgets/displays/Spinner.h"
+#include "PresetBrowser/Views/EditableButton.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
 #include "widgets/localpresets/LocalPresetComboboxBrowser.h"
@@ -190,6 +192,12 @@ template <class Widget> std::unique_ptr<SmartComponent> Named(const ComponentCre
 template <class Widget> std::unique_ptr<SmartComponent> FromRegistry(const ComponentCreation& creation)
 {
     return Widget::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
+/// "editablebutton": the browser's button with an editable label.
+std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& creation)
+{
+    return CreateEditableButton(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
 }
 
 /// "ibutton": the factory picks the button kind from the element.
@@ -351,7 +359,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"browser_toolbar_preset", "BrowserToolbarPreset", BrowserToolbarPreset, 0},
     {"browsercombobox", "BrowserCombobox", Named<BrowserCombobox>, 0},
     {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
-    {"editablebutton", "EditableButton", nullptr, 0},
+    {"editablebutton", "EditableButton", EditableButtonKind, 0},
     {"editablesmartfilledcomponent", "EditableSmartFilledComponent", nullptr, 0},
     {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
     {"presetbrowser", "PresetBrowser", MainSlotOnly, 0},
@@ -361,10 +369,10 @@ const std::vector<ComponentTagRow> kRows = {
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
-    {"simplefilledcomponent", "SimpleFilledComponent", Named<SimpleFilledComponent>, 0},
+    {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledbankimage", "SmartFilledBankImage", nullptr, 0},
     {"smartfilledbanklist", "SmartFilledBankList", nullptr, 0},
-    {"smartfilledcomponent", "SmartFilledComponent", nullptr, 0},
+    {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledicon", "SmartFilledIcon", nullptr, 0},
     {"smartfilledtypes", "SmartFilledTypes", nullptr, 0},
     {"smartfilledwithimage", "SmartFilledWithImage", nullptr, 0},

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class SmartFilledController;
+
+/// What a filter category asks of a filter-list view bound to it (the
+/// browser's name lists and grids). The views live above the controllers
+/// and implement this; a controller keeps plain pointers to the views bound
+/// to it and is told when one goes (SmartFilledController::OnViewDeleted).
+///
+/// Threads: the message thread.
+class ISmartFilledView
+{
+public:
+    virtual ~ISmartFilledView() = default;
+
+    /// Makes the view's items these names, in order; `clearSelection`
+    /// forgets the names the view remembers as selected.
+    virtual void SetNames(const std::vector<std::string>& names, int value, bool clearSelection) = 0;
+    /// Shows the item's state again (selected, enabled, image). An index
+    /// beyond the items throws std::out_of_range.
+    virtual void RefreshItem(int index) = 0;
+    /// The cursor of stepping through the list (-1: none).
+    virtual void SetHighlightedIndex(int index, float position) = 0;
+    /// Scrolls the item into view when the view scrolls; else nothing.
+    virtual void ScrollToIndex(int index) = 0;
+    /// The image the view would show for an item of that name; empty when none.
+    virtual std::string GetImagePathForName(const std::string& name) const = 0;
+    /// The view's image folder as found on disk; empty when it has none.
+    virtual std::string GetResolvedImageFolder() const = 0;
+    /// Under true only the selected items are shown enabled.
+    virtual void SetOnlySelectedEnabled(bool onlySelected) = 0;
+    virtual void UpdateSelectionSummary() = 0;
+    /// Whether the view and all its parents are enabled.
+    virtual bool IsViewEnabled() const = 0;
+    /// Whether the view wants its names even while disabled.
+    virtual bool UpdatesWhileDisabled() const = 0;
+    /// Shows or hides the view as a whole (its show flag and its visibility).
+    virtual void ShowOrHideView(bool show, bool visible) = 0;
+    /// The view's component name (the name the GUI description gives it).
+    virtual std::string GetViewName() const = 0;
+    /// Takes the view out of its parent (a view bound again under the same name replaces it).
+    virtual void RemoveFromParentView() = 0;
+    /// The category the view shows (null: none); set when it is bound.
+    virtual void SetFilterController(SmartFilledController* controller) = 0;
+};
+
+/// What the preset browser controller asks of the browser panel it is bound
+/// to: its filter lists by name, its result list's selection, and the panel
+/// signals a filter choice emits.
+class IPresetBrowserPanel
+{
+public:
+    virtual ~IPresetBrowserPanel() = default;
+
+    /// The filter-list view of that name in the panel; null when it has none.
+    virtual ISmartFilledView* FindFilterView(const std::string& name) = 0;
+    /// The number of selected rows of the result list (0 without a list).
+    virtual int GetSelectedRowCount() const = 0;
+    /// Selects one row of the result list (-1: none) and shows its count.
+    virtual void SelectRow(int row, bool scroll) = 0;
+    /// The result list's selection changed: the model takes it.
+    virtual void OnResultSelectionChanged() = 0;
+    /// Empties the search bar and the active-filters list.
+    virtual void ClearSearchAndActiveFilters() = 0;
+    /// Shows the banks panel (and hides search and filters) or the reverse.
+    virtual void ShowBanksPanel(bool show) = 0;
+    /// A replacing filter choice closes the filter panels.
+    virtual void CloseFilterPanelsAfterChoice() = 0;
+    /// "ShowHideResultButton" with the click's additive flag.
+    virtual void ShowHideResultButton(bool show) = 0;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,200 @@
+// The controller's side of the browser views: the panel's filter lists bound
+// to the filters, the filter state the views ask about, and the small
+// questions of the toolbar and menus.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
+#include "error/CException.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+const std::vector<std::string> PresetBrowserController::kPacksViewNames = {"List Packs Filter",
+                                                                           "Grid Packs Filter"};
+const std::vector<std::string> PresetBrowserController::kTypesViewNames = {"List Types Filter",
+                                                                           "Grid Types Filter"};
+
+namespace
+{
+/// The characteristic types that have lists of their own in the panel.
+const std::vector<std::string> kCharacteristicTypes = {"Styles", "Genres", "Characteristics"};
+
+std::vector<ISmartFilledView*> FindViews(IPresetBrowserPanel& panel, const std::vector<std::string>& names)
+{
+    std::vector<ISmartFilledView*> found;
+    for (const std::string& name : names)
+        if (ISmartFilledView* view = panel.FindFilterView(name))
+            found.push_back(view);
+    return found;
+}
+
+std::string MissingViewsMessage(const std::vector<std::string>& names)
+{
+    return "SmartFilledComponent named \"" + names.at(0) + "\" or \"" + names.at(1) + "\" not found";
+}
+} // namespace
+
+void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
+{
+    if (panel == nullptr)
+        throw std::runtime_error("Failed to load preset browser");
+    mBrowserPanel = panel;
+    const std::vector<ISmartFilledView*> packs = FindViews(*panel, kPacksViewNames);
+    const std::vector<ISmartFilledView*> types = FindViews(*panel, kTypesViewNames);
+    if (packs.empty())
+        QUENMAR_THROW(MissingViewsMessage(kPacksViewNames));
+    if (types.empty())
+        QUENMAR_THROW(MissingViewsMessage(kTypesViewNames));
+
+    const auto bind = [](SmartFilledController& filter, ISmartFilledView* view)
+    {
+        view->SetOnlySelectedEnabled(true);
+        view->SetFilterController(&filter);
+        filter.AddView(view);
+    };
+    const auto bindNamed = [&](SmartFilledController& filter, const std::vector<std::string>& names)
+    {
+        for (ISmartFilledView* view : FindViews(*panel, names))
+            bind(filter, view);
+    };
+    const auto bindHome = [&](SmartFilledController& filter, const std::string& name)
+    {
+        if (ISmartFilledView* view = panel->FindFilterView(name))
+        {
+            view->SetOnlySelectedEnabled(true);
+            view->SetFilterController(&filter);
+            filter.SetHomeView(view);
+        }
+    };
+
+    for (ISmartFilledView* view : packs)
+        bind(mPacks, view);
+    for (ISmartFilledView* view : types)
+        bind(mTypes, view);
+    bindNamed(mSubtypes, {"List Subtypes Filter"});
+    bindNamed(mDesigners, {"List Designers Filter", "Grid Designers Filter"});
+    bindNamed(mArtists, {"List Artists Filter"});
+    for (const std::string& type : kCharacteristicTypes)
+    {
+        const std::string name = "Characteristics " + type + " Filter";
+        for (ISmartFilledView* view : FindViews(*panel, {"List " + name, "Grid " + name}))
+        {
+            view->SetFilterController(&mCharacteristics);
+            mCharacteristics.AddTypeView(type, view);
+        }
+    }
+    bindNamed(mSoundBanks, {"Browser Sound Banks Filter"});
+    bindHome(mVariations, "Home Instruments Filter");
+    bindHome(mTypes, "Home Types Filter");
+    bindHome(mDesigners, "Home Designers Filter");
+    bindHome(mPacks, "Home Banks Filter");
+    // Binding marks the lists only-selected-enabled; the categories' own
+    // states then decide what they show, as after every list refresh.
+    RefreshFilterViewStates();
+}
+
+void PresetBrowserController::SetBrowserShown(bool shown)
+{
+    mBrowserShown = shown;
+    if (shown)
+    {
+        ActivateList();
+        return;
+    }
+    mBrowserPanel = nullptr;
+    for (SmartFilledController* filter :
+         std::initializer_list<SmartFilledController*>{&mTypes, &mSubtypes, &mCharacteristics, &mVariations,
+                                                       &mArtists, &mDesigners, &mPacks, &mSoundBanks})
+        filter->ClearViews();
+}
+
+bool PresetBrowserController::HasActiveFiltersBesidesTypes() const
+{
+    for (const SmartFilledController* filter : std::initializer_list<const SmartFilledController*>{
+             &mPacks, &mSubtypes, &mCharacteristics, &mVariations, &mArtists, &mDesigners})
+        if (!filter->GetSelectedNames().empty())
+            return true;
+    return !mModel.mSearchText.empty();
+}
+
+bool PresetBrowserController::HasActiveFilters() const
+{
+    // A single type is the browser's own starting point, not a filter the user set.
+    return mTypes.GetSelectedNames().size() >= 2 || HasActiveFiltersBesidesTypes();
+}
+
+bool PresetBrowserController::HasSingleSelection() const
+{
+    return mBrowserPanel == nullptr || mBrowserPanel->GetSelectedRowCount() <= 1;
+}
+
+bool PresetBrowserController::CanOverwriteCurrentPreset() const
+{
+    if (mPresetManager == nullptr)
+        return false;
+    if (IsSoundDesignerMode())
+        return true;
+    const PresetDataId& current = mPresetManager->GetCurrentPreset().mId;
+    return !(current.mIsFactory && current.mPlaylistPreset == 0);
+}
+
+std::uint64_t PresetBrowserController::GetTotalPresetCount()
+{
+    const int count = mModel.GetDatabase().QueryInt("SELECT COUNT(key_id) FROM Preset_Id");
+    return count > 0 ? static_cast<std::uint64_t>(count) : 0;
+}
+
+std::uint64_t PresetBrowserController::GetInstrumentPresetCount()
+{
+    const auto [prefix, condition] = BuildPresetInstrumentFilter(mModel.GetInstrumentKeys(), true);
+    const int count = mModel.GetDatabase().QueryInt(
+        prefix + "SELECT COUNT(pi.key_id) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE " +
+        condition);
+    return count > 0 ? static_cast<std::uint64_t>(count) : 0;
+}
+
+void PresetBrowserController::RequestRefilter()
+{
+    if (mModel.mListMode == ePresetListAll)
+        UpdateSmartFilledControllers(true);
+}
+
+std::string PresetBrowserController::GetDefaultPresetPath() const
+{
+    const std::string factory = "Factory";
+    const bool effect = InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId);
+    const std::string bank = effect && !mVariationName.empty() ? mVariationName : factory;
+    // The folder of the database this controller works on is the presets folder.
+    const std::filesystem::path root = std::filesystem::path(mDatabasePath).parent_path();
+    return (root / GetInstrumentName(kOwnInstrumentId, true) / factory / bank / GetDefaultPresetName())
+        .string();
+}
+
+bool PresetBrowserController::IsCurrentPresetOutsidePlaylist() const
+{
+    if (mPresetManager == nullptr || InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId))
+        return false;
+    return mPresetManager->GetCurrentPreset().mId.mPlaylistPreset == 0;
+}
+
+void PresetBrowserController::SetPresetExtensions(const std::string& extension,
+                                                  const std::string& backupExtension)
+{
+    mPresetExtension = extension;
+    mBackupExtension = backupExtension;
+    BuildImportFilePattern();
+}
+
+void PresetBrowserController::BuildImportFilePattern()
+{
+    const std::string main = mPresetExtension.empty() ? std::string() : "*." + mPresetExtension;
+    const std::string backup = mBackupExtension.empty() ? std::string() : "*." + mBackupExtension;
+    mImportFilePattern = !main.empty() && !backup.empty() ? main + ";" + backup : main + backup;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+
+// The GUI description's words for the browser's filter lists: the
+// attributes the lists read, the keywords of "not-matching", and the
+// signals and slots a list makes when the builder asks for them by name.
+namespace Quenmar::JuceQuenmarLib::FilterListVocabulary
+{
+
+inline constexpr const char* kElemByRow = "elem-by-row";
+inline constexpr const char* kPadding = "padding";
+inline constexpr const char* kTextColorActive = "text-color-active";
+inline constexpr const char* kBorderColorActive = "border-color-active";
+inline constexpr const char* kNotMatching = "not-matching";
+inline constexpr const char* kItemActiveColor = "item-active-color";
+inline constexpr const char* kItemBgColor = "item-bg-color";
+inline constexpr const char* kItemHoverColor = "item-hover-color";
+inline constexpr const char* kItemDisableColor = "item-disable-color";
+inline constexpr const char* kItemHeight = "item-h";
+inline constexpr const char* kTitleTextColor = "title-text-color";
+inline constexpr const char* kImagePath = "image-path";
+inline constexpr const char* kCloseOnClick = "close-on-click";
+
+/// Every attribute of a filter list, as the description may give them.
+inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",
+                                                            "max-rows",
+                                                            "padding",
+                                                            "bottom-padding",
+                                                            "text-color-hover",
+                                                            "text-color-active",
+                                                            "border-color-active",
+                                                            "not-matching",
+                                                            "item-active-color",
+                                                            "item-bg-color",
+                                                            "item-hover-color",
+                                                            "item-disable-color",
+                                                            "item-bg-disable-color",
+                                                            "item-border-disable-color",
+                                                            "item-h",
+                                                            "multiple-selection",
+                                                            "multiple-selection-using-command",
+                                                            "enable-icon",
+                                                            "nb-char-before-ellipsize",
+                                                            "item-bg-img-on",
+                                                            "item-bg-img-off",
+                                                            "item-bg-img-on-hover",
+                                                            "item-bg-img-off-hover",
+                                                            "item-bg-img-disable",
+                                                            "title-text-color",
+                                                            "title-text-selected-color",
+                                                            "default-selected",
+                                                            "last-element",
+                                                            "last-element-name",
+                                                            "dynamic-width",
+                                                            "display-title-out-of-element",
+                                                            "title-bounds",
+                                                            "title-fontsize-ratio",
+                                                            "title-justification",
+                                                            "element-resize",
+                                                            "element-bounds",
+                                                            "image-path",
+                                                            "image-type",
+                                                            "separator",
+                                                            "separator-color",
+                                                            "cross",
+                                                            "highlight-alpha",
+                                                            "preview-panel",
+                                                            "close-on-click",
+                                                            "is-title-button",
+                                                            "adapt-to-children-width"};
+
+/// The values of "not-matching": how names that find no preset are shown.
+inline constexpr const char* kNotMatchingShow = "show";
+inline constexpr const char* kNotMatchingObscure = "obscure";
+inline constexpr const char* kNotMatchingHide = "hide";
+
+// Signals a list makes on request.
+inline constexpr const char* kAddOrRemoveNamesSignal = "AddOrRemoveNames";
+inline constexpr const char* kSelectedNamesSignal = "SelectedNames";
+inline constexpr const char* kElementClickedSignal = "ElementClicked";
+inline constexpr const char* kElementClickedStringSignal = "ElementClickedString";
+inline constexpr const char* kIsEmptySignal = "IsEmpty";
+
+// Slots a list makes on request.
+inline constexpr const char* kSelectedNamesSlot = "SelectedNames";
+inline constexpr const char* kClearSelectionSlot = "ClearSelection";
+inline constexpr const char* kClearSelectionAndRefilterSlot = "ClearSelectionAndRefilter";
+
+} // namespace Quenmar::JuceQuenmarLib::FilterListVocabulary

@@ -1,0 +1,550 @@
+// The browser controller bound to its views: the panel's filter lists found
+// by name, the names, selection and cursor pushed to them, the per-type
+// lists of subtypes and characteristics, the banks' home view and store
+// icons, and the questions the toolbar and menus ask.
+#include "BrowserControllerFixture.h"
+
+#include "PresetBrowser/ISmartFilledView.h"
+#include "error/CException.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+using namespace PresetDatabaseTest;
+
+namespace
+{
+
+/// A filter list that records what its category tells it.
+class RecordingView : public ISmartFilledView
+{
+public:
+    explicit RecordingView(std::string name) : mName(std::move(name)) {}
+    /// As a real list: a view that goes tells its category.
+    ~RecordingView() override
+    {
+        if (mController != nullptr)
+            mController->OnViewDeleted(this);
+    }
+
+    void SetNames(const std::vector<std::string>& names, int, bool) override
+    {
+        mNames = names;
+        ++mSetNamesCalls;
+    }
+    void RefreshItem(int index) override
+    {
+        if (index < 0 || index >= static_cast<int>(mNames.size()))
+            throw std::out_of_range("SmartFilledComponent: index out of range");
+        mRefreshed.push_back(index);
+    }
+    void SetHighlightedIndex(int index, float) override { mHighlighted = index; }
+    void ScrollToIndex(int index) override { mScrolledTo = index; }
+    std::string GetImagePathForName(const std::string& name) const override
+    {
+        return mImages.count(name) != 0 ? mImages.at(name) : std::string();
+    }
+    std::string GetResolvedImageFolder() const override { return mImageFolder; }
+    void SetOnlySelectedEnabled(bool on) override { mOnlySelectedEnabled = on; }
+    void UpdateSelectionSummary() override { ++mSummaryUpdates; }
+    bool IsViewEnabled() const override { return mEnabled; }
+    bool UpdatesWhileDisabled() const override { return mUpdateWhileDisabled; }
+    void ShowOrHideView(bool show, bool visible) override
+    {
+        mShown = show;
+        mVisible = visible;
+    }
+    std::string GetViewName() const override { return mName; }
+    void RemoveFromParentView() override { mRemoved = true; }
+    void SetFilterController(SmartFilledController* controller) override { mController = controller; }
+
+    std::string mName;
+    std::vector<std::string> mNames;
+    int mSetNamesCalls = 0;
+    std::vector<int> mRefreshed;
+    int mHighlighted = -2;
+    int mScrolledTo = -2;
+    std::map<std::string, std::string> mImages;
+    std::string mImageFolder;
+    bool mOnlySelectedEnabled = false;
+    int mSummaryUpdates = 0;
+    bool mEnabled = true;
+    bool mUpdateWhileDisabled = false;
+    bool mShown = true;
+    bool mVisible = true;
+    bool mRemoved = false;
+    SmartFilledController* mController = nullptr;
+};
+
+/// A browser panel holding recording views under the names it was given.
+class RecordingPanel : public IPresetBrowserPanel
+{
+public:
+    explicit RecordingPanel(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            mViews.emplace(name, std::make_unique<RecordingView>(name));
+    }
+    RecordingView& View(const std::string& name) { return *mViews.at(name); }
+
+    ISmartFilledView* FindFilterView(const std::string& name) override
+    {
+        const auto found = mViews.find(name);
+        return found == mViews.end() ? nullptr : found->second.get();
+    }
+    int GetSelectedRowCount() const override { return mSelectedRows; }
+    void SelectRow(int row, bool) override { mCalls.push_back("SelectRow " + std::to_string(row)); }
+    void OnResultSelectionChanged() override { mCalls.push_back("OnResultSelectionChanged"); }
+    void ClearSearchAndActiveFilters() override { mCalls.push_back("ClearSearchAndActiveFilters"); }
+    void ShowBanksPanel(bool show) override
+    {
+        mCalls.push_back(std::string("ShowBanksPanel ") + (show ? "1" : "0"));
+    }
+    void CloseFilterPanelsAfterChoice() override { mCalls.push_back("CloseFilterPanelsAfterChoice"); }
+    void ShowHideResultButton(bool show) override
+    {
+        mCalls.push_back(std::string("ShowHideResultButton ") + (show ? "1" : "0"));
+    }
+
+    std::map<std::string, std::unique_ptr<RecordingView>> mViews;
+    int mSelectedRows = 0;
+    std::vector<std::string> mCalls;
+};
+
+const std::vector<std::string> kFullPanel = {"List Packs Filter",
+                                             "Grid Packs Filter",
+                                             "List Types Filter",
+                                             "List Subtypes Filter",
+                                             "List Designers Filter",
+                                             "List Artists Filter",
+                                             "List Characteristics Styles Filter",
+                                             "Browser Sound Banks Filter",
+                                             "Home Instruments Filter",
+                                             "Home Types Filter",
+                                             "Home Designers Filter",
+                                             "Home Banks Filter"};
+
+using ControllerViewsTest = BrowserControllerFixture;
+
+// ---- Binding the panel ---------------------------------------------------------------------------------
+
+TEST_F(ControllerViewsTest, ThePanelsListsAreBoundByNameAndAMissingBankOrTypeListIsRefused)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<std::string> mViews;
+        std::string mError; // empty: binds
+        std::size_t mPackViews;
+        std::size_t mTypeViews;
+    };
+    const Case cases[] = {
+        {"every list", kFullPanel, "", 2, 1},
+        {"only a grid of banks and a list of types", {"Grid Packs Filter", "List Types Filter"}, "", 1, 1},
+        {"no bank list",
+         {"List Types Filter"},
+         "SmartFilledComponent named \"List Packs Filter\" or \"Grid Packs Filter\" not found",
+         0,
+         0},
+        {"no type list",
+         {"List Packs Filter"},
+         "SmartFilledComponent named \"List Types Filter\" or \"Grid Types Filter\" not found",
+         0,
+         0},
+        {"the bank check comes first",
+         {},
+         "SmartFilledComponent named \"List Packs Filter\" or \"Grid Packs Filter\" not found",
+         0,
+         0},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        mController.SetBrowserShown(false);
+        RecordingPanel panel(each.mViews);
+        if (each.mError.empty())
+        {
+            EXPECT_NO_THROW(mController.setBrowserComponent(&panel));
+        }
+        else
+        {
+            try
+            {
+                mController.setBrowserComponent(&panel);
+                ADD_FAILURE() << "no error";
+            }
+            catch (const Quenmar::CException& error)
+            {
+                EXPECT_NE(std::string(error.what()).find(each.mError), std::string::npos) << error.what();
+            }
+            EXPECT_EQ(mController.GetBrowserPanel(), &panel) << "the panel is kept";
+        }
+        EXPECT_EQ(mController.GetPacksFilter().GetViews().size(), each.mPackViews);
+        EXPECT_EQ(mController.GetTypesFilter().GetViews().size(), each.mTypeViews);
+        mController.SetBrowserShown(false);
+    }
+    EXPECT_THROW(mController.setBrowserComponent(nullptr), std::runtime_error);
+}
+
+TEST_F(ControllerViewsTest, BoundListsGetTheirNamesSelectionAndCursor)
+{
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    RecordingView& types = panel.View("List Types Filter");
+    RecordingView& homeTypes = panel.View("Home Types Filter");
+    EXPECT_EQ(types.mNames, (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    EXPECT_EQ(homeTypes.mNames, types.mNames);
+    EXPECT_FALSE(types.mOnlySelectedEnabled) << "a choosable category's states are applied after binding";
+    EXPECT_EQ(types.mController, &mController.GetTypesFilter());
+    EXPECT_EQ(panel.View("Home Instruments Filter").mController, &mController.GetVariationsFilter());
+    EXPECT_FALSE(panel.View("List Artists Filter").mRemoved);
+
+    // A click refreshes the views; the cursor goes to the bound views, the scroll to the first only.
+    const int before = types.mSetNamesCalls;
+    mController.GetTypesFilter().ToggleName("Lead", false, false);
+    EXPECT_GT(types.mSetNamesCalls, before);
+    mController.GetTypesFilter().SetCurrentIndex(2, 0.5f);
+    EXPECT_EQ(types.mHighlighted, 2);
+    EXPECT_EQ(types.mScrolledTo, 2);
+    EXPECT_EQ(homeTypes.mHighlighted, -2) << "the home view gets no cursor";
+    mController.GetTypesFilter().ToggleCurrent();
+    EXPECT_EQ(types.mRefreshed, std::vector<int>{2});
+
+    // A view that is going away is never told anything again.
+    mController.GetTypesFilter().OnViewDeleted(&homeTypes);
+    const int homeCalls = homeTypes.mSetNamesCalls;
+    mController.GetTypesFilter().ToggleName("Pad", false, false);
+    EXPECT_EQ(homeTypes.mSetNamesCalls, homeCalls);
+
+    // Hiding the browser forgets the views and keeps the selection.
+    mController.SetBrowserShown(false);
+    EXPECT_TRUE(mController.GetTypesFilter().GetViews().empty());
+    EXPECT_EQ(mController.GetBrowserPanel(), nullptr);
+    EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Pad"});
+}
+
+TEST_F(ControllerViewsTest, AClickClosesThePanelsUnlessAdditiveAndShowsTheResultButton)
+{
+    struct Case
+    {
+        const char* mName;
+        SmartFilledController* mFilter;
+        bool mClosePanels;
+        bool mCommand;
+        std::vector<std::string> mCalls;
+    };
+    const Case cases[] = {
+        {"replacing click on a closing view",
+         &mController.GetTypesFilter(),
+         true,
+         false,
+         {"CloseFilterPanelsAfterChoice", "ShowHideResultButton 0"}},
+        {"ctrl click", &mController.GetTypesFilter(), true, true, {"ShowHideResultButton 1"}},
+        {"a view that stays open", &mController.GetTypesFilter(), false, false, {"ShowHideResultButton 0"}},
+        {"multi-select category",
+         &mController.GetCharacteristicsFilter(),
+         true,
+         false,
+         {"ShowHideResultButton 1"}},
+    };
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        panel.mCalls.clear();
+        each.mFilter->OnItemClicked(each.mClosePanels, each.mCommand);
+        EXPECT_EQ(panel.mCalls, each.mCalls);
+    }
+}
+
+TEST_F(ControllerViewsTest, AnUnchoosableCategoryHidesItsViewsUnlessSomethingIsSelected)
+{
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    RecordingView& list = panel.View("List Designers Filter");
+    RecordingView& home = panel.View("Home Designers Filter");
+    home.mEnabled = false;
+    FilterDesignersController& designers = mController.GetDesignersFilter();
+
+    designers.SetChoosable(false);
+    EXPECT_FALSE(list.mShown);
+    EXPECT_FALSE(list.mVisible);
+    EXPECT_FALSE(list.mOnlySelectedEnabled);
+    EXPECT_TRUE(home.mShown) << "a disabled view is left alone";
+
+    designers.SetSelectedNames({"Me"}, false);
+    home.mUpdateWhileDisabled = true;
+    designers.SetChoosable(false);
+    EXPECT_TRUE(list.mVisible) << "the selection stays visible";
+    EXPECT_TRUE(list.mOnlySelectedEnabled);
+    EXPECT_FALSE(home.mShown) << "unless it asks to be updated while disabled";
+
+    designers.SetChoosable(true);
+    EXPECT_TRUE(list.mShown);
+    EXPECT_FALSE(list.mOnlySelectedEnabled);
+}
+
+// ---- Per-type lists --------------------------------------------------------------------------------------
+
+TEST_F(ControllerViewsTest, SubtypeListsShowTheSubtypesOfTheChosenTypes)
+{
+    WritePreset({"Voltage Garden", "Gravel Sub", "Bass", "Sub Bass", "Me", true, {}, ""});
+    WritePreset({"Voltage Garden", "Glass Lead", "Lead", "Solo Lead", "Me", true, {}, ""});
+    ASSERT_TRUE(Scan());
+    mController.UpdateSmartFilledControllers(true);
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    RecordingView& subtypes = panel.View("List Subtypes Filter");
+    FilterSubtypesController& filter = mController.GetSubtypesFilter();
+    mController.GetTypesFilter().ToggleName("Bass", false, false);
+    EXPECT_EQ(subtypes.mNames, (std::vector<std::string>{"Sub Bass", "Synth Bass"}));
+    mController.GetTypesFilter().ClearSelection(false);
+    EXPECT_TRUE(subtypes.mNames.empty()) << "no type chosen: no subtypes";
+
+    // A subtype chosen without its type (from the keyboard) brings its type's subtypes.
+    mController.GetTypesFilter().ClearSelection(false);
+    filter.SetSelectedNames({"Solo Lead"}, false);
+    EXPECT_EQ(subtypes.mNames, (std::vector<std::string>{"Mono Lead", "Solo Lead"}));
+
+    // A view of one type's subtypes; a second one for that type replaces it.
+    RecordingView first("Zoom Bass"), second("Zoom Bass");
+    filter.AddTypeView("Bass", &first);
+    EXPECT_EQ(first.mNames, (std::vector<std::string>{"Sub Bass", "Synth Bass"}));
+    filter.AddTypeView("Bass", &second);
+    EXPECT_TRUE(first.mRemoved);
+    ASSERT_EQ(filter.GetTypeViews().size(), 1u);
+    filter.OnViewDeleted(&second);
+    EXPECT_EQ(filter.GetTypeViews().front().mView, nullptr) << "the binding keeps its name, not the view";
+    mController.GetTypesFilter().ToggleName("Bass", false, false); // must not reach the deleted view
+
+    // The cursor also goes to the first selected type's view.
+    RecordingView third("Zoom Bass");
+    filter.AddTypeView("Bass", &third);
+    third.SetFilterController(&filter);
+    filter.SetCurrentIndex(1, 0.0f);
+    EXPECT_EQ(third.mHighlighted, 1);
+    filter.ClearViews();
+    EXPECT_EQ(third.mController, nullptr) << "an unbound view forgets its category";
+}
+
+TEST_F(ControllerViewsTest, CharacteristicListsShowOneTypeAndNavigationFollowsTheCurrentType)
+{
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    FilterCharacteristicsController& filter = mController.GetCharacteristicsFilter();
+    RecordingView& styles = panel.View("List Characteristics Styles Filter");
+    EXPECT_EQ(styles.mNames, (std::vector<std::string>{"Dark", "Warm"}));
+    EXPECT_EQ(styles.mController, &filter);
+    ASSERT_EQ(filter.GetTypeViews().size(), 1u);
+    EXPECT_EQ(filter.GetTypeViews().front().mName, "Styles");
+
+    struct Case
+    {
+        const char* mName;
+        std::string mType;
+        int mStepFrom;
+        int mStepTo;
+        std::string mNameAtZero;
+    };
+    const Case cases[] = {
+        {"over the type's names", "Styles", 0, 1, "Dark"},
+        {"a type without names falls back to the whole list", "Genres", 0, 1, filter.GetNames().at(0)},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        filter.SetCurrentType(each.mType);
+        EXPECT_EQ(filter.StepAvailableIndex(each.mStepFrom, 1, true), each.mStepTo);
+        EXPECT_EQ(filter.GetNameAt(0), each.mNameAtZero);
+    }
+    filter.SetCurrentType("Styles");
+    EXPECT_EQ(filter.IndexOfName("Warm"), 1);
+    EXPECT_EQ(filter.IndexOfName("Nothing"), 0);
+    filter.SetCurrentIndex(1, 0.0f);
+    EXPECT_EQ(styles.mHighlighted, 1);
+
+    // Binding a view of the same name again replaces the first.
+    RecordingView again("List Characteristics Styles Filter");
+    filter.AddTypeView("Styles", &again);
+    EXPECT_TRUE(styles.mRemoved);
+    EXPECT_EQ(again.mNames, (std::vector<std::string>{"Dark", "Warm"}));
+    filter.ClearViews();
+    EXPECT_TRUE(filter.GetTypeViews().empty());
+}
+
+// ---- Banks
+// -------------------------------------------------------------------------------------------------
+
+TEST_F(ControllerViewsTest, TheHomeBankListHidesALoneFactoryBankAndStoreIconsAreCopiedOnce)
+{
+    RecordingPanel panel(kFullPanel);
+    RecordingView& list = panel.View("List Packs Filter");
+    const boost::filesystem::path images = Root() / "images";
+    const boost::filesystem::path icons = Root() / "icons";
+    boost::filesystem::create_directories(images);
+    boost::filesystem::create_directories(icons);
+    list.mImageFolder = images.string();
+    mController.setBrowserComponent(&panel);
+    RecordingView& home = panel.View("Home Banks Filter");
+    EXPECT_EQ(home.mNames, list.mNames);
+
+    // The store knows "Patch Stories" as product 42, its icon in the icons folder.
+    std::ofstream(icons / "42.png") << "store icon";
+    mController.GetModel().GetDatabase().Execute(
+        {"INSERT INTO Purchasable_Packs (product_id, name, baseline, description, icons_folder) "
+         "VALUES (42, 'Patch Stories', '', '', ?)",
+         {(icons.string() + "/")}});
+    mController.UpdateSmartFilledControllers(false);
+    EXPECT_GT(list.mSummaryUpdates, 0) << "a bank list's summary follows its names";
+    EXPECT_EQ(mController.GetPacksFilter().GetStorePacks().count("Patch Stories"), 1u);
+    list.mImages["Patch Stories"] = (images / "Patch Stories.png").string();
+    EXPECT_EQ(mController.GetPacksFilter().GetImageForName("Patch Stories"), list.mImages["Patch Stories"]);
+    const auto read = [](const boost::filesystem::path& path)
+    {
+        std::ifstream in(path.string());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(images / "Patch Stories.png"), "store icon");
+    std::ofstream(icons / "42.png") << "newer icon";
+    (void)mController.GetPacksFilter().GetImageForName("Patch Stories");
+    EXPECT_EQ(read(images / "Patch Stories.png"), "store icon") << "an icon in place is not overwritten";
+
+    // Only the "Factory" bank left: the home list shows none.
+    mController.GetPacksFilter().SetHomeView(nullptr);
+    RecordingView factoryOnly("Home Banks Filter");
+    Database& database = mController.GetModel().GetDatabase();
+    ASSERT_EQ(
+        database.execute("UPDATE Packs SET name = 'Factory' WHERE key_id = (SELECT MIN(key_id) FROM Packs)"),
+        0);
+    ASSERT_EQ(database.execute("UPDATE Preset_Id SET pack = (SELECT MIN(key_id) FROM Packs)"), 0);
+    mController.UpdateSmartFilledControllers(false);
+    ASSERT_EQ(mController.GetPacksFilter().GetNames(), std::vector<std::string>{"Factory"});
+    mController.GetPacksFilter().SetHomeView(&factoryOnly);
+    EXPECT_TRUE(factoryOnly.mNames.empty());
+    EXPECT_EQ(list.mNames, std::vector<std::string>{"Factory"});
+    mController.GetPacksFilter().SetHomeView(nullptr);
+}
+
+// ---- Filter state and questions -------------------------------------------------------------------------
+
+TEST_F(ControllerViewsTest, ActiveFiltersCountEverythingButALoneType)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void(PresetBrowserController&)> mSetUp;
+        bool mActive;
+        bool mBesidesTypes;
+    };
+    const Case cases[] = {
+        {"nothing", [](PresetBrowserController&) {}, false, false},
+        {"one type", [](PresetBrowserController& c) { c.GetTypesFilter().ToggleName("Pad", false, false); },
+         false, false},
+        {"two types",
+         [](PresetBrowserController& c) {
+             c.GetTypesFilter().SetSelectedNames({"Pad", "Lead"}, false);
+         },
+         true, false},
+        {"a bank", [](PresetBrowserController& c) { c.GetPacksFilter().ToggleName("My Bank", false, false); },
+         true, true},
+        {"a search", [](PresetBrowserController& c) { c.SetSearchText("pad"); }, true, true},
+        {"the sound banks do not count",
+         [](PresetBrowserController& c) { c.GetSoundBanksFilter().ToggleName("My Bank", false, false); },
+         false, false},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        mController.ClearFilters(true);
+        each.mSetUp(mController);
+        EXPECT_EQ(mController.HasActiveFilters(), each.mActive);
+        EXPECT_EQ(mController.HasActiveFiltersBesidesTypes(), each.mBesidesTypes);
+    }
+}
+
+TEST_F(ControllerViewsTest, ClearingKeepsTheSoundBanksUnlessEverythingGoesAndResetsThePanel)
+{
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    mController.GetSoundBanksFilter().ToggleName("My Bank", false, false);
+    mController.GetTypesFilter().ToggleName("Pad", false, false);
+    panel.mSelectedRows = 2;
+    mController.ClearFilters(false);
+    EXPECT_TRUE(mController.GetTypesFilter().GetSelectedNames().empty());
+    EXPECT_EQ(mController.GetSoundBanksFilter().GetSelectedNames(), std::vector<std::string>{"My Bank"});
+    const std::string row = "SelectRow " + std::to_string(mController.GetModel().GetCurrentRow());
+    EXPECT_EQ(panel.mCalls, (std::vector<std::string>{"ClearSearchAndActiveFilters", "ShowBanksPanel 0", row,
+                                                      "OnResultSelectionChanged"}));
+    panel.mSelectedRows = 1;
+    panel.mCalls.clear();
+    mController.ClearFilters(true);
+    EXPECT_TRUE(mController.GetSoundBanksFilter().GetSelectedNames().empty());
+    EXPECT_EQ(panel.mCalls.size(), 3u) << "one selected row: the model keeps its selection";
+}
+
+TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
+{
+    EXPECT_EQ(mController.GetTotalPresetCount(), 6u);
+    EXPECT_EQ(mController.GetInstrumentPresetCount(), 6u);
+    EXPECT_EQ(mController.GetDefaultPresetName(), "Default");
+    EXPECT_EQ(boost::filesystem::path(mController.GetDefaultPresetPath()),
+              boost::filesystem::path(mFile.Folder()) / GetInstrumentName(kProductInstrumentId, true) /
+                  "Factory" / "Factory" / "Default");
+    EXPECT_TRUE(mController.HasSingleSelection()) << "no panel";
+    RecordingPanel panel(kFullPanel);
+    mController.setBrowserComponent(&panel);
+    panel.mSelectedRows = 2;
+    EXPECT_FALSE(mController.HasSingleSelection());
+
+    struct PatternCase
+    {
+        std::string mExtension, mBackup, mPattern;
+    };
+    for (const PatternCase& each : std::vector<PatternCase>{{"tvx", "tvxbak", "*.tvx;*.tvxbak"},
+                                                            {"tvx", "", "*.tvx"},
+                                                            {"", "tvxbak", "*.tvxbak"},
+                                                            {"", "", ""}})
+    {
+        mController.SetPresetExtensions(each.mExtension, each.mBackup);
+        EXPECT_EQ(mController.GetImportFilePattern(), each.mPattern);
+    }
+
+    struct OverwriteCase
+    {
+        const char* mName;
+        bool mFactory;
+        int mPlaylist;
+        bool mCanOverwrite;
+    };
+    for (const OverwriteCase& each :
+         std::vector<OverwriteCase>{{"user preset", false, 0, true},
+                                    {"factory preset", true, 0, false},
+                                    {"factory preset of a playlist", true, 1, true}})
+    {
+        SCOPED_TRACE(each.mName);
+        mManager.GetCurrentPreset().mId.mIsFactory = each.mFactory;
+        mManager.GetCurrentPreset().mId.mPlaylistPreset = each.mPlaylist;
+        EXPECT_EQ(mController.CanOverwriteCurrentPreset(), each.mCanOverwrite);
+        EXPECT_EQ(mController.CanSavePreset(), each.mCanOverwrite);
+        EXPECT_EQ(mController.IsCurrentPresetOutsidePlaylist(), each.mPlaylist == 0);
+    }
+    PresetBrowserController none(mFile.Path(), nullptr, {"Tarvex3"});
+    EXPECT_FALSE(none.CanOverwriteCurrentPreset());
+}
+
+TEST(ControllerViewsEmptyTest, AnEmptyDatabaseCountsNoPresets)
+{
+    TempDatabase file;
+    IPresetManager manager;
+    PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+    EXPECT_EQ(controller.GetTotalPresetCount(), 0u);
+}
+
+} // namespace

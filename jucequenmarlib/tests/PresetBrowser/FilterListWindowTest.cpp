@@ -1,0 +1,206 @@
+// The browser's filter lists built from a GUI description by the real
+// builder, bound to a browser controller over a temporary preset tree, shown
+// in a window and clicked through the window's peer: the clicks choose names
+// in the categories, the lists follow the selection and the matching names,
+// and the window is saved as a picture.
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "BrowserControllerFixture.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kScreenX = 40;
+constexpr int kScreenY = 30;
+constexpr int kWidth = 520;
+constexpr int kHeight = 260;
+const juce::Colour kActive(0xFF2E8B57u);
+const juce::Colour kItem(0xFF3A3A44u);
+
+const char* const kDescription = R"(<components>
+  <smartfilledcomponent title="List Packs Filter" x="10" y="10" w="160" h="240" elem-by-row="1" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" item-disable-color="0xFF24242A"
+      not-matching="obscure" close-on-click="true"/>
+  <smartfilledcomponent title="List Types Filter" x="180" y="10" w="330" h="110" elem-by-row="2" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="hide"/>
+  <simplefilledcomponent title="List Characteristics Styles Filter" x="180" y="130" w="330" h="120"
+      elem-by-row="3" item-h="30" padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57"
+      border-color-active="0xFFFFC040"/>
+</components>)";
+
+/// The browser panel: the built window, searched for its lists by name.
+class WindowPanel : public IPresetBrowserPanel
+{
+public:
+    explicit WindowPanel(DeclarativeUI::SmartComponent& window) : mWindow(window) {}
+    ISmartFilledView* FindFilterView(const std::string& name) override
+    {
+        return dynamic_cast<ISmartFilledView*>(mWindow.FindChild(name, true));
+    }
+    int GetSelectedRowCount() const override { return 0; }
+    void SelectRow(int, bool) override {}
+    void OnResultSelectionChanged() override {}
+    void ClearSearchAndActiveFilters() override {}
+    void ShowBanksPanel(bool) override {}
+    void CloseFilterPanelsAfterChoice() override { ++mClosed; }
+    void ShowHideResultButton(bool show) override { mResultButton.push_back(show); }
+
+    DeclarativeUI::SmartComponent& mWindow;
+    int mClosed = 0;
+    std::vector<bool> mResultButton;
+};
+
+class FilterListWindowTest : public ButtonFixture
+{
+protected:
+    FilterListWindowTest()
+    {
+        for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
+            PresetDatabaseTest::WriteFixturePreset(mController.GetModel().GetPresetsFolder(), entry);
+        mController.Init(false);
+        mController.ActivateList();
+        // The open bank panel asks for the names that still find presets.
+        mController.GetPacksFilter().mWantsMatchingNames = true;
+        mController.GetTypesFilter().mWantsMatchingNames = true;
+
+        mWindow = mBuilder.BuildComponentTree(Parse(kDescription), "window", kWidth, kHeight);
+        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
+        mPanel = std::make_unique<WindowPanel>(*mWindow);
+        mController.setBrowserComponent(mPanel.get());
+        mDesktop.setBounds(kScreenX, kScreenY, kWidth, kHeight);
+        mDesktop.addAndMakeVisible(mWindow.get());
+        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mDesktop.setVisible(true);
+        DeclarativeUI::Testing::PumpMessages(200);
+    }
+
+    ~FilterListWindowTest() override
+    {
+        mWindow.reset();
+        mDesktop.removeFromDesktop();
+    }
+
+    SimpleFilledComponent& List(const std::string& name)
+    {
+        return dynamic_cast<SimpleFilledComponent&>(*mWindow->FindChild(name, true));
+    }
+
+    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        juce::ComponentPeer* peer = mDesktop.getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+    }
+
+    /// A click in the middle of the named item of a list, with or without Ctrl.
+    void ClickItem(const std::string& list, const std::string& item, bool ctrl = false)
+    {
+        SimpleFilledComponent& view = List(list);
+        const auto& names = view.GetNames();
+        const auto found = std::find(names.begin(), names.end(), item);
+        ASSERT_NE(found, names.end()) << item;
+        const juce::Rectangle<int> bounds = view.GetItemBounds(static_cast<int>(found - names.begin()));
+        ASSERT_FALSE(bounds.isEmpty()) << item << " is not shown";
+        const juce::Point<float> centre = mWindow->getLocalPoint(&view, bounds.getCentre()).toFloat();
+        // JUCE reads the keys of a click from its keyboard state, as X11 key events leave it.
+        const juce::ModifierKeys held = ctrl ? juce::ModifierKeys::ctrlModifier : 0;
+        juce::ModifierKeys::currentModifiers = held;
+        SendMouse(centre, held);
+        SendMouse(centre, held.withFlags(juce::ModifierKeys::leftButtonModifier));
+        SendMouse(centre, held);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
+        DeclarativeUI::Testing::PumpMessages(50);
+    }
+
+    /// The colour at the middle of an item in a picture of the window.
+    juce::Colour ColourOfItem(const juce::Image& shot, const std::string& list, const std::string& item)
+    {
+        SimpleFilledComponent& view = List(list);
+        const auto& names = view.GetNames();
+        const int index = static_cast<int>(std::find(names.begin(), names.end(), item) - names.begin());
+        // Left of the centred text, inside the item.
+        const juce::Rectangle<int> bounds = view.GetItemBounds(index);
+        const juce::Point<int> at =
+            mWindow->getLocalPoint(&view, bounds.getTopLeft().translated(4, bounds.getHeight() / 2));
+        return shot.getPixelAt(at.x, at.y);
+    }
+
+    PresetDatabaseTest::TempDatabase mFile;
+    IPresetManager mManager;
+    PresetBrowserController mController{mFile.Path(), &mManager, {"Tarvex3"}};
+    juce::Component mDesktop;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
+    std::unique_ptr<WindowPanel> mPanel;
+    std::int64_t mTime = 1000;
+};
+
+TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTheMatchingNames)
+{
+    EXPECT_EQ(List("List Types Filter").GetNames(),
+              (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    EXPECT_EQ(List("List Characteristics Styles Filter").GetNames(),
+              (std::vector<std::string>{"Dark", "Warm"}));
+
+    // A bank chosen by a plain click in a list that closes its panel.
+    ClickItem("List Packs Filter", "Patch Stories");
+    EXPECT_EQ(mController.GetPacksFilter().GetSelectedNames(), std::vector<std::string>{"Patch Stories"});
+    EXPECT_EQ(mPanel->mClosed, 1);
+    EXPECT_EQ(mPanel->mResultButton, std::vector<bool>{false});
+    EXPECT_EQ(List("List Packs Filter").GetSelectionSummary(), "Patch Stories");
+    // The types that still find presets: only the bank's "Bass"; the types list hides the others.
+    EXPECT_TRUE(List("List Types Filter").GetItemBounds(2).isEmpty()) << "Lead finds nothing in that bank";
+    ClickItem("List Packs Filter", "Patch Stories"); // deselects
+    EXPECT_TRUE(mController.GetPacksFilter().GetSelectedNames().empty());
+
+    // Types: a plain click replaces, a Ctrl click adds.
+    ClickItem("List Types Filter", "Pad");
+    ClickItem("List Types Filter", "Lead");
+    EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Lead"});
+    ClickItem("List Types Filter", "Bass", true);
+    EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), (std::vector<std::string>{"Bass", "Lead"}));
+    std::vector<std::string> listed;
+    for (const PresetResultRow& row : mController.GetModel().GetResultRows())
+        listed.push_back(row.mId.mName);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Amber Bass", "Cobalt Lead", "Drift Bass"}));
+
+    // Styles combine (multi-select without Ctrl); the stepping cursor is outlined.
+    ClickItem("List Characteristics Styles Filter", "Dark");
+    mController.GetCharacteristicsFilter().SetCurrentType("Styles");
+    mController.GetCharacteristicsFilter().SetCurrentIndex(1, 0.0f);
+    DeclarativeUI::Testing::PumpMessages(50);
+    EXPECT_EQ(List("List Characteristics Styles Filter").GetHighlightedIndex(), 1);
+
+    const juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+    SavePng(shot, "filter_lists_window.png");
+    EXPECT_EQ(ColourOfItem(shot, "List Types Filter", "Lead"), kActive);
+    EXPECT_EQ(ColourOfItem(shot, "List Types Filter", "Bass"), kActive);
+    EXPECT_EQ(ColourOfItem(shot, "List Characteristics Styles Filter", "Dark"), kActive);
+    EXPECT_NE(ColourOfItem(shot, "List Characteristics Styles Filter", "Warm"), kActive);
+}
+
+TEST_F(FilterListWindowTest, AListDestroyedWhileBoundLeavesItsCategory)
+{
+    ASSERT_EQ(mController.GetTypesFilter().GetViews().size(), 1u);
+    ASSERT_EQ(mController.GetCharacteristicsFilter().GetTypeViews().size(), 1u);
+    mDesktop.removeChildComponent(mWindow.get());
+    mWindow.reset();
+    EXPECT_TRUE(mController.GetTypesFilter().GetViews().empty());
+    EXPECT_TRUE(mController.GetPacksFilter().GetViews().empty());
+    EXPECT_TRUE(mController.GetCharacteristicsFilter().GetTypeViews().empty());
+    // The categories go on without their lists.
+    mController.GetTypesFilter().ToggleName("Pad", false, true);
+    EXPECT_EQ(mController.GetModel().GetResultRows().size(), 2u);
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing
