@@ -91,7 +91,8 @@ std::vector<float> ListAttribute(const char* name, const rapidxml::xml_node<>& n
     std::vector<std::string> pieces;
     stlutils::Split(XMLUtils::ResolveConstants(shared, attribute->value()), pieces, ",", false);
     for (const std::string& piece : pieces)
-        values.push_back(static_cast<float>(ArithmeticExpression::Evaluate(piece, shared.GetDoubleConstants())));
+        values.push_back(
+            static_cast<float>(ArithmeticExpression::Evaluate(piece, shared.GetDoubleConstants())));
     return values;
 }
 
@@ -109,7 +110,8 @@ StreamValueComputingType ComputingType(const std::string& name, const std::strin
 void SetColour(juce::Colour colour, float alphaFactor = 1.0f)
 {
     const float alpha = std::min(255.0f, std::round(static_cast<float>(colour.getAlpha()) * alphaFactor));
-    glColor4f(colour.getRed() / 255.0f, colour.getGreen() / 255.0f, colour.getBlue() / 255.0f, alpha / 255.0f);
+    glColor4f(colour.getRed() / 255.0f, colour.getGreen() / 255.0f, colour.getBlue() / 255.0f,
+              alpha / 255.0f);
 }
 
 void DrawArray(const StreamFeedbackTracer::Points& points, GLenum mode)
@@ -161,10 +163,12 @@ float Osculate(float ym1, float y0, float y1, float y2, float f)
 StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name, std::size_t audioCount,
                                            std::size_t valueCount, float secondsShown,
                                            DeclarativeUI::IParameterControllerGenerator* generator,
-                                           const std::vector<int>& ids, const std::vector<std::string>& titles)
+                                           const std::vector<int>& ids,
+                                           const std::vector<std::string>& titles)
     : SmartComponent(name), SmartViewOwner(static_cast<SmartComponent&>(*this)),
       IViewControlledWithParamList({RoleNames(audioCount, valueCount), titles, ids, generator}, this),
-      mAudioCount(audioCount), mValueCount(valueCount), mStreamIds(GetParamList()), mSecondsShown(secondsShown)
+      mAudioCount(audioCount), mValueCount(valueCount), mStreamIds(GetParamList()),
+      mSecondsShown(secondsShown)
 {
     const std::size_t count = audioCount + valueCount;
     const std::vector<std::string> roles = RoleNames(audioCount, valueCount);
@@ -212,11 +216,10 @@ std::unique_ptr<SmartComponent> StreamFeedbackTracer::Create(const rapidxml::xml
     const DeclarativeUI::ParametersAttributes binding =
         DeclarativeUI::ParametersAttributes::Parse(node, name, shared, "param");
     const auto& constants = shared.GetDoubleConstants();
-    const float seconds =
-        XMLUtils::GetAttributeWithMax<float>("nb-seconds-shown", &node, nullptr, constants, kDefaultSecondsShown,
-                                             kUnbounded);
-    const unsigned audioCount =
-        XMLUtils::GetAttributeWithMax<unsigned>("nb-audio-streams", &node, nullptr, constants, 0u, kMaxStreams);
+    const float seconds = XMLUtils::GetAttributeWithMax<float>("nb-seconds-shown", &node, nullptr, constants,
+                                                               kDefaultSecondsShown, kUnbounded);
+    const unsigned audioCount = XMLUtils::GetAttributeWithMax<unsigned>("nb-audio-streams", &node, nullptr,
+                                                                        constants, 0u, kMaxStreams);
     const unsigned valueCount =
         XMLUtils::GetAttributeWithMax<unsigned>("nb-val-streams", &node, nullptr, constants, 0u, kMaxStreams);
     if (audioCount == 0 && valueCount == 0)
@@ -263,7 +266,8 @@ void StreamFeedbackTracer::ReadXmlAttributes(const rapidxml::xml_node<>& node, D
         mGradientAlpha[s] = FloatAttribute(prefix + "-gradient-alpha", node, shared, kDefaultGradientAlpha);
         mMirror[s] = BoolAttribute(prefix + "-mirror", node, shared, false);
         const std::string typeName = prefix + "-value-computing-type";
-        mComputing[s] = ComputingType(typeName, XMLUtils::GetStringAttribute(typeName, &node, nullptr, "middle"));
+        mComputing[s] =
+            ComputingType(typeName, XMLUtils::GetStringAttribute(typeName, &node, nullptr, "middle"));
     }
     mGridColour = ColourAttribute("grid-lines-color", node, shared, kDefaultGridColour);
     mGridThickness = FloatAttribute("grid-lines-thickness", node, shared, 1.0f);
@@ -277,8 +281,8 @@ void StreamFeedbackTracer::RegisterSlots()
 {
     RegisterSlot<>("ClearDisplayBuffers", std::function<void()>([this] { ClearDisplayBuffers(); }));
     // Connections carry the shown flag as an integer (0 hides).
-    RegisterSlot<int, int>("ShowStream",
-                           std::function<void(int, int)>([this](int s, int shown) { ShowStream(s, shown != 0); }));
+    RegisterSlot<int, int>(
+        "ShowStream", std::function<void(int, int)>([this](int s, int shown) { ShowStream(s, shown != 0); }));
 }
 
 // ---- Binding and reading ---------------------------------------------------------------------
@@ -310,7 +314,8 @@ void StreamFeedbackTracer::UpdateAfterChildrenLoading()
 
 bool StreamFeedbackTracer::AllStreamsBound() const
 {
-    return std::all_of(mBound.begin(), mBound.end(), [](const IFeedbackStreamReader* s) { return s != nullptr; });
+    return std::all_of(mBound.begin(), mBound.end(),
+                       [](const IFeedbackStreamReader* s) { return s != nullptr; });
 }
 
 void StreamFeedbackTracer::timerCallback()
@@ -347,8 +352,8 @@ void StreamFeedbackTracer::ReadStreams()
         }
         mFlushPending = false;
     }
-    const bool histories =
-        std::all_of(mHistories.begin(), mHistories.end(), [](const auto& history) { return history != nullptr; });
+    const bool histories = std::all_of(mHistories.begin(), mHistories.end(),
+                                       [](const auto& history) { return history != nullptr; });
     const auto width = static_cast<std::size_t>(std::max(0, getWidth()));
     if (!histories || width == 0)
         return;
@@ -463,8 +468,8 @@ void StreamFeedbackTracer::PaintBackground(juce::Graphics& g)
     const float offset = mBipolar ? -1.0f : 0.0f;
     const float extent = mBipolar ? 0.5f : 1.0f;
     for (const float y : mYGrid)
-        g.fillRect(0.0f, std::floor(mPaddingUnits + mUsableHeight - (y - offset) * mUsableHeight * extent), width,
-                   thickness);
+        g.fillRect(0.0f, std::floor(mPaddingUnits + mUsableHeight - (y - offset) * mUsableHeight * extent),
+                   width, thickness);
 }
 
 // ---- Columns ------------------------------------------------------------------------------------
@@ -474,8 +479,8 @@ float StreamFeedbackTracer::ThicknessOf(std::size_t stream) const
     return GetRenderScale() * mThickness[stream];
 }
 
-void StreamFeedbackTracer::ColumnValue(std::size_t stream, std::size_t first, std::size_t end, float q, float& lo,
-                                       float& hi) const
+void StreamFeedbackTracer::ColumnValue(std::size_t stream, std::size_t first, std::size_t end, float q,
+                                       float& lo, float& hi) const
 {
     const boost::circular_buffer<float>& history = *mHistories[stream];
     const std::size_t length = history.size();
@@ -599,7 +604,8 @@ void StreamFeedbackTracer::ComputeStreamColumns(std::size_t stream)
         outline.clear();
         if (mLineColours[stream].getAlpha() != 0)
         {
-            const Points edge(points.begin(), mBipolar ? points.end() : points.begin() + static_cast<std::ptrdiff_t>(width));
+            const Points edge(points.begin(),
+                              mBipolar ? points.end() : points.begin() + static_cast<std::ptrdiff_t>(width));
             IFilterScreen::BuildThickLineStrip(edge, outline, t);
         }
         return;
@@ -713,7 +719,8 @@ void StreamFeedbackTracer::DrawAudioStream(std::size_t stream, float width, floa
                                {height, kTopLeftAlpha, kTopRightAlpha}});
                 else
                     DrawCover(colour, width,
-                              {{0.0f, kBottomLeftAlpha, kBottomRightAlpha}, {height, kTopLeftAlpha, kTopRightAlpha}});
+                              {{0.0f, kBottomLeftAlpha, kBottomRightAlpha},
+                               {height, kTopLeftAlpha, kTopRightAlpha}});
             });
     }
     if (!mVertices3[stream].empty())
@@ -731,7 +738,8 @@ void StreamFeedbackTracer::DrawValueStream(std::size_t stream, float width, floa
     {
         const float g = mGradientAlpha[stream];
         IFilterScreen::DrawStencilMaskedGL(
-            reinterpret_cast<const float*>(gradient.data()), static_cast<int>(gradient.size()), 0, GL_TRIANGLE_FAN,
+            reinterpret_cast<const float*>(gradient.data()), static_cast<int>(gradient.size()), 0,
+            GL_TRIANGLE_FAN,
             [&]
             {
                 if (mBipolar)

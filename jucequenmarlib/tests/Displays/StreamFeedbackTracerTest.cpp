@@ -2,103 +2,18 @@
 // configuration errors, the read step shared by all streams, the column
 // maths and the slots, on fake streams that check the lock protocol.
 
-#include <cstring>
-#include <deque>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "../Buttons/ButtonTestSupport.h"
-#include "processor/IFeedbackStreamReader.h"
+#include "FakeFeedbackStream.h"
 #include "widgets/StreamFeedbackTracer.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
 namespace
 {
-
-/// A stream whose samples are read only under its lock (a read without it fails the test).
-class FakeStream : public IFeedbackStreamReader
-{
-public:
-    explicit FakeStream(float rate) : mRate(rate) {}
-    float GetRate() const override { return mRate; }
-    void Lock() override
-    {
-        EXPECT_FALSE(mLocked) << "the stream lock is taken twice";
-        mLocked = true;
-    }
-    void Unlock() override { mLocked = false; }
-    std::size_t Available() const override
-    {
-        EXPECT_TRUE(mLocked) << "the ring is used without the lock";
-        return mSamples.size();
-    }
-    std::size_t Read(float* out, std::size_t count) override
-    {
-        EXPECT_TRUE(mLocked) << "the ring is used without the lock";
-        std::size_t taken = 0;
-        for (; taken < count && !mSamples.empty(); ++taken)
-        {
-            out[taken] = mSamples.front();
-            mSamples.pop_front();
-        }
-        return taken;
-    }
-    void Push(std::size_t count, float value) { mSamples.insert(mSamples.end(), count, value); }
-
-    float mRate;
-    bool mLocked = false;
-    std::deque<float> mSamples;
-};
-
-/// A stream parameter: its data are the address of a stream reader (or none).
-class StreamController : public FakeParameterController
-{
-public:
-    StreamController(int id, const std::vector<std::uint8_t>& data, bool isData)
-        : FakeParameterController(id, {}), mData(data), mIsData(isData)
-    {
-    }
-    std::pair<const std::uint8_t*, std::size_t> GetDataValue() const override
-    {
-        return {mData.empty() ? nullptr : mData.data(), mData.size()};
-    }
-    bool IsData() const override { return mIsData; }
-    int GetDataSize() const override { return static_cast<int>(mData.size()); }
-
-private:
-    const std::vector<std::uint8_t>& mData;
-    bool mIsData;
-};
-
-class StreamModel : public DeclarativeUI::IParameterControllerGenerator
-{
-public:
-    std::unique_ptr<DeclarativeUI::IParameterController>
-    CreateParamController(int id, DeclarativeUI::IViewOwner*, DeclarativeUI::IViewControlled* view) override
-    {
-        mViews[id] = view;
-        return std::make_unique<StreamController>(id, mData[id], id < kPlainIds);
-    }
-    void RetargetParamController(DeclarativeUI::IParameterController&, int,
-                                 DeclarativeUI::IViewControlled*) override
-    {
-    }
-    /// The parameter now refers to the stream (null: no stream); the view is told.
-    void Bind(int id, IFeedbackStreamReader* stream)
-    {
-        mData[id].resize(sizeof stream);
-        std::memcpy(mData[id].data(), &stream, sizeof stream);
-        if (mViews[id] != nullptr)
-            mViews[id]->UpdateViewFromModel(id);
-    }
-
-    /// Ids from this one on are ordinary (not data) parameters.
-    static constexpr int kPlainIds = 100;
-    std::map<int, std::vector<std::uint8_t>> mData;
-    std::map<int, DeclarativeUI::IViewControlled*> mViews;
-};
 
 class StreamFeedbackTracerTest : public ButtonFixture
 {
@@ -116,9 +31,9 @@ protected:
             params += "<multiple_params param=\"" + std::to_string(11 + n) + "\" title=\"ValStream" +
                       std::to_string(n) + "\"/>";
         StreamFeedbackTracer& tracer = Build<StreamFeedbackTracer>(
-            "<streamfeedbacktracer x=\"0\" y=\"0\" w=\"" + std::to_string(w) + "\" h=\"100\" nb-audio-streams=\"" +
-            std::to_string(audio) + "\" nb-val-streams=\"" + std::to_string(values) + "\" " + extra + ">" + params +
-            "</streamfeedbacktracer>");
+            "<streamfeedbacktracer x=\"0\" y=\"0\" w=\"" + std::to_string(w) +
+            "\" h=\"100\" nb-audio-streams=\"" + std::to_string(audio) + "\" nb-val-streams=\"" +
+            std::to_string(values) + "\" " + extra + ">" + params + "</streamfeedbacktracer>");
         tracer.setSize(w, 100);
         return tracer;
     }
@@ -136,16 +51,21 @@ TEST_F(StreamFeedbackTracerTest, ConfigurationErrorsNameTheirCause)
     } cases[] = {
         {"<streamfeedbacktracer nb-audio-streams=\"0\"></streamfeedbacktracer>",
          ": You must specify at least one stream"},
-        {"<streamfeedbacktracer nb-audio-streams=\"1\" y-relative-padding=\"0.5\">" + one + "</streamfeedbacktracer>",
+        {"<streamfeedbacktracer nb-audio-streams=\"1\" y-relative-padding=\"0.5\">" + one +
+             "</streamfeedbacktracer>",
          "StreamFeedbackTracer: y-relative-padding attribute's value must be 0 <= x < 0.5, but is 0.500000"},
-        {"<streamfeedbacktracer nb-audio-streams=\"1\" y-relative-padding=\"-0.1\">" + one + "</streamfeedbacktracer>",
+        {"<streamfeedbacktracer nb-audio-streams=\"1\" y-relative-padding=\"-0.1\">" + one +
+             "</streamfeedbacktracer>",
          "attribute's value must be 0 <= x < 0.5, but is -0.100000"},
-        {"<streamfeedbacktracer x=\"0\" y=\"0\" w=\"10\" h=\"10\" nb-audio-streams=\"1\" y-relative-padding=\"0\">" + one + "</streamfeedbacktracer>",
+        {"<streamfeedbacktracer x=\"0\" y=\"0\" w=\"10\" h=\"10\" nb-audio-streams=\"1\" "
+         "y-relative-padding=\"0\">" +
+             one + "</streamfeedbacktracer>",
          ""},
         {"<streamfeedbacktracer nb-val-streams=\"1\" ValStream0-value-computing-type=\"mean\">"
          "<multiple_params param=\"11\" title=\"ValStream0\"/></streamfeedbacktracer>",
          "StreamFeedbackTracer: Attribute ValStream0-value-computing-type - value 'mean' not expected."},
-        {"<streamfeedbacktracer nb-audio-streams=\"1\"><multiple_params param=\"100\" title=\"AudioStream0\"/>"
+        {"<streamfeedbacktracer nb-audio-streams=\"1\"><multiple_params param=\"100\" "
+         "title=\"AudioStream0\"/>"
          "</streamfeedbacktracer>",
          " param must be a stream data."},
         {"<streamfeedbacktracer nb-audio-streams=\"2\">" + one + "</streamfeedbacktracer>",
@@ -153,7 +73,8 @@ TEST_F(StreamFeedbackTracerTest, ConfigurationErrorsNameTheirCause)
         {"<streamfeedbacktracer nb-audio-streams=\"1\"><multiple_params param=\"1\" title=\"ValStream0\"/>"
          "</streamfeedbacktracer>",
          "unsupported parameter ValStream0"},
-        {"<streamfeedbacktracer nb-audio-streams=\"1\" x-grid-lines=\"1,2+\">" + one + "</streamfeedbacktracer>",
+        {"<streamfeedbacktracer nb-audio-streams=\"1\" x-grid-lines=\"1,2+\">" + one +
+             "</streamfeedbacktracer>",
          "2+"},
     };
     for (const auto& c : cases)
@@ -210,8 +131,9 @@ TEST_F(StreamFeedbackTracerTest, EveryStreamAdvancesByTheSameWholeColumnsAndKeep
 
 TEST_F(StreamFeedbackTracerTest, ColumnsShowTheChosenValueAndTheEnvelopeBand)
 {
-    StreamFeedbackTracer& tracer =
-        Tracer(1, 1, R"(nb-seconds-shown="1" bipolar="1" y-relative-padding="0" ValStream0-value-computing-type="max")");
+    StreamFeedbackTracer& tracer = Tracer(
+        1, 1,
+        R"(nb-seconds-shown="1" bipolar="1" y-relative-padding="0" ValStream0-value-computing-type="max")");
     FakeStream audio(160.0f);
     FakeStream value(160.0f);
     mStreams.Bind(1, &audio);
@@ -232,7 +154,7 @@ TEST_F(StreamFeedbackTracerTest, ColumnsShowTheChosenValueAndTheEnvelopeBand)
     ASSERT_EQ(envelope.size(), 20u);
     EXPECT_FLOAT_EQ(envelope[9].y, 50.0f);
     EXPECT_FLOAT_EQ(envelope[10].y, 48.0f);
-    EXPECT_EQ(tracer.GetFillVertices(0).size(), 21u); // closed polygon
+    EXPECT_EQ(tracer.GetFillVertices(0).size(), 21u);  // closed polygon
     EXPECT_TRUE(tracer.GetOutlineVertices(0).empty()); // transparent line colour: no outline
 }
 
