@@ -185,6 +185,31 @@ TEST_F(StreamFeedbackTracerTest, ScrollingShiftsTheOldColumnsAndClearingFlattens
     EXPECT_FLOAT_EQ(tracer.GetColumnPoints(0)[8].y, 0.0f);
 }
 
+TEST_F(StreamFeedbackTracerTest, ShownAgainTheTracerRestartsFromTheDefaultsAndDropsWhatTheRingsKept)
+{
+    StreamFeedbackTracer& tracer = Tracer(0, 1, R"(nb-seconds-shown="1" ValStream0-default="0.5")");
+    FakeStream value(160.0f);
+    mStreams.Bind(11, &value);
+    tracer.LayoutChildren();
+    value.Push(32, 1.0f);
+    tracer.ReadStreams();
+    ASSERT_EQ(tracer.GetHistory(0).back(), 1.0f);
+    // Hidden meanwhile, the ring filled up; the notice of showing comes
+    // while the tracer is not showing yet.
+    value.Push(48, 1.0f);
+    tracer.ComputeAllColumns();
+    tracer.PropagateVisibility(true);
+    EXPECT_EQ(tracer.GetPendingColumns(), 10u);
+    EXPECT_EQ(tracer.GetHistory(0).back(), 0.5f);
+    value.Push(16, 0.25f);
+    tracer.ReadStreams();
+    EXPECT_TRUE(value.mSamples.empty());
+    EXPECT_EQ(tracer.GetHistory(0).back(), 0.5f) << "stale samples were shown";
+    value.Push(16, 0.25f);
+    tracer.ReadStreams();
+    EXPECT_EQ(tracer.GetHistory(0).back(), 0.25f);
+}
+
 TEST_F(StreamFeedbackTracerTest, ShowStreamIgnoresIndicesPastTheLastStream)
 {
     StreamFeedbackTracer& tracer = Tracer(1, 1);
