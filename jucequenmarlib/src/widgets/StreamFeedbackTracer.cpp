@@ -562,35 +562,20 @@ void StreamFeedbackTracer::ComputeStreamColumns(std::size_t stream)
             float lo = 0.0f;
             float hi = 0.0f;
             ColumnValue(stream, first, end, q, lo, hi);
+            // Unipolar values span 0..1 from the bottom, bipolar ones -1..1 around the centre.
+            const float low = mBipolar ? -1.0f : 0.0f;
+            const float scale = mBipolar ? usable / 2.0f : usable;
+            const float base = mBipolar ? height / 2.0f : 0.0f;
             const auto x = static_cast<float>(i);
-            if (mBipolar)
+            const float yHi = std::clamp(hi, low, 1.0f) * scale + base;
+            const float yLo = std::clamp(lo, low, 1.0f) * scale + base;
+            if (audio)
             {
-                hi = std::clamp(hi, -1.0f, 1.0f);
-                lo = std::clamp(lo, -1.0f, 1.0f);
-                const float yHi = hi * usable / 2.0f + height / 2.0f;
-                const float yLo = std::min(lo * usable / 2.0f + height / 2.0f, yHi - t);
-                if (audio)
-                {
-                    points[i] = {x, yHi};
-                    points[2 * width - 1 - i] = {x, yLo};
-                }
-                else
-                    points[i] = {x, lo * usable / 2.0f + height / 2.0f};
+                points[i] = {x, yHi};
+                points[2 * width - 1 - i] = {x, std::min(yLo, yHi - t)};
             }
             else
-            {
-                hi = std::clamp(hi, 0.0f, 1.0f);
-                lo = std::clamp(lo, 0.0f, 1.0f);
-                const float yHi = hi * usable;
-                const float yLo = std::min(lo * usable, yHi - t);
-                if (audio)
-                {
-                    points[i] = {x, yHi};
-                    points[2 * width - 1 - i] = {x, yLo};
-                }
-                else
-                    points[i] = {x, lo * usable};
-            }
+                points[i] = {x, yLo};
         }
         first = end;
         q += perColumn;
