@@ -3,6 +3,7 @@
 // the message thread reads the stream through the address a stream
 // parameter carries (run under ThreadSanitizer too).
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -27,7 +28,6 @@ TEST(StreamTracerFeed, TheTracerReadsWhatTheAudioThreadWritesWithoutLocksOrAlloc
     constexpr float kRate = 4000.0f;
     constexpr float kSample = 0.25f;
     constexpr std::size_t kBlock = 64;
-    constexpr long kBlocks = 2000;
     const juce::ScopedJuceInitialiser_GUI gui;
     FeedbackStream stream;
     stream.SetRate(kRate);
@@ -41,16 +41,19 @@ TEST(StreamTracerFeed, TheTracerReadsWhatTheAudioThreadWritesWithoutLocksOrAlloc
     ASSERT_EQ(tracer.GetBoundStream(0), &stream);
     ASSERT_EQ(tracer.GetHistory(0).size(), 4000u);
 
-    std::atomic<long> written{0};
+    // The writer never waits: a block that finds the ring full is dropped,
+    // and this test's writer simply tries again until it has placed them all.
+    constexpr long kTotal = 8000;
     std::atomic<long> writerAllocations{-1};
     std::thread writer(
         [&]
         {
             const std::vector<float> block(kBlock, kSample);
             const Quenmar::Testing::ThreadAllocationCounter counter;
-            for (long i = 0; i < kBlocks; ++i)
+            for (long written = 0; written < kTotal;)
             {
-                written.fetch_add(static_cast<long>(stream.Write(block.data(), block.size())));
+                const long count = std::min<long>(static_cast<long>(kBlock), kTotal - written);
+                written += static_cast<long>(stream.Write(block.data(), static_cast<std::size_t>(count)));
                 std::this_thread::yield();
             }
             writerAllocations = counter.Count();
@@ -61,11 +64,10 @@ TEST(StreamTracerFeed, TheTracerReadsWhatTheAudioThreadWritesWithoutLocksOrAlloc
     tracer.ReadStreams();
 
     EXPECT_EQ(writerAllocations.load(), 0) << "the audio side allocated";
-    EXPECT_GT(written.load(), 4000);
+    // More than a whole history was read: every value shown is one written.
     const std::vector<float> history = tracer.GetHistory(0);
-    EXPECT_EQ(history.back(), kSample);
     for (const float value : history)
-        ASSERT_TRUE(value == 0.0f || value == kSample) << value;
+        ASSERT_EQ(value, kSample);
     // Whole columns only: what is left is less than one column (40 samples).
     stream.Lock();
     EXPECT_LT(stream.Available(), 40u);
