@@ -168,7 +168,8 @@ const std::set<std::string> kNeedsAttributesTags = {"combobox",
                                                     "destination-editor-with-slots",
                                                     "destination-editor-with-matrix",
                                                     "midiassignmentresultlist",
-                                                    "midiassignmentresultlistheader"};
+                                                    "midiassignmentresultlistheader",
+                                                    "streamfeedbacktracer"};
 
 /// The actions that refuse an element without their required attributes.
 const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpresetmanager",

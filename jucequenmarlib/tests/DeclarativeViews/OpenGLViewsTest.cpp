@@ -4,12 +4,16 @@
 // missing, the rebuild in place and the loading-error screen.
 
 #include <atomic>
+#include <cmath>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
+#include "../Displays/FakeFeedbackStream.h"
+#include "DeclarativeUI/SShared.h"
 #include "ViewsTestSupport.h"
 #include "graphics/OpenGL/IFilterScreen.h"
+#include "widgets/StreamFeedbackTracer.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -480,6 +484,124 @@ TEST_F(OpenGLViewsTest, AFrozenPanelPaintsItsSnapshotAndItsChildrenStayStill)
     shot = Screenshot("views-thawed.png");
     ASSERT_TRUE(shot.isValid());
     EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kYellow)));
+}
+
+/// The oscilloscope in the OpenGL pass: a full-scale envelope of an audio
+/// stream, a value stream's line above the centre and the painted grid.
+TEST_F(OpenGLViewsTest, TheStreamTracerDrawsItsEnvelopeAndLineFromTheStreams)
+{
+    using JuceQuenmarLib::StreamFeedbackTracer;
+    constexpr juce::uint32 kGrey = 0xFF808080;
+    const juce::Rectangle<int> area(300, 40, 200, 100);
+    std::string text =
+        R"(<streamfeedbacktracer bipolar="1" y-relative-padding="0" nb-seconds-shown="1" )"
+        R"(nb-audio-streams="1" nb-val-streams="1" AudioStream0-color="0xFF2040D0" )"
+        R"(AudioStream0-plain="1" ValStream0-color="0xFFD02020" ValStream0-line-thickness="3" )"
+        R"(x-grid-lines="0.5" grid-lines-color="0xFF808080" grid-lines-thickness="2">)"
+        R"(<multiple_params param="1" title="AudioStream0"/>)"
+        R"(<multiple_params param="11" title="ValStream0"/></streamfeedbacktracer>)";
+    text.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(text.data());
+    JuceQuenmarLib::Testing::StreamModel model;
+    SShared shared;
+    shared.SetParamControllerGenerator(&model);
+    // 400 samples per second over one second on 200 columns: two samples a column.
+    JuceQuenmarLib::Testing::FakeStream audio(400.0f);
+    JuceQuenmarLib::Testing::FakeStream value(400.0f);
+    for (int i = 0; i < 400; ++i)
+        audio.Push(1, i % 2 == 0 ? 0.8f : -0.8f);
+    value.Push(400, 0.5f);
+    model.Bind(1, &audio);
+    model.Bind(11, &value);
+    std::unique_ptr<SmartComponent> made =
+        StreamFeedbackTracer::Create(*document.first_node(), "Scope", shared);
+    auto* tracer = dynamic_cast<StreamFeedbackTracer*>(made.get());
+    ASSERT_NE(tracer, nullptr);
+    tracer->setBounds(area);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(made));
+    OpenEditor(std::move(content));
+    tracer->UpdateAfterChildrenLoading();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return audio.mSamples.empty() && value.mSamples.empty(); }))
+        << "the timer never read the streams";
+    ASSERT_TRUE(WaitForFrames(3));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return tracer->GetPendingColumns() == 0; }));
+    ASSERT_TRUE(WaitForFrames(2));
+    const juce::Image shot = Screenshot("stream-tracer.png");
+    ASSERT_TRUE(shot.isValid());
+    const auto at = [&](int x, int y) { return shot.getPixelAt(area.getX() + x, area.getY() + y); };
+    // The envelope spans 0.8 of the half height each side of the centre: rows 10 to 90.
+    EXPECT_TRUE(NearColour(at(50, 60), juce::Colour(kBlue))) << at(50, 60).toDisplayString(true);
+    EXPECT_TRUE(NearColour(at(150, 88), juce::Colour(kBlue))) << at(150, 88).toDisplayString(true);
+    EXPECT_FALSE(NearColour(at(50, 5), juce::Colour(kBlue)));
+    EXPECT_FALSE(NearColour(at(50, 95), juce::Colour(kBlue)));
+    // The value 0.5 is a quarter of the height above the centre, over the envelope.
+    EXPECT_TRUE(NearColour(at(50, 25), juce::Colour(kRed))) << at(50, 25).toDisplayString(true);
+    // The grid line at half the time span, painted where no trace covers it.
+    EXPECT_TRUE(NearColour(at(100, 4), juce::Colour(kGrey))) << at(100, 4).toDisplayString(true);
+}
+
+/// The unipolar look: a fading audio stream as a gradient envelope with its
+/// outline, and a value stream's line with the gradient under it.
+TEST_F(OpenGLViewsTest, TheStreamTracerShadesAFadingEnvelopeAndAValueGradient)
+{
+    using JuceQuenmarLib::StreamFeedbackTracer;
+    constexpr juce::uint32 kBackground = 0xFF262626;
+    const juce::Rectangle<int> area(100, 60, 400, 160);
+    std::string text =
+        R"(<streamfeedbacktracer nb-seconds-shown="1" nb-audio-streams="1" nb-val-streams="1" )"
+        R"(AudioStream0-color="0xFF2040D0" AudioStream0-line-color="0xFFE0D020" )"
+        R"(ValStream0-color="0xFF20C040" ValStream0-gradient="1" ValStream0-gradient-alpha="0.5">)"
+        R"(<multiple_params param="1" title="AudioStream0"/>)"
+        R"(<multiple_params param="11" title="ValStream0"/></streamfeedbacktracer>)";
+    text.push_back('\0');
+    rapidxml::xml_document<> document;
+    document.parse<0>(text.data());
+    JuceQuenmarLib::Testing::StreamModel model;
+    SShared shared;
+    shared.SetParamControllerGenerator(&model);
+    // Ten samples a column. A tone fading from full scale to silence over the
+    // second shown (a period of seven samples: each column holds its peak),
+    // and a rising value.
+    constexpr int kSamples = 4000;
+    JuceQuenmarLib::Testing::FakeStream audio(static_cast<float>(kSamples));
+    JuceQuenmarLib::Testing::FakeStream value(static_cast<float>(kSamples));
+    for (int i = 0; i < kSamples; ++i)
+    {
+        const float position = static_cast<float>(i) / static_cast<float>(kSamples);
+        audio.Push(1, (1.0f - position) * std::sin(static_cast<float>(i) * 0.9f));
+        value.Push(1, 0.1f + 0.3f * position);
+    }
+    model.Bind(1, &audio);
+    model.Bind(11, &value);
+    std::unique_ptr<SmartComponent> made =
+        StreamFeedbackTracer::Create(*document.first_node(), "Fading", shared);
+    auto* tracer = dynamic_cast<StreamFeedbackTracer*>(made.get());
+    ASSERT_NE(tracer, nullptr);
+    tracer->setBounds(area);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(std::move(made));
+    OpenEditor(std::move(content));
+    tracer->UpdateAfterChildrenLoading();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return audio.mSamples.empty() && value.mSamples.empty(); }));
+    ASSERT_TRUE(WaitForFrames(3));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return tracer->GetPendingColumns() == 0; }));
+    ASSERT_TRUE(WaitForFrames(2));
+    const juce::Image shot = Screenshot("stream-tracer-fading.png");
+    ASSERT_TRUE(shot.isValid());
+    const auto at = [&](int x, int y) { return shot.getPixelAt(area.getX() + x, area.getY() + y); };
+    // Loud on the left, silent on the right: the envelope's top falls from
+    // near the top edge towards the bottom.
+    EXPECT_FALSE(NearColour(at(20, 40), juce::Colour(kBackground), 10)) << at(20, 40).toDisplayString(true);
+    EXPECT_TRUE(NearColour(at(380, 40), juce::Colour(kBackground), 10)) << at(380, 40).toDisplayString(true);
+    // The value line climbs from 0.1 to 0.4 of the usable height (144 of 160) above the bottom.
+    EXPECT_TRUE(NearColour(at(390, 103), juce::Colour(kGreen), 40)) << at(390, 103).toDisplayString(true);
+    EXPECT_TRUE(NearColour(at(10, 144), juce::Colour(kGreen), 40)) << at(10, 144).toDisplayString(true);
+    // Under the line, the gradient: stronger at the bottom.
+    const juce::Colour nearLine = at(390, 110);
+    const juce::Colour nearBottom = at(390, 155);
+    EXPECT_GT(nearBottom.getGreen(), nearLine.getGreen());
 }
 
 } // namespace

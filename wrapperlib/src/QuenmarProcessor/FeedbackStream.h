@@ -18,6 +18,8 @@
 
 #include <boost/lockfree/spsc_queue.hpp>
 
+#include "processor/IFeedbackStreamReader.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -26,13 +28,13 @@
 namespace Quenmar::WrapperLib
 {
 
-class FeedbackStream
+class FeedbackStream : public IFeedbackStreamReader
 {
 public:
     using Ring = boost::lockfree::spsc_queue<float>;
 
     FeedbackStream() = default;
-    ~FeedbackStream();
+    ~FeedbackStream() override;
     FeedbackStream(const FeedbackStream&) = delete;
     FeedbackStream& operator=(const FeedbackStream&) = delete;
 
@@ -42,7 +44,7 @@ public:
     /// throws (std::length_error or std::bad_alloc) and leaves the stream as
     /// it was. Never on the audio thread.
     void SetRate(float rate);
-    float GetRate() const { return mRate.load(); }
+    float GetRate() const override { return mRate.load(); }
     /// The ring's capacity in samples (0 without a ring).
     size_t GetCapacity() const;
 
@@ -51,12 +53,12 @@ public:
     size_t Write(const float* samples, size_t count);
 
     // ---- Readers (displays; message thread) -----------------------------------
-    void Lock();
-    void Unlock();
+    void Lock() override;
+    void Unlock() override;
     /// With the lock held: samples waiting.
-    size_t Available() const;
+    size_t Available() const override;
     /// With the lock held: takes up to count samples; returns how many.
-    size_t Read(float* out, size_t count);
+    size_t Read(float* out, size_t count) override;
 
 private:
     /// Waits until the writer no longer announces ring.

@@ -98,7 +98,8 @@ public:
     // ---- Feedback streams and engine outputs ----------------------------------------------
     virtual void SetFeedbackStreamCount(uint32_t slot, uint32_t count, float rate) = 0;
     virtual uint32_t GetFeedbackStreamCount(uint32_t slot) const = 0;
-    /// The address a stream parameter carries to the displays.
+    /// The address a stream parameter carries to the displays: an
+    /// IFeedbackStreamReader (null when the slot has no such stream).
     virtual void* GetFeedbackStream(uint32_t slot, uint32_t index) = 0;
     virtual void SetFeedbackStreamRate(float rate) = 0;
     /// (slot, in-slot index with the internal bit, the value already scaled to

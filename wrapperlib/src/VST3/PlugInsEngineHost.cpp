@@ -210,7 +210,10 @@ uint32_t PlugInsEngineHost::GetFeedbackStreamCount(uint32_t slot) const
 
 void* PlugInsEngineHost::GetFeedbackStream(uint32_t slot, uint32_t index)
 {
-    return mProcessData.GetFeedbackStream(slot, index);
+    // The displays read the address as their reader interface: it is converted
+    // here, where the stream's full type is known.
+    IFeedbackStreamReader* reader = mProcessData.GetFeedbackStream(slot, index);
+    return reader;
 }
 
 void PlugInsEngineHost::SetFeedbackStreamRate(float rate)

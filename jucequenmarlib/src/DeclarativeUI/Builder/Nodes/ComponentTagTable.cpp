@@ -49,6 +49,7 @@
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
 #include "widgets/localpresets/LocalPresetComboboxBrowser.h"
+#include "widgets/StreamFeedbackTracer.h"
 #include "widgets/modulation/DestinationEditors.h"
 #include "widgets/modulation/DraggableModulationContainer.h"
 #include "widgets/modulation/ModulationDragDest.h"
@@ -327,7 +328,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
     {"shadower", "Shadower", nullptr, 0},
     {"spectrum", "Spectrum", nullptr, 0},
-    {"streamfeedbacktracer", "StreamFeedbackTracer", nullptr, 0},
+    {"streamfeedbacktracer", "StreamFeedbackTracer", FromRegistry<StreamFeedbackTracer>, 0},
     {"syncedtimeruler", "SyncedTimeRuler", nullptr, 0},
     {"trancegateshapescreen", "TranceGateShapeScreen", nullptr, 0},
     {"vocalfilter", "VocalFilterComponentXY", nullptr, 0},
