@@ -103,7 +103,8 @@ const std::string& Resources()
                 "mappable_param=\"Macro1_Mapped\" "
                 "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
                 "<param name=\"Variations\" defaultvalnorm=\"0\"/>"
-                "<param name=\"Engine Value\"/>"));
+                "<param name=\"Engine Value\"/>"
+                "<param name=\"MapAssignModeOn\" defaultvalnorm=\"0\"/>"));
         folder.Write(
             "Lumeris.xml",
             Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>", ""));
@@ -732,6 +733,29 @@ TEST_F(Mappings, PartTablesAndActionsFollowInstrumentLoadsAndExchanges)
     EXPECT_EQ(mController->GetSlot(0, 0).mActionSet.mActions.size(), 1u);
     mController->GetSlot(0, 0).mActionSet.mActions.pop_back();
     mController->GetSlot(1, 0).mActionSet.mActions.clear();
+}
+
+TEST_F(Mappings, TheManagerHearsMappingModeAndMappingParametersMovedByTheHost)
+{
+    const ParamId mode = Id("MapAssignModeOn");
+    const ParamId learn = Id("MIDI Assign");
+    ASSERT_TRUE(Set(learn, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FLOAT_EQ(Get(learn), 0.0f) << "mapping mode switches MIDI learn off";
+    EXPECT_TRUE(Manager().IsMappingInProgress());
+    ASSERT_TRUE(Set(learn, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FLOAT_EQ(Get(mode), 0.0f) << "and MIDI learn switches mapping mode off";
+    EXPECT_FALSE(Manager().IsMappingInProgress());
+
+    // The host moves a mapping parameter: its entry follows at once.
+    const ParamId reso = Id("Reso");
+    const int32_t stored = static_cast<int32_t>(reso);
+    {
+        ScopedMessageThreadAccess access;
+        mController->SetParamValue(OriginCode(ChangeOrigin::kHost), Id("Macro1_Mapped2"),
+                                   ParamValue(&stored, sizeof(stored)));
+    }
+    EXPECT_EQ(Manager().GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets[1], reso);
 }
 
 } // namespace
