@@ -26,6 +26,7 @@
 #include "wrapperlib/src/Macros/MappingSnapshotPublisher.h"
 #include "wrapperlib/src/Macros/SlotMappingTable.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/IMappingQueries.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -75,7 +76,7 @@ struct SlotLoadOptions
     std::optional<std::string> mPresetVersion;
 };
 
-class ParamMappingMgr : public IParamListener
+class ParamMappingMgr : public IParamListener, public IMappingQueries
 {
 public:
     using ValuePairs = std::vector<std::pair<ParamId, float>>;
@@ -248,7 +249,7 @@ public:
     /// The k-th target of a control.
     bool FindParamMapping(ParamId control, int32_t& target, size_t k) const;
     /// The target of a control with at most one mapping.
-    bool GetParamMapping(ParamId control, int32_t& target) const;
+    bool GetParamMapping(ParamId control, int32_t& target) const override;
     /// The target of entry index of the family named key (an entry control's
     /// mapping name) in a slot's table; -1 when unmapped or unknown.
     int32_t FindParamMapping(const std::string& key, int32_t index, uint32_t slot) const;
@@ -257,7 +258,7 @@ public:
     /// Whether the parameter is a target the manager follows in some slot.
     bool IsOnMappingPage(ParamId id) const;
     /// Whether the parameter is a hardware control with a target.
-    bool IsParamMappedToHardware(ParamId id) const;
+    bool IsParamMappedToHardware(ParamId id) const override;
     std::vector<ParamId> GetControlsMappedTo(ParamId target) const;
     /// The base value of a target (its current value when none is stored yet).
     float GetBaseValue(ParamId target);
@@ -353,9 +354,9 @@ public:
     /// The total-value parameter of the control's first entry.
     bool GetTotalValueParam(ParamId control, ParamId& out) const;
     /// The 1-based macro a parameter is (or, through single mappings, drives).
-    bool GetMacroNumber(ParamId id, int& out) const;
+    bool GetMacroNumber(ParamId id, int& out) const override;
     /// Whether the control's first target is a macro.
-    bool IsParamMappedToMacro(ParamId control) const;
+    bool IsParamMappedToMacro(ParamId control) const override;
     /// Whether the control drives a plain parameter (or, in the main slot, nothing yet).
     bool IsDirectControl(ParamId control) const;
     /// Whether the manager follows the parameter now (always while states or mappings load).

@@ -58,8 +58,8 @@ void ParamMappingMgr::ListenToControlParams()
         }
         catch (const std::exception& error)
         {
-            Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: cannot listen to parameter ", id,
-                      ": ", error.what());
+            Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: cannot listen to parameter ", id, ": ",
+                      error.what());
         }
     }
 }
@@ -237,7 +237,8 @@ void ParamMappingMgr::OnMappingParamEdited(ParamId id)
         if (family == table.mFamilies.end() || where.mEntry >= family->second.mTargets.size())
             continue;
         FamilyMappings& mappings = family->second;
-        const int32_t slot = mappings.mDestSlot == -1 ? static_cast<int32_t>(where.mSlot) : mappings.mDestSlot;
+        const int32_t slot =
+            mappings.mDestSlot == -1 ? static_cast<int32_t>(where.mSlot) : mappings.mDestSlot;
         const int32_t target = GetMappedParamId(id, slot);
         mappings.mTargets[where.mEntry] = target == -1 ? kInvalidParamId : static_cast<ParamId>(target);
         if (target != -1)
@@ -266,8 +267,9 @@ void ParamMappingMgr::NoteExtraName(const std::string& familyName, FamilyMapping
     if (name.empty() || page >= config->mPages.size())
         return;
     const std::vector<DefaultParam>& destinations = config->mPages[page];
-    const bool configured = std::any_of(destinations.begin(), destinations.end(),
-                                        [&name](const DefaultParam& destination) { return destination.mName == name; });
+    const bool configured =
+        std::any_of(destinations.begin(), destinations.end(),
+                    [&name](const DefaultParam& destination) { return destination.mName == name; });
     if (!configured)
         family.mExtraNames.insert(name);
 }

@@ -37,6 +37,11 @@ ParamMappingMgr& ControllerMappings::GetMappingManager()
     return *mMappings;
 }
 
+const IMappingQueries* ControllerMappings::GetMappingQueries() const
+{
+    return mMappings.get();
+}
+
 bool ControllerMappings::IsSingleTargetMacro(const ParamDescriptor& descriptor)
 {
     return (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 && descriptor.mNbMapping == 1 &&

@@ -48,7 +48,8 @@ TEST(MappingListener, TheControllerTabSelectsTheCurrentSlot)
         uint32_t mSlot;
     };
     Rig rig;
-    for (const Case& c : {Case{0.33333334f, 1}, Case{0.0f, 0}, Case{0.5f, 1}, Case{0.6666667f, 2}, Case{1.0f, 2}})
+    for (const Case& c :
+         {Case{0.33333334f, 1}, Case{0.0f, 0}, Case{0.5f, 1}, Case{0.6666667f, 2}, Case{1.0f, 2}})
     {
         Change(rig, "MapControllerTab", c.mValue);
         EXPECT_EQ(rig.mManager.GetCurrentSlot(), c.mSlot) << c.mValue;
@@ -167,7 +168,8 @@ TEST(MappingListener, TheHardwarePartButtonsHoldTheSplitPointAndSelectNothingWhi
 TEST(MappingListener, ANewControllerModelReloadsTheMappingsUnlessAPresetWroteIt)
 {
     Rig rig;
-    auto resolved = [&rig] { return rig.mManager.GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets.at(0); };
+    auto resolved = [&rig]
+    { return rig.mManager.GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets.at(0); };
     rig.mParameters.SetData(Rig::Id("Macro1_Mapped1"), static_cast<int32_t>(Rig::Id("Drive")));
     rig.mManager.ParamChangedNotification(Rig::Id("MidiControllerName"), ParamValue(0.0f),
                                           OriginCode(ChangeOrigin::kPreset));
@@ -182,13 +184,15 @@ TEST(MappingListener, AMappingParameterMovedFromOutsideRepointsItsEntryAndOffers
     auto offered = [](const Rig& rig, const std::string& name)
     {
         const auto items = rig.mManager.GetSelectableTargets("Macro1", false);
-        return std::any_of(items.begin(), items.end(), [&name](const auto& item) { return item.mName == name; });
+        return std::any_of(items.begin(), items.end(),
+                           [&name](const auto& item) { return item.mName == name; });
     };
     Rig rig;
     EXPECT_FALSE(offered(rig, "Mode")) << "not among the configured destinations";
     // An undo step or the host puts "Mode" into the second entry.
     rig.mParameters.SetData(Rig::Id("Macro1_Mapped2"), static_cast<int32_t>(Rig::Id("Mode")));
-    auto resolved = [&rig] { return rig.mManager.GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets.at(1); };
+    auto resolved = [&rig]
+    { return rig.mManager.GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets.at(1); };
     rig.mManager.OnMappingParamEdited(Rig::Id("Macro1_Mapped2"));
     EXPECT_EQ(resolved(), Rig::Id("Mode"));
     EXPECT_TRUE(offered(rig, "Mode"));
@@ -203,8 +207,8 @@ TEST(MappingListener, AMappingParameterMovedFromOutsideRepointsItsEntryAndOffers
     // A configured destination is never added twice.
     rig.mManager.AssignMapping(Rig::Id("Macro1"), static_cast<int32_t>(Rig::Id("Drive")), 0);
     const auto items = rig.mManager.GetSelectableTargets("Macro1", false);
-    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const auto& item) { return item.mName == "Drive"; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(items.begin(), items.end(), [](const auto& item) { return item.mName == "Drive"; }), 1);
 }
 
 } // namespace

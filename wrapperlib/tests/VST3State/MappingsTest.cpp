@@ -16,6 +16,8 @@
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "Midi/MidiAssignable.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -104,7 +106,9 @@ const std::string& Resources()
                 "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
                 "<param name=\"Variations\" defaultvalnorm=\"0\"/>"
                 "<param name=\"Engine Value\"/>"
-                "<param name=\"MapAssignModeOn\" defaultvalnorm=\"0\"/>"));
+                "<param name=\"MapAssignModeOn\" defaultvalnorm=\"0\"/>"
+                "<param name=\"CurrentMapAssignTargetParamId\" defaultvalnorm=\"0\"/>"
+                "<param name=\"MacroAssignedParamIdChanged\" datasize=\"8\"/>"));
         folder.Write(
             "Lumeris.xml",
             Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>", ""));
@@ -756,6 +760,87 @@ TEST_F(Mappings, TheManagerHearsMappingModeAndMappingParametersMovedByTheHost)
                                    ParamValue(&stored, sizeof(stored)));
     }
     EXPECT_EQ(Manager().GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets[1], reso);
+}
+
+/// A bound widget as its mapping highlights see it: its parameter controller and assignment handle.
+struct MappedWidget
+{
+    struct Parent : JuceQuenmarLib::MidiAssignable::IParent
+    {
+        void RepaintForAssignment() override { ++mRepaints; }
+        int mRepaints = 0;
+    };
+    MappedWidget(BaseController& controller, ParamId id)
+        : mController(controller, static_cast<int>(id), nullptr, nullptr)
+    {
+        mHandle.SetManager(&controller);
+        mHandle.SetParent(&mParent);
+        mHandle.Init(mController);
+    }
+    Parent mParent;
+    JuceQuenmarLib::MidiAssignable mHandle;
+    JucedGuiParamController mController;
+};
+
+TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPanelsNotice)
+{
+    using Mode = JuceQuenmarLib::MidiAssignable::Mode;
+    const ParamId knob = Id("HW_Knob1");
+    const ParamId mode = Id("MapAssignModeOn");
+    MappedWidget widget(*mController, knob);
+    MappedWidget plain(*mController, Id("Cutoff"));
+    ASSERT_TRUE(widget.mHandle.IsMacroMappable());
+
+    ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::C));
+    EXPECT_TRUE(widget.mHandle.IsInAssignmentState());
+    EXPECT_FALSE(plain.mHandle.IsModeActive(Mode::C)) << "not mappable: not watched";
+    EXPECT_GT(widget.mParent.mRepaints, 0);
+
+    // The target being assigned is outlined; another one is not.
+    ASSERT_TRUE(
+        Set(Id("CurrentMapAssignTargetParamId"), static_cast<float>(knob), OriginCode(ChangeOrigin::kHost)));
+    EXPECT_TRUE(widget.mHandle.IsCSelected());
+    ASSERT_TRUE(Set(Id("CurrentMapAssignTargetParamId"), -1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FALSE(widget.mHandle.IsCSelected());
+
+    // The macro panel's notice marks the widget and clears it again.
+    {
+        ScopedMessageThreadAccess access;
+        Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(knob), true);
+    }
+    EXPECT_TRUE(widget.mHandle.IsCMarked());
+    {
+        ScopedMessageThreadAccess access;
+        Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(Id("Macro1")), true);
+    }
+    EXPECT_TRUE(widget.mHandle.IsCMarked()) << "another parameter's notice leaves the mark";
+    {
+        ScopedMessageThreadAccess access;
+        Manager().NotifyMacroAssignedParamIdChanged(-1, false);
+    }
+    EXPECT_FALSE(widget.mHandle.IsCMarked());
+
+    // A notice of the wrong size is logged and read as far as it goes.
+    {
+        Quenmar::Testing::SingletonLogCapture log;
+        const int32_t shortNotice = static_cast<int32_t>(knob);
+        ScopedMessageThreadAccess access;
+        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), Id("MacroAssignedParamIdChanged"),
+                                   ParamValue(&shortNotice, sizeof(shortNotice)));
+        EXPECT_EQ(log.LinesWith("MacroAssignedParamIdChanged data value size is wrong for param :" +
+                                std::to_string(static_cast<int32_t>(knob)) + ", is 4 should be :8"),
+                  1);
+    }
+    EXPECT_FALSE(widget.mHandle.IsCMarked()) << "no flag word: not marked";
+
+    // A knob that drives the macro is its source, never a target of mapping mode.
+    MapTo("__HW_Mapped__0", static_cast<int32_t>(Id("Macro1")));
+    ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
+    ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::C));
+    ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FALSE(widget.mHandle.IsInAssignmentState());
 }
 
 } // namespace
