@@ -64,6 +64,20 @@ void MidiAssignable::SetModeActive(Mode mode, bool active)
     }
 }
 
+bool MidiAssignable::IsModeActive(Mode mode) const
+{
+    switch (mode)
+    {
+    case Mode::A:
+        return mModeAActive;
+    case Mode::B:
+        return mModeBActive;
+    case Mode::C:
+        return mModeCActive;
+    }
+    return false;
+}
+
 bool MidiAssignable::IsAnyModeActive() const
 {
     return mLearnActive || mModeAActive || mModeBActive || mModeCActive;
@@ -80,7 +94,7 @@ std::uint32_t MidiAssignable::GetOverlayColour() const
     if (mAssignable && mLearnActive)
         colour = mSlot.first == kNoController ? kUnassignedColour : kAssignedColour;
     if (mMacroMappable && mModeCActive)
-        colour = mCSelected ? kAssignedColour : kUnassignedColour;
+        colour = (mCSelected || mCMarked) ? kAssignedColour : kUnassignedColour;
     return colour;
 }
 

@@ -92,6 +92,11 @@ public:
     void SetBSelected(bool selected) { mBSelected = selected; }
     void SetBMarked(bool marked) { mBMarked = marked; }
     void SetCSelected(bool selected) { mCSelected = selected; }
+    /// The macro panel shows the parameter as one of the edited macro's targets.
+    void SetCMarked(bool marked) { mCMarked = marked; }
+    bool IsCSelected() const { return mCSelected; }
+    bool IsCMarked() const { return mCMarked; }
+    bool IsModeActive(Mode mode) const;
     /// The controller and channel now assigned to the parameter (from the
     /// front end's assignment notice).
     void SetAssignedSlot(Slot slot) { mSlot = slot; }
@@ -129,6 +134,7 @@ private:
     bool mBSelected = false;
     bool mBMarked = false;
     bool mCSelected = false;
+    bool mCMarked = false;
     bool mLearnSelected = false;
     bool mLearnActive = false;
     bool mModeAActive = false;

@@ -16,6 +16,8 @@ public:
     virtual bool IsPanelOpen() const = 0;
     /// Redraws the rows of the selected macro from the mappings.
     virtual void RefreshRows() = 0;
+    /// The macro knobs follow what the macros drive and MIDI learn.
+    virtual void UpdateMacroKnobs() = 0;
     /// Turns the add-destination button off.
     virtual void ReleaseMappingButton() = 0;
     /// A slot's content went: widgets bound to that slot go back to the main slot's.

@@ -56,7 +56,7 @@ public:
     void Refresh();
     /// Enables each macro's toolbar slider and info knob while the macro
     /// drives something or MIDI learn is on; refreshes the rows when shown.
-    void UpdateMacroKnobs();
+    void UpdateMacroKnobs() override;
 
     // IMacroPanelView
     bool IsPanelOpen() const override { return isShowing(); }

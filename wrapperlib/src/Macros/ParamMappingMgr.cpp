@@ -132,12 +132,14 @@ bool ParamMappingMgr::Init(uint32_t instrument)
     }
     mActiveTables[0].mInstrument = instrument;
     mLoadingTables[0].mInstrument = instrument;
+    ListenToControlParams();
     return true;
 }
 
 void ParamMappingMgr::Shutdown()
 {
     const PublishScope publish(*this);
+    StopListeningToControlParams();
     for (uint32_t slot = 0; slot < 3; ++slot)
         UnloadSlot(slot, false);
     for (SlotMappingTable& table : mLoadingTables)
@@ -555,7 +557,10 @@ void ParamMappingMgr::ReadSlotTargets(uint32_t slot)
             }
             family.mTargets[entry] = target == -1 ? kInvalidParamId : static_cast<ParamId>(target);
             if (target != -1)
+            {
                 table.mListened.insert(static_cast<ParamId>(target));
+                NoteExtraName(name, family, static_cast<ParamId>(target));
+            }
         }
     }
 }
@@ -947,9 +952,11 @@ void ParamMappingMgr::SetMapping(ParamId mappingParam, int32_t slot, int32_t tar
         if (entry < mappings->mTargets.size())
             mappings->mTargets[entry] = target == -1 ? kInvalidParamId : static_cast<ParamId>(target);
         if (target != -1)
+        {
             mActiveTables[tableSlot].mListened.insert(static_cast<ParamId>(target));
+            NoteExtraName(family, *mappings, static_cast<ParamId>(target));
+        }
     }
-    (void)family;
     if (mController != nullptr)
         mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), mappingParam,
                                    ParamValue(&stored, sizeof(stored)));

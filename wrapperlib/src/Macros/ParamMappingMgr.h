@@ -26,6 +26,8 @@
 #include "wrapperlib/src/Macros/MappingSnapshotPublisher.h"
 #include "wrapperlib/src/Macros/SlotMappingTable.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/IMappingQueries.h"
+#include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/ParamId.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
@@ -74,7 +76,7 @@ struct SlotLoadOptions
     std::optional<std::string> mPresetVersion;
 };
 
-class ParamMappingMgr
+class ParamMappingMgr : public IParamListener, public IMappingQueries
 {
 public:
     using ValuePairs = std::vector<std::pair<ParamId, float>>;
@@ -114,15 +116,30 @@ public:
     ParamMappingMgr() = default;
     /// The front end's manager; the controller outlives it.
     explicit ParamMappingMgr(IParamManager& controller);
-    ~ParamMappingMgr() = default;
+    ~ParamMappingMgr() override = default;
     ParamMappingMgr(const ParamMappingMgr&) = delete;
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
 
     // ---- Life ------------------------------------------------------------------------------
     /// Prepares the manager for the instance's instrument (once; true).
     bool Init(uint32_t instrument);
-    /// Forgets every slot; the manager stays usable for a new Init.
+    /// Forgets every slot and stops listening; the manager stays usable for a new Init.
     void Shutdown();
+
+    // ---- Listener: the GUI's and the hardware's control parameters (registered by Init) ----
+    /// Mapping mode, the controller model, the current slot and the macro
+    /// being edited, MIDI learn and the hardware part buttons. The manager's
+    /// own writes (origins 6 and 8) are ignored.
+    void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
+    /// A mapping parameter changed outside the manager (host, undo): its entry follows.
+    void OnMappingParamEdited(ParamId id);
+    /// Whether a hardware part button is held now (0..2).
+    bool IsPartButtonHeld(uint32_t part) const { return part < mHeldParts.size() && mHeldParts[part]; }
+    /// Set by the owner's hardware actions that act while a part button is held.
+    void SetPartButtonConsumed(bool on) { mPartButtonConsumed = on; }
+    bool IsControllerReloadRunning() const { return mControllerReloadRunning; }
+    /// Asks for part index of the preset from currentSlot; false when refused.
+    bool SelectSlotFromHardware(uint32_t currentSlot, int index);
     /// Builds the loading table of a slot from its instrument's descriptions.
     /// False for a slot above 2 (or when the macro lists do not match).
     bool InitializeSlot(uint32_t slot, uint32_t instrument);
@@ -232,7 +249,7 @@ public:
     /// The k-th target of a control.
     bool FindParamMapping(ParamId control, int32_t& target, size_t k) const;
     /// The target of a control with at most one mapping.
-    bool GetParamMapping(ParamId control, int32_t& target) const;
+    bool GetParamMapping(ParamId control, int32_t& target) const override;
     /// The target of entry index of the family named key (an entry control's
     /// mapping name) in a slot's table; -1 when unmapped or unknown.
     int32_t FindParamMapping(const std::string& key, int32_t index, uint32_t slot) const;
@@ -241,7 +258,7 @@ public:
     /// Whether the parameter is a target the manager follows in some slot.
     bool IsOnMappingPage(ParamId id) const;
     /// Whether the parameter is a hardware control with a target.
-    bool IsParamMappedToHardware(ParamId id) const;
+    bool IsParamMappedToHardware(ParamId id) const override;
     std::vector<ParamId> GetControlsMappedTo(ParamId target) const;
     /// The base value of a target (its current value when none is stored yet).
     float GetBaseValue(ParamId target);
@@ -339,9 +356,9 @@ public:
     /// The total-value parameter of the control's first entry.
     bool GetTotalValueParam(ParamId control, ParamId& out) const;
     /// The 1-based macro a parameter is (or, through single mappings, drives).
-    bool GetMacroNumber(ParamId id, int& out) const;
+    bool GetMacroNumber(ParamId id, int& out) const override;
     /// Whether the control's first target is a macro.
-    bool IsParamMappedToMacro(ParamId control) const;
+    bool IsParamMappedToMacro(ParamId control) const override;
     /// Whether the control drives a plain parameter (or, in the main slot, nothing yet).
     bool IsDirectControl(ParamId control) const;
     /// Whether the manager follows the parameter now (always while states or mappings load).
@@ -416,6 +433,14 @@ private:
     private:
         ParamMappingMgr& mOwner;
     };
+    void ListenToControlParams();
+    void StopListeningToControlParams();
+    void OnMappingModeChanged(const ParamValue& value);
+    void OnMidiLearnChanged(const ParamValue& value);
+    void OnControllerTabChanged(const ParamValue& value, int origin);
+    void OnPartButtonChanged(uint32_t part, const ParamValue& value);
+    /// Remembers a mapped target's name when the configuration does not offer it.
+    void NoteExtraName(const std::string& familyName, FamilyMappings& family, ParamId target);
     std::unique_ptr<MappingSnapshot> BuildSnapshot() const;
     void AddSnapshotTarget(MappingSnapshot& snapshot, ParamId target) const;
     float StoredBaseOrCurrent(ParamId id);
@@ -468,6 +493,15 @@ private:
     bool mReloadRunning = false;
     bool mMappingInProgress = false;
     bool mMacrosModified = false;
+    bool mControllerReloadRunning = false;
+    bool mHardwareSelectPending = false;
+    bool mBothPartButtonsHeld = false;
+    bool mPartButtonConsumed = false;
+    std::array<bool, 3> mHeldParts{};
+    /// What the hardware actions did while a part button was held.
+    std::vector<int> mPendingSelection;
+    /// The control parameters Init registered the manager on.
+    std::vector<ParamId> mControlParams;
     std::array<bool, 3> mAssignModes{};
     uint32_t mCurrentSlot = 0;
     uint32_t mLoadingSlot = 0;

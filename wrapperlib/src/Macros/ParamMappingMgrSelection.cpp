@@ -144,7 +144,7 @@ bool ParamMappingMgr::IsDirectControl(ParamId control) const
 
 bool ParamMappingMgr::IsListenedTarget(ParamId id) const
 {
-    if (mRestoringState || mReloadRunning)
+    if (mRestoringState || mReloadRunning || mControllerReloadRunning)
         return true;
     return mCurrentSlot < 3 && mActiveTables[mCurrentSlot].mListened.count(id) != 0;
 }

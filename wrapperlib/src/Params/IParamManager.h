@@ -20,6 +20,7 @@ class IPresetManagerListener;
 namespace Quenmar::WrapperLib
 {
 
+class IMappingQueries;
 class IParamListener;
 
 /// What the front end is doing right now; parameter actions look at it before
@@ -99,6 +100,15 @@ public:
     {
         return std::nullopt;
     }
+    /// The id of a reserved parameter of a slot by its index in the reserved
+    /// table ("MapAssignModeOn", "ParamTransferAssignModeOn"...); none when the
+    /// slot's instrument lacks it.
+    virtual std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const
+    {
+        return std::nullopt;
+    }
+    /// The macro mappings' answers for the GUI's highlights; null when there are none.
+    virtual const IMappingQueries* GetMappingQueries() const { return nullptr; }
     /// Makes id the target of MIDI learn (release: takes its assignment away);
     /// notify lets the learn mode follow the selection. owner is the widget
     /// that asked, or null.

@@ -12,6 +12,7 @@
 #include "wrapperlib/src/Params/ParamDescriptor.h"
 #include "wrapperlib/src/Params/ValueText.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
+#include "wrapperlib/src/Params/IMappingQueries.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 
 namespace Quenmar::WrapperLib
@@ -31,6 +32,14 @@ constexpr uint32_t kReservedFilterDisplay = 12;
 constexpr uint32_t kReservedLearnMode = 2;
 constexpr uint32_t kReservedLearnSelection = 3;
 constexpr uint32_t kReservedAssignmentNotice = 4;
+/// Reserved parameters of the macro mappings and part transfers: mapping mode,
+/// the target being assigned, the macro panel's notice of an assigned target
+/// (8 bytes: the id, then a flag) and the part-transfer assign mode.
+constexpr uint32_t kReservedMapAssignMode = 12;
+constexpr uint32_t kReservedMapAssignTarget = 15;
+constexpr uint32_t kReservedMacroAssignedNotice = 16;
+constexpr uint32_t kReservedTransferAssignMode = 43;
+constexpr std::size_t kMacroAssignedNoticeSize = 2 * sizeof(std::int32_t);
 
 /// The notice's bytes as they came; a notice of another length is read as far as it goes.
 JuceQuenmarLib::MidiAssignmentNotice DecodeNotice(const std::uint8_t* bytes, std::size_t length)
@@ -82,24 +91,35 @@ void JucedGuiParamController::Retarget(int paramId, IViewControlled* view)
 
 void JucedGuiParamController::WatchLearnParams()
 {
-    if (!IsValid() || !IsMidiAssignable())
+    if (!IsValid())
         return;
-    auto watch = [this](uint32_t kind, ParamId& watched)
+    auto watch = [this](std::optional<ParamId> id, ParamId& watched)
     {
-        const std::optional<ParamId> id = mManager.GetReservedInternalParamId(kind, 0);
         if (!id || *id == mId)
             return;
         mManager.AddParamListener(*id, this, false);
         watched = *id;
     };
-    watch(kReservedLearnMode, mLearnModeId);
-    watch(kReservedLearnSelection, mLearnSelectionId);
-    watch(kReservedAssignmentNotice, mAssignmentNoticeId);
+    if (IsMidiAssignable())
+    {
+        watch(mManager.GetReservedInternalParamId(kReservedLearnMode, 0), mLearnModeId);
+        watch(mManager.GetReservedInternalParamId(kReservedLearnSelection, 0), mLearnSelectionId);
+        watch(mManager.GetReservedInternalParamId(kReservedAssignmentNotice, 0), mAssignmentNoticeId);
+    }
+    if (IsMacroMappable())
+    {
+        watch(mManager.GetReservedParamId(kReservedMapAssignMode, 0), mMapModeId);
+        watch(mManager.GetReservedParamId(kReservedMapAssignTarget, 0), mMapTargetId);
+        watch(mManager.GetReservedParamId(kReservedMacroAssignedNotice, 0), mMacroAssignedId);
+    }
+    if (IsParamTransferTarget())
+        watch(mManager.GetReservedParamId(kReservedTransferAssignMode, 0), mTransferModeId);
 }
 
 void JucedGuiParamController::StopWatchingLearnParams()
 {
-    for (ParamId* watched : {&mLearnModeId, &mLearnSelectionId, &mAssignmentNoticeId})
+    for (ParamId* watched : {&mLearnModeId, &mLearnSelectionId, &mAssignmentNoticeId, &mMapModeId,
+                             &mMapTargetId, &mMacroAssignedId, &mTransferModeId})
     {
         if (*watched != kInvalidParamId)
             mManager.UnregisterController(*watched, this);
@@ -111,14 +131,89 @@ void JucedGuiParamController::ParamChangedNotification(ParamId id, const ParamVa
 {
     const bool learnParam =
         id != mId && (id == mLearnModeId || id == mLearnSelectionId || id == mAssignmentNoticeId);
-    if (!learnParam)
+    const bool mappingParam = id != mId && (id == mMapModeId || id == mMapTargetId ||
+                                            id == mMacroAssignedId || id == mTransferModeId);
+    if (!learnParam && !mappingParam)
     {
         GuiParamController::ParamChangedNotification(id, value, origin);
         return;
     }
-    // A notice that stores no value says nothing of the learn state.
-    if (origin != OriginCode(ChangeOrigin::kNotifyOnly))
+    // A notice that stores no value says nothing of the assignment state.
+    if (origin == OriginCode(ChangeOrigin::kNotifyOnly))
+        return;
+    if (learnParam)
         OnLearnParamChanged(id, value);
+    else
+        OnMappingParamChanged(id, value);
+}
+
+bool JucedGuiParamController::DrivesMacro() const
+{
+    const IMappingQueries* mappings = mManager.GetMappingQueries();
+    int32_t target = -1;
+    return mappings != nullptr && mappings->GetParamMapping(mId, target) &&
+           mappings->IsParamMappedToMacro(mId);
+}
+
+void JucedGuiParamController::OnMappingParamChanged(ParamId id, const ParamValue& value)
+{
+    MidiAssignable* handle = GetMidiAssignable();
+    if (handle == nullptr)
+        return;
+    if (id == mMacroAssignedId)
+    {
+        OnMacroAssignedNotice(value);
+        return;
+    }
+    if (!value.IsFloat())
+        return;
+    const float state = value.GetFloat();
+    if (id == mTransferModeId)
+    {
+        if (!handle->IsParamTransferTarget())
+            return;
+        handle->SetModeActive(MidiAssignable::Mode::B, state > 0.0f);
+    }
+    else if (!handle->IsMacroMappable())
+    {
+        return;
+    }
+    else if (id == mMapTargetId)
+    {
+        handle->SetCSelected(static_cast<int>(state) == GetParamId());
+    }
+    else
+    {
+        // A control that drives a macro is the macro's source, never its target.
+        handle->SetModeActive(MidiAssignable::Mode::C, state > 0.0f && !DrivesMacro());
+    }
+    handle->RepaintParent();
+}
+
+void JucedGuiParamController::OnMacroAssignedNotice(const ParamValue& value)
+{
+    const std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    value.GetData(bytes, length);
+    if (length != kMacroAssignedNoticeSize)
+        CLog::GetInstance().Log("gui", LogLevel::Error,
+                                "MacroAssignedParamIdChanged data value size is wrong for param :" +
+                                    std::to_string(GetParamId()) + ", is " + std::to_string(length) +
+                                    " should be :" + std::to_string(kMacroAssignedNoticeSize));
+    // A short notice is read as far as it goes: the id first, then the flag.
+    std::int32_t words[2] = {-1, 0};
+    if (bytes != nullptr)
+        std::memcpy(words, bytes, std::min(length, sizeof(words)));
+    MidiAssignable* handle = GetMidiAssignable();
+    if (!handle->IsMacroMappable())
+        return;
+    if (words[0] == GetParamId())
+        handle->SetCMarked(words[1] != 0);
+    else if (words[0] == -1)
+        handle->SetCMarked(false);
+    else
+        return;
+    handle->RepaintParent();
 }
 
 void JucedGuiParamController::OnLearnParamChanged(ParamId id, const ParamValue& value)

@@ -74,11 +74,18 @@ public:
     void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override;
 
 private:
-    /// Starts watching the learn parameters when the parameter can be assigned.
+    /// Starts watching the learn parameters when the parameter can be
+    /// assigned, the mapping ones when it can be mapped or transferred.
     void WatchLearnParams();
     void StopWatchingLearnParams();
     void OnLearnParamChanged(ParamId id, const ParamValue& value);
     void OnAssignmentNotice(const ParamValue& value);
+    /// Mapping mode, the target being assigned, the macro panel's notice and
+    /// the part-transfer assign mode, for the widget's mapping highlights.
+    void OnMappingParamChanged(ParamId id, const ParamValue& value);
+    void OnMacroAssignedNotice(const ParamValue& value);
+    /// Whether the parameter drives a macro (it is then no target in mapping mode).
+    bool DrivesMacro() const;
     const ParamDescriptor& Descriptor() const;
     bool IsViewMacroController() const;
     /// Calls the view, keeping an error of the widget inside this callback.
@@ -90,6 +97,12 @@ private:
     ParamId mLearnModeId = kInvalidParamId;
     ParamId mLearnSelectionId = kInvalidParamId;
     ParamId mAssignmentNoticeId = kInvalidParamId;
+    /// Mapping mode ("MapAssignModeOn"), the target being assigned, the macro
+    /// panel's assigned-target notice and the part-transfer assign mode.
+    ParamId mMapModeId = kInvalidParamId;
+    ParamId mMapTargetId = kInvalidParamId;
+    ParamId mMacroAssignedId = kInvalidParamId;
+    ParamId mTransferModeId = kInvalidParamId;
 };
 
 } // namespace Quenmar::WrapperLib

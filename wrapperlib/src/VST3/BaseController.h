@@ -309,10 +309,11 @@ public:
     }
 
     // Reserved look-ups (bank-aware: the loading bank on the preset loader's thread).
-    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const
+    std::optional<ParamId> GetReservedParamId(uint32_t index, uint32_t slot) const override
     {
         return mParams.GetReservedParamId(index, slot);
     }
+    const IMappingQueries* GetMappingQueries() const override { return mMacroMappings.GetMappingQueries(); }
     std::optional<ParamId> GetReservedInternalParamId(uint32_t index, uint32_t slot) const override
     {
         return mParams.GetReservedInternalParamId(index, slot);

@@ -37,6 +37,11 @@ ParamMappingMgr& ControllerMappings::GetMappingManager()
     return *mMappings;
 }
 
+const IMappingQueries* ControllerMappings::GetMappingQueries() const
+{
+    return mMappings.get();
+}
+
 bool ControllerMappings::IsSingleTargetMacro(const ParamDescriptor& descriptor)
 {
     return (descriptor.mMappingFlags & MappingFlags::kMappable) != 0 && descriptor.mNbMapping == 1 &&
@@ -157,6 +162,12 @@ void ControllerMappings::PropagateMappings(int origin, ParamId id, const ParamVa
         mappings.OnTotalValueParamEdited(origin, id, value);
     if ((flags & MappingFlags::kIsMacroNameParam) != 0)
         mappings.OnMacroNameEdited(id);
+    // The host or an undo step re-points an entry through its mapping parameter
+    // (the manager's own writes have re-pointed it already; a restored state is
+    // read once it is all in).
+    if ((flags & MappingFlags::kIsMappingParam) != 0 && origin != OriginCode(ChangeOrigin::kProgram) &&
+        !mappings.IsRestoringState())
+        mappings.OnMappingParamEdited(id);
 }
 
 std::optional<ParamValue> ControllerMappings::GetEngineSendValue(int origin, ParamId id, uint32_t slot,

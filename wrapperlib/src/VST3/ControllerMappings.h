@@ -7,6 +7,8 @@
 namespace Quenmar::WrapperLib
 {
 
+class IMappingQueries;
+
 /// The instance's side of the macro mappings: the mapping manager, host
 /// gestures on mapped parameters and the mapping steps of initialize and terminate.
 ///
@@ -22,6 +24,8 @@ public:
     /// The manager the audio thread asks for mapped values: set once the
     /// manager is initialized, cleared when it shuts down; never made here.
     ParamMappingMgr* GetEngineSideManager() const { return mEngineSide.load(std::memory_order_acquire); }
+    /// The manager's answers for the GUI's mapping highlights; null before it is made.
+    const IMappingQueries* GetMappingQueries() const;
     /// Whether the parameter drives one target of its own slot (its host edits go to the target).
     static bool IsSingleTargetMacro(const ParamDescriptor& descriptor);
     /// Mapping manager steps of initialize and terminate.

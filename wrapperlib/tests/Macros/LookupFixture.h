@@ -1,20 +1,11 @@
 #pragma once
 
 // A mapping manager over an instrument of these tests' own, loaded in every
-// slot: four plain parameters, a macro of three entries (with minimums)
-// and a hardware control, with "Macro Edited" of eight values. The
-// parameters live in a front end double that stores values and data bytes.
+// slot: four plain parameters, a macro of three entries (with minimums), a
+// hardware control, "Macro Edited" of eight values and the control
+// parameters of the GUI and the hardware, over the shared front end double.
 
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/Params/IParamManager.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
-#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Params/ItemList.h"
-
-#include <array>
-#include <map>
-#include <string>
-#include <vector>
+#include "MappingFixture.h"
 
 namespace Quenmar::WrapperLib::MacrosTest
 {
@@ -22,22 +13,11 @@ namespace Quenmar::WrapperLib::MacrosTest
 inline constexpr uint32_t kLookupInstrument = 94;
 inline constexpr size_t kMacroValues = 8;
 
-struct Row
-{
-    const char* mName;
-    bool mInternal;
-    uint32_t mFlags;
-    const char* mMappingParam;
-    uint64_t mNbMapping;
-    const char* mMappableParam;
-    int32_t mMappingIndex;
-};
-
 // clang-format off
-inline const std::vector<Row>& Rows()
+inline const std::vector<ParamRow>& Rows()
 {
     using namespace MappingFlags;
-    static const std::vector<Row> rows = {
+    static const std::vector<ParamRow> rows = {
         {"Cutoff",          false, 0,                       "",               1, "",               -1},
         {"Reso",            false, 0,                       "",               1, "",               -1},
         {"Drive",           false, 0,                       "",               1, "",               -1},
@@ -58,6 +38,15 @@ inline const std::vector<Row>& Rows()
         {"MapAssignModeOn", true,  0,                       "",               1, "",               -1},
         {"CurrentMapAssignTargetParamId", true, 0,          "",               1, "",               -1},
         {"MacroAssignedParamIdChanged",   true, 0,          "",               1, "",               -1},
+        // The control parameters the manager listens to.
+        {"MIDI Assign",     true,  0,                       "",               1, "",               -1},
+        {"CurrentParamIdSelectedForMidiCCAssignment", true, 0, "",            1, "",               -1},
+        {"MidiControllerName", true, 0,                     "",               1, "",               -1},
+        {"MapControllerTab", true, 0,                       "",               1, "",               -1},
+        {"SplitPointMode",  true,  0,                       "",               1, "",               -1},
+        {"ControllerTabSelect1", true, 0,                   "",               1, "",               -1},
+        {"ControllerTabSelect2", true, 0,                   "",               1, "",               -1},
+        {"ControllerTabSelect3", true, 0,                   "",               1, "",               -1},
     };
     return rows;
 }
@@ -65,92 +54,18 @@ inline const std::vector<Row>& Rows()
 
 inline void RegisterLookupInstrument()
 {
-    if (Contains(kLookupInstrument))
-        return;
-    AddInstrument(kLookupInstrument);
-    InstrumentParamDesc* description = GetInstrumentParamDesc(kLookupInstrument);
-    uint32_t vst = 0;
-    uint32_t internal = 0;
-    for (const Row& row : Rows())
-    {
-        ParamDescriptor d;
-        d.mName = row.mName;
-        d.mMappingFlags = row.mFlags;
-        d.mMappingParam = row.mMappingParam;
-        d.mNbMapping = row.mNbMapping;
-        d.mMappableParam = row.mMappableParam;
-        d.mMappingIndex = row.mMappingIndex;
-        if (d.mName == "Macro Edited")
-        {
-            ItemList& items = d.CreateItemList(*description);
-            for (size_t i = 0; i < kMacroValues; ++i)
-                items.AddItem("Macro " + std::to_string(i + 1), static_cast<int32_t>(i));
-        }
-        description->AddDescriptor(d, row.mInternal ? (internal++ | kInternalParamBit) : vst++);
-    }
+    RegisterRows(kLookupInstrument, Rows(), kMacroValues);
 }
 
-class Parameters : public IParamManager
+/// The front end double over the lookup instrument, in every slot.
+class Parameters : public FrontEndDouble
 {
 public:
-    Parameters() { RegisterLookupInstrument(); }
+    Parameters() : FrontEndDouble((RegisterLookupInstrument(), kLookupInstrument), Rows(), 0.0f) {}
     static ParamId Id(const std::string& name, uint32_t slot = 0)
     {
-        const std::optional<uint32_t> index = GetParamIdFromName(kLookupInstrument, name);
-        return index ? MakeParamId(slot, *index) : kInvalidParamId;
+        return IdIn(kLookupInstrument, name, slot);
     }
-    int RegisterController(ParamId, IParamListener*) override { return 100; }
-    void UnregisterController(ParamId, IParamListener*) override {}
-    const ParamDescriptor& GetDescriptor(ParamId id) const override
-    {
-        return GetInstrumentParamDesc(kLookupInstrument)->GetDescriptor(GetInSlotParamIdx(id));
-    }
-    ParamBytes GetParamData(ParamId id) const override
-    {
-        const auto found = mData.find(id);
-        if (found == mData.end())
-        {
-            static const int32_t kUnmapped = -1;
-            const bool mapping = (GetDescriptor(id).mMappingFlags & MappingFlags::kIsMappingParam) != 0;
-            return mapping ? ParamBytes{reinterpret_cast<const uint8_t*>(&kUnmapped), sizeof(kUnmapped)}
-                           : ParamBytes{nullptr, 0};
-        }
-        return {found->second.data(), found->second.size()};
-    }
-    float GetParamFloatValue(ParamId id) const override
-    {
-        const auto found = mValues.find(id);
-        return found == mValues.end() ? 0.0f : found->second;
-    }
-    bool SetParamValue(int origin, ParamId id, const ParamValue& value) override
-    {
-        mWrites.push_back({origin, id});
-        if (value.IsFloat())
-        {
-            mValues[id] = value.GetFloat();
-            return true;
-        }
-        const uint8_t* bytes = nullptr;
-        size_t length = 0;
-        value.GetData(bytes, length);
-        mData[id].assign(bytes, bytes + length);
-        return true;
-    }
-    void SetParamTitle(ParamId id, const std::string& title) override { mTitles[id] = title; }
-    uint32_t SlotInstrument(uint32_t slot) const override { return slot < 3 ? mSlotInstruments[slot] : 0; }
-    void BeginEdit(int origin, ParamId id) override
-    {
-        mGestures.push_back("begin " + GetDescriptor(id).mName);
-    }
-    void EndEdit(int origin, ParamId id) override { mGestures.push_back("end " + GetDescriptor(id).mName); }
-
-    std::map<ParamId, float> mValues;
-    std::map<ParamId, std::vector<uint8_t>> mData;
-    std::map<ParamId, std::string> mTitles;
-    std::vector<std::pair<int, ParamId>> mWrites;
-    std::vector<std::string> mGestures;
-    /// The instruments the front end reports per slot (0: none, the table's own is used).
-    std::array<uint32_t, 3> mSlotInstruments{};
 };
 
 /// Every slot holds the instrument; the configuration offers Cutoff, "-",

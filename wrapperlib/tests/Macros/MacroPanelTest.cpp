@@ -24,6 +24,17 @@ namespace Quenmar::WrapperLib::MacrosTest
 namespace
 {
 
+/// A fresh file of that name in the pictures/ folder of the test's working
+/// folder (its build folder under ctest), where the GUI tests leave their pictures.
+juce::File PictureFile(const std::string& name)
+{
+    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile("pictures");
+    folder.createDirectory();
+    const juce::File file = folder.getChildFile(juce::String(name));
+    file.deleteFile();
+    return file;
+}
+
 using JuceQuenmarLib::Button;
 using JuceQuenmarLib::DeclarativeUI::SmartComponent;
 
@@ -133,12 +144,10 @@ protected:
         mRoot->removeFromDesktop();
         mRoot.reset();
     }
-    /// Writes the window's picture to the temporary folder (to look at).
+    /// Writes the window's picture to pictures/ beside the test (to look at).
     void Screenshot(const std::string& name) const
     {
-        const juce::File file(
-            juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(juce::String(name)));
-        file.deleteFile();
+        const juce::File file = PictureFile(name);
         juce::FileOutputStream out(file);
         ASSERT_TRUE(out.openedOk());
         juce::PNGImageFormat png;
@@ -338,9 +347,7 @@ TEST_F(ParamSelectorTest, TheMenuAssignsClearsAndIsDismissed)
     juce::Component* menu = WaitForMenu();
     ASSERT_NE(menu, nullptr);
     {
-        const juce::File file(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                  .getChildFile("param_selector_menu.png"));
-        file.deleteFile();
+        const juce::File file = PictureFile("param_selector_menu.png");
         juce::FileOutputStream out(file);
         juce::PNGImageFormat png;
         ASSERT_TRUE(png.writeImageToStream(menu->createComponentSnapshot(menu->getLocalBounds()), out));

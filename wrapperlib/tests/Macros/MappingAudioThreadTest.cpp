@@ -1,6 +1,6 @@
 // The audio thread's mapping look-ups while the message thread remaps,
-// re-bases and republishes: no allocation on the audio thread, totals always
-// from a whole snapshot. The program counts allocations
+// re-bases and republishes: no allocation or lock on the audio thread, totals
+// always from a whole snapshot, replaced snapshots freed once unread. The program counts allocations
 // (tarvex_counting_allocator), so it is a test program of its own; run under
 // ThreadSanitizer it also checks the hand-over.
 
@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace Quenmar::WrapperLib::MacrosTest
 {
@@ -76,6 +78,87 @@ TEST(MappingAudioThread, LookUpsAllocateNothingWhileTheTablesChange)
     EXPECT_EQ(outOfRange.load(), 0);
     EXPECT_EQ(strangers.load(), 0);
     EXPECT_GT(computed.load(), 0);
+}
+
+/// A snapshot whose every source names its generation: a reader that sees two
+/// generations in one snapshot read a half-made or freed one.
+std::unique_ptr<MappingSnapshot> Generation(ParamId generation)
+{
+    auto snapshot = std::make_unique<MappingSnapshot>();
+    snapshot->mSources.assign(16, MappingSnapshot::Source{generation});
+    return snapshot;
+}
+
+TEST(MappingAudioThread, ReadersHoldWholeSnapshotsAcrossSwapsWithoutLockingOrAllocating)
+{
+    MappingSnapshotPublisher publisher;
+    publisher.Publish(Generation(1));
+
+    // A reader keeps its snapshot alive across a swap; it goes once the reader does.
+    {
+        const MappingSnapshotPublisher::Reader held(publisher);
+        ASSERT_NE(held.Get(), nullptr);
+        publisher.Publish(Generation(2));
+        EXPECT_EQ(publisher.RetiredCount(), 1u);
+        EXPECT_EQ(held.Get()->mSources.front().mId, 1u);
+        EXPECT_EQ(publisher.Current().mSources.front().mId, 2u);
+    }
+    publisher.Publish(Generation(3));
+    EXPECT_EQ(publisher.RetiredCount(), 0u);
+
+    // More readers at once than slots: the extra one holds nothing instead of waiting.
+    {
+        std::vector<std::unique_ptr<MappingSnapshotPublisher::Reader>> readers;
+        for (size_t i = 0; i < MappingSnapshotPublisher::kReaderSlots; ++i)
+            readers.push_back(std::make_unique<MappingSnapshotPublisher::Reader>(publisher));
+        const MappingSnapshotPublisher::Reader extra(publisher);
+        EXPECT_EQ(extra.Get(), nullptr);
+        EXPECT_NE(readers.back()->Get(), nullptr);
+    }
+
+    // Audio threads read while the message thread swaps thousands of times.
+    constexpr int kReaders = 3;
+    constexpr int kSwaps = 3000;
+    std::atomic<bool> stop{false};
+    std::atomic<long> allocations{0};
+    std::atomic<long> locks{0};
+    std::atomic<int> torn{0};
+    std::atomic<long> reads{0};
+    std::vector<std::thread> audio;
+    for (int r = 0; r < kReaders; ++r)
+        audio.emplace_back(
+            [&]
+            {
+                const Quenmar::Testing::ThreadAllocationCounter counter;
+                const Quenmar::Testing::NoLockScope noLock;
+                long own = 0;
+                while (!stop.load() || own < 1000)
+                {
+                    const MappingSnapshotPublisher::Reader reader(publisher);
+                    const MappingSnapshot* snapshot = reader.Get();
+                    if (snapshot == nullptr)
+                        continue;
+                    const ParamId generation = snapshot->mSources.front().mId;
+                    for (const MappingSnapshot::Source& source : snapshot->mSources)
+                        torn += source.mId != generation ? 1 : 0;
+                    ++own;
+                }
+                reads += own;
+                allocations += counter.Count();
+                locks += noLock.Locks();
+            });
+    for (int swap = 0; swap < kSwaps; ++swap)
+        publisher.Publish(Generation(static_cast<ParamId>(10 + swap)));
+    stop = true;
+    for (std::thread& thread : audio)
+        thread.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(allocations.load(), 0);
+    if (Quenmar::Testing::LockCountingAvailable())
+        EXPECT_EQ(locks.load(), 0);
+    EXPECT_GE(reads.load(), kReaders * 1000L);
+    publisher.Publish(Generation(0));
+    EXPECT_EQ(publisher.RetiredCount(), 0u) << "every replaced snapshot freed once no reader holds it";
 }
 
 } // namespace

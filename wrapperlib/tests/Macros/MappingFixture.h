@@ -1,15 +1,17 @@
 #pragma once
 
-// A mapping manager over a small instrument of the tests' own: two plain
-// targets, a macro with two entries (amount, minimum and maximum each) and
-// two hardware controls with direct entries. The parameters live in a front
-// end double that stores values and data bytes and notifies nobody.
+// The mapping tests' front end double and test instruments, and a mapping
+// manager over a small instrument of the tests' own: two plain targets, a
+// macro with two entries (amount, minimum and maximum each) and two hardware
+// controls with direct entries.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ItemList.h"
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,6 +22,7 @@ namespace Quenmar::WrapperLib::MacrosTest
 
 constexpr uint32_t kInstrument = 93;
 
+/// One parameter of a test instrument's description.
 struct ParamRow
 {
     const char* mName;
@@ -29,7 +32,7 @@ struct ParamRow
     uint64_t mNbMapping;
     const char* mMappableParam;
     int32_t mMappingIndex;
-    float mDefault;
+    float mDefault = 0.0f;
 };
 
 // clang-format off
@@ -61,16 +64,17 @@ inline const std::vector<ParamRow>& InstrumentRows()
 }
 // clang-format on
 
-/// Registers the instrument once per program (descriptions are process-wide).
-inline void RegisterInstrument()
+/// Registers a test instrument once per program (descriptions are
+/// process-wide); a "Macro Edited" row gets macroValues value strings.
+inline void RegisterRows(uint32_t instrument, const std::vector<ParamRow>& rows, size_t macroValues = 0)
 {
-    if (Contains(kInstrument))
+    if (Contains(instrument))
         return;
-    AddInstrument(kInstrument);
-    InstrumentParamDesc* description = GetInstrumentParamDesc(kInstrument);
+    AddInstrument(instrument);
+    InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     uint32_t vst = 0;
     uint32_t internal = 0;
-    for (const ParamRow& row : InstrumentRows())
+    for (const ParamRow& row : rows)
     {
         ParamDescriptor d;
         d.mName = row.mName;
@@ -80,49 +84,59 @@ inline void RegisterInstrument()
         d.mMappableParam = row.mMappableParam;
         d.mMappingIndex = row.mMappingIndex;
         d.mDefaultValue = ParamValue(row.mDefault);
+        if (d.mName == "Macro Edited" && macroValues > 0)
+        {
+            ItemList& items = d.CreateItemList(*description);
+            for (size_t i = 0; i < macroValues; ++i)
+                items.AddItem("Macro " + std::to_string(i + 1), static_cast<int32_t>(i));
+        }
         description->AddDescriptor(d, row.mInternal ? (internal++ | kInternalParamBit) : vst++);
     }
 }
 
-/// The front end double: values, data bytes and a record of the writes.
-class FakeFrontEnd : public IParamManager
+/// The front end double over a test instrument: values and data bytes (a
+/// mapping parameter without data reads unmapped), titles, host gestures and
+/// a record of the writes. It notifies nobody.
+class FrontEndDouble : public IParamManager
 {
 public:
-    FakeFrontEnd()
+    FrontEndDouble(uint32_t instrument, const std::vector<ParamRow>& rows, float missingValue)
+        : mInstrument(instrument), mMissingValue(missingValue)
     {
-        RegisterInstrument();
-        for (const ParamRow& row : InstrumentRows())
-        {
-            const ParamId id = Id(row.mName);
-            if ((row.mFlags & MappingFlags::kIsMappingParam) != 0)
-                SetData(id, -1);
-            else
-                mValues[id] = row.mDefault;
-        }
+        for (const ParamRow& row : rows)
+            if ((row.mFlags & MappingFlags::kIsMappingParam) == 0 && row.mDefault != 0.0f)
+                mValues[IdIn(instrument, row.mName)] = row.mDefault;
     }
 
-    static ParamId Id(const std::string& name)
+    static ParamId IdIn(uint32_t instrument, const std::string& name, uint32_t slot = 0)
     {
-        const std::optional<uint32_t> index = GetParamIdFromName(kInstrument, name);
-        return index ? static_cast<ParamId>(*index) : kInvalidParamId;
+        const std::optional<uint32_t> index = GetParamIdFromName(instrument, name);
+        return index ? MakeParamId(slot, *index) : kInvalidParamId;
     }
 
     int RegisterController(ParamId, IParamListener*) override { return 100; }
     void UnregisterController(ParamId, IParamListener*) override {}
     const ParamDescriptor& GetDescriptor(ParamId id) const override
     {
-        return GetInstrumentParamDesc(kInstrument)->GetDescriptor(GetInSlotParamIdx(id));
+        return GetInstrumentParamDesc(mInstrument)->GetDescriptor(GetInSlotParamIdx(id));
     }
     ParamBytes GetParamData(ParamId id) const override
     {
         const auto found = mData.find(id);
-        return found == mData.end() ? ParamBytes{nullptr, 0}
-                                    : ParamBytes{found->second.data(), found->second.size()};
+        if (found != mData.end())
+            return {found->second.data(), found->second.size()};
+        static const int32_t kUnmapped = -1;
+        const bool mapping = (GetDescriptor(id).mMappingFlags & MappingFlags::kIsMappingParam) != 0;
+        return mapping ? ParamBytes{reinterpret_cast<const uint8_t*>(&kUnmapped), sizeof(kUnmapped)}
+                       : ParamBytes{nullptr, 0};
     }
     float GetParamFloatValue(ParamId id) const override
     {
         const auto found = mValues.find(id);
-        return found == mValues.end() ? -1.0f : found->second;
+        if (found != mValues.end())
+            return found->second;
+        const bool known = id != kInvalidParamId && !GetDescriptor(id).mName.empty();
+        return known ? 0.0f : mMissingValue;
     }
     bool SetParamValue(int origin, ParamId id, const ParamValue& value) override
     {
@@ -139,6 +153,9 @@ public:
         return true;
     }
     void SetParamTitle(ParamId id, const std::string& title) override { mTitles[id] = title; }
+    uint32_t SlotInstrument(uint32_t slot) const override { return slot < 3 ? mSlotInstruments[slot] : 0; }
+    void BeginEdit(int, ParamId id) override { mGestures.push_back("begin " + GetDescriptor(id).mName); }
+    void EndEdit(int, ParamId id) override { mGestures.push_back("end " + GetDescriptor(id).mName); }
 
     void SetData(ParamId id, int32_t stored)
     {
@@ -146,13 +163,32 @@ public:
         bytes.resize(sizeof(stored));
         std::memcpy(bytes.data(), &stored, sizeof(stored));
     }
-    void Set(const std::string& name, float value) { mValues[Id(name)] = value; }
-    float Get(const std::string& name) const { return GetParamFloatValue(Id(name)); }
 
     std::map<ParamId, float> mValues;
     std::map<ParamId, std::vector<uint8_t>> mData;
     std::map<ParamId, std::string> mTitles;
     std::vector<std::pair<int, ParamId>> mWrites;
+    std::vector<std::string> mGestures;
+    /// The instruments the front end reports per slot (0: none, the table's own is used).
+    std::array<uint32_t, 3> mSlotInstruments{};
+
+private:
+    uint32_t mInstrument;
+    /// What an unknown id reads.
+    float mMissingValue;
+};
+
+/// The front end double over the small instrument.
+class FakeFrontEnd : public FrontEndDouble
+{
+public:
+    FakeFrontEnd()
+        : FrontEndDouble((RegisterRows(kInstrument, InstrumentRows()), kInstrument), InstrumentRows(), -1.0f)
+    {
+    }
+    static ParamId Id(const std::string& name) { return IdIn(kInstrument, name); }
+    void Set(const std::string& name, float value) { mValues[Id(name)] = value; }
+    float Get(const std::string& name) const { return GetParamFloatValue(Id(name)); }
 };
 
 /// A manager with slot 0 built, committed and enabled.

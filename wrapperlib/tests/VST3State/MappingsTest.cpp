@@ -16,6 +16,8 @@
 #include "Preset/PresetManager.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/JucedGuiParamController.h"
+#include "Midi/MidiAssignable.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
@@ -103,7 +105,10 @@ const std::string& Resources()
                 "mappable_param=\"Macro1_Mapped\" "
                 "mapping_index=\"0\" defaultvalnorm=\"1\"/>"
                 "<param name=\"Variations\" defaultvalnorm=\"0\"/>"
-                "<param name=\"Engine Value\"/>"));
+                "<param name=\"Engine Value\"/>"
+                "<param name=\"MapAssignModeOn\" defaultvalnorm=\"0\"/>"
+                "<param name=\"CurrentMapAssignTargetParamId\" defaultvalnorm=\"0\"/>"
+                "<param name=\"MacroAssignedParamIdChanged\" datasize=\"8\"/>"));
         folder.Write(
             "Lumeris.xml",
             Description("Lumeris", "<param name=\"ArpSeq_Pitch1\"/><param name=\"ArpSeq_Pitch2\"/>", ""));
@@ -732,6 +737,110 @@ TEST_F(Mappings, PartTablesAndActionsFollowInstrumentLoadsAndExchanges)
     EXPECT_EQ(mController->GetSlot(0, 0).mActionSet.mActions.size(), 1u);
     mController->GetSlot(0, 0).mActionSet.mActions.pop_back();
     mController->GetSlot(1, 0).mActionSet.mActions.clear();
+}
+
+TEST_F(Mappings, TheManagerHearsMappingModeAndMappingParametersMovedByTheHost)
+{
+    const ParamId mode = Id("MapAssignModeOn");
+    const ParamId learn = Id("MIDI Assign");
+    ASSERT_TRUE(Set(learn, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FLOAT_EQ(Get(learn), 0.0f) << "mapping mode switches MIDI learn off";
+    EXPECT_TRUE(Manager().IsMappingInProgress());
+    ASSERT_TRUE(Set(learn, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FLOAT_EQ(Get(mode), 0.0f) << "and MIDI learn switches mapping mode off";
+    EXPECT_FALSE(Manager().IsMappingInProgress());
+
+    // The host moves a mapping parameter: its entry follows at once.
+    const ParamId reso = Id("Reso");
+    const int32_t stored = static_cast<int32_t>(reso);
+    {
+        ScopedMessageThreadAccess access;
+        mController->SetParamValue(OriginCode(ChangeOrigin::kHost), Id("Macro1_Mapped2"),
+                                   ParamValue(&stored, sizeof(stored)));
+    }
+    EXPECT_EQ(Manager().GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets[1], reso);
+}
+
+/// A bound widget as its mapping highlights see it: its parameter controller and assignment handle.
+struct MappedWidget
+{
+    struct Parent : JuceQuenmarLib::MidiAssignable::IParent
+    {
+        void RepaintForAssignment() override { ++mRepaints; }
+        int mRepaints = 0;
+    };
+    MappedWidget(BaseController& controller, ParamId id)
+        : mController(controller, static_cast<int>(id), nullptr, nullptr)
+    {
+        mHandle.SetManager(&controller);
+        mHandle.SetParent(&mParent);
+        mHandle.Init(mController);
+    }
+    Parent mParent;
+    JuceQuenmarLib::MidiAssignable mHandle;
+    JucedGuiParamController mController;
+};
+
+TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPanelsNotice)
+{
+    using Mode = JuceQuenmarLib::MidiAssignable::Mode;
+    const ParamId knob = Id("HW_Knob1");
+    const ParamId mode = Id("MapAssignModeOn");
+    MappedWidget widget(*mController, knob);
+    MappedWidget plain(*mController, Id("Cutoff"));
+    ASSERT_TRUE(widget.mHandle.IsMacroMappable());
+
+    ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::C));
+    EXPECT_TRUE(widget.mHandle.IsInAssignmentState());
+    EXPECT_FALSE(plain.mHandle.IsModeActive(Mode::C)) << "not mappable: not watched";
+    EXPECT_GT(widget.mParent.mRepaints, 0);
+
+    // The target being assigned is outlined; another one is not.
+    ASSERT_TRUE(
+        Set(Id("CurrentMapAssignTargetParamId"), static_cast<float>(knob), OriginCode(ChangeOrigin::kHost)));
+    EXPECT_TRUE(widget.mHandle.IsCSelected());
+    ASSERT_TRUE(Set(Id("CurrentMapAssignTargetParamId"), -1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FALSE(widget.mHandle.IsCSelected());
+
+    // The macro panel's notice marks the widget and clears it again.
+    {
+        ScopedMessageThreadAccess access;
+        Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(knob), true);
+    }
+    EXPECT_TRUE(widget.mHandle.IsCMarked());
+    {
+        ScopedMessageThreadAccess access;
+        Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(Id("Macro1")), true);
+    }
+    EXPECT_TRUE(widget.mHandle.IsCMarked()) << "another parameter's notice leaves the mark";
+    {
+        ScopedMessageThreadAccess access;
+        Manager().NotifyMacroAssignedParamIdChanged(-1, false);
+    }
+    EXPECT_FALSE(widget.mHandle.IsCMarked());
+
+    // A notice of the wrong size is logged and read as far as it goes.
+    {
+        Quenmar::Testing::SingletonLogCapture log;
+        const int32_t shortNotice = static_cast<int32_t>(knob);
+        ScopedMessageThreadAccess access;
+        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), Id("MacroAssignedParamIdChanged"),
+                                   ParamValue(&shortNotice, sizeof(shortNotice)));
+        EXPECT_EQ(log.LinesWith("MacroAssignedParamIdChanged data value size is wrong for param :" +
+                                std::to_string(static_cast<int32_t>(knob)) + ", is 4 should be :8"),
+                  1);
+    }
+    EXPECT_FALSE(widget.mHandle.IsCMarked()) << "no flag word: not marked";
+
+    // A knob that drives the macro is its source, never a target of mapping mode.
+    MapTo("__HW_Mapped__0", static_cast<int32_t>(Id("Macro1")));
+    ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
+    ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::C));
+    ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
+    EXPECT_FALSE(widget.mHandle.IsInAssignmentState());
 }
 
 } // namespace

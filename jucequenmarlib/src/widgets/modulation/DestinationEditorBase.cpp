@@ -179,6 +179,17 @@ void DestinationEditorBase::InitAfterAllGUILoaded()
         mSourceEditor = dynamic_cast<SourceEditorBase*>(found->second);
 }
 
+DestinationEntry DestinationEditorBase::MakeEntry(int amountId, int activationId,
+                                                  unsigned int destination) const
+{
+    DestinationEntry entry;
+    entry.amountId = amountId;
+    entry.activationId = activationId;
+    entry.destination = destination;
+    entry.name = NameOf(destination);
+    return entry;
+}
+
 std::string DestinationEditorBase::NameOf(unsigned int destination) const
 {
     return destination < mNames.size() ? mNames[destination] : std::string();

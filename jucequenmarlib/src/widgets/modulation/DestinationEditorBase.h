@@ -99,6 +99,8 @@ public:
 protected:
     void SetDestinationNames(std::vector<std::string> names) { mNames = std::move(names); }
     std::string NameOf(unsigned int destination) const;
+    /// One row of a source's modulated destinations, named after its destination.
+    DestinationEntry MakeEntry(int amountId, int activationId, unsigned int destination) const;
 
 private:
     void ReadGroups(const rapidxml::xml_node<>& node, const DeclarativeUI::SShared& shared);

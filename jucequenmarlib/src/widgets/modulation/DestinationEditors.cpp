@@ -46,12 +46,8 @@ std::vector<DestinationEntry> DestinationEditorWithSlots::GetModulatedDestinatio
             const int step = SlotSourceStep(i, k);
             if (step == 0 || SlotValue(i, k, kAmount) == kNeutralAmount || step - 1 != source)
                 continue;
-            DestinationEntry entry;
-            entry.amountId = SlotParamId(i, k, kAmount);
-            entry.activationId = SlotParamId(i, k, kActivation);
-            entry.destination = static_cast<unsigned int>(k);
-            entry.name = NameOf(entry.destination);
-            entries.push_back(entry);
+            entries.push_back(MakeEntry(SlotParamId(i, k, kAmount), SlotParamId(i, k, kActivation),
+                                        static_cast<unsigned int>(k)));
         }
     return entries;
 }
@@ -143,12 +139,7 @@ std::vector<DestinationEntry> DestinationEditorWithMatrix::GetModulatedDestinati
             continue;
         if (ReadThroughGetter(amount) == kNeutralAmount || d >= GetDestinationNames().size())
             continue;
-        DestinationEntry entry;
-        entry.amountId = amount;
-        entry.activationId = GetPairParamId(kFirstActivated, source, static_cast<int>(d));
-        entry.destination = d;
-        entry.name = NameOf(d);
-        entries.push_back(entry);
+        entries.push_back(MakeEntry(amount, GetPairParamId(kFirstActivated, source, static_cast<int>(d)), d));
     }
     return entries;
 }
