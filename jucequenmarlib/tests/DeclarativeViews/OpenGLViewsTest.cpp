@@ -486,11 +486,57 @@ TEST_F(OpenGLViewsTest, AFrozenPanelPaintsItsSnapshotAndItsChildrenStayStill)
     EXPECT_TRUE(NearColour(shot.getPixelAt(Centre(kRedArea).x, Centre(kRedArea).y), juce::Colour(kYellow)));
 }
 
+/// The oscilloscope's window cases: a tracer built from its node over one
+/// audio and one value stream (parameters 1 and 11), shown in the editor until
+/// it has read everything waiting and drawn every column.
+class StreamTracerViewsTest : public OpenGLViewsTest
+{
+protected:
+    StreamTracerViewsTest() : mAudio(kRate), mValue(kRate) {}
+
+    void SetRate(float rate)
+    {
+        mAudio.mRate = rate;
+        mValue.mRate = rate;
+    }
+
+    JuceQuenmarLib::StreamFeedbackTracer* ShowTracer(std::string text, const std::string& name,
+                                                     juce::Rectangle<int> area)
+    {
+        text.push_back('\0');
+        rapidxml::xml_document<> document;
+        document.parse<0>(text.data());
+        mShared.SetParamControllerGenerator(&mModel);
+        mModel.Bind(1, &mAudio);
+        mModel.Bind(11, &mValue);
+        std::unique_ptr<SmartComponent> made =
+            JuceQuenmarLib::StreamFeedbackTracer::Create(*document.first_node(), name, mShared);
+        auto* tracer = dynamic_cast<JuceQuenmarLib::StreamFeedbackTracer*>(made.get());
+        if (tracer == nullptr)
+            return nullptr;
+        tracer->setBounds(area);
+        std::vector<std::unique_ptr<SmartComponent>> content;
+        content.push_back(std::move(made));
+        OpenEditor(std::move(content));
+        tracer->UpdateAfterChildrenLoading();
+        const bool drawn =
+            PumpMessagesUntil([&] { return mAudio.mSamples.empty() && mValue.mSamples.empty(); }) &&
+            WaitForFrames(3) && PumpMessagesUntil([&] { return tracer->GetPendingColumns() == 0; }) &&
+            WaitForFrames(2);
+        return drawn ? tracer : nullptr;
+    }
+
+    static constexpr float kRate = 400.0f;
+    JuceQuenmarLib::Testing::StreamModel mModel;
+    SShared mShared;
+    JuceQuenmarLib::Testing::FakeStream mAudio;
+    JuceQuenmarLib::Testing::FakeStream mValue;
+};
+
 /// The oscilloscope in the OpenGL pass: a full-scale envelope of an audio
 /// stream, a value stream's line above the centre and the painted grid.
-TEST_F(OpenGLViewsTest, TheStreamTracerDrawsItsEnvelopeAndLineFromTheStreams)
+TEST_F(StreamTracerViewsTest, TheStreamTracerDrawsItsEnvelopeAndLineFromTheStreams)
 {
-    using JuceQuenmarLib::StreamFeedbackTracer;
     constexpr juce::uint32 kGrey = 0xFF808080;
     const juce::Rectangle<int> area(300, 40, 200, 100);
     std::string text =
@@ -500,34 +546,11 @@ TEST_F(OpenGLViewsTest, TheStreamTracerDrawsItsEnvelopeAndLineFromTheStreams)
         R"(x-grid-lines="0.5" grid-lines-color="0xFF808080" grid-lines-thickness="2">)"
         R"(<multiple_params param="1" title="AudioStream0"/>)"
         R"(<multiple_params param="11" title="ValStream0"/></streamfeedbacktracer>)";
-    text.push_back('\0');
-    rapidxml::xml_document<> document;
-    document.parse<0>(text.data());
-    JuceQuenmarLib::Testing::StreamModel model;
-    SShared shared;
-    shared.SetParamControllerGenerator(&model);
     // 400 samples per second over one second on 200 columns: two samples a column.
-    JuceQuenmarLib::Testing::FakeStream audio(400.0f);
-    JuceQuenmarLib::Testing::FakeStream value(400.0f);
     for (int i = 0; i < 400; ++i)
-        audio.Push(1, i % 2 == 0 ? 0.8f : -0.8f);
-    value.Push(400, 0.5f);
-    model.Bind(1, &audio);
-    model.Bind(11, &value);
-    std::unique_ptr<SmartComponent> made =
-        StreamFeedbackTracer::Create(*document.first_node(), "Scope", shared);
-    auto* tracer = dynamic_cast<StreamFeedbackTracer*>(made.get());
-    ASSERT_NE(tracer, nullptr);
-    tracer->setBounds(area);
-    std::vector<std::unique_ptr<SmartComponent>> content;
-    content.push_back(std::move(made));
-    OpenEditor(std::move(content));
-    tracer->UpdateAfterChildrenLoading();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return audio.mSamples.empty() && value.mSamples.empty(); }))
-        << "the timer never read the streams";
-    ASSERT_TRUE(WaitForFrames(3));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return tracer->GetPendingColumns() == 0; }));
-    ASSERT_TRUE(WaitForFrames(2));
+        mAudio.Push(1, i % 2 == 0 ? 0.8f : -0.8f);
+    mValue.Push(400, 0.5f);
+    ASSERT_NE(ShowTracer(text, "Scope", area), nullptr) << "the tracer never read or drew the streams";
     const juce::Image shot = Screenshot("stream-tracer.png");
     ASSERT_TRUE(shot.isValid());
     const auto at = [&](int x, int y) { return shot.getPixelAt(area.getX() + x, area.getY() + y); };
@@ -544,9 +567,8 @@ TEST_F(OpenGLViewsTest, TheStreamTracerDrawsItsEnvelopeAndLineFromTheStreams)
 
 /// The unipolar look: a fading audio stream as a gradient envelope with its
 /// outline, and a value stream's line with the gradient under it.
-TEST_F(OpenGLViewsTest, TheStreamTracerShadesAFadingEnvelopeAndAValueGradient)
+TEST_F(StreamTracerViewsTest, TheStreamTracerShadesAFadingEnvelopeAndAValueGradient)
 {
-    using JuceQuenmarLib::StreamFeedbackTracer;
     constexpr juce::uint32 kBackground = 0xFF262626;
     const juce::Rectangle<int> area(100, 60, 400, 160);
     std::string text =
@@ -555,39 +577,18 @@ TEST_F(OpenGLViewsTest, TheStreamTracerShadesAFadingEnvelopeAndAValueGradient)
         R"(ValStream0-color="0xFF20C040" ValStream0-gradient="1" ValStream0-gradient-alpha="0.5">)"
         R"(<multiple_params param="1" title="AudioStream0"/>)"
         R"(<multiple_params param="11" title="ValStream0"/></streamfeedbacktracer>)";
-    text.push_back('\0');
-    rapidxml::xml_document<> document;
-    document.parse<0>(text.data());
-    JuceQuenmarLib::Testing::StreamModel model;
-    SShared shared;
-    shared.SetParamControllerGenerator(&model);
     // Ten samples a column. A tone fading from full scale to silence over the
     // second shown (a period of seven samples: each column holds its peak),
     // and a rising value.
     constexpr int kSamples = 4000;
-    JuceQuenmarLib::Testing::FakeStream audio(static_cast<float>(kSamples));
-    JuceQuenmarLib::Testing::FakeStream value(static_cast<float>(kSamples));
+    SetRate(static_cast<float>(kSamples));
     for (int i = 0; i < kSamples; ++i)
     {
         const float position = static_cast<float>(i) / static_cast<float>(kSamples);
-        audio.Push(1, (1.0f - position) * std::sin(static_cast<float>(i) * 0.9f));
-        value.Push(1, 0.1f + 0.3f * position);
+        mAudio.Push(1, (1.0f - position) * std::sin(static_cast<float>(i) * 0.9f));
+        mValue.Push(1, 0.1f + 0.3f * position);
     }
-    model.Bind(1, &audio);
-    model.Bind(11, &value);
-    std::unique_ptr<SmartComponent> made =
-        StreamFeedbackTracer::Create(*document.first_node(), "Fading", shared);
-    auto* tracer = dynamic_cast<StreamFeedbackTracer*>(made.get());
-    ASSERT_NE(tracer, nullptr);
-    tracer->setBounds(area);
-    std::vector<std::unique_ptr<SmartComponent>> content;
-    content.push_back(std::move(made));
-    OpenEditor(std::move(content));
-    tracer->UpdateAfterChildrenLoading();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return audio.mSamples.empty() && value.mSamples.empty(); }));
-    ASSERT_TRUE(WaitForFrames(3));
-    ASSERT_TRUE(PumpMessagesUntil([&] { return tracer->GetPendingColumns() == 0; }));
-    ASSERT_TRUE(WaitForFrames(2));
+    ASSERT_NE(ShowTracer(text, "Fading", area), nullptr) << "the tracer never read or drew the streams";
     const juce::Image shot = Screenshot("stream-tracer-fading.png");
     ASSERT_TRUE(shot.isValid());
     const auto at = [&](int x, int y) { return shot.getPixelAt(area.getX() + x, area.getY() + y); };
