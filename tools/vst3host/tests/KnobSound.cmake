@@ -2,16 +2,9 @@
 # the knob's parameter (PARAM_TITLE) and nothing else, the state the drag left
 # is saved, and a note played from that state must sound different from the
 # same note played from a fresh instance. Picture: knob.png.
-execute_process(COMMAND ${HOST} --editor ${BUNDLE} --screenshot knob.png --drag ${DRAG} --save-state knob.state
-  WORKING_DIRECTORY ${WORK_DIR}
-  RESULT_VARIABLE code
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err)
-message(STATUS "${out}${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the editor run failed (${code})")
-endif()
-string(REPLACE "\n" " " flat "${out}")
+include(${CMAKE_CURRENT_LIST_DIR}/RenderLevels.cmake)
+run_editor(--screenshot knob.png --drag ${DRAG} --save-state knob.state)
+set(flat "${editor_output}")
 if(NOT flat MATCHES "Changed: ${PARAM_TITLE} [0-9.e-]+ -> [0-9.e-]+ Drag from [0-9,]+ by [-0-9,]+: 1 parameter")
   message(FATAL_ERROR "the drag did not turn ${PARAM_TITLE} (and only it)")
 endif()
@@ -19,7 +12,6 @@ if(NOT flat MATCHES "Saved state: ")
   message(FATAL_ERROR "the state after the drag was not saved")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/RenderLevels.cmake)
 render_levels(knob fresh)
 render_levels(knob turned --load-state knob.state)
 if(levels_fresh STREQUAL levels_turned)

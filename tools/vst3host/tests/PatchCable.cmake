@@ -5,16 +5,9 @@
 # Pictures: patch.png, patch-drag1.png (cable in), patch-drag2.png (cable out).
 # Then the same parameter value, set in a render, must change the sound, and
 # the patch must survive the plug-in's state saved and restored.
-execute_process(COMMAND ${HOST} --editor ${BUNDLE} --screenshot patch.png --drag ${DRAG_PATCH} --drag ${DRAG_UNPATCH}
-  WORKING_DIRECTORY ${WORK_DIR}
-  RESULT_VARIABLE code
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err)
-message(STATUS "${out}${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "the editor run failed (${code})")
-endif()
-string(REPLACE "\n" " " flat "${out}")
+include(${CMAKE_CURRENT_LIST_DIR}/RenderLevels.cmake)
+run_editor(--screenshot patch.png --drag ${DRAG_PATCH} --drag ${DRAG_UNPATCH})
+set(flat "${editor_output}")
 if(NOT flat MATCHES "Changed: ${PARAM_TITLE} [0-9.e-]+ -> ${PATCHED_VALUE} Drag from [0-9,]+ by [-0-9,]+: 1 parameter")
   message(FATAL_ERROR "the cable did not patch ${PARAM_TITLE} to ${PATCHED_VALUE}")
 endif()
@@ -22,7 +15,6 @@ if(NOT flat MATCHES "Changed: ${PARAM_TITLE} ${PATCHED_VALUE} -> ${PANEL_VALUE} 
   message(FATAL_ERROR "removing the cable did not give ${PARAM_TITLE} back its panel routing")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/RenderLevels.cmake)
 render_levels(patch normalled)
 render_levels(patch patched --param ${PARAM}=${PATCHED_VALUE} --save-state patch.state)
 render_levels(patch restored --load-state patch.state)

@@ -1,3 +1,20 @@
+# run_editor([host arguments...]): opens BUNDLE's editor in the host with the
+# arguments given (screenshots, drags, state files), fails the test when the
+# host fails, and sets editor_output to what it printed, on one line.
+function(run_editor)
+  execute_process(COMMAND ${HOST} --editor ${BUNDLE} ${ARGN}
+    WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE code
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+  message(STATUS "${out}${err}")
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the editor run failed (${code})")
+  endif()
+  string(REPLACE "\n" " " flat "${out}")
+  set(editor_output "${flat}" PARENT_SCOPE)
+endfunction()
+
 # render_levels(PREFIX RUN [host arguments...]): plays a low note through the
 # host into PREFIX-RUN.wav (the extra arguments load or change the state) and
 # sets levels_RUN to the render's "RMS: ... Pitch: ..." figures. Uses HOST,
