@@ -345,7 +345,10 @@ public:
     /// The source selected for assignment; -1 for none.
     int32_t GetSelectedSource() const { return mSelectedSource; }
     /// The target being assigned, as "CurrentMapAssignTargetParamId" holds it; -1 for none.
-    int32_t GetCurrentMapAssignTarget() const;
+    int32_t GetCurrentMapAssignTarget() const override;
+    /// The parameter transfer's target; -1 for none.
+    int32_t GetCurrentTransferTarget() const override { return mCurrentTransferTarget; }
+    void SetCurrentTransferTarget(int32_t paramId) { mCurrentTransferTarget = paramId; }
 
     /// The macro selected in the GUI ("Macro Edited"): 0-based, -1 when there is no such parameter.
     int GetSelectedMacro() const;
@@ -517,6 +520,7 @@ private:
     IMacroPanelView* mMacroPanelView = nullptr;
     JuceQuenmarLib::IPresetManager* mPresetManager = nullptr;
     int32_t mSelectedSource = -1;
+    int32_t mCurrentTransferTarget = -1;
     std::array<SlotMappingTable, 3> mActiveTables;
     std::array<SlotMappingTable, 3> mLoadingTables;
     /// Depth of mapped-to-mapped propagation on the message thread.

@@ -24,6 +24,10 @@ public:
     virtual bool IsParamMappedToMacro(ParamId control) const = 0;
     /// Whether the parameter is a hardware control with a target.
     virtual bool IsParamMappedToHardware(ParamId id) const = 0;
+    /// The target being assigned to a macro; -1 for none.
+    virtual int32_t GetCurrentMapAssignTarget() const = 0;
+    /// The target of the parameter transfer being set up; -1 for none.
+    virtual int32_t GetCurrentTransferTarget() const = 0;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -103,9 +103,12 @@ void JucedGuiParamController::WatchLearnParams()
     if (IsMidiAssignable())
     {
         watch(mManager.GetReservedInternalParamId(kReservedLearnMode, 0), mLearnModeId);
-        watch(mManager.GetReservedInternalParamId(kReservedLearnSelection, 0), mLearnSelectionId);
         watch(mManager.GetReservedInternalParamId(kReservedAssignmentNotice, 0), mAssignmentNoticeId);
     }
+    // In macro mapping mode the learn selection names a macro, which lights up
+    // the mappable parameters it drives.
+    if (IsMidiAssignable() || IsMacroMappable())
+        watch(mManager.GetReservedInternalParamId(kReservedLearnSelection, 0), mLearnSelectionId);
     if (IsMacroMappable())
     {
         watch(mManager.GetReservedParamId(kReservedMapAssignMode, 0), mMapModeId);
@@ -172,7 +175,9 @@ void JucedGuiParamController::OnMappingParamChanged(ParamId id, const ParamValue
     {
         if (!handle->IsParamTransferTarget())
             return;
+        const IMappingQueries* mappings = mManager.GetMappingQueries();
         handle->SetModeActive(MidiAssignable::Mode::B, state > 0.0f);
+        handle->SetBSelected(mappings != nullptr && mappings->GetCurrentTransferTarget() == GetParamId());
     }
     else if (!handle->IsMacroMappable())
     {
@@ -226,13 +231,38 @@ void JucedGuiParamController::OnLearnParamChanged(ParamId id, const ParamValue& 
         OnAssignmentNotice(value);
         return;
     }
-    if (!handle->IsAssignable() || !value.IsFloat())
+    if (!value.IsFloat())
         return;
     if (id == mLearnModeId)
+    {
+        if (!handle->IsAssignable())
+            return;
         handle->SetLearnActive(value.GetFloat() > 0.0f);
+    }
     else
-        handle->SetLearnSelected(static_cast<int>(value.GetFloat()) == GetAssignableParamId());
+    {
+        if (!handle->IsAssignable() && !handle->IsMacroMappable())
+            return;
+        handle->SetLearnSelected(IsSelectedForLearning(static_cast<int>(value.GetFloat())));
+    }
     handle->RepaintParent();
+}
+
+bool JucedGuiParamController::IsSelectedForLearning(int selected) const
+{
+    const std::optional<ParamId> mapMode = mManager.GetReservedParamId(kReservedMapAssignMode, 0);
+    const IMappingQueries* mappings = mManager.GetMappingQueries();
+    const bool mapModeOn = mapMode && mappings != nullptr && mManager.GetParamFloatValue(*mapMode) > 0.0f;
+    if (!mapModeOn)
+        return selected == GetAssignableParamId();
+    // While controls are mapped to macros the selection names a macro: the
+    // parameters that macro drives light up. A parameter a hardware control
+    // drives only does so while it is the one being assigned.
+    int macro = 0;
+    if (!mappings->GetMacroNumber(mId, macro) || macro != selected)
+        return false;
+    return !mappings->IsParamMappedToHardware(mId) ||
+           mappings->GetCurrentMapAssignTarget() == static_cast<int32_t>(mId);
 }
 
 void JucedGuiParamController::OnAssignmentNotice(const ParamValue& value)

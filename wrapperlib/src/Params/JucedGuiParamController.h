@@ -69,6 +69,9 @@ public:
     bool IsMidiAssignable() const override;
     bool IsRealTimeMidi() const override;
     bool IsParamTransferTarget() const override;
+    /// Whether the learn selection ("CurrentParamIdSelectedForMidiCCAssignment")
+    /// highlights this parameter.
+    bool IsSelectedForLearning(int selected) const;
     bool IsMacroMappable() const override;
     void SetValue(float value, bool refresh) override;
     void SetDataValue(const std::vector<std::uint8_t>& block, bool refresh) override;

@@ -108,6 +108,9 @@ const std::string& Resources()
                 "<param name=\"Engine Value\"/>"
                 "<param name=\"MapAssignModeOn\" defaultvalnorm=\"0\"/>"
                 "<param name=\"CurrentMapAssignTargetParamId\" defaultvalnorm=\"0\"/>"
+                "<param name=\"CurrentParamIdSelectedForMidiCCAssignment\" defaultvalnorm=\"0\"/>"
+                "<param name=\"ParamTransferAssignModeOn\" defaultvalnorm=\"0\"/>"
+                "<param name=\"Transfer Level\" param-transfer-target=\"1\"/>"
                 "<param name=\"MacroAssignedParamIdChanged\" datasize=\"8\"/>"));
         folder.Write(
             "Lumeris.xml",
@@ -841,6 +844,71 @@ TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPa
     EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::C));
     ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
     EXPECT_FALSE(widget.mHandle.IsInAssignmentState());
+}
+
+// In mapping mode the learn selection names a macro: the controls that drive it
+// light up, a hardware control only while it is the target being assigned.
+// Out of mapping mode it names a parameter, as in MIDI learn.
+TEST_F(Mappings, TheLearnSelectionNamesAMacroInMappingMode)
+{
+    const ParamId knob = Id("HW_Knob1");
+    const ParamId selection = Id("CurrentParamIdSelectedForMidiCCAssignment");
+    const int host = OriginCode(ChangeOrigin::kHost);
+    MappedWidget widget(*mController, knob);
+    MapTo("__HW_Mapped__0", static_cast<int32_t>(Id("Macro1")));
+    ASSERT_TRUE(Set(Id("MapAssignModeOn"), 1.0f, host));
+
+    struct Case
+    {
+        const char* what;
+        float selected;
+        float assignTarget;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"its macro, not the target being assigned", 1.0f, -1.0f, false},
+        {"its macro, the target being assigned", 1.0f, static_cast<float>(knob), true},
+        {"another macro", 2.0f, static_cast<float>(knob), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Set(Id("CurrentMapAssignTargetParamId"), c.assignTarget, host));
+        ASSERT_TRUE(Set(selection, c.selected, host));
+        EXPECT_EQ(widget.mHandle.IsLearnSelected(), c.lit);
+    }
+
+    ASSERT_TRUE(Set(Id("MapAssignModeOn"), 0.0f, host));
+    ASSERT_TRUE(Set(selection, static_cast<float>(knob), host));
+    EXPECT_TRUE(widget.mHandle.IsLearnSelected()) << "out of mapping mode the selection is a parameter";
+    ASSERT_TRUE(Set(selection, 1.0f, host));
+    EXPECT_FALSE(widget.mHandle.IsLearnSelected());
+}
+
+// Parameter transfer mode marks every transfer target; the one the mapping
+// manager is setting up is outlined.
+TEST_F(Mappings, TransferModeOutlinesTheManagersTransferTarget)
+{
+    using Mode = JuceQuenmarLib::MidiAssignable::Mode;
+    const ParamId level = Id("Transfer Level");
+    const int host = OriginCode(ChangeOrigin::kHost);
+    MappedWidget widget(*mController, level);
+    ASSERT_TRUE(widget.mHandle.IsParamTransferTarget());
+
+    ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 1.0f, host));
+    EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::B));
+    EXPECT_FALSE(widget.mHandle.ShowsOutline()) << "no transfer target yet";
+
+    Manager().SetCurrentTransferTarget(static_cast<int32_t>(level));
+    ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 0.0f, host));
+    ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 1.0f, host));
+    EXPECT_TRUE(widget.mHandle.ShowsOutline());
+    EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::B));
+
+    Manager().SetCurrentTransferTarget(-1);
+    ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 0.0f, host));
+    EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::B));
+    EXPECT_FALSE(widget.mHandle.ShowsOutline());
 }
 
 } // namespace
