@@ -89,9 +89,9 @@ TEST(MacroParameters, MacrosNamesAndTheMacroSelectorFromTheDescription)
         EXPECT_EQ(table.mMacroNames.size(), c.mMacros);
         ASSERT_EQ(table.mMacroNameParams.size(), c.mMacros);
         for (size_t m = 0; m < c.mMacros; ++m)
-            EXPECT_EQ(table.mMacroNameParams[m], m < c.mNameParams
-                                                     ? FrontEndDouble::IdIn(instrument, kNameParams[m], c.mSlot)
-                                                     : kInvalidParamId);
+            EXPECT_EQ(table.mMacroNameParams[m],
+                      m < c.mNameParams ? FrontEndDouble::IdIn(instrument, kNameParams[m], c.mSlot)
+                                        : kInvalidParamId);
         if (c.mError.empty())
         {
             EXPECT_EQ(log.LinesWith("macro parameters"), 0);
@@ -101,7 +101,8 @@ TEST(MacroParameters, MacrosNamesAndTheMacroSelectorFromTheDescription)
             EXPECT_EQ(log.LinesWith(c.mError), 1) << "missing from the log: " << c.mError;
             if (c.mError.find("Macro Edited") != std::string::npos)
             {
-                EXPECT_EQ(log.LinesWith(R"([LOG] ## (A macro is a param with mappable="1" and nb_mapping="X", X > 1))"),
+                EXPECT_EQ(log.LinesWith(
+                              R"([LOG] ## (A macro is a param with mappable="1" and nb_mapping="X", X > 1))"),
                           1);
             }
         }
