@@ -28,6 +28,7 @@ constexpr float kModulating = 0.8f;
 constexpr juce::uint32 kAssignedColour = 0xFFE0A020;
 constexpr juce::uint32 kDefaultColour = 0xFF304050;
 constexpr int kWindowWidth = 200;
+const std::string kKnobLook = R"(center-color="ff606870" center-value-color="ffffffff")";
 constexpr int kWindowHeight = 240;
 
 /// The amount (or switch) of source s on destination d.
@@ -65,6 +66,7 @@ protected:
         }
         // Source 1 modulates destination 1.
         mModel.Get(Pair(kFirstAmount, 1, 1)).value = kModulating;
+        // The buttons get an opaque background: a button without one lets the pointer through.
         std::string components = "<components>";
         for (int i = 0; i < 2; ++i)
         {
@@ -75,23 +77,25 @@ protected:
             components += "<buttoncontrolled title=\"sel" + n + "\" param=\"2\" x=\"" + x +
                           "\" y=\"50\" w=\"80\" h=\"30\" bg-color=\"0xFF505860\"/>";
             components += "<softknob title=\"knob" + n + "\" param=\"" + std::to_string(kKnobParam + i) +
-                          "\" type=\"modulation\" x=\"" + x + "\" y=\"90\" w=\"80\" h=\"60\">"
+                          "\" type=\"modulation\" x=\"" + x + "\" y=\"90\" w=\"80\" h=\"60\" " + kKnobLook +
+                          ">"
                           "<multiple_params param=\"1000\" title=\"mod-amount\"/></softknob>";
             components += "<softknob title=\"amt" + n + "\" param=\"1000\" x=\"" + x +
-                          "\" y=\"160\" w=\"80\" h=\"60\"/>";
+                          "\" y=\"160\" w=\"80\" h=\"60\" " + kKnobLook + "/>";
         }
         BuildComponents(components + "</components>");
         // Source 0 may only go to destinations of its group: destination 0.
-        BuildActions(R"(<actions><modulationmanager title="mm" hover-on-src="1" src-color-assigned="ffe0a020" )"
-                     R"(src-color-default="ff304050">)"
-                     R"(<multiple_params param="1000" title="first-amount"/>)"
-                     R"(<multiple_params param="1" title="current-mod-src"/>)"
-                     R"(<multiple_params param="2" title="current-mod-dest"/>)"
-                     R"(<multiple_params param="1100" title="first-activated"/>)"
-                     R"(<src title="src0" amount="amt0" only-assign-to-groups="1"/>)"
-                     R"(<src title="src1" amount="amt1"/>)"
-                     R"(<dest title="knob0" select="sel0" group="1"/><dest title="knob1" select="sel1"/>)"
-                     "</modulationmanager></actions>");
+        BuildActions(
+            R"(<actions><modulationmanager title="mm" hover-on-src="1" src-color-assigned="ffe0a020" )"
+            R"(src-color-default="ff304050">)"
+            R"(<multiple_params param="1000" title="first-amount"/>)"
+            R"(<multiple_params param="1" title="current-mod-src"/>)"
+            R"(<multiple_params param="2" title="current-mod-dest"/>)"
+            R"(<multiple_params param="1100" title="first-activated"/>)"
+            R"(<src title="src0" amount="amt0" only-assign-to-groups="1"/>)"
+            R"(<src title="src1" amount="amt1"/>)"
+            R"(<dest title="knob0" select="sel0" group="1"/><dest title="knob1" select="sel1"/>)"
+            "</modulationmanager></actions>");
         mManager = &ActionNamed<ModulationManager>("mm");
         mRoot->setSize(kWindowWidth, kWindowHeight);
         mRoot->setOpaque(true);
@@ -149,8 +153,8 @@ protected:
     {
         juce::ComponentPeer* peer = mRoot->getPeer();
         ASSERT_NE(peer, nullptr);
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, mAt, juce::ModifierKeys(buttons),
-                               juce::MouseInputSource::defaultPressure,
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, mAt,
+                               juce::ModifierKeys(buttons), juce::MouseInputSource::defaultPressure,
                                juce::MouseInputSource::defaultOrientation, mTime += 30);
     }
 
