@@ -25,6 +25,7 @@ namespace
 {
 constexpr const char* kBuiltInMapped = "__Mapped__";
 constexpr const char* kHardwareMapped = "__HW_Mapped__";
+constexpr const char* kMacroEditedName = "Macro Edited";
 /// Ids from here on name no slot of the instance.
 constexpr uint32_t kFirstInvalidSlotId = 3 * kParamIdsPerSlot;
 /// The most targets one source reaches through the front end's propagation.
@@ -168,7 +169,17 @@ void ParamMappingMgr::ChangeControllerTab(uint32_t from, uint32_t to)
 
 // ---- Building a slot's table ------------------------------------------------------------------------
 
-bool ParamMappingMgr::IndexMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument)
+std::optional<size_t> ParamMappingMgr::MacroEditedCount(uint32_t instrument)
+{
+    const InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
+    const std::optional<uint32_t> index = GetParamIdFromName(instrument, kMacroEditedName);
+    if (description == nullptr || !index)
+        return std::nullopt;
+    return description->GetDescriptor(*index).GetItemList().Size();
+}
+
+bool ParamMappingMgr::IndexMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument,
+                                           std::optional<size_t> expectedCount)
 {
     table.mMacroParams.clear();
     table.mMacroNameParams.clear();
@@ -192,17 +203,27 @@ bool ParamMappingMgr::IndexMacroParameters(SlotMappingTable& table, uint32_t slo
     walk(description->GetInternalParamDescriptors(), kInternalParamBit);
     table.mMacroNames.assign(table.mMacroParams.size(), std::string());
     if (names.empty())
-    {
         table.mMacroNameParams.assign(table.mMacroParams.size(), kInvalidParamId);
-        return true;
-    }
-    table.mMacroNameParams = names;
-    if (names.size() != table.mMacroParams.size())
+    else
     {
-        Log().Log("parameters", LogLevel::Error, "There is ", table.mMacroParams.size(),
-                  " macro parameters, but there is ", names.size(),
-                  " parameters to give the name of these macros. These numbers should be equal.");
-        table.mMacroNameParams.resize(table.mMacroParams.size(), kInvalidParamId);
+        table.mMacroNameParams = names;
+        if (names.size() != table.mMacroParams.size())
+        {
+            Log().Log("parameters", LogLevel::Error, "There is ", table.mMacroParams.size(),
+                      " macro parameters, but there is ", names.size(),
+                      " parameters to give the name of these macros. These numbers should be equal.");
+            table.mMacroNameParams.resize(table.mMacroParams.size(), kInvalidParamId);
+            return false;
+        }
+    }
+    // The GUI's macro selector must offer exactly the description's macros,
+    // or selecting a macro would edit another one (or none).
+    if (expectedCount && *expectedCount != table.mMacroParams.size())
+    {
+        Log().Log("parameters", LogLevel::Error, "The parameter ", kMacroEditedName, " has ", *expectedCount,
+                  " macros, but there are actually ", table.mMacroParams.size(),
+                  " macro parameters defined in the XML.\n",
+                  "[LOG] ## (A macro is a param with mappable=\"1\" and nb_mapping=\"X\", X > 1)");
         return false;
     }
     return true;
@@ -294,7 +315,9 @@ bool ParamMappingMgr::InitializeSlot(uint32_t slot, uint32_t instrument)
     const InstrumentParamDesc* description = instrument != 0 ? GetInstrumentParamDesc(instrument) : nullptr;
     if (description != nullptr)
     {
-        result = IndexMacroParameters(table, slot, instrument);
+        // Slot 0 holds the GUI's macro selector, so its macros are checked against it.
+        const std::optional<size_t> expected = slot == 0 ? MacroEditedCount(instrument) : std::nullopt;
+        result = IndexMacroParameters(table, slot, instrument, expected);
         IndexMappableParameters(table, slot, instrument);
 
         auto family = [&](const std::string& name) -> FamilyMappings*

@@ -471,7 +471,12 @@ private:
     bool ResolveEntryTarget(ParamId control, const MappableControl& record, int32_t& target, size_t k) const;
     ParamId FindSource(const std::string& fullName, uint32_t slot, const SlotMappingTable& building) const;
     void IndexMappableParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument);
-    bool IndexMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument);
+    /// Fills the table's macro lists; expectedCount is the number of macros the GUI's
+    /// macro selector offers (none: not checked).
+    bool IndexMacroParameters(SlotMappingTable& table, uint32_t slot, uint32_t instrument,
+                              std::optional<size_t> expectedCount);
+    /// The number of macros "Macro Edited" of an instrument offers; none without that parameter.
+    static std::optional<size_t> MacroEditedCount(uint32_t instrument);
     float Contribution(const ContributionRecord& record, bool twoValued) const;
     MappingEnvelopeValues EnvelopeValues(const MappingEnvelopeParams& envelope) const;
     void SetStoredBase(ParamId target, float base);
