@@ -14,6 +14,9 @@ The engine's patch inputs (the "Patch_" parameters) are input jacks, its
 patch sources (Tarvex3Jacks.tsv) output jacks, and a cable manager over the
 whole panel draws the cables between them.
 
+A message manager shows the hovered widget's help in a description strip
+at the free end of the last row of sections.
+
 Every section is a highlight container bound to the editor's highlight
 parameters (refused when the parameter table lacks one), under the panel's
 one highlight overlay.
@@ -104,6 +107,15 @@ HIGHLIGHT_OVERLAY = "Highlight Overlay"
 HIGHLIGHT_DIM = "A0000000"
 HIGHLIGHT_EDIT_SIZE = 18
 HIGHLIGHT_EDIT_Y = 2
+# Help texts: the message manager writes the hovered widget's tooltip, or the
+# names and values of the parameters it controls, into the description strip
+# at the free end of the last row of sections.
+MESSAGE_MANAGER_SETTINGS = 'show-description="1"'
+DESCRIPTION_LABEL = "Toolbar_bottom_Description"
+DESCRIPTION_H = 22
+DESCRIPTION_MIN_W = 200
+DESCRIPTION_LOOK = (f'text-font="{FONT}" text-fontsize="11" text-color="{TEXT_COLOUR}" text-justify="l" '
+                    'bg-color="FF101010"')
 
 
 class FontMetrics:
@@ -487,6 +499,12 @@ def build(root):
         x += w + GAP
         row_h = max(row_h, h)
         total_w = max(total_w, x)
+    # The description strip takes the free end of the last row of sections.
+    description_x, description_y = x, y
+    description_w = total_w - GAP - description_x
+    if description_w < DESCRIPTION_MIN_W:
+        raise SystemExit(f"the last row of sections leaves {description_w} pixels for the description strip, "
+                         f"it needs {DESCRIPTION_MIN_W}")
     y += row_h + GAP
     keyboard_y = y
     total_h = y + KEYBOARD_H + GAP
@@ -498,6 +516,9 @@ def build(root):
             f'    <resolution name="80%" w="{round(total_w * 0.8)}" h="{round(total_h * 0.8)}"/>',
             f'    <resolution name="100%" w="{total_w}" h="{total_h}"/>',
             "  </resolutions>",
+            "  <sharedcomponents>",
+            f"    <messagemanager {MESSAGE_MANAGER_SETTINGS}/>",
+            "  </sharedcomponents>",
             f'  <components x="0" y="0" w="{total_w}" h="{total_h}">',
             f'    <smartcomponent title="Panel" x="0" y="0" w="{total_w}" h="{total_h}" bg-color="{BACKGROUND}">']
     # The containers find the overlay when they are made: it comes first.
@@ -510,6 +531,8 @@ def build(root):
         main += highlight_container(section, x, y, w, h, stem)
     main += ["      </cablemanager>", "    </smartcomponent>"]
     main += keyboard(total_w, keyboard_y)
+    main.append(f'    <autoscroll-label title="{DESCRIPTION_LABEL}" x="{description_x}" y="{description_y}" '
+                f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
     main += ["  </components>", "</gui>"]
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
     return files

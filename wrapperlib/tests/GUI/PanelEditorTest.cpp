@@ -443,6 +443,96 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
     view->release();
 }
 
+TEST_F(PanelEditorTest, HoveringAKnobWritesItsParameterIntoTheDescriptionStripAndLeavingItClearsIt)
+{
+    Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
+    Resources::GetInstance().AddNewResourcesPath(SourceResources());
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ControllerEditor& editor = mController->GetEditor();
+    JucedUIBuilder* builder = editor.FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetLastError(), "");
+    view->setFrame(&mFrame);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                             kPlatformTypeX11EmbedWindowID),
+              kResultOk);
+    WaitForFirstFrame(*editor.GetRootView());
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+
+    using JuceQuenmarLib::DeclarativeUI::SmartComponent;
+    SmartComponent* label = nullptr;
+    SmartComponent* knob = nullptr;
+    SmartComponent* title = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            // The shipped GUI's message manager sits in the built tree, and the
+            // panel's knobs are watched by its parameter tooltip manager.
+            auto* manager = dynamic_cast<SmartComponent*>(builder->FindComponentByName("Message Manager"));
+            ASSERT_NE(manager, nullptr);
+            EXPECT_NE(manager->getParentComponent(), nullptr);
+            EXPECT_EQ(builder->GetNodeBuilder().GetOwnedMessageManager(), nullptr);
+            ASSERT_NE(builder->GetNodeBuilder().GetParamTooltipManager(), nullptr);
+            ASSERT_NE(builder->GetNodeBuilder().GetTextTooltipManager(), nullptr);
+            label = dynamic_cast<SmartComponent*>(builder->FindComponentByName("Toolbar_bottom_Description"));
+            knob = dynamic_cast<SmartComponent*>(builder->FindComponentByName("Filter_Cutoff"));
+            title = dynamic_cast<SmartComponent*>(builder->FindComponentByName("Filter Title"));
+        });
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(knob, nullptr);
+    ASSERT_NE(title, nullptr);
+
+    auto describedAs = [&](auto condition)
+    {
+        std::string text;
+        for (int tries = 0; tries < 500; ++tries)
+        {
+            RunOnMessageThread([&] { text = label->GetText(); });
+            if (condition(text))
+                break;
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
+    };
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    RunOnMessageThread([&] { pointer.MoveTo(*knob, knob->getLocalBounds().getCentre()); });
+    const std::string described = describedAs([](const std::string& text) { return !text.empty(); });
+    std::string valueText;
+    RunOnMessageThread(
+        [&]
+        {
+            auto* controlled = dynamic_cast<JuceQuenmarLib::DeclarativeUI::IViewControlled*>(knob);
+            ASSERT_NE(controlled, nullptr);
+            std::vector<JuceQuenmarLib::DeclarativeUI::IViewControlled::ParamEntry> entries;
+            controlled->CollectParamEntries(entries);
+            ASSERT_EQ(entries.size(), 1u);
+            valueText = entries.front().displayName + ": " + entries.front().valueText;
+        });
+    EXPECT_EQ(described, valueText);
+    EXPECT_NE(described.find("Cutoff"), std::string::npos) << described;
+
+    std::filesystem::create_directories("pictures");
+    for (int i = 0; i < 30; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string shot = (std::filesystem::current_path() / "pictures" / "knob-description.png").string();
+    const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                                std::to_string(size.getHeight()) + "+0+0 " + shot;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    // A title has no help: leaving the knob for it takes the text down.
+    RunOnMessageThread([&] { pointer.MoveTo(*title, {10, title->getHeight() / 2}); });
+    EXPECT_EQ(describedAs([](const std::string& text) { return text.empty(); }), "");
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
 

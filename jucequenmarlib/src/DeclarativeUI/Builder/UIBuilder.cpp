@@ -336,6 +336,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
 
 void UIBuilder::RunPostBuildPhases()
 {
+    AttachMessageManager();
     {
         CTiming timing("InitAfterAllGUILoaded", LogLevel::Info, "timing");
         for (const auto& entry : mShared.GetComponents())
@@ -353,6 +354,17 @@ void UIBuilder::RunPostBuildPhases()
     mNodes->BuildAccessibilityLayers();
     if (!IsTestModule())
         CacheToolbarComponents();
+}
+
+void UIBuilder::AttachMessageManager()
+{
+    if (mRootComponent == nullptr)
+        return;
+    SmartComponent* manager = mNodes->GetOwnedMessageManager();
+    mNodes->AttachMessageManager(*mRootComponent);
+    // Attached last, the manager prepares its pop-up once it has its parent.
+    if (manager != nullptr && mNodes->GetOwnedMessageManager() == nullptr)
+        manager->UpdateAfterChildrenLoading();
 }
 
 void UIBuilder::CacheToolbarComponents()
@@ -380,6 +392,8 @@ void UIBuilder::ConnectScaleCorners()
 
 bool UIBuilder::BuildSharedComponentsNode(const Node* element)
 {
+    // A new GUI starts without the previous one's tooltip managers and message manager.
+    mNodes->BuildSharedComponentsNode(nullptr);
     if (element == nullptr)
         return true;
     bool result = true;
@@ -392,6 +406,8 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* element)
             LoadPredefinedStylesFile(*child);
         else if (tag == "template-xml-file")
             LoadTemplateFile(*child);
+        else if (tag == "text_tooltip" || tag == "messagemanager")
+            mNodes->BuildSharedComponent(*child);
         else
             result = BuildCustomSharedComponent(*child) && result;
     }

@@ -262,6 +262,8 @@ private:
     int FindResolutionIndex(const std::string& name) const;
     void ReportBuildTimes() const;
     void RunPostBuildPhases();
+    /// Puts the GUI's message manager into the built tree, on top of its parent's children.
+    void AttachMessageManager();
     /// Gives the scale handles the build's resolutions and the switch between them.
     void ConnectScaleCorners();
 
