@@ -24,6 +24,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class IUndoSystem;
+class IUndoSystemGetter;
 namespace DeclarativeUI
 {
 class SmartComponent;
@@ -87,7 +88,11 @@ public:
     bool IsCurrentPresetEdited() const { return mIsCurrentPresetEdited; }
 
     /// Stores the part (slot) of a host preset that is being edited; 0 = none.
-    virtual void SetCurrentPart(int part) { mCurrentPartIndex = part; }
+    /// The plug-in's manager also shows that part's editor and switches the macros to it.
+    virtual void SetCurrentPart(int part) { RecordCurrentPart(part); }
+    /// Only stores the part, for a caller that already shows it and edits its macros
+    /// (a macro selector in mapping mode, which must stay in mapping mode).
+    void RecordCurrentPart(int part) { mCurrentPartIndex = part; }
     int GetCurrentPart() const { return mCurrentPartIndex; }
 
     /// The part's id while a part of a host preset is edited, else the
@@ -344,6 +349,8 @@ public:
     }
     /// The instrument's undo history; null when it keeps none.
     virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
+    /// How widgets reach the instrument's undo history and its listeners; null without an instrument.
+    virtual IUndoSystemGetter* GetUndoSystemGetter() const { return nullptr; }
     /// Opens and closes the undo step that records a change of the current preset.
     virtual void BeginPresetUndoStep(int kind) { (void)kind; }
     virtual void EndPresetUndoStep() {}

@@ -50,6 +50,7 @@ public:
         virtual void OnPresetValuesApplied() = 0;
         /// The instrument's undo history (null: none).
         virtual IUndoSystem* GetUndoSystem() const { return nullptr; }
+        virtual IUndoSystemGetter* GetUndoSystemGetter() const { return nullptr; }
         /// The instrument's "PresetLoading" parameter of slot 0 (nothing without one).
         virtual void SetPresetLoadingParam(bool loading) { (void)loading; }
         /// The instrument's "PresetMode" parameter of a slot: multi or single.
@@ -181,6 +182,12 @@ public:
             (void)slot;
             (void)request;
         }
+        /// Stores a value in the engine side's value table of the id's slot.
+        virtual void SetProcessCachedValue(std::int32_t id, float value)
+        {
+            (void)id;
+            (void)value;
+        }
         /// Whether macro `page` (0..3) of mapping table `table` (0..2, one per slot) drives a parameter.
         virtual bool HasMacroMapping(int table, int page) const
         {
@@ -256,6 +263,10 @@ public:
     IUndoSystem* GetUndoSystem() const override
     {
         return mHost != nullptr ? mHost->GetUndoSystem() : nullptr;
+    }
+    IUndoSystemGetter* GetUndoSystemGetter() const override
+    {
+        return mHost != nullptr ? mHost->GetUndoSystemGetter() : nullptr;
     }
 
     /// Listeners are not owned; a listener removes itself before it goes.
@@ -349,6 +360,12 @@ public:
     /// A macro of the first mapping table drives a parameter; for instrument 60
     /// the tables of its two parts count too.
     bool HasMacroAssignments() const override;
+    /// The macro manager's value for a parameter, kept where the audio side reads mapped values.
+    void SetProcessCachedValue(std::int32_t id, float value)
+    {
+        if (mHost != nullptr)
+            mHost->SetProcessCachedValue(id, value);
+    }
     /// The base's edited mark; an edit of a host single's own parameter that
     /// macros cannot follow turns the preset into a multi.
     void PartParameterChanged(std::int32_t paramId, unsigned part, int child) override;

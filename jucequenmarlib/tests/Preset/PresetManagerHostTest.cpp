@@ -55,6 +55,10 @@ public:
         mCalls.push_back("load slot " + std::to_string(slot) + " " +
                          (request ? std::to_string(*request) : "none"));
     }
+    void SetProcessCachedValue(std::int32_t id, float value) override
+    {
+        mCalls.push_back("cache " + std::to_string(id) + " " + std::to_string(value));
+    }
     bool HasMacroMapping(int table, int page) const override { return mMapped.count({table, page}) != 0; }
     ParamMappability GetParamMappability(std::int32_t instrument, std::uint32_t paramId) const override
     {
@@ -144,6 +148,8 @@ TEST(PresetManagerHost, WithoutInstrumentEveryOperationIsNeutral)
     EXPECT_TRUE(base.GetCurrentPresetData().mId.mName.empty());
     EXPECT_FALSE(base.CanLoadInstrument(5));
     EXPECT_FALSE(base.HasActiveSlot());
+    EXPECT_EQ(base.GetUndoSystemGetter(), nullptr);
+    manager.SetProcessCachedValue(1000004, 0.5f); // nothing to store it in
     std::string text = "unchanged";
     int index = 7;
     base.SetSlotDataValue("MidiController", std::string("Keys"), true, 0);
@@ -186,6 +192,16 @@ TEST(PresetManagerHost, PartSwitchingBuildsThePartAndEndsMacroAssignmentAtTheTop
         EXPECT_EQ(hosted.mManager.GetCurrentPart(), c.mPart) << c.mLabel;
         EXPECT_EQ(hosted.mHost.mCalls, c.mCalls) << c.mLabel;
     }
+    // A caller that already shows the part and edits its macros only records it.
+    HostedManager hosted;
+    hosted.mHost.mMappingActive = true;
+    hosted.mManager.RecordCurrentPart(0);
+    EXPECT_EQ(hosted.mManager.GetCurrentPart(), 0);
+    EXPECT_TRUE(hosted.mHost.mCalls.empty());
+    EXPECT_TRUE(hosted.mHost.mMappingActive);
+    // The macro manager's cached values go to the instrument, which hands them to its audio side.
+    hosted.mManager.SetProcessCachedValue(1000004, 0.5f);
+    EXPECT_EQ(hosted.mHost.mCalls, std::vector<std::string>{"cache 1000004 0.500000"});
 }
 
 TEST(PresetManagerHost, MacroGenerationAndSlotReloadReachTheMacroManager)

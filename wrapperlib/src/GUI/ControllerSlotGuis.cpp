@@ -454,8 +454,8 @@ void ControllerSlotGuis::OnSlotPresetLoaded(std::uint32_t slot)
             part = 1;
         else if (!first && second)
             part = 2;
+        // Making the part current builds its GUI.
         presets->SetCurrentPart(part);
-        BuildSlotGui(static_cast<std::uint32_t>(part));
     }
     else
     {

@@ -237,7 +237,9 @@ void ParamSelector::OnMenuResult(int result)
             repaint();
         }
         if (JuceQuenmarLib::IPresetManager* presets = mMappings->GetPresetManager())
-            presets->SetCurrentPart(static_cast<int>(tab));
+            // The macro manager already edits this tab's part and mapping mode must
+            // stay on: the part is only recorded, no editor is rebuilt under the menu.
+            presets->RecordCurrentPart(static_cast<int>(tab));
         if (MacroContentPanel* panel = mMappings->GetMacroPanel())
             panel->mOpenEditViewPanel(static_cast<int>(tab));
         mMappings->NotifyMacroAssignedParamIdChanged(-1, false);

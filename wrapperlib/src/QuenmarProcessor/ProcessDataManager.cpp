@@ -384,6 +384,8 @@ bool ProcessDataManager::SetUpQuenmarProcessData(Steinberg::Vst::ProcessData& ho
     data.mOutputDataCount = 0;
     data.mDataPacketCount = 0;
     SetUpAudio(host, record, handler);
+    if (parametersAllowed)
+        ApplyCachedValues(slot);
     bool result = true;
     if (withParameters && parametersAllowed)
         result = SetUpParams(host.inputParameterChanges, record, slot, handler);
@@ -802,18 +804,41 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(ProcessDataWithBuf
     return true;
 }
 
+bool ProcessDataManager::QueueCachedValue(ParamId id, float value)
+{
+    const uint32_t slot = SlotOfParamId(id);
+    if (!mIsSetUp.load() || slot >= kValueSlotCount)
+        return false;
+    if (mQueues[slot].mCachedValueQueue.push(CachedValue{id, value}))
+        return true;
+    HostLog::Log("message", LogLevel::Error, QUENMAR_HERE, "The cached value ring of slot ", slot,
+                 " is full: the value of param ", id, " is dropped");
+    return false;
+}
+
+void ProcessDataManager::ApplyCachedValues(uint32_t slot)
+{
+    if (slot >= kValueSlotCount)
+        return;
+    CachedValue cached;
+    while (mQueues[slot].mCachedValueQueue.pop(cached))
+        WriteSlotValue(cached.mId, cached.mValue);
+}
+
+void ProcessDataManager::WriteSlotValue(ParamId id, float value)
+{
+    const uint32_t slot = SlotOfParamId(id);
+    if (slot >= kValueSlotCount)
+        return;
+    const uint32_t position = GetParamPosition(GetInSlotParamIdx(id));
+    auto& table = IsInternalParamId(id) ? mSlotValues[slot].mInternal : mSlotValues[slot].mVst;
+    if (position < table.size())
+        table[position] = value;
+}
+
 void ProcessDataManager::StoreSlotValue(ParamId id, float value)
 {
-    auto write = [this](ParamId target, float v)
-    {
-        const uint32_t slot = SlotOfParamId(target);
-        if (slot >= kValueSlotCount)
-            return;
-        const uint32_t position = GetParamPosition(GetInSlotParamIdx(target));
-        auto& table = IsInternalParamId(target) ? mSlotValues[slot].mInternal : mSlotValues[slot].mVst;
-        if (position < table.size())
-            table[position] = v;
-    };
+    auto write = [this](ParamId target, float v) { WriteSlotValue(target, v); };
     write(id, value);
     ParamMappingMgr* mappings = mOwner != nullptr ? mOwner->GetParamMappingMgr() : nullptr;
     if (mappings == nullptr)

@@ -57,6 +57,12 @@ public:
         int32_t mParamId = 0;
         float mValue = 0.0f;
     };
+    /// A value the front end keeps in a slot's value table without sending it to the engine.
+    struct CachedValue
+    {
+        ParamId mId = 0;
+        float mValue = 0.0f;
+    };
     /// A value one slot's block forwards to another slot's engine.
     struct CrossSlotParam
     {
@@ -105,6 +111,10 @@ public:
 
     // ---- GUI side (message thread) ---------------------------------------------------
     bool PushParamDataToProcessorFromUIThread(ParamId id, const void* value, size_t size);
+    /// Hands a value for the id's slot table to the audio side, which stores it at the
+    /// slot's next block (the table is the audio side's own). False when the id's slot
+    /// keeps no table or its ring is full.
+    bool QueueCachedValue(ParamId id, float value);
 
     // ---- Audio side (the slot's thread) ---------------------------------------------------
     bool SetUpQuenmarProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
@@ -180,6 +190,8 @@ private:
         std::vector<float> mInternal;
     };
 
+    void WriteSlotValue(ParamId id, float value);
+    void ApplyCachedValues(uint32_t slot);
     bool PopOutputMessage(uint32_t slot, OutputMessage& message);
     void ReleaseOutputMessage(uint32_t slot, OutputMessage& message);
     bool StoreInPool(uint32_t slot, const void* bytes, uint64_t size, uint8_t*& where);

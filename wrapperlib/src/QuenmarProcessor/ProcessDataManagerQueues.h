@@ -33,6 +33,8 @@ struct ProcessDataManager::SlotQueues
     FixedRing<DataPacket, 4096> mMessageInputQueue;
     FixedRing<ParamInput, 16384> mParamInputQueue;
     FixedRing<CrossSlotParam, 1792> mCrossSlotParamQueue;
+    /// Room for every value of a slot's mapping table written in one go.
+    FixedRing<CachedValue, 4096> mCachedValueQueue;
     FixedRing<EngineMidiEvent, 1024> mUIMidiInputQueue;
     FixedRing<EngineMidiEvent, 1024> mDeferredMidiQueue;
     FixedRing<OutputMessage, 512> mMessageOutputQueue;

@@ -115,6 +115,7 @@ public:
     void CancelPresetLoad() override { mController.CancelPresetLoadUndo(); }
     void OnPresetValuesApplied() override { mController.OnPresetValuesApplied(); }
     JuceQuenmarLib::IUndoSystem* GetUndoSystem() const override { return mController.GetUndoSystem(); }
+    JuceQuenmarLib::IUndoSystemGetter* GetUndoSystemGetter() const override { return &mController; }
     void SetPresetLoadingParam(bool loading) override
     {
         SetReserved(ReservedParams::kPresetLoading, 0, loading ? 1.0f : 0.0f);
@@ -260,6 +261,20 @@ public:
             return nullptr;
         return mController.GetEditor().MakeUIBuilder(slot, "", root);
     }
+    void BuildSlotGui(int part) override
+    {
+        if (part > 0)
+            mController.GetEditor().BuildSlotGui(static_cast<uint32_t>(part));
+    }
+    void SetMacroCurrentPart(int part) override
+    {
+        if (part < 0 || static_cast<uint32_t>(part) >= BaseController::kSlotCount)
+            return;
+        ParamMappingMgr& mappings = mController.GetMappingManager();
+        mappings.ChangeControllerTab(mappings.GetCurrentSlot(), static_cast<uint32_t>(part));
+    }
+    bool IsMacroMappingActive() const override { return mController.GetMappingManager().IsMappingActive(); }
+    void SetMacroMappingActive(bool on) override { mController.GetMappingManager().SetMappingActive(on); }
     void LoadCurrentMappingSlot(int slot, const std::optional<int>& request) override
     {
         if (slot < 0 || static_cast<uint32_t>(slot) >= BaseController::kSlotCount)
@@ -268,6 +283,14 @@ public:
         options.mRequest = request;
         mController.GetMappingManager().LoadCurrentSlot(OriginCode(ChangeOrigin::kProgram),
                                                         static_cast<uint32_t>(slot), options);
+    }
+    void SetProcessCachedValue(std::int32_t id, float value) override
+    {
+        // The value table is the audio side's: the value travels through its ring, and
+        // nothing is queued while initialize binds the engines.
+        IEngineHost* engines = mController.GetEngineHost();
+        if (engines != nullptr && !mController.mPresetLoading)
+            engines->QueueCachedValue(static_cast<ParamId>(id), value);
     }
     bool HasMacroMapping(int table, int page) const override
     {

@@ -89,6 +89,13 @@ public:
     // ---- Values ------------------------------------------------------------------------
     /// Message thread: queues a value for the engine of the id's slot; false when refused.
     virtual bool PushParamDataToProcessor(ParamId id, const void* bytes, size_t length) = 0;
+    /// Stores a value in the slot's value table on the audio side, without sending it to the engine.
+    virtual bool QueueCachedValue(ParamId id, float value)
+    {
+        (void)id;
+        (void)value;
+        return false;
+    }
     virtual bool BindSlotParameters(uint32_t slot, bool sendValues) = 0;
     virtual void PrepareSlot(uint32_t slot) = 0;
     virtual void ClearSlotQueues(uint32_t slot, bool all) = 0;

@@ -45,6 +45,10 @@ public:
     void ForwardParameterChanges(Steinberg::Vst::IParameterChanges& changes, uint32_t slot) override;
 
     bool PushParamDataToProcessor(ParamId id, const void* bytes, size_t length) override;
+    bool QueueCachedValue(ParamId id, float value) override
+    {
+        return mProcessData.QueueCachedValue(id, value);
+    }
     bool BindSlotParameters(uint32_t slot, bool sendValues) override;
     void PrepareSlot(uint32_t slot) override;
     void ClearSlotQueues(uint32_t slot, bool all) override;

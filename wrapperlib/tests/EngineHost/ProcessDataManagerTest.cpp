@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 using namespace Quenmar;
 using namespace Quenmar::Testing;
@@ -160,6 +163,69 @@ TEST(ProcessDataManager, ValuesQueuedForAnotherInstrumentAreDropped)
     fixture.mExchange.SetUpParams(nullptr, fixture.mRecord, 0, other);
     EXPECT_EQ(fixture.mRecord.mData.mParameterPacketCount, 0u);
     EXPECT_TRUE(capture.Contains(" GUI pushed an internal parameter for the wrong instrument"));
+}
+
+TEST(ProcessDataManager, CachedValuesReachTheSlotTableAtItsNextBlockOnly)
+{
+    EngineHostLogCapture capture;
+    ExchangeFixture fixture;
+    const ParamId host = MakeParamId(0, TestParams::kSwitch);
+    const ParamId internal = MakeParamId(0, TestParams::kInternalGain | kInternalParamBit);
+    const uint32_t hostPosition = GetParamPosition(TestParams::kSwitch);
+    const uint32_t internalPosition = GetParamPosition(TestParams::kInternalGain | kInternalParamBit);
+    ASSERT_LT(hostPosition, fixture.mExchange.GetSlotVstValues(0).size());
+    ASSERT_LT(internalPosition, fixture.mExchange.GetSlotInternalValues(0).size());
+
+    struct Case
+    {
+        ParamId mId;
+        bool mQueued;
+    };
+    const Case cases[] = {
+        {host, true},
+        {internal, true},
+        {MakeParamId(0, 60000), true},                                // no such entry: ignored at the block
+        {MakeParamId(ProcessDataManager::kValueSlotCount, 1), false}, // that slot keeps no table
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fixture.mExchange.QueueCachedValue(c.mId, 0.25f), c.mQueued) << c.mId;
+    EXPECT_NE(fixture.mExchange.GetSlotVstValues(0)[hostPosition], 0.25f)
+        << "the message thread writes nothing";
+    fixture.SetUp();
+    EXPECT_FLOAT_EQ(fixture.mExchange.GetSlotVstValues(0)[hostPosition], 0.25f);
+    EXPECT_FLOAT_EQ(fixture.mExchange.GetSlotInternalValues(0)[internalPosition], 0.25f);
+    EXPECT_EQ(fixture.Packets().size(), 0u) << "a cached value is not sent to the engine";
+    EXPECT_TRUE(fixture.Engine()->mSets.empty());
+}
+
+TEST(ProcessDataManager, CachedValuesCrossToARunningAudioThreadWithoutARace)
+{
+    EngineHostLogCapture capture;
+    ExchangeFixture fixture;
+    const ParamId id = MakeParamId(0, TestParams::kSwitch);
+    const uint32_t position = GetParamPosition(TestParams::kSwitch);
+    constexpr int kValues = 2000;
+    const float last = static_cast<float>(kValues) / kValues;
+    std::atomic<bool> done{false};
+    // The audio side runs blocks and reads its table while the front end queues values.
+    std::thread audio(
+        [&]
+        {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < limit)
+            {
+                fixture.SetUp();
+                if (done.load() && fixture.mExchange.GetSlotVstValues(0)[position] == last)
+                    return;
+                std::this_thread::yield();
+            }
+        });
+    for (int i = 1; i <= kValues; ++i)
+        while (!fixture.mExchange.QueueCachedValue(id, static_cast<float>(i) / kValues))
+            std::this_thread::yield();
+    done = true;
+    audio.join();
+    EXPECT_FLOAT_EQ(fixture.mExchange.GetSlotVstValues(0)[position], last);
 }
 
 TEST(ProcessDataManager, GuiDataMessagesTravelAsBlocksAndAreFreedByTheDrain)

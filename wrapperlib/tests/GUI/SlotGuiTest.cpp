@@ -22,6 +22,8 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "Undo/IUndoSystemGetter.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 #include "wrapperlib/tests/VST3/LogLines.h"
 
@@ -244,6 +246,47 @@ TEST_F(SlotGuiTest, APartBecomingCurrentRebuildsItsGuiOnlyWhenItsInstrumentChang
             editor.BuildSlotGui(1);
             EXPECT_EQ(editor.FindSlotUIBuilder(1), nullptr);
             EXPECT_EQ(events.back(), "invalid");
+            preset.mChildren = children;
+        });
+}
+
+TEST_F(SlotGuiTest, ALoadedPresetsOnlyPartBecomesCurrentAndItsGuiIsBuiltOnce)
+{
+    const std::uint32_t instrument = mController->GetSlotInstrument(0);
+    const std::string name = mController->GetInstrumentName(instrument, false);
+    Write(name + "_gui.xml", PartGui(kToolbar));
+    RunOnMessageThread(
+        [&]
+        {
+            ControllerEditor& editor = mController->GetEditor();
+            JucedViewComp& root = *editor.GetRootView();
+            int builds = 0;
+            boost::signals2::scoped_connection edited =
+                root.mCurrentSlotEdited.connect([&](int slot) { builds += slot == 1 ? 1 : 100; });
+            JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+            JuceQuenmarLib::PresetData& preset = presets.GetCurrentPreset();
+            const auto children = preset.mChildren;
+            preset.mChildren.assign(2, {});
+            preset.mChildren[0].mInstrumentId = static_cast<std::int32_t>(instrument);
+
+            // Part 2 was edited; the loaded preset has only part 1.
+            presets.RecordCurrentPart(2);
+            editor.OnSlotPresetLoaded(0);
+            EXPECT_EQ(presets.GetCurrentPart(), 1);
+            EXPECT_EQ(builds, 1) << "the part's GUI is built once, for part 1 only";
+            EXPECT_NE(editor.FindSlotUIBuilder(1), nullptr);
+            ParamMappingMgr& mappings = mController->GetMappingManager();
+            EXPECT_EQ(mappings.GetCurrentSlot(), 1u) << "the macros edit the current part";
+
+            // Back to the main part: mapping mode ends, and no part GUI is built.
+            mappings.SetMappingActive(true);
+            presets.SetCurrentPart(0);
+            EXPECT_FALSE(mappings.IsMappingActive());
+            EXPECT_EQ(mappings.GetCurrentSlot(), 0u);
+            EXPECT_EQ(builds, 1);
+            EXPECT_EQ(presets.GetUndoSystemGetter(),
+                      static_cast<JuceQuenmarLib::IUndoSystemGetter*>(mController))
+                << "widgets reach the instance's undo history through the manager";
             preset.mChildren = children;
         });
 }

@@ -9,6 +9,7 @@
 #include "widgets/buttons/Button.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/ParamSelector.h"
+#include "Preset/PresetManager.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -420,6 +421,58 @@ TEST_F(ParamSelectorTest, AssignStartsAssignModeOnTheSelectorsTarget)
     EXPECT_EQ(HardwareTarget(), -1);
     EXPECT_EQ(selector.GetText(), "");
     EXPECT_TRUE(mRig.mManager.IsMappingActive());
+}
+
+/// The instrument side of a preset manager, recording what a part switch asks of it.
+class PartSwitchHost : public JuceQuenmarLib::PresetManager::IHost
+{
+public:
+    explicit PartSwitchHost(ParamMappingMgr& mappings) : mMappings(mappings) {}
+    bool IsRestoringState() const override { return false; }
+    void BeforePresetLoad(int part) override { (void)part; }
+    void AfterPresetLoad() override {}
+    void CancelPresetLoad() override {}
+    void OnPresetValuesApplied() override {}
+    void BuildSlotGui(int part) override { mCalls.push_back("build " + std::to_string(part)); }
+    void SetMacroCurrentPart(int part) override { mCalls.push_back("macros " + std::to_string(part)); }
+    bool IsMacroMappingActive() const override { return mMappings.IsMappingActive(); }
+    void SetMacroMappingActive(bool on) override
+    {
+        mCalls.push_back(on ? "mapping on" : "mapping off");
+        mMappings.SetMappingActive(on);
+    }
+    std::vector<std::string> mCalls;
+
+private:
+    ParamMappingMgr& mMappings;
+};
+
+TEST_F(ParamSelectorTest, AssigningInMappingModeRecordsTheTabsPartAndKeepsMappingMode)
+{
+    JuceQuenmarLib::PresetManager presets;
+    PartSwitchHost host(mRig.mManager);
+    presets.SetHost(&host);
+    presets.RecordCurrentPart(2);
+    mRig.mManager.SetPresetManager(&presets);
+    struct Detach
+    {
+        ParamMappingMgr& mManager;
+        ~Detach() { mManager.SetPresetManager(nullptr); }
+    } detach{mRig.mManager};
+    ParamSelector& selector = AddSelector("HW_Knob1", -1);
+    mRig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Drive")), -1);
+    Click(selector, 0);
+    juce::Component* menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    Choose(*menu, ParamSelector::kAssignItem);
+    EXPECT_EQ(presets.GetCurrentPart(), 0) << "the tab's part is the one edited";
+    EXPECT_TRUE(mRig.mManager.IsMappingActive());
+    EXPECT_EQ(host.mCalls, std::vector<std::string>{}) << "no editor rebuilt and mapping mode never left";
+
+    // The manager's own part switch to the main part does leave mapping mode.
+    presets.SetCurrentPart(0);
+    EXPECT_FALSE(mRig.mManager.IsMappingActive());
+    EXPECT_EQ(host.mCalls, (std::vector<std::string>{"macros 0", "mapping off"}));
 }
 
 /// The menu's items, one line each: sub-menus with their items in brackets, ticks as "*".
