@@ -482,6 +482,8 @@ private:
     void ApplyBrowseFilterValue();
     Subvisitable* SelectedBrowseChild(Subvisitable& node) const;
     void FoldEncoderFraction(HardwareBrowseStep& step);
+    /// After a list-mode change: the favourites mode, the selected entry and the display.
+    void FollowBrowseModeOnHardware(int oldMode, int newMode);
     void SpeakBrowsing(const HardwareBrowseDisplay& display);
     bool OwnTransaction() const { return !mPopulating.load(); }
 

@@ -25,7 +25,7 @@ constexpr std::size_t kRootReserve = 5;
 constexpr std::size_t kFavoritesReserve = 8;
 constexpr int kMultiTypeButton = 9;
 /// The type names of the controller's type buttons 1 to 8.
-const std::array<const char*, 8> kHardwareTypeNames = {"Piano", "Electric Piano", "Organ", "Pad",
+const std::array<const char*, 8> kHardwareTypeNames = {"Piano", "Electric Piano", "Organ",    "Pad",
                                                        "Bass",  "Lead",           "Sequence", "Keys"};
 } // namespace
 
@@ -243,7 +243,8 @@ void PresetBrowserController::ApplyBrowseEntry(bool apply)
     Subvisitable* entry = SelectedBrowseChild(*mCurrentNode);
     if (apply)
         ApplyBrowseFilterValue();
-    if (entry == nullptr || !entry->mWidget.empty())
+    // The panel's buttons are not pressed from here yet: the entry's own action stands for them.
+    if (entry == nullptr)
         return;
     if (entry->mKind == eBrowseLikedSounds)
         SetBrowseMode(ePresetListFavorites, true);
@@ -320,6 +321,24 @@ void PresetBrowserController::StepBackBrowseNode(int step)
     }
     MoveBrowseIndex(step, 0, true);
     EnterBrowseEntry(kEnterModeStep, true);
+}
+
+void PresetBrowserController::FollowBrowseModeOnHardware(int oldMode, int newMode)
+{
+    if (mHardware != nullptr && (oldMode == ePresetListFavorites || newMode == ePresetListFavorites))
+        mHardware->SetFavoritesMode(newMode == ePresetListFavorites);
+    // The new list may no longer hold the entry the hardware had selected.
+    if (mCurrentNode != nullptr)
+    {
+        const Subvisitable& node = *mCurrentNode;
+        const bool valid = node.mListFromFilter && node.mFilter != nullptr
+                               ? node.mFilter->IsNameAvailable(node.mFilter->GetNameAt(node.mIndex),
+                                                               node.mFilter->mAllowEmptyNames)
+                               : node.mIndex >= 0 && node.mIndex < node.ChildCount();
+        if (!valid)
+            MoveBrowseIndex(-1, kEnterModeStep, true);
+    }
+    ShowHardwareBrowseDisplay(GetHardwareBrowseDisplay());
 }
 
 // ---- Operations -------------------------------------------------------------------------------------

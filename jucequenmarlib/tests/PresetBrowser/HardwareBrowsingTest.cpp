@@ -21,7 +21,10 @@ namespace
 class FakeBrowserHardware : public IBrowserHardware
 {
 public:
-    void ShowPreset(const PresetData& preset, int, int) override { mShownPresets.push_back(preset.mId.mName); }
+    void ShowPreset(const PresetData& preset, int, int) override
+    {
+        mShownPresets.push_back(preset.mId.mName);
+    }
     void RefreshPresetDisplay(bool) override { ++mRefreshes; }
     void ShowBrowseDisplay(const HardwareBrowseDisplay& display) override { mDisplays.push_back(display); }
     void SetBrowsingScreen(bool on) override { mBrowsingScreen.push_back(on); }
@@ -31,12 +34,13 @@ public:
     void RefreshBrowserState() override { ++mBrowserStateRefreshes; }
     bool MatchesFixedModel() const override { return mFixedModel; }
     void OnBrowserNamesChanged() override {}
-    void SetFavoritesMode(bool) override {}
+    void SetFavoritesMode(bool on) override { mFavoritesMode.push_back(on); }
 
     bool mFixedModel = true;
     std::vector<std::string> mShownPresets;
     std::vector<HardwareBrowseDisplay> mDisplays;
     std::vector<bool> mBrowsingScreen;
+    std::vector<bool> mFavoritesMode;
     int mRefreshes = 0;
     int mPartMode = -1;
     int mPartMappingResets = 0;
@@ -98,7 +102,11 @@ TEST_F(HardwareBrowsingTest, TheRootListsTheEnabledCategoriesInOrder)
         std::vector<std::string> mExpected;
     };
     const std::vector<Case> cases = {
-        {true, true, true, true, true,
+        {true,
+         true,
+         true,
+         true,
+         true,
          {"Instruments", "Types", "My Favorites", "Characteristics", "Sound Banks", "Artists"}},
         {false, true, false, true, false, {"Types", "My Favorites", "Sound Banks"}},
         {false, false, false, false, false, {"My Favorites"}},
@@ -131,12 +139,9 @@ TEST_F(HardwareBrowsingTest, TypeButtonsSelectAndReleaseATypeAndAnnounceIt)
         std::string mSpoken;
     };
     const std::vector<Case> cases = {
-        {0, 3, {"Organ"}, {}, "Select Organ"},
-        {3, 3, {}, {}, ""},
-        {0, 5, {"Bass"}, {}, "Select Bass"},
-        {5, 6, {"Lead"}, {}, "Select Lead"},
-        {0, 9, {}, {"Multi"}, "Select Multi"},
-        {0, 12, {}, {}, ""},
+        {0, 3, {"Organ"}, {}, "Select Organ"}, {3, 3, {}, {}, ""},
+        {0, 5, {"Bass"}, {}, "Select Bass"},   {5, 6, {"Lead"}, {}, "Select Lead"},
+        {0, 9, {}, {"Multi"}, "Select Multi"}, {0, 12, {}, {}, ""},
     };
     for (const Case& c : cases)
     {
@@ -225,8 +230,8 @@ TEST_F(HardwareBrowsingTest, PushingABankAppliesItAndTheBankPresetsAreWalkedAndL
     mController.AnnounceBrowsing(display);
     mController.AnnounceBrowsing(display);
     ASSERT_EQ(Spoken().size(), 2u);
-    EXPECT_EQ(Spoken()[0], "Browsing " + banks.front() + ", " + std::to_string(rows) + " presets, " +
-                               display.mItem);
+    EXPECT_EQ(Spoken()[0],
+              "Browsing " + banks.front() + ", " + std::to_string(rows) + " presets, " + display.mItem);
     EXPECT_EQ(Spoken()[1], display.mItem);
 }
 
@@ -312,6 +317,21 @@ TEST_F(HardwareBrowsingTest, ResetEndsBrowsingAndTheForwardsReachTheHardwareOnly
     mController.RefreshHardwarePresetDisplay(true);
     mController.StartHardwareBrowsing();
     EXPECT_EQ(mHardware.mRefreshes, 1);
+}
+
+TEST_F(HardwareBrowsingTest, ListModeChangesReachTheHardware)
+{
+    // Entering "Liked Sounds" switches to the favourites list and tells the hardware.
+    mController.SetCurrentFilterCategory(eBrowseMyFavorites);
+    mHardware.mDisplays.clear();
+    mController.HardwareBrowsePush(true);
+    EXPECT_EQ(mController.GetBrowserMode(), ePresetListFavorites);
+    EXPECT_EQ(mHardware.mFavoritesMode, std::vector<bool>{true});
+    EXPECT_FALSE(mHardware.mDisplays.empty());
+    // Leaving the favourites tells it again; a change between other modes does not.
+    mController.SetBrowseMode(ePresetListAll, false);
+    mController.SetBrowseMode(ePresetListUserBanks, false);
+    EXPECT_EQ(mHardware.mFavoritesMode, (std::vector<bool>{true, false}));
 }
 
 TEST_F(HardwareBrowsingTest, RebuildingTheTreeDropsTheCurrentNode)
