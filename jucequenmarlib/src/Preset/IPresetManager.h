@@ -368,6 +368,10 @@ public:
     /// Shows a text on the hardware controller's display.
     virtual void SetHardwareDisplayText(const std::string& text) { (void)text; }
     virtual void SendPresetNameToHardware(const std::string& name) { (void)name; }
+    /// 0 while the controller keyboard browses, 1 when it stops.
+    virtual void SetBrowsingValue(float value) { (void)value; }
+    /// The preset type chosen by the controller's type buttons (0 none).
+    virtual void SetHardwareType(float type) { (void)type; }
     /// The tab of the controller-mapping view.
     virtual void SetMapControllerTab(float tab) { (void)tab; }
     virtual float GetMapControllerTab() const { return 0.0f; }

@@ -478,6 +478,7 @@ void PresetBrowserController::SetBrowseMode(int mode, bool clearFilters)
     {
         RefreshPresetList(true, true);
     }
+    FollowBrowseModeOnHardware(old, mode);
     SelectPresetInResults(mModel.GetCurrentPresetPath());
 }
 

@@ -4,8 +4,10 @@
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/FilterControllers.h"
+#include "PresetBrowser/IBrowserHardware.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/Subvisitable.h"
 
 #include <atomic>
 #include <cstdint>
@@ -66,6 +68,29 @@ struct SaveRequest
 {
     int mPartIndex = 0;
     bool mMustSaveAs = false;
+};
+
+/// How the connected controller keyboard browses (all off without one).
+struct HardwareBrowseOptions
+{
+    /// Turning in a category's presets walks the result list; pushing loads.
+    bool BrowsePresetList = false;
+    /// Entering a type's presets ends browsing.
+    bool StopAtTypes = false;
+    /// Turning back above the first subtype selects a "Back" entry.
+    bool SubtypeBackEntry = false;
+    /// Pushing inside a category loads its first result.
+    bool LoadFirstOnPush = false;
+    /// Turning back above the first subtype stays there.
+    bool StayInSubtypes = false;
+    bool ShowLinkButton = false;
+};
+
+/// An encoder move: whole steps and a fraction carried over between turns.
+struct HardwareBrowseStep
+{
+    int mSteps = 0;
+    float mFraction = 0.0f;
 };
 
 /// One preset file found by name.
@@ -359,6 +384,48 @@ public:
     void BuildImportFilePattern();
     const std::string& GetImportFilePattern() const { return mImportFilePattern; }
 
+    // ---- Hardware browsing -----------------------------------------------------------------------
+    /// The hardware manager that shows the browsing (null: none; not owned).
+    void SetBrowserHardware(IBrowserHardware* hardware) { mHardware = hardware; }
+    IBrowserHardware* GetBrowserHardware() const { return mHardware; }
+    HardwareBrowseOptions& GetHardwareBrowseOptions() { return mHardwareOptions; }
+    /// Builds the tree of categories a controller keyboard walks; drops the current node.
+    virtual void BuildHardwareBrowseTree();
+    void AddFavoritesBrowseNodes();
+    void AddPlaylistBrowseNodes();
+    /// Jumps to the root's category of that kind (logged when the tree lacks it).
+    void SetCurrentFilterCategory(int kind);
+    virtual void BrowseSoundBanks() { SetCurrentFilterCategory(eBrowseSoundBanks); }
+    virtual void StartHardwareBrowsing();
+    virtual void ReturnToBrowseRoot();
+    virtual HardwareBrowseDisplay HardwareBrowseTurn(HardwareBrowseStep step, bool singleStep);
+    virtual HardwareBrowseDisplay HardwareBrowsePush(bool apply);
+    virtual PresetDataId ResetHardwareBrowsing(bool resetPanel);
+    virtual HardwareBrowseDisplay GetHardwareBrowseDisplay();
+    /// A type button of the controller (1..8 types, 9 multi-part presets; a second press releases).
+    virtual bool SelectHardwareType(int currentType, int pressedType);
+    virtual void RefreshHardwarePresetDisplay(bool force);
+    virtual void SetHardwarePartMode(unsigned int mode);
+    virtual void ResetHardwarePartMapping();
+    virtual void RefreshHardwareBrowserState();
+    virtual void ShowPresetOnHardware(const PresetDataId& id);
+    virtual void ShowHardwareBrowseDisplay(const HardwareBrowseDisplay& display);
+    virtual void SetMidiControllerName(const std::string& name) { mMidiControllerName = name; }
+    virtual void SetMidiFocusButtonState(unsigned int state) { mMidiFocusState = state; }
+    virtual void FlashMidiLed() {}
+    const std::string& GetMidiControllerName() const { return mMidiControllerName; }
+    unsigned int GetMidiFocusButtonState() const { return mMidiFocusState; }
+    /// Speaks the display for screen readers, its category part only when it changed.
+    void AnnounceBrowsing(const HardwareBrowseDisplay& display);
+    /// The category part AnnounceBrowsing would speak for the display.
+    std::string BrowseAnnouncementPrefix(const HardwareBrowseDisplay& display) const;
+    /// Previous/next inside a category's presets: the category's previous/next value.
+    void StepBackBrowseNode(int step);
+    bool IsHardwareBrowsing() const { return mHardwareBrowsing; }
+    const Subvisitable& GetBrowseRoot() const { return mBrowseRoot; }
+    /// Null when not browsing a node.
+    const Subvisitable* GetCurrentBrowseNode() const { return mCurrentNode; }
+
     // ---- Playlists -----------------------------------------------------------------------------
     /// Null while the browser has none (not owned).
     IPlaylistController* GetPlaylistController() const { return mPlaylistController; }
@@ -407,6 +474,17 @@ private:
     PresetDataId GetPresetInfo(const SqlStatement& condition);
     SqlStatement VariationCondition() const;
     std::string GetInstrumentGuard(int instrumentKey, bool& refused) const;
+    void GoUpBrowseTree(bool reset);
+    void UpdateBrowseHighlight();
+    void MoveBrowseIndex(int step, int mode, bool singleStep);
+    void EnterBrowseEntry(int mode, bool apply);
+    void ApplyBrowseEntry(bool apply);
+    void ApplyBrowseFilterValue();
+    Subvisitable* SelectedBrowseChild(Subvisitable& node) const;
+    void FoldEncoderFraction(HardwareBrowseStep& step);
+    /// After a list-mode change: the favourites mode, the selected entry and the display.
+    void FollowBrowseModeOnHardware(int oldMode, int newMode);
+    void SpeakBrowsing(const HardwareBrowseDisplay& display);
     bool OwnTransaction() const { return !mPopulating.load(); }
 
     // First member: built before and destroyed after everything that uses it.
@@ -459,6 +537,15 @@ private:
     std::string mPresetExtension;
     std::string mBackupExtension;
     std::string mImportFilePattern;
+
+    IBrowserHardware* mHardware = nullptr;
+    HardwareBrowseOptions mHardwareOptions;
+    Subvisitable mBrowseRoot{"Root", -1, nullptr, std::string(), nullptr};
+    Subvisitable* mCurrentNode = nullptr;
+    bool mHardwareBrowsing = false;
+    std::string mLastAnnouncedCategory;
+    std::string mMidiControllerName;
+    unsigned int mMidiFocusState = 0;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -133,6 +133,7 @@ public:
     /// Stores the flag and shows, hides and enables the bound views by it.
     void SetChoosable(bool choosable);
     bool IsChoosable() const { return mChoosable; }
+    bool HasAllEntry() const { return mShowAllEntry; }
     void SetAllEntry(bool show, bool hidden);
     /// A click on a name: a replacing click unless multi-select or `additive`.
     void ToggleName(const std::string& name, bool additive, bool notify);

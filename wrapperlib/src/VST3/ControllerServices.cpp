@@ -409,6 +409,8 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
             controller->ActivateList();
             controller->LoadPresetByIndex(index);
         };
+        // The hardware manager shows the browser's controller-keyboard browsing.
+        browser->SetBrowserHardware(mOutputHWManager.get());
         manager.SetPresetBrowserController(std::move(browser));
         if (mBrowserTimer == nullptr)
             mBrowserTimer = std::make_unique<BrowserPollTimer>(mOwner);
@@ -592,6 +594,9 @@ void ControllerServices::CreateOutputHWManager()
     mOutputHWManager = std::make_unique<OutputHWManager>((&mOwner));
     mOutputHWManager->UndoSystemChanged();
     undo->AddListener(mOutputHWManager.get());
+    if (JuceQuenmarLib::PresetManager* presets = mOwner.mPresetManager.get())
+        if (JuceQuenmarLib::PresetBrowserController* browser = presets->GetPresetBrowserController())
+            browser->SetBrowserHardware(mOutputHWManager.get());
 }
 
 } // namespace Quenmar::WrapperLib

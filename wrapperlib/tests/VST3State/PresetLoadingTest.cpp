@@ -258,6 +258,15 @@ TEST(PresetManagerHooks, ReachTheHardwareStreamerAndDescriptionsOfTheInstrument)
     ASSERT_TRUE(Request(controller, WritePreset("Hooks", 0.3f), 0));
     EXPECT_EQ(hardware->GetDisplayRefreshCount(), refreshes + 1) << "a load redraws the hardware display";
 
+    // The browser shows its controller-keyboard browsing on the same manager.
+    JuceQuenmarLib::PresetBrowserController* browser = manager.GetPresetBrowserController();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->GetBrowserHardware(), hardware);
+    browser->BuildHardwareBrowseTree();
+    browser->SetCurrentFilterCategory(JuceQuenmarLib::eBrowseMyFavorites);
+    EXPECT_EQ(hardware->GetBrowseDisplay(),
+              (JuceQuenmarLib::HardwareBrowseDisplay{"Liked Sounds", "My Favorites", "", false}));
+
     // The streamer takes a new address only; none is made by the manager.
     manager.SetAudioStreamerUrl("https://example.com/demo.mp3");
     controller.SetAudioStreamer(std::make_unique<UrlAudioStreamer>());

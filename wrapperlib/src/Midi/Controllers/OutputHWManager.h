@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preset/PresetData.h"
+#include "PresetBrowser/IBrowserHardware.h"
 #include "Undo/IUndoSystem.h"
 
 #include <functional>
@@ -16,8 +17,9 @@ class BaseController;
 /// instance, as far as the front end drives it so far: the undo and redo
 /// lights, the preset shown on the keyboard's screen and its browser state.
 /// No keyboard is reached on this platform yet; the manager keeps what it
-/// would show. Message thread.
-class OutputHWManager : public JuceQuenmarLib::IUndoSystem::Listener
+/// would show. It is also what the preset browser shows its hardware
+/// browsing through. Message thread.
+class OutputHWManager : public JuceQuenmarLib::IUndoSystem::Listener, public JuceQuenmarLib::IBrowserHardware
 {
 public:
     /// What the keyboard's screen shows while browsing presets.
@@ -61,13 +63,48 @@ public:
     BrowserState* GetBrowserState() { return mBrowserState.get(); }
     void SetBrowserState(std::unique_ptr<BrowserState> state) { mBrowserState = std::move(state); }
 
+    // ---- The preset browser's hardware browsing ----------------------------------------------
+    void ShowPreset(const JuceQuenmarLib::PresetData& preset, int, int) override
+    {
+        mShownPreset = preset;
+        SendPresetName(preset.mId.mName);
+    }
+    void RefreshPresetDisplay(bool) override { ShowPreset(mShownPreset, 0, 0); }
+    void ShowBrowseDisplay(const JuceQuenmarLib::HardwareBrowseDisplay& display) override
+    {
+        mBrowseDisplay = display;
+    }
+    void SetBrowsingScreen(bool on) override { mBrowsingScreen = on; }
+    std::string GetFavoriteMarker() const override { return "F "; }
+    void SetPartMode(unsigned int mode) override { mPartMode = mode; }
+    void ResetPartMapping() override { RefreshDisplay(); }
+    void RefreshBrowserState() override { RefreshBrowserScreen(); }
+    /// No keyboard model is recognised on this platform yet.
+    bool MatchesFixedModel() const override { return false; }
+    void OnBrowserNamesChanged() override { RefreshBrowserScreen(); }
+    void SetFavoritesMode(bool on) override { mFavoritesMode = on; }
+    const JuceQuenmarLib::HardwareBrowseDisplay& GetBrowseDisplay() const { return mBrowseDisplay; }
+    bool IsBrowsingScreenOn() const { return mBrowsingScreen; }
+    unsigned int GetPartMode() const { return mPartMode; }
+    bool IsFavoritesMode() const { return mFavoritesMode; }
+
     int GetUndoChangedCount() const { return mUndoChangedCount; }
     int GetPresetLoadedCount() const { return mPresetLoadedCount; }
     const JuceQuenmarLib::PresetData& GetShownPreset() const { return mShownPreset; }
     BaseController* GetController() const { return mController; }
 
 private:
+    void RefreshBrowserScreen()
+    {
+        if (mBrowserState != nullptr && mBrowserState->mRefresh)
+            mBrowserState->mRefresh();
+    }
+
     BaseController* mController;
+    JuceQuenmarLib::HardwareBrowseDisplay mBrowseDisplay;
+    bool mBrowsingScreen = false;
+    bool mFavoritesMode = false;
+    unsigned int mPartMode = 0;
     JuceQuenmarLib::PresetData mShownPreset;
     std::unique_ptr<BrowserState> mBrowserState;
     bool mPresetModified = false;

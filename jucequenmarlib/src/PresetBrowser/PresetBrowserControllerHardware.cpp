@@ -1,0 +1,553 @@
+// Browsing from a controller keyboard: a small tree of categories walked with
+// an encoder and a push button, each move answered with a display record.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetDatabaseLog.h"
+#include "encoding/Accessibility.h"
+#include "log/LogLevel.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+constexpr float kBrowseStepThreshold = 0.55f;
+constexpr std::string_view kControllersCategory = "controllers";
+constexpr int kEnterModeStep = 2;
+constexpr int kEnterModeUser = 1;
+constexpr int kEnterModeClimb = 3;
+constexpr std::size_t kRootReserve = 5;
+constexpr std::size_t kFavoritesReserve = 8;
+constexpr int kMultiTypeButton = 9;
+/// The type names of the controller's type buttons 1 to 8.
+const std::array<const char*, 8> kHardwareTypeNames = {"Piano", "Electric Piano", "Organ",    "Pad",
+                                                       "Bass",  "Lead",           "Sequence", "Keys"};
+} // namespace
+
+// ---- Building --------------------------------------------------------------------------------
+
+void PresetBrowserController::BuildHardwareBrowseTree()
+{
+    // Rebuilding deletes every node below the root: browsing starts again from none.
+    mCurrentNode = nullptr;
+    mBrowseRoot.ClearChildren();
+    mBrowseRoot.Reserve(kRootReserve);
+    if (mVariations.mEnabled)
+        mBrowseRoot.AddChild("Instruments", eBrowseInstruments, &mVariations, "Variations Filter Button")
+            .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterNever);
+    if (mTypes.mEnabled)
+    {
+        Subvisitable& subtypes =
+            mBrowseRoot.AddChild("Types", eBrowseTypes, &mTypes, "Types Filter Button")
+                .AddChild(eBrowseSubtypes, &mSubtypes, "Types Filter Button", Subvisitable::kAutoEnterNever);
+        subtypes.AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterAtMostOne);
+    }
+    AddFavoritesBrowseNodes();
+    AddPlaylistBrowseNodes();
+    if (mCharacteristics.mEnabled)
+        mBrowseRoot
+            .AddChild("Characteristics", eBrowseCharacteristics, &mCharacteristics,
+                      "Characteristics Filter Button")
+            .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterAtMostOne);
+    if (mPacks.mEnabled)
+        mBrowseRoot.AddChild("Sound Banks", eBrowseSoundBanks, &mPacks, "Packs Filter Button")
+            .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterNever);
+    if (mArtists.mEnabled)
+        mBrowseRoot.AddChild("Artists", eBrowseArtists, &mArtists, "Artists Filter Button")
+            .AddChild(eBrowsePresetList, nullptr, std::string(), Subvisitable::kAutoEnterAtMostOne);
+}
+
+void PresetBrowserController::AddFavoritesBrowseNodes()
+{
+    Subvisitable& favorites = mBrowseRoot.FindOrAddChild("My Favorites", eBrowseMyFavorites);
+    if (mCurrentNode != nullptr && favorites.Contains(mCurrentNode) && mCurrentNode != &favorites)
+        mCurrentNode = &favorites;
+    favorites.ClearChildren();
+    favorites.Reserve(kFavoritesReserve);
+    favorites.AddChild("Liked Sounds", eBrowseLikedSounds, nullptr, "Liked Sounds Button");
+    for (const TagListEntry& tag : mModel.GetTags(true))
+        favorites.AddChild(tag.mDisplayName, eBrowseTag, nullptr, std::string());
+}
+
+void PresetBrowserController::AddPlaylistBrowseNodes()
+{
+    const std::vector<std::string>& keys = mModel.GetInstrumentKeys();
+    const std::int64_t instrumentKey = keys.empty() ? 0 : std::atoll(keys.front().c_str());
+    const std::vector<std::string> playlists = mModel.GetPlaylistNames(instrumentKey);
+    if (playlists.empty())
+        return;
+    Subvisitable& node = mBrowseRoot.FindOrAddChild("My Playlists", eBrowseMyPlaylists);
+    if (mCurrentNode != nullptr && node.Contains(mCurrentNode) && mCurrentNode != &node)
+        mCurrentNode = &node;
+    node.ClearChildren();
+    node.Reserve(playlists.size());
+    for (const std::string& name : playlists)
+        node.AddChild(name, eBrowsePlaylist, nullptr, std::string());
+}
+
+// ---- Showing the position ----------------------------------------------------------------------
+
+void PresetBrowserController::UpdateBrowseHighlight()
+{
+    if (mCurrentNode == nullptr)
+        return;
+    if (mCurrentNode->mFilter != nullptr)
+        mCurrentNode->mFilter->SetCurrentIndex(mCurrentNode->mIndex, mEncoderRemainder);
+    // The panel's buttons follow the hardware once a panel binds them by name.
+}
+
+Subvisitable* PresetBrowserController::SelectedBrowseChild(Subvisitable& node) const
+{
+    if (!node.HasChildren())
+        return nullptr;
+    if (node.mListFromFilter)
+        return node.ChildAt(0);
+    const int index = node.mIndex >= 0 && node.mIndex < node.ChildCount() ? node.mIndex : 0;
+    return node.ChildAt(index);
+}
+
+// ---- Moving --------------------------------------------------------------------------------------
+
+void PresetBrowserController::MoveBrowseIndex(int step, int mode, bool singleStep)
+{
+    if (mCurrentNode == nullptr)
+    {
+        mCurrentNode = &mBrowseRoot;
+        for (int i = 0; i < mBrowseRoot.ChildCount(); ++i)
+            if (mBrowseRoot.ChildAt(i)->mKind == eBrowseTypes)
+            {
+                mBrowseRoot.mIndex = i;
+                EnterBrowseEntry(mode, true);
+                return;
+            }
+        GoUpBrowseTree(true);
+        return;
+    }
+    Subvisitable& node = *mCurrentNode;
+    if (!node.HasChildren())
+    {
+        if (mHardwareOptions.BrowsePresetList)
+        {
+            (void)GetRelativePreset(step, 0.0f);
+            return;
+        }
+        GoUpBrowseTree(true);
+        if (mCurrentNode != nullptr && mCurrentNode->mKind == eBrowseSubtypes)
+            GoUpBrowseTree(true);
+        return;
+    }
+    const int index = node.mListFromFilter && node.mFilter != nullptr
+                          ? node.mFilter->StepAvailableIndex(node.mIndex, step, singleStep)
+                          : std::clamp(node.mIndex + step, 0, node.ChildCount() - 1);
+    if (step < 0 && (index == node.mIndex || node.mIndex == -1))
+    {
+        if (mHardwareOptions.SubtypeBackEntry && node.mKind == eBrowseSubtypes)
+        {
+            node.mBackSelected = true;
+            node.mIndex = -1;
+            return;
+        }
+        if (mHardwareOptions.StayInSubtypes && node.mKind == eBrowseSubtypes)
+            return;
+        if (!mHardwareOptions.BrowsePresetList)
+        {
+            if (node.mKind == eBrowseTypes)
+                mCurrentNode = nullptr;
+            else
+                GoUpBrowseTree(true);
+            return;
+        }
+    }
+    node.mBackSelected = false;
+    node.mIndex = index;
+    UpdateBrowseHighlight();
+}
+
+// ---- Entering -----------------------------------------------------------------------------------
+
+void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
+{
+    if (mCurrentNode == nullptr)
+        return;
+    if (mCurrentNode->mBackSelected)
+    {
+        mCurrentNode->mBackSelected = false;
+        GoUpBrowseTree(true);
+        return;
+    }
+    mEncoderRemainder = 0.0f;
+    Subvisitable& node = *mCurrentNode;
+    const std::string entry = node.EntryText(node.mIndex);
+    ApplyBrowseEntry(apply);
+    if (mCurrentNode != &node)
+        return;
+    Subvisitable* target = SelectedBrowseChild(node);
+    if (mHardwareOptions.StopAtTypes && target != nullptr && target->mKind == eBrowsePresetList)
+    {
+        if (node.mKind == eBrowseSubtypes)
+            mTypes.SetSelectedNames({node.mName}, false);
+        if (!mHardwareOptions.BrowsePresetList)
+        {
+            mHardwareBrowsing = false;
+            if (mBrowserPanel != nullptr)
+                mBrowserPanel->CloseFilterPanelsAfterChoice();
+        }
+        return;
+    }
+    if (target == nullptr)
+        return;
+    if (node.mListFromFilter)
+        target->mName = entry;
+    mCurrentNode = target;
+    if (!target->HasChildren())
+    {
+        (void)GetRelativePreset(0, 0.0f);
+        if (mBrowserPanel != nullptr)
+            mBrowserPanel->CloseFilterPanelsAfterChoice();
+        if (mHardware != nullptr)
+            mHardware->SetBrowsingScreen(false);
+    }
+    else
+    {
+        if (target->mResetOnEntry)
+            target->mIndex = target->mListFromFilter && target->mFilter != nullptr
+                                 ? target->mFilter->StepAvailableIndex(-1, 1, true)
+                                 : 0;
+        UpdateBrowseHighlight();
+        if (mode != kEnterModeClimb && target->mListFromFilter)
+        {
+            const int count = target->EntryCount();
+            if (target->mAutoEnter == Subvisitable::kAutoEnterSingle && count == 1)
+                EnterBrowseEntry(kEnterModeUser, true);
+            else if (target->mAutoEnter == Subvisitable::kAutoEnterAtMostOne && count <= 1)
+                EnterBrowseEntry(kEnterModeUser, false);
+        }
+    }
+}
+
+void PresetBrowserController::ApplyBrowseEntry(bool apply)
+{
+    if (mCurrentNode == nullptr)
+        return;
+    if (!mCurrentNode->HasChildren())
+    {
+        if (mHardwareOptions.BrowsePresetList)
+            LoadSelectedPreset();
+        return;
+    }
+    Subvisitable* entry = SelectedBrowseChild(*mCurrentNode);
+    if (apply)
+        ApplyBrowseFilterValue();
+    // The panel's buttons are not pressed from here yet: the entry's own action stands for them.
+    if (entry == nullptr)
+        return;
+    if (entry->mKind == eBrowseLikedSounds)
+        SetBrowseMode(ePresetListFavorites, true);
+    else if (entry->mKind == eBrowseTag)
+    {
+        mCurrentTagName = mModel.GetTagName(entry->mName);
+        SetBrowseMode(ePresetListTag, true);
+    }
+}
+
+void PresetBrowserController::ApplyBrowseFilterValue()
+{
+    if (mCurrentNode == nullptr || mCurrentNode->mFilter == nullptr)
+        return;
+    SmartFilledController& filter = *mCurrentNode->mFilter;
+    const std::string entry = mCurrentNode->EntryText(mCurrentNode->mIndex);
+    if (!(filter.HasAllEntry() && entry == kAllFilterEntry))
+    {
+        ClearFilters(false);
+        filter.SetSelectedNames({entry}, true);
+    }
+}
+
+// ---- Climbing -------------------------------------------------------------------------------------
+
+void PresetBrowserController::GoUpBrowseTree(bool reset)
+{
+    for (;;)
+    {
+        if (reset)
+        {
+            mModel.mListMode = ePresetListAll;
+            SelectPresetInResults(mModel.GetCurrentPresetPath());
+            ClearFilters(true);
+        }
+        mEncoderRemainder = 0.0f;
+        if (mCurrentNode != nullptr)
+            mCurrentNode = mCurrentNode->mParent;
+        UpdateBrowseHighlight();
+        if (mCurrentNode == nullptr || mCurrentNode == &mBrowseRoot)
+            break;
+        Subvisitable* grandparent = mCurrentNode->mParent;
+        if (grandparent != nullptr && grandparent->mFilter != nullptr)
+        {
+            mCurrentNode = grandparent;
+            EnterBrowseEntry(kEnterModeClimb, true);
+        }
+        if (mCurrentNode == nullptr || mCurrentNode->mAutoEnter == Subvisitable::kAutoEnterNever ||
+            mCurrentNode->EntryCount() > 1)
+            return;
+        reset = true;
+    }
+    mCurrentNode = &mBrowseRoot;
+    mBrowseRoot.mIndex = -1;
+    UpdateBrowseHighlight();
+    mBrowseRoot.mIndex = 0;
+    if (mPresetManager == nullptr || (mHardware != nullptr && !mHardware->MatchesFixedModel()))
+        EnterBrowseEntry(kEnterModeClimb, true);
+}
+
+void PresetBrowserController::StepBackBrowseNode(int step)
+{
+    if (mCurrentNode == nullptr || mCurrentNode->mParent == nullptr)
+        return;
+    mCurrentNode->mIndex = -1;
+    UpdateBrowseHighlight();
+    mCurrentNode = mCurrentNode->mParent;
+    if (Subvisitable* grandparent = mCurrentNode->mParent; grandparent != nullptr && grandparent->mFilter)
+    {
+        Subvisitable* parent = mCurrentNode;
+        mCurrentNode = grandparent;
+        ApplyBrowseFilterValue();
+        mCurrentNode = parent;
+    }
+    MoveBrowseIndex(step, 0, true);
+    EnterBrowseEntry(kEnterModeStep, true);
+}
+
+void PresetBrowserController::FollowBrowseModeOnHardware(int oldMode, int newMode)
+{
+    if (mHardware != nullptr && (oldMode == ePresetListFavorites || newMode == ePresetListFavorites))
+        mHardware->SetFavoritesMode(newMode == ePresetListFavorites);
+    // The new list may no longer hold the entry the hardware had selected.
+    if (mCurrentNode != nullptr)
+    {
+        const Subvisitable& node = *mCurrentNode;
+        const bool valid = node.mListFromFilter && node.mFilter != nullptr
+                               ? node.mFilter->IsNameAvailable(node.mFilter->GetNameAt(node.mIndex),
+                                                               node.mFilter->mAllowEmptyNames)
+                               : node.mIndex >= 0 && node.mIndex < node.ChildCount();
+        if (!valid)
+            MoveBrowseIndex(-1, kEnterModeStep, true);
+    }
+    ShowHardwareBrowseDisplay(GetHardwareBrowseDisplay());
+}
+
+// ---- Operations -------------------------------------------------------------------------------------
+
+void PresetBrowserController::SetCurrentFilterCategory(int kind)
+{
+    mHardwareBrowsing = false;
+    GoUpBrowseTree(false);
+    Subvisitable* category = mBrowseRoot.FindChild(kind);
+    if (category == nullptr)
+    {
+        PresetDatabaseLog::Channel::LogLocated(kControllersCategory, LogLevel::Error, __FILE__, __LINE__,
+                                               __func__, ": Subvisitable not found - ", kind);
+        return;
+    }
+    mCurrentNode = category;
+    category->mIndex = 0;
+    UpdateBrowseHighlight();
+    const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
+    AnnounceForAccessibility("Browsing " + display.mCategory + ", " + display.mItem);
+    ShowHardwareBrowseDisplay(display);
+}
+
+void PresetBrowserController::StartHardwareBrowsing()
+{
+    mEncoderRemainder = 0.0f;
+    mHardwareBrowsing = true;
+    GoUpBrowseTree(true);
+    const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
+    AnnounceForAccessibility("Browsing " + display.mCategory + ", " + display.mItem);
+    ShowHardwareBrowseDisplay(display);
+    if (mPresetManager != nullptr)
+        mPresetManager->SetBrowsingValue(0.0f);
+}
+
+void PresetBrowserController::ReturnToBrowseRoot()
+{
+    GoUpBrowseTree(true);
+    ShowHardwareBrowseDisplay(GetHardwareBrowseDisplay());
+}
+
+void PresetBrowserController::FoldEncoderFraction(HardwareBrowseStep& step)
+{
+    mEncoderRemainder += step.mFraction;
+    if (mEncoderRemainder >= kBrowseStepThreshold)
+    {
+        mEncoderRemainder -= 1.0f;
+        ++step.mSteps;
+    }
+    else if (mEncoderRemainder <= -kBrowseStepThreshold)
+    {
+        mEncoderRemainder += 1.0f;
+        --step.mSteps;
+    }
+}
+
+HardwareBrowseDisplay PresetBrowserController::HardwareBrowseTurn(HardwareBrowseStep step, bool singleStep)
+{
+    FoldEncoderFraction(step);
+    if (step.mSteps != 0)
+        MoveBrowseIndex(step.mSteps, kEnterModeUser, singleStep);
+    const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
+    AnnounceForAccessibility(display.mItem);
+    return display;
+}
+
+HardwareBrowseDisplay PresetBrowserController::HardwareBrowsePush(bool apply)
+{
+    EnterBrowseEntry(kEnterModeUser, apply);
+    const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
+    if (mHardwareOptions.LoadFirstOnPush && mCurrentNode != nullptr && mCurrentNode->mParent != nullptr &&
+        mCurrentNode->mParent->mName != "Root")
+        LoadFirstResult();
+    return display;
+}
+
+PresetDataId PresetBrowserController::ResetHardwareBrowsing(bool resetPanel)
+{
+    mHardwareBrowsing = false;
+    mEncoderRemainder = 0.0f;
+    if (mCurrentNode != nullptr)
+    {
+        mCurrentNode->mIndex = -1;
+        UpdateBrowseHighlight();
+        mCurrentNode = nullptr;
+    }
+    const PresetDataId result = GetRelativePreset(0, 0.0f);
+    if (mPresetManager != nullptr)
+    {
+        mPresetManager->SetBrowsingValue(1.0f);
+        ShowPresetOnHardware(result);
+    }
+    if (mBrowserPanel != nullptr && resetPanel)
+        mBrowserPanel->CloseFilterPanelsAfterChoice();
+    return result;
+}
+
+HardwareBrowseDisplay PresetBrowserController::GetHardwareBrowseDisplay()
+{
+    HardwareBrowseDisplay display;
+    if (mCurrentNode == nullptr)
+        return display;
+    display.mCategory = mCurrentNode->mName;
+    if (mCurrentNode->mBackSelected)
+    {
+        display.mItem = "Back";
+        return display;
+    }
+    if (!mCurrentNode->HasChildren() && mHardwareOptions.BrowsePresetList)
+    {
+        const auto& rows = mModel.GetResultRows();
+        const int row = mModel.mPendingRow >= 0 ? mModel.mPendingRow : mModel.GetCurrentRow();
+        if (row >= 0 && row < static_cast<int>(rows.size()))
+        {
+            const PresetDataId& id = rows[static_cast<std::size_t>(row)].mId;
+            display.mItem = id.mName;
+            if (id.mIsFavorite && mHardware != nullptr)
+                display.mDetail = mHardware->GetFavoriteMarker();
+            display.mIsLoadedPreset = row == mModel.GetCurrentRow();
+        }
+        return display;
+    }
+    display.mItem = mCurrentNode->EntryText(mCurrentNode->mIndex);
+    return display;
+}
+
+std::string PresetBrowserController::BrowseAnnouncementPrefix(const HardwareBrowseDisplay& display) const
+{
+    std::string prefix = "Browsing " + display.mCategory + ", ";
+    const int kind = mCurrentNode != nullptr ? mCurrentNode->mKind : -1;
+    if (kind == eBrowsePresetList || kind == eBrowseLikedSounds || kind == eBrowseTag)
+        prefix += std::to_string(mModel.GetResultRows().size()) + " presets, ";
+    return prefix;
+}
+
+void PresetBrowserController::AnnounceBrowsing(const HardwareBrowseDisplay& display)
+{
+    const std::string prefix = BrowseAnnouncementPrefix(display);
+    if (prefix != mLastAnnouncedCategory)
+    {
+        mLastAnnouncedCategory = prefix;
+        AnnounceForAccessibility(prefix + display.mItem);
+    }
+    else
+    {
+        AnnounceForAccessibility(display.mItem);
+    }
+}
+
+bool PresetBrowserController::SelectHardwareType(int currentType, int pressedType)
+{
+    const int type = (currentType != 0 && pressedType == currentType) ? 0 : pressedType;
+    if (mBrowserPanel != nullptr)
+        mBrowserPanel->ClearSearchAndActiveFilters();
+    ClearFilters(false);
+    if (type >= 1 && type <= static_cast<int>(kHardwareTypeNames.size()))
+        mTypes.SetSelectedNames({kHardwareTypeNames[static_cast<std::size_t>(type - 1)]}, false);
+    else if (type == kMultiTypeButton)
+        mVariations.SetSelectedNames({"Multi"}, false);
+    if (const auto types = mTypes.GetSelectedNames(); types.size() == 1)
+        AnnounceForAccessibility("Select " + types.front());
+    else if (const auto variations = mVariations.GetSelectedNames(); variations.size() == 1)
+        AnnounceForAccessibility("Select " + variations.front());
+    RefreshList();
+    if (mPresetManager != nullptr)
+        mPresetManager->SetHardwareType(static_cast<float>(type));
+    LoadRelativePreset(0);
+    return true;
+}
+
+// ---- Forwards to the hardware manager ------------------------------------------------------------------
+
+void PresetBrowserController::RefreshHardwarePresetDisplay(bool force)
+{
+    if (mPresetManager != nullptr && mHardware != nullptr)
+        mHardware->RefreshPresetDisplay(force);
+}
+
+void PresetBrowserController::SetHardwarePartMode(unsigned int mode)
+{
+    if (mPresetManager != nullptr && mHardware != nullptr)
+        mHardware->SetPartMode(mode);
+}
+
+void PresetBrowserController::ResetHardwarePartMapping()
+{
+    if (mPresetManager != nullptr && mHardware != nullptr)
+        mHardware->ResetPartMapping();
+}
+
+void PresetBrowserController::RefreshHardwareBrowserState()
+{
+    if (mPresetManager != nullptr && mHardware != nullptr)
+        mHardware->RefreshBrowserState();
+}
+
+void PresetBrowserController::ShowPresetOnHardware(const PresetDataId& id)
+{
+    if (mPresetManager == nullptr || mHardware == nullptr)
+        return;
+    PresetData preset;
+    preset.mId = id;
+    mHardware->ShowPreset(preset, 0, 0);
+}
+
+void PresetBrowserController::ShowHardwareBrowseDisplay(const HardwareBrowseDisplay& display)
+{
+    if (mPresetManager != nullptr && mHardware != nullptr)
+        mHardware->ShowBrowseDisplay(display);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

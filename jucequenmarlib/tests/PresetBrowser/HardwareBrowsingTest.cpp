@@ -1,0 +1,349 @@
+// Browsing from a controller keyboard over the temporary preset tree: the
+// tree of categories, turning, pushing and climbing, the type buttons, the
+// announcements, and the forwards to a fake hardware manager.
+#include "BrowserControllerFixture.h"
+
+#include "PresetBrowser/IBrowserHardware.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "encoding/Accessibility.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace PresetDatabaseTest;
+
+namespace
+{
+
+/// Records what the browser asks of the hardware manager.
+class FakeBrowserHardware : public IBrowserHardware
+{
+public:
+    void ShowPreset(const PresetData& preset, int, int) override
+    {
+        mShownPresets.push_back(preset.mId.mName);
+    }
+    void RefreshPresetDisplay(bool) override { ++mRefreshes; }
+    void ShowBrowseDisplay(const HardwareBrowseDisplay& display) override { mDisplays.push_back(display); }
+    void SetBrowsingScreen(bool on) override { mBrowsingScreen.push_back(on); }
+    std::string GetFavoriteMarker() const override { return "F "; }
+    void SetPartMode(unsigned int mode) override { mPartMode = static_cast<int>(mode); }
+    void ResetPartMapping() override { ++mPartMappingResets; }
+    void RefreshBrowserState() override { ++mBrowserStateRefreshes; }
+    bool MatchesFixedModel() const override { return mFixedModel; }
+    void OnBrowserNamesChanged() override {}
+    void SetFavoritesMode(bool on) override { mFavoritesMode.push_back(on); }
+
+    bool mFixedModel = true;
+    std::vector<std::string> mShownPresets;
+    std::vector<HardwareBrowseDisplay> mDisplays;
+    std::vector<bool> mBrowsingScreen;
+    std::vector<bool> mFavoritesMode;
+    int mRefreshes = 0;
+    int mPartMode = -1;
+    int mPartMappingResets = 0;
+    int mBrowserStateRefreshes = 0;
+};
+
+std::vector<std::string>& Spoken()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+void RecordSpoken(const std::string& text)
+{
+    Spoken().push_back(text);
+}
+
+class HardwareBrowsingTest : public BrowserControllerFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserControllerFixture::SetUp();
+        Spoken().clear();
+        Quenmar::SetAnnouncementHandler(&RecordSpoken);
+        Quenmar::SetAccessibilityState(true);
+        mController.SetBrowserHardware(&mHardware);
+        mController.BuildHardwareBrowseTree();
+    }
+
+    void TearDown() override
+    {
+        Quenmar::SetAccessibilityState(false);
+        Quenmar::SetAnnouncementHandler(nullptr);
+    }
+
+    std::vector<std::string> RootNames() const
+    {
+        std::vector<std::string> names;
+        const Subvisitable& root = mController.GetBrowseRoot();
+        for (int i = 0; i < root.ChildCount(); ++i)
+            names.push_back(root.ChildAt(i)->mName);
+        return names;
+    }
+
+    HardwareBrowseDisplay Turn(int steps, float fraction = 0.0f)
+    {
+        return mController.HardwareBrowseTurn({steps, fraction}, true);
+    }
+
+    FakeBrowserHardware mHardware;
+};
+
+TEST_F(HardwareBrowsingTest, TheRootListsTheEnabledCategoriesInOrder)
+{
+    struct Case
+    {
+        bool mVariations, mTypes, mCharacteristics, mPacks, mArtists;
+        std::vector<std::string> mExpected;
+    };
+    const std::vector<Case> cases = {
+        {true,
+         true,
+         true,
+         true,
+         true,
+         {"Instruments", "Types", "My Favorites", "Characteristics", "Sound Banks", "Artists"}},
+        {false, true, false, true, false, {"Types", "My Favorites", "Sound Banks"}},
+        {false, false, false, false, false, {"My Favorites"}},
+    };
+    for (const Case& c : cases)
+    {
+        mController.GetVariationsFilter().mEnabled = c.mVariations;
+        mController.GetTypesFilter().mEnabled = c.mTypes;
+        mController.GetCharacteristicsFilter().mEnabled = c.mCharacteristics;
+        mController.GetPacksFilter().mEnabled = c.mPacks;
+        mController.GetArtistsFilter().mEnabled = c.mArtists;
+        mController.BuildHardwareBrowseTree();
+        EXPECT_EQ(RootNames(), c.mExpected);
+        EXPECT_EQ(mController.GetCurrentBrowseNode(), nullptr);
+    }
+    // The favourites hold the liked sounds first, then the tags of the tag menu.
+    const Subvisitable* favorites = mController.GetBrowseRoot().FindChild(eBrowseMyFavorites);
+    ASSERT_NE(favorites, nullptr);
+    ASSERT_GE(favorites->ChildCount(), 1);
+    EXPECT_EQ(favorites->ChildAt(0)->mName, "Liked Sounds");
+    EXPECT_EQ(favorites->ChildCount(), 1 + static_cast<int>(mController.GetModel().GetTags(true).size()));
+}
+
+TEST_F(HardwareBrowsingTest, TypeButtonsSelectAndReleaseATypeAndAnnounceIt)
+{
+    struct Case
+    {
+        int mCurrent, mPressed;
+        std::vector<std::string> mTypes, mVariations;
+        std::string mSpoken;
+    };
+    const std::vector<Case> cases = {
+        {0, 3, {"Organ"}, {}, "Select Organ"}, {3, 3, {}, {}, ""},
+        {0, 5, {"Bass"}, {}, "Select Bass"},   {5, 6, {"Lead"}, {}, "Select Lead"},
+        {0, 9, {}, {"Multi"}, "Select Multi"}, {0, 12, {}, {}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        Spoken().clear();
+        EXPECT_TRUE(mController.SelectHardwareType(c.mCurrent, c.mPressed));
+        EXPECT_EQ(mController.GetTypesFilter().GetSelectedNames(), c.mTypes) << c.mPressed;
+        EXPECT_EQ(mController.GetVariationsFilter().GetSelectedNames(), c.mVariations) << c.mPressed;
+        if (c.mSpoken.empty())
+            EXPECT_TRUE(Spoken().empty()) << c.mPressed;
+        else
+            EXPECT_EQ(Spoken(), std::vector<std::string>{c.mSpoken});
+    }
+    // The bass button lists the two bass presets and loads one of them.
+    mRequests.clear();
+    mController.SelectHardwareType(0, 5);
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Amber Bass", "Drift Bass"}));
+    ASSERT_EQ(mRequests.size(), 1u);
+}
+
+TEST_F(HardwareBrowsingTest, AMissingCategoryIsLoggedAndAPresentOneIsShown)
+{
+    LogCapture log;
+    mController.SetCurrentFilterCategory(eBrowseSubtypes);
+    bool logged = false;
+    for (const auto& line : log.Lines())
+        logged = logged || (line.mCategory == "controllers" &&
+                            line.mText.find(": Subvisitable not found - 2") != std::string::npos);
+    EXPECT_TRUE(logged);
+
+    mHardware.mDisplays.clear();
+    mController.SetCurrentFilterCategory(eBrowseSoundBanks);
+    ASSERT_EQ(mHardware.mDisplays.size(), 1u);
+    EXPECT_EQ(mHardware.mDisplays[0].mCategory, "Sound Banks");
+    EXPECT_EQ(mHardware.mDisplays[0].mItem, mController.GetPacksFilter().GetNameAt(0));
+    EXPECT_FALSE(mController.IsHardwareBrowsing());
+}
+
+TEST_F(HardwareBrowsingTest, TheRootShowsItsSelectedCategoryAndTurnsMoveAfterTheFractionsAddUp)
+{
+    const std::vector<std::string> categories = RootNames();
+    ASSERT_GE(categories.size(), 3u);
+    mController.StartHardwareBrowsing();
+    EXPECT_TRUE(mController.IsHardwareBrowsing());
+    ASSERT_FALSE(mHardware.mDisplays.empty());
+    EXPECT_EQ(mHardware.mDisplays.back(), (HardwareBrowseDisplay{categories[0], "Root", "", false}));
+
+    // Two turns of 0.3: only the second one moves.
+    EXPECT_EQ(Turn(0, 0.3f).mItem, categories[0]);
+    EXPECT_EQ(Turn(0, 0.3f).mItem, categories[1]);
+    EXPECT_EQ(Turn(1).mItem, categories[2]);
+    // The root clamps at its ends.
+    EXPECT_EQ(Turn(20).mItem, categories.back());
+    EXPECT_EQ(Turn(-20).mItem, categories.front());
+}
+
+TEST_F(HardwareBrowsingTest, PushingABankAppliesItAndTheBankPresetsAreWalkedAndLoaded)
+{
+    mController.GetHardwareBrowseOptions().BrowsePresetList = true;
+    mController.SetCurrentFilterCategory(eBrowseSoundBanks);
+    const std::vector<std::string> banks = {"Voltage Garden"};
+    for (int i = 0; i < 10 && mController.GetHardwareBrowseDisplay().mItem != banks.front(); ++i)
+        Turn(1);
+    ASSERT_EQ(mController.GetHardwareBrowseDisplay().mItem, banks.front());
+    const HardwareBrowseDisplay pushed = mController.HardwareBrowsePush(true);
+    EXPECT_EQ(pushed.mCategory, banks.front());
+    EXPECT_EQ(mController.GetPacksFilter().GetSelectedNames(), std::vector<std::string>{banks.front()});
+    ASSERT_NE(mController.GetCurrentBrowseNode(), nullptr);
+    EXPECT_EQ(mController.GetCurrentBrowseNode()->mKind, eBrowsePresetList);
+    EXPECT_EQ(mHardware.mBrowsingScreen, std::vector<bool>{false});
+    for (const PresetResultRow& row : mController.GetModel().GetResultRows())
+        EXPECT_EQ(row.mId.mPack, banks.front());
+
+    // In the preset list a turn walks the result rows, a push loads the row shown.
+    const std::size_t rows = mController.GetModel().GetResultRows().size();
+    ASSERT_GE(rows, 2u);
+    const std::string first = mController.GetHardwareBrowseDisplay().mItem;
+    const std::string next = Turn(1).mItem;
+    EXPECT_NE(next, first);
+    mRequests.clear();
+    mController.HardwareBrowsePush(true);
+    ASSERT_EQ(mRequests.size(), 1u);
+
+    // The announcement counts the list's presets, and names the category only once.
+    Spoken().clear();
+    const HardwareBrowseDisplay display = mController.GetHardwareBrowseDisplay();
+    mController.AnnounceBrowsing(display);
+    mController.AnnounceBrowsing(display);
+    ASSERT_EQ(Spoken().size(), 2u);
+    EXPECT_EQ(Spoken()[0],
+              "Browsing " + banks.front() + ", " + std::to_string(rows) + " presets, " + display.mItem);
+    EXPECT_EQ(Spoken()[1], display.mItem);
+}
+
+TEST_F(HardwareBrowsingTest, ATypeWithOneSubtypeIsEnteredThroughToItsPresets)
+{
+    mController.SetCurrentFilterCategory(eBrowseTypes);
+    const HardwareBrowseDisplay pushed = mController.HardwareBrowsePush(true);
+    const Subvisitable* node = mController.GetCurrentBrowseNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->mKind, eBrowsePresetList);
+    const std::vector<std::string> types = mController.GetTypesFilter().GetSelectedNames();
+    ASSERT_EQ(types.size(), 1u);
+    // The single subtype was entered without being applied on top of the type.
+    EXPECT_TRUE(mController.GetSubtypesFilter().GetSelectedNames().empty());
+    for (const PresetResultRow& row : mController.GetModel().GetResultRows())
+        EXPECT_EQ(row.mId.mType, types.front());
+    EXPECT_FALSE(pushed.mCategory.empty());
+}
+
+TEST_F(HardwareBrowsingTest, TurningBackAboveTheFirstSubtypeFollowsTheOptions)
+{
+    // A second pad subtype, so that the pad's subtypes make a list of their own.
+    WritePreset({"Voltage Garden", "Glass Pad", "Pad", "Glass Pad", "Orvine Kessal", true, {}, ""});
+    ASSERT_TRUE(Scan());
+    mController.UpdateSmartFilledControllers(true);
+    struct Case
+    {
+        bool mBackEntry, mStay;
+        std::string mItem;
+        int mKindAfterPush;
+    };
+    const std::vector<Case> cases = {
+        {true, false, "Back", eBrowseTypes},
+        {false, true, "", eBrowsePresetList},
+    };
+    for (const Case& c : cases)
+    {
+        HardwareBrowseOptions& options = mController.GetHardwareBrowseOptions();
+        options.SubtypeBackEntry = c.mBackEntry;
+        options.StayInSubtypes = c.mStay;
+        mController.BuildHardwareBrowseTree();
+        mController.SetCurrentFilterCategory(eBrowseTypes);
+        for (int i = 0; i < 10 && mController.GetHardwareBrowseDisplay().mItem != "Pad"; ++i)
+            Turn(1);
+        ASSERT_EQ(mController.GetHardwareBrowseDisplay().mItem, "Pad");
+        mController.HardwareBrowsePush(true);
+        const Subvisitable* node = mController.GetCurrentBrowseNode();
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(node->mKind, eBrowseSubtypes);
+        EXPECT_EQ(node->mName, "Pad");
+        const HardwareBrowseDisplay back = Turn(-1);
+        EXPECT_EQ(mController.GetCurrentBrowseNode(), node);
+        if (!c.mItem.empty())
+            EXPECT_EQ(back.mItem, c.mItem);
+        else
+            EXPECT_NE(back.mItem, "Back");
+        mController.HardwareBrowsePush(true);
+        ASSERT_NE(mController.GetCurrentBrowseNode(), nullptr);
+        EXPECT_EQ(mController.GetCurrentBrowseNode()->mKind, c.mKindAfterPush);
+    }
+}
+
+TEST_F(HardwareBrowsingTest, ResetEndsBrowsingAndTheForwardsReachTheHardwareOnlyWhenThereIsOne)
+{
+    mController.StartHardwareBrowsing();
+    const PresetDataId shown = mController.ResetHardwareBrowsing(true);
+    EXPECT_FALSE(mController.IsHardwareBrowsing());
+    EXPECT_EQ(mController.GetCurrentBrowseNode(), nullptr);
+    ASSERT_EQ(mHardware.mShownPresets.size(), 1u);
+    EXPECT_EQ(mHardware.mShownPresets[0], shown.mName);
+    EXPECT_EQ(mController.GetHardwareBrowseDisplay(), HardwareBrowseDisplay{});
+
+    mController.RefreshHardwarePresetDisplay(true);
+    mController.SetHardwarePartMode(2);
+    mController.ResetHardwarePartMapping();
+    mController.RefreshHardwareBrowserState();
+    EXPECT_EQ(mHardware.mRefreshes, 1);
+    EXPECT_EQ(mHardware.mPartMode, 2);
+    EXPECT_EQ(mHardware.mPartMappingResets, 1);
+    EXPECT_EQ(mHardware.mBrowserStateRefreshes, 1);
+
+    mController.SetBrowserHardware(nullptr);
+    mController.RefreshHardwarePresetDisplay(true);
+    mController.StartHardwareBrowsing();
+    EXPECT_EQ(mHardware.mRefreshes, 1);
+}
+
+TEST_F(HardwareBrowsingTest, ListModeChangesReachTheHardware)
+{
+    // Entering "Liked Sounds" switches to the favourites list and tells the hardware.
+    mController.SetCurrentFilterCategory(eBrowseMyFavorites);
+    mHardware.mDisplays.clear();
+    mController.HardwareBrowsePush(true);
+    EXPECT_EQ(mController.GetBrowserMode(), ePresetListFavorites);
+    EXPECT_EQ(mHardware.mFavoritesMode, std::vector<bool>{true});
+    EXPECT_FALSE(mHardware.mDisplays.empty());
+    // Leaving the favourites tells it again; a change between other modes does not.
+    mController.SetBrowseMode(ePresetListAll, false);
+    mController.SetBrowseMode(ePresetListUserBanks, false);
+    EXPECT_EQ(mHardware.mFavoritesMode, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HardwareBrowsingTest, RebuildingTheTreeDropsTheCurrentNode)
+{
+    mController.SetCurrentFilterCategory(eBrowseSoundBanks);
+    mController.HardwareBrowsePush(true);
+    ASSERT_NE(mController.GetCurrentBrowseNode(), nullptr);
+    mController.BuildHardwareBrowseTree();
+    EXPECT_EQ(mController.GetCurrentBrowseNode(), nullptr);
+    // Browsing goes on from the root after a rebuild.
+    mController.StartHardwareBrowsing();
+    EXPECT_EQ(mController.GetHardwareBrowseDisplay().mCategory, "Root");
+}
+
+} // namespace
