@@ -838,8 +838,7 @@ void ProcessDataManager::WriteSlotValue(ParamId id, float value)
 
 void ProcessDataManager::StoreSlotValue(ParamId id, float value)
 {
-    auto write = [this](ParamId target, float v) { WriteSlotValue(target, v); };
-    write(id, value);
+    WriteSlotValue(id, value);
     ParamMappingMgr* mappings = mOwner != nullptr ? mOwner->GetParamMappingMgr() : nullptr;
     if (mappings == nullptr)
         return;
@@ -854,7 +853,7 @@ void ProcessDataManager::StoreSlotValue(ParamId id, float value)
         if (!mapped || *mapped == current)
             break;
         current = *mapped;
-        write(current, value);
+        WriteSlotValue(current, value);
         descriptor = &DescriptorOf(current);
     }
     if ((descriptor->mMappingFlags & MappingFlags::kMappable) != 0 && descriptor->mNbMapping == 1)
@@ -866,7 +865,8 @@ void ProcessDataManager::StoreSlotValue(ParamId id, float value)
             ParamMappingMgr::TargetRecord unknown;
             const auto known = mScratchFirst.find(*mapped);
             ParamMappingMgr::TargetRecord& record = known != mScratchFirst.end() ? known->second : unknown;
-            write(*mapped, std::clamp(value + ParamMappingMgr::GetMappingOffset(record), 0.0f, 1.0f));
+            WriteSlotValue(*mapped,
+                           std::clamp(value + ParamMappingMgr::GetMappingOffset(record), 0.0f, 1.0f));
         }
     }
 }
