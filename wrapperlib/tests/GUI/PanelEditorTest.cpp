@@ -135,6 +135,27 @@ protected:
         }
     }
 
+    // Opens the editor on the shipped resources and shows its first frame in
+    // the parent window. The bundle's fonts are added as the plug-in finds them
+    // beside its resources; the source resources stay the first folder.
+    void OpenShippedPanel(IPlugView*& view, JucedUIBuilder*& builder, ViewRect& size)
+    {
+        Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
+        Resources::GetInstance().AddNewResourcesPath(SourceResources());
+        view = mController->createView(Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        ControllerEditor& editor = mController->GetEditor();
+        builder = editor.FindSlotUIBuilder(0);
+        ASSERT_NE(builder, nullptr);
+        EXPECT_EQ(builder->GetLastError(), "");
+        view->setFrame(&mFrame);
+        ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                                 kPlatformTypeX11EmbedWindowID),
+                  kResultOk);
+        WaitForFirstFrame(*editor.GetRootView());
+        ASSERT_EQ(view->getSize(&size), kResultTrue);
+    }
+
     Display* mDisplay = nullptr;
     ::Window mParent = 0;
     RunLoopFrame mFrame;
@@ -309,23 +330,11 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
 {
     using JuceQuenmarLib::HighlightContainer;
     using JuceQuenmarLib::HighlightOverlay;
-    // The bundle's fonts, as the plug-in finds them beside its resources; the
-    // source resources stay the first folder.
-    Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
-    Resources::GetInstance().AddNewResourcesPath(SourceResources());
-    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    ControllerEditor& editor = mController->GetEditor();
-    JucedUIBuilder* builder = editor.FindSlotUIBuilder(0);
-    ASSERT_NE(builder, nullptr);
-    EXPECT_EQ(builder->GetLastError(), "");
-    view->setFrame(&mFrame);
-    ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
-                             kPlatformTypeX11EmbedWindowID),
-              kResultOk);
-    WaitForFirstFrame(*editor.GetRootView());
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
     ViewRect size;
-    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
 
     auto* osc = dynamic_cast<HighlightContainer*>(builder->FindComponentByName("Osc 1 Section bg"));
     auto* filter = dynamic_cast<HighlightContainer*>(builder->FindComponentByName("Filter Section bg"));
@@ -445,21 +454,11 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
 
 TEST_F(PanelEditorTest, HoveringAKnobWritesItsParameterIntoTheDescriptionStripAndLeavingItClearsIt)
 {
-    Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
-    Resources::GetInstance().AddNewResourcesPath(SourceResources());
-    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    ControllerEditor& editor = mController->GetEditor();
-    JucedUIBuilder* builder = editor.FindSlotUIBuilder(0);
-    ASSERT_NE(builder, nullptr);
-    EXPECT_EQ(builder->GetLastError(), "");
-    view->setFrame(&mFrame);
-    ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
-                             kPlatformTypeX11EmbedWindowID),
-              kResultOk);
-    WaitForFirstFrame(*editor.GetRootView());
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
     ViewRect size;
-    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
 
     using JuceQuenmarLib::DeclarativeUI::SmartComponent;
     SmartComponent* label = nullptr;

@@ -111,6 +111,16 @@ protected:
         std::ofstream(mFolder.Path() / name) << text;
     }
 
+    // Writes a part GUI with its toolbar for slot 0's instrument, which here
+    // shadows the bundle's file; gives the instrument and its name.
+    std::uint32_t ShadowMainInstrumentGui(std::string& name)
+    {
+        const std::uint32_t instrument = mController->GetSlotInstrument(0);
+        name = mController->GetInstrumentName(instrument, false);
+        Write(name + "_gui.xml", PartGui(kToolbar));
+        return instrument;
+    }
+
     SmartComponent* Main(const std::string& name)
     {
         return mController->GetEditor().GetRootView()->FindChild(name, true);
@@ -204,10 +214,9 @@ TEST_F(SlotGuiTest, APartWithoutItsToolbarFailsButItsViewIsStillShown)
 
 TEST_F(SlotGuiTest, APartBecomingCurrentRebuildsItsGuiOnlyWhenItsInstrumentChanged)
 {
-    // Part 1 plays the instrument of slot 0; its GUI file here shadows the bundle's.
-    const std::uint32_t instrument = mController->GetSlotInstrument(0);
-    const std::string name = mController->GetInstrumentName(instrument, false);
-    Write(name + "_gui.xml", PartGui(kToolbar));
+    // Part 1 plays the instrument of slot 0.
+    std::string name;
+    const std::uint32_t instrument = ShadowMainInstrumentGui(name);
     RunOnMessageThread(
         [&]
         {
@@ -252,9 +261,8 @@ TEST_F(SlotGuiTest, APartBecomingCurrentRebuildsItsGuiOnlyWhenItsInstrumentChang
 
 TEST_F(SlotGuiTest, ALoadedPresetsOnlyPartBecomesCurrentAndItsGuiIsBuiltOnce)
 {
-    const std::uint32_t instrument = mController->GetSlotInstrument(0);
-    const std::string name = mController->GetInstrumentName(instrument, false);
-    Write(name + "_gui.xml", PartGui(kToolbar));
+    std::string name;
+    const std::uint32_t instrument = ShadowMainInstrumentGui(name);
     RunOnMessageThread(
         [&]
         {
