@@ -6,10 +6,12 @@
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "Preset/PresetManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,59 @@ TEST_F(InstrumentMacros, AHostMovingAMacroMovesOnlyItsTargetsAndBack)
             EXPECT_NEAR(mController->GetParamFloatValue(Id(macro.mTargets[t])), rest[t], 1e-5f)
                 << macro.mTargets[t];
     }
+}
+
+int32_t StoredTarget(const JuceQuenmarLib::PresetData& record, const std::string& key)
+{
+    const auto found = record.mData.find(key);
+    int32_t stored = -2;
+    if (found != record.mData.end() && found->second.size() >= sizeof stored)
+        std::memcpy(&stored, found->second.data(), sizeof stored);
+    return stored;
+}
+
+// A preset carries the macros under their keys (value, name, each entry's
+// target and controls) and brings its own mappings back; a preset without
+// any macro entry gets the default macros.
+TEST_F(InstrumentMacros, PresetsKeepTheirMappingsAndOneWithoutAnyGetsTheDefaults)
+{
+    ParamMappingMgr& manager = mController->GetMappingManager();
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    const ParamId macro = Id("__Macro1");
+    const ParamId width = Id("Osc1_Width");
+    {
+        ScopedMessageThreadAccess access;
+        manager.AssignMapping(macro, static_cast<int32_t>(width), 2);
+        mController->SetParamValue(OriginCode(ChangeOrigin::kHost), macro, ParamValue(0.5f));
+    }
+    PluginMessageThread::WaitForPostedWork();
+    // The preset manager is the message thread's: the test holds it while it loads and collects.
+    ScopedMessageThreadAccess access;
+    JuceQuenmarLib::PresetData own = presets.CollectCurrentPresetData(0);
+    EXPECT_FLOAT_EQ(own.mParams.at("__Macro1"), 0.5f);
+    EXPECT_EQ(own.mData.at("__Macro1_Name"), "Brightness");
+    EXPECT_EQ(StoredTarget(own, "Macro1_Mapped1"), static_cast<int32_t>(Id("Filter_Cutoff")));
+    EXPECT_EQ(StoredTarget(own, "Macro1_Mapped3"), static_cast<int32_t>(width));
+    EXPECT_EQ(StoredTarget(own, "Macro1_Mapped4"), -1);
+    for (const char* key :
+         {"Macro1_Amount3", "Macro1_MinValue3", "Macro1_MaxValue3", "Macro1_BaseValue3", "Macro1_TotalValue3",
+          "Macro1_Env3_LastActivePointIndex", "Macro1_Env3_PointX2", "Macro1_Env3_PointY4"})
+        EXPECT_EQ(own.mParams.count(key), 1u) << key;
+    EXPECT_TRUE(ParamMappingMgr::PresetHasSavedMacroMappings(own, 0));
+
+    JuceQuenmarLib::PresetData bare = own;
+    ASSERT_TRUE(bare.RemoveMacrosParameters(0));
+    EXPECT_FALSE(ParamMappingMgr::PresetHasSavedMacroMappings(bare, 0));
+    ASSERT_TRUE(presets.ApplyPresetDataToController(bare, false));
+    const auto& family = manager.GetActiveTable(0).mFamilies.at("Macro1_Mapped");
+    EXPECT_EQ(family.mTargets[0], Id("Filter_Cutoff"));
+    EXPECT_EQ(family.mTargets[2], kInvalidParamId) << "the preset's own entry is gone with its keys";
+    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(macro), 0.0f);
+
+    ASSERT_TRUE(presets.ApplyPresetDataToController(own, false));
+    const auto& again = manager.GetActiveTable(0).mFamilies.at("Macro1_Mapped");
+    EXPECT_EQ(again.mTargets[2], width);
+    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(macro), 0.5f);
 }
 
 } // namespace
