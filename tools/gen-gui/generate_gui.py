@@ -20,6 +20,10 @@ at the free end of the last row of sections.
 Every section is a highlight container bound to the editor's highlight
 parameters (refused when the parameter table lacks one), under the panel's
 one highlight overlay.
+
+The macro knobs (host-visible parameters that tools/gen-description derives
+from Tarvex3Macros.tsv) join the parameters here through macro_section.py,
+each with a text box of its name.
 """
 
 import math
