@@ -57,6 +57,8 @@ TEST_F(InstrumentMacros, AFreshInstanceHasTheDefaultMacrosMappedAtRest)
     ParamMappingMgr& manager = mController->GetMappingManager();
     const SlotMappingTable& table = manager.GetActiveTable(0);
     ASSERT_EQ(table.mMacroParams.size(), DefaultMacros().size());
+    EXPECT_EQ(mController->GetDescriptor(Id("Macro Edited")).GetItemList().Size(), DefaultMacros().size())
+        << "the macro selector offers exactly the macros";
     for (size_t m = 0; m < DefaultMacros().size(); ++m)
     {
         const DefaultMacro& macro = DefaultMacros()[m];
