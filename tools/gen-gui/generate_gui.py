@@ -20,6 +20,10 @@ at the free end of the last row of sections.
 Every section is a highlight container bound to the editor's highlight
 parameters (refused when the parameter table lacks one), under the panel's
 one highlight overlay.
+
+The macro knobs (host-visible parameters that tools/gen-description derives
+from Tarvex3Macros.tsv) join the parameters here through macro_section.py,
+each with a text box of its name.
 """
 
 import math
@@ -27,6 +31,8 @@ import os
 import struct
 import sys
 from xml.sax.saxutils import quoteattr
+
+import macro_section
 
 CELL_W = 62
 CELL_H = 64
@@ -113,7 +119,7 @@ HIGHLIGHT_EDIT_Y = 2
 MESSAGE_MANAGER_SETTINGS = 'show-description="1"'
 DESCRIPTION_LABEL = "Toolbar_bottom_Description"
 DESCRIPTION_H = 22
-DESCRIPTION_MIN_W = 200
+DESCRIPTION_MIN_W = 180
 DESCRIPTION_LOOK = (f'text-font="{FONT}" text-fontsize="11" text-color="{TEXT_COLOUR}" text-justify="l" '
                     'bg-color="FF101010"')
 
@@ -331,6 +337,8 @@ def output_widget(output, x, y, w=CELL_W):
 
 def widget(param, x, y, w=CELL_W):
     name = param["name"]
+    if macro_section.is_macro(param):
+        return macro_section.macro_widget(param, x, y, w, KNOB, KNOB_LOOK, CELL_W, LABEL_MARGIN)
     lines = []
     if "input" in param:
         title = f'{PATCH_MANAGER} In {param["input"]}'
@@ -467,7 +475,8 @@ def patch_manager(all_sections, inputs, outputs, width, height):
 def build(root):
     all_sections = sections(root)
     check_highlight_parameters(root, all_sections)
-    params = parameters(root)
+    metrics = FontMetrics(FONT_FILE)
+    params = parameters(root) + macro_section.macro_parameters(root, metrics, CELL_W - 2 * LABEL_MARGIN)
     inputs = [param for param in params if is_patch_input(param)]
     for number, param in enumerate(inputs, 1):
         param["input"] = number
@@ -476,7 +485,6 @@ def build(root):
         # labelled with its full title instead, less the " Cable" every one has.
         param["label"] = param["title"].removesuffix(JACK_TITLE_SUFFIX)
     assign(all_sections, params)
-    metrics = FontMetrics(FONT_FILE)
     for param in params:
         if param["items"] > 2 and "input" not in param:
             param["span"] = combo_span(param, metrics)

@@ -14,6 +14,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -67,6 +70,43 @@ inline void SetBundleParameters(juce::AudioPluginInstance& plugin,
     for (const auto& [name, value] : values)
         if (auto* parameter = FindBundleParameter(plugin, name))
             parameter->setValue(value);
+}
+
+/// The edit controller behind a hosted instance (the plug-in's component is its own controller).
+class ControllerRef
+{
+public:
+    explicit ControllerRef(juce::AudioPluginInstance& plugin)
+    {
+        auto* component = static_cast<Steinberg::Vst::IComponent*>(plugin.getPlatformSpecificData());
+        if (component != nullptr)
+            component->queryInterface(Steinberg::Vst::IEditController::iid,
+                                      reinterpret_cast<void**>(&mController));
+    }
+    ~ControllerRef()
+    {
+        if (mController != nullptr)
+            mController->release();
+    }
+    ControllerRef(const ControllerRef&) = delete;
+    ControllerRef& operator=(const ControllerRef&) = delete;
+    Steinberg::Vst::IEditController* operator->() const { return mController; }
+    explicit operator bool() const { return mController != nullptr; }
+
+private:
+    Steinberg::Vst::IEditController* mController = nullptr;
+};
+
+/// The parameter values a hosted instance's edit controller holds, by
+/// description name (a host's own cache follows only what it was told).
+inline double ControllerValue(juce::AudioPluginInstance& plugin, const std::string& name)
+{
+    BundleDescriptors();
+    const auto index = WrapperLib::GetParamIdFromName(kBundleInstrument, name);
+    ControllerRef controller(plugin);
+    EXPECT_TRUE(index.has_value() && controller) << name;
+    return index && controller ? controller->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(*index))
+                               : -1.0;
 }
 
 /// Loads the bundle's one plug-in class at kRate and kBlock.

@@ -34,30 +34,6 @@ std::string ToUtf8(const String128 text)
         .toStdString();
 }
 
-/// The edit controller behind a hosted instance (the plug-in's component is its own controller).
-class ControllerRef
-{
-public:
-    explicit ControllerRef(juce::AudioPluginInstance& plugin)
-    {
-        auto* component = static_cast<Steinberg::Vst::IComponent*>(plugin.getPlatformSpecificData());
-        if (component != nullptr)
-            component->queryInterface(IEditController::iid, reinterpret_cast<void**>(&mController));
-    }
-    ~ControllerRef()
-    {
-        if (mController != nullptr)
-            mController->release();
-    }
-    ControllerRef(const ControllerRef&) = delete;
-    ControllerRef& operator=(const ControllerRef&) = delete;
-    IEditController* operator->() const { return mController; }
-    explicit operator bool() const { return mController != nullptr; }
-
-private:
-    IEditController* mController = nullptr;
-};
-
 /// The normalized value of the step a normalized value selects.
 double SnapToStep(double normalized, int32_t steps)
 {

@@ -23,6 +23,11 @@ public:
     virtual void ShowMappedLabel(const std::string& label) = 0;
     /// Records whether the slot shows a mapped parameter and tells the GUI.
     virtual void SetDefinedState(bool defined) = 0;
+    /// Whether the slot shows a mapped parameter, as last recorded.
+    virtual bool IsDefined() const = 0;
+    /// Tells the GUI a defined state without recording it (mapping mode shows
+    /// every selector as defined while it lasts).
+    virtual void SignalDefinedState(bool defined) = 0;
     /// Tells the GUI whether the macro behind the slot drives anything.
     virtual void SetAssociatedMacroState(bool defined) = 0;
 };

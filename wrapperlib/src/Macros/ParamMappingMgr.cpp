@@ -2,6 +2,7 @@
 // tables.
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "Preset/IPresetManager.h"
 #include "wrapperlib/src/Macros/IMacroPanelView.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -554,12 +555,35 @@ void ParamMappingMgr::LoadSlotMappings(uint32_t requestedPart, const std::functi
     for (const uint32_t slot : slots)
     {
         mLoadingSlot = slot;
-        LoadCurrentSlot(4, slot);
+        SlotLoadOptions options;
+        options.mLoadMacroDefaults = NeedsMacroDefaults(slot);
+        LoadCurrentSlot(4, slot, options);
         if (afterEachSlot)
             afterEachSlot();
     }
     mLoadingSlot = mCurrentSlot;
     mMacrosModified = false;
+}
+
+bool ParamMappingMgr::NeedsMacroDefaults(uint32_t slot) const
+{
+    if (mPresetManager != nullptr && PresetHasSavedMacroMappings(mPresetManager->GetCurrentPreset(), slot))
+        return false;
+    // What the slot's parameters hold counts too: a restored state or an
+    // edited macro is never replaced by the defaults.
+    const SlotMappingTable& table = mActiveTables[slot];
+    for (const ParamId macro : table.mMacroParams)
+        if (ValueOf(macro) > 0.0f)
+            return false;
+    for (const auto& [name, family] : table.mFamilies)
+    {
+        if (family.mType == MappingType::BuiltIn)
+            continue;
+        for (const ParamId mapping : family.mMappingParams)
+            if (GetMappedParamId(mapping, -2) != -1)
+                return false;
+    }
+    return true;
 }
 
 void ParamMappingMgr::ReadSlotTargets(uint32_t slot)
@@ -658,6 +682,10 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadO
             OnTargetChanged(origin, target, ValueOf(target));
         }
     }
+    // The names the preset or the defaults gave the macros.
+    for (const ParamId name : table.mMacroNameParams)
+        if (name != kInvalidParamId)
+            OnMacroNameEdited(name);
 }
 
 // ---- Look-ups ------------------------------------------------------------------------------------------

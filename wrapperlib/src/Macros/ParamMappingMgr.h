@@ -153,6 +153,9 @@ public:
     /// a preset or state load) and re-bases them on their current values.
     /// Nothing before SetEnabled(true) or while a state is being restored.
     void LoadSlotMappings(uint32_t requestedPart, const std::function<void()>& afterEachSlot = {});
+    /// A slot gets its default macros when neither the current preset nor the
+    /// slot's own parameters hold a macro mapping or a macro away from rest.
+    bool NeedsMacroDefaults(uint32_t slot) const;
     /// Reads the targets of one slot (the loading slot) from its mapping parameters.
     void LoadCurrentSlot(int origin, uint32_t slot);
     void LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadOptions& options);

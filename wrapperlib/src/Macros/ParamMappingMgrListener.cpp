@@ -3,6 +3,7 @@
 // being edited, MIDI learn and the three hardware part buttons.
 
 #include "wrapperlib/src/Macros/IMacroPanelView.h"
+#include "wrapperlib/src/Macros/IMappingSelector.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -130,6 +131,14 @@ void ParamMappingMgr::OnMappingModeChanged(const ParamValue& value)
         SelectControlForAssignment(-1);
     }
     mMappingInProgress = on;
+    // While mapping mode lasts every selector of the current part shows as
+    // defined (any of them may take a target); afterwards each shows its own state.
+    if (mCurrentSlot > 2)
+        return;
+    for (const auto& [id, selectors] : mActiveTables[mCurrentSlot].mSelectors)
+        for (IMappingSelector* selector : selectors)
+            if (selector != nullptr)
+                selector->SignalDefinedState(on || selector->IsDefined());
 }
 
 void ParamMappingMgr::OnMidiLearnChanged(const ParamValue& value)

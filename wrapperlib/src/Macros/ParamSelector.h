@@ -62,7 +62,7 @@ public:
     const Config& GetConfig() const { return mConfig; }
     ParamMappingMgr* GetMappingManager() const { return mMappings; }
     /// Whether the slot shows a mapped parameter (the mapping manager sets it with the text).
-    bool IsDefined() const { return mDefined; }
+    bool IsDefined() const override { return mDefined; }
     void SetDefined(bool defined) { mDefined = defined; }
     bool WasClickableAtLoad() const { return mClickableAtLoad; }
     const juce::Path& GetArrow() const { return mArrow; }
@@ -86,6 +86,7 @@ public:
     bool ShowsSlotPrefix() const override { return mConfig.mShowPrefix; }
     void ShowMappedLabel(const std::string& label) override;
     void SetDefinedState(bool defined) override;
+    void SignalDefinedState(bool defined) override { mSetParamDefined(defined ? 1 : 0); }
     void SetAssociatedMacroState(bool defined) override { mSetAssociatedMacroDefined(defined ? 1 : 0); }
 
     void UpdateAfterChildrenLoading() override;

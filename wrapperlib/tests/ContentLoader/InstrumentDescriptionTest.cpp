@@ -89,7 +89,8 @@ TEST_F(InstrumentDescriptionTest, BindsEveryEngineParameterExactlyOnce)
         EXPECT_EQ(bound[name], 1) << name;
 
     // Every engine name the file writes is one of the engine's; the editor's
-    // own internal parameters name none and are never sent.
+    // own internal parameters and the macros (host-visible, heard only through
+    // their mapped targets) name none and are never sent.
     xml_tools::Document document;
     std::string text = ReadText(kPath);
     xml_tools::ParseText(document, text, false, kPath);
@@ -102,8 +103,11 @@ TEST_F(InstrumentDescriptionTest, BindsEveryEngineParameterExactlyOnce)
         {
             const xml_tools::Attribute* name = param->first_attribute("processor_paramname");
             const xml_tools::Attribute* sent = param->first_attribute("transmittedtoprocessor");
+            const xml_tools::Attribute* mappings = param->first_attribute("nb_mapping");
+            const bool macro = param->first_attribute("mappable") != nullptr && mappings != nullptr &&
+                               std::stoi(mappings->value()) > 1;
             if (name == nullptr && sent != nullptr && std::string(sent->value()) == "0" &&
-                std::string(node) == "internal")
+                (std::string(node) == "internal" || macro))
                 continue;
             ASSERT_NE(name, nullptr) << param->first_attribute("name")->value();
             EXPECT_EQ(engine.count(name->value()), 1u) << name->value();

@@ -313,6 +313,9 @@ const std::map<std::string, Rule>& Rules()
             {"VST_ProgramChange_*",
              NotAudible("program change of a MIDI channel: picks an entry of the preset "
                         "list, sets nothing of the sound itself")},
+            {"__Macro*", NotAudible("a macro knob: heard through the targets the plug-in's mapping manager "
+                                    "maps it to, which the engine host alone has not; the plug-in's host "
+                                    "test moves every macro")},
             {"Select Preset Timeout", NotAudible(kBrowser)},
             {"Browse *", NotAudible(kBrowser)},
             {"Validate *", NotAudible(kBrowser)},

@@ -22,19 +22,49 @@ namespace Quenmar::WrapperLib::Testing
 namespace
 {
 
-constexpr const char* kMacroGui = R"(<gui syntax_version="1">
+/// The instrument's macros have eight entries each: the panel needs a row
+/// (container, range knobs, macro view, envelope editor) for every entry,
+/// and finds the add-destination button in the shared "macroPanel".
+constexpr size_t kEntriesPerMacro = 8;
+
+std::string MacroGui()
+{
+    std::string rows;
+    for (size_t n = 1; n <= kEntriesPerMacro; ++n)
+    {
+        const std::string number = std::to_string(n);
+        const std::string y = std::to_string(24 * (n - 1));
+        rows += "        <button title=\"Macro Container " + number + "\" x=\"0\" y=\"" + y +
+                "\" w=\"100\" h=\"20\" toggle=\"1\">"
+                "<smartcomponent title=\"Macro Min " +
+                number +
+                " Knob\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>"
+                "<smartcomponent title=\"Macro Max " +
+                number +
+                " Knob\" x=\"20\" y=\"0\" w=\"20\" h=\"20\"/>"
+                "</button>\n"
+                "        <smartcomponent title=\"Macro Envelope " +
+                number + " Macro View\" x=\"110\" y=\"" + y +
+                "\" w=\"20\" h=\"20\"/>\n"
+                "        <smartcomponent title=\"Macro Envelope " +
+                number + " Editor\" x=\"140\" y=\"" + y + "\" w=\"60\" h=\"20\"/>\n";
+    }
+    return R"(<gui syntax_version="1">
   <constants><double name="SECOND" value="1"/></constants>
   <components x="0" y="0" w="400" h="300">
     <smartcomponent title="Panel" x="0" y="0" w="400" h="300">
       <param-selector title="Destination" param="Filter_Cutoff" x="0" y="0" w="100" h="24"
                       show-popup="0" mapping-index="SECOND + 1" indirection="2" show-prefix="1" arrow-color="FFFF8000"/>
       <param-selector title="Plain" param="Filter_Cutoff" x="0" y="30" w="100" h="24"/>
-      <macro-content-panel title="Macro Panel" x="0" y="60" w="300" h="200">
+      <smartcomponent title="macroPanel" x="300" y="0" w="100" h="24">
         <button title="Panel Macro Add Destination" x="0" y="0" w="60" h="20" toggle="1"/>
-      </macro-content-panel>
+      </smartcomponent>
+      <macro-content-panel title="Macro Panel" x="0" y="60" w="300" h="200">
+)" + rows + R"(      </macro-content-panel>
     </smartcomponent>
   </components>
 </gui>)";
+}
 
 class MacroWidgetsTest : public InitialisedController
 {
@@ -43,7 +73,7 @@ protected:
     {
         InitialisedController::SetUp();
         mFile = mFolder.Path() / "macros_gui.xml";
-        std::ofstream(mFile) << kMacroGui;
+        std::ofstream(mFile) << MacroGui();
     }
 
     TempFolder mFolder;
@@ -90,6 +120,7 @@ TEST_F(MacroWidgetsTest, TheBuilderMakesSelectorsAndTheMacroPanelFromTheirTags)
                 auto* panel = dynamic_cast<MacroContentPanel*>(builder->FindComponentByName("Macro Panel"));
                 ASSERT_NE(panel, nullptr);
                 EXPECT_EQ(mappings.GetMacroPanel(), panel);
+                EXPECT_EQ(panel->GetRowCount(), kEntriesPerMacro) << "a row per entry of the selected macro";
                 ASSERT_NE(panel->GetAddDestination(), nullptr);
                 panel->GetAddDestination()->SetToggleState(true);
                 panel->QuitAssignMode();

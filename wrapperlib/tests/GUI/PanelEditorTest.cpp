@@ -26,6 +26,7 @@
 #include "widgets/highlight/HighlightContainer.h"
 #include "widgets/highlight/HighlightOverlay.h"
 #include "widgets/keyboards/SoftKeyboard.h"
+#include "widgets/textbox/TextBox.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
@@ -175,7 +176,7 @@ TEST_F(PanelEditorTest, TheHostOpensThePanelAndAGuiEditReachesItAsAGestureOnItsU
     // Every host-visible parameter of a panel module has its widget.
     // Patch inputs are jacks named by the cable manager's numbering.
     for (const char* name : {"Osc1_Width", "Osc3_Coarse", "Filter_Cutoff", "Filter_Resonance", "Seq_Step1Bus",
-                             "Patch", "Patch In 1", "Patch In 73", "Patch Out 63"})
+                             "Patch", "Patch In 1", "Patch In 73", "Patch Out 63", "__Macro1", "__Macro4"})
         EXPECT_NE(builder->FindComponentByName(name), nullptr) << name;
 
     view->setFrame(&mFrame);
@@ -269,6 +270,104 @@ TEST_F(PanelEditorTest, TheHostOpensThePanelAndAGuiEditReachesItAsAGestureOnItsU
     EXPECT_EQ(editor.GetPlugView(), nullptr);
 }
 
+// The panel's macro knobs, titled by the names the default macros give them:
+// a drag up on the first one (the pointer through the editor's window) turns
+// the macro, which the host hears as a gesture of the macro alone, and its
+// default targets, the filter's cutoff and resonance, follow inside the
+// plug-in; nothing else moves. Picture: pictures/macro-drag.png.
+TEST_F(PanelEditorTest, DraggingAMacroKnobMovesItsMappedParameters)
+{
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    ControllerEditor& editor = mController->GetEditor();
+    JucedUIBuilder* builder = editor.FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetLastError(), "");
+    view->setFrame(&mFrame);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                             kPlatformTypeX11EmbedWindowID),
+              kResultOk);
+    WaitForFirstFrame(*editor.GetRootView());
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+
+    const uint32_t instrument = mController->GetSlotInstrument(0);
+    auto id = [&](const char* name)
+    {
+        const std::optional<uint32_t> index = GetParamIdFromName(instrument, name);
+        EXPECT_TRUE(index.has_value()) << name;
+        return index ? *index : kInvalidParamId;
+    };
+    const char* names[] = {"Brightness", "Motion", "Space", "Drive"};
+    RunOnMessageThread(
+        [&]
+        {
+            for (int m = 0; m < 4; ++m)
+            {
+                const std::string box = "__Macro" + std::to_string(m + 1) + "_Name";
+                auto* name = dynamic_cast<JuceQuenmarLib::TextBox*>(builder->FindComponentByName(box));
+                ASSERT_NE(name, nullptr) << box;
+                EXPECT_EQ(name->GetEditor().getText().toStdString(), names[m]);
+            }
+        });
+    const ParamId macro = id("__Macro1");
+    const std::vector<ParamId> targets = {id("Filter_Cutoff"), id("Filter_Resonance")};
+    const std::vector<ParamId> others = {id("LFO_VibratoDepth"), id("Env1_Release"), id("Osc1_Coarse"),
+                                         id("__Macro2")};
+    std::vector<float> rest;
+    for (ParamId target : targets)
+        rest.push_back(mController->GetParamFloatValue(target));
+    std::vector<float> otherValues;
+    for (ParamId other : others)
+        otherValues.push_back(mController->GetParamFloatValue(other));
+
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    RunOnMessageThread(
+        [&]
+        {
+            auto* knob = builder->FindComponentByName("__Macro1");
+            ASSERT_NE(knob, nullptr);
+            const juce::Point<int> centre = knob->getLocalBounds().getCentre();
+            pointer.MoveTo(*knob, centre);
+            pointer.MoveTo(*knob, centre, true);
+            for (int step = 1; step <= 6; ++step)
+                pointer.MoveTo(*knob, centre - juce::Point<int>(0, 10 * step), true);
+            pointer.MoveTo(*knob, centre - juce::Point<int>(0, 60), false);
+        });
+    for (int i = 0; i < 10; ++i)
+        mFrame.FireTimers();
+    PluginMessageThread::WaitForPostedWork();
+
+    const float turned = mController->GetParamFloatValue(macro);
+    EXPECT_GT(turned, 0.1f) << "the drag up turns the macro";
+    for (size_t t = 0; t < targets.size(); ++t)
+        EXPECT_GT(mController->GetParamFloatValue(targets[t]), rest[t] + 0.02f)
+            << mController->GetDescriptor(targets[t]).mName << " did not follow its macro";
+    for (size_t o = 0; o < others.size(); ++o)
+        EXPECT_FLOAT_EQ(mController->GetParamFloatValue(others[o]), otherValues[o])
+            << mController->GetDescriptor(others[o]).mName;
+    std::set<Vst::ParamID> gestured;
+    for (const auto& call : mHost.Calls())
+        if (call.mWhat == "perform")
+            gestured.insert(call.mId);
+    EXPECT_EQ(gestured,
+              std::set<Vst::ParamID>{static_cast<Vst::ParamID>(mController->GetHostParamId(macro))});
+
+    for (int i = 0; i < 30; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::filesystem::create_directories("pictures");
+    const std::string shot = (std::filesystem::current_path() / "pictures" / "macro-drag.png").string();
+    const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                                std::to_string(size.getHeight()) + "+0+0 " + shot;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
 std::pair<float, float> RegionOf(BaseController& controller, const std::string& name)
 {
     const std::optional<uint32_t> id = GetParamIdFromName(controller.GetSlotInstrument(0), name);
@@ -347,7 +446,7 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
     RunOnMessageThread(
         [&]
         {
-            EXPECT_EQ(overlay->GetContainerCount(), 20u) << "every module is in a container";
+            EXPECT_EQ(overlay->GetContainerCount(), 21u) << "every module is in a container";
             EXPECT_FALSE(overlay->isVisible());
             EXPECT_EQ(filter->GetComp()->getName(), "Filter Section");
             ASSERT_NE(filter->GetLabel(), nullptr);

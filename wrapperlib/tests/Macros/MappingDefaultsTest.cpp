@@ -116,7 +116,7 @@ TEST(MappingDefaults, TheShippedConfigurationLoadsItsMacrosAndPerformDestination
     std::string names;
     for (const DefaultMappingMacro& macro : manager.GetDefaultMappingMacros(5))
         names += macro.mName + "(" + std::to_string(macro.mDestinations.size()) + ") ";
-    EXPECT_EQ(names, "Brightness(2) Motion(2) Space(3) Drive(3) ");
+    EXPECT_EQ(names, "Brightness(2) Motion(3) Space(4) Drive(4) ");
     const MappingFamily* perform = manager.FindFamily("Perform");
     ASSERT_NE(perform, nullptr);
     ASSERT_EQ(perform->mPages.size(), 1u);
@@ -132,6 +132,10 @@ TEST(MappingDefaults, TheShippedConfigurationLoadsItsMacrosAndPerformDestination
                 ParamMappingMgr::EvaluateMappingFormula(destination.mEnvelope.mMax, 1.0f, &current);
             EXPECT_FLOAT_EQ(low, 0.5f) << destination.mName;
             EXPECT_GT(high, low) << destination.mName;
+            // A maximum past the target's travel would be read as a broken mapping.
+            const ExpressionConstants top{{"_CUR_", 0.9}};
+            EXPECT_LE(ParamMappingMgr::EvaluateMappingFormula(destination.mEnvelope.mMax, 1.0f, &top), 1.0f)
+                << destination.mName;
         }
 }
 

@@ -5,6 +5,8 @@
 
 #include "LookupFixture.h"
 
+#include "wrapperlib/src/Macros/IMappingSelector.h"
+
 #include "basictools/tests/SingletonLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,50 @@ TEST(MappingListener, MappingModeAndMidiLearnExcludeEachOther)
     Change(rig, "MapAssignModeOn", 1.0f);
     Change(rig, "MIDI Assign", 0.0f);
     EXPECT_FLOAT_EQ(Value(rig, "MapAssignModeOn"), 1.0f);
+}
+
+/// A selector that records what the GUI is told of its defined state.
+class SelectorDouble : public IMappingSelector
+{
+public:
+    int GetMappingIndex() const override { return -1; }
+    bool ShowsSlotPrefix() const override { return false; }
+    void ShowMappedLabel(const std::string&) override {}
+    void SetDefinedState(bool defined) override
+    {
+        mDefined = defined;
+        mSignals.push_back(defined);
+    }
+    bool IsDefined() const override { return mDefined; }
+    void SignalDefinedState(bool defined) override { mSignals.push_back(defined); }
+    void SetAssociatedMacroState(bool) override {}
+
+    bool mDefined = true;
+    std::vector<bool> mSignals;
+};
+
+// While mapping mode lasts every selector of the current part shows as
+// defined, whatever it holds; when it ends each shows its own state again.
+TEST(MappingListener, MappingModeShowsEverySelectorAsDefinedWhileItLasts)
+{
+    Rig rig;
+    SelectorDouble mapped;
+    SelectorDouble empty;
+    rig.mManager.RecordParamSelector("Macro1", &mapped);
+    rig.mManager.RecordParamSelector("HW_Knob1", &empty);
+    empty.SetDefinedState(false);
+    empty.mSignals.clear();
+
+    Change(rig, "MapAssignModeOn", 1.0f);
+    EXPECT_EQ(mapped.mSignals, std::vector<bool>{true});
+    EXPECT_EQ(empty.mSignals, std::vector<bool>{true});
+    EXPECT_FALSE(empty.IsDefined()) << "its own state is kept for the end of mapping mode";
+
+    Change(rig, "MapAssignModeOn", 0.0f);
+    EXPECT_EQ(mapped.mSignals, (std::vector<bool>{true, true}));
+    EXPECT_EQ(empty.mSignals, (std::vector<bool>{true, false}));
+    rig.mManager.ForgetParamSelector("Macro1", &mapped);
+    rig.mManager.ForgetParamSelector("HW_Knob1", &empty);
 }
 
 TEST(MappingListener, TheManagersOwnWritesAndOtherOriginsOfTheEditedMacro)

@@ -355,8 +355,8 @@ TEST(PresetManagerHooks, ReachTheSlotSettingsStateAndSessionRecordOfTheControlle
     EXPECT_TRUE(manager.CanLoadInstrument(5));
     EXPECT_FALSE(manager.CanLoadInstrument(0));
     EXPECT_FALSE(manager.CanLoadInstrument(104));
-    // A fresh instance has no macro assignments.
-    EXPECT_FALSE(manager.HasMacroAssignments());
+    // A fresh instance has its default macros assigned.
+    EXPECT_TRUE(manager.HasMacroAssignments());
     EXPECT_TRUE(manager.LoadCurrentMappingSlot(0, std::nullopt));
 
     // The session record starts with the product, its version and the plug-in format.
