@@ -10,6 +10,7 @@
 #include "BrowserControllerFixture.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -301,6 +302,48 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Alpha, Beta,,Gamma "));
     EXPECT_EQ(list.GetNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(list.GetFirstRow(), 0);
+    types.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+}
+
+TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCorners)
+{
+    const boost::filesystem::path folder = mController.GetModel().GetPresetsFolder() / "type-images";
+    boost::filesystem::create_directories(folder);
+    juce::Image red(juce::Image::ARGB, 64, 64, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    {
+        juce::FileOutputStream out(juce::File(juce::String((folder / "Bass.png").string())));
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(red, out));
+    }
+    const std::string description = R"(<components>
+  <smartfilledwithimage title="Type Pictures" x="0" y="0" w="400" h="90" elem-by-row="4" item-h="80"
+      padding="6" item-bg-color="0xFF3A3A44" title-text-color="0xFFE0E0E0" image-path=")" +
+                                    folder.string() + R"(" image-horizontal-padding="8" image-top-padding="6"
+      image-corner="10"/>
+</components>)";
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(description), "pictures", 400, 90);
+    auto& list = dynamic_cast<SmartFilledWithImage&>(*tree->FindChild("Type Pictures", true));
+    EXPECT_EQ(list.GetImageLayout().mHorizontalPadding, 8);
+    EXPECT_EQ(list.GetImageLayout().mTopPadding, 6);
+    EXPECT_EQ(list.GetImageLayout().mCorner, 10);
+    SmartFilledController& types = mController.GetTypesFilter();
+    list.SetFilterController(&types);
+    types.AddView(&list);
+    ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+
+    const juce::Image shot = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(shot, "filter_list_pictures.png");
+    const juce::Rectangle<int> bass = list.ImageArea(list.GetItemBounds(0));
+    const juce::Rectangle<int> keys = list.ImageArea(list.GetItemBounds(1));
+    EXPECT_EQ(bass.getX(), list.GetItemBounds(0).getX() + 8);
+    EXPECT_EQ(bass.getY(), list.GetItemBounds(0).getY() + 6);
+    EXPECT_EQ(shot.getPixelAt(bass.getCentreX(), bass.getCentreY()), juce::Colour(juce::Colours::red));
+    EXPECT_NE(shot.getPixelAt(bass.getX(), bass.getY()), juce::Colour(juce::Colours::red))
+        << "a rounded corner";
+    EXPECT_NE(shot.getPixelAt(keys.getCentreX(), keys.getCentreY()), juce::Colour(juce::Colours::red))
+        << "no picture of that name";
     types.OnViewDeleted(&list);
     list.SetFilterController(nullptr);
 }

@@ -75,6 +75,11 @@ inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",
                                                             "is-title-button",
                                                             "adapt-to-children-width"};
 
+// The image lists' own attributes (integers).
+inline constexpr const char* kImageHorizontalPadding = "image-horizontal-padding";
+inline constexpr const char* kImageTopPadding = "image-top-padding";
+inline constexpr const char* kImageCorner = "image-corner";
+
 /// The values of "not-matching": how names that find no preset are shown.
 inline constexpr const char* kNotMatchingShow = "show";
 inline constexpr const char* kNotMatchingObscure = "obscure";

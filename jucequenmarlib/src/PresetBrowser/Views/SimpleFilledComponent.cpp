@@ -77,6 +77,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(con
                                                                              const std::string& name,
                                                                              DeclarativeUI::SShared& shared)
 {
+    return std::make_unique<SimpleFilledComponent>(name, ReadStyle(node, name, shared));
+}
+
+SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xml_node<>& node,
+                                                              const std::string& name,
+                                                              DeclarativeUI::SShared& shared)
+{
     namespace V = FilterListVocabulary;
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
@@ -105,7 +112,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(con
     ReadColour(look.mHoverTextColour, V::kTextColorHover, node, style, shared);
     look.mLastElement = XMLUtils::GetBoolAttribute(V::kLastElement, &node, style, false, constants);
     look.mLastElementName = XMLUtils::GetStringAttribute(V::kLastElementName, &node, style, "");
-    return std::make_unique<SimpleFilledComponent>(name, std::move(look));
+    return look;
 }
 
 // ---- The category's side -------------------------------------------------------------------------
@@ -352,10 +359,7 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
                                                               : mStyle.mTextColour;
         if (!enabled && mStyle.mNotMatching == NotMatching::kObscure)
             text = text.withMultipliedAlpha(kObscuredAlpha);
-        g.setColour(text);
-        g.setFont(juce::Font(box.getHeight() * kFontHeightRatio));
-        g.drawFittedText(juce::String::fromUTF8(name.c_str()), mItemBounds[i].reduced(mStyle.mPadding, 0),
-                         juce::Justification::centred, 1);
+        PaintItemContent(g, static_cast<int>(i), mItemBounds[i], text);
     }
     if (!mLastElementBounds.isEmpty())
     {
@@ -366,6 +370,15 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         g.drawFittedText(juce::String::fromUTF8(mStyle.mLastElementName.c_str()),
                          mLastElementBounds.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
     }
+}
+
+void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
+                                             juce::Colour text)
+{
+    g.setColour(text);
+    g.setFont(juce::Font(static_cast<float>(box.getHeight()) * kFontHeightRatio));
+    g.drawFittedText(juce::String::fromUTF8(mNames[static_cast<std::size_t>(index)].c_str()),
+                     box.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------

@@ -73,6 +73,9 @@ public:
     /// Reads the list's attributes from its node (and its predefined style).
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    /// The look a list's node (and its predefined style) gives it.
+    static Style ReadStyle(const rapidxml::xml_node<>& node, const std::string& name,
+                           DeclarativeUI::SShared& shared);
 
     // ---- ISmartFilledView -------------------------------------------------------------------
     void SetNames(const std::vector<std::string>& names, int value, bool clearSelection) override;
@@ -121,6 +124,10 @@ public:
 
     bool CreateSignal(const std::string& name) override;
     bool CreateSlot(const std::string& name) override;
+
+protected:
+    /// Draws what an item shows inside its box (its name here), in the text colour.
+    virtual void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text);
 
 private:
     bool IsSelected(const std::string& name) const;
