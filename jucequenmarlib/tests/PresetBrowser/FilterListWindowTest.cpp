@@ -10,6 +10,7 @@
 #include "BrowserControllerFixture.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
@@ -346,6 +347,59 @@ TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCor
         << "no picture of that name";
     types.OnViewDeleted(&list);
     list.SetFilterController(nullptr);
+}
+
+TEST_F(FilterListWindowTest, TheTypesListZoomsIntoTheSubtypesOfTheChosenTypeAndItsListsLeaveWithIt)
+{
+    const char* const description = R"(<components>
+  <smartfilledtypes title="Zoom Types" x="0" y="0" w="400" h="90" elem-by-row="4" item-h="30" padding="6"
+      item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="show"/>
+</components>)";
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(description), "zoom", 400, 90);
+    auto& list = dynamic_cast<SmartFilledTypes&>(*tree->FindChild("Zoom Types", true));
+    SmartFilledController& types = mController.GetTypesFilter();
+    FilterSubtypesController& subtypes = mController.GetSubtypesFilter();
+    ASSERT_TRUE(subtypes.GetTypeViews().empty());
+    list.SetFilterController(&types);
+    types.AddView(&list);
+    ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    EXPECT_EQ(subtypes.GetTypeViews().size(), 4u) << "one subtypes list per type";
+
+    struct Case
+    {
+        const char* mType;
+        std::vector<std::string> mSubtypes;
+    };
+    for (const Case& each : {Case{"Bass", {"Synth Bass"}}, Case{"Keys", {"Other"}}, Case{"Lead", {"Mono Lead"}},
+                             Case{"Pad", {"Warm Pad"}}})
+    {
+        SCOPED_TRACE(each.mType);
+        SimpleFilledComponent* view = list.GetSubtypesView(each.mType);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetNames(), each.mSubtypes);
+        EXPECT_FALSE(view->isVisible()) << "no type chosen yet";
+    }
+
+    types.ToggleName("Pad", false, true);
+    EXPECT_EQ(list.GetZoomedType(), "Pad");
+    SimpleFilledComponent& pad = *list.GetSubtypesView("Pad");
+    EXPECT_TRUE(pad.isVisible());
+    EXPECT_FALSE(list.GetSubtypesView("Bass")->isVisible());
+    EXPECT_GE(pad.getY(), list.GetItemBounds(0).getBottom()) << "under the types";
+    // A click on the zoomed-in subtype chooses it in the subtypes category.
+    subtypes.ToggleName("Warm Pad", false, true);
+    SavePng(list.createComponentSnapshot(list.getLocalBounds()), "filter_types_zoomed.png");
+    types.ToggleName("Lead", true, true);
+    EXPECT_EQ(list.GetZoomedType(), "") << "two types: no single zoom";
+
+    // The lists go with the types list, leaving the subtypes category first.
+    types.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+    EXPECT_EQ(list.GetSubtypesView("Pad"), nullptr);
+    for (const FilterTypeView& bound : subtypes.GetTypeViews())
+        EXPECT_EQ(bound.mView, nullptr) << bound.mName << " still points at a dropped list";
+    subtypes.ToggleName("Warm Pad", false, true); // would reach a destroyed list
 }
 
 TEST_F(FilterListWindowTest, AListDestroyedWhileBoundLeavesItsCategory)

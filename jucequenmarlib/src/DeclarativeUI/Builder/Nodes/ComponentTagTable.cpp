@@ -46,6 +46,7 @@
 #include "widgets/displays/Spinner.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
@@ -376,7 +377,7 @@ const std::vector<ComponentTagRow> kRows = {
     {"smartfilledbanklist", "SmartFilledBankList", nullptr, 0},
     {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledicon", "SmartFilledIcon", nullptr, 0},
-    {"smartfilledtypes", "SmartFilledTypes", nullptr, 0},
+    {"smartfilledtypes", "SmartFilledTypes", FromRegistry<SmartFilledTypes>, 0},
     {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},
     {"smartsearchbar", "SmartSearchBar", nullptr, 0},
     {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", nullptr, 0},
