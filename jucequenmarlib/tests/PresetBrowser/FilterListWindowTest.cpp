@@ -371,8 +371,8 @@ TEST_F(FilterListWindowTest, TheTypesListZoomsIntoTheSubtypesOfTheChosenTypeAndI
         const char* mType;
         std::vector<std::string> mSubtypes;
     };
-    for (const Case& each : {Case{"Bass", {"Synth Bass"}}, Case{"Keys", {"Other"}}, Case{"Lead", {"Mono Lead"}},
-                             Case{"Pad", {"Warm Pad"}}})
+    for (const Case& each : {Case{"Bass", {"Synth Bass"}}, Case{"Keys", {"Other"}},
+                             Case{"Lead", {"Mono Lead"}}, Case{"Pad", {"Warm Pad"}}})
     {
         SCOPED_TRACE(each.mType);
         SimpleFilledComponent* view = list.GetSubtypesView(each.mType);

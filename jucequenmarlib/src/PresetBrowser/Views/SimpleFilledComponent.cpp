@@ -109,6 +109,7 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
         std::max(0, XMLUtils::GetIntAttributeWithMax(V::kMaxRows, &node, style, 0, constants, kMaxRowsLimit));
     look.mBottomPadding = std::max(
         0, XMLUtils::GetIntAttributeWithMax(V::kBottomPadding, &node, style, 0, constants, kMaxPadding));
+    look.mHoverTextColour = look.mTextColour;
     ReadColour(look.mHoverTextColour, V::kTextColorHover, node, style, shared);
     look.mLastElement = XMLUtils::GetBoolAttribute(V::kLastElement, &node, style, false, constants);
     look.mLastElementName = XMLUtils::GetStringAttribute(V::kLastElementName, &node, style, "");

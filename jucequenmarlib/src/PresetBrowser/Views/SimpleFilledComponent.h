@@ -54,7 +54,8 @@ public:
         juce::Colour mTextColour{0xFFE0E0E0};
         juce::Colour mActiveTextColour{0xFFFFFFFF};
         juce::Colour mHighlightColour{0xFFFFC040};
-        juce::Colour mHoverTextColour{0xFFFFFFFF};
+        /// The text of a hovered item (the plain text colour unless "text-color-hover" says).
+        juce::Colour mHoverTextColour{0xFFE0E0E0};
         NotMatching mNotMatching = NotMatching::kObscure;
         bool mCloseOnClick = false;
         std::string mImageFolder;

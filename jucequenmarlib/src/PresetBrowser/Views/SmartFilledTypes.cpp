@@ -19,8 +19,9 @@ SmartFilledTypes::~SmartFilledTypes()
     DropSubtypeViews();
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent>
-SmartFilledTypes::Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared)
+std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledTypes::Create(const rapidxml::xml_node<>& node,
+                                                                        const std::string& name,
+                                                                        DeclarativeUI::SShared& shared)
 {
     Style style = ReadStyle(node, name, shared);
     // The subtypes lists look like the types, without the extra item or paging.
@@ -71,7 +72,7 @@ void SmartFilledTypes::SyncSubtypeViews()
     const std::vector<std::string>& types = GetNames();
     for (auto it = mSubtypeViews.begin(); it != mSubtypeViews.end();)
         it = std::find(types.begin(), types.end(), it->first) == types.end() ? mSubtypeViews.erase(it)
-                                                                            : std::next(it);
+                                                                             : std::next(it);
     for (const std::string& type : types)
     {
         if (type == kAllFilterEntry || mSubtypeViews.count(type) != 0)
