@@ -330,6 +330,9 @@ public:
     bool GetRepaintsOnMouseActivity() const { return mRepaintsOnMouseActivity; }
     /// The hover state that "SimulateMouseHover" sets, over the real mouse.
     void SetSimulatedHover(bool hover) { mSimulatedHover = hover; }
+    /// A click without the mouse (Return, the keyboard shortcuts): a press and
+    /// a release that count as over the component.
+    void SimulateClick();
 
     // ---- Images and painting ---------------------------------------------------------------------
     bool SetImagePath(const std::string& key, const std::string& path, int flag);
@@ -492,7 +495,6 @@ private:
     static void LogCallbackFailure(const char* where, const std::string& component, const char* what);
     bool ExcludedRegionInForce() const;
     void ExcludeRegion(juce::Graphics& g) const;
-    void SimulateClick();
     bool HandleKey(const juce::KeyPress& key);
     bool MoveFocusThroughLayer(const juce::KeyPress& key);
     SmartComponent* NextFocusable(bool forward);

@@ -129,6 +129,7 @@ public:
     void RemoveListener(IListener* listener);
     /// Not owned; null: notifications are delivered on the calling thread.
     void SetMessageThread(IMessageThread* messageThread) { mMessageThread = messageThread; }
+    IMessageThread* GetMessageThread() const { return mMessageThread; }
     /// Delivers the code to every listener on the message thread: at once
     /// when called there, posted otherwise (a posted code 0 reads the
     /// last-changed part when it is delivered).
@@ -180,6 +181,8 @@ public:
     }
     /// The browser's list runs its search and filters again.
     virtual void RefreshBrowser() {}
+    /// The preset database has been filled (message thread); nothing here.
+    virtual void OnDatabaseReady() {}
     /// Default macro mappings of part 1 or 2 (`which`) for every macro, or only for `macro`.
     virtual bool GenerateMacros(int which, const std::optional<int>& macro)
     {

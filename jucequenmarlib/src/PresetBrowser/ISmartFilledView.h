@@ -6,6 +6,7 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class IActiveFiltersView;
 class SmartFilledController;
 
 /// What a filter category asks of a filter-list view bound to it (the
@@ -74,6 +75,12 @@ public:
     virtual void CloseFilterPanelsAfterChoice() = 0;
     /// "ShowHideResultButton" with the click's additive flag.
     virtual void ShowHideResultButton(bool show) = 0;
+    /// The active-filters bar of that name in the panel; null when it has none.
+    virtual IActiveFiltersView* FindActiveFiltersView(const std::string& name)
+    {
+        (void)name;
+        return nullptr;
+    }
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -367,8 +367,31 @@ void PresetBrowserController::CollectPopulation(const std::shared_future<void>& 
 {
     if (ended.valid())
         ended.get();
+    if (mPresetManager != nullptr)
+        mPresetManager->OnDatabaseReady();
+    mTagsModel.Reload();
+    PostTagsListRefresh();
+    AddFavoritesBrowseNodes();
     mRefreshPending.exchange(false);
     UpdateSmartFilledControllers(true);
+}
+
+void PresetBrowserController::PostTagsListRefresh()
+{
+    IPresetManager::IMessageThread* thread =
+        mPresetManager != nullptr ? mPresetManager->GetMessageThread() : nullptr;
+    if (thread == nullptr)
+    {
+        mTagsModel.RefreshListView();
+        return;
+    }
+    // The controller may be gone when the message runs.
+    thread->Post(
+        [this, alive = std::weak_ptr<bool>(mAlive)]
+        {
+            if (!alive.expired())
+                mTagsModel.RefreshListView();
+        });
 }
 
 void PresetBrowserController::InitDefaultTags()

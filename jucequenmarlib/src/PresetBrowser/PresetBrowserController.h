@@ -3,17 +3,21 @@
 #include "Preset/IPresetDatabase.h"
 #include "Preset/Loader/PresetLoadRequest.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/ActiveFiltersModel.h"
+#include "PresetBrowser/ContextMenuDescription.h"
 #include "PresetBrowser/FilterControllers.h"
 #include "PresetBrowser/IBrowserHardware.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Subvisitable.h"
+#include "PresetBrowser/TagsModel.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +28,8 @@
 namespace Quenmar::JuceQuenmarLib
 {
 
+class IBrowserMessagePopup;
+class IBrowserTextInputPopup;
 class IPlaylistController;
 class IPresetManager;
 
@@ -224,7 +230,11 @@ public:
     void LoadFirstResult();
     bool SelectPresetInResults(const std::string& path);
     void SetRandomOrder(bool random) { mRandomOrder = random; }
-    void SetCurrentTagName(const std::string& name) { mCurrentTagName = name; }
+    void SetCurrentTagName(const std::string& name)
+    {
+        mCurrentTagName = name;
+        mTagsModel.SetCurrentTagName(name);
+    }
     const SqlStatement& GetLastWhere() const { return mLastWhere; }
     virtual std::string GetVisibilityCondition(int) const { return "(pi.hide_in_browser = 0)"; }
     virtual std::pair<std::string, std::string>
@@ -330,6 +340,24 @@ public:
     virtual bool ApplyPresetInfo(const PresetInfoFields& edit, const std::string& key,
                                  bool characteristicsChanged);
 
+    // ---- Menus -----------------------------------------------------------------------------------
+    /// The title of the result list's sub-menu that copies the selected presets into a bank.
+    static const std::string kCopyToBankMenu;
+    /// A new, empty menu description.
+    virtual ContextMenuDescription CreateContextMenuDescription();
+    /// The "Copy To Bank" sub-menu for the presets at `paths`: one entry per
+    /// user bank, then "+ New Bank", which asks for a name in `input` and
+    /// reports a refused name in `message`. The pop-ups are the calling
+    /// view's; it shows the menu and runs the chosen entry while it lives.
+    virtual ContextMenuDescription BuildBankMenu(const std::vector<std::string>& paths,
+                                                 IBrowserMessagePopup* message,
+                                                 IBrowserTextInputPopup* input);
+    /// The new-bank dialog's confirmation: a valid name becomes a bank (or
+    /// one that exists) holding copies of the presets; a refused one is
+    /// reported and not accepted.
+    bool CreateBankFromDialog(const std::string& name, const std::vector<std::string>& paths,
+                              IBrowserMessagePopup* message);
+
     // ---- Views the plug-in state keeps ----------------------------------------------------------
     int GetBrowserMode() const { return mModel.mListMode; }
     /// The list mode restored from a state (SetBrowseMode).
@@ -352,8 +380,8 @@ public:
     /// std::runtime_error; a panel without a banks or a types list throws
     /// CException after the panel is kept and before any list is bound.
     virtual void setBrowserComponent(IPresetBrowserPanel* panel);
-    /// Forgets the panel (before it is destroyed).
-    virtual void ClearBrowserComponent() { mBrowserPanel = nullptr; }
+    /// Forgets the panel and its active-filters bar (before they are destroyed).
+    virtual void ClearBrowserComponent();
     IPresetBrowserPanel* GetBrowserPanel() const { return mBrowserPanel; }
     /// The browser panel shows or hides: hiding forgets the panel and every
     /// filter's views, and keeps the selections.
@@ -383,6 +411,17 @@ public:
     void SetPresetExtensions(const std::string& extension, const std::string& backupExtension);
     void BuildImportFilePattern();
     const std::string& GetImportFilePattern() const { return mImportFilePattern; }
+    /// Saves the current preset with `identity` as its own (part 0, as this
+    /// instrument) or as that of its part `partIndex`; false when the
+    /// identity lacks a name or a bank, or the preset has no such part.
+    virtual bool SavePresetIntoPart(const PresetDataId& identity, unsigned partIndex);
+    ActiveFiltersModel& GetActiveFiltersModel() { return mActiveFilters; }
+    /// Shows the controller's chosen filter names in its active-filters bar.
+    static void RefreshActiveFiltersOf(PresetBrowserController& controller)
+    {
+        controller.mActiveFilters.Refresh();
+    }
+    TagsModel& GetTagsModel() { return mTagsModel; }
 
     // ---- Hardware browsing -----------------------------------------------------------------------
     /// The hardware manager that shows the browsing (null: none; not owned).
@@ -443,6 +482,12 @@ private:
     std::shared_future<void> TakeEndedPopulationTask(std::chrono::milliseconds wait);
     /// Rethrows the ended task's failure, then refreshes the filters.
     void CollectPopulation(const std::shared_future<void>& ended);
+    void OpenNewBankDialog(const std::vector<std::string>& paths, IBrowserMessagePopup* message,
+                           IBrowserTextInputPopup* input);
+    /// The user banks' rows, in the order the database gives them.
+    std::vector<std::string> GetUserBankRows();
+    /// Has the message thread show the tags model's tags in its list.
+    void PostTagsListRefresh();
     struct PendingPresetFile
     {
         PresetDataId mId;
@@ -537,6 +582,10 @@ private:
     std::string mPresetExtension;
     std::string mBackupExtension;
     std::string mImportFilePattern;
+    ActiveFiltersModel mActiveFilters;
+    TagsModel mTagsModel{mModel};
+    /// Work posted to the message thread runs only while this lives.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 
     IBrowserHardware* mHardware = nullptr;
     HardwareBrowseOptions mHardwareOptions;

@@ -138,6 +138,7 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     }
     CleanUnusedEntries(true);
     UpdateSmartFilledControllers(true);
+    mActiveFilters.Refresh();
     RefreshPresetList(true, true);
     return true;
 }
@@ -184,6 +185,7 @@ bool PresetBrowserController::CreateBank(const std::string& bank, boost::filesys
     boost::filesystem::create_directories(folder);
     mModel.AddPack(bank, false);
     UpdateSmartFilledControllers(true);
+    mActiveFilters.Refresh();
     RefreshPresetList(true, true);
     return true;
 }
@@ -212,6 +214,7 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank,
             CopyPresetToBank(preset, bank);
     }
     UpdateSmartFilledControllers(true);
+    mActiveFilters.Refresh();
     RefreshPresetList(true, true);
 }
 
@@ -226,6 +229,7 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
         return false;
     MoveBankFiles(oldName, newName);
     UpdateSmartFilledControllers(true);
+    mActiveFilters.Refresh();
     RefreshPresetList(true, true);
     return true;
 }

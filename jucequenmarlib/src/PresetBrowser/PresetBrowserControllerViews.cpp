@@ -5,6 +5,7 @@
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetLog.h"
 #include "error/CException.h"
 
 #include <filesystem>
@@ -21,6 +22,8 @@ const std::vector<std::string> PresetBrowserController::kTypesViewNames = {"List
 
 namespace
 {
+const char* const kActiveFiltersViewName = "Active Filters";
+
 /// The characteristic types that have lists of their own in the panel.
 const std::vector<std::string> kCharacteristicTypes = {"Styles", "Genres", "Characteristics"};
 
@@ -44,6 +47,8 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
     if (panel == nullptr)
         throw std::runtime_error("Failed to load preset browser");
     mBrowserPanel = panel;
+    // No sound store here: its controller would be the preset manager's own browser controller.
+    mActiveFilters.Bind(this, nullptr, panel->FindActiveFiltersView(kActiveFiltersViewName));
     const std::vector<ISmartFilledView*> packs = FindViews(*panel, kPacksViewNames);
     const std::vector<ISmartFilledView*> types = FindViews(*panel, kTypesViewNames);
     if (packs.empty())
@@ -96,6 +101,14 @@ void PresetBrowserController::setBrowserComponent(IPresetBrowserPanel* panel)
     // Binding marks the lists only-selected-enabled; the categories' own
     // states then decide what they show, as after every list refresh.
     RefreshFilterViewStates();
+    BuildHardwareBrowseTree();
+    mActiveFilters.Refresh();
+}
+
+void PresetBrowserController::ClearBrowserComponent()
+{
+    mBrowserPanel = nullptr;
+    mActiveFilters.ClearView();
 }
 
 void PresetBrowserController::SetBrowserShown(bool shown)
@@ -106,7 +119,7 @@ void PresetBrowserController::SetBrowserShown(bool shown)
         ActivateList();
         return;
     }
-    mBrowserPanel = nullptr;
+    ClearBrowserComponent();
     for (SmartFilledController* filter :
          std::initializer_list<SmartFilledController*>{&mTypes, &mSubtypes, &mCharacteristics, &mVariations,
                                                        &mArtists, &mDesigners, &mPacks, &mSoundBanks})
@@ -180,6 +193,26 @@ bool PresetBrowserController::IsCurrentPresetOutsidePlaylist() const
     if (mPresetManager == nullptr || InstrumentTables::GetDefault().IsEffect(kOwnInstrumentId))
         return false;
     return mPresetManager->GetCurrentPreset().mId.mPlaylistPreset == 0;
+}
+
+bool PresetBrowserController::SavePresetIntoPart(const PresetDataId& identity, unsigned partIndex)
+{
+    if (mPresetManager == nullptr)
+        return false;
+    PresetData preset;
+    try
+    {
+        preset = PresetData::MakeSaveInfo(identity, mPresetManager->GetCurrentPreset(), partIndex,
+                                          static_cast<std::int32_t>(kOwnInstrumentId));
+    }
+    catch (const std::out_of_range& error)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Cannot save into part ", partIndex, ": ", error.what());
+        return false;
+    }
+    if (preset.mId.mName.empty() || preset.mId.mPack.empty())
+        return false;
+    return mPresetManager->SavePreset(preset, partIndex, true);
 }
 
 void PresetBrowserController::SetPresetExtensions(const std::string& extension,

@@ -197,6 +197,8 @@ void SmartFilledController::ToggleName(const std::string& name, bool additive, b
     RefreshViews();
     if (notify)
         NotifySelectionChanged();
+    if (mOwner != nullptr)
+        PresetBrowserController::RefreshActiveFiltersOf(*mOwner);
 }
 
 void SmartFilledController::SetSelectedNames(const std::vector<std::string>& names, bool notify)

@@ -149,6 +149,8 @@ public:
     const std::map<std::string, std::string>& GetDescriptions() const { return mDescriptions; }
     const std::string& GetTitle() const { return mTitle; }
     const std::string& GetAlias() const { return mAlias; }
+    /// The browser controller the category belongs to (null before Init).
+    PresetBrowserController* GetOwner() const { return mOwner; }
     int GetCurrentIndex() const { return mCurrentIndex; }
 
     bool mEnabled = true;

@@ -8,6 +8,8 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLog.h"
+#include "Preset/PresetNameValidity.h"
+#include "PresetBrowser/IBrowserPopups.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
@@ -485,6 +487,114 @@ TEST_F(ControllerBrowsingTest, BanksAreCreatedFilledRenamedAndDeleted)
     EXPECT_FALSE(boost::filesystem::exists(renamed / "Amber Bass"));
     EXPECT_TRUE(boost::filesystem::exists(renamed / "notes.txt")) << "a folder with unknown files stays";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Amber Bass'"), 1) << "the original stays";
+}
+
+/// The message pop-up of the view that shows a bank menu.
+class RecordingMessagePopup : public IBrowserMessagePopup
+{
+public:
+    void SetType(int type) override { mType = type; }
+    void SetTitle(const std::string& title) override { mTitle = title; }
+    void SetMessageText(const std::string& text) override { mText = text; }
+    void ShowMessage() override { ++mShown; }
+    int mType = -1;
+    std::string mTitle, mText;
+    int mShown = 0;
+};
+
+/// The name-asking pop-up of that view.
+class RecordingTextInputPopup : public IBrowserTextInputPopup
+{
+public:
+    void SetTitle(const std::string& title, const std::string& icon) override
+    {
+        mTitle = title;
+        mIcon = icon;
+    }
+    void SetInputText(const std::string& text) override { mText = text; }
+    void SetInputRestrictions(int maxLength, const std::string& characters) override
+    {
+        mMaxLength = maxLength;
+        mCharacters = characters;
+    }
+    void SetValidateCallback(std::function<bool(const std::string&)> callback) override
+    {
+        mValidate = std::move(callback);
+    }
+    void ShowInput() override { ++mShown; }
+    std::string mTitle, mIcon, mText, mCharacters;
+    int mMaxLength = 0;
+    std::function<bool(const std::string&)> mValidate;
+    int mShown = 0;
+};
+
+TEST_F(ControllerBrowsingTest, TheBankMenuCopiesIntoAUserBankOrOneMadeByItsDialog)
+{
+    RecordingMessagePopup message;
+    RecordingTextInputPopup input;
+    const std::vector<std::string> paths = {FileOf("Voltage Garden", "Amber Bass", true).string()};
+    ContextMenuDescription menu = mController.BuildBankMenu(paths, &message, &input);
+    EXPECT_TRUE(menu.mTitle.empty());
+    EXPECT_TRUE(menu.mItems.empty());
+    ASSERT_EQ(menu.mSubMenus.size(), 1u);
+    std::vector<ContextMenuItem>& items = menu.mSubMenus.at(PresetBrowserController::kCopyToBankMenu);
+    std::vector<std::string> texts;
+    for (const ContextMenuItem& item : items)
+    {
+        texts.push_back(item.mText);
+        EXPECT_TRUE(item.mEnabled);
+        EXPECT_FALSE(item.mTicked);
+    }
+    ASSERT_EQ(texts, (std::vector<std::string>{"My Bank", "+ New Bank"})) << "user banks only";
+
+    items.front().mAction();
+    EXPECT_TRUE(boost::filesystem::exists(FileOf("My Bank", "Amber Bass", false)));
+    EXPECT_EQ(mController.GetPresetsByTypesAndPacks(2, "My Bank", 1, "", 105, "", {}, true).size(), 3u);
+
+    items.back().mAction();
+    EXPECT_EQ(input.mShown, 1);
+    EXPECT_EQ(input.mTitle, "New bank");
+    EXPECT_EQ(input.mIcon, "\xEE\xA8\x92");
+    EXPECT_EQ(input.mText, "New bank");
+    EXPECT_EQ(input.mMaxLength, 256);
+    EXPECT_EQ(input.mCharacters,
+              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'");
+    ASSERT_TRUE(input.mValidate);
+
+    struct Case
+    {
+        const char* mName;
+        NameValidity mValidity;
+    };
+    for (const Case& each : {Case{"", eNameEmpty}, Case{" Night", eNameSpaceAtEnds},
+                             Case{"..", eNameDotAtEnds}, Case{"COM1", eNameReserved}})
+    {
+        SCOPED_TRACE(each.mName);
+        message = RecordingMessagePopup();
+        EXPECT_FALSE(input.mValidate(each.mName));
+        EXPECT_EQ(message.mShown, 1);
+        EXPECT_EQ(message.mType, IBrowserMessagePopup::kError);
+        EXPECT_EQ(message.mTitle, "Cannot create bank");
+        EXPECT_EQ(message.mText, GetNameValidityMessage("bank", each.mValidity));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Packs WHERE factory = 0"), 1) << "no refused name became a bank";
+
+    message = RecordingMessagePopup();
+    ASSERT_TRUE(input.mValidate("Night Set"));
+    EXPECT_EQ(message.mShown, 0);
+    EXPECT_TRUE(mController.PackExists("Night Set"));
+    EXPECT_TRUE(boost::filesystem::exists(FileOf("Night Set", "Amber Bass", false)));
+
+    // A user bank folder made by hand, unknown to the database, still takes
+    // the presets as user presets (not as factory ones in a factory folder).
+    boost::filesystem::create_directories(Root() / "Tarvex3" / "User" / "Day Set");
+    const std::vector<std::string> lead = {FileOf("Voltage Garden", "Cobalt Lead", true).string()};
+    ContextMenuDescription second = mController.BuildBankMenu(lead, &message, &input);
+    second.mSubMenus.at(PresetBrowserController::kCopyToBankMenu).back().mAction();
+    ASSERT_TRUE(input.mValidate("Day Set"));
+    EXPECT_TRUE(boost::filesystem::exists(FileOf("Day Set", "Cobalt Lead", false)));
+    EXPECT_FALSE(boost::filesystem::exists(Root() / "Tarvex3" / "Factory" / "Day Set"));
+    EXPECT_EQ(mController.GetPresetsByTypesAndPacks(2, "Day Set", 1, "", 105, "", {}, true).size(), 1u);
 }
 
 TEST_F(ControllerBrowsingTest, ABankWhoseNameLeadsOutOfTheSharedFolderIsNotDeleted)

@@ -1,10 +1,12 @@
 #include "PresetDatabaseTestSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/DefaultTags.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/TagFile.h"
+#include "PresetBrowser/TagsModel.h"
 
 #include "error/CException.h"
 #include "resources/Resources.h"
@@ -14,7 +16,9 @@
 #include <boost/filesystem.hpp>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 using namespace PresetDatabaseTest;
 
@@ -267,3 +271,96 @@ TEST(DescriptionLinks, OnlyWebLinksOfTheProductTable)
     EXPECT_EQ(GetUrlFromDescription(DescriptionProvider{}, kProductDescriptionId, "ResourcesUrl"),
               std::nullopt);
 }
+
+// ---- The end of the population ------------------------------------------------------------------
+
+namespace
+{
+
+/// A preset manager that counts the database-ready calls.
+class ReadyManager : public IPresetManager
+{
+public:
+    void OnDatabaseReady() override { ++mReady; }
+    int mReady = 0;
+};
+
+/// A message thread that keeps what is posted until the test runs it.
+class QueuedMessageThread : public IPresetManager::IMessageThread
+{
+public:
+    bool IsMessageThread() const override { return true; }
+    void Post(std::function<void()> callback) override { mQueue.push_back(std::move(callback)); }
+    void RunAll()
+    {
+        std::vector<std::function<void()>> queue;
+        queue.swap(mQueue);
+        for (const auto& callback : queue)
+            callback();
+    }
+    std::vector<std::function<void()>> mQueue;
+};
+
+class RecordingTagsList : public ITagsListView
+{
+public:
+    void ShowTags(const std::vector<TagListEntry>& tags, const std::string& current) override
+    {
+        mNames.clear();
+        for (const TagListEntry& tag : tags)
+            mNames.push_back(tag.mName);
+        mCurrent = current;
+        ++mShown;
+    }
+    std::vector<std::string> mNames;
+    std::string mCurrent;
+    int mShown = 0;
+};
+
+TEST(ControllerDatabaseReadyTest, TheEndOfThePopulationTellsTheManagerAndRefreshesTagsAndFavourites)
+{
+    TempDatabase file;
+    ReadyManager manager;
+    QueuedMessageThread thread;
+    manager.SetMessageThread(&thread);
+    RecordingTagsList list;
+    const std::vector<std::string> menuTags = {"Red", "Orange", "Yellow"};
+    {
+        PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+        controller.GetTagsModel().SetListView(&list);
+        controller.SetCurrentTagName("Orange");
+        controller.Init(true);
+        controller.OnDatabaseReady();
+        EXPECT_FALSE(controller.IsPopulationRunning());
+        EXPECT_EQ(manager.mReady, 1);
+        std::vector<std::string> loaded;
+        for (const TagListEntry& tag : controller.GetTagsModel().GetTags())
+            loaded.push_back(tag.mName);
+        EXPECT_EQ(loaded, menuTags);
+        EXPECT_EQ(list.mShown, 0) << "the list is refreshed by a posted message";
+        thread.RunAll();
+        EXPECT_EQ(list.mShown, 1);
+        EXPECT_EQ(list.mNames, menuTags);
+        EXPECT_EQ(list.mCurrent, "Orange");
+
+        // The favourites branch of the hardware browsing holds the liked sounds and the menu's tags.
+        const Subvisitable* favorites = controller.GetBrowseRoot().FindChild(eBrowseMyFavorites);
+        ASSERT_NE(favorites, nullptr);
+        std::vector<std::string> entries;
+        for (int i = 0; i < favorites->ChildCount(); ++i)
+            entries.push_back(favorites->ChildAt(i)->mName);
+        EXPECT_EQ(entries, (std::vector<std::string>{"Liked Sounds", "Red", "Orange", "Yellow"}));
+    }
+    {
+        // A message still queued when its controller is gone does nothing.
+        PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+        controller.GetTagsModel().SetListView(&list);
+        controller.Init(true);
+        controller.OnDatabaseReady();
+        EXPECT_EQ(manager.mReady, 2);
+    }
+    thread.RunAll();
+    EXPECT_EQ(list.mShown, 1);
+}
+
+} // namespace

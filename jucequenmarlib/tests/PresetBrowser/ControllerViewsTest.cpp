@@ -4,6 +4,7 @@
 // icons, and the questions the toolbar and menus ask.
 #include "BrowserControllerFixture.h"
 
+#include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "error/CException.h"
 
@@ -112,9 +113,31 @@ public:
         mCalls.push_back(std::string("ShowHideResultButton ") + (show ? "1" : "0"));
     }
 
+    IActiveFiltersView* FindActiveFiltersView(const std::string& name) override
+    {
+        return mBar != nullptr && name == "Active Filters" ? mBar : nullptr;
+    }
+
     std::map<std::string, std::unique_ptr<RecordingView>> mViews;
     int mSelectedRows = 0;
     std::vector<std::string> mCalls;
+    IActiveFiltersView* mBar = nullptr;
+};
+
+/// An active-filters bar that keeps what its model shows.
+class RecordingBar : public IActiveFiltersView
+{
+public:
+    void SetActiveFilters(const std::vector<ActiveFilterEntry>& entries) override
+    {
+        mEntries = entries;
+        ++mShown;
+    }
+    void SetActiveFiltersModel(ActiveFiltersModel* model) override { mModel = model; }
+
+    std::vector<ActiveFilterEntry> mEntries;
+    int mShown = 0;
+    ActiveFiltersModel* mModel = nullptr;
 };
 
 const std::vector<std::string> kFullPanel = {"List Packs Filter",
@@ -537,6 +560,154 @@ TEST_F(ControllerViewsTest, TheToolbarsQuestionsAreAnswered)
     }
     PresetBrowserController none(mFile.Path(), nullptr, {"Tarvex3"});
     EXPECT_FALSE(none.CanOverwriteCurrentPreset());
+}
+
+// ---- The active-filters bar ------------------------------------------------------------------------
+
+TEST_F(ControllerViewsTest, TheActiveFiltersBarFollowsEveryChoiceAndIsForgottenWithThePanel)
+{
+    RecordingBar bar;
+    RecordingPanel panel(kFullPanel);
+    panel.mBar = &bar;
+    mController.setBrowserComponent(&panel);
+    EXPECT_EQ(bar.mModel, &mController.GetActiveFiltersModel());
+    EXPECT_EQ(bar.mShown, 1) << "binding shows the current choices";
+    EXPECT_TRUE(bar.mEntries.empty());
+
+    using Entries = std::vector<ActiveFilterEntry>;
+    struct Case
+    {
+        const char* mName;
+        std::function<void(PresetBrowserController&)> mChange;
+        Entries mEntries;
+    };
+    const Case cases[] = {
+        {"a click on a type",
+         [](PresetBrowserController& c) { c.GetTypesFilter().ToggleName("Pad", false, true); },
+         {{"Types", "Pad"}}},
+        {"an added bank",
+         [](PresetBrowserController& c) { c.GetPacksFilter().ToggleName("My Bank", true, true); },
+         {{"Types", "Pad"}, {"Banks", "My Bank"}}},
+        {"a second click takes the type back",
+         [](PresetBrowserController& c) { c.GetTypesFilter().ToggleName("Pad", false, true); },
+         {{"Banks", "My Bank"}}},
+        {"a bank made afresh refreshes the bar",
+         [](PresetBrowserController& c)
+         {
+             boost::filesystem::path folder;
+             c.GetPacksFilter().SetSelectedNames({"Patch Stories"}, false);
+             c.CreateBank("Fresh", folder);
+         },
+         {{"Banks", "Patch Stories"}}},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        const int before = bar.mShown;
+        each.mChange(mController);
+        EXPECT_GT(bar.mShown, before);
+        EXPECT_EQ(bar.mEntries, each.mEntries);
+        EXPECT_EQ(mController.GetActiveFiltersModel().GetEntries(), each.mEntries);
+    }
+
+    // The bar goes with its panel: the model must not reach it afterwards.
+    mController.ClearBrowserComponent();
+    EXPECT_EQ(bar.mModel, nullptr);
+    const int shown = bar.mShown;
+    mController.GetTypesFilter().ToggleName("Lead", false, true);
+    EXPECT_EQ(bar.mShown, shown);
+    EXPECT_EQ(mController.GetActiveFiltersModel().GetEntries(),
+              (Entries{{"Types", "Lead"}, {"Banks", "Patch Stories"}}));
+}
+
+TEST_F(ControllerViewsTest, ThePanelsBarIsBoundEvenWhenItsListsAreRefused)
+{
+    RecordingBar bar;
+    RecordingPanel panel({"List Types Filter"});
+    panel.mBar = &bar;
+    EXPECT_THROW(mController.setBrowserComponent(&panel), Quenmar::CException);
+    EXPECT_EQ(bar.mModel, &mController.GetActiveFiltersModel());
+    // Hiding the browser forgets the bar as well as the lists.
+    mController.SetBrowserShown(false);
+    EXPECT_EQ(bar.mModel, nullptr);
+    EXPECT_EQ(mController.GetActiveFiltersModel().GetView(), nullptr);
+}
+
+// ---- Saving into a part ------------------------------------------------------------------------------
+
+namespace
+{
+/// A preset manager that records the saves it is asked for.
+class SavingManager : public IPresetManager
+{
+public:
+    bool SavePreset(const PresetData& identity, unsigned part, bool makeCurrent) override
+    {
+        mSaves.push_back({identity, part, makeCurrent});
+        return true;
+    }
+    struct Save
+    {
+        PresetData mPreset;
+        unsigned mPart;
+        bool mMakeCurrent;
+    };
+    std::vector<Save> mSaves;
+};
+} // namespace
+
+TEST(ControllerSaveIntoPartTest, TheIdentityGoesToTheWholePresetOrItsPartAndIncompleteOnesAreRefused)
+{
+    TempDatabase file;
+    SavingManager manager;
+    PresetBrowserController controller(file.Path(), &manager, {"Tarvex3"});
+    PresetDataId& current = manager.GetCurrentPreset().mId;
+    current.mName = "Old";
+    current.mPack = "Old Bank";
+    current.mInstrumentId = 26;
+    current.mMode = PresetDataId::eMode_Single;
+
+    const auto identity = [](const std::string& name, const std::string& bank)
+    {
+        PresetDataId id;
+        id.mName = name;
+        id.mPack = bank;
+        return id;
+    };
+    struct Case
+    {
+        const char* mName;
+        PresetDataId mIdentity;
+        unsigned mPart;
+        bool mSaved;
+    };
+    const Case cases[] = {
+        {"the whole preset", identity("New", "My Bank"), 0, true},
+        {"a part of a single", identity("New", "My Bank"), 1, true},
+        {"no name", identity("", "My Bank"), 0, false},
+        {"no bank", identity("New", ""), 0, false},
+        {"a part the preset cannot have", identity("New", "My Bank"), 3, false},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        manager.mSaves.clear();
+        EXPECT_EQ(controller.SavePresetIntoPart(each.mIdentity, each.mPart), each.mSaved);
+        ASSERT_EQ(manager.mSaves.size(), each.mSaved ? 1u : 0u);
+        if (!each.mSaved)
+            continue;
+        const SavingManager::Save& save = manager.mSaves.front();
+        EXPECT_EQ(save.mPart, each.mPart);
+        EXPECT_TRUE(save.mMakeCurrent);
+        EXPECT_EQ(save.mPreset.mId.mName, "New");
+        EXPECT_EQ(save.mPreset.mId.mPack, "My Bank");
+        if (each.mPart == 0)
+        {
+            EXPECT_EQ(save.mPreset.mId.mInstrumentId, 5) << "saved as this instrument";
+        }
+    }
+    PresetBrowserController alone(file.Path(), nullptr, {"Tarvex3"});
+    EXPECT_FALSE(alone.SavePresetIntoPart(identity("New", "My Bank"), 0));
 }
 
 TEST(ControllerViewsEmptyTest, AnEmptyDatabaseCountsNoPresets)

@@ -8,7 +8,10 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
+#include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing
 {
@@ -186,6 +189,217 @@ TEST_F(FilterListWindowTest, ClicksChooseNamesAndTheListsFollowTheSelectionAndTh
     EXPECT_EQ(ColourOfItem(shot, "List Types Filter", "Bass"), kActive);
     EXPECT_EQ(ColourOfItem(shot, "List Characteristics Styles Filter", "Dark"), kActive);
     EXPECT_NE(ColourOfItem(shot, "List Characteristics Styles Filter", "Warm"), kActive);
+}
+
+const char* const kPagedList = R"(<components>
+  <smartfilledcomponent title="Paged Types" x="0" y="0" w="300" h="80" elem-by-row="3" item-h="30"
+      padding="6" max-rows="1" last-element="true" last-element-name="See all" item-bg-color="0xFF3A3A44"
+      item-active-color="0xFF2E8B57" title-text-color="0xFFE0E0E0"/>
+</components>)";
+
+/// A list's signal of (text, int), recorded as "text:int".
+void ListenTextInt(DeclarativeUI::SmartComponent& list, const std::string& signal,
+                   std::vector<std::string>& out)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(list.GetSignal(signal, entry)) << signal;
+    boost::any_cast<boost::signals2::signal<void(const std::string&, int)>*>(entry.mValue)
+        ->connect([&out](const std::string& text, int value)
+                  { out.push_back(text + ":" + std::to_string(value)); });
+}
+
+template <class... Args, class... Values>
+void CallSlot(DeclarativeUI::SmartComponent& list, const std::string& name, Values&&... args)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(list.GetSlot(name, entry)) << name;
+    boost::any_cast<std::function<void(Args...)>>(entry.mValue)(std::forward<Values>(args)...);
+}
+
+juce::MouseEvent ReleaseAt(juce::Component& list, juce::Point<int> at)
+{
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = static_cast<float>(at.x);
+    spec.mY = static_cast<float>(at.y);
+    spec.mEventComponent = &list;
+    spec.mModifiers = juce::ModifierKeys::leftButtonModifier;
+    return DeclarativeUI::MakeMouseEvent(spec);
+}
+
+TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
+{
+    namespace V = FilterListVocabulary;
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kPagedList), "paged", 300, 80);
+    auto& list = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Paged Types", true));
+    DeclarativeUI::Testing::Recorder recorder;
+    for (const char* signal :
+         {V::kDisablePreviousSignal, V::kDisableNextSignal, V::kHideSeeAllSignal, V::kReorganizedSignal,
+          V::kComponentChangedSignal, V::kUpdateListenersColorSignal, V::kLastAdditionalElementClickedSignal})
+        ASSERT_TRUE(recorder.Listen(list, signal, std::string(signal) + ":")) << signal;
+    std::vector<std::string> toggled;
+    ListenTextInt(list, V::kAddOrRemoveNamesSignal, toggled);
+
+    // Four types and "See all" take two rows of three; one row shows at a time.
+    SmartFilledController& types = mController.GetTypesFilter();
+    list.SetFilterController(&types);
+    types.AddView(&list);
+    ASSERT_EQ(list.GetNames().size(), 4u);
+    EXPECT_EQ(recorder.mCalls,
+              (std::vector<std::string>{"Reorganized:", "ComponentChanged:Paged Types", "DisablePrevious:1",
+                                        "DisableNext:0", "HideSeeAll:0"}));
+    EXPECT_FALSE(list.GetItemBounds(2).isEmpty());
+    EXPECT_TRUE(list.GetItemBounds(3).isEmpty()) << "on the second page";
+    EXPECT_TRUE(list.GetLastElementBounds().isEmpty());
+
+    struct PageCase
+    {
+        const char* mSlot;
+        int mArgument; // for ShowAll
+        int mFirstRow;
+        std::vector<std::string> mSignals;
+    };
+    const PageCase pages[] = {
+        {V::kScrollNextSlot, 0, 1, {"DisablePrevious:0", "DisableNext:1", "HideSeeAll:0"}},
+        {V::kScrollNextSlot, 0, 1, {"DisablePrevious:0", "DisableNext:1", "HideSeeAll:0"}},
+        {V::kScrollPreviousSlot, 0, 0, {"DisablePrevious:1", "DisableNext:0", "HideSeeAll:0"}},
+        {V::kShowAllSlot, 1, 0, {"DisablePrevious:1", "DisableNext:1", "HideSeeAll:1"}},
+    };
+    for (const PageCase& each : pages)
+    {
+        SCOPED_TRACE(each.mSlot);
+        recorder.mCalls.clear();
+        if (std::string(each.mSlot) == V::kShowAllSlot)
+            CallSlot<int>(list, each.mSlot, each.mArgument);
+        else
+            CallSlot<>(list, each.mSlot);
+        EXPECT_EQ(list.GetFirstRow(), each.mFirstRow);
+        EXPECT_EQ(recorder.mCalls, each.mSignals);
+        if (each.mFirstRow == 1)
+            SavePng(list.createComponentSnapshot(list.getLocalBounds()), "filter_list_second_page.png");
+    }
+    ASSERT_FALSE(list.GetLastElementBounds().isEmpty());
+    SavePng(list.createComponentSnapshot(list.getLocalBounds()), "filter_list_all_pages.png");
+
+    // The extra item only signals; a name toggles and says which way.
+    recorder.mCalls.clear();
+    list.mouseUp(ReleaseAt(list, list.GetLastElementBounds().getCentre()));
+    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"LastAdditionalElementClicked:"});
+    EXPECT_TRUE(types.GetSelectedNames().empty());
+    const std::string first = list.GetNames().front();
+    list.mouseUp(ReleaseAt(list, list.GetItemBounds(0).getCentre()));
+    list.mouseUp(ReleaseAt(list, list.GetItemBounds(0).getCentre()));
+    EXPECT_EQ(toggled, (std::vector<std::string>{first + ":1", first + ":0"}));
+
+    // The active text colour: a colour is taken and passed on, anything else is dropped.
+    recorder.mCalls.clear();
+    CallSlot<const std::string&>(list, V::kSetTextColorActiveSlot, std::string("0xFF112233"));
+    CallSlot<const std::string&>(list, V::kSetTextColorActiveSlot, std::string("no colour"));
+    EXPECT_EQ(list.GetStyle().mActiveTextColour, juce::Colour(0xFF112233u));
+    EXPECT_EQ(recorder.mCalls, std::vector<std::string>{"UpdateListenersColor:0xFF112233"});
+
+    // Names given by the description's wiring replace the items; the first page shows again.
+    CallSlot<>(list, V::kScrollNextSlot);
+    CallSlot<const std::string&>(list, V::kFillWithNamesSlot, std::string("Alpha, Beta,,Gamma "));
+    EXPECT_EQ(list.GetNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(list.GetFirstRow(), 0);
+    types.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+}
+
+TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCorners)
+{
+    const boost::filesystem::path folder = mController.GetModel().GetPresetsFolder() / "type-images";
+    boost::filesystem::create_directories(folder);
+    juce::Image red(juce::Image::ARGB, 64, 64, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    {
+        juce::FileOutputStream out(juce::File(juce::String((folder / "Bass.png").string())));
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(red, out));
+    }
+    const std::string description = R"(<components>
+  <smartfilledwithimage title="Type Pictures" x="0" y="0" w="400" h="90" elem-by-row="4" item-h="80"
+      padding="6" item-bg-color="0xFF3A3A44" title-text-color="0xFFE0E0E0" image-path=")" +
+                                    folder.string() + R"(" image-horizontal-padding="8" image-top-padding="6"
+      image-corner="10"/>
+</components>)";
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(description), "pictures", 400, 90);
+    auto& list = dynamic_cast<SmartFilledWithImage&>(*tree->FindChild("Type Pictures", true));
+    EXPECT_EQ(list.GetImageLayout().mHorizontalPadding, 8);
+    EXPECT_EQ(list.GetImageLayout().mTopPadding, 6);
+    EXPECT_EQ(list.GetImageLayout().mCorner, 10);
+    SmartFilledController& types = mController.GetTypesFilter();
+    list.SetFilterController(&types);
+    types.AddView(&list);
+    ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+
+    const juce::Image shot = list.createComponentSnapshot(list.getLocalBounds());
+    SavePng(shot, "filter_list_pictures.png");
+    const juce::Rectangle<int> bass = list.ImageArea(list.GetItemBounds(0));
+    const juce::Rectangle<int> keys = list.ImageArea(list.GetItemBounds(1));
+    EXPECT_EQ(bass.getX(), list.GetItemBounds(0).getX() + 8);
+    EXPECT_EQ(bass.getY(), list.GetItemBounds(0).getY() + 6);
+    EXPECT_EQ(shot.getPixelAt(bass.getCentreX(), bass.getCentreY()), juce::Colour(juce::Colours::red));
+    EXPECT_NE(shot.getPixelAt(bass.getX(), bass.getY()), juce::Colour(juce::Colours::red))
+        << "a rounded corner";
+    EXPECT_NE(shot.getPixelAt(keys.getCentreX(), keys.getCentreY()), juce::Colour(juce::Colours::red))
+        << "no picture of that name";
+    types.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+}
+
+TEST_F(FilterListWindowTest, TheTypesListZoomsIntoTheSubtypesOfTheChosenTypeAndItsListsLeaveWithIt)
+{
+    const char* const description = R"(<components>
+  <smartfilledtypes title="Zoom Types" x="0" y="0" w="400" h="90" elem-by-row="4" item-h="30" padding="6"
+      item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" not-matching="show"/>
+</components>)";
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(description), "zoom", 400, 90);
+    auto& list = dynamic_cast<SmartFilledTypes&>(*tree->FindChild("Zoom Types", true));
+    SmartFilledController& types = mController.GetTypesFilter();
+    FilterSubtypesController& subtypes = mController.GetSubtypesFilter();
+    ASSERT_TRUE(subtypes.GetTypeViews().empty());
+    list.SetFilterController(&types);
+    types.AddView(&list);
+    ASSERT_EQ(list.GetNames(), (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    EXPECT_EQ(subtypes.GetTypeViews().size(), 4u) << "one subtypes list per type";
+
+    struct Case
+    {
+        const char* mType;
+        std::vector<std::string> mSubtypes;
+    };
+    for (const Case& each : {Case{"Bass", {"Synth Bass"}}, Case{"Keys", {"Other"}},
+                             Case{"Lead", {"Mono Lead"}}, Case{"Pad", {"Warm Pad"}}})
+    {
+        SCOPED_TRACE(each.mType);
+        SimpleFilledComponent* view = list.GetSubtypesView(each.mType);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetNames(), each.mSubtypes);
+        EXPECT_FALSE(view->isVisible()) << "no type chosen yet";
+    }
+
+    types.ToggleName("Pad", false, true);
+    EXPECT_EQ(list.GetZoomedType(), "Pad");
+    SimpleFilledComponent& pad = *list.GetSubtypesView("Pad");
+    EXPECT_TRUE(pad.isVisible());
+    EXPECT_FALSE(list.GetSubtypesView("Bass")->isVisible());
+    EXPECT_GE(pad.getY(), list.GetItemBounds(0).getBottom()) << "under the types";
+    // A click on the zoomed-in subtype chooses it in the subtypes category.
+    subtypes.ToggleName("Warm Pad", false, true);
+    SavePng(list.createComponentSnapshot(list.getLocalBounds()), "filter_types_zoomed.png");
+    types.ToggleName("Lead", true, true);
+    EXPECT_EQ(list.GetZoomedType(), "") << "two types: no single zoom";
+
+    // The lists go with the types list, leaving the subtypes category first.
+    types.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+    EXPECT_EQ(list.GetSubtypesView("Pad"), nullptr);
+    for (const FilterTypeView& bound : subtypes.GetTypeViews())
+        EXPECT_EQ(bound.mView, nullptr) << bound.mName << " still points at a dropped list";
+    subtypes.ToggleName("Warm Pad", false, true); // would reach a destroyed list
 }
 
 TEST_F(FilterListWindowTest, AListDestroyedWhileBoundLeavesItsCategory)

@@ -21,6 +21,11 @@ inline constexpr const char* kItemHeight = "item-h";
 inline constexpr const char* kTitleTextColor = "title-text-color";
 inline constexpr const char* kImagePath = "image-path";
 inline constexpr const char* kCloseOnClick = "close-on-click";
+inline constexpr const char* kMaxRows = "max-rows";
+inline constexpr const char* kBottomPadding = "bottom-padding";
+inline constexpr const char* kTextColorHover = "text-color-hover";
+inline constexpr const char* kLastElement = "last-element";
+inline constexpr const char* kLastElementName = "last-element-name";
 
 /// Every attribute of a filter list, as the description may give them.
 inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",
@@ -70,6 +75,11 @@ inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",
                                                             "is-title-button",
                                                             "adapt-to-children-width"};
 
+// The image lists' own attributes (integers).
+inline constexpr const char* kImageHorizontalPadding = "image-horizontal-padding";
+inline constexpr const char* kImageTopPadding = "image-top-padding";
+inline constexpr const char* kImageCorner = "image-corner";
+
 /// The values of "not-matching": how names that find no preset are shown.
 inline constexpr const char* kNotMatchingShow = "show";
 inline constexpr const char* kNotMatchingObscure = "obscure";
@@ -80,11 +90,25 @@ inline constexpr const char* kAddOrRemoveNamesSignal = "AddOrRemoveNames";
 inline constexpr const char* kSelectedNamesSignal = "SelectedNames";
 inline constexpr const char* kElementClickedSignal = "ElementClicked";
 inline constexpr const char* kElementClickedStringSignal = "ElementClickedString";
+inline constexpr const char* kLastAdditionalElementClickedSignal = "LastAdditionalElementClicked";
+inline constexpr const char* kUpdateListenersColorSignal = "UpdateListenersColor";
 inline constexpr const char* kIsEmptySignal = "IsEmpty";
+inline constexpr const char* kReorganizedSignal = "Reorganized";
+inline constexpr const char* kComponentChangedSignal = "ComponentChanged";
+inline constexpr const char* kDisablePreviousSignal = "DisablePrevious";
+inline constexpr const char* kDisableNextSignal = "DisableNext";
+inline constexpr const char* kHideSeeAllSignal = "HideSeeAll";
 
 // Slots a list makes on request.
+inline constexpr const char* kFillWithNamesSlot = "FillWithNames";
 inline constexpr const char* kSelectedNamesSlot = "SelectedNames";
 inline constexpr const char* kClearSelectionSlot = "ClearSelection";
 inline constexpr const char* kClearSelectionAndRefilterSlot = "ClearSelectionAndRefilter";
+inline constexpr const char* kSetTextColorActiveSlot = "SetTextColorActive";
+inline constexpr const char* kScrollPreviousSlot = "ScrollPrevious";
+inline constexpr const char* kScrollNextSlot = "ScrollNext";
+inline constexpr const char* kShowAllSlot = "ShowAll";
+inline constexpr const char* kFocusFirstButtonSlot = "FocusFirstButton";
+inline constexpr const char* kGrabKeyboardFocusSlot = "GrabKeyboardFocus";
 
 } // namespace Quenmar::JuceQuenmarLib::FilterListVocabulary

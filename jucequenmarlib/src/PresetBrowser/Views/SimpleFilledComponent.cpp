@@ -4,6 +4,7 @@
 #include "PresetBrowser/SmartFilledController.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "graphics/AColour.h"
+#include "log/CLog.h"
 #include "resources/Resources.h"
 
 #include <algorithm>
@@ -22,6 +23,19 @@ constexpr float kCornerRadius = 4.0f;
 constexpr float kHighlightThickness = 2.0f;
 constexpr float kFontHeightRatio = 0.5f;
 constexpr float kObscuredAlpha = 0.35f;
+constexpr int kMaxRowsLimit = 1000;
+
+/// The names of a comma-separated list, trimmed, empty ones left out.
+std::vector<std::string> SplitNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    juce::StringArray parts;
+    parts.addTokens(juce::String::fromUTF8(text.c_str()), ",", "");
+    for (const juce::String& part : parts)
+        if (part.trim().isNotEmpty())
+            names.push_back(part.trim().toStdString());
+    return names;
+}
 
 void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>& node,
                 const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared)
@@ -63,6 +77,13 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(con
                                                                              const std::string& name,
                                                                              DeclarativeUI::SShared& shared)
 {
+    return std::make_unique<SimpleFilledComponent>(name, ReadStyle(node, name, shared));
+}
+
+SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xml_node<>& node,
+                                                              const std::string& name,
+                                                              DeclarativeUI::SShared& shared)
+{
     namespace V = FilterListVocabulary;
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
@@ -84,7 +105,15 @@ std::unique_ptr<DeclarativeUI::SmartComponent> SimpleFilledComponent::Create(con
         XMLUtils::GetStringAttribute(V::kNotMatching, &node, style, V::kNotMatchingObscure), name);
     look.mCloseOnClick = XMLUtils::GetBoolAttribute(V::kCloseOnClick, &node, style, false, constants);
     look.mImageFolder = XMLUtils::GetStringAttribute(V::kImagePath, &node, style, "");
-    return std::make_unique<SimpleFilledComponent>(name, std::move(look));
+    look.mMaxRows =
+        std::max(0, XMLUtils::GetIntAttributeWithMax(V::kMaxRows, &node, style, 0, constants, kMaxRowsLimit));
+    look.mBottomPadding = std::max(
+        0, XMLUtils::GetIntAttributeWithMax(V::kBottomPadding, &node, style, 0, constants, kMaxPadding));
+    look.mHoverTextColour = look.mTextColour;
+    ReadColour(look.mHoverTextColour, V::kTextColorHover, node, style, shared);
+    look.mLastElement = XMLUtils::GetBoolAttribute(V::kLastElement, &node, style, false, constants);
+    look.mLastElementName = XMLUtils::GetStringAttribute(V::kLastElementName, &node, style, "");
+    return look;
 }
 
 // ---- The category's side -------------------------------------------------------------------------
@@ -97,9 +126,16 @@ void SimpleFilledComponent::SetNames(const std::vector<std::string>& names, int 
     if (mHighlighted >= static_cast<int>(mNames.size()))
         mHighlighted = -1;
     mHovered = -1;
+    mFirstRow = 0;
     UpdateSelectionSummary();
     LayOutItems();
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
     Emit(mIsEmptySignal, "IsEmpty", mNames.empty() ? 1 : 0);
+    Emit(mReorganizedSignal, "Reorganized");
+    Emit(mComponentChangedSignal, "ComponentChanged", GetViewName());
+    if (alive == nullptr)
+        return;
+    EmitPagingState();
     repaint();
 }
 
@@ -201,20 +237,77 @@ bool SimpleFilledComponent::IsShown(const std::string& name) const
 void SimpleFilledComponent::LayOutItems()
 {
     mItemBounds.assign(mNames.size(), {});
+    mLastElementBounds = {};
     const int perRow = std::max(1, mStyle.mItemsPerRow);
     const int pad = mStyle.mPadding;
     const int width = std::max(0, (getWidth() - pad * (perRow + 1)) / perRow);
+    const auto boundsAt = [&](int place) -> juce::Rectangle<int>
+    {
+        const int row = place / perRow - (IsPaged() ? mFirstRow : 0);
+        if (row < 0 || (IsPaged() && row >= mStyle.mMaxRows))
+            return {};
+        const int column = place % perRow;
+        return {pad + column * (width + pad), pad + row * (mStyle.mItemHeight + pad), width,
+                mStyle.mItemHeight};
+    };
     int place = 0;
     for (std::size_t i = 0; i < mNames.size(); ++i)
     {
         if (!IsShown(mNames[i]))
             continue;
-        const int row = place / perRow;
-        const int column = place % perRow;
-        mItemBounds[i] = {pad + column * (width + pad), pad + row * (mStyle.mItemHeight + pad), width,
-                          mStyle.mItemHeight};
+        mItemBounds[i] = boundsAt(place);
         ++place;
     }
+    if (mStyle.mLastElement)
+        mLastElementBounds = boundsAt(place);
+}
+
+int SimpleFilledComponent::RowCount() const
+{
+    int places = mStyle.mLastElement ? 1 : 0;
+    for (const std::string& name : mNames)
+        if (IsShown(name))
+            ++places;
+    const int perRow = std::max(1, mStyle.mItemsPerRow);
+    return (places + perRow - 1) / perRow;
+}
+
+void SimpleFilledComponent::ScrollRows(int rows)
+{
+    const int last = std::max(0, RowCount() - std::max(1, mStyle.mMaxRows));
+    mFirstRow = std::clamp(mFirstRow + rows, 0, last);
+    LayOutItems();
+    EmitPagingState();
+    repaint();
+}
+
+void SimpleFilledComponent::EmitPagingState()
+{
+    const bool paged = IsPaged();
+    // Everything shows: nothing is left for a "see all".
+    const bool fits = !paged || RowCount() <= mStyle.mMaxRows;
+    const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
+    Emit(mDisablePreviousSignal, "DisablePrevious", !paged || mFirstRow == 0 ? 1 : 0);
+    if (alive == nullptr)
+        return;
+    Emit(mDisableNextSignal, "DisableNext", !paged || mFirstRow + mStyle.mMaxRows >= RowCount() ? 1 : 0);
+    if (alive == nullptr)
+        return;
+    Emit(mHideSeeAllSignal, "HideSeeAll", fits ? 1 : 0);
+}
+
+void SimpleFilledComponent::SetActiveTextColour(const std::string& text)
+{
+    const std::optional<juce::Colour> colour = AColour::ParseHexOrNamedColour(text);
+    if (!colour)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error, "SimpleFilledComponent ", GetViewName(),
+                                ": not a colour: ", text);
+        return;
+    }
+    mStyle.mActiveTextColour = *colour;
+    repaint();
+    Emit(mUpdateListenersColorSignal, "UpdateListenersColor", text);
 }
 
 juce::Rectangle<int> SimpleFilledComponent::GetItemBounds(int index) const
@@ -262,20 +355,43 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
             g.setColour(mStyle.mHighlightColour);
             g.drawRoundedRectangle(box.reduced(1.0f), kCornerRadius, kHighlightThickness);
         }
-        juce::Colour text = selected ? mStyle.mActiveTextColour : mStyle.mTextColour;
+        juce::Colour text = selected                          ? mStyle.mActiveTextColour
+                            : static_cast<int>(i) == mHovered ? mStyle.mHoverTextColour
+                                                              : mStyle.mTextColour;
         if (!enabled && mStyle.mNotMatching == NotMatching::kObscure)
             text = text.withMultipliedAlpha(kObscuredAlpha);
-        g.setColour(text);
-        g.setFont(juce::Font(box.getHeight() * kFontHeightRatio));
-        g.drawFittedText(juce::String::fromUTF8(name.c_str()), mItemBounds[i].reduced(mStyle.mPadding, 0),
-                         juce::Justification::centred, 1);
+        PaintItemContent(g, static_cast<int>(i), mItemBounds[i], text);
     }
+    if (!mLastElementBounds.isEmpty())
+    {
+        g.setColour(mStyle.mItemColour);
+        g.fillRoundedRectangle(mLastElementBounds.toFloat(), kCornerRadius);
+        g.setColour(mStyle.mTextColour);
+        g.setFont(juce::Font(mLastElementBounds.getHeight() * kFontHeightRatio));
+        g.drawFittedText(juce::String::fromUTF8(mStyle.mLastElementName.c_str()),
+                         mLastElementBounds.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
+    }
+}
+
+void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
+                                             juce::Colour text)
+{
+    g.setColour(text);
+    g.setFont(juce::Font(static_cast<float>(box.getHeight()) * kFontHeightRatio));
+    g.drawFittedText(juce::String::fromUTF8(mNames[static_cast<std::size_t>(index)].c_str()),
+                     box.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------
 
 void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
 {
+    if (!event.mods.isPopupMenu() && !mLastElementBounds.isEmpty() &&
+        mLastElementBounds.contains(event.getPosition()))
+    {
+        Emit(mLastAdditionalElementClickedSignal, "LastAdditionalElementClicked");
+        return;
+    }
     const int index = ItemAt(event.getPosition());
     if (index < 0 || mController == nullptr || event.mods.isPopupMenu())
         return;
@@ -290,7 +406,12 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     controller->OnItemClicked(mStyle.mCloseOnClick, command);
     if (alive == nullptr)
         return;
+    Emit(mAddOrRemoveNamesSignal, "AddOrRemoveNames", name, IsSelected(name) ? 1 : 0);
+    if (alive == nullptr)
+        return;
     Emit(mElementClickedSignal, "ElementClicked");
+    if (alive == nullptr)
+        return;
     Emit(mElementClickedStringSignal, "ElementClickedString", name);
 }
 
@@ -333,6 +454,22 @@ bool SimpleFilledComponent::CreateSignal(const std::string& name)
         return make(mElementClickedStringSignal);
     if (name == V::kIsEmptySignal)
         return make(mIsEmptySignal);
+    if (name == V::kAddOrRemoveNamesSignal)
+        return make(mAddOrRemoveNamesSignal);
+    if (name == V::kLastAdditionalElementClickedSignal)
+        return make(mLastAdditionalElementClickedSignal);
+    if (name == V::kUpdateListenersColorSignal)
+        return make(mUpdateListenersColorSignal);
+    if (name == V::kReorganizedSignal)
+        return make(mReorganizedSignal);
+    if (name == V::kComponentChangedSignal)
+        return make(mComponentChangedSignal);
+    if (name == V::kDisablePreviousSignal)
+        return make(mDisablePreviousSignal);
+    if (name == V::kDisableNextSignal)
+        return make(mDisableNextSignal);
+    if (name == V::kHideSeeAllSignal)
+        return make(mHideSeeAllSignal);
     return CreateStandardSignal(name);
 }
 
@@ -350,25 +487,68 @@ bool SimpleFilledComponent::CreateSlot(const std::string& name)
                                  }));
         return true;
     }
-    if (name == V::kSelectedNamesSlot)
+    const auto textSlot = [this, &name](std::function<void(const std::string&)> body)
     {
-        // A comma-separated list of names becomes the category's selection.
-        RegisterSlot<const std::string&>(name, std::function<void(const std::string&)>(
-                                                   [this](const std::string& text)
-                                                   {
-                                                       if (mController == nullptr)
-                                                           return;
-                                                       std::vector<std::string> names;
-                                                       juce::StringArray parts;
-                                                       parts.addTokens(juce::String::fromUTF8(text.c_str()),
-                                                                       ",", "");
-                                                       for (const juce::String& part : parts)
-                                                           if (part.trim().isNotEmpty())
-                                                               names.push_back(part.trim().toStdString());
-                                                       mController->SetSelectedNames(names, true);
-                                                   }));
+        RegisterSlot<const std::string&>(name, std::move(body));
         return true;
-    }
+    };
+    const auto intSlot = [this, &name](std::function<void(int)> body)
+    {
+        RegisterSlot<int>(name, std::move(body));
+        return true;
+    };
+    const auto plainSlot = [this, &name](std::function<void()> body)
+    {
+        RegisterSlot<>(name, std::move(body));
+        return true;
+    };
+    if (name == V::kSelectedNamesSlot)
+        // A comma-separated list of names becomes the category's selection.
+        return textSlot(
+            [this](const std::string& text)
+            {
+                if (mController != nullptr)
+                    mController->SetSelectedNames(SplitNames(text), true);
+            });
+    if (name == V::kFillWithNamesSlot)
+        return textSlot([this](const std::string& text) { SetNames(SplitNames(text), 0, true); });
+    if (name == V::kSetTextColorActiveSlot)
+        return textSlot([this](const std::string& text) { SetActiveTextColour(text); });
+    if (name == V::kScrollPreviousSlot)
+        return plainSlot([this] { ScrollRows(-std::max(1, mStyle.mMaxRows)); });
+    if (name == V::kScrollNextSlot)
+        return plainSlot([this] { ScrollRows(std::max(1, mStyle.mMaxRows)); });
+    if (name == V::kShowAllSlot)
+        return intSlot(
+            [this](int all)
+            {
+                mShowAll = all != 0;
+                mFirstRow = 0;
+                LayOutItems();
+                EmitPagingState();
+                repaint();
+            });
+    if (name == V::kFocusFirstButtonSlot)
+        return intSlot(
+            [this](int focus)
+            {
+                if (focus == 0)
+                    return;
+                for (std::size_t i = 0; i < mItemBounds.size(); ++i)
+                    if (!mItemBounds[i].isEmpty())
+                    {
+                        SetHighlightedIndex(static_cast<int>(i), 0.0f);
+                        break;
+                    }
+                grabKeyboardFocus();
+            });
+    if (name == V::kGrabKeyboardFocusSlot)
+        return intSlot(
+            [this](int focus)
+            {
+                if (focus != 0)
+                    grabKeyboardFocus();
+            });
     return CreateStandardSlot(name);
 }
 

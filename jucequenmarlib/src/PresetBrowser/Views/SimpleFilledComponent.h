@@ -24,8 +24,10 @@ class SShared;
 /// items, "elem-by-row" to a row. A click toggles the name in the category
 /// (Ctrl adds to the selection); selected items take the active colour, the
 /// cursor of stepping is outlined, and names that find no preset are shown,
-/// obscured or hidden by "not-matching". The keyboard-navigation layers set
-/// its accessibility settings. Message thread only.
+/// obscured or hidden by "not-matching". With "max-rows" it shows that many
+/// rows at a time and pages through the rest; "last-element" adds an item
+/// after the names that only signals its click. The keyboard-navigation
+/// layers set its accessibility settings. Message thread only.
 class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
                               public ISmartFilledView,
                               public DeclarativeUI::IFilterListAccessibility
@@ -52,9 +54,17 @@ public:
         juce::Colour mTextColour{0xFFE0E0E0};
         juce::Colour mActiveTextColour{0xFFFFFFFF};
         juce::Colour mHighlightColour{0xFFFFC040};
+        /// The text of a hovered item (the plain text colour unless "text-color-hover" says).
+        juce::Colour mHoverTextColour{0xFFE0E0E0};
         NotMatching mNotMatching = NotMatching::kObscure;
         bool mCloseOnClick = false;
         std::string mImageFolder;
+        /// Rows shown at a time (0: all); the rest is paged through.
+        int mMaxRows = 0;
+        int mBottomPadding = 0;
+        /// An extra item after the names ("See all", "+ New"), clicked for its signal.
+        bool mLastElement = false;
+        std::string mLastElementName;
     };
 
     explicit SimpleFilledComponent(const std::string& name);
@@ -64,6 +74,9 @@ public:
     /// Reads the list's attributes from its node (and its predefined style).
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    /// The look a list's node (and its predefined style) gives it.
+    static Style ReadStyle(const rapidxml::xml_node<>& node, const std::string& name,
+                           DeclarativeUI::SShared& shared);
 
     // ---- ISmartFilledView -------------------------------------------------------------------
     void SetNames(const std::vector<std::string>& names, int value, bool clearSelection) override;
@@ -97,6 +110,12 @@ public:
     const std::string& GetSelectionSummary() const { return mSummary; }
     /// The item's place in the list, empty for a hidden or unknown item.
     juce::Rectangle<int> GetItemBounds(int index) const;
+    /// The extra last item's place, empty when the list has none or it is paged out.
+    juce::Rectangle<int> GetLastElementBounds() const { return mLastElementBounds; }
+    /// The first row shown (paging by "max-rows").
+    int GetFirstRow() const { return mFirstRow; }
+    bool IsShowingAll() const { return mShowAll; }
+    const Style& GetStyle() const { return mStyle; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -107,17 +126,31 @@ public:
     bool CreateSignal(const std::string& name) override;
     bool CreateSlot(const std::string& name) override;
 
+protected:
+    /// Draws what an item shows inside its box (its name here), in the text colour.
+    virtual void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text);
+
 private:
     bool IsSelected(const std::string& name) const;
     bool IsMatching(const std::string& name) const;
     bool IsShown(const std::string& name) const;
     int ItemAt(juce::Point<int> position) const;
     void LayOutItems();
+    /// Rows the shown items and the extra item take.
+    int RowCount() const;
+    bool IsPaged() const { return mStyle.mMaxRows > 0 && !mShowAll; }
+    /// Moves the first row by `rows` (kept in range), lays out and tells the paging signals.
+    void ScrollRows(int rows);
+    void EmitPagingState();
+    void SetActiveTextColour(const std::string& text);
 
     Style mStyle;
     SmartFilledController* mController = nullptr;
     std::vector<std::string> mNames;
     std::vector<juce::Rectangle<int>> mItemBounds;
+    juce::Rectangle<int> mLastElementBounds;
+    int mFirstRow = 0;
+    bool mShowAll = false;
     int mHighlighted = -1;
     int mHovered = -1;
     bool mOnlySelectedEnabled = false;
@@ -129,6 +162,14 @@ private:
     std::shared_ptr<boost::signals2::signal<void()>> mElementClickedSignal;
     std::shared_ptr<boost::signals2::signal<void(const std::string&)>> mElementClickedStringSignal;
     std::shared_ptr<boost::signals2::signal<void(int)>> mIsEmptySignal;
+    std::shared_ptr<boost::signals2::signal<void(const std::string&, int)>> mAddOrRemoveNamesSignal;
+    std::shared_ptr<boost::signals2::signal<void()>> mLastAdditionalElementClickedSignal;
+    std::shared_ptr<boost::signals2::signal<void(const std::string&)>> mUpdateListenersColorSignal;
+    std::shared_ptr<boost::signals2::signal<void()>> mReorganizedSignal;
+    std::shared_ptr<boost::signals2::signal<void(const std::string&)>> mComponentChangedSignal;
+    std::shared_ptr<boost::signals2::signal<void(int)>> mDisablePreviousSignal;
+    std::shared_ptr<boost::signals2::signal<void(int)>> mDisableNextSignal;
+    std::shared_ptr<boost::signals2::signal<void(int)>> mHideSeeAllSignal;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

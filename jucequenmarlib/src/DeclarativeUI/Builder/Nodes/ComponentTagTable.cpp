@@ -46,6 +46,8 @@
 #include "widgets/displays/Spinner.h"
 #include "PresetBrowser/Views/EditableButton.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
 #include "widgets/displays/VelmoraWaveDrawer.h"
 #include "widgets/displays/WaveformDisplay.h"
 #include "widgets/localpresets/LocalPresetComboboxBrowser.h"
@@ -371,12 +373,12 @@ const std::vector<ComponentTagRow> kRows = {
     {"search-result-dialog", "SearchResultDialog", nullptr, 0},
     {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
     {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
-    {"smartfilledbankimage", "SmartFilledBankImage", nullptr, 0},
+    {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledWithImage>, 0},
     {"smartfilledbanklist", "SmartFilledBankList", nullptr, 0},
     {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
     {"smartfilledicon", "SmartFilledIcon", nullptr, 0},
-    {"smartfilledtypes", "SmartFilledTypes", nullptr, 0},
-    {"smartfilledwithimage", "SmartFilledWithImage", nullptr, 0},
+    {"smartfilledtypes", "SmartFilledTypes", FromRegistry<SmartFilledTypes>, 0},
+    {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},
     {"smartsearchbar", "SmartSearchBar", nullptr, 0},
     {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", nullptr, 0},
     // Playlists and tags.

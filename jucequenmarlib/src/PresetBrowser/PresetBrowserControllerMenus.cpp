@@ -1,0 +1,102 @@
+// The menus the browser offers its views: the result list's "Copy To Bank"
+// menu and the dialog that makes a new bank from it.
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "Preset/PresetNameValidity.h"
+#include "PresetBrowser/IBrowserPopups.h"
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+const char* const kNewBankItem = "+ New Bank";
+const char* const kNewBankTitle = "New bank";
+/// The icon glyph beside the new-bank dialog's title (U+EA12).
+const char* const kNewBankIcon = "\xEE\xA8\x92";
+const char* const kCannotCreateTitle = "Cannot create bank";
+constexpr int kMaxBankNameLength = 256;
+const char* const kBankNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+} // namespace
+
+const std::string PresetBrowserController::kCopyToBankMenu = "Copy To Bank";
+
+ContextMenuDescription PresetBrowserController::CreateContextMenuDescription()
+{
+    return {};
+}
+
+std::vector<std::string> PresetBrowserController::GetUserBankRows()
+{
+    std::vector<std::string> banks;
+    mModel.GetDatabase().execute("SELECT name FROM Packs WHERE factory = 0",
+                                 [&banks](int count, const char* const* values)
+                                 {
+                                     if (count >= 1 && values[0] != nullptr)
+                                         banks.emplace_back(values[0]);
+                                 });
+    return banks;
+}
+
+ContextMenuDescription PresetBrowserController::BuildBankMenu(const std::vector<std::string>& paths,
+                                                              IBrowserMessagePopup* message,
+                                                              IBrowserTextInputPopup* input)
+{
+    std::vector<ContextMenuItem> items;
+    for (const std::string& bank : GetUserBankRows())
+        items.push_back({bank, true, false, [this, bank, paths] { CopyPresetsToBank(bank, paths); }});
+    items.push_back({kNewBankItem, true, false,
+                     [this, paths, message, input] { OpenNewBankDialog(paths, message, input); }});
+    ContextMenuDescription description = CreateContextMenuDescription();
+    description.mSubMenus[kCopyToBankMenu] = std::move(items);
+    return description;
+}
+
+void PresetBrowserController::OpenNewBankDialog(const std::vector<std::string>& paths,
+                                                IBrowserMessagePopup* message, IBrowserTextInputPopup* input)
+{
+    if (input == nullptr)
+        return;
+    input->SetTitle(kNewBankTitle, kNewBankIcon);
+    input->SetInputText(kNewBankTitle);
+    input->SetInputRestrictions(kMaxBankNameLength, kBankNameCharacters);
+    input->SetValidateCallback([this, paths, message](const std::string& name)
+                               { return CreateBankFromDialog(name, paths, message); });
+    input->ShowInput();
+}
+
+bool PresetBrowserController::CreateBankFromDialog(const std::string& name,
+                                                   const std::vector<std::string>& paths,
+                                                   IBrowserMessagePopup* message)
+{
+    const NameValidity validity = ValidateName(name);
+    if (validity != eNameValid)
+    {
+        if (message != nullptr)
+        {
+            message->SetType(IBrowserMessagePopup::kError);
+            message->SetTitle(kCannotCreateTitle);
+            message->SetMessageText(GetNameValidityMessage("bank", validity));
+            message->ShowMessage();
+        }
+        return false;
+    }
+    boost::filesystem::path folder;
+    // A bank folder that exists already takes the presets all the same. When
+    // the database knows no user bank of that name (a folder made by hand),
+    // the copies would otherwise count as factory presets and leave the user
+    // folder for the factory one.
+    if (!CreateBank(name, folder))
+    {
+        const std::vector<std::string> userBanks = GetBankNamesByKey(1);
+        if (std::find(userBanks.begin(), userBanks.end(), name) == userBanks.end())
+            mModel.AddPack(name, false);
+    }
+    CopyPresetsToBank(name, paths);
+    return true;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,81 @@
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
+
+#include "DeclarativeUI/SShared.h"
+#include "PresetBrowser/Views/FilterListVocabulary.h"
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+constexpr int kMaxImagePadding = 500;
+/// The share of the item's height the name's strip takes under the picture.
+constexpr float kNameStripRatio = 0.25f;
+constexpr float kNameFontRatio = 0.8f;
+} // namespace
+
+SmartFilledWithImage::SmartFilledWithImage(const std::string& name, Style style, ImageLayout layout)
+    : SimpleFilledComponent(name, std::move(style)), mLayout(layout)
+{
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> SmartFilledWithImage::Create(const rapidxml::xml_node<>& node,
+                                                                            const std::string& name,
+                                                                            DeclarativeUI::SShared& shared)
+{
+    namespace V = FilterListVocabulary;
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    const ExpressionHashConstants& constants = shared.GetDoubleConstants();
+    const auto read = [&](const char* attribute)
+    {
+        return std::max(
+            0, XMLUtils::GetIntAttributeWithMax(attribute, &node, style, 0, constants, kMaxImagePadding));
+    };
+    ImageLayout layout;
+    layout.mHorizontalPadding = read(V::kImageHorizontalPadding);
+    layout.mTopPadding = read(V::kImageTopPadding);
+    layout.mCorner = read(V::kImageCorner);
+    return std::make_unique<SmartFilledWithImage>(name, ReadStyle(node, name, shared), layout);
+}
+
+juce::Rectangle<int> SmartFilledWithImage::ImageArea(juce::Rectangle<int> box) const
+{
+    const int strip = static_cast<int>(static_cast<float>(box.getHeight()) * kNameStripRatio);
+    return box.withTrimmedTop(mLayout.mTopPadding)
+        .withTrimmedBottom(strip)
+        .reduced(mLayout.mHorizontalPadding, 0);
+}
+
+void SmartFilledWithImage::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
+                                            juce::Colour text)
+{
+    const std::string& name = GetNames()[static_cast<std::size_t>(index)];
+    const std::string path = GetImagePathForName(name);
+    const juce::Image image =
+        path.empty() ? juce::Image()
+                     : juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(path.c_str())));
+    const juce::Rectangle<int> area = ImageArea(box);
+    const float fontHeight = static_cast<float>(box.getBottom() - area.getBottom()) * kNameFontRatio;
+    g.setColour(text);
+    if (!image.isValid() || area.isEmpty())
+    {
+        // The name alone, in the size the names under the pictures have.
+        g.setFont(juce::Font(fontHeight));
+        g.drawFittedText(juce::String::fromUTF8(name.c_str()), box, juce::Justification::centred, 1);
+        return;
+    }
+    {
+        const juce::Graphics::ScopedSaveState state(g);
+        juce::Path clip;
+        clip.addRoundedRectangle(area.toFloat(), static_cast<float>(mLayout.mCorner));
+        g.reduceClipRegion(clip);
+        g.drawImage(image, area.toFloat(), juce::RectanglePlacement::fillDestination);
+    }
+    const juce::Rectangle<int> strip = box.withTop(area.getBottom());
+    g.setFont(juce::Font(fontHeight));
+    g.drawFittedText(juce::String::fromUTF8(name.c_str()), strip, juce::Justification::centred, 1);
+}
+
+} // namespace Quenmar::JuceQuenmarLib
