@@ -277,19 +277,11 @@ TEST_F(PanelEditorTest, TheHostOpensThePanelAndAGuiEditReachesItAsAGestureOnItsU
 // plug-in; nothing else moves. Picture: pictures/macro-drag.png.
 TEST_F(PanelEditorTest, DraggingAMacroKnobMovesItsMappedParameters)
 {
-    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
-    ControllerEditor& editor = mController->GetEditor();
-    JucedUIBuilder* builder = editor.FindSlotUIBuilder(0);
-    ASSERT_NE(builder, nullptr);
-    EXPECT_EQ(builder->GetLastError(), "");
-    view->setFrame(&mFrame);
-    ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
-                             kPlatformTypeX11EmbedWindowID),
-              kResultOk);
-    WaitForFirstFrame(*editor.GetRootView());
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
     ViewRect size;
-    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
 
     const uint32_t instrument = mController->GetSlotInstrument(0);
     auto id = [&](const char* name)
