@@ -14,7 +14,9 @@
 namespace Quenmar::Processor
 {
 
-template <int InputCount, int OutputCount, int BlockSize> class ILegacyProcessor : public IProcessor_V9
+/// StreamCount: the feedback streams the engine writes for the host's displays.
+template <int InputCount, int OutputCount, int BlockSize, int StreamCount = 0>
+class ILegacyProcessor : public IProcessor_V9
 {
 public:
     static constexpr int kTooltipCapacity = 256;
@@ -101,7 +103,7 @@ protected:
     {
         record.mAudioOutputNumber = OutputCount;
         record.mAudioInputNumber = InputCount;
-        record.mAuxOutputNumber = 0;
+        record.mAuxOutputNumber = StreamCount;
         record.mBlockSize = BlockSize;
         if constexpr (std::is_base_of_v<Info_V2, Record>)
             record.mAuxInputNumber = 2;
