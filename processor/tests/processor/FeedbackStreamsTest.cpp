@@ -88,7 +88,8 @@ Played Play(TarvexProcessor& processor, bool withStreams)
         auto& out = host.mStreams[kStreamOutput];
         auto& envelope = host.mStreams[kStreamEnvelope1];
         played.mOutputStream.insert(played.mOutputStream.end(), out.begin(), out.begin() + kBlock);
-        played.mEnvelopeStream.insert(played.mEnvelopeStream.end(), envelope.begin(), envelope.begin() + kBlock);
+        played.mEnvelopeStream.insert(played.mEnvelopeStream.end(), envelope.begin(),
+                                      envelope.begin() + kBlock);
     }
     return played;
 }
@@ -149,13 +150,14 @@ TEST(ProcessorStreams, OnlyTheHostsBuffersOfTheEnginesStreamsAreWritten)
         for (size_t s = 0; s < 3; ++s)
         {
             const auto& stream = host.mStreams[s];
-            const bool written =
-                std::none_of(stream.begin(), stream.begin() + c.frames, [](float v) { return v == kUntouched; });
+            const bool written = std::none_of(stream.begin(), stream.begin() + c.frames,
+                                              [](float v) { return v == kUntouched; });
             EXPECT_EQ(written, c.written[s]) << c.what << ", stream " << s;
             EXPECT_EQ(stream[c.frames], kUntouched) << c.what << ": written past the block, stream " << s;
         }
         for (uint32_t i = 0; i < c.frames && c.written[kStreamOutput]; ++i)
-            ASSERT_EQ(host.mStreams[kStreamOutput][i], 0.5f * (host.mLeft[i] + host.mRight[i])) << c.what << i;
+            ASSERT_EQ(host.mStreams[kStreamOutput][i], 0.5f * (host.mLeft[i] + host.mRight[i]))
+                << c.what << i;
     }
 }
 
