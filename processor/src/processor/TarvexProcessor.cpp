@@ -206,12 +206,9 @@ void TarvexProcessor::RenderBlocks(float** inputs, float** outputs, int32_t fram
 
 void TarvexProcessor::WriteStreams(int32_t done, int32_t piece)
 {
-    if (mStreamCount > kStreamOutput && mStreams[kStreamOutput] != nullptr)
-    {
-        float* out = mStreams[kStreamOutput] + done;
-        for (int32_t i = 0; i < piece; ++i)
-            out[i] = 0.5f * (mLeftBlock[i] + mRightBlock[i]);
-    }
+    const float* mix = mEngine.GetVoiceMix();
+    if (mStreamCount > kStreamVoiceMix && mStreams[kStreamVoiceMix] != nullptr && mix != nullptr)
+        std::memcpy(mStreams[kStreamVoiceMix] + done, mix, sizeof(float) * static_cast<size_t>(piece));
     if (mStreamCount > kStreamEnvelope1 && mStreams[kStreamEnvelope1] != nullptr)
     {
         float* out = mStreams[kStreamEnvelope1] + done;

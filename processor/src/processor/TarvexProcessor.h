@@ -22,11 +22,12 @@ namespace Quenmar::Processor
 {
 
 /// The feedback streams the processor writes for the editor's displays, one
-/// float per frame each: the output the host receives (the mean of its two
-/// channels) and the level of envelope 1 (the highest over the voices).
+/// float per frame each: the voices' mix (the instrument's sound before the
+/// effects and the master volume, so that the scope shows it at any volume)
+/// and the level of envelope 1 (the highest over the voices).
 enum FeedbackStreamIndex : int
 {
-    kStreamOutput = 0,
+    kStreamVoiceMix = 0,
     kStreamEnvelope1 = 1,
     kFeedbackStreamCount = 2
 };

@@ -104,8 +104,8 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
         uint32_t size = 1020;
         processor->SetParameterData(id, curve.data(), &size);
     }
-    std::vector<float> left(44), right(44), input(44, 0.2f), output(44), envelope(44);
-    float* streams[kFeedbackStreamCount] = {output.data(), envelope.data()};
+    std::vector<float> left(44), right(44), input(44, 0.2f), mix(44), envelope(44);
+    float* streams[kFeedbackStreamCount] = {mix.data(), envelope.data()};
     std::vector<uint8_t> chunk(5288);
     for (int block = 0; block < 50; ++block)
         HostBlock(*processor, block, left.data(), right.data(), input.data(), 120.0f, streams);
@@ -139,7 +139,7 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
     const long during = Quenmar::Testing::AllocationCount() - before;
     EXPECT_EQ(during, 0);
     EXPECT_GT(Peak(right), 0.0f); // the A440 tone at least
-    EXPECT_GT(Peak(output), 0.0f);
+    EXPECT_GT(Peak(mix), 0.0f);
 
     // The counter sees what this program allocates (a direct call: the
     // compiler may drop a new-expression whose result is never used).

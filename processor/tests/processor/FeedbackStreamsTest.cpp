@@ -1,6 +1,6 @@
 // The feedback streams ProcessBlock writes for the editor's displays: what
-// each carries, which host buffers are written, and that reading the sound
-// out never changes it.
+// each carries, which host buffers are written (a block of any length), and
+// that reading the sound out never changes it.
 
 #include "ProcessorTestSupport.h"
 
@@ -58,7 +58,7 @@ struct HostBlock
 /// ProcessBlock, with the two streams or without any.
 struct Played
 {
-    std::vector<float> mLeft, mRight, mOutputStream, mEnvelopeStream;
+    std::vector<float> mLeft, mRight, mVoiceMix, mMixStream, mEnvelopeStream;
 };
 
 Played Play(TarvexProcessor& processor, bool withStreams)
@@ -85,16 +85,18 @@ Played Play(TarvexProcessor& processor, bool withStreams)
         host.Run(processor, withStreams ? kFeedbackStreamCount : 0);
         played.mLeft.insert(played.mLeft.end(), host.mLeft.begin(), host.mLeft.begin() + kBlock);
         played.mRight.insert(played.mRight.end(), host.mRight.begin(), host.mRight.begin() + kBlock);
-        auto& out = host.mStreams[kStreamOutput];
+        const float* mix = processor.GetEngine().GetVoiceMix();
+        played.mVoiceMix.insert(played.mVoiceMix.end(), mix, mix + kBlock);
+        auto& mixStream = host.mStreams[kStreamVoiceMix];
         auto& envelope = host.mStreams[kStreamEnvelope1];
-        played.mOutputStream.insert(played.mOutputStream.end(), out.begin(), out.begin() + kBlock);
+        played.mMixStream.insert(played.mMixStream.end(), mixStream.begin(), mixStream.begin() + kBlock);
         played.mEnvelopeStream.insert(played.mEnvelopeStream.end(), envelope.begin(),
                                       envelope.begin() + kBlock);
     }
     return played;
 }
 
-TEST(ProcessorStreams, StreamsCarryTheOutputAndEnvelope1AndLeaveTheSoundAlone)
+TEST(ProcessorStreams, StreamsCarryTheVoiceMixAndEnvelope1AndLeaveTheSoundAlone)
 {
     auto watched = MakeConfiguredProcessor();
     auto plain = MakeConfiguredProcessor();
@@ -105,8 +107,9 @@ TEST(ProcessorStreams, StreamsCarryTheOutputAndEnvelope1AndLeaveTheSoundAlone)
     EXPECT_EQ(0, std::memcmp(a.mRight.data(), b.mRight.data(), a.mRight.size() * sizeof(float)));
     ASSERT_GT(Peak(a.mLeft), 0.01f);
 
-    for (size_t i = 0; i < a.mLeft.size(); ++i)
-        ASSERT_EQ(a.mOutputStream[i], 0.5f * (a.mLeft[i] + a.mRight[i])) << i;
+    // The voices' mix, whatever the master volume: louder here than the output.
+    EXPECT_EQ(0, std::memcmp(a.mMixStream.data(), a.mVoiceMix.data(), a.mVoiceMix.size() * sizeof(float)));
+    EXPECT_GT(Peak(a.mMixStream), Peak(a.mLeft));
 
     // Envelope 1 is a control-rate level: one value per engine block, within 0..1,
     // high while a note is held and falling after its release.
@@ -155,9 +158,6 @@ TEST(ProcessorStreams, OnlyTheHostsBuffersOfTheEnginesStreamsAreWritten)
             EXPECT_EQ(written, c.written[s]) << c.what << ", stream " << s;
             EXPECT_EQ(stream[c.frames], kUntouched) << c.what << ": written past the block, stream " << s;
         }
-        for (uint32_t i = 0; i < c.frames && c.written[kStreamOutput]; ++i)
-            ASSERT_EQ(host.mStreams[kStreamOutput][i], 0.5f * (host.mLeft[i] + host.mRight[i]))
-                << c.what << i;
     }
 }
 

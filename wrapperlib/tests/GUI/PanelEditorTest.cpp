@@ -338,7 +338,7 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
     RunOnMessageThread(
         [&]
         {
-            EXPECT_EQ(overlay->GetContainerCount(), 20u) << "every module is in a container";
+            EXPECT_EQ(overlay->GetContainerCount(), 21u) << "every module and the scope are in a container";
             EXPECT_FALSE(overlay->isVisible());
             EXPECT_EQ(filter->GetComp()->getName(), "Filter Section");
             ASSERT_NE(filter->GetLabel(), nullptr);
