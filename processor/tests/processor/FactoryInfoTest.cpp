@@ -89,7 +89,8 @@ TEST(ProcessorInfo, OlderLevelsReadTheirOwnRecords)
         EXPECT_EQ(records[i]->mParameterNumber, 298);
         EXPECT_EQ(records[i]->mAudioOutputNumber, 2);
         EXPECT_EQ(records[i]->mAudioInputNumber, 0);
-        EXPECT_EQ(records[i]->mAuxOutputNumber, kFeedbackStreamCount);
+        // Their hosts process without feedback streams.
+        EXPECT_EQ(records[i]->mAuxOutputNumber, 0);
         EXPECT_EQ(records[i]->mBlockSize, 44);
         EXPECT_EQ(records[i]->mInterfaceVersion, versions[i]);
     }
