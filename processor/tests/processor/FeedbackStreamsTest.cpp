@@ -161,5 +161,25 @@ TEST(ProcessorStreams, OnlyTheHostsBuffersOfTheEnginesStreamsAreWritten)
     }
 }
 
+TEST(ProcessorStreams, ABlockTheEngineDoesNotRenderLeavesTheStreamsSilent)
+{
+    auto processor = MakeConfiguredProcessor();
+    processor->SetParameter(CHOIX_TRIGG_ENVELOPPES, 1.0f);
+    processor->NoteOn(60, 100, 0, 1);
+    HostBlock sounding(kBlock);
+    for (int block = 0; block < 20; ++block)
+        sounding.Run(*processor, kFeedbackStreamCount);
+    ASSERT_GT(Peak(sounding.mStreams[kStreamVoiceMix]), 0.0f);
+    ASSERT_GT(sounding.mStreams[kStreamEnvelope1][0], 0.0f);
+
+    // While a preset loads the engine renders nothing: the host's buffers get
+    // silence, not what they held from the last block.
+    processor->SetParameter(PresetLoading, 1.0f);
+    sounding.Run(*processor, kFeedbackStreamCount);
+    for (int s = 0; s < kFeedbackStreamCount; ++s)
+        for (uint32_t i = 0; i < kBlock; ++i)
+            ASSERT_EQ(sounding.mStreams[s][i], 0.0f) << "stream " << s << ", frame " << i;
+}
+
 } // namespace
 } // namespace Quenmar::Processor::Test

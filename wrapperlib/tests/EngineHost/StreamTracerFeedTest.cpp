@@ -83,7 +83,7 @@ TEST(StreamTracerFeed, TheTracerReadsWhatTheAudioThreadWritesWithoutLocksOrAlloc
     stream.Unlock();
 }
 
-TEST(StreamTracerFeed, TheEnginesOutputAndEnvelopeReachTheTracerWhileItPlays)
+TEST(StreamTracerFeed, TheEnginesVoiceMixAndEnvelopeReachTheTracerWhileItPlays)
 {
     using namespace Quenmar::Testing;
     if (!EngineLibraryBuilt())
@@ -147,7 +147,7 @@ TEST(StreamTracerFeed, TheEnginesOutputAndEnvelopeReachTheTracerWhileItPlays)
 
     EXPECT_EQ(writerAllocations.load(), 0) << "the audio side allocated";
     EXPECT_GT(reads, 0);
-    // The note sounds in the output stream and envelope 1 opens in the value stream.
+    // The note sounds in the voices' stream and envelope 1 opens in the value stream.
     const std::vector<float> output = tracer.GetHistory(0);
     const std::vector<float> envelope = tracer.GetHistory(1);
     float loudest = 0.0f, highest = 0.0f;
