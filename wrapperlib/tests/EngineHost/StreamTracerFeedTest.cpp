@@ -101,7 +101,7 @@ TEST(StreamTracerFeed, TheEnginesVoiceMixAndEnvelopeReachTheTracerWhileItPlays)
     ASSERT_TRUE(start.mInitialised);
     ASSERT_TRUE(start.mBound);
     ProcessDataManager& exchange = host.GetProcessData();
-    ASSERT_EQ(exchange.GetFeedbackStreamCount(0), 2u) << "the engine reports its output and envelope 1";
+    ASSERT_EQ(exchange.GetFeedbackStreamCount(0), 2u) << "the engine reports its voices' mix and envelope 1";
 
     JuceQuenmarLib::Testing::StreamModel model;
     StreamFeedbackTracer tracer("Scope", 1, 1, 1.0f, &model, {11, 12}, {"AudioStream0", "ValStream0"});
@@ -148,10 +148,10 @@ TEST(StreamTracerFeed, TheEnginesVoiceMixAndEnvelopeReachTheTracerWhileItPlays)
     EXPECT_EQ(writerAllocations.load(), 0) << "the audio side allocated";
     EXPECT_GT(reads, 0);
     // The note sounds in the voices' stream and envelope 1 opens in the value stream.
-    const std::vector<float> output = tracer.GetHistory(0);
+    const std::vector<float> voices = tracer.GetHistory(0);
     const std::vector<float> envelope = tracer.GetHistory(1);
     float loudest = 0.0f, highest = 0.0f;
-    for (const float v : output)
+    for (const float v : voices)
         loudest = std::max(loudest, std::fabs(v));
     for (const float v : envelope)
         highest = std::max(highest, v);
