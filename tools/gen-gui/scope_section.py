@@ -15,7 +15,7 @@ SECONDS_SHOWN = 2
 TRACER_LOOK = ('bipolar="1" y-relative-padding="0.05" '
                'AudioStream0-color="FF40A0FF" AudioStream0-line-color="FF90D0FF" AudioStream0-line-thickness="1" '
                'grid-lines-color="30FFFFFF" grid-lines-thickness="1" x-grid-lines="0.25,0.5,0.75" '
-               'y-grid-lines="-0.5,0.5" border-color="60FFFFFF" bg-color="FF101418"')
+               'y-grid-lines="-0.5,0.5" border-color="60FFFFFF"')
 VALUE_COLOURS = ("FFFFA040", "FF70E070", "FFE070E0")
 
 
