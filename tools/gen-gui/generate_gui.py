@@ -24,6 +24,8 @@ one highlight overlay.
 The macro knobs (host-visible parameters that tools/gen-description derives
 from Tarvex3Macros.tsv) join the parameters here through macro_section.py,
 each with a text box of its name.
+The oscilloscope section (scope_section.py) fills the rest of the free end of
+the last row, under the description strip.
 """
 
 import math
@@ -33,6 +35,7 @@ import sys
 from xml.sax.saxutils import quoteattr
 
 import macro_section
+import scope_section
 
 CELL_W = 62
 CELL_H = 64
@@ -272,6 +275,9 @@ def is_patch_input(param):
 def sections(root):
     result = []
     for name, columns, colour, groups in read_table(os.path.join(root, "tools/gen-gui/Tarvex3Panel.tsv")):
+        if scope_section.is_scope(groups):
+            result.append(scope_section.section(name, colour, groups))
+            continue
         selectors = []
         for group in groups.split(";"):
             path, _, starts = group.partition(":")
@@ -431,10 +437,14 @@ def section_file(section, width, height):
              f'  <label title="{section["name"]} Title" x="{PAD}" y="4" w="{width - 2 * PAD}" h="{TITLE_H - 6}" '
              f'text={quoteattr(section["name"].upper())} text-font="{FONT}" text-fontsize="13" '
              f'text-color="{TITLE_COLOUR}" text-justify="l"/>']
-    cells, positions, _, _ = cell_positions(section)
-    for (make, item), (x, y, w) in zip(cells, positions):
-        for line in make(item, x, y, w):
-            lines.append("  " + line)
+    if section.get("docked"):
+        lines += ["  " + line for line in
+                  scope_section.tracer_lines(section, PAD, TITLE_H, width - 2 * PAD, height - TITLE_H - PAD)]
+    else:
+        cells, positions, _, _ = cell_positions(section)
+        for (make, item), (x, y, w) in zip(cells, positions):
+            for line in make(item, x, y, w):
+                lines.append("  " + line)
     lines.append("</components></rootnode>")
     return "\n".join(lines) + "\n"
 
@@ -475,6 +485,7 @@ def patch_manager(all_sections, inputs, outputs, width, height):
 def build(root):
     all_sections = sections(root)
     check_highlight_parameters(root, all_sections)
+    scope_section.check_streams(all_sections, editor_parameters(root))
     metrics = FontMetrics(FONT_FILE)
     params = parameters(root) + macro_section.macro_parameters(root, metrics, CELL_W - 2 * LABEL_MARGIN)
     inputs = [param for param in params if is_patch_input(param)]
@@ -499,7 +510,7 @@ def build(root):
     # the panel's width starts the next row.
     placed = []
     x, y, row_h, total_w = GAP, GAP, 0, 0
-    for section in all_sections:
+    for section in (s for s in all_sections if not s.get("docked")):
         w, h = section_size(section)
         if x + w + GAP > PANEL_MAX_W and x > GAP:
             x, y, row_h = GAP, y + row_h + GAP, 0
@@ -513,6 +524,13 @@ def build(root):
     if description_w < DESCRIPTION_MIN_W:
         raise SystemExit(f"the last row of sections leaves {description_w} pixels for the description strip, "
                          f"it needs {DESCRIPTION_MIN_W}")
+    # A docked section fills the free end under the strip.
+    for section in (s for s in all_sections if s.get("docked")):
+        docked_h = row_h - DESCRIPTION_H - GAP
+        if docked_h < TITLE_H + PAD + CELL_H:
+            raise SystemExit(f"the last row of sections leaves {docked_h} pixels under the description strip "
+                             f"for {section['name']}")
+        placed.append((section, description_x, description_y + DESCRIPTION_H + GAP, description_w, docked_h))
     y += row_h + GAP
     keyboard_y = y
     total_h = y + KEYBOARD_H + GAP

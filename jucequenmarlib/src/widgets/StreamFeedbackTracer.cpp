@@ -28,6 +28,10 @@ namespace
 {
 
 constexpr float kDefaultSecondsShown = 3.0f;
+/// The id of a role no parameter was given for. Every other id is valid, negative
+/// ones included: the editor's internal parameters (stream parameters among them)
+/// have the top bit set.
+constexpr int kNoStreamParam = -1;
 constexpr float kDefaultLineThickness = 2.0f;
 constexpr float kDefaultGradientAlpha = 0.7f;
 constexpr float kDefaultPadding = 0.05f;
@@ -173,7 +177,7 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name, std::size_t 
     const std::size_t count = audioCount + valueCount;
     const std::vector<std::string> roles = RoleNames(audioCount, valueCount);
     for (std::size_t s = 0; s < count; ++s)
-        if (mStreamIds[s] < 0)
+        if (mStreamIds[s] == kNoStreamParam)
             QUENMAR_THROW(name + ": missing parameter " + roles[s]);
     mHistories.resize(count);
     mBound.assign(count, nullptr);

@@ -70,6 +70,10 @@ TEST_F(StreamFeedbackTracerTest, ConfigurationErrorsNameTheirCause)
          " param must be a stream data."},
         {"<streamfeedbacktracer nb-audio-streams=\"2\">" + one + "</streamfeedbacktracer>",
          ": missing parameter AudioStream1"},
+        // An internal parameter's id has the top bit set: negative, yet given.
+        {"<streamfeedbacktracer x=\"0\" y=\"0\" w=\"10\" h=\"10\" nb-audio-streams=\"1\">"
+         "<multiple_params param=\"-2147483590\" title=\"AudioStream0\"/></streamfeedbacktracer>",
+         ""},
         {"<streamfeedbacktracer nb-audio-streams=\"1\"><multiple_params param=\"1\" title=\"ValStream0\"/>"
          "</streamfeedbacktracer>",
          "unsupported parameter ValStream0"},

@@ -121,6 +121,8 @@ public:
     virtual void RetriggerVoice(int voice) = 0;
     /// Current stage of a voice (EnvelopeStage).
     virtual int GetStage(int voice) const = 0;
+    /// The voice's level in the block just rendered (0 for a module without outputs).
+    virtual float GetLevel(int) const { return 0.0f; }
 };
 
 class IOscillatorModule : public IVoiceModule

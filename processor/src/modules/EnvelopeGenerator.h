@@ -45,6 +45,12 @@ public:
     void StopVoice(int voice) override;                            // message 53
     void RetriggerVoice(int voice) override;                       // message 56
     int GetStage(int voice) const override { return mStage[voice]; }
+    /// Control rate: the block's first sample stands for the whole block.
+    float GetLevel(int voice) const override
+    {
+        const float* block = mOutputs.Block(voice);
+        return block != nullptr ? block[0] : 0.0f;
+    }
 
     void SetTimes(double attackMs, double decayMs, double releaseMs, double sustain);
     const float* Output(int voice) const { return mOutputs.Block(voice); }

@@ -14,7 +14,11 @@
 namespace Quenmar::Processor
 {
 
-template <int InputCount, int OutputCount, int BlockSize> class ILegacyProcessor : public IProcessor_V9
+/// StreamCount: the feedback streams ProcessBlock writes for the host's displays.
+/// Only the current record announces them: the hosts of the older levels call
+/// the processing entry that has no streams.
+template <int InputCount, int OutputCount, int BlockSize, int StreamCount = 0>
+class ILegacyProcessor : public IProcessor_V9
 {
 public:
     static constexpr int kTooltipCapacity = 256;
@@ -22,10 +26,10 @@ public:
 
     explicit ILegacyProcessor(Info_V5* record) : IProcessor_V9(record), mInfoV1(3), mInfoV2(4), mInfoV3(5)
     {
-        FillRecord(*record);
-        FillRecord(mInfoV1);
-        FillRecord(mInfoV2);
-        FillRecord(mInfoV3);
+        FillRecord(*record, StreamCount);
+        FillRecord(mInfoV1, 0);
+        FillRecord(mInfoV2, 0);
+        FillRecord(mInfoV3, 0);
         record->mFlagV3 = false;
         record->mCountV4 = 0;
         mInfoV3.mFlagV3 = false;
@@ -97,11 +101,11 @@ public:
     const Info_V3& GetInfoLevel3() const { return mInfoV3; }
 
 protected:
-    template <class Record> static void FillRecord(Record& record)
+    template <class Record> static void FillRecord(Record& record, int streams)
     {
         record.mAudioOutputNumber = OutputCount;
         record.mAudioInputNumber = InputCount;
-        record.mAuxOutputNumber = 0;
+        record.mAuxOutputNumber = streams;
         record.mBlockSize = BlockSize;
         if constexpr (std::is_base_of_v<Info_V2, Record>)
             record.mAuxInputNumber = 2;

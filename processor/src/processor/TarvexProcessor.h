@@ -21,7 +21,18 @@
 namespace Quenmar::Processor
 {
 
-class TarvexProcessor final : public ILegacyProcessor<0, 2, 44>
+/// The feedback streams the processor writes for the editor's displays, one
+/// float per frame each: the voices' mix (the instrument's sound before the
+/// effects and the master volume, so that the scope shows it at any volume)
+/// and the level of envelope 1 (the highest over the voices).
+enum FeedbackStreamIndex : int
+{
+    kStreamVoiceMix = 0,
+    kStreamEnvelope1 = 1,
+    kFeedbackStreamCount = 2
+};
+
+class TarvexProcessor final : public ILegacyProcessor<0, 2, 44, kFeedbackStreamCount>
 {
 public:
     TarvexProcessor();
@@ -118,6 +129,8 @@ private:
     void WriteValueText(int32_t id);
     void UpdateTempoIfChanged(const TimingInfo* timing);
     void RenderBlocks(float** inputs, float** outputs, int32_t frames);
+    /// One engine block's share of the feedback streams, from frame `done` on.
+    void WriteStreams(int32_t done, int32_t piece);
     /// Writes to the log what the audio thread could only count.
     void FlushReports();
 
@@ -146,6 +159,9 @@ private:
     float mInputBlock[kEngineBlockLength] = {};
     float mLeftBlock[kEngineBlockLength] = {};
     float mRightBlock[kEngineBlockLength] = {};
+    /// The host's feedback stream buffers during ProcessBlock (null entries are skipped).
+    float** mStreams = nullptr;
+    uint32_t mStreamCount = 0;
 
     // Counted on the audio thread, written to the log later.
     int mReportedDroppedNotes = 0;

@@ -13,8 +13,9 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-/// One host block: parameter packets, MIDI, the block, the output queries.
-void HostBlock(TarvexProcessor& processor, int block, float* left, float* right, float* input, float tempo)
+/// One host block: parameter packets, MIDI, the block with its feedback streams, the output queries.
+void HostBlock(TarvexProcessor& processor, int block, float* left, float* right, float* input, float tempo,
+               float** streams)
 {
     processor.BeginParameterChanges();
     processor.SetParameter(AMOUNT_PAN_MIXER, 0.3f + 0.001f * static_cast<float>(block % 100));
@@ -43,6 +44,8 @@ void HostBlock(TarvexProcessor& processor, int block, float* left, float* right,
     data.mOutputs = outputs;
     data.mFrameCount = 44;
     data.mTimingV3.mTempo = tempo;
+    data.mFeedbackStreams = streams;
+    data.mFeedbackStreamCount = kFeedbackStreamCount;
     processor.ProcessBlock(&data);
 
     OutputParameterChange* changes = nullptr;
@@ -101,16 +104,17 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
         uint32_t size = 1020;
         processor->SetParameterData(id, curve.data(), &size);
     }
-    std::vector<float> left(44), right(44), input(44, 0.2f);
+    std::vector<float> left(44), right(44), input(44, 0.2f), mix(44), envelope(44);
+    float* streams[kFeedbackStreamCount] = {mix.data(), envelope.data()};
     std::vector<uint8_t> chunk(5288);
     for (int block = 0; block < 50; ++block)
-        HostBlock(*processor, block, left.data(), right.data(), input.data(), 120.0f);
+        HostBlock(*processor, block, left.data(), right.data(), input.data(), 120.0f, streams);
 
     const long before = Quenmar::Testing::AllocationCount();
     for (int block = 0; block < 2000; ++block)
     {
         HostBlock(*processor, block, left.data(), right.data(), input.data(),
-                  block % 500 == 0 ? 0.5f : 133.0f);
+                  block % 500 == 0 ? 0.5f : 133.0f, streams);
         if (block % 250 == 0)
         {
             uint32_t size = 1020;
@@ -135,6 +139,7 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
     const long during = Quenmar::Testing::AllocationCount() - before;
     EXPECT_EQ(during, 0);
     EXPECT_GT(Peak(right), 0.0f); // the A440 tone at least
+    EXPECT_GT(Peak(mix), 0.0f);
 
     // The counter sees what this program allocates (a direct call: the
     // compiler may drop a new-expression whose result is never used).

@@ -59,7 +59,7 @@ TEST(ProcessorInfo, HeapRecordHoldsEveryFieldOfLevelNine)
         {"mParameterNumber", static_cast<double>(record->mParameterNumber), 298},
         {"mAudioOutputNumber", static_cast<double>(record->mAudioOutputNumber), 2},
         {"mAudioInputNumber", static_cast<double>(record->mAudioInputNumber), 0},
-        {"mAuxOutputNumber", static_cast<double>(record->mAuxOutputNumber), 0},
+        {"mAuxOutputNumber", static_cast<double>(record->mAuxOutputNumber), kFeedbackStreamCount},
         {"mBlockSize", static_cast<double>(record->mBlockSize), 44},
         {"mInterfaceVersion", static_cast<double>(record->mInterfaceVersion), 9},
         {"mAuxInputNumber", static_cast<double>(record->mAuxInputNumber), 2},
@@ -89,6 +89,7 @@ TEST(ProcessorInfo, OlderLevelsReadTheirOwnRecords)
         EXPECT_EQ(records[i]->mParameterNumber, 298);
         EXPECT_EQ(records[i]->mAudioOutputNumber, 2);
         EXPECT_EQ(records[i]->mAudioInputNumber, 0);
+        // Their hosts process without feedback streams.
         EXPECT_EQ(records[i]->mAuxOutputNumber, 0);
         EXPECT_EQ(records[i]->mBlockSize, 44);
         EXPECT_EQ(records[i]->mInterfaceVersion, versions[i]);

@@ -1,19 +1,28 @@
 // The oscilloscope on a real feedback stream: an audio thread writes block
 // after block without the lock and without allocating, while the tracer on
 // the message thread reads the stream through the address a stream
-// parameter carries (run under ThreadSanitizer too).
+// parameter carries (run under ThreadSanitizer too). Then the same with the
+// sound engine itself playing notes through the engine host.
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "HostEvents.h"
+#include "RealEngineSupport.h"
+
 #include "jucequenmarlib/tests/Displays/FakeFeedbackStream.h"
 #include "basictools/tests/CountingAllocator.h"
 #include "widgets/StreamFeedbackTracer.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
+#include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 #include "wrapperlib/src/QuenmarProcessor/FeedbackStream.h"
 
 namespace Quenmar::WrapperLib::Testing
@@ -72,6 +81,86 @@ TEST(StreamTracerFeed, TheTracerReadsWhatTheAudioThreadWritesWithoutLocksOrAlloc
     stream.Lock();
     EXPECT_LT(stream.Available(), 40u);
     stream.Unlock();
+}
+
+TEST(StreamTracerFeed, TheEnginesVoiceMixAndEnvelopeReachTheTracerWhileItPlays)
+{
+    using namespace Quenmar::Testing;
+    if (!EngineLibraryBuilt())
+        GTEST_SKIP() << "the sound engine library tarvexProcessor.so is not built yet";
+    ProcessorDescriptors::GetInstance().Clear();
+    ContentLoader loader(kRealInstrument, true, {"Generic"});
+    ASSERT_EQ(loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Test Host"),
+              ContentLoader::kRead);
+    const juce::ScopedJuceInitialiser_GUI gui;
+    constexpr float kRate = 44100.0f;
+    constexpr int32_t kHostBlock = 256;
+    DescriptionOwner owner;
+    EngineHost host;
+    const EngineStart start = StartRealEngine(host, owner, kRate);
+    ASSERT_TRUE(start.mInitialised);
+    ASSERT_TRUE(start.mBound);
+    ProcessDataManager& exchange = host.GetProcessData();
+    ASSERT_EQ(exchange.GetFeedbackStreamCount(0), 2u) << "the engine reports its voices' mix and envelope 1";
+
+    JuceQuenmarLib::Testing::StreamModel model;
+    StreamFeedbackTracer tracer("Scope", 1, 1, 1.0f, &model, {11, 12}, {"AudioStream0", "ValStream0"});
+    tracer.setSize(200, 80);
+    tracer.LayoutChildren();
+    model.Bind(11, static_cast<IFeedbackStreamReader*>(exchange.GetFeedbackStream(0, 0)));
+    model.Bind(12, static_cast<IFeedbackStreamReader*>(exchange.GetFeedbackStream(0, 1)));
+
+    // The audio thread plays a held note, a second of it, as fast as it can.
+    // The streams' rings hold 200 ms: what the reader has not taken by then is dropped.
+    constexpr int kBlocks = static_cast<int>(kRate) / kHostBlock;
+    constexpr int kWarmUpBlocks = 8;
+    std::atomic<long> writerAllocations{-1};
+    std::thread audio(
+        [&]
+        {
+            SlotTransitionState transition;
+            HostProcess block;
+            auto play = [&](int index)
+            {
+                auto& data = block.Begin(kHostBlock);
+                if (index == 0)
+                    block.mEvents.NoteOn(0, 60, 0.9f);
+                host.Process(data, transition);
+            };
+            for (int b = 0; b < kWarmUpBlocks; ++b)
+                play(b);
+            const Quenmar::Testing::ThreadAllocationCounter counter;
+            for (int b = kWarmUpBlocks; b < kBlocks; ++b)
+                play(b);
+            writerAllocations = counter.Count();
+        });
+    int reads = 0;
+    while (writerAllocations.load() < 0)
+    {
+        tracer.ReadStreams();
+        ++reads;
+        std::this_thread::yield();
+    }
+    audio.join();
+    tracer.ReadStreams();
+    host.SetActive(false);
+
+    EXPECT_EQ(writerAllocations.load(), 0) << "the audio side allocated";
+    EXPECT_GT(reads, 0);
+    // The note sounds in the voices' stream and envelope 1 opens in the value stream.
+    const std::vector<float> voices = tracer.GetHistory(0);
+    const std::vector<float> envelope = tracer.GetHistory(1);
+    float loudest = 0.0f, highest = 0.0f;
+    for (const float v : voices)
+        loudest = std::max(loudest, std::fabs(v));
+    for (const float v : envelope)
+        highest = std::max(highest, v);
+    EXPECT_GT(loudest, 1e-3f);
+    EXPECT_LE(loudest, 1.0f);
+    EXPECT_GT(highest, 0.0f);
+    EXPECT_LE(highest, 1.0f);
+    model.Bind(11, nullptr);
+    model.Bind(12, nullptr);
 }
 
 } // namespace

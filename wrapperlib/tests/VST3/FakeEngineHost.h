@@ -9,6 +9,7 @@
 
 #include "pluginterfaces/vst/ivstevents.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -42,6 +43,7 @@ public:
     }
 
     // Settings of the double.
+    static constexpr uint32_t kMaxStreams = 4;
     EngineInfo mInfo;
     bool mInitResult = true;
     bool mFactoriesResult = true;
@@ -56,6 +58,9 @@ public:
     bool mRecord = true;
     /// The first sample of input channel 0 the engine saw in its last block.
     float mFirstInputSample = 0.0f;
+    /// The feedback streams the front end set up per slot, and what their addresses point at.
+    std::array<uint32_t, kMaxSlots> mStreamCounts{};
+    std::array<std::array<char, kMaxStreams>, kMaxSlots> mStreamTokens{};
 
     // What was asked.
     std::vector<Block> mBlocks;
@@ -195,9 +200,20 @@ public:
     }
     void PrepareSlot(uint32_t) override {}
     void ClearSlotQueues(uint32_t, bool) override {}
-    void SetFeedbackStreamCount(uint32_t, uint32_t, float) override {}
-    uint32_t GetFeedbackStreamCount(uint32_t) const override { return 0; }
-    void* GetFeedbackStream(uint32_t, uint32_t) override { return nullptr; }
+    void SetFeedbackStreamCount(uint32_t slot, uint32_t count, float) override
+    {
+        if (slot < kMaxSlots)
+            mStreamCounts[slot] = std::min<uint32_t>(count, kMaxStreams);
+    }
+    uint32_t GetFeedbackStreamCount(uint32_t slot) const override
+    {
+        return slot < kMaxSlots ? mStreamCounts[slot] : 0;
+    }
+    /// A distinct address per stream (nothing to read there: no display reads a double's stream).
+    void* GetFeedbackStream(uint32_t slot, uint32_t index) override
+    {
+        return slot < kMaxSlots && index < mStreamCounts[slot] ? &mStreamTokens[slot][index] : nullptr;
+    }
     void SetFeedbackStreamRate(float) override {}
     void DrainOutputs(const OutputCallback&, const bool*) override {}
 

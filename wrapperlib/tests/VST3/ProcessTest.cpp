@@ -5,12 +5,15 @@
 #include "tests/VST3/LogLines.h"
 #include "tests/VST3/ProcessBlocks.h"
 
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/src/VST3/ReservedParams.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +197,45 @@ TEST(ProcessingInPlace, TheEngineHearsTheInputBeforeTheOutputOverwritesIt)
     EXPECT_FLOAT_EQ(controller->mEngine->mFirstInputSample, 0.125f);
     EXPECT_FLOAT_EQ(block.left[0], 0.25f);
     EXPECT_EQ(block.input.channelBuffers32, block.outputPointers.data()) << "the host's pointers come back";
+    controller->terminate();
+}
+
+// The instrument's stream parameters carry the addresses of the engine's
+// streams once processing is set up: the voices' mix is stream 0, envelope 1
+// stream 1; the parameters are never saved and a preset cannot set them.
+TEST(ProcessingStreams, TheScopesParametersCarryTheEnginesStreams)
+{
+    Released<NamedHost> host(new NamedHost(u"Test Host"));
+    Released<TestController> controller(TestController::Make());
+    controller->mInfo.mStreamCount = 2;
+    ASSERT_EQ(controller->initialize(host.get()), kResultOk);
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 48000.0};
+    ASSERT_EQ(controller->setupProcessing(setup), kResultOk);
+    FakeEngineHost& engine = *controller->mEngine;
+    ASSERT_EQ(engine.GetFeedbackStreamCount(0), 2u);
+    const uint32_t instrument = controller->GetSlotInstrument(0);
+    const struct
+    {
+        const char* name;
+        uint32_t stream;
+    } streams[] = {{"Scope_VoiceMix", 0}, {"Scope_Envelope1", 1}};
+    for (const auto& s : streams)
+    {
+        SCOPED_TRACE(s.name);
+        const std::optional<uint32_t> id = GetParamIdFromName(instrument, s.name);
+        ASSERT_TRUE(id.has_value());
+        size_t length = 0;
+        const uint8_t* data = nullptr;
+        controller->GetParamDataValue(*id, length, data);
+        ASSERT_EQ(length, sizeof(void*));
+        void* address = nullptr;
+        std::memcpy(&address, data, sizeof address);
+        EXPECT_EQ(address, engine.GetFeedbackStream(0, s.stream));
+        const ParamDescriptor& descriptor = GetInstrumentParamDesc(instrument)->GetDescriptor(*id);
+        EXPECT_FALSE(descriptor.HasFlag(ParamFlags::kSavedInPreset));
+        EXPECT_FALSE(descriptor.HasFlag(ParamFlags::kSavedInState));
+        EXPECT_TRUE(descriptor.HasFlag(ParamFlags::kIgnoreOnLoad));
+    }
     controller->terminate();
 }
 
