@@ -20,6 +20,9 @@ at the free end of the last row of sections.
 Every section is a highlight container bound to the editor's highlight
 parameters (refused when the parameter table lacks one), under the panel's
 one highlight overlay.
+
+A preset toolbar strip runs over the sections; the preset browser it shows
+covers them (preset_browser.py).
 """
 
 import math
@@ -27,6 +30,8 @@ import os
 import struct
 import sys
 from xml.sax.saxutils import quoteattr
+
+import preset_browser
 
 CELL_W = 62
 CELL_H = 64
@@ -490,7 +495,8 @@ def build(root):
     # Sections flow left to right in table order; a section that would pass
     # the panel's width starts the next row.
     placed = []
-    x, y, row_h, total_w = GAP, GAP, 0, 0
+    sections_top = GAP + preset_browser.toolbar_height(GAP)
+    x, y, row_h, total_w = GAP, sections_top, 0, 0
     for section in all_sections:
         w, h = section_size(section)
         if x + w + GAP > PANEL_MAX_W and x > GAP:
@@ -530,9 +536,12 @@ def build(root):
         files[f"gui_xml/{stem}.xml"] = section_file(section, w, h)
         main += highlight_container(section, x, y, w, h, stem)
     main += ["      </cablemanager>", "    </smartcomponent>"]
+    main += preset_browser.toolbar(GAP, GAP, total_w - 2 * GAP)
     main += keyboard(total_w, keyboard_y)
     main.append(f'    <autoscroll-label title="{DESCRIPTION_LABEL}" x="{description_x}" y="{description_y}" '
                 f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
+    # Last, so that it covers the sections while it shows.
+    main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
     main += ["  </components>", "</gui>"]
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
     return files

@@ -74,6 +74,9 @@ public:
     virtual void CloseFilterPanelsAfterChoice() = 0;
     /// "ShowHideResultButton" with the click's additive flag.
     virtual void ShowHideResultButton(bool show) = 0;
+    /// The model's result rows changed (after every list refresh): the panel
+    /// shows them and selects the current preset's row.
+    virtual void FillResultRows() {}
 };
 
 } // namespace Quenmar::JuceQuenmarLib
