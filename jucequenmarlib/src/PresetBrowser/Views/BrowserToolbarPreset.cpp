@@ -104,6 +104,9 @@ void BrowserToolbarPreset::LoadRelativePreset(int steps)
         controller->LoadPreviousPreset(true);
     else
         controller->LoadNextPreset(true);
+    // The list shows the step at once; the load follows on the loader's thread.
+    if (IPresetBrowserPanel* panel = controller->GetBrowserPanel())
+        panel->SelectRow(controller->GetModel().GetCurrentRow(), true);
 }
 
 void BrowserToolbarPreset::ToggleBrowser()

@@ -104,8 +104,8 @@ void PresetBrowser::Bind()
     }
     catch (const std::exception& error)
     {
-        CLog::GetInstance().Log("gui", LogLevel::Error, "The preset browser cannot reach its database: ",
-                                error.what());
+        CLog::GetInstance().Log("gui", LogLevel::Error,
+                                "The preset browser cannot reach its database: ", error.what());
         return;
     }
     try

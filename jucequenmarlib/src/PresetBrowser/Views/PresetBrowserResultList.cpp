@@ -46,8 +46,8 @@ PresetBrowserResultList::Create(const rapidxml::xml_node<>& node, const std::str
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
     const ExpressionHashConstants& constants = shared.GetDoubleConstants();
     Style look;
-    look.mRowHeight = std::max(
-        1, XMLUtils::GetIntAttributeWithMax("row-h", &node, style, look.mRowHeight, constants, kMaxRowHeight));
+    look.mRowHeight = std::max(1, XMLUtils::GetIntAttributeWithMax("row-h", &node, style, look.mRowHeight,
+                                                                   constants, kMaxRowHeight));
     ReadColour(look.mBackground, "bg-color", node, style, shared);
     ReadColour(look.mRowColour, "row-color", node, style, shared);
     ReadColour(look.mAlternateColour, "row-alt-color", node, style, shared);
@@ -55,8 +55,8 @@ PresetBrowserResultList::Create(const rapidxml::xml_node<>& node, const std::str
     ReadColour(look.mTextColour, "text-color", node, style, shared);
     ReadColour(look.mTypeColour, "type-text-color", node, style, shared);
     look.mFont = XMLUtils::GetStringAttribute("text-font", &node, style, "");
-    look.mFontSize =
-        XMLUtils::GetFloatAttributeWithMax("text-fontsize", &node, style, look.mFontSize, constants, kMaxFontSize);
+    look.mFontSize = XMLUtils::GetFloatAttributeWithMax("text-fontsize", &node, style, look.mFontSize,
+                                                        constants, kMaxFontSize);
     return std::make_unique<PresetBrowserResultList>(name, std::move(look));
 }
 
@@ -117,22 +117,24 @@ int PresetBrowserResultList::getNumRows()
     return static_cast<int>(mRows.size());
 }
 
-void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected)
+void PresetBrowserResultList::paintListBoxItem(int row, juce::Graphics& g, int width, int height,
+                                               bool selected)
 {
     if (row < 0 || row >= static_cast<int>(mRows.size()))
         return;
     const SBrowserRow& shown = mRows[static_cast<std::size_t>(row)];
-    g.fillAll(selected ? mStyle.mSelectedColour : (row % 2 == 0 ? mStyle.mRowColour : mStyle.mAlternateColour));
+    g.fillAll(selected ? mStyle.mSelectedColour
+                       : (row % 2 == 0 ? mStyle.mRowColour : mStyle.mAlternateColour));
     juce::Font font = mStyle.mFont.empty() ? juce::Font(mStyle.mFontSize)
                                            : juce::Font(mStyle.mFont, mStyle.mFontSize, juce::Font::plain);
     g.setFont(font);
     const int nameWidth = static_cast<int>(static_cast<float>(width) * kNameShare);
     g.setColour(mStyle.mTextColour);
-    g.drawText(shown.mName, kTextInset, 0, nameWidth - 2 * kTextInset, height, juce::Justification::centredLeft,
-               true);
+    g.drawText(shown.mName, kTextInset, 0, nameWidth - 2 * kTextInset, height,
+               juce::Justification::centredLeft, true);
     g.setColour(selected ? mStyle.mTextColour : mStyle.mTypeColour);
-    g.drawText(shown.mType, nameWidth, 0, width - nameWidth - kTextInset, height, juce::Justification::centredLeft,
-               true);
+    g.drawText(shown.mType, nameWidth, 0, width - nameWidth - kTextInset, height,
+               juce::Justification::centredLeft, true);
 }
 
 void PresetBrowserResultList::listBoxItemClicked(int row, const juce::MouseEvent& event)
