@@ -6,8 +6,9 @@
 # back, and the toolbar's next and previous buttons (NEXT, PREVIOUS) step to
 # the neighbouring presets (browse-step7.png...). Each step's state is saved
 # and a note is played from it: the loaded preset must sound different from
-# the default patch, next must sound different from it, previous must sound
-# as it did again, and a second previous different from both.
+# the default patch and exactly as FOUND_PRESET loaded by name does; next as
+# NEXT_PRESET, previous as the found preset again, and a second previous as
+# BEFORE_PRESET (its neighbours in the list, which is sorted by name).
 include(${CMAKE_CURRENT_LIST_DIR}/RenderLevels.cmake)
 file(REMOVE_RECURSE ${WORK_DIR}/browse-user)
 set(ENV{XDG_STATE_HOME} ${WORK_DIR}/browse-user/state)
@@ -29,6 +30,18 @@ expect_step(7 "Click at ${NEXT}: [1-9][0-9]* parameter" "next loaded nothing")
 render_levels(browse default)
 foreach(step 4 7 8 9)
   render_levels(browse step${step} --load-state browse-${step}.state)
+endforeach()
+render_levels(browse found --preset ${FOUND_PRESET})
+render_levels(browse next --preset ${NEXT_PRESET})
+render_levels(browse before --preset ${BEFORE_PRESET})
+foreach(check "step4;found;the found preset" "step7;next;next" "step8;found;previous after next"
+              "step9;before;a second previous")
+  list(GET check 0 step)
+  list(GET check 1 named)
+  list(GET check 2 what)
+  if(NOT levels_${step} STREQUAL levels_${named})
+    message(FATAL_ERROR "${what} does not sound like that factory preset loaded by name")
+  endif()
 endforeach()
 if(levels_step4 STREQUAL levels_default)
   message(FATAL_ERROR "the preset loaded from the browser sounds like the default patch")
