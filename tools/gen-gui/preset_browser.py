@@ -31,6 +31,7 @@ RESULT_LOOK = (f'row-h="26" bg-color="FF18181C" row-color="FF202026" row-alt-col
 SEARCH_LOOK = (f'bg-color="FF101014" text-color="{TEXT_COLOUR}" placeholder-color="FF808088" '
                f'border-color="FF3A3A44" text-font="{FONT}" text-fontsize="14" refresh-delay="400" '
                'placeholder="Search presets"')
+COUNT_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TEXT_COLOUR}" text-justify="l"'
 TITLE_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TITLE_COLOUR}" text-justify="l"'
 
 # The toolbar's widgets, left to right: (tag, name, x, width, text, look).
@@ -54,6 +55,9 @@ TITLE_H = 18
 TYPES_H = 300
 BANKS_H = 260
 SECTION_GAP = 14
+# The count of listed presets over the list.
+COUNT_H = 18
+COUNT_GAP = 6
 
 
 def toolbar_height(gap):
@@ -87,7 +91,8 @@ def browser_panel(x, y, w, h):
     if banks_y + BANKS_H + BROWSER_PAD > h or right + FILTER_W > w:
         raise SystemExit(f"the preset browser does not fit in {w}x{h} pixels")
     result_w = w - right - BROWSER_PAD
-    result_h = h - 2 * BROWSER_PAD
+    result_y = BROWSER_PAD + COUNT_H + COUNT_GAP
+    result_h = h - result_y - BROWSER_PAD
     return [
         f'    <presetbrowser title="{BROWSER}" x="{x}" y="{y}" w="{w}" h="{h}" bg-color="{BROWSER_COLOUR}" '
         'hide="1">',
@@ -101,7 +106,9 @@ def browser_panel(x, y, w, h):
         f'text="BANKS" {TITLE_LOOK}/>',
         f'      <smartfilledcomponent title="List Packs Filter" x="{left}" y="{banks_y}" w="{FILTER_W}" '
         f'h="{BANKS_H}" {LIST_LOOK}/>',
-        f'      <presetbrowserresultlist title="PRL Body" x="{right}" y="{BROWSER_PAD}" w="{result_w}" '
+        f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{result_w}" h="{COUNT_H}" text="" '
+        f'{COUNT_LOOK}/>',
+        f'      <presetbrowserresultlist title="PRL Body" x="{right}" y="{result_y}" w="{result_w}" '
         f'h="{result_h}" {RESULT_LOOK}/>',
         "    </presetbrowser>",
     ]

@@ -47,7 +47,8 @@ const char* const kDescription = R"(<components>
         padding="4" item-active-color="0xFFC07020"/>
     <smartfilledcomponent title="List Packs Filter" x="8" y="180" w="200" h="130" elem-by-row="1" item-h="28"
         padding="4" item-active-color="0xFFC07020"/>
-    <presetbrowserresultlist title="PRL Body" x="216" y="8" w="416" h="314" row-h="24"
+    <label title="PRL Count" x="216" y="8" w="416" h="18" text="" text-color="0xFFE6E6E6" text-justify="l"/>
+    <presetbrowserresultlist title="PRL Body" x="216" y="30" w="416" h="292" row-h="24"
         row-selected-color="0xFFC07020"/>
   </presetbrowser>
 </components>)";
@@ -60,8 +61,8 @@ std::vector<std::string> Names(const std::vector<SBrowserRow>& rows)
     return names;
 }
 
-const std::vector<std::string> kAllNames = {"Amber Bass",  "Basalt Pad", "Cobalt Lead",
-                                            "Drift Bass",  "Ember Keys", "Flux's Pad"};
+const std::vector<std::string> kAllNames = {"Amber Bass", "Basalt Pad", "Cobalt Lead",
+                                            "Drift Bass", "Ember Keys", "Flux's Pad"};
 
 class BrowserPanelWindowTest : public ButtonFixture
 {
@@ -232,6 +233,8 @@ TEST_F(BrowserPanelWindowTest, TypingInTheSearchBarNarrowsTheList)
         EXPECT_TRUE(WaitForNames(entry.mNames))
             << entry.mText << ": " << ::testing::PrintToString(Names(List().GetRows()));
         EXPECT_EQ(mController->GetModel().mSearchText, entry.mText);
+        EXPECT_EQ(Find<DeclarativeUI::SmartComponent>("PRL Count").GetText(),
+                  PresetBrowser::CountText(0, entry.mNames.size()));
     }
     // Characters outside the name alphabet never reach the search.
     search.GetEditor().setText("", false);
@@ -255,7 +258,8 @@ TEST_F(BrowserPanelWindowTest, AClickOnARowLoadsThatPresetAndSelectsIt)
     EXPECT_EQ(mRequests.size(), 3u);
     const juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
     SavePng(shot, "browser_panel_row_loaded.png");
-    const juce::Point<int> inRow = mWindow->getLocalPoint(&List(), List().GetRowBounds(5).getTopLeft().translated(3, 3));
+    const juce::Point<int> inRow =
+        mWindow->getLocalPoint(&List(), List().GetRowBounds(5).getTopLeft().translated(3, 3));
     EXPECT_EQ(shot.getPixelAt(inRow.x, inRow.y), kSelected);
 }
 
@@ -270,10 +274,8 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsThroughTheListAndShowsTheLoadedPre
         const char* mButton;
         const char* mLoaded;
     } steps[] = {
-        {"ToolbarPreset Next", "Cobalt Lead"},
-        {"ToolbarPreset Next", "Drift Bass"},
-        {"ToolbarPreset Previous", "Cobalt Lead"},
-        {"ToolbarPreset Previous", "Basalt Pad"},
+        {"ToolbarPreset Next", "Cobalt Lead"},     {"ToolbarPreset Next", "Drift Bass"},
+        {"ToolbarPreset Previous", "Cobalt Lead"}, {"ToolbarPreset Previous", "Basalt Pad"},
         {"ToolbarPreset Previous", "Amber Bass"},
     };
     for (const auto& step : steps)
@@ -299,10 +301,29 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)
     EXPECT_NE(std::find(kAllNames.begin(), kAllNames.end(), mRequests.back()), kAllNames.end());
 }
 
+TEST(PresetBrowserCount, TheCountTextIsPluralFromTwoAndNamesASelectionOfTwoOrMore)
+{
+    const struct
+    {
+        std::size_t mSelected;
+        std::size_t mTotal;
+        const char* mText;
+    } cases[] = {
+        {0, 0, "0 preset"},
+        {1, 1, "1 preset"},
+        {1, 2, "2 presets"},
+        {2, 33, "33 presets ( 2 selected )"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(PresetBrowser::CountText(entry.mSelected, entry.mTotal), entry.mText);
+}
+
 TEST_F(BrowserPanelWindowTest, APanelWithoutItsResultListIsRefused)
 {
-    EXPECT_EQ(BuildError(R"(<presetbrowser x="0" y="0" w="10" h="10"><label title="only" x="0" y="0" w="1" h="1"/></presetbrowser>)"),
-              "std: Failed to load mandatory component PRL Body");
+    EXPECT_EQ(
+        BuildError(
+            R"(<presetbrowser x="0" y="0" w="10" h="10"><label title="only" x="0" y="0" w="1" h="1"/></presetbrowser>)"),
+        "std: Failed to load mandatory component PRL Body");
 }
 
 } // namespace

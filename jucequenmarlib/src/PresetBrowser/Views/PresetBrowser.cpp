@@ -69,6 +69,7 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         throw std::runtime_error(std::string("Failed to load mandatory component ") + kResultListName);
     mResultList->SetListener(this);
     mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true));
+    mCountLabel = FindChild(kCountLabelName, true);
     if (mSearchBar != nullptr)
     {
         juce::Component::SafePointer<juce::Component> self(this);
@@ -151,6 +152,24 @@ void PresetBrowser::SelectRow(int row, bool scroll)
     if (mResultList != nullptr)
         mResultList->SetSelectedRow(row, scroll);
     mController.SetSelectionCount(GetSelectedRowCount());
+    ShowCount();
+}
+
+std::string PresetBrowser::CountText(std::size_t selected, std::size_t total)
+{
+    std::string text = std::to_string(total) + " preset";
+    if (total >= 2)
+        text += "s";
+    if (selected >= 2)
+        text += " ( " + std::to_string(selected) + " selected )";
+    return text;
+}
+
+void PresetBrowser::ShowCount()
+{
+    if (DeclarativeUI::SmartComponent* label = mCountLabel.getComponent())
+        label->SetText(CountText(static_cast<std::size_t>(GetSelectedRowCount()),
+                                 mController.GetModel().GetResultRows().size()));
 }
 
 void PresetBrowser::ClearSearchAndActiveFilters()
@@ -198,6 +217,7 @@ void PresetBrowser::OnSelectionChanged()
         return;
     mController.GetModel().mSelectedRows = mResultList->GetSelectedRows();
     mController.SetSelectionCount(GetSelectedRowCount());
+    ShowCount();
 }
 
 void PresetBrowser::UpdateSearchBar(const std::string& text)

@@ -37,6 +37,11 @@ class PresetBrowser : public DeclarativeUI::SmartComponent,
 public:
     static constexpr const char* kResultListName = "PRL Body";
     static constexpr const char* kSearchBarName = "searchbar";
+    /// Optional: a label that shows how many presets are listed (and selected).
+    static constexpr const char* kCountLabelName = "PRL Count";
+
+    /// "1 preset", "2 presets", "2 presets ( 2 selected )": the selection only from two rows on.
+    static std::string CountText(std::size_t selected, std::size_t total);
 
     /// Throws std::runtime_error "The preset Browser Controller hasn't been
     /// created yet" when the manager has no browser controller.
@@ -79,11 +84,13 @@ private:
     void OnCurrentPresetChanged() override;
     void Bind();
     void Unbind();
+    void ShowCount();
 
     PresetManager& mPresetManager;
     PresetBrowserController& mController;
     PresetBrowserResultList* mResultList = nullptr;
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCountLabel;
     bool mBound = false;
 };
 
