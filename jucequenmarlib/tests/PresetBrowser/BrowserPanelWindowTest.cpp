@@ -101,6 +101,8 @@ protected:
 
     ~BrowserPanelWindowTest() override
     {
+        // The views go before the preset manager they listen to, as the editor goes before the plug-in.
+        mRoot->DeleteAllSmartChildren();
         mWindow.reset();
         mDesktop.removeFromDesktop();
         mManager.SetPresetBrowserController(nullptr);
