@@ -252,6 +252,22 @@ void RenderWhile(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& au
     }
 }
 
+/// Waits until two pictures of the editor taken a moment apart are the same
+/// (a slow build may still be laying the editor out or drawing it), at most
+/// kMostWaitMs.
+void WaitUntilStill(const juce::File& file, int width, int height)
+{
+    juce::Image last = Grab(file, width, height);
+    for (int waited = 0; waited < kMostWaitMs; waited += kWaitStepMs)
+    {
+        Pump(kWaitStepMs);
+        juce::Image next = Grab(file, width, height);
+        if (SamePixels(last, next))
+            return;
+        last = next;
+    }
+}
+
 /// One click or typed text of --click/--type: then waits until the plug-in's
 /// parameters or the editor's pixels change (a slow build may take long),
 /// lets the editor settle, and keeps a picture and, when asked, the state.
@@ -394,6 +410,11 @@ void RunEditor(const HostOptions& options, std::ostream& out)
                 out << "Screenshot: " << dragShot.getFullPathName() << "\n";
         }
     }
+    // The steps start from an editor at rest (a slow build may still be laying
+    // it out), so that the first click meets what it aims at. A focused text
+    // field's caret blinks, so later steps wait on their own changes instead.
+    if (!options.mActions.empty())
+        WaitUntilStill(shot.getSiblingFile(shot.getFileNameWithoutExtension() + "-still.png"), width, height);
     for (std::size_t number = 0; number < options.mActions.size(); ++number)
         RunAction(*plugin, options, number, shot, width, height, out);
     // What the drags left, for a render to play (the turned knob heard).

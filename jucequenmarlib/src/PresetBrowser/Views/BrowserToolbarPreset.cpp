@@ -61,13 +61,22 @@ void BrowserToolbarPreset::UpdateAfterChildrenLoading()
 void BrowserToolbarPreset::InitAfterAllGUILoaded()
 {
     SmartComponent::InitAfterAllGUILoaded();
-    // The panel lies elsewhere in the GUI: searched from the top of the tree.
-    DeclarativeUI::SmartComponent* top = this;
-    while (DeclarativeUI::SmartComponent* above = top->FindSmartAncestor())
-        top = above;
-    mBrowser = top->FindChild(mBrowserName, true);
+    FindBrowser();
     if (auto* button = dynamic_cast<Button*>(mBrowserButton.getComponent()))
         button->SetToggleState(IsBrowserShowing());
+}
+
+DeclarativeUI::SmartComponent* BrowserToolbarPreset::FindBrowser()
+{
+    if (mBrowser == nullptr)
+    {
+        // The panel lies elsewhere in the GUI: searched from the top of the tree.
+        DeclarativeUI::SmartComponent* top = this;
+        while (DeclarativeUI::SmartComponent* above = top->FindSmartAncestor())
+            top = above;
+        mBrowser = top->FindChild(mBrowserName, true);
+    }
+    return mBrowser.getComponent();
 }
 
 void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
@@ -111,7 +120,7 @@ void BrowserToolbarPreset::LoadRelativePreset(int steps)
 
 void BrowserToolbarPreset::ToggleBrowser()
 {
-    DeclarativeUI::SmartComponent* browser = mBrowser.getComponent();
+    DeclarativeUI::SmartComponent* browser = FindBrowser();
     if (browser == nullptr)
         return;
     const bool show = !browser->isVisible();

@@ -63,6 +63,8 @@ private:
                                  const juce::MouseEvent& event) override;
     void OnCurrentPresetChanged() override;
     void ShowPresetName();
+    /// The browser panel, looked up once it exists.
+    DeclarativeUI::SmartComponent* FindBrowser();
     void Listen(DeclarativeUI::SmartComponent* child);
 
     PresetManager* mPresetManager;
