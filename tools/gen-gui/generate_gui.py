@@ -26,6 +26,8 @@ from Tarvex3Macros.tsv) join the parameters here through macro_section.py,
 each with a text box of its name.
 The oscilloscope section (scope_section.py) fills the rest of the free end of
 the last row, under the description strip.
+A preset toolbar strip runs over the sections; the preset browser it shows
+covers them (preset_browser.py).
 """
 
 import math
@@ -36,6 +38,7 @@ from xml.sax.saxutils import quoteattr
 
 import macro_section
 import scope_section
+import preset_browser
 
 CELL_W = 62
 CELL_H = 64
@@ -509,7 +512,8 @@ def build(root):
     # Sections flow left to right in table order; a section that would pass
     # the panel's width starts the next row.
     placed = []
-    x, y, row_h, total_w = GAP, GAP, 0, 0
+    sections_top = GAP + preset_browser.toolbar_height(GAP)
+    x, y, row_h, total_w = GAP, sections_top, 0, 0
     for section in (s for s in all_sections if not s.get("docked")):
         w, h = section_size(section)
         if x + w + GAP > PANEL_MAX_W and x > GAP:
@@ -556,9 +560,12 @@ def build(root):
         files[f"gui_xml/{stem}.xml"] = section_file(section, w, h)
         main += highlight_container(section, x, y, w, h, stem)
     main += ["      </cablemanager>", "    </smartcomponent>"]
+    main += preset_browser.toolbar(GAP, GAP, total_w - 2 * GAP)
     main += keyboard(total_w, keyboard_y)
     main.append(f'    <autoscroll-label title="{DESCRIPTION_LABEL}" x="{description_x}" y="{description_y}" '
                 f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
+    # Last, so that it covers the sections while it shows.
+    main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
     main += ["  </components>", "</gui>"]
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
     return files

@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -14,6 +15,7 @@
 // Last: Xlib's macros (None, Bool...) would clash with JUCE's names.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace juce
 {
@@ -37,6 +39,8 @@ constexpr int kDragSteps = 20;
 constexpr int kDragStepMs = 25;
 constexpr int kAfterDragMs = 800;
 constexpr int kPressSettleMs = 300;
+constexpr int kClickHoldMs = 80;
+constexpr int kKeyStepMs = 40;
 /// A peak above this in a rendered block: the pressed key's note sounds.
 constexpr float kHeardPeak = 1.0e-4f;
 /// A slow build (sanitizers) may take this long before the editor has drawn,
@@ -123,6 +127,112 @@ void Button(int x, int y, bool down)
     XCloseDisplay(display);
 }
 
+/// A click of the first button at (x, y) with the X server's test extension.
+void Click(int x, int y)
+{
+    Button(x, y, true);
+    Pump(kClickHoldMs);
+    // Released where it was pressed: no move in between.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw HostError(kExitRender, "cannot open the X display for the click");
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+/// Presses and releases one key (with Shift for a capital) with the X server's test extension.
+void PressKey(Display* display, KeySym symbol, bool shift)
+{
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0)
+        throw HostError(kExitRender, "the X display has no key for a typed character");
+    const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    XFlush(display);
+    Pump(kKeyStepMs);
+}
+
+KeySym SymbolOf(char c)
+{
+    if (c == ' ')
+        return XK_space;
+    if (c == '\n')
+        return XK_Return;
+    const char lower[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(c))), '\0'};
+    return XStringToKeysym(lower);
+}
+
+/// Types letters, digits and spaces into the focused window; a newline presses Return.
+void TypeText(const std::string& text)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw HostError(kExitRender, "cannot open the X display for typing");
+    try
+    {
+        for (const char c : text)
+            PressKey(display, SymbolOf(c), std::isupper(static_cast<unsigned char>(c)) != 0);
+    }
+    catch (...)
+    {
+        XCloseDisplay(display);
+        throw;
+    }
+    XCloseDisplay(display);
+}
+
+/// One key by its X name; an unknown name fails the run.
+void PressNamedKey(const std::string& name)
+{
+    const KeySym symbol = XStringToKeysym(name.c_str());
+    if (symbol == NoSymbol)
+        throw HostError(kExitUsage, "no key is named '" + name + "'");
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        throw HostError(kExitRender, "cannot open the X display for a key");
+    try
+    {
+        PressKey(display, symbol, false);
+    }
+    catch (...)
+    {
+        XCloseDisplay(display);
+        throw;
+    }
+    XCloseDisplay(display);
+}
+
+std::string ShotCommand(const juce::File& file, int width, int height)
+{
+    return "import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) + "+0+0 '" +
+           file.getFullPathName().toStdString() + "'";
+}
+
+/// The editor's pixels as a picture taken now (an invalid image when the grab failed).
+juce::Image Grab(const juce::File& file, int width, int height)
+{
+    if (std::system(ShotCommand(file, width, height).c_str()) != 0)
+        return {};
+    return juce::ImageFileFormat::loadFrom(file);
+}
+
+bool SamePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
 /// Renders blocks of audio with no MIDI from the host while the message loop
 /// runs: whatever sounds comes from the editor.
 void RenderWhile(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio, int from, int to,
@@ -140,6 +250,69 @@ void RenderWhile(juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& au
             audio.copyFrom(channel, start, buffer, std::min(channel, buffer.getNumChannels() - 1), 0, frames);
         Pump(5);
     }
+}
+
+/// Waits until two pictures of the editor taken a moment apart are the same
+/// (a slow build may still be laying the editor out or drawing it), at most
+/// kMostWaitMs.
+void WaitUntilStill(const juce::File& file, int width, int height)
+{
+    juce::Image last = Grab(file, width, height);
+    for (int waited = 0; waited < kMostWaitMs; waited += kWaitStepMs)
+    {
+        Pump(kWaitStepMs);
+        juce::Image next = Grab(file, width, height);
+        if (SamePixels(last, next))
+            return;
+        last = next;
+    }
+}
+
+/// One click or typed text of --click/--type: then waits until the plug-in's
+/// parameters or the editor's pixels change (a slow build may take long),
+/// lets the editor settle, and keeps a picture and, when asked, the state.
+void RunAction(juce::AudioPluginInstance& plugin, const HostOptions& options, std::size_t number,
+               const juce::File& shot, int width, int height, std::ostream& out)
+{
+    const HostOptions::EditorAction& action = options.mActions[number];
+    const juce::File stepShot = shot.getSiblingFile(shot.getFileNameWithoutExtension() + "-step" +
+                                                    juce::String(static_cast<int>(number + 1)) + ".png");
+    const juce::Image before = Grab(stepShot, width, height);
+    const std::vector<float> valuesBefore = Values(plugin);
+    if (action.mKind == HostOptions::EditorAction::Kind::Click)
+        Click(action.mX, action.mY);
+    else if (action.mKind == HostOptions::EditorAction::Kind::Key)
+        PressNamedKey(action.mText);
+    else
+        TypeText(action.mText);
+    Pump(kKeyStepMs);
+    for (int waited = 0; waited < kMostWaitMs; waited += kWaitStepMs)
+    {
+        if (Values(plugin) != valuesBefore || !SamePixels(before, Grab(stepShot, width, height)))
+            break;
+        Pump(kWaitStepMs);
+    }
+    Pump(kAfterDragMs);
+    const std::vector<float> valuesAfter = Values(plugin);
+    int changed = 0;
+    for (std::size_t i = 0; i < valuesBefore.size() && i < valuesAfter.size(); ++i)
+        changed += valuesBefore[i] != valuesAfter[i] ? 1 : 0;
+    if (action.mKind == HostOptions::EditorAction::Kind::Click)
+        out << "Click at " << action.mX << "," << action.mY;
+    else if (action.mKind == HostOptions::EditorAction::Kind::Key)
+        out << "Key " << action.mText;
+    else
+    {
+        std::string shown = action.mText;
+        if (!shown.empty() && shown.back() == '\n')
+            shown = shown.substr(0, shown.size() - 1) + "<Return>";
+        out << "Typed '" << shown << "'";
+    }
+    out << ": " << changed << " parameter(s) changed\n";
+    if (std::system(ShotCommand(stepShot, width, height).c_str()) == 0)
+        out << "Screenshot: " << stepShot.getFullPathName() << "\n";
+    if (!options.mStepStates.empty())
+        SaveState(plugin, options.mStepStates + "-" + std::to_string(number + 1) + ".state", out);
 }
 
 } // namespace
@@ -237,6 +410,13 @@ void RunEditor(const HostOptions& options, std::ostream& out)
                 out << "Screenshot: " << dragShot.getFullPathName() << "\n";
         }
     }
+    // The steps start from an editor at rest (a slow build may still be laying
+    // it out), so that the first click meets what it aims at. A focused text
+    // field's caret blinks, so later steps wait on their own changes instead.
+    if (!options.mActions.empty())
+        WaitUntilStill(shot.getSiblingFile(shot.getFileNameWithoutExtension() + "-still.png"), width, height);
+    for (std::size_t number = 0; number < options.mActions.size(); ++number)
+        RunAction(*plugin, options, number, shot, width, height, out);
     // What the drags left, for a render to play (the turned knob heard).
     if (!options.mSaveState.empty())
         SaveState(*plugin, options.mSaveState, out);

@@ -3,6 +3,7 @@
 #include "HostError.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -225,6 +226,44 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             }
             options.mDrags.push_back(drag);
         }
+        else if (arg == "--click")
+        {
+            // "X,Y": a click at (X, Y) of the editor. Repeatable, in order with --type.
+            const std::string text = value();
+            const std::size_t comma = text.find(',');
+            if (comma == std::string::npos)
+                Fail("--click expects X,Y, got '" + text + "'");
+            HostOptions::EditorAction action;
+            action.mX = NumberOption<int>(arg, text.substr(0, comma), 0, 8192);
+            action.mY = NumberOption<int>(arg, text.substr(comma + 1), 0, 8192);
+            options.mActions.push_back(action);
+        }
+        else if (arg == "--type")
+        {
+            // Text typed into the editor's focused field; a final "\n" presses Return.
+            std::string text = value();
+            const bool enter = text.size() >= 2 && text.compare(text.size() - 2, 2, "\\n") == 0;
+            if (enter)
+                text.erase(text.size() - 2);
+            for (const char c : text)
+                if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != ' ')
+                    Fail("--type takes letters, digits and spaces, got '" + text + "'");
+            HostOptions::EditorAction action;
+            action.mKind = HostOptions::EditorAction::Kind::Type;
+            action.mText = enter ? text + "\n" : text;
+            options.mActions.push_back(action);
+        }
+        else if (arg == "--key")
+        {
+            HostOptions::EditorAction action;
+            action.mKind = HostOptions::EditorAction::Kind::Key;
+            action.mText = value();
+            if (action.mText.empty())
+                Fail("--key expects a key name");
+            options.mActions.push_back(action);
+        }
+        else if (arg == "--step-states")
+            options.mStepStates = value();
         else if (arg == "--seeds")
             options.mSeeds = ParseSeedList(value());
         else if (arg == "--seconds")
@@ -300,6 +339,7 @@ const char* HostUsage()
            "  tarvex-host --vst2 LIBRARY.so ... (the same options, no --preset): a VST2 build\n"
            "  tarvex-host --editor BUNDLE.vst3 [--screenshot FILE.png] [--drag X,Y,[DX,]DY]... [--press X,Y "
            "[--out FILE.wav]] [--save-state FILE]\n"
+           "              [--click X,Y | --type TEXT[\\n] | --key NAME]... [--step-states PREFIX]\n"
            "  tarvex-host --stress BUNDLE.vst3 [--seeds SEED|FIRST-LAST,...] [--seconds S] [--rate HZ]\n"
            "Loads a VST3 bundle, prints its name and parameter count, plays the notes\n"
            "(times in seconds; a short default phrase without --notes) and writes a\n"

@@ -92,6 +92,25 @@ struct HostOptions
         int mDy = 0;
     };
     std::vector<EditorDrag> mDrags;
+    /// Editor mode, after the drags: clicks and typed texts in the order given.
+    /// After each, a picture (FILE-stepN.png) and, with mStepStates, the
+    /// plug-in's state (PREFIX-N.state).
+    struct EditorAction
+    {
+        enum class Kind
+        {
+            Click,
+            Type,
+            Key, ///< one key by its X name ("Escape", "BackSpace", "Return")
+        };
+        Kind mKind = Kind::Click;
+        int mX = 0;
+        int mY = 0;
+        /// Letters, digits, spaces; a final newline presses Return. For a key: its name.
+        std::string mText;
+    };
+    std::vector<EditorAction> mActions;
+    std::string mStepStates;
 };
 
 /// Parses the arguments after the program name. Throws HostError(kExitUsage)

@@ -81,6 +81,10 @@ public:
         (void)name;
         return nullptr;
     }
+
+    /// The model's result rows changed (after every list refresh): the panel
+    /// shows them and selects the current preset's row.
+    virtual void FillResultRows() {}
 };
 
 } // namespace Quenmar::JuceQuenmarLib

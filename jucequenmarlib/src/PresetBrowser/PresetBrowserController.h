@@ -200,6 +200,10 @@ public:
     bool GetDatabaseExisted() const { return mDatabaseExisted; }
     std::string GetDatabasePath() const override { return mDatabasePath; }
 
+    /// The front end's message thread need not be the thread that made the
+    /// controller: gives the calling thread its own database connection
+    /// (nothing when it has one). Throws DatabaseError when it cannot be opened.
+    void ConnectCallingThread() { mModel.GetDatabase().OpenThreadConnection(); }
     PresetBrowserModel& GetModel() { return mModel; }
     const PresetBrowserModel& GetModel() const { return mModel; }
     IPresetManager* GetPresetManager() const { return mPresetManager; }

@@ -184,6 +184,8 @@ void PresetBrowserController::RefreshPresetList(bool refilter, bool showCurrent)
         if (!path.empty() && found != rows.end())
             mModel.SetCurrentPreset(mModel.GetCurrentPreset(), path, static_cast<int>(found - rows.begin()));
     }
+    if (mBrowserPanel != nullptr)
+        mBrowserPanel->FillResultRows();
     mRefreshRunning = false;
 }
 

@@ -125,6 +125,43 @@ TEST(HostOptions, EditorDragsRunInOrderAndMayMoveSideways)
               "--drag expects X,Y,DY or X,Y,DX,DY, got '1,2,3,4,5'");
 }
 
+TEST(HostOptions, EditorClicksTypingAndKeysRunInTheOrderGiven)
+{
+    const HostOptions options =
+        ParseHostOptions({"--editor", "S.vst3", "--click", "298,11", "--type", "Glass Pad\\n", "--key",
+                          "Escape", "--type", "abc", "--step-states", "step"});
+    using Kind = HostOptions::EditorAction::Kind;
+    ASSERT_EQ(options.mActions.size(), 4u);
+    EXPECT_EQ(options.mActions[0].mKind, Kind::Click);
+    EXPECT_EQ(options.mActions[0].mX, 298);
+    EXPECT_EQ(options.mActions[0].mY, 11);
+    EXPECT_EQ(options.mActions[1].mKind, Kind::Type);
+    EXPECT_EQ(options.mActions[1].mText, "Glass Pad\n") << "a final backslash-n presses Return";
+    EXPECT_EQ(options.mActions[2].mKind, Kind::Key);
+    EXPECT_EQ(options.mActions[2].mText, "Escape");
+    EXPECT_EQ(options.mActions[3].mText, "abc");
+    EXPECT_EQ(options.mStepStates, "step");
+
+    struct Case
+    {
+        std::vector<std::string> mArgs;
+        std::string mMessage;
+    };
+    const Case cases[] = {
+        {{"--click", "12"}, "--click expects X,Y, got '12'"},
+        {{"--click", "-1,3"}, "--click expects a number from 0 to 8192, got '-1'"},
+        {{"--type", "a;b"}, "--type takes letters, digits and spaces, got 'a;b'"},
+        {{"--type", "x\\ny"}, "--type takes letters, digits and spaces, got 'x\\ny'"},
+        {{"--key", ""}, "--key expects a key name"},
+    };
+    for (const Case& entry : cases)
+    {
+        std::vector<std::string> args = {"--editor", "S.vst3"};
+        args.insert(args.end(), entry.mArgs.begin(), entry.mArgs.end());
+        EXPECT_EQ(UsageErrorOf(args), entry.mMessage) << entry.mArgs.front();
+    }
+}
+
 TEST(HostOptions, UsageErrors)
 {
     struct Case

@@ -90,7 +90,20 @@ private:
     void timerCallback() override
     {
         if (JuceQuenmarLib::PresetBrowserController* browser = Browser())
+        {
+            // The host may have made the browser on a thread other than this message thread.
+            try
+            {
+                browser->ConnectCallingThread();
+            }
+            catch (const std::exception& error)
+            {
+                Log().Log("preset", LogLevel::Error,
+                          "The preset browser cannot reach its database: ", error.what());
+                return;
+            }
             browser->timerCallback(0);
+        }
         Restart();
     }
 
@@ -406,6 +419,17 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
                 owner != nullptr ? owner->GetPresetBrowserController() : nullptr;
             if (request != MidiFrontEnd::BrowserRequest::kPreset || controller == nullptr)
                 return;
+            try
+            {
+                // Program changes arrive on the host's thread, which may not be the browser's.
+                controller->ConnectCallingThread();
+            }
+            catch (const std::exception& error)
+            {
+                Log().Log("preset", LogLevel::Error,
+                          "The preset browser cannot reach its database: ", error.what());
+                return;
+            }
             controller->ActivateList();
             controller->LoadPresetByIndex(index);
         };

@@ -1,10 +1,134 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
+#include "DeclarativeUI/SShared.h"
+#include "PresetBrowser/Views/EditableButton.h"
+#include "graphics/AColour.h"
+
+#include <algorithm>
+
 namespace Quenmar::JuceQuenmarLib
 {
 
-SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name) : SmartComponent(name) {}
+namespace
+{
+constexpr int kMaxRefreshDelayMs = 10000;
+constexpr float kMaxFontSize = 200.0f;
+/// Search texts are names: no longer than the longest name.
+constexpr int kMaxSearchLength = 64;
 
-SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser() = default;
+void ReadColour(juce::Colour& out, const char* name, const rapidxml::xml_node<>& node,
+                const rapidxml::xml_node<>* style, const DeclarativeUI::SShared& shared)
+{
+    if (const auto* attribute = XMLUtils::FindAttribute(name, &node, style))
+        out = AColour::ColourFromXmlAttribute(attribute, shared);
+}
+} // namespace
+
+SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name)
+    : SmartSearchBarPresetBrowser(name, Style())
+{
+}
+
+SmartSearchBarPresetBrowser::SmartSearchBarPresetBrowser(const std::string& name, Style style)
+    : SmartComponent(name), mStyle(std::move(style)), mEditor(name + " Text")
+{
+    mEditor.setMultiLine(false);
+    mEditor.setReturnKeyStartsNewLine(false);
+    mEditor.setInputRestrictions(kMaxSearchLength, juce::String(EditableButton::kNameAlphabet));
+    mEditor.setTextToShowWhenEmpty(juce::String(mStyle.mPlaceholder), mStyle.mPlaceholderColour);
+    mEditor.setColour(juce::TextEditor::backgroundColourId, mStyle.mBackground);
+    mEditor.setColour(juce::TextEditor::textColourId, mStyle.mTextColour);
+    mEditor.setColour(juce::TextEditor::outlineColourId, mStyle.mOutlineColour);
+    mEditor.setColour(juce::TextEditor::focusedOutlineColourId, mStyle.mTextColour);
+    if (!mStyle.mFont.empty())
+        mEditor.setFont(juce::Font(mStyle.mFont, mStyle.mFontSize, juce::Font::plain));
+    else
+        mEditor.setFont(juce::Font(mStyle.mFontSize));
+    mEditor.addListener(this);
+    addAndMakeVisible(mEditor);
+}
+
+SmartSearchBarPresetBrowser::~SmartSearchBarPresetBrowser()
+{
+    stopTimer();
+    mEditor.removeListener(this);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent>
+SmartSearchBarPresetBrowser::Create(const rapidxml::xml_node<>& node, const std::string& name,
+                                    DeclarativeUI::SShared& shared)
+{
+    const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
+    const ExpressionHashConstants& constants = shared.GetDoubleConstants();
+    Style look;
+    look.mRefreshDelayMs =
+        std::max(0, XMLUtils::GetIntAttributeWithMax("refresh-delay", &node, style, look.mRefreshDelayMs,
+                                                     constants, kMaxRefreshDelayMs));
+    ReadColour(look.mBackground, "bg-color", node, style, shared);
+    ReadColour(look.mTextColour, "text-color", node, style, shared);
+    ReadColour(look.mPlaceholderColour, "placeholder-color", node, style, shared);
+    ReadColour(look.mOutlineColour, "border-color", node, style, shared);
+    look.mPlaceholder = XMLUtils::GetStringAttribute("placeholder", &node, style, look.mPlaceholder);
+    look.mFont = XMLUtils::GetStringAttribute("text-font", &node, style, "");
+    look.mFontSize = XMLUtils::GetFloatAttributeWithMax("text-fontsize", &node, style, look.mFontSize,
+                                                        constants, kMaxFontSize);
+    return std::make_unique<SmartSearchBarPresetBrowser>(name, std::move(look));
+}
+
+std::string SmartSearchBarPresetBrowser::GetSearchText() const
+{
+    return mEditor.getText().toStdString();
+}
+
+void SmartSearchBarPresetBrowser::SetSearchText(const std::string& text)
+{
+    const juce::ScopedValueSetter<bool> quiet(mQuiet, true);
+    stopTimer();
+    mEditor.setText(juce::String(text), juce::dontSendNotification);
+}
+
+void SmartSearchBarPresetBrowser::resized()
+{
+    SmartComponent::resized();
+    mEditor.setBounds(getLocalBounds());
+}
+
+void SmartSearchBarPresetBrowser::textEditorTextChanged(juce::TextEditor& editor)
+{
+    (void)editor;
+    if (mQuiet)
+        return;
+    if (mStyle.mRefreshDelayMs == 0)
+        SendSearch();
+    else
+        startTimer(mStyle.mRefreshDelayMs);
+}
+
+void SmartSearchBarPresetBrowser::textEditorReturnKeyPressed(juce::TextEditor& editor)
+{
+    (void)editor;
+    SendSearch();
+}
+
+void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor& editor)
+{
+    (void)editor;
+    if (GetSearchText().empty())
+        return;
+    mEditor.setText({}, juce::dontSendNotification);
+    SendSearch();
+}
+
+void SmartSearchBarPresetBrowser::timerCallback()
+{
+    SendSearch();
+}
+
+void SmartSearchBarPresetBrowser::SendSearch()
+{
+    stopTimer();
+    if (mHandler)
+        mHandler(GetSearchText());
+}
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -12,7 +12,11 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Midi/MidiAssignmentResultList.h"
 #include "Midi/QuenmarToolbarMidiConfig.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/buttons/CircularButton.h"
@@ -172,7 +176,7 @@ std::unique_ptr<SmartComponent> VelocityCurve(const ComponentCreation& creation)
 }
 
 /// The main slot's builder may offer its own toolbar first.
-std::unique_ptr<SmartComponent> BrowserToolbarPreset(const ComponentCreation& creation)
+std::unique_ptr<SmartComponent> ToolbarPreset(const ComponentCreation& creation)
 {
     if (!IsSecondarySlot(creation))
     {
@@ -181,7 +185,22 @@ std::unique_ptr<SmartComponent> BrowserToolbarPreset(const ComponentCreation& cr
             return extra;
     }
     else if (creation.mBuilder.GetProductName() == kCompactToolbarProduct)
+    {
         creation.mBuildChildren = 0;
+        return StandIn(creation);
+    }
+    return BrowserToolbarPreset::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry());
+}
+
+/// "presetbrowser": the browser panel of the main slot; without a browser
+/// controller (a preset database that could not be opened) a stand-in.
+std::unique_ptr<SmartComponent> PresetBrowserPanel(const ComponentCreation& creation)
+{
+    if (IsSecondarySlot(creation))
+        return MainSlotOnly(creation);
+    if (std::unique_ptr<SmartComponent> panel =
+            PresetBrowser::Create(creation.mElement, creation.mName, creation.mBuilder.GetRegistry()))
+        return panel;
     return StandIn(creation);
 }
 
@@ -359,14 +378,14 @@ const std::vector<ComponentTagRow> kRows = {
     {"toolbar_midiconfig", "QuenmarToolbarMidiConfig", MidiConfigToolbar, 0},
     // Preset browser views.
     {"activefilterscomponent", "ActiveFiltersComponent", nullptr, 0},
-    {"browser_toolbar_preset", "BrowserToolbarPreset", BrowserToolbarPreset, 0},
+    {"browser_toolbar_preset", "BrowserToolbarPreset", ToolbarPreset, 0},
     {"browsercombobox", "BrowserCombobox", Named<BrowserCombobox>, 0},
     {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
     {"editablebutton", "EditableButton", EditableButtonKind, 0},
     {"editablesmartfilledcomponent", "EditableSmartFilledComponent", nullptr, 0},
     {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
-    {"presetbrowser", "PresetBrowser", MainSlotOnly, 0},
-    {"presetbrowserresultlist", "PresetBrowserResultList", nullptr, 0},
+    {"presetbrowser", "PresetBrowser", PresetBrowserPanel, 0},
+    {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
     {"presetbrowserresultlistheader", "PresetBrowserResultListHeader", nullptr, 0},
     {"presetloader", "PresetLoaderComponent", nullptr, 0},
     {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
@@ -380,7 +399,8 @@ const std::vector<ComponentTagRow> kRows = {
     {"smartfilledtypes", "SmartFilledTypes", FromRegistry<SmartFilledTypes>, 0},
     {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},
     {"smartsearchbar", "SmartSearchBar", nullptr, 0},
-    {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", nullptr, 0},
+    {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", FromRegistry<SmartSearchBarPresetBrowser>,
+     0},
     // Playlists and tags.
     {"liveplaylistcomponent", "PlaylistLiveComponent", nullptr, 0},
     {"liveplaylistpanel", "PlaylistLivePanel", nullptr, 0},

@@ -1,0 +1,290 @@
+#include "PresetBrowser/Views/PresetBrowser.h"
+
+#include "DeclarativeUI/SShared.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "log/CLog.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <stdexcept>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+PresetBrowserController& RequireController(PresetManager& manager)
+{
+    return manager.RequirePresetBrowserController();
+}
+
+/// The preset manager's current file as the browser's rows spell paths (weakly canonical).
+std::string LoadedPresetPath(const PresetManager& manager)
+{
+    const boost::filesystem::path& path = manager.GetCurrentPresetPath();
+    if (path.empty())
+        return {};
+    boost::system::error_code error;
+    const boost::filesystem::path canonical = boost::filesystem::weakly_canonical(path, error);
+    return error ? path.string() : canonical.string();
+}
+} // namespace
+
+PresetBrowser::PresetBrowser(const std::string& name, PresetManager& manager)
+    : SmartComponent(name), mPresetManager(manager), mController(RequireController(manager))
+{
+    mPresetManager.AddListener(static_cast<IPresetManagerListener*>(this));
+}
+
+PresetBrowser::~PresetBrowser()
+{
+    mPresetManager.RemoveListener(static_cast<IPresetManagerListener*>(this));
+    UncoverSiblings();
+    Unbind();
+    if (mResultList != nullptr)
+        mResultList->SetListener(nullptr);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PresetBrowser::Create(const rapidxml::xml_node<>& node,
+                                                                     const std::string& name,
+                                                                     DeclarativeUI::SShared& shared)
+{
+    (void)node;
+    auto* manager = dynamic_cast<PresetManager*>(shared.GetPresetManager());
+    if (manager == nullptr || manager->GetPresetBrowserController() == nullptr)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error, "The preset browser ", name,
+                                " is left out: the preset Browser Controller hasn't been created yet");
+        return nullptr;
+    }
+    return std::make_unique<PresetBrowser>(name, *manager);
+}
+
+void PresetBrowser::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    mResultList = dynamic_cast<PresetBrowserResultList*>(FindChild(kResultListName, true));
+    if (mResultList == nullptr)
+        throw std::runtime_error(std::string("Failed to load mandatory component ") + kResultListName);
+    mResultList->SetListener(this);
+    mSearchBar = dynamic_cast<SmartSearchBarPresetBrowser*>(FindChild(kSearchBarName, true));
+    mCountLabel = FindChild(kCountLabelName, true);
+    if (mSearchBar != nullptr)
+    {
+        juce::Component::SafePointer<juce::Component> self(this);
+        mSearchBar->SetSearchHandler(
+            [self](const std::string& text)
+            {
+                if (auto* panel = dynamic_cast<PresetBrowser*>(self.getComponent()))
+                    panel->UpdateSearchBar(text);
+            });
+    }
+    if (isVisible())
+        Bind();
+}
+
+void PresetBrowser::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    if (isVisible())
+        CoverSiblingsBehind();
+    else
+        UncoverSiblings();
+    if (mResultList == nullptr)
+        return;
+    if (isVisible())
+        Bind();
+    else
+        Unbind();
+}
+
+void PresetBrowser::CoverSiblingsBehind()
+{
+    juce::Component* parent = getParentComponent();
+    if (parent == nullptr || !mCovered.empty())
+        return;
+    for (juce::Component* sibling : parent->getChildren())
+    {
+        if (sibling == this)
+            break;
+        if (sibling->isVisible() && sibling->getBounds().intersects(getBounds()))
+        {
+            mCovered.emplace_back(sibling);
+            sibling->setVisible(false);
+        }
+    }
+}
+
+void PresetBrowser::UncoverSiblings()
+{
+    for (auto& sibling : mCovered)
+        if (sibling != nullptr)
+            sibling->setVisible(true);
+    mCovered.clear();
+}
+
+void PresetBrowser::Bind()
+{
+    if (mBound)
+        return;
+    try
+    {
+        mController.ConnectCallingThread();
+    }
+    catch (const std::exception& error)
+    {
+        CLog::GetInstance().Log("gui", LogLevel::Error,
+                                "The preset browser cannot reach its database: ", error.what());
+        return;
+    }
+    try
+    {
+        mController.setBrowserComponent(this);
+    }
+    catch (const std::exception& error)
+    {
+        // A description without a banks or a types list: the list still shows and loads.
+        CLog::GetInstance().Log("gui", LogLevel::Error, "The preset browser ", getName().toStdString(),
+                                " lacks its filter lists: ", error.what());
+    }
+    mBound = true;
+    if (mSearchBar != nullptr)
+        mSearchBar->SetSearchText(mController.GetModel().mSearchText);
+    mController.SetBrowserShown(true);
+    FillResultRows();
+}
+
+void PresetBrowser::Unbind()
+{
+    if (!mBound)
+        return;
+    mBound = false;
+    if (mController.GetBrowserPanel() == this)
+        mController.SetBrowserShown(false);
+}
+
+// ---- IPresetBrowserPanel ----------------------------------------------------------------------------
+
+ISmartFilledView* PresetBrowser::FindFilterView(const std::string& name)
+{
+    return dynamic_cast<ISmartFilledView*>(FindChild(name, true));
+}
+
+int PresetBrowser::GetSelectedRowCount() const
+{
+    return mResultList != nullptr ? static_cast<int>(mResultList->GetSelectedRows().size()) : 0;
+}
+
+void PresetBrowser::SelectRow(int row, bool scroll)
+{
+    if (mResultList != nullptr)
+        mResultList->SetSelectedRow(row, scroll);
+    mController.SetSelectionCount(GetSelectedRowCount());
+    ShowCount();
+}
+
+std::string PresetBrowser::CountText(std::size_t selected, std::size_t total)
+{
+    std::string text = std::to_string(total) + " preset";
+    if (total >= 2)
+        text += "s";
+    if (selected >= 2)
+        text += " ( " + std::to_string(selected) + " selected )";
+    return text;
+}
+
+void PresetBrowser::ShowCount()
+{
+    if (DeclarativeUI::SmartComponent* label = mCountLabel.getComponent())
+        label->SetText(CountText(static_cast<std::size_t>(GetSelectedRowCount()),
+                                 mController.GetModel().GetResultRows().size()));
+}
+
+void PresetBrowser::ClearSearchAndActiveFilters()
+{
+    if (mSearchBar != nullptr)
+        mSearchBar->ClearSearch();
+}
+
+void PresetBrowser::FillResultRows()
+{
+    if (mResultList == nullptr)
+        return;
+    const std::vector<PresetResultRow>& rows = mController.GetModel().GetResultRows();
+    std::vector<SBrowserRow> shown;
+    shown.reserve(rows.size());
+    for (const PresetResultRow& row : rows)
+    {
+        SBrowserRow entry;
+        entry.mName = row.mId.mName;
+        entry.mType = row.mId.mType.empty() ? row.mId.mLegacyType : row.mId.mType;
+        if (!row.mId.mSubtype.empty())
+            entry.mType += " / " + row.mId.mSubtype;
+        entry.mThird = row.mId.mSoundDesigner;
+        entry.mFavorite = row.mId.mIsFavorite;
+        entry.mFeatured = row.mFeatured;
+        shown.push_back(std::move(entry));
+    }
+    mResultList->SetRows(std::move(shown));
+    SyncToCurrentPreset();
+}
+
+// ---- The result list's notices ----------------------------------------------------------------------
+
+void PresetBrowser::OnRowActivated(int row, int kind)
+{
+    // The first click of a double click already loaded the row.
+    if (kind == PresetBrowserResultList::kDoubleClick)
+        return;
+    mController.LoadPresetAtRow(row);
+}
+
+void PresetBrowser::OnSelectionChanged()
+{
+    if (mResultList == nullptr)
+        return;
+    mController.GetModel().mSelectedRows = mResultList->GetSelectedRows();
+    mController.SetSelectionCount(GetSelectedRowCount());
+    ShowCount();
+}
+
+void PresetBrowser::UpdateSearchBar(const std::string& text)
+{
+    mController.SetSearchText(text);
+    if (mBound)
+        mController.RefreshList();
+}
+
+void PresetBrowser::SyncToCurrentPreset()
+{
+    if (mResultList == nullptr)
+        return;
+    const PresetBrowserModel& model = mController.GetModel();
+    const std::vector<PresetResultRow>& rows = model.GetResultRows();
+    const int count = static_cast<int>(rows.size());
+    int row = model.GetCurrentRow();
+    const bool currentListed = row >= 0 && row < count &&
+                               rows[static_cast<std::size_t>(row)].mFilePath == model.GetCurrentPresetPath();
+    if (!currentListed)
+    {
+        // A preset loaded elsewhere (the toolbar, a program change, the host's state): found by its file.
+        row = -1;
+        const std::string path = LoadedPresetPath(mPresetManager);
+        for (int index = 0; index < count && !path.empty(); ++index)
+            if (rows[static_cast<std::size_t>(index)].mFilePath == path)
+            {
+                row = index;
+                break;
+            }
+    }
+    SelectRow(row, true);
+}
+
+void PresetBrowser::OnCurrentPresetChanged()
+{
+    SyncToCurrentPreset();
+}
+
+} // namespace Quenmar::JuceQuenmarLib

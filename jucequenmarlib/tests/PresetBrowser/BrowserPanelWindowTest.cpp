@@ -1,0 +1,337 @@
+// The preset browser panel and the preset toolbar built from a GUI
+// description by the real builder, over a browser controller and a preset
+// manager made on another thread (as a host makes the plug-in's), shown in a
+// window and driven through the window's peer: the browser lists the
+// presets, a search narrows the list, a click on a row loads that preset,
+// and the toolbar's previous and next buttons step through the list.
+
+#include <gtest/gtest.h>
+
+#include "../Buttons/ButtonTestSupport.h"
+#include "BrowserControllerFixture.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+
+#include <thread>
+
+namespace Quenmar::JuceQuenmarLib::Testing
+{
+namespace
+{
+
+constexpr int kScreenX = 30;
+constexpr int kScreenY = 20;
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr int kMostWaitMs = 10000;
+const juce::Colour kSelected(0xFFC07020u);
+
+const char* const kDescription = R"(<components>
+  <browser_toolbar_preset title="ToolbarPreset" x="0" y="0" w="640" h="28" bg-color="0xFF262626">
+    <button title="ToolbarPreset Previous" x="4" y="2" w="28" h="24" text="&lt;" monostable="1"
+        bg-color="0xFF3A3A3A" text-color="0xFFE6E6E6"/>
+    <button title="ToolbarPreset Next" x="36" y="2" w="28" h="24" text="&gt;" monostable="1"
+        bg-color="0xFF3A3A3A" text-color="0xFFE6E6E6"/>
+    <label title="ToolbarPreset Name" x="72" y="2" w="300" h="24" text="" text-color="0xFFE6E6E6"
+        text-justify="l"/>
+    <button title="ToolbarPreset Browser" x="380" y="2" w="90" h="24" text="BROWSE" bg-color="0xFF3A3A3A"
+        bg-active-color="0xFFC07020" text-color="0xFFE6E6E6"/>
+  </browser_toolbar_preset>
+  <smartcomponent title="Covered Section" x="20" y="60" w="100" h="100" bg-color="0xFF305030"/>
+  <presetbrowser title="Smart_preset_browser" x="0" y="30" w="640" h="330" bg-color="0xFF141418" hide="1">
+    <smartsearchbarpresetbrowser title="searchbar" x="8" y="8" w="200" h="26" refresh-delay="30"/>
+    <smartfilledcomponent title="List Types Filter" x="8" y="42" w="200" h="130" elem-by-row="2" item-h="28"
+        padding="4" item-active-color="0xFFC07020"/>
+    <smartfilledcomponent title="List Packs Filter" x="8" y="180" w="200" h="130" elem-by-row="1" item-h="28"
+        padding="4" item-active-color="0xFFC07020"/>
+    <label title="PRL Count" x="216" y="8" w="416" h="18" text="" text-color="0xFFE6E6E6" text-justify="l"/>
+    <presetbrowserresultlist title="PRL Body" x="216" y="30" w="416" h="292" row-h="24"
+        row-selected-color="0xFFC07020"/>
+  </presetbrowser>
+</components>)";
+
+std::vector<std::string> Names(const std::vector<SBrowserRow>& rows)
+{
+    std::vector<std::string> names;
+    for (const SBrowserRow& row : rows)
+        names.push_back(row.mName);
+    return names;
+}
+
+const std::vector<std::string> kAllNames = {"Amber Bass", "Basalt Pad", "Cobalt Lead",
+                                            "Drift Bass", "Ember Keys", "Flux's Pad"};
+
+class BrowserPanelWindowTest : public ButtonFixture
+{
+protected:
+    BrowserPanelWindowTest()
+    {
+        // The host makes the plug-in, and so the browser's database, on a thread of its own.
+        std::thread maker(
+            [this]
+            {
+                mController = std::make_shared<PresetBrowserController>(mFile.Path(), &mManager,
+                                                                        std::vector<std::string>{"Tarvex3"});
+                for (const PresetDatabaseTest::FixturePreset& entry : PresetDatabaseTest::kPresets)
+                    PresetDatabaseTest::WriteFixturePreset(mController->GetModel().GetPresetsFolder(), entry);
+                mController->Init(false);
+            });
+        maker.join();
+        mController->SetRequestSender(
+            [this](const PresetLoadRequest& request)
+            {
+                mRequests.push_back(boost::filesystem::path(request.mPath).filename().string());
+                return true;
+            });
+        mManager.SetPresetBrowserController(mController);
+        mRegistry.SetPresetManager(&mManager);
+
+        mWindow = mBuilder.BuildComponentTree(Parse(kDescription), "window", kWidth, kHeight);
+        mWindow->SetBackgroundColour(juce::Colour(0xFF181818u));
+        Toolbar().InitAfterAllGUILoaded();
+        mDesktop.setBounds(kScreenX, kScreenY, kWidth, kHeight);
+        mDesktop.addAndMakeVisible(mWindow.get());
+        mDesktop.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mDesktop.setVisible(true);
+        DeclarativeUI::Testing::PumpMessages(200);
+    }
+
+    ~BrowserPanelWindowTest() override
+    {
+        // The views go before the preset manager they listen to, as the editor goes before the plug-in.
+        mRoot->DeleteAllSmartChildren();
+        mWindow.reset();
+        mDesktop.removeFromDesktop();
+        mManager.SetPresetBrowserController(nullptr);
+    }
+
+    template <class Widget> Widget& Find(const std::string& name)
+    {
+        auto* widget = dynamic_cast<Widget*>(mWindow->FindChild(name, true));
+        if (widget == nullptr)
+            throw std::runtime_error("no " + name);
+        return *widget;
+    }
+    BrowserToolbarPreset& Toolbar() { return Find<BrowserToolbarPreset>("ToolbarPreset"); }
+    PresetBrowser& Panel() { return Find<PresetBrowser>("Smart_preset_browser"); }
+    PresetBrowserResultList& List() { return Find<PresetBrowserResultList>("PRL Body"); }
+
+    void SendMouse(juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        juce::ComponentPeer* peer = mDesktop.getPeer();
+        ASSERT_NE(peer, nullptr);
+        juce::Desktop::setMousePosition(peer->localToGlobal(position).roundToInt());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, mTime += 50);
+    }
+
+    /// A click in the middle of an area of a component of the window.
+    void ClickAt(juce::Component& component, juce::Rectangle<int> area)
+    {
+        const juce::Point<float> centre = mWindow->getLocalPoint(&component, area.getCentre()).toFloat();
+        SendMouse(centre, {});
+        SendMouse(centre, juce::ModifierKeys::leftButtonModifier);
+        SendMouse(centre, {});
+        // Away, so that the next click is not taken for a double click.
+        SendMouse({kWidth - 3.0f, kHeight - 3.0f}, {});
+        mTime += 1000;
+        DeclarativeUI::Testing::PumpMessages(30);
+    }
+    void Click(const std::string& name)
+    {
+        auto& component = Find<DeclarativeUI::SmartComponent>(name);
+        ClickAt(component, component.getLocalBounds());
+    }
+    void ClickRow(int row)
+    {
+        const juce::Rectangle<int> bounds = List().GetRowBounds(row);
+        ASSERT_FALSE(bounds.isEmpty()) << "row " << row << " is not shown";
+        ClickAt(List(), bounds);
+    }
+
+    /// Pumps messages until the list shows these names (or the cap passes).
+    bool WaitForNames(const std::vector<std::string>& names)
+    {
+        for (int waited = 0; waited < kMostWaitMs; waited += 20)
+        {
+            if (Names(List().GetRows()) == names)
+                return true;
+            DeclarativeUI::Testing::PumpMessages(20);
+        }
+        return false;
+    }
+
+    std::string SelectedName()
+    {
+        const std::vector<int> rows = List().GetSelectedRows();
+        return rows.size() == 1 ? List().GetRows().at(static_cast<std::size_t>(rows[0])).mName : "";
+    }
+
+    PresetDatabaseTest::TempDatabase mFile;
+    PresetManager mManager;
+    std::shared_ptr<PresetBrowserController> mController;
+    std::vector<std::string> mRequests;
+    juce::Component mDesktop;
+    std::unique_ptr<DeclarativeUI::SmartComponent> mWindow;
+    std::int64_t mTime = 1000;
+};
+
+TEST_F(BrowserPanelWindowTest, TheBrowseButtonShowsThePresetsAndBindsTheFiltersAndHidingLetsThemGo)
+{
+    auto& covered = Find<DeclarativeUI::SmartComponent>("Covered Section");
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_FALSE(Panel().IsBound());
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(Panel().isVisible());
+    EXPECT_TRUE(Toolbar().IsBrowserShowing());
+    EXPECT_FALSE(covered.isVisible()) << "what the panel covers is hidden while it shows";
+    EXPECT_TRUE(Toolbar().isVisible());
+    EXPECT_EQ(mController->GetBrowserPanel(), &Panel());
+    // The browser was made on another thread: its queries still answer here.
+    EXPECT_TRUE(WaitForNames(kAllNames)) << ::testing::PrintToString(Names(List().GetRows()));
+    EXPECT_EQ(Find<SimpleFilledComponent>("List Types Filter").GetNames(),
+              (std::vector<std::string>{"Bass", "Keys", "Lead", "Pad"}));
+    EXPECT_EQ(Find<SimpleFilledComponent>("List Packs Filter").GetNames(),
+              (std::vector<std::string>{"Patch Stories", "Voltage Garden", "My Bank"}))
+        << "factory banks first";
+    EXPECT_EQ(List().GetRows().at(1).mType, "Pad / Warm Pad");
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "browser_panel_window.png");
+
+    // A type chosen in its list filters the results through the controller's refresh.
+    SimpleFilledComponent& types = Find<SimpleFilledComponent>("List Types Filter");
+    ClickAt(types, types.GetItemBounds(2));
+    EXPECT_TRUE(WaitForNames({"Cobalt Lead"})) << ::testing::PrintToString(Names(List().GetRows()));
+
+    Click("ToolbarPreset Browser");
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_TRUE(covered.isVisible());
+    EXPECT_FALSE(Panel().IsBound());
+    EXPECT_EQ(mController->GetBrowserPanel(), nullptr);
+    EXPECT_TRUE(mController->GetTypesFilter().GetViews().empty());
+    // The selection outlives the hidden panel.
+    EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Lead"});
+}
+
+TEST_F(BrowserPanelWindowTest, TypingInTheSearchBarNarrowsTheList)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    SmartSearchBarPresetBrowser& search = Find<SmartSearchBarPresetBrowser>("searchbar");
+    const struct
+    {
+        const char* mText;
+        std::vector<std::string> mNames;
+    } cases[] = {
+        {"Bass", {"Amber Bass", "Drift Bass"}},
+        {"cob", {"Cobalt Lead"}},
+        {"Flux's", {"Flux's Pad"}},
+        {"nothing like it", {}},
+        {"", kAllNames},
+    };
+    for (const auto& entry : cases)
+    {
+        // Typed text goes through the editor, which tells the bar after its refresh delay.
+        search.GetEditor().setText(entry.mText, true);
+        EXPECT_TRUE(WaitForNames(entry.mNames))
+            << entry.mText << ": " << ::testing::PrintToString(Names(List().GetRows()));
+        EXPECT_EQ(mController->GetModel().mSearchText, entry.mText);
+        EXPECT_EQ(Find<DeclarativeUI::SmartComponent>("PRL Count").GetText(),
+                  PresetBrowser::CountText(0, entry.mNames.size()));
+    }
+    // Characters outside the name alphabet never reach the search.
+    search.GetEditor().setText("", false);
+    search.GetEditor().insertTextAtCaret("Am%ber;");
+    EXPECT_EQ(search.GetSearchText(), "Amber");
+    EXPECT_TRUE(WaitForNames({"Amber Bass"}));
+}
+
+TEST_F(BrowserPanelWindowTest, AClickOnARowLoadsThatPresetAndSelectsIt)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    for (const int row : {2, 0, 5})
+    {
+        ClickRow(row);
+        ASSERT_FALSE(mRequests.empty()) << row;
+        EXPECT_EQ(mRequests.back(), kAllNames[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(mController->GetModel().GetCurrentRow(), row);
+        EXPECT_EQ(SelectedName(), kAllNames[static_cast<std::size_t>(row)]);
+    }
+    EXPECT_EQ(mRequests.size(), 3u);
+    const juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+    SavePng(shot, "browser_panel_row_loaded.png");
+    const juce::Point<int> inRow =
+        mWindow->getLocalPoint(&List(), List().GetRowBounds(5).getTopLeft().translated(3, 3));
+    EXPECT_EQ(shot.getPixelAt(inRow.x, inRow.y), kSelected);
+}
+
+TEST_F(BrowserPanelWindowTest, TheToolbarStepsThroughTheListAndShowsTheLoadedPresetsName)
+{
+    Toolbar().ToggleBrowser();
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    ClickRow(1);
+    ASSERT_EQ(mRequests, std::vector<std::string>{"Basalt Pad"});
+    const struct
+    {
+        const char* mButton;
+        const char* mLoaded;
+    } steps[] = {
+        {"ToolbarPreset Next", "Cobalt Lead"},     {"ToolbarPreset Next", "Drift Bass"},
+        {"ToolbarPreset Previous", "Cobalt Lead"}, {"ToolbarPreset Previous", "Basalt Pad"},
+        {"ToolbarPreset Previous", "Amber Bass"},
+    };
+    for (const auto& step : steps)
+    {
+        Click(step.mButton);
+        EXPECT_EQ(mRequests.back(), step.mLoaded) << step.mButton;
+        EXPECT_EQ(SelectedName(), step.mLoaded) << step.mButton;
+    }
+
+    // The name strip follows the preset manager's current preset, with the edited mark.
+    PresetData loaded;
+    loaded.mId.mName = "Amber Bass";
+    mManager.SetCurrentPreset(loaded, "", 0);
+    mManager.NotifyCurrentPresetChanged();
+    EXPECT_EQ(Toolbar().GetShownPresetName(), "Amber Bass" + mManager.GetEditedMark());
+}
+
+TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)
+{
+    // Before the list was ever filled, next loads the first preset after the default.
+    Click("ToolbarPreset Next");
+    ASSERT_EQ(mRequests.size(), 1u);
+    EXPECT_NE(std::find(kAllNames.begin(), kAllNames.end(), mRequests.back()), kAllNames.end());
+}
+
+TEST(PresetBrowserCount, TheCountTextIsPluralFromTwoAndNamesASelectionOfTwoOrMore)
+{
+    const struct
+    {
+        std::size_t mSelected;
+        std::size_t mTotal;
+        const char* mText;
+    } cases[] = {
+        {0, 0, "0 preset"},
+        {1, 1, "1 preset"},
+        {1, 2, "2 presets"},
+        {2, 33, "33 presets ( 2 selected )"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(PresetBrowser::CountText(entry.mSelected, entry.mTotal), entry.mText);
+}
+
+TEST_F(BrowserPanelWindowTest, APanelWithoutItsResultListIsRefused)
+{
+    EXPECT_EQ(
+        BuildError(
+            R"(<presetbrowser x="0" y="0" w="10" h="10"><label title="only" x="0" y="0" w="1" h="1"/></presetbrowser>)"),
+        "std: Failed to load mandatory component PRL Body");
+}
+
+} // namespace
+} // namespace Quenmar::JuceQuenmarLib::Testing

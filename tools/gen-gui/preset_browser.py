@@ -1,0 +1,114 @@
+"""The preset toolbar strip over the panel and the browser panel it shows
+and hides, for generate_gui.py.
+
+The toolbar: previous and next buttons, the current preset's name and a
+button that shows and hides the browser. The browser covers the sections
+(the keyboard stays playable under it): the search field, the preset types
+and the banks as filter lists, and the list of matching presets, which
+loads a preset when clicked.
+"""
+
+from xml.sax.saxutils import quoteattr
+
+TOOLBAR = "ToolbarPreset"
+TOOLBAR_H = 28
+BROWSER = "Smart_preset_browser"
+FONT = "DejaVu Sans"
+TEXT_COLOUR = "FFE6E6E6"
+TITLE_COLOUR = "FFFFC860"
+TOOLBAR_COLOUR = "FF262626"
+BUTTON_LOOK = (f'bg-color="FF3A3A3A" bg-active-color="FFC07020" text-color="{TEXT_COLOUR}" '
+               f'text-font="{FONT}" text-fontsize="12"')
+NAME_LOOK = (f'text-font="{FONT}" text-fontsize="15" text-color="{TEXT_COLOUR}" text-justify="l" '
+             'bg-color="FF101010"')
+BROWSER_COLOUR = "FF141418"
+LIST_LOOK = ('elem-by-row="2" item-h="28" padding="4" item-bg-color="FF303036" item-active-color="FFC07020" '
+             'item-hover-color="FF45454E" item-disable-color="FF24242A" title-text-color="FFE0E0E0" '
+             'not-matching="obscure"')
+RESULT_LOOK = (f'row-h="26" bg-color="FF18181C" row-color="FF202026" row-alt-color="FF1C1C22" '
+               f'row-selected-color="FFC07020" text-color="{TEXT_COLOUR}" type-text-color="FFA0A0A8" '
+               f'text-font="{FONT}" text-fontsize="14"')
+SEARCH_LOOK = (f'bg-color="FF101014" text-color="{TEXT_COLOUR}" placeholder-color="FF808088" '
+               f'border-color="FF3A3A44" text-font="{FONT}" text-fontsize="14" refresh-delay="400" '
+               'placeholder="Search presets"')
+COUNT_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TEXT_COLOUR}" text-justify="l"'
+TITLE_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TITLE_COLOUR}" text-justify="l"'
+
+# The toolbar's widgets, left to right: (tag, name, x, width, text, look).
+STEP_LOOK = BUTTON_LOOK + ' monostable="1"'
+TOOLBAR_ITEMS = (
+    ("button", f"{TOOLBAR} Previous", 4, 28, "◀", STEP_LOOK),
+    ("button", f"{TOOLBAR} Next", 36, 28, "▶", STEP_LOOK),
+    ("label", f"{TOOLBAR} Name", 72, 360, "Default", NAME_LOOK),
+    ("button", f"{TOOLBAR} Browser", 440, 100, "BROWSE", BUTTON_LOOK),
+)
+TOOLBAR_ITEM_Y = 2
+TOOLBAR_ITEM_H = TOOLBAR_H - 2 * TOOLBAR_ITEM_Y
+
+# The browser's columns: the filters on the left, the presets on the right.
+# The lists draw their items at the sizes given whatever the GUI's scale, so
+# their heights leave room for every type and bank at the smallest size.
+BROWSER_PAD = 16
+FILTER_W = 320
+SEARCH_H = 30
+TITLE_H = 18
+TYPES_H = 300
+BANKS_H = 260
+SECTION_GAP = 14
+# The count of listed presets over the list.
+COUNT_H = 18
+COUNT_GAP = 6
+
+
+def toolbar_height(gap):
+    """The height the strip takes over the sections, its gap below included."""
+    return TOOLBAR_H + gap
+
+
+def toolbar(x, y, w):
+    """The lines of the toolbar strip."""
+    lines = [f'    <browser_toolbar_preset title="{TOOLBAR}" browser="{BROWSER}" x="{x}" y="{y}" w="{w}" '
+             f'h="{TOOLBAR_H}" bg-color="{TOOLBAR_COLOUR}">']
+    end = 0
+    for tag, name, item_x, item_w, text, look in TOOLBAR_ITEMS:
+        lines.append(f'      <{tag} title="{name}" x="{item_x}" y="{TOOLBAR_ITEM_Y}" w="{item_w}" '
+                     f'h="{TOOLBAR_ITEM_H}" text={quoteattr(text)} {look}/>')
+        end = max(end, item_x + item_w)
+    if end > w:
+        raise SystemExit(f"the preset toolbar needs {end} pixels, the panel gives it {w}")
+    lines.append("    </browser_toolbar_preset>")
+    return lines
+
+
+def browser_panel(x, y, w, h):
+    """The lines of the browser panel, hidden until the toolbar shows it."""
+    left = BROWSER_PAD
+    right = left + FILTER_W + BROWSER_PAD
+    types_title_y = BROWSER_PAD + SEARCH_H + SECTION_GAP
+    types_y = types_title_y + TITLE_H
+    banks_title_y = types_y + TYPES_H + SECTION_GAP
+    banks_y = banks_title_y + TITLE_H
+    if banks_y + BANKS_H + BROWSER_PAD > h or right + FILTER_W > w:
+        raise SystemExit(f"the preset browser does not fit in {w}x{h} pixels")
+    result_w = w - right - BROWSER_PAD
+    result_y = BROWSER_PAD + COUNT_H + COUNT_GAP
+    result_h = h - result_y - BROWSER_PAD
+    return [
+        f'    <presetbrowser title="{BROWSER}" x="{x}" y="{y}" w="{w}" h="{h}" bg-color="{BROWSER_COLOUR}" '
+        'hide="1">',
+        f'      <smartsearchbarpresetbrowser title="searchbar" x="{left}" y="{BROWSER_PAD}" w="{FILTER_W}" '
+        f'h="{SEARCH_H}" {SEARCH_LOOK}/>',
+        f'      <label title="Browser Types Title" x="{left}" y="{types_title_y}" w="{FILTER_W}" h="{TITLE_H}" '
+        f'text="TYPES" {TITLE_LOOK}/>',
+        f'      <smartfilledcomponent title="List Types Filter" x="{left}" y="{types_y}" w="{FILTER_W}" '
+        f'h="{TYPES_H}" {LIST_LOOK}/>',
+        f'      <label title="Browser Banks Title" x="{left}" y="{banks_title_y}" w="{FILTER_W}" h="{TITLE_H}" '
+        f'text="BANKS" {TITLE_LOOK}/>',
+        f'      <smartfilledcomponent title="List Packs Filter" x="{left}" y="{banks_y}" w="{FILTER_W}" '
+        f'h="{BANKS_H}" {LIST_LOOK}/>',
+        f'      <label title="PRL Count" x="{right}" y="{BROWSER_PAD}" w="{result_w}" h="{COUNT_H}" text="" '
+        f'{COUNT_LOOK}/>',
+        f'      <presetbrowserresultlist title="PRL Body" x="{right}" y="{result_y}" w="{result_w}" '
+        f'h="{result_h}" {RESULT_LOOK}/>',
+        "    </presetbrowser>",
+    ]
