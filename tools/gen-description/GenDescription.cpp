@@ -424,7 +424,7 @@ private:
     void ReadModulationEntries(std::vector<MatrixEntry>& sources, std::vector<MatrixEntry>& destinations)
     {
         const std::string path = TablePath("Modulation.tsv");
-        for (const auto& [line, row] : ReadTable(path, 4))
+        for (const auto& [line, row] : ReadTable(path, 5))
         {
             const std::string where = path + ":" + std::to_string(line);
             const bool isSource = row[0] == "source";

@@ -28,6 +28,8 @@ import struct
 import sys
 from xml.sax.saxutils import quoteattr
 
+import modulation_section
+
 CELL_W = 62
 CELL_H = 64
 KNOB = 40
@@ -267,7 +269,7 @@ def sections(root):
     result = []
     for name, columns, colour, groups in read_table(os.path.join(root, "tools/gen-gui/Tarvex3Panel.tsv")):
         selectors = []
-        for group in groups.split(";"):
+        for group in ([] if groups == "-" else groups.split(";")):
             path, _, starts = group.partition(":")
             parent, _, child = path.partition("/")
             selectors.append((parent, child, starts.split("|") if starts else []))
@@ -408,7 +410,15 @@ def cell_positions(section):
     return controls + jacks, positions, control_rows, rows_of(max(0, len(jacks) - free), jack_columns)
 
 
+def modulation_layout():
+    """The panel's grid and looks, as the modulation section builds with them."""
+    return {"cell_w": CELL_W, "cell_h": CELL_H, "pad": PAD, "title_h": TITLE_H, "knob": KNOB, "font": FONT,
+            "text_colour": TEXT_COLOUR, "knob_look": KNOB_LOOK}
+
+
 def section_size(section):
+    if "modulation" in section:
+        return modulation_section.size(*section["modulation"], modulation_layout())
     _, _, control_rows, jack_rows = cell_positions(section)
     width = PAD * 2 + section["columns"] * CELL_W
     height = TITLE_H + PAD + control_rows * CELL_H + jack_rows * JACK_ROW_H
@@ -423,6 +433,15 @@ def section_file(section, width, height):
              f'  <label title="{section["name"]} Title" x="{PAD}" y="4" w="{width - 2 * PAD}" h="{TITLE_H - 6}" '
              f'text={quoteattr(section["name"].upper())} text-font="{FONT}" text-fontsize="13" '
              f'text-color="{TITLE_COLOUR}" text-justify="l"/>']
+    if "modulation" in section:
+        sources, destinations = section["modulation"]
+        lines += ["  " + line for line in
+                  modulation_section.components(sources, destinations, modulation_layout(), width)]
+        lines.append("</components>")
+        lines.append("<actions>")
+        lines += ["  " + line for line in modulation_section.actions(sources, destinations, TITLE_COLOUR)]
+        lines.append("</actions></rootnode>")
+        return "\n".join(lines) + "\n"
     cells, positions, _, _ = cell_positions(section)
     for (make, item), (x, y, w) in zip(cells, positions):
         for line in make(item, x, y, w):
@@ -466,6 +485,9 @@ def patch_manager(all_sections, inputs, outputs, width, height):
 
 def build(root):
     all_sections = sections(root)
+    for section in all_sections:
+        if section["name"] == modulation_section.SECTION:
+            section["modulation"] = modulation_section.read(root, read_table)
     check_highlight_parameters(root, all_sections)
     params = parameters(root)
     inputs = [param for param in params if is_patch_input(param)]

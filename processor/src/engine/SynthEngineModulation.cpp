@@ -102,10 +102,12 @@ void SynthEngine::SetModulatedVoiceControl(int voice)
     ReadModulationSources(voice, values);
     if (mFilterInUse)
     {
-        const float cutoff = mTuneRatio * mFilterCutoff * mDetune[voice] *
-                             std::exp2(kCutoffOctaves * LimitedSum(mModulation, kModDestFilterCutoff, values));
+        const float cutoff =
+            mTuneRatio * mFilterCutoff * mDetune[voice] *
+            std::exp2(kCutoffOctaves * LimitedSum(mModulation, kModDestFilterCutoff, values));
         const float resonance =
-            std::max(0.0f, mFilterResonance + kResonanceSpan * LimitedSum(mModulation, kModDestFilterResonance, values));
+            std::max(0.0f, mFilterResonance +
+                               kResonanceSpan * LimitedSum(mModulation, kModDestFilterResonance, values));
         mFilter->SetVoiceControl(voice, cutoff, resonance, mFilterNotch, mFilterType, mFilterExtra);
     }
     for (int k = 0; k < 3; ++k)
@@ -115,7 +117,8 @@ void SynthEngine::SetModulatedVoiceControl(int voice)
         const float pitch = std::exp2(kPitchOctaves * LimitedSum(mModulation, kModDestOsc1Pitch + k, values));
         float width = mOscWidth[k];
         if (k == 0)
-            width = std::clamp(width + kWidthSpan * LimitedSum(mModulation, kModDestOsc1Width, values), 0.0f, kMaxWidth);
+            width = std::clamp(width + kWidthSpan * LimitedSum(mModulation, kModDestOsc1Width, values), 0.0f,
+                               kMaxWidth);
         mOscillators[k]->SetVoiceControl(voice, mDetune[voice] * mOscFrequency[k] * mTuneRatio * pitch, width,
                                          mOscSync[k], mOscLow[k] == 1 ? 1 : 0);
     }
