@@ -435,6 +435,8 @@ def section_file(section, width, height):
              f'text-color="{TITLE_COLOUR}" text-justify="l"/>']
     if "modulation" in section:
         sources, destinations = section["modulation"]
+        # The narrow section's title shrinks to fit.
+        lines[-1] = lines[-1].replace('text-fontsize="13"', 'text-fontsize="13" text-auto-reduce-fontsize="1"')
         lines += ["  " + line for line in
                   modulation_section.components(sources, destinations, modulation_layout(), width)]
         lines.append("</components>")

@@ -20,15 +20,12 @@
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "Preset/PresetManager.h"
-#include "params/ParameterIds.h"
-#include "processor/TarvexProcessor.h"
 #include "widgets/TextTooltipManager.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/IButton.h"
 #include "widgets/highlight/HighlightContainer.h"
 #include "widgets/highlight/HighlightOverlay.h"
 #include "widgets/keyboards/SoftKeyboard.h"
-#include "widgets/modulation/ModulationDragSource.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
@@ -530,113 +527,6 @@ TEST_F(PanelEditorTest, HoveringAKnobWritesItsParameterIntoTheDescriptionStripAn
     // A title has no help: leaving the knob for it takes the text down.
     RunOnMessageThread([&] { pointer.MoveTo(*title, {10, title->getHeight() / 2}); });
     EXPECT_EQ(describedAs([](const std::string& text) { return text.empty(); }), "");
-
-    EXPECT_EQ(view->removed(), kResultOk);
-    view->release();
-}
-
-/// A render of one held note by the sound engine with one modulation amount.
-std::vector<float> RenderWithAmount(int32_t amountId, float amount)
-{
-    Processor::TarvexProcessor processor;
-    processor.Initialize(nullptr);
-    processor.LoadDefaultPatch();
-    processor.ReapplyAllParameters();
-    processor.SetParameter(Processor::CHOIX_TRIGG_ENVELOPPES, 1.0f);
-    processor.SetParameter(amountId, amount);
-    processor.NoteOn(60, 100, 0, 0);
-    constexpr int kBlocks = 200;
-    std::vector<float> left(kBlocks * Processor::kEngineBlockLength);
-    std::vector<float> right(left.size());
-    float* outputs[2] = {left.data(), right.data()};
-    Processor::TimingInfo timing;
-    processor.Process(nullptr, outputs, static_cast<int32_t>(left.size()), &timing);
-    return left;
-}
-
-// The musician drags the LFO's button onto the filter cutoff's knob: the drop
-// assigns the pair, its amount leaves neutral, and the engine plays it.
-TEST_F(PanelEditorTest, DISABLED_DraggingAModulationSourceOntoADestinationAssignsItAndTheSoundFollows)
-{
-    IPlugView* view = nullptr;
-    JucedUIBuilder* builder = nullptr;
-    ViewRect size;
-    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
-    ControllerEditor& editor = mController->GetEditor();
-    const std::optional<uint32_t> amount =
-        GetParamIdFromName(mController->GetSlotInstrument(0), "Mod_LFO_Cutoff");
-    ASSERT_TRUE(amount.has_value());
-    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(*amount), 0.5f);
-
-    using JuceQuenmarLib::DeclarativeUI::SmartComponent;
-    SmartComponent* source = nullptr;
-    SmartComponent* dest = nullptr;
-    RunOnMessageThread(
-        [&]
-        {
-            source = dynamic_cast<SmartComponent*>(builder->FindComponentByName("Mod Src LFO"));
-            dest = dynamic_cast<SmartComponent*>(builder->FindComponentByName("Mod Knob Cutoff"));
-        });
-    ASSERT_NE(source, nullptr);
-    ASSERT_NE(dest, nullptr);
-    auto settle = [&](int rounds)
-    {
-        for (int i = 0; i < rounds; ++i)
-        {
-            mFrame.FireTimers();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    };
-    auto shoot = [&](const char* name)
-    {
-        std::filesystem::create_directories("pictures");
-        const std::string shot = (std::filesystem::current_path() / "pictures" / name).string();
-        const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
-                                    std::to_string(size.getHeight()) + "+0+0 " + shot;
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    };
-
-    // Press on the source, hold past the drag's start and travel onto the destination.
-    PanelPointer pointer(*editor.GetRootView(), mDisplay);
-    auto* dragged = dynamic_cast<JuceQuenmarLib::ModulationDragSource*>(source);
-    ASSERT_NE(dragged, nullptr);
-    juce::Point<int> from;
-    RunOnMessageThread([&] { from = source->getLocalBounds().getCentre(); });
-    RunOnMessageThread([&] { pointer.MoveTo(*source, from); });
-    RunOnMessageThread([&] { pointer.DragTo(*source, from); });
-    RunOnMessageThread([&] { pointer.DragTo(*source, from + juce::Point<int>(2, 2)); });
-    bool dragging = false;
-    for (int tries = 0; tries < 300 && !dragging; ++tries)
-    {
-        settle(1);
-        RunOnMessageThread([&] { dragging = dragged->IsDragging(); });
-    }
-    ASSERT_TRUE(dragging) << "the drag starts once the press is held";
-    juce::Point<int> to;
-    RunOnMessageThread([&] { to = source->getLocalPoint(dest, dest->getLocalBounds().getCentre()); });
-    constexpr int kSteps = 10;
-    for (int step = 1; step <= kSteps; ++step)
-    {
-        RunOnMessageThread([&] { pointer.DragTo(*source, from + (to - from) * step / kSteps); });
-        settle(3);
-    }
-    settle(20);
-    shoot("modulation-drag-over.png");
-    RunOnMessageThread([&] { pointer.DragTo(*source, to, false); });
-    float assigned = 0.5f;
-    for (int tries = 0; tries < 300 && assigned == 0.5f; ++tries)
-    {
-        settle(1);
-        assigned = mController->GetParamFloatValue(*amount);
-    }
-    EXPECT_GT(assigned, 0.5f) << "the LFO now modulates the cutoff";
-    settle(40);
-    shoot("modulation-assigned.png");
-
-    // The amount the drop wrote changes what the engine renders.
-    const int32_t engineId =
-        Processor::ModulationAmountId(Processor::kModSourceLfo, Processor::kModDestFilterCutoff);
-    EXPECT_NE(RenderWithAmount(engineId, assigned), RenderWithAmount(engineId, 0.5f));
 
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();

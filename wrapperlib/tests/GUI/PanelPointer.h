@@ -36,18 +36,6 @@ public:
         peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,
                                juce::MouseInputSource::defaultPressure, 0.0f, NextTime());
     }
-    /// The event alone, the X pointer left where it is: during a drag, a warp would make the
-    /// X server report a motion without the button, which would end the drag.
-    void DragTo(juce::Component& target, juce::Point<int> at, bool held = true)
-    {
-        juce::ComponentPeer* peer = mRoot.getPeer();
-        ASSERT_NE(peer, nullptr);
-        const juce::Point<float> where = peer->getComponent().getLocalPoint(&target, at).toFloat();
-        const juce::ModifierKeys buttons =
-            held ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, buttons,
-                               juce::MouseInputSource::defaultPressure, 0.0f, NextTime());
-    }
     void ClickAt(juce::Component& target, juce::Point<int> at)
     {
         MoveTo(target, at);
