@@ -39,12 +39,16 @@ from xml.sax.saxutils import quoteattr
 import macro_section
 import scope_section
 import preset_browser
+import modulation_section
 
 CELL_W = 62
 CELL_H = 64
 KNOB = 40
 TITLE_H = 22
 PANEL_MAX_W = 1400
+# The last row of sections may widen the panel up to this, so that the
+# description strip and the oscilloscope under it keep a useful width.
+PANEL_WIDEST_W = 1600
 PAD = 8
 GAP = 6
 LABEL_H = 14
@@ -126,6 +130,7 @@ MESSAGE_MANAGER_SETTINGS = 'show-description="1"'
 DESCRIPTION_LABEL = "Toolbar_bottom_Description"
 DESCRIPTION_H = 22
 DESCRIPTION_MIN_W = 180
+DESCRIPTION_WANTED_W = 198
 DESCRIPTION_LOOK = (f'text-font="{FONT}" text-fontsize="11" text-color="{TEXT_COLOUR}" text-justify="l" '
                     'bg-color="FF101010"')
 
@@ -282,7 +287,7 @@ def sections(root):
             result.append(scope_section.section(name, colour, groups))
             continue
         selectors = []
-        for group in groups.split(";"):
+        for group in ([] if groups == "-" else groups.split(";")):
             path, _, starts = group.partition(":")
             parent, _, child = path.partition("/")
             selectors.append((parent, child, starts.split("|") if starts else []))
@@ -425,7 +430,15 @@ def cell_positions(section):
     return controls + jacks, positions, control_rows, rows_of(max(0, len(jacks) - free), jack_columns)
 
 
+def modulation_layout():
+    """The panel's grid and looks, as the modulation section builds with them."""
+    return {"cell_w": CELL_W, "cell_h": CELL_H, "pad": PAD, "title_h": TITLE_H, "knob": KNOB, "font": FONT,
+            "text_colour": TEXT_COLOUR, "knob_look": KNOB_LOOK}
+
+
 def section_size(section):
+    if "modulation" in section:
+        return modulation_section.size(*section["modulation"], modulation_layout())
     _, _, control_rows, jack_rows = cell_positions(section)
     width = PAD * 2 + section["columns"] * CELL_W
     height = TITLE_H + PAD + control_rows * CELL_H + jack_rows * JACK_ROW_H
@@ -440,6 +453,17 @@ def section_file(section, width, height):
              f'  <label title="{section["name"]} Title" x="{PAD}" y="4" w="{width - 2 * PAD}" h="{TITLE_H - 6}" '
              f'text={quoteattr(section["name"].upper())} text-font="{FONT}" text-fontsize="13" '
              f'text-color="{TITLE_COLOUR}" text-justify="l"/>']
+    if "modulation" in section:
+        sources, destinations = section["modulation"]
+        # The narrow section's title shrinks to fit.
+        lines[-1] = lines[-1].replace('text-fontsize="13"', 'text-fontsize="13" text-auto-reduce-fontsize="1"')
+        lines += ["  " + line for line in
+                  modulation_section.components(sources, destinations, modulation_layout(), width)]
+        lines.append("</components>")
+        lines.append("<actions>")
+        lines += ["  " + line for line in modulation_section.actions(sources, destinations, TITLE_COLOUR)]
+        lines.append("</actions></rootnode>")
+        return "\n".join(lines) + "\n"
     if section.get("docked"):
         lines += ["  " + line for line in
                   scope_section.tracer_lines(section, PAD, TITLE_H, width - 2 * PAD, height - TITLE_H - PAD)]
@@ -487,6 +511,9 @@ def patch_manager(all_sections, inputs, outputs, width, height):
 
 def build(root):
     all_sections = sections(root)
+    for section in all_sections:
+        if section["name"] == modulation_section.SECTION:
+            section["modulation"] = modulation_section.read(root, read_table)
     check_highlight_parameters(root, all_sections)
     scope_section.check_streams(all_sections, editor_parameters(root))
     metrics = FontMetrics(FONT_FILE)
@@ -524,6 +551,7 @@ def build(root):
         total_w = max(total_w, x)
     # The description strip takes the free end of the last row of sections.
     description_x, description_y = x, y
+    total_w = max(total_w, min(PANEL_WIDEST_W, description_x + DESCRIPTION_WANTED_W + GAP))
     description_w = total_w - GAP - description_x
     if description_w < DESCRIPTION_MIN_W:
         raise SystemExit(f"the last row of sections leaves {description_w} pixels for the description strip, "

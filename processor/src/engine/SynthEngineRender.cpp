@@ -36,6 +36,10 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
         SettleSmoothing();
     DrainNoteRing();
 
+    mModulation.Advance();
+    ReleaseIdleModulationSources();
+    mModulationActive = mModulation.IsActive();
+
     for (int k = 0; k < 3; ++k)
         mOscInUse[k] = mOscillators[k]->IsInUse();
     mAmpInUse = mAmplifier->IsInUse();
@@ -253,6 +257,11 @@ void SynthEngine::RenderVoiceLoop()
             continue;
         UpdatePressure(i);
         UpdateGlide(i);
+        if (mModulationActive)
+        {
+            SetModulatedVoiceControl(i);
+            continue;
+        }
         if (mFilterInUse)
             mFilter->SetVoiceControl(i, mTuneRatio * mFilterCutoff * mDetune[i], mFilterResonance,
                                      mFilterNotch, mFilterType, mFilterExtra);

@@ -21,10 +21,15 @@ enum class ParamKind
     TextData,   ///< the tooltip text block
 };
 
-/// The name of a parameter, or null outside 0..297.
+/// The name of a parameter, or null for no id. A modulation amount is named
+/// "MOD_" + source + "_" + destination, from the two name lists below.
 const char* GetParameterNameText(int32_t id);
 
-/// The kind of a parameter (ids outside 0..297 answer Command).
+/// The name pieces of the modulation matrix's sources and destinations.
+const char* GetModulationSourceName(int source);
+const char* GetModulationDestinationName(int destination);
+
+/// The kind of a parameter (ids that are none answer Command).
 ParamKind GetParameterKind(int32_t id);
 
 /// Longest name (AMOUNT_AM_1_VOLTAGE_PROCESSOR) with its terminator.

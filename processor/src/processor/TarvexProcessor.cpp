@@ -51,6 +51,7 @@ TarvexProcessor::TarvexProcessor() : ILegacyProcessor(MakeInfoRecord())
     mRawSequencerFm = 0.0f;
     mRawAllNotesOff = 0.0f;
     mRawHold = 0.0f;
+    ClearModulationAmounts();
     mPresetLoading = false;
     mSequencerRunSwitch = false;
     mReady = false;
@@ -348,6 +349,8 @@ bool TarvexProcessor::GetOutputData(OutputDataBlock** list, int32_t* count)
 void TarvexProcessor::LoadDefaultPatch()
 {
     WriteDefaultPatch(mPatchRecord);
+    // The default patch modulates nothing.
+    ClearModulationAmounts();
 }
 
 void TarvexProcessor::GetPatchRecord(void** record, size_t* size)
@@ -432,6 +435,8 @@ void TarvexProcessor::ReapplyAllParameters()
         GetParameter(id, &value);
         SetParameter(id, value);
     }
+    for (int32_t pair = 0; pair < kModulationAmountCount; ++pair)
+        SetParameter(MODULATION_AMOUNT_FIRST + pair, mModulationAmounts[pair]);
 }
 
 float* TarvexProcessor::CurveData(int curve)

@@ -12,6 +12,7 @@
 
 #include "engine/EngineEvent.h"
 #include "engine/SynthEngine.h"
+#include "params/ParameterIds.h"
 #include "params/PatchRecord.h"
 #include "processor/ILegacyProcessor.h"
 
@@ -87,6 +88,9 @@ private:
 
     // Staging
     void StageValue(int32_t id, float value);
+    /// A modulation amount: kept here (the patch record has no field for it) and handed to the engine.
+    void SetModulationAmount(int32_t id, float value);
+    void ClearModulationAmounts();
     void ApplyGroup(int32_t id, float value);
     void PatchInput(float source, float amount, int slot);
     void PatchInputParameter(int32_t inputId, int32_t amountId, int slot);
@@ -139,6 +143,7 @@ private:
     float mRawSequencerFm = 0.0f;
     float mRawAllNotesOff = 0.0f;
     float mRawHold = 0.0f;
+    float mModulationAmounts[kModulationAmountCount];
     const int32_t* mNormalled = nullptr;
 
     char mValueText[256] = {};

@@ -23,6 +23,11 @@ void HostBlock(TarvexProcessor& processor, int block, float* left, float* right,
     processor.SetParameter(MODULATION_WHEEL_CONTROL, 0.5f);
     processor.SetParameter(IN_FM2_OSC2, block % 40 < 20 ? (36.0f + 2.0f) / 64.0f : 1.0f / 64.0f);
     processor.SetParameter(TOOLTIP_UPDATE, static_cast<float>(block % 283));
+    // A matrix pair turned on and back: its source is taken and let go on this thread.
+    processor.SetParameter(ModulationAmountId(kModSourceLfo, kModDestFilterCutoff),
+                           block % 60 < 30 ? 0.9f : 0.5f);
+    processor.SetParameter(ModulationAmountId(kModSourceEnvelope2, kModDestOsc1Pitch),
+                           block % 90 < 45 ? 0.3f : 0.5f);
     processor.EndParameterChanges();
     if (block % 20 == 0)
     {

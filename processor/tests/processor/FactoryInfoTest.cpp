@@ -1,6 +1,7 @@
 // The factory, the information records the host reads, and the operations of
 // the interface levels that this engine answers with fixed values.
 
+#include "params/ParameterIds.h"
 #include "processor/TarvexProcessorFactory.h"
 #include "ProcessorTestSupport.h"
 
@@ -35,7 +36,7 @@ TEST(ProcessorFactory, TwoFactoriesAreIndependentWithTheSameTexts)
     first.reset();
     std::unique_ptr<IProcessor> processor(second->CreateProcessor());
     ASSERT_NE(processor, nullptr);
-    EXPECT_EQ(static_cast<IProcessor_V9*>(processor.get())->GetParameterCount(), 298);
+    EXPECT_EQ(static_cast<IProcessor_V9*>(processor.get())->GetParameterCount(), kParameterCount);
 }
 
 TEST(ProcessorInfo, HeapRecordHoldsEveryFieldOfLevelNine)
@@ -56,7 +57,7 @@ TEST(ProcessorInfo, HeapRecordHoldsEveryFieldOfLevelNine)
         double mValue;
     };
     const Expected fields[] = {
-        {"mParameterNumber", static_cast<double>(record->mParameterNumber), 298},
+        {"mParameterNumber", static_cast<double>(record->mParameterNumber), kParameterCount},
         {"mAudioOutputNumber", static_cast<double>(record->mAudioOutputNumber), 2},
         {"mAudioInputNumber", static_cast<double>(record->mAudioInputNumber), 0},
         {"mAuxOutputNumber", static_cast<double>(record->mAuxOutputNumber), kFeedbackStreamCount},
@@ -86,7 +87,7 @@ TEST(ProcessorInfo, OlderLevelsReadTheirOwnRecords)
     for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(records[i]->mParameterNumber, 298);
+        EXPECT_EQ(records[i]->mParameterNumber, kParameterCount);
         EXPECT_EQ(records[i]->mAudioOutputNumber, 2);
         EXPECT_EQ(records[i]->mAudioInputNumber, 0);
         // Their hosts process without feedback streams.
@@ -148,12 +149,14 @@ TEST(ProcessorInterface, ParameterNamesAndInfoByIndex)
     char name[256];
     ASSERT_TRUE(processor->GetParameterName(297, name));
     EXPECT_STREQ(name, "TOOLTIP_UPDATE");
-    EXPECT_FALSE(processor->GetParameterName(298, name));
+    ASSERT_TRUE(processor->GetParameterName(kParameterCount - 1, name));
+    EXPECT_STREQ(name, "MOD_WHEEL_RESONANCE");
+    EXPECT_FALSE(processor->GetParameterName(kParameterCount, name));
     uint32_t id = 0;
     ASSERT_TRUE(processor->GetParameterInfo(5, &id, name));
     EXPECT_EQ(id, 5u);
     EXPECT_STREQ(name, "AMOUNT_FM3_OSC1");
-    EXPECT_FALSE(processor->GetParameterInfo(298, &id, name));
+    EXPECT_FALSE(processor->GetParameterInfo(kParameterCount, &id, name));
 }
 
 } // namespace

@@ -322,7 +322,7 @@ TEST(ProcessorOutputs, TooltipIsPublishedOnceWhenItHasText)
     ASSERT_TRUE(processor->GetOutputData(&list, &count));
     EXPECT_STREQ(static_cast<const char*>(list->mData), "1 octave below");
     // Values that are no id publish nothing.
-    for (const float v : {-5.0f, 298.0f, 1e20f, std::nanf("")})
+    for (const float v : {-5.0f, static_cast<float>(kParameterCount), 1e20f, std::nanf("")})
     {
         processor->SetParameter(TOOLTIP_UPDATE, v);
         EXPECT_FALSE(processor->GetOutputData(&list, &count)) << v;
@@ -421,7 +421,7 @@ TEST(ProcessorLibrary, LoadsThroughItsOnlyExport)
     EXPECT_STREQ(factory->mName, "Tarvex");
     auto* processor = static_cast<IProcessor_V9*>(factory->CreateProcessor());
     ASSERT_TRUE(processor->Initialize(nullptr));
-    EXPECT_EQ(processor->GetInfo()->mParameterNumber, 298);
+    EXPECT_EQ(processor->GetInfo()->mParameterNumber, kParameterCount);
     const float rate = 44100.0f;
     processor->SetSampleRate(&rate);
     processor->SetParameter(VOLUME_GENERAL, 0.7f);

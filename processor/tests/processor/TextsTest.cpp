@@ -93,7 +93,7 @@ TEST(ProcessorTexts, IdsWithoutADisplayRuleGiveTheEmptyText)
 {
     auto processor = MakeConfiguredProcessor();
     for (const int32_t id :
-         {283, -1, 298, 1000, static_cast<int32_t>(IN_FM1_OSC1), static_cast<int32_t>(NBR_VOICES),
+         {283, -1, kParameterCount, 1000, static_cast<int32_t>(IN_FM1_OSC1), static_cast<int32_t>(NBR_VOICES),
           static_cast<int32_t>(SEQ_LED3), static_cast<int32_t>(SYNCHRO_OSC2)})
         EXPECT_STREQ(processor->ValueToText(id), "") << id;
 }

@@ -438,8 +438,8 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
     RunOnMessageThread(
         [&]
         {
-            EXPECT_EQ(overlay->GetContainerCount(), 22u)
-                << "every module, the macros and the scope are in a container";
+            EXPECT_EQ(overlay->GetContainerCount(), 23u)
+                << "every module, the macros, the modulation matrix and the scope are in a container";
             EXPECT_FALSE(overlay->isVisible());
             EXPECT_EQ(filter->GetComp()->getName(), "Filter Section");
             ASSERT_NE(filter->GetLabel(), nullptr);

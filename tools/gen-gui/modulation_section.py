@@ -1,0 +1,140 @@
+"""The panel's modulation section: the matrix's sources as drag sources, its
+destinations as drop targets around a modulation knob of the destination's
+parameter, the matrix source editor that pops up under a destination (hidden until then), the
+row of buttons that chooses which source the knobs show, and the modulation
+manager that ties them to the current-source and current-destination
+selectors. Everything is read from tools/gen-description/Tarvex3Modulation.tsv;
+generate_gui.py places the section like any other and calls these functions."""
+
+import os
+from xml.sax.saxutils import quoteattr
+
+SECTION = "Modulation"
+TABLE = "tools/gen-description/Tarvex3Modulation.tsv"
+CONTAINER = "Mod Matrix"
+EDITOR = "Mod Editor"
+MANAGER = "Modulation Manager"
+CURRENT_SOURCE = "Mod_CurrentSource"
+CURRENT_DEST = "Mod_CurrentDest"
+AMOUNT_PREFIX = "Mod_"
+# The section shares the last row with the keyboard and effects sections and
+# leaves the description strip its width: two narrow columns, a source per
+# cell (its drag button and the small button that shows its amounts on the
+# knobs), then a destination knob per cell.
+COLUMNS = 2
+CELL_W = 61
+SOURCE_H = 14
+SHOW_W = 14
+SOURCE_GAP = 2
+DEST_KNOB = 26
+DEST_LABEL_H = 10
+DEST_H = DEST_KNOB + DEST_LABEL_H
+ROW_GAP = 4
+EDITOR_KNOB = 30
+EDITOR_MARGIN = 4
+DEFAULT_SOURCE_COLOUR = "FF3A3A3A"
+SOURCE_TEXT_COLOUR = "FF101010"
+SHOW_TEXT = "\u25cf"
+
+
+def read(root, read_table):
+    """(sources, destinations): dicts with name, title and colour or param."""
+    sources, destinations = [], []
+    for kind, _engine, name, title, panel in read_table(os.path.join(root, TABLE)):
+        if kind == "source":
+            sources.append({"name": name, "title": title, "colour": panel})
+        else:
+            destinations.append({"name": name, "title": title, "param": panel})
+    return sources, destinations
+
+
+def amount_param(source, destination):
+    return f'{AMOUNT_PREFIX}{source["name"]}_{destination["name"]}'
+
+
+def rows(count):
+    return -(-count // COLUMNS)
+
+
+def sources_height(sources):
+    return rows(len(sources)) * (SOURCE_H + SOURCE_GAP)
+
+
+def inner_height(sources, destinations):
+    return sources_height(sources) + ROW_GAP + rows(len(destinations)) * DEST_H
+
+
+def size(sources, destinations, layout):
+    """The section's width and height."""
+    width = 2 * layout["pad"] + COLUMNS * CELL_W
+    height = layout["title_h"] + inner_height(sources, destinations) + layout["pad"]
+    return width, height
+
+
+def cell(index):
+    return index % COLUMNS * CELL_W, index // COLUMNS
+
+
+def components(sources, destinations, layout, width):
+    """The lines inside the section file's components, below its title."""
+    pad, title_h, font, text_colour = layout["pad"], layout["title_h"], layout["font"], layout["text_colour"]
+    first = amount_param(sources[0], destinations[0])
+    inner_w = width - 2 * pad
+    lines = [f'<draggable_modulation_container title="{CONTAINER}" x="{pad}" y="{title_h}" w="{inner_w}" '
+             f'h="{inner_height(sources, destinations)}">']
+    for index, source in enumerate(sources):
+        x, row = cell(index)
+        y = row * (SOURCE_H + SOURCE_GAP)
+        lines.append(f'  <modulation_drag_source title="Mod Src {source["name"]}" source-index="{index}" '
+                     f'x="{x + 1}" y="{y}" w="{CELL_W - SHOW_W - 3}" h="{SOURCE_H}" '
+                     f'bg-color="{source["colour"]}" text={quoteattr(source["title"])} '
+                     f'text-color="{SOURCE_TEXT_COLOUR}" text-font="{font}" text-fontsize="9"/>')
+        lines.append(f'  <buttoncontrolled title="Mod Show {source["name"]}" param="{CURRENT_SOURCE}" '
+                     f'x="{x + CELL_W - SHOW_W - 1}" y="{y}" w="{SHOW_W}" h="{SOURCE_H}" '
+                     f'bg-color="{DEFAULT_SOURCE_COLOUR}" text="{SHOW_TEXT}" '
+                     f'text-color="{text_colour}" text-font="{font}" text-fontsize="9"/>')
+    top = sources_height(sources) + ROW_GAP
+    for index, destination in enumerate(destinations):
+        x, row = cell(index)
+        y = top + row * DEST_H
+        lines += [f'  <modulation_drag_dest title="Mod Dest {destination["name"]}" dest-index="{index}" '
+                  f'source-editor-name="{EDITOR}" x="{x}" y="{y}" w="{CELL_W}" h="{DEST_H}">',
+                  f'    <softknob title="Mod Knob {destination["name"]}" type="modulation" '
+                  f'param="{destination["param"]}" x="{(CELL_W - DEST_KNOB) // 2}" y="0" w="{DEST_KNOB}" '
+                  f'h="{DEST_KNOB}" {layout["knob_look"]}>',
+                  f'      <multiple_params param="{amount_param(sources[0], destination)}" title="mod-amount"/>',
+                  "    </softknob>",
+                  f'    <label title="Mod Dest {destination["name"]} Label" x="1" y="{DEST_KNOB}" w="{CELL_W - 2}" '
+                  f'h="{DEST_LABEL_H}" text={quoteattr(destination["title"])} text-font="{font}" '
+                  f'text-fontsize="8" text-auto-reduce-fontsize="1" text-color="{text_colour}" '
+                  'text-justify="c"/>',
+                  "  </modulation_drag_dest>"]
+    editor_h = EDITOR_KNOB + 2 * EDITOR_MARGIN
+    # The pop-up lives in the container: at most as wide as the section.
+    editor_w = min(inner_w, len(sources) * (EDITOR_KNOB + EDITOR_MARGIN) + EDITOR_MARGIN)
+    colours = ",".join("0x" + source["colour"] for source in sources)
+    lines += [f'  <source-editor-with-matrix title="{EDITOR}" nb-src="{len(sources)}" nb-dest="{len(destinations)}" '
+              f'knob-size="{EDITOR_KNOB}" '
+              f'margin="{EDITOR_MARGIN}" x="0" y="0" w="{editor_w}" h="{editor_h}" src-colors="{colours}" hide="1">',
+              f'    <multiple_params param="{first}" title="first-amount"/>',
+              f'    <multiple_params param="{CURRENT_SOURCE}" title="current-mod-src"/>',
+              f'    <multiple_params param="{CURRENT_DEST}" title="current-mod-dest"/>',
+              f'    <smartcomponent title="{EDITOR} Background" x="0" y="0" w="{editor_w}" h="{editor_h}" '
+              'bg-color="FF101014">']
+    lines += [f'      <softknob title="{EDITOR} Amount {index + 1}" param="{first}" x="0" y="0" '
+              f'w="{EDITOR_KNOB}" h="{EDITOR_KNOB}" {layout["knob_look"]}/>' for index in range(len(sources))]
+    lines += ["    </smartcomponent>", "  </source-editor-with-matrix>", "</draggable_modulation_container>"]
+    return lines
+
+
+def actions(sources, destinations, assigned_colour):
+    """The section file's actions: the manager over the buttons and knobs above."""
+    lines = [f'<modulationmanager title="{MANAGER}" src-color-assigned="{assigned_colour}" '
+             f'src-color-default="{DEFAULT_SOURCE_COLOUR}">',
+             f'  <multiple_params param="{amount_param(sources[0], destinations[0])}" title="first-amount"/>',
+             f'  <multiple_params param="{CURRENT_SOURCE}" title="current-mod-src"/>',
+             f'  <multiple_params param="{CURRENT_DEST}" title="current-mod-dest"/>']
+    lines += [f'  <src title="Mod Show {source["name"]}"/>' for source in sources]
+    lines += [f'  <dest title="Mod Knob {destination["name"]}"/>' for destination in destinations]
+    lines.append("</modulationmanager>")
+    return lines
