@@ -38,6 +38,10 @@ constexpr int kSettleMs = 2500;
 constexpr int kDragSteps = 20;
 constexpr int kDragStepMs = 25;
 constexpr int kAfterDragMs = 800;
+// The pointer rests at the end of a drag before the button comes up, so a
+// drag-and-drop that follows the pointer on its own timer (as JUCE's does)
+// sees it over the target, however slowly a loaded machine runs.
+constexpr int kDragRestMs = 300;
 constexpr int kPressSettleMs = 300;
 constexpr int kClickHoldMs = 80;
 constexpr int kKeyStepMs = 40;
@@ -104,6 +108,7 @@ void Drag(int x, int y, int dx, int dy)
         XFlush(display);
         Pump(kDragStepMs);
     }
+    Pump(kDragRestMs);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
     XCloseDisplay(display);

@@ -211,7 +211,11 @@ TEST(StateRestore, ReservedKeysRestoreTheBrowserViewsAndAreConsumed)
         record.mId.mName = "P";
         record.mId.mPack = "B";
         record.mData = each.keys;
-        ASSERT_TRUE(instance.controller->setStateFromPresetData(record, true));
+        {
+            // As the host's setState does: the state is applied under the message thread's access.
+            ScopedMessageThreadAccess access;
+            ASSERT_TRUE(instance.controller->setStateFromPresetData(record, true));
+        }
         EXPECT_EQ(playlists.mCalls, each.calls);
         EXPECT_EQ(browser.GetBrowserMode(), each.mode);
         EXPECT_EQ(browser.IsStageViewShown(), each.stage);
@@ -247,6 +251,7 @@ TEST(StateRestore, TheModifiedMarkIsTakenOnlyWhenAskedAndInitialised)
         record.mId.mName = "P";
         record.mId.mPack = "B";
         record.mData[StateKeys::kModified] = "1";
+        ScopedMessageThreadAccess access;
         ASSERT_TRUE(instance.controller->setStateFromPresetData(record, take));
         EXPECT_EQ(manager->IsPresetModified(), take);
         EXPECT_EQ(record.mData.count(StateKeys::kModified), take ? 0u : 1u);
