@@ -415,6 +415,19 @@ bool PresetBrowserController::IsPlaylistModeActive() const
     return mPlaylistController != nullptr && mPlaylistController->IsActive();
 }
 
+bool PresetBrowserController::IsCurrentPlaylistEntry(const boost::filesystem::path& path) const
+{
+    if (mPlaylistController == nullptr || mPresetManager == nullptr ||
+        mPresetManager->GetCurrentPreset().mId.mPlaylistPreset == 0)
+        return false;
+    const int index = mPlaylistController->GetCurrentEntryIndex();
+    const auto& entries = mPlaylistController->GetEntries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size() ||
+        entries[static_cast<std::size_t>(index)].mIsSong)
+        return false;
+    return boost::filesystem::absolute(entries[static_cast<std::size_t>(index)].mPath) == path;
+}
+
 bool PresetBrowserController::SelectPlaylist(int index)
 {
     if (mPlaylistController == nullptr)

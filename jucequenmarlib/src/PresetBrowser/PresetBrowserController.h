@@ -508,6 +508,8 @@ private:
     /// Has the message thread show the tags model's tags in its list.
     void PostTagsListRefresh();
     void ClearPlaylistEntryUnlessFrom(const PresetLoadRequest& request);
+    /// The current preset is a playlist preset loaded from the playlist's current entry at `path`.
+    bool IsCurrentPlaylistEntry(const boost::filesystem::path& path) const;
     /// Re-reads the playlist names and the hardware browsing's playlists branch.
     void ReloadPlaylists();
     struct PendingPresetFile

@@ -74,12 +74,14 @@ void PresetBrowserPlaylistStore::DeletePlaylist(std::int64_t key)
     mController.GetModel().DeletePlaylist(key);
 }
 
-void PresetBrowserPlaylistStore::InsertPlaylistSong(std::int64_t playlistKey, const std::string& song, int idx)
+void PresetBrowserPlaylistStore::InsertPlaylistSong(std::int64_t playlistKey, const std::string& song,
+                                                    int idx)
 {
     mController.GetModel().InsertPlaylistSong(playlistKey, song, idx);
 }
 
-void PresetBrowserPlaylistStore::SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx)
+void PresetBrowserPlaylistStore::SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song,
+                                                    int idx)
 {
     mController.GetModel().SetPlaylistSongIdx(playlistKey, song, idx);
 }

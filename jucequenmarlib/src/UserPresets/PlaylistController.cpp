@@ -52,7 +52,8 @@ void PlaylistController::SelectPlaylist(const std::string& name, int index)
             mEntries.push_back({true, song.mName, std::string(), song.mName});
             for (const JsonData::PlaylistPreset& preset : song.mPresets)
             {
-                mEntries.push_back({false, preset.mName, PlaylistFile::FullPath(root, preset.mPath), song.mName});
+                mEntries.push_back(
+                    {false, preset.mName, PlaylistFile::FullPath(root, preset.mPath), song.mName});
             }
         }
     }
@@ -99,7 +100,8 @@ bool PlaylistController::IsPresetEntry(int index) const
 
 bool PlaylistController::HasPresetEntries() const
 {
-    return std::any_of(mEntries.begin(), mEntries.end(), [](const PlaylistEntry& entry) { return !entry.mIsSong; });
+    return std::any_of(mEntries.begin(), mEntries.end(),
+                       [](const PlaylistEntry& entry) { return !entry.mIsSong; });
 }
 
 int PlaylistController::NextPresetEntry(int from) const
@@ -233,7 +235,8 @@ std::string PlaylistController::GetEntryDisplayName(int entryIndex, bool withInd
         text = std::to_string(number) + " ";
     }
     text += entry.mName;
-    if (entryIndex == mCurrentEntry && !entry.mIsSong && mManager != nullptr && mManager->IsCurrentPresetEdited())
+    if (entryIndex == mCurrentEntry && !entry.mIsSong && mManager != nullptr &&
+        mManager->IsCurrentPresetEdited())
         text += "*";
     return text;
 }
@@ -325,8 +328,8 @@ void PlaylistController::CheckPlaylistRows()
         const auto state = boost::filesystem::status(PlaylistFile::PathFor(root, folder, row.mName), error);
         if (state.type() != boost::filesystem::file_not_found)
             continue;
-        PresetLog::Log("preset", LogLevel::Notice, "[PlaylistController] Removing the rows of the missing playlist ",
-                       row.mName);
+        PresetLog::Log("preset", LogLevel::Notice,
+                       "[PlaylistController] Removing the rows of the missing playlist ", row.mName);
         mStore->DeletePlaylist(row.mKey);
     }
 }
@@ -345,7 +348,8 @@ void PlaylistController::SaveImportedPlaylists(const std::map<std::string, JsonD
             const int index = file.AddSong(song.mName, -1);
             std::vector<std::pair<std::string, std::string>> entries;
             for (const JsonData::PlaylistPreset& preset : song.mPresets)
-                entries.emplace_back(preset.mName, PlaylistFile::FullPath(mStore->GetPresetsFolder(), preset.mPath));
+                entries.emplace_back(preset.mName,
+                                     PlaylistFile::FullPath(mStore->GetPresetsFolder(), preset.mPath));
             file.AddEntries(index, entries);
         }
         file.Save(true);

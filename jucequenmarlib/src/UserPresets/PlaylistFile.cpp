@@ -97,7 +97,8 @@ Playlist PlaylistFromJson(const nlohmann::json& document)
 
 PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumentFolder,
                            IPlaylistStore& store, bool readFile, int idx)
-    : mStore(store), mInstrumentFolder(instrumentFolder), mValid(IsUsableName(name) && IsUsableName(instrumentFolder))
+    : mStore(store), mInstrumentFolder(instrumentFolder),
+      mValid(IsUsableName(name) && IsUsableName(instrumentFolder))
 {
     mData.mVersion = kPlaylistFileVersion;
     mData.mName = name;

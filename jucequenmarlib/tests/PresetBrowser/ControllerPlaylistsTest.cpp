@@ -111,8 +111,8 @@ TEST_F(ControllerPlaylistsTest, TheScanWritesAPlaylistFileAndRowsFromThePlaylist
     for (const JsonData::PlaylistSong& song : playlist.mSongs)
         for (const JsonData::PlaylistPreset& preset : song.mPresets)
             songs[song.mName].push_back(preset.mPath);
-    EXPECT_EQ(songs["Intro"],
-              (std::vector<std::string>{"/Tarvex3/Playlists/Gig/Intro/Alpha/Alpha", "/Tarvex3/Playlists/Gig/Intro/Beta/Beta"}));
+    EXPECT_EQ(songs["Intro"], (std::vector<std::string>{"/Tarvex3/Playlists/Gig/Intro/Alpha/Alpha",
+                                                        "/Tarvex3/Playlists/Gig/Intro/Beta/Beta"}));
     EXPECT_EQ(songs["Outro"], (std::vector<std::string>{"/Tarvex3/Playlists/Gig/Outro/Gamma/Gamma"}));
     EXPECT_EQ(songs.count("Middle"), 0u);
 
@@ -126,7 +126,8 @@ TEST_F(ControllerPlaylistsTest, TheScanWritesAPlaylistFileAndRowsFromThePlaylist
 
     // A second scan keeps one entry per preset and one row per song.
     Populate();
-    const JsonData::Playlist again = JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig"))));
+    const JsonData::Playlist again =
+        JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig"))));
     EXPECT_EQ(again, playlist);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlist_Songs"), 3);
 
@@ -196,9 +197,10 @@ TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndR
     EXPECT_FALSE(read.IsDamaged());
     EXPECT_EQ(read.GetData(), written.GetData());
     EXPECT_EQ(read.GetData().mSongs[0].mPresets[0].mPath, "/Tarvex3/Factory/Voltage Garden/Amber Bass");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlist_Songs ps JOIN Playlists_V2 p ON p.key_id = ps.playlist_key "
-                    "WHERE p.name = 'Set List' AND p.idx = 2"),
-              2);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM Playlist_Songs ps JOIN Playlists_V2 p ON p.key_id = ps.playlist_key "
+              "WHERE p.name = 'Set List' AND p.idx = 2"),
+        2);
 }
 
 TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFileIsGoneAndKeepsTheRest)
@@ -220,6 +222,25 @@ TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFileIsGoneAndKeeps
     Populate();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gig'"), 0);
     EXPECT_TRUE(Playlists().GetPlaylistNames().empty());
+}
+
+TEST_F(ControllerPlaylistsTest, ThePopulationOnItsWorkerChecksTheRowsAndTheMessageThreadReadsTheNames)
+{
+    WriteGig();
+    Populate();
+    PresetBrowserPlaylistStore& store = mController.GetPlaylistStore();
+    store.InsertPlaylist("Gone", store.GetInstrumentKey(), 1);
+    mController.GetModel().SetStatus(PresetBrowserModel::kUpdateLockName, "");
+
+    // A second instance on the same database fills it on its worker.
+    IPresetManager manager;
+    PresetBrowserController second{mFile.Path(), &manager, {"Tarvex3"}};
+    second.Init(true);
+    second.WaitForPopulation();
+    second.OnDatabaseReady();
+    ASSERT_NE(second.GetPlaylistController(), nullptr);
+    EXPECT_EQ(second.GetPlaylistController()->GetPlaylistNames(), std::vector<std::string>{"Gig"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gone'"), 0);
 }
 
 // ---- Playlist mode ----------------------------------------------------------------------------------
@@ -252,7 +273,8 @@ TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverS
         {"select previous", [](PresetBrowserController& c) { EXPECT_EQ(c.SelectPreviousPreset(true), -1); },
          "Alpha", 1},
         {"previous at the start", [](PresetBrowserController& c) { c.LoadPreviousPreset(true); }, "Alpha", 1},
-        {"select next", [](PresetBrowserController& c) { EXPECT_EQ(c.SelectNextPreset(true), -1); }, "Beta", 2},
+        {"select next", [](PresetBrowserController& c) { EXPECT_EQ(c.SelectNextPreset(true), -1); }, "Beta",
+         2},
         {"encoder: one entry whatever the step",
          [](PresetBrowserController& c)
          {
@@ -278,7 +300,8 @@ TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverS
     EXPECT_EQ(Playlists().GetCurrentSongName(), "Intro");
     EXPECT_EQ(Playlists().GetEntryDisplayName(2, true), "2 Beta");
     EXPECT_EQ(mRequests.size(), loads);
-    EXPECT_EQ(mController.GetRelativePreset(0, 0.0f).mName, "Gamma") << "0 steps goes back to the current entry";
+    EXPECT_EQ(mController.GetRelativePreset(0, 0.0f).mName, "Gamma")
+        << "0 steps goes back to the current entry";
 
     // Songs: the next song that holds presets, wrapping; Middle has none.
     Playlists().SelectAdjacentSong(true);
