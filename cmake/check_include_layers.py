@@ -51,7 +51,9 @@ LAYERS = [
     # The views of the playlists and tags (the tags list) on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
      ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
-    ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/", ["jql-preset", "basictools", "platform"]),
+    # The browser's controller owns the playlist controller and serves it the database.
+    ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/",
+     ["jql-userpresets", "jql-preset", "basictools", "platform"]),
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
     # The views of the MIDI assignment model (assignment list, configuration
     # toolbar) share Midi/ with the model but stand on the widgets.

@@ -9,12 +9,14 @@
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/TagFile.h"
+#include "UserPresets/PlaylistController.h"
 
 #include "resources/Resources.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <chrono>
+#include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -119,6 +121,13 @@ void PresetBrowserController::Start(bool populate)
 void PresetBrowserController::Init(bool asynchronous)
 {
     mStarted = true;
+    // Made before the population task starts, which checks its rows.
+    if (mOwnedPlaylists == nullptr)
+    {
+        mOwnedPlaylists = CreatePlaylistController();
+        if (mPlaylistController == nullptr)
+            mPlaylistController = mOwnedPlaylists.get();
+    }
     mPopulating.exchange(asynchronous);
     std::string value = kLockTaken;
     std::uint64_t stamp = 0;
@@ -156,6 +165,7 @@ void PresetBrowserController::Init(bool asynchronous)
         else
         {
             populateDatabase(true);
+            ReloadPlaylists();
         }
     }
     else
@@ -199,6 +209,9 @@ void PresetBrowserController::populateDatabase(bool synchronous)
     {
         try
         {
+            // Only database rows and files: the playlist lists stay with the message thread.
+            if (mOwnedPlaylists != nullptr)
+                mOwnedPlaylists->CheckPlaylistRows();
             DeleteMissingPresets();
             const boost::filesystem::path& root = mModel.GetPresetsFolder();
             if (!root.empty())
@@ -372,8 +385,75 @@ void PresetBrowserController::CollectPopulation(const std::shared_future<void>& 
     mTagsModel.Reload();
     PostTagsListRefresh();
     AddFavoritesBrowseNodes();
+    ReloadPlaylists();
     mRefreshPending.exchange(false);
     UpdateSmartFilledControllers(true);
+}
+
+// ---- Playlists ------------------------------------------------------------------------------------
+
+std::unique_ptr<IPlaylistController> PresetBrowserController::CreatePlaylistController()
+{
+    auto controller = std::make_unique<PlaylistController>(&mPlaylistStore, mPresetManager, true);
+    controller->SetPendingEntryIndex(-1);
+    if (controller->GetStore() == nullptr)
+        throw std::runtime_error(
+            "Creating a PlaylistController without a PresetBrowserController is not allowed !");
+    controller->LoadPlaylists();
+    return controller;
+}
+
+void PresetBrowserController::ReloadPlaylists()
+{
+    if (mPlaylistController != nullptr)
+        mPlaylistController->LoadPlaylists();
+    AddPlaylistBrowseNodes();
+}
+
+bool PresetBrowserController::IsPlaylistModeActive() const
+{
+    return mPlaylistController != nullptr && mPlaylistController->IsActive();
+}
+
+bool PresetBrowserController::IsCurrentPlaylistEntry(const boost::filesystem::path& path) const
+{
+    if (mPlaylistController == nullptr || mPresetManager == nullptr ||
+        mPresetManager->GetCurrentPreset().mId.mPlaylistPreset == 0)
+        return false;
+    const int index = mPlaylistController->GetCurrentEntryIndex();
+    const auto& entries = mPlaylistController->GetEntries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size() ||
+        entries[static_cast<std::size_t>(index)].mIsSong)
+        return false;
+    return boost::filesystem::absolute(entries[static_cast<std::size_t>(index)].mPath) == path;
+}
+
+bool PresetBrowserController::SelectPlaylist(int index)
+{
+    if (mPlaylistController == nullptr)
+        return false;
+    const std::vector<std::string> names = mPlaylistController->GetPlaylistNames();
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size())
+        return false;
+    mPlaylistController->SelectPlaylist(names[static_cast<std::size_t>(index)], index);
+    mPlaylistController->SetPendingEntryIndex(-1);
+    return true;
+}
+
+bool PresetBrowserController::SelectPlaylistPreset(int index)
+{
+    if (mPlaylistController == nullptr || !mPlaylistController->HasPresetEntries())
+        return false;
+    return mPlaylistController->SelectRelativePreset(index);
+}
+
+bool PresetBrowserController::SetPlaylistEntryIndex(int index)
+{
+    if (mPlaylistController == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= mPlaylistController->GetEntries().size())
+        return false;
+    mPlaylistController->SetPendingEntryIndex(index);
+    return true;
 }
 
 void PresetBrowserController::PostTagsListRefresh()

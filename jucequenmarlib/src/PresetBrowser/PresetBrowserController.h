@@ -9,8 +9,10 @@
 #include "PresetBrowser/IBrowserHardware.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserPlaylistStore.h"
 #include "PresetBrowser/Subvisitable.h"
 #include "PresetBrowser/TagsModel.h"
+#include "UserPresets/IPlaylistController.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,7 +32,6 @@ namespace Quenmar::JuceQuenmarLib
 
 class IBrowserMessagePopup;
 class IBrowserTextInputPopup;
-class IPlaylistController;
 class IPresetManager;
 
 /// List modes of the browser.
@@ -470,9 +471,23 @@ public:
     const Subvisitable* GetCurrentBrowseNode() const { return mCurrentNode; }
 
     // ---- Playlists -----------------------------------------------------------------------------
-    /// Null while the browser has none (not owned).
+    /// Null until Init made the browser's own one (or one was set).
     IPlaylistController* GetPlaylistController() const { return mPlaylistController; }
+    /// Replaces the playlist controller the browser uses (not owned; null: none).
     void SetPlaylistController(IPlaylistController* controller) { mPlaylistController = controller; }
+    /// Makes the browser's own playlist controller with the instrument's
+    /// playlists read; throws std::runtime_error when it has no store.
+    virtual std::unique_ptr<IPlaylistController> CreatePlaylistController();
+    PresetBrowserPlaylistStore& GetPlaylistStore() { return mPlaylistStore; }
+    /// Playlist mode: a playlist controller exists and its mode is on.
+    virtual bool IsPlaylistModeActive() const;
+    /// Makes the playlist with that index current; false out of range.
+    virtual bool SelectPlaylist(int index);
+    /// Highlights the preset `index` preset entries from the current one;
+    /// false when the playlist holds no preset entries.
+    virtual bool SelectPlaylistPreset(int index);
+    /// The pending playlist entry; false out of range.
+    virtual bool SetPlaylistEntryIndex(int index);
 
 protected:
     /// Hook before a load request leaves (nothing here).
@@ -492,6 +507,11 @@ private:
     std::vector<std::string> GetUserBankRows();
     /// Has the message thread show the tags model's tags in its list.
     void PostTagsListRefresh();
+    void ClearPlaylistEntryUnlessFrom(const PresetLoadRequest& request);
+    /// The current preset is a playlist preset loaded from the playlist's current entry at `path`.
+    bool IsCurrentPlaylistEntry(const boost::filesystem::path& path) const;
+    /// Re-reads the playlist names and the hardware browsing's playlists branch.
+    void ReloadPlaylists();
     struct PendingPresetFile
     {
         PresetDataId mId;
@@ -581,6 +601,9 @@ private:
     bool mStageViewShown = false;
     bool mRestoredView = false;
     IPlaylistController* mPlaylistController = nullptr;
+    PresetBrowserPlaylistStore mPlaylistStore{*this};
+    /// Made by Init; the population task checks its rows (it touches no list).
+    std::unique_ptr<IPlaylistController> mOwnedPlaylists;
     IPresetBrowserPanel* mBrowserPanel = nullptr;
     bool mBrowserShown = false;
     std::string mPresetExtension;

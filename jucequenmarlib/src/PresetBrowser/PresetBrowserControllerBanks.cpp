@@ -312,9 +312,11 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
         id.mIsFactory = true;
     const bool playlistPreset = id.mPlaylistPreset != 0;
     boost::system::error_code error;
-    const bool isCurrent = !playlistPreset && !mModel.GetCurrentPresetPath().empty() &&
-                           boost::filesystem::exists(mModel.GetCurrentPresetPath(), error) &&
-                           boost::filesystem::absolute(mModel.GetCurrentPresetPath()) == path;
+    const bool isCurrent = playlistPreset
+                               ? IsCurrentPlaylistEntry(path)
+                               : !mModel.GetCurrentPresetPath().empty() &&
+                                     boost::filesystem::exists(mModel.GetCurrentPresetPath(), error) &&
+                                     boost::filesystem::absolute(mModel.GetCurrentPresetPath()) == path;
 
     if (!edit.mName.empty() && edit.mName != stored.mName)
     {

@@ -228,6 +228,13 @@ void PresetBrowserController::EnterBrowseEntry(int mode, bool apply)
                 EnterBrowseEntry(kEnterModeUser, false);
         }
     }
+    if (mCurrentNode != nullptr && mCurrentNode->mKind == eBrowsePlaylist && mPlaylistController != nullptr)
+    {
+        const std::vector<std::string> names = mPlaylistController->GetPlaylistNames();
+        const auto found = std::find(names.begin(), names.end(), entry);
+        mPlaylistController->SelectPlaylist(
+            entry, found == names.end() ? -1 : static_cast<int>(found - names.begin()));
+    }
 }
 
 void PresetBrowserController::ApplyBrowseEntry(bool apply)

@@ -7,6 +7,7 @@
 #include "Preset/PresetLog.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
+#include "encoding/Accessibility.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -52,6 +53,8 @@ bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistM
     request.mHostInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
     request.mReadFlags = options & ~kClearedLoadFlag;
     request.mAsync = asynchronous;
+    request.mPlaylistMarker = playlistMarker;
+    ClearPlaylistEntryUnlessFrom(request);
     BeforeLoad(resolved);
     if (mRequestSender)
         return mRequestSender(request);
@@ -60,8 +63,16 @@ bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistM
     return false;
 }
 
+void PresetBrowserController::ClearPlaylistEntryUnlessFrom(const PresetLoadRequest& request)
+{
+    // A preset loaded from outside the playlist leaves no playlist entry current.
+    if (request.mPlaylistMarker == 0 && mPlaylistController != nullptr)
+        mPlaylistController->SelectCurrentEntry(-1, false);
+}
+
 void PresetBrowserController::SendLoadRequest(const PresetLoadRequest& request)
 {
+    ClearPlaylistEntryUnlessFrom(request);
     BeforeLoad(request.mPath);
     if (mRequestSender)
         mRequestSender(request);
@@ -175,6 +186,18 @@ void PresetBrowserController::LoadRelativePreset(int steps)
 
 PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fraction)
 {
+    if (IsPlaylistModeActive())
+    {
+        // One entry at most per call, whatever the size of the step.
+        if (steps >= 1)
+            mPlaylistController->HighlightNextPresetEntry();
+        else if (steps < 0)
+            mPlaylistController->HighlightPreviousPresetEntry();
+        else
+            mPlaylistController->EnsureCurrentEntry();
+        AnnounceForAccessibility(mPlaylistController->GetHighlightedEntryDisplayName());
+        return GetSelectedPresetId();
+    }
     mEncoderRemainder += fraction;
     if (mEncoderRemainder >= kEncoderStepThreshold)
     {
@@ -211,6 +234,20 @@ PresetDataId PresetBrowserController::GetRelativePreset(int steps, float fractio
 
 PresetDataId PresetBrowserController::GetSelectedPresetId() const
 {
+    if (IsPlaylistModeActive())
+    {
+        const int index = mPlaylistController->GetHighlightedEntryIndex();
+        const auto& entries = mPlaylistController->GetEntries();
+        if (index < 1 || static_cast<std::size_t>(index) >= entries.size() ||
+            entries[static_cast<std::size_t>(index)].mIsSong)
+            return {};
+        const PlaylistEntry& entry = entries[static_cast<std::size_t>(index)];
+        PresetDataId id;
+        id.mName = entry.mName;
+        id.mInstrumentId = kOwnInstrumentId;
+        id.mPlaylistPreset = index;
+        return id;
+    }
     const auto& rows = mModel.GetResultRows();
     int start = mModel.mPendingRow;
     if (start < 0)
@@ -228,6 +265,11 @@ void PresetBrowserController::LoadSelectedPreset()
 {
     try
     {
+        if (IsPlaylistModeActive())
+        {
+            mPlaylistController->LoadHighlightedEntry();
+            return;
+        }
         const int row = mModel.ApplyPendingRow();
         if (row != -1)
             LoadPresetAtRow(row);
@@ -248,6 +290,11 @@ void PresetBrowserController::LoadSelectedPreset()
 
 int PresetBrowserController::SelectNextPreset(bool wrap)
 {
+    if (IsPlaylistModeActive())
+    {
+        mPlaylistController->LoadNextPreset();
+        return -1;
+    }
     const int count = static_cast<int>(mModel.GetResultRows().size());
     const int current = mModel.FindCurrentPresetRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
     if (mModel.GetCurrentPreset().mName.empty() || current == -1)
@@ -270,6 +317,11 @@ int PresetBrowserController::SelectNextPreset(bool wrap)
 
 int PresetBrowserController::SelectPreviousPreset(bool wrap)
 {
+    if (IsPlaylistModeActive())
+    {
+        mPlaylistController->LoadPreviousPreset();
+        return -1;
+    }
     const int count = static_cast<int>(mModel.GetResultRows().size());
     const int current = mModel.FindCurrentPresetRow(mModel.GetCurrentPreset(), mModel.GetCurrentRow());
     if (mModel.GetCurrentPreset().mName.empty() || current == -1)

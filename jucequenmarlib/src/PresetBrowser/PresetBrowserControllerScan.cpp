@@ -7,11 +7,13 @@
 #include "Preset/PresetLog.h"
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "UserPresets/PlaylistFile.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <list>
 #include <locale>
 #include <set>
 
@@ -31,6 +33,22 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b)
     const auto upper = [](char c) { return std::toupper(c, std::locale()); };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+std::string WithForwardSlashes(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+std::vector<boost::filesystem::path> SortedSubfolders(const boost::filesystem::path& folder)
+{
+    std::vector<boost::filesystem::path> folders;
+    for (const auto& entry : boost::filesystem::directory_iterator(folder))
+        if (boost::filesystem::is_directory(entry.path()))
+            folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 std::uint64_t FileTime(const boost::filesystem::path& path)
@@ -171,6 +189,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
     std::vector<PendingPresetFile> updates;
     std::vector<PendingPresetFile> inserts;
     ScanCatalogueSets sets;
+    std::list<PlaylistFile> playlistFiles;
     for (const auto& kind : boost::filesystem::directory_iterator(root))
     {
         if (!boost::filesystem::is_directory(kind.path()))
@@ -187,18 +206,30 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
                     boost::filesystem::remove(pack.path());
                     continue;
                 }
-                for (const auto& song : boost::filesystem::directory_iterator(pack.path()))
+                playlistFiles.emplace_back(pack.path().filename().string(), root.filename().string(),
+                                           mPlaylistStore, true, 0);
+                PlaylistFile& playlist = playlistFiles.back();
+                // In name order: the directory's own order differs between file systems.
+                for (const boost::filesystem::path& song : SortedSubfolders(pack.path()))
                 {
-                    if (!boost::filesystem::is_directory(song.path()))
-                        continue;
-                    for (const auto& entry : boost::filesystem::directory_iterator(song.path()))
+                    std::vector<std::pair<std::string, std::string>> entries;
+                    for (const boost::filesystem::path& entry : SortedSubfolders(song))
                     {
-                        if (!boost::filesystem::is_directory(entry.path()))
-                            continue;
-                        for (const auto& file : boost::filesystem::directory_iterator(entry.path()))
+                        for (const auto& file : boost::filesystem::directory_iterator(entry))
+                        {
                             if (ScanPresetFile(file.path(), stamps, true, updates, inserts, sets))
+                            {
+                                entries.emplace_back(entry.filename().string(),
+                                                     WithForwardSlashes(file.path().string()));
                                 break;
+                            }
+                        }
                     }
+                    const std::string songName = WithForwardSlashes(song.filename().string());
+                    int index = playlist.FindSong(songName);
+                    if (index < 0)
+                        index = playlist.AddSong(songName, -1);
+                    playlist.AddEntries(index, entries);
                 }
                 continue;
             }
@@ -243,6 +274,9 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
         }
         transaction.Commit();
     }
+    // A playlist whose file could not be read keeps its file as it is (Save refuses it).
+    for (PlaylistFile& playlist : playlistFiles)
+        playlist.Save(true);
     return !updates.empty() || !inserts.empty();
 }
 

@@ -1,12 +1,41 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Quenmar::JuceQuenmarLib
 {
 
+/// One row of a playlist's flat entry list: a song header, or a preset entry
+/// of the song above it.
+struct PlaylistEntry
+{
+    bool mIsSong = false;
+    /// The song's name, or the entry's (the preset's) name.
+    std::string mName;
+    /// The preset file of a preset entry (full path); empty for a song.
+    std::string mPath;
+    /// The song a preset entry belongs to.
+    std::string mSongName;
+};
+
+/// What the playlist controller shows of itself: told on the message thread.
+class IPlaylistView
+{
+public:
+    virtual ~IPlaylistView() = default;
+    virtual void OnPlaylistModeEnded(bool ended) = 0;
+    /// -1: no entry highlighted.
+    virtual void HighlightEntry(int entryIndex) = 0;
+    virtual void HighlightPlaylist(int playlistIndex, int entryIndex) = 0;
+};
+
 /// The user's playlists as the preset browser and the plug-in state reach
-/// them: the current playlist and entry, and selecting them. Message thread.
+/// them: the current playlist and entry, playlist mode, and stepping through
+/// the entries. Message thread.
+///
+/// Every operation but the first six does nothing (or reports nothing) here,
+/// so a controller that only restores a state need not give the rest.
 class IPlaylistController
 {
 public:
@@ -22,6 +51,70 @@ public:
     /// Selects the current playlist's entry with that identifier; false when none has it.
     virtual bool SelectEntryById(const std::string& entryId) = 0;
     virtual void SelectEntry(int playlistIndex, int entryIndex, bool notify) = 0;
+
+    // ---- Playlist mode and the lists --------------------------------------------------------
+    /// Playlist mode: stepping walks the current playlist instead of the result list.
+    virtual bool IsActive() const { return false; }
+    /// Ending playlist mode tells the view (on the message thread).
+    virtual void SetActive(bool active) { (void)active; }
+    /// The instrument's playlists, by their order.
+    virtual std::vector<std::string> GetPlaylistNames() const { return {}; }
+    /// Reads the instrument's playlists from the database.
+    virtual void LoadPlaylists() {}
+    virtual const std::vector<PlaylistEntry>& GetEntries() const
+    {
+        static const std::vector<PlaylistEntry> none;
+        return none;
+    }
+    virtual bool HasPresetEntries() const { return false; }
+    virtual int GetCurrentEntryIndex() const { return -1; }
+    virtual int GetHighlightedEntryIndex() const { return -1; }
+    virtual int GetPendingEntryIndex() const { return -1; }
+    virtual void SetPendingEntryIndex(int index) { (void)index; }
+
+    // ---- Selecting and stepping -------------------------------------------------------------
+    /// Makes the playlist of that name current (its entries read from its file).
+    virtual void SelectPlaylist(const std::string& name, int index) { (void)name, (void)index; }
+    /// Highlights the preset entry `position` preset entries away from the
+    /// current one; false when the playlist holds no preset entries.
+    virtual bool SelectRelativePreset(int position)
+    {
+        (void)position;
+        return false;
+    }
+    /// Keeps the current entry when it is a preset entry, else selects the first entry.
+    virtual void EnsureCurrentEntry() {}
+    /// The song holding the highlighted entry, or empty.
+    virtual std::string GetCurrentSongName() const { return {}; }
+    /// The entry's text ("3 Name" with its number, "*" after the modified current preset).
+    virtual std::string GetEntryDisplayName(int entryIndex, bool withIndex) const
+    {
+        (void)entryIndex, (void)withIndex;
+        return {};
+    }
+    /// The highlighted entry's text; empty for a song header or none.
+    virtual std::string GetHighlightedEntryDisplayName() const { return {}; }
+    /// Moves to the next preset entry (headers skipped) and loads it; nothing at the end.
+    virtual void LoadNextPreset() {}
+    /// Steps back over song headers to the preset entry before and loads it.
+    virtual void LoadPreviousPreset() {}
+    /// The first preset entry of the next (previous) song that has any, wrapping.
+    virtual void SelectAdjacentSong(bool next) { (void)next; }
+    /// Highlights the entry (the one after it when it is a song header and
+    /// `stepOverHeader`) and makes it current.
+    virtual void SelectEntry(int index, bool stepOverHeader) { (void)index, (void)stepOverHeader; }
+    /// Makes an entry current (-1 clears it) and loads it when asked.
+    virtual void SelectCurrentEntry(int index, bool load) { (void)index, (void)load; }
+    virtual void HighlightNextPresetEntry() {}
+    virtual void HighlightPreviousPresetEntry() {}
+    /// Selects and loads the highlighted entry when it is a preset entry.
+    virtual void LoadHighlightedEntry() {}
+
+    // ---- Upkeep -----------------------------------------------------------------------------
+    /// Deletes the database rows of playlists whose file is gone (any thread
+    /// with its own connection: it touches no list of the controller).
+    virtual void CheckPlaylistRows() {}
+    virtual void SetView(IPlaylistView* view) { (void)view; }
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -16,8 +16,9 @@ struct PresetLoadRequest
     unsigned mPart = 0; ///< 0 = the whole preset, 1 or 2 = that part of a host preset
     std::int32_t mHostInstrumentId = 0;
     std::int32_t mReadFlags = PresetData::eReadDefault;
-    bool mMarkEdited = false; ///< the loaded preset counts as edited afterwards
-    std::int32_t mAsync = 0;  ///< 0 = synchronous
+    bool mMarkEdited = false;         ///< the loaded preset counts as edited afterwards
+    std::int32_t mAsync = 0;          ///< 0 = synchronous
+    std::int32_t mPlaylistMarker = 0; ///< 0 = not an entry of a playlist
 };
 
 /// Results of a load as the preset toolbar shows them.

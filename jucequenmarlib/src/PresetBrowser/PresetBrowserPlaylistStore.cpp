@@ -1,0 +1,94 @@
+#include "PresetBrowser/PresetBrowserPlaylistStore.h"
+
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <cstdlib>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+std::string PresetBrowserPlaylistStore::GetPresetsFolder() const
+{
+    return mController.GetModel().GetPresetsFolder().generic_string();
+}
+
+std::int64_t PresetBrowserPlaylistStore::GetInstrumentKey() const
+{
+    const std::vector<std::string>& keys = mController.GetModel().GetInstrumentKeys();
+    return keys.empty() ? 0 : std::atoll(keys.front().c_str());
+}
+
+std::string PresetBrowserPlaylistStore::GetInstrumentFolder(std::int64_t instrumentKey) const
+{
+    const std::int64_t own = GetInstrumentKey();
+    return own != 0 && instrumentKey == own ? PresetBrowserController::kOwnFolder : std::string();
+}
+
+std::int64_t PresetBrowserPlaylistStore::GetInstrumentKeyOfFolder(const std::string& folder) const
+{
+    return folder == PresetBrowserController::kOwnFolder ? GetInstrumentKey() : 0;
+}
+
+std::string PresetBrowserPlaylistStore::GetRelativePresetPath(const std::string& path) const
+{
+    return mController.GetModel().GetRelativePresetPath(path);
+}
+
+std::vector<std::string> PresetBrowserPlaylistStore::GetPlaylistNames(std::int64_t instrumentKey)
+{
+    return mController.GetModel().GetPlaylistNames(instrumentKey);
+}
+
+std::vector<PlaylistRow> PresetBrowserPlaylistStore::GetPlaylistRows()
+{
+    std::vector<PlaylistRow> rows;
+    mController.GetModel().GetDatabase().Execute(
+        {"SELECT key_id, name, instrument_key FROM Playlists_V2", {}},
+        [&rows](int count, const char* const* values)
+        {
+            if (count < 3 || values[0] == nullptr)
+                return;
+            rows.push_back({std::atoll(values[0]), values[1] != nullptr ? values[1] : "",
+                            values[2] != nullptr ? std::atoll(values[2]) : 0});
+        });
+    return rows;
+}
+
+void PresetBrowserPlaylistStore::InsertPlaylist(const std::string& name, std::int64_t instrumentKey, int idx)
+{
+    mController.GetModel().InsertPlaylist(name, instrumentKey, idx);
+}
+
+void PresetBrowserPlaylistStore::SetPlaylistLastChange(const std::string& name)
+{
+    mController.GetModel().SetPlaylistLastChange(name);
+}
+
+std::int64_t PresetBrowserPlaylistStore::GetPlaylistKey(const std::string& name, std::int64_t instrumentKey)
+{
+    return mController.GetModel().GetPlaylistKey(name, instrumentKey);
+}
+
+void PresetBrowserPlaylistStore::DeletePlaylist(std::int64_t key)
+{
+    mController.GetModel().DeletePlaylist(key);
+}
+
+void PresetBrowserPlaylistStore::InsertPlaylistSong(std::int64_t playlistKey, const std::string& song,
+                                                    int idx)
+{
+    mController.GetModel().InsertPlaylistSong(playlistKey, song, idx);
+}
+
+void PresetBrowserPlaylistStore::SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song,
+                                                    int idx)
+{
+    mController.GetModel().SetPlaylistSongIdx(playlistKey, song, idx);
+}
+
+bool PresetBrowserPlaylistStore::LoadPlaylistPreset(const std::string& path, int playlistMarker)
+{
+    return mController.LoadPresetFromPath(1, playlistMarker, path, 0, false);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "UserPresets/IPlaylistStore.h"
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class PresetBrowserController;
+
+/// The browser controller's database and loading as the playlists reach them.
+class PresetBrowserPlaylistStore : public IPlaylistStore
+{
+public:
+    explicit PresetBrowserPlaylistStore(PresetBrowserController& controller) : mController(controller) {}
+
+    PresetBrowserController& GetController() const { return mController; }
+
+    std::string GetPresetsFolder() const override;
+    std::int64_t GetInstrumentKey() const override;
+    std::string GetInstrumentFolder(std::int64_t instrumentKey) const override;
+    std::int64_t GetInstrumentKeyOfFolder(const std::string& folder) const override;
+    std::string GetRelativePresetPath(const std::string& path) const override;
+    std::vector<std::string> GetPlaylistNames(std::int64_t instrumentKey) override;
+    std::vector<PlaylistRow> GetPlaylistRows() override;
+    void InsertPlaylist(const std::string& name, std::int64_t instrumentKey, int idx) override;
+    void SetPlaylistLastChange(const std::string& name) override;
+    std::int64_t GetPlaylistKey(const std::string& name, std::int64_t instrumentKey) override;
+    void DeletePlaylist(std::int64_t key) override;
+    void InsertPlaylistSong(std::int64_t playlistKey, const std::string& song, int idx) override;
+    void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) override;
+    bool LoadPlaylistPreset(const std::string& path, int playlistMarker) override;
+
+private:
+    PresetBrowserController& mController;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

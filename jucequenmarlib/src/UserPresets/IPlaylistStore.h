@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// One playlist row of the preset database.
+struct PlaylistRow
+{
+    std::int64_t mKey = 0;
+    std::string mName;
+    std::int64_t mInstrumentKey = 0;
+};
+
+/// What the playlists need of the preset browser: its presets folder, the
+/// mirror rows of playlists and songs, and preset loading. Calls run on the
+/// calling thread's database connection.
+class IPlaylistStore
+{
+public:
+    virtual ~IPlaylistStore() = default;
+
+    virtual std::string GetPresetsFolder() const = 0;
+    /// The instrument row of this product.
+    virtual std::int64_t GetInstrumentKey() const = 0;
+    /// The folder under the presets folder that holds an instrument's
+    /// presets; empty when the instrument is not known here.
+    virtual std::string GetInstrumentFolder(std::int64_t instrumentKey) const = 0;
+    /// The instrument row of an instrument folder; 0 when not known here.
+    virtual std::int64_t GetInstrumentKeyOfFolder(const std::string& folder) const = 0;
+    /// A full preset path as files store it (relative to the presets folder, from "/").
+    virtual std::string GetRelativePresetPath(const std::string& path) const = 0;
+
+    virtual std::vector<std::string> GetPlaylistNames(std::int64_t instrumentKey) = 0;
+    virtual std::vector<PlaylistRow> GetPlaylistRows() = 0;
+    virtual void InsertPlaylist(const std::string& name, std::int64_t instrumentKey, int idx) = 0;
+    virtual void SetPlaylistLastChange(const std::string& name) = 0;
+    /// 0 when none.
+    virtual std::int64_t GetPlaylistKey(const std::string& name, std::int64_t instrumentKey) = 0;
+    virtual void DeletePlaylist(std::int64_t key) = 0;
+    virtual void InsertPlaylistSong(std::int64_t playlistKey, const std::string& song, int idx) = 0;
+    virtual void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) = 0;
+
+    /// Loads the preset file of a playlist entry; false when refused.
+    virtual bool LoadPlaylistPreset(const std::string& path, int playlistMarker) = 0;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,359 @@
+#include "UserPresets/PlaylistController.h"
+
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetLog.h"
+#include "UserPresets/IPlaylistStore.h"
+
+#include <boost/filesystem/operations.hpp>
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+PlaylistController::PlaylistController(IPlaylistStore* store, IPresetManager* manager, bool notifyView)
+    : mStore(store), mManager(manager), mNotifyView(notifyView)
+{
+}
+
+PlaylistController::~PlaylistController() = default;
+
+// ---- The lists ---------------------------------------------------------------------------------
+
+std::string PlaylistController::InstrumentFolder() const
+{
+    return mStore == nullptr ? std::string() : mStore->GetInstrumentFolder(mStore->GetInstrumentKey());
+}
+
+void PlaylistController::LoadPlaylists()
+{
+    if (mStore == nullptr)
+        return;
+    mPlaylists = mStore->GetPlaylistNames(mStore->GetInstrumentKey());
+}
+
+bool PlaylistController::HasPlaylistNamed(const std::string& name) const
+{
+    return std::find(mPlaylists.begin(), mPlaylists.end(), name) != mPlaylists.end();
+}
+
+void PlaylistController::SelectPlaylist(const std::string& name, int index)
+{
+    mEntries.clear();
+    mCurrentEntry = mHighlightedEntry = mPendingEntry = -1;
+    mCurrentPlaylist = name;
+    mCurrentPlaylistIndex = index;
+    if (mStore != nullptr)
+    {
+        const PlaylistFile file(name, InstrumentFolder(), *mStore, true, index);
+        const std::string root = mStore->GetPresetsFolder();
+        for (const JsonData::PlaylistSong& song : file.GetData().mSongs)
+        {
+            mEntries.push_back({true, song.mName, std::string(), song.mName});
+            for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            {
+                mEntries.push_back(
+                    {false, preset.mName, PlaylistFile::FullPath(root, preset.mPath), song.mName});
+            }
+        }
+    }
+    // A playlist without presets leaves the browser's own stepping in place.
+    SetActive(HasPresetEntries());
+    if (mNotifyView && mView != nullptr)
+        mView->HighlightPlaylist(index, -1);
+}
+
+void PlaylistController::SetCurrentPlaylist(const std::string& name)
+{
+    if (name == mCurrentPlaylist && !mEntries.empty())
+        return;
+    const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), name);
+    SelectPlaylist(name, found == mPlaylists.end() ? -1 : static_cast<int>(found - mPlaylists.begin()));
+}
+
+void PlaylistController::SetActive(bool active)
+{
+    const bool ended = mActive && !active;
+    mActive = active;
+    if (!ended || !mNotifyView)
+        return;
+    IPresetManager::IMessageThread* thread = mManager != nullptr ? mManager->GetMessageThread() : nullptr;
+    if (thread == nullptr)
+    {
+        if (mView != nullptr)
+            mView->OnPlaylistModeEnded(true);
+        return;
+    }
+    thread->Post(
+        [this, alive = std::weak_ptr<bool>(mAlive)]
+        {
+            if (!alive.expired() && mView != nullptr)
+                mView->OnPlaylistModeEnded(true);
+        });
+}
+
+bool PlaylistController::IsPresetEntry(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < mEntries.size() &&
+           !mEntries[static_cast<std::size_t>(index)].mIsSong;
+}
+
+bool PlaylistController::HasPresetEntries() const
+{
+    return std::any_of(mEntries.begin(), mEntries.end(),
+                       [](const PlaylistEntry& entry) { return !entry.mIsSong; });
+}
+
+int PlaylistController::NextPresetEntry(int from) const
+{
+    for (int i = std::max(from + 1, 0); i < static_cast<int>(mEntries.size()); ++i)
+        if (IsPresetEntry(i))
+            return i;
+    return -1;
+}
+
+int PlaylistController::PreviousPresetEntry(int from) const
+{
+    for (int i = std::min(from, static_cast<int>(mEntries.size())) - 1; i >= 0; --i)
+        if (IsPresetEntry(i))
+            return i;
+    return -1;
+}
+
+void PlaylistController::NotifyHighlight()
+{
+    if (mNotifyView && mView != nullptr)
+        mView->HighlightEntry(mHighlightedEntry);
+}
+
+// ---- Entries -------------------------------------------------------------------------------------
+
+std::string PlaylistController::GetCurrentEntryId() const
+{
+    if (!IsPresetEntry(mCurrentEntry) || mStore == nullptr)
+        return {};
+    return mStore->GetRelativePresetPath(mEntries[static_cast<std::size_t>(mCurrentEntry)].mPath);
+}
+
+bool PlaylistController::SelectEntryById(const std::string& entryId)
+{
+    if (entryId.empty() || mStore == nullptr)
+        return false;
+    for (std::size_t i = 0; i < mEntries.size(); ++i)
+    {
+        if (!mEntries[i].mIsSong && mStore->GetRelativePresetPath(mEntries[i].mPath) == entryId)
+        {
+            SelectCurrentEntry(static_cast<int>(i), false);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlaylistController::SelectEntry(int playlistIndex, int entryIndex, bool notify)
+{
+    if (playlistIndex >= 0 && static_cast<std::size_t>(playlistIndex) < mPlaylists.size() &&
+        mPlaylists[static_cast<std::size_t>(playlistIndex)] != mCurrentPlaylist)
+        SelectPlaylist(mPlaylists[static_cast<std::size_t>(playlistIndex)], playlistIndex);
+    if (entryIndex < -1 || entryIndex >= static_cast<int>(mEntries.size()))
+        return;
+    mCurrentEntry = mHighlightedEntry = entryIndex;
+    if (notify)
+        NotifyHighlight();
+}
+
+void PlaylistController::SelectEntry(int index, bool stepOverHeader)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= mEntries.size())
+        return;
+    if (stepOverHeader && !IsPresetEntry(index))
+    {
+        index = NextPresetEntry(index);
+        if (index < 0)
+            return;
+    }
+    mCurrentEntry = mHighlightedEntry = index;
+    NotifyHighlight();
+}
+
+void PlaylistController::SelectCurrentEntry(int index, bool load)
+{
+    if (index < -1 || index >= static_cast<int>(mEntries.size()))
+        return;
+    mCurrentEntry = mHighlightedEntry = index;
+    NotifyHighlight();
+    if (load && IsPresetEntry(index) && mStore != nullptr)
+        // The marker is the entry's number, so that a load from outside the playlist (0) is told apart.
+        mStore->LoadPlaylistPreset(mEntries[static_cast<std::size_t>(index)].mPath, index + 1);
+}
+
+bool PlaylistController::SelectRelativePreset(int position)
+{
+    std::vector<int> presets;
+    for (int i = 0; i < static_cast<int>(mEntries.size()); ++i)
+        if (IsPresetEntry(i))
+            presets.push_back(i);
+    if (presets.empty())
+        return false;
+    const auto found = std::find(presets.begin(), presets.end(), mCurrentEntry);
+    const int base = found == presets.end() ? 0 : static_cast<int>(found - presets.begin());
+    const int target = std::clamp(base + position, 0, static_cast<int>(presets.size()) - 1);
+    mHighlightedEntry = presets[static_cast<std::size_t>(target)];
+    NotifyHighlight();
+    return true;
+}
+
+void PlaylistController::EnsureCurrentEntry()
+{
+    if (IsPresetEntry(mCurrentEntry))
+    {
+        mHighlightedEntry = mCurrentEntry;
+        return;
+    }
+    SelectEntry(0, true);
+}
+
+std::string PlaylistController::GetCurrentSongName() const
+{
+    if (mHighlightedEntry < 0 || static_cast<std::size_t>(mHighlightedEntry) >= mEntries.size())
+        return {};
+    return mEntries[static_cast<std::size_t>(mHighlightedEntry)].mSongName;
+}
+
+std::string PlaylistController::GetEntryDisplayName(int entryIndex, bool withIndex) const
+{
+    if (entryIndex < 0 || static_cast<std::size_t>(entryIndex) >= mEntries.size())
+        return {};
+    const PlaylistEntry& entry = mEntries[static_cast<std::size_t>(entryIndex)];
+    std::string text;
+    if (withIndex && !entry.mIsSong)
+    {
+        // The number counts the preset entries of the entry's song.
+        int number = 0;
+        for (int i = entryIndex; i >= 0 && !mEntries[static_cast<std::size_t>(i)].mIsSong; --i)
+            ++number;
+        text = std::to_string(number) + " ";
+    }
+    text += entry.mName;
+    if (entryIndex == mCurrentEntry && !entry.mIsSong && mManager != nullptr &&
+        mManager->IsCurrentPresetEdited())
+        text += "*";
+    return text;
+}
+
+std::string PlaylistController::GetHighlightedEntryDisplayName() const
+{
+    return IsPresetEntry(mHighlightedEntry) ? GetEntryDisplayName(mHighlightedEntry, false) : std::string();
+}
+
+// ---- Stepping --------------------------------------------------------------------------------------
+
+void PlaylistController::HighlightNextPresetEntry()
+{
+    const int start = mHighlightedEntry >= 0 ? mHighlightedEntry : mCurrentEntry;
+    const int next = NextPresetEntry(start);
+    if (next < 0)
+        return;
+    mHighlightedEntry = next;
+    NotifyHighlight();
+}
+
+void PlaylistController::HighlightPreviousPresetEntry()
+{
+    const int start = mHighlightedEntry >= 0 ? mHighlightedEntry : mCurrentEntry;
+    if (start < 0)
+        return;
+    const int previous = PreviousPresetEntry(start);
+    if (previous < 0)
+        return;
+    mHighlightedEntry = previous;
+    NotifyHighlight();
+}
+
+void PlaylistController::LoadHighlightedEntry()
+{
+    if (IsPresetEntry(mHighlightedEntry))
+        SelectCurrentEntry(mHighlightedEntry, true);
+}
+
+void PlaylistController::LoadNextPreset()
+{
+    const int next = NextPresetEntry(mCurrentEntry);
+    if (next >= 0)
+        SelectCurrentEntry(next, true);
+}
+
+void PlaylistController::LoadPreviousPreset()
+{
+    if (mCurrentEntry <= 0)
+        return;
+    const int previous = PreviousPresetEntry(mCurrentEntry);
+    if (previous >= 0)
+        SelectCurrentEntry(previous, true);
+}
+
+void PlaylistController::SelectAdjacentSong(bool next)
+{
+    std::vector<int> songs; // headers of songs that hold presets
+    for (int i = 0; i < static_cast<int>(mEntries.size()); ++i)
+        if (mEntries[static_cast<std::size_t>(i)].mIsSong && IsPresetEntry(i + 1))
+            songs.push_back(i);
+    if (songs.size() < 2)
+        return;
+    const std::string current = GetCurrentSongName();
+    int at = -1;
+    for (std::size_t i = 0; i < songs.size(); ++i)
+        if (mEntries[static_cast<std::size_t>(songs[i])].mName == current)
+            at = static_cast<int>(i);
+    const int count = static_cast<int>(songs.size());
+    const int target = at < 0 ? (next ? 0 : count - 1) : ((at + (next ? 1 : -1)) % count + count) % count;
+    SelectEntry(songs[static_cast<std::size_t>(target)], true);
+}
+
+// ---- Upkeep ------------------------------------------------------------------------------------------
+
+void PlaylistController::CheckPlaylistRows()
+{
+    if (mStore == nullptr)
+        return;
+    const std::string root = mStore->GetPresetsFolder();
+    for (const PlaylistRow& row : mStore->GetPlaylistRows())
+    {
+        const std::string folder = mStore->GetInstrumentFolder(row.mInstrumentKey);
+        // Rows of instruments not known here, or of names no file can have, are left alone.
+        if (folder.empty() || !PlaylistFile::IsUsableName(row.mName))
+            continue;
+        // Only a file that is surely absent counts: an unreadable folder keeps the rows.
+        boost::system::error_code error;
+        const auto state = boost::filesystem::status(PlaylistFile::PathFor(root, folder, row.mName), error);
+        if (state.type() != boost::filesystem::file_not_found)
+            continue;
+        PresetLog::Log("preset", LogLevel::Notice,
+                       "[PlaylistController] Removing the rows of the missing playlist ", row.mName);
+        mStore->DeletePlaylist(row.mKey);
+    }
+}
+
+void PlaylistController::SaveImportedPlaylists(const std::map<std::string, JsonData::Playlist>& playlists)
+{
+    if (mStore == nullptr)
+        return;
+    const std::string folder = InstrumentFolder();
+    for (const auto& [name, playlist] : playlists)
+    {
+        PresetLog::Log("preset", LogLevel::Notice, "Saving playlist ", name);
+        PlaylistFile file(name, folder, *mStore, false, playlist.mIdx);
+        for (const JsonData::PlaylistSong& song : playlist.mSongs)
+        {
+            const int index = file.AddSong(song.mName, -1);
+            std::vector<std::pair<std::string, std::string>> entries;
+            for (const JsonData::PlaylistPreset& preset : song.mPresets)
+                entries.emplace_back(preset.mName,
+                                     PlaylistFile::FullPath(mStore->GetPresetsFolder(), preset.mPath));
+            file.AddEntries(index, entries);
+        }
+        file.Save(true);
+    }
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "UserPresets/IPlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class IPlaylistStore;
+class IPresetManager;
+
+/// The playlist controller of one plug-in instance: the instrument's
+/// playlists, the current playlist's flat entry list (song headers, each
+/// followed by its preset entries), the current, highlighted and pending
+/// entries, and playlist mode. Message thread, except CheckPlaylistRows and
+/// SaveImportedPlaylists, which touch only files and database rows.
+class PlaylistController : public IPlaylistController
+{
+public:
+    /// `store` may be null: the creator refuses such a controller.
+    PlaylistController(IPlaylistStore* store, IPresetManager* manager, bool notifyView);
+    ~PlaylistController() override;
+    PlaylistController(const PlaylistController&) = delete;
+    PlaylistController& operator=(const PlaylistController&) = delete;
+
+    IPlaylistStore* GetStore() const { return mStore; }
+
+    std::string GetCurrentPlaylistName() const override { return mCurrentPlaylist; }
+    std::string GetCurrentEntryId() const override;
+    bool HasPlaylistNamed(const std::string& name) const override;
+    void SetCurrentPlaylist(const std::string& name) override;
+    bool SelectEntryById(const std::string& entryId) override;
+    void SelectEntry(int playlistIndex, int entryIndex, bool notify) override;
+
+    bool IsActive() const override { return mActive; }
+    void SetActive(bool active) override;
+    std::vector<std::string> GetPlaylistNames() const override { return mPlaylists; }
+    void LoadPlaylists() override;
+    const std::vector<PlaylistEntry>& GetEntries() const override { return mEntries; }
+    bool HasPresetEntries() const override;
+    int GetCurrentEntryIndex() const override { return mCurrentEntry; }
+    int GetHighlightedEntryIndex() const override { return mHighlightedEntry; }
+    int GetPendingEntryIndex() const override { return mPendingEntry; }
+    void SetPendingEntryIndex(int index) override { mPendingEntry = index; }
+
+    void SelectPlaylist(const std::string& name, int index) override;
+    bool SelectRelativePreset(int position) override;
+    void EnsureCurrentEntry() override;
+    std::string GetCurrentSongName() const override;
+    std::string GetEntryDisplayName(int entryIndex, bool withIndex) const override;
+    std::string GetHighlightedEntryDisplayName() const override;
+    void LoadNextPreset() override;
+    void LoadPreviousPreset() override;
+    void SelectAdjacentSong(bool next) override;
+    void SelectEntry(int index, bool stepOverHeader) override;
+    void SelectCurrentEntry(int index, bool load) override;
+    void HighlightNextPresetEntry() override;
+    void HighlightPreviousPresetEntry() override;
+    void LoadHighlightedEntry() override;
+
+    void CheckPlaylistRows() override;
+    /// Writes one playlist file (and its rows) per imported playlist.
+    void SaveImportedPlaylists(const std::map<std::string, JsonData::Playlist>& playlists);
+    void SetView(IPlaylistView* view) override { mView = view; }
+
+private:
+    bool IsPresetEntry(int index) const;
+    /// The first preset entry after (before) `from`, or -1.
+    int NextPresetEntry(int from) const;
+    int PreviousPresetEntry(int from) const;
+    void NotifyHighlight();
+    std::string InstrumentFolder() const;
+
+    IPlaylistStore* mStore;
+    IPresetManager* mManager;
+    bool mNotifyView;
+    IPlaylistView* mView = nullptr;
+    bool mActive = false;
+    std::vector<std::string> mPlaylists;
+    std::string mCurrentPlaylist;
+    int mCurrentPlaylistIndex = -1;
+    std::vector<PlaylistEntry> mEntries;
+    int mCurrentEntry = -1;
+    int mHighlightedEntry = -1;
+    int mPendingEntry = -1;
+    /// Work posted to the message thread runs only while this lives.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,247 @@
+#include "UserPresets/PlaylistFile.h"
+
+#include "Preset/PresetLog.h"
+#include "UserPresets/IPlaylistStore.h"
+
+#include <boost/filesystem/fstream.hpp>
+#include <boost/filesystem/operations.hpp>
+
+#include <stdexcept>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+const char* const kVersion = "version";
+const char* const kIdx = "idx";
+const char* const kName = "name";
+const char* const kSongs = "songs";
+const char* const kPresets = "presets";
+const char* const kPath = "path";
+const char* const kPlaylistsFolder = "Playlists";
+constexpr std::int32_t kPlaylistFileVersion = 1;
+
+const nlohmann::json& Member(const nlohmann::json& object, const char* key)
+{
+    if (!object.is_object())
+        throw std::invalid_argument("an object was expected");
+    return object.at(key);
+}
+
+std::string ReadText(const nlohmann::json& object, const char* key)
+{
+    const nlohmann::json& value = Member(object, key);
+    if (!value.is_string())
+        throw std::invalid_argument(std::string(key) + " is no text");
+    return value.get<std::string>();
+}
+
+std::int32_t ReadInteger(const nlohmann::json& object, const char* key)
+{
+    const nlohmann::json& value = Member(object, key);
+    if (!value.is_number_integer())
+        throw std::invalid_argument(std::string(key) + " is no integer");
+    return value.get<std::int32_t>();
+}
+
+const nlohmann::json& ReadList(const nlohmann::json& object, const char* key)
+{
+    const nlohmann::json& value = Member(object, key);
+    if (!value.is_array())
+        throw std::invalid_argument(std::string(key) + " is no list");
+    return value;
+}
+
+} // namespace
+
+namespace JsonData
+{
+
+nlohmann::json ToJson(const Playlist& playlist)
+{
+    nlohmann::json songs = nlohmann::json::array();
+    for (const PlaylistSong& song : playlist.mSongs)
+    {
+        nlohmann::json presets = nlohmann::json::array();
+        for (const PlaylistPreset& preset : song.mPresets)
+            presets.push_back({{kName, preset.mName}, {kPath, preset.mPath}});
+        songs.push_back({{kIdx, song.mIdx}, {kName, song.mName}, {kPresets, std::move(presets)}});
+    }
+    return {{kIdx, playlist.mIdx},
+            {kName, playlist.mName},
+            {kSongs, std::move(songs)},
+            {kVersion, playlist.mVersion}};
+}
+
+Playlist PlaylistFromJson(const nlohmann::json& document)
+{
+    Playlist playlist;
+    playlist.mVersion = ReadInteger(document, kVersion);
+    playlist.mIdx = ReadInteger(document, kIdx);
+    playlist.mName = ReadText(document, kName);
+    for (const nlohmann::json& entry : ReadList(document, kSongs))
+    {
+        PlaylistSong song;
+        song.mName = ReadText(entry, kName);
+        song.mIdx = ReadInteger(entry, kIdx);
+        for (const nlohmann::json& preset : ReadList(entry, kPresets))
+            song.mPresets.push_back({ReadText(preset, kName), ReadText(preset, kPath)});
+        playlist.mSongs.push_back(std::move(song));
+    }
+    return playlist;
+}
+
+} // namespace JsonData
+
+PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumentFolder,
+                           IPlaylistStore& store, bool readFile, int idx)
+    : mStore(store), mInstrumentFolder(instrumentFolder),
+      mValid(IsUsableName(name) && IsUsableName(instrumentFolder))
+{
+    mData.mVersion = kPlaylistFileVersion;
+    mData.mName = name;
+    mData.mIdx = idx;
+    if (!mValid)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Refused playlist name ", name);
+        return;
+    }
+    mPath = PathFor(store.GetPresetsFolder(), instrumentFolder, name);
+    if (readFile)
+        Read();
+}
+
+bool PlaylistFile::IsUsableName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string PlaylistFile::PathFor(const std::string& presetsFolder, const std::string& instrumentFolder,
+                                  const std::string& name)
+{
+    return (boost::filesystem::path(presetsFolder) / instrumentFolder / kPlaylistsFolder / name /
+            (name + ".json"))
+        .generic_string();
+}
+
+std::string PlaylistFile::FullPath(const std::string& presetsFolder, const std::string& storedPath)
+{
+    std::string relative = storedPath;
+    relative.erase(0, relative.find_first_not_of("/\\"));
+    return (boost::filesystem::path(presetsFolder) / relative).generic_string();
+}
+
+void PlaylistFile::Read()
+{
+    boost::system::error_code error;
+    if (!boost::filesystem::exists(mPath, error) || error)
+        return;
+    try
+    {
+        boost::filesystem::ifstream stream(mPath, std::ios::binary);
+        if (!stream)
+            throw std::runtime_error("cannot open");
+        JsonData::Playlist read = JsonData::PlaylistFromJson(nlohmann::json::parse(stream));
+        // The folder names the playlist; the file's own name is not trusted.
+        read.mName = mData.mName;
+        mData = std::move(read);
+    }
+    catch (const std::exception& failure)
+    {
+        mDamaged = true;
+        PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", mPath, " ",
+                       failure.what());
+    }
+}
+
+int PlaylistFile::FindSong(const std::string& name) const
+{
+    for (std::size_t i = 0; i < mData.mSongs.size(); ++i)
+        if (mData.mSongs[i].mName == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int PlaylistFile::AddSong(const std::string& name, int position)
+{
+    JsonData::PlaylistSong song;
+    song.mName = name;
+    const int count = static_cast<int>(mData.mSongs.size());
+    const int at = position < 0 || position > count ? count : position;
+    mData.mSongs.insert(mData.mSongs.begin() + at, std::move(song));
+    for (std::size_t i = 0; i < mData.mSongs.size(); ++i)
+        mData.mSongs[i].mIdx = static_cast<std::int32_t>(i);
+    return at;
+}
+
+void PlaylistFile::AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (song < 0 || static_cast<std::size_t>(song) >= mData.mSongs.size())
+        return;
+    auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
+    for (const auto& [name, path] : entries)
+    {
+        JsonData::PlaylistPreset preset{name, mStore.GetRelativePresetPath(path)};
+        bool known = false;
+        for (const JsonData::PlaylistPreset& existing : presets)
+            known = known || existing.mPath == preset.mPath;
+        if (!known)
+            presets.push_back(std::move(preset));
+    }
+}
+
+bool PlaylistFile::Save(bool syncDatabase)
+{
+    if (!mValid)
+        return false;
+    if (mDamaged)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Not saving over the damaged file ", mPath);
+        return false;
+    }
+    try
+    {
+        // The text is made before the file is opened: a failure leaves the old file.
+        const std::string text = JsonData::ToJson(mData).dump();
+        const boost::filesystem::path file(mPath);
+        boost::filesystem::create_directories(file.parent_path());
+        boost::filesystem::ofstream stream(file, std::ios::binary | std::ios::trunc);
+        if (!stream)
+            throw std::runtime_error("cannot open the file for writing");
+        stream << text;
+        stream.close();
+        if (!stream)
+            throw std::runtime_error("cannot write the file");
+    }
+    catch (const std::exception& failure)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Cannot write ", mPath, " ", failure.what());
+        return false;
+    }
+    if (syncDatabase)
+        SyncDatabase();
+    return true;
+}
+
+void PlaylistFile::SyncDatabase()
+{
+    // Playlists of instruments this database does not list keep their file only.
+    const std::int64_t instrument = mStore.GetInstrumentKeyOfFolder(mInstrumentFolder);
+    if (instrument == 0)
+        return;
+    mStore.InsertPlaylist(mData.mName, instrument, mData.mIdx);
+    mStore.SetPlaylistLastChange(mData.mName);
+    const std::int64_t key = mStore.GetPlaylistKey(mData.mName, instrument);
+    if (key == 0)
+        return;
+    for (const JsonData::PlaylistSong& song : mData.mSongs)
+    {
+        mStore.InsertPlaylistSong(key, song.mName, song.mIdx);
+        mStore.SetPlaylistSongIdx(key, song.mName, song.mIdx);
+    }
+}
+
+} // namespace Quenmar::JuceQuenmarLib

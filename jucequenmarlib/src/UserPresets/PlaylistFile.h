@@ -1,0 +1,112 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+class IPlaylistStore;
+
+namespace JsonData
+{
+
+/// One preset entry of a song.
+struct PlaylistPreset
+{
+    std::string mName;
+    /// Relative to the presets folder, beginning with "/".
+    std::string mPath;
+    bool operator==(const PlaylistPreset& other) const
+    {
+        return mName == other.mName && mPath == other.mPath;
+    }
+};
+
+struct PlaylistSong
+{
+    std::string mName;
+    std::int32_t mIdx{0};
+    std::vector<PlaylistPreset> mPresets;
+    bool operator==(const PlaylistSong& other) const
+    {
+        return mName == other.mName && mIdx == other.mIdx && mPresets == other.mPresets;
+    }
+};
+
+/// The content of one playlist file.
+struct Playlist
+{
+    std::int32_t mVersion{1};
+    std::int32_t mIdx{0};
+    std::string mName;
+    std::vector<PlaylistSong> mSongs;
+    bool operator==(const Playlist& other) const
+    {
+        return mVersion == other.mVersion && mIdx == other.mIdx && mName == other.mName &&
+               mSongs == other.mSongs;
+    }
+};
+
+nlohmann::json ToJson(const Playlist& playlist);
+/// Throws std::exception on a missing key or a value of the wrong type, so
+/// that a damaged file is refused as a whole.
+Playlist PlaylistFromJson(const nlohmann::json& document);
+
+} // namespace JsonData
+
+/// One playlist's JSON file (presets folder / instrument folder /
+/// "Playlists" / name / name ".json") and its mirror rows in Playlists_V2 and
+/// Playlist_Songs.
+///
+/// A file that exists but cannot be read is logged and kept as it is: the
+/// playlist is marked damaged and never written over.
+class PlaylistFile
+{
+public:
+    /// Reads the file when `readFile`. A name that cannot be a folder name
+    /// (empty, "." or "..", or holding a path separator) makes an invalid
+    /// playlist that is never written.
+    PlaylistFile(const std::string& name, const std::string& instrumentFolder, IPlaylistStore& store,
+                 bool readFile, int idx);
+
+    /// Index of the song with exactly that name, or -1.
+    int FindSong(const std::string& name) const;
+    /// Adds a song; at the end when `position` is -1. Returns its index.
+    int AddSong(const std::string& name, int position);
+    /// Adds (entry name, full preset path) pairs to the song at `song`.
+    void AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries);
+    /// Writes the file (folders made) and, when asked, the playlist's and its
+    /// songs' rows. False, and nothing written, for a damaged or invalid one.
+    bool Save(bool syncDatabase);
+
+    bool IsDamaged() const { return mDamaged; }
+    bool IsValid() const { return mValid; }
+    const JsonData::Playlist& GetData() const { return mData; }
+    const std::string& GetPath() const { return mPath; }
+    const std::string& GetName() const { return mData.mName; }
+
+    /// The file's path for a playlist of that name in that instrument folder.
+    static std::string PathFor(const std::string& presetsFolder, const std::string& instrumentFolder,
+                               const std::string& name);
+    static bool IsUsableName(const std::string& name);
+    /// The full path of a preset path as the file stores it.
+    static std::string FullPath(const std::string& presetsFolder, const std::string& storedPath);
+
+private:
+    void Read();
+    void SyncDatabase();
+
+    IPlaylistStore& mStore;
+    std::string mInstrumentFolder;
+    std::string mPath;
+    JsonData::Playlist mData;
+    bool mValid = false;
+    bool mDamaged = false;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

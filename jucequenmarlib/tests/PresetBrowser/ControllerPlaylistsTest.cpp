@@ -1,0 +1,352 @@
+// Playlists as the preset browser controller uses them: the folder scan of
+// playlist folders, the playlist files and their damaged forms, the check of
+// playlist rows whose file is gone, and stepping in playlist mode.
+#include "BrowserControllerFixture.h"
+
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <sstream>
+
+using namespace PresetDatabaseTest;
+
+namespace
+{
+
+std::string ReadText(const boost::filesystem::path& path)
+{
+    std::ifstream stream(path.string(), std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+class RecordingPlaylistView : public IPlaylistView
+{
+public:
+    void OnPlaylistModeEnded(bool ended) override { mEnded += ended ? 1 : 0; }
+    void HighlightEntry(int entryIndex) override { mHighlighted.push_back(entryIndex); }
+    void HighlightPlaylist(int playlistIndex, int) override { mPlaylists.push_back(playlistIndex); }
+    int mEnded = 0;
+    std::vector<int> mHighlighted;
+    std::vector<int> mPlaylists;
+};
+
+class ControllerPlaylistsTest : public BrowserControllerFixture
+{
+protected:
+    boost::filesystem::path PlaylistsFolder() const { return Root() / "Tarvex3" / "Playlists"; }
+    boost::filesystem::path PlaylistJson(const std::string& name) const
+    {
+        return PlaylistsFolder() / name / (name + ".json");
+    }
+
+    /// A preset file as the playlist folders hold them: playlist / song / entry / preset.
+    boost::filesystem::path WritePlaylistPreset(const std::string& playlist, const std::string& song,
+                                                const std::string& entry, const std::string& name)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = "Voltage Garden";
+        preset.mId.mType = "Pad";
+        preset.mId.mSubtype = "Warm Pad";
+        preset.mId.mInstrumentId = kProductInstrumentId;
+        preset.mParams["Filter_Cutoff"] = 0.25f;
+        const boost::filesystem::path path = PlaylistsFolder() / playlist / song / entry / name;
+        boost::filesystem::create_directories(path.parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        return path;
+    }
+
+    /// "Gig": Intro (Alpha, Beta), Middle (no presets), Outro (Gamma).
+    void WriteGig()
+    {
+        mAlpha = WritePlaylistPreset("Gig", "Intro", "Alpha", "Alpha");
+        mBeta = WritePlaylistPreset("Gig", "Intro", "Beta", "Beta");
+        boost::filesystem::create_directories(PlaylistsFolder() / "Gig" / "Middle");
+        mGamma = WritePlaylistPreset("Gig", "Outro", "Gamma", "Gamma");
+    }
+
+    /// The start-up population followed by its end on the message thread.
+    void Populate()
+    {
+        mController.populateDatabase(true);
+        mController.OnDatabaseReady();
+    }
+
+    IPlaylistController& Playlists() { return *mController.GetPlaylistController(); }
+
+    /// The file of the last load request, made relative to the playlists folder.
+    std::string LastLoaded() const
+    {
+        if (mRequests.empty())
+            return "<none>";
+        return boost::filesystem::path(mRequests.back().mPath).filename().string();
+    }
+
+    boost::filesystem::path mAlpha, mBeta, mGamma;
+};
+
+// ---- Folder scan and playlist files --------------------------------------------------------------
+
+TEST_F(ControllerPlaylistsTest, TheScanWritesAPlaylistFileAndRowsFromThePlaylistFolders)
+{
+    WriteGig();
+    std::ofstream((PlaylistsFolder() / "stray.txt").string()) << "not a playlist";
+    Populate();
+
+    EXPECT_FALSE(boost::filesystem::exists(PlaylistsFolder() / "stray.txt")) << "stray files are removed";
+    ASSERT_TRUE(boost::filesystem::exists(PlaylistJson("Gig")));
+    const nlohmann::json document = nlohmann::json::parse(ReadText(PlaylistJson("Gig")));
+    const JsonData::Playlist playlist = JsonData::PlaylistFromJson(document);
+    ASSERT_EQ(playlist.mSongs.size(), 3u);
+    std::map<std::string, std::vector<std::string>> songs;
+    for (const JsonData::PlaylistSong& song : playlist.mSongs)
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            songs[song.mName].push_back(preset.mPath);
+    EXPECT_EQ(songs["Intro"], (std::vector<std::string>{"/Tarvex3/Playlists/Gig/Intro/Alpha/Alpha",
+                                                        "/Tarvex3/Playlists/Gig/Intro/Beta/Beta"}));
+    EXPECT_EQ(songs["Outro"], (std::vector<std::string>{"/Tarvex3/Playlists/Gig/Outro/Gamma/Gamma"}));
+    EXPECT_EQ(songs.count("Middle"), 0u);
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gig'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlist_Songs"), 3);
+    // The playlist's presets are in the database but hidden from the result list.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE hide_in_browser = 1"), 3);
+    const auto listed = ListedNames();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Alpha"), 0);
+    EXPECT_EQ(Playlists().GetPlaylistNames(), std::vector<std::string>{"Gig"});
+
+    // A second scan keeps one entry per preset and one row per song.
+    Populate();
+    const JsonData::Playlist again =
+        JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig"))));
+    EXPECT_EQ(again, playlist);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlist_Songs"), 3);
+
+    // The hardware browsing lists the playlist.
+    mController.BuildHardwareBrowseTree();
+    bool found = false;
+    for (int i = 0; i < mController.GetBrowseRoot().ChildCount(); ++i)
+    {
+        const Subvisitable* node = mController.GetBrowseRoot().ChildAt(i);
+        if (node->mKind == eBrowseMyPlaylists)
+            found = node->ChildCount() == 1 && node->ChildAt(0)->mName == "Gig";
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ControllerPlaylistsTest, ADamagedPlaylistFileIsLoggedAndKeptAsItIs)
+{
+    const std::vector<std::string> damaged = {
+        "{not json",
+        R"({"version": 1, "idx": 0, "name": "Gig"})",
+        R"({"version": 1, "idx": 0, "name": "Gig", "songs": {"Intro": []}})",
+        R"({"version": 1, "idx": 0, "name": "Gig", "songs": [{"name": "Intro", "idx": "0", "presets": []}]})",
+        R"([1, 2, 3])",
+    };
+    WriteGig();
+    for (const std::string& text : damaged)
+    {
+        SCOPED_TRACE(text);
+        std::ofstream(PlaylistJson("Gig").string(), std::ios::binary | std::ios::trunc) << text;
+        Populate();
+        EXPECT_EQ(ReadText(PlaylistJson("Gig")), text) << "the user's file is not written over";
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2"), 0);
+        // Selecting it by hand gives an empty playlist and leaves playlist mode off.
+        Playlists().SelectPlaylist("Gig", 0);
+        EXPECT_TRUE(Playlists().GetEntries().empty());
+        EXPECT_FALSE(mController.IsPlaylistModeActive());
+        mController.LoadNextPreset(true);
+    }
+    // The presets of the playlist folders are still scanned.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE hide_in_browser = 1"), 3);
+}
+
+TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndReadBackWhatTheyWrote)
+{
+    PresetBrowserPlaylistStore& store = mController.GetPlaylistStore();
+    for (const std::string name : {"", ".", "..", "../Escape", "a/b", "a\\b"})
+    {
+        SCOPED_TRACE(name);
+        PlaylistFile file(name, "Tarvex3", store, true, 0);
+        file.AddSong("Song", -1);
+        EXPECT_FALSE(file.IsValid());
+        EXPECT_FALSE(file.Save(true));
+    }
+    EXPECT_FALSE(boost::filesystem::exists(PlaylistsFolder()));
+    EXPECT_FALSE(boost::filesystem::exists(Root() / "Tarvex3" / "Escape"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2"), 0);
+
+    PlaylistFile written("Set List", "Tarvex3", store, true, 2);
+    const int verse = written.AddSong("Verse", -1);
+    const int intro = written.AddSong("Intro", 0);
+    EXPECT_EQ(written.FindSong("Verse"), 1);
+    EXPECT_EQ(written.FindSong("verse"), -1) << "songs are found by their exact name";
+    written.AddEntries(intro, {{"Amber", FileOf("Voltage Garden", "Amber Bass", true).string()}});
+    (void)verse;
+    ASSERT_TRUE(written.Save(true));
+    const PlaylistFile read("Set List", "Tarvex3", store, true, 0);
+    EXPECT_FALSE(read.IsDamaged());
+    EXPECT_EQ(read.GetData(), written.GetData());
+    EXPECT_EQ(read.GetData().mSongs[0].mPresets[0].mPath, "/Tarvex3/Factory/Voltage Garden/Amber Bass");
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM Playlist_Songs ps JOIN Playlists_V2 p ON p.key_id = ps.playlist_key "
+              "WHERE p.name = 'Set List' AND p.idx = 2"),
+        2);
+}
+
+TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFileIsGoneAndKeepsTheRest)
+{
+    WriteGig();
+    Populate();
+    PresetBrowserPlaylistStore& store = mController.GetPlaylistStore();
+    const std::int64_t own = store.GetInstrumentKey();
+    store.InsertPlaylist("Gone", own, 1);
+    store.InsertPlaylistSong(store.GetPlaylistKey("Gone", own), "Song", 0);
+    store.InsertPlaylist("Elsewhere", own + 1000, 0); // an instrument whose folder is not known here
+    Playlists().CheckPlaylistRows();
+    EXPECT_EQ(Rows(mController.GetModel().GetDatabase(), "SELECT name FROM Playlists_V2 ORDER BY name"),
+              (std::vector<std::string>{"Elsewhere", "Gig"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlist_Songs"), 3) << "the missing playlist's songs go too";
+
+    // The population runs the check: a removed playlist folder loses its rows.
+    boost::filesystem::remove_all(PlaylistsFolder() / "Gig");
+    Populate();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gig'"), 0);
+    EXPECT_TRUE(Playlists().GetPlaylistNames().empty());
+}
+
+TEST_F(ControllerPlaylistsTest, ThePopulationOnItsWorkerChecksTheRowsAndTheMessageThreadReadsTheNames)
+{
+    WriteGig();
+    Populate();
+    PresetBrowserPlaylistStore& store = mController.GetPlaylistStore();
+    store.InsertPlaylist("Gone", store.GetInstrumentKey(), 1);
+    mController.GetModel().SetStatus(PresetBrowserModel::kUpdateLockName, "");
+
+    // A second instance on the same database fills it on its worker.
+    IPresetManager manager;
+    PresetBrowserController second{mFile.Path(), &manager, {"Tarvex3"}};
+    second.Init(true);
+    second.WaitForPopulation();
+    second.OnDatabaseReady();
+    ASSERT_NE(second.GetPlaylistController(), nullptr);
+    EXPECT_EQ(second.GetPlaylistController()->GetPlaylistNames(), std::vector<std::string>{"Gig"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gone'"), 0);
+}
+
+// ---- Playlist mode ----------------------------------------------------------------------------------
+
+TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverSongHeaders)
+{
+    WriteGig();
+    Populate();
+    EXPECT_FALSE(mController.IsPlaylistModeActive());
+    EXPECT_FALSE(mController.SelectPlaylist(1));
+    EXPECT_FALSE(mController.SelectPlaylist(-1));
+    ASSERT_TRUE(mController.SelectPlaylist(0));
+    ASSERT_TRUE(mController.IsPlaylistModeActive());
+    // Intro, Alpha, Beta, Middle, Outro, Gamma.
+    ASSERT_EQ(Playlists().GetEntries().size(), 6u);
+
+    struct Step
+    {
+        const char* mWhat;
+        void (*mRun)(PresetBrowserController&);
+        const char* mLoaded; // the last load request's file
+        int mCurrent;
+    };
+    const std::vector<Step> steps = {
+        {"next from none", [](PresetBrowserController& c) { c.LoadNextPreset(true); }, "Alpha", 1},
+        {"next", [](PresetBrowserController& c) { c.LoadNextPreset(true); }, "Beta", 2},
+        {"next over two headers", [](PresetBrowserController& c) { c.LoadNextPreset(true); }, "Gamma", 5},
+        {"next at the end", [](PresetBrowserController& c) { c.LoadNextPreset(true); }, "Gamma", 5},
+        {"previous over headers", [](PresetBrowserController& c) { c.LoadPreviousPreset(true); }, "Beta", 2},
+        {"select previous", [](PresetBrowserController& c) { EXPECT_EQ(c.SelectPreviousPreset(true), -1); },
+         "Alpha", 1},
+        {"previous at the start", [](PresetBrowserController& c) { c.LoadPreviousPreset(true); }, "Alpha", 1},
+        {"select next", [](PresetBrowserController& c) { EXPECT_EQ(c.SelectNextPreset(true), -1); }, "Beta",
+         2},
+        {"encoder: one entry whatever the step",
+         [](PresetBrowserController& c)
+         {
+             (void)c.GetRelativePreset(5, 0.3f);
+             c.LoadSelectedPreset();
+         },
+         "Gamma", 5},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mWhat);
+        step.mRun(mController);
+        EXPECT_EQ(LastLoaded(), step.mLoaded);
+        EXPECT_EQ(Playlists().GetCurrentEntryIndex(), step.mCurrent);
+    }
+    EXPECT_NE(mRequests.back().mPlaylistMarker, 0);
+    const std::size_t loads = mRequests.size();
+
+    // Stepping without loading moves the highlight only; the selected identity follows it.
+    const PresetDataId highlighted = mController.GetRelativePreset(-1, 0.0f);
+    EXPECT_EQ(highlighted.mName, "Beta");
+    EXPECT_EQ(mController.GetSelectedPresetId().mName, "Beta");
+    EXPECT_EQ(Playlists().GetCurrentSongName(), "Intro");
+    EXPECT_EQ(Playlists().GetEntryDisplayName(2, true), "2 Beta");
+    EXPECT_EQ(mRequests.size(), loads);
+    EXPECT_EQ(mController.GetRelativePreset(0, 0.0f).mName, "Gamma")
+        << "0 steps goes back to the current entry";
+
+    // Songs: the next song that holds presets, wrapping; Middle has none.
+    Playlists().SelectAdjacentSong(true);
+    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 1);
+    Playlists().SelectAdjacentSong(true);
+    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 5);
+    Playlists().SelectAdjacentSong(false);
+    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 1);
+
+    // The pending entry and the relative selection.
+    EXPECT_TRUE(mController.SetPlaylistEntryIndex(5));
+    EXPECT_EQ(Playlists().GetPendingEntryIndex(), 5);
+    EXPECT_FALSE(mController.SetPlaylistEntryIndex(6));
+    EXPECT_FALSE(mController.SetPlaylistEntryIndex(-1));
+    EXPECT_TRUE(mController.SelectPlaylistPreset(1));
+    EXPECT_EQ(Playlists().GetHighlightedEntryIndex(), 2);
+
+    // A preset loaded from the result list leaves no playlist entry current.
+    mController.RefreshPresetList(true, true);
+    ASSERT_TRUE(mController.LoadPresetAtRow(0));
+    EXPECT_EQ(Playlists().GetCurrentEntryIndex(), -1);
+    EXPECT_EQ(mRequests.back().mPlaylistMarker, 0);
+}
+
+TEST_F(ControllerPlaylistsTest, EndingPlaylistModeGivesTheResultListBackAndTellsTheView)
+{
+    WriteGig();
+    Populate();
+    RecordingPlaylistView view;
+    Playlists().SetView(&view);
+    ASSERT_TRUE(mController.SelectPlaylist(0));
+    EXPECT_EQ(view.mPlaylists, std::vector<int>{0});
+    mController.LoadNextPreset(true);
+    EXPECT_EQ(LastLoaded(), "Alpha");
+    EXPECT_FALSE(view.mHighlighted.empty());
+    EXPECT_EQ(view.mHighlighted.back(), 1);
+
+    Playlists().SetActive(false);
+    EXPECT_EQ(view.mEnded, 1);
+    EXPECT_FALSE(mController.IsPlaylistModeActive());
+    mController.RefreshPresetList(true, true);
+    mController.LoadNextPreset(true);
+    EXPECT_NE(LastLoaded(), "Beta") << "stepping walks the result list again";
+    EXPECT_EQ(mRequests.back().mPlaylistMarker, 0);
+    Playlists().SetView(nullptr);
+}
+
+} // namespace
