@@ -28,6 +28,15 @@ constexpr uint32_t kOldIdsEnd = 3 * kOldIdsPerSlot;
 constexpr float kDefaultMid = 0.5f;
 /// Entries looked at when counting a macro's mapped entries.
 constexpr size_t kMaxCountedEntries = 36;
+constexpr const char* kHardwareFamily = "__HW_Mapped__";
+constexpr const char* kMappedFamily = "__Mapped__";
+constexpr const char* kMidiController = "MIDI Controller";
+
+/// The built-in entries that forced defaults reach: the controller's second row.
+bool IsForcedEntry(size_t entry)
+{
+    return entry == 1 || entry == 3 || entry == 5 || entry == 7;
+}
 } // namespace
 
 bool IsVersionBelow(const std::string& version, const std::string& reference)
@@ -296,6 +305,75 @@ void ParamMappingMgr::LoadMacroDefaults(uint32_t slot, std::optional<int> reques
             table.mMacroNameParams[macro] != kInvalidParamId)
             mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), table.mMacroNameParams[macro],
                                        ParamValue(preset->mName.data(), preset->mName.size()));
+    }
+}
+
+std::string ParamMappingMgr::SelectedControllerName() const
+{
+    const std::optional<ParamId> id = SlotZeroParam(kMidiController);
+    if (!id)
+        return {};
+    const std::vector<std::string>& names = Descriptor(*id).GetItemList().mItems;
+    if (names.empty())
+        return {};
+    const auto count = static_cast<float>(names.size());
+    const auto index = static_cast<size_t>(std::max(0.0f, std::trunc(count * ValueOf(*id))));
+    return names[std::min(index, names.size() - 1)];
+}
+
+std::string ParamMappingMgr::HardwareDefaultName(const std::string& family, const DefaultParam& destination,
+                                                 uint32_t slot) const
+{
+    if (family != kHardwareFamily)
+        return ResolveDefaultParam(destination, mActiveTables[slot].mInstrument, slot, *mController)
+            .mParamName;
+    std::string name = destination.mName;
+    const std::string controller = SelectedControllerName();
+    for (const LayoutParam& layout : destination.mLayouts)
+        if (!controller.empty() && layout.mControllerName == controller)
+            name = layout.mParam;
+    return name;
+}
+
+void ParamMappingMgr::LoadHardwareDefaults(uint32_t slot, bool forcedOnly)
+{
+    SlotMappingTable& table = mActiveTables[slot];
+    for (const char* name : {kHardwareFamily, kMappedFamily})
+    {
+        const auto found = table.mFamilies.find(name);
+        const MappingFamily* config = FindConfig(name);
+        if (found == table.mFamilies.end() || config == nullptr)
+            continue;
+        FamilyMappings& family = found->second;
+        const unsigned page = GetCurrentMappingPage(static_cast<int>(config->mType));
+        if (page >= config->mPages.size())
+            continue;
+        const std::vector<DefaultParam>& destinations = config->mPages[page];
+        // Stored as the slot's targets are read back (-2: full ids of any slot).
+        const int32_t storedSlot = family.mDestSlot == -1 ? static_cast<int32_t>(slot) : family.mDestSlot;
+        const int32_t familySlot = storedSlot < 0 ? static_cast<int32_t>(slot) : std::min(storedSlot, 2);
+        for (size_t entry = 0; entry < family.mMappingParams.size(); ++entry)
+        {
+            // An entry without a default keeps what the preset gave it.
+            if (forcedOnly && !IsForcedEntry(entry))
+                continue;
+            const ParamId mapping = family.mMappingParams[entry];
+            const std::string target =
+                entry < destinations.size()
+                    ? HardwareDefaultName(name, destinations[entry], static_cast<uint32_t>(familySlot))
+                    : std::string();
+            const std::optional<ParamId> id = SlotParam(static_cast<uint32_t>(familySlot), target);
+            if (!target.empty() && !id)
+                Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: Can't find parameter '", target,
+                          "' in slot ", familySlot);
+            if (!id)
+            {
+                SetMapping(mapping, -2, -1, name, entry);
+                continue;
+            }
+            SetMapping(mapping, storedSlot, static_cast<int32_t>(*id), name, entry);
+            table.mListened.insert(*id);
+        }
     }
 }
 
