@@ -568,6 +568,8 @@ void ParamMappingMgr::LoadSlotMappings(uint32_t requestedPart, const std::functi
     }
     mLoadingSlot = mCurrentSlot;
     mMacrosModified = keptMacros;
+    if (mMacroPanelView != nullptr)
+        mMacroPanelView->UpdateMacroKnobs();
 }
 
 bool ParamMappingMgr::NeedsHardwareDefaults(uint32_t slot) const

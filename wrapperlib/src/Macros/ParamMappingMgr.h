@@ -162,6 +162,10 @@ public:
     /// A slot gets its default macros when neither the current preset nor the
     /// slot's own parameters hold a macro mapping or a macro away from rest.
     bool NeedsMacroDefaults(uint32_t slot) const;
+    /// Repairs a macro of a slot whose entries' minimum or maximum left 0..1:
+    /// each such entry is unmapped and mapped again to its target, which
+    /// keeps its value. True when some entry was repaired.
+    bool FixMacroMappings(uint32_t slot, uint32_t macro);
     /// A slot's built-in families get their defaults when the current preset
     /// saved no hardware mapping for it and its "HardwareMappingChanged" is not above 0.
     bool NeedsHardwareDefaults(uint32_t slot) const;

@@ -377,6 +377,53 @@ void ParamMappingMgr::LoadHardwareDefaults(uint32_t slot, bool forcedOnly)
     }
 }
 
+bool ParamMappingMgr::FixMacroMappings(uint32_t slot, uint32_t macro)
+{
+    if (slot > 2 || mActiveTables[slot].mInstrument == 0)
+        return false;
+    if (slot != mCurrentSlot)
+    {
+        mCurrentSlot = mLoadingSlot = slot;
+        LoadCurrentSlot(OriginCode(ChangeOrigin::kProgram), slot);
+    }
+    SelectMacro(static_cast<int>(macro));
+    const auto found = mActiveTables[slot].mFamilies.find("Macro" + std::to_string(macro + 1) + "_Mapped");
+    if (found == mActiveTables[slot].mFamilies.end() || found->second.mSources.empty())
+        return false;
+    // Copied: the assignments below rewrite the family's lists.
+    const FamilyMappings family = found->second;
+    const ParamId source = family.mSources[0];
+    bool repaired = false;
+    for (size_t entry = 0; entry < family.mTargets.size(); ++entry)
+    {
+        const ParamId target = family.mTargets[entry];
+        if (target == kInvalidParamId)
+            continue;
+        const float low = ValueOf(family.mMinParams[entry]);
+        const float high = ValueOf(family.mMaxParams[entry]);
+        if (!(low < 0.0f || std::isnan(low) || high > 1.0f))
+            continue;
+        Log().Log("gui", LogLevel::Warning, "Unmap - remap parameter at idx ", entry);
+        const float before = ValueOf(target);
+        AssignMapping(source, -1, static_cast<int>(entry));
+        AssignMapping(source, static_cast<int32_t>(target), static_cast<int>(entry));
+        const float after = ValueOf(target);
+        if (after != before)
+            Log().Log("gui", LogLevel::Error, "Invalid fix changing value from ", before, " to ", after);
+        repaired = true;
+    }
+    if (!repaired)
+    {
+        Log().Log("gui", LogLevel::Warning, "No changes.");
+        return false;
+    }
+    const float value = ValueOf(source);
+    Log().Log("gui", LogLevel::Warning, "Reset the macro value (to force update of slot 0 parameter) to ",
+              value);
+    OnTargetChanged(OriginCode(ChangeOrigin::kMappingAssign), source, value);
+    return true;
+}
+
 void ParamMappingMgr::UnmapFromOtherMacros(SlotMappingTable& table, const std::string& own, ParamId target)
 {
     for (auto& [name, family] : table.mFamilies)

@@ -3,10 +3,14 @@
 
 #include "MappingFixture.h"
 
+#include "wrapperlib/src/Macros/IMacroPanelView.h"
+
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace Quenmar::WrapperLib::MacrosTest
 {
@@ -263,10 +267,24 @@ TEST(MappingDefaults, HardwareEntriesGetTheirDestinationsUnlessTheMappingWasEdit
     }
 }
 
+/// An open macro panel that counts what the manager asks of it.
+struct PanelDouble : IMacroPanelView
+{
+    bool IsPanelOpen() const override { return true; }
+    void RefreshRows() override {}
+    void UpdateMacroKnobs() override { ++mKnobUpdates; }
+    void ReleaseMappingButton() override {}
+    void OnSlotUnloaded(uint32_t) override {}
+    int mKnobUpdates = 0;
+};
+
 TEST(MappingDefaults, MacrosCountAsModifiedAfterALoadOnlyWhenTheSlotKeptMappingsOfItsOwn)
 {
     MappingRig rig;
+    PanelDouble panel;
+    rig.mManager.SetMacroPanelView(&panel);
     rig.mManager.LoadSlotMappings(0);
+    EXPECT_EQ(panel.mKnobUpdates, 1) << "an open panel's knobs follow the loaded macros";
     EXPECT_FALSE(rig.mManager.AreMacrosModified()) << "nothing of the slot's own";
     rig.Map("Macro1_Mapped1", "Cutoff");
     EXPECT_TRUE(rig.mManager.AreMacrosModified()) << "a restored mapping is the user's own";
@@ -276,6 +294,50 @@ TEST(MappingDefaults, MacrosCountAsModifiedAfterALoadOnlyWhenTheSlotKeptMappings
     rig.mFrontEnd.Set("Macro1", 0.5f);
     rig.mManager.LoadSlotMappings(0);
     EXPECT_TRUE(rig.mManager.AreMacrosModified());
+    rig.mManager.SetMacroPanelView(nullptr);
+}
+
+// A macro whose range left the target's travel is mapped again to the same
+// targets; the targets keep their values.
+TEST(MappingDefaults, FixingAMacroRemapsOnlyTheEntriesOutsideTheirRange)
+{
+    struct Case
+    {
+        const char* mWhat;
+        float mMin;
+        float mMax;
+        bool mRepaired;
+    };
+    const Case cases[] = {
+        {"in range", 0.2f, 0.6f, false},
+        {"maximum above 1", 0.2f, 1.15f, true},
+        {"minimum below 0", -0.1f, 0.6f, true},
+        {"minimum not a number", std::nanf(""), 0.6f, true},
+    };
+    for (const Case& c : cases)
+    {
+        MappingRig rig;
+        rig.Map("Macro1_Mapped1", "Cutoff");
+        rig.mFrontEnd.Set("Macro1_Min1", c.mMin);
+        rig.mFrontEnd.Set("Macro1_Max1", c.mMax);
+        Quenmar::Testing::SingletonLogCapture log;
+        EXPECT_EQ(rig.mManager.FixMacroMappings(0, 0), c.mRepaired) << c.mWhat;
+        EXPECT_EQ(log.LinesWith("Unmap - remap parameter at idx 0") > 0, c.mRepaired) << c.mWhat;
+        EXPECT_EQ(log.LinesWith("No changes.") > 0, !c.mRepaired) << c.mWhat;
+        EXPECT_EQ(log.LinesWith("Invalid fix changing value"), 0u) << c.mWhat;
+        EXPECT_EQ(rig.mManager.GetMappedParamId(MappingRig::Id("Macro1_Mapped1"), 0),
+                  MappingRig::Id("Cutoff"))
+            << c.mWhat;
+        EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("Cutoff"), 0.2f) << c.mWhat;
+        if (c.mRepaired)
+        {
+            EXPECT_GE(rig.mFrontEnd.Get("Macro1_Min1"), 0.0f) << c.mWhat;
+            EXPECT_LE(rig.mFrontEnd.Get("Macro1_Max1"), 1.0f) << c.mWhat;
+        }
+    }
+    MappingRig rig;
+    EXPECT_FALSE(rig.mManager.FixMacroMappings(1, 0)) << "a slot without instrument";
+    EXPECT_FALSE(rig.mManager.FixMacroMappings(0, 4)) << "a macro the slot does not have";
 }
 
 } // namespace
