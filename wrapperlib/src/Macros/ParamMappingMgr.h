@@ -162,6 +162,11 @@ public:
     /// A slot gets its default macros when neither the current preset nor the
     /// slot's own parameters hold a macro mapping or a macro away from rest.
     bool NeedsMacroDefaults(uint32_t slot) const;
+    /// Makes the main slot's macros (all, or the one given) from the parts'
+    /// macros that the same hardware controls drive: from part 1 when which
+    /// is 1, from part 2 when it is 2, and from both for a macro without
+    /// mappings. False (logged) for a macro the main slot does not have.
+    bool GenerateMacros(int which, const std::optional<int>& macro);
     /// Repairs a macro of a slot whose entries' minimum or maximum left 0..1:
     /// each such entry is unmapped and mapped again to its target, which
     /// keeps its value. True when some entry was repaired.
@@ -474,6 +479,8 @@ private:
                             const MappingEnvelope& formulas);
     void AdaptMappingToCurrentValue(FamilyMappings& family, size_t entry);
     void LoadMacroDefaults(uint32_t slot, std::optional<int> request);
+    /// The macro of a part that drives what the main slot's hardware entry driving mainMacro drives.
+    ParamId PartMacroOnSameControl(uint32_t part, ParamId mainMacro) const;
     /// Maps the built-in families' entries of a slot to their configured destinations.
     void LoadHardwareDefaults(uint32_t slot, bool forcedOnly);
     /// The parameter a built-in family's destination names in a slot: a

@@ -377,6 +377,79 @@ void ParamMappingMgr::LoadHardwareDefaults(uint32_t slot, bool forcedOnly)
     }
 }
 
+ParamId ParamMappingMgr::PartMacroOnSameControl(uint32_t part, ParamId mainMacro) const
+{
+    const auto main = mActiveTables[0].mFamilies.find(kHardwareFamily);
+    const auto own = mActiveTables[part].mFamilies.find(kHardwareFamily);
+    if (main == mActiveTables[0].mFamilies.end() || own == mActiveTables[part].mFamilies.end())
+        return kInvalidParamId;
+    const std::vector<ParamId>& partMacros = mActiveTables[part].mMacroParams;
+    for (size_t entry = 0; entry < main->second.mTargets.size() && entry < own->second.mTargets.size();
+         ++entry)
+    {
+        const ParamId target = own->second.mTargets[entry];
+        if (main->second.mTargets[entry] == mainMacro &&
+            std::find(partMacros.begin(), partMacros.end(), target) != partMacros.end())
+            return target;
+    }
+    return kInvalidParamId;
+}
+
+bool ParamMappingMgr::GenerateMacros(int which, const std::optional<int>& macro)
+{
+    static const char* const kFirstNames[] = {"Brightness", "Timbre", "Time", "Movement"};
+    const std::vector<ParamId> macros = mActiveTables[0].mMacroParams;
+    if (macro && (*macro < 0 || static_cast<size_t>(*macro) >= macros.size()))
+    {
+        Log().Log("common", LogLevel::Error, "Trying to generate macro at ", *macro);
+        return false;
+    }
+    struct SlotsAtZero
+    {
+        ParamMappingMgr& mManager;
+        uint32_t mCurrent;
+        uint32_t mLoading;
+        explicit SlotsAtZero(ParamMappingMgr& manager)
+            : mManager(manager), mCurrent(manager.mCurrentSlot), mLoading(manager.mLoadingSlot)
+        {
+            mManager.mCurrentSlot = mManager.mLoadingSlot = 0;
+        }
+        ~SlotsAtZero()
+        {
+            mManager.mCurrentSlot = mCurrent;
+            mManager.mLoadingSlot = mLoading;
+        }
+    } atZero(*this);
+    const PublishScope publish(*this);
+    for (size_t d = macro ? static_cast<size_t>(*macro) : 0; d < (macro ? *macro + 1u : macros.size()); ++d)
+    {
+        SelectMacro(static_cast<int>(d));
+        const std::string name =
+            d < std::size(kFirstNames) ? std::string(kFirstNames[d]) : "Macro " + std::to_string(d + 1);
+        const auto family = mActiveTables[0].mFamilies.find("Macro" + std::to_string(d + 1) + "_Mapped");
+        const bool mapped = family != mActiveTables[0].mFamilies.end() &&
+                            std::any_of(family->second.mTargets.begin(), family->second.mTargets.end(),
+                                        [](ParamId target) { return target != kInvalidParamId; });
+        if (which == 1 || !mapped)
+        {
+            const ParamId partMacro = PartMacroOnSameControl(1, macros[d]);
+            if (partMacro != kInvalidParamId)
+                AssignToSelectedMacro(static_cast<int32_t>(partMacro));
+            const std::vector<ParamId>& names = mActiveTables[0].mMacroNameParams;
+            if (d < names.size() && names[d] != kInvalidParamId && mController != nullptr)
+                mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), names[d],
+                                           ParamValue(name.data(), name.size()));
+        }
+        if (which == 2 || !mapped)
+        {
+            const ParamId partMacro = PartMacroOnSameControl(2, macros[d]);
+            if (partMacro != kInvalidParamId)
+                AssignToSelectedMacro(static_cast<int32_t>(partMacro));
+        }
+    }
+    return true;
+}
+
 bool ParamMappingMgr::FixMacroMappings(uint32_t slot, uint32_t macro)
 {
     if (slot > 2 || mActiveTables[slot].mInstrument == 0)
