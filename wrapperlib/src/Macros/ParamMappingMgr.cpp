@@ -552,17 +552,32 @@ void ParamMappingMgr::LoadSlotMappings(uint32_t requestedPart, const std::functi
     slots.push_back(0);
     if (mCurrentSlot > 2 || (mCurrentSlot != 0 && mActiveTables[mCurrentSlot].mInstrument == 0))
         mCurrentSlot = 0;
+    // The macros count as the user's own (and are saved with a preset) when a
+    // loaded slot kept mappings of its own: the preset's, or a restored state's.
+    bool keptMacros = false;
     for (const uint32_t slot : slots)
     {
         mLoadingSlot = slot;
         SlotLoadOptions options;
         options.mLoadMacroDefaults = NeedsMacroDefaults(slot);
+        options.mLoadHardwareDefaults = NeedsHardwareDefaults(slot);
+        keptMacros = keptMacros || !options.mLoadMacroDefaults;
         LoadCurrentSlot(4, slot, options);
         if (afterEachSlot)
             afterEachSlot();
     }
     mLoadingSlot = mCurrentSlot;
-    mMacrosModified = false;
+    mMacrosModified = keptMacros;
+    if (mMacroPanelView != nullptr)
+        mMacroPanelView->UpdateMacroKnobs();
+}
+
+bool ParamMappingMgr::NeedsHardwareDefaults(uint32_t slot) const
+{
+    if (mPresetManager != nullptr && PresetHasSavedHardwareMappings(mPresetManager->GetCurrentPreset(), slot))
+        return false;
+    const std::optional<ParamId> changed = SlotParam(slot, "HardwareMappingChanged");
+    return !changed || ValueOf(*changed) <= 0.0f;
 }
 
 bool ParamMappingMgr::NeedsMacroDefaults(uint32_t slot) const
@@ -626,6 +641,9 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadO
     if (slot == 0 && IsLegacyIdPreset(options.mPresetVersion))
         ConvertLegacyIds(0);
     ReadSlotTargets(slot);
+    if (!options.mRequest && (options.mLoadHardwareDefaults || options.mForceHardwareDefaults) &&
+        mController != nullptr)
+        LoadHardwareDefaults(slot, !options.mLoadHardwareDefaults);
     if ((options.mLoadMacroDefaults || options.mRequest) && mController != nullptr)
         LoadMacroDefaults(slot, options.mRequest);
 

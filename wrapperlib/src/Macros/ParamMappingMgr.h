@@ -69,6 +69,12 @@ int32_t ConvertLegacyMappedId(int32_t id);
 struct SlotLoadOptions
 {
     bool mLoadMacroDefaults = false;
+    /// The built-in families ("__HW_Mapped__", "__Mapped__") get the
+    /// destinations of their configuration page.
+    bool mLoadHardwareDefaults = false;
+    /// Only the built-in entries the controller's second row of controls
+    /// drives (1, 3, 5, 7) get their defaults; the others keep their targets.
+    bool mForceHardwareDefaults = false;
     /// Only the macro family of this number gets defaults (and no other default is made).
     std::optional<int> mRequest;
     /// The version the loaded preset was saved with, when it is a multi preset
@@ -156,6 +162,20 @@ public:
     /// A slot gets its default macros when neither the current preset nor the
     /// slot's own parameters hold a macro mapping or a macro away from rest.
     bool NeedsMacroDefaults(uint32_t slot) const;
+    /// Makes the main slot's macros (all, or the one given) from the parts'
+    /// macros that the same hardware controls drive: from part 1 when which
+    /// is 1, from part 2 when it is 2, and from both for a macro without
+    /// mappings. False (logged) for a macro the main slot does not have.
+    bool GenerateMacros(int which, const std::optional<int>& macro);
+    /// Repairs a macro of a slot whose entries' minimum or maximum left 0..1:
+    /// each such entry is unmapped and mapped again to its target, which
+    /// keeps its value. True when some entry was repaired.
+    bool FixMacroMappings(uint32_t slot, uint32_t macro);
+    /// A slot's built-in families get their defaults when the current preset
+    /// saved no hardware mapping for it and its "HardwareMappingChanged" is not above 0.
+    bool NeedsHardwareDefaults(uint32_t slot) const;
+    /// The name of the controller now selected by "MIDI Controller"; empty without one.
+    std::string SelectedControllerName() const;
     /// Reads the targets of one slot (the loading slot) from its mapping parameters.
     void LoadCurrentSlot(int origin, uint32_t slot);
     void LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadOptions& options);
@@ -459,6 +479,14 @@ private:
                             const MappingEnvelope& formulas);
     void AdaptMappingToCurrentValue(FamilyMappings& family, size_t entry);
     void LoadMacroDefaults(uint32_t slot, std::optional<int> request);
+    /// The macro of a part that drives what the main slot's hardware entry driving mainMacro drives.
+    ParamId PartMacroOnSameControl(uint32_t part, ParamId mainMacro) const;
+    /// Maps the built-in families' entries of a slot to their configured destinations.
+    void LoadHardwareDefaults(uint32_t slot, bool forcedOnly);
+    /// The parameter a built-in family's destination names in a slot: a
+    /// layout for the selected controller wins over the destination's own name.
+    std::string HardwareDefaultName(const std::string& family, const DefaultParam& destination,
+                                    uint32_t slot) const;
     void UnmapFromOtherMacros(SlotMappingTable& table, const std::string& own, ParamId target);
     void ConvertLegacyIds(uint32_t slot);
     static bool IsLegacyIdPreset(const std::optional<std::string>& presetVersion);

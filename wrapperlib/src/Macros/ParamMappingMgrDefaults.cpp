@@ -28,6 +28,15 @@ constexpr uint32_t kOldIdsEnd = 3 * kOldIdsPerSlot;
 constexpr float kDefaultMid = 0.5f;
 /// Entries looked at when counting a macro's mapped entries.
 constexpr size_t kMaxCountedEntries = 36;
+constexpr const char* kHardwareFamily = "__HW_Mapped__";
+constexpr const char* kMappedFamily = "__Mapped__";
+constexpr const char* kMidiController = "MIDI Controller";
+
+/// The built-in entries that forced defaults reach: the controller's second row.
+bool IsForcedEntry(size_t entry)
+{
+    return entry == 1 || entry == 3 || entry == 5 || entry == 7;
+}
 } // namespace
 
 bool IsVersionBelow(const std::string& version, const std::string& reference)
@@ -297,6 +306,195 @@ void ParamMappingMgr::LoadMacroDefaults(uint32_t slot, std::optional<int> reques
             mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), table.mMacroNameParams[macro],
                                        ParamValue(preset->mName.data(), preset->mName.size()));
     }
+}
+
+std::string ParamMappingMgr::SelectedControllerName() const
+{
+    const std::optional<ParamId> id = SlotZeroParam(kMidiController);
+    if (!id)
+        return {};
+    const std::vector<std::string>& names = Descriptor(*id).GetItemList().mItems;
+    if (names.empty())
+        return {};
+    const auto count = static_cast<float>(names.size());
+    const auto index = static_cast<size_t>(std::max(0.0f, std::trunc(count * ValueOf(*id))));
+    return names[std::min(index, names.size() - 1)];
+}
+
+std::string ParamMappingMgr::HardwareDefaultName(const std::string& family, const DefaultParam& destination,
+                                                 uint32_t slot) const
+{
+    if (family != kHardwareFamily)
+        return ResolveDefaultParam(destination, mActiveTables[slot].mInstrument, slot, *mController)
+            .mParamName;
+    std::string name = destination.mName;
+    const std::string controller = SelectedControllerName();
+    for (const LayoutParam& layout : destination.mLayouts)
+        if (!controller.empty() && layout.mControllerName == controller)
+            name = layout.mParam;
+    return name;
+}
+
+void ParamMappingMgr::LoadHardwareDefaults(uint32_t slot, bool forcedOnly)
+{
+    SlotMappingTable& table = mActiveTables[slot];
+    for (const char* name : {kHardwareFamily, kMappedFamily})
+    {
+        const auto found = table.mFamilies.find(name);
+        const MappingFamily* config = FindConfig(name);
+        if (found == table.mFamilies.end() || config == nullptr)
+            continue;
+        FamilyMappings& family = found->second;
+        const unsigned page = GetCurrentMappingPage(static_cast<int>(config->mType));
+        if (page >= config->mPages.size())
+            continue;
+        const std::vector<DefaultParam>& destinations = config->mPages[page];
+        // Stored as the slot's targets are read back (-2: full ids of any slot).
+        const int32_t storedSlot = family.mDestSlot == -1 ? static_cast<int32_t>(slot) : family.mDestSlot;
+        const int32_t familySlot = storedSlot < 0 ? static_cast<int32_t>(slot) : std::min(storedSlot, 2);
+        for (size_t entry = 0; entry < family.mMappingParams.size(); ++entry)
+        {
+            // An entry without a default keeps what the preset gave it.
+            if (forcedOnly && !IsForcedEntry(entry))
+                continue;
+            const ParamId mapping = family.mMappingParams[entry];
+            const std::string target =
+                entry < destinations.size()
+                    ? HardwareDefaultName(name, destinations[entry], static_cast<uint32_t>(familySlot))
+                    : std::string();
+            const std::optional<ParamId> id = SlotParam(static_cast<uint32_t>(familySlot), target);
+            if (!target.empty() && !id)
+                Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: Can't find parameter '", target,
+                          "' in slot ", familySlot);
+            if (!id)
+            {
+                SetMapping(mapping, -2, -1, name, entry);
+                continue;
+            }
+            SetMapping(mapping, storedSlot, static_cast<int32_t>(*id), name, entry);
+            table.mListened.insert(*id);
+        }
+    }
+}
+
+ParamId ParamMappingMgr::PartMacroOnSameControl(uint32_t part, ParamId mainMacro) const
+{
+    const auto main = mActiveTables[0].mFamilies.find(kHardwareFamily);
+    const auto own = mActiveTables[part].mFamilies.find(kHardwareFamily);
+    if (main == mActiveTables[0].mFamilies.end() || own == mActiveTables[part].mFamilies.end())
+        return kInvalidParamId;
+    const std::vector<ParamId>& partMacros = mActiveTables[part].mMacroParams;
+    for (size_t entry = 0; entry < main->second.mTargets.size() && entry < own->second.mTargets.size();
+         ++entry)
+    {
+        const ParamId target = own->second.mTargets[entry];
+        if (main->second.mTargets[entry] == mainMacro &&
+            std::find(partMacros.begin(), partMacros.end(), target) != partMacros.end())
+            return target;
+    }
+    return kInvalidParamId;
+}
+
+bool ParamMappingMgr::GenerateMacros(int which, const std::optional<int>& macro)
+{
+    static const char* const kFirstNames[] = {"Brightness", "Timbre", "Time", "Movement"};
+    const std::vector<ParamId> macros = mActiveTables[0].mMacroParams;
+    if (macro && (*macro < 0 || static_cast<size_t>(*macro) >= macros.size()))
+    {
+        Log().Log("common", LogLevel::Error, "Trying to generate macro at ", *macro);
+        return false;
+    }
+    struct SlotsAtZero
+    {
+        ParamMappingMgr& mManager;
+        uint32_t mCurrent;
+        uint32_t mLoading;
+        explicit SlotsAtZero(ParamMappingMgr& manager)
+            : mManager(manager), mCurrent(manager.mCurrentSlot), mLoading(manager.mLoadingSlot)
+        {
+            mManager.mCurrentSlot = mManager.mLoadingSlot = 0;
+        }
+        ~SlotsAtZero()
+        {
+            mManager.mCurrentSlot = mCurrent;
+            mManager.mLoadingSlot = mLoading;
+        }
+    } atZero(*this);
+    const PublishScope publish(*this);
+    for (size_t d = macro ? static_cast<size_t>(*macro) : 0; d < (macro ? *macro + 1u : macros.size()); ++d)
+    {
+        SelectMacro(static_cast<int>(d));
+        const std::string name =
+            d < std::size(kFirstNames) ? std::string(kFirstNames[d]) : "Macro " + std::to_string(d + 1);
+        const auto family = mActiveTables[0].mFamilies.find("Macro" + std::to_string(d + 1) + "_Mapped");
+        const bool mapped = family != mActiveTables[0].mFamilies.end() &&
+                            std::any_of(family->second.mTargets.begin(), family->second.mTargets.end(),
+                                        [](ParamId target) { return target != kInvalidParamId; });
+        if (which == 1 || !mapped)
+        {
+            const ParamId partMacro = PartMacroOnSameControl(1, macros[d]);
+            if (partMacro != kInvalidParamId)
+                AssignToSelectedMacro(static_cast<int32_t>(partMacro));
+            const std::vector<ParamId>& names = mActiveTables[0].mMacroNameParams;
+            if (d < names.size() && names[d] != kInvalidParamId && mController != nullptr)
+                mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), names[d],
+                                           ParamValue(name.data(), name.size()));
+        }
+        if (which == 2 || !mapped)
+        {
+            const ParamId partMacro = PartMacroOnSameControl(2, macros[d]);
+            if (partMacro != kInvalidParamId)
+                AssignToSelectedMacro(static_cast<int32_t>(partMacro));
+        }
+    }
+    return true;
+}
+
+bool ParamMappingMgr::FixMacroMappings(uint32_t slot, uint32_t macro)
+{
+    if (slot > 2 || mActiveTables[slot].mInstrument == 0)
+        return false;
+    if (slot != mCurrentSlot)
+    {
+        mCurrentSlot = mLoadingSlot = slot;
+        LoadCurrentSlot(OriginCode(ChangeOrigin::kProgram), slot);
+    }
+    SelectMacro(static_cast<int>(macro));
+    const auto found = mActiveTables[slot].mFamilies.find("Macro" + std::to_string(macro + 1) + "_Mapped");
+    if (found == mActiveTables[slot].mFamilies.end() || found->second.mSources.empty())
+        return false;
+    // Copied: the assignments below rewrite the family's lists.
+    const FamilyMappings family = found->second;
+    const ParamId source = family.mSources[0];
+    bool repaired = false;
+    for (size_t entry = 0; entry < family.mTargets.size(); ++entry)
+    {
+        const ParamId target = family.mTargets[entry];
+        if (target == kInvalidParamId)
+            continue;
+        const float low = ValueOf(family.mMinParams[entry]);
+        const float high = ValueOf(family.mMaxParams[entry]);
+        if (!(low < 0.0f || std::isnan(low) || high > 1.0f))
+            continue;
+        Log().Log("gui", LogLevel::Warning, "Unmap - remap parameter at idx ", entry);
+        const float before = ValueOf(target);
+        AssignMapping(source, -1, static_cast<int>(entry));
+        AssignMapping(source, static_cast<int32_t>(target), static_cast<int>(entry));
+        const float after = ValueOf(target);
+        if (after != before)
+            Log().Log("gui", LogLevel::Error, "Invalid fix changing value from ", before, " to ", after);
+        repaired = true;
+    }
+    if (!repaired)
+    {
+        Log().Log("gui", LogLevel::Warning, "No changes.");
+        return false;
+    }
+    const float value = ValueOf(source);
+    Log().Log("gui", LogLevel::Warning, "Reset the macro value (to force update of slot 0 parameter) to ",
+              value);
+    OnTargetChanged(OriginCode(ChangeOrigin::kMappingAssign), source, value);
+    return true;
 }
 
 void ParamMappingMgr::UnmapFromOtherMacros(SlotMappingTable& table, const std::string& own, ParamId target)

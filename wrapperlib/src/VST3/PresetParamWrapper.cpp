@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/PresetParamWrapper.h"
 
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/VST3/BaseController.h"
 
@@ -205,6 +206,11 @@ float PresetParamController::GetNormalizedValue(ParamId id) const
 {
     const auto value = GetParamValue(id, false);
     return value && value->mIsFloat ? value->mFloat : 0.0f;
+}
+
+bool PresetParamController::IsMacroUserChanged() const
+{
+    return mController.GetMappingManager().AreMacrosModified();
 }
 
 PresetParamWrapper::PresetParamWrapper(JuceQuenmarLib::IPresetManager* manager, BaseController& controller)

@@ -42,7 +42,9 @@ public:
     std::string GetParamValueBytes(ParamId id) const override;
     std::string ReadInternalParamData(ParamId id) const override;
     float GetNormalizedValue(ParamId id) const override;
-    bool IsMacroUserChanged() const override { return false; }
+    /// The mapping manager's macros-modified flag: a preset stores the macro
+    /// values described "savedinpresetifuserchangemacro" only while it is set.
+    bool IsMacroUserChanged() const override;
     JuceQuenmarLib::VersionnedPresetConverter& GetVersionnedPresetConverter() override { return mConverter; }
 
 private:

@@ -3,10 +3,14 @@
 
 #include "MappingFixture.h"
 
+#include "wrapperlib/src/Macros/IMacroPanelView.h"
+
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace Quenmar::WrapperLib::MacrosTest
 {
@@ -137,6 +141,203 @@ TEST(MappingDefaults, TheShippedConfigurationLoadsItsMacrosAndPerformDestination
             EXPECT_LE(ParamMappingMgr::EvaluateMappingFormula(destination.mEnvelope.mMax, 1.0f, &top), 1.0f)
                 << destination.mName;
         }
+}
+
+// An instrument with four hardware entries, the controller model and the
+// marker of an edited hardware mapping.
+constexpr uint32_t kHardwareInstrument = 96;
+
+std::vector<ParamRow> HardwareRows()
+{
+    using namespace MappingFlags;
+    std::vector<ParamRow> rows = InstrumentRows();
+    const std::vector<ParamRow> more = {
+        {"Drive", false, 0, "", 1, "", -1, 0.1f},
+        {"Level", false, 0, "", 1, "", -1, 0.6f},
+        {"HW_Knob3", false, kMappable, "__HW_Mapped__2", 1, "", -1, 0.4f},
+        {"HW_Knob4", false, kMappable, "__HW_Mapped__3", 1, "", -1, 0.4f},
+        {"__HW_Mapped__2", true, kIsMappingParam, "", 1, "", -1, 0.0f},
+        {"__HW_Mapped__3", true, kIsMappingParam, "", 1, "", -1, 0.0f},
+        {"MIDI Controller", true, 0, "", 1, "", -1, 0.0f},
+        {"HardwareMappingChanged", true, 0, "", 1, "", -1, 0.0f},
+    };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+/// The hardware family's destinations: Cutoff, Reso (Drive on the "Pad
+/// Deck"), a name the instrument does not have, and nothing for entry 3.
+struct HardwareRig
+{
+    HardwareRig()
+        : mFrontEnd((RegisterRows(kHardwareInstrument, HardwareRows()), kHardwareInstrument), HardwareRows(),
+                    -1.0f),
+          mManager(mFrontEnd)
+    {
+        mManager.Init(kHardwareInstrument);
+        std::vector<MappingFamilyConfig> config = mManager.GetMappingFamilies();
+        MappingFamilyConfig macro;
+        macro.mName = "Macro1_Mapped";
+        macro.mType = MappingType::Global;
+        macro.mPages.resize(1);
+        config.push_back(macro);
+        MappingFamilyConfig hardware;
+        hardware.mName = "__HW_Mapped__";
+        hardware.mType = MappingType::Global;
+        hardware.mDestSlot = -1;
+        hardware.mPages.resize(1);
+        for (const char* name : {"Cutoff", "Reso", "Nowhere"})
+        {
+            DefaultParam destination;
+            destination.mName = name;
+            if (destination.mName == "Reso")
+                destination.mLayouts.push_back({"Pad Deck", "Drive"});
+            hardware.mPages[0].push_back(destination);
+        }
+        config.push_back(hardware);
+        mManager.SetMappingConfig(config);
+        mManager.InitializeSlot(0, kHardwareInstrument);
+        mManager.CommitSlot(0);
+        mManager.SetEnabled(true);
+    }
+    static ParamId Id(const std::string& name) { return FrontEndDouble::IdIn(kHardwareInstrument, name); }
+    std::string TargetOf(unsigned entry) const
+    {
+        const int32_t target = mManager.GetMappedParamId(Id("__HW_Mapped__" + std::to_string(entry)), 0);
+        return target == -1 ? "-" : mFrontEnd.GetDescriptor(static_cast<ParamId>(target)).mName;
+    }
+
+    FrontEndDouble mFrontEnd;
+    ParamMappingMgr mManager;
+};
+
+TEST(MappingDefaults, HardwareEntriesGetTheirDestinationsUnlessTheMappingWasEdited)
+{
+    struct Case
+    {
+        const char* mWhat;
+        float mHardwareChanged;
+        float mController;
+        bool mForcedOnly;
+        std::vector<std::string> mTargets;
+        bool mMissingLogged;
+    };
+    const Case cases[] = {
+        {"defaults", 0.0f, 0.0f, false, {"Cutoff", "Reso", "-", "-"}, true},
+        {"the selected controller's layout", 0.0f, 0.5f, false, {"Cutoff", "Drive", "-", "-"}, true},
+        {"another controller's layout is not used", 0.0f, 0.9f, false, {"Cutoff", "Reso", "-", "-"}, true},
+        {"an edited hardware mapping is kept",
+         1.0f,
+         0.0f,
+         false,
+         {"Level", "Level", "Level", "Level"},
+         false},
+        {"forced: only the second row", 1.0f, 0.0f, true, {"Level", "Reso", "Level", "-"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        HardwareRig rig;
+        for (unsigned entry = 0; entry < 4; ++entry)
+            rig.mFrontEnd.SetData(HardwareRig::Id("__HW_Mapped__" + std::to_string(entry)),
+                                  static_cast<int32_t>(HardwareRig::Id("Level")));
+        rig.mFrontEnd.mValues[HardwareRig::Id("HardwareMappingChanged")] = c.mHardwareChanged;
+        rig.mFrontEnd.mValues[HardwareRig::Id("MIDI Controller")] = c.mController;
+        Quenmar::Testing::SingletonLogCapture log;
+        if (c.mForcedOnly)
+        {
+            SlotLoadOptions options;
+            options.mForceHardwareDefaults = true;
+            rig.mManager.LoadCurrentSlot(4, 0, options);
+        }
+        else
+        {
+            rig.mManager.LoadSlotMappings(0);
+        }
+        std::vector<std::string> targets;
+        for (unsigned entry = 0; entry < 4; ++entry)
+            targets.push_back(rig.TargetOf(entry));
+        EXPECT_EQ(targets, c.mTargets) << c.mWhat;
+        EXPECT_EQ(log.LinesWith("ParamMappingMgr: Can't find parameter 'Nowhere' in slot 0") > 0,
+                  c.mMissingLogged)
+            << c.mWhat;
+        // The entry's table follows what is stored.
+        const auto& family = rig.mManager.GetActiveTable(0).mFamilies.at("__HW_Mapped__");
+        EXPECT_EQ(family.mTargets[1], c.mTargets[1] == "-" ? kInvalidParamId : HardwareRig::Id(c.mTargets[1]))
+            << c.mWhat;
+    }
+}
+
+/// An open macro panel that counts what the manager asks of it.
+struct PanelDouble : IMacroPanelView
+{
+    bool IsPanelOpen() const override { return true; }
+    void RefreshRows() override {}
+    void UpdateMacroKnobs() override { ++mKnobUpdates; }
+    void ReleaseMappingButton() override {}
+    void OnSlotUnloaded(uint32_t) override {}
+    int mKnobUpdates = 0;
+};
+
+TEST(MappingDefaults, MacrosCountAsModifiedAfterALoadOnlyWhenTheSlotKeptMappingsOfItsOwn)
+{
+    MappingRig rig;
+    PanelDouble panel;
+    rig.mManager.SetMacroPanelView(&panel);
+    rig.mManager.LoadSlotMappings(0);
+    EXPECT_EQ(panel.mKnobUpdates, 1) << "an open panel's knobs follow the loaded macros";
+    EXPECT_FALSE(rig.mManager.AreMacrosModified()) << "nothing of the slot's own";
+    rig.Map("Macro1_Mapped1", "Cutoff");
+    EXPECT_TRUE(rig.mManager.AreMacrosModified()) << "a restored mapping is the user's own";
+    rig.Map("Macro1_Mapped1", "");
+    EXPECT_FALSE(rig.mManager.AreMacrosModified());
+    // A macro away from rest is the slot's own as well.
+    rig.mFrontEnd.Set("Macro1", 0.5f);
+    rig.mManager.LoadSlotMappings(0);
+    EXPECT_TRUE(rig.mManager.AreMacrosModified());
+    rig.mManager.SetMacroPanelView(nullptr);
+}
+
+// A macro whose range left the target's travel is mapped again to the same
+// targets; the targets keep their values.
+TEST(MappingDefaults, FixingAMacroRemapsOnlyTheEntriesOutsideTheirRange)
+{
+    struct Case
+    {
+        const char* mWhat;
+        float mMin;
+        float mMax;
+        bool mRepaired;
+    };
+    const Case cases[] = {
+        {"in range", 0.2f, 0.6f, false},
+        {"maximum above 1", 0.2f, 1.15f, true},
+        {"minimum below 0", -0.1f, 0.6f, true},
+        {"minimum not a number", std::nanf(""), 0.6f, true},
+    };
+    for (const Case& c : cases)
+    {
+        MappingRig rig;
+        rig.Map("Macro1_Mapped1", "Cutoff");
+        rig.mFrontEnd.Set("Macro1_Min1", c.mMin);
+        rig.mFrontEnd.Set("Macro1_Max1", c.mMax);
+        Quenmar::Testing::SingletonLogCapture log;
+        EXPECT_EQ(rig.mManager.FixMacroMappings(0, 0), c.mRepaired) << c.mWhat;
+        EXPECT_EQ(log.LinesWith("Unmap - remap parameter at idx 0") > 0, c.mRepaired) << c.mWhat;
+        EXPECT_EQ(log.LinesWith("No changes.") > 0, !c.mRepaired) << c.mWhat;
+        EXPECT_EQ(log.LinesWith("Invalid fix changing value"), 0u) << c.mWhat;
+        EXPECT_EQ(rig.mManager.GetMappedParamId(MappingRig::Id("Macro1_Mapped1"), 0),
+                  MappingRig::Id("Cutoff"))
+            << c.mWhat;
+        EXPECT_FLOAT_EQ(rig.mFrontEnd.Get("Cutoff"), 0.2f) << c.mWhat;
+        if (c.mRepaired)
+        {
+            EXPECT_GE(rig.mFrontEnd.Get("Macro1_Min1"), 0.0f) << c.mWhat;
+            EXPECT_LE(rig.mFrontEnd.Get("Macro1_Max1"), 1.0f) << c.mWhat;
+        }
+    }
+    MappingRig rig;
+    EXPECT_FALSE(rig.mManager.FixMacroMappings(1, 0)) << "a slot without instrument";
+    EXPECT_FALSE(rig.mManager.FixMacroMappings(0, 4)) << "a macro the slot does not have";
 }
 
 } // namespace

@@ -64,6 +64,9 @@ inline const std::vector<ParamRow>& InstrumentRows()
 }
 // clang-format on
 
+/// The value strings of a "MIDI Controller" row: the controller models.
+inline constexpr const char* kControllerNames[] = {"Generic", "Pad Deck", "Fader Deck"};
+
 /// Registers a test instrument once per program (descriptions are
 /// process-wide); a "Macro Edited" row gets macroValues value strings.
 inline void RegisterRows(uint32_t instrument, const std::vector<ParamRow>& rows, size_t macroValues = 0)
@@ -84,6 +87,12 @@ inline void RegisterRows(uint32_t instrument, const std::vector<ParamRow>& rows,
         d.mMappableParam = row.mMappableParam;
         d.mMappingIndex = row.mMappingIndex;
         d.mDefaultValue = ParamValue(row.mDefault);
+        if (d.mName == "MIDI Controller")
+        {
+            ItemList& items = d.CreateItemList(*description);
+            for (const char* controller : kControllerNames)
+                items.AddItem(controller, static_cast<int32_t>(items.Size()));
+        }
         if (d.mName == "Macro Edited" && macroValues > 0)
         {
             ItemList& items = d.CreateItemList(*description);

@@ -342,5 +342,27 @@ TEST(MappingLookup, TheDumpDescribesAMappingChain)
                          "ParamName: Cutoff mappable : 0\n");
 }
 
+// The main slot's macro is made from the part's macro that the same
+// hardware control drives.
+TEST(MappingLookup, GeneratedMacrosTakeThePartMacroOnTheSameHardwareControl)
+{
+    Rig rig;
+    rig.UseAnySlotMacros();
+    // Local ids: the hardware family stores its targets within its slot.
+    for (const uint32_t slot : {0u, 1u})
+        rig.mParameters.SetData(Rig::Id("__HW_Mapped__0", slot), static_cast<int32_t>(Rig::Id("Macro1")));
+    for (const uint32_t slot : {1u, 0u})
+        rig.mManager.LoadCurrentSlot(4, slot);
+    {
+        Quenmar::Testing::SingletonLogCapture log;
+        EXPECT_FALSE(rig.mManager.GenerateMacros(1, 1));
+        EXPECT_EQ(log.LinesWith("Trying to generate macro at 1"), 1u);
+    }
+    EXPECT_EQ(rig.Entry(0), -1);
+    EXPECT_TRUE(rig.mManager.GenerateMacros(1, std::nullopt));
+    EXPECT_EQ(rig.Entry(0), static_cast<int32_t>(Rig::Id("Macro1", 1)));
+    EXPECT_EQ(rig.mManager.GetCurrentSlot(), 0u);
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::MacrosTest

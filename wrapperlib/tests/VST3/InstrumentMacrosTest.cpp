@@ -163,8 +163,10 @@ TEST_F(InstrumentMacros, PresetsKeepTheirMappingsAndOneWithoutAnyGetsTheDefaults
     const ParamId width = Id("Osc1_Width");
     {
         ScopedMessageThreadAccess access;
+        EXPECT_FALSE(manager.AreMacrosModified()) << "the defaults are not the user's";
         manager.AssignMapping(macro, static_cast<int32_t>(width), 2);
         mController->SetParamValue(OriginCode(ChangeOrigin::kHost), macro, ParamValue(0.5f));
+        EXPECT_TRUE(manager.AreMacrosModified());
     }
     PluginMessageThread::WaitForPostedWork();
     // The preset manager is the message thread's: the test holds it while it loads and collects.
@@ -189,8 +191,10 @@ TEST_F(InstrumentMacros, PresetsKeepTheirMappingsAndOneWithoutAnyGetsTheDefaults
     EXPECT_EQ(family.mTargets[0], Id("Filter_Cutoff"));
     EXPECT_EQ(family.mTargets[2], kInvalidParamId) << "the preset's own entry is gone with its keys";
     EXPECT_FLOAT_EQ(mController->GetParamFloatValue(macro), 0.0f);
+    EXPECT_FALSE(manager.AreMacrosModified()) << "a preset without macros has the defaults";
 
     ASSERT_TRUE(presets.ApplyPresetDataToController(own, false));
+    EXPECT_TRUE(manager.AreMacrosModified()) << "a preset's own macros are kept at its next save";
     const auto& again = manager.GetActiveTable(0).mFamilies.at("Macro1_Mapped");
     EXPECT_EQ(again.mTargets[2], width);
     EXPECT_FLOAT_EQ(mController->GetParamFloatValue(macro), 0.5f);
