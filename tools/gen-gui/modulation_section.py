@@ -88,8 +88,7 @@ def components(sources, destinations, layout, width):
         lines.append(f'  <modulation_drag_source title="Mod Src {source["name"]}" source-index="{index}" '
                      f'x="{x + 1}" y="{y}" w="{CELL_W - SHOW_W - 3}" h="{SOURCE_H}" '
                      f'bg-color="{source["colour"]}" text={quoteattr(source["title"])} '
-                     f'text-color="{SOURCE_TEXT_COLOUR}" text-font="{font}" text-fontsize="9" '
-                     'text-auto-reduce-fontsize="1"/>')
+                     f'text-color="{SOURCE_TEXT_COLOUR}" text-font="{font}" text-fontsize="9"/>')
         lines.append(f'  <buttoncontrolled title="Mod Show {source["name"]}" param="{CURRENT_SOURCE}" '
                      f'x="{x + CELL_W - SHOW_W - 1}" y="{y}" w="{SHOW_W}" h="{SOURCE_H}" '
                      f'bg-color="{DEFAULT_SOURCE_COLOUR}" text="{SHOW_TEXT}" '
