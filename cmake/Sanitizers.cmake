@@ -16,12 +16,8 @@ option(TARVEX_TSAN "Build with ThreadSanitizer" OFF)
 # ("Suite.*"): GoogleTest programs leave matching cases out when they list
 # their cases (tarvex_add_gtest), and CTestCustom.cmake drops the other names.
 #
-# vst3host.cli.modulation_drag: on a loaded sanitizer build the plug-in's
-# message thread can take the host's whole synthetic drag (press, moves and
-# release) in one go, before the source's drag start timer has run, so the
-# drop never happens. It passes in the plain build; the host's drag must wait
-# until the drag has begun before it is released.
-set(TARVEX_SANITIZER_PENDING_TESTS vst3host.cli.modulation_drag)
+# (none today)
+set(TARVEX_SANITIZER_PENDING_TESTS)
 
 if(TARVEX_SANITIZE AND TARVEX_TSAN)
   message(FATAL_ERROR "TARVEX_SANITIZE and TARVEX_TSAN cannot be combined: use two build folders")

@@ -13,10 +13,17 @@ namespace Quenmar::Processor
 
 namespace
 {
+/// The module outputs the matrix reads, by their patch source numbers.
+constexpr int kSourceEnvelope1 = 16;
+constexpr int kSourceEnvelope2 = 17;
+constexpr int kSourceSampleHoldOut = 29;
+constexpr int kSourceLfoSine = 39;
 /// The patch source each matrix source reads, in ModulationSource order:
 /// the LFO's sine, the two envelopes, the sample-and-hold output, the key
 /// velocity and the modulation wheel.
-constexpr int kMatrixSourceIds[kModulationSourceCount] = {39, 16, 17, 29, kSourceVelocity, kSourceModWheel};
+constexpr int kMatrixSourceIds[kModulationSourceCount] = {kSourceLfoSine,   kSourceEnvelope1,
+                                                          kSourceEnvelope2, kSourceSampleHoldOut,
+                                                          kSourceVelocity,  kSourceModWheel};
 
 /// How far a full-depth, full-scale source moves each destination.
 constexpr float kPitchOctaves = 2.0f;
