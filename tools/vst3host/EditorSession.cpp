@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool...) would clash with JUCE's names.
@@ -42,6 +44,8 @@ constexpr int kAfterDragMs = 800;
 // drag-and-drop that follows the pointer on its own timer (as JUCE's does)
 // sees it over the target, however slowly a loaded machine runs.
 constexpr int kDragRestMs = 300;
+/// Pixels by which a drag image may miss the pointer (its edge, rounding).
+constexpr int kDragImageSlack = 2;
 constexpr int kPressSettleMs = 300;
 constexpr int kClickHoldMs = 80;
 constexpr int kKeyStepMs = 40;
@@ -89,26 +93,109 @@ std::size_t CountColours(const juce::Image& image)
     return colours.size();
 }
 
-/// A drag with the X server's test extension: the real pointer moves.
-void Drag(int x, int y, int dx, int dy)
+/// The top-level windows the X server shows: a drag-and-drop's image is one
+/// of its own, made when the drag begins.
+std::set<Window> ShownTopLevelWindows(Display* display)
+{
+    std::set<Window> shown;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return shown;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable)
+            shown.insert(children[i]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
+/// Whether a window shown since `before` covers (x, y): the drag image of a
+/// drag that has begun and followed the pointer there.
+bool DragImageCovers(Display* display, const std::set<Window>& before, int x, int y)
+{
+    for (Window window : ShownTopLevelWindows(display))
+    {
+        XWindowAttributes attributes;
+        if (before.count(window) != 0 || XGetWindowAttributes(display, window, &attributes) == 0)
+            continue;
+        if (x >= attributes.x - kDragImageSlack && x <= attributes.x + attributes.width + kDragImageSlack &&
+            y >= attributes.y - kDragImageSlack && y <= attributes.y + attributes.height + kDragImageSlack)
+            return true;
+    }
+    return false;
+}
+
+/// Delivers messages until the drag image covers (x, y); a drag that never
+/// begins is an error, since its release would drop nothing.
+void WaitForDragImage(Display* display, const std::set<Window>& before, int x, int y)
+{
+    for (int waited = 0; !DragImageCovers(display, before, x, y); waited += kWaitStepMs)
+    {
+        if (waited >= kMostWaitMs)
+            throw HostError(kExitRender, "the plug-in's drag did not begin or follow the pointer to " +
+                                             std::to_string(x) + "," + std::to_string(y));
+        Pump(kWaitStepMs);
+    }
+}
+
+void MovePointer(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XFlush(display);
+}
+
+/// A drag with the X server's test extension: the real pointer moves. A
+/// plug-in takes the events on its own message thread, which a loaded machine
+/// may hold up for the whole drag; a drag-and-drop therefore waits for the
+/// plug-in's drag image after its first step and again at its end, so the
+/// release always meets a drag in progress.
+void Drag(const HostOptions::EditorDrag& drag)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         throw HostError(kExitRender, "cannot open the X display for the drag");
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XFlush(display);
-    Pump(100);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XFlush(display);
-    Pump(100);
-    for (int step = 1; step <= kDragSteps; ++step)
+    const std::set<Window> before = ShownTopLevelWindows(display);
+    const auto stepPoint = [&drag](int step)
     {
-        XTestFakeMotionEvent(display, -1, x + dx * step / kDragSteps, y + dy * step / kDragSteps,
-                             CurrentTime);
+        return std::pair<int, int>{drag.mX + drag.mDx * step / kDragSteps,
+                                   drag.mY + drag.mDy * step / kDragSteps};
+    };
+    try
+    {
+        MovePointer(display, drag.mX, drag.mY);
+        Pump(100);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XFlush(display);
-        Pump(kDragStepMs);
+        Pump(100);
+        for (int step = 1; step <= kDragSteps; ++step)
+        {
+            const auto [x, y] = stepPoint(step);
+            MovePointer(display, x, y);
+            Pump(kDragStepMs);
+            if (drag.mDragAndDrop && step == 1)
+                WaitForDragImage(display, before, x, y);
+        }
+        Pump(kDragRestMs);
+        if (drag.mDragAndDrop)
+        {
+            const auto [x, y] = stepPoint(kDragSteps);
+            WaitForDragImage(display, before, x, y);
+            Pump(kDragRestMs);
+        }
     }
-    Pump(kDragRestMs);
+    catch (...)
+    {
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XCloseDisplay(display);
+        throw;
+    }
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
     XCloseDisplay(display);
@@ -381,7 +468,7 @@ void RunEditor(const HostOptions& options, std::ostream& out)
     {
         const HostOptions::EditorDrag& drag = options.mDrags[number];
         const std::vector<float> before = Values(*plugin);
-        Drag(drag.mX, drag.mY, drag.mDx, drag.mDy);
+        Drag(drag);
         Pump(kAfterDragMs);
         std::vector<float> after = Values(*plugin);
         for (int waited = 0; after == before && waited < kMostWaitMs; waited += kWaitStepMs)
@@ -398,7 +485,7 @@ void RunEditor(const HostOptions& options, std::ostream& out)
                 out << "Changed: " << parameters[static_cast<int>(i)]->getName(1024) << " " << before[i]
                     << " -> " << after[i] << "\n";
             }
-        out << "Drag from " << drag.mX << "," << drag.mY << " by ";
+        out << (drag.mDragAndDrop ? "Drop" : "Drag") << " from " << drag.mX << "," << drag.mY << " by ";
         if (drag.mDx != 0)
             out << drag.mDx << ",";
         out << drag.mDy << ": " << changed << " parameter(s) changed\n";

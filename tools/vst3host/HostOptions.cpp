@@ -197,10 +197,11 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.mPressX = NumberOption<int>(arg, text.substr(0, comma), 0, 8192);
             options.mPressY = NumberOption<int>(arg, text.substr(comma + 1), 0, 8192);
         }
-        else if (arg == "--drag")
+        else if (arg == "--drag" || arg == "--drop")
         {
             // "X,Y,DY": a vertical drag from (X, Y) of the editor by DY pixels;
             // "X,Y,DX,DY" moves sideways too. Repeatable: the drags run in order.
+            // --drop is a drag-and-drop: it waits for the plug-in's drag to begin.
             const std::string text = value();
             std::vector<std::string> parts;
             for (std::size_t start = 0;;)
@@ -212,8 +213,9 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
                 start = comma + 1;
             }
             if (parts.size() != 3 && parts.size() != 4)
-                Fail("--drag expects X,Y,DY or X,Y,DX,DY, got '" + text + "'");
+                Fail(arg + " expects X,Y,DY or X,Y,DX,DY, got '" + text + "'");
             HostOptions::EditorDrag drag;
+            drag.mDragAndDrop = arg == "--drop";
             drag.mX = NumberOption<int>(arg, parts[0], 0, 8192);
             drag.mY = NumberOption<int>(arg, parts[1], 0, 8192);
             drag.mDx = parts.size() == 4 ? NumberOption<int>(arg, parts[2], -4096, 4096) : 0;
@@ -337,7 +339,8 @@ const char* HostUsage()
            "              [--preset [PACK/]NAME] [--load-preset FILE] [--save-preset FILE]\n"
            "              [--cycles N]\n"
            "  tarvex-host --vst2 LIBRARY.so ... (the same options, no --preset): a VST2 build\n"
-           "  tarvex-host --editor BUNDLE.vst3 [--screenshot FILE.png] [--drag X,Y,[DX,]DY]... [--press X,Y "
+           "  tarvex-host --editor BUNDLE.vst3 [--screenshot FILE.png] [--drag|--drop X,Y,[DX,]DY]... "
+           "[--press X,Y "
            "[--out FILE.wav]] [--save-state FILE]\n"
            "              [--click X,Y | --type TEXT[\\n] | --key NAME]... [--step-states PREFIX]\n"
            "  tarvex-host --stress BUNDLE.vst3 [--seeds SEED|FIRST-LAST,...] [--seconds S] [--rate HZ]\n"
@@ -355,6 +358,8 @@ const char* HostUsage()
            "--cycles repeats create, play and\n"
            "release N times in one process. --list prints the bundle's classes and\n"
            "their parameters.\n"
+           "--editor opens the plug-in's editor and moves the real pointer: --drag drags, --drop\n"
+           "drags and drops (the button stays down until the plug-in's drag image follows the pointer).\n"
            "--stress loads the plug-in once per seed (default 1) and for S seconds (default 5)\n"
            "plays it from an audio thread (random block sizes up to 8192 frames, notes,\n"
            "controllers, sample-rate changes) while a second thread automates its parameters\n"

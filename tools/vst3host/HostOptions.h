@@ -90,6 +90,9 @@ struct HostOptions
         int mY = 0;
         int mDx = 0;
         int mDy = 0;
+        /// A drag-and-drop (--drop): the button stays down until the plug-in's
+        /// drag image has appeared and followed the pointer to its end.
+        bool mDragAndDrop = false;
     };
     std::vector<EditorDrag> mDrags;
     /// Editor mode, after the drags: clicks and typed texts in the order given.

@@ -111,8 +111,10 @@ TEST(HostOptions, ControllerMessages)
 TEST(HostOptions, EditorDragsRunInOrderAndMayMoveSideways)
 {
     const HostOptions options =
-        ParseHostOptions({"--editor", "S.vst3", "--drag", "27,29,60", "--drag", "10,300,150,-240"});
+        ParseHostOptions({"--editor", "S.vst3", "--drag", "27,29,60", "--drop", "10,300,150,-240"});
     ASSERT_EQ(options.mDrags.size(), 2u);
+    EXPECT_FALSE(options.mDrags[0].mDragAndDrop);
+    EXPECT_TRUE(options.mDrags[1].mDragAndDrop) << "--drop waits for the plug-in's drag";
     EXPECT_EQ(options.mDragX, 27) << "the first drag also in the single-drag fields";
     EXPECT_EQ(options.mDragDy, 60);
     EXPECT_EQ(options.mDrags[0].mDx, 0);
@@ -123,6 +125,8 @@ TEST(HostOptions, EditorDragsRunInOrderAndMayMoveSideways)
               "--drag expects X,Y,DY or X,Y,DX,DY, got '1,2'");
     EXPECT_EQ(UsageErrorOf({"--editor", "S.vst3", "--drag", "1,2,3,4,5"}),
               "--drag expects X,Y,DY or X,Y,DX,DY, got '1,2,3,4,5'");
+    EXPECT_EQ(UsageErrorOf({"--editor", "S.vst3", "--drop", "1,2"}),
+              "--drop expects X,Y,DY or X,Y,DX,DY, got '1,2'");
 }
 
 TEST(HostOptions, EditorClicksTypingAndKeysRunInTheOrderGiven)

@@ -6,9 +6,9 @@
 # modulation-drag1.png (after the drop) and modulation-drag2.png (the pop-up
 # closed again by the second move).
 include(${CMAKE_CURRENT_LIST_DIR}/RenderLevels.cmake)
-run_editor(--screenshot modulation.png --drag ${DRAG} --drag ${AWAY} --save-state modulation.state)
+run_editor(--screenshot modulation.png --drop ${DRAG} --drag ${AWAY} --save-state modulation.state)
 set(flat "${editor_output}")
-if(NOT flat MATCHES "Changed: ${PARAM_TITLE} 0.5 -> 0.[0-9]+ Drag from [0-9,]+ by [-0-9,]+: 1 parameter")
+if(NOT flat MATCHES "Changed: ${PARAM_TITLE} 0.5 -> 0.[0-9]+ Drop from [0-9,]+ by [-0-9,]+: 1 parameter")
   message(FATAL_ERROR "the drop did not assign ${PARAM_TITLE} (and only it)")
 endif()
 
