@@ -62,6 +62,13 @@ bool IsAbsoluteName(const std::string& name)
 
 Resources::Resources() : Resources(PlatformProgramDataPath(), GetDyLibFullPath()) {}
 
+void Resources::SetProgramDataPath(std::string path)
+{
+    while (EndsWithSeparator(path))
+        path.pop_back();
+    mProgramDataPath = std::move(path);
+}
+
 Resources::Resources(std::string programDataPath, std::string modulePath)
     : mProgramDataPath(std::move(programDataPath)), mModulePath(std::move(modulePath))
 {

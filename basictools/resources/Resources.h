@@ -77,6 +77,11 @@ public:
     bool IsDeveloperModeOn(std::string_view key) const;
 
     const std::string& GetProgramDataPath() const { return mProgramDataPath; }
+    /// Points this process at another application-data folder (trailing
+    /// separators dropped). The folder is read once, at the first use, so a
+    /// process that moves its user folders afterwards says so here; call it
+    /// only while no instrument instance exists.
+    void SetProgramDataPath(std::string path);
     const std::string& GetProductName() const { return mProductName; }
     const std::string& GetModulePath() const { return mModulePath; }
 
