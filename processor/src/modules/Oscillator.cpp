@@ -354,7 +354,10 @@ TARVEX_WIDE_KERNEL void Oscillator::FlushBatch()
 {
     if (mBatchCount == 0)
         return;
-    BatchPhases();
+    // A voice alone takes its plain steps in CoreRun's scalar loop, which
+    // costs a quarter of a vector whose other three lanes would run idle.
+    if (mBatchCount > 1)
+        BatchPhases();
     for (int i = 0; i < mBatchCount; ++i)
     {
         BatchEntry& entry = mBatch[i];
