@@ -674,10 +674,11 @@ void Filter::RunLadderLanes()
     LadderLanes& lanes = mLanes;
     if (lanes.mCount == 0)
         return;
-    // The kernel works four lanes at a time: the unused lanes of the last
-    // four run a silent, settled filter whose results are thrown away.
+    // The kernel works four or two lanes at a time: an odd lane left over
+    // takes a partner that runs a silent, settled filter whose results are
+    // thrown away.
     const int used = lanes.mCount;
-    const int padded = (used + 3) / 4 * 4;
+    const int padded = used % 2 == 1 ? used + 1 : used;
     for (int l = used; l < padded; ++l)
     {
         lanes.mAudioRate[l] = 0.0;
@@ -722,27 +723,37 @@ void Filter::RunLadderLanes()
 namespace
 {
 // FlushTiny, lane by lane.
-[[gnu::always_inline]] inline Lane4 FlushTiny4(Lane4 v, double limit)
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value FlushTinyLanes(typename LaneSet<W>::Value v,
+                                                                        double limit)
 {
-    return (v > -limit && v < limit) ? Splat4(0.0) : v;
+    return (v > -limit && v < limit) ? SplatLanes<W>(0.0) : v;
 }
 
 // TangentLookup, lane by lane.
-[[gnu::always_inline]] inline Lane4 TangentLookup4(const float* table, Lane4 angle)
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value TangentLookupLanes(const float* table,
+                                                                            typename LaneSet<W>::Value angle)
 {
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
+    using Index = typename LaneSet<W>::Index;
     constexpr int points = FunctionTables::kTangentPoints;
-    const Lane4 u = angle * (points / 1.5707963267948966);
-    const Mask4 positive = u > 0.0;
-    const Mask4 top = u >= static_cast<double>(points - 1);
-    const Lane4 safe = (positive && !top) ? u : Splat4(0.0);
-    const Index4 index = __builtin_convertvector(safe, Index4);
-    const Lane4 f = safe - __builtin_convertvector(index, Lane4);
-    const int i0 = index[0], i1 = index[1], i2 = index[2], i3 = index[3];
-    const Lane4 t0 = {table[i0], table[i1], table[i2], table[i3]};
-    const Lane4 t1 = {table[i0 + 1], table[i1 + 1], table[i2 + 1], table[i3 + 1]};
-    const Lane4 t = (1.0 - f) * t0 + f * t1;
-    const Lane4 atTop = top ? Splat4(table[points - 1]) : t;
-    return positive ? atTop : Splat4(0.0);
+    const Lanes u = angle * (points / 1.5707963267948966);
+    const Mask positive = u > 0.0;
+    const Mask top = u >= static_cast<double>(points - 1);
+    const Lanes safe = (positive && !top) ? u : SplatLanes<W>(0.0);
+    const Index index = __builtin_convertvector(safe, Index);
+    const Lanes f = safe - __builtin_convertvector(index, Lanes);
+    Lanes t0, t1;
+    for (int l = 0; l < W; ++l)
+    {
+        t0[l] = table[index[l]];
+        t1[l] = table[index[l] + 1];
+    }
+    const Lanes t = (1.0 - f) * t0 + f * t1;
+    const Lanes atTop = top ? SplatLanes<W>(table[points - 1]) : t;
+    return positive ? atTop : SplatLanes<W>(0.0);
 }
 } // namespace
 
@@ -784,48 +795,50 @@ TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, con
         requested[i] = drifted * (fm[i] == 0.0f ? 1.0 : static_cast<double>(table.Lookup(fm[i])));
 }
 
-// The ladder's sample loop for G groups of four lanes from lane o on, over
+// The ladder's sample loop for G groups of W lanes from lane o on, over
 // the whole block: each lane's state stays in registers (or close to them)
 // from the first sample to the last, and the G recursions, independent of
 // one another, are interleaved so that the processor overlaps them.
-template <int G>
+template <int G, int W>
 [[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength,
                                                         double glide5, double glide05, double angle,
                                                         const float* tangent)
 {
-    const Lane4 zero = Splat4(0.0);
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
+    const Lanes zero = SplatLanes<W>(0.0);
     const bool anyAudio = lanes.mAnyAudioRate;
-    Lane4 q[G][5], d[G][5];
-    Mask4 audio[G];
-    Lane4 working[G], k[G], ks[G], gain[G], gainTarget[G], envelope[G];
-    Lane4 x1[G], x2[G], x3[G], x4[G], y1[G], y2[G], y3[G], y4[G];
-    const float* input[G][4];
-    float* output[G][4];
+    Lanes q[G][5], d[G][5];
+    Mask audio[G];
+    Lanes working[G], k[G], ks[G], gain[G], gainTarget[G], envelope[G];
+    Lanes x1[G], x2[G], x3[G], x4[G], y1[G], y2[G], y3[G], y4[G];
+    const float* input[G][W];
+    float* output[G][W];
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g)
     {
-        const int b = o + 4 * g;
+        const int b = o + W * g;
         for (int j = 0; j < 5; ++j)
         {
-            q[g][j] = Load4(&lanes.mQ[j][b]);
-            d[g][j] = Load4(&lanes.mD[j][b]);
+            q[g][j] = LoadLanes<W>(&lanes.mQ[j][b]);
+            d[g][j] = LoadLanes<W>(&lanes.mD[j][b]);
         }
-        audio[g] = Load4(&lanes.mAudioRate[b]) != 0.0;
-        working[g] = Load4(&lanes.mWorking[b]);
-        k[g] = Load4(&lanes.mK[b]);
-        ks[g] = Load4(&lanes.mKs[b]);
-        gain[g] = Load4(&lanes.mGain[b]);
-        gainTarget[g] = Load4(&lanes.mGainTarget[b]);
-        envelope[g] = Load4(&lanes.mEnvelope[b]);
-        x1[g] = Load4(&lanes.mX[0][b]);
-        x2[g] = Load4(&lanes.mX[1][b]);
-        x3[g] = Load4(&lanes.mX[2][b]);
-        x4[g] = Load4(&lanes.mX[3][b]);
-        y1[g] = Load4(&lanes.mY[0][b]);
-        y2[g] = Load4(&lanes.mY[1][b]);
-        y3[g] = Load4(&lanes.mY[2][b]);
-        y4[g] = Load4(&lanes.mY[3][b]);
-        for (int l = 0; l < 4; ++l)
+        audio[g] = LoadLanes<W>(&lanes.mAudioRate[b]) != 0.0;
+        working[g] = LoadLanes<W>(&lanes.mWorking[b]);
+        k[g] = LoadLanes<W>(&lanes.mK[b]);
+        ks[g] = LoadLanes<W>(&lanes.mKs[b]);
+        gain[g] = LoadLanes<W>(&lanes.mGain[b]);
+        gainTarget[g] = LoadLanes<W>(&lanes.mGainTarget[b]);
+        envelope[g] = LoadLanes<W>(&lanes.mEnvelope[b]);
+        x1[g] = LoadLanes<W>(&lanes.mX[0][b]);
+        x2[g] = LoadLanes<W>(&lanes.mX[1][b]);
+        x3[g] = LoadLanes<W>(&lanes.mX[2][b]);
+        x4[g] = LoadLanes<W>(&lanes.mX[3][b]);
+        y1[g] = LoadLanes<W>(&lanes.mY[0][b]);
+        y2[g] = LoadLanes<W>(&lanes.mY[1][b]);
+        y3[g] = LoadLanes<W>(&lanes.mY[2][b]);
+        y4[g] = LoadLanes<W>(&lanes.mY[3][b]);
+        for (int l = 0; l < W; ++l)
         {
             input[g][l] = lanes.mInput[b + l];
             output[g][l] = lanes.mOutput[b + l];
@@ -838,18 +851,18 @@ template <int G>
         {
             if (anyAudio)
             {
-                const Lane4 requested = Load4(&lanes.mRequested[i][o + 4 * g]);
-                const Lane4 target = requested < kMinCutoff ? Splat4(kMinCutoff) : requested;
+                const Lanes requested = LoadLanes<W>(&lanes.mRequested[i][o + W * g]);
+                const Lanes target = requested < kMinCutoff ? SplatLanes<W>(kMinCutoff) : requested;
                 working[g] = audio[g] ? working[g] + (target - working[g]) * glide5 : working[g];
                 // LadderBase(2 tan(angle working)), term by term.
-                const Lane4 w = 2.0 * TangentLookup4(tangent, angle * working[g]);
-                const Lane4 w2 = w * w;
-                const Lane4 w3 = w2 * w;
-                const Lane4 w4 = w2 * w2;
-                const Lane4 p = 2.0 + w;
-                const Lane4 m = 2.0 - w;
-                const Lane4 bq[5] = {w4, 4.0 * w4, 6.0 * w4, 4.0 * w4, w4};
-                const Lane4 bd[5] = {p * p * p * p, 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0,
+                const Lanes w = 2.0 * TangentLookupLanes<W>(tangent, angle * working[g]);
+                const Lanes w2 = w * w;
+                const Lanes w3 = w2 * w;
+                const Lanes w4 = w2 * w2;
+                const Lanes p = 2.0 + w;
+                const Lanes m = 2.0 - w;
+                const Lanes bq[5] = {w4, 4.0 * w4, 6.0 * w4, 4.0 * w4, w4};
+                const Lanes bd[5] = {p * p * p * p, 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0,
                                      6.0 * w4 - 48.0 * w2 + 96.0, 4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0,
                                      m * m * m * m};
                 for (int j = 0; j < 5; ++j)
@@ -859,44 +872,46 @@ template <int G>
                 }
             }
 
-            ks[g] = FlushTiny4(ks[g] + (k[g] * gain[g] - ks[g]) * glide05, 1e-37);
-            const Lane4 xi = {input[g][0][i], input[g][1][i], input[g][2][i], input[g][3][i]};
-            const Lane4 a0 = d[g][0] + ks[g] * q[g][0];
-            const Lane4 a1 = d[g][1] + ks[g] * q[g][1];
-            const Lane4 a2 = d[g][2] + ks[g] * q[g][2];
-            const Lane4 a3 = d[g][3] + ks[g] * q[g][3];
-            const Lane4 a4 = d[g][4] + ks[g] * q[g][4];
-            Lane4 yi = (q[g][0] * xi + q[g][1] * x1[g] + q[g][2] * x2[g] + q[g][3] * x3[g] + q[g][4] * x4[g] -
+            ks[g] = FlushTinyLanes<W>(ks[g] + (k[g] * gain[g] - ks[g]) * glide05, 1e-37);
+            Lanes xi;
+            for (int l = 0; l < W; ++l)
+                xi[l] = input[g][l][i];
+            const Lanes a0 = d[g][0] + ks[g] * q[g][0];
+            const Lanes a1 = d[g][1] + ks[g] * q[g][1];
+            const Lanes a2 = d[g][2] + ks[g] * q[g][2];
+            const Lanes a3 = d[g][3] + ks[g] * q[g][3];
+            const Lanes a4 = d[g][4] + ks[g] * q[g][4];
+            Lanes yi = (q[g][0] * xi + q[g][1] * x1[g] + q[g][2] * x2[g] + q[g][3] * x3[g] + q[g][4] * x4[g] -
                         a1 * y1[g] - a2 * y2[g] - a3 * y3[g] - a4 * y4[g]) /
                        a0;
-            yi = FlushTiny4(yi, 1e-38);
+            yi = FlushTinyLanes<W>(yi, 1e-38);
 
             // The limiter, with every branch taken as a per-lane choice.
-            const Lane4 level = (Lane4)((Mask4)yi & 0x7fffffffffffffffLL);
-            Lane4 env = envelope[g];
+            const Lanes level = (Lanes)((Mask)yi & 0x7fffffffffffffffLL);
+            Lanes env = envelope[g];
             env = level > env ? level : env + (level - env) * glide05;
             envelope[g] = env;
-            const Mask4 below5 = env < 5.0;
-            Lane4 target = gainTarget[g];
+            const Mask below5 = env < 5.0;
+            Lanes target = gainTarget[g];
             // 1 / envelope is kept only by lanes from 1.5 up to 5 (the
             // choices below replace it in the others): a division spared
             // while every lane plays at an ordinary level.
-            const Mask4 divided = below5 && env >= 1.5;
-            if (divided[0] | divided[1] | divided[2] | divided[3])
+            const Mask divided = below5 && env >= 1.5;
+            if (AnyLane<W>(divided))
                 target = below5 ? 1.0 / env : target;
-            target = env < 1.5 ? Splat4(0.9) : target;
-            target = env < 1.3 ? Splat4(0.99) : target;
-            target = env < 1.0 ? Splat4(1.0) : target;
+            target = env < 1.5 ? SplatLanes<W>(0.9) : target;
+            target = env < 1.3 ? SplatLanes<W>(0.99) : target;
+            target = env < 1.0 ? SplatLanes<W>(1.0) : target;
             gainTarget[g] = target;
             ks[g] = below5 ? ks[g] : zero;
             yi = below5 ? yi : zero;
-            const Lane4 z1 = below5 ? y1[g] : zero;
-            const Lane4 z2 = below5 ? y2[g] : zero;
-            const Lane4 z3 = below5 ? y3[g] : zero;
+            const Lanes z1 = below5 ? y1[g] : zero;
+            const Lanes z2 = below5 ? y2[g] : zero;
+            const Lanes z3 = below5 ? y3[g] : zero;
             gain[g] += (target - gain[g]) * glide05;
 
-            const Lane4 out = 2.0 * yi;
-            for (int l = 0; l < 4; ++l)
+            const Lanes out = 2.0 * yi;
+            for (int l = 0; l < W; ++l)
                 output[g][l][i] = static_cast<float>(out[l]);
             x4[g] = x3[g];
             x3[g] = x2[g];
@@ -911,30 +926,32 @@ template <int G>
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g)
     {
-        const int b = o + 4 * g;
+        const int b = o + W * g;
         for (int j = 0; j < 5; ++j)
         {
-            Store4(&lanes.mQ[j][b], q[g][j]);
-            Store4(&lanes.mD[j][b], d[g][j]);
+            StoreLanes<W>(&lanes.mQ[j][b], q[g][j]);
+            StoreLanes<W>(&lanes.mD[j][b], d[g][j]);
         }
-        Store4(&lanes.mWorking[b], working[g]);
-        Store4(&lanes.mKs[b], ks[g]);
-        Store4(&lanes.mGain[b], gain[g]);
-        Store4(&lanes.mGainTarget[b], gainTarget[g]);
-        Store4(&lanes.mEnvelope[b], envelope[g]);
-        Store4(&lanes.mX[0][b], x1[g]);
-        Store4(&lanes.mX[1][b], x2[g]);
-        Store4(&lanes.mX[2][b], x3[g]);
-        Store4(&lanes.mX[3][b], x4[g]);
-        Store4(&lanes.mY[0][b], y1[g]);
-        Store4(&lanes.mY[1][b], y2[g]);
-        Store4(&lanes.mY[2][b], y3[g]);
-        Store4(&lanes.mY[3][b], y4[g]);
+        StoreLanes<W>(&lanes.mWorking[b], working[g]);
+        StoreLanes<W>(&lanes.mKs[b], ks[g]);
+        StoreLanes<W>(&lanes.mGain[b], gain[g]);
+        StoreLanes<W>(&lanes.mGainTarget[b], gainTarget[g]);
+        StoreLanes<W>(&lanes.mEnvelope[b], envelope[g]);
+        StoreLanes<W>(&lanes.mX[0][b], x1[g]);
+        StoreLanes<W>(&lanes.mX[1][b], x2[g]);
+        StoreLanes<W>(&lanes.mX[2][b], x3[g]);
+        StoreLanes<W>(&lanes.mX[3][b], x4[g]);
+        StoreLanes<W>(&lanes.mY[0][b], y1[g]);
+        StoreLanes<W>(&lanes.mY[1][b], y2[g]);
+        StoreLanes<W>(&lanes.mY[2][b], y3[g]);
+        StoreLanes<W>(&lanes.mY[3][b], y4[g]);
     }
 }
 
 // The ladder's sample loop (ProcessLadder) for every lane, four lanes to a
-// vector and kLadderGroups vectors interleaved (see LadderGroups).
+// vector and kLadderGroups vectors interleaved (see LadderGroups); the last
+// one or two lanes run in a vector of two, so a lone voice carries one idle
+// lane instead of three.
 TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5,
                                                   double glide05, double angle, const float* tangent)
 {
@@ -942,9 +959,11 @@ TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockL
     const int count = lanes.mCount;
     int o = 0;
     for (; o + 4 * kLadderGroups <= count; o += 4 * kLadderGroups)
-        LadderGroups<kLadderGroups>(lanes, o, blockLength, glide5, glide05, angle, tangent);
-    for (; o < count; o += 4)
-        LadderGroups<1>(lanes, o, blockLength, glide5, glide05, angle, tangent);
+        LadderGroups<kLadderGroups, 4>(lanes, o, blockLength, glide5, glide05, angle, tangent);
+    for (; o + 4 <= count; o += 4)
+        LadderGroups<1, 4>(lanes, o, blockLength, glide5, glide05, angle, tangent);
+    if (o < count)
+        LadderGroups<1, 2>(lanes, o, blockLength, glide5, glide05, angle, tangent);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Filter, Filter)

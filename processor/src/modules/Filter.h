@@ -129,7 +129,7 @@ private:
     void RunLadderLanes();
     static void LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05,
                                   double angle, const float* tangent);
-    template <int G>
+    template <int G, int W>
     static void LadderGroups(LadderLanes& lanes, int o, int blockLength, double glide5, double glide05,
                              double angle, const float* tangent);
     double LadderUpper(double ks) const { return (1.0 - ks / 64.0) * mHighestCutoff; }

@@ -32,4 +32,49 @@ using Index4 = int __attribute__((vector_size(16)));
     return Lane4{x, x, x, x};
 }
 
+// The same kernels at two or four lanes: a kernel written over LaneSet<W>
+// runs a lone voice or a pair in one SSE2 vector instead of a vector of four
+// with idle lanes. Each lane's operations are the same at either width.
+template <int W> struct LaneSet;
+template <> struct LaneSet<2>
+{
+    typedef double Value __attribute__((vector_size(16)));
+    typedef long long Mask __attribute__((vector_size(16)));
+    typedef int Index __attribute__((vector_size(8)));
+};
+template <> struct LaneSet<4>
+{
+    using Value = Lane4;
+    using Mask = Mask4;
+    using Index = Index4;
+};
+
+template <int W> [[gnu::always_inline]] inline typename LaneSet<W>::Value LoadLanes(const double* p)
+{
+    typename LaneSet<W>::Value v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <int W> [[gnu::always_inline]] inline void StoreLanes(double* p, typename LaneSet<W>::Value v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+template <int W> [[gnu::always_inline]] inline typename LaneSet<W>::Value SplatLanes(double x)
+{
+    typename LaneSet<W>::Value v;
+    for (int l = 0; l < W; ++l)
+        v[l] = x;
+    return v;
+}
+
+template <int W> [[gnu::always_inline]] inline bool AnyLane(typename LaneSet<W>::Mask m)
+{
+    long long any = 0;
+    for (int l = 0; l < W; ++l)
+        any |= m[l];
+    return any != 0;
+}
+
 } // namespace Quenmar::Processor

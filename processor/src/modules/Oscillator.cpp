@@ -350,11 +350,14 @@ inline bool Oscillator::SafeInBatch(int v, bool more) const
     return !more && vs.mLatchedSync != 1 && vs.mInc >= 0.0 && vs.mInc <= 0.25 && mStep->mEdgeDelay <= 32;
 }
 
-void Oscillator::FlushBatch()
+TARVEX_WIDE_KERNEL void Oscillator::FlushBatch()
 {
     if (mBatchCount == 0)
         return;
-    BatchPhases();
+    // A voice alone takes its plain steps in CoreRun's scalar loop, which
+    // costs a quarter of a vector whose other three lanes would run idle.
+    if (mBatchCount > 1)
+        BatchPhases();
     for (int i = 0; i < mBatchCount; ++i)
     {
         BatchEntry& entry = mBatch[i];
@@ -376,7 +379,7 @@ void Oscillator::FlushBatch()
 // (each lane the scalar subtraction, so the same phases bit for bit); a
 // lane stops for good at its first step that CoreRun would not take, and
 // CoreRun goes on from there.
-void Oscillator::BatchPhases()
+TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
 {
     static_assert(kBatchSize == 4, "one vector of four lanes");
     double h[4] = {}, inc[4] = {}, limit[4] = {};
@@ -454,7 +457,7 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
 
 // CoreRun's writing of m plain phase steps: the samples, the positions and
 // the pending edge position.
-void Oscillator::WritePhases(int v, const double* phases, int m, Cursor& cursor)
+TARVEX_WIDE_KERNEL void Oscillator::WritePhases(int v, const double* phases, int m, Cursor& cursor)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
@@ -492,7 +495,7 @@ inline void Oscillator::MarkWrittenRings(int v, const Usage& use)
         dirty[kRingSine] = sweep;
 }
 
-void Oscillator::Generate(int v, const Usage& use)
+TARVEX_WIDE_KERNEL void Oscillator::Generate(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
     // At most a few blocks ahead; the bound keeps a corrupted position from looping.
@@ -505,7 +508,7 @@ float Oscillator::FmAt(int index) const
     return mFmSum[std::clamp(index, -mLeadIn, mBlockLength - 1)];
 }
 
-void Oscillator::FormModulation(int v)
+TARVEX_WIDE_KERNEL void Oscillator::FormModulation(int v)
 {
     bool anyFm = false;
     bool controlRate = true;
@@ -555,7 +558,7 @@ void Oscillator::FormModulation(int v)
     }
 }
 
-bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
+TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
 {
     Voice& vs = mVoices[v];
     bool more = false;
@@ -636,7 +639,7 @@ inline bool Oscillator::SameKeyOfIncrements(int v, const Usage& use) const
            vs.mWidthInUse == key.mWidth && mSampleRate == key.mSampleRate && mStep == key.mStep;
 }
 
-void Oscillator::Increments(int v, const Usage& use)
+TARVEX_WIDE_KERNEL void Oscillator::Increments(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
     IncrementsKey& last = vs.mIncrementsKey;
@@ -716,7 +719,7 @@ void Oscillator::Increments(int v, const Usage& use)
     StoreKeyOfIncrements(v, use);
 }
 
-void Oscillator::GenerateBlock(int v, const Usage& use)
+TARVEX_WIDE_KERNEL void Oscillator::GenerateBlock(int v, const Usage& use)
 {
     Cursor cursor;
     const bool more = BlockPrologue(v, use, true, cursor);
@@ -731,7 +734,7 @@ void Oscillator::ClampJitter()
         mJitter.mX = 0.999999;
 }
 
-bool Oscillator::BlockPrologue(int v, const Usage& use, bool clampJitter, Cursor& cursor)
+TARVEX_WIDE_KERNEL bool Oscillator::BlockPrologue(int v, const Usage& use, bool clampJitter, Cursor& cursor)
 {
     Voice& vs = mVoices[v];
     // Drift: generator B, with A's state kept inside its range too.
@@ -757,7 +760,7 @@ bool Oscillator::BlockPrologue(int v, const Usage& use, bool clampJitter, Cursor
     return FrequencyUpdate(v, cursor.mIndex, use);
 }
 
-void Oscillator::BlockLoop(int v, const Usage& use, Cursor& cursor, bool more)
+TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& cursor, bool more)
 {
     Voice& vs = mVoices[v];
     float* sine = Ring(kRingSine, v);
@@ -813,7 +816,7 @@ void Oscillator::BlockLoop(int v, const Usage& use, Cursor& cursor, bool more)
     }
 }
 
-int Oscillator::CoreRun(int v, Cursor& cursor, int count)
+TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, Cursor& cursor, int count)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
@@ -951,7 +954,7 @@ TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __re
         CoreWriteLoops<0>(saw, square, sync, phases, n, level, tick, os);
 }
 
-void Oscillator::SineRun(int v, int count)
+TARVEX_WIDE_KERNEL void Oscillator::SineRun(int v, int count)
 {
     Voice& vs = mVoices[v];
     float* sine = Ring(kRingSine, v);
@@ -1118,8 +1121,8 @@ inline int64_t Oscillator::QuarterPeriodTicks(const SignalPort& master)
     return last.mTicks;
 }
 
-void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump,
-                           double squareJump, int64_t elapsed, int centre)
+TARVEX_WIDE_KERNEL void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind,
+                                              double sawJump, double squareJump, int64_t elapsed, int centre)
 {
     Voice& vs = mVoices[v];
     const int os = mStep->mFactor;
@@ -1190,7 +1193,7 @@ void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, 
     }
 }
 
-void Oscillator::CopyOut(int v, const Usage& use)
+TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);

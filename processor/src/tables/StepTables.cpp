@@ -158,26 +158,69 @@ inline const float* PhaseRow(const StepTable& table, int k, int& q)
 }
 } // namespace
 
+namespace
+{
+// Calls add(slot, j) for the count ring slots from first on (first within
+// the ring), j counting from 0, in at most two runs that do not wrap, so
+// that each run is a plain loop the compiler widens. Every slot is touched
+// once (count is at most the ring's size: an edge spans a few dozen
+// slots), with the same operation as one after the other.
+template <class Add> inline void ForSlots(int ringMask, int first, int count, Add add)
+{
+    const int size = ringMask + 1;
+    const int run = std::min(count, size - first);
+    add(first, 0, run);
+    if (run < count)
+        add(0, run, count - run);
+}
+
+// How many of k, k + step, ... stay below limit (k below limit), or how many
+// of k, k - step, ... stay above 0 (k above 0).
+inline int CountUp(int k, int limit, int step)
+{
+    return (limit - k + step - 1) / step;
+}
+inline int CountDown(int k, int step)
+{
+    return (k + step - 1) / step;
+}
+} // namespace
+
+// The points before the write position walk back from point k; the ones
+// from it on walk forward. Each side is a run of consecutive ring slots and
+// consecutive points of one phase row.
 void InsertStep(float* ring, int ringMask, int writePos, float jump, int tickOffset, int centreOffset,
                 const StepTable& table)
 {
     int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
-    int p = writePos - 1;
     if (k > 0)
     {
         int q = 0;
         const float* step = PhaseRow(table, k, q);
-        for (; k > 0; k -= table.mFactor, --q, --p)
-            ring[p & ringMask] += jump * step[q];
+        const int n = CountDown(k, table.mFactor);
+        const float* from = step + (q - n + 1); // the oldest slot's point
+        ForSlots(ringMask, (writePos - n) & ringMask, n,
+                 [&](int slot, int j, int count)
+                 {
+                     float* __restrict to = ring + slot;
+                     const float* __restrict points = from + j;
+                     for (int i = 0; i < count; ++i)
+                         to[i] += jump * points[i];
+                 });
     }
     k = std::max(tickOffset + centreOffset, 0);
-    p = writePos;
     if (k < table.mLength)
     {
         int q = 0;
-        const float* step = PhaseRow(table, k, q);
-        for (; k < table.mLength; k += table.mFactor, ++q, ++p)
-            ring[p & ringMask] += jump * step[q] - jump;
+        const float* step = PhaseRow(table, k, q) + q;
+        ForSlots(ringMask, writePos & ringMask, CountUp(k, table.mLength, table.mFactor),
+                 [&](int slot, int j, int count)
+                 {
+                     float* __restrict to = ring + slot;
+                     const float* __restrict points = step + j;
+                     for (int i = 0; i < count; ++i)
+                         to[i] += jump * points[i] - jump;
+                 });
     }
 }
 
@@ -185,22 +228,34 @@ void InsertStepDouble(float* ring, int ringMask, int writePos, double jump, int 
                       const StepTable& table)
 {
     int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
-    int p = writePos - 1;
     if (k > 0)
     {
         int q = 0;
         const float* step = PhaseRow(table, k, q);
-        for (; k > 0; k -= table.mFactor, --q, --p)
-            ring[p & ringMask] = static_cast<float>(ring[p & ringMask] + jump * step[q]);
+        const int n = CountDown(k, table.mFactor);
+        const float* from = step + (q - n + 1);
+        ForSlots(ringMask, (writePos - n) & ringMask, n,
+                 [&](int slot, int j, int count)
+                 {
+                     float* __restrict to = ring + slot;
+                     const float* __restrict points = from + j;
+                     for (int i = 0; i < count; ++i)
+                         to[i] = static_cast<float>(to[i] + jump * points[i]);
+                 });
     }
     k = std::max(tickOffset + centreOffset, 0);
-    p = writePos;
     if (k < table.mLength)
     {
         int q = 0;
-        const float* step = PhaseRow(table, k, q);
-        for (; k < table.mLength; k += table.mFactor, ++q, ++p)
-            ring[p & ringMask] = static_cast<float>(ring[p & ringMask] + (jump * step[q] - jump));
+        const float* step = PhaseRow(table, k, q) + q;
+        ForSlots(ringMask, writePos & ringMask, CountUp(k, table.mLength, table.mFactor),
+                 [&](int slot, int j, int count)
+                 {
+                     float* __restrict to = ring + slot;
+                     const float* __restrict points = step + j;
+                     for (int i = 0; i < count; ++i)
+                         to[i] = static_cast<float>(to[i] + (jump * points[i] - jump));
+                 });
     }
 }
 

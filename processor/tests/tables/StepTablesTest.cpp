@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -153,6 +154,56 @@ TEST(StepTables, InsertStepStartsAtTheTableEnds)
     EXPECT_EQ(ring[0], table.mTable[0] - 1.0f);
     EXPECT_EQ(ring[1], table.mTable[table.mFactor] - 1.0f);
     EXPECT_EQ(ring[63], 0.0f); // nothing backward
+}
+
+// Steps are added in runs of ring slots that do not wrap: every table, write
+// positions at and around the ring's ends (and outside it, as positions are
+// masked), and tick offsets over a whole sample must give, bit for bit, what
+// the point-by-point insertion gives on a ring that already holds a signal.
+TEST(StepTables, InsertedStepsAcrossTheRingsEndsMatchPointByPoint)
+{
+    constexpr int kMask = 63;
+    for (int index = 0; index < 3; ++index)
+    {
+        const StepTable& table = GetStepTable(index);
+        for (const int write : {0, 1, 7, 40, 60, 63, 64 + 5, -3})
+        {
+            for (const int ticks :
+                 {-table.mFactor, 0, 1, table.mFactor / 3, table.mFactor - 1, table.mFactor})
+            {
+                std::vector<float> start(64);
+                for (int i = 0; i < 64; ++i)
+                    start[i] = 0.01f * static_cast<float>(i % 13) - 0.05f;
+                std::vector<float> ring = start;
+                std::vector<float> doubled = start;
+                const float jump = -1.25f;
+                InsertStep(ring.data(), kMask, write, jump, ticks, table.mCentre, table);
+                InsertStepDouble(doubled.data(), kMask, write, static_cast<double>(jump), ticks,
+                                 table.mCentre, table);
+                std::vector<float> expected = start;
+                std::vector<float> expectedDouble = start;
+                const double jumpD = jump;
+                for (int k = std::min(ticks + table.mCentre - table.mFactor, table.mLength - 1),
+                         p = write - 1;
+                     k > 0; k -= table.mFactor, --p)
+                {
+                    expected[p & kMask] += jump * table.mTable[k];
+                    expectedDouble[p & kMask] =
+                        static_cast<float>(expectedDouble[p & kMask] + jumpD * table.mTable[k]);
+                }
+                for (int k = std::max(ticks + table.mCentre, 0), p = write; k < table.mLength;
+                     k += table.mFactor, ++p)
+                {
+                    expected[p & kMask] += jump * table.mTable[k] - jump;
+                    expectedDouble[p & kMask] =
+                        static_cast<float>(expectedDouble[p & kMask] + (jumpD * table.mTable[k] - jumpD));
+                }
+                ASSERT_EQ(ring, expected) << "table " << index << ", write " << write << ", ticks " << ticks;
+                ASSERT_EQ(doubled, expectedDouble)
+                    << "table " << index << ", write " << write << ", ticks " << ticks;
+            }
+        }
+    }
 }
 
 } // namespace

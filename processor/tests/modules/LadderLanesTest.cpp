@@ -1,0 +1,112 @@
+// The ladder runs its voices side by side, in vectors of four or two lanes
+// depending on how many voices play. A voice's output must not depend on
+// which lane it takes or on the voices beside it: each voice, played among
+// 1 to 32 others, must give exactly what it gives when it plays alone.
+
+#include "ModuleTestKit.h"
+
+#include "modules/Filter.h"
+#include "modules/FilterMath.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Quenmar::Processor::Test
+{
+namespace
+{
+
+constexpr int kBlocks = 60;
+constexpr int kFmInput = Filter::kAudioInputs; // the first cut-off modulation input
+
+// Each voice its own input, cut-off and resonance; with audio-rate FM, its own sweep.
+float Input(int v, long i)
+{
+    return 0.4f * static_cast<float>(std::sin(0.01 * (v + 3) * static_cast<double>(i)));
+}
+float Sweep(int v, long i)
+{
+    return 0.3f * static_cast<float>(std::sin(0.002 * (v + 1) * static_cast<double>(i)));
+}
+float Cutoff(int v)
+{
+    return 300.0f + 170.0f * static_cast<float>(v);
+}
+float Resonance(int v)
+{
+    return 2.0f + 0.5f * static_cast<float>(v % 7);
+}
+
+// Renders the listed voices of a ladder (the others stopped) and returns
+// each voice's output, block after block.
+std::vector<std::vector<float>> Render(const std::vector<int>& voices, bool audioRateFm)
+{
+    Filter filter;
+    Prepare(filter, 44100.0f, kEngineMaxVoices);
+    filter.SetDriftDepth(0.0); // the drift generator is shared by the voices
+    TestSource audio;
+    PatchPerVoice(filter, 0, audio);
+    const float levels[Filter::kAudioInputs] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    filter.SetAudioLevels(levels);
+    TestSource fm;
+    if (audioRateFm)
+    {
+        PatchPerVoice(filter, kFmInput, fm);
+        const float amounts[Filter::kFmInputs] = {1.0f, 0.0f, 0.0f};
+        filter.SetFmAmounts(amounts);
+    }
+    Take(filter, 0);
+    std::vector<std::vector<float>> out(kEngineMaxVoices);
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        audio.Next(Input, kEngineMaxVoices);
+        fm.Next(Sweep, kEngineMaxVoices);
+        for (int v : voices)
+        {
+            filter.SetVoiceState(v, kVoiceRunning);
+            filter.SetVoiceControl(v, Cutoff(v), Resonance(v), 1.0f, kFilterLadder, 1.0f);
+        }
+        filter.Process();
+        for (int v : voices)
+            out[v].insert(out[v].end(), filter.Output(v), filter.Output(v) + kEngineBlockLength);
+    }
+    return out;
+}
+
+TEST(LadderLanes, AVoiceSoundsTheSameBesideAnyNumberOfOthers)
+{
+    for (const bool audioRateFm : {false, true})
+    {
+        std::vector<std::vector<float>> alone(kEngineMaxVoices);
+        for (int v = 0; v < kEngineMaxVoices; ++v)
+        {
+            alone[v] = Render({v}, audioRateFm)[v];
+            float peak = 0.0f;
+            for (float s : alone[v])
+                peak = std::max(peak, std::fabs(s));
+            ASSERT_GT(peak, 0.05f) << "voice " << v << " plays";
+        }
+        // Counts that leave every remainder of the vectors of four and two.
+        for (const int count : {2, 3, 4, 5, 6, 7, 8, 9, 11, 32})
+        {
+            std::vector<int> voices;
+            for (int v = 0; v < count; ++v)
+                voices.push_back((v * 5 + count) % kEngineMaxVoices); // not only the first voices
+            const std::vector<std::vector<float>> together = Render(voices, audioRateFm);
+            for (int v : voices)
+            {
+                ASSERT_EQ(together[v].size(), alone[v].size());
+                for (size_t i = 0; i < alone[v].size(); ++i)
+                    ASSERT_TRUE(SameBits(together[v][i], alone[v][i]))
+                        << (audioRateFm ? "audio-rate FM, " : "") << count << " voices, voice " << v
+                        << ", sample " << i << ": " << together[v][i] << " alone " << alone[v][i];
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Quenmar::Processor::Test
