@@ -68,7 +68,8 @@ std::vector<ParamId> ParamMappingMgr::RebaseLoadedTargets(int origin, uint32_t s
     return sources;
 }
 
-void ParamMappingMgr::RebaseTarget(int origin, ParamId source, const ContributionRecord& record, ParamId target)
+void ParamMappingMgr::RebaseTarget(int origin, ParamId source, const ContributionRecord& record,
+                                   ParamId target)
 {
     if (record.mMin != kInvalidParamId && record.mMax != kInvalidParamId)
     {

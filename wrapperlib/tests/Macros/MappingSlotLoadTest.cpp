@@ -175,7 +175,8 @@ TEST(MappingSlotLoad, ControlsShowAndStandWhereTheirTargetsAre)
     EXPECT_FLOAT_EQ(rig.Get("Perf1"), 0.45f);
     const int follow = OriginCode(ChangeOrigin::kMappingFollow);
     ASSERT_FALSE(rig.WritesOf("Perf1").empty());
-    EXPECT_EQ(rig.WritesOf("Perf1").back(), follow) << "its last write is a follow-up, which is not mapped again";
+    EXPECT_EQ(rig.WritesOf("Perf1").back(), follow)
+        << "its last write is a follow-up, which is not mapped again";
     for (const char* other : {"HW_Knob1", "HW_Knob2", "Macro1"})
         for (const int origin : rig.WritesOf(other))
             EXPECT_NE(origin, follow) << other << ": only the single-mapping family is followed";
