@@ -18,11 +18,14 @@ CURRENT_SOURCE = "Mod_CurrentSource"
 CURRENT_DEST = "Mod_CurrentDest"
 AMOUNT_PREFIX = "Mod_"
 # The section shares the last row with the keyboard and effects sections and
-# leaves the description strip its width: two narrow columns, a source per
-# cell (its drag button and the small button that shows its amounts on the
-# knobs), then a destination knob per cell.
+# leaves the description strip its width: two columns, a source per cell (its
+# drag button and the small button that shows its amounts on the knobs), then
+# a destination knob per cell. A cell is wide enough for a destination's title
+# at the labels' size with a gap to its neighbour's, and for the longest source
+# name ("Mod Wheel"), which the button shrinks to fit should a font run wider.
 COLUMNS = 2
-CELL_W = 61
+CELL_W = 72
+LABEL_MARGIN = 2
 SOURCE_H = 14
 SHOW_W = 14
 SOURCE_GAP = 2
@@ -88,7 +91,8 @@ def components(sources, destinations, layout, width):
         lines.append(f'  <modulation_drag_source title="Mod Src {source["name"]}" source-index="{index}" '
                      f'x="{x + 1}" y="{y}" w="{CELL_W - SHOW_W - 3}" h="{SOURCE_H}" '
                      f'bg-color="{source["colour"]}" text={quoteattr(source["title"])} '
-                     f'text-color="{SOURCE_TEXT_COLOUR}" text-font="{font}" text-fontsize="9"/>')
+                     f'text-color="{SOURCE_TEXT_COLOUR}" text-font="{font}" text-fontsize="9" '
+                     'text-auto-reduce-fontsize="1"/>')
         lines.append(f'  <buttoncontrolled title="Mod Show {source["name"]}" param="{CURRENT_SOURCE}" '
                      f'x="{x + CELL_W - SHOW_W - 1}" y="{y}" w="{SHOW_W}" h="{SOURCE_H}" '
                      f'bg-color="{DEFAULT_SOURCE_COLOUR}" text="{SHOW_TEXT}" '
@@ -104,7 +108,8 @@ def components(sources, destinations, layout, width):
                   f'h="{DEST_KNOB}" {layout["knob_look"]}>',
                   f'      <multiple_params param="{amount_param(sources[0], destination)}" title="mod-amount"/>',
                   "    </softknob>",
-                  f'    <label title="Mod Dest {destination["name"]} Label" x="1" y="{DEST_KNOB}" w="{CELL_W - 2}" '
+                  f'    <label title="Mod Dest {destination["name"]} Label" x="{LABEL_MARGIN}" y="{DEST_KNOB}" '
+                  f'w="{CELL_W - 2 * LABEL_MARGIN}" '
                   f'h="{DEST_LABEL_H}" text={quoteattr(destination["title"])} text-font="{font}" '
                   f'text-fontsize="8" text-auto-reduce-fontsize="1" text-color="{text_colour}" '
                   'text-justify="c"/>',

@@ -197,6 +197,20 @@ public:
         (void)request;
         return true;
     }
+    /// Repairs a macro of a slot whose ranges left 0..1 (its entries are mapped
+    /// again to the same targets); true when something was repaired.
+    virtual bool FixMacroMappings(int slot, unsigned macro)
+    {
+        (void)slot;
+        (void)macro;
+        return false;
+    }
+    /// Stores a value in the engine side's value table of the id's slot (nothing here).
+    virtual void SetProcessCachedValue(std::int32_t id, float value)
+    {
+        (void)id;
+        (void)value;
+    }
     /// Some macro of the preset drives a parameter.
     virtual bool HasMacroAssignments() const { return false; }
 

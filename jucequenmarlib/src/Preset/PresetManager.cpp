@@ -225,6 +225,11 @@ bool PresetManager::LoadCurrentMappingSlot(int slot, const std::optional<int>& r
     return true;
 }
 
+bool PresetManager::FixMacroMappings(int slot, unsigned macro)
+{
+    return mHost != nullptr && mHost->FixMacroMappings(slot, macro);
+}
+
 bool PresetManager::HasMacroAssignments() const
 {
     if (mHost == nullptr)

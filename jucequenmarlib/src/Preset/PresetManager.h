@@ -182,6 +182,12 @@ public:
             (void)slot;
             (void)request;
         }
+        virtual bool FixMacroMappings(int slot, unsigned macro)
+        {
+            (void)slot;
+            (void)macro;
+            return false;
+        }
         /// Stores a value in the engine side's value table of the id's slot.
         virtual void SetProcessCachedValue(std::int32_t id, float value)
         {
@@ -357,11 +363,13 @@ public:
     /// The macro manager's result; false without host.
     bool GenerateMacros(int which, const std::optional<int>& macro) override;
     bool LoadCurrentMappingSlot(int slot, const std::optional<int>& request) override;
+    /// The macro manager's repair of a macro; false without host.
+    bool FixMacroMappings(int slot, unsigned macro) override;
     /// A macro of the first mapping table drives a parameter; for instrument 60
     /// the tables of its two parts count too.
     bool HasMacroAssignments() const override;
     /// The macro manager's value for a parameter, kept where the audio side reads mapped values.
-    void SetProcessCachedValue(std::int32_t id, float value)
+    void SetProcessCachedValue(std::int32_t id, float value) override
     {
         if (mHost != nullptr)
             mHost->SetProcessCachedValue(id, value);

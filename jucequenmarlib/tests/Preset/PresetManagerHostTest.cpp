@@ -55,6 +55,11 @@ public:
         mCalls.push_back("load slot " + std::to_string(slot) + " " +
                          (request ? std::to_string(*request) : "none"));
     }
+    bool FixMacroMappings(int slot, unsigned macro) override
+    {
+        mCalls.push_back("fix " + std::to_string(slot) + " " + std::to_string(macro));
+        return mGenerateResult;
+    }
     void SetProcessCachedValue(std::int32_t id, float value) override
     {
         mCalls.push_back("cache " + std::to_string(id) + " " + std::to_string(value));
@@ -216,6 +221,16 @@ TEST(PresetManagerHost, MacroGenerationAndSlotReloadReachTheMacroManager)
     EXPECT_TRUE(manager.LoadCurrentMappingSlot(0, std::nullopt));
     EXPECT_EQ(hosted.mHost.mCalls, (std::vector<std::string>{"generate 1 all", "generate 2 9",
                                                              "load slot 2 3", "load slot 0 none"}));
+    // The repair of a macro answers what the macro manager did; the values the
+    // macro manager keeps for the audio side reach the instrument through the interface.
+    hosted.mHost.mCalls.clear();
+    EXPECT_FALSE(manager.FixMacroMappings(1, 2));
+    hosted.mHost.mGenerateResult = true;
+    EXPECT_TRUE(manager.FixMacroMappings(0, 3));
+    manager.SetProcessCachedValue(4, 0.25f);
+    EXPECT_EQ(hosted.mHost.mCalls, (std::vector<std::string>{"fix 1 2", "fix 0 3", "cache 4 0.250000"}));
+    PresetManager alone;
+    EXPECT_FALSE(static_cast<IPresetManager&>(alone).FixMacroMappings(0, 0)) << "no instrument";
 }
 
 TEST(PresetManagerHost, MacroAssignmentsCountThePartsTablesOnlyForThePartsHost)

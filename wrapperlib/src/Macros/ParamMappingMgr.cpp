@@ -638,6 +638,17 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadO
     if (slot > 2)
         return;
     CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings", LogLevel::Info, "timing");
+    // The look-ups of the entries below read the loading slot's table.
+    struct LoadingSlot
+    {
+        uint32_t& mSlot;
+        uint32_t mSaved;
+        LoadingSlot(uint32_t& loading, uint32_t slot) : mSlot(loading), mSaved(loading) { mSlot = slot; }
+        ~LoadingSlot() { mSlot = mSaved; }
+        LoadingSlot(const LoadingSlot&) = delete;
+        LoadingSlot& operator=(const LoadingSlot&) = delete;
+    } loading(mLoadingSlot, slot);
+    ClearSelectorTexts(slot);
     if (slot == 0 && IsLegacyIdPreset(options.mPresetVersion))
         ConvertLegacyIds(0);
     ReadSlotTargets(slot);
@@ -676,34 +687,8 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadO
         }
     }
 
-    // Every target once: its base follows its current value.
-    std::set<ParamId> seen;
-    for (auto& [name, family] : table.mFamilies)
-    {
-        for (size_t entry = 0; entry < family.mMappingParams.size(); ++entry)
-        {
-            const ParamId target = family.mTargets[entry];
-            if (target == kInvalidParamId || !seen.insert(target).second)
-                continue;
-            const ParamId minimum = family.mMinParams[entry];
-            const ParamId maximum = family.mMaxParams[entry];
-            if (minimum != kInvalidParamId && maximum != kInvalidParamId)
-            {
-                const float low = ValueOf(minimum);
-                const float high = ValueOf(maximum);
-                if (low < 0.0f || low > 1.0f || high < 0.0f || high > 1.0f)
-                {
-                    SetBaseValue(origin, static_cast<int32_t>(target), low);
-                    continue;
-                }
-            }
-            OnTargetChanged(origin, target, ValueOf(target));
-        }
-    }
-    // The names the preset or the defaults gave the macros.
-    for (const ParamId name : table.mMacroNameParams)
-        if (name != kInvalidParamId)
-            OnMacroNameEdited(name);
+    const std::vector<ParamId> sources = RebaseLoadedTargets(origin, slot);
+    FinishSlotLoad(slot, sources);
 }
 
 // ---- Look-ups ------------------------------------------------------------------------------------------

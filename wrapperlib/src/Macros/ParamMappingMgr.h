@@ -405,10 +405,11 @@ public:
     void ApplyParamLinks(ParamId id);
     /// A parameter's name as the mapping GUI shows it (with its target slot's prefix when asked).
     std::string GetMappedParamDisplayName(int32_t id, bool withSlotPrefix) const;
-    void BuildDisplayName(ParamId id, std::string& name, std::string& prefix) const;
+    /// depth: how many single mappings were followed to get here (a loop of them stops at the chain limit).
+    void BuildDisplayName(ParamId id, std::string& name, std::string& prefix, int depth = 0) const;
     /// The parameter's title becomes its mapped display name (and that of the
     /// controls mapped directly to it).
-    void RefreshMappedTitle(int32_t id);
+    void RefreshMappedTitle(int32_t id, int depth = 0);
     /// Refreshes the texts of the selectors showing entry index of a control.
     void UpdateSelectorTexts(int32_t control, int32_t target, int index);
     /// The targets a selector menu offers for a control.
@@ -515,6 +516,16 @@ private:
     bool FindEntry(ParamId mappingParam, FamilyMappings*& family, size_t& entry, uint32_t& slot);
     bool FindControlEntry(ParamId control, ParamId& target);
     void ReadSlotTargets(uint32_t slot);
+    /// Empties the texts of the slot's selectors before its targets are read again.
+    void ClearSelectorTexts(uint32_t slot);
+    /// Re-bases every loaded target once, puts the controls of entries left
+    /// without a target back to neutral and refreshes the selectors; the sources met.
+    std::vector<ParamId> RebaseLoadedTargets(int origin, uint32_t slot);
+    void RebaseTarget(int origin, ParamId source, const ContributionRecord& record, ParamId target);
+    /// Titles, macro names and the single-mapping controls of a loaded slot.
+    void FinishSlotLoad(uint32_t slot, const std::vector<ParamId>& sources);
+    /// Keeps a value where the audio side reads the slot's values (nothing without a preset manager).
+    void StoreForEngine(ParamId id, float value) const;
     void AfterAssignment(ParamId control, int32_t target, int index);
     uint32_t SlotInstrumentFor(uint32_t slot) const;
     std::optional<ParamId> SlotParam(uint32_t slot, const std::string& name) const;

@@ -167,6 +167,8 @@ void ParamMappingMgr::CreateDefaultEntry(FamilyMappings& family, size_t entry, P
     Write(origin, family.mMinParams[entry], low);
     Write(origin, family.mMaxParams[entry], high);
     AdaptMappingToCurrentValue(family, entry);
+    const ParamId source = family.mSources[entry];
+    StoreForEngine(source, ValueOf(source));
 }
 
 void ParamMappingMgr::AdaptMappingToCurrentValue(FamilyMappings& family, size_t entry)
@@ -373,6 +375,9 @@ void ParamMappingMgr::LoadHardwareDefaults(uint32_t slot, bool forcedOnly)
             }
             SetMapping(mapping, storedSlot, static_cast<int32_t>(*id), name, entry);
             table.mListened.insert(*id);
+            // The audio side computes the control's moves from where its target stands.
+            if (std::string(name) == kHardwareFamily)
+                StoreForEngine(family.mSources[entry], ValueOf(*id));
         }
     }
 }

@@ -105,9 +105,11 @@ std::string ParamMappingMgr::GetMappedParamDisplayName(int32_t id, bool withSlot
     return name.empty() ? std::string() : prefix + name;
 }
 
-void ParamMappingMgr::BuildDisplayName(ParamId id, std::string& name, std::string& prefix) const
+void ParamMappingMgr::BuildDisplayName(ParamId id, std::string& name, std::string& prefix, int depth) const
 {
     name = Title(id);
+    if (depth > MappingSnapshot::kMaxChainDepth)
+        return;
     const uint32_t slot = SlotOfParamId(id);
     if (slot > 2 || mController == nullptr)
         return;
@@ -162,18 +164,18 @@ void ParamMappingMgr::BuildDisplayName(ParamId id, std::string& name, std::strin
         return;
     }
     prefix += SlotPrefix(record->second.mFamily, SlotOfParamId(static_cast<ParamId>(target)));
-    BuildDisplayName(static_cast<ParamId>(target), name, prefix);
+    BuildDisplayName(static_cast<ParamId>(target), name, prefix, depth + 1);
 }
 
-void ParamMappingMgr::RefreshMappedTitle(int32_t id)
+void ParamMappingMgr::RefreshMappedTitle(int32_t id, int depth)
 {
-    if (id == -1 || mController == nullptr)
+    if (id == -1 || mController == nullptr || depth > MappingSnapshot::kMaxChainDepth)
         return;
     const ParamId param = static_cast<ParamId>(id);
     mController->SetParamTitle(param, GetMappedParamDisplayName(id, true));
     for (const ContributionRecord& record : GetContributions(param))
         if (record.mAmount == kInvalidParamId && record.mSource != kInvalidParamId && record.mSource != param)
-            RefreshMappedTitle(static_cast<int32_t>(record.mSource));
+            RefreshMappedTitle(static_cast<int32_t>(record.mSource), depth + 1);
 }
 
 // ---- Selectors -------------------------------------------------------------------------------------

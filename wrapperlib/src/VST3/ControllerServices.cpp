@@ -297,6 +297,16 @@ public:
         mController.GetMappingManager().LoadCurrentSlot(OriginCode(ChangeOrigin::kProgram),
                                                         static_cast<uint32_t>(slot), options);
     }
+    bool GenerateMacros(int which, const std::optional<int>& macro) override
+    {
+        return mController.GetMappingManager().GenerateMacros(which, macro);
+    }
+    bool FixMacroMappings(int slot, unsigned macro) override
+    {
+        if (slot < 0 || static_cast<uint32_t>(slot) >= BaseController::kSlotCount)
+            return false;
+        return mController.GetMappingManager().FixMacroMappings(static_cast<uint32_t>(slot), macro);
+    }
     void SetProcessCachedValue(std::int32_t id, float value) override
     {
         // The value table is the audio side's: the value travels through its ring, and

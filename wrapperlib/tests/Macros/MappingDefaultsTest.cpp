@@ -68,17 +68,22 @@ TEST(MappingDefaults, OldIdsAreRenumberedOnlyBelowTheirVersion)
     EXPECT_FALSE(IsVersionBelow("5.2.0", "5.2.0"));
     EXPECT_FALSE(IsVersionBelow("5.10.0", "5.2.0"));
 
-    // Through a slot load: an old preset's slot-0 target in part 1 is moved to today's ids.
+    // Through a slot load: an old preset's slot-0 target in part 1 is moved to
+    // today's ids. Left as it is in a newer preset, it names no parameter and
+    // the entry is unmapped.
     for (const char* version : {"5.1.0", "5.2.0"})
     {
         MappingRig rig;
         rig.mFrontEnd.SetData(MappingRig::Id("Macro1_Mapped1"), 60001);
         SlotLoadOptions options;
         options.mPresetVersion = version;
+        Quenmar::Testing::SingletonLogCapture log;
         rig.mManager.LoadCurrentSlot(4, 0, options);
+        const bool converted = std::string(version) == "5.1.0";
         EXPECT_EQ(rig.mManager.GetMappedParamId(MappingRig::Id("Macro1_Mapped1"), -2),
-                  std::string(version) == "5.1.0" ? 1000001 : 60001)
+                  converted ? 1000001 : -1)
             << version;
+        EXPECT_EQ(log.LinesWith("Mapped Param Id not found 60001") > 0, !converted) << version;
     }
 }
 

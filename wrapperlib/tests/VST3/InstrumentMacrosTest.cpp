@@ -200,5 +200,29 @@ TEST_F(InstrumentMacros, PresetsKeepTheirMappingsAndOneWithoutAnyGetsTheDefaults
     EXPECT_FLOAT_EQ(mController->GetParamFloatValue(macro), 0.5f);
 }
 
+// The preset manager repairs a macro whose range left the target's travel:
+// the entry is mapped again to the same target, which keeps its value, and a
+// macro with nothing to repair, or a slot the instance does not have, is refused.
+TEST_F(InstrumentMacros, ThePresetManagerRepairsAMacroWhoseRangeLeftTheTargetsTravel)
+{
+    ParamMappingMgr& manager = mController->GetMappingManager();
+    JuceQuenmarLib::IPresetManager& presets = *mController->GetPresetManager();
+    ScopedMessageThreadAccess access;
+    const ParamId cutoff = Id("Filter_Cutoff");
+    const ParamId maximum = Id("Macro1_MaxValue1");
+    const float before = mController->GetParamFloatValue(cutoff);
+    EXPECT_FALSE(presets.FixMacroMappings(0, 0)) << "the defaults are in range";
+    mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), maximum, ParamValue(1.2f));
+    ASSERT_GT(mController->GetParamFloatValue(maximum), 1.0f);
+
+    EXPECT_TRUE(presets.FixMacroMappings(0, 0));
+    EXPECT_LE(mController->GetParamFloatValue(maximum), 1.0f);
+    EXPECT_FLOAT_EQ(mController->GetParamFloatValue(cutoff), before);
+    EXPECT_EQ(manager.GetActiveTable(0).mFamilies.at("Macro1_Mapped").mTargets[0], cutoff);
+    EXPECT_FALSE(presets.FixMacroMappings(0, 0)) << "nothing left to repair";
+    EXPECT_FALSE(presets.FixMacroMappings(3, 0));
+    EXPECT_FALSE(presets.FixMacroMappings(-1, 0));
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
