@@ -349,4 +349,51 @@ TEST_F(ControllerPlaylistsTest, EndingPlaylistModeGivesTheResultListBackAndTells
     Playlists().SetView(nullptr);
 }
 
+TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndWalksSongsInPlaylistMode)
+{
+    WriteGig();
+    Populate();
+    RecordingPlaylistView view;
+    Playlists().SetView(&view);
+    mController.BuildHardwareBrowseTree();
+
+    // On "My Playlists" the view highlights the selected playlist and no entry.
+    mController.SetCurrentFilterCategory(eBrowseMyPlaylists);
+    ASSERT_NE(mController.GetCurrentBrowseNode(), nullptr);
+    EXPECT_EQ(mController.GetCurrentBrowseNode()->mKind, eBrowseMyPlaylists);
+    EXPECT_EQ(view.mPlaylists, std::vector<int>{0});
+    ASSERT_FALSE(view.mHighlighted.empty());
+    EXPECT_EQ(view.mHighlighted.back(), -1);
+
+    // In playlist mode the hardware walks the playlist: browsing starts on its first preset entry,
+    // a turn goes to the next song that has presets, a push loads the entry shown.
+    ASSERT_TRUE(mController.SelectPlaylist(0));
+    ASSERT_TRUE(mController.IsPlaylistModeActive());
+    mController.ResetHardwareBrowsing(false);
+    view.mHighlighted.clear();
+    mController.StartHardwareBrowsing();
+    EXPECT_TRUE(mController.IsPlaylistModeActive());
+    EXPECT_EQ(mController.GetHardwareBrowseDisplay(), (HardwareBrowseDisplay{"1 Alpha", "Intro", "", false}));
+    EXPECT_EQ(mController.HardwareBrowseTurn({0, 0.3f}, true).mItem, "1 Alpha")
+        << "a part turn moves nothing";
+    EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true),
+              (HardwareBrowseDisplay{"1 Gamma", "Outro", "", false}));
+    EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true).mCategory, "Intro") << "the songs wrap";
+    EXPECT_EQ(mController.HardwareBrowseTurn({-1, 0.0f}, true).mCategory, "Outro");
+    mRequests.clear();
+    EXPECT_EQ(mController.HardwareBrowsePush(true), (HardwareBrowseDisplay{"Gamma", "Outro", "", false}));
+    EXPECT_EQ(LastLoaded(), "Gamma");
+
+    // Starting again while browsing leaves playlist mode: the view is told and shows no entry.
+    const int ended = view.mEnded;
+    view.mHighlighted.clear();
+    mController.StartHardwareBrowsing();
+    EXPECT_FALSE(mController.IsPlaylistModeActive());
+    EXPECT_EQ(view.mEnded, ended + 1);
+    ASSERT_FALSE(view.mHighlighted.empty());
+    EXPECT_EQ(view.mHighlighted.front(), -1);
+    EXPECT_EQ(mController.GetHardwareBrowseDisplay().mCategory, "Root");
+    Playlists().SetView(nullptr);
+}
+
 } // namespace
