@@ -8,6 +8,7 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
@@ -305,6 +306,109 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     EXPECT_EQ(list.GetFirstRow(), 0);
     types.OnViewDeleted(&list);
     list.SetFilterController(nullptr);
+}
+
+const char* const kEditableLists = R"(<components>
+  <editablesmartfilledcomponent title="My Banks" x="0" y="0" w="330" h="110" elem-by-row="3" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" edit-width="140"
+      edit-text-color="0xFFFFD700"/>
+  <editablesmartfilledcomponent title="Plain Editable" x="0" y="120" w="330" h="60" elem-by-row="3" item-h="30"/>
+</components>)";
+
+TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
+{
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kEditableLists), "editable", 330, 190);
+    struct LookCase
+    {
+        const char* mName;
+        int mEditWidth;
+        juce::Colour mEditText;
+    };
+    for (const LookCase& c :
+         {LookCase{"My Banks", 140, juce::Colour(0xFFFFD700u)},
+          LookCase{"Plain Editable", EditableSmartFilledComponent::kDefaultEditWidth, juce::Colours::white}})
+    {
+        auto* editable = dynamic_cast<EditableSmartFilledComponent*>(tree->FindChild(c.mName, true));
+        ASSERT_NE(editable, nullptr) << c.mName;
+        EXPECT_EQ(editable->GetEditWidth(), c.mEditWidth) << c.mName;
+        EXPECT_EQ(editable->GetEditTextColour(), c.mEditText) << c.mName;
+    }
+    auto& list = dynamic_cast<EditableSmartFilledComponent&>(*tree->FindChild("My Banks", true));
+    // Over the window's other lists, on a background of its own.
+    tree->SetBackgroundColour(juce::Colour(0xFF181818u));
+    mWindow->addAndMakeVisible(tree.get());
+    tree->setTopLeftPosition(180, 10);
+    SmartFilledController& packs = mController.GetPacksFilter();
+    list.SetFilterController(&packs);
+    packs.AddView(&list);
+    const std::vector<std::string> banks = list.GetNames();
+    ASSERT_EQ(banks.size(), 3u);
+    // The add item follows the names, square.
+    juce::Rectangle<int> add = list.GetLastElementBounds();
+    ASSERT_FALSE(add.isEmpty());
+    EXPECT_EQ(add.getWidth(), add.getHeight());
+
+    struct EndCase
+    {
+        std::string mTyped;
+        bool mReturn;       // else Escape
+        std::string mAdded; // empty: nothing added
+    };
+    const std::vector<EndCase> endings = {
+        {"", true, ""},
+        {EditableSmartFilledComponent::kAddItemName, true, ""}, // typed, "+" is refused: blanks remain
+        {"Live Set", false, ""},
+        {"Live/Set", true, "LiveSet"}, // the name alphabet has no "/"
+    };
+    for (const EndCase& c : endings)
+    {
+        SCOPED_TRACE("typed \"" + c.mTyped + "\"");
+        list.mouseUp(ReleaseAt(list, list.GetLastElementBounds().getCentre()));
+        ASSERT_TRUE(list.IsEditing());
+        EXPECT_EQ(list.GetLastElementBounds().getWidth(), 140);
+        EXPECT_EQ(list.GetEditor().getBounds(), list.GetLastElementBounds());
+        EXPECT_TRUE(list.GetEditor().isVisible());
+        EXPECT_EQ(list.GetEditor().findColour(juce::TextEditor::textColourId), juce::Colour(0xFFFFD700u));
+        list.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
+        if (c.mAdded == "LiveSet")
+        {
+            DeclarativeUI::Testing::PumpMessages(30);
+            SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_typing.png");
+        }
+        list.GetEditor().keyPressed(
+            juce::KeyPress(c.mReturn ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+        // The field tells its listeners through the message loop.
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
+        EXPECT_FALSE(list.GetEditor().isVisible());
+        add = list.GetLastElementBounds();
+        EXPECT_EQ(add.getWidth(), add.getHeight()) << "the add item is square again";
+        std::vector<std::string> expected = banks;
+        if (!c.mAdded.empty())
+            expected.push_back(c.mAdded);
+        EXPECT_EQ(packs.GetNames(), expected);
+        EXPECT_EQ(list.GetNames(), expected);
+    }
+    // The add item's own text, given whole, makes no name either.
+    list.mouseUp(ReleaseAt(list, list.GetLastElementBounds().getCentre()));
+    list.FinishEditing(EditableSmartFilledComponent::kAddItemName);
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_EQ(packs.GetNames().size(), banks.size() + 1);
+    // The new name is chosen, and a Ctrl click replaces the choice rather than adding to it.
+    EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{"LiveSet"});
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_added.png");
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = static_cast<float>(list.GetItemBounds(0).getCentreX());
+    spec.mY = static_cast<float>(list.GetItemBounds(0).getCentreY());
+    spec.mEventComponent = &list;
+    spec.mModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier;
+    list.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{banks.front()});
+    packs.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+    mWindow->removeChildComponent(tree.get());
 }
 
 TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCorners)

@@ -15,7 +15,8 @@ namespace
 class MessagePopupAdapter : public IBrowserMessagePopup
 {
 public:
-    MessagePopupAdapter(juce::Component& component, IMessagePopup& popup) : mComponent(&component), mPopup(popup)
+    MessagePopupAdapter(juce::Component& component, IMessagePopup& popup)
+        : mComponent(&component), mPopup(popup)
     {
     }
 
@@ -83,8 +84,8 @@ public:
         if (!Alive())
             return;
         // The confirmation may report through the message adapter after the menu that asked is gone.
-        mPopup.SetValidateCallback([callback = std::move(callback), keep = mCompanion](const std::string& text)
-                                   { return callback ? callback(text) : true; });
+        mPopup.SetValidateCallback([callback = std::move(callback), keep = mCompanion](
+                                       const std::string& text) { return callback ? callback(text) : true; });
         // Cancel leaves nothing of an earlier use behind.
         mPopup.SetCancelCallback({});
     }
@@ -115,7 +116,8 @@ BrowserPopups MakeBrowserPopups(juce::Component* messagePopup, juce::Component* 
 }
 
 void ShowBankMenuAsync(PresetBrowserController& controller, const std::vector<std::string>& presetPaths,
-                       juce::Component& target, juce::Component* messagePopup, juce::Component* textInputPopup)
+                       juce::Component& target, juce::Component* messagePopup,
+                       juce::Component* textInputPopup)
 {
     const BrowserPopups popups = MakeBrowserPopups(messagePopup, textInputPopup);
     auto menu = std::make_shared<ContextPopupMenu>(BuildContextPopupMenu(

@@ -34,6 +34,7 @@ BrowserPopups MakeBrowserPopups(juce::Component* messagePopup, juce::Component* 
 /// the name in the text-input pop-up and reports a refused one in the
 /// message pop-up. A choice made after `target` went is dropped.
 void ShowBankMenuAsync(PresetBrowserController& controller, const std::vector<std::string>& presetPaths,
-                       juce::Component& target, juce::Component* messagePopup, juce::Component* textInputPopup);
+                       juce::Component& target, juce::Component* messagePopup,
+                       juce::Component* textInputPopup);
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -75,6 +75,10 @@ inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",
                                                             "is-title-button",
                                                             "adapt-to-children-width"};
 
+// The editable list's own attributes: the add item's width while the user types, and the text's colour.
+inline constexpr const char* kEditWidth = "edit-width";
+inline constexpr const char* kEditTextColor = "edit-text-color";
+
 // The image lists' own attributes (integers).
 inline constexpr const char* kImageHorizontalPadding = "image-horizontal-padding";
 inline constexpr const char* kImageTopPadding = "image-top-padding";

@@ -259,7 +259,10 @@ void SimpleFilledComponent::LayOutItems()
         ++place;
     }
     if (mStyle.mLastElement)
-        mLastElementBounds = boundsAt(place);
+    {
+        const juce::Rectangle<int> lastPlace = boundsAt(place);
+        mLastElementBounds = lastPlace.isEmpty() ? lastPlace : ShapeLastElement(lastPlace);
+    }
 }
 
 int SimpleFilledComponent::RowCount() const
@@ -368,7 +371,7 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         g.fillRoundedRectangle(mLastElementBounds.toFloat(), kCornerRadius);
         g.setColour(mStyle.mTextColour);
         g.setFont(juce::Font(mLastElementBounds.getHeight() * kFontHeightRatio));
-        g.drawFittedText(juce::String::fromUTF8(mStyle.mLastElementName.c_str()),
+        g.drawFittedText(juce::String::fromUTF8(GetLastElementText().c_str()),
                          mLastElementBounds.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
     }
 }
@@ -389,7 +392,7 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     if (!event.mods.isPopupMenu() && !mLastElementBounds.isEmpty() &&
         mLastElementBounds.contains(event.getPosition()))
     {
-        Emit(mLastAdditionalElementClickedSignal, "LastAdditionalElementClicked");
+        OnLastElementClicked();
         return;
     }
     const int index = ItemAt(event.getPosition());
@@ -398,7 +401,7 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     const std::string name = mNames[static_cast<std::size_t>(index)];
     if (mOnlySelectedEnabled && !IsSelected(name) && !IsMatching(name))
         return;
-    const bool command = event.mods.isCommandDown();
+    const bool command = AllowsAdditiveSelection() && event.mods.isCommandDown();
     // The click may rebuild this list (the category refreshes its views): keep what it needs.
     SmartFilledController* controller = mController;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
@@ -413,6 +416,11 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     if (alive == nullptr)
         return;
     Emit(mElementClickedStringSignal, "ElementClickedString", name);
+}
+
+void SimpleFilledComponent::OnLastElementClicked()
+{
+    Emit(mLastAdditionalElementClickedSignal, "LastAdditionalElementClicked");
 }
 
 void SimpleFilledComponent::mouseMove(const juce::MouseEvent& event)

@@ -129,6 +129,21 @@ public:
 protected:
     /// Draws what an item shows inside its box (its name here), in the text colour.
     virtual void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text);
+    /// The extra last item was clicked: its signal here.
+    virtual void OnLastElementClicked();
+    /// The extra last item's box inside the place the grid gives it (all of it here).
+    virtual juce::Rectangle<int> ShapeLastElement(juce::Rectangle<int> place) const { return place; }
+    /// The extra last item's text.
+    virtual std::string GetLastElementText() const { return mStyle.mLastElementName; }
+    /// Whether Ctrl adds a clicked name to the selection instead of replacing it.
+    virtual bool AllowsAdditiveSelection() const { return true; }
+    Style& GetMutableStyle() { return mStyle; }
+    /// Lays the items out again (after the extra item changed its shape).
+    void RelayOutItems()
+    {
+        LayOutItems();
+        repaint();
+    }
 
 private:
     bool IsSelected(const std::string& name) const;
