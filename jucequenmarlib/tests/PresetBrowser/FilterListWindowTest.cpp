@@ -411,6 +411,59 @@ TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
     mWindow->removeChildComponent(tree.get());
 }
 
+TEST(FilterListNames, LongNamesAreShortenedInTheMiddleKeepingBothEnds)
+{
+    struct Case
+    {
+        std::string mName;
+        int mMax;
+        std::string mShown;
+    };
+    const std::vector<Case> cases = {
+        {"ABCDEFGHIJKLMNOP", 10, "ABCDEF...MNOP"},
+        {"ABCDEFGHIJ", 10, "ABCDEFGHIJ"},
+        {"ABCDEFGHIJKLMNOP", 0, "ABCDEFGHIJKLMNOP"},
+        {"ABCDEFGHIJKLMNOP", 3, "ABCDEFGHIJKLMNOP"}, // too short a limit for both ends: whole
+        {"ABCDEFGHIJKLMNOP", 4, "...MNOP"},
+        {"\xC3\xA9t\xC3\xA9 d\xE2\x80\x99hiver", 8, "\xC3\xA9t\xC3\xA9 ...iver"}, // characters, not bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SimpleFilledComponent::ShortenedName(c.mName, c.mMax), c.mShown)
+            << c.mName << " / " << c.mMax;
+}
+
+const char* const kLookLists = R"(<components>
+  <simplefilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
+      nb-char-before-ellipsize="10 chars" separator="1" separator-color="0xFFFF0000"/>
+  <simplefilledcomponent title="Plain" x="0" y="90" w="300" h="40" nb-char-before-ellipsize="many"/>
+</components>)";
+
+TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShortened)
+{
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kLookLists), "look", 300, 140);
+    auto& separated = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Separated", true));
+    auto& plain = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Plain", true));
+    EXPECT_EQ(separated.GetStyle().mMaxDisplayChars, 10) << "a leading number";
+    EXPECT_TRUE(separated.GetStyle().mSeparator);
+    EXPECT_EQ(plain.GetStyle().mMaxDisplayChars, 0) << "no leading digits";
+    EXPECT_FALSE(plain.GetStyle().mSeparator);
+
+    separated.SetNames({"ABCDEFGHIJKLMNOP", "Short", "Third"}, 0, true);
+    const juce::Image shot = separated.createComponentSnapshot(separated.getLocalBounds());
+    SavePng(shot, "filter_list_separators.png");
+    const juce::Rectangle<int> first = separated.GetItemBounds(0);
+    const juce::Rectangle<int> third = separated.GetItemBounds(2);
+    ASSERT_GT(third.getY(), first.getBottom());
+    const int gapY = (first.getBottom() + third.getY()) / 2;
+    EXPECT_EQ(shot.getPixelAt(separated.getWidth() / 2, gapY), juce::Colour(0xFFFF0000u))
+        << "between the rows";
+    EXPECT_NE(shot.getPixelAt(separated.getWidth() / 2, third.getBottom() + 2), juce::Colour(0xFFFF0000u))
+        << "no line under the last row";
+    // The list and its category keep the whole name.
+    EXPECT_EQ(separated.GetNames().front(), "ABCDEFGHIJKLMNOP");
+}
+
 TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCorners)
 {
     const boost::filesystem::path folder = mController.GetModel().GetPresetsFolder() / "type-images";

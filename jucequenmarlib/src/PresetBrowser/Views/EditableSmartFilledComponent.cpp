@@ -13,11 +13,12 @@ namespace Quenmar::JuceQuenmarLib
 namespace
 {
 constexpr int kMaxEditWidth = 2000;
-const char* const kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const char* const kNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
 } // namespace
 
-EditableSmartFilledComponent::EditableSmartFilledComponent(const std::string& name, Style style, int editWidth,
-                                                           juce::Colour editTextColour)
+EditableSmartFilledComponent::EditableSmartFilledComponent(const std::string& name, Style style,
+                                                           int editWidth, juce::Colour editTextColour)
     : SimpleFilledComponent(name, std::move(style)), mEditWidth(editWidth), mEditTextColour(editTextColour)
 {
     GetMutableStyle().mLastElement = true;
@@ -41,12 +42,14 @@ EditableSmartFilledComponent::Create(const rapidxml::xml_node<>& node, const std
 {
     namespace V = FilterListVocabulary;
     const rapidxml::xml_node<>* style = shared.GetPredefinedStyleNode(&node);
-    const int width = std::max(1, XMLUtils::GetIntAttributeWithMax(V::kEditWidth, &node, style, kDefaultEditWidth,
-                                                                   shared.GetDoubleConstants(), kMaxEditWidth));
+    const int width =
+        std::max(1, XMLUtils::GetIntAttributeWithMax(V::kEditWidth, &node, style, kDefaultEditWidth,
+                                                     shared.GetDoubleConstants(), kMaxEditWidth));
     juce::Colour textColour = juce::Colours::white;
     if (const auto* attribute = XMLUtils::FindAttribute(V::kEditTextColor, &node, style))
         textColour = AColour::ColourFromXmlAttribute(attribute, shared);
-    return std::make_unique<EditableSmartFilledComponent>(name, ReadStyle(node, name, shared), width, textColour);
+    return std::make_unique<EditableSmartFilledComponent>(name, ReadStyle(node, name, shared), width,
+                                                          textColour);
 }
 
 juce::Rectangle<int> EditableSmartFilledComponent::ShapeLastElement(juce::Rectangle<int> place) const

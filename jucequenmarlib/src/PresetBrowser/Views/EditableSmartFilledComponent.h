@@ -23,7 +23,8 @@ public:
     /// New names are at most this long, from the name alphabet: they may become folder names.
     static constexpr int kMaxNameLength = 32;
 
-    EditableSmartFilledComponent(const std::string& name, Style style, int editWidth, juce::Colour editTextColour);
+    EditableSmartFilledComponent(const std::string& name, Style style, int editWidth,
+                                 juce::Colour editTextColour);
     ~EditableSmartFilledComponent() override;
 
     static std::unique_ptr<DeclarativeUI::SmartComponent>

@@ -26,6 +26,9 @@ inline constexpr const char* kBottomPadding = "bottom-padding";
 inline constexpr const char* kTextColorHover = "text-color-hover";
 inline constexpr const char* kLastElement = "last-element";
 inline constexpr const char* kLastElementName = "last-element-name";
+inline constexpr const char* kNbCharBeforeEllipsize = "nb-char-before-ellipsize";
+inline constexpr const char* kSeparator = "separator";
+inline constexpr const char* kSeparatorColor = "separator-color";
 
 /// Every attribute of a filter list, as the description may give them.
 inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",

@@ -8,7 +8,9 @@
 #include "resources/Resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
@@ -24,6 +26,9 @@ constexpr float kHighlightThickness = 2.0f;
 constexpr float kFontHeightRatio = 0.5f;
 constexpr float kObscuredAlpha = 0.35f;
 constexpr int kMaxRowsLimit = 1000;
+constexpr int kDecimal = 10;
+/// A shortened name keeps this many characters of its end.
+constexpr int kKeptTailChars = 4;
 
 /// The names of a comma-separated list, trimmed, empty ones left out.
 std::vector<std::string> SplitNames(const std::string& text)
@@ -113,6 +118,11 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     ReadColour(look.mHoverTextColour, V::kTextColorHover, node, style, shared);
     look.mLastElement = XMLUtils::GetBoolAttribute(V::kLastElement, &node, style, false, constants);
     look.mLastElementName = XMLUtils::GetStringAttribute(V::kLastElementName, &node, style, "");
+    // A leading number: "12px" is 12, a text without digits 0.
+    const std::string maxChars = XMLUtils::GetStringAttribute(V::kNbCharBeforeEllipsize, &node, style, "");
+    look.mMaxDisplayChars = std::max(0, static_cast<int>(std::strtol(maxChars.c_str(), nullptr, kDecimal)));
+    look.mSeparator = XMLUtils::GetBoolAttribute(V::kSeparator, &node, style, false, constants);
+    ReadColour(look.mSeparatorColour, V::kSeparatorColor, node, style, shared);
     return look;
 }
 
@@ -365,6 +375,8 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
             text = text.withMultipliedAlpha(kObscuredAlpha);
         PaintItemContent(g, static_cast<int>(i), mItemBounds[i], text);
     }
+    if (mStyle.mSeparator)
+        PaintSeparators(g);
     if (!mLastElementBounds.isEmpty())
     {
         g.setColour(mStyle.mItemColour);
@@ -376,13 +388,44 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
     }
 }
 
+void SimpleFilledComponent::PaintSeparators(juce::Graphics& g) const
+{
+    // One line in the gap under every row that has a shown row below it.
+    std::set<int> rowTops;
+    for (const juce::Rectangle<int>& box : mItemBounds)
+        if (!box.isEmpty())
+            rowTops.insert(box.getY());
+    if (!mLastElementBounds.isEmpty())
+        rowTops.insert(mLastElementBounds.getY());
+    g.setColour(mStyle.mSeparatorColour);
+    for (auto top = rowTops.begin(); top != rowTops.end() && std::next(top) != rowTops.end(); ++top)
+    {
+        const float y = static_cast<float>(*std::next(top)) - static_cast<float>(mStyle.mPadding) * 0.5f;
+        g.drawHorizontalLine(static_cast<int>(y), static_cast<float>(mStyle.mPadding),
+                             static_cast<float>(getWidth() - mStyle.mPadding));
+    }
+}
+
+std::string SimpleFilledComponent::ShortenedName(const std::string& name, int maxChars)
+{
+    // Characters, not bytes: a cut inside a multi-byte character would draw garbage.
+    const juce::String text = juce::String::fromUTF8(name.c_str());
+    if (maxChars < kKeptTailChars || text.length() <= maxChars)
+        return name;
+    return (text.substring(0, maxChars - kKeptTailChars) + "..." +
+            text.substring(text.length() - kKeptTailChars))
+        .toStdString();
+}
+
 void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
                                              juce::Colour text)
 {
     g.setColour(text);
     g.setFont(juce::Font(static_cast<float>(box.getHeight()) * kFontHeightRatio));
-    g.drawFittedText(juce::String::fromUTF8(mNames[static_cast<std::size_t>(index)].c_str()),
-                     box.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
+    g.drawFittedText(
+        juce::String::fromUTF8(
+            ShortenedName(mNames[static_cast<std::size_t>(index)], mStyle.mMaxDisplayChars).c_str()),
+        box.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------

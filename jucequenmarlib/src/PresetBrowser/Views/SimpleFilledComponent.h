@@ -65,6 +65,11 @@ public:
         /// An extra item after the names ("See all", "+ New"), clicked for its signal.
         bool mLastElement = false;
         std::string mLastElementName;
+        /// Names longer than this are drawn shortened in the middle (0: never).
+        int mMaxDisplayChars = 0;
+        /// Lines between the rows, in their colour.
+        bool mSeparator = false;
+        juce::Colour mSeparatorColour{0xFF505058};
     };
 
     explicit SimpleFilledComponent(const std::string& name);
@@ -74,6 +79,10 @@ public:
     /// Reads the list's attributes from its node (and its predefined style).
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    /// A name as an item draws it: longer than `maxChars` (above 0), its first
+    /// maxChars - 4 characters, "..." and its last 4; whole when maxChars is
+    /// below 4 (no shorter form keeps both ends).
+    static std::string ShortenedName(const std::string& name, int maxChars);
     /// The look a list's node (and its predefined style) gives it.
     static Style ReadStyle(const rapidxml::xml_node<>& node, const std::string& name,
                            DeclarativeUI::SShared& shared);
@@ -158,6 +167,7 @@ private:
     void ScrollRows(int rows);
     void EmitPagingState();
     void SetActiveTextColour(const std::string& text);
+    void PaintSeparators(juce::Graphics& g) const;
 
     Style mStyle;
     SmartFilledController* mController = nullptr;
