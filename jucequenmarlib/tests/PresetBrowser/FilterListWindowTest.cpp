@@ -434,7 +434,9 @@ TEST(FilterListNames, LongNamesAreShortenedInTheMiddleKeepingBothEnds)
 
 const char* const kLookLists = R"(<components>
   <simplefilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
-      nb-char-before-ellipsize="10 chars" separator="1" separator-color="0xFFFF0000"/>
+      nb-char-before-ellipsize="10 chars" separator="1" separator-color="0xFFFF0000"
+      item-bg-disable-color="0xFF0000FF" item-border-disable-color="0xFF00FF00" image-type="jpg"
+      multiple-selection-using-command="0"/>
   <simplefilledcomponent title="Plain" x="0" y="90" w="300" h="40" nb-char-before-ellipsize="many"/>
 </components>)";
 
@@ -462,6 +464,44 @@ TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShor
         << "no line under the last row";
     // The list and its category keep the whole name.
     EXPECT_EQ(separated.GetNames().front(), "ABCDEFGHIJKLMNOP");
+
+    // Disabled items take the disabled background and border; the plain list keeps its disabled colour.
+    EXPECT_EQ(separated.GetStyle().mImageType, "jpg");
+    EXPECT_EQ(plain.GetStyle().mImageType, "png");
+    EXPECT_FALSE(plain.GetStyle().mDisabledBackground.has_value());
+    separated.SetOnlySelectedEnabled(true);
+    const juce::Image disabled = separated.createComponentSnapshot(separated.getLocalBounds());
+    SavePng(disabled, "filter_list_disabled.png");
+    const juce::Rectangle<int> box = separated.GetItemBounds(1);
+    EXPECT_EQ(disabled.getPixelAt(box.getX() + 4, box.getCentreY()), juce::Colour(0xFF0000FFu));
+    const juce::Colour edge = disabled.getPixelAt(box.getCentreX(), box.getY());
+    EXPECT_GT(edge.getGreen(), 120) << edge.toDisplayString(true);
+    EXPECT_LT(edge.getBlue(), 200) << edge.toDisplayString(true);
+
+    // Without "multiple-selection-using-command" a Ctrl click replaces the choice.
+    SmartFilledController& types = mController.GetTypesFilter();
+    for (SimpleFilledComponent* list : {&separated, &plain})
+    {
+        list->SetOnlySelectedEnabled(false);
+        list->SetFilterController(&types);
+        types.AddView(list);
+        types.ClearSelection(false);
+        for (int item : {0, 1})
+        {
+            DeclarativeUI::MouseEventSpec spec;
+            spec.mX = static_cast<float>(list->GetItemBounds(item).getCentreX());
+            spec.mY = static_cast<float>(list->GetItemBounds(item).getCentreY());
+            spec.mEventComponent = list;
+            spec.mModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier;
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
+            list->mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        }
+        EXPECT_EQ(types.GetSelectedNames().size(), list == &separated ? 1u : 2u) << list->GetViewName();
+        types.OnViewDeleted(list);
+        list->SetFilterController(nullptr);
+    }
+    types.ClearSelection(false);
 }
 
 TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCorners)

@@ -29,6 +29,10 @@ inline constexpr const char* kLastElementName = "last-element-name";
 inline constexpr const char* kNbCharBeforeEllipsize = "nb-char-before-ellipsize";
 inline constexpr const char* kSeparator = "separator";
 inline constexpr const char* kSeparatorColor = "separator-color";
+inline constexpr const char* kItemBgDisableColor = "item-bg-disable-color";
+inline constexpr const char* kItemBorderDisableColor = "item-border-disable-color";
+inline constexpr const char* kImageType = "image-type";
+inline constexpr const char* kMultipleSelectionUsingCommand = "multiple-selection-using-command";
 
 /// Every attribute of a filter list, as the description may give them.
 inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -122,6 +123,13 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     const std::string maxChars = XMLUtils::GetStringAttribute(V::kNbCharBeforeEllipsize, &node, style, "");
     look.mMaxDisplayChars = std::max(0, static_cast<int>(std::strtol(maxChars.c_str(), nullptr, kDecimal)));
     look.mSeparator = XMLUtils::GetBoolAttribute(V::kSeparator, &node, style, false, constants);
+    look.mImageType = XMLUtils::GetStringAttribute(V::kImageType, &node, style, look.mImageType);
+    look.mCommandAdds =
+        XMLUtils::GetBoolAttribute(V::kMultipleSelectionUsingCommand, &node, style, true, constants);
+    for (auto [attribute, out] : {std::pair{V::kItemBgDisableColor, &look.mDisabledBackground},
+                                  std::pair{V::kItemBorderDisableColor, &look.mDisabledBorder}})
+        if (const auto* found = XMLUtils::FindAttribute(attribute, &node, style))
+            *out = AColour::ColourFromXmlAttribute(found, shared);
     ReadColour(look.mSeparatorColour, V::kSeparatorColor, node, style, shared);
     return look;
 }
@@ -185,11 +193,12 @@ std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) 
     const std::string folder = GetResolvedImageFolder();
     if (folder.empty() || name.empty())
         return {};
-    const std::filesystem::path image = std::filesystem::path(folder) / (name + ".png");
+    const std::string file = name + "." + mStyle.mImageType;
+    const std::filesystem::path image = std::filesystem::path(folder) / file;
     std::error_code error;
-    return image.filename() == name + ".png" && std::filesystem::is_regular_file(image, error)
-               ? image.string()
-               : std::string();
+    // A name that is a path of its own ("../x") finds no picture outside the folder.
+    return image.filename() == file && std::filesystem::is_regular_file(image, error) ? image.string()
+                                                                                      : std::string();
 }
 
 void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
@@ -357,12 +366,17 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         const std::string& name = mNames[i];
         const bool selected = IsSelected(name);
         const bool enabled = selected || (!mOnlySelectedEnabled && IsMatching(name));
-        juce::Colour fill = selected                          ? mStyle.mActiveColour
-                            : !enabled                        ? mStyle.mDisabledColour
+        juce::Colour fill = selected   ? mStyle.mActiveColour
+                            : !enabled ? mStyle.mDisabledBackground.value_or(mStyle.mDisabledColour)
                             : static_cast<int>(i) == mHovered ? mStyle.mHoverColour
                                                               : mStyle.mItemColour;
         g.setColour(fill);
         g.fillRoundedRectangle(box, kCornerRadius);
+        if (!enabled && mStyle.mDisabledBorder)
+        {
+            g.setColour(*mStyle.mDisabledBorder);
+            g.drawRoundedRectangle(box.reduced(0.5f), kCornerRadius, 1.0f);
+        }
         if (static_cast<int>(i) == mHighlighted)
         {
             g.setColour(mStyle.mHighlightColour);

@@ -3,6 +3,7 @@
 #include <boost/signals2.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ public:
         /// Lines between the rows, in their colour.
         bool mSeparator = false;
         juce::Colour mSeparatorColour{0xFF505058};
+        /// A disabled item's background (over the disabled colour) and border, when given.
+        std::optional<juce::Colour> mDisabledBackground;
+        std::optional<juce::Colour> mDisabledBorder;
+        /// The extension of the per-name images.
+        std::string mImageType = "png";
+        /// Ctrl adds a clicked name to the selection.
+        bool mCommandAdds = true;
     };
 
     explicit SimpleFilledComponent(const std::string& name);
@@ -145,7 +153,7 @@ protected:
     /// The extra last item's text.
     virtual std::string GetLastElementText() const { return mStyle.mLastElementName; }
     /// Whether Ctrl adds a clicked name to the selection instead of replacing it.
-    virtual bool AllowsAdditiveSelection() const { return true; }
+    virtual bool AllowsAdditiveSelection() const { return mStyle.mCommandAdds; }
     Style& GetMutableStyle() { return mStyle; }
     /// Lays the items out again (after the extra item changed its shape).
     void RelayOutItems()
