@@ -44,9 +44,10 @@ LAYERS = [
     ("jql-preset", "jucequenmarlib/src/Preset/", ["basictools", "platform", "ziptool"]),
     # The preset browser's views (toolbar, search field, filter lists, the
     # editable button, multi-part loader groups) on the preset interfaces,
-    # the browser's controllers, the buttons and the widget base.
+    # the browser's controllers, the GUI's shared pop-ups, the buttons and
+    # the widget base.
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
-     ["jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
+     ["jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
     # The views of the playlists and tags (the tags list) on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",

@@ -85,6 +85,36 @@ public:
     /// The model's result rows changed (after every list refresh): the panel
     /// shows them and selects the current preset's row.
     virtual void FillResultRows() {}
+
+    // ---- The panel's buttons as a controller keyboard drives them ----------------------------
+    /// What the panel holds under a button's name ("Types Filter Button", "Liked Sounds Button"...).
+    enum class WidgetState
+    {
+        Absent,
+        Off,
+        On,
+    };
+    virtual WidgetState GetWidgetState(const std::string& name) const
+    {
+        (void)name;
+        return WidgetState::Absent;
+    }
+    /// The named button is on screen (it and its parents visible).
+    virtual bool IsWidgetShowing(const std::string& name) const
+    {
+        (void)name;
+        return false;
+    }
+    /// Presses and releases the named button as a click of the user would,
+    /// highlighted while pressed (nothing when the panel has no such button).
+    virtual void PressWidget(const std::string& name) { (void)name; }
+    /// Shows the named button hovered or not, as the mouse entering or leaving it would.
+    virtual void HoverWidget(const std::string& name, bool hovered) { (void)name, (void)hovered; }
+    /// Opens one of the panel's pages ("OpenGuiPageLibrary", "OpenGuiPageExplore",
+    /// "OpenGuiPageInstrument"); a panel without pages ignores it.
+    virtual void OpenGuiPage(const std::string& signal) { (void)signal; }
+    /// Re-reads whether the home page button is on and its panel shows, and keeps it.
+    virtual bool RefreshToggledPanelShowing() { return false; }
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -550,6 +550,15 @@ private:
     void ApplyBrowseEntry(bool apply);
     void ApplyBrowseFilterValue();
     Subvisitable* SelectedBrowseChild(Subvisitable& node) const;
+    /// Presses the node's panel button like the user, unless it is on already.
+    void ClickBrowseWidget(const Subvisitable& node);
+    void HoverBrowseWidget(const Subvisitable& node, bool hovered);
+    /// The panel's library page, then its explore page (its home-page flag refreshed between).
+    void OpenLibraryAndExplorePages();
+    /// Ends playlist mode (the playlist view is told) when it is on.
+    void EndPlaylistModeForBrowsing();
+    /// The playlist's highlighted entry and song for the controller's screen.
+    HardwareBrowseDisplay PlaylistBrowseDisplay(bool withIndex) const;
     void FoldEncoderFraction(HardwareBrowseStep& step);
     /// After a list-mode change: the favourites mode, the selected entry and the display.
     void FollowBrowseModeOnHardware(int oldMode, int newMode);

@@ -96,9 +96,71 @@ void PresetBrowserController::UpdateBrowseHighlight()
 {
     if (mCurrentNode == nullptr)
         return;
-    if (mCurrentNode->mFilter != nullptr)
-        mCurrentNode->mFilter->SetCurrentIndex(mCurrentNode->mIndex, mEncoderRemainder);
-    // The panel's buttons follow the hardware once a panel binds them by name.
+    Subvisitable& node = *mCurrentNode;
+    mTagsModel.HighlightTag(std::string());
+    if (mPlaylistController != nullptr)
+        mPlaylistController->ClearViewHighlight();
+    if (node.mFilter != nullptr)
+        node.mFilter->SetCurrentIndex(node.mIndex, mEncoderRemainder);
+    if (node.mListFromFilter)
+    {
+        if (node.HasChildren())
+            HoverBrowseWidget(*node.ChildAt(0), node.mIndex == 0);
+        return;
+    }
+    for (int i = 0; i < node.ChildCount(); ++i)
+    {
+        const Subvisitable& child = *node.ChildAt(i);
+        const bool selected = i == node.mIndex;
+        HoverBrowseWidget(child, selected);
+        if (selected && child.mKind == eBrowseTag)
+            mTagsModel.HighlightTag(mModel.GetTagName(child.mName));
+    }
+    if (node.mKind == eBrowseMyPlaylists && mPlaylistController != nullptr && node.mIndex >= -1 &&
+        node.mIndex < node.ChildCount())
+        mPlaylistController->HighlightPlaylistInView(node.mIndex);
+}
+
+void PresetBrowserController::ClickBrowseWidget(const Subvisitable& node)
+{
+    if (mBrowserPanel == nullptr || node.mWidget.empty() ||
+        mBrowserPanel->GetWidgetState(node.mWidget) != IPresetBrowserPanel::WidgetState::Off)
+        return;
+    mBrowserPanel->PressWidget(node.mWidget);
+}
+
+void PresetBrowserController::HoverBrowseWidget(const Subvisitable& node, bool hovered)
+{
+    if (mBrowserPanel != nullptr && !node.mWidget.empty())
+        mBrowserPanel->HoverWidget(node.mWidget, hovered);
+}
+
+void PresetBrowserController::OpenLibraryAndExplorePages()
+{
+    if (mBrowserPanel == nullptr)
+        return;
+    mBrowserPanel->OpenGuiPage("OpenGuiPageLibrary");
+    (void)mBrowserPanel->RefreshToggledPanelShowing();
+    mBrowserPanel->OpenGuiPage("OpenGuiPageExplore");
+}
+
+void PresetBrowserController::EndPlaylistModeForBrowsing()
+{
+    if (mPlaylistController != nullptr && mPlaylistController->IsActive())
+        mPlaylistController->SetActive(false);
+}
+
+HardwareBrowseDisplay PresetBrowserController::PlaylistBrowseDisplay(bool withIndex) const
+{
+    HardwareBrowseDisplay display;
+    if (mPlaylistController == nullptr)
+        return display;
+    display.mItem =
+        withIndex
+            ? mPlaylistController->GetEntryDisplayName(mPlaylistController->GetHighlightedEntryIndex(), true)
+            : mPlaylistController->GetHighlightedEntryDisplayName();
+    display.mCategory = mPlaylistController->GetCurrentSongName();
+    return display;
 }
 
 Subvisitable* PresetBrowserController::SelectedBrowseChild(Subvisitable& node) const
@@ -165,6 +227,7 @@ void PresetBrowserController::MoveBrowseIndex(int step, int mode, bool singleSte
     }
     node.mBackSelected = false;
     node.mIndex = index;
+    ClickBrowseWidget(node);
     UpdateBrowseHighlight();
 }
 
@@ -247,17 +310,28 @@ void PresetBrowserController::ApplyBrowseEntry(bool apply)
             LoadSelectedPreset();
         return;
     }
+    if (mCurrentNode == &mBrowseRoot && mBrowserPanel != nullptr &&
+        mBrowserPanel->GetWidgetState("All Sounds Button") != IPresetBrowserPanel::WidgetState::On)
+        OpenLibraryAndExplorePages();
     Subvisitable* entry = SelectedBrowseChild(*mCurrentNode);
     if (apply)
         ApplyBrowseFilterValue();
-    // The panel's buttons are not pressed from here yet: the entry's own action stands for them.
     if (entry == nullptr)
         return;
+    // The panel's own button does what the entry stands for; without it the entry acts itself.
+    if (!entry->mWidget.empty() && mBrowserPanel != nullptr &&
+        mBrowserPanel->GetWidgetState(entry->mWidget) != IPresetBrowserPanel::WidgetState::Absent)
+    {
+        ClickBrowseWidget(*entry);
+        return;
+    }
     if (entry->mKind == eBrowseLikedSounds)
         SetBrowseMode(ePresetListFavorites, true);
     else if (entry->mKind == eBrowseTag)
     {
         mCurrentTagName = mModel.GetTagName(entry->mName);
+        mTagsModel.SetCurrentTagName(mCurrentTagName);
+        PostTagsListRefresh();
         SetBrowseMode(ePresetListTag, true);
     }
 }
@@ -290,6 +364,8 @@ void PresetBrowserController::GoUpBrowseTree(bool reset)
         mEncoderRemainder = 0.0f;
         if (mCurrentNode != nullptr)
             mCurrentNode = mCurrentNode->mParent;
+        if (mCurrentNode != nullptr)
+            ClickBrowseWidget(*mCurrentNode);
         UpdateBrowseHighlight();
         if (mCurrentNode == nullptr || mCurrentNode == &mBrowseRoot)
             break;
@@ -364,6 +440,7 @@ void PresetBrowserController::SetCurrentFilterCategory(int kind)
     mCurrentNode = category;
     category->mIndex = 0;
     UpdateBrowseHighlight();
+    ClickBrowseWidget(*category);
     const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
     AnnounceForAccessibility("Browsing " + display.mCategory + ", " + display.mItem);
     ShowHardwareBrowseDisplay(display);
@@ -372,6 +449,17 @@ void PresetBrowserController::SetCurrentFilterCategory(int kind)
 void PresetBrowserController::StartHardwareBrowsing()
 {
     mEncoderRemainder = 0.0f;
+    if (!IsPlaylistModeActive() || mHardwareBrowsing)
+    {
+        if (mPlaylistController != nullptr)
+            mPlaylistController->ClearViewHighlight();
+        EndPlaylistModeForBrowsing();
+    }
+    else if (mPlaylistController->GetHighlightedEntryIndex() < 0)
+    {
+        // Browsing starts on the playlist itself.
+        mPlaylistController->HighlightNextPresetEntry();
+    }
     mHardwareBrowsing = true;
     GoUpBrowseTree(true);
     const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
@@ -405,6 +493,22 @@ void PresetBrowserController::FoldEncoderFraction(HardwareBrowseStep& step)
 HardwareBrowseDisplay PresetBrowserController::HardwareBrowseTurn(HardwareBrowseStep step, bool singleStep)
 {
     FoldEncoderFraction(step);
+    if (IsPlaylistModeActive())
+    {
+        IPlaylistController& playlist = *mPlaylistController;
+        std::vector<std::string> songs;
+        for (const PlaylistEntry& entry : playlist.GetEntries())
+            if (entry.mIsSong)
+                songs.push_back(entry.mName);
+        // A turn that has not yet added up to a step moves nothing, in either direction.
+        const bool byEntry = songs.size() == 1 || (mCurrentNode != nullptr && !mCurrentNode->HasChildren());
+        if (step.mSteps < 0)
+            byEntry ? playlist.HighlightPreviousPresetEntry() : playlist.SelectAdjacentSong(false);
+        else if (step.mSteps > 0)
+            byEntry ? playlist.HighlightNextPresetEntry() : playlist.SelectAdjacentSong(true);
+        AnnounceForAccessibility(playlist.GetCurrentSongName());
+        return PlaylistBrowseDisplay(true);
+    }
     if (step.mSteps != 0)
         MoveBrowseIndex(step.mSteps, kEnterModeUser, singleStep);
     const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
@@ -414,6 +518,11 @@ HardwareBrowseDisplay PresetBrowserController::HardwareBrowseTurn(HardwareBrowse
 
 HardwareBrowseDisplay PresetBrowserController::HardwareBrowsePush(bool apply)
 {
+    if (IsPlaylistModeActive())
+    {
+        mPlaylistController->LoadHighlightedEntry();
+        return PlaylistBrowseDisplay(false);
+    }
     EnterBrowseEntry(kEnterModeUser, apply);
     const HardwareBrowseDisplay display = GetHardwareBrowseDisplay();
     if (mHardwareOptions.LoadFirstOnPush && mCurrentNode != nullptr && mCurrentNode->mParent != nullptr &&
@@ -436,15 +545,34 @@ PresetDataId PresetBrowserController::ResetHardwareBrowsing(bool resetPanel)
     if (mPresetManager != nullptr)
     {
         mPresetManager->SetBrowsingValue(1.0f);
-        ShowPresetOnHardware(result);
+        if (!IsPlaylistModeActive())
+            ShowPresetOnHardware(result);
     }
     if (mBrowserPanel != nullptr && resetPanel)
+    {
         mBrowserPanel->CloseFilterPanelsAfterChoice();
+        const auto showingAndOn = [this](const char* name)
+        {
+            return mBrowserPanel->IsWidgetShowing(name) &&
+                   mBrowserPanel->GetWidgetState(name) == IPresetBrowserPanel::WidgetState::On;
+        };
+        if (!showingAndOn("Browser Sound Banks Button") && !showingAndOn("Liked Sounds Button"))
+        {
+            (void)mBrowserPanel->RefreshToggledPanelShowing();
+            mBrowserPanel->OpenGuiPage("OpenGuiPageExplore");
+        }
+    }
     return result;
 }
 
 HardwareBrowseDisplay PresetBrowserController::GetHardwareBrowseDisplay()
 {
+    if (IsPlaylistModeActive())
+    {
+        if (mPlaylistController->GetHighlightedEntryIndex() < 0)
+            mPlaylistController->HighlightNextPresetEntry();
+        return PlaylistBrowseDisplay(true);
+    }
     HardwareBrowseDisplay display;
     if (mCurrentNode == nullptr)
         return display;
@@ -500,6 +628,11 @@ bool PresetBrowserController::SelectHardwareType(int currentType, int pressedTyp
     const int type = (currentType != 0 && pressedType == currentType) ? 0 : pressedType;
     if (mBrowserPanel != nullptr)
         mBrowserPanel->ClearSearchAndActiveFilters();
+    if (IsPlaylistModeActive())
+    {
+        EndPlaylistModeForBrowsing();
+        OpenLibraryAndExplorePages();
+    }
     ClearFilters(false);
     if (type >= 1 && type <= static_cast<int>(kHardwareTypeNames.size()))
         mTypes.SetSelectedNames({kHardwareTypeNames[static_cast<std::size_t>(type - 1)]}, false);

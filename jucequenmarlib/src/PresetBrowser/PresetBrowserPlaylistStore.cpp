@@ -1,6 +1,7 @@
 #include "PresetBrowser/PresetBrowserPlaylistStore.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/ScopedTransaction.h"
 
 #include <cstdlib>
 
@@ -84,6 +85,41 @@ void PresetBrowserPlaylistStore::SetPlaylistSongIdx(std::int64_t playlistKey, co
                                                     int idx)
 {
     mController.GetModel().SetPlaylistSongIdx(playlistKey, song, idx);
+}
+
+std::int64_t PresetBrowserPlaylistStore::GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song)
+{
+    return mController.GetModel().GetPlaylistSongKey(playlistKey, song);
+}
+
+std::int64_t PresetBrowserPlaylistStore::GetPresetKeyFromPath(const std::string& path)
+{
+    return mController.GetModel().GetPresetKeyFromPath(path);
+}
+
+void PresetBrowserPlaylistStore::DeletePreset(std::int64_t key, const std::string& path)
+{
+    mController.DeletePreset(key, path);
+}
+
+bool PresetBrowserPlaylistStore::ReplacePlaylistPresetRows(std::int64_t playlistKey,
+                                                           const std::vector<PlaylistPresetRow>& rows)
+{
+    Database& database = mController.GetModel().GetDatabase();
+    // Joins a transaction the caller has open on this thread; else one of its own.
+    ScopedTransaction transaction(database);
+    bool written =
+        database.Execute({"DELETE FROM Playlist_Presets WHERE playlist_key = ?", {playlistKey}}) == 0;
+    for (const PlaylistPresetRow& row : rows)
+    {
+        if (!written)
+            break;
+        written = database.Execute(
+                      {"INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) "
+                       "VALUES (?, ?, ?, ?, ?)",
+                       {row.mPresetKey, playlistKey, row.mSongKey, std::int64_t{row.mIdx}, row.mUuid}}) == 0;
+    }
+    return transaction.HasBegun() ? transaction.Commit() && written : written;
 }
 
 bool PresetBrowserPlaylistStore::LoadPlaylistPreset(const std::string& path, int playlistMarker)

@@ -28,6 +28,11 @@ public:
     void DeletePlaylist(std::int64_t key) override;
     void InsertPlaylistSong(std::int64_t playlistKey, const std::string& song, int idx) override;
     void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) override;
+    std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) override;
+    std::int64_t GetPresetKeyFromPath(const std::string& path) override;
+    void DeletePreset(std::int64_t key, const std::string& path) override;
+    bool ReplacePlaylistPresetRows(std::int64_t playlistKey,
+                                   const std::vector<PlaylistPresetRow>& rows) override;
     bool LoadPlaylistPreset(const std::string& path, int playlistMarker) override;
 
 private:

@@ -221,6 +221,15 @@ void SmartFilledController::SetMatchingNames(const std::set<std::string>& names)
     RefreshViews();
 }
 
+void SmartFilledController::AddName(const std::string& name)
+{
+    if (name.empty() || std::find(mNames.begin(), mNames.end(), name) != mNames.end())
+        return;
+    mNames.push_back(name);
+    mSelected.insert(name);
+    SetMatchingNamesFromList(mNames);
+}
+
 void SmartFilledController::SetMatchingNamesFromList(const std::vector<std::string>& names)
 {
     SetMatchingNames(std::set<std::string>(names.begin(), names.end()));

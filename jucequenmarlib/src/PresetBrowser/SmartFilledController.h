@@ -142,6 +142,10 @@ public:
     bool IsMatchingName(const std::string& name) const { return mMatching.count(name) != 0; }
     void SetMatchingNames(const std::set<std::string>& names);
     void SetMatchingNamesFromList(const std::vector<std::string>& names);
+    /// A name the user made in a list: listed last, selected and matching
+    /// (every listed name then counts as matching), and the views refreshed.
+    /// An empty name or one listed already changes nothing.
+    void AddName(const std::string& name);
     bool IsNameAvailable(const std::string& name, bool allowEmpty) const;
 
     const std::vector<std::string>& GetNames() const { return mNames; }

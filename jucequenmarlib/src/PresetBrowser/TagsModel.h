@@ -15,6 +15,8 @@ public:
     virtual ~ITagsListView() = default;
     /// Shows these tags, the one named `current` highlighted (empty: none).
     virtual void ShowTags(const std::vector<TagListEntry>& tags, const std::string& current) = 0;
+    /// Highlights the tag of that name (empty: none), leaving the list as it is.
+    virtual void HighlightTag(const std::string& name) { (void)name; }
 };
 
 /// The tags of the tag menu, as the preset database holds them: the list,
@@ -38,6 +40,12 @@ public:
     /// The list view (null: none; not owned; cleared before it goes).
     void SetListView(ITagsListView* view) { mListView = view; }
     ITagsListView* GetListView() const { return mListView; }
+    /// Has the list view highlight the tag of that name (empty: none).
+    void HighlightTag(const std::string& name)
+    {
+        if (mListView != nullptr)
+            mListView->HighlightTag(name);
+    }
 
 private:
     PresetBrowserModel& mModel;

@@ -115,6 +115,10 @@ public:
     /// with its own connection: it touches no list of the controller).
     virtual void CheckPlaylistRows() {}
     virtual void SetView(IPlaylistView* view) { (void)view; }
+    /// Has the view show no highlighted entry (on the message thread).
+    virtual void ClearViewHighlight() {}
+    /// Has the view highlight the playlist of that index, -1 none (on the message thread).
+    virtual void HighlightPlaylistInView(int playlistIndex) { (void)playlistIndex; }
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -15,6 +15,16 @@ struct PlaylistRow
     std::int64_t mInstrumentKey = 0;
 };
 
+/// One preset of a playlist as the database mirrors it: which preset, in
+/// which song, at which place, under which copy identifier.
+struct PlaylistPresetRow
+{
+    std::int64_t mPresetKey = 0;
+    std::int64_t mSongKey = 0;
+    int mIdx = 0;
+    std::string mUuid;
+};
+
 /// What the playlists need of the preset browser: its presets folder, the
 /// mirror rows of playlists and songs, and preset loading. Calls run on the
 /// calling thread's database connection.
@@ -43,6 +53,16 @@ public:
     virtual void DeletePlaylist(std::int64_t key) = 0;
     virtual void InsertPlaylistSong(std::int64_t playlistKey, const std::string& song, int idx) = 0;
     virtual void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) = 0;
+    /// 0 when none.
+    virtual std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) = 0;
+    /// The preset row of a full preset path; 0 when none.
+    virtual std::int64_t GetPresetKeyFromPath(const std::string& path) = 0;
+    /// Deletes a preset's rows and its file (a playlist entry whose file is gone).
+    virtual void DeletePreset(std::int64_t key, const std::string& path) = 0;
+    /// Replaces the playlist's preset rows with these, all or nothing; false
+    /// when they could not be written (the old rows then stay).
+    virtual bool ReplacePlaylistPresetRows(std::int64_t playlistKey,
+                                           const std::vector<PlaylistPresetRow>& rows) = 0;
 
     /// Loads the preset file of a playlist entry; false when refused.
     virtual bool LoadPlaylistPreset(const std::string& path, int playlistMarker) = 0;

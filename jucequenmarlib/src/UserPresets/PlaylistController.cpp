@@ -77,18 +77,35 @@ void PlaylistController::SetActive(bool active)
     mActive = active;
     if (!ended || !mNotifyView)
         return;
+    PostToView([](IPlaylistView& view) { view.OnPlaylistModeEnded(true); });
+}
+
+void PlaylistController::ClearViewHighlight()
+{
+    PostToView([](IPlaylistView& view) { view.HighlightEntry(-1); });
+}
+
+void PlaylistController::HighlightPlaylistInView(int playlistIndex)
+{
+    PostToView([playlistIndex](IPlaylistView& view) { view.HighlightPlaylist(playlistIndex, -1); });
+}
+
+void PlaylistController::PostToView(std::function<void(IPlaylistView&)> show)
+{
+    if (!mNotifyView)
+        return;
     IPresetManager::IMessageThread* thread = mManager != nullptr ? mManager->GetMessageThread() : nullptr;
     if (thread == nullptr)
     {
         if (mView != nullptr)
-            mView->OnPlaylistModeEnded(true);
+            show(*mView);
         return;
     }
     thread->Post(
-        [this, alive = std::weak_ptr<bool>(mAlive)]
+        [this, alive = std::weak_ptr<bool>(mAlive), show = std::move(show)]
         {
             if (!alive.expired() && mView != nullptr)
-                mView->OnPlaylistModeEnded(true);
+                show(*mView);
         });
 }
 

@@ -3,6 +3,7 @@
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,8 +68,13 @@ public:
     /// Writes one playlist file (and its rows) per imported playlist.
     void SaveImportedPlaylists(const std::map<std::string, JsonData::Playlist>& playlists);
     void SetView(IPlaylistView* view) override { mView = view; }
+    void ClearViewHighlight() override;
+    void HighlightPlaylistInView(int playlistIndex) override;
 
 private:
+    /// Runs `show` on the view on the message thread (at once without one);
+    /// dropped when the controller or the view is gone by then.
+    void PostToView(std::function<void(IPlaylistView&)> show);
     bool IsPresetEntry(int index) const;
     /// The first preset entry after (before) `from`, or -1.
     int NextPresetEntry(int from) const;

@@ -6,6 +6,7 @@
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
@@ -20,6 +21,7 @@ const char* const kName = "name";
 const char* const kSongs = "songs";
 const char* const kPresets = "presets";
 const char* const kPath = "path";
+const char* const kUuid = "uuid";
 const char* const kPlaylistsFolder = "Playlists";
 constexpr std::int32_t kPlaylistFileVersion = 1;
 
@@ -54,6 +56,12 @@ const nlohmann::json& ReadList(const nlohmann::json& object, const char* key)
     return value;
 }
 
+/// The folder holding a preset entry's file: the entry's identifier.
+std::string EntryFolderName(const std::string& storedPath)
+{
+    return boost::filesystem::path(storedPath).parent_path().filename().generic_string();
+}
+
 } // namespace
 
 namespace JsonData
@@ -66,7 +74,8 @@ nlohmann::json ToJson(const Playlist& playlist)
     {
         nlohmann::json presets = nlohmann::json::array();
         for (const PlaylistPreset& preset : song.mPresets)
-            presets.push_back({{kName, preset.mName}, {kPath, preset.mPath}});
+            presets.push_back(
+                {{kIdx, preset.mIdx}, {kName, preset.mName}, {kPath, preset.mPath}, {kUuid, preset.mUuid}});
         songs.push_back({{kIdx, song.mIdx}, {kName, song.mName}, {kPresets, std::move(presets)}});
     }
     return {{kIdx, playlist.mIdx},
@@ -87,7 +96,15 @@ Playlist PlaylistFromJson(const nlohmann::json& document)
         song.mName = ReadText(entry, kName);
         song.mIdx = ReadInteger(entry, kIdx);
         for (const nlohmann::json& preset : ReadList(entry, kPresets))
-            song.mPresets.push_back({ReadText(preset, kName), ReadText(preset, kPath)});
+        {
+            PlaylistPreset read{ReadText(preset, kName), ReadText(preset, kPath), std::string(),
+                                static_cast<std::int32_t>(song.mPresets.size())};
+            // Files written before entries kept their identifier and place have neither.
+            read.mUuid = preset.contains(kUuid) ? ReadText(preset, kUuid) : EntryFolderName(read.mPath);
+            if (preset.contains(kIdx))
+                read.mIdx = ReadInteger(preset, kIdx);
+            song.mPresets.push_back(std::move(read));
+        }
         playlist.mSongs.push_back(std::move(song));
     }
     return playlist;
@@ -184,7 +201,9 @@ void PlaylistFile::AddEntries(int song, const std::vector<std::pair<std::string,
     auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
     for (const auto& [name, path] : entries)
     {
-        JsonData::PlaylistPreset preset{name, mStore.GetRelativePresetPath(path)};
+        JsonData::PlaylistPreset preset{name, mStore.GetRelativePresetPath(path), std::string(),
+                                        static_cast<std::int32_t>(presets.size())};
+        preset.mUuid = EntryFolderName(preset.mPath);
         bool known = false;
         for (const JsonData::PlaylistPreset& existing : presets)
             known = known || existing.mPath == preset.mPath;
@@ -202,6 +221,14 @@ bool PlaylistFile::Save(bool syncDatabase)
         PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Not saving over the damaged file ", mPath);
         return false;
     }
+    // The rows first: an entry whose preset is gone leaves the file too.
+    if (syncDatabase && !SyncDatabase())
+    {
+        PresetLog::Log("playlists", LogLevel::Error, "[PlaylistFile] Not saving ", mPath,
+                       ": its preset rows could not be written");
+        return false;
+    }
+    PresetLog::Log("playlists", LogLevel::Info, "Saving playlist ", mData.mName);
     try
     {
         // The text is made before the file is opened: a failure leaves the old file.
@@ -221,27 +248,74 @@ bool PlaylistFile::Save(bool syncDatabase)
         PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Cannot write ", mPath, " ", failure.what());
         return false;
     }
-    if (syncDatabase)
-        SyncDatabase();
     return true;
 }
 
-void PlaylistFile::SyncDatabase()
+std::map<std::string, std::int64_t> PlaylistFile::CheckPresets()
+{
+    std::map<std::string, std::int64_t> keys;
+    const std::string presetsFolder = mStore.GetPresetsFolder();
+    for (JsonData::PlaylistSong& song : mData.mSongs)
+    {
+        const std::size_t before = song.mPresets.size();
+        auto& presets = song.mPresets;
+        presets.erase(
+            std::remove_if(presets.begin(), presets.end(),
+                           [&](const JsonData::PlaylistPreset& preset)
+                           {
+                               const std::string full = FullPath(presetsFolder, preset.mPath);
+                               const std::int64_t key = mStore.GetPresetKeyFromPath(full);
+                               boost::system::error_code error;
+                               const bool present = key != 0 && boost::filesystem::exists(full, error);
+                               if (present)
+                               {
+                                   keys[preset.mPath] = key;
+                                   return false;
+                               }
+                               PresetLog::Log("playlists", LogLevel::Error,
+                                              "[PlaylistFile::CheckPresets] Couldn't find preset key "
+                                              "or file : ",
+                                              full);
+                               if (key != 0)
+                                   mStore.DeletePreset(key, full);
+                               return true;
+                           }),
+            presets.end());
+        if (presets.size() != before)
+            for (std::size_t i = 0; i < presets.size(); ++i)
+                presets[i].mIdx = static_cast<std::int32_t>(i);
+    }
+    return keys;
+}
+
+bool PlaylistFile::SyncDatabase()
 {
     // Playlists of instruments this database does not list keep their file only.
     const std::int64_t instrument = mStore.GetInstrumentKeyOfFolder(mInstrumentFolder);
     if (instrument == 0)
-        return;
+        return true;
     mStore.InsertPlaylist(mData.mName, instrument, mData.mIdx);
     mStore.SetPlaylistLastChange(mData.mName);
     const std::int64_t key = mStore.GetPlaylistKey(mData.mName, instrument);
     if (key == 0)
-        return;
+        return false;
     for (const JsonData::PlaylistSong& song : mData.mSongs)
     {
         mStore.InsertPlaylistSong(key, song.mName, song.mIdx);
         mStore.SetPlaylistSongIdx(key, song.mName, song.mIdx);
     }
+    const std::map<std::string, std::int64_t> presetKeys = CheckPresets();
+    std::vector<PlaylistPresetRow> rows;
+    rows.reserve(presetKeys.size());
+    for (const JsonData::PlaylistSong& song : mData.mSongs)
+    {
+        if (song.mPresets.empty())
+            continue;
+        const std::int64_t songKey = mStore.GetPlaylistSongKey(key, song.mName);
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            rows.push_back({presetKeys.at(preset.mPath), songKey, preset.mIdx, preset.mUuid});
+    }
+    return mStore.ReplacePlaylistPresetRows(key, rows);
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +22,13 @@ struct PlaylistPreset
     std::string mName;
     /// Relative to the presets folder, beginning with "/".
     std::string mPath;
+    /// The identifier of the entry: the name of the folder that holds its preset.
+    std::string mUuid;
+    /// The entry's place in its song, from 0.
+    std::int32_t mIdx{0};
     bool operator==(const PlaylistPreset& other) const
     {
-        return mName == other.mName && mPath == other.mPath;
+        return mName == other.mName && mPath == other.mPath && mUuid == other.mUuid && mIdx == other.mIdx;
     }
 };
 
@@ -54,14 +59,16 @@ struct Playlist
 
 nlohmann::json ToJson(const Playlist& playlist);
 /// Throws std::exception on a missing key or a value of the wrong type, so
-/// that a damaged file is refused as a whole.
+/// that a damaged file is refused as a whole. An entry without "uuid" or
+/// "idx" (as files of earlier versions hold them) takes its folder's name
+/// and its place in the song.
 Playlist PlaylistFromJson(const nlohmann::json& document);
 
 } // namespace JsonData
 
 /// One playlist's JSON file (presets folder / instrument folder /
-/// "Playlists" / name / name ".json") and its mirror rows in Playlists_V2 and
-/// Playlist_Songs.
+/// "Playlists" / name / name ".json") and its mirror rows in Playlists_V2,
+/// Playlist_Songs and Playlist_Presets.
 ///
 /// A file that exists but cannot be read is logged and kept as it is: the
 /// playlist is marked damaged and never written over.
@@ -80,8 +87,11 @@ public:
     int AddSong(const std::string& name, int position);
     /// Adds (entry name, full preset path) pairs to the song at `song`.
     void AddEntries(int song, const std::vector<std::pair<std::string, std::string>>& entries);
-    /// Writes the file (folders made) and, when asked, the playlist's and its
-    /// songs' rows. False, and nothing written, for a damaged or invalid one.
+    /// Writes the file (folders made). With `syncDatabase` the rows come
+    /// first: the playlist's and its songs' rows, then its preset rows, after
+    /// entries whose preset file or row is gone are dropped (and logged); when
+    /// the preset rows cannot be written the file is not written either.
+    /// False, and nothing written, for a damaged or invalid playlist.
     bool Save(bool syncDatabase);
 
     bool IsDamaged() const { return mDamaged; }
@@ -99,7 +109,12 @@ public:
 
 private:
     void Read();
-    void SyncDatabase();
+    /// False when the preset rows could not be written.
+    bool SyncDatabase();
+    /// Drops the entries whose preset file or row is gone (deleting a row
+    /// left without its file) and numbers each shortened song's entries
+    /// again; gives the preset row of every entry kept, by stored path.
+    std::map<std::string, std::int64_t> CheckPresets();
 
     IPlaylistStore& mStore;
     std::string mInstrumentFolder;

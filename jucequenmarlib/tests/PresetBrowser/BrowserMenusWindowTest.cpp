@@ -7,7 +7,11 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
+#include "PresetBrowser/Views/BrowserPopupAdapters.h"
 #include "PresetBrowser/Views/ContextMenuPopup.h"
+#include "dialogs/TextInputPopup.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/textbox/TextBox.h"
 #include "PresetBrowser/Views/SimulateClick.h"
 #include "widgets/buttons/Button.h"
 
@@ -135,6 +139,113 @@ TEST_F(BrowserMenusWindowTest, TheBankMenuShowsBesideItsViewWithoutWaiting)
     EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil(
         [&] { return juce::Desktop::getInstance().getNumComponents() == before; }));
     window.removeFromDesktop();
+}
+
+// ---- The new-bank dialog on the GUI's shared pop-ups ---------------------------------------------------
+
+/// A message pop-up and a text-input pop-up as a GUI description gives them.
+std::string SharedPopups()
+{
+    const auto parts = [](const std::string& name)
+    {
+        return "<smartcomponent title=\"" + name +
+               " Title\" x=\"10\" y=\"5\" w=\"280\" h=\"24\" text-color=\"0xFFFFFFFF\"/>"
+               "<smartcomponent title=\"" +
+               name +
+               " Message\" x=\"10\" y=\"34\" w=\"280\" h=\"30\" text-color=\"0xFFE0E0E0\"/>"
+               "<button title=\"" +
+               name +
+               " Buttons 1\" x=\"20\" y=\"120\" w=\"80\" h=\"26\" bg-color=\"0xFF6060A0\" "
+               "text-color=\"0xFFFFFFFF\"/>";
+    };
+    return "<components>"
+           "<message-popup title=\"MessagePopup\" x=\"0\" y=\"0\" w=\"300\" h=\"160\" "
+           "bg-color=\"0xFF404048\">" +
+           parts("MessagePopup") +
+           "</message-popup>"
+           "<text-input-popup title=\"TextInputPopup\" x=\"50\" y=\"140\" w=\"300\" h=\"160\" "
+           "bg-color=\"0xFF404048\">" +
+           parts("TextInputPopup") +
+           "<textbox title=\"TextInputPopup Text Entry\" x=\"10\" y=\"70\" w=\"280\" h=\"30\" editable=\"1\" "
+           "bg-color=\"0xFF202020\" text-color=\"0xFFFFFFFF\"/></text-input-popup></components>";
+}
+
+TEST_F(BrowserMenusWindowTest, TheNewBankDialogAsksInTheTextPopupAndReportsARefusedNameInTheMessagePopup)
+{
+    mBuilder.BuildComponentsNode(Parse(SharedPopups()), *mRoot, 0);
+    auto* message = dynamic_cast<MessagePopup*>(mRoot->FindChild("MessagePopup", true));
+    auto* input = dynamic_cast<TextInputPopup*>(mRoot->FindChild("TextInputPopup", true));
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(input->GetTextBox(), nullptr);
+    message->Hide();
+    input->Hide();
+
+    // A GUI without one of the pop-ups gets no adapter for it.
+    juce::Component plain;
+    struct Case
+    {
+        juce::Component* mMessage;
+        juce::Component* mInput;
+        bool mHasMessage, mHasInput;
+    };
+    for (const Case& c : {Case{message, input, true, true}, Case{nullptr, input, false, true},
+                          Case{&plain, &plain, false, false}})
+    {
+        const BrowserPopups popups = MakeBrowserPopups(c.mMessage, c.mInput);
+        EXPECT_EQ(popups.mMessage != nullptr, c.mHasMessage);
+        EXPECT_EQ(popups.mInput != nullptr, c.mHasInput);
+    }
+
+    const std::string amber =
+        (mController.GetModel().GetPresetsFolder() / "Tarvex3" / "Factory" / "Voltage Garden" / "Amber Bass")
+            .string();
+    {
+        const BrowserPopups popups = MakeBrowserPopups(message, input);
+        auto menu = std::make_shared<ContextPopupMenu>(BuildContextPopupMenu(
+            mController.BuildBankMenu({amber}, popups.mMessage.get(), popups.mInput.get())));
+        ASSERT_EQ(Entries(menu->mMenu),
+                  (std::vector<std::string>{"Copy To Bank >", "  My Bank #1", "  + New Bank #2"}));
+        juce::Component view;
+        MakeContextMenuResultHandler(menu, juce::Component::SafePointer<juce::Component>(&view))(2);
+    }
+    // The menu and the adapters the caller held are gone; the dialog shows and still answers.
+    ASSERT_TRUE(input->isVisible());
+    EXPECT_EQ(input->GetTextBox()->GetEditor().getText().toStdString(), "New bank");
+    EXPECT_FALSE(message->isVisible());
+    SavePng(input->createComponentSnapshot(input->getLocalBounds()), "new_bank_dialog.png");
+
+    input->GetTextBox()->GetEditor().setText("CON");
+    input->onSmartComponentReturnKey(input->GetTextBox());
+    EXPECT_TRUE(input->isVisible()) << "a refused name keeps the dialog open";
+    ASSERT_TRUE(message->isVisible());
+    ASSERT_NE(message->GetTitlePart(), nullptr);
+    EXPECT_EQ(message->GetTitlePart()->GetText(), "Cannot create bank");
+    ASSERT_NE(message->GetMessagePart(), nullptr);
+    EXPECT_FALSE(message->GetMessagePart()->GetText().empty());
+    SavePng(message->createComponentSnapshot(message->getLocalBounds()), "new_bank_refused.png");
+    EXPECT_FALSE(boost::filesystem::exists(UserFile("CON", "Amber Bass")));
+
+    message->Hide();
+    input->GetTextBox()->GetEditor().setText("Live Set");
+    input->onSmartComponentReturnKey(input->GetTextBox());
+    EXPECT_FALSE(input->isVisible());
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_TRUE(boost::filesystem::exists(UserFile("Live Set", "Amber Bass")));
+
+    // The message pop-up goes with its GUI while the dialog is open again: a refusal shows nothing.
+    {
+        const BrowserPopups popups = MakeBrowserPopups(message, input);
+        MakeContextMenuResultHandler(
+            std::make_shared<ContextPopupMenu>(BuildContextPopupMenu(
+                mController.BuildBankMenu({amber}, popups.mMessage.get(), popups.mInput.get()))),
+            juce::Component::SafePointer<juce::Component>(mRoot.get()))(3);
+    }
+    ASSERT_TRUE(input->isVisible());
+    mRoot->DeleteSmartChild(message);
+    input->GetTextBox()->GetEditor().setText("CON");
+    input->onSmartComponentReturnKey(input->GetTextBox());
+    EXPECT_TRUE(input->isVisible());
 }
 
 // ---- The click from code of the keyboard shortcuts -------------------------------------------------

@@ -15,6 +15,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "widgets/buttons/ButtonBase.h"
 
 #include <thread>
 
@@ -48,6 +49,10 @@ const char* const kDescription = R"(<components>
         padding="4" item-active-color="0xFFC07020"/>
     <smartfilledcomponent title="List Packs Filter" x="8" y="180" w="200" h="130" elem-by-row="1" item-h="28"
         padding="4" item-active-color="0xFFC07020"/>
+    <button title="Types Filter Button" x="8" y="312" w="96" h="16" text="TYPES" bg-color="0xFF3A3A3A"
+        bg-active-color="0xFFC07020" hover-bg-color="0xFF3070C0" text-color="0xFFE6E6E6"/>
+    <button title="Packs Filter Button" x="112" y="312" w="96" h="16" text="BANKS" bg-color="0xFF3A3A3A"
+        bg-active-color="0xFFC07020" hover-bg-color="0xFF3070C0" text-color="0xFFE6E6E6"/>
     <label title="PRL Count" x="216" y="8" w="416" h="18" text="" text-color="0xFFE6E6E6" text-justify="l"/>
     <presetbrowserresultlist title="PRL Body" x="216" y="30" w="416" h="292" row-h="24"
         row-selected-color="0xFFC07020"/>
@@ -215,6 +220,56 @@ TEST_F(BrowserPanelWindowTest, TheBrowseButtonShowsThePresetsAndBindsTheFiltersA
     EXPECT_TRUE(mController->GetTypesFilter().GetViews().empty());
     // The selection outlives the hidden panel.
     EXPECT_EQ(mController->GetTypesFilter().GetSelectedNames(), std::vector<std::string>{"Lead"});
+}
+
+TEST_F(BrowserPanelWindowTest, TheHardwareHoversTheSelectedCategorysButtonAndPressesItOnEntry)
+{
+    Click("ToolbarPreset Browser");
+    ASSERT_TRUE(WaitForNames(kAllNames));
+    auto& types = Find<ButtonBase>("Types Filter Button");
+    auto& packs = Find<ButtonBase>("Packs Filter Button");
+    const juce::Colour hover(0xFF3070C0u);
+    const auto colourIn = [this](juce::Component& button)
+    {
+        const juce::Image shot = mWindow->createComponentSnapshot(mWindow->getLocalBounds());
+        const juce::Point<int> at =
+            mWindow->getLocalPoint(&button, juce::Point<int>(6, button.getHeight() / 2));
+        return shot.getPixelAt(at.x, at.y);
+    };
+    const juce::Colour idle = colourIn(packs);
+
+    mController->BuildHardwareBrowseTree();
+    mController->StartHardwareBrowsing();
+    for (int i = 0; i < 10 && mController->GetHardwareBrowseDisplay().mItem != "Sound Banks"; ++i)
+        mController->HardwareBrowseTurn({1, 0.0f}, true);
+    ASSERT_EQ(mController->GetHardwareBrowseDisplay().mItem, "Sound Banks");
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_TRUE(packs.IsHighlighted());
+    EXPECT_FALSE(types.IsHighlighted());
+    EXPECT_FALSE(packs.GetToggleState()) << "selecting a category only hovers its button";
+    EXPECT_EQ(colourIn(packs), hover);
+    EXPECT_EQ(colourIn(types), idle);
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "browser_panel_hardware_hover.png");
+
+    // Entering the category presses its button as a click would; a button already on is left on.
+    mController->HardwareBrowsePush(false);
+    DeclarativeUI::Testing::PumpMessages(30);
+    EXPECT_TRUE(packs.GetToggleState());
+    EXPECT_FALSE(types.GetToggleState());
+    mController->SetCurrentFilterCategory(eBrowseSoundBanks);
+    EXPECT_TRUE(packs.GetToggleState()) << "a second press would have switched it off";
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()),
+            "browser_panel_hardware_pressed.png");
+
+    // Back at the root the hover follows the turns again.
+    mController->ReturnToBrowseRoot();
+    mController->HardwareBrowseTurn({1, 0.0f}, true);
+    for (int i = 0; i < 10 && mController->GetHardwareBrowseDisplay().mItem != "Types"; ++i)
+        mController->HardwareBrowseTurn({-1, 0.0f}, true);
+    ASSERT_EQ(mController->GetHardwareBrowseDisplay().mItem, "Types");
+    EXPECT_TRUE(types.IsHighlighted());
+    EXPECT_FALSE(packs.IsHighlighted());
+    mController->ResetHardwareBrowsing(true);
 }
 
 TEST_F(BrowserPanelWindowTest, TypingInTheSearchBarNarrowsTheList)

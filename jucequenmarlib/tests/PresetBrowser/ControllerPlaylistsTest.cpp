@@ -203,6 +203,82 @@ TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndR
         2);
 }
 
+/// The playlist's preset rows as "song|preset|idx|uuid", in song and entry order.
+std::vector<std::string> PresetRows(Database& database, const std::string& playlist)
+{
+    return Rows(database, "SELECT ps.name, pi.name, pp.idx, pp.uuid FROM Playlist_Presets pp "
+                          "JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
+                          "JOIN Playlist_Songs ps ON ps.key_id = pp.song_key AND ps.playlist_key = p.key_id "
+                          "JOIN Preset_Id pi ON pi.key_id = pp.preset_key "
+                          "WHERE p.name = '" +
+                              playlist + "' ORDER BY ps.idx, pp.idx");
+}
+
+TEST_F(ControllerPlaylistsTest, SavingAPlaylistMirrorsItsPresetsAndDropsEntriesWhosePresetIsGone)
+{
+    WriteGig();
+    // An entry folder whose name needs quoting in SQL text.
+    WritePlaylistPreset("Gig", "Outro", "it's", "Delta");
+    Populate();
+    Database& database = mController.GetModel().GetDatabase();
+    EXPECT_EQ(PresetRows(database, "Gig"),
+              (std::vector<std::string>{"Intro|Alpha|0|Alpha", "Intro|Beta|1|Beta", "Outro|Gamma|0|Gamma",
+                                        "Outro|Delta|1|it's"}));
+    // The file holds each entry's identifier and place.
+    const JsonData::Playlist saved =
+        JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig"))));
+    ASSERT_EQ(saved.mSongs.size(), 3u);
+    EXPECT_EQ(saved.mSongs[2].mPresets.at(1).mUuid, "it's");
+    EXPECT_EQ(saved.mSongs[2].mPresets.at(1).mIdx, 1);
+
+    // Alpha's file goes: the next save drops its entry and row, and Beta moves up.
+    const std::int64_t alphaKey = mController.GetModel().GetPresetKeyFromPath(mAlpha.generic_string());
+    ASSERT_NE(alphaKey, 0);
+    boost::filesystem::remove(mAlpha);
+    PresetBrowserPlaylistStore& store = mController.GetPlaylistStore();
+    PlaylistFile gig("Gig", "Tarvex3", store, true, 0);
+    ASSERT_TRUE(gig.Save(true));
+    EXPECT_EQ(PresetRows(database, "Gig"),
+              (std::vector<std::string>{"Intro|Beta|0|Beta", "Outro|Gamma|0|Gamma", "Outro|Delta|1|it's"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = " + std::to_string(alphaKey)), 0);
+    const JsonData::Playlist after =
+        JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig"))));
+    ASSERT_EQ(after.mSongs.at(0).mPresets.size(), 1u);
+    EXPECT_EQ(after.mSongs[0].mPresets[0].mName, "Beta");
+    EXPECT_EQ(after.mSongs[0].mPresets[0].mIdx, 0);
+
+    // Rows that cannot be written (a preset listed twice has one row at most) leave the file and
+    // the rows as they were.
+    const std::string before = ReadText(PlaylistJson("Gig"));
+    gig.AddEntries(gig.FindSong("Intro"), {{"Gamma", mGamma.generic_string()}});
+    EXPECT_FALSE(gig.Save(true));
+    EXPECT_EQ(ReadText(PlaylistJson("Gig")), before);
+    EXPECT_EQ(PresetRows(database, "Gig").size(), 3u);
+}
+
+TEST_F(ControllerPlaylistsTest, EntriesOfEarlierFilesTakeTheirFolderAsIdentifierAndTheirPlace)
+{
+    const nlohmann::json earlier = nlohmann::json::parse(R"({"version": 1, "idx": 0, "name": "Gig", "songs": [
+        {"name": "Intro", "idx": 0, "presets": [
+            {"name": "Alpha", "path": "/Tarvex3/Playlists/Gig/Intro/a1b2-0000-0000-0000/Alpha"},
+            {"name": "Beta", "path": "/Tarvex3/Playlists/Gig/Intro/c3d4-0000-0000-0000/Beta", "uuid": "kept",
+             "idx": 7}]}]})");
+    const JsonData::Playlist read = JsonData::PlaylistFromJson(earlier);
+    ASSERT_EQ(read.mSongs.at(0).mPresets.size(), 2u);
+    EXPECT_EQ(read.mSongs[0].mPresets[0].mUuid, "a1b2-0000-0000-0000");
+    EXPECT_EQ(read.mSongs[0].mPresets[0].mIdx, 0);
+    EXPECT_EQ(read.mSongs[0].mPresets[1].mUuid, "kept");
+    EXPECT_EQ(read.mSongs[0].mPresets[1].mIdx, 7);
+    // An identifier or a place of the wrong type still refuses the file.
+    for (const char* broken :
+         {R"({"name": "A", "path": "/p/A", "uuid": 3})", R"({"name": "A", "path": "/p/A", "idx": "1"})"})
+    {
+        nlohmann::json document = earlier;
+        document["songs"][0]["presets"][0] = nlohmann::json::parse(broken);
+        EXPECT_ANY_THROW(JsonData::PlaylistFromJson(document)) << broken;
+    }
+}
+
 TEST_F(ControllerPlaylistsTest, TheRowCheckDropsPlaylistsWhoseFileIsGoneAndKeepsTheRest)
 {
     WriteGig();
@@ -346,6 +422,53 @@ TEST_F(ControllerPlaylistsTest, EndingPlaylistModeGivesTheResultListBackAndTells
     mController.LoadNextPreset(true);
     EXPECT_NE(LastLoaded(), "Beta") << "stepping walks the result list again";
     EXPECT_EQ(mRequests.back().mPlaylistMarker, 0);
+    Playlists().SetView(nullptr);
+}
+
+TEST_F(ControllerPlaylistsTest, HardwareBrowsingHighlightsPlaylistsInTheViewAndWalksSongsInPlaylistMode)
+{
+    WriteGig();
+    Populate();
+    RecordingPlaylistView view;
+    Playlists().SetView(&view);
+    mController.BuildHardwareBrowseTree();
+
+    // On "My Playlists" the view highlights the selected playlist and no entry.
+    mController.SetCurrentFilterCategory(eBrowseMyPlaylists);
+    ASSERT_NE(mController.GetCurrentBrowseNode(), nullptr);
+    EXPECT_EQ(mController.GetCurrentBrowseNode()->mKind, eBrowseMyPlaylists);
+    EXPECT_EQ(view.mPlaylists, std::vector<int>{0});
+    ASSERT_FALSE(view.mHighlighted.empty());
+    EXPECT_EQ(view.mHighlighted.back(), -1);
+
+    // In playlist mode the hardware walks the playlist: browsing starts on its first preset entry,
+    // a turn goes to the next song that has presets, a push loads the entry shown.
+    ASSERT_TRUE(mController.SelectPlaylist(0));
+    ASSERT_TRUE(mController.IsPlaylistModeActive());
+    mController.ResetHardwareBrowsing(false);
+    view.mHighlighted.clear();
+    mController.StartHardwareBrowsing();
+    EXPECT_TRUE(mController.IsPlaylistModeActive());
+    EXPECT_EQ(mController.GetHardwareBrowseDisplay(), (HardwareBrowseDisplay{"1 Alpha", "Intro", "", false}));
+    EXPECT_EQ(mController.HardwareBrowseTurn({0, 0.3f}, true).mItem, "1 Alpha")
+        << "a part turn moves nothing";
+    EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true),
+              (HardwareBrowseDisplay{"1 Gamma", "Outro", "", false}));
+    EXPECT_EQ(mController.HardwareBrowseTurn({1, 0.0f}, true).mCategory, "Intro") << "the songs wrap";
+    EXPECT_EQ(mController.HardwareBrowseTurn({-1, 0.0f}, true).mCategory, "Outro");
+    mRequests.clear();
+    EXPECT_EQ(mController.HardwareBrowsePush(true), (HardwareBrowseDisplay{"Gamma", "Outro", "", false}));
+    EXPECT_EQ(LastLoaded(), "Gamma");
+
+    // Starting again while browsing leaves playlist mode: the view is told and shows no entry.
+    const int ended = view.mEnded;
+    view.mHighlighted.clear();
+    mController.StartHardwareBrowsing();
+    EXPECT_FALSE(mController.IsPlaylistModeActive());
+    EXPECT_EQ(view.mEnded, ended + 1);
+    ASSERT_FALSE(view.mHighlighted.empty());
+    EXPECT_EQ(view.mHighlighted.front(), -1);
+    EXPECT_EQ(mController.GetHardwareBrowseDisplay().mCategory, "Root");
     Playlists().SetView(nullptr);
 }
 

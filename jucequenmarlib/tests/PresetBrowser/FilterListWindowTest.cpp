@@ -8,6 +8,7 @@
 
 #include "../Buttons/ButtonTestSupport.h"
 #include "BrowserControllerFixture.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/FilterListVocabulary.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
@@ -305,6 +306,202 @@ TEST_F(FilterListWindowTest, APagedListSignalsItsPagesItsExtraItemAndItsChanges)
     EXPECT_EQ(list.GetFirstRow(), 0);
     types.OnViewDeleted(&list);
     list.SetFilterController(nullptr);
+}
+
+const char* const kEditableLists = R"(<components>
+  <editablesmartfilledcomponent title="My Banks" x="0" y="0" w="330" h="110" elem-by-row="3" item-h="30"
+      padding="6" item-bg-color="0xFF3A3A44" item-active-color="0xFF2E8B57" edit-width="140"
+      edit-text-color="0xFFFFD700"/>
+  <editablesmartfilledcomponent title="Plain Editable" x="0" y="120" w="330" h="60" elem-by-row="3" item-h="30"/>
+</components>)";
+
+TEST_F(FilterListWindowTest, AnEditableListAddsTheNameTypedInItsAddItem)
+{
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kEditableLists), "editable", 330, 190);
+    struct LookCase
+    {
+        const char* mName;
+        int mEditWidth;
+        juce::Colour mEditText;
+    };
+    for (const LookCase& c :
+         {LookCase{"My Banks", 140, juce::Colour(0xFFFFD700u)},
+          LookCase{"Plain Editable", EditableSmartFilledComponent::kDefaultEditWidth, juce::Colours::white}})
+    {
+        auto* editable = dynamic_cast<EditableSmartFilledComponent*>(tree->FindChild(c.mName, true));
+        ASSERT_NE(editable, nullptr) << c.mName;
+        EXPECT_EQ(editable->GetEditWidth(), c.mEditWidth) << c.mName;
+        EXPECT_EQ(editable->GetEditTextColour(), c.mEditText) << c.mName;
+    }
+    auto& list = dynamic_cast<EditableSmartFilledComponent&>(*tree->FindChild("My Banks", true));
+    // Over the window's other lists, on a background of its own.
+    tree->SetBackgroundColour(juce::Colour(0xFF181818u));
+    mWindow->addAndMakeVisible(tree.get());
+    tree->setTopLeftPosition(180, 10);
+    SmartFilledController& packs = mController.GetPacksFilter();
+    list.SetFilterController(&packs);
+    packs.AddView(&list);
+    const std::vector<std::string> banks = list.GetNames();
+    ASSERT_EQ(banks.size(), 3u);
+    // The add item follows the names, square.
+    juce::Rectangle<int> add = list.GetLastElementBounds();
+    ASSERT_FALSE(add.isEmpty());
+    EXPECT_EQ(add.getWidth(), add.getHeight());
+
+    struct EndCase
+    {
+        std::string mTyped;
+        bool mReturn;       // else Escape
+        std::string mAdded; // empty: nothing added
+    };
+    const std::vector<EndCase> endings = {
+        {"", true, ""},
+        {EditableSmartFilledComponent::kAddItemName, true, ""}, // typed, "+" is refused: blanks remain
+        {"Live Set", false, ""},
+        {"Live/Set", true, "LiveSet"}, // the name alphabet has no "/"
+    };
+    for (const EndCase& c : endings)
+    {
+        SCOPED_TRACE("typed \"" + c.mTyped + "\"");
+        list.mouseUp(ReleaseAt(list, list.GetLastElementBounds().getCentre()));
+        ASSERT_TRUE(list.IsEditing());
+        EXPECT_EQ(list.GetLastElementBounds().getWidth(), 140);
+        EXPECT_EQ(list.GetEditor().getBounds(), list.GetLastElementBounds());
+        EXPECT_TRUE(list.GetEditor().isVisible());
+        EXPECT_EQ(list.GetEditor().findColour(juce::TextEditor::textColourId), juce::Colour(0xFFFFD700u));
+        list.GetEditor().insertTextAtCaret(juce::String(c.mTyped));
+        if (c.mAdded == "LiveSet")
+        {
+            DeclarativeUI::Testing::PumpMessages(30);
+            SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_typing.png");
+        }
+        list.GetEditor().keyPressed(
+            juce::KeyPress(c.mReturn ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+        // The field tells its listeners through the message loop.
+        EXPECT_TRUE(DeclarativeUI::Testing::PumpMessagesUntil([&] { return !list.IsEditing(); }));
+        EXPECT_FALSE(list.GetEditor().isVisible());
+        add = list.GetLastElementBounds();
+        EXPECT_EQ(add.getWidth(), add.getHeight()) << "the add item is square again";
+        std::vector<std::string> expected = banks;
+        if (!c.mAdded.empty())
+            expected.push_back(c.mAdded);
+        EXPECT_EQ(packs.GetNames(), expected);
+        EXPECT_EQ(list.GetNames(), expected);
+    }
+    // The add item's own text, given whole, makes no name either.
+    list.mouseUp(ReleaseAt(list, list.GetLastElementBounds().getCentre()));
+    list.FinishEditing(EditableSmartFilledComponent::kAddItemName);
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_EQ(packs.GetNames().size(), banks.size() + 1);
+    // The new name is chosen, and a Ctrl click replaces the choice rather than adding to it.
+    EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{"LiveSet"});
+    SavePng(mWindow->createComponentSnapshot(mWindow->getLocalBounds()), "editable_list_added.png");
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mX = static_cast<float>(list.GetItemBounds(0).getCentreX());
+    spec.mY = static_cast<float>(list.GetItemBounds(0).getCentreY());
+    spec.mEventComponent = &list;
+    spec.mModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier;
+    list.mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    EXPECT_EQ(packs.GetSelectedNames(), std::vector<std::string>{banks.front()});
+    packs.OnViewDeleted(&list);
+    list.SetFilterController(nullptr);
+    mWindow->removeChildComponent(tree.get());
+}
+
+TEST(FilterListNames, LongNamesAreShortenedInTheMiddleKeepingBothEnds)
+{
+    struct Case
+    {
+        std::string mName;
+        int mMax;
+        std::string mShown;
+    };
+    const std::vector<Case> cases = {
+        {"ABCDEFGHIJKLMNOP", 10, "ABCDEF...MNOP"},
+        {"ABCDEFGHIJ", 10, "ABCDEFGHIJ"},
+        {"ABCDEFGHIJKLMNOP", 0, "ABCDEFGHIJKLMNOP"},
+        {"ABCDEFGHIJKLMNOP", 3, "ABCDEFGHIJKLMNOP"}, // too short a limit for both ends: whole
+        {"ABCDEFGHIJKLMNOP", 4, "...MNOP"},
+        {"\xC3\xA9t\xC3\xA9 d\xE2\x80\x99hiver", 8, "\xC3\xA9t\xC3\xA9 ...iver"}, // characters, not bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SimpleFilledComponent::ShortenedName(c.mName, c.mMax), c.mShown)
+            << c.mName << " / " << c.mMax;
+}
+
+const char* const kLookLists = R"(<components>
+  <simplefilledcomponent title="Separated" x="0" y="0" w="300" h="80" elem-by-row="2" item-h="30" padding="6"
+      nb-char-before-ellipsize="10 chars" separator="1" separator-color="0xFFFF0000"
+      item-bg-disable-color="0xFF0000FF" item-border-disable-color="0xFF00FF00" image-type="jpg"
+      multiple-selection-using-command="0"/>
+  <simplefilledcomponent title="Plain" x="0" y="90" w="300" h="40" nb-char-before-ellipsize="many"/>
+</components>)";
+
+TEST_F(FilterListWindowTest, SeparatorsLieBetweenTheRowsAndLongNamesAreDrawnShortened)
+{
+    std::unique_ptr<DeclarativeUI::SmartComponent> tree =
+        mBuilder.BuildComponentTree(Parse(kLookLists), "look", 300, 140);
+    auto& separated = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Separated", true));
+    auto& plain = dynamic_cast<SimpleFilledComponent&>(*tree->FindChild("Plain", true));
+    EXPECT_EQ(separated.GetStyle().mMaxDisplayChars, 10) << "a leading number";
+    EXPECT_TRUE(separated.GetStyle().mSeparator);
+    EXPECT_EQ(plain.GetStyle().mMaxDisplayChars, 0) << "no leading digits";
+    EXPECT_FALSE(plain.GetStyle().mSeparator);
+
+    separated.SetNames({"ABCDEFGHIJKLMNOP", "Short", "Third"}, 0, true);
+    const juce::Image shot = separated.createComponentSnapshot(separated.getLocalBounds());
+    SavePng(shot, "filter_list_separators.png");
+    const juce::Rectangle<int> first = separated.GetItemBounds(0);
+    const juce::Rectangle<int> third = separated.GetItemBounds(2);
+    ASSERT_GT(third.getY(), first.getBottom());
+    const int gapY = (first.getBottom() + third.getY()) / 2;
+    EXPECT_EQ(shot.getPixelAt(separated.getWidth() / 2, gapY), juce::Colour(0xFFFF0000u))
+        << "between the rows";
+    EXPECT_NE(shot.getPixelAt(separated.getWidth() / 2, third.getBottom() + 2), juce::Colour(0xFFFF0000u))
+        << "no line under the last row";
+    // The list and its category keep the whole name.
+    EXPECT_EQ(separated.GetNames().front(), "ABCDEFGHIJKLMNOP");
+
+    // Disabled items take the disabled background and border; the plain list keeps its disabled colour.
+    EXPECT_EQ(separated.GetStyle().mImageType, "jpg");
+    EXPECT_EQ(plain.GetStyle().mImageType, "png");
+    EXPECT_FALSE(plain.GetStyle().mDisabledBackground.has_value());
+    separated.SetOnlySelectedEnabled(true);
+    const juce::Image disabled = separated.createComponentSnapshot(separated.getLocalBounds());
+    SavePng(disabled, "filter_list_disabled.png");
+    const juce::Rectangle<int> box = separated.GetItemBounds(1);
+    EXPECT_EQ(disabled.getPixelAt(box.getX() + 4, box.getCentreY()), juce::Colour(0xFF0000FFu));
+    const juce::Colour edge = disabled.getPixelAt(box.getCentreX(), box.getY());
+    EXPECT_GT(edge.getGreen(), 120) << edge.toDisplayString(true);
+    EXPECT_LT(edge.getBlue(), 200) << edge.toDisplayString(true);
+
+    // Without "multiple-selection-using-command" a Ctrl click replaces the choice.
+    SmartFilledController& types = mController.GetTypesFilter();
+    for (SimpleFilledComponent* list : {&separated, &plain})
+    {
+        list->SetOnlySelectedEnabled(false);
+        list->SetFilterController(&types);
+        types.AddView(list);
+        types.ClearSelection(false);
+        for (int item : {0, 1})
+        {
+            DeclarativeUI::MouseEventSpec spec;
+            spec.mX = static_cast<float>(list->GetItemBounds(item).getCentreX());
+            spec.mY = static_cast<float>(list->GetItemBounds(item).getCentreY());
+            spec.mEventComponent = list;
+            spec.mModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier;
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::ctrlModifier;
+            list->mouseUp(DeclarativeUI::MakeMouseEvent(spec));
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+        }
+        EXPECT_EQ(types.GetSelectedNames().size(), list == &separated ? 1u : 2u) << list->GetViewName();
+        types.OnViewDeleted(list);
+        list->SetFilterController(nullptr);
+    }
+    types.ClearSelection(false);
 }
 
 TEST_F(FilterListWindowTest, AnImageListShowsTheFoundPicturesInsetWithRoundedCorners)

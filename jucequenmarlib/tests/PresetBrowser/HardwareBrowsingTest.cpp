@@ -4,11 +4,15 @@
 #include "BrowserControllerFixture.h"
 
 #include "PresetBrowser/IBrowserHardware.h"
+#include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/TagsModel.h"
 #include "encoding/Accessibility.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,78 @@ public:
     int mPartMode = -1;
     int mPartMappingResets = 0;
     int mBrowserStateRefreshes = 0;
+};
+
+/// A browser panel of named buttons only: it records what the hardware does to them.
+class ButtonsPanel : public IPresetBrowserPanel
+{
+public:
+    ISmartFilledView* FindFilterView(const std::string&) override { return nullptr; }
+    int GetSelectedRowCount() const override { return 0; }
+    void SelectRow(int, bool) override {}
+    void OnResultSelectionChanged() override {}
+    void ClearSearchAndActiveFilters() override { mCalls.push_back("clear search"); }
+    void ShowBanksPanel(bool) override {}
+    void CloseFilterPanelsAfterChoice() override { mCalls.push_back("close filter panels"); }
+    void ShowHideResultButton(bool) override {}
+
+    WidgetState GetWidgetState(const std::string& name) const override
+    {
+        const auto found = mOn.find(name);
+        if (found == mOn.end())
+            return WidgetState::Absent;
+        return found->second ? WidgetState::On : WidgetState::Off;
+    }
+    bool IsWidgetShowing(const std::string& name) const override { return mShowing.count(name) != 0; }
+    void PressWidget(const std::string& name) override { mCalls.push_back("press " + name); }
+    void HoverWidget(const std::string& name, bool hovered) override
+    {
+        if (hovered)
+            mHovered.insert(name);
+        else
+            mHovered.erase(name);
+    }
+    void OpenGuiPage(const std::string& signal) override { mCalls.push_back(signal); }
+    bool RefreshToggledPanelShowing() override
+    {
+        mCalls.push_back("home flag");
+        return false;
+    }
+
+    std::vector<std::string> Presses() const
+    {
+        std::vector<std::string> presses;
+        for (const std::string& call : mCalls)
+            if (call.rfind("press ", 0) == 0)
+                presses.push_back(call.substr(6));
+        return presses;
+    }
+
+    /// The panel's buttons and whether each is on.
+    std::map<std::string, bool> mOn = {{"Variations Filter Button", false},
+                                       {"Types Filter Button", false},
+                                       {"Characteristics Filter Button", false},
+                                       {"Packs Filter Button", false},
+                                       {"Artists Filter Button", false},
+                                       {"Liked Sounds Button", false},
+                                       {"All Sounds Button", false},
+                                       {"Browser Sound Banks Button", false}};
+    std::set<std::string> mShowing;
+    std::set<std::string> mHovered;
+    std::vector<std::string> mCalls;
+};
+
+/// A tags list that keeps the tag it was last asked to highlight.
+class RecordingTagsList : public ITagsListView
+{
+public:
+    void ShowTags(const std::vector<TagListEntry>&, const std::string& current) override
+    {
+        mShownCurrent.push_back(current);
+    }
+    void HighlightTag(const std::string& name) override { mHighlighted.push_back(name); }
+    std::vector<std::string> mShownCurrent;
+    std::vector<std::string> mHighlighted;
 };
 
 std::vector<std::string>& Spoken()
@@ -91,7 +167,23 @@ protected:
         return mController.HardwareBrowseTurn({steps, fraction}, true);
     }
 
+    /// Binds the panel of buttons (it has no filter lists, which the binding reports and keeps it).
+    void BindPanel()
+    {
+        EXPECT_ANY_THROW(mController.setBrowserComponent(&mPanel));
+        ASSERT_EQ(mController.GetBrowserPanel(), &mPanel);
+    }
+
+    /// Turns by `step` until the controller shows that item (at most 20 turns).
+    bool TurnTo(const std::string& item, int step = 1)
+    {
+        for (int i = 0; i < 20 && mController.GetHardwareBrowseDisplay().mItem != item; ++i)
+            Turn(step);
+        return mController.GetHardwareBrowseDisplay().mItem == item;
+    }
+
     FakeBrowserHardware mHardware;
+    ButtonsPanel mPanel;
 };
 
 TEST_F(HardwareBrowsingTest, TheRootListsTheEnabledCategoriesInOrder)
@@ -344,6 +436,145 @@ TEST_F(HardwareBrowsingTest, RebuildingTheTreeDropsTheCurrentNode)
     // Browsing goes on from the root after a rebuild.
     mController.StartHardwareBrowsing();
     EXPECT_EQ(mController.GetHardwareBrowseDisplay().mCategory, "Root");
+}
+
+// ---- The browser panel follows the hardware ----------------------------------------------------------
+
+TEST_F(HardwareBrowsingTest, TurningAtTheRootHoversTheSelectedCategorysButtonOnly)
+{
+    BindPanel();
+    mController.StartHardwareBrowsing();
+    // The root starts on its first category with nothing hovered, until the first turn.
+    EXPECT_TRUE(mPanel.mHovered.empty());
+    struct Case
+    {
+        std::string mCategory;
+        int mStep;
+        std::set<std::string> mHovered;
+    };
+    const std::vector<Case> cases = {
+        {"My Favorites", 1, {}},
+        {"Sound Banks", 1, {"Packs Filter Button"}},
+        {"Types", -1, {"Types Filter Button"}},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(TurnTo(c.mCategory, c.mStep)) << c.mCategory;
+        EXPECT_EQ(mPanel.mHovered, c.mHovered) << c.mCategory;
+    }
+    // Turning at the root presses nothing: the root has no button of its own.
+    EXPECT_TRUE(mPanel.Presses().empty()) << ::testing::PrintToString(mPanel.Presses());
+    mController.ClearBrowserComponent();
+}
+
+TEST_F(HardwareBrowsingTest, ACategoryPressesItsButtonUnlessItIsOnAndTheRootOpensTheLibraryPages)
+{
+    struct Case
+    {
+        bool mButtonOn, mAllSoundsOn;
+        std::vector<std::string> mPresses;
+        std::vector<std::string> mPages;
+    };
+    const std::vector<Case> cases = {
+        {false, false, {"Packs Filter Button"}, {"OpenGuiPageLibrary", "home flag", "OpenGuiPageExplore"}},
+        {true, true, {}, {}},
+    };
+    const std::set<std::string> pageCalls = {"OpenGuiPageLibrary", "home flag", "OpenGuiPageExplore"};
+    for (const Case& c : cases)
+    {
+        mPanel.mOn["Packs Filter Button"] = c.mButtonOn;
+        mPanel.mOn["All Sounds Button"] = c.mAllSoundsOn;
+        BindPanel();
+        mPanel.mCalls.clear();
+        mController.SetCurrentFilterCategory(eBrowseSoundBanks);
+        EXPECT_EQ(mPanel.Presses(), c.mPresses) << "jumping to the category, button on: " << c.mButtonOn;
+
+        mController.StartHardwareBrowsing();
+        ASSERT_TRUE(TurnTo("Sound Banks"));
+        mPanel.mCalls.clear();
+        mController.HardwareBrowsePush(false);
+        EXPECT_EQ(mPanel.Presses(), c.mPresses) << "entering from the root, button on: " << c.mButtonOn;
+        std::vector<std::string> pages;
+        for (const std::string& call : mPanel.mCalls)
+            if (pageCalls.count(call) != 0)
+                pages.push_back(call);
+        EXPECT_EQ(pages, c.mPages);
+        mController.ClearBrowserComponent();
+    }
+}
+
+TEST_F(HardwareBrowsingTest, LikedSoundsUsesThePanelsButtonWhenThereIsOneAndTagsAreHighlightedInTheTagsList)
+{
+    PresetBrowserModel& model = mController.GetModel();
+    model.InsertTag("Stage", "Live Set", 9, true, "000000");
+    mController.BuildHardwareBrowseTree();
+    RecordingTagsList tags;
+    mController.GetTagsModel().SetListView(&tags);
+    BindPanel();
+
+    // With the panel's button, the button switches the list, not the hardware.
+    mController.SetCurrentFilterCategory(eBrowseMyFavorites);
+    mPanel.mCalls.clear();
+    mController.HardwareBrowsePush(true);
+    EXPECT_EQ(mPanel.Presses(), std::vector<std::string>{"Liked Sounds Button"});
+    EXPECT_EQ(mController.GetBrowserMode(), ePresetListAll);
+    EXPECT_EQ(mPanel.mHovered, std::set<std::string>{"Liked Sounds Button"});
+
+    // A tag entry is highlighted in the tags list by its name, not its display name.
+    mController.SetCurrentFilterCategory(eBrowseMyFavorites);
+    tags.mHighlighted.clear();
+    ASSERT_TRUE(TurnTo("Live Set"));
+    ASSERT_FALSE(tags.mHighlighted.empty());
+    EXPECT_EQ(tags.mHighlighted.back(), "Stage");
+    EXPECT_TRUE(mPanel.mHovered.empty()) << "the liked sounds' button is left";
+    ASSERT_TRUE(TurnTo("Liked Sounds", -1));
+    EXPECT_EQ(tags.mHighlighted.back(), "") << "no tag once the selection leaves the tags";
+
+    // Entering the tag makes it the tags list's current tag and lists its presets.
+    ASSERT_TRUE(TurnTo("Live Set"));
+    mController.HardwareBrowsePush(true);
+    EXPECT_EQ(mController.GetBrowserMode(), ePresetListTag);
+    ASSERT_FALSE(tags.mShownCurrent.empty());
+    EXPECT_EQ(tags.mShownCurrent.back(), "Stage");
+    EXPECT_EQ(mController.GetTagsModel().GetCurrentTagName(), "Stage");
+
+    mController.GetTagsModel().SetListView(nullptr);
+    mController.ClearBrowserComponent();
+}
+
+TEST_F(HardwareBrowsingTest, ResettingWithThePanelOpensTheExplorePageUnlessBanksOrLikedSoundsShowOn)
+{
+    struct Case
+    {
+        std::string mShowingOn;
+        bool mExplore;
+    };
+    const std::vector<Case> cases = {
+        {"", true},
+        {"Browser Sound Banks Button", false},
+        {"Liked Sounds Button", false},
+    };
+    for (const Case& c : cases)
+    {
+        mPanel.mOn["Browser Sound Banks Button"] = false;
+        mPanel.mOn["Liked Sounds Button"] = false;
+        mPanel.mShowing.clear();
+        if (!c.mShowingOn.empty())
+        {
+            mPanel.mOn[c.mShowingOn] = true;
+            mPanel.mShowing.insert(c.mShowingOn);
+        }
+        BindPanel();
+        mController.StartHardwareBrowsing();
+        mPanel.mCalls.clear();
+        mController.ResetHardwareBrowsing(true);
+        std::vector<std::string> expected = {"close filter panels"};
+        if (c.mExplore)
+            expected.insert(expected.end(), {"home flag", "OpenGuiPageExplore"});
+        EXPECT_EQ(mPanel.mCalls, expected) << c.mShowingOn;
+        EXPECT_TRUE(mPanel.mHovered.empty()) << "nothing stays hovered once browsing ends";
+        mController.ClearBrowserComponent();
+    }
 }
 
 } // namespace

@@ -26,6 +26,13 @@ inline constexpr const char* kBottomPadding = "bottom-padding";
 inline constexpr const char* kTextColorHover = "text-color-hover";
 inline constexpr const char* kLastElement = "last-element";
 inline constexpr const char* kLastElementName = "last-element-name";
+inline constexpr const char* kNbCharBeforeEllipsize = "nb-char-before-ellipsize";
+inline constexpr const char* kSeparator = "separator";
+inline constexpr const char* kSeparatorColor = "separator-color";
+inline constexpr const char* kItemBgDisableColor = "item-bg-disable-color";
+inline constexpr const char* kItemBorderDisableColor = "item-border-disable-color";
+inline constexpr const char* kImageType = "image-type";
+inline constexpr const char* kMultipleSelectionUsingCommand = "multiple-selection-using-command";
 
 /// Every attribute of a filter list, as the description may give them.
 inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",
@@ -74,6 +81,10 @@ inline constexpr std::array<const char*, 46> kAttributes = {"elem-by-row",
                                                             "close-on-click",
                                                             "is-title-button",
                                                             "adapt-to-children-width"};
+
+// The editable list's own attributes: the add item's width while the user types, and the text's colour.
+inline constexpr const char* kEditWidth = "edit-width";
+inline constexpr const char* kEditTextColor = "edit-text-color";
 
 // The image lists' own attributes (integers).
 inline constexpr const char* kImageHorizontalPadding = "image-horizontal-padding";

@@ -1,10 +1,12 @@
 #include "PresetBrowser/Views/PresetBrowser.h"
 
+#include "DeclarativeUI/MouseEventSpec.h"
 #include "DeclarativeUI/SShared.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "log/CLog.h"
+#include "widgets/buttons/ButtonBase.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -229,6 +231,55 @@ void PresetBrowser::FillResultRows()
     }
     mResultList->SetRows(std::move(shown));
     SyncToCurrentPreset();
+}
+
+// ---- The buttons a controller keyboard drives -----------------------------------------------------
+
+DeclarativeUI::SmartComponent* PresetBrowser::FindWidget(const std::string& name) const
+{
+    // Looking a child up changes nothing of the panel.
+    return const_cast<PresetBrowser*>(this)->FindChild(name, true);
+}
+
+IPresetBrowserPanel::WidgetState PresetBrowser::GetWidgetState(const std::string& name) const
+{
+    DeclarativeUI::SmartComponent* widget = FindWidget(name);
+    if (widget == nullptr)
+        return WidgetState::Absent;
+    const auto* button = dynamic_cast<const ButtonBase*>(widget);
+    return button != nullptr && button->GetToggleState() ? WidgetState::On : WidgetState::Off;
+}
+
+bool PresetBrowser::IsWidgetShowing(const std::string& name) const
+{
+    const DeclarativeUI::SmartComponent* widget = FindWidget(name);
+    return widget != nullptr && widget->isShowing();
+}
+
+void PresetBrowser::PressWidget(const std::string& name)
+{
+    // Highlighted between its press and its release, as under a real click.
+    if (DeclarativeUI::SmartComponent* widget = FindWidget(name))
+        widget->SimulateClick();
+}
+
+void PresetBrowser::HoverWidget(const std::string& name, bool hovered)
+{
+    DeclarativeUI::SmartComponent* widget = FindWidget(name);
+    if (widget == nullptr)
+        return;
+    const juce::Component::SafePointer<juce::Component> alive(widget);
+    DeclarativeUI::MouseEventSpec spec;
+    spec.mEventComponent = widget;
+    const juce::MouseEvent event = DeclarativeUI::MakeMouseEvent(spec);
+    if (hovered)
+        widget->mouseEnter(event);
+    else
+        widget->mouseExit(event);
+    if (alive == nullptr)
+        return;
+    widget->SetSimulatedHover(hovered);
+    widget->repaint();
 }
 
 // ---- The result list's notices ----------------------------------------------------------------------

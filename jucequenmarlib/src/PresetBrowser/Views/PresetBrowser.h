@@ -67,6 +67,10 @@ public:
     void CloseFilterPanelsAfterChoice() override {}
     void ShowHideResultButton(bool show) override { (void)show; }
     void FillResultRows() override;
+    WidgetState GetWidgetState(const std::string& name) const override;
+    bool IsWidgetShowing(const std::string& name) const override;
+    void PressWidget(const std::string& name) override;
+    void HoverWidget(const std::string& name, bool hovered) override;
 
     // ---- PresetBrowserResultList::IListener -----------------------------------------------------
     void OnRowActivated(int row, int kind) override;
@@ -85,6 +89,8 @@ private:
     void Bind();
     void Unbind();
     void ShowCount();
+    /// The panel's component of that name (a button the controller keyboard drives), or null.
+    DeclarativeUI::SmartComponent* FindWidget(const std::string& name) const;
     /// While the panel shows, the siblings behind it that it overlaps are
     /// hidden, and shown again when it hides: layers drawn over the window
     /// (the OpenGL widgets) would otherwise show through it, and hidden

@@ -8,8 +8,11 @@
 #include "resources/Resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -24,6 +27,9 @@ constexpr float kHighlightThickness = 2.0f;
 constexpr float kFontHeightRatio = 0.5f;
 constexpr float kObscuredAlpha = 0.35f;
 constexpr int kMaxRowsLimit = 1000;
+constexpr int kDecimal = 10;
+/// A shortened name keeps this many characters of its end.
+constexpr int kKeptTailChars = 4;
 
 /// The names of a comma-separated list, trimmed, empty ones left out.
 std::vector<std::string> SplitNames(const std::string& text)
@@ -113,6 +119,18 @@ SimpleFilledComponent::Style SimpleFilledComponent::ReadStyle(const rapidxml::xm
     ReadColour(look.mHoverTextColour, V::kTextColorHover, node, style, shared);
     look.mLastElement = XMLUtils::GetBoolAttribute(V::kLastElement, &node, style, false, constants);
     look.mLastElementName = XMLUtils::GetStringAttribute(V::kLastElementName, &node, style, "");
+    // A leading number: "12px" is 12, a text without digits 0.
+    const std::string maxChars = XMLUtils::GetStringAttribute(V::kNbCharBeforeEllipsize, &node, style, "");
+    look.mMaxDisplayChars = std::max(0, static_cast<int>(std::strtol(maxChars.c_str(), nullptr, kDecimal)));
+    look.mSeparator = XMLUtils::GetBoolAttribute(V::kSeparator, &node, style, false, constants);
+    look.mImageType = XMLUtils::GetStringAttribute(V::kImageType, &node, style, look.mImageType);
+    look.mCommandAdds =
+        XMLUtils::GetBoolAttribute(V::kMultipleSelectionUsingCommand, &node, style, true, constants);
+    for (auto [attribute, out] : {std::pair{V::kItemBgDisableColor, &look.mDisabledBackground},
+                                  std::pair{V::kItemBorderDisableColor, &look.mDisabledBorder}})
+        if (const auto* found = XMLUtils::FindAttribute(attribute, &node, style))
+            *out = AColour::ColourFromXmlAttribute(found, shared);
+    ReadColour(look.mSeparatorColour, V::kSeparatorColor, node, style, shared);
     return look;
 }
 
@@ -175,11 +193,12 @@ std::string SimpleFilledComponent::GetImagePathForName(const std::string& name) 
     const std::string folder = GetResolvedImageFolder();
     if (folder.empty() || name.empty())
         return {};
-    const std::filesystem::path image = std::filesystem::path(folder) / (name + ".png");
+    const std::string file = name + "." + mStyle.mImageType;
+    const std::filesystem::path image = std::filesystem::path(folder) / file;
     std::error_code error;
-    return image.filename() == name + ".png" && std::filesystem::is_regular_file(image, error)
-               ? image.string()
-               : std::string();
+    // A name that is a path of its own ("../x") finds no picture outside the folder.
+    return image.filename() == file && std::filesystem::is_regular_file(image, error) ? image.string()
+                                                                                      : std::string();
 }
 
 void SimpleFilledComponent::SetOnlySelectedEnabled(bool onlySelected)
@@ -259,7 +278,10 @@ void SimpleFilledComponent::LayOutItems()
         ++place;
     }
     if (mStyle.mLastElement)
-        mLastElementBounds = boundsAt(place);
+    {
+        const juce::Rectangle<int> lastPlace = boundsAt(place);
+        mLastElementBounds = lastPlace.isEmpty() ? lastPlace : ShapeLastElement(lastPlace);
+    }
 }
 
 int SimpleFilledComponent::RowCount() const
@@ -344,12 +366,17 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
         const std::string& name = mNames[i];
         const bool selected = IsSelected(name);
         const bool enabled = selected || (!mOnlySelectedEnabled && IsMatching(name));
-        juce::Colour fill = selected                          ? mStyle.mActiveColour
-                            : !enabled                        ? mStyle.mDisabledColour
+        juce::Colour fill = selected   ? mStyle.mActiveColour
+                            : !enabled ? mStyle.mDisabledBackground.value_or(mStyle.mDisabledColour)
                             : static_cast<int>(i) == mHovered ? mStyle.mHoverColour
                                                               : mStyle.mItemColour;
         g.setColour(fill);
         g.fillRoundedRectangle(box, kCornerRadius);
+        if (!enabled && mStyle.mDisabledBorder)
+        {
+            g.setColour(*mStyle.mDisabledBorder);
+            g.drawRoundedRectangle(box.reduced(0.5f), kCornerRadius, 1.0f);
+        }
         if (static_cast<int>(i) == mHighlighted)
         {
             g.setColour(mStyle.mHighlightColour);
@@ -362,15 +389,46 @@ void SimpleFilledComponent::paint(juce::Graphics& g)
             text = text.withMultipliedAlpha(kObscuredAlpha);
         PaintItemContent(g, static_cast<int>(i), mItemBounds[i], text);
     }
+    if (mStyle.mSeparator)
+        PaintSeparators(g);
     if (!mLastElementBounds.isEmpty())
     {
         g.setColour(mStyle.mItemColour);
         g.fillRoundedRectangle(mLastElementBounds.toFloat(), kCornerRadius);
         g.setColour(mStyle.mTextColour);
         g.setFont(juce::Font(mLastElementBounds.getHeight() * kFontHeightRatio));
-        g.drawFittedText(juce::String::fromUTF8(mStyle.mLastElementName.c_str()),
+        g.drawFittedText(juce::String::fromUTF8(GetLastElementText().c_str()),
                          mLastElementBounds.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
     }
+}
+
+void SimpleFilledComponent::PaintSeparators(juce::Graphics& g) const
+{
+    // One line in the gap under every row that has a shown row below it.
+    std::set<int> rowTops;
+    for (const juce::Rectangle<int>& box : mItemBounds)
+        if (!box.isEmpty())
+            rowTops.insert(box.getY());
+    if (!mLastElementBounds.isEmpty())
+        rowTops.insert(mLastElementBounds.getY());
+    g.setColour(mStyle.mSeparatorColour);
+    for (auto top = rowTops.begin(); top != rowTops.end() && std::next(top) != rowTops.end(); ++top)
+    {
+        const float y = static_cast<float>(*std::next(top)) - static_cast<float>(mStyle.mPadding) * 0.5f;
+        g.drawHorizontalLine(static_cast<int>(y), static_cast<float>(mStyle.mPadding),
+                             static_cast<float>(getWidth() - mStyle.mPadding));
+    }
+}
+
+std::string SimpleFilledComponent::ShortenedName(const std::string& name, int maxChars)
+{
+    // Characters, not bytes: a cut inside a multi-byte character would draw garbage.
+    const juce::String text = juce::String::fromUTF8(name.c_str());
+    if (maxChars < kKeptTailChars || text.length() <= maxChars)
+        return name;
+    return (text.substring(0, maxChars - kKeptTailChars) + "..." +
+            text.substring(text.length() - kKeptTailChars))
+        .toStdString();
 }
 
 void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box,
@@ -378,8 +436,10 @@ void SimpleFilledComponent::PaintItemContent(juce::Graphics& g, int index, juce:
 {
     g.setColour(text);
     g.setFont(juce::Font(static_cast<float>(box.getHeight()) * kFontHeightRatio));
-    g.drawFittedText(juce::String::fromUTF8(mNames[static_cast<std::size_t>(index)].c_str()),
-                     box.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
+    g.drawFittedText(
+        juce::String::fromUTF8(
+            ShortenedName(mNames[static_cast<std::size_t>(index)], mStyle.mMaxDisplayChars).c_str()),
+        box.reduced(mStyle.mPadding, 0), juce::Justification::centred, 1);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------
@@ -389,7 +449,7 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     if (!event.mods.isPopupMenu() && !mLastElementBounds.isEmpty() &&
         mLastElementBounds.contains(event.getPosition()))
     {
-        Emit(mLastAdditionalElementClickedSignal, "LastAdditionalElementClicked");
+        OnLastElementClicked();
         return;
     }
     const int index = ItemAt(event.getPosition());
@@ -398,7 +458,7 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     const std::string name = mNames[static_cast<std::size_t>(index)];
     if (mOnlySelectedEnabled && !IsSelected(name) && !IsMatching(name))
         return;
-    const bool command = event.mods.isCommandDown();
+    const bool command = AllowsAdditiveSelection() && event.mods.isCommandDown();
     // The click may rebuild this list (the category refreshes its views): keep what it needs.
     SmartFilledController* controller = mController;
     const juce::Component::SafePointer<SimpleFilledComponent> alive(this);
@@ -413,6 +473,11 @@ void SimpleFilledComponent::mouseUp(const juce::MouseEvent& event)
     if (alive == nullptr)
         return;
     Emit(mElementClickedStringSignal, "ElementClickedString", name);
+}
+
+void SimpleFilledComponent::OnLastElementClicked()
+{
+    Emit(mLastAdditionalElementClickedSignal, "LastAdditionalElementClicked");
 }
 
 void SimpleFilledComponent::mouseMove(const juce::MouseEvent& event)

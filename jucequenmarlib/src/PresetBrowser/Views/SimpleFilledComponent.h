@@ -3,6 +3,7 @@
 #include <boost/signals2.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,18 @@ public:
         /// An extra item after the names ("See all", "+ New"), clicked for its signal.
         bool mLastElement = false;
         std::string mLastElementName;
+        /// Names longer than this are drawn shortened in the middle (0: never).
+        int mMaxDisplayChars = 0;
+        /// Lines between the rows, in their colour.
+        bool mSeparator = false;
+        juce::Colour mSeparatorColour{0xFF505058};
+        /// A disabled item's background (over the disabled colour) and border, when given.
+        std::optional<juce::Colour> mDisabledBackground;
+        std::optional<juce::Colour> mDisabledBorder;
+        /// The extension of the per-name images.
+        std::string mImageType = "png";
+        /// Ctrl adds a clicked name to the selection.
+        bool mCommandAdds = true;
     };
 
     explicit SimpleFilledComponent(const std::string& name);
@@ -74,6 +87,10 @@ public:
     /// Reads the list's attributes from its node (and its predefined style).
     static std::unique_ptr<DeclarativeUI::SmartComponent>
     Create(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
+    /// A name as an item draws it: longer than `maxChars` (above 0), its first
+    /// maxChars - 4 characters, "..." and its last 4; whole when maxChars is
+    /// below 4 (no shorter form keeps both ends).
+    static std::string ShortenedName(const std::string& name, int maxChars);
     /// The look a list's node (and its predefined style) gives it.
     static Style ReadStyle(const rapidxml::xml_node<>& node, const std::string& name,
                            DeclarativeUI::SShared& shared);
@@ -129,6 +146,21 @@ public:
 protected:
     /// Draws what an item shows inside its box (its name here), in the text colour.
     virtual void PaintItemContent(juce::Graphics& g, int index, juce::Rectangle<int> box, juce::Colour text);
+    /// The extra last item was clicked: its signal here.
+    virtual void OnLastElementClicked();
+    /// The extra last item's box inside the place the grid gives it (all of it here).
+    virtual juce::Rectangle<int> ShapeLastElement(juce::Rectangle<int> place) const { return place; }
+    /// The extra last item's text.
+    virtual std::string GetLastElementText() const { return mStyle.mLastElementName; }
+    /// Whether Ctrl adds a clicked name to the selection instead of replacing it.
+    virtual bool AllowsAdditiveSelection() const { return mStyle.mCommandAdds; }
+    Style& GetMutableStyle() { return mStyle; }
+    /// Lays the items out again (after the extra item changed its shape).
+    void RelayOutItems()
+    {
+        LayOutItems();
+        repaint();
+    }
 
 private:
     bool IsSelected(const std::string& name) const;
@@ -143,6 +175,7 @@ private:
     void ScrollRows(int rows);
     void EmitPagingState();
     void SetActiveTextColour(const std::string& text);
+    void PaintSeparators(juce::Graphics& g) const;
 
     Style mStyle;
     SmartFilledController* mController = nullptr;

@@ -49,6 +49,7 @@
 #include "widgets/editors/VelocityCurveEditor.h"
 #include "widgets/displays/Spinner.h"
 #include "PresetBrowser/Views/EditableButton.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledTypes.h"
 #include "PresetBrowser/Views/SmartFilledWithImage.h"
@@ -382,7 +383,8 @@ const std::vector<ComponentTagRow> kRows = {
     {"browsercombobox", "BrowserCombobox", Named<BrowserCombobox>, 0},
     {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
     {"editablebutton", "EditableButton", EditableButtonKind, 0},
-    {"editablesmartfilledcomponent", "EditableSmartFilledComponent", nullptr, 0},
+    {"editablesmartfilledcomponent", "EditableSmartFilledComponent",
+     FromRegistry<EditableSmartFilledComponent>, 0},
     {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
     {"presetbrowser", "PresetBrowser", PresetBrowserPanel, 0},
     {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
