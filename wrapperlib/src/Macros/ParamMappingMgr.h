@@ -430,6 +430,7 @@ public:
     std::vector<MappedParamInfo> CollectMappedParams() const;
     /// The instance's MIDI assignments (null: none; they outlive the manager).
     void SetMidiAssignments(const IMidiAssignmentQuery* assignments) { mMidiConfigManager = assignments; }
+    const IMidiAssignmentQuery* GetMidiAssignments() const { return mMidiConfigManager; }
     /// Each selector of a control shows whether the control, when a MIDI
     /// controller drives it, finally moves a bipolar or a two-valued parameter.
     void RefreshMappingIndicators();
