@@ -30,6 +30,12 @@ public:
     virtual void SignalDefinedState(bool defined) = 0;
     /// Tells the GUI whether the macro behind the slot drives anything.
     virtual void SetAssociatedMacroState(bool defined) = 0;
+    /// Clears both indicators of what a MIDI-assigned control finally drives.
+    virtual void ResetMappingIndicators() = 0;
+    /// The control finally drives a parameter that sweeps around its centre.
+    virtual void SetBipolarIndicator(bool on) = 0;
+    /// The control finally drives a parameter of that many discrete values.
+    virtual void SetDiscretizationIndicator(int steps) = 0;
 };
 
 } // namespace Quenmar::WrapperLib

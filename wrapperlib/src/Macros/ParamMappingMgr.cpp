@@ -658,34 +658,8 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadO
     if ((options.mLoadMacroDefaults || options.mRequest) && mController != nullptr)
         LoadMacroDefaults(slot, options.mRequest);
 
-    SlotMappingTable& table = mActiveTables[slot];
     if (origin == OriginCode(ChangeOrigin::kPreset))
-    {
-        // Presets from before amounts hold exactly 0.5 or 1.0 there.
-        for (auto& [name, family] : table.mFamilies)
-        {
-            if (family.mType == MappingType::BuiltIn)
-                continue;
-            for (size_t entry = 0; entry < family.mMappingParams.size(); ++entry)
-            {
-                const ParamId target = family.mTargets[entry];
-                if (target == kInvalidParamId)
-                    continue;
-                const ParamId minimum = family.mMinParams[entry];
-                const ParamId maximum = family.mMaxParams[entry];
-                if (family.mBaseValueParams[entry] != kInvalidParamId && minimum != kInvalidParamId)
-                    SetStoredBase(target, ValueOf(minimum));
-                const ParamId amount = family.mAmounts[entry];
-                if (amount != kInvalidParamId && minimum != kInvalidParamId && maximum != kInvalidParamId)
-                {
-                    const float v = ValueOf(amount);
-                    if (v == 0.5f || v == 1.0f)
-                        Write(OriginCode(ChangeOrigin::kMapping), amount,
-                              (ValueOf(maximum) + 1.0f - ValueOf(minimum)) * 0.5f);
-                }
-            }
-        }
-    }
+        RebaseLegacyAmounts();
 
     const std::vector<ParamId> sources = RebaseLoadedTargets(origin, slot);
     FinishSlotLoad(slot, sources);

@@ -55,6 +55,7 @@ namespace Quenmar::WrapperLib
 
 class IMacroPanelView;
 class IMappingSelector;
+class IMidiAssignmentQuery;
 class IParamManager;
 class MacroContentPanel;
 struct ParamDescriptor;
@@ -415,6 +416,24 @@ public:
     /// The targets a selector menu offers for a control.
     std::vector<SelectableTarget> GetSelectableTargets(const std::string& controlName,
                                                        bool withSlotPrefix) const;
+    /// One entry of the loading slot, as the selectors' indicators read it:
+    /// the control, what it drives, what that drives in turn (hardware
+    /// controls only) and the entry's place among its control's entries.
+    struct MappedParamInfo
+    {
+        ParamId mSource = kInvalidParamId;
+        ParamId mTarget = kInvalidParamId;
+        ParamId mSecondTarget = kInvalidParamId;
+        size_t mIndex = 0;
+    };
+    /// Every entry of the loading slot but the single-mapping family's.
+    std::vector<MappedParamInfo> CollectMappedParams() const;
+    /// The instance's MIDI assignments (null: none; they outlive the manager).
+    void SetMidiAssignments(const IMidiAssignmentQuery* assignments) { mMidiConfigManager = assignments; }
+    const IMidiAssignmentQuery* GetMidiAssignments() const { return mMidiConfigManager; }
+    /// Each selector of a control shows whether the control, when a MIDI
+    /// controller drives it, finally moves a bipolar or a two-valued parameter.
+    void RefreshMappingIndicators();
     /// A selector joins the list of its control in slot 0 (nothing for a
     /// control the manager does not index; logged for an unknown name).
     void RecordParamSelector(const std::string& paramName, IMappingSelector* selector);
@@ -480,6 +499,9 @@ private:
                             const MappingEnvelope& formulas);
     void AdaptMappingToCurrentValue(FamilyMappings& family, size_t entry);
     void LoadMacroDefaults(uint32_t slot, std::optional<int> request);
+    /// A default macro's name, followed by the value text of the parameter it
+    /// names for that purpose (in the slot given), when it names one.
+    std::string DefaultMacroName(const DefaultMappingMacro& macro, uint32_t slot) const;
     /// The macro of a part that drives what the main slot's hardware entry driving mainMacro drives.
     ParamId PartMacroOnSameControl(uint32_t part, ParamId mainMacro) const;
     /// Maps the built-in families' entries of a slot to their configured destinations.
@@ -522,8 +544,10 @@ private:
     /// without a target back to neutral and refreshes the selectors; the sources met.
     std::vector<ParamId> RebaseLoadedTargets(int origin, uint32_t slot);
     void RebaseTarget(int origin, ParamId source, const ContributionRecord& record, ParamId target);
-    /// Titles, macro names and the single-mapping controls of a loaded slot.
+    /// Titles, macro names, the single-mapping controls and the indicators of a loaded slot.
     void FinishSlotLoad(uint32_t slot, const std::vector<ParamId>& sources);
+    /// The targets of presets from before amounts: bases from their minimums, amounts from their ranges.
+    void RebaseLegacyAmounts();
     /// Keeps a value where the audio side reads the slot's values (nothing without a preset manager).
     void StoreForEngine(ParamId id, float value) const;
     void AfterAssignment(ParamId control, int32_t target, int index);
@@ -566,6 +590,7 @@ private:
     MacroContentPanel* mMacroPanel = nullptr;
     IMacroPanelView* mMacroPanelView = nullptr;
     JuceQuenmarLib::IPresetManager* mPresetManager = nullptr;
+    const IMidiAssignmentQuery* mMidiConfigManager = nullptr;
     int32_t mSelectedSource = -1;
     int32_t mCurrentTransferTarget = -1;
     std::array<SlotMappingTable, 3> mActiveTables;

@@ -31,6 +31,8 @@ constexpr size_t kMaxCountedEntries = 36;
 constexpr const char* kHardwareFamily = "__HW_Mapped__";
 constexpr const char* kMappedFamily = "__Mapped__";
 constexpr const char* kMidiController = "MIDI Controller";
+/// Between a default macro's name and the value text shown with it.
+constexpr const char* kMacroNameSeparator = " ";
 
 /// The built-in entries that forced defaults reach: the controller's second row.
 bool IsForcedEntry(size_t entry)
@@ -305,9 +307,30 @@ void ParamMappingMgr::LoadMacroDefaults(uint32_t slot, std::optional<int> reques
         }
         if (preset != nullptr && macro < table.mMacroNameParams.size() &&
             table.mMacroNameParams[macro] != kInvalidParamId)
+        {
+            const std::string text = DefaultMacroName(*preset, static_cast<uint32_t>(familySlot));
             mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), table.mMacroNameParams[macro],
-                                       ParamValue(preset->mName.data(), preset->mName.size()));
+                                       ParamValue(text.data(), text.size()));
+        }
     }
+}
+
+std::string ParamMappingMgr::DefaultMacroName(const DefaultMappingMacro& macro, uint32_t slot) const
+{
+    if (macro.mDisplayParamName.empty())
+        return macro.mName;
+    const std::optional<ParamId> shown = SlotParam(slot, macro.mDisplayParamName);
+    if (!shown)
+    {
+        Log().Log("parameters", LogLevel::Error, "ParamMappingMgr: Can't find parameter '",
+                  macro.mDisplayParamName, "' in slot ", slot);
+        return macro.mName;
+    }
+    const std::string value = mController->GetParamValueText(*shown);
+    if (value.empty())
+        return macro.mName;
+    // Read as a phrase: "Filter Saw", "Drive 0.50".
+    return macro.mName.empty() ? value : macro.mName + kMacroNameSeparator + value;
 }
 
 std::string ParamMappingMgr::SelectedControllerName() const

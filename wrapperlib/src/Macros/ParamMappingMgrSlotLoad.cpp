@@ -3,6 +3,7 @@
 // selectors, titles and hardware controls show what the slot now maps.
 
 #include "wrapperlib/src/Macros/IMappingSelector.h"
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 
@@ -18,6 +19,9 @@ namespace Quenmar::WrapperLib
 namespace
 {
 constexpr const char* kMappedFamily = "__Mapped__";
+constexpr const char* kHardwareFamily = "__HW_Mapped__";
+/// The discrete parameters an indicator marks: on and off.
+constexpr size_t kTwoValues = 2;
 } // namespace
 
 void ParamMappingMgr::ClearSelectorTexts(uint32_t slot)
@@ -118,15 +122,111 @@ void ParamMappingMgr::FinishSlotLoad(uint32_t slot, const std::vector<ParamId>& 
             OnMacroNameEdited(name);
     // A control with one mapping stands where its target is.
     const auto mapped = table.mFamilies.find(kMappedFamily);
-    if (mapped == table.mFamilies.end())
-        return;
-    const FamilyMappings& family = mapped->second;
-    for (size_t entry = 0; entry < family.mSources.size() && entry < family.mTargets.size(); ++entry)
+    if (mapped != table.mFamilies.end())
     {
-        const ParamId source = family.mSources[entry];
-        const ParamId target = family.mTargets[entry];
-        if (source != kInvalidParamId && target != kInvalidParamId && Descriptor(source).mNbMapping <= 1)
-            Write(OriginCode(ChangeOrigin::kMappingFollow), source, ValueOf(target));
+        const FamilyMappings& family = mapped->second;
+        for (size_t entry = 0; entry < family.mSources.size() && entry < family.mTargets.size(); ++entry)
+        {
+            const ParamId source = family.mSources[entry];
+            const ParamId target = family.mTargets[entry];
+            if (source != kInvalidParamId && target != kInvalidParamId && Descriptor(source).mNbMapping <= 1)
+                Write(OriginCode(ChangeOrigin::kMappingFollow), source, ValueOf(target));
+        }
+    }
+    RefreshMappingIndicators();
+}
+
+void ParamMappingMgr::RebaseLegacyAmounts()
+{
+    // Presets from before amounts hold exactly 0.5 or 1.0 there. Every table
+    // is visited: a part's macros may drive the slot just loaded.
+    for (SlotMappingTable& table : mActiveTables)
+    {
+        for (auto& [name, family] : table.mFamilies)
+        {
+            if (family.mType == MappingType::BuiltIn)
+                continue;
+            for (size_t entry = 0; entry < family.mMappingParams.size(); ++entry)
+            {
+                const ParamId target = family.mTargets[entry];
+                if (target == kInvalidParamId)
+                    continue;
+                const ParamId minimum = family.mMinParams[entry];
+                const ParamId maximum = family.mMaxParams[entry];
+                if (family.mBaseValueParams[entry] != kInvalidParamId && minimum != kInvalidParamId)
+                    SetStoredBase(target, ValueOf(minimum));
+                const ParamId amount = family.mAmounts[entry];
+                if (amount != kInvalidParamId && minimum != kInvalidParamId && maximum != kInvalidParamId)
+                {
+                    const float v = ValueOf(amount);
+                    if (v == 0.5f || v == 1.0f)
+                        Write(OriginCode(ChangeOrigin::kMapping), amount,
+                              (ValueOf(maximum) + 1.0f - ValueOf(minimum)) * 0.5f);
+                }
+            }
+        }
+    }
+}
+
+std::vector<ParamMappingMgr::MappedParamInfo> ParamMappingMgr::CollectMappedParams() const
+{
+    std::vector<MappedParamInfo> records;
+    if (mLoadingSlot > 2)
+        return records;
+    for (const auto& [name, family] : mActiveTables[mLoadingSlot].mFamilies)
+    {
+        if (name == kMappedFamily)
+            continue;
+        const bool hardware = name == kHardwareFamily;
+        for (size_t entry = 0; entry < family.mSources.size() && entry < family.mTargets.size(); ++entry)
+        {
+            MappedParamInfo record;
+            record.mSource = family.mSources[entry];
+            record.mTarget = family.mTargets[entry];
+            record.mIndex = entry;
+            if (hardware)
+            {
+                // Entries of one control follow each other: they count from 0.
+                const bool sameAsPrevious = !records.empty() && records.back().mSource == record.mSource &&
+                                            entry > 0 && family.mSources[entry - 1] == record.mSource;
+                record.mIndex = sameAsPrevious ? records.back().mIndex + 1 : 0;
+                int32_t second = -1;
+                if (record.mTarget != kInvalidParamId && FindParamMapping(record.mTarget, second, 0))
+                    record.mSecondTarget = static_cast<ParamId>(second);
+            }
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
+void ParamMappingMgr::RefreshMappingIndicators()
+{
+    if (mLoadingSlot > 2)
+        return;
+    const SlotMappingTable& table = mActiveTables[mLoadingSlot];
+    const std::vector<std::string>& bipolar = GetInstrumentData(table.mInstrument).mBipolar;
+    for (const MappedParamInfo& record : CollectMappedParams())
+    {
+        const auto found = table.mSelectors.find(record.mSource);
+        if (found == table.mSelectors.end())
+            continue;
+        const std::vector<IMappingSelector*>& selectors = found->second;
+        for (IMappingSelector* selector : selectors)
+            selector->ResetMappingIndicators();
+        if (mMidiConfigManager == nullptr || record.mSecondTarget == kInvalidParamId ||
+            !mMidiConfigManager->HasMidiAssignment(record.mSource))
+            continue;
+        const ParamDescriptor& second = Descriptor(record.mSecondTarget);
+        const bool isBipolar = std::find(bipolar.begin(), bipolar.end(), second.mName) != bipolar.end();
+        const bool isTwoValued = second.GetItemList().Size() == kTwoValues;
+        for (IMappingSelector* selector : selectors)
+        {
+            if (isBipolar)
+                selector->SetBipolarIndicator(true);
+            if (isTwoValued)
+                selector->SetDiscretizationIndicator(static_cast<int>(kTwoValues));
+        }
     }
 }
 

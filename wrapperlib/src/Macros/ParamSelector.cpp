@@ -114,6 +114,27 @@ void ParamSelector::SetDefinedState(bool defined)
     mSetParamDefined(defined ? 1 : 0);
 }
 
+void ParamSelector::ResetMappingIndicators()
+{
+    mIndicatorFlags = 0;
+    mSetBipolar(0);
+    mSetNbDiscretizationSteps(0);
+}
+
+void ParamSelector::SetBipolarIndicator(bool on)
+{
+    mIndicatorFlags =
+        static_cast<std::uint8_t>(on ? (mIndicatorFlags | kBipolarFlag) : (mIndicatorFlags & ~kBipolarFlag));
+    mSetBipolar(on ? 1 : 0);
+}
+
+void ParamSelector::SetDiscretizationIndicator(int steps)
+{
+    mIndicatorFlags = static_cast<std::uint8_t>(steps > 0 ? (mIndicatorFlags | kDiscreteFlag)
+                                                          : (mIndicatorFlags & ~kDiscreteFlag));
+    mSetNbDiscretizationSteps(steps);
+}
+
 bool ParamSelector::OpenMacroShortcut()
 {
     if (mConfig.mMappingIndex >= 0)

@@ -88,6 +88,14 @@ public:
     void SetDefinedState(bool defined) override;
     void SignalDefinedState(bool defined) override { mSetParamDefined(defined ? 1 : 0); }
     void SetAssociatedMacroState(bool defined) override { mSetAssociatedMacroDefined(defined ? 1 : 0); }
+    void ResetMappingIndicators() override;
+    void SetBipolarIndicator(bool on) override;
+    void SetDiscretizationIndicator(int steps) override;
+
+    /// The indicator flags as last set.
+    static constexpr std::uint8_t kBipolarFlag = 1;
+    static constexpr std::uint8_t kDiscreteFlag = 2;
+    std::uint8_t GetIndicatorFlags() const { return mIndicatorFlags; }
 
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
@@ -111,6 +119,7 @@ private:
     Config mConfig;
     bool mDefined = true;
     bool mClickableAtLoad = true;
+    std::uint8_t mIndicatorFlags = 0;
     juce::Path mArrow;
 };
 

@@ -117,6 +117,9 @@ public:
     virtual ParamBytes GetParamData(ParamId id) const { return {nullptr, 0}; }
     /// The float value; -1 for kInvalidParamId, an unknown id or a data value.
     virtual float GetParamFloatValue(ParamId id) const { return -1.0f; }
+    /// The text the current value shows (a discrete value's string, a number
+    /// as the host shows it); empty for an unknown id or a data value.
+    virtual std::string GetParamValueText(ParamId id) const { return {}; }
     /// The parameter; an unknown id throws std::out_of_range "ParamInterface <id> not found".
     virtual const ParamInterface& GetParamInterface(ParamId id) const
     {

@@ -264,6 +264,7 @@ public:
     }
     ParamBytes GetParamData(ParamId id) const override { return mParams.GetParamData(id); }
     float GetParamFloatValue(ParamId id) const override { return mParams.GetParamFloatValue(id); }
+    std::string GetParamValueText(ParamId id) const override { return mParams.GetParamValueText(id); }
     const ParamInterface& GetParamInterface(ParamId id) const override
     {
         return mParams.GetParamInterface(id);

@@ -57,6 +57,7 @@ bool ControllerMappings::PrepareMappings(uint32_t instrument)
     mappings.SetUndoSystem(mOwner.GetUndoSystem());
     // The macro panel selects a part for editing and reads the edited part through it.
     mappings.SetPresetManager(mOwner.GetPresetManager());
+    mappings.SetMidiAssignments(this);
     if (!mappings.Init(instrument))
         return false;
     mappings.InitializeSlot(0, instrument);
@@ -86,7 +87,16 @@ void ControllerMappings::TerminateMappings()
         mMappings->Shutdown();
         mMappings->SetUndoSystem(nullptr);
         mMappings->SetPresetManager(nullptr);
+        mMappings->SetMidiAssignments(nullptr);
     }
+}
+
+bool ControllerMappings::HasMidiAssignment(ParamId id) const
+{
+    const auto assignedIn = [this, id](bool fallback)
+    { return !mOwner.GetControllersAssignedToParam(static_cast<int32_t>(id), fallback, false).empty(); };
+    // The user's own configuration, or the connected controller's.
+    return assignedIn(false) || assignedIn(true);
 }
 
 // ---- Edits ---------------------------------------------------------------------------------------

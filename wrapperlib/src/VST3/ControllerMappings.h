@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/VST3/ControllerTypes.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ class IMappingQueries;
 /// gestures on mapped parameters and the mapping steps of initialize and terminate.
 ///
 /// Threads: the message thread (or a host thread holding its lock).
-class ControllerMappings : private ControllerPart
+class ControllerMappings : private ControllerPart, public IMidiAssignmentQuery
 {
 public:
     explicit ControllerMappings(BaseController& owner);
@@ -44,6 +45,8 @@ public:
                                                  const ParamValue& value);
     /// The id a host gesture on the parameter goes to (a mapped control's target...).
     int32_t GetHostParamId(ParamId id);
+    /// IMidiAssignmentQuery: the instance's MIDI assignments, for the mapping manager.
+    bool HasMidiAssignment(ParamId id) const override;
 
     friend class BaseController;
     friend class ControllerEdits;

@@ -10,10 +10,14 @@
 #include "log/CLog.h"
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ValueText.h"
+#include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/IEngineHost.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Quenmar::WrapperLib
@@ -23,6 +27,9 @@ using namespace Steinberg;
 
 namespace
 {
+/// Decimals chosen from the value's magnitude.
+constexpr int kAutomaticDecimals = -1;
+
 std::string IdText(ParamId id)
 {
     return std::to_string(static_cast<uint32_t>(id));
@@ -206,6 +213,26 @@ float ControllerParams::GetParamFloatValue(ParamId id) const
     if (parameter == nullptr || !parameter->GetValue().IsFloat())
         return -1.0f;
     return parameter->GetValue().GetFloat();
+}
+
+std::string ControllerParams::GetParamValueText(ParamId id) const
+{
+    if (id == kInvalidParamId)
+        return {};
+    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    if (parameter == nullptr || !parameter->GetValue().IsFloat())
+        return {};
+    const float value = parameter->GetValue().GetFloat();
+    if (const auto* host = dynamic_cast<const VstParam*>(parameter))
+        return host->GetValueText(static_cast<double>(value));
+    const size_t count = parameter->GetNbValueStrings();
+    if (parameter->IsDiscrete() && count > 0)
+    {
+        // Internal discrete values spread their strings over 0..1.
+        const float position = std::round(std::clamp(value, 0.0f, 1.0f) * static_cast<float>(count - 1));
+        return parameter->GetValueStrings()[static_cast<size_t>(position)];
+    }
+    return FormatValueAutoPrecision(value, kAutomaticDecimals);
 }
 
 std::optional<float> ControllerParams::GetParamFloatValueIn(ParamId id, const SlotData& slotData) const

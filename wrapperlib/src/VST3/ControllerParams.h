@@ -37,6 +37,7 @@ public:
     bool IsLoading() const;
     FrontEndState GetFrontEndState() const;
     float GetParamFloatValue(ParamId id) const;
+    std::string GetParamValueText(ParamId id) const;
     std::optional<float> GetParamFloatValueIn(ParamId id, const SlotData& slotData) const;
     float GetParamFloatValueAndFlag(ParamId id, bool& changed) const;
     ParamBytes GetParamData(ParamId id) const;

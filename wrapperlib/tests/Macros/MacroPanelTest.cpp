@@ -7,11 +7,14 @@
 #include "LookupFixture.h"
 
 #include "widgets/buttons/Button.h"
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 #include "wrapperlib/src/Macros/ParamSelector.h"
 #include "Preset/PresetManager.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace juce
@@ -513,6 +516,46 @@ TEST_F(ParamSelectorTest, ASelectorGoneReceivesNothing)
     // The manager no longer holds the widget (a sanitizer build would see a use after free).
     mRig.mManager.AssignMapping(Rig::Id("HW_Knob1"), static_cast<int32_t>(Rig::Id("Reso")), -1);
     EXPECT_EQ(HardwareTarget(), static_cast<int32_t>(Rig::Id("Reso")));
+}
+
+/// The MIDI assignments: the parameters some controller is assigned to.
+class MidiAssignments : public IMidiAssignmentQuery
+{
+public:
+    bool HasMidiAssignment(ParamId id) const override { return mAssigned.count(id) > 0; }
+    std::set<ParamId> mAssigned;
+};
+
+// A hardware control that a MIDI controller drives, mapped to a macro whose
+// first entry drives a bipolar parameter: its selector's bipolar signal goes
+// on at the slot load, and off at the next load once the controller is gone.
+TEST_F(ParamSelectorTest, TheBipolarSignalFollowsWhatAMidiDrivenControlFinallyDrives)
+{
+    ParamMappingInstrumentData data;
+    data.mBipolar = {"Drive"};
+    mRig.mManager.SetInstrumentData(kLookupInstrument, data);
+    MidiAssignments midi;
+    midi.mAssigned.insert(Rig::Id("HW_Knob1"));
+    mRig.mManager.SetMidiAssignments(&midi);
+    mRig.mParameters.SetData(Rig::Id("__HW_Mapped__0"), static_cast<int32_t>(Rig::Id("Macro1")));
+    mRig.mParameters.SetData(Rig::Id("Macro1_Mapped1"), static_cast<int32_t>(Rig::Id("Drive")));
+    ParamSelector& selector = AddSelector("HW_Knob1", -1);
+    std::vector<int> bipolar;
+    std::vector<int> steps;
+    selector.mSetBipolar.connect([&bipolar](int on) { bipolar.push_back(on); });
+    selector.mSetNbDiscretizationSteps.connect([&steps](int n) { steps.push_back(n); });
+
+    mRig.mManager.LoadCurrentSlot(OriginCode(ChangeOrigin::kPreset), 0);
+    EXPECT_EQ(bipolar, (std::vector<int>{0, 1})) << "cleared, then set";
+    EXPECT_EQ(steps, std::vector<int>{0});
+    EXPECT_EQ(selector.GetIndicatorFlags(), ParamSelector::kBipolarFlag);
+
+    midi.mAssigned.clear();
+    bipolar.clear();
+    mRig.mManager.LoadCurrentSlot(OriginCode(ChangeOrigin::kPreset), 0);
+    EXPECT_EQ(bipolar, std::vector<int>{0});
+    EXPECT_EQ(selector.GetIndicatorFlags(), 0);
+    mRig.mManager.SetMidiAssignments(nullptr);
 }
 
 } // namespace

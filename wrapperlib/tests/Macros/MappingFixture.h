@@ -67,9 +67,13 @@ inline const std::vector<ParamRow>& InstrumentRows()
 /// The value strings of a "MIDI Controller" row: the controller models.
 inline constexpr const char* kControllerNames[] = {"Generic", "Pad Deck", "Fader Deck"};
 
+/// The value strings of rows of other names (two-valued switches...), by row name.
+using RowValueStrings = std::map<std::string, std::vector<std::string>>;
+
 /// Registers a test instrument once per program (descriptions are
 /// process-wide); a "Macro Edited" row gets macroValues value strings.
-inline void RegisterRows(uint32_t instrument, const std::vector<ParamRow>& rows, size_t macroValues = 0)
+inline void RegisterRows(uint32_t instrument, const std::vector<ParamRow>& rows, size_t macroValues = 0,
+                         const RowValueStrings& valueStrings = {})
 {
     if (Contains(instrument))
         return;
@@ -92,6 +96,12 @@ inline void RegisterRows(uint32_t instrument, const std::vector<ParamRow>& rows,
             ItemList& items = d.CreateItemList(*description);
             for (const char* controller : kControllerNames)
                 items.AddItem(controller, static_cast<int32_t>(items.Size()));
+        }
+        if (const auto strings = valueStrings.find(d.mName); strings != valueStrings.end())
+        {
+            ItemList& items = d.CreateItemList(*description);
+            for (const std::string& text : strings->second)
+                items.AddItem(text, static_cast<int32_t>(items.Size()));
         }
         if (d.mName == "Macro Edited" && macroValues > 0)
         {
@@ -161,6 +171,11 @@ public:
         mData[id].assign(bytes, bytes + length);
         return true;
     }
+    std::string GetParamValueText(ParamId id) const override
+    {
+        const auto found = mValueTexts.find(id);
+        return found != mValueTexts.end() ? found->second : std::string();
+    }
     void SetParamTitle(ParamId id, const std::string& title) override { mTitles[id] = title; }
     uint32_t SlotInstrument(uint32_t slot) const override { return slot < 3 ? mSlotInstruments[slot] : 0; }
     void BeginEdit(int, ParamId id) override { mGestures.push_back("begin " + GetDescriptor(id).mName); }
@@ -176,6 +191,8 @@ public:
     std::map<ParamId, float> mValues;
     std::map<ParamId, std::vector<uint8_t>> mData;
     std::map<ParamId, std::string> mTitles;
+    /// What GetParamValueText answers (empty for the others).
+    std::map<ParamId, std::string> mValueTexts;
     std::vector<std::pair<int, ParamId>> mWrites;
     std::vector<std::string> mGestures;
     /// The instruments the front end reports per slot (0: none, the table's own is used).

@@ -117,6 +117,9 @@ public:
     bool IsDefined() const override { return mDefined; }
     void SignalDefinedState(bool defined) override { mSignals.push_back(defined); }
     void SetAssociatedMacroState(bool) override {}
+    void ResetMappingIndicators() override {}
+    void SetBipolarIndicator(bool) override {}
+    void SetDiscretizationIndicator(int) override {}
 
     bool mDefined = true;
     std::vector<bool> mSignals;

@@ -6,11 +6,15 @@
 #include "LookupFixture.h"
 
 #include "wrapperlib/src/Macros/IMappingSelector.h"
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 
 #include "Preset/IPresetManager.h"
 #include "basictools/tests/SingletonLogCapture.h"
+#include "basictools/tests/TestFolders.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace Quenmar::WrapperLib::MacrosTest
 {
@@ -77,8 +81,19 @@ public:
     bool IsDefined() const override { return mDefined; }
     void SignalDefinedState(bool) override {}
     void SetAssociatedMacroState(bool) override {}
+    void ResetMappingIndicators() override
+    {
+        mBipolar = false;
+        mSteps = 0;
+        ++mResets;
+    }
+    void SetBipolarIndicator(bool on) override { mBipolar = on; }
+    void SetDiscretizationIndicator(int steps) override { mSteps = steps; }
 
     int mIndex;
+    bool mBipolar = true;
+    int mSteps = -1;
+    int mResets = 0;
     std::string mLabel = "stale";
     bool mDefined = true;
 };
@@ -248,6 +263,252 @@ TEST(MappingSlotLoad, ARequestLoadsTheSlotItNames)
     EXPECT_FLOAT_EQ(rig.mParameters.mValues[Rig::Id("Macro1_Amount2", 1)], 1.0f);
     EXPECT_FLOAT_EQ(rig.mParameters.mValues[Rig::Id("Macro1_Amount2", 0)], 0.3f);
     EXPECT_EQ(rig.mManager.GetLoadingSlot(), 0u);
+}
+
+// ---- Indicators of MIDI-assigned controls -----------------------------------------------------------
+
+// The small instrument with parameters a macro can drive that the indicators
+// mark: a bipolar one, a two-valued and a three-valued switch.
+constexpr uint32_t kIndicatorInstrument = 98;
+
+std::vector<ParamRow> IndicatorRows()
+{
+    using namespace MappingFlags;
+    std::vector<ParamRow> rows = InstrumentRows();
+    const std::vector<ParamRow> more = {
+        {"Pan", false, 0, "", 1, "", -1, 0.5f},
+        {"Wave", false, 0, "", 1, "", -1, 0.0f},
+        {"Mode", false, 0, "", 1, "", -1, 0.0f},
+        {"Macro1_Name", true, kIsMacroNameParam, "", 1, "", -1, 0.0f},
+    };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+const RowValueStrings& IndicatorValueStrings()
+{
+    static const RowValueStrings strings = {{"Wave", {"Saw", "Square"}}, {"Mode", {"Low", "Band", "High"}}};
+    return strings;
+}
+
+/// The MIDI assignments: the parameters some controller is assigned to.
+class MidiAssignmentsDouble : public IMidiAssignmentQuery
+{
+public:
+    bool HasMidiAssignment(ParamId id) const override { return mAssigned.count(id) > 0; }
+    std::set<ParamId> mAssigned;
+};
+
+struct IndicatorRig
+{
+    IndicatorRig()
+        : mFrontEnd((RegisterRows(kIndicatorInstrument, IndicatorRows(), 0, IndicatorValueStrings()),
+                     kIndicatorInstrument),
+                    IndicatorRows(), -1.0f),
+          mManager(mFrontEnd)
+    {
+        mManager.Init(kIndicatorInstrument);
+        ParamMappingInstrumentData data;
+        data.mBipolar = {"Pan"};
+        mManager.SetInstrumentData(kIndicatorInstrument, data);
+        mManager.InitializeSlot(0, kIndicatorInstrument);
+        mManager.CommitSlot(0);
+        mManager.SetEnabled(true);
+    }
+    static ParamId Id(const std::string& name) { return FrontEndDouble::IdIn(kIndicatorInstrument, name); }
+    void Store(const std::string& mappingParam, const std::string& target)
+    {
+        mFrontEnd.SetData(Id(mappingParam), target.empty() ? -1 : static_cast<int32_t>(Id(target)));
+    }
+
+    FrontEndDouble mFrontEnd;
+    ParamMappingMgr mManager;
+};
+
+// What the load leaves on the indicators of a hardware control's selectors:
+// only a control a MIDI controller drives shows what its target drives in
+// turn (bipolar or two-valued); every other indicator is cleared.
+TEST(MappingSlotLoad, IndicatorsShowWhatAMidiAssignedControlFinallyDrives)
+{
+    struct Case
+    {
+        const char* mWhat;
+        /// What the knob drives directly, and what the macro's first entry drives.
+        const char* mKnobTarget;
+        const char* mMacroTarget;
+        bool mAssigned;
+        bool mWithAssignments;
+        bool mBipolar;
+        int mSteps;
+    };
+    const Case cases[] = {
+        {"a macro driving a bipolar parameter", "Macro1", "Pan", true, true, true, 0},
+        {"a macro driving a two-valued switch", "Macro1", "Wave", true, true, false, 2},
+        {"a macro driving a three-valued switch", "Macro1", "Mode", true, true, false, 0},
+        {"a macro driving a plain parameter", "Macro1", "Cutoff", true, true, false, 0},
+        {"no MIDI controller on the knob", "Macro1", "Pan", false, true, false, 0},
+        {"no MIDI assignments at all", "Macro1", "Wave", true, false, false, 0},
+        {"a bipolar parameter driven directly", "Pan", "", true, true, false, 0},
+        {"an unmapped knob", "", "Pan", true, true, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        IndicatorRig rig;
+        MidiAssignmentsDouble midi;
+        if (c.mAssigned)
+            midi.mAssigned.insert(IndicatorRig::Id("HW_Knob1"));
+        if (c.mWithAssignments)
+            rig.mManager.SetMidiAssignments(&midi);
+        rig.Store("__HW_Mapped__0", c.mKnobTarget);
+        rig.Store("Macro1_Mapped1", c.mMacroTarget);
+        LabelSelector knob(-1);
+        LabelSelector other(-1);
+        LabelSelector macro(0);
+        rig.mManager.RecordParamSelector("HW_Knob1", &knob);
+        rig.mManager.RecordParamSelector("HW_Knob2", &other);
+        rig.mManager.RecordParamSelector("Macro1", &macro);
+
+        rig.mManager.LoadSlotMappings(0);
+
+        EXPECT_GT(knob.mResets, 0) << "a stale indicator is cleared first";
+        EXPECT_EQ(knob.mBipolar, c.mBipolar);
+        EXPECT_EQ(knob.mSteps, c.mSteps);
+        for (const LabelSelector* cleared : {&other, &macro})
+        {
+            EXPECT_FALSE(cleared->mBipolar);
+            EXPECT_EQ(cleared->mSteps, 0);
+        }
+        rig.mManager.ForgetParamSelector("HW_Knob1", &knob);
+        rig.mManager.ForgetParamSelector("HW_Knob2", &other);
+        rig.mManager.ForgetParamSelector("Macro1", &macro);
+        rig.mManager.SetMidiAssignments(nullptr);
+    }
+}
+
+// The records the indicators read: the macro's entries by number, and each
+// hardware control with what it drives and what that drives in turn.
+TEST(MappingSlotLoad, CollectedRecordsFollowHardwareControlsTwoLevelsDown)
+{
+    IndicatorRig rig;
+    rig.Store("__HW_Mapped__0", "Macro1");
+    rig.Store("__HW_Mapped__1", "Reso");
+    rig.Store("Macro1_Mapped1", "Pan");
+    rig.mManager.LoadSlotMappings(0);
+
+    std::vector<std::string> records;
+    const auto name = [&rig](ParamId id)
+    { return id == kInvalidParamId ? std::string("-") : rig.mFrontEnd.GetDescriptor(id).mName; };
+    for (const ParamMappingMgr::MappedParamInfo& record : rig.mManager.CollectMappedParams())
+        records.push_back(name(record.mSource) + ">" + name(record.mTarget) + ">" +
+                          name(record.mSecondTarget) + "#" + std::to_string(record.mIndex));
+    const std::vector<std::string> expected = {
+        "Macro1>Pan>-#0",
+        "Macro1>->-#1",
+        "HW_Knob1>Macro1>Pan#0",
+        "HW_Knob2>Reso>-#0",
+    };
+    EXPECT_EQ(records, expected);
+}
+
+// ---- The macros' names and presets from before amounts --------------------------------------------
+
+// A default macro's name, and after it the value text of the parameter the
+// default names for that purpose: a name it lacks, or an empty text, leaves the name alone.
+TEST(MappingSlotLoad, DefaultMacroNamesShowTheValueOfTheirDisplayParameter)
+{
+    struct Case
+    {
+        const char* mWhat;
+        const char* mAttributes;
+        const char* mWaveText;
+        const char* mExpected;
+        bool mMissingLogged;
+    };
+    const Case cases[] = {
+        {"no display parameter", "name=\"Tone\"", "Square", "Tone", false},
+        {"a display parameter", "name=\"Tone\" display_param_name=\"Wave\"", "Square", "Tone Square", false},
+        {"a display parameter without text", "name=\"Tone\" display_param_name=\"Wave\"", "", "Tone", false},
+        {"a parameter the instrument lacks", "name=\"Tone\" display_param_name=\"Nowhere\"", "Square", "Tone",
+         true},
+        {"no name, only the value", "display_param_name=\"Wave\"", "Saw", "Saw", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Quenmar::Testing::TempFolder folder;
+        folder.Write("mapping.pref.xml", std::string("<rootnode><defaultmappingmacro name=\"Own\"><macro ") +
+                                             c.mAttributes +
+                                             "><dest name=\"Cutoff\" min=\"_CUR_\" max=\"1\"/>"
+                                             "</macro></defaultmappingmacro></rootnode>");
+        IndicatorRig rig;
+        ASSERT_TRUE(rig.mManager.LoadConfigFrom(folder.String()));
+        rig.mManager.InitializeSlot(0, kIndicatorInstrument);
+        rig.mManager.CommitSlot(0);
+        rig.mFrontEnd.mValueTexts[IndicatorRig::Id("Wave")] = c.mWaveText;
+        Quenmar::Testing::SingletonLogCapture log;
+
+        SlotLoadOptions options;
+        options.mLoadMacroDefaults = true;
+        rig.mManager.LoadCurrentSlot(4, 0, options);
+
+        const auto [bytes, length] = rig.mFrontEnd.GetParamData(IndicatorRig::Id("Macro1_Name"));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), length), c.mExpected);
+        EXPECT_EQ(log.LinesWith("Can't find parameter 'Nowhere'") > 0, c.mMissingLogged);
+    }
+}
+
+// A preset from before amounts holds exactly 0.5 or 1.0 in them: loading any
+// slot from a preset recomputes them from their ranges in every slot's
+// macros, the parts' as well as the loaded one's; other amounts and other
+// origins leave them.
+TEST(MappingSlotLoad, PresetLoadsRecomputeOldAmountsInEveryTable)
+{
+    struct Case
+    {
+        float mAmount;
+        int mOrigin;
+        float mExpected;
+    };
+    const int preset = OriginCode(ChangeOrigin::kPreset);
+    const int program = OriginCode(ChangeOrigin::kProgram);
+    // The range 0.2 .. 0.6 gives (0.6 + 1 - 0.2) / 2.
+    const Case cases[] = {
+        {0.5f, preset, 0.7f},  {1.0f, preset, 0.7f},  {0.3f, preset, 0.3f},
+        {0.5f, program, 0.5f}, {1.0f, program, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mAmount) + " origin " + std::to_string(c.mOrigin));
+        SlotLoadRig rig;
+        rig.mManager.InitializeSlot(1, kSlotLoadInstrument);
+        rig.mManager.CommitSlot(1);
+        const auto inSlot = [](const std::string& name, uint32_t slot)
+        { return MakeParamId(slot, GetInSlotParamIdx(SlotLoadRig::Id(name))); };
+        const auto applyPreset = [&](uint32_t slot)
+        {
+            rig.mFrontEnd.SetData(inSlot("Macro1_Mapped1", slot),
+                                  static_cast<int32_t>(SlotLoadRig::Id("Cutoff")));
+            rig.mFrontEnd.mValues[inSlot("Macro1_Amount1", slot)] = c.mAmount;
+            rig.mFrontEnd.mValues[inSlot("Macro1_Min1", slot)] = 0.2f;
+            rig.mFrontEnd.mValues[inSlot("Macro1_Max1", slot)] = 0.6f;
+            rig.mFrontEnd.mValues[inSlot("Cutoff", slot)] = 0.3f;
+        };
+        // The part's targets were read before; the preset then gives both
+        // slots their values and the main slot is loaded.
+        applyPreset(1);
+        rig.mManager.LoadCurrentSlot(program, 1);
+        ASSERT_EQ(rig.mManager.GetMappedParamId(inSlot("Macro1_Mapped1", 1), 1),
+                  static_cast<int32_t>(inSlot("Cutoff", 1)));
+        applyPreset(0);
+        applyPreset(1);
+
+        rig.mManager.LoadCurrentSlot(c.mOrigin, 0);
+
+        EXPECT_FLOAT_EQ(rig.mFrontEnd.mValues[inSlot("Macro1_Amount1", 0)], c.mExpected) << "the loaded slot";
+        EXPECT_FLOAT_EQ(rig.mFrontEnd.mValues[inSlot("Macro1_Amount1", 1)], c.mExpected) << "the part";
+    }
 }
 
 } // namespace

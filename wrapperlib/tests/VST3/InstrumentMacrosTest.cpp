@@ -4,8 +4,10 @@
 
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
 
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/VstParam.h"
 #include "Preset/PresetManager.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +224,60 @@ TEST_F(InstrumentMacros, ThePresetManagerRepairsAMacroWhoseRangeLeftTheTargetsTr
     EXPECT_FALSE(presets.FixMacroMappings(0, 0)) << "nothing left to repair";
     EXPECT_FALSE(presets.FixMacroMappings(3, 0));
     EXPECT_FALSE(presets.FixMacroMappings(-1, 0));
+}
+
+// The texts a default macro's name can carry: what the instance shows for a
+// parameter's current value, a switch's item or a number as the host shows it.
+TEST_F(InstrumentMacros, ValueTextsAreWhatTheInstanceShows)
+{
+    struct Case
+    {
+        const char* mName;
+        float mValue;
+        const char* mExpected;
+    };
+    const Case cases[] = {
+        {"Osc1_Sync", 0.0f, "Off"},
+        {"Osc1_Sync", 1.0f, "Sync to Osc 2"},
+        {"Track1_Active", 1.0f, "On"},
+        {"Track1_Active", 0.0f, "Off"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mName) + " at " + std::to_string(c.mValue));
+        const ParamId id = Id(c.mName);
+        ScopedMessageThreadAccess access;
+        ASSERT_TRUE(mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), id, ParamValue(c.mValue)));
+        ASSERT_FLOAT_EQ(mController->GetParamFloatValue(id), c.mValue);
+        EXPECT_EQ(mController->GetParamValueText(id), c.mExpected);
+    }
+    // A continuous host parameter reads as the host's own text of it.
+    const ParamId width = Id("Osc1_Width");
+    const BaseParameter* parameter = mController->FindParamInterface(width);
+    const auto* host = dynamic_cast<const VstParam*>(parameter);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(mController->GetParamValueText(width),
+              host->GetValueText(static_cast<double>(mController->GetParamFloatValue(width))));
+    EXPECT_FALSE(mController->GetParamValueText(width).empty());
+    // A name (data) and an unknown id have no value text.
+    EXPECT_EQ(mController->GetParamValueText(Id("__Macro1_Name")), "");
+    EXPECT_EQ(mController->GetParamValueText(kInvalidParamId), "");
+}
+
+// The mapping manager sees the instance's MIDI assignments: a control counts
+// as MIDI-driven once a controller is assigned to it, and no longer after.
+TEST_F(InstrumentMacros, TheMappingManagerSeesTheInstancesMidiAssignments)
+{
+    const IMidiAssignmentQuery* assignments = mController->GetMappingManager().GetMidiAssignments();
+    ASSERT_NE(assignments, nullptr);
+    const ParamId macro = Id("__Macro1");
+    EXPECT_FALSE(assignments->HasMidiAssignment(macro));
+    constexpr int32_t kController = 21;
+    ASSERT_TRUE(mController->SetMIDICCAssigned(static_cast<int32_t>(macro), kController, 0, false, false));
+    EXPECT_TRUE(assignments->HasMidiAssignment(macro));
+    EXPECT_FALSE(assignments->HasMidiAssignment(Id("__Macro2")));
+    ASSERT_TRUE(mController->SetMIDICCAssigned(static_cast<int32_t>(macro), -1, 0, false, false));
+    EXPECT_FALSE(assignments->HasMidiAssignment(macro));
 }
 
 } // namespace
