@@ -50,8 +50,8 @@ LegacyMappingFlags DeriveLegacyMappingFlags(const std::optional<std::string>& pr
     flags.mOldIds = IsVersionBelow(*presetVersion, kMillionIdsVersion);
     flags.mOldMacros =
         IsVersionBelow(*presetVersion, kMacroParamsVersion) && IsEitherPart(partInstruments, HasOldMacros);
-    flags.mOldPartMacros =
-        flags.mOldIds && IsEitherPart(partInstruments, [](int32_t row) { return row == kOldPartMacroInstrument; });
+    flags.mOldPartMacros = flags.mOldIds && IsEitherPart(partInstruments, [](int32_t row)
+                                                         { return row == kOldPartMacroInstrument; });
     return flags;
 }
 

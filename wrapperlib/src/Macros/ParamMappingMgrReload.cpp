@@ -141,7 +141,8 @@ void ParamMappingMgr::ConvertLegacyPartMacros(const LegacyMappingFlags& flags,
 {
     for (auto& [name, family] : mActiveTables[kMainSlot].mFamilies)
     {
-        const int32_t familySlot = family.mDestSlot == -1 ? static_cast<int32_t>(kMainSlot) : family.mDestSlot;
+        const int32_t familySlot =
+            family.mDestSlot == -1 ? static_cast<int32_t>(kMainSlot) : family.mDestSlot;
         for (size_t entry = 0; entry < family.mMappingParams.size(); ++entry)
         {
             const int32_t target = GetMappedParamId(family.mMappingParams[entry], familySlot);
