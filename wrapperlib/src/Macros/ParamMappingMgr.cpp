@@ -597,7 +597,10 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadO
     const PublishScope publish(*this);
     if (slot > 2)
         return;
-    CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings", LogLevel::Info, "timing");
+    CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings (" +
+                       std::to_string(options.mLoadHardwareDefaults) + ") and macros (" +
+                       std::to_string(options.mLoadMacroDefaults) + ")",
+                   LogLevel::Info, "timing");
     // The look-ups of the entries below read the loading slot's table.
     struct LoadingSlot
     {

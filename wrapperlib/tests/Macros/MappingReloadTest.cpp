@@ -44,7 +44,15 @@ TEST(MappingReload, PlanFollowsThePresetsParts)
         {"multi without parts", true, false, false, 0, {2}, 2, false, false},
         {"requested part empty: the other one", true, true, false, 2, {1}, 1, true, false},
         {"requested part 1 empty", true, false, true, 1, {2}, 2, true, false},
-        {"requested part filled, the other empty", true, true, false, 1, {1, 2, 0}, std::nullopt, false, false},
+        {"requested part filled, the other empty",
+         true,
+         true,
+         false,
+         1,
+         {1, 2, 0},
+         std::nullopt,
+         false,
+         false},
     };
     for (const Case& c : cases)
     {
@@ -118,7 +126,8 @@ TEST(MappingReload, OldMacroTargetsNameAPartsFourMacros)
         {"after the old macros", both, 71, MakeParamId(1, 146 | kInternalParamBit), std::nullopt},
         {"before the old macros", both, 71, MakeParamId(1, 141 | kInternalParamBit), std::nullopt},
         {"a plain parameter at that index", both, 71, MakeParamId(1, 142), std::nullopt},
-        {"an instrument that had its macros", both, 50, MakeParamId(1, 142 | kInternalParamBit), std::nullopt},
+        {"an instrument that had its macros", both, 50, MakeParamId(1, 142 | kInternalParamBit),
+         std::nullopt},
         {"flag clear", LegacyMappingFlags{}, 71, MakeParamId(1, 142 | kInternalParamBit), std::nullopt},
         {"first part macro", both, 22, MakeParamId(1, 1180), 0u},
         {"last part macro, top bit ignored", both, 22, MakeParamId(2, 1183 | kInternalParamBit), 3u},
@@ -248,7 +257,8 @@ constexpr uint32_t kInternalRows = 147;
 std::vector<ParamRow> PartRows(bool withMacros)
 {
     using namespace MappingFlags;
-    static const std::vector<std::string> pads = [] {
+    static const std::vector<std::string> pads = []
+    {
         std::vector<std::string> names;
         for (uint32_t i = 0; i < kInternalRows; ++i)
             names.push_back("Internal" + std::to_string(i));
@@ -273,8 +283,7 @@ std::vector<ParamRow> PartRows(bool withMacros)
 class PartsFrontEnd : public FrontEndDouble
 {
 public:
-    PartsFrontEnd()
-        : FrontEndDouble((Register(), kMacroPartInstrument), PartRows(true), -1.0f)
+    PartsFrontEnd() : FrontEndDouble((Register(), kMacroPartInstrument), PartRows(true), -1.0f)
     {
         mSlotInstruments = {kMacroPartInstrument, kMacroPartInstrument, kPlainPartInstrument};
     }
@@ -286,7 +295,8 @@ public:
     const ParamDescriptor& GetDescriptor(ParamId id) const override
     {
         const uint32_t slot = SlotOfParamId(id);
-        return GetInstrumentParamDesc(slot < 3 ? mSlotInstruments[slot] : 0)->GetDescriptor(GetInSlotParamIdx(id));
+        return GetInstrumentParamDesc(slot < 3 ? mSlotInstruments[slot] : 0)
+            ->GetDescriptor(GetInSlotParamIdx(id));
     }
 };
 
@@ -347,7 +357,8 @@ TEST(MappingReload, OlderMultiPresetsMainSlotTargetsAreConverted)
         {"old ids below 5.2.0", "5.1.9", false, 5, 6, oldReso1, 1, "Reso", 0},
         {"old ids of part 2", "5.1.9", false, 5, 6, oldCutoff2, 2, "Cutoff", 0},
         {"5.2.0 exactly is not renumbered", "5.2.0", false, 5, 6, oldReso1, 0, nullptr, kUnmapped},
-        {"a multi made from a single is not renumbered", "5.1.9", true, 5, 6, oldReso1, 0, nullptr, kUnmapped},
+        {"a multi made from a single is not renumbered", "5.1.9", true, 5, 6, oldReso1, 0, nullptr,
+         kUnmapped},
         {"old macro of part 1", "5.8.4", false, 71, 6, Internal(1, 142), 1, "__Macro1", 0},
         {"last old macro of part 1", "5.8.4", false, 71, 6, Internal(1, 145), 1, "__Macro4", 0},
         {"beyond the old macros", "5.8.4", false, 71, 6, Internal(1, 146), 0, nullptr, Internal(1, 146)},
