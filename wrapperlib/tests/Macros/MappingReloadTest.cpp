@@ -246,6 +246,38 @@ TEST(MappingReload, AMissingBrowserIsLoggedNotThrown)
     EXPECT_FLOAT_EQ(rig.mParameters.GetParamFloatValue(Rig::Id("MapControllerTab")), 0.0f);
 }
 
+// A multi preset whose parts the front end has not built yet: the empty
+// slots load nothing, and the main slot stays the one edited.
+TEST(MappingReload, PartsNotBuiltYetLeaveTheMainSlotCurrent)
+{
+    struct Case
+    {
+        int32_t mPart1;
+        int32_t mPart2;
+        size_t mLoads;
+    };
+    const Case cases[] = {{5, 6, 3}, {0, 6, 1}, {5, 0, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mPart1) + " " + std::to_string(c.mPart2));
+        MappingRig rig;
+        PresetsDouble presets;
+        presets.SetMulti(c.mPart1, c.mPart2, "5.0.0");
+        rig.mManager.SetPresetManager(&presets);
+        rig.mFrontEnd.SetData(MappingRig::Id("Macro1_Mapped1"),
+                              static_cast<int32_t>(MappingRig::Id("Cutoff")));
+        size_t loads = 0;
+        rig.mManager.LoadSlotMappings(0, [&loads] { ++loads; });
+        EXPECT_EQ(loads, c.mLoads);
+        EXPECT_EQ(rig.mManager.GetCurrentSlot(), 0u);
+        EXPECT_EQ(rig.mManager.GetLoadingSlot(), 0u);
+        EXPECT_EQ(rig.mManager.GetMappedParamId(MappingRig::Id("Macro1_Mapped1"), -2),
+                  static_cast<int32_t>(MappingRig::Id("Cutoff")))
+            << "a slot-0 target of the old numbering's first slot keeps its id";
+        rig.mManager.SetPresetManager(nullptr);
+    }
+}
+
 // ---- The main slot's targets of older multi presets ----------------------------------------------
 
 // Two instruments whose internal parameters reach past the old macro indices;
