@@ -160,8 +160,11 @@ public:
     /// that targets it is unmapped; with rebaseSlot0Targets the entries of
     /// slot 0's macros are unmapped too, their targets keeping their values.
     bool UnloadSlot(uint32_t slot, bool rebaseSlot0Targets);
-    /// Reads the targets of every loaded slot from its mapping parameters (after
-    /// a preset or state load) and re-bases them on their current values.
+    /// Reads the targets of the slots the current preset's parts call for
+    /// (PlanSlotReload) from their mapping parameters (after a preset or state
+    /// load) and re-bases them on their current values; a requested part of a
+    /// full multi preset makes the main slot's macros from its own. The slot
+    /// left current is written to "MapControllerTab" and told to the browser.
     /// Nothing before SetEnabled(true) or while a state is being restored.
     void LoadSlotMappings(uint32_t requestedPart, const std::function<void()>& afterEachSlot = {});
     /// A slot gets its default macros when neither the current preset nor the
