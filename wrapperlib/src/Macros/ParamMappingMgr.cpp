@@ -532,46 +532,6 @@ bool ParamMappingMgr::UnloadSlot(uint32_t slot, bool rebaseSlot0Targets)
 
 // ---- Loading the targets -----------------------------------------------------------------------------
 
-void ParamMappingMgr::LoadSlotMappings(uint32_t requestedPart, const std::function<void()>& afterEachSlot)
-{
-    const PublishScope publish(*this);
-    (void)requestedPart;
-    if (!mEnabled || mRestoringState)
-        return;
-    struct ReloadFlag
-    {
-        bool& flag;
-        explicit ReloadFlag(bool& f) : flag(f) { flag = true; }
-        ~ReloadFlag() { flag = false; }
-    } reload(mReloadRunning);
-
-    std::vector<uint32_t> slots;
-    for (const uint32_t slot : {1u, 2u})
-        if (mActiveTables[slot].mInstrument != 0)
-            slots.push_back(slot);
-    slots.push_back(0);
-    if (mCurrentSlot > 2 || (mCurrentSlot != 0 && mActiveTables[mCurrentSlot].mInstrument == 0))
-        mCurrentSlot = 0;
-    // The macros count as the user's own (and are saved with a preset) when a
-    // loaded slot kept mappings of its own: the preset's, or a restored state's.
-    bool keptMacros = false;
-    for (const uint32_t slot : slots)
-    {
-        mLoadingSlot = slot;
-        SlotLoadOptions options;
-        options.mLoadMacroDefaults = NeedsMacroDefaults(slot);
-        options.mLoadHardwareDefaults = NeedsHardwareDefaults(slot);
-        keptMacros = keptMacros || !options.mLoadMacroDefaults;
-        LoadCurrentSlot(4, slot, options);
-        if (afterEachSlot)
-            afterEachSlot();
-    }
-    mLoadingSlot = mCurrentSlot;
-    mMacrosModified = keptMacros;
-    if (mMacroPanelView != nullptr)
-        mMacroPanelView->UpdateMacroKnobs();
-}
-
 bool ParamMappingMgr::NeedsHardwareDefaults(uint32_t slot) const
 {
     if (mPresetManager != nullptr && PresetHasSavedHardwareMappings(mPresetManager->GetCurrentPreset(), slot))
@@ -637,7 +597,10 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadO
     const PublishScope publish(*this);
     if (slot > 2)
         return;
-    CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings", LogLevel::Info, "timing");
+    CTiming timing("LoadCurrentSlot " + std::to_string(slot) + " Mappings (" +
+                       std::to_string(options.mLoadHardwareDefaults) + ") and macros (" +
+                       std::to_string(options.mLoadMacroDefaults) + ")",
+                   LogLevel::Info, "timing");
     // The look-ups of the entries below read the loading slot's table.
     struct LoadingSlot
     {
@@ -649,8 +612,13 @@ void ParamMappingMgr::LoadCurrentSlot(int origin, uint32_t slot, const SlotLoadO
         LoadingSlot& operator=(const LoadingSlot&) = delete;
     } loading(mLoadingSlot, slot);
     ClearSelectorTexts(slot);
-    if (slot == 0 && IsLegacyIdPreset(options.mPresetVersion))
+    const LegacyMappingFlags legacy =
+        slot == 0 ? DeriveLegacyMappingFlags(options.mPresetVersion, options.mPartInstruments)
+                  : LegacyMappingFlags{};
+    if (legacy.mOldIds)
         ConvertLegacyIds(0);
+    if (legacy.mOldMacros || legacy.mOldPartMacros)
+        ConvertLegacyPartMacros(legacy, options.mPartInstruments);
     ReadSlotTargets(slot);
     if (!options.mRequest && (options.mLoadHardwareDefaults || options.mForceHardwareDefaults) &&
         mController != nullptr)

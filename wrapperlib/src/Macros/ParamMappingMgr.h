@@ -22,9 +22,11 @@
 //
 // Threads: everything but the engine-side operations runs on the message thread.
 
+#include "wrapperlib/src/Macros/LegacyMappingFlags.h"
 #include "wrapperlib/src/Macros/MappedValueComputer.h"
 #include "wrapperlib/src/Macros/MappingSnapshotPublisher.h"
 #include "wrapperlib/src/Macros/SlotMappingTable.h"
+#include "wrapperlib/src/Macros/SlotReloadPlan.h"
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/IMappingQueries.h"
 #include "wrapperlib/src/Params/IParamListener.h"
@@ -81,6 +83,9 @@ struct SlotLoadOptions
     /// The version the loaded preset was saved with, when it is a multi preset
     /// not converted from a single one; older targets of slot 0 are renumbered.
     std::optional<std::string> mPresetVersion;
+    /// With a version: the catalogue rows of that preset's parts 1 and 2 (0 = empty),
+    /// whose older macro targets of slot 0 are renamed.
+    std::array<int32_t, 2> mPartInstruments{};
 };
 
 class ParamMappingMgr : public IParamListener, public IMappingQueries
@@ -156,8 +161,11 @@ public:
     /// that targets it is unmapped; with rebaseSlot0Targets the entries of
     /// slot 0's macros are unmapped too, their targets keeping their values.
     bool UnloadSlot(uint32_t slot, bool rebaseSlot0Targets);
-    /// Reads the targets of every loaded slot from its mapping parameters (after
-    /// a preset or state load) and re-bases them on their current values.
+    /// Reads the targets of the slots the current preset's parts call for
+    /// (PlanSlotReload) from their mapping parameters (after a preset or state
+    /// load) and re-bases them on their current values; a requested part of a
+    /// full multi preset makes the main slot's macros from its own. The slot
+    /// left current is written to "MapControllerTab" and told to the browser.
     /// Nothing before SetEnabled(true) or while a state is being restored.
     void LoadSlotMappings(uint32_t requestedPart, const std::function<void()>& afterEachSlot = {});
     /// A slot gets its default macros when neither the current preset nor the
@@ -512,6 +520,20 @@ private:
                                     uint32_t slot) const;
     void UnmapFromOtherMacros(SlotMappingTable& table, const std::string& own, ParamId target);
     void ConvertLegacyIds(uint32_t slot);
+    /// Slot 0's targets of the parts' macros by their old indices become the parts' "__Macro1" and after.
+    void ConvertLegacyPartMacros(const LegacyMappingFlags& flags,
+                                 const std::array<int32_t, 2>& partInstruments);
+    /// What the current preset (or, without a preset manager, the slots' tables) says about its parts.
+    struct ReloadPreset
+    {
+        SlotReloadInput mInput;
+        std::array<int32_t, 2> mPartInstruments{};
+        /// The version of a multi preset not converted from a single one.
+        std::optional<std::string> mLegacyVersion;
+    };
+    ReloadPreset ReadReloadPreset(uint32_t requestedPart) const;
+    /// The end of a reload: the current slot is written back for the GUI and the browser.
+    void PublishCurrentSlot();
     static bool IsLegacyIdPreset(const std::optional<std::string>& presetVersion);
     bool LoadMappedParams(const xml_tools::Node* element, const std::string& prefix, int blockIndex);
     bool LoadInstrumentParams(const xml_tools::Node* param, MappingFamily& family);
