@@ -534,7 +534,6 @@ private:
     ReloadPreset ReadReloadPreset(uint32_t requestedPart) const;
     /// The end of a reload: the current slot is written back for the GUI and the browser.
     void PublishCurrentSlot();
-    static bool IsLegacyIdPreset(const std::optional<std::string>& presetVersion);
     bool LoadMappedParams(const xml_tools::Node* element, const std::string& prefix, int blockIndex);
     bool LoadInstrumentParams(const xml_tools::Node* param, MappingFamily& family);
     bool LoadSlotParams(const xml_tools::Node* param, MappingFamily& family);

@@ -22,7 +22,6 @@ namespace Quenmar::WrapperLib
 namespace
 {
 /// Versions before this numbered 60,000 ids per slot.
-constexpr const char* kFirstMillionIdsVersion = "5.2.0";
 constexpr uint32_t kOldIdsPerSlot = 60000;
 constexpr uint32_t kOldIdsEnd = 3 * kOldIdsPerSlot;
 constexpr float kDefaultMid = 0.5f;
@@ -555,11 +554,6 @@ void ParamMappingMgr::ConvertLegacyIds(uint32_t slot)
             SetMapping(family.mMappingParams[entry], -2, converted, name, entry);
         }
     }
-}
-
-bool ParamMappingMgr::IsLegacyIdPreset(const std::optional<std::string>& presetVersion)
-{
-    return presetVersion && IsVersionBelow(*presetVersion, kFirstMillionIdsVersion);
 }
 
 } // namespace Quenmar::WrapperLib
