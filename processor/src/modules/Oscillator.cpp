@@ -558,12 +558,23 @@ TARVEX_WIDE_KERNEL void Oscillator::FormModulation(int v)
     }
 }
 
+inline double Oscillator::WidthTarget(int v) const
+{
+    const Voice& vs = mVoices[v];
+    return ClampFinite(static_cast<double>(vs.mTargetWidth) + mPwmOffset, 0.0, 0.95,
+                       std::min(static_cast<double>(vs.mTargetWidth), 0.95));
+}
+
+inline bool Oscillator::SteadyFrequency() const
+{
+    return !mFmInUse || mFmControlRate;
+}
+
 TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
 {
     Voice& vs = mVoices[v];
     bool more = false;
-    const double target = ClampFinite(static_cast<double>(vs.mTargetWidth) + mPwmOffset, 0.0, 0.95,
-                                      std::min(static_cast<double>(vs.mTargetWidth), 0.95));
+    const double target = WidthTarget(v);
     vs.mGlided = FlushTiny(vs.mGlided - (vs.mGlided - target) * mWidthGlide, 1e-37);
     // A glide that is not a number lands on its target too.
     if (vs.mFirstRun || !(std::fabs(vs.mGlided - target) > 0.001))
@@ -598,6 +609,32 @@ TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usag
     vs.mLatchedSync = vs.mSyncMode;
     if (vs.mFirstRun)
         vs.mWidthInUse = vs.mGlided;
+    vs.mWidthChanged = vs.mGlided != vs.mWidthInUse;
+    if (vs.mFrequencyChanged)
+    {
+        vs.mFrequencyChanged = false;
+        vs.mPeriod = 1.0 / vs.mFrequency;
+        Increments(v, use);
+    }
+    return more;
+}
+
+// FrequencyUpdate within a block whose frequency holds: the base, the
+// control-rate modulation and the width's target stay as the block's first
+// update left them, so the frequency it would compute is the one in use and
+// only the width glides on.
+[[gnu::always_inline]] inline bool Oscillator::GlideUpdate(int v, double target, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    bool more = false;
+    vs.mGlided = FlushTiny(vs.mGlided - (vs.mGlided - target) * mWidthGlide, 1e-37);
+    if (!(std::fabs(vs.mGlided - target) > 0.001))
+        vs.mGlided = target;
+    else
+        more = true;
+    if (vs.mEdgeState != 0)
+        return more;
+    vs.mLatchedSync = vs.mSyncMode;
     vs.mWidthChanged = vs.mGlided != vs.mWidthInUse;
     if (vs.mFrequencyChanged)
     {
@@ -773,13 +810,17 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     // The core alone, unsynced: its plain samples run in CoreRun, the
     // others (an edge, a reset) through Core below.
     const bool coreOnly = use.mCore && !use.mSine && !(use.mTriangle && mLow != 0);
+    // Nothing the frequency comes from moves within the block unless the
+    // modulation runs at audio rate.
+    const bool glideOnly = SteadyFrequency() && !vs.mFirstRun;
+    const double target = WidthTarget(v);
     // The first sample's frequency update was made by the prologue; samples
     // the prologue's caller already ran count in cursor.mIndex.
     bool updated = true;
     for (int n = cursor.mIndex; n < cursor.mCount && n < cap; ++n)
     {
         if (!updated && more)
-            more = FrequencyUpdate(v, cursor.mIndex, use);
+            more = glideOnly ? GlideUpdate(v, target, use) : FrequencyUpdate(v, cursor.mIndex, use);
         updated = false;
         if (sineOnly && !more && vs.mEdgePosition == -1)
         {

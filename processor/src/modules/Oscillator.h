@@ -197,6 +197,12 @@ private:
     void WritePhases(int v, const double* phases, int m, Cursor& cursor);
     void FormModulation(int v);
     bool FrequencyUpdate(int v, int index, const Usage& use);
+    // The width the glide heads for this block, and whether the frequency
+    // holds through the block (no audio-rate modulation).
+    double WidthTarget(int v) const;
+    bool SteadyFrequency() const;
+    // FrequencyUpdate's later samples in a block whose frequency holds.
+    bool GlideUpdate(int v, double target, const Usage& use);
     void Increments(int v, const Usage& use);
     void Core(int v, const Usage& use, Cursor& cursor);
     void ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,

@@ -383,5 +383,71 @@ INSTANTIATE_TEST_SUITE_P(Rates, OscillatorBatching,
                                     std::to_string(static_cast<int>(info.param.mRate));
                          });
 
+// A width that glides all the time (its modulation moves every block) while
+// the frequency holds through each block takes a shorter per-sample path
+// than audio-rate modulation does. A constant modulation signal, read at
+// control rate by one oscillator and at audio rate by the other, asks for
+// the same frequency at every sample, so both must agree bit for bit, with
+// and without hard sync.
+TEST(Oscillator, GlidingWidthRendersAlikeAtControlAndAudioRateModulation)
+{
+    constexpr int kVoices = 8;
+    constexpr float kRate = 48000.0f;
+    constexpr float kFm = 0.1f;
+    Oscillator master[2];
+    Oscillator slave[2];
+    TestSource fm[2] = {TestSource(true), TestSource(false)};
+    TestSource pwm(true);
+    for (int k = 0; k < 2; ++k)
+    {
+        Prepare(master[k], kRate, kVoices, 3);
+        Prepare(slave[k], kRate, kVoices, 1);
+        Take(slave[k], Oscillator::kSaw);
+        Take(slave[k], Oscillator::kSquare);
+        for (int v = 0; v < kVoices; ++v)
+            slave[k].SetInputPort(Oscillator::kSyncIn, v, master[k].AcquireOutput(Oscillator::kSync, v));
+        PatchPerVoice(slave[k], Oscillator::kFm1, fm[k]);
+        PatchPerVoice(slave[k], Oscillator::kPwm, pwm);
+        const float amounts[5] = {0.5f, 0.0f, 0.0f, 0.0f, 0.4f};
+        slave[k].SetAmounts(amounts);
+        fm[k].Constant(kFm, kVoices); // the lead-in holds the same value from the start
+    }
+    uint32_t noise = 12345u;
+    for (int block = 0; block < 400; ++block)
+    {
+        pwm.Next(
+            [&noise](int, long)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                return static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+            },
+            kVoices);
+        for (int k = 0; k < 2; ++k)
+        {
+            fm[k].Constant(kFm, kVoices);
+            for (int v = 0; v < kVoices; ++v)
+            {
+                master[k].SetVoiceState(v, kRunStateRunning);
+                master[k].SetVoiceControl(v, 110.0f * static_cast<float>(v + 1), 0.5f, 0, 0);
+                slave[k].SetVoiceState(v, kRunStateRunning);
+                // Half the voices follow their master; sync comes and goes.
+                const int sync = v % 2 == 0 && block % 100 < 70 ? 1 : 0;
+                slave[k].SetVoiceControl(v, 173.0f * static_cast<float>(v + 1), 0.3f, sync, 0);
+            }
+            master[k].Process();
+            slave[k].Process();
+        }
+        for (int v = 0; v < kVoices; ++v)
+            for (int output : {Oscillator::kSaw, Oscillator::kSquare})
+            {
+                const float* a = slave[0].Output(output, v);
+                const float* b = slave[1].Output(output, v);
+                for (int i = 0; i < kEngineBlockLength; ++i)
+                    ASSERT_TRUE(SameBits(a[i], b[i]))
+                        << "block " << block << ", voice " << v << ", output " << output << ", sample " << i;
+            }
+    }
+}
+
 } // namespace
 } // namespace Quenmar::Processor::Test
