@@ -807,9 +807,9 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     // Without the core (no edges) and once the frequency holds, the rest of
     // the block is a plain sine.
     const bool sineOnly = use.mSine && !use.mCore && !(use.mTriangle && mLow != 0);
-    // The core alone, unsynced: its plain samples run in CoreRun, the
-    // others (an edge, a reset) through Core below.
-    const bool coreOnly = use.mCore && !use.mSine && !(use.mTriangle && mLow != 0);
+    // The core, unsynced, with or without the sine: its plain samples run in
+    // CoreRun, the others (an edge, a reset) through Core below.
+    const bool plainCore = use.mCore && !(use.mTriangle && mLow != 0);
     // Nothing the frequency comes from moves within the block unless the
     // modulation runs at audio rate.
     const bool glideOnly = SteadyFrequency() && !vs.mFirstRun;
@@ -827,9 +827,9 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
             SineRun(v, std::min(cursor.mCount, cap) - n);
             break;
         }
-        if (coreOnly && !more && vs.mLatchedSync != 1)
+        if (plainCore && !more && vs.mLatchedSync != 1)
         {
-            n += CoreRun(v, cursor, std::min(cursor.mCount, cap) - n);
+            n += CoreRun(v, use.mSine, cursor, std::min(cursor.mCount, cap) - n);
             if (n >= cursor.mCount || n >= cap)
                 break;
         }
@@ -857,7 +857,7 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     }
 }
 
-TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, Cursor& cursor, int count)
+TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
@@ -935,6 +935,13 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, Cursor& cursor, int count)
                       g + static_cast<int64_t>(os) * j, os);
             j += run;
         }
+        // The sine goes on from the pending edge's slot (the slots before it
+        // were written before the edge rewound), or from the first.
+        if (sine)
+        {
+            const int from = edgePosition == -1 ? 0 : std::min(m, (edgePosition - write) & mRingMask);
+            SineSlots(v, (write + from) & mRingMask, m - from);
+        }
         // The pending edge position is passed once its slot is written.
         if (edgePosition != -1 && ((edgePosition - write) & mRingMask) < m)
             edgePosition = -1;
@@ -998,6 +1005,13 @@ TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __re
 TARVEX_WIDE_KERNEL void Oscillator::SineRun(int v, int count)
 {
     Voice& vs = mVoices[v];
+    SineSlots(v, vs.mWrite, count);
+    vs.mWrite = (vs.mWrite + count) & mRingMask;
+}
+
+TARVEX_WIDE_KERNEL void Oscillator::SineSlots(int v, int slot, int count)
+{
+    Voice& vs = mVoices[v];
     float* sine = Ring(kRingSine, v);
     constexpr int points = FunctionTables::kSinePoints;
     double phase = vs.mSinePhase;
@@ -1023,7 +1037,7 @@ TARVEX_WIDE_KERNEL void Oscillator::SineRun(int v, int count)
             at[k] = p;
         }
         // Straight into the ring unless the run wraps it.
-        const int write = vs.mWrite;
+        const int write = slot;
         if (write + run <= mRingSize)
         {
             SineBlock(mTables->Sine(), at, run, sine + write);
@@ -1035,7 +1049,7 @@ TARVEX_WIDE_KERNEL void Oscillator::SineRun(int v, int count)
             std::memcpy(sine + write, values, sizeof(float) * static_cast<size_t>(first));
             std::memcpy(sine, values + first, sizeof(float) * static_cast<size_t>(run - first));
         }
-        vs.mWrite = (write + run) & mRingMask;
+        slot = (write + run) & mRingMask;
         count -= run;
     }
     vs.mSinePhase = phase;

@@ -215,10 +215,13 @@ private:
     // The next count sine samples at the voice's fixed increment, with no
     // edges to wait for.
     void SineRun(int v, int count);
-    // Up to count samples of the unsynced core alone, in local state; stops
-    // before the first sample that needs an edge or a reset. Returns how
-    // many it ran.
-    int CoreRun(int v, Cursor& cursor, int count);
+    // The same samples written from a ring slot on, the write position left
+    // where it is.
+    void SineSlots(int v, int slot, int count);
+    // Up to count samples of the unsynced core (and the sine when asked), in
+    // local state; stops before the first sample that needs an edge or a
+    // reset. Returns how many it ran.
+    int CoreRun(int v, bool sine, Cursor& cursor, int count);
     static void SineBlock(const float* table, const double* phases, int n, float* out);
     static void CoreWrite(float* __restrict saw, float* __restrict square, int32_t* __restrict sync,
                           const double* __restrict phases, int n, float level, int64_t tick, int os);

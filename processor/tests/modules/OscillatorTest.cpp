@@ -449,5 +449,42 @@ TEST(Oscillator, GlidingWidthRendersAlikeAtControlAndAudioRateModulation)
     }
 }
 
+// At a steady pitch the sine does not depend on the core: with the saw and
+// square generated beside it (edges rewinding the write position) it must
+// be the sine generated alone, bit for bit.
+TEST(Oscillator, SineIsTheSameWithOrWithoutTheCoreBesideIt)
+{
+    constexpr int kVoices = 6;
+    Oscillator alone;
+    Oscillator beside;
+    for (Oscillator* osc : {&alone, &beside})
+    {
+        Prepare(*osc, 48000.0f, kVoices, 2);
+        osc->SetDrift(0.0f);
+        Take(*osc, Oscillator::kSine);
+    }
+    Take(beside, Oscillator::kSaw);
+    Take(beside, Oscillator::kSquare);
+    for (int block = 0; block < 300; ++block)
+    {
+        for (Oscillator* osc : {&alone, &beside})
+        {
+            for (int v = 0; v < kVoices; ++v)
+            {
+                osc->SetVoiceState(v, kRunStateRunning);
+                osc->SetVoiceControl(v, 55.0f * std::pow(2.3f, static_cast<float>(v)), 0.35f, 0, 0);
+            }
+            osc->Process();
+        }
+        for (int v = 0; v < kVoices; ++v)
+        {
+            const float* a = alone.Output(Oscillator::kSine, v);
+            const float* b = beside.Output(Oscillator::kSine, v);
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                ASSERT_TRUE(SameBits(a[i], b[i])) << "block " << block << ", voice " << v << ", sample " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace Quenmar::Processor::Test
