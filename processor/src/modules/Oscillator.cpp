@@ -827,11 +827,23 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
             SineRun(v, std::min(cursor.mCount, cap) - n);
             break;
         }
-        if (plainCore && !more && vs.mLatchedSync != 1)
+        // A width glide alone leaves the core's plain samples as they are:
+        // its updates within the run are made after it, from where the run
+        // says the edge state changed.
+        const bool glideRun = more && glideOnly && !vs.mFrequencyChanged && vs.mSyncMode != 1;
+        if (plainCore && (!more || glideRun) && vs.mLatchedSync != 1)
         {
-            n += CoreRun(v, use.mSine, cursor, std::min(cursor.mCount, cap) - n);
+            const int startEdgeState = vs.mEdgeState;
+            int crossingAt = INT_MAX;
+            const int ran = CoreRun(v, use.mSine, cursor, std::min(cursor.mCount, cap) - n, crossingAt);
+            if (more && ran > 0)
+                more = GlideThroughRun(v, target, ran, startEdgeState == 0 ? crossingAt : -1);
+            n += ran;
             if (n >= cursor.mCount || n >= cap)
                 break;
+            // The update of the sample the run stopped before.
+            if (more && ran > 0)
+                more = GlideUpdate(v, target, use);
         }
         if (use.mCore)
             Core(v, use, cursor);
@@ -857,7 +869,34 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     }
 }
 
-TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count)
+// The width's updates of a run's samples after its first (whose update came
+// before the run): those of samples that began with no edge under way, the
+// first lastClear + 1 of the run, also note whether the width changed.
+inline bool Oscillator::GlideThroughRun(int v, double target, int ran, int lastClear)
+{
+    Voice& vs = mVoices[v];
+    double glided = vs.mGlided;
+    bool more = true;
+    int k = 1;
+    for (; k < ran && more; ++k)
+    {
+        glided = FlushTiny(glided - (glided - target) * mWidthGlide, 1e-37);
+        if (!(std::fabs(glided - target) > 0.001))
+        {
+            glided = target;
+            more = false;
+        }
+        if (k <= lastClear)
+        {
+            vs.mLatchedSync = vs.mSyncMode;
+            vs.mWidthChanged = glided != vs.mWidthInUse;
+        }
+    }
+    vs.mGlided = glided;
+    return more;
+}
+
+TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count, int& crossingAt)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
@@ -921,6 +960,8 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int
             phases[m] = next;
             if (crossing)
             {
+                if (edgeState == 0)
+                    crossingAt = done + m;
                 edgeState = 1;
                 ++countdown;
             }
