@@ -831,11 +831,18 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
         // its updates within the run are made after it, from where the run
         // says the edge state changed.
         const bool glideRun = more && glideOnly && !vs.mFrequencyChanged && vs.mSyncMode != 1;
-        if (plainCore && (!more || glideRun) && vs.mLatchedSync != 1)
+        // A synced voice's samples are plain up to the master's next wrap
+        // while no sync edge is counting down.
+        const bool syncedRun = !more && vs.mLatchedSync == 1 && mIn[kSyncIn][v] != nullptr &&
+                               (vs.mCountdown == 0 || vs.mEdgeState == 1);
+        if (plainCore && (((!more || glideRun) && vs.mLatchedSync != 1) || syncedRun))
         {
             const int startEdgeState = vs.mEdgeState;
             int crossingAt = INT_MAX;
-            const int ran = CoreRun(v, use.mSine, cursor, std::min(cursor.mCount, cap) - n, crossingAt);
+            int count = std::min(cursor.mCount, cap) - n;
+            if (syncedRun)
+                count = SamplesBeforeSync(*mIn[kSyncIn][v], cursor.mIndex, count);
+            const int ran = CoreRun(v, use.mSine, cursor, count, crossingAt);
             if (more && ran > 0)
                 more = GlideThroughRun(v, target, ran, startEdgeState == 0 ? crossingAt : -1);
             n += ran;
@@ -1199,6 +1206,26 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
     saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] + vs.mH);
     square[vs.mWrite] += vs.mK;
     SyncRing(v)[vs.mWrite] = ClampTick(vs.mG);
+}
+
+// How many of the count samples from index on meet no wrap of the master
+// (the test of Core's sync branch, without its edge state, which can only
+// rule a wrap out).
+int Oscillator::SamplesBeforeSync(const SignalPort& master, int index, int count)
+{
+    const int os = mStep->mFactor;
+    const int lead = master.mLeadIn;
+    const int32_t* ticks = master.mTicks;
+    const int64_t q = QuarterPeriodTicks(master);
+    for (int j = 0; j < count; ++j)
+    {
+        const int at = std::clamp(index + j, -lead + 1, master.mBlockLength - 1);
+        const int64_t s = ticks[at];
+        const int64_t u = ticks[at - 1];
+        if (u - s > q && s < q && s > -30LL * os)
+            return j;
+    }
+    return count;
 }
 
 // A quarter of the sync master's period in ticks. The master's period

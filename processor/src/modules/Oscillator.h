@@ -247,6 +247,8 @@ private:
         int64_t mTicks = 0;
     };
     int64_t QuarterPeriodTicks(const SignalPort& master);
+    // How many samples from a block index on meet no wrap of the sync master.
+    int SamplesBeforeSync(const SignalPort& master, int index, int count);
     QuarterPeriod mQuarterPeriod;
     BatchEntry mBatch[kBatchSize];
     int mBatchCount = 0;

@@ -383,14 +383,30 @@ INSTANTIATE_TEST_SUITE_P(Rates, OscillatorBatching,
                                     std::to_string(static_cast<int>(info.param.mRate));
                          });
 
-// A width that glides all the time (its modulation moves every block) while
-// the frequency holds through each block takes a shorter per-sample path
-// than audio-rate modulation does. A constant modulation signal, read at
-// control rate by one oscillator and at audio rate by the other, asks for
-// the same frequency at every sample, so both must agree bit for bit, with
-// and without hard sync.
-TEST(Oscillator, GlidingWidthRendersAlikeAtControlAndAudioRateModulation)
+// Audio-rate modulation takes every sample on its own; a frequency that
+// holds through the block lets the plain samples run together, also while
+// the width glides (its modulation moving every block) or while the voice
+// follows a sync master. A constant modulation signal, read at control rate
+// by one oscillator and at audio rate by the other, asks for the same
+// frequency at every sample, so both must agree bit for bit.
+struct SteadyFrequencyCase
 {
+    const char* mName;
+    bool mWidthMoves;
+    // Of every 100 blocks, the first ones follow the master. Sync switched
+    // on during an edge is taken up at the next sample whose update finds no
+    // edge under way, and only audio-rate modulation updates every sample:
+    // with a steady width the cases keep the sync mode fixed.
+    int mSyncedBlocks;
+};
+
+class OscillatorSteadyFrequency : public ::testing::TestWithParam<SteadyFrequencyCase>
+{
+};
+
+TEST_P(OscillatorSteadyFrequency, RendersAsAudioRateModulationDoes)
+{
+    const SteadyFrequencyCase c = GetParam();
     constexpr int kVoices = 8;
     constexpr float kRate = 48000.0f;
     constexpr float kFm = 0.1f;
@@ -416,10 +432,10 @@ TEST(Oscillator, GlidingWidthRendersAlikeAtControlAndAudioRateModulation)
     for (int block = 0; block < 400; ++block)
     {
         pwm.Next(
-            [&noise](int, long)
+            [&noise, &c](int, long)
             {
                 noise = noise * 1664525u + 1013904223u;
-                return static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+                return c.mWidthMoves ? static_cast<float>(noise >> 8) / 16777216.0f - 0.5f : 0.0f;
             },
             kVoices);
         for (int k = 0; k < 2; ++k)
@@ -431,7 +447,7 @@ TEST(Oscillator, GlidingWidthRendersAlikeAtControlAndAudioRateModulation)
                 master[k].SetVoiceControl(v, 110.0f * static_cast<float>(v + 1), 0.5f, 0, 0);
                 slave[k].SetVoiceState(v, kRunStateRunning);
                 // Half the voices follow their master; sync comes and goes.
-                const int sync = v % 2 == 0 && block % 100 < 70 ? 1 : 0;
+                const int sync = v % 2 == 0 && block % 100 < c.mSyncedBlocks ? 1 : 0;
                 slave[k].SetVoiceControl(v, 173.0f * static_cast<float>(v + 1), 0.3f, sync, 0);
             }
             master[k].Process();
@@ -443,11 +459,17 @@ TEST(Oscillator, GlidingWidthRendersAlikeAtControlAndAudioRateModulation)
                 const float* a = slave[0].Output(output, v);
                 const float* b = slave[1].Output(output, v);
                 for (int i = 0; i < kEngineBlockLength; ++i)
-                    ASSERT_TRUE(SameBits(a[i], b[i]))
-                        << "block " << block << ", voice " << v << ", output " << output << ", sample " << i;
+                    ASSERT_TRUE(SameBits(a[i], b[i])) << c.mName << ": block " << block << ", voice " << v
+                                                      << ", output " << output << ", sample " << i;
             }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, OscillatorSteadyFrequency,
+                         ::testing::Values(SteadyFrequencyCase{"GlidingWidth", true, 70},
+                                           SteadyFrequencyCase{"SteadyWidthUnsynced", false, 0},
+                                           SteadyFrequencyCase{"AlwaysSynced", false, 100}),
+                         [](const auto& info) { return std::string(info.param.mName); });
 
 // At a steady pitch the sine does not depend on the core: with the saw and
 // square generated beside it (edges rewinding the write position) it must
