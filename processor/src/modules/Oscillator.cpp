@@ -812,8 +812,8 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     const bool plainCore = use.mCore && !(use.mTriangle && mLow != 0);
     // Nothing the frequency comes from moves within the block unless the
     // modulation runs at audio rate.
-    const bool glideOnly = SteadyFrequency() && !vs.mFirstRun;
-    const double target = WidthTarget(v);
+    const bool glideOnly = more && SteadyFrequency() && !vs.mFirstRun;
+    const double target = glideOnly ? WidthTarget(v) : 0.0;
     // The first sample's frequency update was made by the prologue; samples
     // the prologue's caller already ran count in cursor.mIndex.
     bool updated = true;
@@ -830,12 +830,13 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
         // A width glide alone leaves the core's plain samples as they are:
         // its updates within the run are made after it, from where the run
         // says the edge state changed.
+        const bool synced = vs.mLatchedSync == 1;
         const bool glideRun = more && glideOnly && !vs.mFrequencyChanged && vs.mSyncMode != 1;
         // A synced voice's samples are plain up to the master's next wrap
         // while no sync edge is counting down.
-        const bool syncedRun = !more && vs.mLatchedSync == 1 && mIn[kSyncIn][v] != nullptr &&
-                               (vs.mCountdown == 0 || vs.mEdgeState == 1);
-        if (plainCore && (((!more || glideRun) && vs.mLatchedSync != 1) || syncedRun))
+        const bool syncedRun =
+            synced && !more && mIn[kSyncIn][v] != nullptr && (vs.mCountdown == 0 || vs.mEdgeState == 1);
+        if (plainCore && (((!more || glideRun) && !synced) || syncedRun))
         {
             const int startEdgeState = vs.mEdgeState;
             int crossingAt = INT_MAX;
