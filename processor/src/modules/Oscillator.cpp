@@ -828,24 +828,32 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
             break;
         }
         // A width glide alone leaves the core's plain samples as they are:
-        // its updates within the run are made after it, from where the run
-        // says the edge state changed.
-        const bool synced = vs.mLatchedSync == 1;
-        const bool glideRun = more && glideOnly && !vs.mFrequencyChanged && vs.mSyncMode != 1;
-        // A synced voice's samples are plain up to the master's next wrap
-        // while no sync edge is counting down.
-        const bool syncedRun =
-            synced && !more && mIn[kSyncIn][v] != nullptr && (vs.mCountdown == 0 || vs.mEdgeState == 1);
-        if (plainCore && (((!more || glideRun) && !synced) || syncedRun))
+        // its updates within the run are made after it. A synced voice's
+        // samples are plain up to the master's next wrap while no sync edge
+        // is counting down.
+        bool run = false;
+        bool syncedRun = false;
+        if (plainCore)
+        {
+            if (vs.mLatchedSync != 1)
+                run = !more || (glideOnly && !vs.mFrequencyChanged && vs.mSyncMode != 1);
+            else
+                run = syncedRun =
+                    !more && mIn[kSyncIn][v] != nullptr && (vs.mCountdown == 0 || vs.mEdgeState == 1);
+        }
+        if (run)
         {
             const int startEdgeState = vs.mEdgeState;
-            int crossingAt = INT_MAX;
+            const int startCountdown = vs.mCountdown;
             int count = std::min(cursor.mCount, cap) - n;
             if (syncedRun)
                 count = SamplesBeforeSync(*mIn[kSyncIn][v], cursor.mIndex, count);
-            const int ran = CoreRun(v, use.mSine, cursor, count, crossingAt);
+            const int ran = CoreRun(v, use.mSine, cursor, count);
+            // The phase only falls within a run, so its samples that began
+            // an edge (each counted down once) are its last ones.
             if (more && ran > 0)
-                more = GlideThroughRun(v, target, ran, startEdgeState == 0 ? crossingAt : -1);
+                more = GlideThroughRun(v, target, ran,
+                                       startEdgeState == 0 ? ran - (vs.mCountdown - startCountdown) : -1);
             n += ran;
             if (n >= cursor.mCount || n >= cap)
                 break;
@@ -904,7 +912,7 @@ inline bool Oscillator::GlideThroughRun(int v, double target, int ran, int lastC
     return more;
 }
 
-TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count, int& crossingAt)
+TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
@@ -968,8 +976,6 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int
             phases[m] = next;
             if (crossing)
             {
-                if (edgeState == 0)
-                    crossingAt = done + m;
                 edgeState = 1;
                 ++countdown;
             }

@@ -220,9 +220,8 @@ private:
     void SineSlots(int v, int slot, int count);
     // Up to count samples of the unsynced core (and the sine when asked), in
     // local state; stops before the first sample that needs an edge or a
-    // reset. Returns how many it ran; crossingAt is set to the run's first
-    // sample that began an edge, if one did.
-    int CoreRun(int v, bool sine, Cursor& cursor, int count, int& crossingAt);
+    // reset. Returns how many it ran.
+    int CoreRun(int v, bool sine, Cursor& cursor, int count);
     // GlideUpdate for the samples of a run after its first; the first
     // lastClear + 1 of them began with no edge under way. Returns whether
     // the width still glides.
