@@ -1218,20 +1218,33 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
 // How many of the count samples from index on meet no wrap of the master
 // (the test of Core's sync branch, without its edge state, which can only
 // rule a wrap out).
-int Oscillator::SamplesBeforeSync(const SignalPort& master, int index, int count)
+TARVEX_WIDE_KERNEL int Oscillator::SamplesBeforeSync(const SignalPort& master, int index, int count)
 {
-    const int os = mStep->mFactor;
-    const int lead = master.mLeadIn;
+    const int64_t os = mStep->mFactor;
+    const int low = -master.mLeadIn + 1;
+    const int high = master.mBlockLength - 1;
     const int32_t* ticks = master.mTicks;
     const int64_t q = QuarterPeriodTicks(master);
-    for (int j = 0; j < count; ++j)
+    auto wraps = [&](int at)
     {
-        const int at = std::clamp(index + j, -lead + 1, master.mBlockLength - 1);
         const int64_t s = ticks[at];
         const int64_t u = ticks[at - 1];
-        if (u - s > q && s < q && s > -30LL * os)
-            return j;
-    }
+        return u - s > q && s < q && s > -30 * os;
+    };
+    // Indices before the first and after the last are read as those.
+    const int inside = std::clamp(low - index, 0, count);
+    const int beyond = std::clamp(high + 1 - index, inside, count);
+    if (inside > 0 && wraps(low))
+        return 0;
+    // The first wrap inside, as a minimum over all of them: a loop without
+    // an exit, which the compiler widens.
+    int first = beyond;
+    for (int j = inside; j < beyond; ++j)
+        first = wraps(index + j) ? std::min(first, j) : first;
+    if (first < beyond)
+        return first;
+    if (beyond < count && wraps(high))
+        return beyond;
     return count;
 }
 
