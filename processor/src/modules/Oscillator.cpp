@@ -558,12 +558,23 @@ TARVEX_WIDE_KERNEL void Oscillator::FormModulation(int v)
     }
 }
 
+inline double Oscillator::WidthTarget(int v) const
+{
+    const Voice& vs = mVoices[v];
+    return ClampFinite(static_cast<double>(vs.mTargetWidth) + mPwmOffset, 0.0, 0.95,
+                       std::min(static_cast<double>(vs.mTargetWidth), 0.95));
+}
+
+inline bool Oscillator::SteadyFrequency() const
+{
+    return !mFmInUse || mFmControlRate;
+}
+
 TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
 {
     Voice& vs = mVoices[v];
     bool more = false;
-    const double target = ClampFinite(static_cast<double>(vs.mTargetWidth) + mPwmOffset, 0.0, 0.95,
-                                      std::min(static_cast<double>(vs.mTargetWidth), 0.95));
+    const double target = WidthTarget(v);
     vs.mGlided = FlushTiny(vs.mGlided - (vs.mGlided - target) * mWidthGlide, 1e-37);
     // A glide that is not a number lands on its target too.
     if (vs.mFirstRun || !(std::fabs(vs.mGlided - target) > 0.001))
@@ -598,6 +609,32 @@ TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usag
     vs.mLatchedSync = vs.mSyncMode;
     if (vs.mFirstRun)
         vs.mWidthInUse = vs.mGlided;
+    vs.mWidthChanged = vs.mGlided != vs.mWidthInUse;
+    if (vs.mFrequencyChanged)
+    {
+        vs.mFrequencyChanged = false;
+        vs.mPeriod = 1.0 / vs.mFrequency;
+        Increments(v, use);
+    }
+    return more;
+}
+
+// FrequencyUpdate within a block whose frequency holds: the base, the
+// control-rate modulation and the width's target stay as the block's first
+// update left them, so the frequency it would compute is the one in use and
+// only the width glides on.
+[[gnu::always_inline]] inline bool Oscillator::GlideUpdate(int v, double target, const Usage& use)
+{
+    Voice& vs = mVoices[v];
+    bool more = false;
+    vs.mGlided = FlushTiny(vs.mGlided - (vs.mGlided - target) * mWidthGlide, 1e-37);
+    if (!(std::fabs(vs.mGlided - target) > 0.001))
+        vs.mGlided = target;
+    else
+        more = true;
+    if (vs.mEdgeState != 0)
+        return more;
+    vs.mLatchedSync = vs.mSyncMode;
     vs.mWidthChanged = vs.mGlided != vs.mWidthInUse;
     if (vs.mFrequencyChanged)
     {
@@ -770,27 +807,59 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     // Without the core (no edges) and once the frequency holds, the rest of
     // the block is a plain sine.
     const bool sineOnly = use.mSine && !use.mCore && !(use.mTriangle && mLow != 0);
-    // The core alone, unsynced: its plain samples run in CoreRun, the
-    // others (an edge, a reset) through Core below.
-    const bool coreOnly = use.mCore && !use.mSine && !(use.mTriangle && mLow != 0);
+    // The core, unsynced, with or without the sine: its plain samples run in
+    // CoreRun, the others (an edge, a reset) through Core below.
+    const bool plainCore = use.mCore && !(use.mTriangle && mLow != 0);
+    // Nothing the frequency comes from moves within the block unless the
+    // modulation runs at audio rate.
+    const bool glideOnly = more && SteadyFrequency() && !vs.mFirstRun;
+    const double target = glideOnly ? WidthTarget(v) : 0.0;
     // The first sample's frequency update was made by the prologue; samples
     // the prologue's caller already ran count in cursor.mIndex.
     bool updated = true;
     for (int n = cursor.mIndex; n < cursor.mCount && n < cap; ++n)
     {
         if (!updated && more)
-            more = FrequencyUpdate(v, cursor.mIndex, use);
+            more = glideOnly ? GlideUpdate(v, target, use) : FrequencyUpdate(v, cursor.mIndex, use);
         updated = false;
         if (sineOnly && !more && vs.mEdgePosition == -1)
         {
             SineRun(v, std::min(cursor.mCount, cap) - n);
             break;
         }
-        if (coreOnly && !more && vs.mLatchedSync != 1)
+        // A width glide alone leaves the core's plain samples as they are:
+        // its updates within the run are made after it. A synced voice's
+        // samples are plain up to the master's next wrap while no sync edge
+        // is counting down.
+        bool run = false;
+        bool syncedRun = false;
+        if (plainCore)
         {
-            n += CoreRun(v, cursor, std::min(cursor.mCount, cap) - n);
+            if (vs.mLatchedSync != 1)
+                run = !more || (glideOnly && !vs.mFrequencyChanged && vs.mSyncMode != 1);
+            else
+                run = syncedRun =
+                    !more && mIn[kSyncIn][v] != nullptr && (vs.mCountdown == 0 || vs.mEdgeState == 1);
+        }
+        if (run)
+        {
+            const int startEdgeState = vs.mEdgeState;
+            const int startCountdown = vs.mCountdown;
+            int count = std::min(cursor.mCount, cap) - n;
+            if (syncedRun)
+                count = SamplesBeforeSync(*mIn[kSyncIn][v], cursor.mIndex, count);
+            const int ran = CoreRun(v, use.mSine, cursor, count);
+            // The phase only falls within a run, so its samples that began
+            // an edge (each counted down once) are its last ones.
+            if (more && ran > 0)
+                more = GlideThroughRun(v, target, ran,
+                                       startEdgeState == 0 ? ran - (vs.mCountdown - startCountdown) : -1);
+            n += ran;
             if (n >= cursor.mCount || n >= cap)
                 break;
+            // The update of the sample the run stopped before.
+            if (more && ran > 0)
+                more = GlideUpdate(v, target, use);
         }
         if (use.mCore)
             Core(v, use, cursor);
@@ -816,7 +885,34 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     }
 }
 
-TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, Cursor& cursor, int count)
+// The width's updates of a run's samples after its first (whose update came
+// before the run): those of samples that began with no edge under way, the
+// first lastClear + 1 of the run, also note whether the width changed.
+inline bool Oscillator::GlideThroughRun(int v, double target, int ran, int lastClear)
+{
+    Voice& vs = mVoices[v];
+    double glided = vs.mGlided;
+    bool more = true;
+    int k = 1;
+    for (; k < ran && more; ++k)
+    {
+        glided = FlushTiny(glided - (glided - target) * mWidthGlide, 1e-37);
+        if (!(std::fabs(glided - target) > 0.001))
+        {
+            glided = target;
+            more = false;
+        }
+        if (k <= lastClear)
+        {
+            vs.mLatchedSync = vs.mSyncMode;
+            vs.mWidthChanged = glided != vs.mWidthInUse;
+        }
+    }
+    vs.mGlided = glided;
+    return more;
+}
+
+TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
@@ -894,6 +990,13 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, Cursor& cursor, int count)
                       g + static_cast<int64_t>(os) * j, os);
             j += run;
         }
+        // The sine goes on from the pending edge's slot (the slots before it
+        // were written before the edge rewound), or from the first.
+        if (sine)
+        {
+            const int from = edgePosition == -1 ? 0 : std::min(m, (edgePosition - write) & mRingMask);
+            SineSlots(v, (write + from) & mRingMask, m - from);
+        }
         // The pending edge position is passed once its slot is written.
         if (edgePosition != -1 && ((edgePosition - write) & mRingMask) < m)
             edgePosition = -1;
@@ -957,6 +1060,13 @@ TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __re
 TARVEX_WIDE_KERNEL void Oscillator::SineRun(int v, int count)
 {
     Voice& vs = mVoices[v];
+    SineSlots(v, vs.mWrite, count);
+    vs.mWrite = (vs.mWrite + count) & mRingMask;
+}
+
+TARVEX_WIDE_KERNEL void Oscillator::SineSlots(int v, int slot, int count)
+{
+    Voice& vs = mVoices[v];
     float* sine = Ring(kRingSine, v);
     constexpr int points = FunctionTables::kSinePoints;
     double phase = vs.mSinePhase;
@@ -982,7 +1092,7 @@ TARVEX_WIDE_KERNEL void Oscillator::SineRun(int v, int count)
             at[k] = p;
         }
         // Straight into the ring unless the run wraps it.
-        const int write = vs.mWrite;
+        const int write = slot;
         if (write + run <= mRingSize)
         {
             SineBlock(mTables->Sine(), at, run, sine + write);
@@ -994,7 +1104,7 @@ TARVEX_WIDE_KERNEL void Oscillator::SineRun(int v, int count)
             std::memcpy(sine + write, values, sizeof(float) * static_cast<size_t>(first));
             std::memcpy(sine, values + first, sizeof(float) * static_cast<size_t>(run - first));
         }
-        vs.mWrite = (write + run) & mRingMask;
+        slot = (write + run) & mRingMask;
         count -= run;
     }
     vs.mSinePhase = phase;
@@ -1103,6 +1213,39 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
     saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] + vs.mH);
     square[vs.mWrite] += vs.mK;
     SyncRing(v)[vs.mWrite] = ClampTick(vs.mG);
+}
+
+// How many of the count samples from index on meet no wrap of the master
+// (the test of Core's sync branch, without its edge state, which can only
+// rule a wrap out).
+TARVEX_WIDE_KERNEL int Oscillator::SamplesBeforeSync(const SignalPort& master, int index, int count)
+{
+    const int64_t os = mStep->mFactor;
+    const int low = -master.mLeadIn + 1;
+    const int high = master.mBlockLength - 1;
+    const int32_t* ticks = master.mTicks;
+    const int64_t q = QuarterPeriodTicks(master);
+    auto wraps = [&](int at)
+    {
+        const int64_t s = ticks[at];
+        const int64_t u = ticks[at - 1];
+        return u - s > q && s < q && s > -30 * os;
+    };
+    // Indices before the first and after the last are read as those.
+    const int inside = std::clamp(low - index, 0, count);
+    const int beyond = std::clamp(high + 1 - index, inside, count);
+    if (inside > 0 && wraps(low))
+        return 0;
+    // The first wrap inside, as a minimum over all of them: a loop without
+    // an exit, which the compiler widens.
+    int first = beyond;
+    for (int j = inside; j < beyond; ++j)
+        first = wraps(index + j) ? std::min(first, j) : first;
+    if (first < beyond)
+        return first;
+    if (beyond < count && wraps(high))
+        return beyond;
+    return count;
 }
 
 // A quarter of the sync master's period in ticks. The master's period

@@ -197,6 +197,12 @@ private:
     void WritePhases(int v, const double* phases, int m, Cursor& cursor);
     void FormModulation(int v);
     bool FrequencyUpdate(int v, int index, const Usage& use);
+    // The width the glide heads for this block, and whether the frequency
+    // holds through the block (no audio-rate modulation).
+    double WidthTarget(int v) const;
+    bool SteadyFrequency() const;
+    // FrequencyUpdate's later samples in a block whose frequency holds.
+    bool GlideUpdate(int v, double target, const Usage& use);
     void Increments(int v, const Usage& use);
     void Core(int v, const Usage& use, Cursor& cursor);
     void ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
@@ -209,10 +215,17 @@ private:
     // The next count sine samples at the voice's fixed increment, with no
     // edges to wait for.
     void SineRun(int v, int count);
-    // Up to count samples of the unsynced core alone, in local state; stops
-    // before the first sample that needs an edge or a reset. Returns how
-    // many it ran.
-    int CoreRun(int v, Cursor& cursor, int count);
+    // The same samples written from a ring slot on, the write position left
+    // where it is.
+    void SineSlots(int v, int slot, int count);
+    // Up to count samples of the unsynced core (and the sine when asked), in
+    // local state; stops before the first sample that needs an edge or a
+    // reset. Returns how many it ran.
+    int CoreRun(int v, bool sine, Cursor& cursor, int count);
+    // GlideUpdate for the samples of a run after its first; the first
+    // lastClear + 1 of them began with no edge under way. Returns whether
+    // the width still glides.
+    bool GlideThroughRun(int v, double target, int ran, int lastClear);
     static void SineBlock(const float* table, const double* phases, int n, float* out);
     static void CoreWrite(float* __restrict saw, float* __restrict square, int32_t* __restrict sync,
                           const double* __restrict phases, int n, float level, int64_t tick, int os);
@@ -233,6 +246,8 @@ private:
         int64_t mTicks = 0;
     };
     int64_t QuarterPeriodTicks(const SignalPort& master);
+    // How many samples from a block index on meet no wrap of the sync master.
+    int SamplesBeforeSync(const SignalPort& master, int index, int count);
     QuarterPeriod mQuarterPeriod;
     BatchEntry mBatch[kBatchSize];
     int mBatchCount = 0;

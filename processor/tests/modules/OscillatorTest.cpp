@@ -383,5 +383,130 @@ INSTANTIATE_TEST_SUITE_P(Rates, OscillatorBatching,
                                     std::to_string(static_cast<int>(info.param.mRate));
                          });
 
+// Audio-rate modulation takes every sample on its own; a frequency that
+// holds through the block lets the plain samples run together, also while
+// the width glides (its modulation moving every block) or while the voice
+// follows a sync master. A constant modulation signal, read at control rate
+// by one oscillator and at audio rate by the other, asks for the same
+// frequency at every sample, so both must agree bit for bit.
+struct SteadyFrequencyCase
+{
+    const char* mName;
+    bool mWidthMoves;
+    // Of every 100 blocks, the first ones follow the master. Sync switched
+    // on during an edge is taken up at the next sample whose update finds no
+    // edge under way, and only audio-rate modulation updates every sample:
+    // with a steady width the cases keep the sync mode fixed.
+    int mSyncedBlocks;
+};
+
+class OscillatorSteadyFrequency : public ::testing::TestWithParam<SteadyFrequencyCase>
+{
+};
+
+TEST_P(OscillatorSteadyFrequency, RendersAsAudioRateModulationDoes)
+{
+    const SteadyFrequencyCase c = GetParam();
+    constexpr int kVoices = 8;
+    constexpr float kRate = 48000.0f;
+    constexpr float kFm = 0.1f;
+    Oscillator master[2];
+    Oscillator slave[2];
+    TestSource fm[2] = {TestSource(true), TestSource(false)};
+    TestSource pwm(true);
+    for (int k = 0; k < 2; ++k)
+    {
+        Prepare(master[k], kRate, kVoices, 3);
+        Prepare(slave[k], kRate, kVoices, 1);
+        Take(slave[k], Oscillator::kSaw);
+        Take(slave[k], Oscillator::kSquare);
+        for (int v = 0; v < kVoices; ++v)
+            slave[k].SetInputPort(Oscillator::kSyncIn, v, master[k].AcquireOutput(Oscillator::kSync, v));
+        PatchPerVoice(slave[k], Oscillator::kFm1, fm[k]);
+        PatchPerVoice(slave[k], Oscillator::kPwm, pwm);
+        const float amounts[5] = {0.5f, 0.0f, 0.0f, 0.0f, 0.4f};
+        slave[k].SetAmounts(amounts);
+        fm[k].Constant(kFm, kVoices); // the lead-in holds the same value from the start
+    }
+    uint32_t noise = 12345u;
+    for (int block = 0; block < 400; ++block)
+    {
+        pwm.Next(
+            [&noise, &c](int, long)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                return c.mWidthMoves ? static_cast<float>(noise >> 8) / 16777216.0f - 0.5f : 0.0f;
+            },
+            kVoices);
+        for (int k = 0; k < 2; ++k)
+        {
+            fm[k].Constant(kFm, kVoices);
+            for (int v = 0; v < kVoices; ++v)
+            {
+                master[k].SetVoiceState(v, kRunStateRunning);
+                master[k].SetVoiceControl(v, 110.0f * static_cast<float>(v + 1), 0.5f, 0, 0);
+                slave[k].SetVoiceState(v, kRunStateRunning);
+                // Half the voices follow their master; sync comes and goes.
+                const int sync = v % 2 == 0 && block % 100 < c.mSyncedBlocks ? 1 : 0;
+                slave[k].SetVoiceControl(v, 173.0f * static_cast<float>(v + 1), 0.3f, sync, 0);
+            }
+            master[k].Process();
+            slave[k].Process();
+        }
+        for (int v = 0; v < kVoices; ++v)
+            for (int output : {Oscillator::kSaw, Oscillator::kSquare})
+            {
+                const float* a = slave[0].Output(output, v);
+                const float* b = slave[1].Output(output, v);
+                for (int i = 0; i < kEngineBlockLength; ++i)
+                    ASSERT_TRUE(SameBits(a[i], b[i])) << c.mName << ": block " << block << ", voice " << v
+                                                      << ", output " << output << ", sample " << i;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OscillatorSteadyFrequency,
+                         ::testing::Values(SteadyFrequencyCase{"GlidingWidth", true, 70},
+                                           SteadyFrequencyCase{"SteadyWidthUnsynced", false, 0},
+                                           SteadyFrequencyCase{"AlwaysSynced", false, 100}),
+                         [](const auto& info) { return std::string(info.param.mName); });
+
+// At a steady pitch the sine does not depend on the core: with the saw and
+// square generated beside it (edges rewinding the write position) it must
+// be the sine generated alone, bit for bit.
+TEST(Oscillator, SineIsTheSameWithOrWithoutTheCoreBesideIt)
+{
+    constexpr int kVoices = 6;
+    Oscillator alone;
+    Oscillator beside;
+    for (Oscillator* osc : {&alone, &beside})
+    {
+        Prepare(*osc, 48000.0f, kVoices, 2);
+        osc->SetDrift(0.0f);
+        Take(*osc, Oscillator::kSine);
+    }
+    Take(beside, Oscillator::kSaw);
+    Take(beside, Oscillator::kSquare);
+    for (int block = 0; block < 300; ++block)
+    {
+        for (Oscillator* osc : {&alone, &beside})
+        {
+            for (int v = 0; v < kVoices; ++v)
+            {
+                osc->SetVoiceState(v, kRunStateRunning);
+                osc->SetVoiceControl(v, 55.0f * std::pow(2.3f, static_cast<float>(v)), 0.35f, 0, 0);
+            }
+            osc->Process();
+        }
+        for (int v = 0; v < kVoices; ++v)
+        {
+            const float* a = alone.Output(Oscillator::kSine, v);
+            const float* b = beside.Output(Oscillator::kSine, v);
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                ASSERT_TRUE(SameBits(a[i], b[i])) << "block " << block << ", voice " << v << ", sample " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace Quenmar::Processor::Test
