@@ -570,6 +570,27 @@ inline bool Oscillator::SteadyFrequency() const
     return !mFmInUse || mFmControlRate;
 }
 
+// The end of a frequency update, once the width has glided: the sync latch,
+// the width change and, when the frequency moved, the period and increments.
+// A voice amid an edge keeps them until the edge is over; its first run takes
+// the glided width as the one in use.
+[[gnu::always_inline]] inline void Oscillator::FinishUpdate(int v, const Usage& use, bool firstRun)
+{
+    Voice& vs = mVoices[v];
+    if (vs.mEdgeState != 0)
+        return;
+    vs.mLatchedSync = vs.mSyncMode;
+    if (firstRun)
+        vs.mWidthInUse = vs.mGlided;
+    vs.mWidthChanged = vs.mGlided != vs.mWidthInUse;
+    if (vs.mFrequencyChanged)
+    {
+        vs.mFrequencyChanged = false;
+        vs.mPeriod = 1.0 / vs.mFrequency;
+        Increments(v, use);
+    }
+}
+
 TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
 {
     Voice& vs = mVoices[v];
@@ -604,18 +625,7 @@ TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usag
         vs.mFrequency = frequency;
         vs.mFrequencyChanged = true;
     }
-    if (vs.mEdgeState != 0)
-        return more;
-    vs.mLatchedSync = vs.mSyncMode;
-    if (vs.mFirstRun)
-        vs.mWidthInUse = vs.mGlided;
-    vs.mWidthChanged = vs.mGlided != vs.mWidthInUse;
-    if (vs.mFrequencyChanged)
-    {
-        vs.mFrequencyChanged = false;
-        vs.mPeriod = 1.0 / vs.mFrequency;
-        Increments(v, use);
-    }
+    FinishUpdate(v, use, vs.mFirstRun);
     return more;
 }
 
@@ -632,16 +642,7 @@ TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usag
         vs.mGlided = target;
     else
         more = true;
-    if (vs.mEdgeState != 0)
-        return more;
-    vs.mLatchedSync = vs.mSyncMode;
-    vs.mWidthChanged = vs.mGlided != vs.mWidthInUse;
-    if (vs.mFrequencyChanged)
-    {
-        vs.mFrequencyChanged = false;
-        vs.mPeriod = 1.0 / vs.mFrequency;
-        Increments(v, use);
-    }
+    FinishUpdate(v, use, false);
     return more;
 }
 

@@ -197,6 +197,7 @@ private:
     void WritePhases(int v, const double* phases, int m, Cursor& cursor);
     void FormModulation(int v);
     bool FrequencyUpdate(int v, int index, const Usage& use);
+    void FinishUpdate(int v, const Usage& use, bool firstRun);
     // The width the glide heads for this block, and whether the frequency
     // holds through the block (no audio-rate modulation).
     double WidthTarget(int v) const;
