@@ -348,12 +348,14 @@ TEST_F(Vst2WrapperTest, TheControllerTableFollowsTheModulesAssignmentsOnEveryThr
             Controller().setComponentHandler(static_cast<Vst::IComponentHandler*>(&wrapper));
         if (c.offThread)
         {
+            // Held from before the worker's notice: the message thread's own
+            // tick cannot rebuild the table before the checks see it pending.
+            Quenmar::WrapperLib::ScopedMessageThreadAccess access;
             std::thread worker([&] { wrapper.restartComponent(Vst::kMidiCCAssignmentChanged); });
             worker.join();
             EXPECT_TRUE(wrapper.IsMidiTableRebuildPending());
             EXPECT_EQ(wrapper.GetMidiControllerTarget(0, 3, kVolumeController), before)
                 << "the worker leaves the table to the tick";
-            Quenmar::WrapperLib::ScopedMessageThreadAccess access;
             wrapper.OnTimer();
             EXPECT_FALSE(wrapper.IsMidiTableRebuildPending());
         }
