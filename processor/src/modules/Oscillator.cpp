@@ -20,6 +20,10 @@ constexpr int kRingSaw = 0;
 constexpr int kRingSquare = 1;
 constexpr int kRingTriangle = 2;
 constexpr int kRingSine = 3;
+// A phase under this resets the cycle; the largest double below it bounds the
+// phases that do (a stop at or below a limit, as for the edge thresholds).
+constexpr double kResetPhase = -100.0;
+const double kLastBelowReset = std::nextafter(kResetPhase, -HUGE_VAL);
 
 int ClampTick(int64_t value)
 {
@@ -383,7 +387,7 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
 {
     static_assert(kBatchSize == 4, "one vector of four lanes");
     double h[4] = {}, inc[4] = {}, limit[4] = {};
-    long long below[4] = {}, active[4] = {};
+    long long active[4] = {};
     int count = 0;
     for (int l = 0; l < mBatchCount; ++l)
     {
@@ -396,8 +400,7 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
         if (vs.mEdgeState == 2)
         {
             // An edge already begun: only the reset limit stops the steps.
-            limit[l] = -100.0;
-            below[l] = -1;
+            limit[l] = kLastBelowReset;
             runs = entry.mSafe;
         }
         else
@@ -411,7 +414,7 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
     }
     double phases[4][kMaxRun];
     long long taken[4] = {};
-    PhaseLanes(h, inc, limit, below, active, count, phases, taken);
+    PhaseLanes(h, inc, limit, active, count, phases, taken);
     for (int l = 0; l < mBatchCount; ++l)
     {
         const Cursor& cursor = mBatch[l].mCursor;
@@ -426,32 +429,33 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
 
 // Four phase recursions side by side for count steps: each lane's steps are
 // written to phases[lane][i], and taken[lane] counts the steps before the
-// lane's first stop (steps after it are computed and ignored, which keeps
-// the recursion free of choices).
+// lane's first stop, a phase at or below its limit (steps after it are
+// computed and ignored, which keeps the recursion free of choices). A
+// running lane's increment is never negative, so its phases never rise and
+// once a step stops, every later one would too: the steps that do not stop
+// are those before the first that does. A phase that is not a number never
+// stops, as in CoreRun.
 TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* limit,
-                                               const long long* below, const long long* active, int count,
-                                               double (*phases)[kMaxRun], long long* taken)
+                                               const long long* active, int count, double (*phases)[kMaxRun],
+                                               long long* taken)
 {
     Lane4 phase = Load4(h);
     const Lane4 step = Load4(inc);
     const Lane4 stopAt = Load4(limit);
-    Mask4 stopBelow;
     Mask4 running;
-    std::memcpy(&stopBelow, below, sizeof stopBelow);
     std::memcpy(&running, active, sizeof running);
     Mask4 steps = {0, 0, 0, 0};
     for (int i = 0; i < count; ++i)
     {
         const Lane4 next = phase - step;
-        const Mask4 stop = (stopBelow & (next < stopAt)) | (~stopBelow & (next <= stopAt));
-        running &= ~stop;
-        steps -= running; // a running lane is -1: one step more
+        steps -= ~(next <= stopAt); // a step that does not stop is -1: one more
         phases[0][i] = next[0];
         phases[1][i] = next[1];
         phases[2][i] = next[2];
         phases[3][i] = next[3];
         phase = next;
     }
+    steps &= running;
     std::memcpy(taken, &steps, sizeof steps);
 }
 
