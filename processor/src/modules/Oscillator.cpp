@@ -378,15 +378,16 @@ TARVEX_WIDE_KERNEL void Oscillator::FlushBatch()
     mBatchCount = 0;
 }
 
-// The plain phase steps that CoreRun's first loop would take at the start of
-// each safe voice's block, the batch's voices in the lanes of one vector
-// (each lane the scalar subtraction, so the same phases bit for bit); a
-// lane stops for good at its first step that CoreRun would not take, and
-// CoreRun goes on from there.
+// The plain phase steps that CoreRun's loops would take at the start of each
+// safe voice's block, the batch's voices in the lanes of one vector (each
+// lane the scalar subtraction, so the same phases bit for bit): the steps
+// above the edge threshold and those that count an edge down after it, up
+// to the step that completes the edge or resets the cycle, where CoreRun
+// goes on.
 TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
 {
     static_assert(kBatchSize == 4, "one vector of four lanes");
-    double h[4] = {}, inc[4] = {}, limit[4] = {};
+    double h[4] = {}, inc[4] = {}, threshold[4] = {};
     long long active[4] = {};
     int count = 0;
     for (int l = 0; l < mBatchCount; ++l)
@@ -395,68 +396,86 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
         const Voice& vs = mVoices[entry.mVoice];
         h[l] = vs.mH;
         inc[l] = vs.mInc;
-        const double threshold = vs.mF == 1 ? vs.mPulseThreshold : vs.mWrapThreshold;
+        const double edgeAt = vs.mF == 1 ? vs.mPulseThreshold : vs.mWrapThreshold;
         bool runs = false;
         if (vs.mEdgeState == 2)
         {
-            // An edge already begun: only the reset limit stops the steps.
-            limit[l] = kLastBelowReset;
+            // An edge already begun crosses nothing: only the reset stops
+            // the steps (a threshold at the reset's is never crossed first).
+            threshold[l] = kLastBelowReset;
             runs = entry.mSafe;
         }
         else
         {
-            limit[l] = threshold;
-            runs = entry.mSafe && threshold >= -100.0;
+            threshold[l] = edgeAt;
+            runs = entry.mSafe && edgeAt >= kResetPhase;
         }
         active[l] = runs ? -1 : 0;
         if (runs)
             count = std::max(count, std::min(entry.mCursor.mCount - entry.mCursor.mIndex, kMaxRun));
     }
     double phases[4][kMaxRun];
-    long long taken[4] = {};
-    PhaseLanes(h, inc, limit, active, count, phases, taken);
+    long long above[4] = {}, beforeReset[4] = {};
+    PhaseLanes(h, inc, threshold, active, count, phases, above, beforeReset);
+    const int delay = mStep->mEdgeDelay;
     for (int l = 0; l < mBatchCount; ++l)
     {
         const Cursor& cursor = mBatch[l].mCursor;
-        const int m = std::min(static_cast<int>(taken[l]), cursor.mCount - cursor.mIndex);
+        const int v = mBatch[l].mVoice;
+        Voice& vs = mVoices[v];
+        // The phases fall, so the steps at or below the threshold follow
+        // all those above it: each counts the edge down once, and the one
+        // that would count past the delay completes the edge instead.
+        const int crossAt = static_cast<int>(above[l]);
+        const int completeAt = crossAt + std::max(0, delay - vs.mCountdown);
+        const int taken = std::min(static_cast<int>(beforeReset[l]), completeAt);
+        const int m = std::min(taken, cursor.mCount - cursor.mIndex);
         if (m <= 0)
             continue;
-        const int v = mBatch[l].mVoice;
-        mVoices[v].mH = phases[l][m - 1];
+        vs.mH = phases[l][m - 1];
+        if (m > crossAt)
+        {
+            vs.mEdgeState = 1;
+            vs.mCountdown += m - crossAt;
+        }
         WritePhases(v, phases[l], m, mBatch[l].mCursor);
     }
 }
 
-// Four phase recursions side by side for count steps: each lane's steps are
-// written to phases[lane][i], and taken[lane] counts the steps before the
-// lane's first stop, a phase at or below its limit (steps after it are
-// computed and ignored, which keeps the recursion free of choices). A
-// running lane's increment is never negative, so its phases never rise and
-// once a step stops, every later one would too: the steps that do not stop
-// are those before the first that does. A phase that is not a number never
-// stops, as in CoreRun.
-TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* limit,
+// Four phase recursions side by side for count steps, each lane's steps
+// written to phases[lane][i]. A running lane's increment is never negative,
+// so its phases never rise: above[lane] counts its steps above its
+// threshold, which are the steps before the first at or below it, and
+// beforeReset[lane] those before the first that resets the cycle. A phase
+// that is not a number is above both, as in CoreRun. A lane that does not
+// run counts nothing.
+TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* threshold,
                                                const long long* active, int count, double (*phases)[kMaxRun],
-                                               long long* taken)
+                                               long long* above, long long* beforeReset)
 {
     Lane4 phase = Load4(h);
     const Lane4 step = Load4(inc);
-    const Lane4 stopAt = Load4(limit);
+    const Lane4 edgeAt = Load4(threshold);
+    const Lane4 resetAt = Splat4(kLastBelowReset);
     Mask4 running;
     std::memcpy(&running, active, sizeof running);
-    Mask4 steps = {0, 0, 0, 0};
+    Mask4 aboveEdge = {0, 0, 0, 0};
+    Mask4 aboveReset = {0, 0, 0, 0};
     for (int i = 0; i < count; ++i)
     {
         const Lane4 next = phase - step;
-        steps -= ~(next <= stopAt); // a step that does not stop is -1: one more
+        aboveEdge -= ~(next <= edgeAt); // a step above is -1: one more
+        aboveReset -= ~(next <= resetAt);
         phases[0][i] = next[0];
         phases[1][i] = next[1];
         phases[2][i] = next[2];
         phases[3][i] = next[3];
         phase = next;
     }
-    steps &= running;
-    std::memcpy(taken, &steps, sizeof steps);
+    aboveEdge &= running;
+    aboveReset &= running;
+    std::memcpy(above, &aboveEdge, sizeof aboveEdge);
+    std::memcpy(beforeReset, &aboveReset, sizeof aboveReset);
 }
 
 // CoreRun's writing of m plain phase steps: the samples, the positions and
