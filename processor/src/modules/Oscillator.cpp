@@ -442,6 +442,19 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
     }
 }
 
+namespace
+{
+// Counts a step in each lane whose phase lies above the edge and the reset
+// limits (a step above is -1: one more). Always inlined: no vector crosses a
+// call into code built without the kernel's instruction set.
+[[gnu::always_inline]] inline void CountAbove(Mask4& aboveEdge, Mask4& aboveReset, const Lane4& next,
+                                              const Lane4& edgeAt, const Lane4& resetAt)
+{
+    aboveEdge -= ~(next <= edgeAt);
+    aboveReset -= ~(next <= resetAt);
+}
+} // namespace
+
 // Four phase recursions side by side for count steps, each lane's steps
 // written to phases[lane][i]. A running lane's increment is never negative,
 // so its phases never rise: above[lane] counts its steps above its
@@ -461,11 +474,32 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     std::memcpy(&running, active, sizeof running);
     Mask4 aboveEdge = {0, 0, 0, 0};
     Mask4 aboveReset = {0, 0, 0, 0};
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    // Four steps at a time, turned from one vector a step into one a lane.
+    for (; i + 4 <= count; i += 4)
+    {
+        const Lane4 n0 = phase - step;
+        const Lane4 n1 = n0 - step;
+        const Lane4 n2 = n1 - step;
+        const Lane4 n3 = n2 - step;
+        CountAbove(aboveEdge, aboveReset, n0, edgeAt, resetAt);
+        CountAbove(aboveEdge, aboveReset, n1, edgeAt, resetAt);
+        CountAbove(aboveEdge, aboveReset, n2, edgeAt, resetAt);
+        CountAbove(aboveEdge, aboveReset, n3, edgeAt, resetAt);
+        const Lane4 even01 = __builtin_shuffle(n0, n1, Mask4{0, 4, 2, 6});
+        const Lane4 odd01 = __builtin_shuffle(n0, n1, Mask4{1, 5, 3, 7});
+        const Lane4 even23 = __builtin_shuffle(n2, n3, Mask4{0, 4, 2, 6});
+        const Lane4 odd23 = __builtin_shuffle(n2, n3, Mask4{1, 5, 3, 7});
+        Store4(&phases[0][i], __builtin_shuffle(even01, even23, Mask4{0, 1, 4, 5}));
+        Store4(&phases[1][i], __builtin_shuffle(odd01, odd23, Mask4{0, 1, 4, 5}));
+        Store4(&phases[2][i], __builtin_shuffle(even01, even23, Mask4{2, 3, 6, 7}));
+        Store4(&phases[3][i], __builtin_shuffle(odd01, odd23, Mask4{2, 3, 6, 7}));
+        phase = n3;
+    }
+    for (; i < count; ++i)
     {
         const Lane4 next = phase - step;
-        aboveEdge -= ~(next <= edgeAt); // a step above is -1: one more
-        aboveReset -= ~(next <= resetAt);
+        CountAbove(aboveEdge, aboveReset, next, edgeAt, resetAt);
         phases[0][i] = next[0];
         phases[1][i] = next[1];
         phases[2][i] = next[2];
