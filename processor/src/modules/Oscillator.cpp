@@ -41,6 +41,19 @@ template <typename T> inline void CopyRun(T* to, const T* from, int count)
         std::memcpy(to, from, sizeof(T) * static_cast<size_t>(count));
 }
 
+// The saw's run, scaled by its sign, the same way.
+inline void ScaleRun(float* __restrict to, const float* __restrict from, float sign, int count)
+{
+    if (count == kEngineBlockLength)
+    {
+        for (int k = 0; k < kEngineBlockLength; ++k)
+            to[k] = from[k] * sign;
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        to[k] = from[k] * sign;
+}
+
 inline void ClearRun(float* to, int count)
 {
     if (count == kEngineBlockLength)
@@ -1426,12 +1439,7 @@ TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
         mOutputs[kSaw].MoveLeadIn(v);
         float* out = mOutputs[kSaw].Block(v);
         const float sign = mSawSign == 0.0f ? -1.0f : 1.0f;
-        runs(r0,
-             [&](int slot, int j, int count)
-             {
-                 for (int k = 0; k < count; ++k)
-                     out[j + k] = saw[slot + k] * sign;
-             });
+        runs(r0, [&](int slot, int j, int count) { ScaleRun(out + j, saw + slot, sign, count); });
     }
     if (mConnected[kSine] > 0)
     {
