@@ -20,6 +20,10 @@ constexpr int kRingSaw = 0;
 constexpr int kRingSquare = 1;
 constexpr int kRingTriangle = 2;
 constexpr int kRingSine = 3;
+// A phase under this resets the cycle; the largest double below it bounds the
+// phases that do (a stop at or below a limit, as for the edge thresholds).
+constexpr double kResetPhase = -100.0;
+const double kLastBelowReset = std::nextafter(kResetPhase, -HUGE_VAL);
 
 int ClampTick(int64_t value)
 {
@@ -35,6 +39,19 @@ template <typename T> inline void CopyRun(T* to, const T* from, int count)
         std::memcpy(to, from, sizeof(T) * kEngineBlockLength);
     else
         std::memcpy(to, from, sizeof(T) * static_cast<size_t>(count));
+}
+
+// The saw's run, scaled by its sign, the same way.
+inline void ScaleRun(float* __restrict to, const float* __restrict from, float sign, int count)
+{
+    if (count == kEngineBlockLength)
+    {
+        for (int k = 0; k < kEngineBlockLength; ++k)
+            to[k] = from[k] * sign;
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        to[k] = from[k] * sign;
 }
 
 inline void ClearRun(float* to, int count)
@@ -374,16 +391,17 @@ TARVEX_WIDE_KERNEL void Oscillator::FlushBatch()
     mBatchCount = 0;
 }
 
-// The plain phase steps that CoreRun's first loop would take at the start of
-// each safe voice's block, the batch's voices in the lanes of one vector
-// (each lane the scalar subtraction, so the same phases bit for bit); a
-// lane stops for good at its first step that CoreRun would not take, and
-// CoreRun goes on from there.
+// The plain phase steps that CoreRun's loops would take at the start of each
+// safe voice's block, the batch's voices in the lanes of one vector (each
+// lane the scalar subtraction, so the same phases bit for bit): the steps
+// above the edge threshold and those that count an edge down after it, up
+// to the step that completes the edge or resets the cycle, where CoreRun
+// goes on.
 TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
 {
     static_assert(kBatchSize == 4, "one vector of four lanes");
-    double h[4] = {}, inc[4] = {}, limit[4] = {};
-    long long below[4] = {}, active[4] = {};
+    double h[4] = {}, inc[4] = {}, threshold[4] = {};
+    long long active[4] = {};
     int count = 0;
     for (int l = 0; l < mBatchCount; ++l)
     {
@@ -391,68 +409,120 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
         const Voice& vs = mVoices[entry.mVoice];
         h[l] = vs.mH;
         inc[l] = vs.mInc;
-        const double threshold = vs.mF == 1 ? vs.mPulseThreshold : vs.mWrapThreshold;
+        const double edgeAt = vs.mF == 1 ? vs.mPulseThreshold : vs.mWrapThreshold;
         bool runs = false;
         if (vs.mEdgeState == 2)
         {
-            // An edge already begun: only the reset limit stops the steps.
-            limit[l] = -100.0;
-            below[l] = -1;
+            // An edge already begun crosses nothing: only the reset stops
+            // the steps (a threshold at the reset's is never crossed first).
+            threshold[l] = kLastBelowReset;
             runs = entry.mSafe;
         }
         else
         {
-            limit[l] = threshold;
-            runs = entry.mSafe && threshold >= -100.0;
+            threshold[l] = edgeAt;
+            runs = entry.mSafe && edgeAt >= kResetPhase;
         }
         active[l] = runs ? -1 : 0;
         if (runs)
             count = std::max(count, std::min(entry.mCursor.mCount - entry.mCursor.mIndex, kMaxRun));
     }
     double phases[4][kMaxRun];
-    long long taken[4] = {};
-    PhaseLanes(h, inc, limit, below, active, count, phases, taken);
+    long long above[4] = {}, beforeReset[4] = {};
+    PhaseLanes(h, inc, threshold, active, count, phases, above, beforeReset);
+    const int delay = mStep->mEdgeDelay;
     for (int l = 0; l < mBatchCount; ++l)
     {
         const Cursor& cursor = mBatch[l].mCursor;
-        const int m = std::min(static_cast<int>(taken[l]), cursor.mCount - cursor.mIndex);
+        const int v = mBatch[l].mVoice;
+        Voice& vs = mVoices[v];
+        // The phases fall, so the steps at or below the threshold follow
+        // all those above it: each counts the edge down once, and the one
+        // that would count past the delay completes the edge instead.
+        const int crossAt = static_cast<int>(above[l]);
+        const int completeAt = crossAt + std::max(0, delay - vs.mCountdown);
+        const int taken = std::min(static_cast<int>(beforeReset[l]), completeAt);
+        const int m = std::min(taken, cursor.mCount - cursor.mIndex);
         if (m <= 0)
             continue;
-        const int v = mBatch[l].mVoice;
-        mVoices[v].mH = phases[l][m - 1];
+        vs.mH = phases[l][m - 1];
+        if (m > crossAt)
+        {
+            vs.mEdgeState = 1;
+            vs.mCountdown += m - crossAt;
+        }
         WritePhases(v, phases[l], m, mBatch[l].mCursor);
     }
 }
 
-// Four phase recursions side by side for count steps: each lane's steps are
-// written to phases[lane][i], and taken[lane] counts the steps before the
-// lane's first stop (steps after it are computed and ignored, which keeps
-// the recursion free of choices).
-TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* limit,
-                                               const long long* below, const long long* active, int count,
-                                               double (*phases)[kMaxRun], long long* taken)
+namespace
+{
+// Counts a step in each lane whose phase lies above the edge and the reset
+// limits (a step above is -1: one more). Always inlined: no vector crosses a
+// call into code built without the kernel's instruction set.
+[[gnu::always_inline]] inline void CountAbove(Mask4& aboveEdge, Mask4& aboveReset, const Lane4& next,
+                                              const Lane4& edgeAt, const Lane4& resetAt)
+{
+    aboveEdge -= ~(next <= edgeAt);
+    aboveReset -= ~(next <= resetAt);
+}
+} // namespace
+
+// Four phase recursions side by side for count steps, each lane's steps
+// written to phases[lane][i]. A running lane's increment is never negative,
+// so its phases never rise: above[lane] counts its steps above its
+// threshold, which are the steps before the first at or below it, and
+// beforeReset[lane] those before the first that resets the cycle. A phase
+// that is not a number is above both, as in CoreRun. A lane that does not
+// run counts nothing.
+TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* threshold,
+                                               const long long* active, int count, double (*phases)[kMaxRun],
+                                               long long* above, long long* beforeReset)
 {
     Lane4 phase = Load4(h);
     const Lane4 step = Load4(inc);
-    const Lane4 stopAt = Load4(limit);
-    Mask4 stopBelow;
+    const Lane4 edgeAt = Load4(threshold);
+    const Lane4 resetAt = Splat4(kLastBelowReset);
     Mask4 running;
-    std::memcpy(&stopBelow, below, sizeof stopBelow);
     std::memcpy(&running, active, sizeof running);
-    Mask4 steps = {0, 0, 0, 0};
-    for (int i = 0; i < count; ++i)
+    Mask4 aboveEdge = {0, 0, 0, 0};
+    Mask4 aboveReset = {0, 0, 0, 0};
+    int i = 0;
+    // Four steps at a time, turned from one vector a step into one a lane.
+    for (; i + 4 <= count; i += 4)
+    {
+        const Lane4 n0 = phase - step;
+        const Lane4 n1 = n0 - step;
+        const Lane4 n2 = n1 - step;
+        const Lane4 n3 = n2 - step;
+        CountAbove(aboveEdge, aboveReset, n0, edgeAt, resetAt);
+        CountAbove(aboveEdge, aboveReset, n1, edgeAt, resetAt);
+        CountAbove(aboveEdge, aboveReset, n2, edgeAt, resetAt);
+        CountAbove(aboveEdge, aboveReset, n3, edgeAt, resetAt);
+        const Lane4 even01 = __builtin_shuffle(n0, n1, Mask4{0, 4, 2, 6});
+        const Lane4 odd01 = __builtin_shuffle(n0, n1, Mask4{1, 5, 3, 7});
+        const Lane4 even23 = __builtin_shuffle(n2, n3, Mask4{0, 4, 2, 6});
+        const Lane4 odd23 = __builtin_shuffle(n2, n3, Mask4{1, 5, 3, 7});
+        Store4(&phases[0][i], __builtin_shuffle(even01, even23, Mask4{0, 1, 4, 5}));
+        Store4(&phases[1][i], __builtin_shuffle(odd01, odd23, Mask4{0, 1, 4, 5}));
+        Store4(&phases[2][i], __builtin_shuffle(even01, even23, Mask4{2, 3, 6, 7}));
+        Store4(&phases[3][i], __builtin_shuffle(odd01, odd23, Mask4{2, 3, 6, 7}));
+        phase = n3;
+    }
+    for (; i < count; ++i)
     {
         const Lane4 next = phase - step;
-        const Mask4 stop = (stopBelow & (next < stopAt)) | (~stopBelow & (next <= stopAt));
-        running &= ~stop;
-        steps -= running; // a running lane is -1: one step more
+        CountAbove(aboveEdge, aboveReset, next, edgeAt, resetAt);
         phases[0][i] = next[0];
         phases[1][i] = next[1];
         phases[2][i] = next[2];
         phases[3][i] = next[3];
         phase = next;
     }
-    std::memcpy(taken, &steps, sizeof steps);
+    aboveEdge &= running;
+    aboveReset &= running;
+    std::memcpy(above, &aboveEdge, sizeof aboveEdge);
+    std::memcpy(beforeReset, &aboveReset, sizeof aboveReset);
 }
 
 // CoreRun's writing of m plain phase steps: the samples, the positions and
@@ -1369,12 +1439,7 @@ TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
         mOutputs[kSaw].MoveLeadIn(v);
         float* out = mOutputs[kSaw].Block(v);
         const float sign = mSawSign == 0.0f ? -1.0f : 1.0f;
-        runs(r0,
-             [&](int slot, int j, int count)
-             {
-                 for (int k = 0; k < count; ++k)
-                     out[j + k] = saw[slot + k] * sign;
-             });
+        runs(r0, [&](int slot, int j, int count) { ScaleRun(out + j, saw + slot, sign, count); });
     }
     if (mConnected[kSine] > 0)
     {

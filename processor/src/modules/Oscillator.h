@@ -192,8 +192,9 @@ private:
     bool SafeInBatch(int v, bool more) const;
     void FlushBatch();
     void BatchPhases();
-    static void PhaseLanes(const double* h, const double* inc, const double* limit, const long long* below,
-                           const long long* active, int count, double (*phases)[kMaxRun], long long* taken);
+    static void PhaseLanes(const double* h, const double* inc, const double* threshold,
+                           const long long* active, int count, double (*phases)[kMaxRun], long long* above,
+                           long long* beforeReset);
     void WritePhases(int v, const double* phases, int m, Cursor& cursor);
     void FormModulation(int v);
     bool FrequencyUpdate(int v, int index, const Usage& use);
