@@ -4,6 +4,7 @@
 #include "modules/Lanes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Quenmar::Processor
 {
@@ -234,44 +235,86 @@ void RingModulator::ProcessVoice(int v)
 
 namespace
 {
+using Float4 = float __attribute__((vector_size(16)));
+
+// The coefficients in the order each kernel reads them, each already in
+// all four lanes (one plain load where a broadcast of two neighbouring
+// scalars would cost a load and shuffles).
+struct KernelCoefficients
+{
+    Lane4 mInterpolateA[32]; // c[63 - 2j]
+    Lane4 mInterpolateB[32]; // c[64 - 2j]
+    Lane4 mDecimateEven[33]; // c[65 - 2m]
+    Lane4 mDecimateOdd[33];  // c[64 - 2m]
+    KernelCoefficients()
+    {
+        const double* c = kCoefficients.mC;
+        for (int j = 0; j < 32; ++j)
+        {
+            mInterpolateA[j] = Splat4(c[63 - 2 * j]);
+            mInterpolateB[j] = Splat4(c[64 - 2 * j]);
+        }
+        for (int m = 0; m < 33; ++m)
+        {
+            mDecimateEven[m] = Splat4(c[65 - 2 * m]);
+            mDecimateOdd[m] = Splat4(c[64 - 2 * m]);
+        }
+    }
+};
+const KernelCoefficients kKernel;
+
+// The most groups of four outputs a kernel keeps in registers at once: the
+// decimation holds one sum per group (eleven: a 44-sample block in one
+// pass, enough independent chains to hide the additions' latency), the
+// interpolation two.
+constexpr int kDecimateGroups = 11;
+constexpr int kInterpolateGroups = 6;
+
+// 2 × (float) sum, four lanes at a time (the same conversion and doubling
+// as one lane at a time).
+[[gnu::always_inline]] inline void StoreDoubledFloats(float* p, Lane4 sum)
+{
+    Float4 f = __builtin_convertvector(sum, Float4);
+    f = 2.0f * f;
+    std::memcpy(p, &f, sizeof f);
+}
+
 // The sums of 4 G neighbouring outputs side by side, G vectors of four, each
 // output in its own lane (independent chains the processor can overlap).
 template <int G>
-[[gnu::always_inline]] inline void DecimateGroup(const double* e, const double* o, const double* c,
-                                                 double* sum)
+[[gnu::always_inline]] inline void DecimateGroup(const double* e, const double* o, double* sum)
 {
     Lane4 s[G];
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int g = 0; g < G; ++g)
         s[g] = Splat4(0.0);
     for (int m = 0; m < 33; ++m)
     {
-        const Lane4 ce = Splat4(c[65 - 2 * m]);
-        const Lane4 co = Splat4(c[64 - 2 * m]);
-#pragma GCC unroll 4
+        const Lane4 ce = kKernel.mDecimateEven[m];
+        const Lane4 co = kKernel.mDecimateOdd[m];
+#pragma GCC unroll 16
         for (int g = 0; g < G; ++g)
+        {
             s[g] += Load4(e + m + 4 * g) * ce;
-#pragma GCC unroll 4
-        for (int g = 0; g < G; ++g)
             s[g] += Load4(o + m + 4 * g) * co;
+        }
     }
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int g = 0; g < G; ++g)
         Store4(sum + 4 * g, s[g]);
 }
 
-template <int G>
-[[gnu::always_inline]] inline void InterpolateGroup(const double* x, const double* c, float* a, float* b)
+template <int G> [[gnu::always_inline]] inline void InterpolateGroup(const double* x, float* a, float* b)
 {
     Lane4 sa[G], sb[G];
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int g = 0; g < G; ++g)
         sa[g] = sb[g] = Splat4(0.0);
     for (int j = 0; j < 32; ++j)
     {
-        const Lane4 ca = Splat4(c[63 - 2 * j]);
-        const Lane4 cb = Splat4(c[64 - 2 * j]);
-#pragma GCC unroll 4
+        const Lane4 ca = kKernel.mInterpolateA[j];
+        const Lane4 cb = kKernel.mInterpolateB[j];
+#pragma GCC unroll 16
         for (int g = 0; g < G; ++g)
         {
             const Lane4 v = Load4(x + j + 4 * g);
@@ -279,14 +322,12 @@ template <int G>
             sb[g] += v * cb;
         }
     }
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int g = 0; g < G; ++g)
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k)
-        {
-            a[4 * g + k] = 2.0f * static_cast<float>(sa[g][k]);
-            b[4 * g + k] = 2.0f * static_cast<float>(sb[g][k]);
-        }
+    {
+        StoreDoubledFloats(a + 4 * g, sa[g]);
+        StoreDoubledFloats(b + 4 * g, sb[g]);
+    }
 }
 } // namespace
 
@@ -295,20 +336,48 @@ TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const 
 {
     // Output i sums the 33 product pairs up to its own, in the order they
     // were formed (even, odd, even, ...), pair m with coefficients 65 − 2m and
-    // 64 − 2m. Sixteen outputs at a time, then the last twelve, eight or four
-    // (the windows must not run past the newest pair).
-    const double* c = kCoefficients.mC;
+    // 64 − 2m. Up to eleven groups of four outputs in a pass (the windows
+    // must not run past the newest pair).
     const double* e = even.mData + even.mIndex - n - 32;
     const double* o = odd.mData + odd.mIndex - n - 32;
     int i0 = 0;
-    for (; i0 + 16 <= n; i0 += 16)
-        DecimateGroup<4>(e + i0, o + i0, c, sum + i0);
-    if (n - i0 == 12)
-        DecimateGroup<3>(e + i0, o + i0, c, sum + i0);
-    else if (n - i0 == 8)
-        DecimateGroup<2>(e + i0, o + i0, c, sum + i0);
-    else if (n - i0 == 4)
-        DecimateGroup<1>(e + i0, o + i0, c, sum + i0);
+    for (; i0 + 4 * kDecimateGroups <= n; i0 += 4 * kDecimateGroups)
+        DecimateGroup<kDecimateGroups>(e + i0, o + i0, sum + i0);
+    switch ((n - i0) / 4)
+    {
+    case 10:
+        DecimateGroup<10>(e + i0, o + i0, sum + i0);
+        break;
+    case 9:
+        DecimateGroup<9>(e + i0, o + i0, sum + i0);
+        break;
+    case 8:
+        DecimateGroup<8>(e + i0, o + i0, sum + i0);
+        break;
+    case 7:
+        DecimateGroup<7>(e + i0, o + i0, sum + i0);
+        break;
+    case 6:
+        DecimateGroup<6>(e + i0, o + i0, sum + i0);
+        break;
+    case 5:
+        DecimateGroup<5>(e + i0, o + i0, sum + i0);
+        break;
+    case 4:
+        DecimateGroup<4>(e + i0, o + i0, sum + i0);
+        break;
+    case 3:
+        DecimateGroup<3>(e + i0, o + i0, sum + i0);
+        break;
+    case 2:
+        DecimateGroup<2>(e + i0, o + i0, sum + i0);
+        break;
+    case 1:
+        DecimateGroup<1>(e + i0, o + i0, sum + i0);
+        break;
+    default:
+        break;
+    }
 }
 
 TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n, float* a, float* b)
@@ -316,16 +385,29 @@ TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n,
     // Sample i's window: the 32 values before the one written just after it
     // (history index after writing it, minus 33).
     const double* x = h.mData + h.mIndex - n - 32;
-    const double* c = kCoefficients.mC;
     int i0 = 0;
-    for (; i0 + 16 <= n; i0 += 16)
-        InterpolateGroup<4>(x + i0, c, a + i0, b + i0);
-    if (n - i0 == 12)
-        InterpolateGroup<3>(x + i0, c, a + i0, b + i0);
-    else if (n - i0 == 8)
-        InterpolateGroup<2>(x + i0, c, a + i0, b + i0);
-    else if (n - i0 == 4)
-        InterpolateGroup<1>(x + i0, c, a + i0, b + i0);
+    for (; i0 + 4 * kInterpolateGroups <= n; i0 += 4 * kInterpolateGroups)
+        InterpolateGroup<kInterpolateGroups>(x + i0, a + i0, b + i0);
+    switch ((n - i0) / 4)
+    {
+    case 5:
+        InterpolateGroup<5>(x + i0, a + i0, b + i0);
+        break;
+    case 4:
+        InterpolateGroup<4>(x + i0, a + i0, b + i0);
+        break;
+    case 3:
+        InterpolateGroup<3>(x + i0, a + i0, b + i0);
+        break;
+    case 2:
+        InterpolateGroup<2>(x + i0, a + i0, b + i0);
+        break;
+    case 1:
+        InterpolateGroup<1>(x + i0, a + i0, b + i0);
+        break;
+    default:
+        break;
+    }
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::RingModulator, RingModulator)
