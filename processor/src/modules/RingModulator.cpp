@@ -199,38 +199,9 @@ void RingModulator::ProcessVoice(int v)
         }
         return;
     }
-    // High quality. Each output sample's sums run over the same terms in the
-    // same order as one filter evaluation per sample would; they are only
-    // formed a block at a time, every sample of the block side by side, which
-    // lets the compiler use vector arithmetic.
-    const int n = mBlockLength;
-    History& h1 = mH1[v];
-    History& h2 = mH2[v];
-    History& even = mYEven[v];
-    History& odd = mYOdd[v];
-    float u1[kMaxBlock], u2[kMaxBlock];
-    for (int i = 0; i < n; ++i)
-    {
-        u1[i] = in1[i] * amount1;
-        u2[i] = in2[i] * amount2;
-    }
-    h1.WriteBlock(u1, n);
-    h2.WriteBlock(u2, n);
-    float a1[kMaxBlock], b1[kMaxBlock], a2[kMaxBlock], b2[kMaxBlock];
-    InterpolateBlock(h1, n, a1, b1);
-    InterpolateBlock(h2, n, a2, b2);
-    float pe[kMaxBlock], po[kMaxBlock];
-    for (int i = 0; i < n; ++i)
-    {
-        pe[i] = a1[i] * a2[i];
-        po[i] = b1[i] * b2[i];
-    }
-    even.WriteBlock(pe, n);
-    odd.WriteBlock(po, n);
-    double sum[kMaxBlock];
-    DecimateBlock(even, odd, n, sum);
-    for (int i = 0; i < n; ++i)
-        out[i] = (1.0f - amount2) * u1[i] + static_cast<float>(sum[i]);
+    float u1[kMaxBlock];
+    ProductBlock(mH1[v], mH2[v], mYEven[v], mYOdd[v], in1, in2, amount1, amount2, mBlockLength, u1);
+    DecimateBlock(mYEven[v], mYOdd[v], u1, 1.0f - amount2, mBlockLength, out);
 }
 
 namespace
@@ -269,6 +240,37 @@ const KernelCoefficients kKernel;
 // interpolation two.
 constexpr int kDecimateGroups = 11;
 constexpr int kInterpolateGroups = 6;
+
+[[gnu::always_inline]] inline Float4 LoadFloat4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void StoreFloat4(float* p, Float4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline Float4 SplatFloat4(float x)
+{
+    return Float4{x, x, x, x};
+}
+
+// Writes four values (exactly, as doubles) at a history's index and kHalf
+// before it, the index wrapping from the end back to kHalf: every window
+// of a block is then contiguous. The index stays a multiple of four, so
+// four values never straddle the wrap.
+[[gnu::always_inline]] inline void PushFour(double* data, int& index, Float4 values)
+{
+    const Lane4 v = __builtin_convertvector(values, Lane4);
+    Store4(data + index, v);
+    Store4(data + index - RingModulator::kHalf, v);
+    index += 4;
+    if (index >= RingModulator::kHistory)
+        index = RingModulator::kHalf;
+}
 
 // 2 × (float) sum, four lanes at a time (the same conversion and doubling
 // as one lane at a time).
@@ -329,17 +331,14 @@ template <int G> [[gnu::always_inline]] inline void InterpolateGroup(const doubl
         StoreDoubledFloats(b + 4 * g, sb[g]);
     }
 }
-} // namespace
 
-TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const History& odd, int n,
-                                                     double* sum)
+// Decimation: output i sums the 33 product pairs up to its own.
+[[gnu::always_inline]] inline void DecimateSums(const double* e, const double* o, int n, double* sum)
 {
     // Output i sums the 33 product pairs up to its own, in the order they
     // were formed (even, odd, even, ...), pair m with coefficients 65 − 2m and
     // 64 − 2m. Up to eleven groups of four outputs in a pass (the windows
     // must not run past the newest pair).
-    const double* e = even.mData + even.mIndex - n - 32;
-    const double* o = odd.mData + odd.mIndex - n - 32;
     int i0 = 0;
     for (; i0 + 4 * kDecimateGroups <= n; i0 += 4 * kDecimateGroups)
         DecimateGroup<kDecimateGroups>(e + i0, o + i0, sum + i0);
@@ -380,11 +379,11 @@ TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const 
     }
 }
 
-TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n, float* a, float* b)
+// Both interpolated phases (even and odd outputs at twice the rate) of a
+// block: sample i's window is x + i, the 32 values before the one written
+// just after it.
+[[gnu::always_inline]] inline void InterpolateBlock(const double* x, int n, float* a, float* b)
 {
-    // Sample i's window: the 32 values before the one written just after it
-    // (history index after writing it, minus 33).
-    const double* x = h.mData + h.mIndex - n - 32;
     int i0 = 0;
     for (; i0 + 4 * kInterpolateGroups <= n; i0 += 4 * kInterpolateGroups)
         InterpolateGroup<kInterpolateGroups>(x + i0, a + i0, b + i0);
@@ -408,6 +407,53 @@ TARVEX_WIDE_KERNEL void RingModulator::InterpolateBlock(const History& h, int n,
     default:
         break;
     }
+}
+
+} // namespace
+
+// Each output sample's sums run over the same terms in the same order as one
+// filter evaluation per sample would; they are only formed a block at a time,
+// every sample of the block side by side in vector lanes.
+TARVEX_WIDE_KERNEL void RingModulator::ProductBlock(History& h1, History& h2, History& even, History& odd,
+                                                    const float* in1, const float* in2, float amount1,
+                                                    float amount2, int n, float* u1)
+{
+    float a1[kMaxBlock], b1[kMaxBlock], a2[kMaxBlock], b2[kMaxBlock];
+    const Float4 k1 = SplatFloat4(amount1);
+    const Float4 k2 = SplatFloat4(amount2);
+    int index1 = h1.mIndex;
+    int index2 = h2.mIndex;
+    for (int i = 0; i < n; i += 4)
+    {
+        const Float4 scaled1 = LoadFloat4(in1 + i) * k1;
+        StoreFloat4(u1 + i, scaled1);
+        PushFour(h1.mData, index1, scaled1);
+        PushFour(h2.mData, index2, LoadFloat4(in2 + i) * k2);
+    }
+    h1.mIndex = index1;
+    h2.mIndex = index2;
+    // A window starts 32 values before the block's first written value.
+    InterpolateBlock(h1.mData + index1 - n - 32, n, a1, b1);
+    InterpolateBlock(h2.mData + index2 - n - 32, n, a2, b2);
+    int indexEven = even.mIndex;
+    int indexOdd = odd.mIndex;
+    for (int i = 0; i < n; i += 4)
+    {
+        PushFour(even.mData, indexEven, LoadFloat4(a1 + i) * LoadFloat4(a2 + i));
+        PushFour(odd.mData, indexOdd, LoadFloat4(b1 + i) * LoadFloat4(b2 + i));
+    }
+    even.mIndex = indexEven;
+    odd.mIndex = indexOdd;
+}
+
+TARVEX_WIDE_KERNEL void RingModulator::DecimateBlock(const History& even, const History& odd, const float* u1,
+                                                     float dry, int n, float* out)
+{
+    double sum[kMaxBlock];
+    DecimateSums(even.mData + even.mIndex - n - 32, odd.mData + odd.mIndex - n - 32, n, sum);
+    const Float4 d = SplatFloat4(dry);
+    for (int i = 0; i < n; i += 4)
+        StoreFloat4(out + i, d * LoadFloat4(u1 + i) + __builtin_convertvector(Load4(sum + i), Float4));
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::RingModulator, RingModulator)

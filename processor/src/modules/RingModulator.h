@@ -8,8 +8,6 @@
 #include "engine/IModule.h"
 #include "modules/ModuleKit.h"
 
-#include <algorithm>
-
 namespace Quenmar::Processor
 {
 
@@ -24,6 +22,7 @@ public:
     static constexpr int kHalf = 128;
     static constexpr int kHistory = 2 * kHalf;
     static_assert(kMaxBlock + 32 <= kHalf, "a block's windows must fit in half a history");
+    static_assert(kHalf % 4 == 0, "a history is written four values at a time");
 
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
@@ -50,40 +49,17 @@ private:
         double mData[kHistory];
         int mIndex;
         void Clear();
-        // Writes n values in a row (n at most kHalf): each goes at the
-        // index and kHalf before it, the index wrapping from the end back
-        // to kHalf; a contiguous run on each side of the wrap.
-        void WriteBlock(const float* values, int n)
-        {
-            int index = mIndex;
-            int i = 0;
-            while (i < n)
-            {
-                const int run = std::min(n - i, kHistory - index);
-                double* __restrict upper = mData + index;
-                double* __restrict lower = upper - kHalf;
-                for (int j = 0; j < run; ++j)
-                {
-                    const double value = values[i + j];
-                    upper[j] = value;
-                    lower[j] = value;
-                }
-                i += run;
-                index += run;
-                if (index >= kHistory)
-                    index = kHalf;
-            }
-            mIndex = index;
-        }
     };
     void ProcessVoice(int v);
-    // Both interpolated phases (even and odd outputs at twice the rate) of the
-    // last n samples written into h.
-    static void InterpolateBlock(const History& h, int n, float* a, float* b);
-    // Decimation: output i sums the 33 product pairs up to its own, in the
-    // order they were formed (even, odd, even, ...), pair m with the
-    // coefficients 65 − 2m and 64 − 2m.
-    static void DecimateBlock(const History& even, const History& odd, int n, double* sum);
+    // The high-quality path, a block in two stages. First the two scaled
+    // inputs (input 1's kept in u1) into their histories, both interpolated
+    // phases of each and their products into the even and odd histories;
+    // then the decimated products mixed with the dry input into out. n is a
+    // whole number of fours.
+    static void ProductBlock(History& h1, History& h2, History& even, History& odd, const float* in1,
+                             const float* in2, float amount1, float amount2, int n, float* u1);
+    static void DecimateBlock(const History& even, const History& odd, const float* u1, float dry, int n,
+                              float* out);
 
     VoiceOutputs mOutputs;
     ModuleUse mUse;
