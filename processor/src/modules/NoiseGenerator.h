@@ -28,6 +28,20 @@ public:
     double Gain() const { return mGain; }
 
 private:
+    // Eight voices side by side, each in its own vector lane; lanes past
+    // mCount repeat the last voice (the same values into the same buffer).
+    struct Lanes
+    {
+        static constexpr int kWidth = 8;
+        double mX[kWidth];
+        double mR4[kWidth];
+        double mY1[kWidth];
+        double mY2[kWidth];
+        float* mOut[kWidth];
+    };
+    static void RunLanes(Lanes& lanes, double a0, double a1, double a2, double gain, int n);
+    void RunVoices(const int* voices, int count);
+
     VoiceOutputs mOutputs;
     ModuleUse mUse;
     int mVoiceCount = 0;
