@@ -15,6 +15,17 @@ namespace
 // The internal clock never toggles faster than every sample nor slower than
 // once in a very long time, so the samples per toggle stay finite.
 constexpr double kMinToggleRate = 1e-6;
+
+// Whether every sample of a clock block equals the first (one pass without a
+// branch per sample; not-a-number never counts as constant).
+bool ConstantClock(const float* clock, int count)
+{
+    const float first = clock[0];
+    int differs = 0;
+    for (int j = 0; j < count; ++j)
+        differs |= clock[j] == first ? 0 : 1;
+    return differs == 0;
+}
 } // namespace
 
 void SampleHold::Construct(const EngineContext& context)
@@ -231,8 +242,18 @@ void SampleHold::RunHold(int v)
     float held = mHeld[v];
     float smoothed = mSmoothed[v];
     int low = mClockLow[v];
+    // A clock that holds one value through the block can only take a sample
+    // at its first sample (its state then agrees with the value); once the
+    // smoothed value has reached the held one it stays there (the step adds
+    // an exact zero), so the rest of the block is that value.
+    const int varying = ConstantClock(clock, mBlockLength) ? 1 : mBlockLength;
     for (int j = 0; j < mBlockLength; ++j)
     {
+        if (j >= varying && SameBits(smoothed, held) && std::isfinite(smoothed))
+        {
+            std::fill(out + j, out + mBlockLength, smoothed * level);
+            break;
+        }
         const float c = clock[j];
         if (c > 0.5f)
         {

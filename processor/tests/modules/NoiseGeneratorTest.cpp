@@ -83,8 +83,8 @@ TEST(NoiseGenerator, VoicesInLanesEqualThePerVoiceRule)
             for (int i = 0; i < kEngineBlockLength; ++i)
             {
                 const float expected = reference[v].Step(s.mColour, s.mLevel);
-                ASSERT_TRUE(SameBits(out[i], expected))
-                    << "block " << block << " voice " << v << " sample " << i << ": " << out[i] << " vs " << expected;
+                ASSERT_TRUE(SameBits(out[i], expected)) << "block " << block << " voice " << v << " sample "
+                                                        << i << ": " << out[i] << " vs " << expected;
             }
         }
     }
