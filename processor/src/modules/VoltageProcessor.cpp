@@ -1,6 +1,7 @@
 #include "modules/VoltageProcessor.h"
 
 #include "engine/ModuleRegistry.h"
+#include "modules/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -314,26 +315,77 @@ void VoltageProcessor::Process()
             }
         }
     }
+    int running[kModuleMaxVoices];
+    int lagVoices = 0;
     for (int c = 0; c < kChannels; ++c)
     {
         const Channel& ch = mChannels[c];
         if (!processed[c] || ch.mLagMs == 0.0f)
             continue;
-        const double coefficient = ch.mLagCoefficient;
-        for (int v = 0; v < mVoiceCount; ++v)
+        if (lagVoices == 0)
         {
-            if (mRunState[v] != kVoiceRunning)
-                continue;
-            float* y = mBuffers[c].Block(v);
-            double lag = mLagState[c][v];
-            for (int j = 0; j < mBlockLength; ++j)
-            {
-                lag = FlushTiny(lag + (y[j] - lag) * coefficient, 1e-37);
-                y[j] = static_cast<float>(lag);
-            }
-            mLagState[c][v] = lag;
+            for (int v = 0; v < mVoiceCount; ++v)
+                if (mRunState[v] == kVoiceRunning)
+                    running[lagVoices++] = v;
+        }
+        for (int first = 0; first < lagVoices; first += kLagLanes)
+            RunLag(c, running + first, std::min(lagVoices - first, kLagLanes));
+    }
+}
+
+void VoltageProcessor::RunLag(int c, const int* voices, int count)
+{
+    float* y[kLagLanes];
+    double state[kLagLanes];
+    for (int l = 0; l < kLagLanes; ++l)
+    {
+        const int v = voices[std::min(l, count - 1)];
+        y[l] = mBuffers[c].Block(v);
+        state[l] = mLagState[c][v];
+    }
+    LagLanes(y, state, mChannels[c].mLagCoefficient, mBlockLength);
+    for (int l = 0; l < count; ++l)
+        mLagState[c][voices[l]] = state[l];
+}
+
+namespace
+{
+using Float4 = float __attribute__((vector_size(16)));
+
+// One lag step of four voices: the one-pole slew with tiny values flushed
+// to zero, each lane as the per-voice rule.
+[[gnu::always_inline]] inline Lane4 LagStep(Lane4 lag, Lane4 in, Lane4 coefficient)
+{
+    constexpr double kTiny = 1e-37;
+    const Lane4 next = lag + (in - lag) * coefficient;
+    const Mask4 tiny = (next > -kTiny) & (next < kTiny);
+    return tiny ? Splat4(0.0) : next;
+}
+} // namespace
+
+TARVEX_WIDE_KERNEL void VoltageProcessor::LagLanes(float* const* y, double* state, double coefficient, int n)
+{
+    // Two vectors of four voices, so two independent recursions overlap.
+    // Lanes of one voice twice read a sample before either writes it back.
+    Lane4 lag0 = Load4(state), lag1 = Load4(state + 4);
+    const Lane4 k = Splat4(coefficient);
+    for (int j = 0; j < n; ++j)
+    {
+        const Lane4 in0 = {y[0][j], y[1][j], y[2][j], y[3][j]};
+        const Lane4 in1 = {y[4][j], y[5][j], y[6][j], y[7][j]};
+        lag0 = LagStep(lag0, in0, k);
+        lag1 = LagStep(lag1, in1, k);
+        const Float4 out0 = __builtin_convertvector(lag0, Float4);
+        const Float4 out1 = __builtin_convertvector(lag1, Float4);
+#pragma GCC unroll 4
+        for (int l = 0; l < 4; ++l)
+        {
+            y[l][j] = out0[l];
+            y[4 + l][j] = out1[l];
         }
     }
+    Store4(state, lag0);
+    Store4(state + 4, lag1);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::VoltageProcessor, VoltageProcessor)

@@ -57,6 +57,11 @@ private:
         bool mDirty = true;
     };
     void ComputeSignal(int c, int v, const float* x, float* y);
+    // The lag of channel c for up to kLagLanes running voices side by side;
+    // lanes past count repeat the last voice.
+    static constexpr int kLagLanes = 8;
+    void RunLag(int c, const int* voices, int count);
+    static void LagLanes(float* const* y, double* state, double coefficient, int n);
     double LagCoefficient(float lagMs) const;
     void SetModulationInput(int section, int voice, SignalPort* port);
 

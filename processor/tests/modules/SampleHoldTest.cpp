@@ -56,13 +56,19 @@ float ClockAt(long block, int i)
     {
     case 0:
     case 1:
-    case 2: return 1.0f;
-    case 3: return i < 17 ? 1.0f : 0.0f; // falls inside the block
+    case 2:
+        return 1.0f;
+    case 3:
+        return i < 17 ? 1.0f : 0.0f; // falls inside the block
     case 4:
-    case 5: return 0.0f;
-    case 6: return 0.45f; // between the thresholds: no new value
-    case 7: return i % 11 < 5 ? 0.0f : 1.0f;
-    default: return block % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : 0.0f;
+    case 5:
+        return 0.0f;
+    case 6:
+        return 0.45f; // between the thresholds: no new value
+    case 7:
+        return i % 11 < 5 ? 0.0f : 1.0f;
+    default:
+        return block % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : 0.0f;
     }
 }
 
