@@ -26,6 +26,14 @@ bool ConstantClock(const float* clock, int count)
         differs |= clock[j] == first ? 0 : 1;
     return differs == 0;
 }
+
+// Whether a clock value takes a new sample, given whether the clock was low.
+bool TakesSample(float clock, int low)
+{
+    if (clock > 0.5f)
+        return low != 0;
+    return static_cast<double>(clock) < 0.4 && low == 0;
+}
 } // namespace
 
 void SampleHold::Construct(const EngineContext& context)
@@ -48,6 +56,7 @@ void SampleHold::Construct(const EngineContext& context)
         mPhase[v] = static_cast<float>(v * 100);
         mClockValue[v] = 0.0f;
         mClockLow[v] = 0;
+        mClockHeld[v] = false;
         mHeld[v] = mSmoothed[v] = 0.0f;
     }
     mSettings = SampleHoldSettings{};
@@ -170,22 +179,26 @@ void SampleHold::Process()
 
 void SampleHold::RunClock(int v, bool runs)
 {
+    mClockHeld[v] = false;
     if (!runs)
     {
         mPhase[v] = 0.0f;
         return;
     }
-    mClock.MoveLeadIn(v);
-    float* out = mClock.Block(v);
     const float period = static_cast<float>(mSampleRate / std::max(std::fabs(mToggleRate), kMinToggleRate));
     float phase = mPhase[v];
     float value = mClockValue[v];
     if (phase < period - mBlockLength)
     {
+        // No toggle in this block. Every other write of the buffer moves
+        // its lead-in first, which restarts the hold count.
         mPhase[v] = phase + mBlockLength;
-        std::fill(out, out + mBlockLength, value);
+        mClock.HoldOrFill(v, value);
+        mClockHeld[v] = true;
         return;
     }
+    mClock.MoveLeadIn(v);
+    float* out = mClock.Block(v);
     for (int j = 0; j < mBlockLength; ++j)
     {
         phase += 1.0f;
@@ -223,20 +236,21 @@ void SampleHold::RunHold(int v)
     SignalPort& port = mOutput.Port(v);
     port.mShared = sharedSource ? 1 : 0;
     const float* clock;
+    bool constantClock;
     const SignalPort* clockPort = InputPort(mIn[kClockIn], v);
     if (mIn[kClockIn][v] != nullptr && clockPort != nullptr && clockPort->mData != nullptr)
     {
         clock = clockPort->mData;
         port.mControlRate = clockPort->mControlRate;
+        constantClock = ConstantClock(clock, mBlockLength);
     }
     else
     {
         clock = mClock.Block(v);
         port.mControlRate = 1;
+        constantClock = mClockHeld[v] || ConstantClock(clock, mBlockLength);
     }
     mDirty[v] = true;
-    mOutput.MoveLeadIn(v);
-    float* out = port.mData;
     const float* in = audio->mData;
     const float level = mSettings.mLevel;
     float held = mHeld[v];
@@ -245,8 +259,18 @@ void SampleHold::RunHold(int v)
     // A clock that holds one value through the block can only take a sample
     // at its first sample (its state then agrees with the value); once the
     // smoothed value has reached the held one it stays there (the step adds
-    // an exact zero), so the rest of the block is that value.
-    const int varying = ConstantClock(clock, mBlockLength) ? 1 : mBlockLength;
+    // an exact zero), so the rest of the block is that value. Every other
+    // write of the buffer moves its lead-in first, which restarts the hold
+    // count.
+    const bool settled = SameBits(smoothed, held) && std::isfinite(smoothed);
+    if (constantClock && settled && !TakesSample(clock[0], low))
+    {
+        mOutput.HoldOrFill(v, smoothed * level);
+        return;
+    }
+    mOutput.MoveLeadIn(v);
+    float* out = port.mData;
+    const int varying = constantClock ? 1 : mBlockLength;
     for (int j = 0; j < mBlockLength; ++j)
     {
         if (j >= varying && SameBits(smoothed, held) && std::isfinite(smoothed))

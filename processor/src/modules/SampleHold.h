@@ -66,6 +66,8 @@ private:
     float mPhase[kModuleMaxVoices]{};
     float mClockValue[kModuleMaxVoices]{};
     int mClockLow[kModuleMaxVoices]{};
+    // Whether the internal clock held one value through the current block.
+    bool mClockHeld[kModuleMaxVoices]{};
     float mHeld[kModuleMaxVoices]{};
     float mSmoothed[kModuleMaxVoices]{};
     SampleHoldSettings mSettings;

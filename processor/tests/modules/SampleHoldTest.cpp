@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Quenmar::Processor::Test
 {
@@ -72,43 +73,67 @@ float ClockAt(long block, int i)
     }
 }
 
-TEST(SampleHold, SettledBlocksEqualThePerSampleRule)
+// Runs the hold for blocks against the reference, its lead-in included (the
+// last samples of the block before). The clock is an external one from
+// ClockAt, or the module's own (read back from its clock output).
+void CheckAgainstReference(bool ownClock)
 {
     constexpr float kLevel = 0.8f;
-    constexpr long kInfiniteBlock = 108; // its clock rises from 0 at its first sample
+    constexpr long kInfiniteBlock = 108; // ClockAt rises from 0 at its first sample
+    constexpr int kBlocks = 120;
     SampleHold hold;
     Prepare(hold, 48000.0f, 1);
     SampleHoldSettings settings;
     settings.mLevel = kLevel;
+    settings.mRateHz = 90.0f; // a toggle every 266.7 samples: most blocks hold
     hold.Apply(settings);
     TestSource audio, clock;
     PatchPerVoice(hold, SampleHold::kAudio, audio);
-    PatchPerVoice(hold, SampleHold::kClockIn, clock);
+    if (!ownClock)
+        PatchPerVoice(hold, SampleHold::kClockIn, clock);
     hold.AcquireOutput(SampleHold::kOutput, 0);
     ReferenceHold reference(hold.SmoothingCoefficient());
-    auto input = [kInfiniteBlock](int, long n)
+    auto input = [kInfiniteBlock, ownClock](int, long n)
     {
         // An infinite input through the block whose first sample takes a new
         // value: the smoothed value reaches it and turns to not-a-number.
-        if (n / kEngineBlockLength == kInfiniteBlock)
+        if (!ownClock && n / kEngineBlockLength == kInfiniteBlock)
             return std::numeric_limits<float>::infinity();
         return static_cast<float>(std::sin(n * 0.013) * 0.9);
     };
     hold.SetVoiceState(0, kRunStateRunning);
-    for (long block = 0; block < 120; ++block)
+    std::vector<float> expected;
+    for (long block = 0; block < kBlocks; ++block)
     {
         const long start = audio.Position();
         audio.Next(input);
         clock.Next([block](int, long n) { return ClockAt(block, static_cast<int>(n % kEngineBlockLength)); });
         hold.Process();
-        const float* out = hold.Output(SampleHold::kOutput, 0);
+        const float* clockOut = hold.Output(SampleHold::kClock, 0);
         for (int i = 0; i < kEngineBlockLength; ++i)
         {
-            const float expected = reference.Step(ClockAt(block, i), input(0, start + i), kLevel);
-            ASSERT_TRUE(SameBits(out[i], expected))
-                << "block " << block << " sample " << i << ": " << out[i] << " vs " << expected;
+            const float c = ownClock ? clockOut[i] : ClockAt(block, i);
+            expected.push_back(reference.Step(c, input(0, start + i), kLevel));
+        }
+        const float* out = hold.Output(SampleHold::kOutput, 0);
+        const int first = block == 0 ? 0 : -kEngineLeadIn;
+        for (int i = first; i < kEngineBlockLength; ++i)
+        {
+            const float e = expected[static_cast<size_t>(start + i)];
+            ASSERT_TRUE(SameBits(out[i], e))
+                << "block " << block << " sample " << i << ": " << out[i] << " vs " << e;
         }
     }
+}
+
+TEST(SampleHold, SettledBlocksEqualThePerSampleRuleWithAnExternalClock)
+{
+    CheckAgainstReference(false);
+}
+
+TEST(SampleHold, SettledBlocksEqualThePerSampleRuleWithItsOwnClock)
+{
+    CheckAgainstReference(true);
 }
 
 } // namespace

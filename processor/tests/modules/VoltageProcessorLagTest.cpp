@@ -67,8 +67,8 @@ TEST(VoltageProcessor, LaggedVoicesInLanesEqualThePerVoiceRule)
             {
                 lag[v] = FlushTiny(lag[v] + (input(v, start + i) - lag[v]) * coefficient, 1e-37);
                 const float expected = static_cast<float>(lag[v]);
-                ASSERT_TRUE(SameBits(out[i], expected))
-                    << "block " << block << " voice " << v << " sample " << i << ": " << out[i] << " vs " << expected;
+                ASSERT_TRUE(SameBits(out[i], expected)) << "block " << block << " voice " << v << " sample "
+                                                        << i << ": " << out[i] << " vs " << expected;
             }
         }
     }
