@@ -237,7 +237,8 @@ const KernelCoefficients kKernel;
 // The most groups of four outputs a kernel keeps in registers at once: the
 // decimation holds one sum per group (eleven: a 44-sample block in one
 // pass, enough independent chains to hide the additions' latency), the
-// interpolation two.
+// interpolation two per group (six: twelve sums, with the two coefficients
+// and a product, fill the sixteen vector registers).
 constexpr int kDecimateGroups = 11;
 constexpr int kInterpolateGroups = 6;
 
@@ -332,7 +333,6 @@ template <int G> [[gnu::always_inline]] inline void InterpolateGroup(const doubl
     }
 }
 
-// Decimation: output i sums the 33 product pairs up to its own.
 [[gnu::always_inline]] inline void DecimateSums(const double* e, const double* o, int n, double* sum)
 {
     // Output i sums the 33 product pairs up to its own, in the order they
