@@ -42,7 +42,7 @@ const double* RingModulator::Coefficients()
 void RingModulator::History::Clear()
 {
     std::fill(mData, mData + kHistory, 0.0);
-    mIndex = kHalf;
+    mIndex = kKeep;
 }
 
 void RingModulator::Construct(const EngineContext& context)
@@ -259,18 +259,21 @@ constexpr int kInterpolateGroups = 6;
     return Float4{x, x, x, x};
 }
 
-// Writes four values (exactly, as doubles) at a history's index and kHalf
-// before it, the index wrapping from the end back to kHalf: every window
-// of a block is then contiguous. The index stays a multiple of four, so
-// four values never straddle the wrap.
+// Makes room for n values at a history's index: when they would run past
+// the end, the kKeep values before the index move to the front first.
+[[gnu::always_inline]] inline void MakeRoom(double* data, int& index, int n)
+{
+    if (index + n <= RingModulator::kHistory)
+        return;
+    std::memmove(data, data + index - RingModulator::kKeep, RingModulator::kKeep * sizeof(double));
+    index = RingModulator::kKeep;
+}
+
+// Writes four values (exactly, as doubles) at a history's index.
 [[gnu::always_inline]] inline void PushFour(double* data, int& index, Float4 values)
 {
-    const Lane4 v = __builtin_convertvector(values, Lane4);
-    Store4(data + index, v);
-    Store4(data + index - RingModulator::kHalf, v);
+    Store4(data + index, __builtin_convertvector(values, Lane4));
     index += 4;
-    if (index >= RingModulator::kHistory)
-        index = RingModulator::kHalf;
 }
 
 // 2 × (float) sum, four lanes at a time (the same conversion and doubling
@@ -423,6 +426,8 @@ TARVEX_WIDE_KERNEL void RingModulator::ProductBlock(History& h1, History& h2, Hi
     const Float4 k2 = SplatFloat4(amount2);
     int index1 = h1.mIndex;
     int index2 = h2.mIndex;
+    MakeRoom(h1.mData, index1, n);
+    MakeRoom(h2.mData, index2, n);
     for (int i = 0; i < n; i += 4)
     {
         const Float4 scaled1 = LoadFloat4(in1 + i) * k1;
@@ -437,6 +442,8 @@ TARVEX_WIDE_KERNEL void RingModulator::ProductBlock(History& h1, History& h2, Hi
     InterpolateBlock(h2.mData + index2 - n - 32, n, a2, b2);
     int indexEven = even.mIndex;
     int indexOdd = odd.mIndex;
+    MakeRoom(even.mData, indexEven, n);
+    MakeRoom(odd.mData, indexOdd, n);
     for (int i = 0; i < n; i += 4)
     {
         PushFour(even.mData, indexEven, LoadFloat4(a1 + i) * LoadFloat4(a2 + i));

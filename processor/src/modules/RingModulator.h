@@ -16,13 +16,15 @@ class RingModulator final : public IVoiceModule
 public:
     static constexpr int kTaps = 66;
     static constexpr int kMaxBlock = 64;
-    // A history holds its values twice, kHalf apart, so the window of any
-    // output (its block position plus the 32 values before the block) is
-    // contiguous; kept small, the 128 histories stay in the nearer caches.
-    static constexpr int kHalf = 128;
-    static constexpr int kHistory = 2 * kHalf;
-    static_assert(kMaxBlock + 32 <= kHalf, "a block's windows must fit in half a history");
-    static_assert(kHalf % 4 == 0, "a history is written four values at a time");
+    // A history keeps its values in a row, written once each; a block that
+    // would run past the end first moves the kKeep values before it to the
+    // front, so the window of any output (its block position plus the 32
+    // values before the block) is contiguous. Kept small, the 128 histories
+    // stay in the nearer caches.
+    static constexpr int kKeep = 32;
+    static constexpr int kHistory = 256;
+    static_assert(kKeep + kMaxBlock <= kHistory, "a block and its windows must fit in a history");
+    static_assert(kKeep % 4 == 0, "a history is written four values at a time");
 
     void Construct(const EngineContext& context) override;
     void SetSampleRate(float sampleRate) override;
