@@ -112,6 +112,7 @@ void RingModulator::Reset()
     for (int v = 0; v < kModuleMaxVoices; ++v)
     {
         mH1[v].Clear();
+        mH2[v].Clear();
         mYEven[v].Clear();
         mYOdd[v].Clear();
     }
@@ -173,6 +174,7 @@ void RingModulator::ProcessVoice(int v)
             mDirty[v] = false;
             mOutputs.Zero(v);
             mH1[v].Clear();
+            mH2[v].Clear();
             mYEven[v].Clear();
             mYOdd[v].Clear();
         }

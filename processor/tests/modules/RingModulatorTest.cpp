@@ -56,38 +56,76 @@ private:
     int mK1 = 256, mK2 = 256, mK3 = 256;
 };
 
-TEST(RingModulator, HighQualityBlocksEqualThePerSampleRule)
+constexpr float kAmount1 = 0.8f;
+constexpr float kAmount2 = 0.7f;
+
+float First(long n)
 {
-    const float amount1 = 0.8f, amount2 = 0.7f;
-    RingModulator ring;
-    Prepare(ring, 48000.0f, 2);
-    EngineEvent event{};
-    event.mAmount[0] = amount1;
-    event.mAmount[1] = amount2;
-    event.mFlag = 1;
-    ring.HandleEvent(EV_RING_MOD, event);
-    TestSource a, b;
-    PatchPerVoice(ring, 0, a);
-    PatchPerVoice(ring, 1, b);
-    Take(ring, 0);
-    ReferenceRing reference;
-    auto first = [](int, long n)
-    { return static_cast<float>(0.9 * std::sin(n * 0.31) + 0.05 * std::sin(n * 2.9)); };
-    auto second = [](int, long n) { return static_cast<float>(std::sin(n * 0.17 + 1.0)); };
-    for (int block = 0; block < 40; ++block)
+    return static_cast<float>(0.9 * std::sin(n * 0.31) + 0.05 * std::sin(n * 2.9));
+}
+
+float Second(long n)
+{
+    return static_cast<float>(std::sin(n * 0.17 + 1.0));
+}
+
+// A high-quality ring modulator on two voices, the first running, fed with
+// First and Second (the sources count samples from the fixture's start).
+class HighQualityRing : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
-        a.Next(first, 2);
-        b.Next(second, 2);
-        ring.SetVoiceState(0, kRunStateRunning);
-        ring.SetVoiceState(1, kRunStateStopped);
-        ring.Process();
-        const float* out = ring.Output(0);
-        for (int i = 0; i < kEngineBlockLength; ++i)
+        Prepare(mRing, 48000.0f, 2);
+        EngineEvent event{};
+        event.mAmount[0] = kAmount1;
+        event.mAmount[1] = kAmount2;
+        event.mFlag = 1;
+        mRing.HandleEvent(EV_RING_MOD, event);
+        PatchPerVoice(mRing, 0, mA);
+        PatchPerVoice(mRing, 1, mB);
+        Take(mRing, 0);
+    }
+
+    // Renders `blocks` blocks, the first at sample `start`, and checks each
+    // sample against `reference`.
+    void RenderAgainst(ReferenceRing& reference, int blocks, long start)
+    {
+        for (int block = 0; block < blocks; ++block)
         {
-            const long n = block * kEngineBlockLength + i;
-            ASSERT_EQ(out[i], reference.Step(first(0, n), second(0, n), amount1, amount2)) << n;
+            const long first = start + static_cast<long>(block) * kEngineBlockLength;
+            mA.Next([](int, long n) { return First(n); }, 2);
+            mB.Next([](int, long n) { return Second(n); }, 2);
+            mRing.SetVoiceState(0, kRunStateRunning);
+            mRing.SetVoiceState(1, kRunStateStopped);
+            mRing.Process();
+            const float* out = mRing.Output(0);
+            for (int i = 0; i < kEngineBlockLength; ++i)
+            {
+                const long n = first + i;
+                ASSERT_EQ(out[i], reference.Step(First(n), Second(n), kAmount1, kAmount2)) << n;
+            }
         }
     }
+
+    RingModulator mRing;
+    TestSource mA, mB;
+};
+
+TEST_F(HighQualityRing, BlocksEqualThePerSampleRule)
+{
+    ReferenceRing reference;
+    RenderAgainst(reference, 40, 0);
+}
+
+// A reset forgets both inputs: what follows is what a new module renders.
+TEST_F(HighQualityRing, AResetForgetsBothInputs)
+{
+    ReferenceRing before;
+    RenderAgainst(before, 10, 0);
+    mRing.Reset();
+    ReferenceRing fresh;
+    RenderAgainst(fresh, 4, 10L * kEngineBlockLength);
 }
 
 } // namespace
