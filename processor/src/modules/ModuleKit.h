@@ -138,7 +138,8 @@ public:
     // MoveLeadIn and Fill with one value, block after block: once the whole
     // buffer, lead-in included, holds the value (the lead-in is no longer than
     // a block), the next such call has nothing to change and returns at once.
-    // A voice's buffer written through Block() must not be filled this way.
+    // A voice's buffer also written through Block() may be filled this way
+    // only if every such write moves the lead-in first (which restarts the count).
     void HoldOrFill(int voice, float value)
     {
         if (!SameBits(mHeldValue[voice], value))
