@@ -197,6 +197,7 @@ private:
     void ReleaseNote(int note);
     void StartVoice(int note, int voice, bool first);
     void SetVoicePitch(float pitch, int voice);
+    void RenderKeyboardGates();
     void RenderKeyboardGate(int voice);
     void UpdateGlide(int voice);
     void UpdatePressure(int voice);

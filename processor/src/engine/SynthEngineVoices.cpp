@@ -287,6 +287,20 @@ void SynthEngine::SetVoicePitch(float pitch, int voice)
     mVelocity.HoldOrFill(voice, mVoiceVelocity[voice]);
 }
 
+void SynthEngine::RenderKeyboardGates()
+{
+    // With the keyboard's own gate, a released key whose gate is low and whose
+    // trigger already holds 0 asks for a low gate again whatever the latch
+    // says: the voice's signals stay as they are and nothing needs computing.
+    const bool keyboardGate = mGateMode != 1 && mGateMode != 2;
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        if (keyboardGate && mKeyState[v] == 0 && !(mGate.Block(v)[0] > 0.1f) && mTrigger.Holds(v, 0.0f))
+            continue;
+        RenderKeyboardGate(v);
+    }
+}
+
 void SynthEngine::RenderKeyboardGate(int voice)
 {
     int latch = mHold;
