@@ -176,7 +176,13 @@ private:
     IModulePorts* SourceModule(int source, int& output) const;
     IModulePorts* SlotModule(int slot, int& input) const;
     /// The port a slot read by the engine gives voice v (shared rule applied), or null.
-    const SignalPort* EngineInput(int slot, int voice) const;
+    const SignalPort* EngineInput(int slot, int voice) const
+    {
+        const SignalPort* first = mEngineSlotPorts[slot][0];
+        if (first != nullptr && first->mShared != 0)
+            return first;
+        return mEngineSlotPorts[slot][voice];
+    }
 
     // Modulation matrix
     void HoldModulationSource(int source);
