@@ -289,14 +289,20 @@ void SynthEngine::SetVoicePitch(float pitch, int voice)
 
 void SynthEngine::RenderKeyboardGates()
 {
-    // With the keyboard's own gate, a released key whose gate is low and whose
-    // trigger already holds 0 asks for a low gate again whatever the latch
-    // says: the voice's signals stay as they are and nothing needs computing.
+    // With the keyboard's own gate, a released key whose gate is low, or a
+    // held one whose gate is high, asks for the gate it has whatever the latch
+    // says: once its trigger holds 0, the voice's signals stay as they are
+    // and nothing needs computing.
     const bool keyboardGate = mGateMode != 1 && mGateMode != 2;
     for (int v = 0; v < mVoiceCount; ++v)
     {
-        if (keyboardGate && mKeyState[v] == 0 && !(mGate.Block(v)[0] > 0.1f) && mTrigger.Holds(v, 0.0f))
-            continue;
+        if (keyboardGate)
+        {
+            const int key = mKeyState[v];
+            const bool gateHigh = mGate.Block(v)[0] > 0.1f;
+            if (((key == 0 && !gateHigh) || (key == 1 && gateHigh)) && mTrigger.Holds(v, 0.0f))
+                continue;
+        }
         RenderKeyboardGate(v);
     }
 }

@@ -78,8 +78,9 @@ TEST(AmplifierSmoothing, EverySampleFollowsTheOnePoleSmoothing)
             const long i = start + j;
             const float x = Control(i);
             const float target =
-                x == 0.0f ? 0.0f
-                          : static_cast<float>(std::exp((8.0 * x * settings.mAmount2 - 8.0) * 2.302585092994046));
+                x == 0.0f
+                    ? 0.0f
+                    : static_cast<float>(std::exp((8.0 * x * settings.mAmount2 - 8.0) * 2.302585092994046));
             gain = FlushTinyF(static_cast<float>(gain - (gain - target) * coefficient), 1e-37f);
             const float expected = Audio(i) * settings.mLevel1 * gain;
             if (!SameBits(out[j], expected))
