@@ -144,30 +144,32 @@ TARVEX_WIDE_KERNEL bool Amplifier::HoldsFrom(const float* in, int from, int coun
 
 namespace
 {
-using Floats4 = float __attribute__((vector_size(16)));
-using Ints4 = int __attribute__((vector_size(16)));
+using Floats8 = float __attribute__((vector_size(32)));
+using Ints8 = int __attribute__((vector_size(32)));
 
-// Whether in[0..count) all equal value (as floats compare): four samples a
-// step, without a branch per sample.
+// Whether in[0..count) all equal value (as floats compare): eight samples a
+// step (one AVX vector, or two halves without it), no branch per sample.
 [[gnu::always_inline]] inline bool AllEqual(const float* in, int count, float value)
 {
-    const Floats4 v = {value, value, value, value};
-    Ints4 differ = {0, 0, 0, 0};
+    const Floats8 v = {value, value, value, value, value, value, value, value};
+    Ints8 differ = {0, 0, 0, 0, 0, 0, 0, 0};
     int k = 0;
-    for (; k + 4 <= count; k += 4)
+    for (; k + 8 <= count; k += 8)
     {
-        Floats4 x;
+        Floats8 x;
         std::memcpy(&x, in + k, sizeof x);
         differ |= x != v;
     }
-    int rest = (differ[0] | differ[1] | differ[2] | differ[3]) != 0 ? 1 : 0;
+    int rest = 0;
+    for (int l = 0; l < 8; ++l)
+        rest |= differ[l];
     for (; k < count; ++k)
         rest |= in[k] != value ? 1 : 0;
     return rest == 0;
 }
 } // namespace
 
-float Amplifier::TargetGain(int m, int v, float input, float amount)
+[[gnu::always_inline]] inline float Amplifier::TargetGain(int m, int v, float input, float amount)
 {
     Target& last = mTargets[m][v];
     if (!last.mValid || !SameBits(last.mInput, input) || !SameBits(last.mAmount, amount))
@@ -184,7 +186,7 @@ float Amplifier::TargetGain(int m, int v, float input, float amount)
     return last.mGain;
 }
 
-float Amplifier::SmoothingStep(float s, float target) const
+[[gnu::always_inline]] inline float Amplifier::SmoothingStep(float s, float target) const
 {
     return FlushTinyF(static_cast<float>(s - (s - target) * mSmoothing), 1e-37f);
 }
@@ -193,13 +195,15 @@ float Amplifier::SmoothingStep(float s, float target) const
 // back the value it started from and the input never moves, so every sample
 // holds that value. Anything else leaves the block to the loop (from the
 // start: the one step taken here changes nothing the loop relies on).
-bool Amplifier::HoldsSettled(int m, int v, const float* in, float amount, float s)
+[[gnu::always_inline]] inline bool Amplifier::HoldsSettled(int m, int v, const float* in, float amount,
+                                                           float s)
 {
     const float target = TargetGain(m, v, in[0], amount);
     return SameBits(SmoothingStep(s, target), s) && AllEqual(in, mBlockLength, in[0]);
 }
 
-bool Amplifier::ComputeGain(int v)
+// Built for AVX2 as well: the checks and fills over the block are wider there.
+TARVEX_WIDE_KERNEL bool Amplifier::ComputeGain(int v)
 {
     const float amounts[2] = {mSettings.mAmount1, mSettings.mAmount2};
     const int exponential[2] = {mSettings.mExponential1, mSettings.mExponential2};
