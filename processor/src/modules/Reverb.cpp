@@ -275,14 +275,19 @@ void Reverb::Reset()
 
 void Reverb::ProcessInput(const float* input)
 {
-    constexpr int lineMask = kLineSize - 1;
     if (SkipSilentBlock(input))
         return;
     mOutputs[0].MoveLeadIn(0);
     mOutputs[1].MoveLeadIn(0);
-    float* outLeft = mOutputs[0].Block(0);
-    float* outRight = mOutputs[1].Block(0);
     mBuffersPristine = false;
+    RunBlock(input, mOutputs[0].Block(0), mOutputs[1].Block(0));
+}
+
+// Built for AVX2 as well: its three-operand forms spare the copies the
+// baseline's two-operand arithmetic needs.
+TARVEX_WIDE_KERNEL void Reverb::RunBlock(const float* input, float* outLeft, float* outRight)
+{
+    constexpr int lineMask = kLineSize - 1;
     float* line = mLine.data();
     for (int n = 0; n < mBlockLength; ++n)
     {
