@@ -145,15 +145,11 @@ void Chorus::Process(float* input, float* left, float* right, int count)
 {
     if (RestWhileSilent(input, left, right, count))
         return;
-    // A level that has reached its target stays there (each step subtracts
-    // 0): while all three have, the steps are left out.
-    if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
-        ProcessSamples<true>(input, left, right, count);
-    else
-        ProcessSamples<false>(input, left, right, count);
+    RunSamples(input, left, right, count);
 }
 
-template <bool Settled> void Chorus::ProcessSamples(float* input, float* left, float* right, int count)
+template <bool Settled>
+[[gnu::always_inline]] inline void Chorus::ProcessSamples(float* input, float* left, float* right, int count)
 {
     const double c = mCoefficient;
     for (int n = 0; n < count; ++n)
@@ -181,6 +177,18 @@ template <bool Settled> void Chorus::ProcessSamples(float* input, float* left, f
         WrapPhase(mSpread);
         UpdateModulation();
     }
+}
+
+// Built for AVX2 as well: its three-operand forms spare the copies the
+// baseline's two-operand arithmetic needs.
+TARVEX_WIDE_KERNEL void Chorus::RunSamples(float* input, float* left, float* right, int count)
+{
+    // A level that has reached its target stays there (each step subtracts
+    // 0): while all three have, the steps are left out.
+    if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
+        ProcessSamples<true>(input, left, right, count);
+    else
+        ProcessSamples<false>(input, left, right, count);
 }
 
 bool Chorus::RestWhileSilent(float* input, float* left, float* right, int count)
