@@ -201,12 +201,9 @@ bool Chorus::RestWhileSilent(float* input, float* left, float* right, int count)
     if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
     {
         const double silentTap = 0.0 * mWetCurrent;
-        for (int n = 0; n < count; ++n)
-        {
-            input[n] = 0.0f;
-            left[n] = static_cast<float>(left[n] + silentTap);
-            right[n] = static_cast<float>(right[n] + silentTap);
-        }
+        std::fill(input, input + count, 0.0f);
+        AddZero(left, count, silentTap);
+        AddZero(right, count, silentTap);
     }
     else
     {

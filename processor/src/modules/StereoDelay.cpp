@@ -160,11 +160,8 @@ bool StereoDelay::RestWhileSilent(const float* inLeft, const float* inRight, flo
         right[n] = static_cast<float>(right[n] + 0.0 * mCurrentWet);
     }
     const double silentEcho = 0.0 * mCurrentWet;
-    for (; n < count; ++n)
-    {
-        left[n] = static_cast<float>(left[n] + silentEcho);
-        right[n] = static_cast<float>(right[n] + silentEcho);
-    }
+    AddZero(left + n, count - n, silentEcho);
+    AddZero(right + n, count - n, silentEcho);
     for (DelayLine& line : mLines)
         line.AdvanceSilent(count);
     return true;
