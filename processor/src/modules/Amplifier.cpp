@@ -160,9 +160,18 @@ using Ints8 = int __attribute__((vector_size(32)));
         std::memcpy(&x, in + k, sizeof x);
         differ |= x != v;
     }
-    int rest = 0;
-    for (int l = 0; l < 8; ++l)
-        rest |= differ[l];
+    // The last samples as one more vector ending at the block's end: the
+    // samples it reads twice change nothing in the answer.
+    if (k < count && count >= 8)
+    {
+        Floats8 x;
+        std::memcpy(&x, in + count - 8, sizeof x);
+        differ |= x != v;
+        k = count;
+    }
+    uint64_t parts[4];
+    std::memcpy(parts, &differ, sizeof parts);
+    int rest = (parts[0] | parts[1] | parts[2] | parts[3]) != 0 ? 1 : 0;
     for (; k < count; ++k)
         rest |= in[k] != value ? 1 : 0;
     return rest == 0;
@@ -335,19 +344,35 @@ void Amplifier::Process()
     }
 }
 
-// The inputs at their levels times the gain, in vectors as wide as the processor has.
+namespace
+{
+template <int Count>
+[[gnu::always_inline]] inline void ApplyGainOver(float* out, const float* in1, float l1, const float* in2,
+                                                 float l2, const float* gain, int count)
+{
+    const int n = Count > 0 ? Count : count;
+    if (in1 != nullptr && in2 != nullptr)
+        for (int j = 0; j < n; ++j)
+            out[j] = (in2[j] * l2 + in1[j] * l1) * gain[j];
+    else if (in1 != nullptr)
+        for (int j = 0; j < n; ++j)
+            out[j] = in1[j] * l1 * gain[j];
+    else
+        for (int j = 0; j < n; ++j)
+            out[j] = in2[j] * l2 * gain[j];
+}
+} // namespace
+
+// The inputs at their levels times the gain, in vectors as wide as the
+// processor has; at the engine's block length, known here, the loops need no
+// sample-by-sample remainder.
 TARVEX_WIDE_KERNEL void Amplifier::ApplyGain(float* out, const float* in1, float l1, const float* in2,
                                              float l2, const float* gain, int count)
 {
-    if (in1 != nullptr && in2 != nullptr)
-        for (int j = 0; j < count; ++j)
-            out[j] = (in2[j] * l2 + in1[j] * l1) * gain[j];
-    else if (in1 != nullptr)
-        for (int j = 0; j < count; ++j)
-            out[j] = in1[j] * l1 * gain[j];
+    if (count == kEngineBlockLength)
+        ApplyGainOver<kEngineBlockLength>(out, in1, l1, in2, l2, gain, count);
     else
-        for (int j = 0; j < count; ++j)
-            out[j] = in2[j] * l2 * gain[j];
+        ApplyGainOver<0>(out, in1, l1, in2, l2, gain, count);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Amplifier, Amplifier)
