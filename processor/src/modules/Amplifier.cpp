@@ -253,7 +253,7 @@ TARVEX_WIDE_KERNEL bool Amplifier::ComputeGain(int v)
         {
             // The control input holds still all block and the smoothed gain
             // already rests on its target: the gain is one value throughout.
-            std::fill(gain, gain + mBlockLength, s);
+            FillSamples(gain, mBlockLength, s);
         }
         else if (exponential[m] != 0)
         {
