@@ -37,6 +37,11 @@ inline bool AllZero(const float* x, int count)
 // Voices the first mixer input keeps running while its level is not 0.
 constexpr int kMixerVoices = 8;
 
+// Modules of the voice section told each voice's run state: amplifier, noise,
+// ring modulator, sample and hold, switch, four tracking units, follower, LFO,
+// filter, three oscillators and the voltage processor.
+constexpr int kStateModules = 16;
+
 // A voice's envelope stage: from the stage array when there is one, idle for
 // an envelope not in use.
 inline int StageOf(const IEnvelopeModule* envelope, const int* stages, int voice)
@@ -240,6 +245,28 @@ void SynthEngine::RenderVoiceLoop()
             stages[e] = envelopes[e]->Stages();
     // Voice 0 always runs; the first mixer input keeps the first voices running.
     const int alwaysRunning = mMixLevel1 != 0.0f ? kMixerVoices : 1;
+    // The modules told each voice's run state: those in use this block, in a
+    // fixed order (the voltage processor always).
+    IVoiceModule* stateModules[kStateModules] = {};
+    int stateModuleCount = 0;
+    const auto told = [&](bool inUse, IVoiceModule* module)
+    {
+        if (inUse)
+            stateModules[stateModuleCount++] = module;
+    };
+    told(mAmpInUse, mAmplifier.get());
+    told(mNoiseInUse, mNoise.get());
+    told(mRingModInUse, mRingModulator.get());
+    told(mSampleHoldInUse, mSampleHold.get());
+    told(mSwitchInUse, mSwitch.get());
+    for (int u = 0; u < 4; ++u)
+        told(mTrackingInUse[u], mTracking[u].get());
+    told(mFollowerInUse, mEnvelopeFollower.get());
+    told(mLfoInUse, mLfo.get());
+    told(mFilterInUse, mFilter.get());
+    for (int k = 0; k < 3; ++k)
+        told(mOscInUse[k], mOscillators[k].get());
+    told(true, mVoltageProcessor.get());
     for (int i = 0; i < mVoiceCount; ++i)
     {
         const int e1 = StageOf(envelopes[0], stages[0], i);
@@ -259,29 +286,8 @@ void SynthEngine::RenderVoiceLoop()
         }
 
         const int state = mRunState[i];
-        if (mAmpInUse)
-            mAmplifier->SetVoiceState(i, state);
-        if (mNoiseInUse)
-            mNoise->SetVoiceState(i, state);
-        if (mRingModInUse)
-            mRingModulator->SetVoiceState(i, state);
-        if (mSampleHoldInUse)
-            mSampleHold->SetVoiceState(i, state);
-        if (mSwitchInUse)
-            mSwitch->SetVoiceState(i, state);
-        for (int u = 0; u < 4; ++u)
-            if (mTrackingInUse[u])
-                mTracking[u]->SetVoiceState(i, state);
-        if (mFollowerInUse)
-            mEnvelopeFollower->SetVoiceState(i, state);
-        if (mLfoInUse)
-            mLfo->SetVoiceState(i, state);
-        if (mFilterInUse)
-            mFilter->SetVoiceState(i, state);
-        for (int k = 0; k < 3; ++k)
-            if (mOscInUse[k])
-                mOscillators[k]->SetVoiceState(i, state);
-        mVoltageProcessor->SetVoiceState(i, state);
+        for (int m = 0; m < stateModuleCount; ++m)
+            stateModules[m]->SetVoiceState(i, state);
 
         if (!active)
             continue;
