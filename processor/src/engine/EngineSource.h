@@ -78,6 +78,12 @@ public:
         FillBlock(voice, value);
         ++held.mBlocks;
     }
+    /// Whether HoldOrFill(voice, value) would have nothing to change.
+    bool Holds(int voice, float value) const
+    {
+        const Held& held = mHeld[Slot(voice)];
+        return held.mBlocks >= 2 && SameValue(held.mValue, value);
+    }
     /// Zeroes a voice's whole buffer, lead-in included.
     void Zero(int voice)
     {

@@ -121,6 +121,10 @@ public:
     virtual void RetriggerVoice(int voice) = 0;
     /// Current stage of a voice (EnvelopeStage).
     virtual int GetStage(int voice) const = 0;
+    /// Every voice's stage in one array (kEngineMaxVoices of them, alive as
+    /// long as the module), for a caller that reads them all each block; null
+    /// when the module has no such array and GetStage must be asked.
+    virtual const int* Stages() const { return nullptr; }
     /// The voice's level in the block just rendered (0 for a module without outputs).
     virtual float GetLevel(int) const { return 0.0f; }
 };

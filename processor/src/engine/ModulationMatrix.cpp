@@ -74,10 +74,14 @@ void ModulationMatrix::Advance()
 
 bool ModulationMatrix::IsActive() const
 {
-    for (int s = 0; s < kModulationSourceCount; ++s)
-        if (UsesSource(s))
-            return true;
-    return false;
+    // Whether any source is used: any target or depth not 0, in one pass
+    // over both tables without a branch per pair.
+    const float* targets = &mTarget[0][0];
+    const float* depths = &mDepth[0][0];
+    int used = 0;
+    for (int p = 0; p < kModulationPairCount; ++p)
+        used |= (targets[p] != 0.0f ? 1 : 0) | (depths[p] != 0.0f ? 1 : 0);
+    return used != 0;
 }
 
 bool ModulationMatrix::UsesSource(int source) const

@@ -176,7 +176,13 @@ private:
     IModulePorts* SourceModule(int source, int& output) const;
     IModulePorts* SlotModule(int slot, int& input) const;
     /// The port a slot read by the engine gives voice v (shared rule applied), or null.
-    const SignalPort* EngineInput(int slot, int voice) const;
+    const SignalPort* EngineInput(int slot, int voice) const
+    {
+        const SignalPort* first = mEngineSlotPorts[slot][0];
+        if (first != nullptr && first->mShared != 0)
+            return first;
+        return mEngineSlotPorts[slot][voice];
+    }
 
     // Modulation matrix
     void HoldModulationSource(int source);
@@ -197,6 +203,7 @@ private:
     void ReleaseNote(int note);
     void StartVoice(int note, int voice, bool first);
     void SetVoicePitch(float pitch, int voice);
+    void RenderKeyboardGates();
     void RenderKeyboardGate(int voice);
     void UpdateGlide(int voice);
     void UpdatePressure(int voice);

@@ -274,12 +274,4 @@ int SynthEngine::GetSlotSource(int slot) const
     return slot >= 0 && slot < kInputSlotCount ? mSlotSource[slot] : -1;
 }
 
-const SignalPort* SynthEngine::EngineInput(int slot, int voice) const
-{
-    const SignalPort* first = mEngineSlotPorts[slot][0];
-    if (first != nullptr && first->mShared != 0)
-        return first;
-    return mEngineSlotPorts[slot][voice];
-}
-
 } // namespace Quenmar::Processor

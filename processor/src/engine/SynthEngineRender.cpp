@@ -24,6 +24,32 @@ inline const float* PortData(const SignalPort* port)
 {
     return port != nullptr ? port->mData : nullptr;
 }
+
+// Whether every sample is 0 or -0: one pass without a branch per sample.
+inline bool AllZero(const float* x, int count)
+{
+    int nonZero = 0;
+    for (int i = 0; i < count; ++i)
+        nonZero |= x[i] != 0.0f ? 1 : 0;
+    return nonZero == 0;
+}
+
+// Voices the first mixer input keeps running while its level is not 0.
+constexpr int kMixerVoices = 8;
+
+// Modules of the voice section told each voice's run state: amplifier, noise,
+// ring modulator, sample and hold, switch, four tracking units, follower, LFO,
+// filter, three oscillators and the voltage processor.
+constexpr int kStateModules = 16;
+
+// A voice's envelope stage: from the stage array when there is one, idle for
+// an envelope not in use.
+inline int StageOf(const IEnvelopeModule* envelope, const int* stages, int voice)
+{
+    if (stages != nullptr)
+        return stages[voice];
+    return envelope != nullptr ? envelope->GetStage(voice) : kStageIdle;
+}
 } // namespace
 
 void SynthEngine::Render(const float* input1, const float* input2, float* left, float* right)
@@ -56,8 +82,7 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
         mEnvInUse[e] = mEnvelopes[e]->IsInUse();
 
     RenderSingleSources();
-    for (int v = 0; v < mVoiceCount; ++v)
-        RenderKeyboardGate(v);
+    RenderKeyboardGates();
 
     // Control-rate steps (each module checks its own in-use state).
     mLfo->Process();
@@ -210,11 +235,43 @@ void SynthEngine::RenderExternalInput(const float* input)
 
 void SynthEngine::RenderVoiceLoop()
 {
+    // The envelopes' stages are read straight from their arrays where they
+    // have one: most voices rest, and this test is all they cost.
+    const IEnvelopeModule* envelopes[2] = {mEnvInUse[0] ? mEnvelopes[0].get() : nullptr,
+                                           mEnvInUse[1] ? mEnvelopes[1].get() : nullptr};
+    const int* stages[2] = {nullptr, nullptr};
+    for (int e = 0; e < 2; ++e)
+        if (envelopes[e] != nullptr)
+            stages[e] = envelopes[e]->Stages();
+    // Voice 0 always runs; the first mixer input keeps the first voices running.
+    const int alwaysRunning = mMixLevel1 != 0.0f ? kMixerVoices : 1;
+    // The modules told each voice's run state: those in use this block, in a
+    // fixed order (the voltage processor always).
+    IVoiceModule* stateModules[kStateModules] = {};
+    int stateModuleCount = 0;
+    const auto told = [&](bool inUse, IVoiceModule* module)
+    {
+        if (inUse)
+            stateModules[stateModuleCount++] = module;
+    };
+    told(mAmpInUse, mAmplifier.get());
+    told(mNoiseInUse, mNoise.get());
+    told(mRingModInUse, mRingModulator.get());
+    told(mSampleHoldInUse, mSampleHold.get());
+    told(mSwitchInUse, mSwitch.get());
+    for (int u = 0; u < 4; ++u)
+        told(mTrackingInUse[u], mTracking[u].get());
+    told(mFollowerInUse, mEnvelopeFollower.get());
+    told(mLfoInUse, mLfo.get());
+    told(mFilterInUse, mFilter.get());
+    for (int k = 0; k < 3; ++k)
+        told(mOscInUse[k], mOscillators[k].get());
+    told(true, mVoltageProcessor.get());
     for (int i = 0; i < mVoiceCount; ++i)
     {
-        const int e1 = mEnvInUse[0] ? mEnvelopes[0]->GetStage(i) : kStageIdle;
-        const int e2 = mEnvInUse[1] ? mEnvelopes[1]->GetStage(i) : kStageIdle;
-        const bool active = e2 != kStageIdle || e1 != kStageIdle || i == 0 || (mMixLevel1 != 0.0f && i < 8);
+        const int e1 = StageOf(envelopes[0], stages[0], i);
+        const int e2 = StageOf(envelopes[1], stages[1], i);
+        const bool active = e2 != kStageIdle || e1 != kStageIdle || i < alwaysRunning;
         const int previous = mRunState[i];
         if (active)
             mRunState[i] = kRunStateRunning;
@@ -229,29 +286,8 @@ void SynthEngine::RenderVoiceLoop()
         }
 
         const int state = mRunState[i];
-        if (mAmpInUse)
-            mAmplifier->SetVoiceState(i, state);
-        if (mNoiseInUse)
-            mNoise->SetVoiceState(i, state);
-        if (mRingModInUse)
-            mRingModulator->SetVoiceState(i, state);
-        if (mSampleHoldInUse)
-            mSampleHold->SetVoiceState(i, state);
-        if (mSwitchInUse)
-            mSwitch->SetVoiceState(i, state);
-        for (int u = 0; u < 4; ++u)
-            if (mTrackingInUse[u])
-                mTracking[u]->SetVoiceState(i, state);
-        if (mFollowerInUse)
-            mEnvelopeFollower->SetVoiceState(i, state);
-        if (mLfoInUse)
-            mLfo->SetVoiceState(i, state);
-        if (mFilterInUse)
-            mFilter->SetVoiceState(i, state);
-        for (int k = 0; k < 3; ++k)
-            if (mOscInUse[k])
-                mOscillators[k]->SetVoiceState(i, state);
-        mVoltageProcessor->SetVoiceState(i, state);
+        for (int m = 0; m < stateModuleCount; ++m)
+            stateModules[m]->SetVoiceState(i, state);
 
         if (!active)
             continue;
@@ -430,6 +466,13 @@ void SynthEngine::RenderVoiceMix(int voice)
 void SynthEngine::RenderDcBlocker()
 {
     float* mono = mMonoBuffer.get();
+    // Silence through a blocker at rest: every step gives +0 for state and sample.
+    if (mDcState == 0.0f && AllZero(mono, kEngineBlockLength))
+    {
+        mDcState = 0.0f;
+        std::fill(mono, mono + kEngineBlockLength, 0.0f);
+        return;
+    }
     for (int i = 0; i < kEngineBlockLength; ++i)
     {
         mDcState = Flush(mDcState * mDcCoefficient + mono[i] * mDcInput);

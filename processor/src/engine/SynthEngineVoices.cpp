@@ -287,6 +287,26 @@ void SynthEngine::SetVoicePitch(float pitch, int voice)
     mVelocity.HoldOrFill(voice, mVoiceVelocity[voice]);
 }
 
+void SynthEngine::RenderKeyboardGates()
+{
+    // With the keyboard's own gate, a released key whose gate is low, or a
+    // held one whose gate is high, asks for the gate it has whatever the latch
+    // says: once its trigger holds 0, the voice's signals stay as they are
+    // and nothing needs computing.
+    const bool keyboardGate = mGateMode != 1 && mGateMode != 2;
+    for (int v = 0; v < mVoiceCount; ++v)
+    {
+        if (keyboardGate)
+        {
+            const int key = mKeyState[v];
+            const bool gateHigh = mGate.Block(v)[0] > 0.1f;
+            if (((key == 0 && !gateHigh) || (key == 1 && gateHigh)) && mTrigger.Holds(v, 0.0f))
+                continue;
+        }
+        RenderKeyboardGate(v);
+    }
+}
+
 void SynthEngine::RenderKeyboardGate(int voice)
 {
     int latch = mHold;

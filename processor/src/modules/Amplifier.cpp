@@ -142,7 +142,77 @@ TARVEX_WIDE_KERNEL bool Amplifier::HoldsFrom(const float* in, int from, int coun
     return differ == 0;
 }
 
-bool Amplifier::ComputeGain(int v)
+namespace
+{
+using Floats8 = float __attribute__((vector_size(32)));
+using Ints8 = int __attribute__((vector_size(32)));
+
+// Whether in[0..count) all equal value (as floats compare): eight samples a
+// step (one AVX vector, or two halves without it), no branch per sample.
+[[gnu::always_inline]] inline bool AllEqual(const float* in, int count, float value)
+{
+    const Floats8 v = {value, value, value, value, value, value, value, value};
+    Ints8 differ = {0, 0, 0, 0, 0, 0, 0, 0};
+    int k = 0;
+    for (; k + 8 <= count; k += 8)
+    {
+        Floats8 x;
+        std::memcpy(&x, in + k, sizeof x);
+        differ |= x != v;
+    }
+    // The last samples as one more vector ending at the block's end: the
+    // samples it reads twice change nothing in the answer.
+    if (k < count && count >= 8)
+    {
+        Floats8 x;
+        std::memcpy(&x, in + count - 8, sizeof x);
+        differ |= x != v;
+        k = count;
+    }
+    uint64_t parts[4];
+    std::memcpy(parts, &differ, sizeof parts);
+    int rest = (parts[0] | parts[1] | parts[2] | parts[3]) != 0 ? 1 : 0;
+    for (; k < count; ++k)
+        rest |= in[k] != value ? 1 : 0;
+    return rest == 0;
+}
+} // namespace
+
+[[gnu::always_inline]] inline float Amplifier::TargetGain(int m, int v, float input, float amount)
+{
+    Target& last = mTargets[m][v];
+    if (!last.mValid || !SameBits(last.mInput, input) || !SameBits(last.mAmount, amount))
+    {
+        // 10^x as e^(x ln 10), far cheaper than pow; the two differ only in
+        // the last bits of the double, below the float the gain is kept as.
+        last.mGain = input == 0.0f
+                         ? kClosedGain
+                         : static_cast<float>(std::exp((8.0 * input * amount - 8.0) * 2.302585092994046));
+        last.mInput = input;
+        last.mAmount = amount;
+        last.mValid = true;
+    }
+    return last.mGain;
+}
+
+[[gnu::always_inline]] inline float Amplifier::SmoothingStep(float s, float target) const
+{
+    return FlushTinyF(static_cast<float>(s - (s - target) * mSmoothing), 1e-37f);
+}
+
+// What the sample loop finds in the most common block: its first step gives
+// back the value it started from and the input never moves, so every sample
+// holds that value. Anything else leaves the block to the loop (from the
+// start: the one step taken here changes nothing the loop relies on).
+[[gnu::always_inline]] inline bool Amplifier::HoldsSettled(int m, int v, const float* in, float amount,
+                                                           float s)
+{
+    const float target = TargetGain(m, v, in[0], amount);
+    return SameBits(SmoothingStep(s, target), s) && AllEqual(in, mBlockLength, in[0]);
+}
+
+// Built for AVX2 as well: the checks and fills over the block are wider there.
+TARVEX_WIDE_KERNEL bool Amplifier::ComputeGain(int v)
 {
     const float amounts[2] = {mSettings.mAmount1, mSettings.mAmount2};
     const int exponential[2] = {mSettings.mExponential1, mSettings.mExponential2};
@@ -179,26 +249,20 @@ bool Amplifier::ComputeGain(int v)
         float s = mSmoothed[m][v];
         // This input's gain, added to the first one's after.
         float* gain = first ? mGain : mTerm;
-        if (exponential[m] != 0)
+        if (exponential[m] != 0 && HoldsSettled(m, v, in, amount, s))
+        {
+            // The control input holds still all block and the smoothed gain
+            // already rests on its target: the gain is one value throughout.
+            FillSamples(gain, mBlockLength, s);
+        }
+        else if (exponential[m] != 0)
         {
             for (int j = 0; j < mBlockLength;)
             {
                 if (!haveTarget || in[j] != lastInput)
                 {
                     lastInput = in[j];
-                    Target& last = mTargets[m][v];
-                    if (!last.mValid || !SameBits(last.mInput, in[j]) || !SameBits(last.mAmount, amount))
-                    {
-                        // 10^x as e^(x ln 10), far cheaper than pow; the two differ only in
-                        // the last bits of the double, below the float the gain is kept as.
-                        last.mGain = in[j] == 0.0f ? kClosedGain
-                                                   : static_cast<float>(std::exp(
-                                                         (8.0 * in[j] * amount - 8.0) * 2.302585092994046));
-                        last.mInput = in[j];
-                        last.mAmount = amount;
-                        last.mValid = true;
-                    }
-                    target = last.mGain;
+                    target = TargetGain(m, v, in[j], amount);
                     haveTarget = true;
                     settled = false;
                 }
@@ -214,7 +278,7 @@ bool Amplifier::ComputeGain(int v)
                     j = end;
                     continue;
                 }
-                const float next = FlushTinyF(static_cast<float>(s - (s - target) * mSmoothing), 1e-37f);
+                const float next = SmoothingStep(s, target);
                 settled = SameBits(next, s);
                 s = next;
                 gain[j] = s;
@@ -276,18 +340,39 @@ void Amplifier::Process()
             std::fill(out, out + mBlockLength, 0.0f);
             continue;
         }
-        const float l1 = mSettings.mLevel1;
-        const float l2 = mSettings.mLevel2;
-        if (in1 != nullptr && in2 != nullptr)
-            for (int j = 0; j < mBlockLength; ++j)
-                out[j] = (in2[j] * l2 + in1[j] * l1) * mGain[j];
-        else if (in1 != nullptr)
-            for (int j = 0; j < mBlockLength; ++j)
-                out[j] = in1[j] * l1 * mGain[j];
-        else
-            for (int j = 0; j < mBlockLength; ++j)
-                out[j] = in2[j] * l2 * mGain[j];
+        ApplyGain(out, in1, mSettings.mLevel1, in2, mSettings.mLevel2, mGain, mBlockLength);
     }
+}
+
+namespace
+{
+template <int Count>
+[[gnu::always_inline]] inline void ApplyGainOver(float* out, const float* in1, float l1, const float* in2,
+                                                 float l2, const float* gain, int count)
+{
+    const int n = Count > 0 ? Count : count;
+    if (in1 != nullptr && in2 != nullptr)
+        for (int j = 0; j < n; ++j)
+            out[j] = (in2[j] * l2 + in1[j] * l1) * gain[j];
+    else if (in1 != nullptr)
+        for (int j = 0; j < n; ++j)
+            out[j] = in1[j] * l1 * gain[j];
+    else
+        for (int j = 0; j < n; ++j)
+            out[j] = in2[j] * l2 * gain[j];
+}
+} // namespace
+
+// The inputs at their levels times the gain, in vectors as wide as the
+// processor has; at the engine's block length, known here, the loops need no
+// sample-by-sample remainder.
+TARVEX_WIDE_KERNEL void Amplifier::ApplyGain(float* out, const float* in1, float l1, const float* in2,
+                                             float l2, const float* gain, int count)
+{
+    if (count == kEngineBlockLength)
+        ApplyGainOver<kEngineBlockLength>(out, in1, l1, in2, l2, gain, count);
+    else
+        ApplyGainOver<0>(out, in1, l1, in2, l2, gain, count);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Amplifier, Amplifier)

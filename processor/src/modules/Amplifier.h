@@ -54,7 +54,13 @@ public:
 private:
     void UpdateActive();
     bool ComputeGain(int voice);
+    // The exponential gain target for a control input's value (remembered per input and voice).
+    float TargetGain(int m, int voice, float input, float amount);
+    float SmoothingStep(float s, float target) const;
+    bool HoldsSettled(int m, int voice, const float* in, float amount, float s);
     static bool HoldsFrom(const float* in, int from, int count, float value);
+    static void ApplyGain(float* out, const float* in1, float l1, const float* in2, float l2,
+                          const float* gain, int count);
 
     VoiceOutputs mOutputs;
     AmplifierSettings mSettings;

@@ -145,15 +145,11 @@ void Chorus::Process(float* input, float* left, float* right, int count)
 {
     if (RestWhileSilent(input, left, right, count))
         return;
-    // A level that has reached its target stays there (each step subtracts
-    // 0): while all three have, the steps are left out.
-    if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
-        ProcessSamples<true>(input, left, right, count);
-    else
-        ProcessSamples<false>(input, left, right, count);
+    RunSamples(input, left, right, count);
 }
 
-template <bool Settled> void Chorus::ProcessSamples(float* input, float* left, float* right, int count)
+template <bool Settled>
+[[gnu::always_inline]] inline void Chorus::ProcessSamples(float* input, float* left, float* right, int count)
 {
     const double c = mCoefficient;
     for (int n = 0; n < count; ++n)
@@ -183,6 +179,18 @@ template <bool Settled> void Chorus::ProcessSamples(float* input, float* left, f
     }
 }
 
+// Built for AVX2 as well: its three-operand forms spare the copies the
+// baseline's two-operand arithmetic needs.
+TARVEX_WIDE_KERNEL void Chorus::RunSamples(float* input, float* left, float* right, int count)
+{
+    // A level that has reached its target stays there (each step subtracts
+    // 0): while all three have, the steps are left out.
+    if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
+        ProcessSamples<true>(input, left, right, count);
+    else
+        ProcessSamples<false>(input, left, right, count);
+}
+
 bool Chorus::RestWhileSilent(float* input, float* left, float* right, int count)
 {
     // An input below the flush limit enters the line as 0 (a NaN does not pass).
@@ -193,12 +201,9 @@ bool Chorus::RestWhileSilent(float* input, float* left, float* right, int count)
     if (mWetCurrent == mWetTarget && mDepthCurrent == mDepthTarget && mBaseCurrent == mBaseTarget)
     {
         const double silentTap = 0.0 * mWetCurrent;
-        for (int n = 0; n < count; ++n)
-        {
-            input[n] = 0.0f;
-            left[n] = static_cast<float>(left[n] + silentTap);
-            right[n] = static_cast<float>(right[n] + silentTap);
-        }
+        std::fill(input, input + count, 0.0f);
+        AddZero(left, count, silentTap);
+        AddZero(right, count, silentTap);
     }
     else
     {

@@ -59,6 +59,8 @@ private:
     static void WrapPhase(SineOscillator& osc);
     double Lookup(const SineOscillator& osc) const;
     template <bool Settled> void ProcessSamples(float* input, float* left, float* right, int count);
+    // The sample loop of a block that is not at rest.
+    void RunSamples(float* input, float* left, float* right, int count);
     // A silent line and a silent input: the levels and both sines move as
     // ProcessSamples moves them, the line stays silent and the taps add 0.
     bool RestWhileSilent(float* input, float* left, float* right, int count);

@@ -144,7 +144,7 @@ void EnvelopeGenerator::RunStage(int v)
     const bool startsInSustain = stage == kSustain;
     if (startsInSustain && mHeld[v] && SameBits(start, mHeldStart[v]) && SameBits(mSustain, mHeldSustain[v]))
     {
-        std::fill(out, out + mBlockLength, start);
+        FillSamples(out, mBlockLength, start);
         mStage[v] = stage;
         return;
     }

@@ -45,6 +45,7 @@ public:
     void StopVoice(int voice) override;                            // message 53
     void RetriggerVoice(int voice) override;                       // message 56
     int GetStage(int voice) const override { return mStage[voice]; }
+    const int* Stages() const override { return mStage; }
     /// Control rate: the block's first sample stands for the whole block.
     float GetLevel(int voice) const override
     {

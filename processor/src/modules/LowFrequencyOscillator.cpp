@@ -169,7 +169,12 @@ void LowFrequencyOscillator::Process()
         }
         return;
     }
+    RunBlock();
+}
 
+// Built for AVX2 as well: the voices' buffers are filled in wider vectors.
+TARVEX_WIDE_KERNEL void LowFrequencyOscillator::RunBlock()
+{
     double a = 1.0;
     if (mAm[0] != nullptr && mAm[0]->mData != nullptr)
     {

@@ -59,6 +59,8 @@ public:
     float VoiceLevel(int voice) const { return mLevel[voice]; }
 
 private:
+    // One block of every output in use and the voices' delay and fade.
+    void RunBlock();
     void UpdateTiming();
 
     const float* mSine = nullptr;

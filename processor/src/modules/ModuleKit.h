@@ -58,6 +58,26 @@ inline bool AllFlushToZero(const float* x, int count)
     return loud == 0;
 }
 
+// std::fill of count floats; at the engine's block length, known here, the
+// stores need no loop nor sample-by-sample remainder.
+inline void FillSamples(float* x, int count, float value)
+{
+    if (count == kEngineBlockLength)
+        std::fill(x, x + kEngineBlockLength, value);
+    else
+        std::fill(x, x + count, value);
+}
+
+// x[i] = float(x[i] + zero) for a zero of either sign: adding a zero is exact
+// in float as in double, so the float sum gives the same bits (a -0 sample
+// turns +0 unless the zero is -0) and runs in the widest vectors.
+inline void AddZero(float* x, int count, double zero)
+{
+    const float z = static_cast<float>(zero);
+    for (int i = 0; i < count; ++i)
+        x[i] = x[i] + z;
+}
+
 // Whether two floats are the same bit for bit (a settled recursion repeats
 // its value exactly; unlike ==, -0 differs from 0 and a NaN equals itself).
 inline bool SameBits(float a, float b)

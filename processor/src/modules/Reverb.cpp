@@ -165,9 +165,22 @@ namespace
 // passing the limit starts it over at 0.
 int AdvanceSilence(int counter, int count, int limit)
 {
-    for (int n = 0; n < count; ++n)
-        counter = counter + 1 > limit ? 0 : counter + 1;
-    return counter;
+    if (count <= 0)
+        return counter;
+    if (counter < 0 || limit < 0)
+    {
+        for (int n = 0; n < count; ++n)
+            counter = counter + 1 > limit ? 0 : counter + 1;
+        return counter;
+    }
+    // From inside 0..limit the counter cycles through those limit + 1 values;
+    // one above them starts over at 0 first.
+    if (counter > limit)
+    {
+        counter = 0;
+        --count;
+    }
+    return static_cast<int>((static_cast<long long>(counter) + count) % (static_cast<long long>(limit) + 1));
 }
 } // namespace
 
@@ -178,10 +191,7 @@ bool Reverb::SkipSilentBlock(const float* input)
     // Zeros in, zeros held: every sample would write zeros where zeros are,
     // give silence, and count silent samples.
     for (VoiceOutputs& out : mOutputs)
-    {
-        out.MoveLeadIn(0);
-        out.Fill(0, 0.0f);
-    }
+        out.HoldOrFill(0, 0.0f);
     mInputSilence = AdvanceSilence(mInputSilence, mBlockLength, std::max(kSilenceLimit, mPreDelay));
     for (Tank& tank : mTanks)
         tank.mSilence = AdvanceSilence(tank.mSilence, mBlockLength, kSilenceLimit);
@@ -265,14 +275,19 @@ void Reverb::Reset()
 
 void Reverb::ProcessInput(const float* input)
 {
-    constexpr int lineMask = kLineSize - 1;
-    mOutputs[0].MoveLeadIn(0);
-    mOutputs[1].MoveLeadIn(0);
-    float* outLeft = mOutputs[0].Block(0);
-    float* outRight = mOutputs[1].Block(0);
     if (SkipSilentBlock(input))
         return;
+    mOutputs[0].MoveLeadIn(0);
+    mOutputs[1].MoveLeadIn(0);
     mBuffersPristine = false;
+    RunBlock(input, mOutputs[0].Block(0), mOutputs[1].Block(0));
+}
+
+// Built for AVX2 as well: its three-operand forms spare the copies the
+// baseline's two-operand arithmetic needs.
+TARVEX_WIDE_KERNEL void Reverb::RunBlock(const float* input, float* outLeft, float* outRight)
+{
+    constexpr int lineMask = kLineSize - 1;
     float* line = mLine.data();
     for (int n = 0; n < mBlockLength; ++n)
     {

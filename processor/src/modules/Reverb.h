@@ -79,6 +79,8 @@ private:
     // A block of silence into a reverb holding only zeros: what the full
     // computation would give (silence, the same positions and counters) without it.
     bool SkipSilentBlock(const float* input);
+    // A block through line, equaliser and tanks, sample by sample.
+    void RunBlock(const float* input, float* outLeft, float* outRight);
 
     VoiceOutputs mOutputs[2];
     ModuleUse mUse;

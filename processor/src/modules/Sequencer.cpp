@@ -53,6 +53,8 @@ void Sequencer::Construct(const EngineContext& context)
     for (auto& input : mIn)
         for (SignalPort*& port : input)
             port = nullptr;
+    for (int& count : mPatchedVoices)
+        count = 0;
     mSettings = SequencerSettings{};
     for (int s = 0; s < kSteps; ++s)
     {
@@ -183,8 +185,11 @@ void Sequencer::ReleaseOutput(int output, int voice)
 
 void Sequencer::SetInputPort(int input, int voice, SignalPort* port)
 {
-    if (input >= 0 && input < kInputCount && voice >= 0 && voice < kModuleMaxVoices)
-        mIn[input][voice] = port;
+    if (input < 0 || input >= kInputCount || voice < 0 || voice >= kModuleMaxVoices)
+        return;
+    SignalPort*& slot = mIn[input][voice];
+    mPatchedVoices[input] += (port != nullptr ? 1 : 0) - (slot != nullptr ? 1 : 0);
+    slot = port;
 }
 
 const float* Sequencer::Output(int output, int voice) const
@@ -260,6 +265,8 @@ bool Sequencer::SwitchIs(int position) const
 
 int Sequencer::TriggerLevel(int input) const
 {
+    if (mPatchedVoices[input] == 0)
+        return 0;
     SignalPort* const* ports = mIn[input];
     if (ports[0] != nullptr && ports[0]->mShared != 0)
         return ports[0]->mData != nullptr && ports[0]->mData[0] > 0.1f ? 1 : 0;
@@ -432,9 +439,8 @@ void Sequencer::WriteOutputs()
 {
     auto fill = [this](int output, float value)
     {
-        VoiceOutputs& out = mOutputs[output];
-        out.MoveLeadIn(0);
-        out.Fill(0, value);
+        // These outputs are only ever filled whole: a value that holds costs nothing.
+        mOutputs[output].HoldOrFill(0, value);
         mWritten[output] = true;
     };
     for (int o = 0; o < kOutputCount; ++o)

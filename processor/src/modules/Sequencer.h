@@ -116,6 +116,7 @@ private:
     int mConsumers[kOutputCount]{};
     bool mWritten[kOutputCount]{};
     SignalPort* mIn[kInputCount][kModuleMaxVoices]{};
+    int mPatchedVoices[kInputCount]{}; // how many of each input's ports are set
     SequencerSettings mSettings;
     float mValues[kSteps]{};
     int mSwitches[kSteps]{};

@@ -99,7 +99,7 @@ void StereoDelay::Apply(const DelaySettings& settings)
     mTargetWet = ClampFinite(static_cast<double>(settings.mWet), 0.0, 1.0, 0.0);
 }
 
-inline void StereoDelay::StepSettings()
+[[gnu::always_inline]] inline void StereoDelay::StepSettings()
 {
     if (std::fabs(mCurrentWet - mTargetWet) > 0.0001 ||
         std::fabs(mCurrentFeedback[0] - mTargetFeedback[0]) > 0.0001 ||
@@ -120,7 +120,8 @@ inline void StereoDelay::StepSettings()
         mCurrentTime[s] += (mTargetTime[s] - mCurrentTime[s]) * 0.0001;
 }
 
-inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft, float& outRight)
+[[gnu::always_inline]] inline void StereoDelay::Step(float inLeft, float inRight, float& outLeft,
+                                                     float& outRight)
 {
     StepSettings();
     const double eL = mLines[0].Read(mCurrentTime[0]);
@@ -159,11 +160,8 @@ bool StereoDelay::RestWhileSilent(const float* inLeft, const float* inRight, flo
         right[n] = static_cast<float>(right[n] + 0.0 * mCurrentWet);
     }
     const double silentEcho = 0.0 * mCurrentWet;
-    for (; n < count; ++n)
-    {
-        left[n] = static_cast<float>(left[n] + silentEcho);
-        right[n] = static_cast<float>(right[n] + silentEcho);
-    }
+    AddZero(left + n, count - n, silentEcho);
+    AddZero(right + n, count - n, silentEcho);
     for (DelayLine& line : mLines)
         line.AdvanceSilent(count);
     return true;
@@ -173,16 +171,24 @@ void StereoDelay::ProcessMono(const float* input, float* left, float* right, int
 {
     if (RestWhileSilent(input, input, left, right, count))
         return;
-    for (int n = 0; n < count; ++n)
-        Step(input[n], input[n], left[n], right[n]);
+    RunSamples(input, input, left, right, count);
 }
 
 void StereoDelay::ProcessStereo(float* left, float* right, int count)
 {
     if (RestWhileSilent(left, right, left, right, count))
         return;
+    RunSamples(left, right, left, right, count);
+}
+
+// Built for AVX2 as well: its three-operand forms spare the copies the
+// baseline's two-operand arithmetic needs. Each step reads its inputs before
+// it writes its outputs, so they may be the same buffers.
+TARVEX_WIDE_KERNEL void StereoDelay::RunSamples(const float* inLeft, const float* inRight, float* left,
+                                                float* right, int count)
+{
     for (int n = 0; n < count; ++n)
-        Step(left[n], right[n], left[n], right[n]);
+        Step(inLeft[n], inRight[n], left[n], right[n]);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Delay, StereoDelay)

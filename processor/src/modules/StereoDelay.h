@@ -56,6 +56,7 @@ public:
 
 private:
     void Step(float inLeft, float inRight, float& outLeft, float& outRight);
+    void RunSamples(const float* inLeft, const float* inRight, float* left, float* right, int count);
     // The smoothed settings' move for one sample.
     void StepSettings();
     // Silent lines and a silent input: the settings move and the positions
