@@ -153,7 +153,7 @@ public:
     void Fill(int voice, float value)
     {
         mHeldBlocks[voice] = 0;
-        std::fill(Block(voice), Block(voice) + mBlockLength, value);
+        FillSamples(Block(voice), mBlockLength, value);
     }
     // MoveLeadIn and Fill with one value, block after block: once the whole
     // buffer, lead-in included, holds the value (the lead-in is no longer than
