@@ -730,6 +730,25 @@ template <int W>
     return (v > -limit && v < limit) ? SplatLanes<W>(0.0) : v;
 }
 
+// A lane set's values as floats.
+template <int W> struct FloatLanes;
+template <> struct FloatLanes<2>
+{
+    typedef float Value __attribute__((vector_size(8)));
+};
+template <> struct FloatLanes<4>
+{
+    typedef float Value __attribute__((vector_size(16)));
+};
+
+template <int W> [[gnu::always_inline]] inline bool EveryLane(typename LaneSet<W>::Mask m)
+{
+    long long every = -1;
+    for (int l = 0; l < W; ++l)
+        every &= m[l];
+    return every == -1;
+}
+
 // TangentLookup, lane by lane.
 template <int W>
 [[gnu::always_inline]] inline typename LaneSet<W>::Value TangentLookupLanes(const float* table,
@@ -799,6 +818,14 @@ TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, con
 // the whole block: each lane's state stays in registers (or close to them)
 // from the first sample to the last, and the G recursions, independent of
 // one another, are interleaved so that the processor overlaps them.
+//
+// At ordinary levels the limiter holds its gain, ks rests and no lane runs
+// away: the loop gain k × gain, the next ks and the recursion's
+// coefficients a0..a4 then stay what they were. Each sample checks that it
+// left them so; one that did not (a rare, well-predicted branch) forms
+// them again from the sample's own values. So the envelope stays off the
+// recursion's path and a resting lane does not form a0..a4 every sample,
+// while every value is the one the one-voice loop computes.
 template <int G, int W>
 [[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength,
                                                         double glide5, double glide05, double angle,
@@ -806,11 +833,12 @@ template <int G, int W>
 {
     using Lanes = typename LaneSet<W>::Value;
     using Mask = typename LaneSet<W>::Mask;
+    using Floats = typename FloatLanes<W>::Value;
     const Lanes zero = SplatLanes<W>(0.0);
     const bool anyAudio = lanes.mAnyAudioRate;
-    Lanes q[G][5], d[G][5];
+    Lanes q[G][5], d[G][5], a[G][5];
     Mask audio[G];
-    Lanes working[G], k[G], ks[G], gain[G], gainTarget[G], envelope[G];
+    Lanes working[G], k[G], ks[G], done[G], gain[G], gainTarget[G], envelope[G], loopGain[G];
     Lanes x1[G], x2[G], x3[G], x4[G], y1[G], y2[G], y3[G], y4[G];
     const float* input[G][W];
     float* output[G][W];
@@ -826,7 +854,6 @@ template <int G, int W>
         audio[g] = LoadLanes<W>(&lanes.mAudioRate[b]) != 0.0;
         working[g] = LoadLanes<W>(&lanes.mWorking[b]);
         k[g] = LoadLanes<W>(&lanes.mK[b]);
-        ks[g] = LoadLanes<W>(&lanes.mKs[b]);
         gain[g] = LoadLanes<W>(&lanes.mGain[b]);
         gainTarget[g] = LoadLanes<W>(&lanes.mGainTarget[b]);
         envelope[g] = LoadLanes<W>(&lanes.mEnvelope[b]);
@@ -843,9 +870,19 @@ template <int G, int W>
             input[g][l] = lanes.mInput[b + l];
             output[g][l] = lanes.mOutput[b + l];
         }
+        loopGain[g] = k[g] * gain[g];
+        // The first sample's ks, from the state the block starts with.
+        done[g] = LoadLanes<W>(&lanes.mKs[b]);
+        ks[g] = FlushTinyLanes<W>(done[g] + (loopGain[g] - done[g]) * glide05, 1e-37);
+        for (int j = 0; j < 5; ++j)
+            a[g][j] = d[g][j] + ks[g] * q[g][j];
     }
+    bool formA = false;
     for (int i = 0; i < blockLength; ++i)
     {
+        Mask calm = ~Mask{};
+        Mask kept[G];
+        Lanes xs[G], ys[G], nextKs[G];
 #pragma GCC unroll 4
         for (int g = 0; g < G; ++g)
         {
@@ -871,22 +908,19 @@ template <int G, int W>
                     d[g][j] = audio[g] ? bd[j] : d[g][j];
                 }
             }
+            if (anyAudio || formA)
+                for (int j = 0; j < 5; ++j)
+                    a[g][j] = d[g][j] + ks[g] * q[g][j];
 
-            ks[g] = FlushTinyLanes<W>(ks[g] + (k[g] * gain[g] - ks[g]) * glide05, 1e-37);
             Lanes xi;
             for (int l = 0; l < W; ++l)
                 xi[l] = input[g][l][i];
-            const Lanes a0 = d[g][0] + ks[g] * q[g][0];
-            const Lanes a1 = d[g][1] + ks[g] * q[g][1];
-            const Lanes a2 = d[g][2] + ks[g] * q[g][2];
-            const Lanes a3 = d[g][3] + ks[g] * q[g][3];
-            const Lanes a4 = d[g][4] + ks[g] * q[g][4];
             Lanes yi = (q[g][0] * xi + q[g][1] * x1[g] + q[g][2] * x2[g] + q[g][3] * x3[g] + q[g][4] * x4[g] -
-                        a1 * y1[g] - a2 * y2[g] - a3 * y3[g] - a4 * y4[g]) /
-                       a0;
+                        a[g][1] * y1[g] - a[g][2] * y2[g] - a[g][3] * y3[g] - a[g][4] * y4[g]) /
+                       a[g][0];
             yi = FlushTinyLanes<W>(yi, 1e-38);
 
-            // The limiter, with every branch taken as a per-lane choice.
+            // The limiter, each of its choices taken lane by lane.
             const Lanes level = (Lanes)((Mask)yi & 0x7fffffffffffffffLL);
             Lanes env = envelope[g];
             env = level > env ? level : env + (level - env) * glide05;
@@ -903,24 +937,51 @@ template <int G, int W>
             target = env < 1.3 ? SplatLanes<W>(0.99) : target;
             target = env < 1.0 ? SplatLanes<W>(1.0) : target;
             gainTarget[g] = target;
-            ks[g] = below5 ? ks[g] : zero;
-            yi = below5 ? yi : zero;
-            const Lanes z1 = below5 ? y1[g] : zero;
-            const Lanes z2 = below5 ? y2[g] : zero;
-            const Lanes z3 = below5 ? y3[g] : zero;
-            gain[g] += (target - gain[g]) * glide05;
-
-            const Lanes out = 2.0 * yi;
+            const Lanes nextGain = gain[g] + (target - gain[g]) * glide05;
+            calm &= (Mask)nextGain == (Mask)gain[g];
+            gain[g] = nextGain;
+            calm &= below5;
+            kept[g] = below5;
+            // The next sample's ks, for a lane that keeps its gain and its
+            // recursion.
+            nextKs[g] = FlushTinyLanes<W>(ks[g] + (loopGain[g] - ks[g]) * glide05, 1e-37);
+            calm &= (Mask)nextKs[g] == (Mask)ks[g];
+            xs[g] = xi;
+            ys[g] = yi;
+        }
+        // A lane whose envelope reached 5 clears its recursion; a moved gain
+        // changes the loop gain; a moved ks the coefficients.
+        formA = !EveryLane<W>(calm);
+        if (formA)
+        {
+#pragma GCC unroll 4
+            for (int g = 0; g < G; ++g)
+            {
+                ks[g] = kept[g] ? ks[g] : zero;
+                ys[g] = kept[g] ? ys[g] : zero;
+                y1[g] = kept[g] ? y1[g] : zero;
+                y2[g] = kept[g] ? y2[g] : zero;
+                y3[g] = kept[g] ? y3[g] : zero;
+                loopGain[g] = k[g] * gain[g];
+                nextKs[g] = FlushTinyLanes<W>(ks[g] + (loopGain[g] - ks[g]) * glide05, 1e-37);
+            }
+        }
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g)
+        {
+            const Floats out = __builtin_convertvector(2.0 * ys[g], Floats);
             for (int l = 0; l < W; ++l)
-                output[g][l][i] = static_cast<float>(out[l]);
+                output[g][l][i] = out[l];
+            done[g] = ks[g];
+            ks[g] = nextKs[g];
             x4[g] = x3[g];
             x3[g] = x2[g];
             x2[g] = x1[g];
-            x1[g] = xi;
-            y4[g] = z3;
-            y3[g] = z2;
-            y2[g] = z1;
-            y1[g] = yi;
+            x1[g] = xs[g];
+            y4[g] = y3[g];
+            y3[g] = y2[g];
+            y2[g] = y1[g];
+            y1[g] = ys[g];
         }
     }
 #pragma GCC unroll 4
@@ -933,7 +994,7 @@ template <int G, int W>
             StoreLanes<W>(&lanes.mD[j][b], d[g][j]);
         }
         StoreLanes<W>(&lanes.mWorking[b], working[g]);
-        StoreLanes<W>(&lanes.mKs[b], ks[g]);
+        StoreLanes<W>(&lanes.mKs[b], done[g]);
         StoreLanes<W>(&lanes.mGain[b], gain[g]);
         StoreLanes<W>(&lanes.mGainTarget[b], gainTarget[g]);
         StoreLanes<W>(&lanes.mEnvelope[b], envelope[g]);
@@ -951,11 +1012,12 @@ template <int G, int W>
 // The ladder's sample loop (ProcessLadder) for every lane, four lanes to a
 // vector and kLadderGroups vectors interleaved (see LadderGroups); the last
 // one or two lanes run in a vector of two, so a lone voice carries one idle
-// lane instead of three.
+// lane instead of three. With the envelope off the recursion's path, one
+// group at a time is fastest: two no longer fit the registers.
 TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5,
                                                   double glide05, double angle, const float* tangent)
 {
-    constexpr int kLadderGroups = 2;
+    constexpr int kLadderGroups = 1;
     const int count = lanes.mCount;
     int o = 0;
     for (; o + 4 * kLadderGroups <= count; o += 4 * kLadderGroups)
