@@ -814,18 +814,156 @@ TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, con
         requested[i] = drifted * (fm[i] == 0.0f ? 1.0 : static_cast<double>(table.Lookup(fm[i])));
 }
 
+namespace
+{
+// One vector of W ladder lanes through a block: the coefficients, the
+// cut-off glide, the limiter and the recursion's last inputs and outputs.
+template <int W> struct LadderVector
+{
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
+    Lanes q[5], d[5], a[5];
+    Mask audio;
+    Lanes working, k, ks, gain, gainTarget, envelope;
+    Lanes x1, x2, x3, x4, y1, y2, y3, y4;
+    const float* input[W];
+    float* output[W];
+};
+
+// The lanes' base coefficients for the sample's requested cut-offs (lanes
+// under audio-rate modulation only): LadderBase(2 tan(angle working)), term
+// by term.
+template <int W>
+[[gnu::always_inline]] inline void FollowCutoff(LadderVector<W>& s, const double* requested, double glide5,
+                                                double angle, const float* tangent)
+{
+    using Lanes = typename LaneSet<W>::Value;
+    const Lanes asked = LoadLanes<W>(requested);
+    const Lanes target = asked < kMinCutoff ? SplatLanes<W>(kMinCutoff) : asked;
+    s.working = s.audio ? s.working + (target - s.working) * glide5 : s.working;
+    const Lanes w = 2.0 * TangentLookupLanes<W>(tangent, angle * s.working);
+    const Lanes w2 = w * w;
+    const Lanes w3 = w2 * w;
+    const Lanes w4 = w2 * w2;
+    const Lanes p = 2.0 + w;
+    const Lanes m = 2.0 - w;
+    const Lanes bq[5] = {w4, 4.0 * w4, 6.0 * w4, 4.0 * w4, w4};
+    const Lanes bd[5] = {p * p * p * p, 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0, 6.0 * w4 - 48.0 * w2 + 96.0,
+                         4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0, m * m * m * m};
+    for (int j = 0; j < 5; ++j)
+    {
+        s.q[j] = s.audio ? bq[j] : s.q[j];
+        s.d[j] = s.audio ? bd[j] : s.d[j];
+    }
+}
+
+template <int W> [[gnu::always_inline]] inline void FormCoefficients(LadderVector<W>& s)
+{
+    for (int j = 0; j < 5; ++j)
+        s.a[j] = s.d[j] + s.ks * s.q[j];
+}
+
+// ks one sample on, towards k × gain.
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value NextKs(const LadderVector<W>& s, double glide05)
+{
+    return FlushTinyLanes<W>(s.ks + (s.k * s.gain - s.ks) * glide05, 1e-37);
+}
+
+// The recursion's output for input xi, with a0..a4 as formed.
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value Recursion(const LadderVector<W>& s,
+                                                                   typename LaneSet<W>::Value xi)
+{
+    const typename LaneSet<W>::Value yi =
+        (s.q[0] * xi + s.q[1] * s.x1 + s.q[2] * s.x2 + s.q[3] * s.x3 + s.q[4] * s.x4 - s.a[1] * s.y1 -
+         s.a[2] * s.y2 - s.a[3] * s.y3 - s.a[4] * s.y4) /
+        s.a[0];
+    return FlushTinyLanes<W>(yi, 1e-38);
+}
+
+// The limiter's envelope and gain target after output yi; gives whether
+// the envelope stays below 5 (else the lane's recursion is cleared).
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Mask Limit(LadderVector<W>& s,
+                                                              typename LaneSet<W>::Value yi, double glide05)
+{
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
+    const Lanes level = (Lanes)((Mask)yi & 0x7fffffffffffffffLL);
+    Lanes env = s.envelope;
+    env = level > env ? level : env + (level - env) * glide05;
+    s.envelope = env;
+    const Mask below5 = env < 5.0;
+    Lanes target = s.gainTarget;
+    // 1 / envelope is kept only by lanes from 1.5 up to 5 (the choices
+    // below replace it in the others): a division spared while every lane
+    // plays at an ordinary level.
+    const Mask divided = below5 && env >= 1.5;
+    if (AnyLane<W>(divided))
+        target = below5 ? 1.0 / env : target;
+    target = env < 1.5 ? SplatLanes<W>(0.9) : target;
+    target = env < 1.3 ? SplatLanes<W>(0.99) : target;
+    target = env < 1.0 ? SplatLanes<W>(1.0) : target;
+    s.gainTarget = target;
+    return below5;
+}
+
+// A runaway lane's recursion starts again from silence.
+template <int W>
+[[gnu::always_inline]] inline void ClearRunaways(LadderVector<W>& s, typename LaneSet<W>::Mask below5,
+                                                 typename LaneSet<W>::Value& yi)
+{
+    const typename LaneSet<W>::Value zero = SplatLanes<W>(0.0);
+    s.ks = below5 ? s.ks : zero;
+    yi = below5 ? yi : zero;
+    s.y1 = below5 ? s.y1 : zero;
+    s.y2 = below5 ? s.y2 : zero;
+    s.y3 = below5 ? s.y3 : zero;
+}
+
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value Gather(const LadderVector<W>& s, int i)
+{
+    typename LaneSet<W>::Value xi;
+    for (int l = 0; l < W; ++l)
+        xi[l] = s.input[l][i];
+    return xi;
+}
+
+// Writes the sample's outputs and moves the recursion's memory one on.
+template <int W>
+[[gnu::always_inline]] inline void Advance(LadderVector<W>& s, int i, typename LaneSet<W>::Value xi,
+                                           typename LaneSet<W>::Value yi)
+{
+    const typename FloatLanes<W>::Value out =
+        __builtin_convertvector(2.0 * yi, typename FloatLanes<W>::Value);
+    for (int l = 0; l < W; ++l)
+        s.output[l][i] = out[l];
+    s.x4 = s.x3;
+    s.x3 = s.x2;
+    s.x2 = s.x1;
+    s.x1 = xi;
+    s.y4 = s.y3;
+    s.y3 = s.y2;
+    s.y2 = s.y1;
+    s.y1 = yi;
+}
+} // namespace
+
 // The ladder's sample loop for G groups of W lanes from lane o on, over
 // the whole block: each lane's state stays in registers (or close to them)
 // from the first sample to the last, and the G recursions, independent of
 // one another, are interleaved so that the processor overlaps them.
 //
-// At ordinary levels the limiter holds its gain, ks rests and no lane runs
-// away: the loop gain k × gain, the next ks and the recursion's
-// coefficients a0..a4 then stay what they were. Each sample checks that it
-// left them so; one that did not (a rare, well-predicted branch) forms
-// them again from the sample's own values. So the envelope stays off the
-// recursion's path and a resting lane does not form a0..a4 every sample,
-// while every value is the one the one-voice loop computes.
+// At ordinary levels the limiter holds its gain, ks rests at k × gain and
+// no lane runs away; ks and the coefficients a0..a4 then stay what they are,
+// and the recursion need not wait for the limiter. A block whose lanes
+// start so runs a loop that takes all this as given and checks, sample by
+// sample, that it still holds; at the first sample where it does not (the
+// gain moved, or a lane ran away) the block goes on in the loop that forms
+// everything every sample. Every value is the one the one-voice loop
+// computes.
 template <int G, int W>
 [[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength,
                                                         double glide5, double glide05, double angle,
@@ -833,155 +971,95 @@ template <int G, int W>
 {
     using Lanes = typename LaneSet<W>::Value;
     using Mask = typename LaneSet<W>::Mask;
-    using Floats = typename FloatLanes<W>::Value;
-    const Lanes zero = SplatLanes<W>(0.0);
     const bool anyAudio = lanes.mAnyAudioRate;
-    Lanes q[G][5], d[G][5], a[G][5];
-    Mask audio[G];
-    Lanes working[G], k[G], ks[G], done[G], gain[G], gainTarget[G], envelope[G], loopGain[G];
-    Lanes x1[G], x2[G], x3[G], x4[G], y1[G], y2[G], y3[G], y4[G];
-    const float* input[G][W];
-    float* output[G][W];
+    LadderVector<W> s[G];
+    bool resting = true;
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g)
     {
         const int b = o + W * g;
         for (int j = 0; j < 5; ++j)
         {
-            q[g][j] = LoadLanes<W>(&lanes.mQ[j][b]);
-            d[g][j] = LoadLanes<W>(&lanes.mD[j][b]);
+            s[g].q[j] = LoadLanes<W>(&lanes.mQ[j][b]);
+            s[g].d[j] = LoadLanes<W>(&lanes.mD[j][b]);
         }
-        audio[g] = LoadLanes<W>(&lanes.mAudioRate[b]) != 0.0;
-        working[g] = LoadLanes<W>(&lanes.mWorking[b]);
-        k[g] = LoadLanes<W>(&lanes.mK[b]);
-        gain[g] = LoadLanes<W>(&lanes.mGain[b]);
-        gainTarget[g] = LoadLanes<W>(&lanes.mGainTarget[b]);
-        envelope[g] = LoadLanes<W>(&lanes.mEnvelope[b]);
-        x1[g] = LoadLanes<W>(&lanes.mX[0][b]);
-        x2[g] = LoadLanes<W>(&lanes.mX[1][b]);
-        x3[g] = LoadLanes<W>(&lanes.mX[2][b]);
-        x4[g] = LoadLanes<W>(&lanes.mX[3][b]);
-        y1[g] = LoadLanes<W>(&lanes.mY[0][b]);
-        y2[g] = LoadLanes<W>(&lanes.mY[1][b]);
-        y3[g] = LoadLanes<W>(&lanes.mY[2][b]);
-        y4[g] = LoadLanes<W>(&lanes.mY[3][b]);
+        s[g].audio = LoadLanes<W>(&lanes.mAudioRate[b]) != 0.0;
+        s[g].working = LoadLanes<W>(&lanes.mWorking[b]);
+        s[g].k = LoadLanes<W>(&lanes.mK[b]);
+        s[g].ks = LoadLanes<W>(&lanes.mKs[b]);
+        s[g].gain = LoadLanes<W>(&lanes.mGain[b]);
+        s[g].gainTarget = LoadLanes<W>(&lanes.mGainTarget[b]);
+        s[g].envelope = LoadLanes<W>(&lanes.mEnvelope[b]);
+        s[g].x1 = LoadLanes<W>(&lanes.mX[0][b]);
+        s[g].x2 = LoadLanes<W>(&lanes.mX[1][b]);
+        s[g].x3 = LoadLanes<W>(&lanes.mX[2][b]);
+        s[g].x4 = LoadLanes<W>(&lanes.mX[3][b]);
+        s[g].y1 = LoadLanes<W>(&lanes.mY[0][b]);
+        s[g].y2 = LoadLanes<W>(&lanes.mY[1][b]);
+        s[g].y3 = LoadLanes<W>(&lanes.mY[2][b]);
+        s[g].y4 = LoadLanes<W>(&lanes.mY[3][b]);
         for (int l = 0; l < W; ++l)
         {
-            input[g][l] = lanes.mInput[b + l];
-            output[g][l] = lanes.mOutput[b + l];
+            s[g].input[l] = lanes.mInput[b + l];
+            s[g].output[l] = lanes.mOutput[b + l];
         }
-        loopGain[g] = k[g] * gain[g];
-        // The first sample's ks, from the state the block starts with.
-        done[g] = LoadLanes<W>(&lanes.mKs[b]);
-        ks[g] = FlushTinyLanes<W>(done[g] + (loopGain[g] - done[g]) * glide05, 1e-37);
-        for (int j = 0; j < 5; ++j)
-            a[g][j] = d[g][j] + ks[g] * q[g][j];
+        resting = resting && EveryLane<W>((Mask)NextKs<W>(s[g], glide05) == (Mask)s[g].ks);
+        FormCoefficients<W>(s[g]);
     }
-    bool formA = false;
-    for (int i = 0; i < blockLength; ++i)
+    int i = 0;
+    if (resting)
     {
-        Mask calm = ~Mask{};
-        Mask kept[G];
-        Lanes xs[G], ys[G], nextKs[G];
+        for (; i < blockLength; ++i)
+        {
+            Mask calm = ~Mask{};
+            Mask below5[G];
+            Lanes xi[G], yi[G];
+#pragma GCC unroll 4
+            for (int g = 0; g < G; ++g)
+            {
+                if (anyAudio)
+                {
+                    FollowCutoff<W>(s[g], &lanes.mRequested[i][o + W * g], glide5, angle, tangent);
+                    FormCoefficients<W>(s[g]);
+                }
+                xi[g] = Gather<W>(s[g], i);
+                yi[g] = Recursion<W>(s[g], xi[g]);
+                below5[g] = Limit<W>(s[g], yi[g], glide05);
+                const Lanes gain = s[g].gain + (s[g].gainTarget - s[g].gain) * glide05;
+                calm &= (Mask)gain == (Mask)s[g].gain;
+                calm &= below5[g];
+                s[g].gain = gain;
+            }
+            const bool holds = EveryLane<W>(calm);
+#pragma GCC unroll 4
+            for (int g = 0; g < G; ++g)
+            {
+                if (!holds)
+                    ClearRunaways<W>(s[g], below5[g], yi[g]);
+                Advance<W>(s[g], i, xi[g], yi[g]);
+            }
+            if (!holds)
+            {
+                ++i;
+                break;
+            }
+        }
+    }
+    for (; i < blockLength; ++i)
+    {
 #pragma GCC unroll 4
         for (int g = 0; g < G; ++g)
         {
             if (anyAudio)
-            {
-                const Lanes requested = LoadLanes<W>(&lanes.mRequested[i][o + W * g]);
-                const Lanes target = requested < kMinCutoff ? SplatLanes<W>(kMinCutoff) : requested;
-                working[g] = audio[g] ? working[g] + (target - working[g]) * glide5 : working[g];
-                // LadderBase(2 tan(angle working)), term by term.
-                const Lanes w = 2.0 * TangentLookupLanes<W>(tangent, angle * working[g]);
-                const Lanes w2 = w * w;
-                const Lanes w3 = w2 * w;
-                const Lanes w4 = w2 * w2;
-                const Lanes p = 2.0 + w;
-                const Lanes m = 2.0 - w;
-                const Lanes bq[5] = {w4, 4.0 * w4, 6.0 * w4, 4.0 * w4, w4};
-                const Lanes bd[5] = {p * p * p * p, 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0,
-                                     6.0 * w4 - 48.0 * w2 + 96.0, 4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0,
-                                     m * m * m * m};
-                for (int j = 0; j < 5; ++j)
-                {
-                    q[g][j] = audio[g] ? bq[j] : q[g][j];
-                    d[g][j] = audio[g] ? bd[j] : d[g][j];
-                }
-            }
-            if (anyAudio || formA)
-                for (int j = 0; j < 5; ++j)
-                    a[g][j] = d[g][j] + ks[g] * q[g][j];
-
-            Lanes xi;
-            for (int l = 0; l < W; ++l)
-                xi[l] = input[g][l][i];
-            Lanes yi = (q[g][0] * xi + q[g][1] * x1[g] + q[g][2] * x2[g] + q[g][3] * x3[g] + q[g][4] * x4[g] -
-                        a[g][1] * y1[g] - a[g][2] * y2[g] - a[g][3] * y3[g] - a[g][4] * y4[g]) /
-                       a[g][0];
-            yi = FlushTinyLanes<W>(yi, 1e-38);
-
-            // The limiter, each of its choices taken lane by lane.
-            const Lanes level = (Lanes)((Mask)yi & 0x7fffffffffffffffLL);
-            Lanes env = envelope[g];
-            env = level > env ? level : env + (level - env) * glide05;
-            envelope[g] = env;
-            const Mask below5 = env < 5.0;
-            Lanes target = gainTarget[g];
-            // 1 / envelope is kept only by lanes from 1.5 up to 5 (the
-            // choices below replace it in the others): a division spared
-            // while every lane plays at an ordinary level.
-            const Mask divided = below5 && env >= 1.5;
-            if (AnyLane<W>(divided))
-                target = below5 ? 1.0 / env : target;
-            target = env < 1.5 ? SplatLanes<W>(0.9) : target;
-            target = env < 1.3 ? SplatLanes<W>(0.99) : target;
-            target = env < 1.0 ? SplatLanes<W>(1.0) : target;
-            gainTarget[g] = target;
-            const Lanes nextGain = gain[g] + (target - gain[g]) * glide05;
-            calm &= (Mask)nextGain == (Mask)gain[g];
-            gain[g] = nextGain;
-            calm &= below5;
-            kept[g] = below5;
-            // The next sample's ks, for a lane that keeps its gain and its
-            // recursion.
-            nextKs[g] = FlushTinyLanes<W>(ks[g] + (loopGain[g] - ks[g]) * glide05, 1e-37);
-            calm &= (Mask)nextKs[g] == (Mask)ks[g];
-            xs[g] = xi;
-            ys[g] = yi;
-        }
-        // A lane whose envelope reached 5 clears its recursion; a moved gain
-        // changes the loop gain; a moved ks the coefficients.
-        formA = !EveryLane<W>(calm);
-        if (formA)
-        {
-#pragma GCC unroll 4
-            for (int g = 0; g < G; ++g)
-            {
-                ks[g] = kept[g] ? ks[g] : zero;
-                ys[g] = kept[g] ? ys[g] : zero;
-                y1[g] = kept[g] ? y1[g] : zero;
-                y2[g] = kept[g] ? y2[g] : zero;
-                y3[g] = kept[g] ? y3[g] : zero;
-                loopGain[g] = k[g] * gain[g];
-                nextKs[g] = FlushTinyLanes<W>(ks[g] + (loopGain[g] - ks[g]) * glide05, 1e-37);
-            }
-        }
-#pragma GCC unroll 4
-        for (int g = 0; g < G; ++g)
-        {
-            const Floats out = __builtin_convertvector(2.0 * ys[g], Floats);
-            for (int l = 0; l < W; ++l)
-                output[g][l][i] = out[l];
-            done[g] = ks[g];
-            ks[g] = nextKs[g];
-            x4[g] = x3[g];
-            x3[g] = x2[g];
-            x2[g] = x1[g];
-            x1[g] = xs[g];
-            y4[g] = y3[g];
-            y3[g] = y2[g];
-            y2[g] = y1[g];
-            y1[g] = ys[g];
+                FollowCutoff<W>(s[g], &lanes.mRequested[i][o + W * g], glide5, angle, tangent);
+            s[g].ks = NextKs<W>(s[g], glide05);
+            FormCoefficients<W>(s[g]);
+            const Lanes xi = Gather<W>(s[g], i);
+            Lanes yi = Recursion<W>(s[g], xi);
+            const Mask below5 = Limit<W>(s[g], yi, glide05);
+            ClearRunaways<W>(s[g], below5, yi);
+            s[g].gain += (s[g].gainTarget - s[g].gain) * glide05;
+            Advance<W>(s[g], i, xi, yi);
         }
     }
 #pragma GCC unroll 4
@@ -990,34 +1068,33 @@ template <int G, int W>
         const int b = o + W * g;
         for (int j = 0; j < 5; ++j)
         {
-            StoreLanes<W>(&lanes.mQ[j][b], q[g][j]);
-            StoreLanes<W>(&lanes.mD[j][b], d[g][j]);
+            StoreLanes<W>(&lanes.mQ[j][b], s[g].q[j]);
+            StoreLanes<W>(&lanes.mD[j][b], s[g].d[j]);
         }
-        StoreLanes<W>(&lanes.mWorking[b], working[g]);
-        StoreLanes<W>(&lanes.mKs[b], done[g]);
-        StoreLanes<W>(&lanes.mGain[b], gain[g]);
-        StoreLanes<W>(&lanes.mGainTarget[b], gainTarget[g]);
-        StoreLanes<W>(&lanes.mEnvelope[b], envelope[g]);
-        StoreLanes<W>(&lanes.mX[0][b], x1[g]);
-        StoreLanes<W>(&lanes.mX[1][b], x2[g]);
-        StoreLanes<W>(&lanes.mX[2][b], x3[g]);
-        StoreLanes<W>(&lanes.mX[3][b], x4[g]);
-        StoreLanes<W>(&lanes.mY[0][b], y1[g]);
-        StoreLanes<W>(&lanes.mY[1][b], y2[g]);
-        StoreLanes<W>(&lanes.mY[2][b], y3[g]);
-        StoreLanes<W>(&lanes.mY[3][b], y4[g]);
+        StoreLanes<W>(&lanes.mWorking[b], s[g].working);
+        StoreLanes<W>(&lanes.mKs[b], s[g].ks);
+        StoreLanes<W>(&lanes.mGain[b], s[g].gain);
+        StoreLanes<W>(&lanes.mGainTarget[b], s[g].gainTarget);
+        StoreLanes<W>(&lanes.mEnvelope[b], s[g].envelope);
+        StoreLanes<W>(&lanes.mX[0][b], s[g].x1);
+        StoreLanes<W>(&lanes.mX[1][b], s[g].x2);
+        StoreLanes<W>(&lanes.mX[2][b], s[g].x3);
+        StoreLanes<W>(&lanes.mX[3][b], s[g].x4);
+        StoreLanes<W>(&lanes.mY[0][b], s[g].y1);
+        StoreLanes<W>(&lanes.mY[1][b], s[g].y2);
+        StoreLanes<W>(&lanes.mY[2][b], s[g].y3);
+        StoreLanes<W>(&lanes.mY[3][b], s[g].y4);
     }
 }
 
 // The ladder's sample loop (ProcessLadder) for every lane, four lanes to a
 // vector and kLadderGroups vectors interleaved (see LadderGroups); the last
 // one or two lanes run in a vector of two, so a lone voice carries one idle
-// lane instead of three. With the envelope off the recursion's path, one
-// group at a time is fastest: two no longer fit the registers.
+// lane instead of three.
 TARVEX_WIDE_KERNEL void Filter::LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5,
                                                   double glide05, double angle, const float* tangent)
 {
-    constexpr int kLadderGroups = 1;
+    constexpr int kLadderGroups = 2;
     const int count = lanes.mCount;
     int o = 0;
     for (; o + 4 * kLadderGroups <= count; o += 4 * kLadderGroups)
