@@ -539,27 +539,28 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     const bool inLane = !excite;
     if (!audioRate && inLane)
     {
-        AddLadderLane(v, false, nullptr);
+        AddLadderLane(v, false);
         return;
     }
     if (audioRate)
     {
         const double lowestTop = LadderUpper(4.0);
-        double requested[kMaxBlock];
-        bool belowTop = true;
-        RequestedCutoffs(mTables->Pow512(), mFmSum, mBlockLength, drifted, requested);
-        for (int i = 0; i < mBlockLength; ++i)
-            belowTop = belowTop && requested[i] <= lowestTop;
+        // Written straight into the column the voice takes if it joins
+        // the lanes; a voice that does not leaves it to the next one.
+        constexpr int stride = LadderLanes::kLanes;
+        double* requested = &mLanes.mRequested[0][mLanes.mCount];
+        const bool belowTop =
+            RequestedCutoffs(mTables->Pow512(), mFmSum, mBlockLength, drifted, lowestTop, requested, stride);
         if (belowTop && inLane)
         {
-            AddLadderLane(v, true, requested);
+            AddLadderLane(v, true);
             return;
         }
         if (belowTop)
         {
             for (int i = 0; i < mBlockLength; ++i)
             {
-                working += (std::max(requested[i], kMinCutoff) - working) * mGlide5;
+                working += (std::max(requested[i * stride], kMinCutoff) - working) * mGlide5;
                 precomputed[i] = LadderBase(2.0 * TangentLookup(tangent, angle * working));
             }
             bases = precomputed;
@@ -636,7 +637,7 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     voice.mLadderBase = bases != nullptr ? bases[mBlockLength - 1] : current;
 }
 
-void Filter::AddLadderLane(int v, bool audioRate, const double* requested)
+void Filter::AddLadderLane(int v, bool audioRate)
 {
     LadderLanes& lanes = mLanes;
     const Voice& voice = mVoices[v];
@@ -661,11 +662,6 @@ void Filter::AddLadderLane(int v, bool audioRate, const double* requested)
         lanes.mD[j][l] = voice.mLadderBase.mD[j];
     }
     lanes.mInput[l] = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
-    // A control-rate lane's requested cut-offs are read beside the others'
-    // but never used: whatever they hold is left there.
-    if (audioRate)
-        for (int i = 0; i < mBlockLength; ++i)
-            lanes.mRequested[i][l] = requested[i];
     lanes.mOutput[l] = mOutputs.Block(v);
 }
 
@@ -784,11 +780,12 @@ using Int4 = int __attribute__((vector_size(16)));
 
 // drifted × Factor(fm[i]) for the block, four samples at a time: the
 // exponent table's lookup done lane by lane in the same float operations.
-TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, const float* fm, int n,
-                                                 double drifted, double* requested)
+TARVEX_WIDE_KERNEL bool Filter::RequestedCutoffs(const ExponentTable& table, const float* fm, int n,
+                                                 double drifted, double top, double* requested, int stride)
 {
     const float* data = table.mData;
     constexpr int last = ExponentTable::kLastIndex;
+    Mask4 below = ~Mask4{};
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
@@ -807,11 +804,21 @@ TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, con
         Float4 y = (1.0f - fr) * a + fr * b;
         y = x <= ExponentTable::kLower ? Float4{data[0], data[0], data[0], data[0]} : y;
         y = x >= ExponentTable::kUpper ? Float4{data[last], data[last], data[last], data[last]} : y;
+        const Mask4 unmodulated = __builtin_convertvector(x == 0.0f, Mask4);
+        const Lane4 factor = unmodulated ? Splat4(1.0) : __builtin_convertvector(y, Lane4);
+        const Lane4 cutoff = drifted * factor;
+        below &= cutoff <= top;
         for (int l = 0; l < 4; ++l)
-            requested[i + l] = drifted * (x[l] == 0.0f ? 1.0 : static_cast<double>(y[l]));
+            requested[(i + l) * stride] = cutoff[l];
     }
+    bool belowTop = (below[0] & below[1] & below[2] & below[3]) != 0;
     for (; i < n; ++i)
-        requested[i] = drifted * (fm[i] == 0.0f ? 1.0 : static_cast<double>(table.Lookup(fm[i])));
+    {
+        const double cutoff = drifted * (fm[i] == 0.0f ? 1.0 : static_cast<double>(table.Lookup(fm[i])));
+        belowTop = belowTop && cutoff <= top;
+        requested[i * stride] = cutoff;
+    }
+    return belowTop;
 }
 
 namespace
