@@ -224,7 +224,40 @@ void Filter::Process()
             RepairVoice(v);
 }
 
-void Filter::RepairVoice(int v)
+namespace
+{
+using Int8 = int __attribute__((vector_size(32)));
+using Int4 = int __attribute__((vector_size(16)));
+
+// AllFinite, eight samples at a time, then four, then one.
+[[gnu::always_inline]] inline bool AllFiniteLanes(const float* data, int count)
+{
+    constexpr int exponent = 0x7F800000;
+    Int8 bad8 = {};
+    Int4 bad4 = {};
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        Int8 bits;
+        std::memcpy(&bits, data + i, sizeof bits);
+        bad8 |= (bits & exponent) == exponent;
+    }
+    for (; i + 4 <= count; i += 4)
+    {
+        Int4 bits;
+        std::memcpy(&bits, data + i, sizeof bits);
+        bad4 |= (bits & exponent) == exponent;
+    }
+    int bad = 0;
+    for (int l = 0; l < 8; ++l)
+        bad |= bad8[l];
+    for (int l = 0; l < 4; ++l)
+        bad |= bad4[l];
+    return bad == 0 && AllFinite(data + i, count - i);
+}
+} // namespace
+
+TARVEX_WIDE_KERNEL void Filter::RepairVoice(int v)
 {
     // A recursion that ran away (or took a value that is not a number from a
     // setting) starts again from silence instead of staying poisoned.
@@ -232,7 +265,7 @@ void Filter::RepairVoice(int v)
     double level = 0.0;
     for (int i = 0; i < 4; ++i)
         level += std::fabs(voice.mX[i]) + std::fabs(voice.mY[i]);
-    if (level <= kSignalLimit && AllFinite(mOutputs.Block(v), mBlockLength))
+    if (level <= kSignalLimit && AllFiniteLanes(mOutputs.Block(v), mBlockLength))
         return;
     ClearVoice(voice);
     voice.mRanLastBlock = false;
@@ -264,26 +297,52 @@ void Filter::SumAudio(int v)
 
 namespace
 {
+using Float8 = float __attribute__((vector_size(32)));
+using Float4 = float __attribute__((vector_size(16)));
+
+// ClampSignal(x, -kInputLimit, kInputLimit), lane by lane.
+template <class V> [[gnu::always_inline]] inline V LimitInput(V x)
+{
+    V y = x < -kInputLimit ? -kInputLimit : x;
+    y = kInputLimit < y ? kInputLimit : y;
+    return y == y ? y : 0.0f;
+}
+
+// Samples j.. of the block, V (a vector of floats) at a time.
+template <int C, class V>
+[[gnu::always_inline]] inline void SumAndClampLanes(float* __restrict block, const float* const* ins,
+                                                    const float* levels, int j)
+{
+    V sum = {};
+#pragma GCC unroll 5
+    for (int i = 0; i < C; ++i)
+    {
+        V x;
+        std::memcpy(&x, ins[i] + j, sizeof x);
+        sum += levels[i] * x;
+    }
+    sum = LimitInput(sum);
+    std::memcpy(block + j, &sum, sizeof sum);
+}
+
 // The input block from its first C inputs in one pass: each sample starts
-// at 0 and adds the inputs' shares in their order, then is limited.
+// at 0 and adds the inputs' shares in their order, then is limited; eight
+// samples at a time, then four, then one.
 template <int C>
 [[gnu::always_inline]] inline void SumAndClamp(float* __restrict block, const float* const* ins,
                                                const float* levels, int n)
 {
-    const float* __restrict in[C > 0 ? C : 1];
-    float level[C > 0 ? C : 1];
-    for (int i = 0; i < C; ++i)
-    {
-        in[i] = ins[i];
-        level[i] = levels[i];
-    }
-    for (int j = 0; j < n; ++j)
+    int j = 0;
+    for (; j + 8 <= n; j += 8)
+        SumAndClampLanes<C, Float8>(block, ins, levels, j);
+    for (; j + 4 <= n; j += 4)
+        SumAndClampLanes<C, Float4>(block, ins, levels, j);
+    for (; j < n; ++j)
     {
         float sum = 0.0f;
-#pragma GCC unroll 5
         for (int i = 0; i < C; ++i)
-            sum += level[i] * in[i][j];
-        block[j] = ClampSignal(sum, -kInputLimit, kInputLimit);
+            sum += levels[i] * ins[i][j];
+        block[j] = LimitInput(sum);
     }
 }
 } // namespace
@@ -770,12 +829,6 @@ template <int W>
     const Lanes atTop = top ? SplatLanes<W>(table[points - 1]) : t;
     return positive ? atTop : SplatLanes<W>(0.0);
 }
-} // namespace
-
-namespace
-{
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = int __attribute__((vector_size(16)));
 } // namespace
 
 // drifted × Factor(fm[i]) for the block, four samples at a time: the
