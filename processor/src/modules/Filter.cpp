@@ -574,15 +574,6 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
             voice.mLimiterEnv = voice.mLimiterGain = 1.0;
     }
 
-    // The sample loop works on local copies of the voice's state.
-    double x1 = voice.mX[0], x2 = voice.mX[1], x3 = voice.mX[2], x4 = voice.mX[3];
-    double y1 = voice.mY[0], y2 = voice.mY[1], y3 = voice.mY[2], y4 = voice.mY[3];
-    double ks = voice.mKs;
-    double working = voice.mWorkingCutoff;
-    double envelope = voice.mLimiterEnv;
-    double gain = voice.mLimiterGain;
-    double gainTarget = voice.mLimiterTarget;
-    LadderCoefficients current = voice.mLadderBase;
     const double drifted = voice.mDriftedCutoff;
     const double angle = kPi / mSampleRate;
     const float* tangent = mTables->Tangent();
@@ -601,6 +592,7 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
         AddLadderLane(v, false);
         return;
     }
+    double working = voice.mWorkingCutoff;
     if (audioRate)
     {
         const double lowestTop = LadderUpper(4.0);
@@ -625,6 +617,14 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
             bases = precomputed;
         }
     }
+    // The sample loop works on local copies of the voice's state.
+    double x1 = voice.mX[0], x2 = voice.mX[1], x3 = voice.mX[2], x4 = voice.mX[3];
+    double y1 = voice.mY[0], y2 = voice.mY[1], y3 = voice.mY[2], y4 = voice.mY[3];
+    double ks = voice.mKs;
+    double envelope = voice.mLimiterEnv;
+    double gain = voice.mLimiterGain;
+    double gainTarget = voice.mLimiterTarget;
+    LadderCoefficients current = voice.mLadderBase;
     for (int i = 0; i < mBlockLength; ++i)
     {
         if (audioRate && bases == nullptr)
