@@ -942,11 +942,10 @@ template <int W>
     return FlushTinyLanes<W>(yi, 1e-38);
 }
 
-// The limiter's envelope and gain target after output yi; gives whether
-// the envelope stays below 5 (else the lane's recursion is cleared).
+// The limiter's envelope after output yi.
 template <int W>
-[[gnu::always_inline]] inline typename LaneSet<W>::Mask Limit(LadderVector<W>& s,
-                                                              typename LaneSet<W>::Value yi, double glide05)
+[[gnu::always_inline]] inline typename LaneSet<W>::Value
+FollowLevel(LadderVector<W>& s, typename LaneSet<W>::Value yi, double glide05)
 {
     using Lanes = typename LaneSet<W>::Value;
     using Mask = typename LaneSet<W>::Mask;
@@ -954,6 +953,17 @@ template <int W>
     Lanes env = s.envelope;
     env = level > env ? level : env + (level - env) * glide05;
     s.envelope = env;
+    return env;
+}
+
+// The limiter's gain target for envelope env; gives whether the envelope
+// stays below 5 (else the lane's recursion is cleared).
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Mask ChooseTarget(LadderVector<W>& s,
+                                                                     typename LaneSet<W>::Value env)
+{
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
     const Mask below5 = env < 5.0;
     Lanes target = s.gainTarget;
     // 1 / envelope is kept only by lanes from 1.5 up to 5 (the choices
@@ -1016,13 +1026,13 @@ template <int W>
 // from the first sample to the last, and the G recursions, independent of
 // one another, are interleaved so that the processor overlaps them.
 //
-// At ordinary levels the limiter holds its gain, ks rests at k × gain and
-// no lane runs away; ks and the coefficients a0..a4 then stay what they are,
-// and the recursion need not wait for the limiter. A block whose lanes
-// start so runs a loop that takes all this as given and checks, sample by
-// sample, that it still holds; at the first sample where it does not (the
-// gain moved, or a lane ran away) the block goes on in the loop that forms
-// everything every sample. Every value is the one the one-voice loop
+// At ordinary levels the limiter's envelope stays below 1, its gain rests
+// at 1 and ks at k × gain: ks and the coefficients a0..a4 then stay what
+// they are, the gain target is 1 and the recursion need not wait for the
+// limiter. A block whose lanes start so runs a loop that takes all this as
+// given and checks, sample by sample, that every envelope is still below 1;
+// at the first sample where one is not, the block goes on in the loop that
+// forms everything every sample. Every value is the one the one-voice loop
 // computes.
 template <int G, int W>
 [[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength,
@@ -1063,7 +1073,8 @@ template <int G, int W>
             s[g].input[l] = lanes.mInput[b + l];
             s[g].output[l] = lanes.mOutput[b + l];
         }
-        resting = resting && EveryLane<W>((Mask)NextKs<W>(s[g], glide05) == (Mask)s[g].ks);
+        resting = resting && EveryLane<W>((Mask)NextKs<W>(s[g], glide05) == (Mask)s[g].ks) &&
+                  EveryLane<W>(s[g].gain == 1.0);
         FormCoefficients<W>(s[g]);
     }
     int i = 0;
@@ -1072,8 +1083,7 @@ template <int G, int W>
         for (; i < blockLength; ++i)
         {
             Mask calm = ~Mask{};
-            Mask below5[G];
-            Lanes xi[G], yi[G];
+            Lanes xi[G], yi[G], env[G];
 #pragma GCC unroll 4
             for (int g = 0; g < G; ++g)
             {
@@ -1084,25 +1094,29 @@ template <int G, int W>
                 }
                 xi[g] = Gather<W>(s[g], i);
                 yi[g] = Recursion<W>(s[g], xi[g]);
-                below5[g] = Limit<W>(s[g], yi[g], glide05);
-                const Lanes gain = s[g].gain + (s[g].gainTarget - s[g].gain) * glide05;
-                calm &= (Mask)gain == (Mask)s[g].gain;
-                calm &= below5[g];
-                s[g].gain = gain;
+                env[g] = FollowLevel<W>(s[g], yi[g], glide05);
+                calm &= env[g] < 1.0;
             }
-            const bool holds = EveryLane<W>(calm);
+            if (EveryLane<W>(calm))
+            {
+#pragma GCC unroll 4
+                for (int g = 0; g < G; ++g)
+                {
+                    s[g].gainTarget = SplatLanes<W>(1.0);
+                    Advance<W>(s[g], i, xi[g], yi[g]);
+                }
+                continue;
+            }
 #pragma GCC unroll 4
             for (int g = 0; g < G; ++g)
             {
-                if (!holds)
-                    ClearRunaways<W>(s[g], below5[g], yi[g]);
+                const Mask below5 = ChooseTarget<W>(s[g], env[g]);
+                ClearRunaways<W>(s[g], below5, yi[g]);
+                s[g].gain += (s[g].gainTarget - s[g].gain) * glide05;
                 Advance<W>(s[g], i, xi[g], yi[g]);
             }
-            if (!holds)
-            {
-                ++i;
-                break;
-            }
+            ++i;
+            break;
         }
     }
     for (; i < blockLength; ++i)
@@ -1116,7 +1130,7 @@ template <int G, int W>
             FormCoefficients<W>(s[g]);
             const Lanes xi = Gather<W>(s[g], i);
             Lanes yi = Recursion<W>(s[g], xi);
-            const Mask below5 = Limit<W>(s[g], yi, glide05);
+            const Mask below5 = ChooseTarget<W>(s[g], FollowLevel<W>(s[g], yi, glide05));
             ClearRunaways<W>(s[g], below5, yi);
             s[g].gain += (s[g].gainTarget - s[g].gain) * glide05;
             Advance<W>(s[g], i, xi, yi);
