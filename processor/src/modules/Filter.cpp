@@ -857,9 +857,10 @@ TARVEX_WIDE_KERNEL bool Filter::RequestedCutoffs(const ExponentTable& table, con
         Float4 y = (1.0f - fr) * a + fr * b;
         y = x <= ExponentTable::kLower ? Float4{data[0], data[0], data[0], data[0]} : y;
         y = x >= ExponentTable::kUpper ? Float4{data[last], data[last], data[last], data[last]} : y;
-        const Mask4 unmodulated = __builtin_convertvector(x == 0.0f, Mask4);
-        const Lane4 factor = unmodulated ? Splat4(1.0) : __builtin_convertvector(y, Lane4);
-        const Lane4 cutoff = drifted * factor;
+        // An unmodulated sample's factor is 1, chosen before the exact
+        // widening to double.
+        y = x == 0.0f ? Float4{1.0f, 1.0f, 1.0f, 1.0f} : y;
+        const Lane4 cutoff = drifted * __builtin_convertvector(y, Lane4);
         below &= cutoff <= top;
         for (int l = 0; l < 4; ++l)
             requested[(i + l) * stride] = cutoff[l];
