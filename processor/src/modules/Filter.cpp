@@ -224,7 +224,40 @@ void Filter::Process()
             RepairVoice(v);
 }
 
-void Filter::RepairVoice(int v)
+namespace
+{
+using Int8 = int __attribute__((vector_size(32)));
+using Int4 = int __attribute__((vector_size(16)));
+
+// AllFinite, eight samples at a time, then four, then one.
+[[gnu::always_inline]] inline bool AllFiniteLanes(const float* data, int count)
+{
+    constexpr int exponent = 0x7F800000;
+    Int8 bad8 = {};
+    Int4 bad4 = {};
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        Int8 bits;
+        std::memcpy(&bits, data + i, sizeof bits);
+        bad8 |= (bits & exponent) == exponent;
+    }
+    for (; i + 4 <= count; i += 4)
+    {
+        Int4 bits;
+        std::memcpy(&bits, data + i, sizeof bits);
+        bad4 |= (bits & exponent) == exponent;
+    }
+    int bad = 0;
+    for (int l = 0; l < 8; ++l)
+        bad |= bad8[l];
+    for (int l = 0; l < 4; ++l)
+        bad |= bad4[l];
+    return bad == 0 && AllFinite(data + i, count - i);
+}
+} // namespace
+
+TARVEX_WIDE_KERNEL void Filter::RepairVoice(int v)
 {
     // A recursion that ran away (or took a value that is not a number from a
     // setting) starts again from silence instead of staying poisoned.
@@ -232,7 +265,7 @@ void Filter::RepairVoice(int v)
     double level = 0.0;
     for (int i = 0; i < 4; ++i)
         level += std::fabs(voice.mX[i]) + std::fabs(voice.mY[i]);
-    if (level <= kSignalLimit && AllFinite(mOutputs.Block(v), mBlockLength))
+    if (level <= kSignalLimit && AllFiniteLanes(mOutputs.Block(v), mBlockLength))
         return;
     ClearVoice(voice);
     voice.mRanLastBlock = false;
@@ -264,26 +297,52 @@ void Filter::SumAudio(int v)
 
 namespace
 {
+using Float8 = float __attribute__((vector_size(32)));
+using Float4 = float __attribute__((vector_size(16)));
+
+// ClampSignal(x, -kInputLimit, kInputLimit), lane by lane.
+template <class V> [[gnu::always_inline]] inline V LimitInput(V x)
+{
+    V y = x < -kInputLimit ? -kInputLimit : x;
+    y = kInputLimit < y ? kInputLimit : y;
+    return y == y ? y : 0.0f;
+}
+
+// Samples j.. of the block, V (a vector of floats) at a time.
+template <int C, class V>
+[[gnu::always_inline]] inline void SumAndClampLanes(float* __restrict block, const float* const* ins,
+                                                    const float* levels, int j)
+{
+    V sum = {};
+#pragma GCC unroll 5
+    for (int i = 0; i < C; ++i)
+    {
+        V x;
+        std::memcpy(&x, ins[i] + j, sizeof x);
+        sum += levels[i] * x;
+    }
+    sum = LimitInput(sum);
+    std::memcpy(block + j, &sum, sizeof sum);
+}
+
 // The input block from its first C inputs in one pass: each sample starts
-// at 0 and adds the inputs' shares in their order, then is limited.
+// at 0 and adds the inputs' shares in their order, then is limited; eight
+// samples at a time, then four, then one.
 template <int C>
 [[gnu::always_inline]] inline void SumAndClamp(float* __restrict block, const float* const* ins,
                                                const float* levels, int n)
 {
-    const float* __restrict in[C > 0 ? C : 1];
-    float level[C > 0 ? C : 1];
-    for (int i = 0; i < C; ++i)
-    {
-        in[i] = ins[i];
-        level[i] = levels[i];
-    }
-    for (int j = 0; j < n; ++j)
+    int j = 0;
+    for (; j + 8 <= n; j += 8)
+        SumAndClampLanes<C, Float8>(block, ins, levels, j);
+    for (; j + 4 <= n; j += 4)
+        SumAndClampLanes<C, Float4>(block, ins, levels, j);
+    for (; j < n; ++j)
     {
         float sum = 0.0f;
-#pragma GCC unroll 5
         for (int i = 0; i < C; ++i)
-            sum += level[i] * in[i][j];
-        block[j] = ClampSignal(sum, -kInputLimit, kInputLimit);
+            sum += levels[i] * ins[i][j];
+        block[j] = LimitInput(sum);
     }
 }
 } // namespace
@@ -515,15 +574,6 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
             voice.mLimiterEnv = voice.mLimiterGain = 1.0;
     }
 
-    // The sample loop works on local copies of the voice's state.
-    double x1 = voice.mX[0], x2 = voice.mX[1], x3 = voice.mX[2], x4 = voice.mX[3];
-    double y1 = voice.mY[0], y2 = voice.mY[1], y3 = voice.mY[2], y4 = voice.mY[3];
-    double ks = voice.mKs;
-    double working = voice.mWorkingCutoff;
-    double envelope = voice.mLimiterEnv;
-    double gain = voice.mLimiterGain;
-    double gainTarget = voice.mLimiterTarget;
-    LadderCoefficients current = voice.mLadderBase;
     const double drifted = voice.mDriftedCutoff;
     const double angle = kPi / mSampleRate;
     const float* tangent = mTables->Tangent();
@@ -539,32 +589,42 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     const bool inLane = !excite;
     if (!audioRate && inLane)
     {
-        AddLadderLane(v, false, nullptr);
+        AddLadderLane(v, false);
         return;
     }
+    double working = voice.mWorkingCutoff;
     if (audioRate)
     {
         const double lowestTop = LadderUpper(4.0);
-        double requested[kMaxBlock];
-        bool belowTop = true;
-        RequestedCutoffs(mTables->Pow512(), mFmSum, mBlockLength, drifted, requested);
-        for (int i = 0; i < mBlockLength; ++i)
-            belowTop = belowTop && requested[i] <= lowestTop;
+        // Written straight into the column the voice takes if it joins
+        // the lanes; a voice that does not leaves it to the next one.
+        constexpr int stride = LadderLanes::kLanes;
+        double* requested = &mLanes.mRequested[0][mLanes.mCount];
+        const bool belowTop =
+            RequestedCutoffs(mTables->Pow512(), mFmSum, mBlockLength, drifted, lowestTop, requested, stride);
         if (belowTop && inLane)
         {
-            AddLadderLane(v, true, requested);
+            AddLadderLane(v, true);
             return;
         }
         if (belowTop)
         {
             for (int i = 0; i < mBlockLength; ++i)
             {
-                working += (std::max(requested[i], kMinCutoff) - working) * mGlide5;
+                working += (std::max(requested[i * stride], kMinCutoff) - working) * mGlide5;
                 precomputed[i] = LadderBase(2.0 * TangentLookup(tangent, angle * working));
             }
             bases = precomputed;
         }
     }
+    // The sample loop works on local copies of the voice's state.
+    double x1 = voice.mX[0], x2 = voice.mX[1], x3 = voice.mX[2], x4 = voice.mX[3];
+    double y1 = voice.mY[0], y2 = voice.mY[1], y3 = voice.mY[2], y4 = voice.mY[3];
+    double ks = voice.mKs;
+    double envelope = voice.mLimiterEnv;
+    double gain = voice.mLimiterGain;
+    double gainTarget = voice.mLimiterTarget;
+    LadderCoefficients current = voice.mLadderBase;
     for (int i = 0; i < mBlockLength; ++i)
     {
         if (audioRate && bases == nullptr)
@@ -636,7 +696,7 @@ void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
     voice.mLadderBase = bases != nullptr ? bases[mBlockLength - 1] : current;
 }
 
-void Filter::AddLadderLane(int v, bool audioRate, const double* requested)
+void Filter::AddLadderLane(int v, bool audioRate)
 {
     LadderLanes& lanes = mLanes;
     const Voice& voice = mVoices[v];
@@ -661,11 +721,6 @@ void Filter::AddLadderLane(int v, bool audioRate, const double* requested)
         lanes.mD[j][l] = voice.mLadderBase.mD[j];
     }
     lanes.mInput[l] = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
-    // A control-rate lane's requested cut-offs are read beside the others'
-    // but never used: whatever they hold is left there.
-    if (audioRate)
-        for (int i = 0; i < mBlockLength; ++i)
-            lanes.mRequested[i][l] = requested[i];
     lanes.mOutput[l] = mOutputs.Block(v);
 }
 
@@ -730,6 +785,25 @@ template <int W>
     return (v > -limit && v < limit) ? SplatLanes<W>(0.0) : v;
 }
 
+// A lane set's values as floats.
+template <int W> struct FloatLanes;
+template <> struct FloatLanes<2>
+{
+    typedef float Value __attribute__((vector_size(8)));
+};
+template <> struct FloatLanes<4>
+{
+    typedef float Value __attribute__((vector_size(16)));
+};
+
+template <int W> [[gnu::always_inline]] inline bool EveryLane(typename LaneSet<W>::Mask m)
+{
+    long long every = -1;
+    for (int l = 0; l < W; ++l)
+        every &= m[l];
+    return every == -1;
+}
+
 // TangentLookup, lane by lane.
 template <int W>
 [[gnu::always_inline]] inline typename LaneSet<W>::Value TangentLookupLanes(const float* table,
@@ -757,19 +831,14 @@ template <int W>
 }
 } // namespace
 
-namespace
-{
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = int __attribute__((vector_size(16)));
-} // namespace
-
 // drifted × Factor(fm[i]) for the block, four samples at a time: the
 // exponent table's lookup done lane by lane in the same float operations.
-TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, const float* fm, int n,
-                                                 double drifted, double* requested)
+TARVEX_WIDE_KERNEL bool Filter::RequestedCutoffs(const ExponentTable& table, const float* fm, int n,
+                                                 double drifted, double top, double* requested, int stride)
 {
     const float* data = table.mData;
     constexpr int last = ExponentTable::kLastIndex;
+    Mask4 below = ~Mask4{};
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
@@ -788,17 +857,184 @@ TARVEX_WIDE_KERNEL void Filter::RequestedCutoffs(const ExponentTable& table, con
         Float4 y = (1.0f - fr) * a + fr * b;
         y = x <= ExponentTable::kLower ? Float4{data[0], data[0], data[0], data[0]} : y;
         y = x >= ExponentTable::kUpper ? Float4{data[last], data[last], data[last], data[last]} : y;
+        // An unmodulated sample's factor is 1, chosen before the exact
+        // widening to double.
+        y = x == 0.0f ? Float4{1.0f, 1.0f, 1.0f, 1.0f} : y;
+        const Lane4 cutoff = drifted * __builtin_convertvector(y, Lane4);
+        below &= cutoff <= top;
         for (int l = 0; l < 4; ++l)
-            requested[i + l] = drifted * (x[l] == 0.0f ? 1.0 : static_cast<double>(y[l]));
+            requested[(i + l) * stride] = cutoff[l];
     }
+    bool belowTop = (below[0] & below[1] & below[2] & below[3]) != 0;
     for (; i < n; ++i)
-        requested[i] = drifted * (fm[i] == 0.0f ? 1.0 : static_cast<double>(table.Lookup(fm[i])));
+    {
+        const double cutoff = drifted * (fm[i] == 0.0f ? 1.0 : static_cast<double>(table.Lookup(fm[i])));
+        belowTop = belowTop && cutoff <= top;
+        requested[i * stride] = cutoff;
+    }
+    return belowTop;
 }
+
+namespace
+{
+// One vector of W ladder lanes through a block: the coefficients, the
+// cut-off glide, the limiter and the recursion's last inputs and outputs.
+template <int W> struct LadderVector
+{
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
+    Lanes q[5], d[5], a[5];
+    Mask audio;
+    Lanes working, k, ks, gain, gainTarget, envelope;
+    Lanes x1, x2, x3, x4, y1, y2, y3, y4;
+    const float* input[W];
+    float* output[W];
+};
+
+// The lanes' base coefficients for the sample's requested cut-offs (lanes
+// under audio-rate modulation only): LadderBase(2 tan(angle working)), term
+// by term.
+template <int W>
+[[gnu::always_inline]] inline void FollowCutoff(LadderVector<W>& s, const double* requested, double glide5,
+                                                double angle, const float* tangent)
+{
+    using Lanes = typename LaneSet<W>::Value;
+    const Lanes asked = LoadLanes<W>(requested);
+    const Lanes target = asked < kMinCutoff ? SplatLanes<W>(kMinCutoff) : asked;
+    s.working = s.audio ? s.working + (target - s.working) * glide5 : s.working;
+    const Lanes w = 2.0 * TangentLookupLanes<W>(tangent, angle * s.working);
+    const Lanes w2 = w * w;
+    const Lanes w3 = w2 * w;
+    const Lanes w4 = w2 * w2;
+    const Lanes p = 2.0 + w;
+    const Lanes m = 2.0 - w;
+    const Lanes bq[5] = {w4, 4.0 * w4, 6.0 * w4, 4.0 * w4, w4};
+    const Lanes bd[5] = {p * p * p * p, 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0, 6.0 * w4 - 48.0 * w2 + 96.0,
+                         4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0, m * m * m * m};
+    for (int j = 0; j < 5; ++j)
+    {
+        s.q[j] = s.audio ? bq[j] : s.q[j];
+        s.d[j] = s.audio ? bd[j] : s.d[j];
+    }
+}
+
+template <int W> [[gnu::always_inline]] inline void FormCoefficients(LadderVector<W>& s)
+{
+    for (int j = 0; j < 5; ++j)
+        s.a[j] = s.d[j] + s.ks * s.q[j];
+}
+
+// ks one sample on, towards k × gain.
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value NextKs(const LadderVector<W>& s, double glide05)
+{
+    return FlushTinyLanes<W>(s.ks + (s.k * s.gain - s.ks) * glide05, 1e-37);
+}
+
+// The recursion's output for input xi, with a0..a4 as formed.
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value Recursion(const LadderVector<W>& s,
+                                                                   typename LaneSet<W>::Value xi)
+{
+    const typename LaneSet<W>::Value yi =
+        (s.q[0] * xi + s.q[1] * s.x1 + s.q[2] * s.x2 + s.q[3] * s.x3 + s.q[4] * s.x4 - s.a[1] * s.y1 -
+         s.a[2] * s.y2 - s.a[3] * s.y3 - s.a[4] * s.y4) /
+        s.a[0];
+    return FlushTinyLanes<W>(yi, 1e-38);
+}
+
+// The limiter's envelope after output yi.
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value
+FollowLevel(LadderVector<W>& s, typename LaneSet<W>::Value yi, double glide05)
+{
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
+    const Lanes level = (Lanes)((Mask)yi & 0x7fffffffffffffffLL);
+    Lanes env = s.envelope;
+    env = level > env ? level : env + (level - env) * glide05;
+    s.envelope = env;
+    return env;
+}
+
+// The limiter's gain target for envelope env; gives whether the envelope
+// stays below 5 (else the lane's recursion is cleared).
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Mask ChooseTarget(LadderVector<W>& s,
+                                                                     typename LaneSet<W>::Value env)
+{
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
+    const Mask below5 = env < 5.0;
+    Lanes target = s.gainTarget;
+    // 1 / envelope is kept only by lanes from 1.5 up to 5 (the choices
+    // below replace it in the others): a division spared while every lane
+    // plays at an ordinary level.
+    const Mask divided = below5 && env >= 1.5;
+    if (AnyLane<W>(divided))
+        target = below5 ? 1.0 / env : target;
+    target = env < 1.5 ? SplatLanes<W>(0.9) : target;
+    target = env < 1.3 ? SplatLanes<W>(0.99) : target;
+    target = env < 1.0 ? SplatLanes<W>(1.0) : target;
+    s.gainTarget = target;
+    return below5;
+}
+
+// A runaway lane's recursion starts again from silence.
+template <int W>
+[[gnu::always_inline]] inline void ClearRunaways(LadderVector<W>& s, typename LaneSet<W>::Mask below5,
+                                                 typename LaneSet<W>::Value& yi)
+{
+    const typename LaneSet<W>::Value zero = SplatLanes<W>(0.0);
+    s.ks = below5 ? s.ks : zero;
+    yi = below5 ? yi : zero;
+    s.y1 = below5 ? s.y1 : zero;
+    s.y2 = below5 ? s.y2 : zero;
+    s.y3 = below5 ? s.y3 : zero;
+}
+
+template <int W>
+[[gnu::always_inline]] inline typename LaneSet<W>::Value Gather(const LadderVector<W>& s, int i)
+{
+    typename LaneSet<W>::Value xi;
+    for (int l = 0; l < W; ++l)
+        xi[l] = s.input[l][i];
+    return xi;
+}
+
+// Writes the sample's outputs and moves the recursion's memory one on.
+template <int W>
+[[gnu::always_inline]] inline void Advance(LadderVector<W>& s, int i, typename LaneSet<W>::Value xi,
+                                           typename LaneSet<W>::Value yi)
+{
+    const typename FloatLanes<W>::Value out =
+        __builtin_convertvector(2.0 * yi, typename FloatLanes<W>::Value);
+    for (int l = 0; l < W; ++l)
+        s.output[l][i] = out[l];
+    s.x4 = s.x3;
+    s.x3 = s.x2;
+    s.x2 = s.x1;
+    s.x1 = xi;
+    s.y4 = s.y3;
+    s.y3 = s.y2;
+    s.y2 = s.y1;
+    s.y1 = yi;
+}
+} // namespace
 
 // The ladder's sample loop for G groups of W lanes from lane o on, over
 // the whole block: each lane's state stays in registers (or close to them)
 // from the first sample to the last, and the G recursions, independent of
 // one another, are interleaved so that the processor overlaps them.
+//
+// At ordinary levels the limiter's envelope stays below 1, its gain rests
+// at 1 and ks at k × gain: ks and the coefficients a0..a4 then stay what
+// they are, the gain target is 1 and the recursion need not wait for the
+// limiter. A block whose lanes start so runs a loop that takes all this as
+// given and checks, sample by sample, that every envelope is still below 1;
+// at the first sample where one is not, the block goes on in the loop that
+// forms everything every sample. Every value is the one the one-voice loop
+// computes.
 template <int G, int W>
 [[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength,
                                                         double glide5, double glide05, double angle,
@@ -806,121 +1042,99 @@ template <int G, int W>
 {
     using Lanes = typename LaneSet<W>::Value;
     using Mask = typename LaneSet<W>::Mask;
-    const Lanes zero = SplatLanes<W>(0.0);
     const bool anyAudio = lanes.mAnyAudioRate;
-    Lanes q[G][5], d[G][5];
-    Mask audio[G];
-    Lanes working[G], k[G], ks[G], gain[G], gainTarget[G], envelope[G];
-    Lanes x1[G], x2[G], x3[G], x4[G], y1[G], y2[G], y3[G], y4[G];
-    const float* input[G][W];
-    float* output[G][W];
+    LadderVector<W> s[G];
+    bool resting = true;
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g)
     {
         const int b = o + W * g;
         for (int j = 0; j < 5; ++j)
         {
-            q[g][j] = LoadLanes<W>(&lanes.mQ[j][b]);
-            d[g][j] = LoadLanes<W>(&lanes.mD[j][b]);
+            s[g].q[j] = LoadLanes<W>(&lanes.mQ[j][b]);
+            s[g].d[j] = LoadLanes<W>(&lanes.mD[j][b]);
         }
-        audio[g] = LoadLanes<W>(&lanes.mAudioRate[b]) != 0.0;
-        working[g] = LoadLanes<W>(&lanes.mWorking[b]);
-        k[g] = LoadLanes<W>(&lanes.mK[b]);
-        ks[g] = LoadLanes<W>(&lanes.mKs[b]);
-        gain[g] = LoadLanes<W>(&lanes.mGain[b]);
-        gainTarget[g] = LoadLanes<W>(&lanes.mGainTarget[b]);
-        envelope[g] = LoadLanes<W>(&lanes.mEnvelope[b]);
-        x1[g] = LoadLanes<W>(&lanes.mX[0][b]);
-        x2[g] = LoadLanes<W>(&lanes.mX[1][b]);
-        x3[g] = LoadLanes<W>(&lanes.mX[2][b]);
-        x4[g] = LoadLanes<W>(&lanes.mX[3][b]);
-        y1[g] = LoadLanes<W>(&lanes.mY[0][b]);
-        y2[g] = LoadLanes<W>(&lanes.mY[1][b]);
-        y3[g] = LoadLanes<W>(&lanes.mY[2][b]);
-        y4[g] = LoadLanes<W>(&lanes.mY[3][b]);
+        s[g].audio = LoadLanes<W>(&lanes.mAudioRate[b]) != 0.0;
+        s[g].working = LoadLanes<W>(&lanes.mWorking[b]);
+        s[g].k = LoadLanes<W>(&lanes.mK[b]);
+        s[g].ks = LoadLanes<W>(&lanes.mKs[b]);
+        s[g].gain = LoadLanes<W>(&lanes.mGain[b]);
+        s[g].gainTarget = LoadLanes<W>(&lanes.mGainTarget[b]);
+        s[g].envelope = LoadLanes<W>(&lanes.mEnvelope[b]);
+        s[g].x1 = LoadLanes<W>(&lanes.mX[0][b]);
+        s[g].x2 = LoadLanes<W>(&lanes.mX[1][b]);
+        s[g].x3 = LoadLanes<W>(&lanes.mX[2][b]);
+        s[g].x4 = LoadLanes<W>(&lanes.mX[3][b]);
+        s[g].y1 = LoadLanes<W>(&lanes.mY[0][b]);
+        s[g].y2 = LoadLanes<W>(&lanes.mY[1][b]);
+        s[g].y3 = LoadLanes<W>(&lanes.mY[2][b]);
+        s[g].y4 = LoadLanes<W>(&lanes.mY[3][b]);
         for (int l = 0; l < W; ++l)
         {
-            input[g][l] = lanes.mInput[b + l];
-            output[g][l] = lanes.mOutput[b + l];
+            s[g].input[l] = lanes.mInput[b + l];
+            s[g].output[l] = lanes.mOutput[b + l];
+        }
+        resting = resting && EveryLane<W>((Mask)NextKs<W>(s[g], glide05) == (Mask)s[g].ks) &&
+                  EveryLane<W>(s[g].gain == 1.0);
+        FormCoefficients<W>(s[g]);
+    }
+    int i = 0;
+    if (resting)
+    {
+        for (; i < blockLength; ++i)
+        {
+            Mask calm = ~Mask{};
+            Lanes xi[G], yi[G], env[G];
+#pragma GCC unroll 4
+            for (int g = 0; g < G; ++g)
+            {
+                if (anyAudio)
+                {
+                    FollowCutoff<W>(s[g], &lanes.mRequested[i][o + W * g], glide5, angle, tangent);
+                    FormCoefficients<W>(s[g]);
+                }
+                xi[g] = Gather<W>(s[g], i);
+                yi[g] = Recursion<W>(s[g], xi[g]);
+                env[g] = FollowLevel<W>(s[g], yi[g], glide05);
+                calm &= env[g] < 1.0;
+            }
+            if (EveryLane<W>(calm))
+            {
+#pragma GCC unroll 4
+                for (int g = 0; g < G; ++g)
+                {
+                    s[g].gainTarget = SplatLanes<W>(1.0);
+                    Advance<W>(s[g], i, xi[g], yi[g]);
+                }
+                continue;
+            }
+#pragma GCC unroll 4
+            for (int g = 0; g < G; ++g)
+            {
+                const Mask below5 = ChooseTarget<W>(s[g], env[g]);
+                ClearRunaways<W>(s[g], below5, yi[g]);
+                s[g].gain += (s[g].gainTarget - s[g].gain) * glide05;
+                Advance<W>(s[g], i, xi[g], yi[g]);
+            }
+            ++i;
+            break;
         }
     }
-    for (int i = 0; i < blockLength; ++i)
+    for (; i < blockLength; ++i)
     {
 #pragma GCC unroll 4
         for (int g = 0; g < G; ++g)
         {
             if (anyAudio)
-            {
-                const Lanes requested = LoadLanes<W>(&lanes.mRequested[i][o + W * g]);
-                const Lanes target = requested < kMinCutoff ? SplatLanes<W>(kMinCutoff) : requested;
-                working[g] = audio[g] ? working[g] + (target - working[g]) * glide5 : working[g];
-                // LadderBase(2 tan(angle working)), term by term.
-                const Lanes w = 2.0 * TangentLookupLanes<W>(tangent, angle * working[g]);
-                const Lanes w2 = w * w;
-                const Lanes w3 = w2 * w;
-                const Lanes w4 = w2 * w2;
-                const Lanes p = 2.0 + w;
-                const Lanes m = 2.0 - w;
-                const Lanes bq[5] = {w4, 4.0 * w4, 6.0 * w4, 4.0 * w4, w4};
-                const Lanes bd[5] = {p * p * p * p, 4.0 * w4 + 16.0 * w3 - 64.0 * w - 64.0,
-                                     6.0 * w4 - 48.0 * w2 + 96.0, 4.0 * w4 - 16.0 * w3 + 64.0 * w - 64.0,
-                                     m * m * m * m};
-                for (int j = 0; j < 5; ++j)
-                {
-                    q[g][j] = audio[g] ? bq[j] : q[g][j];
-                    d[g][j] = audio[g] ? bd[j] : d[g][j];
-                }
-            }
-
-            ks[g] = FlushTinyLanes<W>(ks[g] + (k[g] * gain[g] - ks[g]) * glide05, 1e-37);
-            Lanes xi;
-            for (int l = 0; l < W; ++l)
-                xi[l] = input[g][l][i];
-            const Lanes a0 = d[g][0] + ks[g] * q[g][0];
-            const Lanes a1 = d[g][1] + ks[g] * q[g][1];
-            const Lanes a2 = d[g][2] + ks[g] * q[g][2];
-            const Lanes a3 = d[g][3] + ks[g] * q[g][3];
-            const Lanes a4 = d[g][4] + ks[g] * q[g][4];
-            Lanes yi = (q[g][0] * xi + q[g][1] * x1[g] + q[g][2] * x2[g] + q[g][3] * x3[g] + q[g][4] * x4[g] -
-                        a1 * y1[g] - a2 * y2[g] - a3 * y3[g] - a4 * y4[g]) /
-                       a0;
-            yi = FlushTinyLanes<W>(yi, 1e-38);
-
-            // The limiter, with every branch taken as a per-lane choice.
-            const Lanes level = (Lanes)((Mask)yi & 0x7fffffffffffffffLL);
-            Lanes env = envelope[g];
-            env = level > env ? level : env + (level - env) * glide05;
-            envelope[g] = env;
-            const Mask below5 = env < 5.0;
-            Lanes target = gainTarget[g];
-            // 1 / envelope is kept only by lanes from 1.5 up to 5 (the
-            // choices below replace it in the others): a division spared
-            // while every lane plays at an ordinary level.
-            const Mask divided = below5 && env >= 1.5;
-            if (AnyLane<W>(divided))
-                target = below5 ? 1.0 / env : target;
-            target = env < 1.5 ? SplatLanes<W>(0.9) : target;
-            target = env < 1.3 ? SplatLanes<W>(0.99) : target;
-            target = env < 1.0 ? SplatLanes<W>(1.0) : target;
-            gainTarget[g] = target;
-            ks[g] = below5 ? ks[g] : zero;
-            yi = below5 ? yi : zero;
-            const Lanes z1 = below5 ? y1[g] : zero;
-            const Lanes z2 = below5 ? y2[g] : zero;
-            const Lanes z3 = below5 ? y3[g] : zero;
-            gain[g] += (target - gain[g]) * glide05;
-
-            const Lanes out = 2.0 * yi;
-            for (int l = 0; l < W; ++l)
-                output[g][l][i] = static_cast<float>(out[l]);
-            x4[g] = x3[g];
-            x3[g] = x2[g];
-            x2[g] = x1[g];
-            x1[g] = xi;
-            y4[g] = z3;
-            y3[g] = z2;
-            y2[g] = z1;
-            y1[g] = yi;
+                FollowCutoff<W>(s[g], &lanes.mRequested[i][o + W * g], glide5, angle, tangent);
+            s[g].ks = NextKs<W>(s[g], glide05);
+            FormCoefficients<W>(s[g]);
+            const Lanes xi = Gather<W>(s[g], i);
+            Lanes yi = Recursion<W>(s[g], xi);
+            const Mask below5 = ChooseTarget<W>(s[g], FollowLevel<W>(s[g], yi, glide05));
+            ClearRunaways<W>(s[g], below5, yi);
+            s[g].gain += (s[g].gainTarget - s[g].gain) * glide05;
+            Advance<W>(s[g], i, xi, yi);
         }
     }
 #pragma GCC unroll 4
@@ -929,22 +1143,22 @@ template <int G, int W>
         const int b = o + W * g;
         for (int j = 0; j < 5; ++j)
         {
-            StoreLanes<W>(&lanes.mQ[j][b], q[g][j]);
-            StoreLanes<W>(&lanes.mD[j][b], d[g][j]);
+            StoreLanes<W>(&lanes.mQ[j][b], s[g].q[j]);
+            StoreLanes<W>(&lanes.mD[j][b], s[g].d[j]);
         }
-        StoreLanes<W>(&lanes.mWorking[b], working[g]);
-        StoreLanes<W>(&lanes.mKs[b], ks[g]);
-        StoreLanes<W>(&lanes.mGain[b], gain[g]);
-        StoreLanes<W>(&lanes.mGainTarget[b], gainTarget[g]);
-        StoreLanes<W>(&lanes.mEnvelope[b], envelope[g]);
-        StoreLanes<W>(&lanes.mX[0][b], x1[g]);
-        StoreLanes<W>(&lanes.mX[1][b], x2[g]);
-        StoreLanes<W>(&lanes.mX[2][b], x3[g]);
-        StoreLanes<W>(&lanes.mX[3][b], x4[g]);
-        StoreLanes<W>(&lanes.mY[0][b], y1[g]);
-        StoreLanes<W>(&lanes.mY[1][b], y2[g]);
-        StoreLanes<W>(&lanes.mY[2][b], y3[g]);
-        StoreLanes<W>(&lanes.mY[3][b], y4[g]);
+        StoreLanes<W>(&lanes.mWorking[b], s[g].working);
+        StoreLanes<W>(&lanes.mKs[b], s[g].ks);
+        StoreLanes<W>(&lanes.mGain[b], s[g].gain);
+        StoreLanes<W>(&lanes.mGainTarget[b], s[g].gainTarget);
+        StoreLanes<W>(&lanes.mEnvelope[b], s[g].envelope);
+        StoreLanes<W>(&lanes.mX[0][b], s[g].x1);
+        StoreLanes<W>(&lanes.mX[1][b], s[g].x2);
+        StoreLanes<W>(&lanes.mX[2][b], s[g].x3);
+        StoreLanes<W>(&lanes.mX[3][b], s[g].x4);
+        StoreLanes<W>(&lanes.mY[0][b], s[g].y1);
+        StoreLanes<W>(&lanes.mY[1][b], s[g].y2);
+        StoreLanes<W>(&lanes.mY[2][b], s[g].y3);
+        StoreLanes<W>(&lanes.mY[3][b], s[g].y4);
     }
 }
 

@@ -104,7 +104,7 @@ private:
         double mGainTarget[kLanes]{};
         double mQ[5][kLanes]{}; // coefficients: the block's, then the last sample's
         double mD[5][kLanes]{};
-        double mRequested[kMaxBlock][kLanes]{};
+        double mRequested[kMaxBlock][kLanes]{}; // a control-rate lane's column is read, never used
         // Each lane reads its voice's input block and writes its output
         // block in place; padding lanes read silence and write a scratch block.
         const float* mInput[kLanes]{};
@@ -123,9 +123,13 @@ private:
     void ProcessLadder(int v, bool controlRate, bool reinit);
     // The block of summed and limited audio inputs (count of them, at most kAudioInputs).
     static void SumInputs(float* block, const float* const* ins, const float* levels, int count, int n);
-    static void RequestedCutoffs(const ExponentTable& table, const float* fm, int n, double drifted,
-                                 double* requested);
-    void AddLadderLane(int v, bool audioRate, const double* requested);
+    // The block's requested cut-offs, every stride-th double from requested
+    // on; true when none is above top.
+    static bool RequestedCutoffs(const ExponentTable& table, const float* fm, int n, double drifted,
+                                 double top, double* requested, int stride);
+    // The voice joins the lanes; an audio-rate lane's requested cut-offs are
+    // already in its column.
+    void AddLadderLane(int v, bool audioRate);
     void RunLadderLanes();
     static void LadderLanesKernel(LadderLanes& lanes, int blockLength, double glide5, double glide05,
                                   double angle, const float* tangent);

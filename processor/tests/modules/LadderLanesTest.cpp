@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Quenmar::Processor::Test
@@ -106,6 +108,76 @@ TEST(LadderLanes, AVoiceSoundsTheSameBesideAnyNumberOfOthers)
             }
         }
     }
+}
+
+// The limiter's rarer turns, rendered by 1 and by 32 voices: a loud input
+// that drives the envelope past 5 and clears the recursion again and again,
+// and one at high resonance whose envelope crosses the limiter's bands, so
+// that its gain glides (also under audio-rate cut-off modulation). The
+// hashes were recorded from the one-voice loop run lane by lane.
+struct LimiterCase
+{
+    const char* mName;
+    float mLevel;     // of a square wave, before the input's limit of 5
+    float mResonance; // the filter's setting (k = 0.2 of it)
+    bool mAudioRateFm;
+    int mVoices;
+    uint64_t mHash;
+};
+
+uint64_t LimiterHash(const LimiterCase& c)
+{
+    Filter filter;
+    Prepare(filter, 48000.0f, kEngineMaxVoices);
+    filter.SetDriftDepth(0.0);
+    TestSource audio;
+    PatchPerVoice(filter, 0, audio);
+    const float levels[Filter::kAudioInputs] = {c.mLevel, 0.0f, 0.0f, 0.0f, 0.0f};
+    filter.SetAudioLevels(levels);
+    TestSource fm;
+    if (c.mAudioRateFm)
+    {
+        PatchPerVoice(filter, kFmInput, fm);
+        const float amounts[Filter::kFmInputs] = {1.0f, 0.0f, 0.0f};
+        filter.SetFmAmounts(amounts);
+    }
+    Take(filter, 0);
+    auto square = [](int v, long i) { return ((i / (40 + 7 * v)) % 2 == 0) ? 1.0f : -1.0f; };
+    uint64_t hash = 1469598103934665603ull;
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        audio.Next(square, kEngineMaxVoices);
+        fm.Next(Sweep, kEngineMaxVoices);
+        for (int v = 0; v < c.mVoices; ++v)
+        {
+            filter.SetVoiceState(v, kVoiceRunning);
+            filter.SetVoiceControl(v, Cutoff(v), c.mResonance, 1.0f, kFilterLadder, 1.0f);
+        }
+        filter.Process();
+        for (int v = 0; v < c.mVoices; ++v)
+            for (int i = 0; i < kEngineBlockLength; ++i)
+            {
+                uint32_t bits = 0;
+                std::memcpy(&bits, filter.Output(v) + i, sizeof bits);
+                hash = (hash ^ bits) * 1099511628211ull;
+            }
+    }
+    return hash;
+}
+
+TEST(LadderLanes, TheLimiterClearsAndGlidesAsRecorded)
+{
+    const LimiterCase cases[] = {
+        {"runaway", 8.0f, 0.0f, false, 1, 0x9b4eaa9c3ec75714ull},
+        {"runaway", 8.0f, 0.0f, false, 32, 0x7c6abd31f3516fd2ull},
+        {"gliding gain", 1.5f, 17.0f, false, 1, 0xb006eab8c0f5b4d1ull},
+        {"gliding gain", 1.5f, 17.0f, false, 32, 0xaaadecc95d01d005ull},
+        {"gliding gain, audio-rate FM", 1.5f, 17.0f, true, 1, 0xc931285c48324516ull},
+        {"gliding gain, audio-rate FM", 1.5f, 17.0f, true, 32, 0x4306c14dce10d273ull},
+    };
+    for (const LimiterCase& c : cases)
+        EXPECT_EQ(LimiterHash(c), c.mHash)
+            << c.mName << ", " << c.mVoices << " voices: 0x" << std::hex << LimiterHash(c);
 }
 
 } // namespace
