@@ -112,6 +112,7 @@ void Oscillator::Construct(const EngineContext& context)
             port = nullptr;
     for (Voice& voice : mVoices)
         voice = Voice{};
+    mBusyVoices = 0;
 
     for (float& a : mAmounts)
         a = 1.0f;
@@ -141,8 +142,11 @@ void Oscillator::SetSampleRate(float sampleRate)
     mWidthGlide = OnePoleCoefficient(mRateKHz * 10.0);
     mTriGainGlide = OnePoleCoefficient(mRateKHz * 0.3);
     mLowTriGainGlide = OnePoleCoefficient(mRateKHz * 2.0);
-    for (Voice& voice : mVoices)
-        voice.mRunState = kVoiceStopped;
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        mVoices[v].mRunState = kVoiceStopped;
+        UpdateBusy(v);
+    }
 }
 
 void Oscillator::SetVoiceCount(int count)
@@ -154,6 +158,7 @@ void Oscillator::SetVoiceCount(int count)
             out.Zero(v);
         std::fill(mSyncPorts[v].mTicks - mLeadIn, mSyncPorts[v].mTicks + mBlockLength, kNoTick);
         mVoices[v].mRunState = kVoiceStopped;
+        UpdateBusy(v);
     }
     mVoiceCount = newCount;
 }
@@ -161,7 +166,22 @@ void Oscillator::SetVoiceCount(int count)
 void Oscillator::SetVoiceState(int voice, int state)
 {
     if (mVoiceCount > 0)
-        mVoices[std::clamp(voice, 0, mVoiceCount - 1)].mRunState = state;
+    {
+        // Called for every voice in every block: a state kept keeps its bit.
+        const int v = std::clamp(voice, 0, mVoiceCount - 1);
+        if (mVoices[v].mRunState == state)
+            return;
+        mVoices[v].mRunState = state;
+        UpdateBusy(v);
+    }
+}
+
+inline void Oscillator::UpdateBusy(int v)
+{
+    const Voice& vs = mVoices[v];
+    const uint64_t bit = uint64_t{1} << v;
+    const uint64_t busy = vs.mRunState == kVoiceRunning || vs.mStarted ? bit : 0;
+    mBusyVoices = (mBusyVoices & ~bit) | busy;
 }
 
 void Oscillator::ClearRings(int v)
@@ -289,6 +309,7 @@ void Oscillator::ResetVoice(int v)
     vs.mSinePhase = 0.0;
     vs.mEdgeState = 0;
     vs.mStarted = false;
+    UpdateBusy(v);
 }
 
 void Oscillator::Process()
@@ -307,8 +328,11 @@ void Oscillator::Process()
         }
         return;
     }
-    for (int v = 0; v < mVoiceCount; ++v)
+    // The voices in order, as one after the other; the idle ones have no bit.
+    const uint64_t inCount = mVoiceCount >= 64 ? ~uint64_t{0} : (uint64_t{1} << mVoiceCount) - 1;
+    for (uint64_t busy = mBusyVoices & inCount; busy != 0; busy &= busy - 1)
     {
+        const int v = __builtin_ctzll(busy);
         Voice& vs = mVoices[v];
         if (vs.mRunState == kVoiceRunning)
         {
@@ -527,7 +551,7 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
 
 // CoreRun's writing of m plain phase steps: the samples, the positions and
 // the pending edge position.
-TARVEX_WIDE_KERNEL void Oscillator::WritePhases(int v, const double* phases, int m, Cursor& cursor)
+[[gnu::always_inline]] inline void Oscillator::WritePhases(int v, const double* phases, int m, Cursor& cursor)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
@@ -802,6 +826,7 @@ TARVEX_WIDE_KERNEL void Oscillator::Increments(int v, const Usage& use)
     if (vs.mFirstRun)
     {
         vs.mStarted = true;
+        mBusyVoices |= uint64_t{1} << v;
         vs.mFirstRun = false;
         double x = mPhaseGen.Advance();
         if (x == 0.0)

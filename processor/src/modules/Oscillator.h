@@ -172,6 +172,9 @@ private:
     };
 
     void ResetVoice(int v);
+    // Keeps voice v's bit in mBusyVoices in step with its run state and
+    // started flag: the voices Process visits.
+    void UpdateBusy(int v);
     void Generate(int v, const Usage& use);
     void GenerateBlock(int v, const Usage& use);
     // GenerateBlock in two parts: what the block does before its sample loop
@@ -274,6 +277,10 @@ private:
     bool mClearPending = false;
     SignalPort* mIn[kInputCount][kModuleMaxVoices]{};
     Voice mVoices[kModuleMaxVoices];
+    // A bit per voice that runs or still has to be reset (started, no longer
+    // running): the others cost Process nothing.
+    uint64_t mBusyVoices = 0;
+    static_assert(kModuleMaxVoices <= 64, "one bit a voice");
 
     std::vector<float> mRings; // saw, square, triangle, sine per voice
     std::vector<int32_t> mSyncRing;
