@@ -1008,6 +1008,46 @@ inline bool Oscillator::GlideThroughRun(int v, double target, int ran, int lastC
     return more;
 }
 
+namespace
+{
+// The phase's steps while each stays above the limit, up to count of them,
+// written to phases; h is left at the last one taken. Returns how many.
+// With a positive increment the phases never rise (each is the rounded
+// difference below the one before), so when the last of four steps stays
+// above the limit, all four do: one test serves four steps. A phase or
+// limit that is not a number fails every test, as one step at a time does.
+[[gnu::always_inline]] inline int StepsAbove(double& h, double inc, double limit, int count, double* phases)
+{
+    int m = 0;
+    if (inc > 0.0)
+    {
+        for (; m + 4 <= count; m += 4)
+        {
+            const double n0 = h - inc;
+            const double n1 = n0 - inc;
+            const double n2 = n1 - inc;
+            const double n3 = n2 - inc;
+            if (n3 <= limit)
+                break;
+            phases[m] = n0;
+            phases[m + 1] = n1;
+            phases[m + 2] = n2;
+            phases[m + 3] = n3;
+            h = n3;
+        }
+    }
+    for (; m < count; ++m)
+    {
+        const double next = h - inc;
+        if (next <= limit)
+            break;
+        h = next;
+        phases[m] = next;
+    }
+    return m;
+}
+} // namespace
+
 TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count)
 {
     Voice& vs = mVoices[v];
@@ -1039,27 +1079,9 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int
         // resets: only the phase moves. An edge already begun (state 2)
         // crosses nothing until the reset limit.
         if (edgeState == 2)
-        {
-            for (; m < chunk; ++m)
-            {
-                const double next = h - inc;
-                if (next < -100.0)
-                    break;
-                h = next;
-                phases[m] = next;
-            }
-        }
+            m = StepsAbove(h, inc, kLastBelowReset, chunk, phases);
         else if (threshold >= -100.0)
-        {
-            for (; m < chunk; ++m)
-            {
-                const double next = h - inc;
-                if (next <= threshold)
-                    break;
-                h = next;
-                phases[m] = next;
-            }
-        }
+            m = StepsAbove(h, inc, threshold, chunk, phases);
         for (; m < chunk; ++m)
         {
             const double next = h - inc;
