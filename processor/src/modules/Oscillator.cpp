@@ -1195,7 +1195,27 @@ TARVEX_WIDE_KERNEL void Oscillator::SineSlots(int v, int slot, int count)
     {
         const int run = std::min(count, kMaxRun);
         // The phases, one after the other, each as SineAt would take it.
-        for (int k = 0; k < run; ++k)
+        // A rising phase from inside the table whose fourth step is still
+        // inside needs no wrap for any of the four: one test serves four.
+        int k = 0;
+        if (inc >= 0.0)
+        {
+            for (; k + 4 <= run; k += 4)
+            {
+                const double p0 = phase + inc;
+                const double p1 = p0 + inc;
+                const double p2 = p1 + inc;
+                const double p3 = p2 + inc;
+                if (!(phase >= 0.0 && p3 < points))
+                    break;
+                at[k] = p0;
+                at[k + 1] = p1;
+                at[k + 2] = p2;
+                at[k + 3] = p3;
+                phase = p3;
+            }
+        }
+        for (; k < run; ++k)
         {
             phase += inc;
             if (phase >= points)
