@@ -981,6 +981,22 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     }
 }
 
+namespace
+{
+// One step of the width's glide; false once it lands on the target (a glide
+// that is not a number lands too).
+[[gnu::always_inline]] inline bool GlideStep(double& glided, double target, double coefficient)
+{
+    glided = FlushTiny(glided - (glided - target) * coefficient, 1e-37);
+    if (!(std::fabs(glided - target) > 0.001))
+    {
+        glided = target;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 // The width's updates of a run's samples after its first (whose update came
 // before the run): those of samples that began with no edge under way, the
 // first lastClear + 1 of the run, also note whether the width changed.
@@ -989,21 +1005,20 @@ inline bool Oscillator::GlideThroughRun(int v, double target, int ran, int lastC
     Voice& vs = mVoices[v];
     double glided = vs.mGlided;
     bool more = true;
+    const double coefficient = mWidthGlide;
+    // The samples with no edge under way first: the latch and the change
+    // flag they note are those of the last of them, set once after.
+    const int clear = std::min(ran, lastClear + 1);
     int k = 1;
-    for (; k < ran && more; ++k)
+    for (; k < clear && more; ++k)
+        more = GlideStep(glided, target, coefficient);
+    if (k > 1)
     {
-        glided = FlushTiny(glided - (glided - target) * mWidthGlide, 1e-37);
-        if (!(std::fabs(glided - target) > 0.001))
-        {
-            glided = target;
-            more = false;
-        }
-        if (k <= lastClear)
-        {
-            vs.mLatchedSync = vs.mSyncMode;
-            vs.mWidthChanged = glided != vs.mWidthInUse;
-        }
+        vs.mLatchedSync = vs.mSyncMode;
+        vs.mWidthChanged = glided != vs.mWidthInUse;
     }
+    for (; k < ran && more; ++k)
+        more = GlideStep(glided, target, coefficient);
     vs.mGlided = glided;
     return more;
 }
