@@ -1264,10 +1264,35 @@ TARVEX_WIDE_KERNEL void Oscillator::SineSlots(int v, int slot, int count)
 }
 
 // SineAt's interpolation for phases already inside the table.
+namespace
+{
+using Float4 = float __attribute__((vector_size(16)));
+
+// Four of SineBlock's samples: the same truncation, clamp, fraction and
+// products in double lanes, the table's points read one by one.
+[[gnu::always_inline]] inline void SineLanes(const float* table, const double* phases, float* out)
+{
+    constexpr int last = FunctionTables::kSinePoints - 1;
+    const Lane4 phase = Load4(phases);
+    Index4 i = __builtin_convertvector(phase, Index4);
+    i = i > last ? Index4{last, last, last, last} : i;
+    const Lane4 f = phase - __builtin_convertvector(i, Lane4);
+    const Float4 low = {table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+    const Float4 high = {table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
+    const Lane4 value =
+        (1.0 - f) * __builtin_convertvector(low, Lane4) + f * __builtin_convertvector(high, Lane4);
+    const Float4 result = __builtin_convertvector(value, Float4);
+    std::memcpy(out, &result, sizeof result);
+}
+} // namespace
+
 TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* phases, int n, float* out)
 {
     constexpr int points = FunctionTables::kSinePoints;
-    for (int k = 0; k < n; ++k)
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        SineLanes(table, phases + k, out + k);
+    for (; k < n; ++k)
     {
         const double phase = phases[k];
         int i = static_cast<int>(phase);
