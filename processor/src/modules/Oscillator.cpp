@@ -405,7 +405,9 @@ TARVEX_WIDE_KERNEL void Oscillator::FlushBatch()
         const int v = entry.mVoice;
         if (i > 0)
             ClampJitter(); // the clamp its prologue left out, in its place in the order
-        BlockLoop(v, entry.mUse, entry.mCursor, entry.mMore);
+        // Most blocks are whole once their phases are written: no loop to set up.
+        if (entry.mCursor.mIndex < entry.mCursor.mCount)
+            BlockLoop(v, entry.mUse, entry.mCursor, entry.mMore);
         // Generate's further blocks (none but for the last, unsafe voice).
         for (int guard = 1; guard < 8 && ((mVoices[v].mWrite - mRead) & mRingMask) < mLookahead; ++guard)
             GenerateBlock(v, entry.mUse);
