@@ -75,6 +75,7 @@ void Oscillator::Construct(const EngineContext& context)
     mLookahead = 2 * mBlockLength + (mBlockLength < mStep->mZeroCrossings ? mStep->mZeroCrossings : 0);
     mRingSize = mBlockLength + mLookahead > 256 ? 512 : 256;
     mRingMask = mRingSize - 1;
+    mRingSweep = (mRingSize + mBlockLength - 1) / mBlockLength + 1;
     mRead = 0;
 
     for (VoiceOutputs& out : mOutputs)
@@ -328,6 +329,13 @@ void Oscillator::Process()
         }
         return;
     }
+    // What the connections ask of every voice (a pending sync reset adds
+    // the core to a voice's own).
+    Usage shared;
+    shared.mSine = mConnected[kSine] > 0;
+    shared.mTriangle = mConnected[kTriangle] > 0;
+    shared.mSquare = mConnected[kSquare] > 0 || shared.mTriangle;
+    shared.mCore = mConnected[kSaw] > 0 || shared.mSquare || mConnected[kSync] > 0;
     // The voices in order, as one after the other; the idle ones have no bit.
     const uint64_t inCount = mVoiceCount >= 64 ? ~uint64_t{0} : (uint64_t{1} << mVoiceCount) - 1;
     for (uint64_t busy = mBusyVoices & inCount; busy != 0; busy &= busy - 1)
@@ -341,11 +349,8 @@ void Oscillator::Process()
                 ClearRings(v);
                 vs.mWrite = mRead;
             }
-            Usage use;
-            use.mSine = mConnected[kSine] > 0;
-            use.mTriangle = mConnected[kTriangle] > 0;
-            use.mSquare = mConnected[kSquare] > 0 || use.mTriangle;
-            use.mCore = mConnected[kSaw] > 0 || use.mSquare || mConnected[kSync] > 0 || vs.mEdgeState == 2;
+            Usage use = shared;
+            use.mCore = shared.mCore || vs.mEdgeState == 2;
             if (CanBatch(v, use))
             {
                 BatchEntry& entry = mBatch[mBatchCount++];
@@ -581,7 +586,7 @@ inline void Oscillator::MarkWrittenRings(int v, const Usage& use)
     // Steps reach at most a ring ahead, and the clearing below sweeps one
     // block of slots per block: a whole turn (and one block for the rounding)
     // after its last write a ring holds nothing but zeros again.
-    const int sweep = (mRingSize + mBlockLength - 1) / mBlockLength + 1;
+    const int sweep = mRingSweep;
     int* dirty = mVoices[v].mRingDirty;
     if (use.mCore)
         dirty[kRingSaw] = dirty[kRingSquare] = sweep;

@@ -286,6 +286,8 @@ private:
     std::vector<int32_t> mSyncRing;
     int mRingSize = 256;
     int mRingMask = 255;
+    // Blocks after its last write until a ring is all zeros again (MarkWrittenRings).
+    int mRingSweep = 8;
     int mLookahead = 88;
     int mRead = 0;
 
