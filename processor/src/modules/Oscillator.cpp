@@ -556,24 +556,32 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     std::memcpy(beforeReset, &aboveReset, sizeof aboveReset);
 }
 
+// CoreWrite of m samples (at most a ring) from ring slot write on: one run,
+// or two when they wrap the ring.
+[[gnu::always_inline]] inline void Oscillator::WriteCoreRuns(int v, int write, const double* phases, int m,
+                                                             float level, int64_t tick)
+{
+    if (m <= 0)
+        return;
+    float* saw = Ring(kRingSaw, v);
+    float* square = Ring(kRingSquare, v);
+    int32_t* sync = SyncRing(v);
+    const int os = mStep->mFactor;
+    const int first = std::min(m, mRingSize - write);
+    CoreWrite(saw + write, square + write, sync + write, phases, first, level, tick, os);
+    if (first < m)
+        CoreWrite(saw, square, sync, phases + first, m - first, level,
+                  tick + static_cast<int64_t>(os) * first, os);
+}
+
 // CoreRun's writing of m plain phase steps: the samples, the positions and
 // the pending edge position.
 [[gnu::always_inline]] inline void Oscillator::WritePhases(int v, const double* phases, int m, Cursor& cursor)
 {
     Voice& vs = mVoices[v];
-    float* saw = Ring(kRingSaw, v);
-    float* square = Ring(kRingSquare, v);
-    int32_t* sync = SyncRing(v);
     const int os = mStep->mFactor;
     const int write = vs.mWrite;
-    for (int j = 0; j < m;)
-    {
-        const int slot = (write + j) & mRingMask;
-        const int run = std::min(m - j, mRingSize - slot);
-        CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, vs.mK,
-                  vs.mG + static_cast<int64_t>(os) * j, os);
-        j += run;
-    }
+    WriteCoreRuns(v, write, phases, m, vs.mK, vs.mG);
     if (vs.mEdgePosition != -1 && ((vs.mEdgePosition - write) & mRingMask) < m)
         vs.mEdgePosition = -1;
     vs.mG += static_cast<int64_t>(os) * m;
@@ -749,7 +757,11 @@ TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usag
 
 inline int Oscillator::UseBits(const Usage& use)
 {
-    return (use.mCore ? 1 : 0) | (use.mSine ? 2 : 0) | (use.mTriangle ? 4 : 0) | (use.mSquare ? 8 : 0);
+    // The four flags side by side, read as one word: equal words, equal uses.
+    static_assert(sizeof(Usage) == sizeof(uint32_t), "four one-byte flags");
+    uint32_t bits = 0;
+    std::memcpy(&bits, &use, sizeof bits);
+    return static_cast<int>(bits);
 }
 
 // The key is written field by field in place: a copy of a whole key built
@@ -1073,9 +1085,6 @@ namespace
 TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count)
 {
     Voice& vs = mVoices[v];
-    float* saw = Ring(kRingSaw, v);
-    float* square = Ring(kRingSquare, v);
-    int32_t* sync = SyncRing(v);
     const int os = mStep->mFactor;
     const int delay = mStep->mEdgeDelay;
     const double inc = vs.mInc;
@@ -1122,14 +1131,7 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int
         }
         stopped = m < chunk;
         // Then the samples they give, in runs that do not wrap the ring.
-        for (int j = 0; j < m;)
-        {
-            const int slot = (write + j) & mRingMask;
-            const int run = std::min(m - j, mRingSize - slot);
-            CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, k,
-                      g + static_cast<int64_t>(os) * j, os);
-            j += run;
-        }
+        WriteCoreRuns(v, write, phases, m, k, g);
         // The sine goes on from the pending edge's slot (the slots before it
         // were written before the edge rewound), or from the first.
         if (sine)

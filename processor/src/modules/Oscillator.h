@@ -232,6 +232,7 @@ private:
     // the width still glides.
     bool GlideThroughRun(int v, double target, int ran, int lastClear);
     static void SineBlock(const float* table, const double* phases, int n, float* out);
+    void WriteCoreRuns(int v, int write, const double* phases, int m, float level, int64_t tick);
     static void CoreWrite(float* __restrict saw, float* __restrict square, int32_t* __restrict sync,
                           const double* __restrict phases, int n, float level, int64_t tick, int os);
     static constexpr int kBatchSize = 4;
