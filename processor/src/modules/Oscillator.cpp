@@ -1533,16 +1533,14 @@ TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
     const int32_t* sync = SyncRing(v);
     const int r0 = mRead;
     // Calls body(slot, j, count) for the block's samples j.. j + count - 1,
-    // which sit in the ring from slot on without wrapping.
+    // which sit in the ring from slot on without wrapping: one run, or two
+    // where the block wraps the ring.
     auto runs = [this](int start, auto&& body)
     {
-        for (int j = 0; j < mBlockLength;)
-        {
-            const int slot = (start + j) & mRingMask;
-            const int count = std::min(mBlockLength - j, mRingSize - slot);
-            body(slot, j, count);
-            j += count;
-        }
+        const int first = std::min(mBlockLength, mRingSize - start);
+        body(start, 0, first);
+        if (first < mBlockLength)
+            body(0, first, mBlockLength - first);
     };
     if (mConnected[kSquare] > 0)
     {
