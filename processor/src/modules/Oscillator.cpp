@@ -1494,17 +1494,29 @@ TARVEX_WIDE_KERNEL void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& c
     vs.mEdgeState = 0;
     vs.mK = static_cast<float>(vs.mK + squareJump);
 
+    // The rewind, in local state (the rings' stores cannot move it).
     int32_t* sync = SyncRing(v);
+    double h = vs.mH;
+    int64_t g = vs.mG;
+    int write = vs.mWrite;
+    const double inc = vs.mInc;
+    const float level = vs.mK;
     for (int r = 0; r < rewind; ++r)
     {
-        vs.mH = static_cast<float>(vs.mH + vs.mInc);
-        vs.mG -= os;
-        vs.mWrite = (vs.mWrite - 1) & mRingMask;
-        saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] - vs.mH);
-        sync[vs.mWrite] = ClampTick(vs.mG);
-        square[vs.mWrite] -= vs.mK;
-        --cursor.mIndex;
-        ++cursor.mCount;
+        h = static_cast<float>(h + inc);
+        g -= os;
+        write = (write - 1) & mRingMask;
+        saw[write] = static_cast<float>(saw[write] - h);
+        sync[write] = ClampTick(g);
+        square[write] -= level;
+    }
+    if (rewind > 0)
+    {
+        vs.mH = h;
+        vs.mG = g;
+        vs.mWrite = write;
+        cursor.mIndex -= rewind;
+        cursor.mCount += rewind;
     }
 
     if (vs.mF == 1 && vs.mWidthChanged)
@@ -1619,18 +1631,21 @@ TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
     // ring written within the last turn is cleared, so an output connected
     // later starts clean (the others hold only zeros).
     const int start = (r0 - mLookahead) & mRingMask;
-    const size_t first = static_cast<size_t>(std::min(mBlockLength, mRingSize - start));
-    const size_t wrapped = static_cast<size_t>(mBlockLength) - first;
-    float* const rings[4] = {saw, square, tri, sine};
-    for (int r = 0; r < 4; ++r)
+    const int first = std::min(mBlockLength, mRingSize - start);
+    const int wrapped = mBlockLength - first;
+    auto clear = [&](float* ring, int& dirty)
     {
-        if (vs.mRingDirty[r] == 0)
-            continue;
-        --vs.mRingDirty[r];
-        ClearRun(rings[r] + start, static_cast<int>(first));
+        if (dirty == 0)
+            return;
+        --dirty;
+        ClearRun(ring + start, first);
         if (wrapped > 0)
-            ClearRun(rings[r], static_cast<int>(wrapped));
-    }
+            ClearRun(ring, wrapped);
+    };
+    clear(saw, vs.mRingDirty[kRingSaw]);
+    clear(square, vs.mRingDirty[kRingSquare]);
+    clear(tri, vs.mRingDirty[kRingTriangle]);
+    clear(sine, vs.mRingDirty[kRingSine]);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Oscillator, Oscillator)
