@@ -696,7 +696,7 @@ inline bool Oscillator::SteadyFrequency() const
     {
         vs.mFrequencyChanged = false;
         vs.mPeriod = 1.0 / vs.mFrequency;
-        Increments(v, use);
+        UpdateIncrements(v, use);
     }
 }
 
@@ -790,6 +790,45 @@ inline bool Oscillator::SameKeyOfIncrements(int v, const Usage& use) const
            vs.mWidthInUse == key.mWidth && mSampleRate == key.mSampleRate && mStep == key.mStep;
 }
 
+// The cycle in ticks and what follows from it.
+[[gnu::always_inline]] inline void Oscillator::CycleIncrements(int v)
+{
+    Voice& vs = mVoices[v];
+    const int os = mStep->mFactor;
+    // Cycles of very low notes at high rates exceed 32 bits of ticks.
+    vs.mB = std::max<int64_t>(1, FloorToInt64(vs.mPeriod * mOversampledRate + 0.5));
+    // The cycle in ticks moves by whole ticks only: a slow drift leaves it
+    // as it was for blocks on end, and with it everything below.
+    CycleKey& key = vs.mCycleKey;
+    if (vs.mB != key.mTicks || !SameBits(vs.mWidthInUse, key.mWidth) || os != key.mFactor)
+    {
+        vs.mInvB = 1.0 / static_cast<double>(vs.mB);
+        vs.mInc = os * vs.mInvB;
+        vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
+        vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
+        vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
+        key.mTicks = vs.mB;
+        key.mWidth = vs.mWidthInUse;
+        key.mFactor = os;
+    }
+}
+
+// Increments for the most common use, inline: the core alone (no sine and no
+// triangle) in the audio range, past the first run. Anything else, the whole
+// Increments.
+[[gnu::always_inline]] inline void Oscillator::UpdateIncrements(int v, const Usage& use)
+{
+    const Voice& vs = mVoices[v];
+    if (!(use.mCore && !use.mSine && !use.mTriangle && mLow == 0 && !vs.mFirstRun))
+    {
+        Increments(v, use);
+        return;
+    }
+    mVoices[v].mIncrementsKey.mValid = false;
+    CycleIncrements(v);
+    StoreKeyOfIncrements(v, use);
+}
+
 TARVEX_WIDE_KERNEL void Oscillator::Increments(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
@@ -805,22 +844,7 @@ TARVEX_WIDE_KERNEL void Oscillator::Increments(int v, const Usage& use)
     }
     if (use.mCore)
     {
-        // Cycles of very low notes at high rates exceed 32 bits of ticks.
-        vs.mB = std::max<int64_t>(1, FloorToInt64(vs.mPeriod * mOversampledRate + 0.5));
-        // The cycle in ticks moves by whole ticks only: a slow drift leaves it
-        // as it was for blocks on end, and with it everything below.
-        CycleKey& key = vs.mCycleKey;
-        if (vs.mB != key.mTicks || !SameBits(vs.mWidthInUse, key.mWidth) || os != key.mFactor)
-        {
-            vs.mInvB = 1.0 / static_cast<double>(vs.mB);
-            vs.mInc = os * vs.mInvB;
-            vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
-            vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
-            vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
-            key.mTicks = vs.mB;
-            key.mWidth = vs.mWidthInUse;
-            key.mFactor = os;
-        }
+        CycleIncrements(v);
         if (use.mTriangle)
         {
             const double l = vs.mFrequency * 0.5 / mSampleRate - 1.0;

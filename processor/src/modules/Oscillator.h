@@ -209,6 +209,8 @@ private:
     // FrequencyUpdate's later samples in a block whose frequency holds.
     bool GlideUpdate(int v, double target, const Usage& use);
     void Increments(int v, const Usage& use);
+    void CycleIncrements(int v);
+    void UpdateIncrements(int v, const Usage& use);
     void Core(int v, const Usage& use, Cursor& cursor);
     void ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
                    int64_t elapsed, int centre);
