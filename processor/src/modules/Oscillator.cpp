@@ -617,7 +617,7 @@ float Oscillator::FmAt(int index) const
     return mFmSum[std::clamp(index, -mLeadIn, mBlockLength - 1)];
 }
 
-TARVEX_WIDE_KERNEL void Oscillator::FormModulation(int v)
+[[gnu::always_inline]] inline void Oscillator::FormModulation(int v)
 {
     bool anyFm = false;
     bool controlRate = true;
