@@ -700,7 +700,7 @@ inline bool Oscillator::SteadyFrequency() const
     }
 }
 
-TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
+[[gnu::always_inline]] inline bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
 {
     Voice& vs = mVoices[v];
     bool more = false;
