@@ -329,6 +329,11 @@ void Oscillator::Process()
         }
         return;
     }
+    ProcessVoices();
+}
+
+TARVEX_WIDE_KERNEL void Oscillator::ProcessVoices()
+{
     // What the connections ask of every voice (a pending sync reset adds
     // the core to a voice's own).
     Usage shared;
@@ -910,7 +915,8 @@ void Oscillator::ClampJitter()
         mJitter.mX = 0.999999;
 }
 
-TARVEX_WIDE_KERNEL bool Oscillator::BlockPrologue(int v, const Usage& use, bool clampJitter, Cursor& cursor)
+[[gnu::always_inline]] inline bool Oscillator::BlockPrologue(int v, const Usage& use, bool clampJitter,
+                                                             Cursor& cursor)
 {
     Voice& vs = mVoices[v];
     // Drift: generator B, with A's state kept inside its range too.

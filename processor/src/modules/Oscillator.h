@@ -172,6 +172,8 @@ private:
     };
 
     void ResetVoice(int v);
+    // Process's work once some output is connected: every busy voice's block.
+    void ProcessVoices();
     // Keeps voice v's bit in mBusyVoices in step with its run state and
     // started flag: the voices Process visits.
     void UpdateBusy(int v);
