@@ -1565,7 +1565,7 @@ TARVEX_WIDE_KERNEL void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& c
     }
 }
 
-TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
+[[gnu::always_inline]] inline void Oscillator::CopyOut(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
