@@ -493,14 +493,16 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
 
 namespace
 {
-// Counts a step in each lane whose phase lies above the edge and the reset
-// limits (a step above is -1: one more). Always inlined: no vector crosses a
-// call into code built without the kernel's instruction set.
-[[gnu::always_inline]] inline void CountAbove(Mask4& aboveEdge, Mask4& aboveReset, const Lane4& next,
+// Counts down a step in each lane whose phase lies at or below the edge and
+// the reset limits (a true comparison is -1); the steps above are the steps
+// taken plus these counts (a phase that is not a number compares false, so
+// it counts above). Always inlined: no vector crosses a call into code
+// built without the kernel's instruction set.
+[[gnu::always_inline]] inline void CountBelow(Mask4& belowEdge, Mask4& belowReset, const Lane4& next,
                                               const Lane4& edgeAt, const Lane4& resetAt)
 {
-    aboveEdge -= ~(next <= edgeAt);
-    aboveReset -= ~(next <= resetAt);
+    belowEdge += next <= edgeAt;
+    belowReset += next <= resetAt;
 }
 } // namespace
 
@@ -521,8 +523,8 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     const Lane4 resetAt = Splat4(kLastBelowReset);
     Mask4 running;
     std::memcpy(&running, active, sizeof running);
-    Mask4 aboveEdge = {0, 0, 0, 0};
-    Mask4 aboveReset = {0, 0, 0, 0};
+    Mask4 belowEdge = {0, 0, 0, 0};
+    Mask4 belowReset = {0, 0, 0, 0};
     int i = 0;
     // Four steps at a time, turned from one vector a step into one a lane.
     for (; i + 4 <= count; i += 4)
@@ -531,10 +533,10 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
         const Lane4 n1 = n0 - step;
         const Lane4 n2 = n1 - step;
         const Lane4 n3 = n2 - step;
-        CountAbove(aboveEdge, aboveReset, n0, edgeAt, resetAt);
-        CountAbove(aboveEdge, aboveReset, n1, edgeAt, resetAt);
-        CountAbove(aboveEdge, aboveReset, n2, edgeAt, resetAt);
-        CountAbove(aboveEdge, aboveReset, n3, edgeAt, resetAt);
+        CountBelow(belowEdge, belowReset, n0, edgeAt, resetAt);
+        CountBelow(belowEdge, belowReset, n1, edgeAt, resetAt);
+        CountBelow(belowEdge, belowReset, n2, edgeAt, resetAt);
+        CountBelow(belowEdge, belowReset, n3, edgeAt, resetAt);
         const Lane4 even01 = __builtin_shuffle(n0, n1, Mask4{0, 4, 2, 6});
         const Lane4 odd01 = __builtin_shuffle(n0, n1, Mask4{1, 5, 3, 7});
         const Lane4 even23 = __builtin_shuffle(n2, n3, Mask4{0, 4, 2, 6});
@@ -548,15 +550,17 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     for (; i < count; ++i)
     {
         const Lane4 next = phase - step;
-        CountAbove(aboveEdge, aboveReset, next, edgeAt, resetAt);
+        CountBelow(belowEdge, belowReset, next, edgeAt, resetAt);
         phases[0][i] = next[0];
         phases[1][i] = next[1];
         phases[2][i] = next[2];
         phases[3][i] = next[3];
         phase = next;
     }
-    aboveEdge &= running;
-    aboveReset &= running;
+    const long long taken = count;
+    const Mask4 steps = {taken, taken, taken, taken};
+    const Mask4 aboveEdge = (steps + belowEdge) & running;
+    const Mask4 aboveReset = (steps + belowReset) & running;
     std::memcpy(above, &aboveEdge, sizeof aboveEdge);
     std::memcpy(beforeReset, &aboveReset, sizeof aboveReset);
 }
