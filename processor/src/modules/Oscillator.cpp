@@ -493,16 +493,14 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
 
 namespace
 {
-// Counts down a step in each lane whose phase lies at or below the edge and
-// the reset limits (a true comparison is -1); the steps above are the steps
-// taken plus these counts (a phase that is not a number compares false, so
-// it counts above). Always inlined: no vector crosses a call into code
-// built without the kernel's instruction set.
-[[gnu::always_inline]] inline void CountBelow(Mask4& belowEdge, Mask4& belowReset, const Lane4& next,
-                                              const Lane4& edgeAt, const Lane4& resetAt)
+// Counts down a step in each lane whose phase lies at or below the edge (a
+// true comparison is -1); the steps above are the steps taken plus these
+// counts (a phase that is not a number compares false, so it counts above).
+// Always inlined: no vector crosses a call into code built without the
+// kernel's instruction set.
+[[gnu::always_inline]] inline void CountBelow(Mask4& belowEdge, const Lane4& next, const Lane4& edgeAt)
 {
     belowEdge += next <= edgeAt;
-    belowReset += next <= resetAt;
 }
 } // namespace
 
@@ -510,9 +508,9 @@ namespace
 // written to phases[lane][i]. A running lane's increment is never negative,
 // so its phases never rise: above[lane] counts its steps above its
 // threshold, which are the steps before the first at or below it, and
-// beforeReset[lane] those before the first that resets the cycle. A phase
-// that is not a number is above both, as in CoreRun. A lane that does not
-// run counts nothing.
+// beforeReset[lane] those before the first that resets the cycle (all of
+// them when the last is above the reset). A phase that is not a number is
+// above both, as in CoreRun. A lane that does not run counts nothing.
 TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* threshold,
                                                const long long* active, int count, double (*phases)[kMaxRun],
                                                long long* above, long long* beforeReset)
@@ -524,7 +522,6 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     Mask4 running;
     std::memcpy(&running, active, sizeof running);
     Mask4 belowEdge = {0, 0, 0, 0};
-    Mask4 belowReset = {0, 0, 0, 0};
     int i = 0;
     // Four steps at a time, turned from one vector a step into one a lane.
     for (; i + 4 <= count; i += 4)
@@ -533,10 +530,10 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
         const Lane4 n1 = n0 - step;
         const Lane4 n2 = n1 - step;
         const Lane4 n3 = n2 - step;
-        CountBelow(belowEdge, belowReset, n0, edgeAt, resetAt);
-        CountBelow(belowEdge, belowReset, n1, edgeAt, resetAt);
-        CountBelow(belowEdge, belowReset, n2, edgeAt, resetAt);
-        CountBelow(belowEdge, belowReset, n3, edgeAt, resetAt);
+        CountBelow(belowEdge, n0, edgeAt);
+        CountBelow(belowEdge, n1, edgeAt);
+        CountBelow(belowEdge, n2, edgeAt);
+        CountBelow(belowEdge, n3, edgeAt);
         const Lane4 even01 = __builtin_shuffle(n0, n1, Mask4{0, 4, 2, 6});
         const Lane4 odd01 = __builtin_shuffle(n0, n1, Mask4{1, 5, 3, 7});
         const Lane4 even23 = __builtin_shuffle(n2, n3, Mask4{0, 4, 2, 6});
@@ -550,7 +547,7 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     for (; i < count; ++i)
     {
         const Lane4 next = phase - step;
-        CountBelow(belowEdge, belowReset, next, edgeAt, resetAt);
+        CountBelow(belowEdge, next, edgeAt);
         phases[0][i] = next[0];
         phases[1][i] = next[1];
         phases[2][i] = next[2];
@@ -560,9 +557,23 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     const long long taken = count;
     const Mask4 steps = {taken, taken, taken, taken};
     const Mask4 aboveEdge = (steps + belowEdge) & running;
-    const Mask4 aboveReset = (steps + belowReset) & running;
     std::memcpy(above, &aboveEdge, sizeof aboveEdge);
+    // The reset lies far below the edges: a running lane's last phase, its
+    // lowest, is nearly always above it, and then so are all its steps.
+    // Otherwise its steps above are counted one by one.
+    const Mask4 reached = (phase <= resetAt) & running;
+    const Mask4 aboveReset = steps & running;
     std::memcpy(beforeReset, &aboveReset, sizeof aboveReset);
+    if (AnyLane<4>(reached))
+        for (int l = 0; l < 4; ++l)
+        {
+            if (reached[l] == 0)
+                continue;
+            long long n = 0;
+            for (int k = 0; k < count; ++k)
+                n += phases[l][k] <= kLastBelowReset ? 0 : 1;
+            beforeReset[l] = n;
+        }
 }
 
 // CoreWrite of m samples (at most a ring) from ring slot write on: one run,
