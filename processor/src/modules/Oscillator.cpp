@@ -75,6 +75,7 @@ void Oscillator::Construct(const EngineContext& context)
     mLookahead = 2 * mBlockLength + (mBlockLength < mStep->mZeroCrossings ? mStep->mZeroCrossings : 0);
     mRingSize = mBlockLength + mLookahead > 256 ? 512 : 256;
     mRingMask = mRingSize - 1;
+    mRingSweep = (mRingSize + mBlockLength - 1) / mBlockLength + 1;
     mRead = 0;
 
     for (VoiceOutputs& out : mOutputs)
@@ -112,6 +113,7 @@ void Oscillator::Construct(const EngineContext& context)
             port = nullptr;
     for (Voice& voice : mVoices)
         voice = Voice{};
+    mBusyVoices = 0;
 
     for (float& a : mAmounts)
         a = 1.0f;
@@ -141,8 +143,11 @@ void Oscillator::SetSampleRate(float sampleRate)
     mWidthGlide = OnePoleCoefficient(mRateKHz * 10.0);
     mTriGainGlide = OnePoleCoefficient(mRateKHz * 0.3);
     mLowTriGainGlide = OnePoleCoefficient(mRateKHz * 2.0);
-    for (Voice& voice : mVoices)
-        voice.mRunState = kVoiceStopped;
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        mVoices[v].mRunState = kVoiceStopped;
+        UpdateBusy(v);
+    }
 }
 
 void Oscillator::SetVoiceCount(int count)
@@ -154,6 +159,7 @@ void Oscillator::SetVoiceCount(int count)
             out.Zero(v);
         std::fill(mSyncPorts[v].mTicks - mLeadIn, mSyncPorts[v].mTicks + mBlockLength, kNoTick);
         mVoices[v].mRunState = kVoiceStopped;
+        UpdateBusy(v);
     }
     mVoiceCount = newCount;
 }
@@ -161,7 +167,22 @@ void Oscillator::SetVoiceCount(int count)
 void Oscillator::SetVoiceState(int voice, int state)
 {
     if (mVoiceCount > 0)
-        mVoices[std::clamp(voice, 0, mVoiceCount - 1)].mRunState = state;
+    {
+        // Called for every voice in every block: a state kept keeps its bit.
+        const int v = std::clamp(voice, 0, mVoiceCount - 1);
+        if (mVoices[v].mRunState == state)
+            return;
+        mVoices[v].mRunState = state;
+        UpdateBusy(v);
+    }
+}
+
+inline void Oscillator::UpdateBusy(int v)
+{
+    const Voice& vs = mVoices[v];
+    const uint64_t bit = uint64_t{1} << v;
+    const uint64_t busy = vs.mRunState == kVoiceRunning || vs.mStarted ? bit : 0;
+    mBusyVoices = (mBusyVoices & ~bit) | busy;
 }
 
 void Oscillator::ClearRings(int v)
@@ -289,6 +310,7 @@ void Oscillator::ResetVoice(int v)
     vs.mSinePhase = 0.0;
     vs.mEdgeState = 0;
     vs.mStarted = false;
+    UpdateBusy(v);
 }
 
 void Oscillator::Process()
@@ -307,8 +329,23 @@ void Oscillator::Process()
         }
         return;
     }
-    for (int v = 0; v < mVoiceCount; ++v)
+    ProcessVoices();
+}
+
+TARVEX_WIDE_KERNEL void Oscillator::ProcessVoices()
+{
+    // What the connections ask of every voice (a pending sync reset adds
+    // the core to a voice's own).
+    Usage shared;
+    shared.mSine = mConnected[kSine] > 0;
+    shared.mTriangle = mConnected[kTriangle] > 0;
+    shared.mSquare = mConnected[kSquare] > 0 || shared.mTriangle;
+    shared.mCore = mConnected[kSaw] > 0 || shared.mSquare || mConnected[kSync] > 0;
+    // The voices in order, as one after the other; the idle ones have no bit.
+    const uint64_t inCount = mVoiceCount >= 64 ? ~uint64_t{0} : (uint64_t{1} << mVoiceCount) - 1;
+    for (uint64_t busy = mBusyVoices & inCount; busy != 0; busy &= busy - 1)
     {
+        const int v = __builtin_ctzll(busy);
         Voice& vs = mVoices[v];
         if (vs.mRunState == kVoiceRunning)
         {
@@ -317,11 +354,8 @@ void Oscillator::Process()
                 ClearRings(v);
                 vs.mWrite = mRead;
             }
-            Usage use;
-            use.mSine = mConnected[kSine] > 0;
-            use.mTriangle = mConnected[kTriangle] > 0;
-            use.mSquare = mConnected[kSquare] > 0 || use.mTriangle;
-            use.mCore = mConnected[kSaw] > 0 || use.mSquare || mConnected[kSync] > 0 || vs.mEdgeState == 2;
+            Usage use = shared;
+            use.mCore = shared.mCore || vs.mEdgeState == 2;
             if (CanBatch(v, use))
             {
                 BatchEntry& entry = mBatch[mBatchCount++];
@@ -381,7 +415,9 @@ TARVEX_WIDE_KERNEL void Oscillator::FlushBatch()
         const int v = entry.mVoice;
         if (i > 0)
             ClampJitter(); // the clamp its prologue left out, in its place in the order
-        BlockLoop(v, entry.mUse, entry.mCursor, entry.mMore);
+        // Most blocks are whole once their phases are written: no loop to set up.
+        if (entry.mCursor.mIndex < entry.mCursor.mCount)
+            BlockLoop(v, entry.mUse, entry.mCursor, entry.mMore);
         // Generate's further blocks (none but for the last, unsafe voice).
         for (int guard = 1; guard < 8 && ((mVoices[v].mWrite - mRead) & mRingMask) < mLookahead; ++guard)
             GenerateBlock(v, entry.mUse);
@@ -457,14 +493,14 @@ TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
 
 namespace
 {
-// Counts a step in each lane whose phase lies above the edge and the reset
-// limits (a step above is -1: one more). Always inlined: no vector crosses a
-// call into code built without the kernel's instruction set.
-[[gnu::always_inline]] inline void CountAbove(Mask4& aboveEdge, Mask4& aboveReset, const Lane4& next,
-                                              const Lane4& edgeAt, const Lane4& resetAt)
+// Counts down a step in each lane whose phase lies at or below the edge (a
+// true comparison is -1); the steps above are the steps taken plus these
+// counts (a phase that is not a number compares false, so it counts above).
+// Always inlined: no vector crosses a call into code built without the
+// kernel's instruction set.
+[[gnu::always_inline]] inline void CountBelow(Mask4& belowEdge, const Lane4& next, const Lane4& edgeAt)
 {
-    aboveEdge -= ~(next <= edgeAt);
-    aboveReset -= ~(next <= resetAt);
+    belowEdge += next <= edgeAt;
 }
 } // namespace
 
@@ -472,9 +508,9 @@ namespace
 // written to phases[lane][i]. A running lane's increment is never negative,
 // so its phases never rise: above[lane] counts its steps above its
 // threshold, which are the steps before the first at or below it, and
-// beforeReset[lane] those before the first that resets the cycle. A phase
-// that is not a number is above both, as in CoreRun. A lane that does not
-// run counts nothing.
+// beforeReset[lane] those before the first that resets the cycle (all of
+// them when the last is above the reset). A phase that is not a number is
+// above both, as in CoreRun. A lane that does not run counts nothing.
 TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* threshold,
                                                const long long* active, int count, double (*phases)[kMaxRun],
                                                long long* above, long long* beforeReset)
@@ -485,8 +521,7 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     const Lane4 resetAt = Splat4(kLastBelowReset);
     Mask4 running;
     std::memcpy(&running, active, sizeof running);
-    Mask4 aboveEdge = {0, 0, 0, 0};
-    Mask4 aboveReset = {0, 0, 0, 0};
+    Mask4 belowEdge = {0, 0, 0, 0};
     int i = 0;
     // Four steps at a time, turned from one vector a step into one a lane.
     for (; i + 4 <= count; i += 4)
@@ -495,10 +530,10 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
         const Lane4 n1 = n0 - step;
         const Lane4 n2 = n1 - step;
         const Lane4 n3 = n2 - step;
-        CountAbove(aboveEdge, aboveReset, n0, edgeAt, resetAt);
-        CountAbove(aboveEdge, aboveReset, n1, edgeAt, resetAt);
-        CountAbove(aboveEdge, aboveReset, n2, edgeAt, resetAt);
-        CountAbove(aboveEdge, aboveReset, n3, edgeAt, resetAt);
+        CountBelow(belowEdge, n0, edgeAt);
+        CountBelow(belowEdge, n1, edgeAt);
+        CountBelow(belowEdge, n2, edgeAt);
+        CountBelow(belowEdge, n3, edgeAt);
         const Lane4 even01 = __builtin_shuffle(n0, n1, Mask4{0, 4, 2, 6});
         const Lane4 odd01 = __builtin_shuffle(n0, n1, Mask4{1, 5, 3, 7});
         const Lane4 even23 = __builtin_shuffle(n2, n3, Mask4{0, 4, 2, 6});
@@ -512,37 +547,61 @@ TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* in
     for (; i < count; ++i)
     {
         const Lane4 next = phase - step;
-        CountAbove(aboveEdge, aboveReset, next, edgeAt, resetAt);
+        CountBelow(belowEdge, next, edgeAt);
         phases[0][i] = next[0];
         phases[1][i] = next[1];
         phases[2][i] = next[2];
         phases[3][i] = next[3];
         phase = next;
     }
-    aboveEdge &= running;
-    aboveReset &= running;
+    const long long taken = count;
+    const Mask4 steps = {taken, taken, taken, taken};
+    const Mask4 aboveEdge = (steps + belowEdge) & running;
     std::memcpy(above, &aboveEdge, sizeof aboveEdge);
+    // The reset lies far below the edges: a running lane's last phase, its
+    // lowest, is nearly always above it, and then so are all its steps.
+    // Otherwise its steps above are counted one by one.
+    const Mask4 reached = (phase <= resetAt) & running;
+    const Mask4 aboveReset = steps & running;
     std::memcpy(beforeReset, &aboveReset, sizeof aboveReset);
+    if (AnyLane<4>(reached))
+        for (int l = 0; l < 4; ++l)
+        {
+            if (reached[l] == 0)
+                continue;
+            long long n = 0;
+            for (int k = 0; k < count; ++k)
+                n += phases[l][k] <= kLastBelowReset ? 0 : 1;
+            beforeReset[l] = n;
+        }
 }
 
-// CoreRun's writing of m plain phase steps: the samples, the positions and
-// the pending edge position.
-TARVEX_WIDE_KERNEL void Oscillator::WritePhases(int v, const double* phases, int m, Cursor& cursor)
+// CoreWrite of m samples (at most a ring) from ring slot write on: one run,
+// or two when they wrap the ring.
+[[gnu::always_inline]] inline void Oscillator::WriteCoreRuns(int v, int write, const double* phases, int m,
+                                                             float level, int64_t tick)
 {
-    Voice& vs = mVoices[v];
+    if (m <= 0)
+        return;
     float* saw = Ring(kRingSaw, v);
     float* square = Ring(kRingSquare, v);
     int32_t* sync = SyncRing(v);
     const int os = mStep->mFactor;
+    const int first = std::min(m, mRingSize - write);
+    CoreWrite(saw + write, square + write, sync + write, phases, first, level, tick, os);
+    if (first < m)
+        CoreWrite(saw, square, sync, phases + first, m - first, level,
+                  tick + static_cast<int64_t>(os) * first, os);
+}
+
+// CoreRun's writing of m plain phase steps: the samples, the positions and
+// the pending edge position.
+[[gnu::always_inline]] inline void Oscillator::WritePhases(int v, const double* phases, int m, Cursor& cursor)
+{
+    Voice& vs = mVoices[v];
+    const int os = mStep->mFactor;
     const int write = vs.mWrite;
-    for (int j = 0; j < m;)
-    {
-        const int slot = (write + j) & mRingMask;
-        const int run = std::min(m - j, mRingSize - slot);
-        CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, vs.mK,
-                  vs.mG + static_cast<int64_t>(os) * j, os);
-        j += run;
-    }
+    WriteCoreRuns(v, write, phases, m, vs.mK, vs.mG);
     if (vs.mEdgePosition != -1 && ((vs.mEdgePosition - write) & mRingMask) < m)
         vs.mEdgePosition = -1;
     vs.mG += static_cast<int64_t>(os) * m;
@@ -555,7 +614,7 @@ inline void Oscillator::MarkWrittenRings(int v, const Usage& use)
     // Steps reach at most a ring ahead, and the clearing below sweeps one
     // block of slots per block: a whole turn (and one block for the rounding)
     // after its last write a ring holds nothing but zeros again.
-    const int sweep = (mRingSize + mBlockLength - 1) / mBlockLength + 1;
+    const int sweep = mRingSweep;
     int* dirty = mVoices[v].mRingDirty;
     if (use.mCore)
         dirty[kRingSaw] = dirty[kRingSquare] = sweep;
@@ -578,7 +637,7 @@ float Oscillator::FmAt(int index) const
     return mFmSum[std::clamp(index, -mLeadIn, mBlockLength - 1)];
 }
 
-TARVEX_WIDE_KERNEL void Oscillator::FormModulation(int v)
+[[gnu::always_inline]] inline void Oscillator::FormModulation(int v)
 {
     bool anyFm = false;
     bool controlRate = true;
@@ -657,11 +716,11 @@ inline bool Oscillator::SteadyFrequency() const
     {
         vs.mFrequencyChanged = false;
         vs.mPeriod = 1.0 / vs.mFrequency;
-        Increments(v, use);
+        UpdateIncrements(v, use);
     }
 }
 
-TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
+[[gnu::always_inline]] inline bool Oscillator::FrequencyUpdate(int v, int index, const Usage& use)
 {
     Voice& vs = mVoices[v];
     bool more = false;
@@ -718,7 +777,11 @@ TARVEX_WIDE_KERNEL bool Oscillator::FrequencyUpdate(int v, int index, const Usag
 
 inline int Oscillator::UseBits(const Usage& use)
 {
-    return (use.mCore ? 1 : 0) | (use.mSine ? 2 : 0) | (use.mTriangle ? 4 : 0) | (use.mSquare ? 8 : 0);
+    // The four flags side by side, read as one word: equal words, equal uses.
+    static_assert(sizeof(Usage) == sizeof(uint32_t), "four one-byte flags");
+    uint32_t bits = 0;
+    std::memcpy(&bits, &use, sizeof bits);
+    return static_cast<int>(bits);
 }
 
 // The key is written field by field in place: a copy of a whole key built
@@ -747,6 +810,45 @@ inline bool Oscillator::SameKeyOfIncrements(int v, const Usage& use) const
            vs.mWidthInUse == key.mWidth && mSampleRate == key.mSampleRate && mStep == key.mStep;
 }
 
+// The cycle in ticks and what follows from it.
+[[gnu::always_inline]] inline void Oscillator::CycleIncrements(int v)
+{
+    Voice& vs = mVoices[v];
+    const int os = mStep->mFactor;
+    // Cycles of very low notes at high rates exceed 32 bits of ticks.
+    vs.mB = std::max<int64_t>(1, FloorToInt64(vs.mPeriod * mOversampledRate + 0.5));
+    // The cycle in ticks moves by whole ticks only: a slow drift leaves it
+    // as it was for blocks on end, and with it everything below.
+    CycleKey& key = vs.mCycleKey;
+    if (vs.mB != key.mTicks || !SameBits(vs.mWidthInUse, key.mWidth) || os != key.mFactor)
+    {
+        vs.mInvB = 1.0 / static_cast<double>(vs.mB);
+        vs.mInc = os * vs.mInvB;
+        vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
+        vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
+        vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
+        key.mTicks = vs.mB;
+        key.mWidth = vs.mWidthInUse;
+        key.mFactor = os;
+    }
+}
+
+// Increments for the most common use, inline: the core alone (no sine and no
+// triangle) in the audio range, past the first run. Anything else, the whole
+// Increments.
+[[gnu::always_inline]] inline void Oscillator::UpdateIncrements(int v, const Usage& use)
+{
+    const Voice& vs = mVoices[v];
+    if (!(use.mCore && !use.mSine && !use.mTriangle && mLow == 0 && !vs.mFirstRun))
+    {
+        Increments(v, use);
+        return;
+    }
+    mVoices[v].mIncrementsKey.mValid = false;
+    CycleIncrements(v);
+    StoreKeyOfIncrements(v, use);
+}
+
 TARVEX_WIDE_KERNEL void Oscillator::Increments(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
@@ -762,22 +864,7 @@ TARVEX_WIDE_KERNEL void Oscillator::Increments(int v, const Usage& use)
     }
     if (use.mCore)
     {
-        // Cycles of very low notes at high rates exceed 32 bits of ticks.
-        vs.mB = std::max<int64_t>(1, FloorToInt64(vs.mPeriod * mOversampledRate + 0.5));
-        // The cycle in ticks moves by whole ticks only: a slow drift leaves it
-        // as it was for blocks on end, and with it everything below.
-        CycleKey& key = vs.mCycleKey;
-        if (vs.mB != key.mTicks || !SameBits(vs.mWidthInUse, key.mWidth) || os != key.mFactor)
-        {
-            vs.mInvB = 1.0 / static_cast<double>(vs.mB);
-            vs.mInc = os * vs.mInvB;
-            vs.mWrapThreshold = vs.mInc / 2.0 - 0.5;
-            vs.mHw = FloorToInt64(vs.mB * vs.mWidthInUse + 0.5);
-            vs.mPulseThreshold = 0.5 - vs.mHw * vs.mInvB + vs.mInc / 2.0;
-            key.mTicks = vs.mB;
-            key.mWidth = vs.mWidthInUse;
-            key.mFactor = os;
-        }
+        CycleIncrements(v);
         if (use.mTriangle)
         {
             const double l = vs.mFrequency * 0.5 / mSampleRate - 1.0;
@@ -802,6 +889,7 @@ TARVEX_WIDE_KERNEL void Oscillator::Increments(int v, const Usage& use)
     if (vs.mFirstRun)
     {
         vs.mStarted = true;
+        mBusyVoices |= uint64_t{1} << v;
         vs.mFirstRun = false;
         double x = mPhaseGen.Advance();
         if (x == 0.0)
@@ -842,7 +930,8 @@ void Oscillator::ClampJitter()
         mJitter.mX = 0.999999;
 }
 
-TARVEX_WIDE_KERNEL bool Oscillator::BlockPrologue(int v, const Usage& use, bool clampJitter, Cursor& cursor)
+[[gnu::always_inline]] inline bool Oscillator::BlockPrologue(int v, const Usage& use, bool clampJitter,
+                                                             Cursor& cursor)
 {
     Voice& vs = mVoices[v];
     // Drift: generator B, with A's state kept inside its range too.
@@ -956,6 +1045,22 @@ TARVEX_WIDE_KERNEL void Oscillator::BlockLoop(int v, const Usage& use, Cursor& c
     }
 }
 
+namespace
+{
+// One step of the width's glide; false once it lands on the target (a glide
+// that is not a number lands too).
+[[gnu::always_inline]] inline bool GlideStep(double& glided, double target, double coefficient)
+{
+    glided = FlushTiny(glided - (glided - target) * coefficient, 1e-37);
+    if (!(std::fabs(glided - target) > 0.001))
+    {
+        glided = target;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 // The width's updates of a run's samples after its first (whose update came
 // before the run): those of samples that began with no edge under way, the
 // first lastClear + 1 of the run, also note whether the width changed.
@@ -964,31 +1069,67 @@ inline bool Oscillator::GlideThroughRun(int v, double target, int ran, int lastC
     Voice& vs = mVoices[v];
     double glided = vs.mGlided;
     bool more = true;
+    const double coefficient = mWidthGlide;
+    // The samples with no edge under way first: the latch and the change
+    // flag they note are those of the last of them, set once after.
+    const int clear = std::min(ran, lastClear + 1);
     int k = 1;
-    for (; k < ran && more; ++k)
+    for (; k < clear && more; ++k)
+        more = GlideStep(glided, target, coefficient);
+    if (k > 1)
     {
-        glided = FlushTiny(glided - (glided - target) * mWidthGlide, 1e-37);
-        if (!(std::fabs(glided - target) > 0.001))
-        {
-            glided = target;
-            more = false;
-        }
-        if (k <= lastClear)
-        {
-            vs.mLatchedSync = vs.mSyncMode;
-            vs.mWidthChanged = glided != vs.mWidthInUse;
-        }
+        vs.mLatchedSync = vs.mSyncMode;
+        vs.mWidthChanged = glided != vs.mWidthInUse;
     }
+    for (; k < ran && more; ++k)
+        more = GlideStep(glided, target, coefficient);
     vs.mGlided = glided;
     return more;
 }
 
+namespace
+{
+// The phase's steps while each stays above the limit, up to count of them,
+// written to phases; h is left at the last one taken. Returns how many.
+// With a positive increment the phases never rise (each is the rounded
+// difference below the one before), so when the last of four steps stays
+// above the limit, all four do: one test serves four steps. A phase or
+// limit that is not a number fails every test, as one step at a time does.
+[[gnu::always_inline]] inline int StepsAbove(double& h, double inc, double limit, int count, double* phases)
+{
+    int m = 0;
+    if (inc > 0.0)
+    {
+        for (; m + 4 <= count; m += 4)
+        {
+            const double n0 = h - inc;
+            const double n1 = n0 - inc;
+            const double n2 = n1 - inc;
+            const double n3 = n2 - inc;
+            if (n3 <= limit)
+                break;
+            phases[m] = n0;
+            phases[m + 1] = n1;
+            phases[m + 2] = n2;
+            phases[m + 3] = n3;
+            h = n3;
+        }
+    }
+    for (; m < count; ++m)
+    {
+        const double next = h - inc;
+        if (next <= limit)
+            break;
+        h = next;
+        phases[m] = next;
+    }
+    return m;
+}
+} // namespace
+
 TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int count)
 {
     Voice& vs = mVoices[v];
-    float* saw = Ring(kRingSaw, v);
-    float* square = Ring(kRingSquare, v);
-    int32_t* sync = SyncRing(v);
     const int os = mStep->mFactor;
     const int delay = mStep->mEdgeDelay;
     const double inc = vs.mInc;
@@ -1014,27 +1155,9 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int
         // resets: only the phase moves. An edge already begun (state 2)
         // crosses nothing until the reset limit.
         if (edgeState == 2)
-        {
-            for (; m < chunk; ++m)
-            {
-                const double next = h - inc;
-                if (next < -100.0)
-                    break;
-                h = next;
-                phases[m] = next;
-            }
-        }
+            m = StepsAbove(h, inc, kLastBelowReset, chunk, phases);
         else if (threshold >= -100.0)
-        {
-            for (; m < chunk; ++m)
-            {
-                const double next = h - inc;
-                if (next <= threshold)
-                    break;
-                h = next;
-                phases[m] = next;
-            }
-        }
+            m = StepsAbove(h, inc, threshold, chunk, phases);
         for (; m < chunk; ++m)
         {
             const double next = h - inc;
@@ -1053,14 +1176,7 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int
         }
         stopped = m < chunk;
         // Then the samples they give, in runs that do not wrap the ring.
-        for (int j = 0; j < m;)
-        {
-            const int slot = (write + j) & mRingMask;
-            const int run = std::min(m - j, mRingSize - slot);
-            CoreWrite(saw + slot, square + slot, sync + slot, phases + j, run, k,
-                      g + static_cast<int64_t>(os) * j, os);
-            j += run;
-        }
+        WriteCoreRuns(v, write, phases, m, k, g);
         // The sine goes on from the pending edge's slot (the slots before it
         // were written before the edge rewound), or from the first.
         if (sine)
@@ -1148,7 +1264,27 @@ TARVEX_WIDE_KERNEL void Oscillator::SineSlots(int v, int slot, int count)
     {
         const int run = std::min(count, kMaxRun);
         // The phases, one after the other, each as SineAt would take it.
-        for (int k = 0; k < run; ++k)
+        // A rising phase from inside the table whose fourth step is still
+        // inside needs no wrap for any of the four: one test serves four.
+        int k = 0;
+        if (inc >= 0.0)
+        {
+            for (; k + 4 <= run; k += 4)
+            {
+                const double p0 = phase + inc;
+                const double p1 = p0 + inc;
+                const double p2 = p1 + inc;
+                const double p3 = p2 + inc;
+                if (!(phase >= 0.0 && p3 < points))
+                    break;
+                at[k] = p0;
+                at[k + 1] = p1;
+                at[k + 2] = p2;
+                at[k + 3] = p3;
+                phase = p3;
+            }
+        }
+        for (; k < run; ++k)
         {
             phase += inc;
             if (phase >= points)
@@ -1182,10 +1318,35 @@ TARVEX_WIDE_KERNEL void Oscillator::SineSlots(int v, int slot, int count)
 }
 
 // SineAt's interpolation for phases already inside the table.
+namespace
+{
+using Float4 = float __attribute__((vector_size(16)));
+
+// Four of SineBlock's samples: the same truncation, clamp, fraction and
+// products in double lanes, the table's points read one by one.
+[[gnu::always_inline]] inline void SineLanes(const float* table, const double* phases, float* out)
+{
+    constexpr int last = FunctionTables::kSinePoints - 1;
+    const Lane4 phase = Load4(phases);
+    Index4 i = __builtin_convertvector(phase, Index4);
+    i = i > last ? Index4{last, last, last, last} : i;
+    const Lane4 f = phase - __builtin_convertvector(i, Lane4);
+    const Float4 low = {table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+    const Float4 high = {table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
+    const Lane4 value =
+        (1.0 - f) * __builtin_convertvector(low, Lane4) + f * __builtin_convertvector(high, Lane4);
+    const Float4 result = __builtin_convertvector(value, Float4);
+    std::memcpy(out, &result, sizeof result);
+}
+} // namespace
+
 TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* phases, int n, float* out)
 {
     constexpr int points = FunctionTables::kSinePoints;
-    for (int k = 0; k < n; ++k)
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        SineLanes(table, phases + k, out + k);
+    for (; k < n; ++k)
     {
         const double phase = phases[k];
         int i = static_cast<int>(phase);
@@ -1378,17 +1539,29 @@ TARVEX_WIDE_KERNEL void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& c
     vs.mEdgeState = 0;
     vs.mK = static_cast<float>(vs.mK + squareJump);
 
+    // The rewind, in local state (the rings' stores cannot move it).
     int32_t* sync = SyncRing(v);
+    double h = vs.mH;
+    int64_t g = vs.mG;
+    int write = vs.mWrite;
+    const double inc = vs.mInc;
+    const float level = vs.mK;
     for (int r = 0; r < rewind; ++r)
     {
-        vs.mH = static_cast<float>(vs.mH + vs.mInc);
-        vs.mG -= os;
-        vs.mWrite = (vs.mWrite - 1) & mRingMask;
-        saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] - vs.mH);
-        sync[vs.mWrite] = ClampTick(vs.mG);
-        square[vs.mWrite] -= vs.mK;
-        --cursor.mIndex;
-        ++cursor.mCount;
+        h = static_cast<float>(h + inc);
+        g -= os;
+        write = (write - 1) & mRingMask;
+        saw[write] = static_cast<float>(saw[write] - h);
+        sync[write] = ClampTick(g);
+        square[write] -= level;
+    }
+    if (rewind > 0)
+    {
+        vs.mH = h;
+        vs.mG = g;
+        vs.mWrite = write;
+        cursor.mIndex -= rewind;
+        cursor.mCount += rewind;
     }
 
     if (vs.mF == 1 && vs.mWidthChanged)
@@ -1407,7 +1580,7 @@ TARVEX_WIDE_KERNEL void Oscillator::ApplyEdge(int v, const Usage& use, Cursor& c
     }
 }
 
-TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
+[[gnu::always_inline]] inline void Oscillator::CopyOut(int v, const Usage& use)
 {
     Voice& vs = mVoices[v];
     float* saw = Ring(kRingSaw, v);
@@ -1417,16 +1590,14 @@ TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
     const int32_t* sync = SyncRing(v);
     const int r0 = mRead;
     // Calls body(slot, j, count) for the block's samples j.. j + count - 1,
-    // which sit in the ring from slot on without wrapping.
+    // which sit in the ring from slot on without wrapping: one run, or two
+    // where the block wraps the ring.
     auto runs = [this](int start, auto&& body)
     {
-        for (int j = 0; j < mBlockLength;)
-        {
-            const int slot = (start + j) & mRingMask;
-            const int count = std::min(mBlockLength - j, mRingSize - slot);
-            body(slot, j, count);
-            j += count;
-        }
+        const int first = std::min(mBlockLength, mRingSize - start);
+        body(start, 0, first);
+        if (first < mBlockLength)
+            body(0, first, mBlockLength - first);
     };
     if (mConnected[kSquare] > 0)
     {
@@ -1505,18 +1676,21 @@ TARVEX_WIDE_KERNEL void Oscillator::CopyOut(int v, const Usage& use)
     // ring written within the last turn is cleared, so an output connected
     // later starts clean (the others hold only zeros).
     const int start = (r0 - mLookahead) & mRingMask;
-    const size_t first = static_cast<size_t>(std::min(mBlockLength, mRingSize - start));
-    const size_t wrapped = static_cast<size_t>(mBlockLength) - first;
-    float* const rings[4] = {saw, square, tri, sine};
-    for (int r = 0; r < 4; ++r)
+    const int first = std::min(mBlockLength, mRingSize - start);
+    const int wrapped = mBlockLength - first;
+    auto clear = [&](float* ring, int& dirty)
     {
-        if (vs.mRingDirty[r] == 0)
-            continue;
-        --vs.mRingDirty[r];
-        ClearRun(rings[r] + start, static_cast<int>(first));
+        if (dirty == 0)
+            return;
+        --dirty;
+        ClearRun(ring + start, first);
         if (wrapped > 0)
-            ClearRun(rings[r], static_cast<int>(wrapped));
-    }
+            ClearRun(ring, wrapped);
+    };
+    clear(saw, vs.mRingDirty[kRingSaw]);
+    clear(square, vs.mRingDirty[kRingSquare]);
+    clear(tri, vs.mRingDirty[kRingTriangle]);
+    clear(sine, vs.mRingDirty[kRingSine]);
 }
 
 TARVEX_REGISTER_MODULE(ModuleKind::Oscillator, Oscillator)

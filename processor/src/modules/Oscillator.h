@@ -172,6 +172,11 @@ private:
     };
 
     void ResetVoice(int v);
+    // Process's work once some output is connected: every busy voice's block.
+    void ProcessVoices();
+    // Keeps voice v's bit in mBusyVoices in step with its run state and
+    // started flag: the voices Process visits.
+    void UpdateBusy(int v);
     void Generate(int v, const Usage& use);
     void GenerateBlock(int v, const Usage& use);
     // GenerateBlock in two parts: what the block does before its sample loop
@@ -206,6 +211,8 @@ private:
     // FrequencyUpdate's later samples in a block whose frequency holds.
     bool GlideUpdate(int v, double target, const Usage& use);
     void Increments(int v, const Usage& use);
+    void CycleIncrements(int v);
+    void UpdateIncrements(int v, const Usage& use);
     void Core(int v, const Usage& use, Cursor& cursor);
     void ApplyEdge(int v, const Usage& use, Cursor& cursor, int rewind, double sawJump, double squareJump,
                    int64_t elapsed, int centre);
@@ -229,6 +236,7 @@ private:
     // the width still glides.
     bool GlideThroughRun(int v, double target, int ran, int lastClear);
     static void SineBlock(const float* table, const double* phases, int n, float* out);
+    void WriteCoreRuns(int v, int write, const double* phases, int m, float level, int64_t tick);
     static void CoreWrite(float* __restrict saw, float* __restrict square, int32_t* __restrict sync,
                           const double* __restrict phases, int n, float level, int64_t tick, int os);
     static constexpr int kBatchSize = 4;
@@ -274,11 +282,17 @@ private:
     bool mClearPending = false;
     SignalPort* mIn[kInputCount][kModuleMaxVoices]{};
     Voice mVoices[kModuleMaxVoices];
+    // A bit per voice that runs or still has to be reset (started, no longer
+    // running): the others cost Process nothing.
+    uint64_t mBusyVoices = 0;
+    static_assert(kModuleMaxVoices <= 64, "one bit a voice");
 
     std::vector<float> mRings; // saw, square, triangle, sine per voice
     std::vector<int32_t> mSyncRing;
     int mRingSize = 256;
     int mRingMask = 255;
+    // Blocks after its last write until a ring is all zeros again (MarkWrittenRings).
+    int mRingSweep = 8;
     int mLookahead = 88;
     int mRead = 0;
 

@@ -265,6 +265,48 @@ TEST(Oscillator, NotesStartAtDifferentPhasesAndStoppedVoicesAreCleared)
     EXPECT_NE(first, second);
 }
 
+// A voice left out by a smaller voice count, and back when the count grows,
+// is reset as a stopped voice is: it starts again from a fresh phase, the
+// very samples of a voice stopped and started again.
+TEST(Oscillator, VoiceDroppedByTheCountRestartsAsAStoppedVoiceDoes)
+{
+    constexpr int kVoices = 3;
+    Oscillator osc[2];
+    for (Oscillator& o : osc)
+    {
+        Prepare(o, 44100.0f, kVoices);
+        Take(o, Oscillator::kSaw);
+    }
+    auto step = [&](Oscillator& o, bool last, int count)
+    {
+        for (int v = 0; v < count; ++v)
+        {
+            o.SetVoiceState(v, v < kVoices - 1 || last ? kRunStateRunning : kRunStateStopped);
+            o.SetVoiceControl(v, 110.0f * (v + 1), 0.5f, 0, 0);
+        }
+        o.Process();
+    };
+    for (Oscillator& o : osc)
+        for (int b = 0; b < 20; ++b)
+            step(o, true, kVoices);
+    // One stops the last voice, the other drops it with the count.
+    step(osc[0], false, kVoices);
+    osc[1].SetVoiceCount(kVoices - 1);
+    step(osc[1], false, kVoices - 1);
+    osc[1].SetVoiceCount(kVoices);
+    step(osc[1], false, kVoices);
+    step(osc[0], false, kVoices);
+    for (int b = 0; b < 20; ++b)
+    {
+        step(osc[0], true, kVoices);
+        step(osc[1], true, kVoices);
+        for (int v = 0; v < kVoices; ++v)
+            for (int i = 0; i < kEngineBlockLength; ++i)
+                ASSERT_EQ(osc[0].Output(Oscillator::kSaw, v)[i], osc[1].Output(Oscillator::kSaw, v)[i])
+                    << "block " << b << " voice " << v << " sample " << i;
+    }
+}
+
 TEST(Oscillator, LastDisconnectClearsOutputsOnce)
 {
     OscillatorRig rig;
