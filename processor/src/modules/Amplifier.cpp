@@ -1,6 +1,7 @@
 #include "modules/Amplifier.h"
 
 #include "engine/ModuleRegistry.h"
+#include "modules/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,19 +145,17 @@ TARVEX_WIDE_KERNEL bool Amplifier::HoldsFrom(const float* in, int from, int coun
 
 namespace
 {
-using Floats8 = float __attribute__((vector_size(32)));
-using Ints8 = int __attribute__((vector_size(32)));
 
 // Whether in[0..count) all equal value (as floats compare): eight samples a
 // step (one AVX vector, or two halves without it), no branch per sample.
 [[gnu::always_inline]] inline bool AllEqual(const float* in, int count, float value)
 {
-    const Floats8 v = {value, value, value, value, value, value, value, value};
-    Ints8 differ = {0, 0, 0, 0, 0, 0, 0, 0};
+    const Float8 v = {value, value, value, value, value, value, value, value};
+    Int8 differ = {0, 0, 0, 0, 0, 0, 0, 0};
     int k = 0;
     for (; k + 8 <= count; k += 8)
     {
-        Floats8 x;
+        Float8 x;
         std::memcpy(&x, in + k, sizeof x);
         differ |= x != v;
     }
@@ -164,7 +163,7 @@ using Ints8 = int __attribute__((vector_size(32)));
     // samples it reads twice change nothing in the answer.
     if (k < count && count >= 8)
     {
-        Floats8 x;
+        Float8 x;
         std::memcpy(&x, in + count - 8, sizeof x);
         differ |= x != v;
         k = count;

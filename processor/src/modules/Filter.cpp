@@ -226,8 +226,6 @@ void Filter::Process()
 
 namespace
 {
-using Int8 = int __attribute__((vector_size(32)));
-using Int4 = int __attribute__((vector_size(16)));
 
 // AllFinite, eight samples at a time, then four, then one.
 [[gnu::always_inline]] inline bool AllFiniteLanes(const float* data, int count)
@@ -297,8 +295,6 @@ void Filter::SumAudio(int v)
 
 namespace
 {
-using Float8 = float __attribute__((vector_size(32)));
-using Float4 = float __attribute__((vector_size(16)));
 
 // ClampSignal(x, -kInputLimit, kInputLimit), lane by lane.
 template <class V> [[gnu::always_inline]] inline V LimitInput(V x)

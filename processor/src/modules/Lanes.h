@@ -14,6 +14,10 @@ namespace Quenmar::Processor
 using Lane4 = double __attribute__((vector_size(32)));
 using Mask4 = long long __attribute__((vector_size(32))); // what comparing two Lane4 gives
 using Index4 = int __attribute__((vector_size(16)));
+using Float4 = float __attribute__((vector_size(16)));
+using Float8 = float __attribute__((vector_size(32)));
+using Int4 = int __attribute__((vector_size(16)));
+using Int8 = int __attribute__((vector_size(32)));
 
 [[gnu::always_inline]] inline Lane4 Load4(const double* p)
 {
@@ -30,6 +34,23 @@ using Index4 = int __attribute__((vector_size(16)));
 [[gnu::always_inline]] inline Lane4 Splat4(double x)
 {
     return Lane4{x, x, x, x};
+}
+
+[[gnu::always_inline]] inline Float4 LoadFloat4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void StoreFloat4(float* p, Float4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline Float4 SplatFloat4(float x)
+{
+    return Float4{x, x, x, x};
 }
 
 // The same kernels at two or four lanes: a kernel written over LaneSet<W>

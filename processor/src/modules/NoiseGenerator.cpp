@@ -122,7 +122,6 @@ void NoiseGenerator::RunVoices(const int* voices, int count)
 
 namespace
 {
-using Float4 = float __attribute__((vector_size(16)));
 
 // One sample of four voices: the logistic map, the two-pole colouring with
 // tiny values flushed to zero, and the level (applied to the float).

@@ -1320,7 +1320,6 @@ TARVEX_WIDE_KERNEL void Oscillator::SineSlots(int v, int slot, int count)
 // SineAt's interpolation for phases already inside the table.
 namespace
 {
-using Float4 = float __attribute__((vector_size(16)));
 
 // Four of SineBlock's samples: the same truncation, clamp, fraction and
 // products in double lanes, the table's points read one by one.

@@ -208,7 +208,6 @@ void RingModulator::ProcessVoice(int v)
 
 namespace
 {
-using Float4 = float __attribute__((vector_size(16)));
 
 // The coefficients in the order each kernel reads them, each already in
 // all four lanes (one plain load where a broadcast of two neighbouring
@@ -243,23 +242,6 @@ const KernelCoefficients kKernel;
 // and a product, fill the sixteen vector registers).
 constexpr int kDecimateGroups = 11;
 constexpr int kInterpolateGroups = 6;
-
-[[gnu::always_inline]] inline Float4 LoadFloat4(const float* p)
-{
-    Float4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-[[gnu::always_inline]] inline void StoreFloat4(float* p, Float4 v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-[[gnu::always_inline]] inline Float4 SplatFloat4(float x)
-{
-    return Float4{x, x, x, x};
-}
 
 // Makes room for n values at a history's index: when they would run past
 // the end, the kKeep values before the index move to the front first.

@@ -350,7 +350,6 @@ void VoltageProcessor::RunLag(int c, const int* voices, int count)
 
 namespace
 {
-using Float4 = float __attribute__((vector_size(16)));
 
 // One lag step of four voices: the one-pole slew with tiny values flushed
 // to zero, each lane as the per-voice rule.
