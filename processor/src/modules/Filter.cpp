@@ -1016,6 +1016,67 @@ template <int W>
     s.y2 = s.y1;
     s.y1 = yi;
 }
+
+// The rest of a sample whose envelope env left the calm range: the limiter's
+// target, a runaway lane's restart, the gain's glide, then the outputs.
+template <int W>
+[[gnu::always_inline]] inline void LimitAndAdvance(LadderVector<W>& s, int i, typename LaneSet<W>::Value xi,
+                                                   typename LaneSet<W>::Value yi,
+                                                   typename LaneSet<W>::Value env, double glide05)
+{
+    const typename LaneSet<W>::Mask below5 = ChooseTarget<W>(s, env);
+    ClearRunaways<W>(s, below5, yi);
+    s.gain += (s.gainTarget - s.gain) * glide05;
+    Advance<W>(s, i, xi, yi);
+}
+
+// Samples from i on while every lane's limiter envelope stays below 1 and
+// its gain rests at 1: the gain target is then 1, the gain keeps its value
+// and no lane runs away, so none of that need be formed, while ks glides on
+// towards k × gain and a0..a4 follow it every sample. At the first sample
+// where an envelope reaches 1 that sample is finished as the full loop
+// finishes it; gives the index of the next sample.
+template <int G, int W>
+[[gnu::always_inline]] inline int GlidingCalmSamples(LadderVector<W> (&s)[G], int i, int blockLength,
+                                                     const double (*requested)[kModuleMaxVoices], int o,
+                                                     bool anyAudio, double glide5, double glide05,
+                                                     double angle, const float* tangent)
+{
+    using Lanes = typename LaneSet<W>::Value;
+    using Mask = typename LaneSet<W>::Mask;
+    for (; i < blockLength; ++i)
+    {
+        Mask calm = ~Mask{};
+        Lanes xi[G], yi[G], env[G];
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g)
+        {
+            if (anyAudio)
+                FollowCutoff<W>(s[g], &requested[i][o + W * g], glide5, angle, tangent);
+            s[g].ks = NextKs<W>(s[g], glide05);
+            FormCoefficients<W>(s[g]);
+            xi[g] = Gather<W>(s[g], i);
+            yi[g] = Recursion<W>(s[g], xi[g]);
+            env[g] = FollowLevel<W>(s[g], yi[g], glide05);
+            calm &= env[g] < 1.0;
+        }
+        if (EveryLane<W>(calm))
+        {
+#pragma GCC unroll 4
+            for (int g = 0; g < G; ++g)
+            {
+                s[g].gainTarget = SplatLanes<W>(1.0);
+                Advance<W>(s[g], i, xi[g], yi[g]);
+            }
+            continue;
+        }
+#pragma GCC unroll 4
+        for (int g = 0; g < G; ++g)
+            LimitAndAdvance<W>(s[g], i, xi[g], yi[g], env[g], glide05);
+        return i + 1;
+    }
+    return i;
+}
 } // namespace
 
 // The ladder's sample loop for G groups of W lanes from lane o on, over
@@ -1029,8 +1090,9 @@ template <int W>
 // limiter. A block whose lanes start so runs a loop that takes all this as
 // given and checks, sample by sample, that every envelope is still below 1;
 // at the first sample where one is not, the block goes on in the loop that
-// forms everything every sample. Every value is the one the one-voice loop
-// computes.
+// forms everything every sample. Where ks still glides but every gain rests
+// at 1, interleaved groups run GlidingCalmSamples first (a lone group gains
+// nothing from it). Every value is the one the one-voice loop computes.
 template <int G, int W>
 [[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength,
                                                         double glide5, double glide05, double angle,
@@ -1041,6 +1103,7 @@ template <int G, int W>
     const bool anyAudio = lanes.mAnyAudioRate;
     LadderVector<W> s[G];
     bool resting = true;
+    bool gainsAtOne = true;
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g)
     {
@@ -1070,6 +1133,7 @@ template <int G, int W>
             s[g].input[l] = lanes.mInput[b + l];
             s[g].output[l] = lanes.mOutput[b + l];
         }
+        gainsAtOne = gainsAtOne && EveryLane<W>(s[g].gain == 1.0);
         resting = resting && EveryLane<W>((Mask)NextKs<W>(s[g], glide05) == (Mask)s[g].ks) &&
                   EveryLane<W>(s[g].gain == 1.0);
         FormCoefficients<W>(s[g]);
@@ -1106,15 +1170,16 @@ template <int G, int W>
             }
 #pragma GCC unroll 4
             for (int g = 0; g < G; ++g)
-            {
-                const Mask below5 = ChooseTarget<W>(s[g], env[g]);
-                ClearRunaways<W>(s[g], below5, yi[g]);
-                s[g].gain += (s[g].gainTarget - s[g].gain) * glide05;
-                Advance<W>(s[g], i, xi[g], yi[g]);
-            }
+                LimitAndAdvance<W>(s[g], i, xi[g], yi[g], env[g], glide05);
             ++i;
             break;
         }
+    }
+    else if constexpr (G > 1)
+    {
+        if (gainsAtOne)
+            i = GlidingCalmSamples<G, W>(s, i, blockLength, lanes.mRequested, o, anyAudio, glide5, glide05,
+                                         angle, tangent);
     }
     for (; i < blockLength; ++i)
     {
@@ -1126,11 +1191,8 @@ template <int G, int W>
             s[g].ks = NextKs<W>(s[g], glide05);
             FormCoefficients<W>(s[g]);
             const Lanes xi = Gather<W>(s[g], i);
-            Lanes yi = Recursion<W>(s[g], xi);
-            const Mask below5 = ChooseTarget<W>(s[g], FollowLevel<W>(s[g], yi, glide05));
-            ClearRunaways<W>(s[g], below5, yi);
-            s[g].gain += (s[g].gainTarget - s[g].gain) * glide05;
-            Advance<W>(s[g], i, xi, yi);
+            const Lanes yi = Recursion<W>(s[g], xi);
+            LimitAndAdvance<W>(s[g], i, xi, yi, FollowLevel<W>(s[g], yi, glide05), glide05);
         }
     }
 #pragma GCC unroll 4
