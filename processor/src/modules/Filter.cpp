@@ -773,12 +773,15 @@ void Filter::RunLadderLanes()
 
 namespace
 {
-// FlushTiny, lane by lane.
+// FlushTiny, lane by lane: -limit < v < limit as |v| < limit, which holds
+// for the same values (neither holds for a NaN) in one comparison.
 template <int W>
 [[gnu::always_inline]] inline typename LaneSet<W>::Value FlushTinyLanes(typename LaneSet<W>::Value v,
                                                                         double limit)
 {
-    return (v > -limit && v < limit) ? SplatLanes<W>(0.0) : v;
+    using Mask = typename LaneSet<W>::Mask;
+    const typename LaneSet<W>::Value magnitude = (typename LaneSet<W>::Value)((Mask)v & 0x7fffffffffffffffLL);
+    return magnitude < limit ? SplatLanes<W>(0.0) : v;
 }
 
 // A lane set's values as floats.
