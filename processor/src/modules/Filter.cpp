@@ -795,12 +795,17 @@ template <> struct FloatLanes<4>
     typedef float Value __attribute__((vector_size(16)));
 };
 
+// Whether every lane of m is set. Four lanes fold their halves together in
+// the vector first, so only two are taken out of it.
 template <int W> [[gnu::always_inline]] inline bool EveryLane(typename LaneSet<W>::Mask m)
 {
-    long long every = -1;
-    for (int l = 0; l < W; ++l)
-        every &= m[l];
-    return every == -1;
+    using Pair = typename LaneSet<2>::Mask;
+    Pair pair;
+    if constexpr (W == 4)
+        pair = Pair{m[0], m[1]} & Pair{m[2], m[3]};
+    else
+        pair = m;
+    return (pair[0] & pair[1]) == -1;
 }
 
 // TangentLookup, lane by lane.
