@@ -795,8 +795,8 @@ template <> struct FloatLanes<4>
     typedef float Value __attribute__((vector_size(16)));
 };
 
-// Whether every lane of m is set. Four lanes fold their halves together in
-// the vector first, so only two are taken out of it.
+// Whether every lane of m is set, and whether some lane is. Four lanes fold
+// their halves together in the vector first, so only two are taken out of it.
 template <int W> [[gnu::always_inline]] inline bool EveryLane(typename LaneSet<W>::Mask m)
 {
     using Pair = typename LaneSet<2>::Mask;
@@ -806,6 +806,17 @@ template <int W> [[gnu::always_inline]] inline bool EveryLane(typename LaneSet<W
     else
         pair = m;
     return (pair[0] & pair[1]) == -1;
+}
+
+template <int W> [[gnu::always_inline]] inline bool SomeLane(typename LaneSet<W>::Mask m)
+{
+    using Pair = typename LaneSet<2>::Mask;
+    Pair pair;
+    if constexpr (W == 4)
+        pair = Pair{m[0], m[1]} | Pair{m[2], m[3]};
+    else
+        pair = m;
+    return (pair[0] | pair[1]) != 0;
 }
 
 // TangentLookup, lane by lane.
@@ -975,7 +986,7 @@ template <int W>
     // below replace it in the others): a division spared while every lane
     // plays at an ordinary level.
     const Mask divided = below5 && env >= 1.5;
-    if (AnyLane<W>(divided))
+    if (SomeLane<W>(divided))
         target = below5 ? 1.0 / env : target;
     target = env < 1.5 ? SplatLanes<W>(0.9) : target;
     target = env < 1.3 ? SplatLanes<W>(0.99) : target;
