@@ -433,7 +433,7 @@ TARVEX_WIDE_KERNEL void Oscillator::FlushBatch()
 // above the edge threshold and those that count an edge down after it, up
 // to the step that completes the edge or resets the cycle, where CoreRun
 // goes on.
-TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
+[[gnu::always_inline]] inline void Oscillator::BatchPhases()
 {
     static_assert(kBatchSize == 4, "one vector of four lanes");
     double h[4] = {}, inc[4] = {}, threshold[4] = {};
@@ -511,9 +511,10 @@ namespace
 // beforeReset[lane] those before the first that resets the cycle (all of
 // them when the last is above the reset). A phase that is not a number is
 // above both, as in CoreRun. A lane that does not run counts nothing.
-TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* threshold,
-                                               const long long* active, int count, double (*phases)[kMaxRun],
-                                               long long* above, long long* beforeReset)
+[[gnu::always_inline]] inline void Oscillator::PhaseLanes(const double* h, const double* inc,
+                                                          const double* threshold, const long long* active,
+                                                          int count, double (*phases)[kMaxRun],
+                                                          long long* above, long long* beforeReset)
 {
     Lane4 phase = Load4(h);
     const Lane4 step = Load4(inc);
@@ -1287,9 +1288,10 @@ namespace
 }
 } // namespace
 
-TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
-                                              int32_t* __restrict sync, const double* __restrict phases,
-                                              int n, float level, int64_t tick, int os)
+[[gnu::always_inline]] inline void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
+                                                         int32_t* __restrict sync,
+                                                         const double* __restrict phases, int n, float level,
+                                                         int64_t tick, int os)
 {
     if (n == kEngineBlockLength)
     {
