@@ -433,7 +433,7 @@ TARVEX_WIDE_KERNEL void Oscillator::FlushBatch()
 // above the edge threshold and those that count an edge down after it, up
 // to the step that completes the edge or resets the cycle, where CoreRun
 // goes on.
-TARVEX_WIDE_KERNEL void Oscillator::BatchPhases()
+[[gnu::always_inline]] inline void Oscillator::BatchPhases()
 {
     static_assert(kBatchSize == 4, "one vector of four lanes");
     double h[4] = {}, inc[4] = {}, threshold[4] = {};
@@ -511,9 +511,10 @@ namespace
 // beforeReset[lane] those before the first that resets the cycle (all of
 // them when the last is above the reset). A phase that is not a number is
 // above both, as in CoreRun. A lane that does not run counts nothing.
-TARVEX_WIDE_KERNEL void Oscillator::PhaseLanes(const double* h, const double* inc, const double* threshold,
-                                               const long long* active, int count, double (*phases)[kMaxRun],
-                                               long long* above, long long* beforeReset)
+[[gnu::always_inline]] inline void Oscillator::PhaseLanes(const double* h, const double* inc,
+                                                          const double* threshold, const long long* active,
+                                                          int count, double (*phases)[kMaxRun],
+                                                          long long* above, long long* beforeReset)
 {
     Lane4 phase = Load4(h);
     const Lane4 step = Load4(inc);
@@ -1234,12 +1235,72 @@ template <int Fixed>
 }
 } // namespace
 
-TARVEX_WIDE_KERNEL void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
-                                              int32_t* __restrict sync, const double* __restrict phases,
-                                              int n, float level, int64_t tick, int os)
+namespace
+{
+// CoreWriteLoops<0> for ticks that stay inside the clamp's range: the three
+// lines side by side, eight samples a step, so a run of any length pays for
+// one loop instead of three, each with its own remainders. Every sample takes
+// the scalar line's operations.
+[[gnu::always_inline]] inline void CoreWriteFused(float* __restrict saw, float* __restrict square,
+                                                  int32_t* __restrict sync, const double* __restrict phases,
+                                                  int n, float level, int32_t start, int os)
+{
+    const Float8 levels = {level, level, level, level, level, level, level, level};
+    const Int8 ordinals = {1, 2, 3, 4, 5, 6, 7, 8};
+    Int8 ticks = start + os * ordinals;
+    const int step = 8 * os;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        Float8 s;
+        std::memcpy(&s, saw + i, sizeof s);
+        const Float4 low = {s[0], s[1], s[2], s[3]};
+        const Float4 high = {s[4], s[5], s[6], s[7]};
+        const Float4 lowSum =
+            __builtin_convertvector(__builtin_convertvector(low, Lane4) + Load4(phases + i), Float4);
+        const Float4 highSum =
+            __builtin_convertvector(__builtin_convertvector(high, Lane4) + Load4(phases + i + 4), Float4);
+        StoreFloat4(saw + i, lowSum);
+        StoreFloat4(saw + i + 4, highSum);
+        Float8 q;
+        std::memcpy(&q, square + i, sizeof q);
+        q += levels;
+        std::memcpy(square + i, &q, sizeof q);
+        std::memcpy(sync + i, &ticks, sizeof ticks);
+        ticks += step;
+    }
+    if (i + 4 <= n)
+    {
+        const Float4 sum = __builtin_convertvector(
+            __builtin_convertvector(LoadFloat4(saw + i), Lane4) + Load4(phases + i), Float4);
+        StoreFloat4(saw + i, sum);
+        StoreFloat4(square + i, LoadFloat4(square + i) + SplatFloat4(level));
+        const Int4 low = {ticks[0], ticks[1], ticks[2], ticks[3]};
+        std::memcpy(sync + i, &low, sizeof low);
+        i += 4;
+    }
+    for (; i < n; ++i)
+    {
+        saw[i] = static_cast<float>(saw[i] + phases[i]);
+        square[i] += level;
+        sync[i] = start + os * (i + 1);
+    }
+}
+} // namespace
+
+[[gnu::always_inline]] inline void Oscillator::CoreWrite(float* __restrict saw, float* __restrict square,
+                                                         int32_t* __restrict sync,
+                                                         const double* __restrict phases, int n, float level,
+                                                         int64_t tick, int os)
 {
     if (n == kEngineBlockLength)
+    {
         CoreWriteLoops<kEngineBlockLength>(saw, square, sync, phases, n, level, tick, os);
+        return;
+    }
+    const int64_t last = tick + static_cast<int64_t>(os) * n;
+    if (os >= 0 && tick >= INT_MIN / 2 && last <= INT_MAX / 2)
+        CoreWriteFused(saw, square, sync, phases, n, level, static_cast<int32_t>(tick), os);
     else
         CoreWriteLoops<0>(saw, square, sync, phases, n, level, tick, os);
 }
