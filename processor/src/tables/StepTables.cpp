@@ -1,5 +1,7 @@
 #include "tables/StepTables.h"
 
+#include "tables/WideKernel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -186,22 +188,12 @@ inline int CountDown(int k, int step)
 }
 } // namespace
 
-// The insertions' loops are built twice, for the x86-64 baseline and for AVX2,
-// as the engine's sample kernels are (the modules' kernel macro, which this
-// lower layer cannot include): every point takes the same operations in the
-// same order either way, so both give the same samples bit for bit, the
-// AVX2 one in vectors twice as wide. The ThreadSanitizer build keeps the
-// baseline only.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(TARVEX_NO_TARGET_CLONES)
-#define TARVEX_STEP_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define TARVEX_STEP_KERNEL
-#endif
+// The insertions' loops are built twice, as the engine's sample kernels are.
 
 // The points before the write position walk back from point k; the ones
 // from it on walk forward. Each side is a run of consecutive ring slots and
 // consecutive points of one phase row.
-TARVEX_STEP_KERNEL void InsertStep(float* ring, int ringMask, int writePos, float jump, int tickOffset,
+TARVEX_WIDE_KERNEL void InsertStep(float* ring, int ringMask, int writePos, float jump, int tickOffset,
                                    int centreOffset, const StepTable& table)
 {
     int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
@@ -236,7 +228,7 @@ TARVEX_STEP_KERNEL void InsertStep(float* ring, int ringMask, int writePos, floa
     }
 }
 
-TARVEX_STEP_KERNEL void InsertStepDouble(float* ring, int ringMask, int writePos, double jump, int tickOffset,
+TARVEX_WIDE_KERNEL void InsertStepDouble(float* ring, int ringMask, int writePos, double jump, int tickOffset,
                                          int centreOffset, const StepTable& table)
 {
     int k = std::min(tickOffset + centreOffset - table.mFactor, table.mLength - 1);
