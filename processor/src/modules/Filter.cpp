@@ -1051,15 +1051,15 @@ template <int W>
 
 // Samples from i on while every lane's limiter envelope stays below 1 and
 // its gain rests at 1: the gain target is then 1, the gain keeps its value
-// and no lane runs away, so none of that need be formed, while ks glides on
-// towards k × gain and a0..a4 follow it every sample. At the first sample
-// where an envelope reaches 1 that sample is finished as the full loop
-// finishes it; gives the index of the next sample.
-template <int G, int W>
-[[gnu::always_inline]] inline int GlidingCalmSamples(LadderVector<W> (&s)[G], int i, int blockLength,
-                                                     const double (*requested)[kModuleMaxVoices], int o,
-                                                     bool anyAudio, double glide5, double glide05,
-                                                     double angle, const float* tangent)
+// and no lane runs away, so none of that need be formed. While ks glides
+// (kKsGlides) it moves on towards k × gain and a0..a4 follow it every
+// sample; once it has settled they change only under audio-rate modulation.
+// At the first sample where an envelope reaches 1 that sample is finished as
+// the full loop finishes it; gives the index of the next sample.
+template <int G, int W, bool kKsGlides>
+[[gnu::always_inline]] inline int
+CalmSamples(LadderVector<W> (&s)[G], int i, int blockLength, const double (*requested)[kModuleMaxVoices],
+            int o, bool anyAudio, double glide5, double glide05, double angle, const float* tangent)
 {
     using Lanes = typename LaneSet<W>::Value;
     using Mask = typename LaneSet<W>::Mask;
@@ -1072,8 +1072,10 @@ template <int G, int W>
         {
             if (anyAudio)
                 FollowCutoff<W>(s[g], &requested[i][o + W * g], glide5, angle, tangent);
-            s[g].ks = NextKs<W>(s[g], glide05);
-            FormCoefficients<W>(s[g]);
+            if constexpr (kKsGlides)
+                s[g].ks = NextKs<W>(s[g], glide05);
+            if (kKsGlides || anyAudio)
+                FormCoefficients<W>(s[g]);
             xi[g] = Gather<W>(s[g], i);
             yi[g] = Recursion<W>(s[g], xi[g]);
             env[g] = FollowLevel<W>(s[g], yi[g], glide05);
@@ -1110,7 +1112,7 @@ template <int G, int W>
 // given and checks, sample by sample, that every envelope is still below 1;
 // at the first sample where one is not, the block goes on in the loop that
 // forms everything every sample. Where ks still glides but every gain rests
-// at 1, interleaved groups run GlidingCalmSamples first (a lone group gains
+// at 1, interleaved groups run the calm loop with a gliding ks first (a lone group gains
 // nothing from it). Every value is the one the one-voice loop computes.
 template <int G, int W>
 [[gnu::always_inline]] inline void Filter::LadderGroups(LadderLanes& lanes, int o, int blockLength,
@@ -1159,46 +1161,13 @@ template <int G, int W>
     }
     int i = 0;
     if (resting)
-    {
-        for (; i < blockLength; ++i)
-        {
-            Mask calm = ~Mask{};
-            Lanes xi[G], yi[G], env[G];
-#pragma GCC unroll 4
-            for (int g = 0; g < G; ++g)
-            {
-                if (anyAudio)
-                {
-                    FollowCutoff<W>(s[g], &lanes.mRequested[i][o + W * g], glide5, angle, tangent);
-                    FormCoefficients<W>(s[g]);
-                }
-                xi[g] = Gather<W>(s[g], i);
-                yi[g] = Recursion<W>(s[g], xi[g]);
-                env[g] = FollowLevel<W>(s[g], yi[g], glide05);
-                calm &= env[g] < 1.0;
-            }
-            if (EveryLane<W>(calm))
-            {
-#pragma GCC unroll 4
-                for (int g = 0; g < G; ++g)
-                {
-                    s[g].gainTarget = SplatLanes<W>(1.0);
-                    Advance<W>(s[g], i, xi[g], yi[g]);
-                }
-                continue;
-            }
-#pragma GCC unroll 4
-            for (int g = 0; g < G; ++g)
-                LimitAndAdvance<W>(s[g], i, xi[g], yi[g], env[g], glide05);
-            ++i;
-            break;
-        }
-    }
+        i = CalmSamples<G, W, false>(s, i, blockLength, lanes.mRequested, o, anyAudio, glide5, glide05, angle,
+                                     tangent);
     else if constexpr (G > 1)
     {
         if (gainsAtOne)
-            i = GlidingCalmSamples<G, W>(s, i, blockLength, lanes.mRequested, o, anyAudio, glide5, glide05,
-                                         angle, tangent);
+            i = CalmSamples<G, W, true>(s, i, blockLength, lanes.mRequested, o, anyAudio, glide5, glide05,
+                                        angle, tangent);
     }
     for (; i < blockLength; ++i)
     {
