@@ -5,8 +5,7 @@
 // last place); once the gain has settled it
 // is exactly 0.
 
-#include "modules/Amplifier.h"
-#include "processor/tests/modules/ModuleTestKit.h"
+#include "processor/tests/modules/AmplifierRig.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-constexpr double kRate = 48000.0;
 // The law's floor, 10^-8, as the float it is kept in (a little above it).
 constexpr double kFloorBound = 1.0e-8 * (1.0 + 1e-6);
 // What the two smoothed gains may part by in rounding: each step rounds to
@@ -38,29 +36,10 @@ float Control(long i)
     return 0.0f;
 }
 
-float Audio(long i)
-{
-    return 0.8f * static_cast<float>(std::sin(0.013 * static_cast<double>(i)));
-}
-
 TEST(AmplifierClosed, DiffersFromTheGainLawByAtMostItsFloor)
 {
-    Amplifier amplifier;
-    Prepare(amplifier, static_cast<float>(kRate));
-    AmplifierSettings settings;
-    settings.mLevel1 = 0.7f;
-    settings.mAmount2 = 1.0f;
-    settings.mExponential2 = 1;
-    amplifier.Apply(settings);
-    TestSource audio;
-    TestSource control;
-    amplifier.SetInputPort(Amplifier::kAudio1, 0, audio.Port());
-    amplifier.SetInputPort(Amplifier::kAm2, 0, control.Port());
-    amplifier.AcquireOutput(0, 0);
-    amplifier.SetVoiceState(0, kVoiceRunning);
-
+    AmplifierRig rig(1.0f);
     // The gain law as the amplifier smooths it, without the closed state.
-    const double coefficient = OnePoleCoefficient(kRate * 0.001);
     float lawGain = 0.0f;
     double worst = 0.0;
     long firstSilent = -1;
@@ -68,18 +47,13 @@ TEST(AmplifierClosed, DiffersFromTheGainLawByAtMostItsFloor)
     const int blocks = 200;
     for (int b = 0; b < blocks; ++b)
     {
-        const long start = audio.Position();
-        audio.Next([](int, long i) { return Audio(i); });
-        control.Next([](int, long i) { return Control(i); });
-        amplifier.Process();
-        const float* out = amplifier.Output(0);
+        const long start = rig.Next(Control);
+        const float* out = rig.Output();
         for (int j = 0; j < kEngineBlockLength; ++j)
         {
             const long i = start + j;
-            const float target = static_cast<float>(
-                std::exp((8.0 * Control(i) * settings.mAmount2 - 8.0) * 2.302585092994046));
-            lawGain = FlushTinyF(static_cast<float>(lawGain - (lawGain - target) * coefficient), 1e-37f);
-            const double input = static_cast<double>(Audio(i) * settings.mLevel1);
+            lawGain = AmplifierRig::Smooth(lawGain, rig.LawTarget(Control(i)));
+            const double input = static_cast<double>(AmplifierRig::Audio(i) * AmplifierRig::kLevel);
             const double law = input * lawGain;
             const double allowed = std::fabs(input) * (kFloorBound + kGainRounding * lawGain) + 1e-30;
             worst = std::max(worst, std::fabs(out[j] - law) / allowed);

@@ -4,8 +4,7 @@
 // output is the same bit for bit, through held stretches, steps inside a
 // block, a block that moves only in its last sample and a signed zero.
 
-#include "modules/Amplifier.h"
-#include "processor/tests/modules/ModuleTestKit.h"
+#include "processor/tests/modules/AmplifierRig.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-constexpr double kRate = 48000.0;
 constexpr long kBlock = kEngineBlockLength;
 
 // Stretches of the control input, by block: long holds (the gain settles),
@@ -42,47 +40,21 @@ float Control(long i)
     return 1.0f;
 }
 
-float Audio(long i)
-{
-    return 0.8f * static_cast<float>(std::sin(0.013 * static_cast<double>(i)));
-}
-
 TEST(AmplifierSmoothing, EverySampleFollowsTheOnePoleSmoothing)
 {
-    Amplifier amplifier;
-    Prepare(amplifier, static_cast<float>(kRate));
-    AmplifierSettings settings;
-    settings.mLevel1 = 0.7f;
-    settings.mAmount2 = 0.9f;
-    settings.mExponential2 = 1;
-    amplifier.Apply(settings);
-    TestSource audio;
-    TestSource control;
-    amplifier.SetInputPort(Amplifier::kAudio1, 0, audio.Port());
-    amplifier.SetInputPort(Amplifier::kAm2, 0, control.Port());
-    amplifier.AcquireOutput(0, 0);
-    amplifier.SetVoiceState(0, kVoiceRunning);
-
-    const double coefficient = OnePoleCoefficient(kRate * 0.001);
+    AmplifierRig rig(0.9f);
     float gain = 0.0f;
     long firstDifference = -1;
     for (int b = 0; b < 280 && firstDifference < 0; ++b)
     {
-        const long start = audio.Position();
-        audio.Next([](int, long i) { return Audio(i); });
-        control.Next([](int, long i) { return Control(i); });
-        amplifier.Process();
-        const float* out = amplifier.Output(0);
+        const long start = rig.Next(Control);
+        const float* out = rig.Output();
         for (int j = 0; j < kEngineBlockLength && firstDifference < 0; ++j)
         {
             const long i = start + j;
             const float x = Control(i);
-            const float target =
-                x == 0.0f
-                    ? 0.0f
-                    : static_cast<float>(std::exp((8.0 * x * settings.mAmount2 - 8.0) * 2.302585092994046));
-            gain = FlushTinyF(static_cast<float>(gain - (gain - target) * coefficient), 1e-37f);
-            const float expected = Audio(i) * settings.mLevel1 * gain;
+            gain = AmplifierRig::Smooth(gain, x == 0.0f ? 0.0f : rig.LawTarget(x));
+            const float expected = AmplifierRig::Audio(i) * AmplifierRig::kLevel * gain;
             if (!SameBits(out[j], expected))
                 firstDifference = i;
         }
