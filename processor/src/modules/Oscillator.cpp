@@ -111,12 +111,15 @@ void Oscillator::Construct(const EngineContext& context)
     for (auto& input : mIn)
         for (SignalPort*& port : input)
             port = nullptr;
+    for (uint8_t& wired : mWiredInputs)
+        wired = 0;
     for (Voice& voice : mVoices)
         voice = Voice{};
     mBusyVoices = 0;
 
     for (float& a : mAmounts)
         a = 1.0f;
+    UpdateAmountBits();
     mSawSign = 0.0f;
     mLow = 0;
 
@@ -223,6 +226,16 @@ void Oscillator::SetAmounts(const float amounts[5])
 {
     for (int i = 0; i < 5; ++i)
         mAmounts[i] = amounts[i];
+    UpdateAmountBits();
+}
+
+void Oscillator::UpdateAmountBits()
+{
+    uint8_t bits = 0;
+    for (int i = kFm1; i <= kPwm; ++i)
+        if (mAmounts[i] != 0.0f)
+            bits |= static_cast<uint8_t>(1u << i);
+    mAmountBits = bits;
 }
 
 void Oscillator::SetDrift(float value)
@@ -285,6 +298,8 @@ void Oscillator::SetInputPort(int input, int voice, SignalPort* port)
         }
     }
     mIn[input][voice] = port;
+    const auto bit = static_cast<uint8_t>(1u << input);
+    mWiredInputs[voice] = port != nullptr ? mWiredInputs[voice] | bit : mWiredInputs[voice] & ~bit;
 }
 
 const float* Oscillator::Output(int output, int voice) const
@@ -640,6 +655,17 @@ float Oscillator::FmAt(int index) const
 
 [[gnu::always_inline]] inline void Oscillator::FormModulation(int v)
 {
+    // Most voices have no modulation input with an amount: nothing to sum.
+    if ((mWiredInputs[v] & mAmountBits) == 0)
+    {
+        if (mFmInUse)
+        {
+            std::fill(mFmSum, mFmSum + mBlockLength, 0.0f);
+            mFmInUse = false;
+        }
+        mPwmOffset = 0.0f;
+        return;
+    }
     bool anyFm = false;
     bool controlRate = true;
     for (int i = kFm1; i <= kFm4; ++i)

@@ -303,6 +303,11 @@ private:
     float mPwmOffset = 0.0f;
 
     float mAmounts[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    // Bit i: the amount of input i (FM 1..4, PWM) is not zero; and per voice,
+    // input i is patched. FormModulation's quick test of both.
+    uint8_t mAmountBits = 0x1f;
+    uint8_t mWiredInputs[kModuleMaxVoices]{};
+    void UpdateAmountBits();
     float mSawSign = 0.0f;
     int mLow = 0;
 
