@@ -655,8 +655,10 @@ float Oscillator::FmAt(int index) const
 
 [[gnu::always_inline]] inline void Oscillator::FormModulation(int v)
 {
-    // Most voices have no modulation input with an amount: nothing to sum.
-    if ((mWiredInputs[v] & mAmountBits) == 0)
+    // The inputs patched with an amount, in input order; most voices have
+    // none, and nothing to sum.
+    const unsigned active = mWiredInputs[v] & mAmountBits;
+    if (active == 0)
     {
         if (mFmInUse)
         {
@@ -668,10 +670,10 @@ float Oscillator::FmAt(int index) const
     }
     bool anyFm = false;
     bool controlRate = true;
-    for (int i = kFm1; i <= kFm4; ++i)
+    constexpr unsigned fmBits = (1u << (kFm4 + 1)) - 1;
+    for (unsigned bits = active & fmBits; bits != 0; bits &= bits - 1)
     {
-        if (mIn[i][v] == nullptr || mAmounts[i] == 0.0f)
-            continue;
+        const int i = __builtin_ctz(bits);
         const SignalPort* port = InputPort(mIn[i], v);
         if (port == nullptr || port->mData == nullptr)
             return; // a port without data stops the modulation step
@@ -686,10 +688,9 @@ float Oscillator::FmAt(int index) const
         const int first = controlRate ? 0 : -mLeadIn;
         const int last = controlRate ? 1 : mBlockLength;
         std::fill(mFmSum + first, mFmSum + last, 0.0f);
-        for (int i = kFm1; i <= kFm4; ++i)
+        for (unsigned bits = active & fmBits; bits != 0; bits &= bits - 1)
         {
-            if (mIn[i][v] == nullptr || mAmounts[i] == 0.0f)
-                continue;
+            const int i = __builtin_ctz(bits);
             const float* in = InputPort(mIn[i], v)->mData;
             const float amount = mAmounts[i];
             for (int j = first; j < last; ++j)
@@ -701,7 +702,7 @@ float Oscillator::FmAt(int index) const
         std::fill(mFmSum, mFmSum + mBlockLength, 0.0f);
         mFmInUse = false;
     }
-    if (mIn[kPwm][v] != nullptr && mAmounts[kPwm] != 0.0f)
+    if ((active & (1u << kPwm)) != 0)
     {
         const float* pwm = InputData(mIn[kPwm], v);
         if (pwm == nullptr)
