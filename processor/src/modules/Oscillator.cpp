@@ -670,10 +670,10 @@ float Oscillator::FmAt(int index) const
     }
     bool anyFm = false;
     bool controlRate = true;
-    constexpr unsigned fmBits = (1u << (kFm4 + 1)) - 1;
-    for (unsigned bits = active & fmBits; bits != 0; bits &= bits - 1)
+    for (int i = kFm1; i <= kFm4; ++i)
     {
-        const int i = __builtin_ctz(bits);
+        if ((active & (1u << i)) == 0)
+            continue;
         const SignalPort* port = InputPort(mIn[i], v);
         if (port == nullptr || port->mData == nullptr)
             return; // a port without data stops the modulation step
@@ -688,9 +688,10 @@ float Oscillator::FmAt(int index) const
         const int first = controlRate ? 0 : -mLeadIn;
         const int last = controlRate ? 1 : mBlockLength;
         std::fill(mFmSum + first, mFmSum + last, 0.0f);
-        for (unsigned bits = active & fmBits; bits != 0; bits &= bits - 1)
+        for (int i = kFm1; i <= kFm4; ++i)
         {
-            const int i = __builtin_ctz(bits);
+            if ((active & (1u << i)) == 0)
+                continue;
             const float* in = InputPort(mIn[i], v)->mData;
             const float amount = mAmounts[i];
             for (int j = first; j < last; ++j)
