@@ -191,6 +191,11 @@ void MidiAssignmentConfig::AssignCC(int32_t controller, int32_t channel, int32_t
                                     bool onlyIfChanged)
 {
     UnassignCC(controller, channel);
+    // An ignore entry outlives UnassignCC with its parameter: the slot leaves
+    // that parameter's places now, or a later assignment of that parameter
+    // would clear the slot's new one.
+    if (const CCAssignment* kept = FindCC(controller, channel); kept != nullptr && kept->mIgnore)
+        RemoveReverse(kept->mParamId, {controller, channel, MidiReverseEntry::kCC});
     // An ignored slot never drives its parameter, so it takes it from no
     // other slot (as no slot takes it from an ignored one): otherwise what a
     // configuration holds would depend on the order its slots are read in.
@@ -216,6 +221,14 @@ void MidiAssignmentConfig::UnassignCC(int32_t controller, int32_t channel)
     else
         mCC.erase(it);
     RemoveReverse(former, {controller, channel, MidiReverseEntry::kCC});
+}
+
+void MidiAssignmentConfig::DeclareCCExclusivity(int32_t controller, int32_t channel, bool nonExclusive)
+{
+    if (nonExclusive)
+        mCC[SlotIndex(controller, channel)].mNonExclusive = true;
+    else
+        SetNonExclusive(controller, channel, false);
 }
 
 // ---- RPN and NRPN ----------------------------------------------------------------
@@ -262,6 +275,15 @@ void MidiAssignmentConfig::UnassignRPN(int32_t number, int32_t channel, bool nrp
     else
         table.erase(it);
     RemoveReverse(former, {number, channel, nrpn ? MidiReverseEntry::kNRPN : MidiReverseEntry::kRPN});
+}
+
+void MidiAssignmentConfig::DeclareRPNExclusivity(int32_t number, int32_t channel, bool nrpn,
+                                                 bool nonExclusive)
+{
+    if (nonExclusive)
+        RpnTable(nrpn)[RpnIndex(number, channel)].mNonExclusive = true;
+    else
+        SetRPNNonExclusive(number, channel, nrpn, false);
 }
 
 void MidiAssignmentConfig::GetRPNMinMax(int32_t number, int32_t channel, bool nrpn, float& min,

@@ -177,10 +177,19 @@ public:
     /// Clears the slot (nothing for an ignore entry); an editable or
     /// non-exclusive entry stays with parameter -1.
     void UnassignCC(int32_t controller, int32_t channel);
+    /// Gives the slot an entry's non-exclusive flag before the entry is
+    /// assigned (a non-exclusive slot without an entry gets one with
+    /// parameter -1). Reading a file does this, so that the entry keeps or
+    /// takes its parameter's other places by its own flag: otherwise what a
+    /// configuration holds would depend on the order its entries are read in,
+    /// and a saved configuration (written in slot order) would not read back.
+    void DeclareCCExclusivity(int32_t controller, int32_t channel, bool nonExclusive);
 
     // ---- RPN and NRPN (number 0..16383, channel 0..15) --------------------------
     void AssignRPN(int32_t number, int32_t channel, int32_t paramId, bool sendRpnByAction, bool nrpn);
     void UnassignRPN(int32_t number, int32_t channel, bool nrpn);
+    /// DeclareCCExclusivity for an RPN or NRPN entry.
+    void DeclareRPNExclusivity(int32_t number, int32_t channel, bool nrpn, bool nonExclusive);
     const RPNAssignment* FindRPN(int32_t number, int32_t channel) const;
     const RPNAssignment* FindNRPN(int32_t number, int32_t channel) const;
     /// 0 and 1 when absent.

@@ -164,12 +164,12 @@ bool ReadAssignment(MidiAssignmentConfig& config, const Node* element, const Mid
         else if (*controller == 0 || *controller == 32)
             MIDI_LOG_LOCATED(kMidi, LogLevel::Error, " Error : CC ", *controller,
                              " is used internally for playlist/song selection. Please use another CC");
+        config.DeclareCCExclusivity(*controller, *channel, nonExclusive);
         config.AssignCC(*controller, *channel, paramId, ignore, onlyIfChanged);
         config.SetMinMax(*controller, *channel, min, max);
         config.SetRelative(*controller, *channel, relative);
         config.SetTakeoverMode(*controller, *channel, takeover);
         config.SetEditable(*controller, *channel, editable);
-        config.SetNonExclusive(*controller, *channel, nonExclusive);
         return true;
     }
     if (rpn || nrpnNumber)
@@ -182,10 +182,10 @@ bool ReadAssignment(MidiAssignmentConfig& config, const Node* element, const Mid
                              " is out of range (0 to 16383) and is ignored");
             return false;
         }
+        config.DeclareRPNExclusivity(number, *channel, isNrpn, nonExclusive);
         config.AssignRPN(number, *channel, paramId, sendRpnByAction, isNrpn);
         config.SetRPNMinMax(number, *channel, isNrpn, min, max);
         config.SetRPNEditable(number, *channel, isNrpn, editable);
-        config.SetRPNNonExclusive(number, *channel, isNrpn, nonExclusive);
         return true;
     }
     MIDI_LOG_LOCATED(kMidi, LogLevel::Error,
@@ -225,6 +225,8 @@ void WriteRpnEntries(xml_tools::Document& document, Node* element,
         WriteRange(document, assignment, static_cast<float>(entry->mMin) / MidiAssignmentConfig::kRpnMax,
                    static_cast<float>(entry->mMax) / MidiAssignmentConfig::kRpnMax);
         AddNumber(document, assignment, "channel", index / MidiAssignmentConfig::kNbRpnNumbers);
+        if (entry->mNonExclusive)
+            xml_tools::AddAttribute(document, assignment, "non-exclusive-param-assignment", "1");
         xml_tools::AddAttribute(document, assignment, "editable", "1");
     }
 }

@@ -115,14 +115,40 @@ bool PresetDataId::IsTwoPartMulti() const
            mInstrumentPart2 != 0;
 }
 
+std::vector<std::string> PresetDataId::CharacteristicValuesOf(const std::string& text)
+{
+    const std::string separators =
+        PresetConstants::kGroupSeparator + PresetConstants::kNameSeparator + PresetConstants::kValueSeparator;
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
+        if (end > start)
+        {
+            values.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return values;
+}
+
 std::string PresetDataId::GetCharacteristicsText() const
 {
     std::string text;
     for (const auto& [group, values] : mCharacteristics)
     {
+        std::vector<std::string> written;
+        for (const std::string& value : values)
+        {
+            for (std::string& piece : CharacteristicValuesOf(value))
+            {
+                written.push_back(std::move(piece));
+            }
+        }
         text += group;
         text += PresetConstants::kNameSeparator;
-        text += Join(values, PresetConstants::kValueSeparator);
+        text += Join(written, PresetConstants::kValueSeparator);
         text += PresetConstants::kGroupSeparator;
     }
     return text;

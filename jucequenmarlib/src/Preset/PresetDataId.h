@@ -98,7 +98,13 @@ struct PresetDataId
     /// A host preset in Multi mode (ids 1 or 60) with both part instruments.
     bool IsTwoPartMulti() const;
 
-    /// The characteristics in their text form: "group,value|value;" per group.
+    /// The characteristic values a text stands for: its pieces between the
+    /// separators of the text form, empty pieces left out. A value holding a
+    /// separator or an empty value would not read back from the text form as
+    /// it was written, so every value comes into the text form this way.
+    static std::vector<std::string> CharacteristicValuesOf(const std::string& text);
+    /// The characteristics in their text form: "group,value|value;" per group
+    /// (each value as CharacteristicValuesOf gives it).
     std::string GetCharacteristicsText() const;
     /// Replaces the characteristics by those of a text in that form.
     void SetCharacteristicsFromText(const std::string& text);

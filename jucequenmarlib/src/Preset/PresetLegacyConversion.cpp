@@ -163,18 +163,24 @@ void CharacteristicsFromTags(PresetDataId& id, bool effect)
     if (!id.mCharacteristics.empty())
         return;
     const CharacteristicsVocabulary& vocabulary = GetCharacteristicsVocabulary(effect);
+    // Old tags were free texts: one that holds the characteristics' separators
+    // gives a value for each of its pieces, and an empty one gives none, as
+    // the saved characteristics would read back.
     for (const std::string& tag : id.mLegacyTags)
     {
-        std::string group = "Characteristics";
-        for (const auto& [name, values] : vocabulary)
+        for (const std::string& value : PresetDataId::CharacteristicValuesOf(tag))
         {
-            if (std::find(values.begin(), values.end(), tag) != values.end())
+            std::string group = "Characteristics";
+            for (const auto& [name, values] : vocabulary)
             {
-                group = name;
-                break;
+                if (std::find(values.begin(), values.end(), value) != values.end())
+                {
+                    group = name;
+                    break;
+                }
             }
+            id.mCharacteristics[group].push_back(value);
         }
-        id.mCharacteristics[group].push_back(tag);
     }
 }
 

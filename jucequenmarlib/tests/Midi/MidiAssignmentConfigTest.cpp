@@ -145,14 +145,23 @@ TEST(MidiAssignmentConfig, AssigningTakesTheParameterFromItsOtherExclusivePlaces
     }
 }
 
+// An ignored slot keeps its entry through the unassignment that starts a
+// reassignment; its former parameter must still lose the slot, or assigning
+// that parameter elsewhere later clears the slot's new parameter.
 TEST(MidiAssignmentConfig, ReassigningASlotMovesItsReverseEntry)
 {
-    MidiAssignmentConfig config;
-    config.AssignCC(7, 0, 42, false, false);
-    config.AssignCC(7, 0, 43, false, false);
-    EXPECT_EQ(config.FindReverseEntries(42), nullptr);
-    ASSERT_NE(config.FindReverseEntries(43), nullptr);
-    EXPECT_EQ(config.GetParamId(7, 0), 43);
+    for (const bool ignored : {false, true})
+    {
+        SCOPED_TRACE(ignored ? "ignored slot" : "plain slot");
+        MidiAssignmentConfig config;
+        config.AssignCC(7, 0, 42, ignored, false);
+        config.AssignCC(7, 0, 43, false, false);
+        EXPECT_EQ(config.FindReverseEntries(42), nullptr);
+        ASSERT_NE(config.FindReverseEntries(43), nullptr);
+        EXPECT_EQ(config.GetParamId(7, 0), 43);
+        config.AssignCC(8, 0, 42, false, false);
+        EXPECT_EQ(config.GetParamId(7, 0), 43);
+    }
 }
 
 TEST(MidiAssignmentConfig, UnassigningKeepsEditableEntriesAndLeavesIgnoreEntries)

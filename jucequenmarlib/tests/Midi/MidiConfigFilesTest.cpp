@@ -784,6 +784,92 @@ TEST(MidiConfigState, NonExclusiveSlotsKeepTheirSharedParameter)
     EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
 }
 
+// A parameter's exclusive and non-exclusive slots are kept whatever order a
+// text lists them in, and a slot listed again takes its exclusivity from its
+// last entry: the state text is written in slot order, so a reader that
+// applied the flags after the assignment lost the exclusive slot at the next
+// restore, or kept two exclusive slots that the next restore reduced to one.
+TEST(MidiConfigState, ExclusivityDoesNotDependOnTheOrderOfTheEntries)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::string mEntries;
+        int32_t mCutoffOn37; // parameter of controller 37 (33 or -1)
+        int32_t mCutoffOn74;
+    };
+    const std::string exclusive37 = R"(<assignment controller="37" paramid="33" channel="0"/>)";
+    const std::string exclusive74 = R"(<assignment controller="74" paramid="33" channel="0"/>)";
+    const std::string shared37 =
+        R"(<assignment controller="37" paramid="33" channel="0" non-exclusive-param-assignment="1"/>)";
+    const std::string shared74 =
+        R"(<assignment controller="74" paramid="33" channel="0" non-exclusive-param-assignment="1"/>)";
+    const Case cases[] = {
+        {"exclusive, then non-exclusive after it", exclusive37 + shared74, 33, 33},
+        {"non-exclusive, then exclusive before it", shared74 + exclusive37, 33, 33},
+        {"exclusive, then non-exclusive before it", exclusive74 + shared37, 33, 33},
+        {"non-exclusive, then exclusive after it", shared37 + exclusive74, 33, 33},
+        {"a non-exclusive slot listed again as exclusive", shared74 + exclusive37 + exclusive74, -1, 33},
+        {"an exclusive slot listed again as non-exclusive", exclusive74 + exclusive37 + shared74, 33, 33},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mWhat);
+        TestAssignmentManager manager;
+        ASSERT_TRUE(manager.SetCurrentMIDIConfigFromXml(
+            Wrap("<midiconfig name=\"Mine\" factory=\"0\">" + test.mEntries + "</midiconfig>")));
+        const std::string saved = manager.GetCurrentMIDIConfigXml();
+        TestAssignmentManager restored;
+        ASSERT_TRUE(restored.SetCurrentMIDIConfigFromXml(saved));
+        for (const TestAssignmentManager* read : {&manager, &restored})
+        {
+            const MidiAssignmentConfig& current = read->GetCurrentMIDIConfig(false);
+            EXPECT_EQ(current.GetParamId(37, 0), test.mCutoffOn37) << saved;
+            EXPECT_EQ(current.GetParamId(74, 0), test.mCutoffOn74) << saved;
+        }
+        EXPECT_EQ(restored.GetCurrentMIDIConfigXml(), saved);
+    }
+}
+
+// The controller form keeps a non-exclusive RPN or NRPN entry non-exclusive:
+// written without its flag, it read back as exclusive and took its parameter
+// from the control change that shares it.
+TEST(MidiConfigWriter, TheControllerFormReadsBackToItself)
+{
+    for (const char* kind : {"nrpn", "rpn"})
+    {
+        SCOPED_TRACE(kind);
+        std::string text = Wrap(std::string(R"(<midiconfig name="Pads" factory="1">
+  <assignment )") + kind + R"(="9" paramid="33" channel="0" non-exclusive-param-assignment="1" editable="1"/>
+  <assignment controller="37" paramid="33" channel="0" editable="1"/>
+</midiconfig>)");
+        std::string written;
+        for (int round = 0; round < 2; ++round)
+        {
+            xml_tools::Document input;
+            ParseMidiConfigText(input, text, "test");
+            std::vector<MidiAssignmentConfig> configs;
+            GetMidiConfigsFromXmlDocument(configs, input.first_node("rootnode"), nullptr);
+            ASSERT_EQ(configs.size(), 1u);
+            const MidiAssignmentConfig& read = configs.front();
+            EXPECT_EQ(read.GetParamId(37, 0), 33) << text;
+            const RPNAssignment* entry =
+                std::string(kind) == "nrpn" ? read.FindNRPN(9, 0) : read.FindRPN(9, 0);
+            ASSERT_NE(entry, nullptr) << text;
+            EXPECT_EQ(entry->mParamId, 33) << text;
+
+            xml_tools::Document output;
+            xml_tools::Node* root = xml_tools::NewDocument(&output);
+            WriteMidiConfigNode(output, root, read, true);
+            const std::string again = xml_tools::PrintToString(root);
+            if (round == 1)
+                EXPECT_EQ(again, written);
+            written = again;
+            text = again;
+        }
+    }
+}
+
 // A name with malformed UTF-8 (from a damaged project or file) restores with
 // the malformed bytes replaced, so that the state can be saved again: the
 // XML printer refuses malformed UTF-8.

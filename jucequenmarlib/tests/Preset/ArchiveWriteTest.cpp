@@ -340,6 +340,39 @@ TEST(PresetArchiveWrite, MetadataIsRewrittenFromTheMirroredMembers)
     }
 }
 
+// A value that holds a separator of the characteristics text, or is empty,
+// is written as the values a reader finds in it, so that a saved preset
+// reads back and saves again unchanged (before, such a value split into
+// other values or groups, or vanished, at every save).
+TEST(PresetArchiveWrite, CharacteristicsReadBackAsTheyAreWritten)
+{
+    struct Case
+    {
+        std::map<std::string, std::vector<std::string>> mCharacteristics;
+        const char* mText;
+    };
+    const Case cases[] = {
+        {{{"Genre", {"Techno", "House"}}}, "Genre,Techno|House;"},
+        {{{"Genre", {"Techno|House"}}}, "Genre,Techno|House;"},
+        {{{"Genre", {"Tech;no", "House"}}}, "Genre,Tech|no|House;"},
+        {{{"Genre", {"Tech,no"}}}, "Genre,Tech|no;"},
+        {{{"Genre", {"", ""}}}, "Genre,;"},
+        {{{"Genre", {"|;,", "House"}}}, "Genre,House;"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mText);
+        PresetData preset;
+        preset.mId.mCharacteristics = c.mCharacteristics;
+        const std::string written = WritePresetArchiveText(preset);
+        EXPECT_EQ(preset.mId.mMetadata.at("Characteristics"), c.mText);
+        PresetData read;
+        ReadPresetArchiveText(read, written);
+        EXPECT_EQ(WritePresetArchiveText(read), written);
+        EXPECT_EQ(read.mId.GetCharacteristicsText(), c.mText);
+    }
+}
+
 TEST(PresetArchiveWrite, FactoryModifiedRecord)
 {
     std::ostringstream stream;

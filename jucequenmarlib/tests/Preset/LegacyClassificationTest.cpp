@@ -218,6 +218,33 @@ TEST(LegacyClassification, TagsFindTheFirstGroupThatHoldsThem)
     EXPECT_EQ(id.mCharacteristics, expected);
 }
 
+// Old tags were free texts: one holding a separator of the characteristics
+// text gives a characteristic for each piece (each in its own group), an
+// empty one none, so that the converted preset saves and reads back as it is.
+TEST(LegacyClassification, TagsWithSeparatorsGiveOneCharacteristicPerPiece)
+{
+    struct Case
+    {
+        std::vector<std::string> mTags;
+        std::map<std::string, std::vector<std::string>> mExpected;
+    };
+    const Case cases[] = {
+        {{"Techno|Mellow"}, {{"Genres", {"Techno"}}, {"Styles", {"Mellow"}}}},
+        {{"Unheard;Techno,"}, {{"Characteristics", {"Unheard"}}, {"Genres", {"Techno"}}}},
+        {{"", "|"}, {}},
+        {{"", "Mellow"}, {{"Styles", {"Mellow"}}}},
+    };
+    for (const Case& c : cases)
+    {
+        PresetDataId id = MakeId({"", 5, "A", "Lead", "Solo Lead", "Lead", c.mTags, false, -1, "", ""});
+        id.ConvertLegacyClassification();
+        EXPECT_EQ(id.mCharacteristics, c.mExpected) << id.GetCharacteristicsText();
+        PresetDataId read;
+        read.SetCharacteristicsFromText(id.GetCharacteristicsText());
+        EXPECT_EQ(read.mCharacteristics, id.mCharacteristics) << id.GetCharacteristicsText();
+    }
+}
+
 TEST(LegacyClassification, FactoryCharacteristicsDropVintageAndShortenLongRelease)
 {
     PresetDataId id = MakeId({"", 5, "A", "Lead", "Solo Lead", "Lead", {}, true, -1, "", ""});

@@ -3,7 +3,8 @@
 // read. The state text either restores or is refused (false, or the XML
 // reader's CException); a restored configuration writes to a state text that
 // restores to the same text again. The file readers answer false for what
-// they cannot use.
+// they cannot use; the user list and the controller list they read save to
+// files that load and save again to the same bytes.
 
 #include "error/CException.h"
 #include "basictools/tests/fuzz/FuzzCheck.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -85,17 +87,50 @@ private:
     std::filesystem::path mPath;
 };
 
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+/// The list that load read, saved to a file, loads into a new manager and
+/// saves to the same bytes.
+template <class Load>
+void CheckListSavesAgain(MidiConfigManager& manager, bool fallback, const ScratchFolder& folder, Load load)
+{
+    const std::string savedPath = folder.File("saved.prefmidi.xml");
+    if (!manager.SaveMIDIConfigs(savedPath, fallback))
+        return;
+    const std::string saved = ReadFile(savedPath);
+    MidiConfigManager restored;
+    TARVEX_FUZZ_CHECK(load(restored, savedPath), "a saved configuration file loads");
+    const std::string againPath = folder.File("again.prefmidi.xml");
+    TARVEX_FUZZ_CHECK(restored.SaveMIDIConfigs(againPath, fallback), "a loaded configuration file saves");
+    const std::string again = ReadFile(againPath);
+    if (again != saved)
+        std::fprintf(stderr, "--- saved:\n%s\n--- loaded and saved:\n%s\n", saved.c_str(), again.c_str());
+    TARVEX_FUZZ_CHECK(again == saved, "a saved configuration file loads and saves unchanged");
+    std::remove(savedPath.c_str());
+    std::remove(againPath.c_str());
+}
+
 void CheckFile(const std::string& text)
 {
     static const ScratchFolder folder;
     const std::string path = folder.File("plugin.prefmidi.xml");
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    WriteFile(path, text);
     {
         MidiConfigManager manager;
         manager.LoadMIDIConfigs(path, false, MidiConfigManager::ParamNameResolver(), true);
+        CheckListSavesAgain(manager, false, folder,
+                            [](MidiConfigManager& reader, const std::string& saved)
+                            { return reader.LoadMIDIConfigs(saved, false); });
         manager.LoadMIDIConfigs(path, true);
         std::string name;
         manager.ImportMIDIConfigFromFile(path, name);
@@ -103,6 +138,9 @@ void CheckFile(const std::string& text)
     {
         MidiConfigManager manager;
         manager.LoadFallbackMIDIConfigs(path, &ResolveName, false);
+        CheckListSavesAgain(manager, true, folder,
+                            [](MidiConfigManager& reader, const std::string& saved)
+                            { return reader.LoadFallbackMIDIConfigs(saved, &ResolveName, false); });
         manager.LoadFallbackMIDIConfigs(path, &ResolveName, true);
     }
     std::remove(path.c_str());

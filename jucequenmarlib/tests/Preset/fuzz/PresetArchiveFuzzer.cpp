@@ -9,6 +9,7 @@
 #include "Preset/PresetArchive.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -78,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PresetData again;
     const bool readAgain = Refusable([&] { ReadPresetArchiveText(again, written); });
     TARVEX_FUZZ_CHECK(readAgain, "a written archive reads again");
-    TARVEX_FUZZ_CHECK(WritePresetArchiveText(again) == written,
-                      "a written archive reads back to the same text");
+    const std::string rewritten = WritePresetArchiveText(again);
+    if (rewritten != written)
+        std::fprintf(stderr, "--- written:\n%s\n--- read and written again:\n%s\n", written.c_str(),
+                     rewritten.c_str());
+    TARVEX_FUZZ_CHECK(rewritten == written, "a written archive reads back to the same text");
     return 0;
 }
