@@ -77,6 +77,21 @@ std::string WithoutTrailingSeparators(std::string folder)
     }
     return folder;
 }
+
+/// The file-system bits of the read flags: the check rewrites a file whose
+/// stored name or pack differs from its place, the show bit only corrects the
+/// record.
+void ApplyFileSystemFlags(const fs::path& path, PresetDataId& id, unsigned flags)
+{
+    if (flags & PresetData::eReadCheckFileSystem)
+    {
+        PresetData::CheckPresetDataAgainstFileSystem(path, id);
+    }
+    else if (flags & PresetData::eReadShowFileSystem)
+    {
+        PresetData::TakeIdentityFromFileSystem(path, id);
+    }
+}
 } // namespace
 
 bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsigned flags)
@@ -91,10 +106,7 @@ bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsign
     {
         ReadPresetArchive(preset, file);
         file.close();
-        if (flags & eReadCheckFileSystem)
-        {
-            CheckPresetDataAgainstFileSystem(path, preset.mId);
-        }
+        ApplyFileSystemFlags(path, preset.mId, flags);
         if (preset.mId.mIsFactory)
         {
             ReadFactoryEditInfo(path, preset.mId);
@@ -141,10 +153,7 @@ bool PresetData::ReadPresetId(const fs::path& path, PresetDataId& id, unsigned f
             ReadPresetArchive(helper, file);
         }
         id = helper.mId;
-        if (flags & eReadCheckFileSystem)
-        {
-            CheckPresetDataAgainstFileSystem(path, id);
-        }
+        ApplyFileSystemFlags(path, id, flags);
         if (id.mIsFactory)
         {
             ReadFactoryEditInfo(path, id);
@@ -168,11 +177,27 @@ bool PresetData::ReadPresetId(const fs::path& path, PresetDataId& id, unsigned f
     return false;
 }
 
-void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDataId& id)
+bool PresetData::TakeIdentityFromFileSystem(const fs::path& path, PresetDataId& id)
 {
     const std::string fileName = path.filename().string();
     const std::string folderName = path.parent_path().filename().string();
-    if (id.mName == fileName && (id.mPlaylistPreset != 0 || id.mPack == folderName))
+    const bool keepsPack = id.mPlaylistPreset != 0;
+    if (id.mName == fileName && (keepsPack || id.mPack == folderName))
+    {
+        return false;
+    }
+    id.mName = fileName;
+    if (!keepsPack)
+    {
+        id.mPack = folderName;
+    }
+    return true;
+}
+
+void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDataId& id)
+{
+    PresetDataId placed = id;
+    if (!TakeIdentityFromFileSystem(path, placed))
     {
         return;
     }
@@ -182,11 +207,8 @@ void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDa
         std::ifstream file(path.generic_string(), std::ios::binary);
         ReadPresetArchive(fresh, file);
     }
-    fresh.mId.mName = fileName;
-    if (id.mPlaylistPreset == 0)
-    {
-        fresh.mId.mPack = folderName;
-    }
+    fresh.mId.mName = placed.mName;
+    fresh.mId.mPack = placed.mPack;
 
     const std::string text = WritePresetArchiveText(fresh);
     bool opened = false;

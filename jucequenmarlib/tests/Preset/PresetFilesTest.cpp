@@ -231,6 +231,8 @@ TEST(PresetFiles, MovedOrRenamedFilesAreRepairedWhenReadWithTheCheckBit)
         {"playlist preset keeps its pack", 4, PresetData::eReadCheckFileSystem, "Bass 1", "Pads", true},
         {"convert alone never rewrites", 0, PresetData::eReadConvert, "Bass", "Pads", false},
         {"no flag never rewrites", 0, 0, "Bass", "Pads", false},
+        {"show corrects the record only", 0, PresetData::eReadShowFileSystem, "Bass 1", "Leads", false},
+        {"show keeps a playlist preset's pack", 4, PresetData::eReadShowFileSystem, "Bass 1", "Pads", false},
     };
     for (const Case& c : cases)
     {
