@@ -47,10 +47,7 @@ struct FileState
 {
     std::string mBytes;
     std::time_t mTime;
-    bool operator==(const FileState& other) const
-    {
-        return mBytes == other.mBytes && mTime == other.mTime;
-    }
+    bool operator==(const FileState& other) const { return mBytes == other.mBytes && mTime == other.mTime; }
 };
 
 std::map<std::string, FileState> PresetFiles(const fs::path& root)
@@ -138,11 +135,8 @@ TEST_F(BrowserScanFilesTest, FilesAwayFromTheirStoredPlaceAreListedByPlaceAndNev
     }
     EXPECT_EQ(after.size(), before.size()) << "the scan left a file behind";
     const std::pair<std::string, std::string> expected[] = {
-        {"Amber Bass Renamed", "Voltage Garden"},
-        {"Ember Keys", "Moved Bank"},
-        {"Nine", "My Bank"},
-        {"Basalt Pad", "Voltage Garden"},
-        {"Locked Pad", "Locked Bank"},
+        {"Amber Bass Renamed", "Voltage Garden"}, {"Ember Keys", "Moved Bank"},  {"Nine", "My Bank"},
+        {"Basalt Pad", "Voltage Garden"},         {"Locked Pad", "Locked Bank"},
     };
     for (const auto& entry : expected)
         EXPECT_EQ(listed.count(entry), 1u) << entry.first << " in " << entry.second;
