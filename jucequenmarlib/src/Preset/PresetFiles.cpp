@@ -10,6 +10,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -202,11 +203,23 @@ void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDa
         return;
     }
 
-    PresetData fresh;
+    std::string stored;
     {
         std::ifstream file(path.generic_string(), std::ios::binary);
-        ReadPresetArchive(fresh, file);
+        stored.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
+    if (ReadPresetClassVersion(stored) > kPresetClassVersion)
+    {
+        // The writer writes only its own version: a rewrite would drop the
+        // newer version's fields, so the record alone follows the place.
+        PresetLog::Log(kPreset, LogLevel::Notice,
+                       "preset of a newer version is not rewritten: ", Quoted(path));
+        id.mName = placed.mName;
+        id.mPack = placed.mPack;
+        return;
+    }
+    PresetData fresh;
+    ReadPresetArchiveText(fresh, stored);
     fresh.mId.mName = placed.mName;
     fresh.mId.mPack = placed.mPack;
 

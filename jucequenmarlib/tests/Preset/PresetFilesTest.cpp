@@ -263,6 +263,29 @@ TEST(PresetFiles, MovedOrRenamedFilesAreRepairedWhenReadWithTheCheckBit)
     }
 }
 
+// The writer writes class version 7: a file of a newer version whose name or
+// folder changed keeps its bytes (and its newer fields), and the record
+// still follows its place.
+TEST(PresetFiles, ANewerClassVersionIsNeverRewrittenByTheCheck)
+{
+    TempFolder temp;
+    const fs::path path = temp.Path() / "User" / "Leads" / "Bass 1";
+    WriteFile(path, PresetTest::ClassVersionNineArchive());
+    for (const unsigned flags :
+         {unsigned{PresetData::eReadDefault}, unsigned{PresetData::eReadCheckFileSystem}})
+    {
+        SCOPED_TRACE(flags);
+        PresetData read;
+        ASSERT_TRUE(PresetData::ReadPresetFile(path, read, flags));
+        EXPECT_EQ(read.mId.mName, "Bass 1");
+        EXPECT_EQ(read.mId.mPack, "Leads");
+        PresetDataId id;
+        ASSERT_TRUE(PresetData::ReadPresetId(path, id, flags));
+        EXPECT_EQ(id.mName, "Bass 1");
+        EXPECT_EQ(ReadFile(path), PresetTest::ClassVersionNineArchive());
+    }
+}
+
 TEST(PresetFiles, FactoryFavouritesLiveInSideFiles)
 {
     TempFolder temp;

@@ -2,6 +2,7 @@
 // stored name or pack differs from its place is listed by its place, in a
 // bank that cannot be written as well, and keeps its bytes.
 #include "BrowserControllerFixture.h"
+#include "../Preset/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes)
     fs::create_directories(path.parent_path());
     std::ofstream file(path.string(), std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-/// A preset archive of class version 9 (newer than the version the writer
-/// writes) stored as "Lead" in the pack "Packs", of this instrument.
-std::string ClassVersionNineArchive()
-{
-    return "22 serialization::archive 10 0 9 0 9 4 Lead 5 Packs 5 3 Bob 4 Bass 0 0 2 0 4 warm 6 bright 0 1 "
-           "7 comment 1500000000 5 1.0.0 7 8 9 1 3 0 0 2 0 11 -4 5 extra 0 0 1 0 0 0 4 Type 4 Keys "
-           "1 0 7 dropped 0 0 0 0 9 0 0 0 0 0 0 1 0 0 0 4 Gain 0.75 1 0 4 Note 2 hi\n";
 }
 
 struct FileState
@@ -112,7 +104,7 @@ TEST_F(BrowserScanFilesTest, FilesAwayFromTheirStoredPlaceAreListedByPlaceAndNev
     fs::rename(factory / "Amber Bass", factory / "Amber Bass Renamed");
     fs::create_directories(user / "Moved Bank");
     fs::rename(user / "My Bank" / "Ember Keys", user / "Moved Bank" / "Ember Keys");
-    WriteBytes(user / "My Bank" / "Nine", ClassVersionNineArchive());
+    WriteBytes(user / "My Bank" / "Nine", PresetTest::ClassVersionNineArchive());
     // A known path whose file changed: stored under another name now.
     const fs::path changed = factory / "Basalt Pad";
     const std::string renamedBytes = ReadBytes(factory / "Cobalt Lead");

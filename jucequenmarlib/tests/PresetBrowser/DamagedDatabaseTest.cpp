@@ -72,7 +72,8 @@ std::vector<std::string> StartAndList(const std::string& databasePath)
 
 template <class Line> std::size_t Warnings(const std::vector<Line>& lines)
 {
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const Line& line)
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(),
+                                                  [](const Line& line)
                                                   { return line.mLevel >= Quenmar::LogLevel::Warning; }));
 }
 
@@ -183,8 +184,9 @@ TEST(DamagedPresetDatabase, SoundOrLockedFilesAreKept)
 
     EXPECT_FALSE(fs::exists(aside));
     PresetBrowserModel model(file.Path(), {});
-    EXPECT_EQ(model.GetDatabase().QueryText({"SELECT value FROM Status WHERE name = ?", {std::string("mark")}}),
-              "kept");
+    EXPECT_EQ(
+        model.GetDatabase().QueryText({"SELECT value FROM Status WHERE name = ?", {std::string("mark")}}),
+        "kept");
 }
 
 // A transaction whose first statement failed refuses the rest with one line,
