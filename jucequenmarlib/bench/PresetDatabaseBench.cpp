@@ -6,6 +6,7 @@
 
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetDatabaseSchema.h"
 #include "PresetBrowser/PresetListSql.h"
 #include "jucequenmarlib/tests/PresetBrowser/PresetFillSupport.h"
 
@@ -147,6 +148,10 @@ int main(int argc, char** argv)
                 static_cast<std::size_t>(model.GetDatabase().QueryInt("SELECT COUNT(*) FROM Preset_Id")),
                 readMs, fillMs, readMs + fillMs);
     std::printf("database size: %.2f MiB\n", static_cast<double>(size) / (1024.0 * 1024.0));
+    start = Clock::now();
+    const bool setAside = PresetDatabaseSchema::SetAsideIfDamaged(root + "/db.db3");
+    std::printf("start-up check of the file: %.1f ms (%s)\n", Milliseconds(Clock::now() - start),
+                setAside ? "set aside" : "kept");
 
     static const char* const kTypes[] = {"Bass", "Lead", "Pad", "Keys", "Sequence"};
     static const char* const kStyles[] = {"Warm", "Dark", "Acid", "Punchy"};

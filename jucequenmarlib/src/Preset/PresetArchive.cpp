@@ -575,6 +575,23 @@ PresetDataParseHelper& ReadPresetArchive(PresetDataParseHelper& preset, std::ist
     return preset;
 }
 
+unsigned ReadPresetClassVersion(std::string_view text)
+{
+    TextArchiveReader reader(text);
+    const unsigned version = reader.ReadClassVersion(kPresetDataType);
+    if (version == 0)
+    {
+        // The head fields of the first archives come before the identity.
+        for (int i = 0; i < 3; ++i)
+        {
+            (void)reader.ReadUInt8();
+        }
+        (void)reader.ReadInt32();
+        (void)reader.ReadBool();
+    }
+    return std::max(version, reader.ReadClassVersion(kPresetDataIdType));
+}
+
 std::string WritePresetArchiveText(PresetData& preset)
 {
     TextArchiveWriter writer;

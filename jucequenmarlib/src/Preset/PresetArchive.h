@@ -45,6 +45,10 @@ PresetDataParseHelper& ReadPresetArchive(PresetDataParseHelper& preset, std::ist
 std::string WritePresetArchiveText(PresetData& preset);
 std::size_t ReadPresetArchiveText(PresetData& preset, std::string_view text);
 
+/// The highest class version of the preset record and its identity in an
+/// archive text (the writer writes kPresetClassVersion); throws as reading does.
+unsigned ReadPresetClassVersion(std::string_view text);
+
 /// The side-file record of a factory preset.
 std::ostream& WriteFactoryModifiedArchive(std::ostream& stream, const PresetDataFactoryModified& record);
 PresetDataFactoryModified& ReadFactoryModifiedArchive(PresetDataFactoryModified& record,

@@ -40,6 +40,9 @@ struct PresetData
         eReadCheckFileSystem = 1, ///< repair a stored name or pack that no longer matches the file's place
         eReadConvert = 2,         ///< bring presets of older versions up to date
         eReadDefault = 3,
+        /// take a stored name or pack that no longer matches the file's place
+        /// from the place, in the record only: the file is left as it is
+        eReadShowFileSystem = 4,
     };
 
     // ---- Instruments of the preset and its parts (index 0 = the preset) ----
@@ -148,6 +151,10 @@ struct PresetData
     /// Makes the stored name and pack of a preset file match its file name
     /// and folder, rewriting the file when they differ. Throws on failure.
     static void CheckPresetDataAgainstFileSystem(const boost::filesystem::path& path, PresetDataId& id);
+    /// Sets the name and pack of `id` from the file name and folder of `path`
+    /// (the pack only for a preset outside playlists), without touching the
+    /// file. Returns whether they differed.
+    static bool TakeIdentityFromFileSystem(const boost::filesystem::path& path, PresetDataId& id);
     /// The favourite mark of a factory preset from its side file.
     static bool ReadFactoryEditInfo(const boost::filesystem::path& path, PresetDataId& id);
     static bool WriteFactoryEditInfo(const boost::filesystem::path& path, const PresetDataId& id);

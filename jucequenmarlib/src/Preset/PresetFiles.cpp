@@ -10,6 +10,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -77,6 +78,21 @@ std::string WithoutTrailingSeparators(std::string folder)
     }
     return folder;
 }
+
+/// The file-system bits of the read flags: the check rewrites a file whose
+/// stored name or pack differs from its place, the show bit only corrects the
+/// record.
+void ApplyFileSystemFlags(const fs::path& path, PresetDataId& id, unsigned flags)
+{
+    if (flags & PresetData::eReadCheckFileSystem)
+    {
+        PresetData::CheckPresetDataAgainstFileSystem(path, id);
+    }
+    else if (flags & PresetData::eReadShowFileSystem)
+    {
+        PresetData::TakeIdentityFromFileSystem(path, id);
+    }
+}
 } // namespace
 
 bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsigned flags)
@@ -91,10 +107,7 @@ bool PresetData::ReadPresetFile(const fs::path& path, PresetData& preset, unsign
     {
         ReadPresetArchive(preset, file);
         file.close();
-        if (flags & eReadCheckFileSystem)
-        {
-            CheckPresetDataAgainstFileSystem(path, preset.mId);
-        }
+        ApplyFileSystemFlags(path, preset.mId, flags);
         if (preset.mId.mIsFactory)
         {
             ReadFactoryEditInfo(path, preset.mId);
@@ -141,10 +154,7 @@ bool PresetData::ReadPresetId(const fs::path& path, PresetDataId& id, unsigned f
             ReadPresetArchive(helper, file);
         }
         id = helper.mId;
-        if (flags & eReadCheckFileSystem)
-        {
-            CheckPresetDataAgainstFileSystem(path, id);
-        }
+        ApplyFileSystemFlags(path, id, flags);
         if (id.mIsFactory)
         {
             ReadFactoryEditInfo(path, id);
@@ -168,25 +178,50 @@ bool PresetData::ReadPresetId(const fs::path& path, PresetDataId& id, unsigned f
     return false;
 }
 
-void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDataId& id)
+bool PresetData::TakeIdentityFromFileSystem(const fs::path& path, PresetDataId& id)
 {
     const std::string fileName = path.filename().string();
     const std::string folderName = path.parent_path().filename().string();
-    if (id.mName == fileName && (id.mPlaylistPreset != 0 || id.mPack == folderName))
+    const bool keepsPack = id.mPlaylistPreset != 0;
+    if (id.mName == fileName && (keepsPack || id.mPack == folderName))
+    {
+        return false;
+    }
+    id.mName = fileName;
+    if (!keepsPack)
+    {
+        id.mPack = folderName;
+    }
+    return true;
+}
+
+void PresetData::CheckPresetDataAgainstFileSystem(const fs::path& path, PresetDataId& id)
+{
+    PresetDataId placed = id;
+    if (!TakeIdentityFromFileSystem(path, placed))
     {
         return;
     }
 
-    PresetData fresh;
+    std::string stored;
     {
         std::ifstream file(path.generic_string(), std::ios::binary);
-        ReadPresetArchive(fresh, file);
+        stored.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    fresh.mId.mName = fileName;
-    if (id.mPlaylistPreset == 0)
+    if (ReadPresetClassVersion(stored) > kPresetClassVersion)
     {
-        fresh.mId.mPack = folderName;
+        // The writer writes only its own version: a rewrite would drop the
+        // newer version's fields, so the record alone follows the place.
+        PresetLog::Log(kPreset, LogLevel::Notice,
+                       "preset of a newer version is not rewritten: ", Quoted(path));
+        id.mName = placed.mName;
+        id.mPack = placed.mPack;
+        return;
     }
+    PresetData fresh;
+    ReadPresetArchiveText(fresh, stored);
+    fresh.mId.mName = placed.mName;
+    fresh.mId.mPack = placed.mPack;
 
     const std::string text = WritePresetArchiveText(fresh);
     bool opened = false;

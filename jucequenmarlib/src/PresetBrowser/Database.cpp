@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -78,6 +80,77 @@ private:
     std::string mText;
 };
 
+/// Result codes that say the file itself is bad, not that it is busy or
+/// out of reach.
+bool IsDamageCode(int result)
+{
+    const int primary = result & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+/// Every row's first column of one statement; the statement's result code.
+int ReadColumn(sqlite3* connection, const char* sql, std::vector<std::string>& values)
+{
+    sqlite3_stmt* prepared = nullptr;
+    int result = sqlite3_prepare_v2(connection, sql, -1, &prepared, nullptr);
+    while (result == SQLITE_OK || result == SQLITE_ROW)
+    {
+        result = sqlite3_step(prepared);
+        if (result == SQLITE_ROW)
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, 0));
+            values.emplace_back(text != nullptr ? text : "");
+        }
+    }
+    sqlite3_finalize(prepared);
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+/// The verdict of a failed step of the check.
+DatabaseFileCheck Failed(sqlite3* connection, int result)
+{
+    DatabaseFileCheck check;
+    check.mVerdict =
+        IsDamageCode(result) ? DatabaseFileCheck::Verdict::Damaged : DatabaseFileCheck::Verdict::Unchecked;
+    check.mProblem = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
+    return check;
+}
+
+DatabaseFileCheck CheckConnection(sqlite3* connection)
+{
+    std::vector<std::string> verdict;
+    int result = ReadColumn(connection, "PRAGMA quick_check", verdict);
+    if (result != SQLITE_OK)
+    {
+        return Failed(connection, result);
+    }
+    DatabaseFileCheck check;
+    if (verdict != std::vector<std::string>{"ok"})
+    {
+        check.mVerdict = DatabaseFileCheck::Verdict::Damaged;
+        check.mProblem = verdict.empty() ? "no check result" : verdict.front();
+        return check;
+    }
+    std::vector<std::string> version;
+    std::vector<std::string> tables;
+    result = ReadColumn(connection, "PRAGMA user_version", version);
+    if (result == SQLITE_OK)
+    {
+        result = ReadColumn(connection, "SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+    }
+    if (result != SQLITE_OK)
+    {
+        return Failed(connection, result);
+    }
+    check.mVersion = version.empty() ? 0 : std::atoi(version.front().c_str());
+    check.mTables.insert(tables.begin(), tables.end());
+    return check;
+}
+
+/// The files SQLite keeps beside a database, each moved with it.
+constexpr const char* kJournalSuffixes[] = {"-wal", "-journal"};
+constexpr const char* kSharedMemorySuffix = "-shm";
+
 } // namespace
 
 std::string EscapeSqlString(const std::string& text)
@@ -107,6 +180,63 @@ std::string QuoteSqlIdentifier(const std::string& name)
         }
     }
     return quoted + "\"";
+}
+
+DatabaseFileCheck Database::CheckFile(const std::string& path)
+{
+    boost::system::error_code error;
+    if (!boost::filesystem::exists(path, error) || boost::filesystem::file_size(path, error) == 0)
+    {
+        return {};
+    }
+    sqlite3* connection = nullptr;
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    DatabaseFileCheck check;
+    if (opened != SQLITE_OK)
+    {
+        check = Failed(connection, opened);
+    }
+    else
+    {
+        sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+        check = CheckConnection(connection);
+    }
+    sqlite3_close_v2(connection);
+    return check;
+}
+
+bool Database::MoveFileAside(const std::string& path, const std::string& suffix, std::string& error)
+{
+    namespace fs = boost::filesystem;
+    const std::string aside = path + suffix;
+    boost::system::error_code code;
+    // An older copy's journal must not be read as the new copy's.
+    for (const char* journal : kJournalSuffixes)
+    {
+        fs::remove(aside + journal, code);
+    }
+    // The journal first: left behind, it would be replayed into the new file.
+    for (const char* journal : kJournalSuffixes)
+    {
+        if (fs::exists(path + journal, code))
+        {
+            fs::rename(path + journal, aside + journal, code);
+            if (code)
+            {
+                error = code.message();
+                return false;
+            }
+        }
+    }
+    fs::rename(path, aside, code);
+    if (code)
+    {
+        error = code.message();
+        return false;
+    }
+    fs::remove(path + kSharedMemorySuffix, code);
+    return true;
 }
 
 Database::Database(std::string path) : mPath(std::move(path)), mMainThread(std::this_thread::get_id())
@@ -318,8 +448,7 @@ int Database::Run(const std::string& text, const std::function<int(sqlite3*)>& b
     }
     if (HasFailedTransaction(connection))
     {
-        PresetDatabaseLog::Log(LogLevel::Warning,
-                               "[execute] refused: the transaction already failed: ", text);
+        LogRefusal(connection, text);
         return kTransactionFailed;
     }
     const int result = body(connection);
@@ -345,6 +474,29 @@ int Database::Run(const std::string& text, const std::function<int(sqlite3*)>& b
         RunRaw(connection, "ROLLBACK", {});
     }
     return result;
+}
+
+void Database::LogRefusal(sqlite3* connection, const std::string& text)
+{
+    int refused = 0;
+    {
+        std::lock_guard<std::mutex> lock(mTransactionsMutex);
+        const auto found = mTransactions.find(connection);
+        if (found != mTransactions.end())
+        {
+            refused = found->second.mRefused++;
+        }
+    }
+    // The first refusal says why; the rest are counted for the commit's line.
+    if (refused == 0)
+    {
+        PresetDatabaseLog::Log(LogLevel::Warning,
+                               "[execute] refused: the transaction already failed: ", text);
+    }
+    else
+    {
+        PresetDatabaseLog::Log(LogLevel::Debug, "[execute] refused: ", text);
+    }
 }
 
 int Database::execute(const std::string& sql, const RowCallback& callback)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -53,6 +54,21 @@ std::string EscapeSqlString(const std::string& text);
 /// The name as an SQL identifier: between double quotes, inner ones doubled.
 std::string QuoteSqlIdentifier(const std::string& name);
 
+/// What a look at a database file found; the file is not changed by it.
+struct DatabaseFileCheck
+{
+    enum class Verdict
+    {
+        Sound,     ///< opened and passed SQLite's check (or there is no file yet)
+        Damaged,   ///< not a database, or its pages do not hold together
+        Unchecked, ///< could not be looked at now (held by another process, no rights)
+    };
+    Verdict mVerdict = Verdict::Sound;
+    std::string mProblem; ///< SQLite's words for a damaged or unchecked file
+    int mVersion = 0;     ///< its user version
+    std::set<std::string> mTables;
+};
+
 /// The preset database file, shared by every plug-in instance of the machine.
 ///
 /// Threads: every thread that touches the database has a connection of its
@@ -74,6 +90,14 @@ public:
     static constexpr int kBusyRetries = 3;
     static constexpr int kBusyRetrySleepMs = 50;
     static constexpr int kCacheSizeKiB = 20000;
+
+    /// Opens the file on a connection of its own and runs SQLite's quick check
+    /// (every page and record, without the index cross-checks).
+    static DatabaseFileCheck CheckFile(const std::string& path);
+    /// Renames the file, with its journal, to path + suffix beside it
+    /// (replacing an older copy there) so that the next open makes a new one.
+    /// Returns false, leaving the file in place, when it cannot be renamed.
+    static bool MoveFileAside(const std::string& path, const std::string& suffix, std::string& error);
 
     /// Opens the main connection for the calling thread, in WAL mode.
     /// Throws DatabaseError when the file cannot be opened.
@@ -122,6 +146,7 @@ private:
         bool mFailed = false;
         int mFirstError = 0;
         std::string mFirstStatement;
+        int mRefused = 0; ///< statements refused after the failure
     };
 
     sqlite3* OpenConnection() const;
@@ -133,6 +158,8 @@ private:
     /// Shared by execute and Execute: refusals, logging, transaction failure.
     int Run(const std::string& text, const std::function<int(sqlite3*)>& body);
     void LogFailure(int result, const std::string& message, const std::string& sql) const;
+    /// Refusal of a statement of a failed transaction: logged once a transaction.
+    void LogRefusal(sqlite3* connection, const std::string& text);
 
     // Transactions (ScopedTransaction).
     bool RegisterTransaction(sqlite3* connection, bool begun, int beginResult);

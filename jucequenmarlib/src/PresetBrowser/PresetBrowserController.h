@@ -141,6 +141,11 @@ public:
     static constexpr std::uint64_t kLockFreshSeconds = 10;
     static constexpr int kScanBatch = 33;
     static constexpr int kTypeFixBatch = 31;
+    /// How the browser reads preset files: it never writes them, so a file
+    /// whose stored name or pack differs from its place is shown by its
+    /// place (a read-only bank, a preset of a newer class version stay as
+    /// they are).
+    static constexpr unsigned kBrowserReadFlags = PresetData::eReadConvert | PresetData::eReadShowFileSystem;
     /// The folder of this product's presets under the presets folder.
     static const std::string kOwnFolder;
 

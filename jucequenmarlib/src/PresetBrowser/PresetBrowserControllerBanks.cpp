@@ -210,7 +210,7 @@ void PresetBrowserController::CopyPresetsToBank(const std::string& bank,
     for (const std::string& path : paths)
     {
         PresetData preset;
-        if (PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault))
+        if (PresetData::ReadPresetFile(path, preset, kBrowserReadFlags))
             CopyPresetToBank(preset, bank);
     }
     UpdateSmartFilledControllers(true);
@@ -302,7 +302,7 @@ bool PresetBrowserController::ApplyPresetInfo(const PresetInfoFields& edit, cons
                                  });
 
     PresetData preset;
-    if (!PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault))
+    if (!PresetData::ReadPresetFile(path, preset, kBrowserReadFlags))
     {
         PresetLog::Log("Preset", LogLevel::Error, "Error Can't read preset File ", path.string());
         return false;

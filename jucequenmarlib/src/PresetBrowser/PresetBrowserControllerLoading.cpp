@@ -28,6 +28,15 @@ bool HasInstrument(const PresetDataId& id)
 {
     return id.mInstrumentId != 0;
 }
+
+/// A load from the browser reads the file as the list does: a check of the
+/// file's place corrects the loaded record, never the file.
+int WithoutRewrite(int flags)
+{
+    if ((flags & PresetData::eReadCheckFileSystem) == 0)
+        return flags;
+    return (flags & ~PresetData::eReadCheckFileSystem) | PresetData::eReadShowFileSystem;
+}
 } // namespace
 
 // ---- Loading --------------------------------------------------------------------------------------
@@ -51,7 +60,7 @@ bool PresetBrowserController::LoadPresetFromPath(int asynchronous, int playlistM
     PresetLoadRequest request;
     request.mPath = resolved;
     request.mHostInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
-    request.mReadFlags = options & ~kClearedLoadFlag;
+    request.mReadFlags = WithoutRewrite(options & ~kClearedLoadFlag);
     request.mAsync = asynchronous;
     request.mPlaylistMarker = playlistMarker;
     ClearPlaylistEntryUnlessFrom(request);
@@ -95,7 +104,7 @@ bool PresetBrowserController::LoadPresetAtRow(int row)
     PresetLoadRequest request;
     request.mPath = mModel.GetCurrentPresetPath();
     request.mHostInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
-    request.mReadFlags = 1;
+    request.mReadFlags = PresetData::eReadShowFileSystem;
     request.mAsync = 1;
     SendLoadRequest(request);
     return true;
@@ -398,7 +407,7 @@ bool PresetBrowserController::SetFavorite(const std::string& key, bool favorite,
         return false;
     const std::string path = GetPresetFilePathByKey(key);
     PresetData preset;
-    if (path.empty() || !PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault))
+    if (path.empty() || !PresetData::ReadPresetFile(path, preset, kBrowserReadFlags))
     {
         PresetLog::Log("preset", LogLevel::Error,
                        "[PresetBrowserController::SetFavorite] Cannot read preset ", path);

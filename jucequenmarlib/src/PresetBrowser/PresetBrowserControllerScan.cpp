@@ -119,8 +119,7 @@ bool PresetBrowserController::ReadPresetHeaderForScan(const boost::filesystem::p
                                                       bool newFile, bool inPlaylistFolder,
                                                       ScanCatalogueSets& sets)
 {
-    const unsigned options =
-        PresetData::eReadConvert | (inPlaylistFolder ? 0u : PresetData::eReadCheckFileSystem);
+    const unsigned options = inPlaylistFolder ? unsigned{PresetData::eReadConvert} : kBrowserReadFlags;
     if (!PresetData::ReadPresetId(path, id, options))
         return false;
     if (newFile && id.mSoundDesigner.empty())
@@ -382,7 +381,7 @@ void PresetBrowserController::FixDefaultVariationPresets()
 bool PresetBrowserController::FixPresetVariation(const std::string& path)
 {
     PresetData preset;
-    if (!PresetData::ReadPresetFile(path, preset, PresetData::eReadDefault))
+    if (!PresetData::ReadPresetFile(path, preset, kBrowserReadFlags))
         return false;
     const PresetDataId& id = preset.mId;
     const std::int64_t key =
@@ -451,7 +450,7 @@ void PresetBrowserController::FixRenamedAndUntypedPresets()
     ScanCatalogueSets sets;
     for (UntypedPresetRow& row : rows)
     {
-        row.mRead = PresetData::ReadPresetId(row.mPath, row.mId, PresetData::eReadDefault);
+        row.mRead = PresetData::ReadPresetId(row.mPath, row.mId, kBrowserReadFlags);
         if (row.mRead)
             AddToCatalogueSets(row.mId, false, sets);
     }

@@ -43,6 +43,14 @@ bool Flag(const char* value)
     return value != nullptr && std::string(value) == "1";
 }
 
+/// The path, once a damaged file there has been moved aside: the open then
+/// starts a new file, which the population fills from the preset files.
+const std::string& WithDamagedFileSetAside(const std::string& path)
+{
+    PresetDatabaseSchema::SetAsideIfDamaged(path);
+    return path;
+}
+
 } // namespace
 
 std::uint64_t NowInSeconds()
@@ -105,7 +113,7 @@ std::optional<std::string> GetUrlFromDescription(const DescriptionProvider& prov
 
 PresetBrowserModel::PresetBrowserModel(const std::string& databasePath,
                                        const std::vector<std::string>& instrumentNames)
-    : mDatabase(databasePath), mDatabasePath(databasePath)
+    : mDatabase(WithDamagedFileSetAside(databasePath)), mDatabasePath(databasePath)
 {
     boost::system::error_code error;
     boost::filesystem::path canonical = boost::filesystem::canonical(databasePath, error);

@@ -4,6 +4,8 @@
 #include "PresetBrowser/PresetDatabaseLog.h"
 #include "PresetBrowser/ScopedTransaction.h"
 
+#include <mutex>
+
 namespace Quenmar::JuceQuenmarLib::PresetDatabaseSchema
 {
 
@@ -62,7 +64,86 @@ constexpr std::array<std::string_view, kIndexCount> kIndexes = {
     "CREATE INDEX charac_type_name ON Characteristics_Types(name)",
 };
 
+/// The table a creation statement makes: the quoted name after "TABLE " and
+/// an optional "IF NOT EXISTS ".
+std::string_view CreatedTable(std::string_view sql)
+{
+    constexpr std::string_view kTable = "TABLE ";
+    constexpr std::string_view kIfNotExists = "IF NOT EXISTS ";
+    std::string_view rest = sql.substr(sql.find(kTable) + kTable.size());
+    if (rest.substr(0, kIfNotExists.size()) == kIfNotExists)
+    {
+        rest.remove_prefix(kIfNotExists.size());
+    }
+    const std::size_t end = rest.find(rest.front(), 1);
+    return rest.substr(1, end - 1);
+}
+
+/// Why a sound file at this version is still unusable: the first table of
+/// the layout it lacks (empty when it has them all, or has no table at all,
+/// which EnsureLayout creates).
+std::string MissingTable(const DatabaseFileCheck& check)
+{
+    if (check.mVersion != kVersion || check.mTables.empty())
+    {
+        return {};
+    }
+    for (const TableStatement& table : kTables)
+    {
+        const std::string name(CreatedTable(table.mSql));
+        if (check.mTables.count(name) == 0)
+        {
+            return name;
+        }
+    }
+    return {};
+}
+
+/// What is wrong with the file; empty when it is to be kept.
+std::string FindDamage(const std::string& path)
+{
+    const DatabaseFileCheck check = Database::CheckFile(path);
+    switch (check.mVerdict)
+    {
+    case DatabaseFileCheck::Verdict::Damaged:
+        return check.mProblem;
+    case DatabaseFileCheck::Verdict::Unchecked:
+        PresetDatabaseLog::Log(LogLevel::Notice, "Preset database not checked now (", check.mProblem,
+                               "): ", path);
+        return {};
+    case DatabaseFileCheck::Verdict::Sound:
+        break;
+    }
+    const std::string missing = MissingTable(check);
+    return missing.empty() ? missing : "table " + missing + " is missing";
+}
+
 } // namespace
+
+bool SetAsideIfDamaged(const std::string& path)
+{
+    // Instances of one process open on threads of their own: the second one
+    // checks only after the first has moved its file, so it never moves the
+    // new file that the first has begun to fill.
+    static std::mutex repairMutex;
+    const std::lock_guard<std::mutex> lock(repairMutex);
+    const std::string damage = FindDamage(path);
+    if (damage.empty())
+    {
+        return false;
+    }
+    const std::string aside = path + std::string(kDamagedSuffix);
+    std::string error;
+    if (!Database::MoveFileAside(path, std::string(kDamagedSuffix), error))
+    {
+        PresetDatabaseLog::Log(LogLevel::Error, "Preset database is damaged (", damage,
+                               ") and could not be moved aside (", error, "): ", path);
+        return false;
+    }
+    PresetDatabaseLog::Log(LogLevel::Error, "Preset database is damaged (", damage, "): kept as ", aside,
+                           " and built again from the preset files");
+    return true;
+}
 
 const std::array<TableStatement, kTableCount>& GetTableStatements()
 {

@@ -82,7 +82,8 @@ bool ScopedTransaction::Commit()
         mFirstError = state.mFirstError;
         mFirstStatement = state.mFirstStatement;
         PresetDatabaseLog::Log(LogLevel::Error, "[transaction] not committed: statement failed with code ",
-                               mFirstError, ": ", mFirstStatement);
+                               mFirstError, ": ", mFirstStatement,
+                               "; statements refused after it: ", state.mRefused);
         return false;
     }
     const int result = mDatabase.RunRaw(mConnection, kCommit, {});

@@ -231,6 +231,8 @@ TEST(PresetFiles, MovedOrRenamedFilesAreRepairedWhenReadWithTheCheckBit)
         {"playlist preset keeps its pack", 4, PresetData::eReadCheckFileSystem, "Bass 1", "Pads", true},
         {"convert alone never rewrites", 0, PresetData::eReadConvert, "Bass", "Pads", false},
         {"no flag never rewrites", 0, 0, "Bass", "Pads", false},
+        {"show corrects the record only", 0, PresetData::eReadShowFileSystem, "Bass 1", "Leads", false},
+        {"show keeps a playlist preset's pack", 4, PresetData::eReadShowFileSystem, "Bass 1", "Pads", false},
     };
     for (const Case& c : cases)
     {
@@ -258,6 +260,29 @@ TEST(PresetFiles, MovedOrRenamedFilesAreRepairedWhenReadWithTheCheckBit)
         ASSERT_TRUE(PresetData::ReadPresetId(path, id, c.mFlags));
         EXPECT_EQ(id.mName, c.mExpectedName);
         EXPECT_EQ(id.mPack, c.mExpectedPack);
+    }
+}
+
+// The writer writes class version 7: a file of a newer version whose name or
+// folder changed keeps its bytes (and its newer fields), and the record
+// still follows its place.
+TEST(PresetFiles, ANewerClassVersionIsNeverRewrittenByTheCheck)
+{
+    TempFolder temp;
+    const fs::path path = temp.Path() / "User" / "Leads" / "Bass 1";
+    WriteFile(path, PresetTest::ClassVersionNineArchive());
+    for (const unsigned flags :
+         {unsigned{PresetData::eReadDefault}, unsigned{PresetData::eReadCheckFileSystem}})
+    {
+        SCOPED_TRACE(flags);
+        PresetData read;
+        ASSERT_TRUE(PresetData::ReadPresetFile(path, read, flags));
+        EXPECT_EQ(read.mId.mName, "Bass 1");
+        EXPECT_EQ(read.mId.mPack, "Leads");
+        PresetDataId id;
+        ASSERT_TRUE(PresetData::ReadPresetId(path, id, flags));
+        EXPECT_EQ(id.mName, "Bass 1");
+        EXPECT_EQ(ReadFile(path), PresetTest::ClassVersionNineArchive());
     }
 }
 

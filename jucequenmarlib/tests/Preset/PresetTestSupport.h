@@ -125,4 +125,14 @@ inline PresetData MakeFullPreset()
     return preset;
 }
 
+/// A preset archive of class version 9, newer than the writer's version 7
+/// (its identity ends with a dropped string list and the playlist value),
+/// stored as "Lead" in the pack "Packs", of this instrument.
+inline std::string ClassVersionNineArchive()
+{
+    return "22 serialization::archive 10 0 9 0 9 4 Lead 5 Packs 5 3 Bob 4 Bass 0 0 2 0 4 warm 6 bright 0 1 "
+           "7 comment 1500000000 5 1.0.0 7 8 9 1 3 0 0 2 0 11 -4 5 extra 0 0 1 0 0 0 4 Type 4 Keys "
+           "1 0 7 dropped 0 0 0 0 9 0 0 0 0 0 0 1 0 0 0 4 Gain 0.75 1 0 4 Note 2 hi\n";
+}
+
 } // namespace PresetTest

@@ -345,7 +345,8 @@ TEST_F(ControllerBrowsingTest, LoadingARowSendsAnAsynchronousRequestForItsFile)
     ASSERT_TRUE(mController.LoadPresetFromPath(0, 0, "\\Tarvex3\\User\\My Bank\\Ember Keys", 3, true));
     EXPECT_EQ(boost::filesystem::path(mRequests.back().mPath), FileOf("My Bank", "Ember Keys", false))
         << "a relative path is read from the database folder";
-    EXPECT_EQ(mRequests.back().mReadFlags, 1) << "the loader gets flags 1 for callers' 3";
+    EXPECT_EQ(mRequests.back().mReadFlags, PresetData::eReadShowFileSystem)
+        << "for callers' 3 the loader shows the file's place and never rewrites the file";
     EXPECT_EQ(mRequests.back().mAsync, 0);
 
     mController.RecordPresetOpened(FileOf("My Bank", "Ember Keys", false).string());
