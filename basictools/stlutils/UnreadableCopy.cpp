@@ -1,5 +1,7 @@
 #include "stlutils/UnreadableCopy.h"
 
+#include "stlutils/FileReplacement.h"
+
 #include <filesystem>
 
 namespace Quenmar
@@ -14,11 +16,16 @@ std::string KeepUnreadableCopy(const std::string& path, std::error_code& error)
         const std::string copy =
             path + ".unreadable" + (number == 0 ? std::string() : "-" + std::to_string(number));
         if (fs::exists(copy, error))
+        {
+            // A file that stays unreadable is kept once, not at every try.
+            if (HoldSameBytes(path, copy))
+                return copy;
             continue;
+        }
         if (error)
             return {};
         // Never over an existing file, even one that appeared meanwhile.
-        if (fs::copy_file(path, copy, fs::copy_options::none, error))
+        if (CopyFileSafely(path, copy, CopyMode::KeepExisting, error))
             return copy;
         return {};
     }

@@ -1,8 +1,8 @@
 #include "xml/xml_tools.h"
 
-#include <atomic>
+#include "stlutils/FileReplacement.h"
+
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -15,24 +15,19 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int kTemporaryNameAttempts = 16;
-
-/// Creates a new file next to target that nobody else uses; the caller owns
-/// the returned handle. Null when none can be made.
-std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary)
+/// True when the file at path holds exactly content.
+bool HoldsContent(const fs::path& path, std::string_view content)
 {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt)
-    {
-        temporary = target;
-        temporary += ".tmp" + std::to_string(stamp % 1000000007) + "-" + std::to_string(counter++);
-        // "x": fails instead of reusing a file that already exists.
-        std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-        if (file != nullptr)
-            return file;
-    }
-    return nullptr;
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != content.size() || error)
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::string held(content.size(), '\0');
+    const bool read = std::fread(held.data(), 1, held.size(), file) == held.size();
+    std::fclose(file);
+    return read && held == content;
 }
 
 /// The error of the last failed C library call.
@@ -96,6 +91,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         return false;
     }
     return true;
+}
+
+bool WriteFileAtomicallyIfChanged(const std::string& path, std::string_view content, std::error_code& error)
+{
+    error.clear();
+    if (HoldsContent(fs::path(path), content))
+        return true;
+    return WriteFileAtomically(path, content, error);
 }
 
 } // namespace Quenmar::xml_tools

@@ -129,6 +129,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view content);
 /// The same, telling why it failed (cleared on success): the temporary file
 /// could not be made, written (a full disk) or renamed.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::error_code& error);
+/// The same, leaving path untouched when it already holds exactly content:
+/// a file is not rewritten (and put at risk) for nothing. True when path
+/// holds content afterwards.
+bool WriteFileAtomicallyIfChanged(const std::string& path, std::string_view content, std::error_code& error);
 
 // ---- Small helpers ----------------------------------------------------------
 

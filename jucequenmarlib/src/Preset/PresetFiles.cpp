@@ -5,6 +5,7 @@
 #include "Preset/PresetNameValidity.h"
 
 #include "resources/Resources.h"
+#include "stlutils/FileReplacement.h"
 #include "KnownFolders.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -423,9 +424,35 @@ bool PresetData::WriteFactoryEditInfo(const fs::path& path, const PresetDataId& 
 
 namespace
 {
+/// True when the file reads as a preset archive.
+bool ReadsAsPreset(const fs::path& path)
+{
+    try
+    {
+        std::ifstream file(path.string(), std::ios::binary);
+        PresetData preset;
+        ReadPresetArchive(preset, file);
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+/// True when the root's copy of a shipped preset can stay: it holds the
+/// shipped bytes, or other bytes that read as a preset (the file was edited
+/// after it was copied). A copy left empty, cut or garbled by a failed copy
+/// or a crash is made again.
+bool IsUsableCopy(const fs::path& shipped, const fs::path& copy)
+{
+    return HoldSameBytes(shipped.string(), copy.string()) || ReadsAsPreset(copy);
+}
+
 /// Copies the presets the bundle ships into the writable presets root, file by
-/// file, keeping every file the root already has (a factory preset the user
-/// changed stays as the user left it). True when every file is there.
+/// file. A copy the root already has stays when it is whole or was edited (a
+/// factory preset the user changed stays as the user left it); one that is
+/// missing or damaged is made again. True when every file is there.
 bool CopyShippedPresets(const fs::path& shipped, const fs::path& root)
 {
     bool complete = true;
@@ -438,16 +465,22 @@ bool CopyShippedPresets(const fs::path& shipped, const fs::path& root)
         // The walk names every entry as the shipped folder followed by its
         // own path inside it: taking that prefix off needs no file system.
         const fs::path target = root / entry->path().lexically_relative(shipped);
-        if (fs::exists(target, error))
+        const bool present = fs::exists(target, error);
+        if (present && IsUsableCopy(entry->path(), target))
             continue;
+        if (present)
+            PresetLog::Log("description", LogLevel::Warning, "The copy ", target.string(),
+                           " of a shipped preset is damaged: it is copied again");
+        std::error_code copyError;
         fs::create_directories(target.parent_path(), error);
         if (!error)
-            fs::copy_file(entry->path(), target, error);
-        if (error)
+            CopyFileSafely(entry->path().string(), target.string(), CopyMode::ReplaceExisting, copyError);
+        if (error || copyError)
         {
             complete = false;
             PresetLog::Log("description", LogLevel::Error, "The shipped preset ", entry->path().string(),
-                           " could not be copied to ", target.string(), " (", error.message(), ")");
+                           " could not be copied to ", target.string(), " (",
+                           error ? error.message() : copyError.message(), ")");
         }
         error.clear();
     }

@@ -6,6 +6,7 @@
 #include "Preset/PresetNameValidity.h"
 
 #include "resources/Resources.h"
+#include "stlutils/FileReplacement.h"
 
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -201,17 +202,16 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
     const fs::path images = GetPackImagesFolder();
     if (!images.empty() && fs::exists(images / kBankImageName))
     {
-        try
+        std::error_code error;
+        if (CopyFileSafely((images / kBankImageName).string(), (images / (bank + ".png")).string(),
+                           CopyMode::ReplaceExisting, error))
         {
-            fs::copy_file(images / kBankImageName, images / (bank + ".png"),
-                          fs::copy_options::overwrite_existing);
-            fs::remove(images / kBankImageName);
+            boost::system::error_code ignored;
+            fs::remove(images / kBankImageName, ignored);
         }
-        catch (const std::exception& error)
-        {
+        else
             PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "could not rename bank png file to ", bank,
-                               ".png ", error.what());
-        }
+                               ".png ", error.message());
     }
     for (PresetData& preset : presets)
     {

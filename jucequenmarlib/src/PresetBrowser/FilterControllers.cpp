@@ -5,6 +5,8 @@
 #include "Preset/Catalogue/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "stlutils/FileReplacement.h"
+
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
@@ -593,8 +595,9 @@ std::string PacksController::GetImageForName(const std::string& name) const
             // A bank name from the store must not lead the copy out of the views' folder.
             if (target.filename().generic_string() != name + ".png")
                 continue;
+            std::error_code copyError;
             if (!boost::filesystem::exists(target, error))
-                boost::filesystem::copy_file(source, target, boost::filesystem::copy_options::none, error);
+                CopyFileSafely(source.string(), target.string(), CopyMode::KeepExisting, copyError);
         }
     }
     return SmartFilledController::GetImageForName(name);

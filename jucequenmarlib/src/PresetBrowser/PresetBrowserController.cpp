@@ -480,10 +480,7 @@ void PresetBrowserController::InitDefaultTags()
     for (const DefaultTag& tag : DefaultTags())
     {
         TagFile file(tag.mName, *this);
-        if (file.SyncDatabase())
-        {
-            TagFile::SerializeJsonFile(file.GetPath(), file.GetData());
-        }
+        file.Save(true);
     }
     mModel.DeleteNonDefaultTags();
 }

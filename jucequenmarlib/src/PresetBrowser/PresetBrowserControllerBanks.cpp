@@ -70,6 +70,26 @@ boost::filesystem::path BankImagePath(const std::string& bank)
     return boost::filesystem::path(Resources::GetInstance().GetSharedFolder()) / "images" / "lumo8_images" /
            "packs" / (bank + ".png");
 }
+
+/// Takes a preset the user deletes out of its tags' files: tags keep the
+/// entries of presets that are only missing, not of deleted ones.
+void RemoveFromTags(PresetBrowserController& controller, const std::string& path)
+{
+    for (const std::string& tag : controller.GetModel().GetPresetTags(path))
+    {
+        try
+        {
+            TagFile file(tag, controller);
+            file.RemovePreset(path);
+            file.Save(false);
+        }
+        catch (const std::exception& failure)
+        {
+            PresetLog::Log("preset", LogLevel::Error, "Tag ", tag, " keeps the deleted preset ", path, ": ",
+                           failure.what());
+        }
+    }
+}
 } // namespace
 
 // ---- Deleting -----------------------------------------------------------------------------------------
@@ -97,7 +117,10 @@ void PresetBrowserController::DeleteSelectedPresets()
         return;
     const int current = mModel.GetCurrentRow();
     for (const std::string& path : paths)
+    {
+        RemoveFromTags(*this, path);
         DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
+    }
     RefreshPresetList(true, true);
     const int count = static_cast<int>(mModel.GetResultRows().size());
     int row = current;
@@ -155,6 +178,7 @@ void PresetBrowserController::DeleteBankContents(const std::string& bank, unsign
         if (std::find(instruments.begin(), instruments.end(), name) == instruments.end())
             instruments.push_back(name);
         const std::string path = GetPresetPath(id, true);
+        RemoveFromTags(*this, path);
         DeletePreset(std::to_string(mModel.GetPresetKeyFromPath(path)), path);
     }
     RemoveIfPresent(root / (bank + ".json"), false);

@@ -7,6 +7,8 @@
 #include "PresetBrowser/ScopedTransaction.h"
 
 #include "error/CException.h"
+#include "stlutils/UnreadableCopy.h"
+#include "xml/xml_tools.h"
 
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -160,18 +162,23 @@ TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
 {
     const boost::filesystem::path file = mModel.GetPresetsFolder() / "Shared" / "Tags" / (name + ".json");
     mPath = GenericText(boost::filesystem::weakly_canonical(boost::filesystem::absolute(file)));
-    ParseJsonFile(mPath, mJson, mData);
+    mUnreadable = ParseJsonFile(mPath, mJson, mData) == ReadResult::Unreadable;
+    if (mUnreadable)
+    {
+        KeepUnreadableCopy();
+    }
     Init();
 }
 
 TagFile::~TagFile() = default;
 
-void TagFile::ParseJsonFile(const std::string& path, nlohmann::json& document, JsonData::Tag& record)
+TagFile::ReadResult TagFile::ParseJsonFile(const std::string& path, nlohmann::json& document,
+                                           JsonData::Tag& record)
 {
     boost::system::error_code error;
     if (!boost::filesystem::exists(path, error) || error)
     {
-        return;
+        return ReadResult::Missing;
     }
     try
     {
@@ -182,11 +189,27 @@ void TagFile::ParseJsonFile(const std::string& path, nlohmann::json& document, J
         }
         document = nlohmann::json::parse(stream);
         record = JsonData::TagFromJson(document);
+        return ReadResult::Read;
     }
     catch (const std::exception&)
     {
         PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", path);
     }
+    return ReadResult::Unreadable;
+}
+
+void TagFile::KeepUnreadableCopy() const
+{
+    std::error_code error;
+    const std::string copy = ::Quenmar::KeepUnreadableCopy(mPath, error);
+    if (copy.empty())
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Could not keep a copy of the unreadable tag file ", mPath,
+                       ": ", error.message());
+        return;
+    }
+    PresetLog::Log("preset", LogLevel::Warning, "The tag file ", mPath,
+                   " could not be read: it is kept as it is, and a copy in ", copy);
 }
 
 void TagFile::SerializeJsonFile(const std::string& path, const JsonData::Tag& record)
@@ -201,16 +224,10 @@ void TagFile::SerializeJsonFile(const std::string& path, const JsonData::Tag& re
         {
             boost::filesystem::create_directories(file.parent_path());
         }
-        boost::filesystem::ofstream stream(file, std::ios::binary | std::ios::trunc);
-        if (!stream)
+        std::error_code error;
+        if (!xml_tools::WriteFileAtomicallyIfChanged(path, text, error))
         {
-            throw std::runtime_error("cannot open the file for writing");
-        }
-        stream << text;
-        stream.close();
-        if (!stream)
-        {
-            throw std::runtime_error("cannot write the file");
+            throw std::runtime_error("cannot write the file: " + error.message());
         }
     }
     catch (const std::exception& failure)
@@ -228,17 +245,27 @@ void TagFile::Init()
         PresetLog::Log("init", LogLevel::Error, " [TagFile::Init] Failed to init tag ", mName);
         QUENMAR_THROW("Tag " + mName + " not defined.");
     }
-    const bool keep =
-        !mJson.is_null() && mData.mName == mName && !mData.mDisplayName.empty() && !mData.mColor.empty();
-    if (!keep)
+    if (mUnreadable || mJson.is_null())
     {
         mData = JsonData::Tag{row->mVersion, row->mIdx,        row->mName, row->mName,
                               row->mColor,   row->mShowInMenu, {}};
+    }
+    // A file that names another tag or no label keeps its presets: the
+    // file's own name and the table's label stand in.
+    mData.mName = mName;
+    if (mData.mDisplayName.empty())
+    {
+        mData.mDisplayName = row->mName;
     }
     // The fixed colour always wins over the file.
     mData.mVersion = kTagFileVersion;
     mData.mColor = row->mColor;
     mKey = mModel.GetTagKey(mData.mName);
+    if (mKey != 0 && mUnreadable)
+    {
+        // The row keeps what the last file that read gave it.
+        return;
+    }
     if (mKey != 0)
     {
         mModel.UpdateTag(mKey, mData.mName, mData.mDisplayName, mData.mIdx, mData.mShowInMenu, mData.mColor);
@@ -252,6 +279,11 @@ void TagFile::Init()
 
 void TagFile::Save(bool syncDatabase)
 {
+    if (mUnreadable)
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Not saving over the unreadable tag file ", mPath);
+        return;
+    }
     if (!syncDatabase || SyncDatabase())
     {
         SerializeJsonFile(mPath, mData);
@@ -262,31 +294,34 @@ std::map<std::string, std::int64_t> TagFile::CheckPresets()
 {
     std::map<std::string, std::int64_t> keys;
     const std::string folder = GenericText(mModel.GetPresetsFolder());
-    std::vector<JsonData::TagPreset> kept;
     for (const JsonData::TagPreset& entry : mData.mPresets)
     {
         const std::string full = folder + entry.mPath;
-        const std::int64_t key = mModel.GetPresetKeyFromPath(full);
+        std::int64_t key = mModel.GetPresetKeyFromPath(full);
         boost::system::error_code error;
-        if (boost::filesystem::exists(full, error))
+        // A file that cannot be looked at (a folder without rights) is not known to be gone.
+        if (boost::filesystem::status(full, error).type() == boost::filesystem::file_not_found)
         {
-            keys[entry.mPath] = key;
-            kept.push_back(entry);
-            continue;
+            PresetLog::Log("GUI", LogLevel::Error,
+                           "[TagFile::CheckPresets] Couldn't find preset key or file : ", entry.mPath);
+            if (key != 0)
+            {
+                mController.DeletePreset(key, full);
+            }
+            key = 0;
         }
-        PresetLog::Log("GUI", LogLevel::Error,
-                       "[TagFile::CheckPresets] Couldn't find preset key or file : ", entry.mPath);
-        if (key != 0)
-        {
-            mController.DeletePreset(key, full);
-        }
+        keys[entry.mPath] = key;
     }
-    mData.mPresets = std::move(kept);
     return keys;
 }
 
 bool TagFile::SyncDatabase()
 {
+    if (mUnreadable)
+    {
+        // Its rows stay as the last file that read left them.
+        return false;
+    }
     const std::map<std::string, std::int64_t> keys = CheckPresets();
     if (mKey == 0)
     {

@@ -59,6 +59,11 @@ Tag TagFromJson(const nlohmann::json& document);
 /// operation (it re-reads the file and re-registers the tag), edited, synced,
 /// written and dropped.
 ///
+/// A file that exists but does not read is kept beside as "<file>.unreadable"
+/// and then left as it is: neither it nor its mirror rows are written over.
+/// The file is replaced whole (a temporary file renamed over it), and only
+/// when its text changes.
+///
 /// Threads: the thread that owns the controller's model (the message thread,
 /// or the filler with its own connection).
 class TagFile
@@ -71,13 +76,17 @@ public:
     TagFile(const TagFile&) = default;
     TagFile& operator=(const TagFile&) = delete;
 
-    /// Writes the file, after a successful SyncDatabase when asked.
+    /// Writes the file, after a successful SyncDatabase when asked; nothing
+    /// for a file that did not read.
     virtual void Save(bool syncDatabase);
     /// Rewrites the tag's Preset_Tags_V2 rows from the record in one
-    /// transaction; false (nothing changed) when the insert fails.
+    /// transaction; false (nothing changed) when the insert fails or the file
+    /// did not read.
     virtual bool SyncDatabase();
-    /// Drops the entries whose preset file is gone (deleting their rows);
-    /// the kept entries' relative paths -> preset key (0 when not in the database).
+    /// Deletes the rows of the entries whose preset file is gone, keeping the
+    /// entries (a preset missing at one start is tagged again when it comes
+    /// back); every entry's relative path -> preset key (0 when not in the
+    /// database, as for a missing preset).
     std::map<std::string, std::int64_t> CheckPresets();
 
     /// Paths are full preset paths.
@@ -90,15 +99,27 @@ public:
     const std::string& GetPath() const { return mPath; }
     const std::string& GetName() const { return mName; }
     std::int64_t GetKey() const { return mKey; }
+    /// True when the file exists but did not read.
+    bool IsUnreadable() const { return mUnreadable; }
 
+    /// What reading a tag file found.
+    enum class ReadResult
+    {
+        Missing,
+        Read,
+        Unreadable,
+    };
     /// Reads `path` into `document` and `record`; a missing file changes
     /// nothing, a damaged one is logged and leaves `record` as it was.
-    static void ParseJsonFile(const std::string& path, nlohmann::json& document, JsonData::Tag& record);
-    /// Writes `record` to `path` (compact text, folders made); failures are logged.
+    static ReadResult ParseJsonFile(const std::string& path, nlohmann::json& document, JsonData::Tag& record);
+    /// Writes `record` to `path` (compact text, folders made) unless the file
+    /// holds that text already; failures are logged.
     static void SerializeJsonFile(const std::string& path, const JsonData::Tag& record);
 
 private:
     void Init();
+    /// Keeps a copy of the unreadable file beside it.
+    void KeepUnreadableCopy() const;
 
     PresetBrowserController& mController;
     PresetBrowserModel& mModel;
@@ -107,6 +128,7 @@ private:
     nlohmann::json mJson;
     JsonData::Tag mData;
     std::int64_t mKey{0};
+    bool mUnreadable{false};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

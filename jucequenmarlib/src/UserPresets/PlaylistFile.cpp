@@ -3,6 +3,9 @@
 #include "Preset/PresetLog.h"
 #include "UserPresets/IPlaylistStore.h"
 
+#include "stlutils/UnreadableCopy.h"
+#include "xml/xml_tools.h"
+
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 
@@ -54,6 +57,15 @@ const nlohmann::json& ReadList(const nlohmann::json& object, const char* key)
     if (!value.is_array())
         throw std::invalid_argument(std::string(key) + " is no list");
     return value;
+}
+
+/// The playlist in the file at path; throws std::exception when it does not read.
+JsonData::Playlist ReadPlaylistFile(const std::string& path)
+{
+    boost::filesystem::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        throw std::runtime_error("cannot open");
+    return JsonData::PlaylistFromJson(nlohmann::json::parse(stream));
 }
 
 /// The folder holding a preset entry's file: the entry's identifier.
@@ -153,15 +165,13 @@ std::string PlaylistFile::FullPath(const std::string& presetsFolder, const std::
 
 void PlaylistFile::Read()
 {
+    mRead = true;
     boost::system::error_code error;
     if (!boost::filesystem::exists(mPath, error) || error)
         return;
     try
     {
-        boost::filesystem::ifstream stream(mPath, std::ios::binary);
-        if (!stream)
-            throw std::runtime_error("cannot open");
-        JsonData::Playlist read = JsonData::PlaylistFromJson(nlohmann::json::parse(stream));
+        JsonData::Playlist read = ReadPlaylistFile(mPath);
         // The folder names the playlist; the file's own name is not trusted.
         read.mName = mData.mName;
         mData = std::move(read);
@@ -171,6 +181,38 @@ void PlaylistFile::Read()
         mDamaged = true;
         PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", mPath, " ",
                        failure.what());
+        KeepUnreadableCopy();
+    }
+}
+
+bool PlaylistFile::KeepUnreadableCopy() const
+{
+    std::error_code error;
+    const std::string copy = ::Quenmar::KeepUnreadableCopy(mPath, error);
+    if (copy.empty())
+    {
+        PresetLog::Log("preset", LogLevel::Error, "Could not keep a copy of the unreadable playlist file ",
+                       mPath, ": ", error.message());
+        return false;
+    }
+    PresetLog::Log("preset", LogLevel::Warning, "The playlist file ", mPath,
+                   " could not be read: a copy of it is kept in ", copy);
+    return true;
+}
+
+bool PlaylistFile::KeepCopyOfAnUnreadFile() const
+{
+    boost::system::error_code error;
+    if (mRead || !boost::filesystem::exists(mPath, error) || error)
+        return true;
+    try
+    {
+        ReadPlaylistFile(mPath);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return KeepUnreadableCopy();
     }
 }
 
@@ -221,6 +263,14 @@ bool PlaylistFile::Save(bool syncDatabase)
         PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Not saving over the damaged file ", mPath);
         return false;
     }
+    // A playlist made without its file replaces it: a file there that does
+    // not read is kept first.
+    if (!KeepCopyOfAnUnreadFile())
+    {
+        PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Not saving over the unreadable file ",
+                       mPath);
+        return false;
+    }
     // The rows first: an entry whose preset is gone leaves the file too.
     if (syncDatabase && !SyncDatabase())
     {
@@ -235,13 +285,9 @@ bool PlaylistFile::Save(bool syncDatabase)
         const std::string text = JsonData::ToJson(mData).dump();
         const boost::filesystem::path file(mPath);
         boost::filesystem::create_directories(file.parent_path());
-        boost::filesystem::ofstream stream(file, std::ios::binary | std::ios::trunc);
-        if (!stream)
-            throw std::runtime_error("cannot open the file for writing");
-        stream << text;
-        stream.close();
-        if (!stream)
-            throw std::runtime_error("cannot write the file");
+        std::error_code error;
+        if (!xml_tools::WriteFileAtomicallyIfChanged(mPath, text, error))
+            throw std::runtime_error("cannot write the file: " + error.message());
     }
     catch (const std::exception& failure)
     {

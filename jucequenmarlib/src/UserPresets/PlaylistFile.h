@@ -70,8 +70,10 @@ Playlist PlaylistFromJson(const nlohmann::json& document);
 /// "Playlists" / name / name ".json") and its mirror rows in Playlists_V2,
 /// Playlist_Songs and Playlist_Presets.
 ///
-/// A file that exists but cannot be read is logged and kept as it is: the
-/// playlist is marked damaged and never written over.
+/// A file that exists but cannot be read is logged, copied beside as
+/// "<file>.unreadable" and kept as it is: the playlist is marked damaged and
+/// never written over. The file is replaced whole (a temporary file renamed
+/// over it), and only when its text changes.
 class PlaylistFile
 {
 public:
@@ -109,6 +111,11 @@ public:
 
 private:
     void Read();
+    /// False when no copy could be kept.
+    bool KeepUnreadableCopy() const;
+    /// Keeps a copy of the file before a playlist that did not read it
+    /// replaces it, when that file does not read; false when no copy could be kept.
+    bool KeepCopyOfAnUnreadFile() const;
     /// False when the preset rows could not be written.
     bool SyncDatabase();
     /// Drops the entries whose preset file or row is gone (deleting a row
@@ -122,6 +129,7 @@ private:
     JsonData::Playlist mData;
     bool mValid = false;
     bool mDamaged = false;
+    bool mRead = false;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -7,6 +7,7 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "stlutils/FileReplacement.h"
 #include "DeclarativeUI/SShared.h"
 #include "Utils/XMLUtils.h"
 #include "graphics/AColour.h"
@@ -425,8 +426,7 @@ std::string SampleMissingPopup::NewPathFor(ISamplesManager* manager, const std::
     if (fs::exists(source, error) && fs::exists(folder, error) && !fs::equivalent(source, destination, error))
     {
         error.clear();
-        fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-        if (error)
+        if (!CopyFileSafely(source.string(), destination, CopyMode::ReplaceExisting, error))
         {
             QUENMAR_LOG("gui", LogLevel::Error, "Could not copy ", chosen, " to ", destination, ": ",
                         error.message());

@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 using namespace Quenmar::JuceQuenmarLib;
 namespace fs = boost::filesystem;
@@ -369,7 +373,7 @@ TEST(PresetFiles, PresetsFolderAndDefaultPresetPath)
     EXPECT_FALSE(fs::exists(otherResources));
 
     // Presets that the bundle ships are copied into the root, never used in
-    // place; a file the root has already is kept as it is.
+    // place; a preset the root has already is kept as it is.
     const fs::path shipped = resources / "preset" / "Tarvex3" / "Factory" / "Basses";
     fs::create_directories(shipped);
     WriteFile(shipped / "Deep", "shipped deep");
@@ -377,10 +381,12 @@ TEST(PresetFiles, PresetsFolderAndDefaultPresetPath)
     const fs::path root = common / "Quenmar" / "Presets";
     const fs::path copied = root / "Tarvex3" / "Factory" / "Basses";
     fs::create_directories(copied);
-    WriteFile(copied / "Round", "the user's round");
+    PresetData usersRound = MakeUserPreset("Basses", "Round");
+    const std::string usersRoundText = WritePresetArchiveText(usersRound);
+    WriteFile(copied / "Round", usersRoundText);
     EXPECT_EQ(GetPresetsFolder(resources.string(), common.string()), root.string());
     EXPECT_EQ(ReadFile(copied / "Deep"), "shipped deep");
-    EXPECT_EQ(ReadFile(copied / "Round"), "the user's round");
+    EXPECT_EQ(ReadFile(copied / "Round"), usersRoundText);
     EXPECT_FALSE(fs::exists(resources / "preset" / "db.db3"));
 
     EXPECT_EQ(GetDefaultPresetPath("/res/", "Pack"), "/res/tmp/defaultpreset.pref");
@@ -389,6 +395,103 @@ TEST(PresetFiles, PresetsFolderAndDefaultPresetPath)
     EXPECT_EQ(GetDefaultPresetPath("Pack"), resources.string() + "/tmp/defaultpreset.pref");
     EXPECT_NE(GetPresetsFolder(), resources.string() + "/preset");
     Quenmar::Resources::GetInstance().SetResourcesFolder("");
+}
+
+namespace
+{
+/// A bundle's presets folder with two shipped presets, and the folders a start
+/// copies them to.
+class ShippedPresets
+{
+public:
+    explicit ShippedPresets(const fs::path& commonFolder) : mCommon(commonFolder)
+    {
+        for (const char* name : {"Deep", "Round"})
+        {
+            PresetData preset = MakeUserPreset("Basses", name);
+            mTexts[name] = WritePresetArchiveText(preset);
+            WriteFile(mResources.Path() / "preset" / "Tarvex3" / "Factory" / "Basses" / name, mTexts[name]);
+        }
+        fs::create_directories(Root());
+    }
+    fs::path Root() const { return mCommon / "Quenmar" / "Presets"; }
+    fs::path Copy(const std::string& name) const { return Root() / "Tarvex3" / "Factory" / "Basses" / name; }
+    const std::string& Text(const std::string& name) const { return mTexts.at(name); }
+    /// What a plug-in's start does with the shipped presets.
+    std::string Start() const { return GetPresetsFolder(mResources.Path().string(), mCommon.string()); }
+    /// Every file beside the copies: the copies alone, no temporary file.
+    std::vector<std::string> CopiedFiles() const { return ListFiles(Root()); }
+
+private:
+    TempFolder mResources;
+    fs::path mCommon;
+    std::map<std::string, std::string> mTexts;
+};
+
+/// True when both paths lie on the same file system.
+bool OnOneFileSystem(const fs::path& first, const fs::path& second)
+{
+    struct stat one = {};
+    struct stat other = {};
+    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev;
+}
+} // namespace
+
+// A presets folder on another file system than the bundle (a separate home,
+// a memory file system) gets whole copies, not empty files.
+TEST(PresetFiles, ShippedPresetsAreCopiedWholeToAnotherFileSystem)
+{
+    const fs::path memory = "/dev/shm";
+    TempFolder here;
+    if (!fs::is_directory(memory) || OnOneFileSystem(memory, here.Path()))
+        GTEST_SKIP() << "no second file system at " << memory;
+    const fs::path common = memory / fs::unique_path("tarvex-presets-%%%%%%%%");
+    ShippedPresets bundle(common);
+    LogCapture log;
+    EXPECT_EQ(bundle.Start(), bundle.Root().string());
+    EXPECT_EQ(ReadFile(bundle.Copy("Deep")), bundle.Text("Deep"));
+    EXPECT_EQ(ReadFile(bundle.Copy("Round")), bundle.Text("Round"));
+    EXPECT_EQ(bundle.CopiedFiles(),
+              (std::vector<std::string>{"Tarvex3/Factory/Basses/Deep", "Tarvex3/Factory/Basses/Round"}));
+    EXPECT_FALSE(log.Contains("could not be copied")) << log.All();
+    fs::remove_all(common);
+}
+
+// A copy that a failed copy or a crash left empty, cut or garbled is made
+// again at the next start; a copy edited into another preset stays.
+TEST(PresetFiles, DamagedCopiesOfShippedPresetsAreMadeAgainAtTheNextStart)
+{
+    PresetData edited = MakeUserPreset("Basses", "Deep");
+    edited.mParams["Cutoff"] = 0.75f;
+    const std::string editedText = WritePresetArchiveText(edited);
+    struct Case
+    {
+        const char* mWhat;
+        std::function<std::string(const std::string& shipped)> mLeftover;
+        bool mRepaired;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](const std::string&) { return std::string(); }, true},
+        {"cut in half", [](const std::string& text) { return text.substr(0, text.size() / 2); }, true},
+        {"same size, garbled", [](const std::string& text) { return std::string(text.size(), '\0'); }, true},
+        {"edited", [&editedText](const std::string&) { return editedText; }, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mWhat);
+        TempFolder common;
+        ShippedPresets bundle(common.Path());
+        const std::string leftover = test.mLeftover(bundle.Text("Deep"));
+        WriteFile(bundle.Copy("Deep"), leftover);
+        LogCapture log;
+        EXPECT_EQ(bundle.Start(), bundle.Root().string());
+        EXPECT_EQ(ReadFile(bundle.Copy("Deep")), test.mRepaired ? bundle.Text("Deep") : leftover);
+        EXPECT_EQ(ReadFile(bundle.Copy("Round")), bundle.Text("Round"));
+        EXPECT_EQ(log.Contains("of a shipped preset is damaged: it is copied again"), test.mRepaired);
+        EXPECT_EQ(bundle.CopiedFiles(),
+                  (std::vector<std::string>{"Tarvex3/Factory/Basses/Deep", "Tarvex3/Factory/Basses/Round"}));
+    }
 }
 
 TEST(PresetFiles, QuotedPathsEscapeQuotesAndAmpersands)

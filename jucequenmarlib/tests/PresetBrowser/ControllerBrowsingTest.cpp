@@ -11,6 +11,7 @@
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/IBrowserPopups.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/TagFile.h"
 
 #include <gtest/gtest.h>
 
@@ -644,6 +645,28 @@ TEST_F(ControllerBrowsingTest, DeletingSelectedPresetsRemovesFilesAndRowsAndLoad
     boost::filesystem::remove(gone);
     EXPECT_TRUE(mController.DeletePreset(KeyOf("Drift Bass"), gone.string()));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Drift Bass'"), 0);
+}
+
+// Tags keep presets that are missing for a while, not the ones the user deletes.
+TEST_F(ControllerBrowsingTest, DeletedPresetsLeaveTheirTags)
+{
+    const std::string amber = FileOf("Voltage Garden", "Amber Bass", true).generic_string();
+    const std::string basalt = FileOf("Voltage Garden", "Basalt Pad", true).generic_string();
+    {
+        TagFile blue("Blue", mController);
+        blue.AddPreset(amber);
+        blue.AddPreset(basalt);
+        blue.Save(true);
+    }
+    mController.RefreshPresetList(true, true);
+    mController.GetModel().mSelectedRows = {RowOf("Amber Bass")};
+    mController.DeleteSelectedPresets();
+    std::vector<std::string> tagged;
+    const TagFile blue("Blue", mController);
+    for (const JsonData::TagPreset& entry : blue.GetData().mPresets)
+        tagged.push_back(entry.mName);
+    EXPECT_EQ(tagged, std::vector<std::string>{"Basalt Pad"});
+    EXPECT_EQ(mController.GetModel().GetPresetTags(basalt), std::vector<std::string>{"Blue"});
 }
 
 // ---- Save checks and edited information ----------------------------------------------------------------

@@ -12,6 +12,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -156,9 +158,12 @@ TEST_F(ControllerPlaylistsTest, ADamagedPlaylistFileIsLoggedAndKeptAsItIs)
     for (const std::string& text : damaged)
     {
         SCOPED_TRACE(text);
+        boost::filesystem::remove(PlaylistJson("Gig").string() + ".unreadable");
         std::ofstream(PlaylistJson("Gig").string(), std::ios::binary | std::ios::trunc) << text;
         Populate();
         EXPECT_EQ(ReadText(PlaylistJson("Gig")), text) << "the user's file is not written over";
+        EXPECT_EQ(ReadText(PlaylistJson("Gig").string() + ".unreadable"), text)
+            << "and a copy is kept beside";
         EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2"), 0);
         // Selecting it by hand gives an empty playlist and leaves playlist mode off.
         Playlists().SelectPlaylist("Gig", 0);
@@ -201,6 +206,37 @@ TEST_F(ControllerPlaylistsTest, PlaylistFilesRefuseNamesThatAreNoFolderNamesAndR
         Count("SELECT COUNT(*) FROM Playlist_Songs ps JOIN Playlists_V2 p ON p.key_id = ps.playlist_key "
               "WHERE p.name = 'Set List' AND p.idx = 2"),
         2);
+}
+
+TEST_F(ControllerPlaylistsTest, APlaylistFileIsWrittenOnlyWhenItsTextChangesAndAnUnreadOneIsKept)
+{
+    WriteGig();
+    Populate();
+    const std::string written = ReadText(PlaylistJson("Gig"));
+    const std::time_t old = std::time(nullptr) - 3600;
+    boost::filesystem::last_write_time(PlaylistJson("Gig"), old);
+    Populate();
+    EXPECT_EQ(boost::filesystem::last_write_time(PlaylistJson("Gig")), old)
+        << "the same text is not rewritten";
+    EXPECT_EQ(ReadText(PlaylistJson("Gig")), written);
+
+    // A playlist made without reading its file (an import) replaces it: a
+    // file there that does not read is copied beside first.
+    const std::string damaged = written.substr(0, written.size() - 1);
+    std::ofstream(PlaylistJson("Gig").string(), std::ios::binary | std::ios::trunc) << damaged;
+    PlaylistFile imported("Gig", "Tarvex3", mController.GetPlaylistStore(), false, 0);
+    imported.AddSong("Encore", -1);
+    ASSERT_TRUE(imported.Save(false));
+    EXPECT_EQ(ReadText(PlaylistJson("Gig").string() + ".unreadable"), damaged);
+    EXPECT_EQ(JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistJson("Gig")))),
+              imported.GetData());
+    std::vector<std::string> names;
+    for (const auto& entry : boost::filesystem::directory_iterator(PlaylistJson("Gig").parent_path()))
+        if (boost::filesystem::is_regular_file(entry.path()))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Gig.json", "Gig.json.unreadable"}))
+        << "no temporary file is left";
 }
 
 /// The playlist's preset rows as "song|preset|idx|uuid", in song and entry order.

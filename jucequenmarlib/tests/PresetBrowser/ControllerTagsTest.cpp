@@ -1,4 +1,5 @@
 #include "PresetDatabaseTestSupport.h"
+#include "PresetFillSupport.h"
 
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/IPresetManager.h"
@@ -15,6 +16,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -98,8 +101,8 @@ TEST_F(ControllerTagsTest, DefaultTagsGetTheirFilesAndRowsAndNothingElseStays)
 }
 
 // The file is the tag's truth: its label and presets come back into the
-// database, the fixed colour wins, and a preset whose file is gone leaves
-// both the file and the database.
+// database, the fixed colour wins, and a preset whose file is gone leaves the
+// database but stays tagged in the file, to be shown again when it comes back.
 TEST_F(ControllerTagsTest, TagFilesAreMirroredAndRepaired)
 {
     const std::string kept = AddPreset("Kept");
@@ -128,11 +131,13 @@ TEST_F(ControllerTagsTest, TagFilesAreMirroredAndRepaired)
     TagFile::ParseJsonFile(TagPath("Blue").string(), document, blue);
     EXPECT_EQ(blue.mColor, "0087CC");
     EXPECT_EQ(blue.mDisplayName, "Bl'ue");
-    ASSERT_EQ(blue.mPresets.size(), 1u);
+    ASSERT_EQ(blue.mPresets.size(), 2u);
     EXPECT_EQ(blue.mPresets[0].mName, "Kept");
     EXPECT_EQ(blue.mPresets[0].mDateAdded, 7u);
+    EXPECT_EQ(blue.mPresets[1].mName, "Gone");
     EXPECT_EQ(model.GetTagName("Green"), "Green") << "an unreadable file falls back to the table";
-    EXPECT_EQ(ReadFile(TagPath("Green")).substr(0, 9), R"({"color":)");
+    EXPECT_EQ(ReadFile(TagPath("Green")), "{not json") << "and is left as it is";
+    EXPECT_EQ(ReadFile(TagPath("Green").string() + ".unreadable"), "{not json");
 }
 
 // A label another tag already has cannot be stored: that tag gets no row,
@@ -150,6 +155,140 @@ TEST_F(ControllerTagsTest, ATagWhoseLabelClashesIsNotMirrored)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags_V2"), 0);
     EXPECT_EQ(ReadFile(TagPath("Blue")), text);
     EXPECT_TRUE(log.Contains("Tag Blue has no database row"));
+}
+
+// ---- Tag files across starts ------------------------------------------------------------------
+
+namespace
+{
+
+constexpr std::size_t kTaggedCount = 100;
+
+/// A presets folder of kTaggedCount preset files, all tagged "Blue" (with
+/// its own label), and the plug-in's starts on it.
+class TagStartsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string folder = Folder().generic_string();
+        JsonData::Tag blue{1, 4, "Blue", "Deep Blue", "0087CC", true, {}};
+        for (const GeneratedPreset& preset : MakePresetTree(folder, kTaggedCount, true))
+            blue.mPresets.push_back({preset.mId.mName, preset.mPath.substr(folder.size()), 7});
+        mText = JsonData::ToJson(blue).dump();
+        WriteFile(TagPath(), mText);
+    }
+
+    boost::filesystem::path Folder() const { return boost::filesystem::canonical(mFile.Folder()); }
+    boost::filesystem::path TagPath() const { return Folder() / "Shared" / "Tags" / "Blue.json"; }
+    std::string TagText() const { return ReadFile(TagPath()); }
+    std::size_t TaggedInFile() const
+    {
+        return JsonData::TagFromJson(nlohmann::json::parse(TagText())).mPresets.size();
+    }
+    /// Starts the plug-in's browser once: the population, tags included.
+    /// Returns the number of presets that show under the tag.
+    int Start(std::string* label = nullptr)
+    {
+        PresetBrowserController controller(mFile.Path(), nullptr, {"Tarvex3"});
+        controller.Init(false);
+        PresetBrowserModel& model = controller.GetModel();
+        if (label != nullptr)
+            *label = model.GetDatabase().QueryText(
+                SqlStatement{"SELECT display_name FROM Tags_V2 WHERE name = ?", {std::string("Blue")}});
+        return model.GetDatabase().QueryInt(
+            SqlStatement{"SELECT COUNT(*) FROM Preset_Tags_V2 WHERE tag_key = ?", {model.GetTagKey("Blue")}});
+    }
+    /// Every file the tags folder holds.
+    std::vector<std::string> TagFolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : boost::filesystem::directory_iterator(TagPath().parent_path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDatabase mFile;
+    std::string mText;
+};
+
+} // namespace
+
+TEST_F(TagStartsTest, PresetsMissingForOneStartStayTagged)
+{
+    ASSERT_EQ(Start(), static_cast<int>(kTaggedCount));
+    // The presets' folder is away for one start (an unmounted drive, a move
+    // undone): they do not show, and the tag keeps them.
+    const boost::filesystem::path presets = Folder() / "Tarvex3" / "Factory";
+    const Quenmar::Testing::TempFolder elsewhere;
+    const boost::filesystem::path away = boost::filesystem::path(elsewhere.String()) / "Factory";
+    boost::filesystem::rename(presets, away);
+    PresetLogCapture log;
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(TaggedInFile(), kTaggedCount);
+    boost::filesystem::rename(away, presets);
+    EXPECT_EQ(Start(), static_cast<int>(kTaggedCount));
+    EXPECT_EQ(TaggedInFile(), kTaggedCount);
+    EXPECT_EQ(TagText(), mText);
+}
+
+TEST_F(TagStartsTest, ATagFileIsWrittenOnlyWhenItsTextChanges)
+{
+    ASSERT_EQ(Start(), static_cast<int>(kTaggedCount));
+    const std::vector<std::string> files = TagFolderNames();
+    const std::time_t old = std::time(nullptr) - 3600;
+    for (const std::string& name : files)
+        boost::filesystem::last_write_time(TagPath().parent_path() / name, old);
+    Start();
+    for (const std::string& name : files)
+        EXPECT_EQ(boost::filesystem::last_write_time(TagPath().parent_path() / name), old) << name;
+    EXPECT_EQ(TagFolderNames(), files) << "no temporary file is left";
+
+    // A change is written.
+    WriteFile(TagPath(), mText.substr(0, mText.size() - 1) + " }");
+    boost::filesystem::last_write_time(TagPath(), old);
+    Start();
+    EXPECT_EQ(TagText(), mText);
+}
+
+// A tag file that does not read (cut, a value of the wrong kind) keeps its
+// content: it is copied beside once, never written over, and the presets
+// mirrored at the last start that read it still show with their label.
+TEST_F(TagStartsTest, ADamagedTagFileIsKeptAndNotWrittenOver)
+{
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to)
+    { return text.replace(text.find(from), from.size(), to); };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"one byte short", mText.substr(0, mText.size() - 1)},
+        {"one bad date", replaced(mText, R"("date_added":7)", R"("date_added":-7)")},
+        {"one text of the wrong kind", replaced(mText, R"("name":"Blue")", R"("name":5)")},
+        {"no json", "\x00\x01garbage"},
+    };
+    for (const auto& [what, damaged] : cases)
+    {
+        SCOPED_TRACE(what);
+        WriteFile(TagPath(), mText);
+        for (const std::string& name : TagFolderNames())
+            if (name.find(".unreadable") != std::string::npos)
+                boost::filesystem::remove(TagPath().parent_path() / name);
+        ASSERT_EQ(Start(), static_cast<int>(kTaggedCount));
+
+        WriteFile(TagPath(), damaged);
+        PresetLogCapture log;
+        std::string label;
+        EXPECT_EQ(Start(&label), static_cast<int>(kTaggedCount));
+        EXPECT_EQ(label, "Deep Blue");
+        EXPECT_EQ(TagText(), damaged);
+        EXPECT_EQ(ReadFile(TagPath().string() + ".unreadable"), damaged);
+        EXPECT_TRUE(log.Contains("could not be read: it is kept as it is")) << log.All();
+        Start();
+        EXPECT_EQ(TagText(), damaged);
+        const std::vector<std::string> names = TagFolderNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Blue.json.unreadable"), 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Blue.json.unreadable-1"), 0)
+            << "a file that stays damaged is copied once";
+    }
 }
 
 TEST_F(ControllerTagsTest, EditingATagFile)

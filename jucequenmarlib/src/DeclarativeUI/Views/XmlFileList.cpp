@@ -8,6 +8,7 @@
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "resources/Resources.h"
+#include "stlutils/FileReplacement.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -119,18 +120,12 @@ int XmlFileList::CopyAll(bool developerMode, const std::vector<std::string>& all
                             destination, ": both must lie inside the resource folders");
                 continue;
             }
-            try
-            {
-                std::filesystem::remove(std::filesystem::u8path(destination));
-                std::filesystem::copy_file(std::filesystem::u8path(source),
-                                           std::filesystem::u8path(destination));
+            std::error_code failure;
+            if (CopyFileSafely(source, destination, CopyMode::ReplaceExisting, failure))
                 ++copied;
-            }
-            catch (const std::exception& failure)
-            {
+            else
                 QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Error while copying xml file ", source, " to ",
-                            destination, failure.what());
-            }
+                            destination, failure.message());
         }
     return copied;
 }
