@@ -32,7 +32,9 @@ namespace
 /// host call that waits out SQLite's busy handling on it.
 constexpr int kHoldLimitMs = 3000;
 /// A lock this stale time old is taken over (the controller's own is 30 s).
-constexpr std::uint64_t kShortStaleSeconds = 2;
+constexpr std::uint64_t kShortStaleSeconds = 3;
+/// Long enough for a scan to have started, far shorter than one of 5,000 files.
+constexpr std::chrono::milliseconds kScanUnderWay{200};
 
 std::string LockValue(Database& database, const char* name = "DBUpdate")
 {
@@ -141,8 +143,7 @@ private:
 };
 
 /// Polls `condition` every 20 ms for up to `limit`.
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit)
+template <typename Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition())
@@ -168,9 +169,8 @@ protected:
 
     std::unique_ptr<PresetBrowserController> StartInstance()
     {
-        auto controller = std::make_unique<PresetBrowserController>(mFile.Path(), &mManager,
-                                                                    std::vector<std::string>{"Tarvex3"},
-                                                                    DatabaseOpening::kOnWorker);
+        auto controller = std::make_unique<PresetBrowserController>(
+            mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"}, DatabaseOpening::kOnWorker);
         controller->SetLockStaleSeconds(kShortStaleSeconds);
         controller->Init(true);
         return controller;
@@ -195,7 +195,8 @@ TEST_F(PopulationLockTest, TheHostThreadNeverWaitsForAnotherProcessHoldingTheFil
     };
     const Case cases[] = {
         {"a write transaction",
-         {"BEGIN IMMEDIATE", "INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('x', '1', '0')"}},
+         {"BEGIN IMMEDIATE",
+          "INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('x', '1', '0')"}},
         {"an exclusive lock", {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE"}},
     };
     constexpr std::size_t kPresets = 12;
@@ -292,12 +293,15 @@ TEST_F(PopulationLockTest, AKilledFillersLockIsTakenOverAndTheFillCompleted)
 // fills again.
 TEST_F(PopulationLockTest, ClosingDuringALargeScanStopsItAndTheNextInstanceFills)
 {
-    constexpr std::size_t kPresets = 10000;
+    constexpr std::size_t kPresets = 5000;
     MakeBank(kPresets);
     Database database(mFile.Path());
     {
         std::unique_ptr<PresetBrowserController> closing = StartInstance();
-        ASSERT_TRUE(WaitFor([&] { return LockValue(database) == "1"; }, std::chrono::milliseconds(kHoldLimitMs)));
+        // The variation rows come first in a filling; the folder scan follows.
+        ASSERT_TRUE(WaitFor([&] { return database.QueryInt("SELECT COUNT(*) FROM Variations") > 0; },
+                            std::chrono::milliseconds(kHoldLimitMs)));
+        std::this_thread::sleep_for(kScanUnderWay);
         closing.reset();
     }
     EXPECT_LT(PresetRows(database), static_cast<int>(kPresets)) << "the close waited for the scan";
