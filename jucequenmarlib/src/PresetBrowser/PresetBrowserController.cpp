@@ -530,6 +530,7 @@ void PresetBrowserController::CollectPopulation(const std::shared_future<void>& 
     PostTagsListRefresh();
     AddFavoritesBrowseNodes();
     ReloadPlaylists();
+    ApplyPendingPlaylist();
     mRefreshPending.exchange(false);
     UpdateSmartFilledControllers(true);
 }
@@ -552,6 +553,18 @@ void PresetBrowserController::ReloadPlaylists()
     if (mPlaylistController != nullptr)
         mPlaylistController->LoadPlaylists();
     AddPlaylistBrowseNodes();
+}
+
+void PresetBrowserController::ApplyPendingPlaylist()
+{
+    if (!mPendingPlaylist || mPlaylistController == nullptr)
+        return;
+    const PendingPlaylist pending = *std::exchange(mPendingPlaylist, std::nullopt);
+    if (!mPlaylistController->HasPlaylistNamed(pending.mName))
+        return;
+    mPlaylistController->SetCurrentPlaylist(pending.mName);
+    if (pending.mEntry && !mPlaylistController->SelectEntryById(*pending.mEntry))
+        mPlaylistController->SelectEntry(0, 0, true);
 }
 
 bool PresetBrowserController::IsPlaylistModeActive() const

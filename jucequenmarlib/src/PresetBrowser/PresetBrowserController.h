@@ -489,6 +489,12 @@ public:
     // ---- Playlists -----------------------------------------------------------------------------
     /// Null until Init made the browser's own one (or one was set).
     IPlaylistController* GetPlaylistController() const { return mPlaylistController; }
+    /// A playlist (and entry) restored from a state before the database is
+    /// ready: selected when the population ends, if the playlist exists then.
+    void RestorePlaylistWhenReady(std::string playlist, std::optional<std::string> entry)
+    {
+        mPendingPlaylist = PendingPlaylist{std::move(playlist), std::move(entry)};
+    }
     /// Replaces the playlist controller the browser uses (not owned; null: none).
     void SetPlaylistController(IPlaylistController* controller) { mPlaylistController = controller; }
     /// Makes the browser's own playlist controller with the instrument's
@@ -528,6 +534,13 @@ private:
     bool IsCurrentPlaylistEntry(const boost::filesystem::path& path) const;
     /// Re-reads the playlist names and the hardware browsing's playlists branch.
     void ReloadPlaylists();
+    void ApplyPendingPlaylist();
+    struct PendingPlaylist
+    {
+        std::string mName;
+        std::optional<std::string> mEntry;
+    };
+    std::optional<PendingPlaylist> mPendingPlaylist;
     struct PendingPresetFile
     {
         PresetDataId mId;
