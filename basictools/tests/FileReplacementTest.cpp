@@ -130,9 +130,9 @@ TEST(CopyFileSafely, TheTargetIsTheWholeSourceOrAsItWas)
                 EXPECT_EQ(ReadFile(to), "the previous target");
             else
                 EXPECT_FALSE(fs::exists(to));
-            const std::vector<std::string> expected =
-                test.mCopied || targetExists ? std::vector<std::string>{"source", "target"}
-                                             : std::vector<std::string>{"source"};
+            const std::vector<std::string> expected = test.mCopied || targetExists
+                                                          ? std::vector<std::string>{"source", "target"}
+                                                          : std::vector<std::string>{"source"};
             EXPECT_EQ(Names(folder.Path()), expected);
         }
 }
@@ -152,8 +152,8 @@ TEST(CopyFileSafely, KeepingAnExistingTargetAndFailuresBeforeTheCopy)
     EXPECT_EQ(error, std::errc::file_exists);
     EXPECT_EQ(ReadFile(to), "new");
 
-    EXPECT_FALSE(CopyFileSafely((folder.Path() / "missing").string(), to.string(),
-                                CopyMode::ReplaceExisting, error));
+    EXPECT_FALSE(
+        CopyFileSafely((folder.Path() / "missing").string(), to.string(), CopyMode::ReplaceExisting, error));
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
     EXPECT_FALSE(CopyFileSafely(from.string(), (folder.Path() / "no" / "folder").string(),
                                 CopyMode::ReplaceExisting, error));

@@ -239,10 +239,22 @@ bool Database::MoveFileAside(const std::string& path, const std::string& suffix,
     return true;
 }
 
-Database::Database(std::string path) : mPath(std::move(path)), mMainThread(std::this_thread::get_id())
+Database::Database(std::string path, DatabaseOpening opening)
+    : mPath(std::move(path)), mMainThread(std::this_thread::get_id()),
+      mHostWaitsShort(opening == DatabaseOpening::kOnWorker)
 {
+    if (opening == DatabaseOpening::kOnWorker)
+    {
+        return;
+    }
     PresetDatabaseLog::Log(LogLevel::Notice, "openDatabase");
-    mMainConnection = OpenConnection();
+    mMainConnection = OpenConnection(kBusyTimeoutMs);
+    ConfigureFile();
+    mReady.store(true);
+}
+
+void Database::ConfigureFile()
+{
     SingleValueReader mode;
     if (execute("PRAGMA journal_mode", mode.Callback()) == SQLITE_OK && mode.Text() != "wal" &&
         mode.Text() != "WAL")
@@ -265,7 +277,7 @@ Database::~Database()
     CloseConnection(mMainConnection);
 }
 
-sqlite3* Database::OpenConnection() const
+sqlite3* Database::OpenConnection(int busyTimeoutMs) const
 {
     sqlite3* connection = nullptr;
     const int result =
@@ -279,8 +291,57 @@ sqlite3* Database::OpenConnection() const
         sqlite3_close(connection);
         throw DatabaseError(message, result);
     }
-    sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+    sqlite3_busy_timeout(connection, busyTimeoutMs);
     return connection;
+}
+
+sqlite3* Database::OpenPatientConnection()
+{
+    sqlite3* connection = OpenConnection(kBusyTimeoutMs);
+    sqlite3_busy_handler(connection, &Database::PatientBusyHandler, this);
+    return connection;
+}
+
+int Database::PatientBusyHandler(void* database, int attempt)
+{
+    constexpr int kStepMs = 10;
+    const auto* self = static_cast<const Database*>(database);
+    if (self->mStopWaiting.load() || attempt * kStepMs >= kBusyTimeoutMs)
+    {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    return 1;
+}
+
+bool Database::WaitUntilReadable()
+{
+    constexpr int kPollMs = 50;
+    while (!mStopWaiting.load())
+    {
+        const int result = execute("SELECT COUNT(*) FROM sqlite_master");
+        // Anything but a lock held elsewhere is for the opening to judge.
+        if (result != SQLITE_BUSY && result != SQLITE_LOCKED)
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return false;
+}
+
+int Database::BusyRetries(sqlite3* connection) const
+{
+    if (mStopWaiting.load())
+    {
+        return 0;
+    }
+    if (!mHostWaitsShort)
+    {
+        return kBusyRetries;
+    }
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    return mPatient.count(connection) != 0 ? kBusyRetries : 0;
 }
 
 void Database::CloseConnection(sqlite3* connection)
@@ -294,13 +355,31 @@ void Database::CloseConnection(sqlite3* connection)
 void Database::OpenThreadConnection()
 {
     const auto id = std::this_thread::get_id();
+    if (!mReady.load())
+    {
+        return;
+    }
     std::lock_guard<std::mutex> lock(mConnectionsMutex);
     if (id == mMainThread || mConnections.count(id) != 0)
     {
         return;
     }
-    sqlite3* connection = OpenConnection(); // throws: nothing registered
+    // throws: nothing registered
+    sqlite3* connection = OpenConnection(mHostWaitsShort ? kHostBusyTimeoutMs : kBusyTimeoutMs);
     mConnections.emplace(id, connection);
+}
+
+void Database::OpenWorkerConnection()
+{
+    const auto id = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(mConnectionsMutex);
+    if (mConnections.count(id) != 0 || (id == mMainThread && mMainConnection != nullptr))
+    {
+        return;
+    }
+    sqlite3* connection = OpenPatientConnection(); // throws: nothing registered
+    mConnections.emplace(id, connection);
+    mPatient.emplace(connection, true);
 }
 
 void Database::CloseThreadConnection()
@@ -315,6 +394,7 @@ void Database::CloseThreadConnection()
         }
         connection = found->second;
         mConnections.erase(found);
+        mPatient.erase(connection);
     }
     {
         std::lock_guard<std::mutex> lock(mTransactionsMutex);
@@ -326,13 +406,32 @@ void Database::CloseThreadConnection()
 sqlite3* Database::GetConnection() const
 {
     const auto id = std::this_thread::get_id();
-    if (id == mMainThread)
     {
-        return mMainConnection;
+        std::lock_guard<std::mutex> lock(mConnectionsMutex);
+        const auto found = mConnections.find(id);
+        if (found != mConnections.end())
+        {
+            return found->second;
+        }
     }
-    std::lock_guard<std::mutex> lock(mConnectionsMutex);
-    const auto found = mConnections.find(id);
-    return found != mConnections.end() ? found->second : nullptr;
+    return id == mMainThread ? MainConnection() : nullptr;
+}
+
+sqlite3* Database::MainConnection() const
+{
+    // Only the main thread reaches here: it alone touches its connection.
+    if (mMainConnection == nullptr && mReady.load())
+    {
+        try
+        {
+            mMainConnection = OpenConnection(kHostBusyTimeoutMs);
+        }
+        catch (const DatabaseError& error)
+        {
+            PresetDatabaseLog::Log(LogLevel::Error, error.what());
+        }
+    }
+    return mMainConnection;
 }
 
 int Database::RunRaw(sqlite3* connection, const std::string& sql, const RowCallback& callback)
@@ -350,7 +449,7 @@ int Database::RunRaw(sqlite3* connection, const std::string& sql, const RowCallb
         {
             PresetDatabaseLog::Log(LogLevel::Error, "[execute] row callback failed: ", frame.mError);
         }
-        if (result != kBusy || attempt >= kBusyRetries || frame.mDelivered)
+        if (result != kBusy || attempt >= BusyRetries(connection) || frame.mDelivered)
         {
             if (result != SQLITE_OK)
             {
@@ -418,7 +517,7 @@ int Database::RunBound(sqlite3* connection, const SqlStatement& statement, const
         const std::string message = !callbackError.empty() ? callbackError : sqlite3_errmsg(connection);
         sqlite3_finalize(prepared);
         // A retry after rows were handed out would hand them out twice.
-        if (result != kBusy || attempt >= kBusyRetries || delivered)
+        if (result != kBusy || attempt >= BusyRetries(connection) || delivered)
         {
             if (result != SQLITE_OK)
             {
@@ -442,8 +541,11 @@ int Database::Run(const std::string& text, const std::function<int(sqlite3*)>& b
     sqlite3* connection = GetConnection();
     if (connection == nullptr)
     {
-        PresetDatabaseLog::Log(LogLevel::Error,
-                               "[execute] refused: this thread has no connection of its own: ", text);
+        // Before a worker has set the file up, the browser simply finds no rows.
+        PresetDatabaseLog::Log(mReady.load() ? LogLevel::Error : LogLevel::Debug,
+                               mReady.load() ? "[execute] refused: this thread has no connection of its own: "
+                                             : "[execute] refused: the database is not open yet: ",
+                               text);
         return kNoConnection;
     }
     if (HasFailedTransaction(connection))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -69,6 +70,15 @@ struct DatabaseFileCheck
     std::set<std::string> mTables;
 };
 
+/// When the file is opened and set up: at once on the constructing thread, or
+/// later by a worker (a host thread must never wait on another process that
+/// holds the file).
+enum class DatabaseOpening
+{
+    kNow,
+    kOnWorker,
+};
+
 /// The preset database file, shared by every plug-in instance of the machine.
 ///
 /// Threads: every thread that touches the database has a connection of its
@@ -81,12 +91,20 @@ struct DatabaseFileCheck
 /// transaction here. The first statement that fails inside it rolls the
 /// whole transaction back at once; later statements of that transaction are
 /// refused, and its Commit reports the failure.
+///
+/// Opened on a worker (DatabaseOpening::kOnWorker), nothing touches the file
+/// until the worker has set it up (OpenWorkerConnection, then MarkReady):
+/// statements from other threads are refused before that, and their
+/// connections, opened from then on, give up after a short busy wait instead
+/// of waiting out another process's lock.
 class Database
 {
 public:
     static constexpr int kNoConnection = 21;     ///< SQLITE_MISUSE: calling thread has no connection
     static constexpr int kTransactionFailed = 4; ///< SQLITE_ABORT: refused after a failure in the transaction
     static constexpr int kBusyTimeoutMs = 1000;
+    /// The busy wait of a host thread's connection to a file opened on a worker.
+    static constexpr int kHostBusyTimeoutMs = 100;
     static constexpr int kBusyRetries = 3;
     static constexpr int kBusyRetrySleepMs = 50;
     static constexpr int kCacheSizeKiB = 20000;
@@ -101,16 +119,31 @@ public:
 
     /// Opens the main connection for the calling thread, in WAL mode.
     /// Throws DatabaseError when the file cannot be opened.
-    explicit Database(std::string path);
+    explicit Database(std::string path, DatabaseOpening opening = DatabaseOpening::kNow);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const std::string& GetPath() const { return mPath; }
 
-    /// Gives the calling thread its own connection (nothing when it has one).
+    /// Gives the calling thread its own connection (nothing when it has one,
+    /// or while a file opened on a worker is not ready yet).
     /// Throws DatabaseError when it cannot be opened; nothing is registered then.
     void OpenThreadConnection();
+    /// The worker's connection: it may be used before the file is ready, and
+    /// waits out busy files (up to kBusyTimeoutMs) until StopWaiting.
+    void OpenWorkerConnection();
+    /// Sets up the file on the calling thread's connection (write-ahead log).
+    void ConfigureFile();
+    /// The worker has set the file up: other threads may use it from now on.
+    void MarkReady() { mReady.store(true); }
+    bool IsReady() const { return mReady.load(); }
+    /// Busy waits end at once from now on (the owner is closing).
+    void StopWaiting() { mStopWaiting.store(true); }
+    bool IsStopping() const { return mStopWaiting.load(); }
+    /// Waits, on a worker, while another process keeps the file from being
+    /// read (busy or locked); false when StopWaiting ended the wait.
+    bool WaitUntilReadable();
     /// Closes the calling thread's own connection (not the main one).
     void CloseThreadConnection();
     /// The calling thread's connection, or nullptr when it has none.
@@ -149,7 +182,14 @@ private:
         int mRefused = 0; ///< statements refused after the failure
     };
 
-    sqlite3* OpenConnection() const;
+    sqlite3* OpenConnection(int busyTimeoutMs) const;
+    /// A worker's connection: its busy wait ends when StopWaiting is called.
+    sqlite3* OpenPatientConnection();
+    static int PatientBusyHandler(void* database, int attempt);
+    /// The busy retries a statement on this connection gets.
+    int BusyRetries(sqlite3* connection) const;
+    /// The main thread's connection, opened once the file is ready.
+    sqlite3* MainConnection() const;
     static void CloseConnection(sqlite3* connection);
     /// One statement text on a connection with the busy retries; no
     /// transaction bookkeeping.
@@ -168,10 +208,14 @@ private:
 
     std::string mPath;
     std::thread::id mMainThread;
-    sqlite3* mMainConnection = nullptr;
+    mutable sqlite3* mMainConnection = nullptr;
+    const bool mHostWaitsShort;
+    std::atomic<bool> mReady{false};
+    std::atomic<bool> mStopWaiting{false};
 
     mutable std::mutex mConnectionsMutex;
     std::unordered_map<std::thread::id, sqlite3*> mConnections;
+    std::unordered_map<sqlite3*, bool> mPatient; ///< worker connections (under mConnectionsMutex)
 
     mutable std::mutex mTransactionsMutex;
     std::unordered_map<sqlite3*, TransactionState> mTransactions;

@@ -16,6 +16,9 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <chrono>
+#include <iomanip>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace Quenmar::JuceQuenmarLib
@@ -32,6 +35,33 @@ std::uint64_t AbsoluteDifference(std::uint64_t a, std::uint64_t b)
 {
     return a > b ? a - b : b - a;
 }
+
+/// A name no other instance, in this process or another, has.
+std::string MakeLockOwner()
+{
+    std::random_device device;
+    std::ostringstream text;
+    text << std::hex << std::setfill('0');
+    for (int part = 0; part < 4; ++part)
+        text << std::setw(8) << device();
+    return text.str();
+}
+
+/// The controller whose population runs on this thread (null elsewhere):
+/// only that thread renews the update lock.
+thread_local const void* tFiller = nullptr;
+
+class FillerScope
+{
+public:
+    explicit FillerScope(const void* controller) : mPrevious(std::exchange(tFiller, controller)) {}
+    ~FillerScope() { tFiller = mPrevious; }
+    FillerScope(const FillerScope&) = delete;
+    FillerScope& operator=(const FillerScope&) = delete;
+
+private:
+    const void* mPrevious;
+};
 
 /// The stopwatch of a long browser operation ("timing" category).
 class ScopedTiming
@@ -56,16 +86,31 @@ private:
 
 PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* manager,
                                                  std::vector<std::string> instrumentNames)
-    : mModel(databasePath, instrumentNames), mPresetManager(manager), mDatabasePath(std::move(databasePath)),
-      mInstrumentNames(std::move(instrumentNames))
+    : PresetBrowserController(std::move(databasePath), manager, std::move(instrumentNames),
+                              DatabaseOpening::kNow)
+{
+}
+
+PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* manager,
+                                                 std::vector<std::string> instrumentNames,
+                                                 DatabaseOpening opening)
+    : mModel(databasePath, instrumentNames, opening), mPresetManager(manager),
+      mDatabasePath(std::move(databasePath)), mInstrumentNames(std::move(instrumentNames)),
+      mLockOwner(MakeLockOwner())
 {
 }
 
 PresetBrowserController::~PresetBrowserController()
 {
     mTimerPeriodMs.store(0);
-    // The task stops before its next instrument folder and still releases the lock.
-    mStopRequested.store(true);
+    // The task stops at its next preset file or batch, and frees the lock
+    // as unfinished, so that the next instance fills again.
+    {
+        const std::lock_guard<std::mutex> lock(mStopMutex);
+        mStopRequested.store(true);
+    }
+    mStopSignal.notify_all();
+    mModel.GetDatabase().StopWaiting();
     WaitForPopulation();
 }
 
@@ -129,55 +174,37 @@ void PresetBrowserController::Init(bool asynchronous)
             mPlaylistController = mOwnedPlaylists.get();
     }
     mPopulating.exchange(asynchronous);
-    std::string value = kLockTaken;
-    std::uint64_t stamp = 0;
-    const int result = mModel.TestAndSetStatus(value, stamp);
-    const std::uint64_t age = AbsoluteDifference(NowInSeconds(), stamp);
     mWaitingForUpdate.store(true);
-    const bool fresh = stamp != 0 && age < kLockFreshSeconds && asynchronous;
-    const bool taken =
-        result == 0 && (value.empty() || (value == kLockFree && !fresh) || age > kLockStaleSeconds);
-    if (taken)
+    if (asynchronous)
     {
-        if (asynchronous)
-        {
-            std::shared_future<void> task = std::async(std::launch::async,
-                                                       [this]
-                                                       {
-                                                           Database& database = mModel.GetDatabase();
-                                                           database.OpenThreadConnection();
-                                                           try
-                                                           {
-                                                               populateDatabase(false);
-                                                           }
-                                                           catch (...)
-                                                           {
-                                                               database.CloseThreadConnection();
-                                                               throw;
-                                                           }
-                                                           mPopulating.exchange(false);
-                                                           database.CloseThreadConnection();
-                                                       });
-            const std::lock_guard<std::mutex> lock(mPopulationMutex);
-            mPopulationFuture = std::move(task);
-            mTimerPeriodMs.store(kTimerFirstFillMs);
-        }
-        else
-        {
-            populateDatabase(true);
-            ReloadPlaylists();
-        }
+        StartPopulationTask();
+        mTimerPeriodMs.store(kTimerFirstFillMs);
     }
     else
     {
-        if (value == kLockFree)
+        mModel.Open();
+        switch (AcquireUpdateLock(false))
         {
-            mModel.SetStatus(PresetBrowserModel::kUpdateLockName, kLockFree);
+        case LockOutcome::kTaken:
+            FillUnderLock(true);
+            ReloadPlaylists();
+            break;
+        case LockOutcome::kCurrent:
             mPopulating.exchange(false);
+            mWaitingForUpdate.store(false);
+            mTimerPeriodMs.store(kTimerFirstSyncMs);
+            break;
+        case LockOutcome::kHeld:
+        case LockOutcome::kStopped:
+            mTimerPeriodMs.store(kTimerFirstSyncMs);
+            break;
         }
-        mTimerPeriodMs.store(kTimerFirstSyncMs);
     }
+    SetUpFilters();
+}
 
+void PresetBrowserController::SetUpFilters()
+{
     const FilterSetup packs("Packs", "pack", "Banks", "p");
     FilterSetup types("Types_V2", "type_v2", "Types", "t");
     FilterSetup subtypes("Subtypes_V2", "subtype_v2", "Subtypes", "st");
@@ -202,10 +229,125 @@ void PresetBrowserController::Init(bool asynchronous)
     mSoundBanks.Init(unsortedPacks, this);
 }
 
+void PresetBrowserController::StartPopulationTask()
+{
+    std::shared_future<void> task = std::async(std::launch::async, [this] { RunPopulation(); });
+    const std::lock_guard<std::mutex> lock(mPopulationMutex);
+    mPopulationFuture = std::move(task);
+}
+
+void PresetBrowserController::RunPopulation()
+{
+    Database& database = mModel.GetDatabase();
+    database.OpenWorkerConnection();
+    try
+    {
+        mModel.Open();
+        if (database.IsReady())
+        {
+            if (AcquireUpdateLock(true) == LockOutcome::kTaken)
+                FillUnderLock(false);
+            mWaitingForUpdate.store(false);
+        }
+    }
+    catch (...)
+    {
+        database.CloseThreadConnection();
+        throw;
+    }
+    mPopulating.exchange(false);
+    database.CloseThreadConnection();
+}
+
+PresetBrowserController::LockOutcome PresetBrowserController::AcquireUpdateLock(bool asynchronous)
+{
+    bool sawHeld = false;
+    for (bool first = true;; first = false)
+    {
+        if (mStopRequested.load())
+            return LockOutcome::kStopped;
+        std::string value;
+        std::uint64_t stamp = 0;
+        const bool read = mModel.GetStatus(PresetBrowserModel::kUpdateLockName, value, stamp) == 0;
+        // A free lock without a stamp was left by a filling stopped half-way.
+        const bool filled = read && value == kLockFree && stamp != 0;
+        const bool fresh = AbsoluteDifference(NowInSeconds(), stamp) < kLockFreshSeconds;
+        if (filled && (sawHeld || (first && asynchronous && fresh)))
+            return LockOutcome::kCurrent;
+        if (read && mModel.TryTakeUpdateLock(mLockOwner, mLockStaleSeconds.load()))
+            return LockOutcome::kTaken;
+        sawHeld = sawHeld || (read && value == kLockTaken);
+        if (!asynchronous)
+            return LockOutcome::kHeld;
+        if (!SleepUnlessStopped(kLockPollMs))
+            return LockOutcome::kStopped;
+    }
+}
+
+void PresetBrowserController::FillUnderLock(bool synchronous)
+{
+    const FillerScope filler(this);
+    mLockLost = false;
+    mLastLockRefresh = std::chrono::steady_clock::now();
+    populateDatabase(synchronous);
+    if (mLockLost)
+        PresetDatabaseLog::Log(LogLevel::Warning,
+                               "Another instance took the update lock over while this one filled");
+    else if (mStopRequested.load())
+        mModel.AbandonUpdateLock(mLockOwner);
+    else if (mModel.ReleaseUpdateLock(mLockOwner))
+        mModel.SetStatus(PresetBrowserModel::kUpdateCounterName, "0");
+    mModel.GetDatabase().Checkpoint();
+    mWaitingForUpdate.store(false);
+}
+
+void PresetBrowserController::KeepUpdateLock()
+{
+    if (tFiller != this || mLockLost)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - mLastLockRefresh < std::chrono::milliseconds(kLockRefreshMs))
+        return;
+    mLastLockRefresh = now;
+    if (mModel.RefreshUpdateLock(mLockOwner))
+        return;
+    // A busy file is no lost lock: only another owner's name is.
+    std::string holder;
+    std::uint64_t stamp = 0;
+    if (mModel.GetStatus(PresetBrowserModel::kUpdateLockOwner, holder, stamp) == 0 && holder != mLockOwner)
+        mLockLost = true;
+}
+
+bool PresetBrowserController::IsFillStopped() const
+{
+    return mStopRequested.load() || (tFiller == this && mLockLost);
+}
+
+bool PresetBrowserController::SleepUnlessStopped(int ms)
+{
+    std::unique_lock<std::mutex> lock(mStopMutex);
+    return !mStopSignal.wait_for(lock, std::chrono::milliseconds(ms),
+                                 [this] { return mStopRequested.load(); });
+}
+
+bool PresetBrowserController::TakeOverStaleLock()
+{
+    std::string value;
+    std::uint64_t stamp = 0;
+    if (mModel.GetStatus(PresetBrowserModel::kUpdateLockName, value, stamp) != 0 || value != kLockTaken ||
+        NowInSeconds() < stamp + mLockStaleSeconds.load())
+        return false;
+    // The worker takes the lock over, fills, and the next tick collects it.
+    mPopulating.exchange(true);
+    mWaitingForUpdate.store(true);
+    StartPopulationTask();
+    return true;
+}
+
 void PresetBrowserController::populateDatabase(bool synchronous)
 {
     ScopedTiming timing("populateDatabase");
-    if (!mStopRequested.load())
+    if (!IsFillStopped())
     {
         try
         {
@@ -213,6 +355,7 @@ void PresetBrowserController::populateDatabase(bool synchronous)
             if (mOwnedPlaylists != nullptr)
                 mOwnedPlaylists->CheckPlaylistRows();
             DeleteMissingPresets();
+            KeepUpdateLock();
             const boost::filesystem::path& root = mModel.GetPresetsFolder();
             if (!root.empty())
             {
@@ -243,7 +386,8 @@ void PresetBrowserController::populateDatabase(bool synchronous)
                 bool anyChanged = false;
                 for (const auto& entry : boost::filesystem::directory_iterator(root))
                 {
-                    if (mStopRequested.load())
+                    KeepUpdateLock();
+                    if (IsFillStopped())
                         break;
                     const std::string name = entry.path().filename().string();
                     if (name == kOwnFolder || name == "FactoryEdit" || name == "tmp" || name == "Shared" ||
@@ -269,7 +413,11 @@ void PresetBrowserController::populateDatabase(bool synchronous)
                 {
                     mRefreshPending.exchange(false);
                 }
+                if (IsFillStopped())
+                    return;
+                KeepUpdateLock();
                 FixRenamedAndUntypedPresets();
+                KeepUpdateLock();
                 mModel.LoadFeaturedPresets(kOwnInstrumentId);
                 FixDefaultVariationPresets();
                 LoadDescriptions();
@@ -289,10 +437,6 @@ void PresetBrowserController::populateDatabase(bool synchronous)
                                    "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }
-    mModel.SetStatus(PresetBrowserModel::kUpdateLockName, kLockFree);
-    mModel.SetStatus(PresetBrowserModel::kUpdateCounterName, "0");
-    mModel.GetDatabase().Checkpoint();
-    mWaitingForUpdate.store(false);
 }
 
 void PresetBrowserController::IncrementUpdateCounter()
@@ -329,7 +473,7 @@ void PresetBrowserController::timerCallback(int timerId)
             RefreshPresetList(true, true);
             return;
         }
-        if (IsPopulationRunning())
+        if (IsPopulationRunning() || TakeOverStaleLock())
             return;
         std::string counter;
         std::uint64_t stamp = 0;
@@ -386,6 +530,7 @@ void PresetBrowserController::CollectPopulation(const std::shared_future<void>& 
     PostTagsListRefresh();
     AddFavoritesBrowseNodes();
     ReloadPlaylists();
+    ApplyPendingPlaylist();
     mRefreshPending.exchange(false);
     UpdateSmartFilledControllers(true);
 }
@@ -408,6 +553,18 @@ void PresetBrowserController::ReloadPlaylists()
     if (mPlaylistController != nullptr)
         mPlaylistController->LoadPlaylists();
     AddPlaylistBrowseNodes();
+}
+
+void PresetBrowserController::ApplyPendingPlaylist()
+{
+    if (!mPendingPlaylist || mPlaylistController == nullptr)
+        return;
+    const PendingPlaylist pending = *std::exchange(mPendingPlaylist, std::nullopt);
+    if (!mPlaylistController->HasPlaylistNamed(pending.mName))
+        return;
+    mPlaylistController->SetCurrentPlaylist(pending.mName);
+    if (pending.mEntry && !mPlaylistController->SelectEntryById(*pending.mEntry))
+        mPlaylistController->SelectEntry(0, 0, true);
 }
 
 bool PresetBrowserController::IsPlaylistModeActive() const

@@ -15,6 +15,8 @@
 #include "UserPresets/IPlaylistController.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -137,8 +139,11 @@ public:
     static constexpr int kTimerFirstSyncMs = 500;
     static constexpr int kTimerFirstFillMs = 1000;
     static constexpr int kTimerPollMs = 5000;
-    static constexpr std::uint64_t kLockStaleSeconds = 120;
     static constexpr std::uint64_t kLockFreshSeconds = 10;
+    /// How often a waiting instance looks at the update lock again.
+    static constexpr int kLockPollMs = 250;
+    /// How often a filling instance renews the lock's stamp.
+    static constexpr int kLockRefreshMs = 1000;
     static constexpr int kScanBatch = 33;
     static constexpr int kTypeFixBatch = 31;
     /// How the browser reads preset files: it never writes them, so a file
@@ -156,14 +161,25 @@ public:
     /// DatabaseError leaves the constructor (no controller without its database).
     PresetBrowserController(std::string databasePath, IPresetManager* manager,
                             std::vector<std::string> instrumentNames);
+    /// With DatabaseOpening::kOnWorker the constructor does not touch the
+    /// file: the population's worker opens it (Init with asynchronous true),
+    /// and the browser's queries find no rows until then.
+    PresetBrowserController(std::string databasePath, IPresetManager* manager,
+                            std::vector<std::string> instrumentNames, DatabaseOpening opening);
     ~PresetBrowserController() override;
     PresetBrowserController(const PresetBrowserController&) = delete;
     PresetBrowserController& operator=(const PresetBrowserController&) = delete;
 
     // ---- Start-up population and the poll timer --------------------------------------------
     /// Fills the database (on a worker when `asynchronous`) under the
-    /// machine-wide update lock and sets up the filter categories.
+    /// machine-wide update lock and sets up the filter categories. The
+    /// asynchronous form leaves every database access to the worker: it
+    /// opens the file, waits for a lock another instance holds (taking it
+    /// over once its stamp has not been renewed for the stale time) and
+    /// renews the stamp while it fills.
     void Init(bool asynchronous);
+    /// How long a holder's lock is trusted without a renewed stamp.
+    void SetLockStaleSeconds(std::uint64_t seconds) { mLockStaleSeconds.store(seconds); }
     /// Init, for callers that started the browser before it had a population.
     virtual void Start(bool populate);
     bool IsStarted() const { return mStarted; }
@@ -478,6 +494,12 @@ public:
     // ---- Playlists -----------------------------------------------------------------------------
     /// Null until Init made the browser's own one (or one was set).
     IPlaylistController* GetPlaylistController() const { return mPlaylistController; }
+    /// A playlist (and entry) restored from a state before the database is
+    /// ready: selected when the population ends, if the playlist exists then.
+    void RestorePlaylistWhenReady(std::string playlist, std::optional<std::string> entry)
+    {
+        mPendingPlaylist = PendingPlaylist{std::move(playlist), std::move(entry)};
+    }
     /// Replaces the playlist controller the browser uses (not owned; null: none).
     void SetPlaylistController(IPlaylistController* controller) { mPlaylistController = controller; }
     /// Makes the browser's own playlist controller with the instrument's
@@ -517,6 +539,13 @@ private:
     bool IsCurrentPlaylistEntry(const boost::filesystem::path& path) const;
     /// Re-reads the playlist names and the hardware browsing's playlists branch.
     void ReloadPlaylists();
+    void ApplyPendingPlaylist();
+    struct PendingPlaylist
+    {
+        std::string mName;
+        std::optional<std::string> mEntry;
+    };
+    std::optional<PendingPlaylist> mPendingPlaylist;
     struct PendingPresetFile
     {
         PresetDataId mId;
@@ -570,6 +599,33 @@ private:
     void SpeakBrowsing(const HardwareBrowseDisplay& display);
     bool OwnTransaction() const { return !mPopulating.load(); }
 
+    // ---- The update lock of the population -------------------------------------------------
+    enum class LockOutcome
+    {
+        kTaken,   ///< this instance fills
+        kCurrent, ///< another instance has just filled
+        kHeld,    ///< another instance fills (synchronous form: no wait)
+        kStopped, ///< the controller is closing
+    };
+    void StartPopulationTask();
+    /// The worker's body: opens the file, takes the lock or waits, fills.
+    void RunPopulation();
+    /// Takes the lock for this instance; the asynchronous form waits while a
+    /// live holder renews it.
+    LockOutcome AcquireUpdateLock(bool asynchronous);
+    /// Fills under the lock this thread has just taken, then frees it.
+    void FillUnderLock(bool synchronous);
+    /// The filler renews its stamp (at most every kLockRefreshMs); learns
+    /// when another instance took the lock over.
+    void KeepUpdateLock();
+    /// The filling was stopped: the controller closes or lost its lock.
+    bool IsFillStopped() const;
+    /// Waits up to `ms` unless the controller closes; false when it does.
+    bool SleepUnlessStopped(int ms);
+    /// The timer's look at a lock whose holder stopped renewing it.
+    bool TakeOverStaleLock();
+    void SetUpFilters();
+
     // First member: built before and destroyed after everything that uses it.
     PresetBrowserModel mModel;
     IPresetManager* mPresetManager;
@@ -603,6 +659,14 @@ private:
     std::shared_future<void> mPopulationFuture;
     std::atomic<bool> mRefreshPending{false};
     std::atomic<bool> mStopRequested{false};
+    std::mutex mStopMutex;
+    std::condition_variable mStopSignal;
+    /// This instance's name in the update lock.
+    const std::string mLockOwner;
+    std::atomic<std::uint64_t> mLockStaleSeconds{PresetBrowserModel::kUpdateLockStaleSeconds};
+    // The filling thread's own: when it renewed the stamp, whether it lost the lock.
+    std::chrono::steady_clock::time_point mLastLockRefresh;
+    bool mLockLost = false;
     std::string mLastCounter = "0";
     std::atomic<bool> mWaitingForUpdate{false};
     std::atomic<bool> mDeferCounter{true};

@@ -133,7 +133,9 @@ bool PresetBrowserController::ScanPresetFile(const boost::filesystem::path& file
                                              std::vector<PendingPresetFile>& updates,
                                              std::vector<PendingPresetFile>& inserts, ScanCatalogueSets& sets)
 {
-    if (!boost::filesystem::is_regular_file(file))
+    // Checked per file: closing an instance never waits for a long scan.
+    KeepUpdateLock();
+    if (IsFillStopped() || !boost::filesystem::is_regular_file(file))
         return false;
     const std::string name = file.filename().string();
     if (name.size() >= 2 && name[0] == '.')
@@ -183,7 +185,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
         PresetLog::Log("preset", LogLevel::Error, "[DIR NOT FOUND] Cannot process presets ", folder);
         return false;
     }
-    if (mStopRequested.load())
+    if (IsFillStopped())
         return false;
     std::vector<PendingPresetFile> updates;
     std::vector<PendingPresetFile> inserts;
@@ -241,6 +243,8 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
         }
     }
 
+    if (IsFillStopped())
+        return false;
     WriteCatalogueSets(sets);
     NameKeyCaches caches;
     mModel.LoadNameKeyCaches(caches);
@@ -253,6 +257,7 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
             {
                 transaction.CommitAndBegin();
                 batch = 0;
+                KeepUpdateLock();
             }
             else
             {
@@ -261,12 +266,16 @@ bool PresetBrowserController::processPresetsFiles(const std::string& folder, boo
         };
         for (const PendingPresetFile& record : updates)
         {
+            if (IsFillStopped())
+                break;
             updatePresetFromFile(record, record.mText, caches, record.mFileTime,
                                  hidden || record.mInPlaylistFolder);
             count();
         }
         for (const PendingPresetFile& record : inserts)
         {
+            if (IsFillStopped())
+                break;
             AddPresetRowWithCaches(record.mId, record.mText, caches, record.mFileTime, false,
                                    hidden || record.mInPlaylistFolder ? 1 : 0);
             count();
@@ -454,6 +463,8 @@ void PresetBrowserController::FixRenamedAndUntypedPresets()
         if (row.mRead)
             AddToCatalogueSets(row.mId, false, sets);
     }
+    if (IsFillStopped())
+        return;
     WriteCatalogueSets(sets);
     NameKeyCaches caches;
     mModel.LoadNameKeyCaches(caches);

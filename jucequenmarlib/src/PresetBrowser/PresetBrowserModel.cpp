@@ -128,6 +128,59 @@ PresetBrowserModel::PresetBrowserModel(const std::string& databasePath,
     mResultRows.reserve(kReservedResultRows);
 }
 
+PresetBrowserModel::PresetBrowserModel(const std::string& databasePath,
+                                       const std::vector<std::string>& instrumentNames,
+                                       DatabaseOpening opening)
+    : mDatabase(opening == DatabaseOpening::kNow ? WithDamagedFileSetAside(databasePath) : databasePath,
+                opening),
+      mDatabasePath(databasePath)
+{
+    // The file may not exist yet: its folder gives the canonical form.
+    const boost::filesystem::path folder = boost::filesystem::absolute(databasePath).parent_path();
+    boost::system::error_code error;
+    mPresetsFolder = boost::filesystem::canonical(folder, error);
+    if (error)
+    {
+        mPresetsFolder = folder;
+    }
+    mShuffle.seed(std::random_device{}());
+    mPendingInstruments = ResolveInstruments(instrumentNames);
+    mInstrumentKeys = KeysOf(mPendingInstruments);
+    mResultRows.reserve(kReservedResultRows);
+    if (opening == DatabaseOpening::kNow)
+    {
+        SetUpFile();
+    }
+}
+
+void PresetBrowserModel::SetUpFile()
+{
+    PresetDatabaseSchema::EnsureLayout(mDatabase);
+    WriteInstrumentRows(mPendingInstruments);
+}
+
+void PresetBrowserModel::Open()
+{
+    if (mDatabase.IsReady())
+    {
+        return;
+    }
+    PresetDatabaseLog::Log(LogLevel::Notice, "openDatabase");
+    // Checked here, off the host's threads, before any connection holds the
+    // file that may have to be moved aside.
+    WithDamagedFileSetAside(mDatabasePath);
+    mDatabase.OpenWorkerConnection();
+    // Another process may hold the file for a while: its layout is judged
+    // only once it reads.
+    if (!mDatabase.WaitUntilReadable())
+    {
+        return;
+    }
+    mDatabase.ConfigureFile();
+    SetUpFile();
+    mDatabase.MarkReady();
+}
+
 void PresetBrowserModel::AppendResultRow(int count, const char* const* values)
 {
     if (count < kMinResultColumns || count > kMaxResultColumns)
@@ -331,14 +384,10 @@ std::string PresetBrowserModel::GetTypeDisplayText(const PresetDataId& id) const
     return text;
 }
 
-void PresetBrowserModel::AddInstruments(const std::vector<std::string>& names)
+std::vector<PresetBrowserModel::InstrumentRow>
+PresetBrowserModel::ResolveInstruments(const std::vector<std::string>& names)
 {
-    mInstrumentKeys.clear();
-    if (names.empty())
-    {
-        return;
-    }
-    PresetDatabaseLog::Log(LogLevel::Notice, "Adding Instruments : ");
+    std::vector<InstrumentRow> rows;
     const InstrumentTables& tables = InstrumentTables::GetDefault();
     for (const std::string& name : names)
     {
@@ -359,20 +408,51 @@ void PresetBrowserModel::AddInstruments(const std::vector<std::string>& names)
             throw CException("ERROR: Instrument major version will never be 0",
                              "PresetBrowser/PresetBrowserModel", __LINE__);
         }
-        const std::vector<SqlValue> values = {std::int64_t{row}, name, GetInstrumentAlias(id),
-                                              std::to_string(major), std::int64_t{tables.GetCategory(id)}};
+        rows.push_back({row,
+                        {std::int64_t{row}, name, GetInstrumentAlias(id), std::to_string(major),
+                         std::int64_t{tables.GetCategory(id)}}});
+    }
+    return rows;
+}
+
+void PresetBrowserModel::WriteInstrumentRows(const std::vector<InstrumentRow>& rows)
+{
+    for (const InstrumentRow& row : rows)
+    {
         // Every instance adds its instrument as it starts, and the row is nearly
         // always there already: a row as it would be written is left alone, which
         // spares the database a write and its flush to disk.
         const int same = mDatabase.QueryInt({"SELECT COUNT(*) FROM Instruments WHERE key_id = ? AND name = ? "
                                              "AND display_name = ? AND version = ? AND category_id IS ?",
-                                             values});
+                                             row.mValues});
         if (same == 0)
             mDatabase.Execute({"INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, "
                                "category_id) VALUES (?, ?, ?, ?, ?)",
-                               values});
-        mInstrumentKeys.push_back(std::to_string(row));
+                               row.mValues});
     }
+}
+
+std::vector<std::string> PresetBrowserModel::KeysOf(const std::vector<InstrumentRow>& rows)
+{
+    std::vector<std::string> keys;
+    for (const InstrumentRow& row : rows)
+    {
+        keys.push_back(std::to_string(row.mKey));
+    }
+    return keys;
+}
+
+void PresetBrowserModel::AddInstruments(const std::vector<std::string>& names)
+{
+    mInstrumentKeys.clear();
+    if (names.empty())
+    {
+        return;
+    }
+    PresetDatabaseLog::Log(LogLevel::Notice, "Adding Instruments : ");
+    const std::vector<InstrumentRow> rows = ResolveInstruments(names);
+    WriteInstrumentRows(rows);
+    mInstrumentKeys = KeysOf(rows);
     PresetDatabaseLog::Log(LogLevel::Notice, "-> success");
 }
 

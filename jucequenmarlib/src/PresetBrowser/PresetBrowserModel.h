@@ -67,6 +67,15 @@ public:
     /// Throws DatabaseError when the file cannot be opened and CException for
     /// a catalogue row without name or version.
     PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
+    /// With DatabaseOpening::kOnWorker nothing touches the file until a
+    /// worker calls Open; the instrument keys are known at once.
+    PresetBrowserModel(const std::string& databasePath, const std::vector<std::string>& instrumentNames,
+                       DatabaseOpening opening);
+    /// The worker's part of a later opening: its connection, the layout and
+    /// the instrument rows; then the other threads may use the file. Throws
+    /// DatabaseError when the file cannot be opened. Nothing when ready;
+    /// stays not ready when Database::StopWaiting ended a wait.
+    void Open();
 
     Database& GetDatabase() { return mDatabase; }
     const boost::filesystem::path& GetPresetsFolder() const { return mPresetsFolder; }
@@ -124,6 +133,9 @@ public:
     bool RefreshUpdateLock(const std::string& owner);
     /// Frees the lock when `owner` holds it.
     bool ReleaseUpdateLock(const std::string& owner);
+    /// Frees the lock of an unfinished filling (stopped half-way): it reads
+    /// as free but never as just filled, so the next instance fills again.
+    bool AbandonUpdateLock(const std::string& owner);
 
     // ---- Catalogue rows --------------------------------------------------------------------
     std::int64_t AddPack(const std::string& name, bool factory);
@@ -210,12 +222,28 @@ public:
     bool LoadDescriptions(const boost::filesystem::path& file);
 
 private:
+    /// An instrument of the catalogue as its Instruments row stores it.
+    struct InstrumentRow
+    {
+        std::int32_t mKey = 0;
+        std::vector<SqlValue> mValues;
+    };
+    /// The rows of the known names (unknown ones logged); throws CException
+    /// for an instrument without a version.
+    static std::vector<InstrumentRow> ResolveInstruments(const std::vector<std::string>& names);
+    void WriteInstrumentRows(const std::vector<InstrumentRow>& rows);
+    /// The layout and the pending instrument rows.
+    void SetUpFile();
+    static std::vector<std::string> KeysOf(const std::vector<InstrumentRow>& rows);
+    int WriteStatus(const std::string& name, const std::string& value, std::uint64_t timestamp);
+    bool HoldsUpdateLock(const std::string& owner);
     std::int64_t QueryKey(const SqlStatement& statement);
 
     PresetDataId mCurrentPreset;
     int mCurrentRow = -1;
     std::vector<PresetResultRow> mResultRows;
     std::vector<std::string> mInstrumentKeys;
+    std::vector<InstrumentRow> mPendingInstruments; ///< written by Open
     std::string mCurrentPresetPath;
     Database mDatabase;
     std::string mDatabasePath;

@@ -24,8 +24,23 @@ const std::string PresetBrowserModel::kUpdateCounterName = "UpdateCounter";
 
 int PresetBrowserModel::SetStatus(const std::string& name, const std::string& value)
 {
+    return WriteStatus(name, value, NowInSeconds());
+}
+
+int PresetBrowserModel::WriteStatus(const std::string& name, const std::string& value,
+                                    std::uint64_t timestamp)
+{
     return mDatabase.Execute({"INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
-                              {name, value, std::to_string(NowInSeconds())}});
+                              {name, value, std::to_string(timestamp)}});
+}
+
+bool PresetBrowserModel::HoldsUpdateLock(const std::string& owner)
+{
+    std::string value;
+    std::string holder;
+    std::uint64_t timestamp = 0;
+    return GetStatus(kUpdateLockName, value, timestamp) == 0 &&
+           GetStatus(kUpdateLockOwner, holder, timestamp) == 0 && value == kLocked && holder == owner;
 }
 
 int PresetBrowserModel::GetStatus(const std::string& name, std::string& value, std::uint64_t& timestamp)
@@ -106,12 +121,7 @@ bool PresetBrowserModel::RefreshUpdateLock(const std::string& owner)
     {
         transaction.emplace(mDatabase);
     }
-    std::string value;
-    std::string holder;
-    std::uint64_t timestamp = 0;
-    GetStatus(kUpdateLockName, value, timestamp);
-    GetStatus(kUpdateLockOwner, holder, timestamp);
-    if (value != kLocked || holder != owner)
+    if (!HoldsUpdateLock(owner))
     {
         return false;
     }
@@ -122,16 +132,26 @@ bool PresetBrowserModel::RefreshUpdateLock(const std::string& owner)
 bool PresetBrowserModel::ReleaseUpdateLock(const std::string& owner)
 {
     ScopedTransaction transaction(mDatabase);
-    std::string value;
-    std::string holder;
-    std::uint64_t timestamp = 0;
-    GetStatus(kUpdateLockName, value, timestamp);
-    GetStatus(kUpdateLockOwner, holder, timestamp);
-    if (value != kLocked || holder != owner)
+    if (!HoldsUpdateLock(owner))
     {
         return false;
     }
     SetStatus(kUpdateLockName, kFree);
+    SetStatus(kUpdateLockOwner, "");
+    const bool released = transaction.Commit();
+    mDatabase.Checkpoint();
+    return released;
+}
+
+bool PresetBrowserModel::AbandonUpdateLock(const std::string& owner)
+{
+    ScopedTransaction transaction(mDatabase);
+    if (!HoldsUpdateLock(owner))
+    {
+        return false;
+    }
+    // No time stamp: a free lock with one reads as "just filled".
+    WriteStatus(kUpdateLockName, kFree, 0);
     SetStatus(kUpdateLockOwner, "");
     const bool released = transaction.Commit();
     mDatabase.Checkpoint();

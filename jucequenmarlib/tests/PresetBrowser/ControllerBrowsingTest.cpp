@@ -114,7 +114,8 @@ TEST(ControllerPopulationTest, DestroyingTheControllerWhileItFillsStillReleasesT
     std::string value;
     std::uint64_t stamp = 0;
     ASSERT_EQ(model.GetStatus("DBUpdate", value, stamp), 0);
-    EXPECT_EQ(value, "0");
+    // Closed before it took the lock, or while it filled: never left held.
+    EXPECT_NE(value, "1");
 }
 
 TEST(ControllerPopulationTest, TheUpdateLockDecidesWhoFillsAndIsReleasedAtTheEnd)
@@ -136,14 +137,17 @@ TEST(ControllerPopulationTest, TheUpdateLockDecidesWhoFillsAndIsReleasedAtTheEnd
         bool mFills;
     };
     constexpr std::uint64_t kStampMargin = 5;
+    constexpr std::uint64_t kStale = PresetBrowserModel::kUpdateLockStaleSeconds;
+    // A held lock makes the asynchronous form wait on its worker (tested on
+    // its own): here the synchronous form looks once.
     const Case cases[] = {
         {"first start", nullptr, 0, true, true},
-        {"held by a live instance", "1", 5, true, false},
-        // The ages keep a few seconds from the two-minute limit: a slow run
-        // must not carry a stamp across it between set-up and check.
-        {"held 115 s ago", "1", PresetBrowserController::kLockStaleSeconds - kStampMargin, true, false},
-        {"left by a crash 125 s ago", "1", PresetBrowserController::kLockStaleSeconds + kStampMargin, true,
-         true},
+        {"held by a live instance", "1", 5, false, false},
+        // The ages keep a few seconds from the limit: a slow run must not
+        // carry a stamp across it between set-up and check.
+        {"renewed just inside the stale time", "1", kStale - kStampMargin, false, false},
+        {"left by a crash, not renewed for longer", "1", kStale + kStampMargin, true, true},
+        {"left by a crash, synchronous", "1", kStale + kStampMargin, false, true},
         {"just filled by another, asynchronous", "0", 3, true, false},
         {"just filled by another, synchronous", "0", 3, false, true},
         {"filled long ago", "0", 60, true, true},
@@ -170,10 +174,10 @@ TEST(ControllerPopulationTest, TheUpdateLockDecidesWhoFillsAndIsReleasedAtTheEnd
         std::uint64_t stamp = 0;
         model.GetStatus("DBUpdate", value, stamp);
         EXPECT_EQ(value, each.mFills || std::string(each.mLock) == "0" ? "0" : "1");
-        EXPECT_EQ(controller.GetTimerPeriodMs(), !each.mFills ? PresetBrowserController::kTimerFirstSyncMs
-                                                 : each.mAsynchronous
+        EXPECT_EQ(controller.GetTimerPeriodMs(), each.mAsynchronous
                                                      ? PresetBrowserController::kTimerFirstFillMs
-                                                     : 0);
+                                                 : !each.mFills ? PresetBrowserController::kTimerFirstSyncMs
+                                                                : 0);
         if (each.mFills)
         {
             model.GetStatus("UpdateCounter", value, stamp);

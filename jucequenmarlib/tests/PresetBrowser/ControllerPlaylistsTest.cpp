@@ -355,6 +355,22 @@ TEST_F(ControllerPlaylistsTest, ThePopulationOnItsWorkerChecksTheRowsAndTheMessa
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Playlists_V2 WHERE name = 'Gone'"), 0);
 }
 
+// A state restored before the worker has opened the database names a
+// playlist the browser cannot know yet: it is selected once the population ends.
+TEST_F(ControllerPlaylistsTest, APlaylistRestoredBeforeTheDatabaseOpensIsSelectedWhenItIsReady)
+{
+    WriteGig();
+    Populate();
+    IPresetManager manager;
+    PresetBrowserController restored{mFile.Path(), &manager, {"Tarvex3"}, DatabaseOpening::kOnWorker};
+    restored.RestorePlaylistWhenReady("Gig", std::nullopt);
+    restored.Init(true);
+    restored.WaitForPopulation();
+    restored.timerCallback(0);
+    ASSERT_NE(restored.GetPlaylistController(), nullptr);
+    EXPECT_EQ(restored.GetPlaylistController()->GetCurrentPlaylistName(), "Gig");
+}
+
 // ---- Playlist mode ----------------------------------------------------------------------------------
 
 TEST_F(ControllerPlaylistsTest, SteppingInPlaylistModeWalksThePresetEntriesOverSongHeaders)

@@ -187,6 +187,7 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     CTiming timing("BaseController::createView", LogLevel::Notice, "timing");
     LoadingScope loading(mOwner);
     Log().Log("init", LogLevel::Debug, "In : BaseController::createView");
+    mOwner.StartPresetBrowser();
     const bool loaded = (mRootView && mBuilders[0]) ? true : LoadGUI(false);
     try
     {

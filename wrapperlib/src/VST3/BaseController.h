@@ -718,6 +718,9 @@ public:
     static bool GetProcessAccessibilityFlag() { return ControllerServices::GetProcessAccessibilityFlag(); }
     virtual bool IsEffect() const { return mFrontEndServices.IsEffect(); }
     void CreateOutputHWManager() { mFrontEndServices.CreateOutputHWManager(); }
+    /// The preset database opens and fills on a worker once the editor or
+    /// processing needs the browser (a host's scan never reaches it).
+    void StartPresetBrowser() { mFrontEndServices.StartPresetBrowser(); }
     OutputHWManager* GetOutputHWManager() const { return mFrontEndServices.mOutputHWManager.get(); }
     /// The demo-song streamer; null while the instance plays none.
     UrlAudioStreamer* GetAudioStreamer() const { return mAudioStreamer.get(); }

@@ -137,6 +137,8 @@ tresult ControllerProcessing::setActive(TBool state)
     ScopedMessageThreadAccess access;
     try
     {
+        if (state != 0)
+            mOwner.StartPresetBrowser();
         if (mOwner.mEngineHost != nullptr)
         {
             mOwner.mEngineHost->SetActive(state != 0);

@@ -412,11 +412,13 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
         const std::string database = manager.GetPresetsFolder() + "/db.db3";
         std::error_code error;
         const bool existed = std::filesystem::exists(database, error);
+        // Outside the test programs the file is not touched here: the host's
+        // thread must never wait on another process holding it.
         auto browser = std::make_shared<JuceQuenmarLib::PresetBrowserController>(
             database, &manager,
-            std::vector<std::string>{mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true)});
-        if (!IsTestModule())
-            browser->Start(true);
+            std::vector<std::string>{mOwner.GetInstrumentName(mOwner.mMainInstrumentId, true)},
+            IsTestModule() ? JuceQuenmarLib::DatabaseOpening::kNow
+                           : JuceQuenmarLib::DatabaseOpening::kOnWorker);
         browser->SetDatabaseExisted(existed);
         // Saving files presets through the browser's database, and program
         // changes load rows of the browser's list.
@@ -455,6 +457,18 @@ void ControllerServices::CreatePresetBrowser(JuceQuenmarLib::PresetManager& mana
         Log().Log("preset", LogLevel::Error, "The preset database in ", manager.GetPresetsFolder(),
                   " cannot be opened, so the preset browser is off: ", error.what());
     }
+}
+
+void ControllerServices::StartPresetBrowser()
+{
+    JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get();
+    JuceQuenmarLib::PresetBrowserController* browser =
+        manager != nullptr ? manager->GetPresetBrowserController() : nullptr;
+    if (browser == nullptr || browser->IsStarted() || IsTestModule())
+        return;
+    browser->Start(true);
+    if (mBrowserTimer != nullptr)
+        mBrowserTimer->Restart();
 }
 
 void ControllerServices::CreateFrontEndServices()

@@ -24,6 +24,8 @@ public:
     void CreateFrontEndServices();
     void StartFrontEndServices();
     void StopFrontEndServices();
+    /// Starts the browser's population (on its worker) when it has not started.
+    void StartPresetBrowser();
     /// The session statistics learn the product, its version, the plug-in
     /// format, the host and the MIDI controller (once the host is known).
     void MergeSessionStartStatistics();

@@ -448,7 +448,15 @@ bool ControllerState::setStateFromPresetData(PresetData& record, bool takeModifi
     {
         restoredView = true;
         JuceQuenmarLib::IPlaylistController* playlists = browser->GetPlaylistController();
-        if (playlists != nullptr && playlists->HasPlaylistNamed(playlist->second))
+        if (!browser->GetModel().GetDatabase().IsReady())
+        {
+            // The playlists are known once the browser's worker has opened the database.
+            const auto entry = data.find(StateKeys::kPlaylistEntry);
+            browser->RestorePlaylistWhenReady(playlist->second,
+                                              entry != data.end() ? std::optional<std::string>(entry->second)
+                                                                  : std::nullopt);
+        }
+        else if (playlists != nullptr && playlists->HasPlaylistNamed(playlist->second))
         {
             playlists->SetCurrentPlaylist(playlist->second);
             if (const auto entry = data.find(StateKeys::kPlaylistEntry); entry != data.end())

@@ -1,8 +1,10 @@
 #pragma once
 
-// Instances fill the preset database on a worker from initialize on. Tests
-// that replace the process's log singleton wait for that worker first: its
-// last log line would otherwise race with the replacement.
+// Instances open and fill the preset database on a worker once the editor or
+// processing starts. Tests that use the browser right after initialize start
+// it as those would and wait for the worker; tests that replace the process's
+// log singleton wait for it first too: its last log line would otherwise race
+// with the replacement.
 
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -11,8 +13,9 @@
 namespace Quenmar::WrapperLib::Testing
 {
 
-inline void WaitForBrowserPopulation(const BaseController& controller)
+inline void WaitForBrowserPopulation(BaseController& controller)
 {
+    controller.StartPresetBrowser();
     JuceQuenmarLib::PresetManager* manager = controller.GetPresetManager();
     JuceQuenmarLib::PresetBrowserController* browser =
         manager != nullptr ? manager->GetPresetBrowserController() : nullptr;

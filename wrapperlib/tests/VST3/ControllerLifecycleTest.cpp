@@ -261,8 +261,10 @@ TEST(ControllerLifecycle, APresetDatabaseThatCannotBeOpenedCostsTheBrowserNotThe
     Released<TestController> controller(TestController::Make());
     LogLines log;
     ASSERT_EQ(controller->initialize(host.get()), kResultOk);
-    EXPECT_TRUE(log.Contains("cannot be opened, so the preset browser is off")) << log.Text();
     EXPECT_GT(controller->getParameterCount(), 0);
+    // The browser's worker meets the file once the editor or processing starts it.
+    Quenmar::WrapperLib::Testing::WaitForBrowserPopulation(*controller);
+    EXPECT_TRUE(log.Contains("Failed to open/create database")) << log.Text();
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 

@@ -1,0 +1,313 @@
+// The start-up population against other instances and other processes: the
+// host's thread never waits on a process that holds the database file, a
+// waiting instance waits for a live filler and takes a dead one's lock over,
+// and closing an instance stops its scan instead of waiting for it.
+#include "PresetDatabaseTestSupport.h"
+#include "PresetFillSupport.h"
+
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <thread>
+
+#include <poll.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace PresetDatabaseTest;
+
+namespace
+{
+
+/// How long a helper process holds its lock at most: far shorter than a
+/// host call that waits out SQLite's busy handling on it.
+constexpr int kHoldLimitMs = 3000;
+/// A lock this stale time old is taken over (the controller's own is 30 s).
+constexpr std::uint64_t kShortStaleSeconds = 3;
+/// Long enough for a scan to have started, far shorter than one of 5,000 files.
+constexpr std::chrono::milliseconds kScanUnderWay{200};
+
+std::string LockValue(Database& database, const char* name = "DBUpdate")
+{
+    const std::vector<std::string> rows =
+        Rows(database, std::string("SELECT value FROM Status WHERE name = '") + name + "'");
+    return rows.empty() ? std::string() : rows.front();
+}
+
+int PresetRows(Database& database)
+{
+    return database.QueryInt("SELECT COUNT(*) FROM Preset_Id");
+}
+
+/// Another process that holds the database file with `statements` run on its
+/// own connection, until Release or kHoldLimitMs.
+class LockingProcess
+{
+public:
+    LockingProcess(const std::string& path, const std::vector<std::string>& statements)
+    {
+        int held[2];
+        EXPECT_EQ(pipe(held), 0);
+        EXPECT_EQ(pipe(mRelease), 0);
+        mChild = fork();
+        if (mChild == 0)
+        {
+            close(held[0]);
+            close(mRelease[1]);
+            Database database(path);
+            for (const std::string& statement : statements)
+                if (database.execute(statement) != 0)
+                    _exit(2);
+            const char byte = 'h';
+            (void)!write(held[1], &byte, 1);
+            pollfd release{mRelease[0], POLLIN, 0};
+            poll(&release, 1, kHoldLimitMs);
+            _exit(0); // the transaction ends with the process
+        }
+        close(held[1]);
+        close(mRelease[0]);
+        char byte = 0;
+        mHolding = read(held[0], &byte, 1) == 1;
+        close(held[0]);
+    }
+    ~LockingProcess() { Release(); }
+
+    bool Holding() const { return mHolding; }
+    /// The helper still holds the file (it has not run into its limit).
+    bool StillHolding() const
+    {
+        int status = 0;
+        return mChild > 0 && waitpid(mChild, &status, WNOHANG) == 0;
+    }
+    void Release()
+    {
+        if (mChild <= 0)
+            return;
+        const char byte = 'r';
+        (void)!write(mRelease[1], &byte, 1);
+        close(mRelease[1]);
+        int status = 0;
+        waitpid(mChild, &status, 0);
+        mChild = -1;
+    }
+
+private:
+    pid_t mChild = -1;
+    int mRelease[2] = {-1, -1};
+    bool mHolding = false;
+};
+
+/// A live filler in another instance: holds the update lock and renews its
+/// stamp until it "dies" (stops renewing, the lock left behind).
+class LiveFiller
+{
+public:
+    explicit LiveFiller(const std::string& path) : mModel(path, {})
+    {
+        EXPECT_TRUE(mModel.TryTakeUpdateLock("live filler"));
+        mThread = std::thread(
+            [this]
+            {
+                Database& database = mModel.GetDatabase();
+                database.OpenThreadConnection();
+                while (!mDead.load())
+                {
+                    mModel.RefreshUpdateLock("live filler");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                database.CloseThreadConnection();
+            });
+    }
+    ~LiveFiller() { Die(); }
+    void Die()
+    {
+        mDead.store(true);
+        if (mThread.joinable())
+            mThread.join();
+    }
+    PresetBrowserModel& Model() { return mModel; }
+
+private:
+    PresetBrowserModel mModel;
+    std::atomic<bool> mDead{false};
+    std::thread mThread;
+};
+
+/// Polls `condition` every 20 ms for up to `limit`.
+template <typename Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+class PopulationLockTest : public ::testing::Test
+{
+protected:
+    /// A database at the current layout and `count` preset files beside it.
+    void MakeBank(std::size_t count)
+    {
+        {
+            PresetBrowserModel model(mFile.Path(), {"Tarvex3"});
+        }
+        mPresets = MakePresetTree(mFile.Folder(), count, true);
+    }
+
+    std::unique_ptr<PresetBrowserController> StartInstance()
+    {
+        auto controller = std::make_unique<PresetBrowserController>(
+            mFile.Path(), &mManager, std::vector<std::string>{"Tarvex3"}, DatabaseOpening::kOnWorker);
+        controller->SetLockStaleSeconds(kShortStaleSeconds);
+        controller->Init(true);
+        return controller;
+    }
+
+    TempDatabase mFile;
+    IPresetManager mManager;
+    std::vector<GeneratedPreset> mPresets;
+};
+
+} // namespace
+
+// The host's thread (the controller's creation, its start, the list and the
+// timer) never waits while another process holds the file: the worker opens
+// and fills it once the other process lets go, and the list shows the rows then.
+TEST_F(PopulationLockTest, TheHostThreadNeverWaitsForAnotherProcessHoldingTheFile)
+{
+    struct Case
+    {
+        const char* mName;
+        std::vector<std::string> mStatements;
+    };
+    const Case cases[] = {
+        {"a write transaction",
+         {"BEGIN IMMEDIATE",
+          "INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('x', '1', '0')"}},
+        {"an exclusive lock", {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE"}},
+    };
+    constexpr std::size_t kPresets = 12;
+    MakeBank(kPresets);
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        Database(mFile.Path()).execute("DELETE FROM Preset_Id; DELETE FROM Status");
+        LockingProcess other(mFile.Path(), each.mStatements);
+        ASSERT_TRUE(other.Holding());
+        std::unique_ptr<PresetBrowserController> controller = StartInstance();
+        controller->ActivateList();
+        controller->RefreshPresetList(true, true);
+        controller->timerCallback(0);
+        EXPECT_TRUE(controller->GetModel().GetResultRows().empty());
+        EXPECT_TRUE(other.StillHolding()) << "a host call waited for the other process";
+        other.Release();
+        controller->WaitForPopulation();
+        controller->timerCallback(0); // collects the population and refreshes the list
+        EXPECT_EQ(controller->GetModel().GetResultRows().size(), kPresets);
+    }
+}
+
+// A host that scans its plug-ins makes the browser and drops it: the file is
+// never created or opened.
+TEST_F(PopulationLockTest, ABrowserThatIsNeverStartedNeverTouchesTheFile)
+{
+    {
+        PresetBrowserController controller(mFile.Path(), &mManager, {"Tarvex3"}, DatabaseOpening::kOnWorker);
+        controller.RefreshPresetList(true, true);
+        controller.timerCallback(0);
+    }
+    EXPECT_FALSE(boost::filesystem::exists(mFile.Path()));
+}
+
+// A second instance waits while the filler renews the lock (the lock is not
+// cleared for it), longer than the stale time; once the filler stops renewing
+// it, the waiting instance takes the lock over and fills.
+TEST_F(PopulationLockTest, AWaitingInstanceWaitsForALiveFillerAndTakesOverWhenItsStampStops)
+{
+    constexpr std::size_t kPresets = 20;
+    MakeBank(kPresets);
+    LiveFiller filler(mFile.Path());
+    std::unique_ptr<PresetBrowserController> second = StartInstance();
+    std::this_thread::sleep_for(std::chrono::seconds(kShortStaleSeconds + 1));
+    Database& database = filler.Model().GetDatabase();
+    EXPECT_TRUE(second->IsPopulationRunning()) << "the second instance stopped waiting";
+    EXPECT_EQ(PresetRows(database), 0);
+    EXPECT_EQ(LockValue(database, "DBUpdateOwner"), "live filler");
+
+    filler.Die();
+    second->WaitForPopulation();
+    EXPECT_EQ(PresetRows(database), static_cast<int>(kPresets));
+    EXPECT_EQ(LockValue(database), "0");
+    EXPECT_FALSE(filler.Model().ReleaseUpdateLock("live filler")) << "the dead filler lost its lock";
+}
+
+// A filler killed half-way leaves the lock held; an instance started at once
+// waits for its stamp to stop, takes it over and completes the fill.
+TEST_F(PopulationLockTest, AKilledFillersLockIsTakenOverAndTheFillCompleted)
+{
+    constexpr std::size_t kPresets = 3000;
+    MakeBank(kPresets);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        IPresetManager manager;
+        PresetBrowserController filler(mFile.Path(), &manager, {"Tarvex3"});
+        filler.Init(false);
+        _exit(0);
+    }
+    Database database(mFile.Path());
+    const bool filling =
+        WaitFor([&] { return PresetRows(database) > 0; }, std::chrono::milliseconds(kHoldLimitMs * 10));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(filling);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the filler finished before it was killed";
+    ASSERT_LT(PresetRows(database), static_cast<int>(kPresets));
+    ASSERT_EQ(LockValue(database), "1");
+
+    LogCapture log;
+    std::unique_ptr<PresetBrowserController> next = StartInstance();
+    next->WaitForPopulation();
+    EXPECT_TRUE(log.Contains("Taking over the update lock"));
+    EXPECT_EQ(PresetRows(database), static_cast<int>(kPresets));
+    EXPECT_EQ(LockValue(database), "0");
+}
+
+// Closing an instance in the middle of a long scan stops the scan: the rows
+// are not all there, the lock is freed as unfinished, and the next instance
+// fills again.
+TEST_F(PopulationLockTest, ClosingDuringALargeScanStopsItAndTheNextInstanceFills)
+{
+    constexpr std::size_t kPresets = 5000;
+    MakeBank(kPresets);
+    Database database(mFile.Path());
+    {
+        std::unique_ptr<PresetBrowserController> closing = StartInstance();
+        // The variation rows come first in a filling; the folder scan follows.
+        ASSERT_TRUE(WaitFor([&] { return database.QueryInt("SELECT COUNT(*) FROM Variations") > 0; },
+                            std::chrono::milliseconds(kHoldLimitMs)));
+        std::this_thread::sleep_for(kScanUnderWay);
+        closing.reset();
+    }
+    EXPECT_LT(PresetRows(database), static_cast<int>(kPresets)) << "the close waited for the scan";
+    EXPECT_EQ(LockValue(database), "0");
+
+    std::unique_ptr<PresetBrowserController> next = StartInstance();
+    next->WaitForPopulation();
+    EXPECT_EQ(PresetRows(database), static_cast<int>(kPresets));
+}
