@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
+#include "RegularFile.h"
 #include "error/CException.h"
 #include "stlutils/PathUtils.h"
 #include "stlutils/UnreadableCopy.h"
@@ -9,6 +10,7 @@
 #include "wrapperlib/src/Params/ParamsLog.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -54,6 +56,14 @@ bool IsStorable(double number)
 void LogSaveFailure(const std::string& path, const std::string& reason)
 {
     ParamsLog::Log("gui", ParamsLog::kError, " Failed to save preferences on file " + path + ": " + reason);
+}
+
+/// Something other than a regular file (a FIFO, a device, a folder) is at the path.
+bool ExistsAsOtherThanAFile(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 } // namespace
 
@@ -117,13 +127,8 @@ bool Preferences::Load()
     mParamData.clear();
 
     mUnreadable = false;
-    std::ifstream probe(mFilePath, std::ios::binary);
-    if (mFilePath.empty() || !probe)
-    {
-        PARAMS_LOG_AT("gui", ParamsLog::kNotice, " xml pref file not found : " + mFilePath);
+    if (!CanRead())
         return false;
-    }
-    probe.close();
     // Until it is read to the end, the file counts as one that could not be read.
     mUnreadable = true;
 
@@ -195,6 +200,35 @@ bool Preferences::Load()
     return true;
 }
 
+bool Preferences::CanRead()
+{
+    const Platform::RegularFileOpening opening =
+        mFilePath.empty() ? Platform::RegularFileOpening{} : Platform::OpenRegularFile(mFilePath);
+    if (opening.mFile != nullptr)
+        std::fclose(opening.mFile);
+    switch (opening.mStatus)
+    {
+    case Platform::RegularFileStatus::Opened:
+        return true;
+    case Platform::RegularFileStatus::Missing:
+        PARAMS_LOG_AT("gui", ParamsLog::kNotice, " xml pref file not found : " + mFilePath);
+        return false;
+    case Platform::RegularFileStatus::NotRegular:
+        ParamsLog::Log("gui", ParamsLog::kError,
+                       "The preferences file " + mFilePath +
+                           " is not a regular file: it is neither read nor replaced, the defaults are used");
+        return false;
+    case Platform::RegularFileStatus::Unreadable:
+        break;
+    }
+    ParamsLog::Log("gui", ParamsLog::kError,
+                   "The preferences file " + mFilePath + " cannot be read (" +
+                       std::generic_category().message(opening.mError) + "): the defaults are used");
+    // Written over, what it holds would be lost: it is kept aside first.
+    mUnreadable = true;
+    return false;
+}
+
 bool Preferences::KeepCopyIfUnreadable()
 {
     if (!mUnreadable || !IsExistingFile(mFilePath))
@@ -262,6 +296,11 @@ bool Preferences::Save()
             error)
         {
             LogSaveFailure(mFilePath, "its folder cannot be made (" + error.message() + ")");
+            return false;
+        }
+        if (ExistsAsOtherThanAFile(mFilePath))
+        {
+            LogSaveFailure(mFilePath, "it is not a regular file");
             return false;
         }
         if (!KeepCopyIfUnreadable())
