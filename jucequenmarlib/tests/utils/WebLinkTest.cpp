@@ -2,61 +2,30 @@
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "basictools/tests/TestFolders.h"
+#include "jucequenmarlib/tests/utils/FakeOpener.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 using Quenmar::JuceQuenmarLib::OpenWebLink;
+using Quenmar::JuceQuenmarLib::Testing::FakeOpener;
 using Quenmar::Testing::ScopedEnv;
 using Quenmar::Testing::SingletonLogCapture;
-using Quenmar::Testing::TempFolder;
 
 namespace
 {
 
-constexpr auto kOpenerWait = std::chrono::seconds(10);
-
-/// A folder holding a fake xdg-open that writes its argument count and each
-/// argument in brackets, one a line, to "argv.txt" (through a rename, so that
-/// the file is whole once it exists); the PATH names only that folder.
+/// Each test with the fake opener on the PATH.
 class WebLinkTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const std::string opener = mFolder.Write(
-            "bin/xdg-open", "#!/bin/sh\n"
-                            "out='" +
-                                Recorded() +
-                                "'\n"
-                                "printf '%s\\n' \"$#\" > \"$out.tmp\"\n"
-                                "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$out.tmp\"; done\n"
-                                "/bin/mv \"$out.tmp\" \"$out\"\n");
-        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    }
+    std::string Recorded() const { return mOpener.Recorded(); }
+    std::string Trap() const { return mOpener.Trap(); }
 
-    std::string Recorded() const { return mFolder.String() + "/argv.txt"; }
-    std::string Trap() const { return mFolder.String() + "/ran"; }
-
-    /// What the fake opener recorded, once it has (empty after the wait).
-    std::string WaitForOpener() const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kOpenerWait;
-        while (!std::filesystem::exists(Recorded()) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(Recorded());
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    TempFolder mFolder;
-    ScopedEnv mPath{"PATH", mFolder.String() + "/bin"};
+    FakeOpener mOpener;
 };
 
 TEST_F(WebLinkTest, AnAddressReachesTheOpenerAsOneArgumentAndNothingInItRuns)
@@ -74,7 +43,7 @@ TEST_F(WebLinkTest, AnAddressReachesTheOpenerAsOneArgumentAndNothingInItRuns)
         std::filesystem::remove(Recorded());
         SingletonLogCapture log;
         EXPECT_TRUE(OpenWebLink(url)) << url;
-        EXPECT_EQ("1\n[" + url + "]\n", WaitForOpener()) << url;
+        EXPECT_EQ(FakeOpener::OneArgument(url), mOpener.WaitForRecord()) << url;
         EXPECT_FALSE(std::filesystem::exists(trap)) << url;
         EXPECT_TRUE(log.Lines().empty()) << url;
     }
@@ -108,7 +77,7 @@ TEST_F(WebLinkTest, OnlyHttpAndHttpsAddressesAreOpened)
 
 TEST_F(WebLinkTest, AMissingOpenerIsLogged)
 {
-    ScopedEnv path("PATH", mFolder.String() + "/nowhere");
+    ScopedEnv path("PATH", mOpener.Folder() + "/nowhere");
     SingletonLogCapture log;
     EXPECT_FALSE(OpenWebLink("https://example.com/"));
     EXPECT_TRUE(
