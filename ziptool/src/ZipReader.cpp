@@ -249,7 +249,8 @@ void CheckTotals(const std::vector<ZipDirectoryEntry>& entries, const ZipReadLim
     uint64_t total = 0;
     for (const ZipDirectoryEntry& entry : entries)
     {
-        // A stored entry's bytes are read as they are: the larger of its two sizes is what it holds.
+        // A stored entry is read as it is: its compressed size is what it holds, and its
+        // uncompressed size what it claims to hold; the larger counts.
         total += std::max(entry.mCompressedSize, entry.mUncompressedSize);
     }
     if (total > limits.mMaxTotalSize)
@@ -352,11 +353,11 @@ ZipFile::ZipFile(std::istream& in, const ZipReadLimits& limits)
         spans.push_back(ReadLocalHeader(reader, entry));
     }
     CheckNoOverlap(spans);
+    // Of two equal names, the first stays.
     std::map<std::string, std::string> contents;
     for (const EntrySpan& span : spans)
     {
-        contents.emplace(span.mEntry->mFileName,
-                         ReadContents(reader, span)); // the first of two equal names stays
+        contents.emplace(span.mEntry->mFileName, ReadContents(reader, span));
     }
     mDirectoryEntries = std::move(entries);
     mDataMap = std::move(contents);
