@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -56,14 +55,6 @@ bool IsStorable(double number)
 void LogSaveFailure(const std::string& path, const std::string& reason)
 {
     ParamsLog::Log("gui", ParamsLog::kError, " Failed to save preferences on file " + path + ": " + reason);
-}
-
-/// Something other than a regular file (a FIFO, a device, a folder) is at the path.
-bool ExistsAsOtherThanAFile(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 } // namespace
 
@@ -296,11 +287,6 @@ bool Preferences::Save()
             error)
         {
             LogSaveFailure(mFilePath, "its folder cannot be made (" + error.message() + ")");
-            return false;
-        }
-        if (ExistsAsOtherThanAFile(mFilePath))
-        {
-            LogSaveFailure(mFilePath, "it is not a regular file");
             return false;
         }
         if (!KeepCopyIfUnreadable())

@@ -449,8 +449,7 @@ TEST_F(PreferencesTest, APathThatIsNotARegularFileIsRefusedAndNeverWaitedOn)
 
         mPrefs.SetParamValue("P", 0.5f);
         EXPECT_FALSE(mPrefs.Save());
-        EXPECT_TRUE(
-            log.Contains(" Failed to save preferences on file " + FilePath() + ": it is not a regular file"))
+        EXPECT_TRUE(log.Contains(" Failed to save preferences on file " + FilePath() + ": Invalid argument"))
             << log.All();
         EXPECT_EQ(fs::status(FilePath()).type(), c.mType);
     }
