@@ -2,10 +2,12 @@
 
 #include "log/CLog.h"
 
+#include "ProcessId.h"
 #include "log/LogFileNames.h"
 #include "stlutils/NumberText.h"
 #include "stlutils/PathUtils.h"
 
+#include <atomic>
 #include <ctime>
 #include <iostream>
 #include <locale>
@@ -18,6 +20,9 @@ namespace
 {
 
 constexpr std::size_t kMaxConfLineLength = 255;
+
+/// The time-stamped log files this process has named, whichever log opened them.
+std::atomic<int> gTimeStampedFiles{0};
 
 /// Reads the next line, keeping at most maxLength + 1 characters so that an
 /// over-long line is recognised without holding all of it. Line feeds end the
@@ -292,7 +297,8 @@ bool CLog::OpenOutputFile(const std::string& name, bool extendedFileName, int ro
         const std::time_t seconds = static_cast<std::time_t>(mStartTime / 10000000);
         std::tm local{};
         localtime_r(&seconds, &local);
-        fileName += LogTimeStampSuffix(local);
+        fileName += LogTimeStampSuffix(local) +
+                    LogInstanceSuffix(Platform::GetCurrentProcessId(), ++gTimeStampedFiles);
     }
 
     // Replacing whatever happens to bear the name (a document, a device) would

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace Quenmar
 {
@@ -94,6 +95,16 @@ std::string LogTimeStampSuffix(const std::tm& localTime)
     const std::string datePart =
         firstUnderscore == std::string::npos ? std::string() : rest.substr(firstUnderscore);
     return "_" + year + datePart;
+}
+
+std::string LogInstanceSuffix(int processId, int fileNumber)
+{
+    std::string suffix = "_" + std::to_string(processId);
+    if (fileNumber > 1)
+    {
+        suffix += "_" + std::to_string(fileNumber);
+    }
+    return suffix;
 }
 
 bool IsReplaceableLogFile(const std::string& path)

@@ -20,6 +20,12 @@ std::string InsertLogNumber(std::string_view name, std::string_view text);
 /// blank as an extra '_' (Fri Jan 5 2024 14:03:59 gives _2024_Jan__5_14-03-59).
 std::string LogTimeStampSuffix(const std::tm& localTime);
 
+/// What follows the time stamp in a log file name, so that logs started in
+/// the same second never share a file: "_<process id>" for the first file a
+/// process names so, "_<process id>_<n>" for its n-th (two logs of one
+/// process, two processes).
+std::string LogInstanceSuffix(int processId, int fileNumber);
+
 /// True when writing a log at the path replaces nothing but one of our own
 /// logs: no file, an empty regular file, or a file whose first line is the
 /// log's redirection banner. Anything else is left alone.

@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -245,8 +253,13 @@ TEST_F(LoadConfigurationTest, BareOutputFileGoesToTheDesktopWithTheStartTime)
     const std::time_t seconds = static_cast<std::time_t>(mLog->GetStartTime() / 10000000);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const std::string expected = mDesktop + "/log.txt" + LogTimeStampSuffix(local);
-    EXPECT_EQ(expected, mLog->GetOutputFilePath());
+    // The process id follows the time, and a number from this process's
+    // second time-stamped file on (other tests of this program open some).
+    const std::string stamped =
+        mDesktop + "/log.txt" + LogTimeStampSuffix(local) + "_" + std::to_string(::getpid());
+    const std::string expected = mLog->GetOutputFilePath();
+    ASSERT_EQ(0u, expected.rfind(stamped, 0)) << expected;
+    EXPECT_TRUE(std::regex_match(expected.substr(stamped.size()), std::regex("(_[0-9]+)?"))) << expected;
     EXPECT_EQ("## OutputFile : log.txt\n#### Redirect stdout to file " + expected + "\n", Output());
     EXPECT_TRUE(mLog->IsRedirected());
     EXPECT_FALSE(mLog->IsConsoleOutputOn());
@@ -261,6 +274,51 @@ TEST_F(LoadConfigurationTest, BareOutputFileGoesToTheDesktopWithTheStartTime)
                   "| 7         | T42    | gui         | info    | to the file\n" +
                   "[LOG] Setting category gui to level error\n",
               ReadWholeFile(expected));
+}
+
+TEST_F(LoadConfigurationTest, LogsStartedInTheSameSecondWriteFilesOfTheirOwn)
+{
+    const std::string conf = mFolder.Write("log.conf", "OutputFile log.txt\n");
+    const std::string childPath = mFolder.String() + "/child-log-path";
+    // Another process, at the same (fake) time: it tells the file it wrote.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        Restart();
+        Load(conf);
+        mLog->Log("x", LogLevel::Error, "other process");
+        std::ofstream(childPath) << mLog->GetOutputFilePath();
+        mLog.reset();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string otherProcess = ReadWholeFile(childPath);
+
+    // Two logs of this process.
+    Load(conf);
+    const std::string first = mLog->GetOutputFilePath();
+    mLog->Log("x", LogLevel::Error, "first log");
+    Restart();
+    Load(conf);
+    const std::string second = mLog->GetOutputFilePath();
+    mLog->Log("x", LogLevel::Error, "second log");
+    mLog.reset();
+
+    const std::pair<std::string, std::string> files[] = {
+        {otherProcess, "other process"}, {first, "first log"}, {second, "second log"}};
+    for (const auto& [path, line] : files)
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(0u, path.rfind(mDesktop + "/log.txt_", 0));
+        EXPECT_EQ(1, std::count_if(std::begin(files), std::end(files),
+                                   [&](const auto& f) { return f.first == path; }));
+        const std::string text = ReadWholeFile(path);
+        for (const auto& [otherPath, otherLine] : files)
+            EXPECT_EQ(otherLine == line, text.find(otherLine) != std::string::npos) << otherLine;
+    }
 }
 
 TEST_F(LoadConfigurationTest, PathsWithSeparatorsAreUsedAsGivenAndCsvFilesStartWithTheBanner)

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <utf8.h>
@@ -172,6 +175,26 @@ TEST(XmlPrintTest, SavingThroughALinkUpdatesItsTarget)
     ASSERT_TRUE(xml_tools::WriteFileAtomically(link, "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ("new", ReadWholeFile(target));
+}
+
+TEST(XmlPrintTest, WhatIsNotARegularFileIsNeverReplaced)
+{
+    TempFolder folder;
+    const std::string fifo = folder.String() + "/fifo";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const std::string link = folder.String() + "/link.xml";
+    std::filesystem::create_symlink(fifo, link);
+    const std::string directory = folder.MakeFolder("folder.xml");
+    for (const std::string& path : {fifo, link, directory})
+    {
+        const std::filesystem::file_type type = std::filesystem::symlink_status(path).type();
+        std::error_code error;
+        EXPECT_FALSE(xml_tools::WriteFileAtomically(path, "new", error)) << path;
+        EXPECT_EQ(std::errc::invalid_argument, error) << path;
+        EXPECT_EQ(type, std::filesystem::symlink_status(path).type()) << path;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ((std::vector<std::string>{"fifo", "folder.xml", "link.xml"}), FilesIn(folder.Path()));
 }
 
 TEST(XmlPrintTest, CopyNodeCopiesAttributesAndElementsButNoText)

@@ -55,6 +55,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         if (!error)
             target = resolved;
     }
+    // Only a regular file is replaced: renamed over, a FIFO or a device that
+    // the path names would be gone (for root, even one in /dev).
+    const fs::file_status existing = fs::status(target, error);
+    if (fs::exists(existing) && !fs::is_regular_file(existing))
+    {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
     error.clear();
     fs::path temporary;
     errno = 0;

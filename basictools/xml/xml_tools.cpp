@@ -9,8 +9,8 @@
 
 #include "error/CException.h"
 #include "log/LogHelpers.h"
-#include "stlutils/PathUtils.h"
 #include "xml/XmlNesting.h"
+#include "RegularFile.h"
 
 namespace Quenmar::xml_tools
 {
@@ -88,25 +88,18 @@ Attribute* FindAttributeNamed(const Node* node, std::string_view name)
 
 std::string ReadFileToString(const std::string& path)
 {
-    // Only regular files have a size; a folder would report a bogus one.
-    if (!IsExistingFile(path))
+    // Only regular files have a size; a folder would report a bogus one, and
+    // a FIFO would keep the open waiting for a writer.
+    const Platform::RegularFileOpening opening = Platform::OpenRegularFile(path);
+    if (opening.mFile == nullptr)
         return {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return {};
-    return ReadOpenFile(file, path);
+    return ReadOpenFile(opening.mFile, path);
 }
 
 std::string ReadFileToString(const std::wstring& path)
 {
     // Paths are UTF-8 on this platform.
-    const std::string narrow = WideToUtf8(path);
-    if (!IsExistingFile(narrow))
-        return {};
-    std::FILE* file = std::fopen(narrow.c_str(), "rb");
-    if (file == nullptr)
-        return {};
-    return ReadOpenFile(file, narrow);
+    return ReadFileToString(WideToUtf8(path));
 }
 
 namespace

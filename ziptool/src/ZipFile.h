@@ -12,6 +12,8 @@
 namespace Quenmar::zip
 {
 
+struct ZipReadLimits;
+
 /// A zip archive of stored (uncompressed) entries held in memory: the contents by entry name, and
 /// the central directory in archive order. One disk, no data descriptors, no ZIP64, no encryption;
 /// what it writes has no extra fields and no comments. Not thread-safe.
@@ -27,10 +29,15 @@ public:
     ZipFile() = default;
 
     /// Reads a whole archive. Throws CException on a malformed or unsupported archive: sizes and
-    /// offsets past the end of the stream, compressed entries, data descriptors, a wrong CRC-32,
-    /// absolute entry names or names with a ".." component. A stream that does not begin with a local
-    /// header gives an empty archive and a warning.
+    /// offsets past the end of the stream, entries whose local headers and contents overlap,
+    /// compressed entries, data descriptors, a wrong CRC-32, absolute entry names or names with a
+    /// ".." component. A stream that does not begin with a local header gives an empty archive and a
+    /// warning.
     explicit ZipFile(std::istream& in);
+    /// The same, also refusing an archive whose central directory lists more entries or more bytes
+    /// of contents in all than the limits allow. The directory is checked before any contents are
+    /// read, so that what a refused archive costs is bounded by its directory.
+    ZipFile(std::istream& in, const ZipReadLimits& limits);
 
     /// Adds the whole contents of the stream (from its beginning) under the name. False, with a log
     /// line, when the name is already there, when the archive or the entry would pass the format's
@@ -42,6 +49,15 @@ public:
     std::map<std::string, std::string> mDataMap;
     /// The central directory in archive order.
     std::vector<ZipDirectoryEntry> mDirectoryEntries;
+};
+
+/// What reading one archive may hold at most.
+struct ZipReadLimits
+{
+    /// Entries in the central directory.
+    uint32_t mMaxEntries = ZipFile::kMaxEntries;
+    /// The uncompressed sizes of all entries together.
+    uint64_t mMaxTotalSize = ZipFile::kMaxSize;
 };
 
 /// Writes the whole archive from position 0 of the stream. Throws CException when a directory

@@ -3,6 +3,7 @@
 #include "log/LogHelpers.h"
 #include "ZipFormat.h"
 
+#include <algorithm>
 #include <locale>
 #include <sstream>
 
@@ -167,8 +168,20 @@ ZipDirectoryEntry ReadCentralRecord(BoundedReader& reader)
     Fail(message.str());
 }
 
-// Reads the local header and the contents of one directory entry, checking what the archive claims.
-std::string ReadContents(BoundedReader& reader, const ZipDirectoryEntry& entry)
+// Where one directory entry lies in the archive: its local header, then its contents.
+struct EntrySpan
+{
+    uint64_t mHeaderStart = 0;
+    uint64_t mContentsStart = 0;
+    uint64_t mContentsSize = 0;
+    const ZipDirectoryEntry* mEntry = nullptr;
+
+    uint64_t End() const { return mContentsStart + mContentsSize; }
+};
+
+// Reads the local header of one directory entry, checking what the archive claims, and finds where
+// its contents lie; the contents themselves are not read.
+EntrySpan ReadLocalHeader(BoundedReader& reader, const ZipDirectoryEntry& entry)
 {
     reader.Seek(entry.mLocalHeaderOffset);
     const std::string header = "the local header of " + entry.mFileName;
@@ -210,19 +223,65 @@ std::string ReadContents(BoundedReader& reader, const ZipDirectoryEntry& entry)
     {
         FailDataDescriptor(name);
     }
-    std::string contents = reader.Bytes(compressed, "the contents of " + name);
+    reader.Require(compressed, "the contents of " + name);
+    return EntrySpan{entry.mLocalHeaderOffset, reader.Position(), compressed, &entry};
+}
+
+// Reads the contents a local header announced and checks them against its CRC-32.
+std::string ReadContents(BoundedReader& reader, const EntrySpan& span)
+{
+    const ZipDirectoryEntry& entry = *span.mEntry;
+    reader.Seek(span.mContentsStart);
+    std::string contents = reader.Bytes(span.mContentsSize, "the contents of " + entry.mFileName);
     const uint32_t actual = ComputeZipCrc32(contents);
-    if (actual != crc)
+    if (actual != entry.mCrc32)
     {
-        Fail("incorrect zip entry " + name + ": its contents have the CRC-32 " + std::to_string(actual) +
-             " but the archive records " + std::to_string(crc));
+        Fail("incorrect zip entry " + entry.mFileName + ": its contents have the CRC-32 " +
+             std::to_string(actual) + " but the archive records " + std::to_string(entry.mCrc32));
     }
     return contents;
 }
 
+// Refuses a directory whose entries would together hold more than the limits allow, before any of
+// them is read.
+void CheckTotals(const std::vector<ZipDirectoryEntry>& entries, const ZipReadLimits& limits)
+{
+    uint64_t total = 0;
+    for (const ZipDirectoryEntry& entry : entries)
+    {
+        // A stored entry is read as it is: its compressed size is what it holds, and its
+        // uncompressed size what it claims to hold; the larger counts.
+        total += std::max(entry.mCompressedSize, entry.mUncompressedSize);
+    }
+    if (total > limits.mMaxTotalSize)
+    {
+        Fail("the entries of the zip file hold " + std::to_string(total) + " bytes in all, more than the " +
+             std::to_string(limits.mMaxTotalSize) + " it may hold");
+    }
+}
+
+// Refuses entries whose local headers and contents share bytes: each entry of a well-formed
+// archive has its own stretch, so the contents read together are never more than the archive.
+void CheckNoOverlap(std::vector<EntrySpan> spans)
+{
+    std::sort(spans.begin(), spans.end(),
+              [](const EntrySpan& a, const EntrySpan& b) { return a.mHeaderStart < b.mHeaderStart; });
+    for (size_t i = 1; i < spans.size(); ++i)
+    {
+        if (spans[i].mHeaderStart < spans[i - 1].End())
+        {
+            Fail("incorrect file format, the zip entries " + spans[i - 1].mEntry->mFileName + " and " +
+                 spans[i].mEntry->mFileName + " overlap at position " +
+                 std::to_string(spans[i].mHeaderStart));
+        }
+    }
+}
+
 } // namespace
 
-ZipFile::ZipFile(std::istream& in)
+ZipFile::ZipFile(std::istream& in) : ZipFile(in, ZipReadLimits{}) {}
+
+ZipFile::ZipFile(std::istream& in, const ZipReadLimits& limits)
 {
     BoundedReader reader(in);
     if (!reader.Fits(4) || reader.U32(kSignature) != kLocalHeaderSignature)
@@ -273,17 +332,35 @@ ZipFile::ZipFile(std::istream& in)
             "central dir are different");
     }
 
+    if (entriesOnDisk > limits.mMaxEntries)
+    {
+        Fail("the zip file holds " + std::to_string(entriesOnDisk) + " entries, more than the " +
+             std::to_string(limits.mMaxEntries) + " it may hold");
+    }
+
     reader.Seek(scannedStart);
-    mDirectoryEntries.reserve(entriesOnDisk);
+    std::vector<ZipDirectoryEntry> entries;
+    entries.reserve(entriesOnDisk);
     for (uint32_t i = 0; i < entriesOnDisk; ++i)
     {
-        mDirectoryEntries.push_back(ReadCentralRecord(reader));
+        entries.push_back(ReadCentralRecord(reader));
     }
-    for (const ZipDirectoryEntry& entry : mDirectoryEntries)
+    CheckTotals(entries, limits);
+    std::vector<EntrySpan> spans;
+    spans.reserve(entries.size());
+    for (const ZipDirectoryEntry& entry : entries)
     {
-        std::string contents = ReadContents(reader, entry);
-        mDataMap.emplace(entry.mFileName, std::move(contents)); // the first of two equal names stays
+        spans.push_back(ReadLocalHeader(reader, entry));
     }
+    CheckNoOverlap(spans);
+    // Of two equal names, the first stays.
+    std::map<std::string, std::string> contents;
+    for (const EntrySpan& span : spans)
+    {
+        contents.emplace(span.mEntry->mFileName, ReadContents(reader, span));
+    }
+    mDirectoryEntries = std::move(entries);
+    mDataMap = std::move(contents);
 }
 
 } // namespace Quenmar::zip

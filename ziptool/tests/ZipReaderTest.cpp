@@ -258,4 +258,117 @@ TEST(ZipReaderTest, ArchivesOtherToolsWriteInFormsItCannotReadAreRefused)
     }
 }
 
+// An archive whose entries lie inside each other: the local header of each entry is the start of the
+// contents of the one before, so count entries of about payload bytes each hold count times the
+// archive's own size once read.
+std::string NestedArchive(int count, const std::string& payload)
+{
+    struct Nested
+    {
+        std::string mName;
+        std::string mContents;
+    };
+    std::vector<Nested> entries(static_cast<size_t>(count));
+    std::string local = payload;
+    for (int i = count - 1; i >= 0; --i)
+    {
+        Nested& entry = entries[static_cast<size_t>(i)];
+        entry.mName = "n" + std::to_string(i) + ".txt";
+        entry.mContents = local;
+        zip::ZipFile single;
+        std::istringstream in(local);
+        single.AddFile(entry.mName, in);
+        const std::string written = WriteArchive(single);
+        // The written archive's local header, without its contents and its directory.
+        local = written.substr(0, 30 + entry.mName.size()) + local;
+    }
+    std::string directory;
+    uint32_t offset = 0;
+    for (const Nested& entry : entries)
+    {
+        zip::ZipFile single;
+        std::istringstream in(entry.mContents);
+        single.AddFile(entry.mName, in);
+        const std::string written = WriteArchive(single);
+        const size_t recordStart = 30 + entry.mName.size() + entry.mContents.size();
+        std::string record = written.substr(recordStart, 46 + entry.mName.size());
+        Put32(record, 42, offset);
+        directory += record;
+        offset += static_cast<uint32_t>(30 + entry.mName.size());
+    }
+    zip::ZipFile none;
+    std::string end = WriteArchive(none);
+    Put16(end, 8, static_cast<uint16_t>(count));
+    Put16(end, 10, static_cast<uint16_t>(count));
+    Put32(end, 12, static_cast<uint32_t>(directory.size()));
+    Put32(end, 16, static_cast<uint32_t>(local.size()));
+    return local + directory + end;
+}
+
+// The small archive with the directory record of b.txt replaced by a second one of a.txt.
+std::string TwoRecordsOfOneHeader()
+{
+    std::string bytes = WriteArchive(MakeSmallArchive());
+    bytes.replace(129, 51, bytes.substr(78, 51));
+    return bytes;
+}
+
+TEST(ZipReaderTest, EntriesThatShareBytesAreRefusedBeforeTheirContentsAreRead)
+{
+    const std::string nested = NestedArchive(200, std::string(4096, 'p'));
+    ASSERT_LT(nested.size(), 32u * 1024); // and its entries about 200 * 4 KiB
+    const std::pair<std::string, std::string> cases[] = {
+        {nested, "incorrect file format, the zip entries n0.txt and n1.txt overlap at position 36"},
+        {TwoRecordsOfOneHeader(),
+         "incorrect file format, the zip entries a.txt and a.txt overlap at position 0"},
+    };
+    for (const auto& [bytes, message] : cases)
+    {
+        SingletonLogCapture log;
+        EXPECT_EQ(message, ThrownMessage([&] { ReadBytes(bytes); }));
+        EXPECT_EQ(1, log.Count("common", "error", message));
+    }
+}
+
+TEST(ZipReaderTest, TotalsPastTheLimitsAreRefusedFromTheDirectory)
+{
+    // The contents of a.txt no longer match their CRC-32: an archive refused for its totals is
+    // refused before any contents are read.
+    std::string damaged = WriteArchive(MakeSmallArchive());
+    damaged[35] = 'x';
+    std::string declaredHuge = damaged;
+    Put32(declaredHuge, 102, 0xFFFFFFFF); // the uncompressed size the directory gives a.txt
+    struct Case
+    {
+        const char* mWhat;
+        std::string mBytes;
+        zip::ZipReadLimits mLimits;
+        std::string mMessage;
+    };
+    const Case cases[] = {
+        {"more entries than the limit",
+         damaged,
+         {1, zip::ZipFile::kMaxSize},
+         "the zip file holds 2 entries, more than the 1 it may hold"},
+        {"more bytes than the limit",
+         damaged,
+         {2, 7},
+         "the entries of the zip file hold 8 bytes in all, more than the 7 it may hold"},
+        {"sizes past what the format records",
+         declaredHuge,
+         {},
+         "the entries of the zip file hold 4294967300 bytes in all, more than the 4294967295 it may hold"},
+    };
+    for (const Case& c : cases)
+    {
+        std::istringstream in(c.mBytes);
+        EXPECT_EQ(c.mMessage, ThrownMessage([&] { zip::ZipFile archive(in, c.mLimits); })) << c.mWhat;
+    }
+
+    // At the limits, the archive reads.
+    std::istringstream in(WriteArchive(MakeSmallArchive()));
+    const zip::ZipFile archive(in, zip::ZipReadLimits{2, 8});
+    EXPECT_EQ("hello", archive.mDataMap.at("b.txt"));
+}
+
 } // namespace

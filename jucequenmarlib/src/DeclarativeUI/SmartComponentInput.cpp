@@ -4,6 +4,7 @@
 
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "Utils/WebLink.h"
 #include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -77,7 +78,7 @@ void SmartComponent::mouseDown(const juce::MouseEvent& event)
     if (IsDisabledForMouse())
         return;
     if (!mUrl.empty())
-        juce::URL(juce::String::fromUTF8(mUrl.c_str())).launchInDefaultBrowser();
+        OpenWebLink(mUrl);
     if (mClickOnMouseDown &&
         !ForEachListener("onSmartComponentClicked", [&](ISmartComponentListener& listener)
                          { listener.onSmartComponentClicked(this, event); }))

@@ -5,14 +5,20 @@
 
 #include "SmartComponentTestSupport.h"
 
+#include <chrono>
+#include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "DeclarativeUI/AccessibilityLayer.h"
+#include "jucequenmarlib/tests/utils/FakeOpener.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
 namespace
 {
+
+using JuceQuenmarLib::Testing::FakeOpener;
 
 juce::MouseEvent ZeroEvent()
 {
@@ -416,6 +422,28 @@ TEST_F(SmartComponentTest, ALinkSetsThePointingHandAndHoverMakesNoClick)
     EXPECT_EQ(listener.mEvents, (std::vector<std::string>{"double:Link"}));
     EXPECT_TRUE(mSmartLog.HasMessage("Double Click Component Link (x:0,y:0)(w:40,h:20) on component Link"));
     EXPECT_TRUE(mSmartLog.HasMessage("Move Component Link (x:0,y:0)(w:40,h:20) on component Link"));
+}
+
+TEST_F(SmartComponentTest, PressingALinkHandsItsAddressToTheOpenerWithNoShellBetween)
+{
+    FakeOpener opener;
+    auto link = Make("Link", {0, 0, 40, 20});
+    // Commands in the path (JUCE would encode them in a query).
+    const std::string url =
+        "https://example.invalid/$(/bin/touch " + opener.Trap() + ")/`/bin/touch " + opener.Trap() + "`/";
+    link->SetUrl(url);
+    link->mouseDown(ZeroEvent());
+    EXPECT_EQ(FakeOpener::OneArgument(url), opener.WaitForRecord());
+    EXPECT_FALSE(std::filesystem::exists(opener.Trap()));
+
+    // Another scheme never reaches the opener.
+    std::filesystem::remove(opener.Recorded());
+    link->SetUrl("file:///etc/passwd");
+    link->mouseDown(ZeroEvent());
+    EXPECT_TRUE(mSmartLog.HasMessage(
+        "Refused to open the address \"file:///etc/passwd\": only http and https addresses are opened"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(opener.Recorded()));
 }
 
 } // namespace

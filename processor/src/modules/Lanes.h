@@ -36,6 +36,17 @@ using Int8 = int __attribute__((vector_size(32)));
     return Lane4{x, x, x, x};
 }
 
+// The lanes of a and b (numbered 0-3 and 4-7) picked in the order I..L.
+// GCC and clang spell the same lane move differently; it only moves bits.
+template <int I, int J, int K, int L> [[gnu::always_inline]] inline Lane4 Shuffle4(Lane4 a, Lane4 b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, I, J, K, L);
+#else
+    return __builtin_shuffle(a, b, Mask4{I, J, K, L});
+#endif
+}
+
 [[gnu::always_inline]] inline Float4 LoadFloat4(const float* p)
 {
     Float4 v;

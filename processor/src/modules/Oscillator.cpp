@@ -550,14 +550,14 @@ namespace
         CountBelow(belowEdge, n1, edgeAt);
         CountBelow(belowEdge, n2, edgeAt);
         CountBelow(belowEdge, n3, edgeAt);
-        const Lane4 even01 = __builtin_shuffle(n0, n1, Mask4{0, 4, 2, 6});
-        const Lane4 odd01 = __builtin_shuffle(n0, n1, Mask4{1, 5, 3, 7});
-        const Lane4 even23 = __builtin_shuffle(n2, n3, Mask4{0, 4, 2, 6});
-        const Lane4 odd23 = __builtin_shuffle(n2, n3, Mask4{1, 5, 3, 7});
-        Store4(&phases[0][i], __builtin_shuffle(even01, even23, Mask4{0, 1, 4, 5}));
-        Store4(&phases[1][i], __builtin_shuffle(odd01, odd23, Mask4{0, 1, 4, 5}));
-        Store4(&phases[2][i], __builtin_shuffle(even01, even23, Mask4{2, 3, 6, 7}));
-        Store4(&phases[3][i], __builtin_shuffle(odd01, odd23, Mask4{2, 3, 6, 7}));
+        const Lane4 even01 = Shuffle4<0, 4, 2, 6>(n0, n1);
+        const Lane4 odd01 = Shuffle4<1, 5, 3, 7>(n0, n1);
+        const Lane4 even23 = Shuffle4<0, 4, 2, 6>(n2, n3);
+        const Lane4 odd23 = Shuffle4<1, 5, 3, 7>(n2, n3);
+        Store4(&phases[0][i], Shuffle4<0, 1, 4, 5>(even01, even23));
+        Store4(&phases[1][i], Shuffle4<0, 1, 4, 5>(odd01, odd23));
+        Store4(&phases[2][i], Shuffle4<2, 3, 6, 7>(even01, even23));
+        Store4(&phases[3][i], Shuffle4<2, 3, 6, 7>(odd01, odd23));
         phase = n3;
     }
     for (; i < count; ++i)

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
+#include "RegularFile.h"
 #include "error/CException.h"
 #include "stlutils/PathUtils.h"
 #include "stlutils/UnreadableCopy.h"
@@ -9,8 +10,8 @@
 #include "wrapperlib/src/Params/ParamsLog.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -117,13 +118,8 @@ bool Preferences::Load()
     mParamData.clear();
 
     mUnreadable = false;
-    std::ifstream probe(mFilePath, std::ios::binary);
-    if (mFilePath.empty() || !probe)
-    {
-        PARAMS_LOG_AT("gui", ParamsLog::kNotice, " xml pref file not found : " + mFilePath);
+    if (!CanRead())
         return false;
-    }
-    probe.close();
     // Until it is read to the end, the file counts as one that could not be read.
     mUnreadable = true;
 
@@ -193,6 +189,35 @@ bool Preferences::Load()
         return false;
     }
     return true;
+}
+
+bool Preferences::CanRead()
+{
+    const Platform::RegularFileOpening opening =
+        mFilePath.empty() ? Platform::RegularFileOpening{} : Platform::OpenRegularFile(mFilePath);
+    if (opening.mFile != nullptr)
+        std::fclose(opening.mFile);
+    switch (opening.mStatus)
+    {
+    case Platform::RegularFileStatus::Opened:
+        return true;
+    case Platform::RegularFileStatus::Missing:
+        PARAMS_LOG_AT("gui", ParamsLog::kNotice, " xml pref file not found : " + mFilePath);
+        return false;
+    case Platform::RegularFileStatus::NotRegular:
+        ParamsLog::Log("gui", ParamsLog::kError,
+                       "The preferences file " + mFilePath +
+                           " is not a regular file: it is neither read nor replaced, the defaults are used");
+        return false;
+    case Platform::RegularFileStatus::Unreadable:
+        break;
+    }
+    ParamsLog::Log("gui", ParamsLog::kError,
+                   "The preferences file " + mFilePath + " cannot be read (" +
+                       std::generic_category().message(opening.mError) + "): the defaults are used");
+    // Written over, what it holds would be lost: it is kept aside first.
+    mUnreadable = true;
+    return false;
 }
 
 bool Preferences::KeepCopyIfUnreadable()

@@ -33,14 +33,16 @@ public:
 
     /// Replaces the content with the file's; false when the file is missing
     /// or cannot be read (the content then holds what was read before the
-    /// fault, and the file is copied aside by the next Save). A value that is
-    /// not a finite number within float's range is left out (logged), so its
-    /// default stays.
+    /// fault, and the file is copied aside by the next Save). A path that is
+    /// not a regular file is refused (logged), never waited on and never
+    /// replaced. A value that is not a finite number within float's range is
+    /// left out (logged), so its default stays.
     bool Load();
     /// Writes the content through a temporary file and a rename, creating the
     /// folder when it is missing. A file the last Load could not read is first
     /// copied to "<file>.unreadable" (see KeepUnreadableCopy); when no copy
-    /// can be made it is left as it is. False on failure, logged with the path
+    /// can be made it is left as it is; a path that is not a regular file is
+    /// never replaced. False on failure, logged with the path
     /// and the reason; the old file stays whole.
     bool Save();
 
@@ -59,6 +61,11 @@ public:
     const std::map<std::string, std::string>& GetGuiStrings() const { return mGuiStrings; }
 
 private:
+    /// Whether the file can be read, logging why not: a missing file (a
+    /// notice), something that is not a regular file (a FIFO would block the
+    /// read forever) or a file that cannot be opened (an error; that one is
+    /// kept aside before a Save replaces it).
+    bool CanRead();
     /// Copies the file aside when the last Load could not read it; false
     /// (logged) when that copy cannot be made.
     bool KeepCopyIfUnreadable();

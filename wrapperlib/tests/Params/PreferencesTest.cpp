@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <limits>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace Quenmar::WrapperLib
 {
@@ -394,6 +401,120 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideBeforeItIsReplaced)
     std::ostringstream kept;
     kept << second.rdbuf();
     EXPECT_EQ(kept.str(), "<rootnode>");
+}
+
+TEST_F(PreferencesTest, APathThatIsNotARegularFileIsRefusedAndNeverWaitedOn)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(const std::string&)> mMake;
+        fs::file_type mType;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }, fs::file_type::directory},
+        // A link to a FIFO, never to a real device: a fault would replace the device.
+        {"a link to a FIFO",
+         [](const std::string& path)
+         {
+             ASSERT_EQ(::mkfifo((path + ".fifo").c_str(), 0600), 0);
+             fs::create_symlink(path + ".fifo", path);
+         },
+         fs::file_type::fifo},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        fs::remove_all(fs::path(FilePath()).parent_path());
+        fs::create_directories(fs::path(FilePath()).parent_path());
+        c.mMake(FilePath());
+        LogCapture log;
+        // Load on a thread of its own: a FIFO it waits on is given a writer
+        // after a while, so that the test fails instead of hanging.
+        std::promise<bool> loaded;
+        std::future<bool> result = loaded.get_future();
+        std::thread loader([&] { loaded.set_value(mPrefs.Load()); });
+        const bool returned = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!returned)
+            ::close(::open(FilePath().c_str(), O_WRONLY | O_NONBLOCK));
+        loader.join();
+        EXPECT_TRUE(returned) << "Load waited on the path";
+        EXPECT_FALSE(result.get());
+        EXPECT_TRUE(
+            log.Contains("The preferences file " + FilePath() +
+                         " is not a regular file: it is neither read nor replaced, the defaults are used"))
+            << log.All();
+
+        mPrefs.SetParamValue("P", 0.5f);
+        EXPECT_FALSE(mPrefs.Save());
+        EXPECT_TRUE(log.Contains(" Failed to save preferences on file " + FilePath() + ": Invalid argument"))
+            << log.All();
+        EXPECT_EQ(fs::status(FilePath()).type(), c.mType);
+    }
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsLoggedAndNotWrittenOver)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(const std::string&)> mMake;
+        std::string mReason;
+        bool mReplaced;
+    };
+    std::vector<Case> cases = {
+        {"a loop of links",
+         [](const std::string& path)
+         {
+             fs::create_symlink(path + ".other", path);
+             fs::create_symlink(path, path + ".other");
+         },
+         "Too many levels of symbolic links", true},
+    };
+    if (::geteuid() != 0) // permissions do not stop root
+    {
+        cases.push_back({"a file without read permission",
+                         [](const std::string& path)
+                         {
+                             std::ofstream(path) << "<rootnode/>";
+                             fs::permissions(path, fs::perms::none);
+                         },
+                         "Permission denied", false});
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        fs::remove_all(fs::path(FilePath()).parent_path());
+        fs::create_directories(fs::path(FilePath()).parent_path());
+        c.mMake(FilePath());
+        const fs::file_status before = fs::symlink_status(FilePath());
+        mPrefs.SetParamValue("stale", 1.0f);
+        LogCapture log;
+        EXPECT_FALSE(mPrefs.Load());
+        EXPECT_TRUE(mPrefs.GetParamValues().empty());
+        EXPECT_TRUE(log.Contains("The preferences file " + FilePath() + " cannot be read (" + c.mReason +
+                                 "): the defaults are used"))
+            << log.All();
+        EXPECT_FALSE(log.Contains("not found")) << log.All();
+
+        // A file that holds something is never written over without a copy
+        // of it; a loop of links holds nothing and is replaced.
+        mPrefs.SetParamValue("P", 0.5f);
+        EXPECT_EQ(mPrefs.Save(), c.mReplaced);
+        if (c.mReplaced)
+        {
+            EXPECT_TRUE(mPrefs.Load());
+            continue;
+        }
+        EXPECT_TRUE(log.Contains(" Failed to save preferences on file " + FilePath() +
+                                 ": it could not be read and no copy of it could be kept ("))
+            << log.All();
+        const fs::file_status after = fs::symlink_status(FilePath());
+        EXPECT_EQ(after.type(), before.type());
+        EXPECT_EQ(after.permissions(), before.permissions());
+    }
 }
 
 TEST_F(PreferencesTest, AFailedSaveTellsWhereAndWhyAndLosesNothing)

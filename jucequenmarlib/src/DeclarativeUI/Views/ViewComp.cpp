@@ -10,6 +10,7 @@
 #include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "Utils/WebLink.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -257,7 +258,7 @@ void ViewComp::OpenResourcesPage()
         return;
     const std::string url = mBaseView->GetBuilder()->GetResourcesUrl();
     if (!url.empty())
-        juce::URL(url).launchInDefaultBrowser();
+        OpenWebLink(url);
 }
 
 void ViewComp::SetSize(int width, int height)

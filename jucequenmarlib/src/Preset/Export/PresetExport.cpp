@@ -8,6 +8,7 @@
 #include "ThreadName.h"
 #include "ZipFile.h"
 
+#include <algorithm>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
@@ -296,18 +297,16 @@ bool Import(const boost::filesystem::path& source, std::vector<PresetData>& pres
     try
     {
         boost::filesystem::ifstream in(source, std::ios::binary);
-        zip = std::make_unique<zip::ZipFile>(in);
+        zip::ZipReadLimits zipLimits;
+        zipLimits.mMaxEntries =
+            static_cast<uint32_t>(std::min<std::size_t>(limits.mMaxEntries, zip::ZipFile::kMaxEntries));
+        zipLimits.mMaxTotalSize = limits.mMaxArchiveBytes;
+        zip = std::make_unique<zip::ZipFile>(in, zipLimits);
     }
     catch (const std::exception& readError)
     {
         PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "Couldn't read the archive ",
                            PresetLog::QuotePath(source.string()), " With error : ", readError.what());
-        return false;
-    }
-    if (zip->mDataMap.size() > limits.mMaxEntries)
-    {
-        PRESET_LOG_LOCATED(kCategory, LogLevel::Error, "The archive holds too many entries (",
-                           zip->mDataMap.size(), "): ", PresetLog::QuotePath(source.string()));
         return false;
     }
     std::vector<PresetData> imported = presets;
