@@ -383,15 +383,20 @@ bool ControllerEditor::PollEditorFocus()
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == mRootView.get() || (focused != nullptr && mRootView->isParentOf(focused)))
         return true;
-    mRootView->grabKeyboardFocus();
+    // Only a shown component takes the focus: until the editor is on screen the poll goes on.
+    if (mRootView->isShowing())
+        mRootView->grabKeyboardFocus();
     return false;
 }
 
 bool ControllerEditor::RebuildGui(JucedBaseView& view)
 {
     LoadingScope loading(mOwner);
-    view.ShowRootView(nullptr, nullptr);
+    HideRootFromViews();
     UnloadPartGuis();
+    // The view that asked shows the rebuilt GUI.
+    if (std::find(mViews.begin(), mViews.end(), &view) != mViews.end())
+        mPlugView = &view;
     const bool loaded = LoadGUI(false);
     if (mPlugView != &view)
         view.ShowRootView(mRootView.get(), mBuilders[0].get());
