@@ -22,8 +22,8 @@ bool MessageThreadNotices::KeepIfOffMessageThread(ParamId id, const ParamValue& 
         return false;
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        const auto kept =
-            std::find_if(mPending.begin(), mPending.end(), [id](const Notice& notice) { return notice.mId == id; });
+        const auto kept = std::find_if(mPending.begin(), mPending.end(),
+                                       [id](const Notice& notice) { return notice.mId == id; });
         if (kept != mPending.end())
         {
             kept->mValue = value;
