@@ -82,13 +82,18 @@ void ControllerEditor::ReleaseGui()
     RunOnMessageThread(
         [this]
         {
-            if (mPlugView != nullptr)
-                mPlugView->ShowRootView(nullptr, nullptr);
+            HideRootFromViews();
             for (std::uint32_t slot = 1; slot < kSlotCount; ++slot)
                 mBuilders[slot].reset();
             mRootView.reset();
             mBuilders[0].reset();
         });
+}
+
+void ControllerEditor::HideRootFromViews()
+{
+    for (JucedBaseView* view : mViews)
+        view->ShowRootView(nullptr, nullptr);
 }
 
 std::string ControllerEditor::MakeVersionMismatchText(const std::string& instrumentVersion,
@@ -191,11 +196,15 @@ Steinberg::IPlugView* ControllerEditor::CreateViewOnMessageThread()
     const bool loaded = (mRootView && mBuilders[0]) ? true : LoadGUI(false);
     try
     {
+        // The root view moves to the new view: the older ones let go of it
+        // first, so none keeps a root it no longer holds.
+        HideRootFromViews();
         // Inside the AAX shim the view also reports parameter touches to the shim.
         JucedBaseView* view =
             mOwner.IsAAXShimHost()
                 ? new AAXJucedBaseView(&mOwner, *this, mRootView.get(), mBuilders[0].get(), loaded)
                 : new JucedBaseView(&mOwner, *this, mRootView.get(), mBuilders[0].get(), loaded);
+        mViews.push_back(view);
         mPlugView = view;
         if (mRootView && mBuilders[0] && loaded)
             ApplyInitialGuiSize();
@@ -375,15 +384,20 @@ bool ControllerEditor::PollEditorFocus()
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused == mRootView.get() || (focused != nullptr && mRootView->isParentOf(focused)))
         return true;
-    mRootView->grabKeyboardFocus();
+    // Only a shown component takes the focus: until the editor is on screen the poll goes on.
+    if (mRootView->isShowing())
+        mRootView->grabKeyboardFocus();
     return false;
 }
 
 bool ControllerEditor::RebuildGui(JucedBaseView& view)
 {
     LoadingScope loading(mOwner);
-    view.ShowRootView(nullptr, nullptr);
+    HideRootFromViews();
     UnloadPartGuis();
+    // The view that asked shows the rebuilt GUI.
+    if (std::find(mViews.begin(), mViews.end(), &view) != mViews.end())
+        mPlugView = &view;
     const bool loaded = LoadGUI(false);
     if (mPlugView != &view)
         view.ShowRootView(mRootView.get(), mBuilders[0].get());
@@ -447,15 +461,20 @@ void ControllerEditor::EditorDestroyed(Steinberg::IPlugView* view)
     RunOnMessageThread(
         [this, view]
         {
-            if (mPlugView == nullptr)
+            const auto found = std::find(mViews.begin(), mViews.end(), view);
+            if (found == mViews.end())
             {
-                Log().Log(kGuiCategory, LogLevel::Error, "mPlugView already destroyed and null");
+                Log().Log(kGuiCategory, LogLevel::Error,
+                          "editorDestroyed for a view this editor does not hold");
                 return;
             }
-            if (view == nullptr)
-                Log().Log(kGuiCategory, LogLevel::Warning,
-                          "mPlugView != null but inView == null -> we delete mPlugView anyway");
-            mPlugView = nullptr;
+            mViews.erase(found);
+            if (mPlugView != view)
+                return;
+            // The newest view left still open shows the GUI again.
+            mPlugView = mViews.empty() ? nullptr : mViews.back();
+            if (mPlugView != nullptr && mRootView)
+                mPlugView->ShowRootView(mRootView.get(), mBuilders[0].get());
         });
 }
 
@@ -466,6 +485,7 @@ void ControllerEditor::CreateRootView()
     // desktop settings through a child process, a cost an instance that
     // never shows an editor should not pay.
     JuceQuenmarLib::ALookAndFeel::InstallAsDefault();
+    HideRootFromViews();
     mRootView.reset();
     mRootView = std::make_unique<JucedViewComp>();
 }

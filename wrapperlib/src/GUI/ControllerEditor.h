@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Preset/IPresetManager.h"
 #include "pluginterfaces/base/smartpointer.h"
@@ -116,6 +117,7 @@ public:
     void OnSlotPresetLoaded(std::uint32_t slot) { mSlotGuis.OnSlotPresetLoaded(slot); }
 
     JucedViewComp* GetRootView() const { return mRootView.get(); }
+    /// The view that shows the GUI (the newest, or the one that rebuilt it); null without a view.
     JucedBaseView* GetPlugView() const { return mPlugView; }
     HostCallBridge& GetBridge() { return *mBridge; }
     /// Destroys the GUI (message thread; terminate).
@@ -161,6 +163,8 @@ private:
     void ApplyInitialGuiSize();
     void RunDeferredGuiActions();
     std::string FindGuiFile() const;
+    /// Every view lets go of the root view: before the root goes, or moves to another view.
+    void HideRootFromViews();
     void SetReservedInternal(std::uint32_t index, std::uint32_t slot, float value);
     bool SlotVisibleParamExists(std::uint32_t slot) const;
 
@@ -168,6 +172,9 @@ private:
     Steinberg::IPtr<HostCallBridge> mBridge;
     std::unique_ptr<JucedViewComp> mRootView;
     std::array<std::unique_ptr<JucedUIBuilder>, kSlotCount> mBuilders;
+    /// Every view the host holds, oldest first. A component has one parent:
+    /// only mPlugView shows the root view, the others show nothing.
+    std::vector<JucedBaseView*> mViews;
     JucedBaseView* mPlugView = nullptr;
     int mHostType = 0;
     PresetListener mPresetListener{mOwner};

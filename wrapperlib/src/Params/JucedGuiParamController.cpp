@@ -132,6 +132,13 @@ void JucedGuiParamController::StopWatchingLearnParams()
 
 void JucedGuiParamController::ParamChangedNotification(ParamId id, const ParamValue& value, int origin)
 {
+    // The views repaint: a host thread's change waits for the message thread.
+    if (!mNotices.KeepIfOffMessageThread(id, value, origin))
+        DeliverNotification(id, value, origin);
+}
+
+void JucedGuiParamController::DeliverNotification(ParamId id, const ParamValue& value, int origin)
+{
     const bool learnParam =
         id != mId && (id == mLearnModeId || id == mLearnSelectionId || id == mAssignmentNoticeId);
     const bool mappingParam = id != mId && (id == mMapModeId || id == mMapTargetId ||

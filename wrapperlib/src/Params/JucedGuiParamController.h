@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IParameterController.h"
 #include "wrapperlib/src/Params/GuiParamController.h"
+#include "wrapperlib/src/Params/MessageThreadNotices.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -17,7 +18,8 @@ struct ParamDescriptor;
 /// parameter and tells its view of every change it did not cause itself
 /// (UpdateViewFromModel, or OnParamValueNotice for a notice that stores no
 /// value); edits go to the parameter manager under its own origin code, so
-/// they are never echoed back to the view. Message thread only.
+/// they are never echoed back to the view. Message thread only: a change
+/// notified on another thread reaches the view later on the message thread.
 class JucedGuiParamController : public GuiParamController,
                                 public JuceQuenmarLib::DeclarativeUI::IParameterController
 {
@@ -36,6 +38,8 @@ public:
     /// Also the MIDI-learn parameters the controller watches for its widget's
     /// learn overlay: learn mode, the selection and the assignment notice.
     void ParamChangedNotification(ParamId id, const ParamValue& value, int origin) override;
+    /// The notifications kept for the message thread (tests deliver them).
+    MessageThreadNotices& GetMessageThreadNotices() { return mNotices; }
     void OnParamChanged(const ParamValue& value) override;
     void OnParamChangedKind6(const ParamValue& value) override;
     /// For the view's macro parameter: the view's selected parameters take the
@@ -81,6 +85,7 @@ private:
     /// assigned, the mapping ones when it can be mapped or transferred.
     void WatchLearnParams();
     void StopWatchingLearnParams();
+    void DeliverNotification(ParamId id, const ParamValue& value, int origin);
     void OnLearnParamChanged(ParamId id, const ParamValue& value);
     void OnAssignmentNotice(const ParamValue& value);
     /// Mapping mode, the target being assigned, the macro panel's notice and
@@ -106,6 +111,9 @@ private:
     ParamId mMapTargetId = kInvalidParamId;
     ParamId mMacroAssignedId = kInvalidParamId;
     ParamId mTransferModeId = kInvalidParamId;
+    /// Last: nothing kept is delivered once the rest of the controller goes.
+    MessageThreadNotices mNotices{[this](ParamId id, const ParamValue& value, int origin)
+                                  { DeliverNotification(id, value, origin); }};
 };
 
 } // namespace Quenmar::WrapperLib

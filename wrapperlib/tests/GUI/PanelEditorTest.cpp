@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <sstream>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "widgets/highlight/HighlightContainer.h"
 #include "widgets/highlight/HighlightOverlay.h"
 #include "widgets/keyboards/SoftKeyboard.h"
+#include "widgets/sliders/ISlider.h"
 #include "widgets/textbox/TextBox.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/HostCallBridge.h"
@@ -43,6 +46,7 @@
 
 // Last: its macros (Bool, None...) would clash with the names above.
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include "wrapperlib/tests/GUI/PanelPointer.h"
 
@@ -92,6 +96,60 @@ public:
     std::mutex mMutex;
     std::vector<Call> mCalls;
 };
+
+/// Everything written to the standard error while it lives (JUCE's debug
+/// build writes its failed assertions there), written on to the real
+/// standard error when it ends.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : mFile(std::tmpfile())
+    {
+        std::fflush(stderr);
+        mSaved = ::dup(STDERR_FILENO);
+        if (mFile != nullptr)
+            ::dup2(::fileno(mFile), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { Stop(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    /// The text written meanwhile.
+    const std::string& Stop()
+    {
+        if (mSaved < 0)
+            return mText;
+        std::fflush(stderr);
+        ::dup2(mSaved, STDERR_FILENO);
+        ::close(mSaved);
+        mSaved = -1;
+        if (mFile == nullptr)
+            return mText;
+        std::rewind(mFile);
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, mFile)) > 0;)
+            mText.append(buffer, read);
+        std::fclose(mFile);
+        mFile = nullptr;
+        std::fwrite(mText.data(), 1, mText.size(), stderr);
+        return mText;
+    }
+
+private:
+    std::FILE* mFile;
+    int mSaved = -1;
+    std::string mText;
+};
+
+std::vector<std::string> JuceAssertionLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        if (line.find("JUCE Assertion failure") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
 
 class PanelEditorTest : public InitialisedController
 {
@@ -624,6 +682,89 @@ TEST_F(PanelEditorTest, HoveringAKnobWritesItsParameterIntoTheDescriptionStripAn
     view->release();
 }
 
+// A host automates knobs from its own thread while the editor is open: the
+// knobs follow, but only on the message thread (never inside the host's
+// call), and JUCE's debug build raises no assertion of the message
+// manager's lock.
+TEST_F(PanelEditorTest, KnobsFollowAHostThreadsParametersOnTheMessageThreadOnly)
+{
+    StandardErrorCapture errors;
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+
+    struct Knob
+    {
+        const char* mName;
+        JuceQuenmarLib::ISlider* mSlider = nullptr;
+        Vst::ParamID mHostId = 0;
+        float mShownBefore = 0.0f;
+    };
+    std::vector<Knob> knobs{{"Filter_Cutoff"}, {"Filter_Resonance"}, {"Osc1_Width"}, {"Osc3_Coarse"}};
+    for (Knob& knob : knobs)
+    {
+        const std::optional<uint32_t> id = GetParamIdFromName(mController->GetSlotInstrument(0), knob.mName);
+        ASSERT_TRUE(id.has_value()) << knob.mName;
+        knob.mHostId = static_cast<Vst::ParamID>(mController->GetHostParamId(*id));
+        RunOnMessageThread(
+            [&]
+            {
+                knob.mSlider =
+                    dynamic_cast<JuceQuenmarLib::ISlider*>(builder->FindComponentByName(knob.mName));
+                if (knob.mSlider != nullptr)
+                    knob.mShownBefore = knob.mSlider->mDisplayedValue;
+            });
+        ASSERT_NE(knob.mSlider, nullptr) << knob.mName;
+    }
+
+    // This thread plays the host's: many changes, each knob ending on its own value.
+    constexpr int kRounds = 200;
+    const auto finalValue = [](std::size_t index) { return 0.15 + 0.2 * static_cast<double>(index); };
+    {
+        // Held as the host's call holds it: the message thread waits meanwhile.
+        ScopedMessageThreadAccess host;
+        for (int round = 0; round < kRounds; ++round)
+            for (std::size_t index = 0; index < knobs.size(); ++index)
+            {
+                const double value = round + 1 == kRounds ? finalValue(index) : (round % 10) / 10.0;
+                ASSERT_EQ(mController->setParamNormalized(knobs[index].mHostId, value), kResultOk);
+            }
+        for (const Knob& knob : knobs)
+            EXPECT_EQ(knob.mSlider->mDisplayedValue, knob.mShownBefore)
+                << knob.mName << " was redrawn inside the host's call";
+    }
+    PluginMessageThread::WaitForPostedWork();
+    for (std::size_t index = 0; index < knobs.size(); ++index)
+    {
+        float shown = 0.0f;
+        float model = 0.0f;
+        RunOnMessageThread(
+            [&]
+            {
+                shown = knobs[index].mSlider->mDisplayedValue;
+                model = knobs[index].mSlider->GetDisplayedValue(knobs[index].mSlider->GetMainParamId());
+            });
+        EXPECT_EQ(shown, model) << knobs[index].mName;
+        EXPECT_NE(shown, knobs[index].mShownBefore) << knobs[index].mName;
+    }
+    for (int i = 0; i < 30; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::filesystem::create_directories("pictures");
+    const std::string shot = (std::filesystem::current_path() / "pictures" / "host-automation.png").string();
+    const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                                std::to_string(size.getHeight()) + "+0+0 " + shot;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+    const std::vector<std::string> assertions = JuceAssertionLines(errors.Stop());
+    EXPECT_TRUE(assertions.empty()) << assertions.size() << " JUCE assertions, the first: "
+                                    << (assertions.empty() ? std::string() : assertions.front());
+}
 } // namespace
 } // namespace Quenmar::WrapperLib::Testing
 

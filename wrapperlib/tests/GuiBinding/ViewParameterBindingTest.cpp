@@ -9,7 +9,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <juce_events/juce_events.h>
 
 #include "basictools/tests/ExceptionTestSupport.h"
 #include "basictools/tests/SingletonLogCapture.h"
@@ -233,6 +236,38 @@ TEST_F(ViewParameterBinding, AParameterChangeUpdatesTheView)
     ASSERT_EQ(view.mNotices.size(), 1u);
     EXPECT_EQ(view.mNotices[0].first, 12);
     EXPECT_FLOAT_EQ(view.mNotices[0].second, 0.2f);
+}
+
+// A host changing parameters on its own thread: the view, which repaints, is
+// told nothing there; the message thread later tells it once per parameter,
+// of the latest change only, however many came meanwhile.
+TEST_F(ViewParameterBinding, ChangesOffTheMessageThreadReachTheViewOnceOnTheMessageThread)
+{
+    juce::MessageManager* manager = juce::MessageManager::getInstance();
+    std::thread([manager] { manager->setCurrentThreadAsMessageThread(); }).join();
+    {
+        TestView view(&mGenerator, std::vector<int>{12, 13}, &mWidget);
+        auto& controller = dynamic_cast<JucedGuiParamController&>(view.GetParameterController(12));
+        constexpr int kChanges = 1000;
+        for (int change = 1; change <= kChanges; ++change)
+            mManager.ChangeFromOutside(12, static_cast<float>(change) / kChanges);
+        mManager.ChangeFromOutside(13, 0.5f, OriginCode(ChangeOrigin::kNotifyOnly));
+        EXPECT_TRUE(view.mUpdates.empty()) << "nothing reaches the view on the host's thread";
+        EXPECT_TRUE(view.mNotices.empty());
+        EXPECT_EQ(controller.GetMessageThreadNotices().GetPendingCount(), 1u)
+            << "one kept change per parameter";
+
+        // What the posted callback does on the message thread.
+        controller.GetMessageThreadNotices().DeliverPending();
+        auto& other = dynamic_cast<JucedGuiParamController&>(view.GetParameterController(13));
+        other.GetMessageThreadNotices().DeliverPending();
+        EXPECT_EQ(view.mUpdates, std::vector<int>{12});
+        EXPECT_FLOAT_EQ(view.mShown, 1.0f);
+        EXPECT_EQ(view.mNotices, (std::vector<std::pair<int, float>>{{13, 0.5f}}));
+        EXPECT_EQ(controller.GetMessageThreadNotices().GetPendingCount(), 0u);
+    }
+    manager->setCurrentThreadAsMessageThread();
+    juce::MessageManager::deleteInstance();
 }
 
 TEST_F(ViewParameterBinding, AViewEditIsOneGestureAndIsNotEchoed)

@@ -4,6 +4,7 @@
 
 #include "basictools/tests/SingletonLogCapture.h"
 #include "Preset/PresetArchive.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/src/Params/JucedGuiParamController.h"
 #include "wrapperlib/src/VST3/StateKeys.h"
 
@@ -330,51 +331,66 @@ struct LearnWidget
 
 TEST_F(MidiController, AWidgetsLearnOverlayFollowsLearnModeItsSelectionAndItsNewController)
 {
-    const ParamId cutoff = Id("Filter_Cutoff");
-    const ParamId resonance = Id("Filter_Resonance");
-    LearnWidget cutoffWidget(*mController, cutoff);
-    LearnWidget resonanceWidget(*mController, resonance);
-    ASSERT_TRUE(cutoffWidget.mHandle.IsAssignable());
-    EXPECT_EQ(cutoffWidget.mHandle.GetAssignedController(), 74) << "the factory configuration";
+    // The widgets live on the message thread, where the model's changes reach
+    // them at once: the test lets it run instead of standing in for it.
+    mAccess.reset();
+    RunOnMessageThread(
+        [&]
+        {
+            const ParamId cutoff = Id("Filter_Cutoff");
+            const ParamId resonance = Id("Filter_Resonance");
+            LearnWidget cutoffWidget(*mController, cutoff);
+            LearnWidget resonanceWidget(*mController, resonance);
+            ASSERT_TRUE(cutoffWidget.mHandle.IsAssignable());
+            EXPECT_EQ(cutoffWidget.mHandle.GetAssignedController(), 74) << "the factory configuration";
 
-    mController->SetMidiLearnActive(true);
-    EXPECT_TRUE(cutoffWidget.mHandle.IsLearnActive());
-    EXPECT_TRUE(resonanceWidget.mHandle.IsLearnActive());
-    EXPECT_GT(cutoffWidget.mParent.mRepaints, 0);
-    EXPECT_TRUE(cutoffWidget.mHandle.IsInAssignmentState()) << "presses go to learn, not to the value";
+            mController->SetMidiLearnActive(true);
+            EXPECT_TRUE(cutoffWidget.mHandle.IsLearnActive());
+            EXPECT_TRUE(resonanceWidget.mHandle.IsLearnActive());
+            EXPECT_GT(cutoffWidget.mParent.mRepaints, 0);
+            EXPECT_TRUE(cutoffWidget.mHandle.IsInAssignmentState())
+                << "presses go to learn, not to the value";
 
-    mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, false);
-    EXPECT_TRUE(cutoffWidget.mHandle.IsLearnSelected());
-    EXPECT_FALSE(resonanceWidget.mHandle.IsLearnSelected());
+            mController->SetLastSelectedParameterId(static_cast<int32_t>(cutoff), false, false);
+            EXPECT_TRUE(cutoffWidget.mHandle.IsLearnSelected());
+            EXPECT_FALSE(resonanceWidget.mHandle.IsLearnSelected());
 
-    // Learning controller 20 for cutoff: only cutoff's widget shows it.
-    Send7(20, 100);
-    EXPECT_EQ(cutoffWidget.mHandle.GetAssignedController(), 20);
-    EXPECT_EQ(resonanceWidget.mHandle.GetAssignedController(), 71);
+            // Learning controller 20 for cutoff: only cutoff's widget shows it.
+            Send7(20, 100);
+            EXPECT_EQ(cutoffWidget.mHandle.GetAssignedController(), 20);
+            EXPECT_EQ(resonanceWidget.mHandle.GetAssignedController(), 71);
 
-    mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), false, false);
-    EXPECT_FALSE(cutoffWidget.mHandle.IsLearnSelected());
-    EXPECT_TRUE(resonanceWidget.mHandle.IsLearnSelected());
+            mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), false, false);
+            EXPECT_FALSE(cutoffWidget.mHandle.IsLearnSelected());
+            EXPECT_TRUE(resonanceWidget.mHandle.IsLearnSelected());
 
-    mController->SetMidiLearnActive(false);
-    EXPECT_FALSE(cutoffWidget.mHandle.IsLearnActive());
-    EXPECT_FALSE(cutoffWidget.mHandle.IsInAssignmentState());
+            mController->SetMidiLearnActive(false);
+            EXPECT_FALSE(cutoffWidget.mHandle.IsLearnActive());
+            EXPECT_FALSE(cutoffWidget.mHandle.IsInAssignmentState());
+        });
 }
 
 TEST_F(MidiController, AWidgetGoneOrRetargetedNoLongerFollowsLearn)
 {
-    const ParamId cutoff = Id("Filter_Cutoff");
-    const ParamId resonance = Id("Filter_Resonance");
-    {
-        LearnWidget gone(*mController, cutoff);
-    }
-    mController->SetMidiLearnActive(true); // reaches no destroyed controller
-    mController->SetMidiLearnActive(false);
+    // The widgets live on the message thread, where the model's changes reach
+    // them at once: the test lets it run instead of standing in for it.
+    mAccess.reset();
+    RunOnMessageThread(
+        [&]
+        {
+            const ParamId cutoff = Id("Filter_Cutoff");
+            const ParamId resonance = Id("Filter_Resonance");
+            {
+                LearnWidget gone(*mController, cutoff);
+            }
+            mController->SetMidiLearnActive(true); // reaches no destroyed controller
+            mController->SetMidiLearnActive(false);
 
-    LearnWidget widget(*mController, cutoff);
-    widget.mController.Retarget(static_cast<int>(resonance), nullptr);
-    mController->SetMidiLearnActive(true);
-    EXPECT_TRUE(widget.mHandle.IsLearnActive()) << "still watched after the move";
-    mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), false, false);
-    EXPECT_TRUE(widget.mHandle.IsLearnSelected()) << "selected by its new parameter";
+            LearnWidget widget(*mController, cutoff);
+            widget.mController.Retarget(static_cast<int>(resonance), nullptr);
+            mController->SetMidiLearnActive(true);
+            EXPECT_TRUE(widget.mHandle.IsLearnActive()) << "still watched after the move";
+            mController->SetLastSelectedParameterId(static_cast<int32_t>(resonance), false, false);
+            EXPECT_TRUE(widget.mHandle.IsLearnSelected()) << "selected by its new parameter";
+        });
 }

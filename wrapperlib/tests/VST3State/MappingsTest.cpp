@@ -6,6 +6,7 @@
 // descriptions are process-wide).
 
 #include "tests/VST3/FakeEngineHost.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
 #include "wrapperlib/tests/VST3State/OwnInstrumentFixture.h"
 
 #include "resources/Resources.h"
@@ -787,63 +788,69 @@ struct MappedWidget
 
 TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPanelsNotice)
 {
-    using Mode = JuceQuenmarLib::MidiAssignable::Mode;
-    const ParamId knob = Id("HW_Knob1");
-    const ParamId mode = Id("MapAssignModeOn");
-    MappedWidget widget(*mController, knob);
-    MappedWidget plain(*mController, Id("Cutoff"));
-    ASSERT_TRUE(widget.mHandle.IsMacroMappable());
+    // The widgets live on the message thread, where the model's changes reach them at once.
+    RunOnMessageThread(
+        [&]
+        {
+            using Mode = JuceQuenmarLib::MidiAssignable::Mode;
+            const ParamId knob = Id("HW_Knob1");
+            const ParamId mode = Id("MapAssignModeOn");
+            MappedWidget widget(*mController, knob);
+            MappedWidget plain(*mController, Id("Cutoff"));
+            ASSERT_TRUE(widget.mHandle.IsMacroMappable());
 
-    ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
-    EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::C));
-    EXPECT_TRUE(widget.mHandle.IsInAssignmentState());
-    EXPECT_FALSE(plain.mHandle.IsModeActive(Mode::C)) << "not mappable: not watched";
-    EXPECT_GT(widget.mParent.mRepaints, 0);
+            ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
+            EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::C));
+            EXPECT_TRUE(widget.mHandle.IsInAssignmentState());
+            EXPECT_FALSE(plain.mHandle.IsModeActive(Mode::C)) << "not mappable: not watched";
+            EXPECT_GT(widget.mParent.mRepaints, 0);
 
-    // The target being assigned is outlined; another one is not.
-    ASSERT_TRUE(
-        Set(Id("CurrentMapAssignTargetParamId"), static_cast<float>(knob), OriginCode(ChangeOrigin::kHost)));
-    EXPECT_TRUE(widget.mHandle.IsCSelected());
-    ASSERT_TRUE(Set(Id("CurrentMapAssignTargetParamId"), -1.0f, OriginCode(ChangeOrigin::kHost)));
-    EXPECT_FALSE(widget.mHandle.IsCSelected());
+            // The target being assigned is outlined; another one is not.
+            ASSERT_TRUE(Set(Id("CurrentMapAssignTargetParamId"), static_cast<float>(knob),
+                            OriginCode(ChangeOrigin::kHost)));
+            EXPECT_TRUE(widget.mHandle.IsCSelected());
+            ASSERT_TRUE(Set(Id("CurrentMapAssignTargetParamId"), -1.0f, OriginCode(ChangeOrigin::kHost)));
+            EXPECT_FALSE(widget.mHandle.IsCSelected());
 
-    // The macro panel's notice marks the widget and clears it again.
-    {
-        ScopedMessageThreadAccess access;
-        Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(knob), true);
-    }
-    EXPECT_TRUE(widget.mHandle.IsCMarked());
-    {
-        ScopedMessageThreadAccess access;
-        Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(Id("Macro1")), true);
-    }
-    EXPECT_TRUE(widget.mHandle.IsCMarked()) << "another parameter's notice leaves the mark";
-    {
-        ScopedMessageThreadAccess access;
-        Manager().NotifyMacroAssignedParamIdChanged(-1, false);
-    }
-    EXPECT_FALSE(widget.mHandle.IsCMarked());
+            // The macro panel's notice marks the widget and clears it again.
+            {
+                ScopedMessageThreadAccess access;
+                Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(knob), true);
+            }
+            EXPECT_TRUE(widget.mHandle.IsCMarked());
+            {
+                ScopedMessageThreadAccess access;
+                Manager().NotifyMacroAssignedParamIdChanged(static_cast<int32_t>(Id("Macro1")), true);
+            }
+            EXPECT_TRUE(widget.mHandle.IsCMarked()) << "another parameter's notice leaves the mark";
+            {
+                ScopedMessageThreadAccess access;
+                Manager().NotifyMacroAssignedParamIdChanged(-1, false);
+            }
+            EXPECT_FALSE(widget.mHandle.IsCMarked());
 
-    // A notice of the wrong size is logged and read as far as it goes.
-    {
-        Quenmar::Testing::SingletonLogCapture log;
-        const int32_t shortNotice = static_cast<int32_t>(knob);
-        ScopedMessageThreadAccess access;
-        mController->SetParamValue(OriginCode(ChangeOrigin::kProgram), Id("MacroAssignedParamIdChanged"),
-                                   ParamValue(&shortNotice, sizeof(shortNotice)));
-        EXPECT_EQ(log.LinesWith("MacroAssignedParamIdChanged data value size is wrong for param :" +
-                                std::to_string(static_cast<int32_t>(knob)) + ", is 4 should be :8"),
-                  1);
-    }
-    EXPECT_FALSE(widget.mHandle.IsCMarked()) << "no flag word: not marked";
+            // A notice of the wrong size is logged and read as far as it goes.
+            {
+                Quenmar::Testing::SingletonLogCapture log;
+                const int32_t shortNotice = static_cast<int32_t>(knob);
+                ScopedMessageThreadAccess access;
+                mController->SetParamValue(OriginCode(ChangeOrigin::kProgram),
+                                           Id("MacroAssignedParamIdChanged"),
+                                           ParamValue(&shortNotice, sizeof(shortNotice)));
+                EXPECT_EQ(log.LinesWith("MacroAssignedParamIdChanged data value size is wrong for param :" +
+                                        std::to_string(static_cast<int32_t>(knob)) + ", is 4 should be :8"),
+                          1);
+            }
+            EXPECT_FALSE(widget.mHandle.IsCMarked()) << "no flag word: not marked";
 
-    // A knob that drives the macro is its source, never a target of mapping mode.
-    MapTo("__HW_Mapped__0", static_cast<int32_t>(Id("Macro1")));
-    ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
-    ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
-    EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::C));
-    ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
-    EXPECT_FALSE(widget.mHandle.IsInAssignmentState());
+            // A knob that drives the macro is its source, never a target of mapping mode.
+            MapTo("__HW_Mapped__0", static_cast<int32_t>(Id("Macro1")));
+            ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
+            ASSERT_TRUE(Set(mode, 1.0f, OriginCode(ChangeOrigin::kHost)));
+            EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::C));
+            ASSERT_TRUE(Set(mode, 0.0f, OriginCode(ChangeOrigin::kHost)));
+            EXPECT_FALSE(widget.mHandle.IsInAssignmentState());
+        });
 }
 
 // In mapping mode the learn selection names a macro: the controls that drive it
@@ -851,64 +858,75 @@ TEST_F(Mappings, AMappableWidgetFollowsMappingModeTheAssignedTargetAndTheMacroPa
 // Out of mapping mode it names a parameter, as in MIDI learn.
 TEST_F(Mappings, TheLearnSelectionNamesAMacroInMappingMode)
 {
-    const ParamId knob = Id("HW_Knob1");
-    const ParamId selection = Id("CurrentParamIdSelectedForMidiCCAssignment");
-    const int host = OriginCode(ChangeOrigin::kHost);
-    MappedWidget widget(*mController, knob);
-    MapTo("__HW_Mapped__0", static_cast<int32_t>(Id("Macro1")));
-    ASSERT_TRUE(Set(Id("MapAssignModeOn"), 1.0f, host));
+    // The widgets live on the message thread, where the model's changes reach them at once.
+    RunOnMessageThread(
+        [&]
+        {
+            const ParamId knob = Id("HW_Knob1");
+            const ParamId selection = Id("CurrentParamIdSelectedForMidiCCAssignment");
+            const int host = OriginCode(ChangeOrigin::kHost);
+            MappedWidget widget(*mController, knob);
+            MapTo("__HW_Mapped__0", static_cast<int32_t>(Id("Macro1")));
+            ASSERT_TRUE(Set(Id("MapAssignModeOn"), 1.0f, host));
 
-    struct Case
-    {
-        const char* what;
-        float selected;
-        float assignTarget;
-        bool lit;
-    };
-    const Case cases[] = {
-        {"its macro, not the target being assigned", 1.0f, -1.0f, false},
-        {"its macro, the target being assigned", 1.0f, static_cast<float>(knob), true},
-        {"another macro", 2.0f, static_cast<float>(knob), false},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(Set(Id("CurrentMapAssignTargetParamId"), c.assignTarget, host));
-        ASSERT_TRUE(Set(selection, c.selected, host));
-        EXPECT_EQ(widget.mHandle.IsLearnSelected(), c.lit);
-    }
+            struct Case
+            {
+                const char* what;
+                float selected;
+                float assignTarget;
+                bool lit;
+            };
+            const Case cases[] = {
+                {"its macro, not the target being assigned", 1.0f, -1.0f, false},
+                {"its macro, the target being assigned", 1.0f, static_cast<float>(knob), true},
+                {"another macro", 2.0f, static_cast<float>(knob), false},
+            };
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(c.what);
+                ASSERT_TRUE(Set(Id("CurrentMapAssignTargetParamId"), c.assignTarget, host));
+                ASSERT_TRUE(Set(selection, c.selected, host));
+                EXPECT_EQ(widget.mHandle.IsLearnSelected(), c.lit);
+            }
 
-    ASSERT_TRUE(Set(Id("MapAssignModeOn"), 0.0f, host));
-    ASSERT_TRUE(Set(selection, static_cast<float>(knob), host));
-    EXPECT_TRUE(widget.mHandle.IsLearnSelected()) << "out of mapping mode the selection is a parameter";
-    ASSERT_TRUE(Set(selection, 1.0f, host));
-    EXPECT_FALSE(widget.mHandle.IsLearnSelected());
+            ASSERT_TRUE(Set(Id("MapAssignModeOn"), 0.0f, host));
+            ASSERT_TRUE(Set(selection, static_cast<float>(knob), host));
+            EXPECT_TRUE(widget.mHandle.IsLearnSelected())
+                << "out of mapping mode the selection is a parameter";
+            ASSERT_TRUE(Set(selection, 1.0f, host));
+            EXPECT_FALSE(widget.mHandle.IsLearnSelected());
+        });
 }
 
 // Parameter transfer mode marks every transfer target; the one the mapping
 // manager is setting up is outlined.
 TEST_F(Mappings, TransferModeOutlinesTheManagersTransferTarget)
 {
-    using Mode = JuceQuenmarLib::MidiAssignable::Mode;
-    const ParamId level = Id("Transfer Level");
-    const int host = OriginCode(ChangeOrigin::kHost);
-    MappedWidget widget(*mController, level);
-    ASSERT_TRUE(widget.mHandle.IsParamTransferTarget());
+    // The widgets live on the message thread, where the model's changes reach them at once.
+    RunOnMessageThread(
+        [&]
+        {
+            using Mode = JuceQuenmarLib::MidiAssignable::Mode;
+            const ParamId level = Id("Transfer Level");
+            const int host = OriginCode(ChangeOrigin::kHost);
+            MappedWidget widget(*mController, level);
+            ASSERT_TRUE(widget.mHandle.IsParamTransferTarget());
 
-    ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 1.0f, host));
-    EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::B));
-    EXPECT_FALSE(widget.mHandle.ShowsOutline()) << "no transfer target yet";
+            ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 1.0f, host));
+            EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::B));
+            EXPECT_FALSE(widget.mHandle.ShowsOutline()) << "no transfer target yet";
 
-    Manager().SetCurrentTransferTarget(static_cast<int32_t>(level));
-    ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 0.0f, host));
-    ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 1.0f, host));
-    EXPECT_TRUE(widget.mHandle.ShowsOutline());
-    EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::B));
+            Manager().SetCurrentTransferTarget(static_cast<int32_t>(level));
+            ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 0.0f, host));
+            ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 1.0f, host));
+            EXPECT_TRUE(widget.mHandle.ShowsOutline());
+            EXPECT_TRUE(widget.mHandle.IsModeActive(Mode::B));
 
-    Manager().SetCurrentTransferTarget(-1);
-    ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 0.0f, host));
-    EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::B));
-    EXPECT_FALSE(widget.mHandle.ShowsOutline());
+            Manager().SetCurrentTransferTarget(-1);
+            ASSERT_TRUE(Set(Id("ParamTransferAssignModeOn"), 0.0f, host));
+            EXPECT_FALSE(widget.mHandle.IsModeActive(Mode::B));
+            EXPECT_FALSE(widget.mHandle.ShowsOutline());
+        });
 }
 
 } // namespace

@@ -146,7 +146,7 @@ std::string BrowserToolbarPreset::GetShownPresetName() const
 
 void BrowserToolbarPreset::OnCurrentPresetChanged()
 {
-    ShowPresetName();
+    mNameRefresh.Request();
 }
 
 void BrowserToolbarPreset::ShowPresetName()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
 #include "Utils/XMLUtils.h"
@@ -74,6 +75,8 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mNext;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mBrowserButton;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mBrowser;
+    /// A host's parameter edit marks the preset edited on the host's thread.
+    DeclarativeUI::MessageThreadRefresh mNameRefresh{[this] { ShowPresetName(); }};
 };
 
 } // namespace Quenmar::JuceQuenmarLib

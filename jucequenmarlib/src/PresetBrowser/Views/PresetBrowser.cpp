@@ -335,7 +335,7 @@ void PresetBrowser::SyncToCurrentPreset()
 
 void PresetBrowser::OnCurrentPresetChanged()
 {
-    SyncToCurrentPreset();
+    mPresetRefresh.Request();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DeclarativeUI/MessageThreadRefresh.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManagerListener.h"
 #include "PresetBrowser/ISmartFilledView.h"
@@ -105,6 +106,8 @@ private:
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCountLabel;
     std::vector<juce::Component::SafePointer<juce::Component>> mCovered;
     bool mBound = false;
+    /// A host's parameter edit marks the preset edited on the host's thread.
+    DeclarativeUI::MessageThreadRefresh mPresetRefresh{[this] { SyncToCurrentPreset(); }};
 };
 
 } // namespace Quenmar::JuceQuenmarLib
