@@ -14,6 +14,7 @@
 #include "math/ArithmeticExpression.h"
 #include "error/CException.h"
 #include "DeclarativeUI/ComponentTemplate.h"
+#include "DeclarativeUI/ExpansionBudget.h"
 #include "DeclarativeUI/ISignalSlotHolder.h"
 #include "Utils/SSharedConstants.h"
 
@@ -196,6 +197,9 @@ public:
     /// Instances being expanded, one inside the other.
     int GetTemplateDepth() const { return mTemplateDepth; }
     void SetTemplateDepth(int depth) { mTemplateDepth = depth; }
+    /// What the loops, arrays and template instances of the build may still
+    /// repeat (the GUI builder starts it for each build).
+    ExpansionBudget& GetExpansionBudget() { return mExpansionBudget; }
 
     /// Reads a colour text (a colour expression of the look-and-feel) as ARGB.
     using ColourReader = std::function<std::uint32_t(const SShared&, const std::string&)>;
@@ -262,6 +266,7 @@ private:
     TemplateMap mComponentTemplates;
     bool mInsideTemplate = false;
     int mTemplateDepth = 0;
+    ExpansionBudget mExpansionBudget;
     ColourReader mColourReader;
     ArrayExpander mArrayExpander;
 };

@@ -306,6 +306,7 @@ void RunLoop(const Node& loop, const Node& parent, SShared& registry, std::strin
                 ended = true;
         if (ended)
             break;
+        registry.GetExpansionBudget().Spend("for");
         ForEachChildExpanded(loop, registry, filter, callback, flags);
     }
 }
@@ -416,6 +417,7 @@ void RunTemplate(const Node& instance, SShared& registry, std::string_view filte
         QUENMAR_THROW("template: instance of '" + id + "' nested more than " +
                       std::to_string(kMaxTemplateDepth) +
                       " templates deep: a template's body probably instantiates itself");
+    registry.GetExpansionBudget().Spend(NameOf(instance));
     const ComponentTemplateDefinition& definition = found->second;
 
     TemplateInstanceContext context;
@@ -495,7 +497,10 @@ void ForEachChildExpanded(const Node& element, SShared& registry, std::string_vi
         else if (name == "message")
             RunMessage(*child, registry);
         else if (filter.empty() || filter == name)
+        {
+            registry.GetExpansionBudget().Spend(name);
             callback(*child);
+        }
     }
 }
 

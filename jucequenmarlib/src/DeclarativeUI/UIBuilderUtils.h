@@ -30,7 +30,9 @@ class SShared;
 /// refuses arrays with the message of the no-arrays flag.
 /// A "for" must step by 1 or more, and neither a loop nor an array may make
 /// more than kMaxExpansionCount rounds or copies: a runaway description is
-/// refused instead of hanging the build.
+/// refused instead of hanging the build; every round, copy, template
+/// instance and element handed on also spends the registry's
+/// ExpansionBudget, which bounds them all together, nested or not.
 /// Every failure is a CException that leaves the walk. One thread at a time,
 /// the one that owns the registry.
 namespace UIBuilderUtils

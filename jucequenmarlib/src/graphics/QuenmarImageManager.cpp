@@ -8,6 +8,7 @@
 #include "graphics/ImageStripFile.h"
 #include "graphics/ResourceLimits.h"
 #include "graphics/ResourcePathConfinement.h"
+#include "graphics/SvgFile.h"
 
 #include <chrono>
 #include <filesystem>
@@ -543,8 +544,7 @@ juce::Drawable* QuenmarImageManager::GetDrawable(const std::string& name, const 
         std::unique_ptr<juce::Drawable> drawable;
         if (!FileTooLarge(path, ResourceLimits::kMaxSvgFileBytes, "SVG"))
         {
-            if (auto svg =
-                    juce::parseXMLIfTagMatches(juce::File(juce::String::fromUTF8(path.c_str())), "svg"))
+            if (const std::unique_ptr<juce::XmlElement> svg = ReadSvgFile(path))
             {
                 drawable = juce::Drawable::createFromSVG(*svg);
             }

@@ -13,6 +13,7 @@
 #include "DeclarativeUI/Builder/SkinLoader.h"
 #include "DeclarativeUI/Views/XmlFileList.h"
 #include "error/CException.h"
+#include "resources/Resources.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -111,8 +112,77 @@ TEST_F(SkinsTest, BrokenSkinFilesEndTheBuildWithTheirMessage)
     }
     catch (const CException& error)
     {
-        EXPECT_NE(std::string(error.what()).find("has no root node."), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("Failed to parse file: "), std::string::npos)
+            << error.what();
     }
+}
+
+/// Skin files anyone may drop in the user's own folder, and the text that each
+/// one holds: none of them may stop the GUI from opening.
+class UserSkinsTest : public SkinsTest
+{
+protected:
+    UserSkinsTest()
+    {
+        // The user folder of this test program is the test's own.
+        Resources& resources = Resources::GetInstance();
+        mUserGui = fs::path(resources.GetProgramDataPath()) / Resources::kMakerFolder /
+                   resources.GetProductName() / "gui_xml";
+        fs::remove_all(mUserGui);
+    }
+    ~UserSkinsTest() override { fs::remove_all(mUserGui); }
+
+    fs::path UserSkin(const std::string& file, const std::string& text) const
+    {
+        const fs::path path = mUserGui / "skins" / file;
+        WriteText(path, text);
+        return path;
+    }
+
+    /// An element inside another depth times (the parse would recurse per level).
+    static std::string Nested(int depth)
+    {
+        std::string text = "<gui>";
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text + "</gui>";
+    }
+
+    fs::path mUserGui;
+};
+
+TEST_F(UserSkinsTest, CraftedFilesAreLoggedAndSkippedAndTheOthersStay)
+{
+    constexpr int kCraftedDepth = 30000;
+    const std::vector<std::pair<std::string, std::string>> crafted = {
+        {"deep.xml", Nested(kCraftedDepth)},
+        {"garbage.xml", "not xml at all <<<"},
+        {"unclosed.xml", "<gui><skin display-name=\"Half\">"},
+        {"empty.xml", ""},
+        {"lost.xml", "<gui><skin><subskin/></skin></gui>"},
+    };
+    std::vector<fs::path> paths;
+    for (const auto& [file, text] : crafted)
+        paths.push_back(UserSkin(file, text));
+    UserSkin("fine.xml", "<gui><skin display-name=\"Fine\"/></gui>");
+
+    SkinLoader::Result result;
+    ASSERT_NO_THROW(result = SkinLoader::LoadSkins(1, std::string("fine"), 0));
+    EXPECT_EQ(Names(result), (std::vector<std::string>{"fine"}));
+    EXPECT_EQ(result.mSkins.front().mDisplayName, "Fine");
+    EXPECT_EQ(result.mCurrent, "fine");
+    for (const fs::path& path : paths)
+    {
+        bool logged = false;
+        for (const std::string& message : mSmartLog.Messages())
+            logged = logged || message.find("Skin file " + path.string() + " skipped: ") != std::string::npos;
+        EXPECT_TRUE(logged) << path;
+    }
+    // A skin file installed with the plug-in, found first, still ends the build.
+    Skin("bad.xml", "<skin><subskin/></skin>");
+    EXPECT_THROW(SkinLoader::LoadSkins(1, std::nullopt, 0), CException);
 }
 
 TEST_F(SkinsTest, NoSkinsFolderMeansNoSkins)

@@ -197,6 +197,48 @@ TEST_F(ImageManagerTest, SvgDrawablesAreParsedOnce)
     EXPECT_EQ(picture.getPixelAt(10, 5), juce::Colours::red);
 }
 
+/// A picture of the drawable, 20 by 10.
+juce::Image Drawn(juce::Drawable& drawable)
+{
+    juce::Image picture(juce::Image::ARGB, 20, 10, true);
+    juce::Graphics g(picture);
+    drawable.draw(g, 1.0f);
+    return picture;
+}
+
+// SVG files come from image folders a user can fill: one nested without end
+// (the parse would recurse per level) or a broken one gives no drawable and a
+// line naming it, while what an SVG file holds in its texts and groups still
+// reaches the drawing.
+TEST_F(ImageManagerTest, CraftedSvgFilesGiveNoDrawableAndGoodOnesDrawWhole)
+{
+    constexpr int kCraftedDepth = 30000;
+    std::string deep = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">";
+    for (int i = 0; i < kCraftedDepth; ++i)
+        deep += "<g>";
+    for (int i = 0; i < kCraftedDepth; ++i)
+        deep += "</g>";
+    WriteBytes(mResources / "vector" / "deep.svg", deep + "</svg>");
+    WriteBytes(mResources / "vector" / "broken.svg", "<svg width=\"20\" height=\"10\"><rect x=\"0\"");
+    for (const char* name : {"vector/deep.svg", "vector/broken.svg"})
+    {
+        EXPECT_EQ(mManager.GetDrawable(name), nullptr) << name;
+        EXPECT_TRUE(mLog.Contains("SVG file " + InResources(name) + " skipped: ")) << mLog.All();
+    }
+
+    WriteBytes(mResources / "vector" / "styled.svg",
+               "<?xml version=\"1.0\"?><!-- made by hand -->"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+               "<style><![CDATA[ .left { fill: #00ff00; } ]]></style>"
+               "<g fill=\"#0000ff\"><rect class=\"left\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
+               "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\"/></g></svg>");
+    juce::Drawable* styled = mManager.GetDrawable("vector/styled.svg");
+    ASSERT_NE(styled, nullptr);
+    const juce::Image picture = Drawn(*styled);
+    EXPECT_EQ(picture.getPixelAt(5, 5), juce::Colours::lime) << "the style sheet's class";
+    EXPECT_EQ(picture.getPixelAt(15, 5), juce::Colours::blue) << "the group's fill";
+}
+
 // Two editors open at different GUI sizes share the manager: each must get
 // the images of its own size, whichever set its size last.
 TEST_F(ImageManagerTest, EachEditorGetsTheImagesOfItsOwnSize)

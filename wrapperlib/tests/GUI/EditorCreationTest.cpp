@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "DeclarativeUI/SignalSlotEntry.h"
+#include "resources/Resources.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -157,6 +160,43 @@ TEST_F(EditorCreationTest, AnUnsupportedSampleRateAsksForARestartAndAGuiWithoutI
         "This sample rate is not supported. Please select a sample rate between 44100 Hz and 384000 Hz.");
     view->release();
     mController->setComponentHandler(nullptr);
+}
+
+/// Skin files in the user's own folder are anyone's: one nested without end
+/// (the parse would recurse per level) or one that is not XML at all leaves
+/// the bundled GUI to build whole.
+TEST_F(EditorCreationTest, CraftedSkinFilesInTheUserFolderLeaveTheBundledGuiWhole)
+{
+    namespace fs = std::filesystem;
+    Resources& resources = Resources::GetInstance();
+    const fs::path userGui = fs::path(resources.GetProgramDataPath()) / Resources::kMakerFolder /
+                             resources.GetProductName() / "gui_xml";
+    // The user folder of this test program is the test's own.
+    fs::remove_all(userGui);
+    struct Removal
+    {
+        ~Removal() { fs::remove_all(mFolder); }
+        fs::path mFolder;
+    } removal{userGui};
+    fs::create_directories(userGui / "skins");
+    constexpr int kCraftedDepth = 30000;
+    std::string deep = "<gui>";
+    for (int i = 0; i < kCraftedDepth; ++i)
+        deep += "<a>";
+    std::ofstream(userGui / "skins" / "deep.xml") << deep;
+    std::ofstream(userGui / "skins" / "garbage.xml") << "not xml at all <<<";
+    LogLines log;
+
+    IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(mController->GetEditor().GetRootView(), nullptr);
+    JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetErrorText(), "");
+    for (const char* file : {"deep.xml", "garbage.xml"})
+        EXPECT_TRUE(log.Contains("Skin file " + (userGui / "skins" / file).string() + " skipped: "))
+            << log.Text();
+    view->release();
 }
 
 } // namespace

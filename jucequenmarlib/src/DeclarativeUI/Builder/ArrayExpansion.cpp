@@ -134,7 +134,7 @@ std::string Written(int32_t value, bool letters, bool lowerCase)
 class CopyCollector
 {
 public:
-    explicit CopyCollector(const SShared& registry) : mRegistry(registry) {}
+    explicit CopyCollector(SShared& registry) : mRegistry(registry) {}
 
     void AddReplace(const Node& element, const Node& replace)
     {
@@ -213,7 +213,7 @@ public:
                 CLog::GetInstance().Log(
                     "gui", LogLevel::Notice,
                     "[XML] Array - Duplicate node - No item - Add one duplicate. Src = ", src, " Dest = ", p);
-                mCopies.push_back({aliases, &element});
+                Add({aliases, &element});
                 continue;
             }
             for (const Node* item : items)
@@ -232,7 +232,7 @@ public:
                 CLog::GetInstance().Log("gui", LogLevel::Notice,
                                         "[XML] Array - Duplicate node - Item - Add one duplicate. Src = ",
                                         itemSrc, " Dest = ", dest);
-                mCopies.push_back({aliases, &element});
+                Add({aliases, &element});
             }
         }
     }
@@ -240,12 +240,18 @@ public:
     void AddPlain(const Node& element)
     {
         CheckCount(1);
-        mCopies.push_back({DeclarativeUI::AliasMap(), &element});
+        Add({DeclarativeUI::AliasMap(), &element});
     }
 
     std::vector<ArrayCopy> Take() { return std::move(mCopies); }
 
 private:
+    void Add(ArrayCopy copy)
+    {
+        mRegistry.GetExpansionBudget().Spend("array");
+        mCopies.push_back(std::move(copy));
+    }
+
     /// An item's text with this copy's aliases as the only constants.
     std::string Resolve(const std::string& text, const DeclarativeUI::AliasMap& aliases) const
     {
@@ -267,7 +273,7 @@ private:
         }
     }
 
-    const SShared& mRegistry;
+    SShared& mRegistry;
     std::vector<ArrayCopy> mCopies;
 };
 
@@ -327,6 +333,7 @@ void ExpandArrayNode(const rapidxml::xml_node<>& array, SShared& registry, std::
             const std::string_view name = NameOf(*child);
             if (name == kReplaceTag || (!filter.empty() && name != filter))
                 continue;
+            registry.GetExpansionBudget().Spend(name);
             callback(*child);
         }
     }

@@ -1,15 +1,16 @@
 #include "DeclarativeUI/Builder/SkinLoader.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <set>
-
-#include <juce_core/juce_core.h>
+#include <system_error>
 
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 #include "resources/Resources.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -17,21 +18,70 @@ namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 namespace
 {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kGuiCategory = "gui";
 constexpr const char* kSkinExtension = ".xml";
-constexpr int kDefaultSyntaxVersion = 1;
 
-/// The root element of the skin file, or a CException.
-std::unique_ptr<juce::XmlElement> ReadSkinFile(const std::string& path)
+/// Whether the file lies in the user's own folders (the maker's folder of the
+/// application data), where anyone's file may land, rather than among the
+/// files installed with the plug-in.
+bool IsInUserFolder(const std::string& path)
 {
-    const juce::File file(juce::String::fromUTF8(path.c_str()));
-    juce::String text;
-    if (!file.existsAsFile() || (text = file.loadFileAsString()).isEmpty())
-        QUENMAR_THROW("Failed to read file " + path);
-    std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(text);
-    if (root == nullptr)
-        QUENMAR_THROW("File " + path + " has no root node.");
-    return root;
+    const std::string& data = Resources::GetInstance().GetProgramDataPath();
+    if (data.empty())
+        return false;
+    const std::string userFolder = data + "/" + Resources::kMakerFolder + "/";
+    return path.compare(0, userFolder.size(), userFolder) == 0;
+}
+
+/// The ".xml" files of the folder, sorted by name. A folder that cannot be
+/// listed (or an entry that cannot be examined) gives what could be read.
+std::vector<fs::path> ListSkinFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error))
+    {
+        std::error_code typeError;
+        if (entry->is_regular_file(typeError) && entry->path().extension() == kSkinExtension)
+            files.push_back(entry->path());
+    }
+    if (error)
+        QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Skin folder ", folder.string(),
+                    " not fully read: ", error.message());
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    return files;
+}
+
+/// Fills the skin from its file; false when the file is of another syntax
+/// version. Adds the file's subskins to the list. Throws CException.
+bool ReadSkin(const std::string& path, int syntaxVersion, SkinLoader::Skin& skin,
+              std::set<std::string>& subskins)
+{
+    int version = 1;
+    const std::unique_ptr<GuiDocument> document = UIBuilder::ReadGuiFile(path, version);
+    if (version != syntaxVersion)
+        return false;
+    const xml_tools::Node* element = document->GetRoot()->first_node("skin");
+    if (element == nullptr)
+        return true;
+    if (const xml_tools::Attribute* name = element->first_attribute("display-name"))
+        skin.mDisplayName.assign(name->value(), name->value_size());
+    std::set<std::string> found;
+    for (const xml_tools::Node* sub = element->first_node("subskin"); sub != nullptr;
+         sub = sub->next_sibling("subskin"))
+    {
+        const xml_tools::Attribute* file = sub->first_attribute("filename");
+        if (file == nullptr)
+            QUENMAR_THROW("Missing attribut filename which is mandatory for subskin");
+        skin.mSubskinFile.assign(file->value(), file->value_size());
+        found.insert(skin.mSubskinFile);
+    }
+    subskins.insert(found.begin(), found.end());
+    return true;
 }
 
 } // namespace
@@ -51,39 +101,32 @@ SkinLoader::Result SkinLoader::LoadSkins(int syntaxVersion, const std::optional<
     std::string folder;
     if (!Resources::GetInstance().FindFile(kSkinFolder, folder, false))
         return result;
-    const std::filesystem::path skinFolder = std::filesystem::path(folder) / kSkinFolder;
+    const fs::path skinFolder = fs::path(folder) / kSkinFolder;
     QUENMAR_LOG(kGuiCategory, LogLevel::Info, "Found skin folder: ", skinFolder.string());
     std::set<std::string> subskins;
-    std::vector<std::filesystem::directory_entry> entries;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(skinFolder))
-        entries.push_back(entry);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    for (const std::filesystem::directory_entry& entry : entries)
+    for (const fs::path& file : ListSkinFiles(skinFolder))
     {
-        if (!entry.is_regular_file() || entry.path().extension() != kSkinExtension)
-            continue;
         Skin skin;
-        skin.mName = entry.path().stem().string();
+        skin.mName = file.stem().string();
         skin.mDisplayName = skin.mName;
-        const std::string relative = std::string(kSkinFolder) + entry.path().filename().string();
+        const std::string relative = std::string(kSkinFolder) + file.filename().string();
         std::string found;
         if (!Resources::GetInstance().FindFile(relative, found, false))
             QUENMAR_THROW("template-xml-file: File " + relative + " not found");
-        std::unique_ptr<juce::XmlElement> root = ReadSkinFile(found + relative);
-        if (root->getIntAttribute("syntax_version", kDefaultSyntaxVersion) != syntaxVersion)
-            continue;
-        if (const juce::XmlElement* element = root->getChildByName("skin"))
+        const std::string path = found + relative;
+        try
         {
-            if (element->hasAttribute("display-name"))
-                skin.mDisplayName = element->getStringAttribute("display-name").toStdString();
-            for (const juce::XmlElement* sub : element->getChildWithTagNameIterator("subskin"))
-            {
-                if (!sub->hasAttribute("filename"))
-                    QUENMAR_THROW("Missing attribut filename which is mandatory for subskin");
-                skin.mSubskinFile = sub->getStringAttribute("filename").toStdString();
-                subskins.insert(skin.mSubskinFile);
-            }
+            if (!ReadSkin(path, syntaxVersion, skin, subskins))
+                continue;
+        }
+        catch (const std::exception& error)
+        {
+            // A file of the user's folders must not take the GUI down with
+            // it; a broken file installed with the plug-in ends the build.
+            if (!IsInUserFolder(path))
+                throw;
+            QUENMAR_LOG(kGuiCategory, LogLevel::Error, "Skin file ", path, " skipped: ", error.what());
+            continue;
         }
         result.mSkins.push_back(std::move(skin));
     }

@@ -36,8 +36,10 @@ public:
     /// Lists the skins of this syntax version (sorted by name, subskins left
     /// out) and picks the current one from the stored setting. A setting
     /// that names no skin is logged and the default skin is used: the skin
-    /// named "default", else the first one. Throws CException for an
-    /// unreadable skin file or a "subskin" without "filename".
+    /// named "default", else the first one. A skin file in the user's folders
+    /// that does not read, parse or hold together is logged (naming the file)
+    /// and left out; for a file installed with the plug-in that throws
+    /// CException, as does a skin file that cannot be found again.
     static Result LoadSkins(int syntaxVersion, const std::optional<std::string>& setting, int slotIndex);
     /// The default skin of a sorted list; empty without skins.
     static std::string DefaultSkin(const std::vector<Skin>& skins);

@@ -16,6 +16,7 @@
 #include "resources/Resources.h"
 #include "timing/CTiming.h"
 #include "DeclarativeUI/Builder/ArrayExpansion.h"
+#include "DeclarativeUI/ExpansionBudget.h"
 #include "DeclarativeUI/Builder/GuiFileGuard.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
@@ -244,6 +245,8 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
         if (mShared.GetGuiFolder().empty())
             mShared.SetGuiFolder(std::filesystem::path(file).parent_path().string());
         mOpenFiles.clear();
+        // One budget for everything the build repeats, sub-files included.
+        mShared.GetExpansionBudget().Start(ExpansionBudget::kMaxBuildExpansion);
         std::string text = xml_tools::ReadFileToString(file);
         Node* root = nullptr;
         if (!text.empty())
@@ -331,6 +334,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, Node* componentsNode)
         mLastError.clear();
     mCurrentXmlFile.clear();
     mOpenFiles.clear();
+    mShared.GetExpansionBudget().Stop();
     return result;
 }
 
