@@ -11,6 +11,24 @@ namespace
 
 constexpr char kOpening[] = "${";
 
+/// The start of a text a message quotes: the text itself may be the huge one.
+constexpr std::size_t kQuotedLength = 80;
+
+void CheckSubstitutedLength(std::size_t length, const std::string& original)
+{
+    if (length > kMaxSubstitutedLength)
+        QUENMAR_THROW("Constants expand past " + std::to_string(kMaxSubstitutedLength) +
+                      " bytes in string: " + original.substr(0, kQuotedLength));
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& name)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size()))
+        ++count;
+    return count;
+}
+
 /// Replaces the braced references of one text. Works in a single buffer and
 /// keeps the caller's text untouched so that error messages quote it as given.
 class BracedSubstitution
@@ -69,6 +87,7 @@ private:
             return close + 1;
         }
         const std::size_t dollar = open - 1;
+        CheckSubstitutedLength(mWork.size() - (close - dollar + 1) + it->second.size(), mOriginal);
         mWork.replace(dollar, close - dollar + 1, it->second);
         return dollar + it->second.size();
     }
@@ -104,8 +123,14 @@ std::string ReplaceConstants(const std::string& text, const StringConstants& con
     for (const auto& [name, value] : constants)
     {
         // An empty name would match everywhere; such an entry is ignored.
-        if (!name.empty())
-            replaced = stlutils::ReplaceAllInPlace(result, name, value) || replaced;
+        if (name.empty())
+            continue;
+        if (value.size() > name.size())
+        {
+            const std::size_t growth = Occurrences(result, name) * (value.size() - name.size());
+            CheckSubstitutedLength(result.size() + growth, text);
+        }
+        replaced = stlutils::ReplaceAllInPlace(result, name, value) || replaced;
     }
     if (replaced)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -14,11 +15,19 @@ using StringConstants = std::map<std::string, std::string>;
 /// crafted description cannot exhaust the stack.
 constexpr int kMaxConstantNesting = 64;
 
+/// Longest text a substitution may produce. Constants defined from constants
+/// multiply at each step ("B" = ten "A"s, "C" = ten "B"s, ...): without a
+/// cap a few lines of a description would ask for gigabytes. The longest
+/// constant of the shipped descriptions is a few hundred bytes.
+constexpr std::size_t kMaxSubstitutedLength = std::size_t{1} << 20;
+
 /// Braced notation that tolerates unknown names: "${NAME}" is replaced by the
 /// constant's value; a reference to an unknown constant stays as written.
 /// Nested references are resolved from the inside out; inserted values are
 /// never scanned again. Raises CException "Brackets mismatch in string: ..."
-/// for a reference that never closes. Any thread; reads the table only.
+/// for a reference that never closes, and "Constants expand past <n> bytes
+/// in string: ..." for a result longer than kMaxSubstitutedLength. Any
+/// thread; reads the table only.
 std::string ExpandVariables(const std::string& text, const StringConstants& constants);
 
 namespace stlutils
@@ -30,7 +39,7 @@ std::string ReplaceBracedConstants(const std::string& text, const StringConstant
 
 /// Bare notation: a text that is exactly a name gives its value; otherwise
 /// every occurrence of every name, visited in the table's order, is replaced.
-/// Never fails.
+/// Fails only as ExpandVariables does on a result past kMaxSubstitutedLength.
 std::string ReplaceConstants(const std::string& text, const StringConstants& constants);
 
 } // namespace stlutils

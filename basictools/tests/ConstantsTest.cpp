@@ -94,6 +94,33 @@ TEST(ConstantsTest, NestingDepthIsLimited)
     }
 }
 
+/// Constants defined from constants multiply their length at each step: every
+/// form stops at the cap instead of asking for the memory, and a text just
+/// within it is still produced whole.
+TEST(ConstantsTest, ResultsLongerThanTheCapAreRefused)
+{
+    const std::string value(1024, 'v');
+    const StringConstants constants = {{"VALUE", value}};
+    const std::size_t fitting = Quenmar::kMaxSubstitutedLength / value.size();
+    std::string braced;
+    std::string bare;
+    for (std::size_t copy = 0; copy < fitting; ++copy)
+    {
+        braced += "${VALUE}";
+        bare += "VALUE";
+    }
+    EXPECT_EQ(Quenmar::kMaxSubstitutedLength, ExpandVariables(braced, constants).size());
+    EXPECT_EQ(Quenmar::kMaxSubstitutedLength, ReplaceConstants(bare, constants).size());
+    braced += "${VALUE}";
+    bare += "VALUE";
+    const std::string refused =
+        "Constants expand past " + std::to_string(Quenmar::kMaxSubstitutedLength) + " bytes in string: ";
+    EXPECT_EQ(refused + braced.substr(0, 80), ThrownMessage([&] { ExpandVariables(braced, constants); }));
+    EXPECT_EQ(refused + braced.substr(0, 80),
+              ThrownMessage([&] { ReplaceBracedConstants(braced, constants); }));
+    EXPECT_EQ(refused + bare.substr(0, 80), ThrownMessage([&] { ReplaceConstants(bare, constants); }));
+}
+
 TEST(ConstantsTest, BareNotationVisitsNamesInTableOrder)
 {
     const StringConstants widths = {{"W", "10"}, {"WIDTH", "300"}};

@@ -94,6 +94,23 @@ TEST_F(BuildExpansionTest, NestedExpansionsStopAtTheBuildsBudget)
     }
 }
 
+/// Each constant ten copies of the one before: the tenth would be ten
+/// gigabytes. The build fails with the substitution's cap instead.
+TEST_F(BuildExpansionTest, ConstantsMadeOfConstantsStopAtTheLengthCap)
+{
+    std::string constants = "<constants><string name='C0' value='xxxxxxxxxx'/>";
+    for (int level = 1; level <= 10; ++level)
+    {
+        const std::string below = "${C" + std::to_string(level - 1) + "}";
+        std::string value;
+        for (int copy = 0; copy < 10; ++copy)
+            value += below;
+        constants += "<string name='C" + std::to_string(level) + "' value='" + value + "'/>";
+    }
+    EXPECT_FALSE(BuildMain(constants + "</constants><components/>"));
+    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("Constants expand past "));
+}
+
 /// Every round, copy and element handed on spends one unit: a walk of exactly
 /// the budget passes, one unit less stops it with the cap's message.
 TEST(ExpansionBudgetTest, EachRoundCopyAndElementSpendsOneUnit)
