@@ -728,6 +728,46 @@ TEST_F(PanelEditorTest, EveryLabelReadsWholeAndLargeEnoughAtTheDefaultZoomAndEve
     view->release();
 }
 
+TEST_F(PanelEditorTest, AWidgetsValueReadsInItsParametersUnit)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    // What the description strip shows for a widget: a time in ms or s, a
+    // frequency on either side of 1 kHz, a percentage and an item's name.
+    const struct
+    {
+        const char* mWidget;
+        float mValue;
+        const char* mShown;
+    } cases[] = {
+        {"Env1_Attack", 0.0f, "Env 1 Attack: 0.5 ms"},
+        {"Env1_Attack", 0.5f, "Env 1 Attack: 100.0 ms"},
+        {"Env1_Attack", 1.0f, "Env 1 Attack: 10.00 s"},
+        {"Filter_Cutoff", 0.3f, "Filter Cutoff: 86.0 Hz"},
+        {"Filter_Cutoff", 0.9f, "Filter Cutoff: 9.80 kHz"},
+        {"Env1_Sustain", 0.5f, "Env 1 Sustain: 50 %"},
+        {"Filter_Type", 0.7f, "Filter Type: Low Pass 12 dB"},
+    };
+    for (const auto& c : cases)
+        RunOnMessageThread(
+            [&]
+            {
+                auto* widget = dynamic_cast<JuceQuenmarLib::DeclarativeUI::IViewControlled*>(
+                    builder->FindComponentByName(c.mWidget));
+                ASSERT_NE(widget, nullptr) << c.mWidget;
+                widget->GetParameterController(-1).SetValue(c.mValue, true);
+                std::vector<JuceQuenmarLib::DeclarativeUI::IViewControlled::ParamEntry> entries;
+                widget->CollectParamEntries(entries);
+                ASSERT_EQ(entries.size(), 1u) << c.mWidget;
+                EXPECT_EQ(entries.front().displayName + ": " + entries.front().valueText, c.mShown)
+                    << c.mWidget << " at " << c.mValue;
+            });
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
 TEST_F(PanelEditorTest, HoveringAJackWritesItsFullNameIntoTheDescriptionStrip)
 {
     IPlugView* view = nullptr;
