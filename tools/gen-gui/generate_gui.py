@@ -14,6 +14,13 @@ The engine's patch inputs (the "Patch_" parameters) are input jacks, its
 patch sources (Tarvex3Jacks.tsv) output jacks, and a cable manager over the
 whole panel draws the cables between them.
 
+Every label and title must read whole at the panel's default zoom:
+Tarvex3Labels.tsv gives the short forms of texts too wide for their boxes
+(and of jack names that would repeat another label of their module); the
+generator refuses a label that still does not fit, repeats another, or a
+row of that table that no label uses. Each jack's tooltip tells its full
+name and whether it is a patch input or output.
+
 A message manager shows the hovered widget's help in a description strip
 at the free end of the last row of sections.
 
