@@ -783,10 +783,12 @@ TEST_F(PanelEditorTest, HoveringAJackWritesItsFullNameIntoTheDescriptionStrip)
         });
     ASSERT_NE(strip, nullptr);
     PanelPointer pointer(*editor.GetRootView(), mDisplay);
-    // The first oscillator's square output and the keyboard's first pitch output.
+    // The first oscillator's square output, the keyboard's first pitch output
+    // and the filter's first audio input.
     for (const auto& [jackName, fullName] :
          {std::pair<std::string, std::string>{"Patch Out 4", "Osc 1 Square"},
-          {"Patch Out 55", "Keyboard Pitch 1"}})
+          {"Patch Out 55", "Keyboard Pitch 1"},
+          {"Patch In 16", "Filter Audio In 1"}})
     {
         RunOnMessageThread(
             [&]
