@@ -60,13 +60,14 @@ PAD = 8
 GAP = 6
 LABEL_H = 14
 # Labels are read at the panel's default zoom (80 %): the zoom narrows their
-# boxes while texts keep their size, so a label is drawn at 10 pixels, never
-# shrinks, and its text must fit its box at that zoom. A text that does not
+# boxes while texts keep their size, so a label is drawn at 10 pixels and its
+# text must fit its box at that zoom without shrinking. A text that does not
 # takes its panel form from Tarvex3Labels.tsv; the generator refuses one that
-# still does not fit.
+# still does not fit. Below the default zoom texts shrink to stay whole.
 LABEL_FONT_SIZE = 10
 DEFAULT_ZOOM = 0.8
 TITLE_FONT_SIZE = 13
+SHRINK_BELOW_DEFAULT_ZOOM = 'text-auto-reduce-fontsize="1"'
 # Neighbouring labels fill their cells: a little air keeps their texts apart.
 LABEL_MARGIN = 2
 CONTROL_W = 58
@@ -357,7 +358,8 @@ def label_in_section(label, section_name):
 def label_line(title, text, x, y, w=CELL_W):
     return (f'<label title="{title}" x="{x + LABEL_MARGIN}" y="{y}" w="{w - 2 * LABEL_MARGIN}" h="{LABEL_H}" '
             f'text={quoteattr(text)} '
-            f'text-font="{FONT}" text-fontsize="{LABEL_FONT_SIZE}" text-color="{TEXT_COLOUR}" text-justify="c"/>')
+            f'text-font="{FONT}" text-fontsize="{LABEL_FONT_SIZE}" {SHRINK_BELOW_DEFAULT_ZOOM} text-color="{TEXT_COLOUR}" '
+            'text-justify="c"/>')
 
 
 def read_panel_labels(root):
@@ -526,6 +528,7 @@ def modulation_layout():
     """The panel's grid and looks, as the modulation section builds with them."""
     return {"cell_w": CELL_W, "cell_h": CELL_H, "pad": PAD, "title_h": TITLE_H, "knob": KNOB, "font": FONT,
             "text_colour": TEXT_COLOUR, "knob_look": KNOB_LOOK, "label_font_size": LABEL_FONT_SIZE,
+            "label_shrink": SHRINK_BELOW_DEFAULT_ZOOM,
             "label_text": lambda text, w: LABELS.text(modulation_section.SECTION, text, w)}
 
 
@@ -545,7 +548,8 @@ def section_file(section, width, height):
              f'<rootnode><components x="0" y="0" w="{width}" h="{height}">',
              f'  <label title="{section["name"]} Title" x="{PAD}" y="4" w="{width - 2 * PAD}" h="{TITLE_H - 6}" '
              f'text={quoteattr(LABELS.title(section["name"], width - 2 * PAD))} text-font="{FONT}" '
-             f'text-fontsize="{TITLE_FONT_SIZE}" text-color="{TITLE_COLOUR}" text-justify="l"/>']
+             f'text-fontsize="{TITLE_FONT_SIZE}" {SHRINK_BELOW_DEFAULT_ZOOM} text-color="{TITLE_COLOUR}" '
+             'text-justify="l"/>']
     if "modulation" in section:
         sources, destinations = section["modulation"]
         lines += ["  " + line for line in

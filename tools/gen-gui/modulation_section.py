@@ -111,7 +111,8 @@ def components(sources, destinations, layout, width):
                   f'    <label title="Mod Dest {destination["name"]} Label" x="{LABEL_MARGIN}" y="{DEST_KNOB}" '
                   f'w="{CELL_W - 2 * LABEL_MARGIN}" '
                   f'h="{DEST_LABEL_H}" text={quoteattr(layout["label_text"](destination["title"], CELL_W))} '
-                  f'text-font="{font}" text-fontsize="{layout["label_font_size"]}" text-color="{text_colour}" '
+                  f'text-font="{font}" text-fontsize="{layout["label_font_size"]}" {layout["label_shrink"]} '
+                  f'text-color="{text_colour}" '
                   'text-justify="c"/>',
                   "  </modulation_drag_dest>"]
     editor_h = EDITOR_KNOB + 2 * EDITOR_MARGIN
