@@ -14,6 +14,13 @@ The engine's patch inputs (the "Patch_" parameters) are input jacks, its
 patch sources (Tarvex3Jacks.tsv) output jacks, and a cable manager over the
 whole panel draws the cables between them.
 
+Every label and title must read whole at the panel's default zoom:
+Tarvex3Labels.tsv gives the short forms of texts too wide for their boxes
+(and of jack names that would repeat another label of their module); the
+generator refuses a label that still does not fit, repeats another, or a
+row of that table that no label uses. Each jack's tooltip tells its full
+name and whether it is a patch input or output.
+
 A message manager shows the hovered widget's help in a description strip
 at the free end of the last row of sections.
 
@@ -52,6 +59,15 @@ PANEL_WIDEST_W = 1600
 PAD = 8
 GAP = 6
 LABEL_H = 14
+# Labels are read at the panel's default zoom (80 %): the zoom narrows their
+# boxes while texts keep their size, so a label is drawn at 10 pixels and its
+# text must fit its box at that zoom without shrinking. A text that does not
+# takes its panel form from Tarvex3Labels.tsv; the generator refuses one that
+# still does not fit. Below the default zoom texts shrink to stay whole.
+LABEL_FONT_SIZE = 10
+DEFAULT_ZOOM = 0.8
+TITLE_FONT_SIZE = 13
+SHRINK_BELOW_DEFAULT_ZOOM = 'text-auto-reduce-fontsize="1"'
 # Neighbouring labels fill their cells: a little air keeps their texts apart.
 LABEL_MARGIN = 2
 CONTROL_W = 58
@@ -147,6 +163,9 @@ class FontMetrics:
             tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * index)
             tables[tag.decode("latin-1")] = offset
         self.units_per_em = struct.unpack_from(">H", data, tables["head"] + 18)[0]
+        ascender, descender = struct.unpack_from(">hh", data, tables["hhea"] + 4)
+        # Texts are drawn at a height that spans the ascender and the descender.
+        self.units_per_height = ascender - descender
         metrics = struct.unpack_from(">H", data, tables["hhea"] + 34)[0]
         hmtx = tables["hmtx"]
         self.advances = [struct.unpack_from(">H", data, hmtx + 4 * i)[0] for i in range(metrics)]
@@ -190,6 +209,10 @@ class FontMetrics:
             glyph = self.glyphs.get(ord(character), 0)
             units += self.advances[min(glyph, len(self.advances) - 1)]
         return units * size / self.units_per_em
+
+    def drawn_width(self, text, height):
+        """The width of the text drawn at a font height (ascender to descender), as the panel draws it."""
+        return self.width(text, height) * self.units_per_em / self.units_per_height
 
 
 def read_table(path):
@@ -315,6 +338,7 @@ def assign(all_sections, params):
             where = ", ".join(s["name"] for s in owners) or "no section"
             raise SystemExit(f"parameter {param['name']} ({param['parent']}/{param['group']}) is in {where}")
         param["label"] = label_in_section(param["label"], owners[0]["name"])
+        param["section"] = owners[0]["name"]
         owners[0]["params"].append(param)
 
 
@@ -334,7 +358,63 @@ def label_in_section(label, section_name):
 def label_line(title, text, x, y, w=CELL_W):
     return (f'<label title="{title}" x="{x + LABEL_MARGIN}" y="{y}" w="{w - 2 * LABEL_MARGIN}" h="{LABEL_H}" '
             f'text={quoteattr(text)} '
-            f'text-font="{FONT}" text-fontsize="10" text-auto-reduce-fontsize="1" text-color="{TEXT_COLOUR}" text-justify="c"/>')
+            f'text-font="{FONT}" text-fontsize="{LABEL_FONT_SIZE}" {SHRINK_BELOW_DEFAULT_ZOOM} text-color="{TEXT_COLOUR}" '
+            'text-justify="c"/>')
+
+
+def read_panel_labels(root):
+    """The panel forms of labels too long for their cells: (section, text) -> panel text."""
+    return {(section, text): short for section, text, short in
+            read_table(os.path.join(root, "tools/gen-gui/Tarvex3Labels.tsv"))}
+
+
+class Labels:
+    """Gives every label its panel text and refuses one that is not legible at the
+    default zoom (it does not fit its cell at the label size) or that repeats
+    another label of its section."""
+
+    def __init__(self, root, metrics):
+        self.forms = read_panel_labels(root)
+        self.used_forms = set()
+        self.metrics = metrics
+        self.problems = []
+        self.seen = {}
+
+    def text(self, section, text, w, name=None):
+        """The panel text of a label that reads text; a jack's row in the table is found by the
+        jack's full name (name), a control's by its text."""
+        key = (section, name or text)
+        if key in self.forms:
+            self.used_forms.add(key)
+            text = self.forms[key]
+        width = self.metrics.drawn_width(text, LABEL_FONT_SIZE)
+        room = math.floor((w - 2 * LABEL_MARGIN) * DEFAULT_ZOOM)
+        if width > room:
+            self.problems.append(f"{section}\t{key[1]}\t{text}\t(needs {math.ceil(width)} pixels, has {room})")
+        names = self.seen.setdefault(section, set())
+        if text in names:
+            self.problems.append(f"{section}\t{key[1]}\t{text}\t(twice in the section)")
+        names.add(text)
+        return text
+
+    def title(self, section, w):
+        """The section's title: its name in capitals, or its row "title:" and the name in the table."""
+        key = (section, "title:" + section)
+        text = section.upper()
+        if key in self.forms:
+            self.used_forms.add(key)
+            text = self.forms[key]
+        width = self.metrics.drawn_width(text, TITLE_FONT_SIZE)
+        room = math.floor(w * DEFAULT_ZOOM)
+        if width > room:
+            self.problems.append(f"{section}\ttitle:{section}\t{text}\t(needs {math.ceil(width)} pixels, has {room})")
+        return text
+
+    def check(self):
+        unused = sorted(set(self.forms) - self.used_forms)
+        self.problems += [f"{section}\t{text}\t(Tarvex3Labels.tsv row for no label)" for section, text in unused]
+        if self.problems:
+            raise SystemExit("labels not legible at the default zoom:\n" + "\n".join(self.problems))
 
 
 def jack(tag, title, x, y, w, attributes):
@@ -342,11 +422,23 @@ def jack(tag, title, x, y, w, attributes):
             f'h="{JACK}" {JACK_LOOK}/>')
 
 
+# Set by build(): the labels' panel texts.
+LABELS = None
+
+
+def jack_tooltip(full_name, direction):
+    """A jack's help: its full name and what it carries."""
+    return quoteattr(f"{full_name}: {direction}")
+
+
 def output_widget(output, x, y, w=CELL_W):
     title = f'{PATCH_MANAGER} Out {output["number"]}'
+    text = LABELS.text(output["section"], label_in_section(output["item"], output["section"]), w,
+                       "out:" + output["item"])
     return [jack("cableoutput", title, x, y, w, f'out-target={quoteattr(output["item"])} '
-                 f'cable-color="{output["colour"]}" bg-color="{output["colour"]}"'),
-            label_line(title + " Label", output["item"], x, y + JACK_TOP + JACK + 2, w)]
+                 f'cable-color="{output["colour"]}" bg-color="{output["colour"]}" '
+                 f'tooltip={jack_tooltip(output["item"], "patch output")}'),
+            label_line(title + " Label", text, x, y + JACK_TOP + JACK + 2, w)]
 
 
 def widget(param, x, y, w=CELL_W):
@@ -357,8 +449,10 @@ def widget(param, x, y, w=CELL_W):
     if "input" in param:
         title = f'{PATCH_MANAGER} In {param["input"]}'
         lines.append(jack("cableinput", title, x, y, w, f'param="{name}" none-index="{PATCH_NONE_INDEX}" '
-                          f'bypass-index="{PATCH_BYPASS_INDEX}" bg-color="{INPUT_RING}"'))
-        lines.append(label_line(title + " Label", param["label"], x, y + JACK_TOP + JACK + 2, w))
+                          f'bypass-index="{PATCH_BYPASS_INDEX}" bg-color="{INPUT_RING}" '
+                          f'tooltip={jack_tooltip(param["full_label"], "patch input")}'))
+        text = LABELS.text(param["section"], param["label"], w, "in:" + param["full_label"])
+        lines.append(label_line(title + " Label", text, x, y + JACK_TOP + JACK + 2, w))
         return lines
     if param["items"] == 0:
         lines.append(f'<softknob title="{name}" param="{name}" x="{x + (CELL_W - KNOB) // 2}" y="{y}" '
@@ -373,7 +467,7 @@ def widget(param, x, y, w=CELL_W):
         lines.append(f'<combobox title="{name}" param="{name}" x="{x + (w - combo_w) // 2}" '
                      f'y="{y + 14}" w="{combo_w}" h="{COMBO_H}" {COMBO_LOOK}/>')
         label_y = y + 14 + COMBO_H + 6
-    lines.append(label_line(f"{name} Label", param["label"], x, label_y, w))
+    lines.append(label_line(f"{name} Label", LABELS.text(param["section"], param["label"], w), x, label_y, w))
     return lines
 
 
@@ -433,7 +527,9 @@ def cell_positions(section):
 def modulation_layout():
     """The panel's grid and looks, as the modulation section builds with them."""
     return {"cell_w": CELL_W, "cell_h": CELL_H, "pad": PAD, "title_h": TITLE_H, "knob": KNOB, "font": FONT,
-            "text_colour": TEXT_COLOUR, "knob_look": KNOB_LOOK}
+            "text_colour": TEXT_COLOUR, "knob_look": KNOB_LOOK, "label_font_size": LABEL_FONT_SIZE,
+            "label_shrink": SHRINK_BELOW_DEFAULT_ZOOM,
+            "label_text": lambda text, w: LABELS.text(modulation_section.SECTION, text, w)}
 
 
 def section_size(section):
@@ -451,12 +547,11 @@ def section_file(section, width, height):
              "do not edit. -->",
              f'<rootnode><components x="0" y="0" w="{width}" h="{height}">',
              f'  <label title="{section["name"]} Title" x="{PAD}" y="4" w="{width - 2 * PAD}" h="{TITLE_H - 6}" '
-             f'text={quoteattr(section["name"].upper())} text-font="{FONT}" text-fontsize="13" '
-             f'text-color="{TITLE_COLOUR}" text-justify="l"/>']
+             f'text={quoteattr(LABELS.title(section["name"], width - 2 * PAD))} text-font="{FONT}" '
+             f'text-fontsize="{TITLE_FONT_SIZE}" {SHRINK_BELOW_DEFAULT_ZOOM} text-color="{TITLE_COLOUR}" '
+             'text-justify="l"/>']
     if "modulation" in section:
         sources, destinations = section["modulation"]
-        # The narrow section's title shrinks to fit.
-        lines[-1] = lines[-1].replace('text-fontsize="13"', 'text-fontsize="13" text-auto-reduce-fontsize="1"')
         lines += ["  " + line for line in
                   modulation_section.components(sources, destinations, modulation_layout(), width)]
         lines.append("</components>")
@@ -510,6 +605,7 @@ def patch_manager(all_sections, inputs, outputs, width, height):
 
 
 def build(root):
+    global LABELS
     all_sections = sections(root)
     for section in all_sections:
         if section["name"] == modulation_section.SECTION:
@@ -517,6 +613,7 @@ def build(root):
     check_highlight_parameters(root, all_sections)
     scope_section.check_streams(all_sections, editor_parameters(root))
     metrics = FontMetrics(FONT_FILE)
+    LABELS = Labels(root, metrics)
     params = parameters(root) + macro_section.macro_parameters(root, metrics, CELL_W - 2 * LABEL_MARGIN)
     inputs = [param for param in params if is_patch_input(param)]
     for number, param in enumerate(inputs, 1):
@@ -525,6 +622,7 @@ def build(root):
         # of one module share one ("Filter Audio" five times): a jack is
         # labelled with its full title instead, less the " Cable" every one has.
         param["label"] = param["title"].removesuffix(JACK_TITLE_SUFFIX)
+        param["full_label"] = param["label"]
     assign(all_sections, params)
     for param in params:
         if param["items"] > 2 and "input" not in param:
@@ -595,6 +693,7 @@ def build(root):
     # Last, so that it covers the sections while it shows.
     main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
     main += ["  </components>", "</gui>"]
+    LABELS.check()
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
     return files
 

@@ -30,7 +30,7 @@ SOURCE_H = 14
 SHOW_W = 14
 SOURCE_GAP = 2
 DEST_KNOB = 26
-DEST_LABEL_H = 10
+DEST_LABEL_H = 14
 DEST_H = DEST_KNOB + DEST_LABEL_H
 ROW_GAP = 4
 EDITOR_KNOB = 30
@@ -110,8 +110,9 @@ def components(sources, destinations, layout, width):
                   "    </softknob>",
                   f'    <label title="Mod Dest {destination["name"]} Label" x="{LABEL_MARGIN}" y="{DEST_KNOB}" '
                   f'w="{CELL_W - 2 * LABEL_MARGIN}" '
-                  f'h="{DEST_LABEL_H}" text={quoteattr(destination["title"])} text-font="{font}" '
-                  f'text-fontsize="8" text-auto-reduce-fontsize="1" text-color="{text_colour}" '
+                  f'h="{DEST_LABEL_H}" text={quoteattr(layout["label_text"](destination["title"], CELL_W))} '
+                  f'text-font="{font}" text-fontsize="{layout["label_font_size"]}" {layout["label_shrink"]} '
+                  f'text-color="{text_colour}" '
                   'text-justify="c"/>',
                   "  </modulation_drag_dest>"]
     editor_h = EDITOR_KNOB + 2 * EDITOR_MARGIN

@@ -11,10 +11,13 @@ the description strip.
 from xml.sax.saxutils import quoteattr
 
 STREAMS_PREFIX = "streams:"
-SECONDS_SHOWN = 2
+# The tracer's own time base; its x grid lines are written in seconds from the
+# left edge: one a second.
+SECONDS_SHOWN = 3
+X_GRID_LINES = ",".join(str(second) for second in range(1, SECONDS_SHOWN))
 TRACER_LOOK = ('bipolar="1" y-relative-padding="0.05" '
                'AudioStream0-color="FF40A0FF" AudioStream0-line-color="FF90D0FF" AudioStream0-line-thickness="1" '
-               'grid-lines-color="30FFFFFF" grid-lines-thickness="1" x-grid-lines="0.25,0.5,0.75" '
+               f'grid-lines-color="30FFFFFF" grid-lines-thickness="1" x-grid-lines="{X_GRID_LINES}" '
                'y-grid-lines="-0.5,0.5" border-color="60FFFFFF"')
 VALUE_COLOURS = ("FFFFA040", "FF70E070", "FFE070E0")
 

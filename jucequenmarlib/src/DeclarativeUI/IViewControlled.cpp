@@ -346,6 +346,10 @@ std::string IViewControlled::GetParamValueText(int paramId) const
 {
     return GetParameterController(paramId).GetValueText();
 }
+std::string IViewControlled::GetParamNumberText(int /*paramId*/) const
+{
+    return {};
+}
 const std::string& IViewControlled::GetParamDescription(int paramId) const
 {
     return GetParameterController(paramId).GetDescription();
@@ -415,8 +419,10 @@ void IViewControlled::CollectParamEntries(std::vector<ParamEntry>& entries) cons
 {
     entries.clear();
     const IParameterController& first = GetParameterController(-1);
-    entries.push_back({first.GetParamId(), GetTooltipName(-1), GetParamValueText(GetTooltipParamId()),
-                       mTooltipColour, 0, FormatFixed(first.GetValue(), kSixDecimals), GetParamName(-1)});
+    // The value as the musician reads it: item names, numbers with their units.
+    const std::string value = GetParameterController(GetTooltipParamId()).GetValueText();
+    entries.push_back({first.GetParamId(), GetTooltipName(-1), value, mTooltipColour, 0,
+                       FormatFixed(first.GetValue(), kSixDecimals), GetParamName(-1)});
 }
 
 void IViewControlled::CollectParamDescriptionEntries(std::vector<ParamEntry>& entries) const

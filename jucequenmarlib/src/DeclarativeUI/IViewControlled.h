@@ -131,6 +131,10 @@ public:
     virtual std::string GetParamName(int paramId) const;
     virtual std::string GetParamTitle(int paramId) const;
     virtual std::string GetParamValueText(int paramId) const;
+    /// The value as this view prints it as a plain number, without a unit: the
+    /// parameter controller puts the description's unit to it. Empty when the
+    /// view prints no number of its own (the controller then does).
+    virtual std::string GetParamNumberText(int paramId) const;
     virtual const std::string& GetParamDescription(int paramId) const;
     virtual const std::vector<std::string>& GetParamTextArray(int paramId) const;
     virtual std::string GetParamValueString(int paramId) const;

@@ -283,6 +283,13 @@ public:
     size_t GetListenerCount() const { return mListeners.size(); }
     /// Tells every listener that the current preset changed.
     void NotifyCurrentPresetChanged();
+    /// The name and pack a host state carries for an instance that played no named
+    /// preset: the state stands for the default patch the instance started from.
+    static constexpr const char* kUnnamedStateName = "STATE";
+    static bool IsUnnamedState(const PresetDataId& id)
+    {
+        return id.mName == kUnnamedStateName && id.mPack == kUnnamedStateName;
+    }
 
     /// Sets the current preset's modified mark (its values no longer match the preset's).
     void MarkCurrentPresetModified();

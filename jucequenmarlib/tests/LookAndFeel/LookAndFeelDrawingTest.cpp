@@ -3,10 +3,12 @@
 // windows, checked pixel by pixel where the drawing is specific, and all
 // painted into one picture (lookandfeel_widgets.png in the build folder).
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <rapidxml/rapidxml.hpp>
@@ -287,6 +289,43 @@ void LookAndFeelDrawingTest::DrawAlertWindow()
 TEST_F(LookAndFeelDrawingTest, PopupMenu)
 {
     DrawPopupMenu();
+}
+
+// The rows of an image that hold anything but the canvas colour.
+int InkHeight(const juce::Image& image)
+{
+    int top = image.getHeight();
+    int bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y) != image.getPixelAt(0, 0))
+            {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom < top ? 0 : bottom - top + 1;
+}
+
+TEST_F(LookAndFeelDrawingTest, APopUpsHeaderIsWrittenAtTheSizeOfItsItems)
+{
+    // A pop-up font far larger than its 20-pixel rows: the items are written
+    // smaller to fit, and so is the header of their list.
+    mLookAndFeel.SetPopupMenuFont(juce::Font(40.0f));
+    const int itemHeight = 20;
+    const juce::Image item =
+        Draw(240, 10, 220, itemHeight,
+             [this](juce::Graphics& g)
+             {
+                 mLookAndFeel.drawPopupMenuItem(g, {0, 0, 220, itemHeight}, false, true, false, false, false,
+                                                "Filter Type", "", nullptr, nullptr);
+             });
+    const juce::Image header =
+        Draw(240, 40, 220, itemHeight * 3 / 2,
+             [this](juce::Graphics& g) {
+                 mLookAndFeel.drawPopupMenuSectionHeader(g, {0, 0, 220, itemHeight * 3 / 2}, "Filter Type");
+             });
+    ASSERT_GT(InkHeight(item), 0);
+    EXPECT_LE(InkHeight(header), InkHeight(item) + 1);
 }
 
 TEST_F(LookAndFeelDrawingTest, ComboBoxes)

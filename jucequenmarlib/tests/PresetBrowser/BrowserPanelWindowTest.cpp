@@ -355,6 +355,31 @@ TEST_F(BrowserPanelWindowTest, TheToolbarStepsThroughTheListAndShowsTheLoadedPre
     EXPECT_EQ(Toolbar().GetShownPresetName(), "Amber Bass" + mManager.GetEditedMark());
 }
 
+TEST_F(BrowserPanelWindowTest, AnInstanceThatPlaysNoNamedPresetShowsTheDefaultsName)
+{
+    // A host that saves and restores a new instance gives it back the state's
+    // unnamed identity; a preset of that name in a real pack keeps its name.
+    const struct
+    {
+        const char* mName;
+        const char* mPack;
+        const char* mShown;
+    } cases[] = {{"", "", "Default"},
+                 {"STATE", "STATE", "Default"},
+                 {"STATE", "Factory", "STATE"},
+                 {"Amber Bass", "STATE", "Amber Bass"}};
+    for (const auto& c : cases)
+    {
+        PresetData current;
+        current.mId.mName = c.mName;
+        current.mId.mPack = c.mPack;
+        mManager.SetCurrentPreset(current, "", 0);
+        mManager.ClearPresetModified();
+        mManager.NotifyCurrentPresetChanged();
+        EXPECT_EQ(Toolbar().GetShownPresetName(), c.mShown) << c.mName << " / " << c.mPack;
+    }
+}
+
 TEST_F(BrowserPanelWindowTest, TheToolbarStepsEvenWhenTheBrowserWasNeverShown)
 {
     // Before the list was ever filled, next loads the first preset after the default.

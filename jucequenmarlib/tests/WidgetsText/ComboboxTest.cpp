@@ -119,7 +119,8 @@ TEST_F(ComboboxTest, ValuesAndIndexesRoundTripAndOutOfRangeValuesAreClamped)
 
 TEST_F(ComboboxTest, ThePopUpListsHeaderTicksDisabledItemsAndSubMenus)
 {
-    mModel.Discrete(1, kSix, "Wave shape");
+    // The header names the parameter as the musician reads it, not by its key.
+    mModel.Discrete(1, kSix, "Osc_WaveShape").title = "Wave shape";
     mModel.mParameters[1].value = 0.2f; // index 1, "Saw"
     auto box = Build(R"(<combobox param="1" display-order="0_1_2_3" disable-elements="Square,Saw">
                           <submenu title="More" display-order="4_5"/>

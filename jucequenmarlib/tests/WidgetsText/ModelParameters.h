@@ -18,6 +18,8 @@ namespace Quenmar::JuceQuenmarLib::Testing
 struct ModelParameter
 {
     std::string name;
+    /// The name shown to the musician (the parameter's display name).
+    std::string title;
     std::vector<std::string> items;
     int dataSize = 0;
     float value = 0.0f;
@@ -47,6 +49,10 @@ public:
     bool IsData() const override { return mParameter.dataSize > 0; }
     int GetDataSize() const override { return mParameter.dataSize; }
     const std::string& GetName() const override { return mParameter.name; }
+    const std::string& GetTitle() const override
+    {
+        return mParameter.title.empty() ? mParameter.name : mParameter.title;
+    }
     bool BeginEdit() override
     {
         mParameter.calls.push_back("begin");

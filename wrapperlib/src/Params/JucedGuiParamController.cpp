@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/JucedGuiParamController.h"
 
+#include "wrapperlib/src/Params/UnitText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -27,6 +29,13 @@ namespace
 constexpr int kValueTextDecimals = 2;
 /// Reserved internal parameter that is on while the hardware shows its filter display.
 constexpr uint32_t kReservedFilterDisplay = 12;
+// The host's flags from the descriptor's: the bits from 2048 up, moved down
+// by three bits, and the automatable bit unless the parameter only marks no
+// edit while it is saved nowhere.
+constexpr uint32_t kHostFlagsDivisor = 2048;
+constexpr uint32_t kHostFlagsStep = 256;
+constexpr uint32_t kHostNotSetModifiedFlag = 8;
+constexpr uint32_t kHostSavedFlags = 3;
 /// Reserved internal parameters of MIDI learn: the mode ("MIDI Assign"), the
 /// parameter selected for learning, and the notice of a changed assignment.
 constexpr uint32_t kReservedLearnMode = 2;
@@ -409,13 +418,48 @@ const std::string& JucedGuiParamController::GetTitle() const
 std::string JucedGuiParamController::GetValueText() const
 {
     const ParamDescriptor& descriptor = Descriptor();
-    const int count = GetNbValues();
-    if (count > 0)
-        return descriptor.GetItemList().mItems[static_cast<std::size_t>(GetDiscreteIndex())];
-    std::string text = FormatValueAutoPrecision(GetDisplayValue(), kValueTextDecimals);
-    if (!descriptor.mUnit.empty())
-        text += " " + descriptor.mUnit;
-    return text;
+    if (GetNbValues() > 0)
+    {
+        std::string text = descriptor.GetItemList().mItems[static_cast<std::size_t>(GetDiscreteIndex())];
+        if (!descriptor.mUnit.empty())
+            text += " " + descriptor.mUnit;
+        return text;
+    }
+    // An action's controller has no view to show a number.
+    if (GetView() == nullptr)
+        return {};
+    std::string number = GetView()->GetParamNumberText(GetParamId());
+    if (number.empty())
+        number = FormatValueAutoPrecision(GetDisplayValue(), kValueTextDecimals);
+    return ApplyUnit(number, descriptor.mUnit);
+}
+
+bool JucedGuiParamController::HasName() const
+{
+    return !Descriptor().mName.empty();
+}
+
+std::string JucedGuiParamController::GetNameCopy() const
+{
+    return Descriptor().mName;
+}
+
+int JucedGuiParamController::GetFlagsForHost() const
+{
+    const uint32_t flags = Descriptor().mFlags;
+    const bool automatable = (flags & kHostNotSetModifiedFlag) == 0 || (flags & kHostSavedFlags) != 0;
+    return static_cast<int>((flags / kHostFlagsDivisor) * kHostFlagsStep) + (automatable ? 1 : 0);
+}
+
+bool JucedGuiParamController::IsCurrentSelection() const
+{
+    const auto on = [this](std::optional<ParamId> id)
+    { return id && mManager.GetParamFloatValue(*id) > 0.0f; };
+    if (!on(mManager.GetReservedInternalParamId(kReservedLearnMode, 0)) &&
+        !on(mManager.GetReservedParamId(kReservedMapAssignMode, 0)))
+        return false;
+    const std::optional<ParamId> selection = mManager.GetReservedInternalParamId(kReservedLearnSelection, 0);
+    return selection && static_cast<int>(mManager.GetParamFloatValue(*selection)) == GetAssignableParamId();
 }
 
 const std::string& JucedGuiParamController::GetDescription() const

@@ -56,7 +56,16 @@ public:
     float GetDefaultValue() const override;
     const std::string& GetName() const override;
     const std::string& GetTitle() const override;
+    /// The item name, or the view's number text in the description's unit
+    /// (with its s/ms and Hz/kHz readings); empty for an action's controller.
     std::string GetValueText() const override;
+    /// The description names the parameter.
+    bool HasName() const;
+    std::string GetNameCopy() const;
+    /// The parameter's flags as the host takes them (the automatable bit first).
+    int GetFlagsForHost() const;
+    /// In MIDI-learn or macro-mapping mode: whether this parameter is the one selected.
+    bool IsCurrentSelection() const;
     const std::string& GetDescription() const override;
     const std::vector<std::string>& GetTextArray() const override;
     const MappingTools::IPotardMapping* GetMapping() const override;

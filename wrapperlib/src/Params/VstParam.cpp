@@ -1,5 +1,7 @@
 #include "wrapperlib/src/Params/VstParam.h"
 
+#include "wrapperlib/src/Params/UnitText.h"
+
 #include "wrapperlib/src/Params/ChangeOrigin.h"
 
 #include "wrapperlib/src/Params/NumberText.h"
@@ -129,7 +131,7 @@ VstParam::VstParam(ParamId id, bool isDiscrete, const std::string& title, const 
 }
 
 VstParam::VstParam(ParamId id, const ParamDescriptor& descriptor, ParameterNotifier* notifier)
-    : VstParam(id, descriptor.mIsDiscrete != 0, descriptor.mDisplayName, descriptor.mUnit,
+    : VstParam(id, descriptor.mIsDiscrete != 0, descriptor.mDisplayName, GetHostUnit(descriptor.mUnit),
                descriptor.GetDefaultFloat(), descriptor.mVstFlags, &descriptor.GetItemList().mItems,
                Steinberg::Vst::kRootUnitId, descriptor.mMapping, notifier)
 {

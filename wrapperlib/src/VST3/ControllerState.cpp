@@ -112,8 +112,8 @@ tresult ControllerState::getState(IBStream* state)
         record.mId = current.mId;
         if (record.mId.mName.empty() || record.mId.mPack.empty())
         {
-            record.mId.mName = "STATE";
-            record.mId.mPack = "STATE";
+            record.mId.mName = JuceQuenmarLib::PresetManager::kUnnamedStateName;
+            record.mId.mPack = JuceQuenmarLib::PresetManager::kUnnamedStateName;
         }
         record.mChildren = current.mChildren;
         record.mChildGroups = current.mChildGroups;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <typeinfo>
 #include <mutex>
 #include <set>
 #include <string>
@@ -678,6 +680,190 @@ TEST_F(PanelEditorTest, HoveringAKnobWritesItsParameterIntoTheDescriptionStripAn
     RunOnMessageThread([&] { pointer.MoveTo(*title, {10, title->getHeight() / 2}); });
     EXPECT_EQ(describedAs([](const std::string& text) { return text.empty(); }), "");
 
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The zoom the panel is read at when nothing else is chosen, and the smallest
+// text a musician reads there without leaning in.
+constexpr const char* kDefaultZoom = "80%";
+constexpr float kSmallestLegiblePixels = 9.0f;
+// Label bounds are whole pixels at every zoom: a text may pass them by the rounding.
+constexpr float kRoundingPixels = 1.0f;
+
+// What a label shows: its text, the height its glyphs are drawn at (after any
+// shrink to fit) and whether the text passes the width of its box. (The zoom
+// narrows the boxes; texts keep the size they are given.)
+struct LabelReading
+{
+    std::string mName;
+    std::string mText;
+    float mPixels;
+    bool mClipped;
+};
+
+LabelReading ReadLabel(const JuceQuenmarLib::DeclarativeUI::SmartComponent& label)
+{
+    const auto& part = label.GetMainDrawable().GetTextPart();
+    const juce::Font font = part.GetScaledFont();
+    const std::string text = part.GetDisplayText();
+    const float width = font.getStringWidthFloat(juce::String::fromUTF8(text.c_str()));
+    const auto available = static_cast<float>(label.getWidth());
+    float pixels = part.GetScaledFontSize();
+    bool clipped = false;
+    if (width > available + kRoundingPixels)
+    {
+        if (part.GetAutoReduceFontSize())
+            pixels *= available / width;
+        else
+            clipped = true;
+    }
+    return {label.getName().toStdString(), text, pixels, clipped};
+}
+
+// Every plain label (titles included) of a tree that shows a text.
+void CollectLabels(juce::Component& component, std::vector<LabelReading>& labels)
+{
+    using JuceQuenmarLib::DeclarativeUI::SmartComponent;
+    auto* smart = dynamic_cast<SmartComponent*>(&component);
+    if (smart != nullptr && typeid(*smart) == typeid(SmartComponent) && smart->isShowing() &&
+        !smart->GetMainDrawable().GetTextPart().GetDisplayText().empty())
+        labels.push_back(ReadLabel(*smart));
+    for (juce::Component* child : component.getChildren())
+        CollectLabels(*child, labels);
+}
+
+TEST_F(PanelEditorTest, EveryLabelReadsWholeAndLargeEnoughAtTheDefaultZoomAndEveryJackNamesItself)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    RunOnMessageThread([&] { builder->SetResolution(kDefaultZoom); });
+    for (int i = 0; i < 10; ++i)
+        mFrame.FireTimers();
+
+    std::vector<LabelReading> labels;
+    RunOnMessageThread([&] { CollectLabels(*editor.GetRootView(), labels); });
+    // The panel's module titles and its control and jack labels, not a few strays.
+    EXPECT_GT(labels.size(), 300u);
+    for (const LabelReading& label : labels)
+    {
+        EXPECT_GE(label.mPixels, kSmallestLegiblePixels) << label.mName << " \"" << label.mText << "\"";
+        EXPECT_FALSE(label.mClipped) << label.mName << " \"" << label.mText << "\" passes its bounds";
+    }
+
+    // Every jack tells its full name and what it carries, and no two jacks
+    // of one module read alike.
+    using JuceQuenmarLib::DeclarativeUI::SmartComponent;
+    std::map<std::string, std::set<std::string>> jackNames;
+    RunOnMessageThread(
+        [&]
+        {
+            for (const auto& [prefix, count] :
+                 {std::pair<std::string, int>{"Patch In ", 73}, {"Patch Out ", 63}})
+                for (int number = 1; number <= count; ++number)
+                {
+                    const std::string name = prefix + std::to_string(number);
+                    auto* jack = dynamic_cast<SmartComponent*>(builder->FindComponentByName(name));
+                    auto* label =
+                        dynamic_cast<SmartComponent*>(builder->FindComponentByName(name + " Label"));
+                    ASSERT_NE(jack, nullptr) << name;
+                    ASSERT_NE(label, nullptr) << name;
+                    EXPECT_NE(jack->mTooltip.find("patch "), std::string::npos)
+                        << name << ": " << jack->mTooltip;
+                    const auto* section =
+                        jack->findParentComponentOfClass<JuceQuenmarLib::HighlightContainer>();
+                    ASSERT_NE(section, nullptr) << name;
+                    const std::string text = label->GetMainDrawable().GetTextPart().GetDisplayText();
+                    EXPECT_TRUE(jackNames[section->getName().toStdString()].insert(text).second)
+                        << name << " repeats \"" << text << "\" in " << section->getName();
+                }
+        });
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+TEST_F(PanelEditorTest, AWidgetsValueReadsInItsParametersUnit)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    // What the description strip shows for a widget: a time in ms or s, a
+    // frequency on either side of 1 kHz, a percentage and an item's name.
+    const struct
+    {
+        const char* mWidget;
+        float mValue;
+        const char* mShown;
+    } cases[] = {
+        {"Env1_Attack", 0.0f, "Env 1 Attack: 0.5 ms"},
+        {"Env1_Attack", 0.5f, "Env 1 Attack: 100.0 ms"},
+        {"Env1_Attack", 1.0f, "Env 1 Attack: 10.00 s"},
+        {"Filter_Cutoff", 0.3f, "Filter Cutoff: 86.0 Hz"},
+        {"Filter_Cutoff", 0.9f, "Filter Cutoff: 9.80 kHz"},
+        {"Env1_Sustain", 0.5f, "Env 1 Sustain: 50 %"},
+        {"Filter_Type", 0.7f, "Filter Type: Low Pass 12 dB"},
+    };
+    for (const auto& c : cases)
+        RunOnMessageThread(
+            [&]
+            {
+                auto* widget = dynamic_cast<JuceQuenmarLib::DeclarativeUI::IViewControlled*>(
+                    builder->FindComponentByName(c.mWidget));
+                ASSERT_NE(widget, nullptr) << c.mWidget;
+                widget->GetParameterController(-1).SetValue(c.mValue, true);
+                std::vector<JuceQuenmarLib::DeclarativeUI::IViewControlled::ParamEntry> entries;
+                widget->CollectParamEntries(entries);
+                ASSERT_EQ(entries.size(), 1u) << c.mWidget;
+                EXPECT_EQ(entries.front().displayName + ": " + entries.front().valueText, c.mShown)
+                    << c.mWidget << " at " << c.mValue;
+            });
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+TEST_F(PanelEditorTest, HoveringAJackWritesItsFullNameIntoTheDescriptionStrip)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    using JuceQuenmarLib::DeclarativeUI::SmartComponent;
+    SmartComponent* strip = nullptr;
+    RunOnMessageThread(
+        [&] {
+            strip = dynamic_cast<SmartComponent*>(builder->FindComponentByName("Toolbar_bottom_Description"));
+        });
+    ASSERT_NE(strip, nullptr);
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    // The first oscillator's square output, the keyboard's first pitch output
+    // and the filter's first audio input.
+    for (const auto& [jackName, fullName] :
+         {std::pair<std::string, std::string>{"Patch Out 4", "Osc 1 Square"},
+          {"Patch Out 55", "Keyboard Pitch 1"},
+          {"Patch In 16", "Filter Audio In 1"}})
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                auto* jack = builder->FindComponentByName(jackName);
+                ASSERT_NE(jack, nullptr) << jackName;
+                pointer.MoveTo(*jack, jack->getLocalBounds().getCentre());
+            });
+        std::string text;
+        for (int tries = 0; tries < 500 && text.find(fullName) == std::string::npos; ++tries)
+        {
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            RunOnMessageThread([&] { text = strip->GetText(); });
+        }
+        EXPECT_NE(text.find(fullName), std::string::npos) << jackName << " shows \"" << text << "\"";
+    }
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
 }

@@ -116,6 +116,10 @@ public:
     {
         if (index == kFilterDisplayIndex && slot == 0)
             return kFilterDisplayId;
+        if (mHasLearnParams && index == kLearnModeIndex && slot == 0)
+            return kLearnModeId;
+        if (mHasLearnParams && index == kLearnSelectionIndex && slot == 0)
+            return kLearnSelectionId;
         return std::nullopt;
     }
     void SetLastSelectedParameterId(int32_t id, bool release, bool notify, const void* owner) override
@@ -129,6 +133,12 @@ public:
     static constexpr uint32_t kFilterDisplayIndex = 12;
     static constexpr ParamId kFilterDisplayId = 40;
     const void* mSelectionOwner = nullptr;
+    /// MIDI learn's mode and selection, answered only when a test asks for them.
+    static constexpr uint32_t kLearnModeIndex = 2;
+    static constexpr uint32_t kLearnSelectionIndex = 3;
+    static constexpr ParamId kLearnModeId = 41;
+    static constexpr ParamId kLearnSelectionId = 42;
+    bool mHasLearnParams = false;
 
     /// A change that does not come from the GUI (host automation, engine).
     void ChangeFromOutside(ParamId id, float value, int origin = kHostOrigin)
@@ -531,6 +541,51 @@ TEST_F(ViewParameterBinding, SelectForAssignmentTargetsTheParameterOrTheViewsMac
         EXPECT_EQ(mManager.mCalls, test.expectCalls);
         if (!test.expectCalls.empty())
             EXPECT_EQ(mManager.mSelectionOwner, static_cast<const void*>(static_cast<IViewOwner*>(&mWidget)));
+    }
+}
+
+TEST_F(ViewParameterBinding, TheHostsFlagsTheNameAndTheLearnSelectionComeFromTheParameter)
+{
+    ParamDescriptor& cutoff = mManager.Describe(60, "Cutoff");
+    TestView view(&mGenerator, 60, &mWidget);
+    auto& controller = dynamic_cast<JucedGuiParamController&>(view.GetParameterController(60));
+    // The flags from 2048 up move down by three bits; the automatable bit is
+    // off only for a parameter that marks no edit and is saved nowhere.
+    const struct
+    {
+        uint32_t mFlags;
+        int mHostFlags;
+    } flags[] = {{0, 1},           {8, 0}, {8 | 1, 1}, {8 | 2, 1}, {8 | 2048, 256}, {8 | 4096 | 2, 513},
+                 {65536 | 3, 8193}};
+    for (const auto& f : flags)
+    {
+        cutoff.mFlags = f.mFlags;
+        EXPECT_EQ(controller.GetFlagsForHost(), f.mHostFlags) << f.mFlags;
+    }
+    EXPECT_TRUE(controller.HasName());
+    EXPECT_EQ(controller.GetNameCopy(), "Cutoff");
+    mManager.Describe(50, "");
+    TestView unnamed(&mGenerator, 50, &mWidget);
+    EXPECT_FALSE(dynamic_cast<JucedGuiParamController&>(unnamed.GetParameterController(50)).HasName());
+
+    // The learn selection names the parameter only while MIDI learn is on.
+    // (Made before the fake answers for learn's parameters, which it cannot be listened to on.)
+    TestView other(&mGenerator, 7, &mWidget);
+    auto& seven = dynamic_cast<JucedGuiParamController&>(other.GetParameterController(7));
+    mManager.mHasLearnParams = true;
+    const struct
+    {
+        float mLearnMode;
+        float mSelected;
+        bool mCutoff;
+        bool mSeven;
+    } selections[] = {{0.0f, 60.0f, false, false}, {1.0f, 60.0f, true, false}, {1.0f, 7.0f, false, true}};
+    for (const auto& c : selections)
+    {
+        mManager.ChangeFromOutside(RecordingParamManager::kLearnModeId, c.mLearnMode);
+        mManager.ChangeFromOutside(RecordingParamManager::kLearnSelectionId, c.mSelected);
+        EXPECT_EQ(controller.IsCurrentSelection(), c.mCutoff) << c.mLearnMode << " " << c.mSelected;
+        EXPECT_EQ(seven.IsCurrentSelection(), c.mSeven) << c.mLearnMode << " " << c.mSelected;
     }
 }
 

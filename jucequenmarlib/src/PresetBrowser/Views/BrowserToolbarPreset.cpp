@@ -154,10 +154,12 @@ void BrowserToolbarPreset::ShowPresetName()
     DeclarativeUI::SmartComponent* label = mNameLabel.getComponent();
     if (label == nullptr || mPresetManager == nullptr)
         return;
-    std::string name = mPresetManager->GetCurrentPreset().mId.mName;
-    if (name.empty())
+    const PresetDataId& id = mPresetManager->GetCurrentPreset().mId;
+    std::string name = id.mName;
+    if (name.empty() || PresetManager::IsUnnamedState(id))
     {
-        // Before any preset was loaded the instrument plays its default patch.
+        // Before any preset was loaded (and in a host state saved then) the
+        // instrument plays its default patch.
         const PresetBrowserController* controller = mPresetManager->GetPresetBrowserController();
         name = controller != nullptr ? controller->GetDefaultPresetName() : kDefaultPresetName;
     }

@@ -21,6 +21,11 @@ constexpr float kSeparatorHeightRatio = 0.1f;
 constexpr float kHighlightInsetRatio = 0.015f;
 constexpr float kInactiveOpacity = 0.3f;
 constexpr float kItemHeightToFontHeight = 1.4f;
+// The pop-up gives a header row one and a half times an item row's height.
+constexpr float kHeaderToItemHeight = 1.5f;
+constexpr int kHeaderTextLeft = 12;
+constexpr int kHeaderTextMargins = 16;
+constexpr float kHeaderTextHeightRatio = 0.8f;
 constexpr float kMinFontHeight = 0.1f;
 constexpr float kMaxFontHeight = 10000.0f;
 constexpr int kIconColumnNumerator = 5;
@@ -67,6 +72,18 @@ void BaseLookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int /*width*/, 
 juce::Font BaseLookAndFeel::getPopupMenuFont()
 {
     return mSettings.mPopupMenuFont;
+}
+
+void BaseLookAndFeel::drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
+                                                 const juce::String& sectionName)
+{
+    const float itemHeight = static_cast<float>(area.getHeight()) / kHeaderToItemHeight;
+    g.setFont(LimitedHeight(getPopupMenuFont(), itemHeight / kItemHeightToFontHeight).boldened());
+    g.setColour(findColour(juce::PopupMenu::headerTextColourId));
+    g.drawFittedText(sectionName, area.getX() + kHeaderTextLeft, area.getY(),
+                     area.getWidth() - kHeaderTextMargins,
+                     static_cast<int>(static_cast<float>(area.getHeight()) * kHeaderTextHeightRatio),
+                     juce::Justification::bottomLeft, 1);
 }
 
 void BaseLookAndFeel::drawMenuBarBackground(juce::Graphics& g, int /*width*/, int /*height*/,

@@ -230,7 +230,7 @@ juce::PopupMenu Combobox::BuildDropDown()
     const DeclarativeUI::IParameterController& controller = GetParameterController(-1);
     if (mHeader)
         menu.addSectionHeader(
-            juce::String::fromUTF8((mHeaderName.empty() ? controller.GetName() : mHeaderName).c_str()));
+            juce::String::fromUTF8((mHeaderName.empty() ? controller.GetTitle() : mHeaderName).c_str()));
 
     auto isDisabled = [this](int index)
     {

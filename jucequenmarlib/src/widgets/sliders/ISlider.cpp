@@ -371,6 +371,11 @@ std::string ISlider::GetParamValueText(int paramId) const
         mapping, GetMappingInUse(paramId).NormalizedToValue(controller.GetValue()));
 }
 
+std::string ISlider::GetParamNumberText(int paramId) const
+{
+    return GetParamValueText(paramId);
+}
+
 void ISlider::CollectParamEntries(std::vector<ParamEntry>& entries) const
 {
     if (!mSliderTooltip)

@@ -152,6 +152,8 @@ public:
     void UpdateViewFromModel(int paramId) override;
     void OnParamValueNotice(int paramId, float value) override;
     std::string GetParamValueText(int paramId) const override;
+    /// The knob's own number text (GetParamValueText).
+    std::string GetParamNumberText(int paramId) const override;
     void CollectParamEntries(std::vector<ParamEntry>& entries) const override;
     void OnParamIdSet(std::size_t index, int paramId) override;
 
