@@ -70,14 +70,15 @@ std::vector<BankPreset> ReadBank()
     // Choosing which waveform feeds the filter, or sending to the reverb, is
     // mixing rather than patching a modulation.
     constexpr double kPanelDefault = 1.0 / 64.0;
-    const std::set<std::string> mixing = {"Patch_FilterAudioIn2", "Patch_FilterAudioIn3", "Patch_FilterAudioIn4",
-                                          "Patch_ReverbIn"};
+    const std::set<std::string> mixing = {"Patch_FilterAudioIn2", "Patch_FilterAudioIn3",
+                                          "Patch_FilterAudioIn4", "Patch_ReverbIn"};
     std::vector<BankPreset> bank;
     for (const auto& row : table.at("presets"))
     {
         BankPreset preset{row.at("pack"), row.at("name"), row.at("type"), row.at("subtype")};
         for (const auto& [name, value] : row.at("params").items())
-            if (name.rfind("Patch_", 0) == 0 && mixing.count(name) == 0 && std::fabs(value.get<double>() - kPanelDefault) > 1e-4)
+            if (name.rfind("Patch_", 0) == 0 && mixing.count(name) == 0 &&
+                std::fabs(value.get<double>() - kPanelDefault) > 1e-4)
                 preset.mPatchesCables = true;
         bank.push_back(preset);
     }
@@ -96,7 +97,8 @@ bool IsPitchedType(const std::string& type)
 
 bool IsSustaining(const BankPreset& preset)
 {
-    static const std::set<std::string> types = {"Pad", "Organ", "Strings", "Brass & Winds", "Lead", "Template"};
+    static const std::set<std::string> types = {"Pad",           "Organ", "Strings",
+                                                "Brass & Winds", "Lead",  "Template"};
     static const std::set<std::string> plucked = {"Plucked Strings", "Plucked Lead", "Percussive Lead"};
     return types.count(preset.mType) > 0 && plucked.count(preset.mSubtype) == 0;
 }
@@ -243,7 +245,8 @@ double LowestPartial(const juce::AudioBuffer<float>& audio, int start, int frame
     for (int i = 0; i < frames; ++i)
     {
         const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / frames);
-        data[static_cast<size_t>(i)] = window * (audio.getSample(0, start + i) + audio.getSample(1, start + i));
+        data[static_cast<size_t>(i)] =
+            window * (audio.getSample(0, start + i) + audio.getSample(1, start + i));
     }
     Fft(data);
     std::vector<double> level(kSize / 2);
@@ -308,8 +311,7 @@ const std::vector<Measures>& Renders()
         // Each preset in an instance of its own, as a new track would load it.
         auto plugin = CreatePlugin(format, classes.front(), kRate, kBlock);
         std::ostringstream log;
-        LoadPresetFile(*plugin,
-                       FindFactoryPreset(TARVEX3_BUNDLE, preset.mPack + "/" + preset.mName), log);
+        LoadPresetFile(*plugin, FindFactoryPreset(TARVEX3_BUNDLE, preset.mPack + "/" + preset.mName), log);
         Measures measures{preset, RenderPhrase(*plugin, phrase, kRate, kBlock, kTailSeconds)};
         measures.mLoudness = IntegratedLoudness(measures.mAudio, kRate);
         measures.mPrint = TakeFingerprint(measures.mAudio);
@@ -336,7 +338,8 @@ TEST(FactoryBank, CoversTheBanksAndPatchesCables)
     for (const char* type : {"Bass", "Lead", "Pad", "Keys", "Brass & Winds", "Strings", "Drums", "Sequence",
                              "Sound Effects", "Template"})
         EXPECT_GT(types[type], 0) << type;
-    EXPECT_GE(3 * cabled, static_cast<int>(bank.size())) << cabled << " of " << bank.size() << " patch cables";
+    EXPECT_GE(3 * cabled, static_cast<int>(bank.size()))
+        << cabled << " of " << bank.size() << " patch cables";
 }
 
 TEST(FactoryBank, EveryPresetLandsInItsLoudnessRange)
@@ -344,7 +347,8 @@ TEST(FactoryBank, EveryPresetLandsInItsLoudnessRange)
     std::vector<double> levels;
     for (const Measures& m : Renders())
     {
-        const double floor = IsQuietType(m.mPreset.mType) ? kQuietLoudnessFloor : kLoudnessTarget - kLoudnessSpread;
+        const double floor =
+            IsQuietType(m.mPreset.mType) ? kQuietLoudnessFloor : kLoudnessTarget - kLoudnessSpread;
         EXPECT_GE(m.mLoudness, floor) << m.mPreset.mName;
         EXPECT_LE(m.mLoudness, kLoudnessTarget + kLoudnessSpread) << m.mPreset.mName;
         levels.push_back(m.mLoudness);
@@ -397,8 +401,9 @@ TEST(FactoryBank, PitchedPresetsPlayTheirFirstNote)
         const double hz = LowestPartial(m.mAudio, Frames(0.03), Frames(0.15));
         const double semitones = 12.0 * std::log2(hz / (440.0 * std::pow(2.0, (kC3 - 69) / 12.0)));
         const auto octaves = AllowedOctaves(m.mPreset.mType);
-        const bool inTune = std::any_of(octaves.begin(), octaves.end(), [&](int octave)
-                                        { return std::fabs(semitones - octave) < kPitchToleranceSemitones; });
+        const bool inTune =
+            std::any_of(octaves.begin(), octaves.end(),
+                        [&](int octave) { return std::fabs(semitones - octave) < kPitchToleranceSemitones; });
         EXPECT_TRUE(inTune) << m.mPreset.mName << ": " << hz << " Hz, " << semitones << " semitones from C3";
     }
 }
@@ -438,7 +443,8 @@ TEST(FactoryBank, NoTwoPresetsSoundAlike)
         for (size_t j = i + 1; j < renders.size(); ++j)
         {
             const double distance = Distance(renders[i].mPrint, renders[j].mPrint);
-            EXPECT_GE(distance, kMinDistanceDb) << renders[i].mPreset.mName << " and " << renders[j].mPreset.mName;
+            EXPECT_GE(distance, kMinDistanceDb)
+                << renders[i].mPreset.mName << " and " << renders[j].mPreset.mName;
             if (distance < closest)
             {
                 closest = distance;

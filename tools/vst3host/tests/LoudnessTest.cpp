@@ -21,7 +21,8 @@ struct Stretch
     double mLevelDb;
 };
 
-juce::AudioBuffer<float> Sines(const std::vector<Stretch>& stretches, bool left, bool right, double rate = kRate)
+juce::AudioBuffer<float> Sines(const std::vector<Stretch>& stretches, bool left, bool right,
+                               double rate = kRate)
 {
     int total = 0;
     for (const Stretch& s : stretches)
@@ -67,12 +68,16 @@ TEST(Loudness, ReadsTheReferenceTones)
         // The absolute gate leaves out silence and near silence.
         {"-72, -36, -23, -36, -72 dBFS",
          {{10.0, -72.0}, {10.0, -36.0}, {60.0, -23.0}, {10.0, -36.0}, {10.0, -72.0}},
-         true, true, kRate, -23.0},
+         true,
+         true,
+         kRate,
+         -23.0},
         // (The blocks across each edge count with what tone they hold: a long tone.)
         {"silence around a tone", {{3.0, -200.0}, {30.0, -23.0}, {3.0, -200.0}}, true, true, kRate, -23.0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(IntegratedLoudness(Sines(c.mStretches, c.mLeft, c.mRight, c.mRate), c.mRate), c.mExpected, 0.1)
+        EXPECT_NEAR(IntegratedLoudness(Sines(c.mStretches, c.mLeft, c.mRight, c.mRate), c.mRate), c.mExpected,
+                    0.1)
             << c.mName;
 }
 
