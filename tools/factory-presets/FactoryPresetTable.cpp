@@ -17,6 +17,16 @@ namespace Quenmar::FactoryPresets
 
 namespace
 {
+constexpr const char* kTemplateType = "Template";
+
+/// Parameters a factory patch leaves alone: oscillator 1's pulse width is
+/// fixed in the engine, and the panel's modulation amounts are on their way
+/// out (a patch modulates through cables and their inputs' own amounts).
+bool IsReservedParameter(const std::string& name)
+{
+    return name == "Osc1_Width" || name.rfind("Mod_", 0) == 0;
+}
+
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -44,6 +54,9 @@ std::string DecodeEntities(std::string text)
 void ClassifyPreset(JuceQuenmarLib::PresetDataId& id, const std::vector<std::string>& characteristics)
 {
     const unsigned instrument = static_cast<unsigned>(id.mInstrumentId);
+    // The template a new patch starts from has a type and nothing more.
+    if (id.mType == kTemplateType && id.mSubtype.empty() && characteristics.empty())
+        return;
     if (JuceQuenmarLib::PresetTaxonomy::GetTypeOfSubtype(instrument, id.mSubtype) != id.mType)
         throw std::runtime_error(id.mName + ": " + id.mType + " / " + id.mSubtype +
                                  " is no type and subtype");
@@ -99,6 +112,8 @@ std::vector<Patch> ReadTable(const std::string& tablePath,
             const float normalized = value.get<float>();
             if (displayNames.count(name) == 0)
                 throw std::runtime_error(id.mName + ": unknown parameter " + name);
+            if (IsReservedParameter(name))
+                throw std::runtime_error(id.mName + ": " + name + " is not for factory patches");
             if (!(normalized >= 0.0f && normalized <= 1.0f))
                 throw std::runtime_error(id.mName + ": " + name + " is outside 0 to 1");
             patch.mPreset.mParams[name] = normalized;

@@ -38,6 +38,10 @@ std::string InstrumentFolderName(std::int32_t id)
     return id > 0 ? GetInstrumentName(static_cast<unsigned>(id), true) : std::string();
 }
 
+/// A preset files under its instrument's folder and is listed under it: one
+/// without a known instrument has neither.
+constexpr const char* kNoInstrumentMessage = "The preset has no instrument to be saved for";
+
 std::string ToLower(const std::string& text)
 {
     const std::locale locale;
@@ -66,6 +70,8 @@ SaveCheckResult IPresetManager::CheckPresetSaveInfo(const PresetDataId& id) cons
         return Refuse("Missing information", "Author's name is mandatory");
     if (id.mPack.empty())
         return Refuse("Missing information", "Bank's name is mandatory");
+    if (InstrumentFolderName(id.mInstrumentId).empty())
+        return Refuse("Missing information", kNoInstrumentMessage);
     const bool defaultTemplate = id.mType == "Template" && id.mPack == "Factory" && id.mName == "Default";
     if (id.mType.empty() && !(defaultTemplate && IsSoundDesignMode()))
         return Refuse("Missing information", "Type's name is mandatory");
@@ -132,7 +138,14 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& d
     }
     else
     {
-        const fs::path folder = fs::path(GetPresetsRoot()) / InstrumentFolderName(copy.mId.mInstrumentId);
+        const std::string instrument = InstrumentFolderName(copy.mId.mInstrumentId);
+        if (instrument.empty())
+        {
+            PRESET_LOG_LOCATED(kCategory, LogLevel::Error, kNoInstrumentMessage, " ",
+                               copy.mId.ToDebugString());
+            return {};
+        }
+        const fs::path folder = fs::path(GetPresetsRoot()) / instrument;
         written = copy.SaveToFile(folder.generic_string());
         path = copy.mId.GetPresetFilePath(folder, copy.mId.mIsFactory).generic_string();
     }

@@ -85,6 +85,22 @@ TEST(PresetSaving, SaveInfoChecks)
          }(),
          false, "Author's name is mandatory"},
         {"no type", Id("Pads", "Warm", ""), false, "Type's name is mandatory"},
+        {"no instrument",
+         []
+         {
+             auto id = Id("Pads", "Warm");
+             id.mInstrumentId = 0;
+             return id;
+         }(),
+         false, "The preset has no instrument to be saved for"},
+        {"unknown instrument",
+         []
+         {
+             auto id = Id("Pads", "Warm");
+             id.mInstrumentId = 9999;
+             return id;
+         }(),
+         false, "The preset has no instrument to be saved for"},
         {"template in sound design", Id("Factory", "Default", "Template"), true, ""},
         {"reserved pack", Id("FACTORY", "Warm"), false, "FACTORY is a reserved bank name"},
         {"reserved pack in sound design", Id("FACTORY", "Warm"), true, ""},
@@ -125,6 +141,12 @@ TEST(PresetSaving, SavedFileIsFiledAndTheListRefreshed)
     PresetData badName = preset;
     badName.mId.mName = "..";
     EXPECT_FALSE(manager.SavePresetFileAndUpdatePresetList(badName, 0, true, false).mOk);
+    // A state without an instrument (a new instance's) is no preset to file.
+    PresetData noInstrument = preset;
+    noInstrument.mId.mInstrumentId = 0;
+    noInstrument.mId.mName = "Lost";
+    EXPECT_FALSE(manager.SavePresetFileAndUpdatePresetList(noInstrument, 0, true, false).mOk);
+    EXPECT_FALSE(fs::exists(folder.Path() / "User" / "Pads" / "Lost"));
     EXPECT_EQ(database.mAdded.size(), 1u);
 }
 

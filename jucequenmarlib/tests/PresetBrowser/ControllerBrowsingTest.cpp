@@ -754,4 +754,77 @@ TEST_F(ControllerBrowsingTest, EditedInformationRenamesMovesAndRewritesThePreset
     EXPECT_FALSE(mController.ApplyPresetInfo(edit, "987654", false)) << "no such preset";
 }
 
+// ---- Save as ---------------------------------------------------------------------------------------
+
+/// The panel's values as a preset manager reads them: one parameter.
+class PanelValues : public IPresetParamWrapper
+{
+public:
+    using IPresetParamWrapper::IPresetParamWrapper;
+    void ApplyParamValue(PresetData&, ParamId, int) override {}
+    void StoreParamValue(PresetData& preset, ParamId, int) override
+    {
+        preset.mParams["Filter_Cutoff"] = 0.25f;
+    }
+    std::string GetParamTitle(ParamId) override { return "Filter Cutoff"; }
+    std::string GetParamKey(ParamId) override { return "Filter_Cutoff"; }
+    int GetParamChildIndex(ParamId) override { return -1; }
+    std::vector<ParamId> GetParamIds(unsigned, int) override { return {1}; }
+};
+
+// "Save as" from a factory preset and from a new instance (no identity yet):
+// either way a user preset of this instrument in the bank the user chose,
+// in the database and found by a search at once.
+TEST_F(ControllerBrowsingTest, SaveAsFilesAUserPresetTheSearchFindsAtOnce)
+{
+    mManager.SetPresetParamWrapper(std::make_unique<PanelValues>(&mManager));
+    PresetDataId factory;
+    factory.mName = "Amber Bass";
+    factory.mPack = "Voltage Garden";
+    factory.mType = "Bass";
+    factory.mSoundDesigner = "Orvine Kessal";
+    factory.mIsFactory = true;
+    factory.mInstrumentId = kProductInstrumentId;
+    struct Case
+    {
+        const char* mLabel;
+        PresetDataId mCurrent;
+        std::string mName;
+    };
+    const Case cases[] = {
+        {"from a factory preset", factory, "Amber Variation"},
+        {"from a new instance", PresetDataId(), "First Sound"},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mLabel);
+        mManager.GetCurrentPreset().mId = each.mCurrent;
+        PresetDataId identity = each.mCurrent;
+        identity.mName = each.mName;
+        identity.mPack = "Late Night";
+        identity.mType = "Bass";
+        identity.mSoundDesigner = "Me";
+        ASSERT_TRUE(mController.SavePresetIntoPart(identity, 0));
+
+        const boost::filesystem::path file = FileOf("Late Night", each.mName, false);
+        PresetData saved;
+        ASSERT_TRUE(PresetData::ReadPresetFile(file, saved, PresetData::eReadDefault)) << file;
+        EXPECT_FALSE(saved.mId.mIsFactory);
+        EXPECT_EQ(saved.mId.mInstrumentId, static_cast<std::int32_t>(kProductInstrumentId));
+        EXPECT_EQ(saved.mId.mPack, "Late Night");
+        EXPECT_EQ(
+            Count("SELECT COUNT(*) FROM Preset_Id p JOIN Packs k ON p.pack = k.key_id WHERE p.name = '" +
+                  std::string(each.mName) +
+                  "' AND k.name = 'Late Night' AND k.factory = 0 AND "
+                  "p.instrument_key = " +
+                  std::to_string(kProductInstrumentId)),
+            1);
+        mController.SetSearchText(each.mName);
+        EXPECT_EQ(ListedNames(), std::vector<std::string>{each.mName});
+        mController.SetSearchText("");
+    }
+    // No instrument gained a nameless row on the way.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Instruments WHERE key_id = 0 OR name = ''"), 0);
+}
+
 } // namespace

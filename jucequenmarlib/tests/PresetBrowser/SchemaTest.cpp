@@ -112,3 +112,35 @@ TEST(PresetDatabaseSchema, AFileWithoutVersionButWithForeignTablesIsRebuilt)
     EXPECT_EQ(Count(model.GetDatabase(), "table"), 37);
     EXPECT_EQ(model.GetDatabase().QueryInt("PRAGMA user_version"), 50);
 }
+
+// Every foreign key of the layout names a parent key that exists and is
+// unique (SQLite refuses the whole check otherwise, "foreign key mismatch"),
+// and a new file, with the store's tables filled as the content tools fill
+// them, holds no row that breaks one.
+TEST(PresetDatabaseSchema, ForeignKeysMatchTheirParents)
+{
+    TempDatabase file;
+    PresetBrowserModel model(file.Path(), {});
+    Database& database = model.GetDatabase();
+    ASSERT_EQ(
+        database.execute("INSERT INTO Instruments (key_id, name, version) VALUES (5, 'Tarvex3', '1.0')"), 0);
+    ASSERT_EQ(database.execute("INSERT INTO Purchasable_Packs (product_id, instrument_id, name, baseline, "
+                               "description) VALUES (7, 5, 'Pack', 'b', 'd')"),
+              0);
+    ASSERT_EQ(database.execute("INSERT INTO Genres (key_id, name) VALUES (1, 'Ambient')"), 0);
+    ASSERT_EQ(database.execute("INSERT INTO SubGenres (key_id, genre_id, name) VALUES (1, 1, 'Drone')"), 0);
+    ASSERT_EQ(database.execute("INSERT INTO Demo_Songs (key_id, title, url) VALUES (1, 'Song', 'u')"), 0);
+    for (const char* row :
+         {"INSERT INTO Purchasable_Packs_Presets (key_id, product_id, name) VALUES (1, 7, 'P')",
+          "INSERT INTO Purchasable_Packs_SubGenres (product_id, subgenre_id) VALUES (7, 1)",
+          "INSERT INTO Purchasable_Packs_DemoSongs (product_id, song_id) VALUES (7, 1)",
+          "INSERT INTO Purchasable_Packs_Preview (key_id, product_id, instrument_id, name) "
+          "VALUES (1, 7, 5, 'Preview')"})
+        ASSERT_EQ(database.execute(row), 0) << row;
+    for (const auto& table : PresetDatabaseSchema::GetTableStatements())
+    {
+        const std::string name = table.mLabel == "Songs" ? "Playlist_Songs" : std::string(table.mLabel);
+        EXPECT_EQ(database.execute("PRAGMA foreign_key_check(`" + name + "`)"), 0) << name;
+        EXPECT_TRUE(Rows(database, "PRAGMA foreign_key_check(`" + name + "`)").empty()) << name;
+    }
+}

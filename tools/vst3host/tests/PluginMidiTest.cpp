@@ -85,6 +85,8 @@ TEST_F(PluginMidi, ACcOnAnAssignedControllerChangesTheParameterAndTheRender)
         {"a controller the configuration leaves free", {3, 0, 0.4, 1}, false},
     };
     const uint32_t volume = BundleParamId("Master_Volume");
+    // The description's default Master Volume (-12.5 dB).
+    constexpr double kDefaultVolume = 0.575;
     const std::vector<NoteEvent> note = {{57, 0.0, 1.0, 110}};
     const int from = static_cast<int>(0.6 * kRate);
     const int frames = static_cast<int>(0.3 * kRate);
@@ -97,7 +99,7 @@ TEST_F(PluginMidi, ACcOnAnAssignedControllerChangesTheParameterAndTheRender)
         const auto audio = RenderPhrase(*plugin, note, kRate, kBlock, 0.0);
         reference = MeasureLevels(audio, from, frames).mRms;
         referenceEarly = MeasureLevels(audio, early, frames).mRms;
-        EXPECT_NEAR(ControllerValue(*plugin, volume).value_or(-1.0), 0.5, 1e-6);
+        EXPECT_NEAR(ControllerValue(*plugin, volume).value_or(-1.0), kDefaultVolume, 1e-6);
         plugin.reset();
         mBundle.reset();
     }
@@ -117,7 +119,7 @@ TEST_F(PluginMidi, ACcOnAnAssignedControllerChangesTheParameterAndTheRender)
         }
         else
         {
-            EXPECT_NEAR(value, 0.5, 1e-6);
+            EXPECT_NEAR(value, kDefaultVolume, 1e-6);
             EXPECT_NEAR(level, reference, reference * 0.01f);
         }
         // Before the controller the note sounds as without it.

@@ -127,6 +127,28 @@ int Seconds(double s)
     return static_cast<int>(s * kRate);
 }
 
+/// The level in dB of channel 0 at one frequency over [from, from + frames)
+/// (a Hann-windowed Goertzel filter).
+double LevelAt(const juce::AudioBuffer<float>& audio, double hz, int from, int frames)
+{
+    const double w = 2.0 * M_PI * hz / kRate;
+    double s1 = 0.0, s2 = 0.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / frames);
+        const double s = window * audio.getSample(0, from + i) + 2.0 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    const double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
+    return 10.0 * std::log10(power / (static_cast<double>(frames) * frames) + 1e-30);
+}
+
+double NoteHz(int pitch)
+{
+    return 440.0 * std::pow(2.0, (pitch - 69) / 12.0);
+}
+
 class PluginMusician : public BundleFixture
 {
 };
@@ -158,19 +180,45 @@ TEST_F(PluginMusician, TheDefaultsArePlayable)
     const auto quiet = RenderPhrase(*plugin, {}, kRate, kBlock, 0.5);
     EXPECT_LT(MeasureLevels(quiet, 0, quiet.getNumSamples()).mPeak, 1e-4f);
 
-    // One note: a tone at its pitch (the default oscillators sound an octave
-    // down), heard before the default patch's delayed vibrato sets in.
+    // One note: a tone at its pitch, heard before the default patch's delayed
+    // vibrato sets in.
     const auto note = RenderPhrase(*plugin, {{69, 0.0, 0.6, 100}}, kRate, kBlock, 0.6);
     const float held = MeasureLevels(note, Seconds(0.2), Seconds(0.3)).mRms;
     EXPECT_GT(held, 0.01f);
     const double heard = EstimatePitch(note, kRate, Seconds(0.02), Seconds(0.15));
-    EXPECT_NEAR(12.0 * std::log2(heard / 440.0), -12.0, 0.5) << heard << " Hz";
+    EXPECT_NEAR(12.0 * std::log2(heard / 440.0), 0.0, 0.5) << heard << " Hz";
     // Released on note-off, and no DC left behind (below -40 dB of the note).
     const int after = Seconds(0.8);
     const int rest = note.getNumSamples() - after;
     EXPECT_LT(MeasureLevels(note, after, rest).mRms, held * 0.01f);
     for (int channel = 0; channel < 2; ++channel)
         EXPECT_LT(std::fabs(Mean(note, channel, after, rest)), held * 0.01f) << "channel " << channel;
+}
+
+// A chord on a fresh instance: every note of it sounds, at the keys' own
+// pitches, and holds at its level while the keys are down.
+TEST_F(PluginMusician, TheDefaultPatchPlaysAHeldChord)
+{
+    auto plugin = Load();
+    const int chord[] = {48, 52, 55};
+    std::vector<NoteEvent> notes;
+    for (int pitch : chord)
+        notes.push_back({pitch, 0.0, 2.0, 100});
+    const auto audio = RenderPhrase(*plugin, notes, kRate, kBlock, 0.5);
+    const int from = Seconds(0.5);
+    const int frames = Seconds(1.0);
+    for (int pitch : chord)
+    {
+        // Each fundamental stands well above the quarter tones around it,
+        // and none of the notes sounds an octave lower instead.
+        const double at = LevelAt(audio, NoteHz(pitch), from, frames);
+        EXPECT_GT(at, LevelAt(audio, NoteHz(pitch) * std::pow(2.0, 0.5 / 12.0), from, frames) + 20.0)
+            << pitch;
+        EXPECT_GT(at, LevelAt(audio, NoteHz(pitch) / 2.0, from, frames) + 20.0) << pitch;
+    }
+    const float early = MeasureLevels(audio, Seconds(0.3), Seconds(0.2)).mRms;
+    const float late = MeasureLevels(audio, Seconds(1.7), Seconds(0.2)).mRms;
+    EXPECT_GT(late, early * 0.7f) << "a held chord fades: " << early << " then " << late;
 }
 
 // Eight voices (the default count) at full velocity: loud, but no sample at or
@@ -321,7 +369,7 @@ TEST_F(PluginMusician, ATourOfTheModules)
     };
     const std::vector<Case> cases = {
         {"oscillators: range -1 octave to tuned doubles the pitch",
-         {},
+         {{"Osc1_Range", 0.5f}, {"Osc2_Range", 0.5f}, {"Osc3_Range", 0.5f}},
          {{"Osc1_Range", 0.75f}, {"Osc2_Range", 0.75f}, {"Osc3_Range", 0.75f}},
          Measure::Pitch,
          1.9},

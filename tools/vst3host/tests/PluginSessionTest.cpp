@@ -66,11 +66,11 @@ TEST_F(PluginSession, AHeldNoteSoundsAtItsPitch)
     const AudioLevels levels = MeasureLevels(audio, from, frames);
     EXPECT_GT(levels.mRms, 0.01f);
     EXPECT_LT(levels.mPeak, 4.0f);
-    // The default patch plays its oscillators on their "-1 Octave" range, a
-    // little detuned: the pitch heard is within half a semitone of A1.
+    // The default patch plays its oscillators at the keys' pitch: the pitch
+    // heard is within half a semitone of the key's.
     const double heard = EstimatePitch(audio, kRate, from, frames);
     ASSERT_GT(heard, 0.0);
-    EXPECT_NEAR(12.0 * std::log2(heard / 440.0) + 69.0, 57.0 - 12.0, 0.5) << heard << " Hz";
+    EXPECT_NEAR(12.0 * std::log2(heard / 440.0) + 69.0, 57.0, 0.5) << heard << " Hz";
 }
 
 TEST_F(PluginSession, AParameterChangeChangesTheRender)

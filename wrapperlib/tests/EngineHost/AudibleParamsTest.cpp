@@ -212,7 +212,8 @@ const std::map<std::string, Rule>& Rules()
             // Amplifier.
             {"VCA_AM1Mode", Heard({{"VCA_AM1Amount", 1.0f}, {"Patch_VcaAm1", "LFO Triangle"}})},
             {"VCA_Audio2Level", Heard({{"Patch_VcaAudioIn2", "Osc 2 Saw"}})},
-            {"Patch_VcaAm2", Between({}, {"", "None"}, {"", "Keyboard Gate"})},
+            // (In monophonic mode: the keyboard gate reaches a polyphonic patch's amplifier as silence.)
+            {"Patch_VcaAm2", Between({{"Voice_Mode", "Monophonic"}}, {"", "None"}, {"", "Keyboard Gate"})},
             // Effects behind the panel.
             {"FX_PanelOpen", Heard({{"Delay_DryWet", 0.6f}})},
             {"Reverb_*", Heard(kEffectsOpen)},
@@ -267,7 +268,8 @@ const std::map<std::string, Rule>& Rules()
             {"Patch_PortamentoTrigger",
              Between({{"Porta_Time", 0.8f}}, {"", "None"}, {"", "Keyboard Gate"}, Phrase::TwoNotes)},
             // Legato glides only between overlapping notes: these do not overlap.
-            {"Porta_Legato", Heard(kSlowAttack, Phrase::Legato)},
+            // Legato joins the notes of one voice.
+            {"Porta_Legato", Heard(Join(kSlowAttack, {{"Voice_Mode", "Monophonic"}}), Phrase::Legato)},
             {"Keyboard_Hold", Heard({}, Phrase::Release)},
             {"Patch_KeyboardLatch",
              Between({{"VST3_CtrlModWheel", 1.0f}}, {"", "None"}, {"", "Mod Wheel"}, Phrase::Release)},

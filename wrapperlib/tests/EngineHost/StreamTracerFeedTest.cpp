@@ -156,7 +156,9 @@ TEST(StreamTracerFeed, TheEnginesVoiceMixAndEnvelopeReachTheTracerWhileItPlays)
     for (const float v : envelope)
         highest = std::max(highest, v);
     EXPECT_GT(loudest, 1e-3f);
-    EXPECT_LE(loudest, 1.0f);
+    // The default patch mixes three oscillators (at 100 %, 70 % and 70 %) into the filter.
+    constexpr float kDefaultMixPeak = 2.4f;
+    EXPECT_LE(loudest, kDefaultMixPeak);
     EXPECT_GT(highest, 0.0f);
     EXPECT_LE(highest, 1.0f);
     model.Bind(11, nullptr);
