@@ -48,8 +48,10 @@ if(TARVEX_SANITIZE OR TARVEX_TSAN)
   # Every test program links most of the tree statically and instrumentation
   # makes each one large (ASan pads every global, UBSan's per-check data
   # included): with full debug information an ASan test program takes about
-  # 1 GB on disk, and the folder 40 GB. Reports need only files and lines.
-  add_compile_options(-g1)
+  # 1 GB on disk, and the folder 40 GB. Reports need only files and lines,
+  # and the symbolizer reads compressed debug sections.
+  add_compile_options(-g1 -gz)
+  add_link_options(-gz)
   # An instrumented test program takes up to 3.5 GB of memory to link: no more
   # links at once than a fifth of the memory free when the folder is configured
   # allows, so that the compilers beside them keep room too.
