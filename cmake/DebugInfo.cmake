@@ -12,3 +12,17 @@ if(NOT TARVEX_SANITIZE AND NOT TARVEX_TSAN)
   add_compile_options("$<${with_debug_info}:-gsplit-dwarf;-gz>")
   add_link_options("$<${with_debug_info}:-gz>")
 endif()
+
+# tarvex_drop_debug_name_index(<executable target>)
+# Split debug information comes with an index of names (.debug_gnu_pubnames,
+# .debug_gnu_pubtypes) that only speeds a debugger's first look-up: in a test
+# program it is a third of the file. gdb finds names and lines without it.
+function(tarvex_drop_debug_name_index target)
+  if(NOT TARVEX_SANITIZE AND NOT TARVEX_TSAN AND CMAKE_OBJCOPY
+     AND CMAKE_BUILD_TYPE MATCHES "^(Debug|RelWithDebInfo)$")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.debug_gnu_pubnames --remove-section=.debug_gnu_pubtypes
+              $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()

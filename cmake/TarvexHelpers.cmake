@@ -18,6 +18,7 @@ function(tarvex_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TARVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tarvex_drop_debug_name_index(${name})
   # Sanitizer builds leave out the cases of TARVEX_SANITIZER_PENDING_TESTS (cmake/Sanitizers.cmake).
   set(filter "")
   if(TARVEX_GTEST_PENDING_FILTER)
