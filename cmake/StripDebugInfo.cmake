@@ -5,6 +5,7 @@
 # debug packages), where a debugger finds them by the library's build ID.
 # OUTPUT may be INPUT itself (stripped in place, right after the link); a
 # separate OUTPUT newer than INPUT is already the stripped copy and is kept.
+# The debug file of what OUTPUT held before is removed.
 foreach(var INPUT OUTPUT DEBUG_DIR OBJCOPY READELF)
   if(NOT ${var})
     message(FATAL_ERROR "StripDebugInfo.cmake: ${var} is required")
@@ -40,3 +41,15 @@ run("${OBJCOPY}" --only-keep-debug --compress-debug-sections=zlib "${input}" "${
 file(RENAME "${debug_file}.part" "${debug_file}")
 run("${OBJCOPY}" --strip-unneeded "--add-gnu-debuglink=${debug_file}" "${input}" "${output}.part")
 file(RENAME "${output}.part" "${output}")
+
+# Each link has a build ID of its own: the debug file of the library this
+# output held before goes, or every rebuild would leave one more behind.
+string(MAKE_C_IDENTIFIER "${output}" output_key)
+set(last_record "${DEBUG_DIR}/.last/${output_key}")
+if(EXISTS "${last_record}")
+  file(READ "${last_record}" last_debug_file)
+  if(NOT last_debug_file STREQUAL debug_file)
+    file(REMOVE "${last_debug_file}")
+  endif()
+endif()
+file(WRITE "${last_record}" "${debug_file}")
