@@ -29,6 +29,10 @@ if(TARVEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # UBSan keeps data for every check site, and each pointer in it needs a
+  # load-time relocation in a position-independent program: a third of a GUI
+  # test program's size. Executables are linked at a fixed address instead.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
 endif()
 
 if(TARVEX_TSAN)
