@@ -29,6 +29,10 @@ if(TARVEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # UBSan keeps data for every check site, and each pointer in it needs a
+  # load-time relocation in a position-independent program: a third of a GUI
+  # test program's size. Executables are linked at a fixed address instead.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
 endif()
 
 if(TARVEX_TSAN)
@@ -48,8 +52,10 @@ if(TARVEX_SANITIZE OR TARVEX_TSAN)
   # Every test program links most of the tree statically and instrumentation
   # makes each one large (ASan pads every global, UBSan's per-check data
   # included): with full debug information an ASan test program takes about
-  # 1 GB on disk, and the folder 40 GB. Reports need only files and lines.
-  add_compile_options(-g1)
+  # 1 GB on disk, and the folder 40 GB. Reports need only files and lines,
+  # and the symbolizer reads compressed debug sections.
+  add_compile_options(-g1 -gz)
+  add_link_options(-gz)
   # An instrumented test program takes up to 3.5 GB of memory to link: no more
   # links at once than a fifth of the memory free when the folder is configured
   # allows, so that the compilers beside them keep room too.

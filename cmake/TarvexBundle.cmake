@@ -6,7 +6,32 @@
 #   <name>.vst3/Contents/Resources/                 the resource folders' contents and files
 # The resource lookup searches Contents/Resources and the library's own folder.
 # The bundle folder is in the target property TARVEX_VST3_BUNDLE.
+#
+# A user copies the whole bundle, so outside the sanitizer builds its libraries
+# are stripped and their debug information goes to TARVEX_DEBUG_INFO_DIR
+# (<build>/debug/.build-id/, the layout of Debian's debug packages):
+#   gdb -iex "set debug-file-directory build/debug:/usr/lib/debug" ...
+# The sanitizers' symbolizer does not search there, so those bundles keep theirs.
 include_guard(GLOBAL)
+
+set(TARVEX_DEBUG_INFO_DIR "${PROJECT_BINARY_DIR}/debug")
+set(TARVEX_STRIP_DEBUG_INFO "${CMAKE_CURRENT_LIST_DIR}/StripDebugInfo.cmake")
+
+# The command that writes <output> as <input> stripped, its debug information
+# kept in TARVEX_DEBUG_INFO_DIR; a plain copy in the sanitizer builds.
+function(tarvex_bundle_copy_command out_var input output)
+  if(TARVEX_SANITIZE OR TARVEX_TSAN)
+    if(input STREQUAL output)
+      set(${out_var} "" PARENT_SCOPE)
+    else()
+      set(${out_var} COMMAND ${CMAKE_COMMAND} -E copy_if_different "${input}" "${output}" PARENT_SCOPE)
+    endif()
+    return()
+  endif()
+  set(${out_var} COMMAND ${CMAKE_COMMAND} "-DINPUT=${input}" "-DOUTPUT=${output}"
+    "-DDEBUG_DIR=${TARVEX_DEBUG_INFO_DIR}" "-DOBJCOPY=${CMAKE_OBJCOPY}" "-DREADELF=${CMAKE_READELF}"
+    -P "${TARVEX_STRIP_DEBUG_INFO}" PARENT_SCOPE)
+endfunction()
 
 function(tarvex_add_plugin_bundle target)
   cmake_parse_arguments(ARG "" "NAME" "RESOURCES;COMPANIONS" ${ARGN})
@@ -17,6 +42,10 @@ function(tarvex_add_plugin_bundle target)
   get_target_property(bundle ${target} TARVEX_VST3_BUNDLE)
   set(binaries "${bundle}/Contents/${CMAKE_SYSTEM_PROCESSOR}-linux")
   set(resources "${bundle}/Contents/Resources")
+  tarvex_bundle_copy_command(strip "$<TARGET_FILE:${target}>" "$<TARGET_FILE:${target}>")
+  if(strip)
+    add_custom_command(TARGET ${target} POST_BUILD ${strip} VERBATIM)
+  endif()
 
   # The contents are copied on every build, not only when the plug-in relinks: a changed
   # companion library or resource file reaches the bundle on its own.
@@ -34,7 +63,8 @@ function(tarvex_add_plugin_bundle target)
   foreach(companion IN LISTS ARG_COMPANIONS)
     if(TARGET ${companion})
       list(APPEND companions ${companion})
-      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:${companion}>" "${binaries}/")
+      tarvex_bundle_copy_command(copy "$<TARGET_FILE:${companion}>" "${binaries}/$<TARGET_FILE_NAME:${companion}>")
+      list(APPEND copies ${copy})
     endif()
   endforeach()
   if(copies)

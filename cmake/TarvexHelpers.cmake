@@ -1,6 +1,10 @@
 # tarvex_add_gtest(<name> [SERIAL] [X_POINTER] SOURCES <files...> LIBS <targets...>)
-# Builds one GoogleTest executable and registers its cases with CTest. Tests
-# run from their own binary folder; fixtures are found through TARVEX_SOURCE_DIR.
+# Builds one GoogleTest executable and registers its cases with CTest, each in
+# a process of its own, and, in the plain build, the whole program once more as
+# <name>.whole: all its cases in one process in a shuffled order (the seed is
+# in the output, for --gtest_random_seed), so a case that depends on what
+# another leaves behind fails. Tests run from their own binary folder;
+# fixtures are found through TARVEX_SOURCE_DIR.
 # SERIAL: the cases take screenshots of the whole screen or hold keyboard focus.
 # X_POINTER: the cases move the X pointer.
 # Either way each case runs on a virtual X server of its own
@@ -14,6 +18,7 @@ function(tarvex_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TARVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tarvex_drop_debug_name_index(${name})
   # Sanitizer builds leave out the cases of TARVEX_SANITIZER_PENDING_TESTS (cmake/Sanitizers.cmake).
   set(filter "")
   if(TARVEX_GTEST_PENDING_FILTER)
@@ -26,4 +31,11 @@ function(tarvex_add_gtest name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
     PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # Only in the plain build, where a whole program takes seconds: instrumented,
+  # the GUI programs run whole would come near the tests' time-out. The
+  # target's emulator (a display of its own) runs this one too.
+  if(NOT TARVEX_SANITIZE AND NOT TARVEX_TSAN)
+    add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
 endfunction()

@@ -41,6 +41,14 @@ std::vector<std::string> CandidatePaths(const std::string& relativeName)
     return candidates;
 }
 
+/// The names asked for are filed under the typeface's family and style, and
+/// under the family alone; a family name holds no line break, so the two never
+/// meet.
+std::string StyledTypefaceKey(const juce::Font& font)
+{
+    return (font.getTypefaceName() + "\n" + font.getTypefaceStyle()).toStdString();
+}
+
 } // namespace
 
 AFont::AFont()
@@ -82,20 +90,25 @@ juce::Font AFont::GetFont(const std::string& name)
         font = juce::Font(typeface);
         font.setHeight(kFileFontHeight);
     }
-    const std::string typefaceName = font.getTypefaceName().toStdString();
-    mRequestedNames.emplace(typefaceName, name);
+    mRequestedNames.emplace(StyledTypefaceKey(font), name);
+    mRequestedNames.emplace(font.getTypefaceName().toStdString(), name);
     mFontCache[name] = font;
     return font;
 }
 
 std::string AFont::GetFontName(const juce::Font& font) const
 {
-    const std::string typefaceName = font.getTypefaceName().toStdString();
-    if (const auto found = mRequestedNames.find(typefaceName); found != mRequestedNames.end())
+    // The files of one family (DejaVuSans.ttf, DejaVuSans-Bold.ttf) share the
+    // typeface name: the style tells them apart. A style never asked for (a
+    // font made bold from a cached one) is named by its family.
+    for (const std::string& key : {StyledTypefaceKey(font), font.getTypefaceName().toStdString()})
     {
-        return found->second;
+        if (const auto found = mRequestedNames.find(key); found != mRequestedNames.end())
+        {
+            return found->second;
+        }
     }
-    return typefaceName;
+    return font.getTypefaceName().toStdString();
 }
 
 juce::Typeface::Ptr AFont::LoadFont(const std::string& name)

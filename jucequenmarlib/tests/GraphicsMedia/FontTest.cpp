@@ -22,7 +22,8 @@ protected:
     {
         const std::filesystem::path fonts = mResources / "fonts";
         std::filesystem::create_directories(fonts);
-        for (const char* name : {"DejaVuSans.ttf", "DejaVuSansMono.ttf", "Quenmar.ttf"})
+        for (const char* name :
+             {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "Quenmar.ttf"})
         {
             std::filesystem::copy_file(std::filesystem::path(TARVEX_GENERATED_FONTS_DIR) / name,
                                        fonts / name);
@@ -69,6 +70,25 @@ TEST_F(FontTest, AFontFileIsLoadedOnceAndNamedByTheNameItWasAskedFor)
     EXPECT_EQ(fonts.GetFontName(juce::Font("Some Typeface", 12.0f, 0)), "Some Typeface");
     // The file's glyphs are really there.
     EXPECT_GT(first.getStringWidthFloat("Tarvex"), 10.0f);
+}
+
+// The regular and the bold file of one family share the typeface name: each
+// font still gives back the file it came from, whichever was asked for first.
+TEST_F(FontTest, FilesOfOneFamilyAreEachNamedByTheirOwnFile)
+{
+    const std::vector<std::vector<std::string>> orders = {{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+                                                          {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}};
+    for (const std::vector<std::string>& order : orders)
+    {
+        SCOPED_TRACE(order.front() + " first");
+        AFont fonts;
+        std::vector<juce::Font> served;
+        for (const std::string& name : order)
+            served.push_back(fonts.GetFont(name));
+        ASSERT_EQ(served[0].getTypefaceName(), served[1].getTypefaceName());
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(fonts.GetFontName(served[i]), order[i]);
+    }
 }
 
 TEST_F(FontTest, TheIconFontDrawsEveryCodePointOfItsTable)

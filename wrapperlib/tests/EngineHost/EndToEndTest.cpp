@@ -9,7 +9,6 @@
 #include "basictools/tests/CountingAllocator.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +23,6 @@ using namespace Quenmar::WrapperLib;
 namespace
 {
 constexpr uint32_t kInstrument = kRealInstrument;
-
-bool LoadDescription()
-{
-    static int status = []
-    {
-        ProcessorDescriptors::GetInstance().Clear();
-        ContentLoader loader(kInstrument, true, {"Generic"});
-        return loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Test Host");
-    }();
-    return status == ContentLoader::kRead;
-}
 
 /// One performance: notes, host automation of the filter, a GUI edit.
 struct Performance
@@ -113,7 +101,7 @@ protected:
     {
         if (!EngineLibraryBuilt())
             GTEST_SKIP() << "the sound engine library tarvexProcessor.so is not built yet";
-        ASSERT_TRUE(LoadDescription()) << "resources/Tarvex3.xml did not load";
+        ASSERT_TRUE(LoadRealDescription()) << "resources/Tarvex3.xml did not load";
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "EngineHostFixture.h"
 #include "HostEvents.h"
+#include "RealEngineSupport.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
@@ -23,7 +24,7 @@ using namespace Quenmar::WrapperLib;
 
 namespace
 {
-constexpr uint32_t kBindingInstrument = 5;
+constexpr uint32_t kBindingInstrument = kRealInstrument;
 
 class BindingOwner : public FakeOwner
 {
@@ -113,17 +114,7 @@ protected:
     {
         if (BindingEngineLibrary().empty() || !std::filesystem::exists(BindingEngineLibrary()))
             GTEST_SKIP() << "the sound engine library tarvexProcessor.so is not built yet";
-        // Read once per process (the other end-to-end tests read the same file).
-        static const bool read = []
-        {
-            if (GetParamIdFromName(kBindingInstrument, "Filter_Cutoff").has_value())
-                return true;
-            ProcessorDescriptors::GetInstance().Clear();
-            ContentLoader loader(kBindingInstrument, true, {"Generic"});
-            return loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Test Host") ==
-                   ContentLoader::kRead;
-        }();
-        ASSERT_TRUE(read);
+        ASSERT_TRUE(LoadRealDescription());
         mHost.GetManager().SetLibrarySearchFolders(
             {std::filesystem::path(BindingEngineLibrary()).parent_path().string()});
         ASSERT_TRUE(mHost.Init(mOwner));

@@ -6,6 +6,7 @@
 #include "EngineHostFixture.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
 #include <cstdint>
@@ -33,6 +34,22 @@ inline std::string EngineLibrary()
 inline bool EngineLibraryBuilt()
 {
     return !EngineLibrary().empty() && std::filesystem::exists(EngineLibrary());
+}
+
+/// Reads resources/Tarvex3.xml under kRealInstrument, once per process for
+/// every test of the program: descriptions are process-wide and never removed,
+/// so a second read goes into the description the first one filled, and the
+/// cases that run after it find the engine unbound and render silence.
+inline bool LoadRealDescription()
+{
+    static const bool read = []
+    {
+        WrapperLib::ProcessorDescriptors::GetInstance().Clear();
+        WrapperLib::ContentLoader loader(kRealInstrument, true, {"Generic"});
+        return loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Test Host") ==
+               WrapperLib::ContentLoader::kRead;
+    }();
+    return read;
 }
 
 /// The front end with the real description: reserved ids found by name.

@@ -9,7 +9,6 @@
 
 #include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
 #include "wrapperlib/src/QuenmarProcessor/EngineHost.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +28,6 @@ constexpr int64_t kEngineBlock = 44;
 constexpr int64_t kWarmUp = 8192;      ///< frames of a held chord before the change
 constexpr int64_t kAfterChange = 8192; ///< frames rendered after the change's host block
 constexpr uint32_t kVolumeController = 7;
-
-bool LoadDescription()
-{
-    // Read once per process (the other end-to-end tests read the same file).
-    static const bool read = []
-    {
-        if (GetParamIdFromName(kInstrument, "Master_Volume").has_value())
-            return true;
-        ProcessorDescriptors::GetInstance().Clear();
-        ContentLoader loader(kInstrument, true, {"Generic"});
-        return loader.Load(std::string(TARVEX_SOURCE_DIR) + "/resources/Tarvex3.xml", "Test Host") ==
-               ContentLoader::kRead;
-    }();
-    return read;
-}
 
 ParamId MasterVolume()
 {
@@ -144,7 +128,7 @@ protected:
     {
         if (!EngineLibraryBuilt())
             GTEST_SKIP() << "the sound engine library tarvexProcessor.so is not built yet";
-        ASSERT_TRUE(LoadDescription()) << "resources/Tarvex3.xml did not load";
+        ASSERT_TRUE(LoadRealDescription()) << "resources/Tarvex3.xml did not load";
     }
 };
 

@@ -11,6 +11,8 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ItemList.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstring>
 #include <map>
@@ -70,13 +72,45 @@ inline constexpr const char* kControllerNames[] = {"Generic", "Pad Deck", "Fader
 /// The value strings of rows of other names (two-valued switches...), by row name.
 using RowValueStrings = std::map<std::string, std::vector<std::string>>;
 
+/// Everything a registration puts in an instrument's description, as text.
+inline std::string RowsSignature(const std::vector<ParamRow>& rows, size_t macroValues,
+                                 const RowValueStrings& valueStrings)
+{
+    std::string text = std::to_string(macroValues);
+    for (const ParamRow& row : rows)
+        text += std::string("|") + row.mName + ',' + std::to_string(row.mInternal) + ',' +
+                std::to_string(row.mFlags) + ',' + row.mMappingParam + ',' + std::to_string(row.mNbMapping) +
+                ',' + row.mMappableParam + ',' + std::to_string(row.mMappingIndex) + ',' +
+                std::to_string(row.mDefault);
+    for (const auto& [name, strings] : valueStrings)
+        for (const std::string& value : strings)
+            text += "|" + name + '=' + value;
+    return text;
+}
+
 /// Registers a test instrument once per program (descriptions are
-/// process-wide); a "Macro Edited" row gets macroValues value strings.
+/// process-wide and never removed); a "Macro Edited" row gets macroValues
+/// value strings. A second registration of the id must bring the same rows:
+/// with other rows, the cases that run later in the program would read the
+/// first registrant's description, so that fails the case at once.
 inline void RegisterRows(uint32_t instrument, const std::vector<ParamRow>& rows, size_t macroValues = 0,
                          const RowValueStrings& valueStrings = {})
 {
-    if (Contains(instrument))
+    static std::map<uint32_t, std::string> registered;
+    const std::string signature = RowsSignature(rows, macroValues, valueStrings);
+    if (const auto found = registered.find(instrument); found != registered.end())
+    {
+        if (found->second != signature)
+            ADD_FAILURE() << "test instrument " << instrument
+                          << " is already registered with other rows: give each fixture an id of its own";
         return;
+    }
+    registered.emplace(instrument, signature);
+    if (Contains(instrument))
+    {
+        ADD_FAILURE() << "test instrument " << instrument << " is already described outside RegisterRows";
+        return;
+    }
     AddInstrument(instrument);
     InstrumentParamDesc* description = GetInstrumentParamDesc(instrument);
     uint32_t vst = 0;

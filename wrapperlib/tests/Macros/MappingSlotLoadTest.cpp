@@ -269,7 +269,7 @@ TEST(MappingSlotLoad, ARequestLoadsTheSlotItNames)
 
 // The small instrument with parameters a macro can drive that the indicators
 // mark: a bipolar one, a two-valued and a three-valued switch.
-constexpr uint32_t kIndicatorInstrument = 98;
+constexpr uint32_t kIndicatorInstrument = 95;
 
 std::vector<ParamRow> IndicatorRows()
 {

@@ -20,6 +20,9 @@ class LocalPresetReseterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The resource folder is process-wide: a case that sets it must not
+        // turn the absolute paths of the cases after it into relative ones.
+        mSavedResources = Resources::GetInstance().GetResourcesFolderIfSet();
         for (const char* name : {"Attack", "Decay", "Sustain", "Release"})
             mIds.push_back(MakeParamId(0, mInstrument.AddFloat(name, 0.9f)));
         mEnable = MakeParamId(0, mInstrument.AddFloat("ResetEnable", 1.0f));
@@ -27,6 +30,7 @@ protected:
         mFrontEnd.SetSlotInstrument(0, mInstrument);
         mFrontEnd.mState.initialised = true;
     }
+    void TearDown() override { Resources::GetInstance().SetResourcesFolder(mSavedResources); }
 
     std::unique_ptr<LocalPresetReseter> Create(const std::string& path, const std::string& extra = "")
     {
@@ -53,6 +57,7 @@ protected:
     std::vector<ParamId> mIds;
     ParamId mEnable;
     LogCapture mLog;
+    std::string mSavedResources;
 };
 
 const std::vector<float> kUntouched = {0.9f, 0.9f, 0.9f, 0.9f};
