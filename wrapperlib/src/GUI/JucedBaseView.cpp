@@ -109,11 +109,15 @@ void JucedBaseView::AttachContent(void* parent)
         mContent->setBounds(0, 0, root->getWidth(), root->getHeight());
     // A child window of the host's X window, on the message thread's own X connection.
     mContent->addToDesktop(0, parent);
+    // Laid out before it is shown: JUCE asks the X server whether the window
+    // of a shown component is minimised each time the component moves, one
+    // round trip per widget (and an X error each with no window manager).
+    if (root != nullptr)
+        mContent->OnScaleChanged();
     mContent->setVisible(true);
     if (root != nullptr)
     {
         root->InitRenderContext();
-        mContent->OnScaleChanged();
         root->setVisible(true);
         SetViewRect(root->getWidth(), root->getHeight());
         root->SetApplyOptimalHeight();
