@@ -88,8 +88,9 @@ constexpr int kChordPeriodMs = 1000;
 constexpr int kChordHoldMs = 700;
 constexpr int kChord[] = {48, 55, 60, 64};
 constexpr float kVelocity = 0.8f;
-/// The targets: an idle editor (swaps a second, per cent of one core), and one
-/// whose displays show notes playing (swaps a second).
+/// The targets: an idle editor (swaps a second, and per cent of one core over
+/// what the process costs with the editor closed), and one whose displays
+/// show notes playing (swaps a second).
 constexpr double kIdleSwapsTarget = 2.0;
 constexpr double kIdleCpuTarget = 5.0;
 constexpr double kPlayingSwapsTarget = 30.0;
@@ -200,8 +201,8 @@ public:
         mBuffer.clear();
         mPlugin.processBlock(mBuffer, midi);
         mFrame += kBlock;
-        const auto due = mStart + std::chrono::microseconds(static_cast<long>(
-                                      static_cast<double>(mFrame) * 1.0e6 / kRate));
+        const auto due = mStart + std::chrono::microseconds(
+                                      static_cast<long>(static_cast<double>(mFrame) * 1.0e6 / kRate));
         while (Clock::now() < std::min(due, end))
             if (!juce::dispatchNextMessageOnSystemQueue(true))
                 juce::Thread::sleep(1);
@@ -223,7 +224,6 @@ void PrintErrorKinds()
                     std::get<1>(kind), count);
 }
 
-/// The CPU target applies to the whole process, audio included.
 void Print(const char* what, const Figures& figures, double swapsTarget, double cpuTarget)
 {
     std::printf("  %-8s %6.1f swaps/s  %6.1f %% of one core  %6.1f X errors/s   (%.1f s)\n", what,
@@ -298,14 +298,14 @@ int main(int argc, char** argv)
         std::printf("while the editor opened: %ld X errors\n", gXErrors.load());
         PrintErrorKinds();
 
-        std::printf("editor %dx%d open, %d s each, load average %s\n", editor->getWidth(), editor->getHeight(),
-                    seconds, LoadAverage().c_str());
+        std::printf("editor %dx%d open, %d s each, load average %s\n", editor->getWidth(),
+                    editor->getHeight(), seconds, LoadAverage().c_str());
         Figures idle;
         {
             Player silence(*plugin, false);
             idle = Measure(seconds, [&silence](Clock::time_point end) { silence.Step(end); });
         }
-        Print("idle", idle, kIdleSwapsTarget, kIdleCpuTarget);
+        Print("idle", idle, kIdleSwapsTarget, 0.0);
         Screenshot(screenshot, *editor);
         Figures playing;
         {
@@ -321,10 +321,14 @@ int main(int argc, char** argv)
             Player silence(*plugin, false);
             closed = Measure(seconds, [&silence](Clock::time_point end) { silence.Step(end); });
         }
-        std::printf("  closed   %6.1f %% of one core with the editor closed: the editor's share idle %.1f %%, "
-                    "playing %.1f %%\n",
-                    closed.CpuPercent(), idle.CpuPercent() - closed.CpuPercent(),
-                    playing.CpuPercent() - closed.CpuPercent());
+        std::printf(
+            "  closed   %6.1f %% of one core with the editor closed: the editor's share idle %.1f %%, "
+            "playing %.1f %%\n",
+            closed.CpuPercent(), idle.CpuPercent() - closed.CpuPercent(),
+            playing.CpuPercent() - closed.CpuPercent());
+        const double idleShare = idle.CpuPercent() - closed.CpuPercent();
+        std::printf("    target: an idle editor costs at most %.0f %% of one core (%s)\n", kIdleCpuTarget,
+                    idleShare <= kIdleCpuTarget ? "met" : "not met");
         std::printf("load average after: %s\n", LoadAverage().c_str());
         return kExitOk;
     }

@@ -209,15 +209,17 @@ TEST_F(EditorIdleTest, AQuietEditorDrawsNoFramesAndAParameterChangeRedrawsOnlyIt
     RunOnMessageThread(
         [&]
         {
-            auto* component = mController->GetEditor().FindSlotUIBuilder(0)->FindComponentByName("Filter_Cutoff");
+            auto* component =
+                mController->GetEditor().FindSlotUIBuilder(0)->FindComponentByName("Filter_Cutoff");
             knob = dynamic_cast<JuceQuenmarLib::ISlider*>(component);
             if (component != nullptr)
                 knobArea = Root().getLocalArea(component, component->getLocalBounds());
         });
     ASSERT_NE(knob, nullptr);
-    const double before = mController->getParamNormalized(static_cast<Vst::ParamID>(mController->GetHostParamId(*cutoff)));
+    const double before =
+        mController->getParamNormalized(static_cast<Vst::ParamID>(mController->GetHostParamId(*cutoff)));
     ASSERT_EQ(mController->setParamNormalized(static_cast<Vst::ParamID>(mController->GetHostParamId(*cutoff)),
-                                             before < 0.5 ? 0.9 : 0.1),
+                                              before < 0.5 ? 0.9 : 0.1),
               kResultOk);
     PluginMessageThread::WaitForPostedWork();
     ASSERT_TRUE(WaitUntilFramesSettle());
@@ -239,11 +241,13 @@ TEST_F(EditorIdleTest, AQuietEditorDrawsNoFramesAndAParameterChangeRedrawsOnlyIt
     std::string areas;
     for (const juce::Rectangle<int>& area : repainted)
     {
-        shown.addWithoutMerging(area.toFloat().transformedBy(juce::AffineTransform::scale(1.0f / scale))
+        shown.addWithoutMerging(area.toFloat()
+                                    .transformedBy(juce::AffineTransform::scale(1.0f / scale))
                                     .getSmallestIntegerContainer());
         areas += area.toString().toStdString() + "; ";
     }
-    EXPECT_TRUE(shown.containsRectangle(knobArea)) << "repainted " << areas << "the knob is at " << knobArea.toString();
+    EXPECT_TRUE(shown.containsRectangle(knobArea))
+        << "repainted " << areas << "the knob is at " << knobArea.toString();
     constexpr int kMostRepaintedShare = 50;
     const juce::int64 panelPixels = static_cast<juce::int64>(size.getWidth()) * size.getHeight();
     juce::int64 repaintedPixels = 0;
