@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DeclarativeUI/ShownOnScreen.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
 
@@ -82,7 +83,7 @@ void SmartComponent::OnOpenGLContextClosing()
 void SmartComponent::RepaintRenderCache()
 {
     OpenGLRenderContext* context = FindRenderContext();
-    if (context != nullptr && context->mContext != nullptr && isShowing())
+    if (context != nullptr && context->mContext != nullptr && IsShownOnScreen(*this))
         context->mContext->triggerRepaint();
 }
 

@@ -10,6 +10,7 @@
 
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
+#include "DeclarativeUI/ShownOnScreen.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"
 #include "graphics/AColour.h"
@@ -180,6 +181,7 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name, std::size_t 
         if (mStreamIds[s] == kNoStreamParam)
             QUENMAR_THROW(name + ": missing parameter " + roles[s]);
     mHistories.resize(count);
+    mSteadyRun.assign(count, 0);
     mBound.assign(count, nullptr);
     mShown.assign(count, 1);
     mColours.resize(count);
@@ -330,20 +332,20 @@ void StreamFeedbackTracer::timerCallback()
         startTimer(kIdlePeriodMs);
         return;
     }
-    if (isShowing())
+    if (DeclarativeUI::IsShownOnScreen(*this))
     {
-        ReadStreams();
-        RepaintRenderCache();
+        if (ReadStreams())
+            RepaintRenderCache();
         startTimer(kReadPeriodMs);
         return;
     }
     startTimer(kIdlePeriodMs);
 }
 
-void StreamFeedbackTracer::ReadStreams()
+bool StreamFeedbackTracer::ReadStreams()
 {
     if (!AllStreamsBound())
-        return;
+        return false;
     if (mFlushPending)
     {
         for (IFeedbackStreamReader* stream : mBound)
@@ -360,7 +362,7 @@ void StreamFeedbackTracer::ReadStreams()
                                        [](const auto& history) { return history != nullptr; });
     const auto width = static_cast<std::size_t>(std::max(0, getWidth()));
     if (!histories || width == 0)
-        return;
+        return false;
     std::size_t readable = std::numeric_limits<std::size_t>::max();
     for (IFeedbackStreamReader* stream : mBound)
     {
@@ -375,8 +377,9 @@ void StreamFeedbackTracer::ReadStreams()
     if (perColumn > 0)
         readable -= readable % perColumn;
     if (readable == 0)
-        return;
+        return false;
     mReadBuffer.resize(std::max(mReadBuffer.size(), readable));
+    bool changed = false;
     for (std::size_t s = 0; s < mBound.size(); ++s)
     {
         IFeedbackStreamReader& stream = *mBound[s];
@@ -387,14 +390,41 @@ void StreamFeedbackTracer::ReadStreams()
             if (mInvert[s] != 0)
                 for (std::size_t i = 0; i < taken; ++i)
                     mReadBuffer[i] = 1.0f - mReadBuffer[i];
-            // The history is always full: each appended value drops the oldest.
-            mHistories[s]->insert(mHistories[s]->end(), mReadBuffer.begin(),
-                                  mReadBuffer.begin() + static_cast<std::ptrdiff_t>(taken));
+            changed = AppendToHistory(s, taken) || changed;
         }
         stream.Unlock();
     }
     const std::size_t columns = perColumn > 0 ? readable / perColumn : width;
     mPendingColumns = std::min(width, mPendingColumns + columns);
+    return changed;
+}
+
+bool StreamFeedbackTracer::AppendToHistory(std::size_t stream, std::size_t count)
+{
+    boost::circular_buffer<float>& history = *mHistories[stream];
+    if (history.empty())
+        return false;
+    const bool flat = mSteadyRun[stream] >= history.size();
+    float steady = history.back();
+    bool same = true;
+    std::size_t run = mSteadyRun[stream];
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const float value = mReadBuffer[i];
+        if (value == steady)
+        {
+            run = std::min(run + 1, history.size());
+            continue;
+        }
+        same = false;
+        steady = value;
+        run = 1;
+    }
+    mSteadyRun[stream] = run;
+    // The history is always full: each appended value drops the oldest.
+    history.insert(history.end(), mReadBuffer.begin(),
+                   mReadBuffer.begin() + static_cast<std::ptrdiff_t>(count));
+    return !(flat && same);
 }
 
 void StreamFeedbackTracer::SetStreamRate(float rate)
@@ -405,13 +435,17 @@ void StreamFeedbackTracer::SetStreamRate(float rate)
     const auto length = static_cast<std::size_t>(rate * mSecondsShown);
     for (std::size_t s = 0; s < mHistories.size(); ++s)
         mHistories[s] = std::make_unique<boost::circular_buffer<float>>(length, length, mDefaults[s]);
+    std::fill(mSteadyRun.begin(), mSteadyRun.end(), length);
 }
 
 void StreamFeedbackTracer::ClearDisplayBuffers()
 {
     for (std::size_t s = 0; s < mHistories.size(); ++s)
         if (mHistories[s] != nullptr)
+        {
             std::fill(mHistories[s]->begin(), mHistories[s]->end(), mDefaults[s]);
+            mSteadyRun[s] = mHistories[s]->size();
+        }
     mPendingColumns = static_cast<std::size_t>(std::max(0, getWidth()));
     RepaintRenderCache();
 }
@@ -452,7 +486,7 @@ void StreamFeedbackTracer::LayoutChildren()
 void StreamFeedbackTracer::PropagateVisibility(bool showing)
 {
     mPendingColumns = static_cast<std::size_t>(std::max(0, getWidth()));
-    if (showing && !isShowing())
+    if (showing && !DeclarativeUI::IsShownOnScreen(*this))
     {
         // Shown again: what the rings kept while hidden is stale.
         SetStreamRate(mRate);
@@ -615,7 +649,7 @@ void StreamFeedbackTracer::ComputeStreamColumns(std::size_t stream)
 
 void StreamFeedbackTracer::RenderInOpenGL()
 {
-    if (FindRenderContext() == nullptr || !isShowing())
+    if (FindRenderContext() == nullptr || !DeclarativeUI::IsShownOnScreen(*this))
         return;
     ComputeAllColumns();
     RenderStreams();

@@ -37,10 +37,11 @@ enum class StreamValueComputingType : std::int32_t
 /// The editor's oscilloscope ("streamfeedbacktracer"): a scrolling trace of
 /// the engine's feedback streams. Audio streams show a filled min/max
 /// envelope per pixel column, value streams a line. The streams are pulled on
-/// a message-thread timer into fixed-length histories; only the columns that
-/// scrolled in are recomputed in the OpenGL pass, which runs with the message
-/// manager locked, so the read step and the drawing never overlap. The grid
-/// is painted in the ordinary paint pass.
+/// a message-thread timer into fixed-length histories while the tracer is on
+/// screen; a read that changes the trace asks for a frame, and only the
+/// columns that scrolled in are recomputed in the OpenGL pass, which runs
+/// with the message manager locked, so the read step and the drawing never
+/// overlap. The grid is painted in the ordinary paint pass.
 class StreamFeedbackTracer : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::SmartViewOwner,
                              public DeclarativeUI::IViewControlledWithParamList,
@@ -72,8 +73,10 @@ public:
     void PropagateVisibility(bool showing) override;
     void timerCallback() override;
 
-    /// Pulls the same whole number of columns from every stream.
-    void ReadStreams();
+    /// Pulls the same whole number of columns from every stream; true when
+    /// what the trace shows changed (a flat line scrolling on with more of its
+    /// own value does not change it, so it asks for no frame).
+    bool ReadStreams();
     /// New histories of floor(rate x seconds shown) default values; a rate <= 0 is ignored.
     void SetStreamRate(float rate);
     /// Recomputes the pending columns and the vertex arrays of one stream.
@@ -117,9 +120,15 @@ private:
                      float& hi) const;
     float ThicknessOf(std::size_t stream) const;
     bool AllStreamsBound() const;
+    /// Appends the first count values of the read buffer to the stream's
+    /// history; true unless the history was flat and they all carry its value.
+    bool AppendToHistory(std::size_t stream, std::size_t count);
     bool IsAudio(std::size_t stream) const { return stream < mAudioCount; }
 
     std::vector<std::unique_ptr<boost::circular_buffer<float>>> mHistories;
+    /// Per history: how many of its newest values equal its newest one (at
+    /// most its length, which means the history is one flat line).
+    std::vector<std::size_t> mSteadyRun;
     std::vector<IFeedbackStreamReader*> mBound;
     std::vector<std::uint8_t> mShown;
     std::size_t mAudioCount;

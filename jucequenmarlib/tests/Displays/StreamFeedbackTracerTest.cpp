@@ -133,6 +133,47 @@ TEST_F(StreamFeedbackTracerTest, EveryStreamAdvancesByTheSameWholeColumnsAndKeep
     EXPECT_FALSE(value.mLocked);
 }
 
+// A read asks for a frame only when the trace changes: a flat line that
+// scrolls on with more of its own value looks the same, so a quiet engine
+// (silence read every tick) draws nothing. Each row is one read, in order.
+TEST_F(StreamFeedbackTracerTest, AReadChangesTheTraceUnlessAFlatLineGetsMoreOfItsValue)
+{
+    // 160 samples per second over 1 s: a history of 160 values, 16 per column.
+    StreamFeedbackTracer& tracer = Tracer(1, 1, R"(nb-seconds-shown="1")");
+    FakeStream audio(160.0f);
+    FakeStream value(160.0f);
+    mStreams.Bind(1, &audio);
+    mStreams.Bind(11, &value);
+    tracer.LayoutChildren();
+    struct Read
+    {
+        const char* mWhat;
+        std::size_t mCount;
+        float mAudio;
+        float mValue;
+        bool mChanged;
+    };
+    const Read reads[] = {
+        {"silence on the default line", 32, 0.0f, 0.0f, false},
+        {"a new value on one stream", 32, 0.0f, 0.5f, true},
+        {"more of it while the old line still shows", 32, 0.0f, 0.5f, true},
+        {"enough of it to fill the history", 160, 0.0f, 0.5f, true},
+        {"more of it on the flat line", 32, 0.0f, 0.5f, false},
+        {"the other stream moves", 16, 0.25f, 0.5f, true},
+    };
+    for (const Read& read : reads)
+    {
+        audio.Push(read.mCount, read.mAudio);
+        value.Push(read.mCount, read.mValue);
+        EXPECT_EQ(tracer.ReadStreams(), read.mChanged) << read.mWhat;
+    }
+    // Cleared, the trace is the default line again: silence changes nothing.
+    tracer.ClearDisplayBuffers();
+    audio.Push(32, 0.0f);
+    value.Push(32, 0.0f);
+    EXPECT_FALSE(tracer.ReadStreams());
+}
+
 TEST_F(StreamFeedbackTracerTest, ColumnsShowTheChosenValueAndTheEnvelopeBand)
 {
     StreamFeedbackTracer& tracer = Tracer(

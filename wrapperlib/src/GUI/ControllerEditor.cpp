@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "DeclarativeUI/ShownOnScreen.h"
 #include "Preset/PresetData.h"
 #include "graphics/LookAndFeel/ALookAndFeel.h"
 #include "Preset/PresetManager.h"
@@ -47,6 +48,11 @@ constexpr int kGuiRefreshNotice = 2;
 constexpr int kControllerOrigin = 2;
 /// The editor asks for the keyboard focus this often until it has it.
 constexpr int kEditorFocusPollMs = 50;
+/// Most frames a second the editor draws. Its displays read new data every
+/// 20 ms; drawn at this rate their traces still move smoothly, and a frame
+/// costs several cores' milliseconds where OpenGL renders in software (Mesa
+/// in virtual machines, remote desktops and Xvfb).
+constexpr int kEditorFramesPerSecond = 30;
 /// The standalone application's message that opens its audio settings (no data).
 constexpr int32_t kOpenAudioSettingsMessage = 0;
 constexpr const char* kUnsupportedRateTitle = "Unsupported Sample Rate";
@@ -381,11 +387,14 @@ bool ControllerEditor::PollEditorFocus()
 {
     if (!mRootView)
         return true;
+    // The editor holds the focus when it is anywhere in the editor's window:
+    // the view around the root takes it for the editor's key commands.
     juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == mRootView.get() || (focused != nullptr && mRootView->isParentOf(focused)))
+    const juce::Component* window = mRootView->getTopLevelComponent();
+    if (focused == window || (focused != nullptr && window->isParentOf(focused)))
         return true;
     // Only a shown component takes the focus: until the editor is on screen the poll goes on.
-    if (mRootView->isShowing())
+    if (JuceQuenmarLib::DeclarativeUI::IsShownOnScreen(*mRootView))
         mRootView->grabKeyboardFocus();
     return false;
 }
@@ -488,6 +497,7 @@ void ControllerEditor::CreateRootView()
     HideRootFromViews();
     mRootView.reset();
     mRootView = std::make_unique<JucedViewComp>();
+    mRootView->SetFrameRate(kEditorFramesPerSecond);
 }
 
 std::unique_ptr<JucedUIBuilder>

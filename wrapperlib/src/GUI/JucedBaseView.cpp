@@ -10,6 +10,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/GUI/XWindowColormap.h"
 #include "wrapperlib/src/Params/WrapperLibLog.h"
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 
@@ -109,11 +110,16 @@ void JucedBaseView::AttachContent(void* parent)
         mContent->setBounds(0, 0, root->getWidth(), root->getHeight());
     // A child window of the host's X window, on the message thread's own X connection.
     mContent->addToDesktop(0, parent);
+    mWindowColormap = XWindowColormap::Of(mContent->getPeer());
+    // Laid out before it is shown: JUCE asks the X server whether the window
+    // of a shown component is minimised each time the component moves, one
+    // round trip per widget (and an X error each with no window manager).
+    if (root != nullptr)
+        mContent->OnScaleChanged();
     mContent->setVisible(true);
     if (root != nullptr)
     {
         root->InitRenderContext();
-        mContent->OnScaleChanged();
         root->setVisible(true);
         SetViewRect(root->getWidth(), root->getHeight());
         root->SetApplyOptimalHeight();
@@ -128,6 +134,8 @@ void JucedBaseView::DetachContent()
         root->DestroyOpenGLContext();
     mContent->setVisible(false);
     mContent->removeFromDesktop();
+    XWindowColormap::Free(mWindowColormap);
+    mWindowColormap = 0;
 }
 
 void JucedBaseView::RegisterTimer()

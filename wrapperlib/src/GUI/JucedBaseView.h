@@ -97,6 +97,8 @@ private:
     IEditorClient& mClient;
     BuilderLink mLink;
     std::unique_ptr<JucedEditorContent> mContent;
+    /// The X colour map the toolkit made for the editor's window (message thread).
+    unsigned long mWindowColormap = 0;
     mutable std::mutex mStateMutex;
     Steinberg::ViewRect mViewRect;
     bool mAttached = false;

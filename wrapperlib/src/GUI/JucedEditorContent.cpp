@@ -1,5 +1,6 @@
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
 
+#include "DeclarativeUI/ShownOnScreen.h"
 #include "KnownFolders.h"
 #include "log/LogHelpers.h"
 #include "wrapperlib/src/GUI/EditorKeyCommands.h"
@@ -96,8 +97,8 @@ void JucedEditorContent::timerCallback()
 
 void JucedEditorContent::PollVisibility()
 {
-    const juce::ComponentPeer* peer = getPeer();
-    const bool visible = isShowing() && peer != nullptr && !peer->isMinimised();
+    // The editor's window is a child of the host's: X never marks it minimised.
+    const bool visible = JuceQuenmarLib::DeclarativeUI::IsShownOnScreen(*this) && getPeer() != nullptr;
     if (visible == mWindowVisible)
         return;
     mWindowVisible = visible;

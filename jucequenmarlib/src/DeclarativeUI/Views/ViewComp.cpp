@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "DeclarativeUI/Views/BaseView.h"
 #include "graphics/OpenGL/IFilterScreen.h"
@@ -25,6 +26,7 @@ constexpr const char* kErrorTitle = "Error while loading the plugin interface";
 constexpr const char* kErrorMessage =
     "Something went wrong, we strongly recommend you to reinstall the product.";
 constexpr double kNanosecondsPerMicrosecond = 1000.0;
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
 constexpr float kSecondsPerMicrosecond = 0.000001f;
 constexpr std::int32_t kMicrosecondsPerMillisecond = 1000;
 
@@ -240,8 +242,6 @@ void ViewComp::EmitGuiWillRebuild()
 
 void ViewComp::SetFrameRate(int framesPerSecond)
 {
-    // JUCE's context paces frames by its swap interval; the rate is kept for
-    // the views that read it.
     mFrameRate = std::max(1, framesPerSecond);
 }
 
@@ -362,7 +362,24 @@ void ViewComp::RenderOpenGLBackground()
 
 void ViewComp::renderOpenGL()
 {
+    WaitForFrameSlot();
     mRenderContext->RunLocked([this] { RenderFrame(); });
+}
+
+void ViewComp::WaitForFrameSlot()
+{
+    // Requests that come faster than the frame rate wait here and are drawn
+    // together: JUCE's context draws one frame for all the requests made
+    // before it starts.
+    const std::int64_t interval = kNanosecondsPerSecond / mFrameRate.load();
+    const std::int64_t due = mLastFrameStart + interval;
+    std::int64_t now = Now();
+    if (mLastFrameStart != 0 && now < due && !mRenderContext->mClosing.load())
+    {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(due - now));
+        now = Now();
+    }
+    mLastFrameStart = now;
 }
 
 void ViewComp::RenderFrame()

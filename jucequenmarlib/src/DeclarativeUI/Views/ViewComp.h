@@ -24,7 +24,10 @@ class BaseView;
 /// OpenGL pass of the widgets that draw with OpenGL, keeps its height on the
 /// screen and tells the user when the GUI description failed to load.
 ///
-/// Drawing: JUCE's own component painting is off. Each frame, on the render
+/// Drawing: JUCE's own component painting is off. A frame is drawn only when
+/// something asked for one (a repaint anywhere in the editor, a display's new
+/// data, a running animation), at most the frame rate's number a second;
+/// only an OpenGL background repaints continuously. Each frame, on the render
 /// thread and with the message manager locked (so the tree holds still), the
 /// view clears, lets the background draw, draws the base view's painting
 /// from a texture that repaints only invalidated areas, then runs the OpenGL
@@ -63,7 +66,9 @@ public:
     void DestroyOpenGLContext();
     juce::OpenGLContext* GetOpenGLContext() const { return mOpenGLContext.get(); }
     OpenGLRenderContext& GetRenderContext() { return *mRenderContext; }
+    /// At most this many frames a second (at least 1).
     void SetFrameRate(int framesPerSecond);
+    int GetFrameRate() const { return mFrameRate.load(); }
     void SetMultisampling(bool on) { mMultisampling = on; }
     void SetOpenGLBackground(IOpenGLBackground* background) { mOpenGLBackground = background; }
     void SetChangingResolution(bool changing) { mChangingResolution = changing; }
@@ -73,6 +78,8 @@ public:
     bool IsFrameRendered() const { return mFrameRendered.load(); }
     /// Frames drawn, and frames whose OpenGL pass ran (tests wait on them).
     int GetFramesDrawn() const { return mFramesDrawn.load(); }
+    /// The texture of the base view's painting while a context exists (tests read what it repainted).
+    const ComponentTextureCache* GetRootImage() const { return mRootImage; }
     int GetFramesRendered() const { return mFramesRendered.load(); }
     void OpenResourcesPage();
     void EmitGuiWillRebuild();
@@ -117,12 +124,16 @@ private:
     void CheckOpenGLVersion(const std::string& version);
     void RenderFrame();
     void RunOpenGLPass();
+    /// Render thread: waits until a frame interval has passed since the last frame began.
+    void WaitForFrameSlot();
     static std::int64_t Now();
 
     std::unique_ptr<juce::OpenGLContext> mOpenGLContext;
     std::atomic<bool> mRenderingEnabled{true};
     bool mMultisampling = false;
-    int mFrameRate = kDefaultFrameRate;
+    std::atomic<int> mFrameRate{kDefaultFrameRate};
+    /// When the last frame began (render thread only).
+    std::int64_t mLastFrameStart = 0;
     std::atomic<bool> mFrameRendered{false};
     IOpenGLBackground* mOpenGLBackground = nullptr;
     std::atomic<std::int64_t> mLastFrameTime{0};

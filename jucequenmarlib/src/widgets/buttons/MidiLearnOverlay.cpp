@@ -1,5 +1,6 @@
 #include "widgets/buttons/MidiLearnOverlay.h"
 
+#include "DeclarativeUI/ShownOnScreen.h"
 #include "Midi/IMidiAssignmentManager.h"
 
 namespace Quenmar::JuceQuenmarLib::MidiLearnOverlay
@@ -13,8 +14,8 @@ constexpr float kSelectedOutlineThickness = 2.0f;
 bool Paint(const MidiAssignable& assignable, int paramId, juce::Graphics& g, const juce::Component& control)
 {
     const IMidiAssignmentManager* manager = assignable.GetManager();
-    if (!control.isShowing() || manager == nullptr || !manager->IsMidiLearnActive() ||
-        !assignable.IsAssignable())
+    if (manager == nullptr || !manager->IsMidiLearnActive() || !assignable.IsAssignable() ||
+        !DeclarativeUI::IsShownOnScreen(control))
         return false;
     if (manager->GetMidiLearnParamId() == paramId)
     {

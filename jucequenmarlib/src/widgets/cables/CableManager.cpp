@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "DeclarativeUI/ShownOnScreen.h"
 #include "Undo/IUndoSystemGetter.h"
 #include "error/CException.h"
 #include "log/LogHelpers.h"
@@ -598,7 +599,7 @@ void CableManager::StepCables(std::int64_t nowMs)
 
 void CableManager::timerCallback()
 {
-    if (isShowing())
+    if (DeclarativeUI::IsShownOnScreen(*this))
         StepCables(NowMs());
 }
 

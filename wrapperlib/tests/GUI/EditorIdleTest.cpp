@@ -1,0 +1,304 @@
+// What an open editor costs when nothing happens, as a Linux host opens it
+// (a child of the host's X window, OpenGL under Mesa): it draws no frames
+// while nothing changes, a parameter change redraws the knob that shows it,
+// and opening and closing it leaves nothing behind in the X server.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "widgets/sliders/ISlider.h"
+#include "wrapperlib/src/GUI/ControllerEditor.h"
+#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+#include "wrapperlib/tests/GUI/RunLoopFrame.h"
+#include "wrapperlib/tests/VST3/ControllerFixture.h"
+
+// Last: their macros (Bool, None...) would clash with the names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
+#include <unistd.h>
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+using namespace Steinberg;
+
+/// The X resources (windows, pixmaps, graphics contexts, colour maps...)
+/// that this process's connections hold in the server, by type name.
+std::map<std::string, long> ProcessXResources(Display* display)
+{
+    std::map<std::string, long> counts;
+    XResClientIdSpec all{0, XRES_CLIENT_ID_PID_MASK};
+    long idCount = 0;
+    XResClientIdValue* ids = nullptr;
+    if (XResQueryClientIds(display, 1, &all, &idCount, &ids) != Success)
+        return counts;
+    for (long i = 0; i < idCount; ++i)
+    {
+        if (XResGetClientPid(&ids[i]) != static_cast<pid_t>(getpid()))
+            continue;
+        int typeCount = 0;
+        XResType* types = nullptr;
+        // Unlike the query of the ids, this one answers in Xlib's way: 0 for a failure.
+        if (XResQueryClientResources(display, ids[i].spec.client, &typeCount, &types) == 0)
+            continue;
+        for (int t = 0; t < typeCount; ++t)
+        {
+            char* name = XGetAtomName(display, types[t].resource_type);
+            counts[name != nullptr ? name : "?"] += types[t].count;
+            XFree(name);
+        }
+        XFree(types);
+    }
+    XResClientIdsDestroy(idCount, ids);
+    return counts;
+}
+
+std::string Describe(const std::map<std::string, long>& counts)
+{
+    std::string text;
+    for (const auto& [type, count] : counts)
+        text += type + " " + std::to_string(count) + "; ";
+    return text;
+}
+
+class EditorIdleTest : public InitialisedController
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+
+    void SetUp() override
+    {
+        InitialisedController::SetUp();
+        mDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(mDisplay, nullptr);
+        mParent = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1280, 800, 0, 0, 0x202020);
+        XMapWindow(mDisplay, mParent);
+        XSync(mDisplay, False);
+        Resources::GetInstance().AddNewResourcesPath(TARVEX_GENERATED_RESOURCES);
+        Resources::GetInstance().AddNewResourcesPath(SourceResources());
+    }
+
+    void TearDown() override
+    {
+        InitialisedController::TearDown();
+        if (mDisplay != nullptr)
+        {
+            XDestroyWindow(mDisplay, mParent);
+            XCloseDisplay(mDisplay);
+        }
+    }
+
+    JucedViewComp& Root() { return *mController->GetEditor().GetRootView(); }
+
+    int FramesDrawn()
+    {
+        int frames = 0;
+        RunOnMessageThread([&] { frames = Root().GetFramesDrawn(); });
+        return frames;
+    }
+
+    /// Plays the host's UI thread for a while: its run loop's timers fire.
+    void RunHostLoop(int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kHostTickMs));
+        }
+    }
+
+    /// Opens the editor in the host's window and waits for its first frame.
+    IPlugView* Open()
+    {
+        IPlugView* view = mController->createView(Vst::ViewType::kEditor);
+        if (view == nullptr)
+            return nullptr;
+        view->setFrame(&mFrame);
+        const int drawn = FramesDrawn();
+        if (view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
+                           kPlatformTypeX11EmbedWindowID) != kResultOk)
+            return view;
+        for (int waited = 0; FramesDrawn() == drawn && waited < kMostWaitMs; waited += kHostTickMs)
+            RunHostLoop(kHostTickMs);
+        return view;
+    }
+
+    static void Close(IPlugView* view)
+    {
+        view->removed();
+        view->release();
+    }
+
+    /// Waits until a whole quiet interval passes without a frame (what
+    /// opening asked for has been drawn); false if it never does.
+    bool WaitUntilFramesSettle()
+    {
+        for (int waited = 0; waited < kMostWaitMs; waited += kQuietMs)
+        {
+            const int before = FramesDrawn();
+            RunHostLoop(kQuietMs);
+            if (FramesDrawn() == before)
+                return true;
+        }
+        return false;
+    }
+
+    /// The editor's pixels on the screen, kept as pictures/<name>.
+    static juce::Image Screenshot(const std::string& name, const ViewRect& size)
+    {
+        std::filesystem::create_directories("pictures");
+        const std::string shot = (std::filesystem::current_path() / "pictures" / name).string();
+        const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                                    std::to_string(size.getHeight()) + "+0+0 " + shot;
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return juce::ImageFileFormat::loadFrom(juce::File(shot));
+    }
+
+    static constexpr int kHostTickMs = 10;
+    static constexpr int kQuietMs = 1500;
+    static constexpr int kMostWaitMs = 20000;
+
+    Display* mDisplay = nullptr;
+    ::Window mParent = 0;
+    RunLoopFrame mFrame;
+};
+
+// Open and quiet, the editor draws nothing, however long; a host's change of
+// the filter cutoff redraws the panel's texture only where the cutoff knob
+// is, and then it is quiet again. Pictures: pictures/idle-editor.png and
+// pictures/idle-editor-cutoff.png (the knob turned).
+TEST_F(EditorIdleTest, AQuietEditorDrawsNoFramesAndAParameterChangeRedrawsOnlyItsKnob)
+{
+    IPlugView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(FramesDrawn(), 0) << "the editor never drew";
+    ASSERT_TRUE(WaitUntilFramesSettle()) << "the editor never stops drawing";
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+
+    const int quietStart = FramesDrawn();
+    RunHostLoop(2 * kQuietMs);
+    EXPECT_EQ(FramesDrawn(), quietStart) << "frames drawn while nothing changed";
+    const juce::Image idle = Screenshot("idle-editor.png", size);
+    ASSERT_TRUE(idle.isValid());
+
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    JuceQuenmarLib::ISlider* knob = nullptr;
+    juce::Rectangle<int> knobArea;
+    RunOnMessageThread(
+        [&]
+        {
+            auto* component =
+                mController->GetEditor().FindSlotUIBuilder(0)->FindComponentByName("Filter_Cutoff");
+            knob = dynamic_cast<JuceQuenmarLib::ISlider*>(component);
+            if (component != nullptr)
+                knobArea = Root().getLocalArea(component, component->getLocalBounds());
+        });
+    ASSERT_NE(knob, nullptr);
+    const double before =
+        mController->getParamNormalized(static_cast<Vst::ParamID>(mController->GetHostParamId(*cutoff)));
+    ASSERT_EQ(mController->setParamNormalized(static_cast<Vst::ParamID>(mController->GetHostParamId(*cutoff)),
+                                              before < 0.5 ? 0.9 : 0.1),
+              kResultOk);
+    PluginMessageThread::WaitForPostedWork();
+    ASSERT_TRUE(WaitUntilFramesSettle());
+    EXPECT_GT(FramesDrawn(), quietStart) << "the change was never drawn";
+    juce::RectangleList<int> repainted;
+    float scale = 1.0f;
+    RunOnMessageThread(
+        [&]
+        {
+            if (const auto* image = Root().GetRootImage(); image != nullptr)
+                repainted = image->GetLastRepainted();
+            if (const juce::OpenGLContext* context = Root().GetOpenGLContext(); context != nullptr)
+                scale = static_cast<float>(context->getRenderingScale());
+        });
+    ASSERT_FALSE(repainted.isEmpty());
+    // Repainted: the knob and the few other places that show the cutoff or
+    // the edited preset (the mark beside its name), never the panel at large.
+    juce::RectangleList<int> shown;
+    std::string areas;
+    for (const juce::Rectangle<int>& area : repainted)
+    {
+        shown.addWithoutMerging(area.toFloat()
+                                    .transformedBy(juce::AffineTransform::scale(1.0f / scale))
+                                    .getSmallestIntegerContainer());
+        areas += area.toString().toStdString() + "; ";
+    }
+    EXPECT_TRUE(shown.containsRectangle(knobArea))
+        << "repainted " << areas << "the knob is at " << knobArea.toString();
+    constexpr int kMostRepaintedShare = 50;
+    const juce::int64 panelPixels = static_cast<juce::int64>(size.getWidth()) * size.getHeight();
+    juce::int64 repaintedPixels = 0;
+    for (const juce::Rectangle<int>& area : shown)
+        repaintedPixels += static_cast<juce::int64>(area.getWidth()) * area.getHeight();
+    EXPECT_LT(repaintedPixels * kMostRepaintedShare, panelPixels) << "repainted " << areas;
+    // On the screen the knob moved, and nothing outside what was repainted changed.
+    const juce::Image turned = Screenshot("idle-editor-cutoff.png", size);
+    ASSERT_TRUE(turned.isValid());
+    ASSERT_EQ(turned.getBounds(), idle.getBounds());
+    int knobChanges = 0;
+    int strayChanges = 0;
+    for (int y = 0; y < idle.getHeight(); ++y)
+        for (int x = 0; x < idle.getWidth(); ++x)
+            if (idle.getPixelAt(x, y) != turned.getPixelAt(x, y))
+            {
+                knobChanges += knobArea.contains(x, y) ? 1 : 0;
+                strayChanges += shown.containsPoint(juce::Point<int>(x, y)) ? 0 : 1;
+            }
+    EXPECT_GT(knobChanges, 0) << "the knob looks the same";
+    EXPECT_EQ(strayChanges, 0) << "pixels changed outside what was repainted";
+
+    const int afterChange = FramesDrawn();
+    RunHostLoop(2 * kQuietMs);
+    EXPECT_EQ(FramesDrawn(), afterChange) << "frames drawn after the change was shown";
+    Close(view);
+}
+
+// Every open and close of the editor gives back what it made in the X server:
+// after one open and close (what the first one makes for good: cursors,
+// fonts), 60 more leave this process's X resources as they were.
+TEST_F(EditorIdleTest, OpeningAndClosingTheEditorLeavesNoXResourceBehind)
+{
+    constexpr int kCycles = 60;
+    IPlugView* first = Open();
+    ASSERT_NE(first, nullptr);
+    Close(first);
+    PluginMessageThread::WaitForPostedWork();
+    const std::map<std::string, long> before = ProcessXResources(mDisplay);
+    ASSERT_FALSE(before.empty()) << "the X server does not report this process's resources";
+    for (int cycle = 0; cycle < kCycles; ++cycle)
+    {
+        IPlugView* view = Open();
+        ASSERT_NE(view, nullptr);
+        Close(view);
+    }
+    PluginMessageThread::WaitForPostedWork();
+    const std::map<std::string, long> after = ProcessXResources(mDisplay);
+    EXPECT_EQ(after, before) << "before: " << Describe(before) << "\nafter " << kCycles
+                             << " cycles: " << Describe(after);
+}
+
+} // namespace
+} // namespace Quenmar::WrapperLib::Testing
