@@ -1,6 +1,7 @@
 #include "modules/DelayLine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quenmar::Processor
 {
@@ -34,6 +35,12 @@ void DelayLine::Clear()
     if (!Untouched())
         std::fill(mBuffer.begin(), mBuffer.end(), 0.0f);
     mZeroWrites = mLength;
+}
+
+bool DelayLine::HoldsOnlyBelow(float level) const
+{
+    return std::all_of(mBuffer.begin(), mBuffer.begin() + mLength,
+                       [level](float x) { return std::fabs(x) < level; });
 }
 
 } // namespace Quenmar::Processor

@@ -38,6 +38,9 @@ public:
     // Every sample of the line is 0: the last mLength writes (a whole turn,
     // mirror included) were zeros.
     bool IsSilent() const { return mZeroWrites >= mLength; }
+    // Every sample of the line lies below level in magnitude (a scan of one
+    // turn; the mirror holds the same samples).
+    bool HoldsOnlyBelow(float level) const;
     // What `count` writes of 0 do to a silent line: only the positions move.
     // The write position stays in the upper half, the mirror a length below
     // it: count steps of AdvanceOne in one.

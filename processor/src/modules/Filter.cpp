@@ -522,176 +522,6 @@ void Filter::ProcessTwoPole(int v, bool controlRate, bool reinit)
     remember(voice.mWorkingCutoff);
 }
 
-void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
-{
-    Voice& voice = mVoices[v];
-    const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
-    float* out = mOutputs.Block(v);
-    auto base = [this](double cutoff)
-    { return LadderBase(2.0 * TangentLookup(mTables->Tangent(), kPi * cutoff / mSampleRate)); };
-    const double k = voice.mResonance;
-    if (reinit)
-    {
-        voice.mDriftedCutoff = voice.mCutoff;
-        voice.mKs = k;
-        voice.mWorkingCutoff =
-            std::clamp(voice.mCutoff * Factor(mFmSum[0]), kMinCutoff, LadderUpper(voice.mKs));
-        ClearVoice(voice);
-        voice.mLadderBase = base(voice.mWorkingCutoff);
-        voice.mLimiterEnv = voice.mLimiterGain = voice.mLimiterTarget = 1.0;
-        voice.mExcitation =
-            voice.mKs > 3.99 ? 3.0 * mSampleRate * voice.mInvCutoff / mBlockLength + 0.1 : 0.0;
-    }
-    const bool excite = voice.mExcitation > 0.0;
-    if (excite)
-        voice.mExcitation = std::max(0.0, voice.mExcitation - 1.0);
-
-    bool audioRate = !controlRate;
-    if (controlRate)
-    {
-        const double upper = LadderUpper(voice.mKs);
-        const double c = std::clamp(voice.mDriftedCutoff * Factor(mFmSum[0]), kMinCutoff, upper);
-        const double ratio = voice.mWorkingCutoff / c;
-        const bool atTop = voice.mWorkingCutoff >= upper;
-        const double low = atTop ? 0.995 : 0.9756;
-        const double high = atTop ? 1.005 : 1.025;
-        if (ratio >= low && ratio <= high)
-        {
-            voice.mWorkingCutoff = c;
-            voice.mLadderBase = base(c);
-        }
-        else
-        {
-            audioRate = true;
-            for (int i = 1; i < mBlockLength; ++i)
-                mFmSum[i] = mFmSum[0];
-        }
-        if (k < 3.5)
-            voice.mLimiterEnv = voice.mLimiterGain = 1.0;
-    }
-
-    const double drifted = voice.mDriftedCutoff;
-    const double angle = kPi / mSampleRate;
-    const float* tangent = mTables->Tangent();
-    // Under audio-rate modulation the cut-off glide and the base coefficients
-    // do not depend on the output, except through the top limit, which
-    // follows the smoothed resonance; while every requested cut-off stays
-    // below the lowest that limit can be (k at most 4), they are computed for
-    // the whole block first, away from the recursion.
-    // A block that draws no excitation noise and keeps below that limit runs
-    // in a lane beside the other voices (RunLadderLanes).
-    const LadderCoefficients* bases = nullptr;
-    LadderCoefficients* precomputed = mPrecomputed;
-    const bool inLane = !excite;
-    if (!audioRate && inLane)
-    {
-        AddLadderLane(v, false);
-        return;
-    }
-    double working = voice.mWorkingCutoff;
-    if (audioRate)
-    {
-        const double lowestTop = LadderUpper(4.0);
-        // Written straight into the column the voice takes if it joins
-        // the lanes; a voice that does not leaves it to the next one.
-        constexpr int stride = LadderLanes::kLanes;
-        double* requested = &mLanes.mRequested[0][mLanes.mCount];
-        const bool belowTop =
-            RequestedCutoffs(mTables->Pow512(), mFmSum, mBlockLength, drifted, lowestTop, requested, stride);
-        if (belowTop && inLane)
-        {
-            AddLadderLane(v, true);
-            return;
-        }
-        if (belowTop)
-        {
-            for (int i = 0; i < mBlockLength; ++i)
-            {
-                working += (std::max(requested[i * stride], kMinCutoff) - working) * mGlide5;
-                precomputed[i] = LadderBase(2.0 * TangentLookup(tangent, angle * working));
-            }
-            bases = precomputed;
-        }
-    }
-    // The sample loop works on local copies of the voice's state.
-    double x1 = voice.mX[0], x2 = voice.mX[1], x3 = voice.mX[2], x4 = voice.mX[3];
-    double y1 = voice.mY[0], y2 = voice.mY[1], y3 = voice.mY[2], y4 = voice.mY[3];
-    double ks = voice.mKs;
-    double envelope = voice.mLimiterEnv;
-    double gain = voice.mLimiterGain;
-    double gainTarget = voice.mLimiterTarget;
-    LadderCoefficients current = voice.mLadderBase;
-    for (int i = 0; i < mBlockLength; ++i)
-    {
-        if (audioRate && bases == nullptr)
-        {
-            const double c = std::clamp(drifted * Factor(mFmSum[i]), kMinCutoff, LadderUpper(ks));
-            working += (c - working) * mGlide5;
-            current = LadderBase(2.0 * TangentLookup(tangent, angle * working));
-        }
-        ks = FlushTiny(ks + (k * gain - ks) * mGlide05, 1e-37);
-        double xi = in[i];
-        if (excite)
-            xi += 2.0 * (2.0 * StepDrift() - 1.0);
-        const LadderCoefficients& b = bases != nullptr ? bases[i] : current;
-        const double a0 = b.mD[0] + ks * b.mQ[0];
-        const double a1 = b.mD[1] + ks * b.mQ[1];
-        const double a2 = b.mD[2] + ks * b.mQ[2];
-        const double a3 = b.mD[3] + ks * b.mQ[3];
-        const double a4 = b.mD[4] + ks * b.mQ[4];
-        double yi = (b.mQ[0] * xi + b.mQ[1] * x1 + b.mQ[2] * x2 + b.mQ[3] * x3 + b.mQ[4] * x4 - a1 * y1 -
-                     a2 * y2 - a3 * y3 - a4 * y4) /
-                    a0;
-        yi = FlushTiny(yi, 1e-38);
-
-        // Limiter: a level above 1 lowers the loop gain; a runaway clears the voice.
-        const double level = std::fabs(yi);
-        if (level > envelope)
-            envelope = level;
-        else
-            envelope += (level - envelope) * mGlide05;
-        if (envelope < 1.0)
-            gainTarget = 1.0;
-        else if (envelope < 1.3)
-            gainTarget = 0.99;
-        else if (envelope < 1.5)
-            gainTarget = 0.9;
-        else if (envelope < 5.0)
-            gainTarget = 1.0 / envelope;
-        else
-        {
-            ks = 0.0;
-            yi = 0.0;
-            y1 = y2 = y3 = y4 = 0.0;
-        }
-        gain += (gainTarget - gain) * mGlide05;
-
-        out[i] = static_cast<float>(2.0 * yi);
-        x4 = x3;
-        x3 = x2;
-        x2 = x1;
-        x1 = xi;
-        y4 = y3;
-        y3 = y2;
-        y2 = y1;
-        y1 = yi;
-    }
-    voice.mX[0] = x1;
-    voice.mX[1] = x2;
-    voice.mX[2] = x3;
-    voice.mX[3] = x4;
-    voice.mY[0] = y1;
-    voice.mY[1] = y2;
-    voice.mY[2] = y3;
-    voice.mY[3] = y4;
-    voice.mKs = ks;
-    voice.mWorkingCutoff = working;
-    voice.mLimiterEnv = envelope;
-    voice.mLimiterGain = gain;
-    voice.mLimiterTarget = gainTarget;
-    voice.mLadderBase = bases != nullptr ? bases[mBlockLength - 1] : current;
-}
-
 void Filter::AddLadderLane(int v, bool audioRate)
 {
     LadderLanes& lanes = mLanes;
@@ -786,6 +616,10 @@ template <int W>
 
 // A lane set's values as floats.
 template <int W> struct FloatLanes;
+template <> struct FloatLanes<1>
+{
+    typedef float Value __attribute__((vector_size(4)));
+};
 template <> struct FloatLanes<2>
 {
     typedef float Value __attribute__((vector_size(8)));
@@ -801,7 +635,9 @@ template <int W> [[gnu::always_inline]] inline bool EveryLane(typename LaneSet<W
 {
     using Pair = typename LaneSet<2>::Mask;
     Pair pair;
-    if constexpr (W == 4)
+    if constexpr (W == 1)
+        pair = Pair{m[0], m[0]};
+    else if constexpr (W == 4)
         pair = Pair{m[0], m[1]} & Pair{m[2], m[3]};
     else
         pair = m;
@@ -812,7 +648,9 @@ template <int W> [[gnu::always_inline]] inline bool SomeLane(typename LaneSet<W>
 {
     using Pair = typename LaneSet<2>::Mask;
     Pair pair;
-    if constexpr (W == 4)
+    if constexpr (W == 1)
+        pair = Pair{m[0], m[0]};
+    else if constexpr (W == 4)
         pair = Pair{m[0], m[1]} | Pair{m[2], m[3]};
     else
         pair = m;
@@ -907,15 +745,24 @@ template <int W> struct LadderVector
 };
 
 // The lanes' base coefficients for the sample's requested cut-offs (lanes
-// under audio-rate modulation only): LadderBase(2 tan(angle working)), term
-// by term.
-template <int W>
+// under audio-rate modulation only): working glides towards
+// clamp(requested, kMinCutoff, top) and the base is
+// LadderBase(2 tan(angle working)), term by term. With kClampTop the top is
+// the limit that follows the smoothed resonance, (1 - ks / 64) highest;
+// without it every requested cut-off is known to stay below that limit.
+template <int W, bool kClampTop = false>
 [[gnu::always_inline]] inline void FollowCutoff(LadderVector<W>& s, const double* requested, double glide5,
-                                                double angle, const float* tangent)
+                                                double angle, const float* tangent, double highest = 0.0)
 {
     using Lanes = typename LaneSet<W>::Value;
     const Lanes asked = LoadLanes<W>(requested);
-    const Lanes target = asked < kMinCutoff ? SplatLanes<W>(kMinCutoff) : asked;
+    Lanes target = asked;
+    if constexpr (kClampTop)
+    {
+        const Lanes upper = (1.0 - s.ks / 64.0) * highest;
+        target = upper < asked ? upper : asked;
+    }
+    target = asked < kMinCutoff ? SplatLanes<W>(kMinCutoff) : target;
     s.working = s.audio ? s.working + (target - s.working) * glide5 : s.working;
     const Lanes w = 2.0 * TangentLookupLanes<W>(tangent, angle * s.working);
     const Lanes w2 = w * w;
@@ -1049,6 +896,20 @@ template <int W>
     Advance<W>(s, i, xi, yi);
 }
 
+// One sample with every term formed, the coefficients' base already
+// followed: ks glides towards k gain, a0..a4 = d + ks q, then
+//   y = (q0 x + q1 x1 + q2 x2 + q3 x3 + q4 x4 - a1 y1 - a2 y2 - a3 y3 - a4 y4) / a0
+// (tiny values flushed), and the limiter follows |y|.
+template <int W>
+[[gnu::always_inline]] inline void FullSample(LadderVector<W>& s, int i, typename LaneSet<W>::Value xi,
+                                              double glide05)
+{
+    s.ks = NextKs<W>(s, glide05);
+    FormCoefficients<W>(s);
+    const typename LaneSet<W>::Value yi = Recursion<W>(s, xi);
+    LimitAndAdvance<W>(s, i, xi, yi, FollowLevel<W>(s, yi, glide05), glide05);
+}
+
 // Samples from i on while every lane's limiter envelope stays below 1 and
 // its gain rests at 1: the gain target is then 1, the gain keeps its value
 // and no lane runs away, so none of that need be formed. While ks glides
@@ -1100,6 +961,143 @@ CalmSamples(LadderVector<W> (&s)[G], int i, int blockLength, const double (*requ
 }
 } // namespace
 
+void Filter::ProcessLadder(int v, bool controlRate, bool reinit)
+{
+    Voice& voice = mVoices[v];
+    const float* in = mInput.data() + static_cast<size_t>(v) * mInputStride + (kHistory - kLatency);
+    float* out = mOutputs.Block(v);
+    auto base = [this](double cutoff)
+    { return LadderBase(2.0 * TangentLookup(mTables->Tangent(), kPi * cutoff / mSampleRate)); };
+    const double k = voice.mResonance;
+    if (reinit)
+    {
+        voice.mDriftedCutoff = voice.mCutoff;
+        voice.mKs = k;
+        voice.mWorkingCutoff =
+            std::clamp(voice.mCutoff * Factor(mFmSum[0]), kMinCutoff, LadderUpper(voice.mKs));
+        ClearVoice(voice);
+        voice.mLadderBase = base(voice.mWorkingCutoff);
+        voice.mLimiterEnv = voice.mLimiterGain = voice.mLimiterTarget = 1.0;
+        voice.mExcitation =
+            voice.mKs > 3.99 ? 3.0 * mSampleRate * voice.mInvCutoff / mBlockLength + 0.1 : 0.0;
+    }
+    const bool excite = voice.mExcitation > 0.0;
+    if (excite)
+        voice.mExcitation = std::max(0.0, voice.mExcitation - 1.0);
+
+    bool audioRate = !controlRate;
+    if (controlRate)
+    {
+        const double upper = LadderUpper(voice.mKs);
+        const double c = std::clamp(voice.mDriftedCutoff * Factor(mFmSum[0]), kMinCutoff, upper);
+        const double ratio = voice.mWorkingCutoff / c;
+        const bool atTop = voice.mWorkingCutoff >= upper;
+        const double low = atTop ? 0.995 : 0.9756;
+        const double high = atTop ? 1.005 : 1.025;
+        if (ratio >= low && ratio <= high)
+        {
+            voice.mWorkingCutoff = c;
+            voice.mLadderBase = base(c);
+        }
+        else
+        {
+            audioRate = true;
+            for (int i = 1; i < mBlockLength; ++i)
+                mFmSum[i] = mFmSum[0];
+        }
+        if (k < 3.5)
+            voice.mLimiterEnv = voice.mLimiterGain = 1.0;
+    }
+
+    // A block that draws no excitation noise and whose requested cut-offs
+    // stay below the lowest the top limit can be (k at most 4) runs in a
+    // lane beside the other voices (RunLadderLanes); the others run here,
+    // the same sample loop at one lane.
+    const bool inLane = !excite && mSideBySide;
+    if (!audioRate && inLane)
+    {
+        AddLadderLane(v, false);
+        return;
+    }
+    // Written straight into the column the voice takes if it joins the
+    // lanes; a voice that does not leaves it to the next one.
+    constexpr int stride = LadderLanes::kLanes;
+    double* requested = &mLanes.mRequested[0][mLanes.mCount];
+    bool belowTop = true;
+    if (audioRate)
+    {
+        belowTop = RequestedCutoffs(mTables->Pow512(), mFmSum, mBlockLength, voice.mDriftedCutoff,
+                                    LadderUpper(4.0), requested, stride);
+        if (belowTop && inLane)
+        {
+            AddLadderLane(v, true);
+            return;
+        }
+        // Above the top the cut-off is clamped by the resonance's limit;
+        // each sample's request is the plain lookup's, as the top's clamp
+        // takes it (a value that is not a number reads the table's end).
+        // The reference takes the plain lookup's requests throughout.
+        if (!belowTop || !mSideBySide)
+            for (int i = 0; i < mBlockLength; ++i)
+                requested[i * stride] = voice.mDriftedCutoff * Factor(mFmSum[i]);
+    }
+    using One = LaneSet<1>::Value;
+    LadderVector<1> s;
+    for (int j = 0; j < 5; ++j)
+    {
+        s.q[j] = One{voice.mLadderBase.mQ[j]};
+        s.d[j] = One{voice.mLadderBase.mD[j]};
+    }
+    s.audio = LaneSet<1>::Mask{audioRate ? -1LL : 0LL};
+    s.working = One{voice.mWorkingCutoff};
+    s.k = One{k};
+    s.ks = One{voice.mKs};
+    s.gain = One{voice.mLimiterGain};
+    s.gainTarget = One{voice.mLimiterTarget};
+    s.envelope = One{voice.mLimiterEnv};
+    s.x1 = One{voice.mX[0]};
+    s.x2 = One{voice.mX[1]};
+    s.x3 = One{voice.mX[2]};
+    s.x4 = One{voice.mX[3]};
+    s.y1 = One{voice.mY[0]};
+    s.y2 = One{voice.mY[1]};
+    s.y3 = One{voice.mY[2]};
+    s.y4 = One{voice.mY[3]};
+    s.input[0] = in;
+    s.output[0] = out;
+    const double angle = kPi / mSampleRate;
+    const float* tangent = mTables->Tangent();
+    for (int i = 0; i < mBlockLength; ++i)
+    {
+        if (audioRate && belowTop)
+            FollowCutoff<1>(s, &requested[i * stride], mGlide5, angle, tangent);
+        else if (audioRate)
+            FollowCutoff<1, true>(s, &requested[i * stride], mGlide5, angle, tangent, mHighestCutoff);
+        One xi = Gather<1>(s, i);
+        if (excite)
+            xi[0] += 2.0 * (2.0 * StepDrift() - 1.0);
+        FullSample<1>(s, i, xi, mGlide05);
+    }
+    voice.mX[0] = s.x1[0];
+    voice.mX[1] = s.x2[0];
+    voice.mX[2] = s.x3[0];
+    voice.mX[3] = s.x4[0];
+    voice.mY[0] = s.y1[0];
+    voice.mY[1] = s.y2[0];
+    voice.mY[2] = s.y3[0];
+    voice.mY[3] = s.y4[0];
+    voice.mKs = s.ks[0];
+    voice.mWorkingCutoff = s.working[0];
+    voice.mLimiterEnv = s.envelope[0];
+    voice.mLimiterGain = s.gain[0];
+    voice.mLimiterTarget = s.gainTarget[0];
+    for (int j = 0; j < 5; ++j)
+    {
+        voice.mLadderBase.mQ[j] = s.q[j][0];
+        voice.mLadderBase.mD[j] = s.d[j][0];
+    }
+}
+
 // The ladder's sample loop for G groups of W lanes from lane o on, over
 // the whole block: each lane's state stays in registers (or close to them)
 // from the first sample to the last, and the G recursions, independent of
@@ -1119,7 +1117,6 @@ template <int G, int W>
                                                         double glide5, double glide05, double angle,
                                                         const float* tangent)
 {
-    using Lanes = typename LaneSet<W>::Value;
     using Mask = typename LaneSet<W>::Mask;
     const bool anyAudio = lanes.mAnyAudioRate;
     LadderVector<W> s[G];
@@ -1176,11 +1173,7 @@ template <int G, int W>
         {
             if (anyAudio)
                 FollowCutoff<W>(s[g], &lanes.mRequested[i][o + W * g], glide5, angle, tangent);
-            s[g].ks = NextKs<W>(s[g], glide05);
-            FormCoefficients<W>(s[g]);
-            const Lanes xi = Gather<W>(s[g], i);
-            const Lanes yi = Recursion<W>(s[g], xi);
-            LimitAndAdvance<W>(s[g], i, xi, yi, FollowLevel<W>(s[g], yi, glide05), glide05);
+            FullSample<W>(s[g], i, Gather<W>(s[g], i), glide05);
         }
     }
 #pragma GCC unroll 4

@@ -46,6 +46,9 @@ public:
     void SetAudioLevels(const float levels[kAudioInputs]);
     void SetFmAmounts(const float amounts[kFmInputs]);
     void SetDriftDepth(double depth) { mDriftDepth = depth; }
+    // Off: every ladder voice runs the one-lane loop, the reference the
+    // lanes (on, the default) must match bit for bit.
+    void SetSideBySide(bool on) { mSideBySide = on; }
     const float* Output(int voice) const { return mOutputs.Block(voice); }
     double WorkingCutoff(int voice) const { return mVoices[voice].mWorkingCutoff; }
     double LimiterGain(int voice) const { return mVoices[voice].mLimiterGain; }
@@ -146,7 +149,6 @@ private:
     std::vector<float> mInput; // per voice: history + block
     float mFmSum[64]{};
     LadderLanes mLanes;
-    LadderCoefficients mPrecomputed[kMaxBlock]; // one voice's block (ProcessLadder)
     SignalPort* mAudio[kAudioInputs][kModuleMaxVoices]{};
     SignalPort* mFm[kFmInputs][kModuleMaxVoices]{};
     float mAudioLevel[kAudioInputs]{};
@@ -165,6 +167,7 @@ private:
     double mDriftValue = 0.1;
     double mDriftSmoothed = 0.0;
     double mDriftDepth = 1.0;
+    bool mSideBySide = true;
 };
 
 } // namespace Quenmar::Processor

@@ -64,10 +64,18 @@ template <int I, int J, int K, int L> [[gnu::always_inline]] inline Lane4 Shuffl
     return Float4{x, x, x, x};
 }
 
-// The same kernels at two or four lanes: a kernel written over LaneSet<W>
-// runs a lone voice or a pair in one SSE2 vector instead of a vector of four
-// with idle lanes. Each lane's operations are the same at either width.
+// The same kernels at one, two or four lanes: a kernel written over
+// LaneSet<W> runs a lone voice or a pair in one SSE2 vector instead of a
+// vector of four with idle lanes, and at width 1 it is the plain one-voice
+// loop (GCC keeps a one-element vector in a scalar register). Each lane's
+// operations are the same at every width.
 template <int W> struct LaneSet;
+template <> struct LaneSet<1>
+{
+    typedef double Value __attribute__((vector_size(8)));
+    typedef long long Mask __attribute__((vector_size(8)));
+    typedef int Index __attribute__((vector_size(4)));
+};
 template <> struct LaneSet<2>
 {
     typedef double Value __attribute__((vector_size(16)));

@@ -519,8 +519,9 @@ namespace
 }
 } // namespace
 
-// Four phase recursions side by side for count steps, each lane's steps
-// written to phases[lane][i]. A running lane's increment is never negative,
+// Four phase recursions side by side for count steps (each lane's step
+// h = h - inc, as Core takes it), each lane's steps written to
+// phases[lane][i]. A running lane's increment is never negative,
 // so its phases never rise: above[lane] counts its steps above its
 // threshold, which are the steps before the first at or below it, and
 // beforeReset[lane] those before the first that resets the cycle (all of
@@ -1118,8 +1119,9 @@ inline bool Oscillator::GlideThroughRun(int v, double target, int ran, int lastC
 
 namespace
 {
-// The phase's steps while each stays above the limit, up to count of them,
-// written to phases; h is left at the last one taken. Returns how many.
+// The phase's steps (each h = h - inc, as Core takes them) while each stays
+// above the limit, up to count of them, written to phases; h is left at the
+// last one taken. Returns how many.
 // With a positive increment the phases never rise (each is the rounded
 // difference below the one before), so when the last of four steps stays
 // above the limit, all four do: one test serves four steps. A phase or
@@ -1230,49 +1232,35 @@ TARVEX_WIDE_KERNEL int Oscillator::CoreRun(int v, bool sine, Cursor& cursor, int
     return done;
 }
 
-// The plain samples of a run: the saw adds its phases, the square its level,
-// the sync stream takes the tick counts after each sample. The rings are
-// separate, so each line is a loop of its own that the compiler widens.
 namespace
 {
-// CoreWrite's loops over n samples, or over Fixed when it is not 0: a whole
-// block, the most common run, whose known length the compiler unrolls into
-// vectors without a remainder to handle.
+// The plain samples of a run of n phase steps (n = Fixed when Fixed is not
+// 0: a whole block, or Core's one sample), each sample i
+//   saw[i]    = float(saw[i] + phases[i])   (the sum in double)
+//   square[i] = square[i] + level
+//   sync[i]   = ClampTick(tick + os (i + 1))
+// The ticks rise by os a sample: when the first and the last are inside the
+// clamp's range, every one is and 32 bits hold them, and the three lines
+// run side by side, eight samples a step (a whole block is five steps and
+// four samples), each sample taking the scalar line's operations.
 template <int Fixed>
-[[gnu::always_inline]] inline void CoreWriteLoops(float* __restrict saw, float* __restrict square,
-                                                  int32_t* __restrict sync, const double* __restrict phases,
-                                                  int count, float level, int64_t tick, int os)
+[[gnu::always_inline]] inline void CoreWriteRun(float* __restrict saw, float* __restrict square,
+                                                int32_t* __restrict sync, const double* __restrict phases,
+                                                int count, float level, int64_t tick, int os)
 {
     const int n = Fixed > 0 ? Fixed : count;
-    for (int i = 0; i < n; ++i)
-        saw[i] = static_cast<float>(saw[i] + phases[i]);
-    for (int i = 0; i < n; ++i)
-        square[i] += level;
-    // The ticks rise by os a sample: when the first and the last are inside
-    // the clamp's range, every one is, and 32 bits hold them.
     const int64_t last = tick + static_cast<int64_t>(os) * n;
-    if (os >= 0 && tick >= INT_MIN / 2 && last <= INT_MAX / 2)
+    if (Fixed == 1 || !(os >= 0 && tick >= INT_MIN / 2 && last <= INT_MAX / 2))
     {
-        const int32_t start = static_cast<int32_t>(tick);
         for (int i = 0; i < n; ++i)
-            sync[i] = start + os * (i + 1);
+        {
+            saw[i] = static_cast<float>(saw[i] + phases[i]);
+            square[i] += level;
+            sync[i] = ClampTick(tick + static_cast<int64_t>(os) * (i + 1));
+        }
         return;
     }
-    for (int i = 0; i < n; ++i)
-        sync[i] = ClampTick(tick + static_cast<int64_t>(os) * (i + 1));
-}
-} // namespace
-
-namespace
-{
-// CoreWriteLoops<0> for ticks that stay inside the clamp's range: the three
-// lines side by side, eight samples a step, so a run of any length pays for
-// one loop instead of three, each with its own remainders. Every sample takes
-// the scalar line's operations.
-[[gnu::always_inline]] inline void CoreWriteFused(float* __restrict saw, float* __restrict square,
-                                                  int32_t* __restrict sync, const double* __restrict phases,
-                                                  int n, float level, int32_t start, int os)
-{
+    const int32_t start = static_cast<int32_t>(tick);
     const Float8 levels = {level, level, level, level, level, level, level, level};
     const Int8 ordinals = {1, 2, 3, 4, 5, 6, 7, 8};
     Int8 ticks = start + os * ordinals;
@@ -1284,28 +1272,16 @@ namespace
         std::memcpy(&s, saw + i, sizeof s);
         const Float4 low = {s[0], s[1], s[2], s[3]};
         const Float4 high = {s[4], s[5], s[6], s[7]};
-        const Float4 lowSum =
-            __builtin_convertvector(__builtin_convertvector(low, Lane4) + Load4(phases + i), Float4);
-        const Float4 highSum =
-            __builtin_convertvector(__builtin_convertvector(high, Lane4) + Load4(phases + i + 4), Float4);
-        StoreFloat4(saw + i, lowSum);
-        StoreFloat4(saw + i + 4, highSum);
+        StoreFloat4(saw + i,
+                    __builtin_convertvector(__builtin_convertvector(low, Lane4) + Load4(phases + i), Float4));
+        StoreFloat4(saw + i + 4, __builtin_convertvector(
+                                     __builtin_convertvector(high, Lane4) + Load4(phases + i + 4), Float4));
         Float8 q;
         std::memcpy(&q, square + i, sizeof q);
         q += levels;
         std::memcpy(square + i, &q, sizeof q);
         std::memcpy(sync + i, &ticks, sizeof ticks);
         ticks += step;
-    }
-    if (i + 4 <= n)
-    {
-        const Float4 sum = __builtin_convertvector(
-            __builtin_convertvector(LoadFloat4(saw + i), Lane4) + Load4(phases + i), Float4);
-        StoreFloat4(saw + i, sum);
-        StoreFloat4(square + i, LoadFloat4(square + i) + SplatFloat4(level));
-        const Int4 low = {ticks[0], ticks[1], ticks[2], ticks[3]};
-        std::memcpy(sync + i, &low, sizeof low);
-        i += 4;
     }
     for (; i < n; ++i)
     {
@@ -1323,14 +1299,10 @@ namespace
 {
     if (n == kEngineBlockLength)
     {
-        CoreWriteLoops<kEngineBlockLength>(saw, square, sync, phases, n, level, tick, os);
+        CoreWriteRun<kEngineBlockLength>(saw, square, sync, phases, n, level, tick, os);
         return;
     }
-    const int64_t last = tick + static_cast<int64_t>(os) * n;
-    if (os >= 0 && tick >= INT_MIN / 2 && last <= INT_MAX / 2)
-        CoreWriteFused(saw, square, sync, phases, n, level, static_cast<int32_t>(tick), os);
-    else
-        CoreWriteLoops<0>(saw, square, sync, phases, n, level, tick, os);
+    CoreWriteRun<0>(saw, square, sync, phases, n, level, tick, os);
 }
 
 TARVEX_WIDE_KERNEL void Oscillator::SineRun(int v, int count)
@@ -1528,11 +1500,9 @@ TARVEX_WIDE_KERNEL void Oscillator::SineBlock(const float* table, const double* 
         }
     }
 
-    float* saw = Ring(kRingSaw, v);
-    float* square = Ring(kRingSquare, v);
-    saw[vs.mWrite] = static_cast<float>(saw[vs.mWrite] + vs.mH);
-    square[vs.mWrite] += vs.mK;
-    SyncRing(v)[vs.mWrite] = ClampTick(vs.mG);
+    const int w = vs.mWrite;
+    CoreWriteRun<1>(Ring(kRingSaw, v) + w, Ring(kRingSquare, v) + w, SyncRing(v) + w, &vs.mH, 1, vs.mK,
+                    vs.mG - os, os);
 }
 
 // How many of the count samples from index on meet no wrap of the master

@@ -141,6 +141,7 @@ void Reverb::ClearState()
     }
     mX1 = mX2 = mY1 = mY2 = 0.0;
     mInputSilence = 0;
+    mQuietSamples = 0;
     mLineZero = true;
     mBuffersPristine = true;
 }
@@ -281,6 +282,56 @@ void Reverb::ProcessInput(const float* input)
     mOutputs[1].MoveLeadIn(0);
     mBuffersPristine = false;
     RunBlock(input, mOutputs[0].Block(0), mOutputs[1].Block(0));
+    EndInaudibleTail(input, mOutputs[0].Block(0), mOutputs[1].Block(0));
+}
+
+namespace
+{
+// -120 dB: a tail below it is not heard.
+constexpr float kInaudible = 1e-6f;
+
+template <typename T> bool AllInaudible(const T* x, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (!(std::fabs(x[i]) < kInaudible))
+            return false;
+    return true;
+}
+} // namespace
+
+// A decaying reverb would otherwise be computed for about a minute after its
+// input ends, down to the flush limit, through subnormals on the way where
+// the host does not flush them.
+void Reverb::EndInaudibleTail(const float* input, const float* outLeft, const float* outRight)
+{
+    const size_t n = static_cast<size_t>(mBlockLength);
+    if (!AllFlushToZero(input, mBlockLength) || !AllInaudible(outLeft, n) || !AllInaudible(outRight, n))
+    {
+        mQuietSamples = 0;
+        return;
+    }
+    // Quiet for longer than the pre-delay (what waits in it comes out
+    // later) and than the silence scans' period, then a scan.
+    mQuietSamples += mBlockLength;
+    if (mQuietSamples <= std::max(kSilenceLimit, mPreDelay))
+        return;
+    mQuietSamples = 0;
+    if (HoldsOnlyInaudible())
+        ClearState();
+}
+
+bool Reverb::HoldsOnlyInaudible() const
+{
+    const double line[4] = {mX1, mX2, mY1, mY2};
+    if (!AllInaudible(line, 4) || !AllInaudible(mLine.data(), mLine.size()))
+        return false;
+    for (const Tank& tank : mTanks)
+    {
+        const double recursion[2] = {tank.mY1, tank.mY2};
+        if (!AllInaudible(recursion, 2) || !AllInaudible(tank.mBuffer.data(), tank.mBuffer.size()))
+            return false;
+    }
+    return true;
 }
 
 // Built for AVX2 as well: its three-operand forms spare the copies the

@@ -81,6 +81,10 @@ private:
     bool SkipSilentBlock(const float* input);
     // A block through line, equaliser and tanks, sample by sample.
     void RunBlock(const float* input, float* outLeft, float* outRight);
+    // After a block: a tail that has fallen below -120 dB everywhere, with
+    // nothing coming in, ends (the state cleared).
+    void EndInaudibleTail(const float* input, const float* outLeft, const float* outRight);
+    bool HoldsOnlyInaudible() const;
 
     VoiceOutputs mOutputs[2];
     ModuleUse mUse;
@@ -97,6 +101,7 @@ private:
     float mInputGain[3] = {0.0f, 0.0f, 0.0f};
     int mPreDelay = 0;
     int mInputSilence = 0;
+    int mQuietSamples = 0; // silent in, below -120 dB out, in a row
     // The input line and the equaliser hold only zeros (kept while the input is 0).
     bool mLineZero = true;
     // Line and tank buffers are exactly as zeroed: nothing was computed into them since

@@ -139,10 +139,29 @@ void StereoDelay::Apply(const DelaySettings& settings)
 bool StereoDelay::RestWhileSilent(const float* inLeft, const float* inRight, float* left, float* right,
                                   int count)
 {
-    if (!mLines[0].IsSilent() || !mLines[1].IsSilent())
-        return false;
     // An input below the flush limit enters the lines as 0 (a NaN does not pass).
-    if (!AllFlushToZero(inLeft, count) || !AllFlushToZero(inRight, count))
+    const auto silentIn = [&] { return AllFlushToZero(inLeft, count) && AllFlushToZero(inRight, count); };
+    if (!mLines[0].IsSilent() || !mLines[1].IsSilent())
+    {
+        // Echoes that have all fallen below -120 dB, with nothing coming in,
+        // are not heard: they end instead of decaying for tens of seconds
+        // more, into subnormals. The lines are scanned once an eighth of a
+        // turn of silence: eight reads a sample while a tail lasts.
+        if (!silentIn())
+        {
+            mSilentSamples = 0;
+            return false;
+        }
+        mSilentSamples += count;
+        if (mSilentSamples < mLines[0].Length() / 8)
+            return false;
+        mSilentSamples = 0;
+        if (!mLines[0].HoldsOnlyBelow(kInaudible) || !mLines[1].HoldsOnlyBelow(kInaudible))
+            return false;
+        for (DelayLine& line : mLines)
+            line.Clear();
+    }
+    else if (!silentIn())
         return false;
     // Once a step leaves every setting as it was, so does each later step of
     // the block (the targets hold): they are left out.

@@ -64,6 +64,8 @@ private:
     bool RestWhileSilent(const float* inLeft, const float* inRight, float* left, float* right, int count);
 
     DelayLine mLines[2];
+    static constexpr float kInaudible = 1e-6f; // -120 dB
+    int mSilentSamples = 0;                    // of input, in a row, while the lines hold echoes
     int mBlockLength = 44;
     double mSampleRate = 44100.0;
     double mSmoothing = 0.0;

@@ -1,7 +1,8 @@
 // The ladder runs its voices side by side, in vectors of four or two lanes
 // depending on how many voices play. A voice's output must not depend on
 // which lane it takes or on the voices beside it: each voice, played among
-// 1 to 32 others, must give exactly what it gives when it plays alone.
+// 1 to 32 others, must give exactly what it gives when it plays alone, and
+// every voice must give exactly what the one-lane loop gives.
 
 #include "ModuleTestKit.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace Quenmar::Processor::Test
@@ -178,6 +180,106 @@ TEST(LadderLanes, TheLimiterClearsAndGlidesAsRecorded)
     for (const LimiterCase& c : cases)
         EXPECT_EQ(LimiterHash(c), c.mHash)
             << c.mName << ", " << c.mVoices << " voices: 0x" << std::hex << LimiterHash(c);
+}
+
+// A random patch of the ladder: which voices play, each one's cut-off and
+// resonance (up to self-oscillation, whose start draws excitation noise),
+// the input's level (up to the limiter's runaway), the cut-off modulation
+// (none, per block or per sample) and the drift.
+struct RandomPatch
+{
+    float mRate = 44100.0f;
+    std::vector<int> mVoices;
+    std::vector<float> mCutoff, mResonance, mJump;
+    float mLevel = 1.0f;
+    float mFmAmount = 0.0f;
+    bool mFmControlRate = false;
+    double mDrift = 0.0;
+};
+
+RandomPatch MakePatch(std::mt19937& random)
+{
+    auto uniform = [&random](double low, double high)
+    { return std::uniform_real_distribution<double>(low, high)(random); };
+    RandomPatch p;
+    const float rates[] = {44100.0f, 48000.0f, 96000.0f};
+    p.mRate = rates[random() % 3];
+    const int count = 1 + static_cast<int>(random() % kEngineMaxVoices);
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+        p.mVoices.push_back(v);
+    std::shuffle(p.mVoices.begin(), p.mVoices.end(), random);
+    p.mVoices.resize(count);
+    for (int v = 0; v < kEngineMaxVoices; ++v)
+    {
+        p.mCutoff.push_back(static_cast<float>(20.0 * std::pow(1000.0, uniform(0.0, 1.0))));
+        // A fifth of the voices at or near full resonance.
+        p.mResonance.push_back(
+            static_cast<float>(random() % 5 == 0 ? uniform(19.9, 20.0) : uniform(0.0, 20.0)));
+        // Some cut-offs jump halfway, beyond the per-block glide's reach.
+        p.mJump.push_back(static_cast<float>(random() % 3 == 0 ? uniform(0.2, 5.0) : 1.0));
+    }
+    p.mLevel = static_cast<float>(random() % 4 == 0 ? uniform(2.0, 8.0) : uniform(0.05, 1.5));
+    const int fm = static_cast<int>(random() % 3);
+    p.mFmAmount = fm == 0 ? 0.0f : static_cast<float>(uniform(-1.0, 1.0));
+    p.mFmControlRate = fm == 1;
+    p.mDrift = random() % 2 == 0 ? 0.0 : 1.0;
+    return p;
+}
+
+std::vector<std::vector<float>> RenderPatch(const RandomPatch& p, bool sideBySide)
+{
+    Filter filter;
+    Prepare(filter, p.mRate, kEngineMaxVoices);
+    filter.SetSideBySide(sideBySide);
+    filter.SetDriftDepth(p.mDrift);
+    TestSource audio;
+    PatchPerVoice(filter, 0, audio);
+    const float levels[Filter::kAudioInputs] = {p.mLevel, 0.0f, 0.0f, 0.0f, 0.0f};
+    filter.SetAudioLevels(levels);
+    TestSource fm(p.mFmControlRate);
+    if (p.mFmAmount != 0.0f)
+    {
+        PatchPerVoice(filter, kFmInput, fm);
+        const float amounts[Filter::kFmInputs] = {p.mFmAmount, 0.0f, 0.0f};
+        filter.SetFmAmounts(amounts);
+    }
+    Take(filter, 0);
+    auto input = [](int v, long i)
+    { return v % 2 == 0 ? Input(v, i) : (((i / (30 + 11 * v)) % 2 == 0) ? 1.0f : -1.0f); };
+    std::vector<std::vector<float>> out(kEngineMaxVoices);
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        audio.Next(input, kEngineMaxVoices);
+        fm.Next(Sweep, kEngineMaxVoices);
+        for (int v : p.mVoices)
+        {
+            const float cutoff = p.mCutoff[v] * (block >= kBlocks / 2 ? p.mJump[v] : 1.0f);
+            filter.SetVoiceState(v, kVoiceRunning);
+            filter.SetVoiceControl(v, cutoff, p.mResonance[v], 1.0f, kFilterLadder, 1.0f);
+        }
+        filter.Process();
+        for (int v : p.mVoices)
+            out[v].insert(out[v].end(), filter.Output(v), filter.Output(v) + kEngineBlockLength);
+    }
+    return out;
+}
+
+TEST(LadderLanes, RandomPatchesSoundAsTheOneLaneLoopBitForBit)
+{
+    std::mt19937 random(47);
+    for (int n = 0; n < 60; ++n)
+    {
+        const RandomPatch p = MakePatch(random);
+        const std::vector<std::vector<float>> lanes = RenderPatch(p, true);
+        const std::vector<std::vector<float>> reference = RenderPatch(p, false);
+        for (int v : p.mVoices)
+            for (size_t i = 0; i < reference[v].size(); ++i)
+                ASSERT_TRUE(SameBits(lanes[v][i], reference[v][i]))
+                    << "patch " << n << " (" << p.mVoices.size() << " voices, fm " << p.mFmAmount
+                    << (p.mFmControlRate ? " per block" : " per sample") << ", level " << p.mLevel
+                    << "), voice " << v << " (cut-off " << p.mCutoff[v] << ", resonance " << p.mResonance[v]
+                    << "), sample " << i << ": " << lanes[v][i] << ", one lane " << reference[v][i];
+    }
 }
 
 } // namespace
