@@ -42,6 +42,9 @@ constexpr int kMixerVoices = 8;
 // filter, three oscillators and the voltage processor.
 constexpr int kStateModules = 16;
 
+// Above this a keyboard gate counts as high, as the gate's own rendering reads it.
+constexpr float kGateHighLevel = 0.1f;
+
 // A voice's envelope stage: from the stage array when there is one, idle for
 // an envelope not in use.
 inline int StageOf(const IEnvelopeModule* envelope, const int* stages, int voice)
@@ -245,6 +248,10 @@ void SynthEngine::RenderVoiceLoop()
             stages[e] = envelopes[e]->Stages();
     // Voice 0 always runs; the first mixer input keeps the first voices running.
     const int alwaysRunning = mMixLevel1 != 0.0f ? kMixerVoices : 1;
+    // A module that reads the keyboard gate (a cable into the amplifier, say)
+    // must hear each held key on its own voice, even when no envelope runs
+    // there to keep the voice going.
+    const bool gateRead = mGate.IsConnected();
     // The modules told each voice's run state: those in use this block, in a
     // fixed order (the voltage processor always).
     IVoiceModule* stateModules[kStateModules] = {};
@@ -271,7 +278,8 @@ void SynthEngine::RenderVoiceLoop()
     {
         const int e1 = StageOf(envelopes[0], stages[0], i);
         const int e2 = StageOf(envelopes[1], stages[1], i);
-        const bool active = e2 != kStageIdle || e1 != kStageIdle || i < alwaysRunning;
+        const bool active = e2 != kStageIdle || e1 != kStageIdle || i < alwaysRunning ||
+                            (gateRead && mGate.Block(i)[0] > kGateHighLevel);
         const int previous = mRunState[i];
         if (active)
             mRunState[i] = kRunStateRunning;

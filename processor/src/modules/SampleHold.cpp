@@ -118,6 +118,14 @@ void SampleHold::Reset()
 {
     mOutput.ZeroAll();
     mClock.ZeroAll();
+    // The held and smoothed values are written again every block: kept, they
+    // would carry the last sound's value as a constant offset into what plays
+    // next, for as long as no clock edge comes.
+    for (int v = 0; v < kModuleMaxVoices; ++v)
+    {
+        mHeld[v] = mSmoothed[v] = 0.0f;
+        mClockLow[v] = 0;
+    }
 }
 
 SignalPort* SampleHold::AcquireOutput(int output, int voice)
