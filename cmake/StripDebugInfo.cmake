@@ -35,16 +35,19 @@ function(run)
   endif()
 endfunction()
 
+string(MAKE_C_IDENTIFIER "${output}" output_key)
+
 # Temporary files first: a failed step never leaves half a library where a
-# host or a test loads it.
-run("${OBJCOPY}" --only-keep-debug --compress-debug-sections=zlib "${input}" "${debug_file}.part")
-file(RENAME "${debug_file}.part" "${debug_file}")
+# host or a test loads it. Two bundles strip the same engine library at once,
+# so each writes the shared debug file through a temporary of its own.
+set(debug_part "${debug_file}.${output_key}.part")
+run("${OBJCOPY}" --only-keep-debug --compress-debug-sections=zlib "${input}" "${debug_part}")
+file(RENAME "${debug_part}" "${debug_file}")
 run("${OBJCOPY}" --strip-unneeded "--add-gnu-debuglink=${debug_file}" "${input}" "${output}.part")
 file(RENAME "${output}.part" "${output}")
 
 # Each link has a build ID of its own: the debug file of the library this
 # output held before goes, or every rebuild would leave one more behind.
-string(MAKE_C_IDENTIFIER "${output}" output_key)
 set(last_record "${DEBUG_DIR}/.last/${output_key}")
 if(EXISTS "${last_record}")
   file(READ "${last_record}" last_debug_file)
