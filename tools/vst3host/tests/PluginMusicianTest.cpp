@@ -69,7 +69,9 @@ std::map<std::string, Promise> ContinuousPromises()
         if (row.at(1) != "vst" || row.at(8) != "-" || mapping == "-")
             continue;
         Promise promise;
-        promise.mUnit = row.at(7) == "-" ? "" : row.at(7);
+        // Hosts get the unit the values are in; its display form ("ms-s-prec-2-1",
+        // "Hz-kHz") only tells the editor how to write them.
+        promise.mUnit = row.at(7) == "-" ? "" : row.at(7).substr(0, row.at(7).find('-'));
         if (mapping.rfind("linear:", 0) == 0)
         {
             const auto colon = mapping.find(':', 7);

@@ -212,6 +212,7 @@ TEST_F(MidiController, TakeoverShowsThePositionAndStartsAgain)
 TEST_F(MidiController, ValuesOutsideTheRangeAreRefused)
 {
     const ParamId volume = Id("Master_Volume");
+    const float untouched = Value(volume);
     const struct
     {
         double mValue;
@@ -222,7 +223,7 @@ TEST_F(MidiController, ValuesOutsideTheRangeAreRefused)
         SCOPED_TRACE(c.mValue);
         EXPECT_EQ(Send(7, c.mValue), c.mResult);
         EXPECT_EQ(mController->setParamNormalized(volume, c.mValue), c.mResult);
-        EXPECT_FLOAT_EQ(Value(volume), 0.5f);
+        EXPECT_FLOAT_EQ(Value(volume), untouched);
     }
 }
 

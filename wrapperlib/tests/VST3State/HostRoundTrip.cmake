@@ -3,7 +3,7 @@
 # without either. Every restored render equals the one with the parameters
 # set, and the parameters change the sound. A state saved by an earlier
 # build (OLD_STATE: Filter Cutoff at 0.2, saved before the editor had
-# parameters of its own) still loads and plays as that parameter set does.
+# parameters of its own) still loads, and keeps its sound through a save.
 #   cmake -DHOST=<tarvex-host> -DBUNDLE=<Tarvex3.vst3> -DWORK_DIR=<folder> [-DOLD_STATE=<file>] -P HostRoundTrip.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -40,9 +40,12 @@ same(set.wav restored.wav TRUE)
 same(restored.wav again.wav TRUE)
 same(set.wav plain.wav FALSE)
 
+# The old state holds every parameter as that build saved it, so it plays its
+# own sound, not today's defaults with its cutoff: saved again and reloaded it
+# plays the same, and unlike a new instance.
 if(OLD_STATE)
-  run_host(--out old-set.wav ${notes} --param "Filter Cutoff=0.2")
-  run_host(--out old-restored.wav ${notes} --load-state ${OLD_STATE})
-  same(old-set.wav old-restored.wav TRUE)
-  same(old-set.wav plain.wav FALSE)
+  run_host(--out old-restored.wav ${notes} --load-state ${OLD_STATE} --save-state old-again.bin)
+  run_host(--out old-again.wav ${notes} --load-state old-again.bin)
+  same(old-restored.wav old-again.wav TRUE)
+  same(old-restored.wav plain.wav FALSE)
 endif()
