@@ -290,6 +290,8 @@ public:
     PresetInfoFields GetPresetInfoFields(const std::vector<std::string>& keys);
 
     // ---- Rows and name lists -----------------------------------------------------------------
+    /// Files a saved preset's row. Before a database opened on a worker is
+    /// ready the row waits, and the worker files it once the file is set up.
     void AddPresetToDatabase(const PresetDataId& id, const std::string& path, std::uint64_t time,
                              bool useTransaction) override;
     virtual std::int64_t AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
@@ -653,6 +655,17 @@ private:
     int mSelectionCount = 0;
 
     std::atomic<bool> mPopulating{false};
+    /// Rows saved before the database was ready: the worker files them.
+    struct PendingRow
+    {
+        PresetDataId mId;
+        std::string mPath;
+        std::uint64_t mTime = 0;
+    };
+    std::mutex mPendingRowsMutex;
+    std::vector<PendingRow> mPendingRows;
+    void AddPendingRows();
+    void AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time, bool useTransaction);
     // Waiters on other threads (shutdown, tests) copy the task under the
     // lock and wait outside it, so the message thread's poll never blocks.
     mutable std::mutex mPopulationMutex;
