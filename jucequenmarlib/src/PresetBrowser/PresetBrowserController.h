@@ -153,6 +153,8 @@ public:
     static constexpr unsigned kBrowserReadFlags = PresetData::eReadConvert | PresetData::eReadShowFileSystem;
     /// The folder of this product's presets under the presets folder.
     static const std::string kOwnFolder;
+    /// The folder of the user's presets under an instrument's folder.
+    static constexpr const char* kUserFolderName = "User";
 
     /// Hands a load request to the preset manager's loader; true when taken.
     using RequestSender = std::function<bool(const PresetLoadRequest& request)>;
@@ -570,6 +572,8 @@ private:
     bool ScanPresetFile(const boost::filesystem::path& file, PresetPathsAndStamps& stamps,
                         bool inPlaylistFolder, std::vector<PendingPresetFile>& updates,
                         std::vector<PendingPresetFile>& inserts, ScanCatalogueSets& sets);
+    /// A user folder's file is a user preset, of this instrument when it names none.
+    static void TakeKindFromPlace(const boost::filesystem::path& path, PresetDataId& id);
     static bool ReadPresetHeaderForScan(const boost::filesystem::path& path, PresetDataId& id, bool newFile,
                                         bool inPlaylistFolder, ScanCatalogueSets& sets);
     void updatePresetFromFile(const PendingPresetFile& record, const std::string& key, NameKeyCaches& caches,
