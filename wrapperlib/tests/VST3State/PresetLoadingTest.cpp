@@ -607,4 +607,31 @@ TEST(SaveAs, FilesAUserPresetOfThisInstrumentInTheChosenBank)
     }
 }
 
+// The placeholder a new instance's state carries is no name to file a preset
+// under: saving under it is refused and writes nothing.
+TEST(SaveAs, TheStatePlaceholderIsNoNameToSaveUnder)
+{
+    std::string newInstanceState;
+    {
+        LiveInstance fresh;
+        ASSERT_TRUE(fresh.initialised);
+        newInstanceState = StateBytes(*fresh.controller);
+    }
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    auto& manager = *instance.controller->GetPresetManager();
+    auto stream = StreamOf(newInstanceState);
+    ASSERT_EQ(instance.controller->setState(stream), Steinberg::kResultOk);
+    ScopedMessageThreadAccess access;
+    JuceQuenmarLib::PresetData identity;
+    identity.mId = manager.GetCurrentPreset().mId;
+    ASSERT_TRUE(JuceQuenmarLib::PresetManager::IsUnnamedState(identity.mId));
+    identity.mId.mType = "Bass";
+    identity.mId.mSoundDesigner = "Me";
+    EXPECT_FALSE(manager.SavePreset(identity, 0, true));
+    const std::filesystem::path root(
+        manager.RequirePresetBrowserController().GetModel().GetPresetsFolder().string());
+    EXPECT_FALSE(std::filesystem::exists(root / "Tarvex3" / "User" / "STATE" / "STATE"));
+}
+
 } // namespace Quenmar::WrapperLib::Testing
