@@ -155,7 +155,18 @@ void PresetManager::SetCurrentPreset(const PresetData& data, const std::string& 
 
 bool PresetManager::SavePreset(const PresetData& identity, unsigned part, bool makeCurrent)
 {
+    // The placeholder a host state carries for an instance that played no
+    // named preset is no name to file a preset under.
+    if (IsUnnamedState(identity.mId))
+    {
+        PRESET_LOG_LOCATED("preset", LogLevel::Error, "A preset is saved under a name and bank of its own ",
+                           identity.mId.ToDebugString());
+        return false;
+    }
     PresetData cleaned = identity;
+    // A new instance's sound is this instrument's even before it has a name.
+    if (part == 0 && cleaned.mId.mInstrumentId == 0)
+        cleaned.mId.mInstrumentId = kProductInstrumentId;
     auto clean = [](PresetDataId& id)
     {
         id.mProductIds.clear();

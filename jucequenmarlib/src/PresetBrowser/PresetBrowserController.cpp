@@ -199,6 +199,8 @@ void PresetBrowserController::Init(bool asynchronous)
             mTimerPeriodMs.store(kTimerFirstSyncMs);
             break;
         }
+        if (mModel.GetDatabase().IsReady())
+            AddPendingRows();
     }
     SetUpFilters();
 }
@@ -247,6 +249,9 @@ void PresetBrowserController::RunPopulation()
         {
             if (AcquireUpdateLock(true) == LockOutcome::kTaken)
                 FillUnderLock(false);
+            // Presets saved while the file was not ready: another instance's
+            // recent fill did not see them, and no later scan may come soon.
+            AddPendingRows();
             mWaitingForUpdate.store(false);
         }
     }

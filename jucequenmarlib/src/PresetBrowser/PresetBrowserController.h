@@ -153,6 +153,8 @@ public:
     static constexpr unsigned kBrowserReadFlags = PresetData::eReadConvert | PresetData::eReadShowFileSystem;
     /// The folder of this product's presets under the presets folder.
     static const std::string kOwnFolder;
+    /// The folder of the user's presets under an instrument's folder.
+    static constexpr const char* kUserFolderName = "User";
 
     /// Hands a load request to the preset manager's loader; true when taken.
     using RequestSender = std::function<bool(const PresetLoadRequest& request)>;
@@ -290,6 +292,8 @@ public:
     PresetInfoFields GetPresetInfoFields(const std::vector<std::string>& keys);
 
     // ---- Rows and name lists -----------------------------------------------------------------
+    /// Files a saved preset's row. Before a database opened on a worker is
+    /// ready the row waits, and the worker files it once the file is set up.
     void AddPresetToDatabase(const PresetDataId& id, const std::string& path, std::uint64_t time,
                              bool useTransaction) override;
     virtual std::int64_t AddPresetRowWithCaches(const PresetDataId& id, const std::string& path,
@@ -568,6 +572,8 @@ private:
     bool ScanPresetFile(const boost::filesystem::path& file, PresetPathsAndStamps& stamps,
                         bool inPlaylistFolder, std::vector<PendingPresetFile>& updates,
                         std::vector<PendingPresetFile>& inserts, ScanCatalogueSets& sets);
+    /// A user folder's file is a user preset, of this instrument when it names none.
+    static void TakeKindFromPlace(const boost::filesystem::path& path, PresetDataId& id);
     static bool ReadPresetHeaderForScan(const boost::filesystem::path& path, PresetDataId& id, bool newFile,
                                         bool inPlaylistFolder, ScanCatalogueSets& sets);
     void updatePresetFromFile(const PendingPresetFile& record, const std::string& key, NameKeyCaches& caches,
@@ -653,6 +659,17 @@ private:
     int mSelectionCount = 0;
 
     std::atomic<bool> mPopulating{false};
+    /// Rows saved before the database was ready: the worker files them.
+    struct PendingRow
+    {
+        PresetDataId mId;
+        std::string mPath;
+        std::uint64_t mTime = 0;
+    };
+    std::mutex mPendingRowsMutex;
+    std::vector<PendingRow> mPendingRows;
+    void AddPendingRows();
+    void AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time, bool useTransaction);
     // Waiters on other threads (shutdown, tests) copy the task under the
     // lock and wait outside it, so the message thread's poll never blocks.
     mutable std::mutex mPopulationMutex;

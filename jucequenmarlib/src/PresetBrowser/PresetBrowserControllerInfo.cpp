@@ -210,6 +210,35 @@ PresetInfoFields PresetBrowserController::GetPresetInfoFields(const std::vector<
 void PresetBrowserController::AddPresetToDatabase(const PresetDataId& id, const std::string& path,
                                                   std::uint64_t time, bool useTransaction)
 {
+    {
+        // The worker marks the file ready before it takes this lock to file
+        // the waiting rows: a row is either queued before that or added here.
+        const std::lock_guard<std::mutex> lock(mPendingRowsMutex);
+        if (!mModel.GetDatabase().IsReady())
+        {
+            mPendingRows.push_back({id, path, time});
+            return;
+        }
+    }
+    AddRow(id, path, time, useTransaction);
+}
+
+void PresetBrowserController::AddPendingRows()
+{
+    std::vector<PendingRow> rows;
+    {
+        const std::lock_guard<std::mutex> lock(mPendingRowsMutex);
+        rows.swap(mPendingRows);
+    }
+    for (const PendingRow& row : rows)
+        AddRow(row.mId, row.mPath, row.mTime, false);
+    if (!rows.empty())
+        mRefreshPending.store(true);
+}
+
+void PresetBrowserController::AddRow(const PresetDataId& id, const std::string& path, std::uint64_t time,
+                                     bool useTransaction)
+{
     std::optional<ScopedTransaction> transaction;
     if (useTransaction && OwnTransaction())
         transaction.emplace(mModel.GetDatabase());

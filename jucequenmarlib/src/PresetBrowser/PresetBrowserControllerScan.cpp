@@ -115,6 +115,19 @@ void PresetBrowserController::WriteCatalogueSets(const ScanCatalogueSets& sets)
     transaction.Commit();
 }
 
+void PresetBrowserController::TakeKindFromPlace(const boost::filesystem::path& path, PresetDataId& id)
+{
+    // instrument folder / "User" / bank / preset: a file written there from a
+    // host's state keeps the factory flag and the missing instrument of the
+    // sound it was saved from; its place says what it is.
+    const boost::filesystem::path kind = path.parent_path().parent_path();
+    if (kind.filename() != kUserFolderName)
+        return;
+    id.mIsFactory = false;
+    if (id.mInstrumentId == 0 && kind.parent_path().filename() == kOwnFolder)
+        id.mInstrumentId = static_cast<std::int32_t>(kOwnInstrumentId);
+}
+
 bool PresetBrowserController::ReadPresetHeaderForScan(const boost::filesystem::path& path, PresetDataId& id,
                                                       bool newFile, bool inPlaylistFolder,
                                                       ScanCatalogueSets& sets)
@@ -122,6 +135,7 @@ bool PresetBrowserController::ReadPresetHeaderForScan(const boost::filesystem::p
     const unsigned options = inPlaylistFolder ? unsigned{PresetData::eReadConvert} : kBrowserReadFlags;
     if (!PresetData::ReadPresetId(path, id, options))
         return false;
+    TakeKindFromPlace(path, id);
     if (newFile && id.mSoundDesigner.empty())
         id.mSoundDesigner = path.filename().string();
     AddToCatalogueSets(id, true, sets);
@@ -460,8 +474,10 @@ void PresetBrowserController::FixRenamedAndUntypedPresets()
     for (UntypedPresetRow& row : rows)
     {
         row.mRead = PresetData::ReadPresetId(row.mPath, row.mId, kBrowserReadFlags);
-        if (row.mRead)
-            AddToCatalogueSets(row.mId, false, sets);
+        if (!row.mRead)
+            continue;
+        TakeKindFromPlace(row.mPath, row.mId);
+        AddToCatalogueSets(row.mId, false, sets);
     }
     if (IsFillStopped())
         return;

@@ -289,8 +289,11 @@ void PresetBrowserModel::AddSubtypes(const std::map<std::string, std::string>& s
          values});
 }
 
-void PresetBrowserModel::AddInstrumentSet(const std::set<unsigned>& ids)
+void PresetBrowserModel::AddInstrumentSet(const std::set<unsigned>& scanned)
 {
+    // 0 is no instrument: a file that names none gains no nameless row.
+    std::set<unsigned> ids = scanned;
+    ids.erase(0);
     if (ids.empty())
     {
         return;

@@ -311,3 +311,92 @@ TEST_F(PopulationLockTest, ClosingDuringALargeScanStopsItAndTheNextInstanceFills
     next->WaitForPopulation();
     EXPECT_EQ(PresetRows(database), static_cast<int>(kPresets));
 }
+
+// A preset saved while the database is not ready yet (another process holds
+// the file) is not lost: another instance filled the file moments ago, so no
+// scan comes, and still the saved row is filed once the file is ready and a
+// search finds it.
+TEST_F(PopulationLockTest, APresetSavedBeforeTheFileIsReadyIsFiledWhenItIs)
+{
+    constexpr std::size_t kPresets = 6;
+    MakeBank(kPresets);
+    StartInstance()->WaitForPopulation(); // the previous instance, a moment ago
+
+    LockingProcess other(mFile.Path(),
+                         {"BEGIN IMMEDIATE", "INSERT OR REPLACE INTO Status (name, value, timestamp) "
+                                             "VALUES ('x', '1', '0')"});
+    ASSERT_TRUE(other.Holding());
+    std::unique_ptr<PresetBrowserController> controller = StartInstance();
+    ASSERT_FALSE(controller->GetModel().GetDatabase().IsReady());
+
+    PresetData saved;
+    saved.mId.mName = "First Sound";
+    saved.mId.mPack = "Late Night";
+    saved.mId.mType = "Bass";
+    saved.mId.mSoundDesigner = "Me";
+    saved.mId.mInstrumentId = kProductInstrumentId;
+    const boost::filesystem::path file = boost::filesystem::path(mFile.Folder()) /
+                                         GetInstrumentName(kProductInstrumentId, true) / "User" /
+                                         saved.mId.mPack / saved.mId.mName;
+    boost::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(file, saved));
+    controller->AddPresetToDatabase(saved.mId, file.string(), 0, true);
+
+    other.Release();
+    controller->WaitForPopulation();
+    controller->ActivateList();
+    controller->timerCallback(0);
+    controller->SetSearchText("First Sound");
+    controller->RefreshPresetList(true, false);
+    const auto& rows = controller->GetModel().GetResultRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().mId.mName, "First Sound");
+    EXPECT_FALSE(rows.front().mId.mIsFactory);
+    Database database(mFile.Path());
+    EXPECT_EQ(PresetRows(database), static_cast<int>(kPresets + 1));
+}
+
+// A file a host wrote into a user bank from the plug-in's state carries the
+// factory flag of the preset it came from, or no instrument at all for a new
+// instance: the scan files it as a user preset of this instrument, and no
+// instrument gains a nameless row.
+TEST_F(PopulationLockTest, AUserFolderFileIsFiledAsAUserPresetOfThisInstrument)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mFactoryFlag;
+        std::int32_t mInstrument;
+    };
+    const Case cases[] = {
+        {"From Factory", true, kProductInstrumentId},
+        {"From New Instance", false, 0},
+    };
+    MakeBank(2);
+    for (const Case& each : cases)
+    {
+        PresetData written;
+        written.mId.mName = "STATE";
+        written.mId.mPack = "STATE";
+        written.mId.mIsFactory = each.mFactoryFlag;
+        written.mId.mInstrumentId = each.mInstrument;
+        const boost::filesystem::path file = boost::filesystem::path(mFile.Folder()) /
+                                             GetInstrumentName(kProductInstrumentId, true) / "User" /
+                                             "Late Night" / each.mName;
+        boost::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(PresetData::WritePresetFile(file, written));
+    }
+    StartInstance()->WaitForPopulation();
+    Database database(mFile.Path());
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Preset_Id p JOIN Packs k ON p.pack = k.key_id "
+                                    "WHERE p.name = '" +
+                                    std::string(each.mName) +
+                                    "' AND k.name = 'Late Night' AND k.factory = 0 AND p.instrument_key = " +
+                                    std::to_string(kProductInstrumentId)),
+                  1);
+    }
+    EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Instruments WHERE key_id = 0 OR name = ''"), 0);
+}

@@ -5,6 +5,7 @@
 #include "tests/VST3State/StateTestSupport.h"
 
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
@@ -475,4 +476,162 @@ TEST(BrowserProgramChanges, LoadTheBrowsersListRowThroughTheController)
 }
 
 } // namespace
+} // namespace Quenmar::WrapperLib::Testing
+
+namespace Quenmar::WrapperLib::Testing
+{
+namespace
+{
+
+std::string StateBytes(StateController& controller)
+{
+    auto stream = Steinberg::owned(new Steinberg::MemoryStream());
+    EXPECT_EQ(controller.getState(stream), Steinberg::kResultOk);
+    return BytesOf(*stream);
+}
+
+/// What the instance plays before "save as": a factory preset loaded from
+/// its file, or the state a host gives back of an instance that played none.
+enum class Before
+{
+    kFactoryPreset,
+    kNewInstanceState,
+};
+
+/// How "save as" reaches the manager: the browser builds the record, or the
+/// save dialog hands the manager the current preset under the chosen names.
+enum class Route
+{
+    kBrowser,
+    kManager,
+};
+
+} // namespace
+
+// "Save as" through the plug-in, from a factory preset and from a new
+// instance's state: a user preset of this instrument in the bank the user
+// chose, filed in the database and found by a search at once; the state's
+// placeholder identity and the factory flag never reach it.
+TEST(SaveAs, FilesAUserPresetOfThisInstrumentInTheChosenBank)
+{
+    struct Case
+    {
+        const char* mLabel;
+        Before mBefore;
+        Route mRoute;
+        const char* mName;
+    };
+    const Case cases[] = {
+        {"factory preset, browser", Before::kFactoryPreset, Route::kBrowser, "Amber Browser"},
+        {"factory preset, manager", Before::kFactoryPreset, Route::kManager, "Amber Manager"},
+        {"new instance, browser", Before::kNewInstanceState, Route::kBrowser, "First Browser"},
+        {"new instance, manager", Before::kNewInstanceState, Route::kManager, "First Manager"},
+    };
+    std::string newInstanceState;
+    {
+        LiveInstance fresh;
+        ASSERT_TRUE(fresh.initialised);
+        newInstanceState = StateBytes(*fresh.controller);
+    }
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.mLabel);
+        LiveInstance instance;
+        ASSERT_TRUE(instance.initialised);
+        StateController& controller = *instance.controller;
+        auto& manager = *controller.GetPresetManager();
+        auto& browser = manager.RequirePresetBrowserController();
+        const std::filesystem::path root(browser.GetModel().GetPresetsFolder().string());
+        if (each.mBefore == Before::kFactoryPreset)
+        {
+            JuceQuenmarLib::PresetData factory;
+            factory.mId =
+                JuceQuenmarLib::PresetDataId("Voltage Garden", "Amber Bass", "Bass", "Orvine Kessal");
+            factory.mId.mIsFactory = true;
+            factory.mId.mInstrumentId = JuceQuenmarLib::kProductInstrumentId;
+            factory.mParams["Filter_Cutoff"] = 0.4f;
+            const std::filesystem::path file = root / "Tarvex3" / "Factory" / "Voltage Garden" / "Amber Bass";
+            std::filesystem::create_directories(file.parent_path());
+            ASSERT_TRUE(JuceQuenmarLib::PresetData::WritePresetFile(file.string(), factory));
+            ASSERT_TRUE(Request(controller, file.string(), 0));
+            ASSERT_TRUE(manager.GetCurrentPreset().mId.mIsFactory);
+        }
+        else
+        {
+            auto stream = StreamOf(newInstanceState);
+            ASSERT_EQ(controller.setState(stream), Steinberg::kResultOk);
+            ASSERT_TRUE(JuceQuenmarLib::PresetManager::IsUnnamedState(manager.GetCurrentPreset().mId));
+        }
+
+        ScopedMessageThreadAccess access;
+        JuceQuenmarLib::PresetDataId chosen = manager.GetCurrentPreset().mId;
+        chosen.mName = each.mName;
+        chosen.mPack = "Late Night";
+        chosen.mType = "Bass";
+        chosen.mSoundDesigner = "Me";
+        if (each.mRoute == Route::kBrowser)
+        {
+            ASSERT_TRUE(browser.SavePresetIntoPart(chosen, 0));
+        }
+        else
+        {
+            JuceQuenmarLib::PresetData identity;
+            identity.mId = chosen;
+            ASSERT_TRUE(manager.SavePreset(identity, 0, true));
+        }
+
+        const std::filesystem::path saved = root / "Tarvex3" / "User" / "Late Night" / each.mName;
+        JuceQuenmarLib::PresetData read;
+        ASSERT_TRUE(JuceQuenmarLib::PresetData::ReadPresetFile(boost::filesystem::path(saved.string()), read,
+                                                               JuceQuenmarLib::PresetData::eReadDefault))
+            << saved;
+        EXPECT_FALSE(read.mId.mIsFactory);
+        EXPECT_EQ(read.mId.mInstrumentId, static_cast<std::int32_t>(JuceQuenmarLib::kProductInstrumentId));
+        EXPECT_EQ(read.mId.mPack, "Late Night");
+        EXPECT_EQ(read.mId.mName, each.mName);
+
+        JuceQuenmarLib::Database& database = browser.GetModel().GetDatabase();
+        EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Preset_Id p JOIN Packs k ON p.pack = k.key_id "
+                                    "WHERE p.name = '" +
+                                    std::string(each.mName) +
+                                    "' AND k.name = 'Late Night' AND k.factory = 0 AND p.instrument_key = " +
+                                    std::to_string(JuceQuenmarLib::kProductInstrumentId)),
+                  1);
+        EXPECT_EQ(database.QueryInt("SELECT COUNT(*) FROM Instruments WHERE key_id = 0 OR name = ''"), 0);
+        browser.SetSearchText(each.mName);
+        browser.RefreshPresetList(true, false);
+        const auto& rows = browser.GetModel().GetResultRows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().mId.mName, each.mName);
+        EXPECT_FALSE(rows.front().mId.mIsFactory);
+    }
+}
+
+// The placeholder a new instance's state carries is no name to file a preset
+// under: saving under it is refused and writes nothing.
+TEST(SaveAs, TheStatePlaceholderIsNoNameToSaveUnder)
+{
+    std::string newInstanceState;
+    {
+        LiveInstance fresh;
+        ASSERT_TRUE(fresh.initialised);
+        newInstanceState = StateBytes(*fresh.controller);
+    }
+    LiveInstance instance;
+    ASSERT_TRUE(instance.initialised);
+    auto& manager = *instance.controller->GetPresetManager();
+    auto stream = StreamOf(newInstanceState);
+    ASSERT_EQ(instance.controller->setState(stream), Steinberg::kResultOk);
+    ScopedMessageThreadAccess access;
+    JuceQuenmarLib::PresetData identity;
+    identity.mId = manager.GetCurrentPreset().mId;
+    ASSERT_TRUE(JuceQuenmarLib::PresetManager::IsUnnamedState(identity.mId));
+    identity.mId.mType = "Bass";
+    identity.mId.mSoundDesigner = "Me";
+    EXPECT_FALSE(manager.SavePreset(identity, 0, true));
+    const std::filesystem::path root(
+        manager.RequirePresetBrowserController().GetModel().GetPresetsFolder().string());
+    EXPECT_FALSE(std::filesystem::exists(root / "Tarvex3" / "User" / "STATE" / "STATE"));
+}
+
 } // namespace Quenmar::WrapperLib::Testing
