@@ -70,8 +70,10 @@ TEXT_COLOUR = "FFE6E6E6"
 TITLE_COLOUR = "FFFFC860"
 BACKGROUND = "FF1C1C1C"
 # Drawn controls: a dark knob body with a warm value ring, switches and
-# combo boxes in the panel's grey with the same accent when on.
-KNOB_LOOK = ('center-color="FF505860" center-value-color="FFFFFFFF" max-angle-color="FFFFA040"')
+# combo boxes in the panel's grey with the same accent when on. The wheel
+# turns a knob under the pointer.
+KNOB_LOOK = ('center-color="FF505860" center-value-color="FFFFFFFF" max-angle-color="FFFFA040" '
+             'use-wheel="1"')
 SWITCH_LOOK = ('bg-color="FF3A3A3A" bg-active-color="FFC07020" text="OFF" text-active="ON" '
                f'text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="9"')
 COMBO_LOOK = (f'bg-color="FF3A3A3A" text-color="{TEXT_COLOUR}" text-font="{FONT}" '
