@@ -631,6 +631,83 @@ TEST_F(StandalonePanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
     view->release();
 }
 
+// The host drags its window to sizes between the GUI's zoom steps: each
+// proposal snaps to the nearest step, and taking it lays the panel out at
+// that step (pictures/zoom-<step>.png); the zoom keys then step down and up.
+TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepThem)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    EXPECT_EQ(view->canResize(), kResultTrue);
+    std::vector<JuceQuenmarLib::DeclarativeUI::ResolutionEntry> steps;
+    RunOnMessageThread([&] { steps = builder->GetResolutions(); });
+    ASSERT_GE(steps.size(), 2u);
+
+    auto settle = [&]
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    auto current = [&]
+    {
+        std::string name;
+        RunOnMessageThread([&] { name = builder->GetCurrentResolution(); });
+        return name;
+    };
+    constexpr int kOffStep = 9; // pixels away from the step's width
+    std::filesystem::create_directories("pictures");
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    {
+        ViewRect proposal(0, 0, it->width + kOffStep, 500);
+        ASSERT_EQ(view->checkSizeConstraint(&proposal), kResultTrue);
+        EXPECT_EQ(proposal.getWidth(), it->width) << it->name;
+        EXPECT_LE(proposal.getHeight(), it->height) << it->name;
+        ASSERT_EQ(view->onSize(&proposal), kResultTrue);
+        settle();
+        EXPECT_EQ(current(), it->name);
+        ASSERT_EQ(view->getSize(&size), kResultTrue);
+        EXPECT_EQ(size.getWidth(), it->width) << it->name;
+        EXPECT_EQ(size.getHeight(), proposal.getHeight()) << it->name;
+        std::string file = it->name.substr(0, it->name.size() - 1);
+        const std::string shot =
+            (std::filesystem::current_path() / "pictures" / ("zoom-" + file + ".png")).string();
+        const std::string command = "import -window root -crop " +
+                                    std::to_string(std::min(size.getWidth(), 1280)) + "x" +
+                                    std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " + shot;
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    ASSERT_EQ(current(), steps.front().name);
+
+    const int ctrl = juce::ModifierKeys::ctrlModifier;
+    const struct
+    {
+        int code;
+        int modifiers;
+        std::size_t step;
+    } keys[] = {{'+', ctrl, 1}, {'=', ctrl | juce::ModifierKeys::shiftModifier, 2}, {'-', ctrl, 1}};
+    for (const auto& key : keys)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                ASSERT_NE(peer, nullptr);
+                TypeKey(*peer, key.code, key.modifiers);
+            });
+        settle();
+        EXPECT_EQ(current(), steps[key.step].name) << "key " << key.code;
+    }
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
 std::pair<float, float> RegionOf(BaseController& controller, const std::string& name)
 {
     const std::optional<uint32_t> id = GetParamIdFromName(controller.GetSlotInstrument(0), name);
