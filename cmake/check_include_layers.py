@@ -67,7 +67,7 @@ LAYERS = [
     # The editor's views (root view, base view, skins) stand on the widgets
     # and, once it is merged, on the GUI builder.
     ("jql-views", "jucequenmarlib/src/DeclarativeUI/Views/",
-     ["jql-builder", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
+     ["jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils",
       "jql-preset", "basictools", "platform"]),
     # The widget base shares DeclarativeUI/ with the wiring core but paints with
     # the widget foundations (graphics/), which stand on that core: its files

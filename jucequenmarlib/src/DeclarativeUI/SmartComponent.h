@@ -370,6 +370,8 @@ public:
     /// Takes the effects over (null removes them).
     void SetEffects(std::unique_ptr<ComponentFXStack> effects) { mEffects = std::move(effects); }
     ComponentFXStack* GetEffects() const { return mEffects.get(); }
+    /// Appends copies of the source's effects to this component's (none: nothing).
+    void CopyEffectsFrom(const SmartComponent& source);
     std::size_t GetEffectCount() const { return mEffects ? mEffects->GetEffects().size() : 0; }
     /// Takes over a look-and-feel of the component's own and sets it.
     void SetOwnLookAndFeel(std::unique_ptr<juce::LookAndFeel> lookAndFeel);

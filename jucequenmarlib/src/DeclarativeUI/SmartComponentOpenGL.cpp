@@ -41,6 +41,12 @@ template <class F> void ForEachVisibleSmartChild(juce::Component& component, F&&
 
 } // namespace
 
+void SmartComponent::CopyEffectsFrom(const SmartComponent& source)
+{
+    if (source.mEffects != nullptr)
+        ComponentFXStack::CopyTo(*source.mEffects, *this, GetMainDrawable(), mEffects);
+}
+
 OpenGLRenderContext* SmartComponent::FindRenderContext() const
 {
     for (const SmartComponent* component = this; component != nullptr;

@@ -10,6 +10,7 @@
 #include "DeclarativeUI/Layout/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/SmartComponentOver.h"
 #include "DeclarativeUI/SShared.h"
+#include "graphics/OpenGL/OpenGLRenderContext.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -224,6 +225,48 @@ TEST_F(DropGroupTest, AnOverComponentPaintsItsLookOverItsChildren)
     // Outside the child both show the fill alone.
     EXPECT_EQ(overImage.getPixelAt(100, 10), plainImage.getPixelAt(100, 10));
     EXPECT_GT(overImage.getPixelAt(100, 10).getAlpha(), 100);
+}
+
+// An overlay laid over a target takes on the target's look: its size only
+// when it has none of its own, its render context only when it finds none,
+// and always its drawing attributes and its effects.
+TEST_F(DropGroupTest, AnOverlayTakesTheSizeContextLookAndEffectsItLacksFromItsTarget)
+{
+    JuceQuenmarLib::Testing::XmlText xml(
+        R"(<t x="10" y="10" w="120" h="80" bg-color="#800000FF" border-color="#FF00FF00" fx1="drop-shadow" fx1-drop-shadow-radius="6"/>)");
+    SShared shared;
+    OpenGLRenderContext targetContext;
+    OpenGLRenderContext ownContext;
+    const struct
+    {
+        const char* what;
+        juce::Rectangle<int> overlayBounds;
+        bool ownContextSet;
+        juce::Rectangle<int> expectedBounds;
+    } cases[] = {
+        {"sizeless, no context", {5, 6, 0, 0}, false, {5, 6, 120, 80}},
+        {"no height", {5, 6, 30, 0}, false, {5, 6, 120, 80}},
+        {"sized, own context", {5, 6, 30, 20}, true, {5, 6, 30, 20}},
+    };
+    for (const auto& c : cases)
+    {
+        SmartComponent target("target");
+        target.setBounds(10, 10, 120, 80);
+        SmartComponent::GetSmartComponentAttribute(xml.Root(), target, shared);
+        target.SetRenderContext(&targetContext);
+        ASSERT_EQ(target.GetEffectCount(), 1u);
+        SmartComponentOver over("over");
+        over.setBounds(c.overlayBounds);
+        if (c.ownContextSet)
+            over.SetRenderContext(&ownContext);
+
+        over.ApplyOverlayBounds(target);
+
+        EXPECT_EQ(over.getBounds(), c.expectedBounds) << c.what;
+        EXPECT_EQ(over.FindRenderContext(), c.ownContextSet ? &ownContext : &targetContext) << c.what;
+        EXPECT_EQ(over.GetMainDrawable().GetBackground().GetColour(), juce::Colour(0x800000FFu)) << c.what;
+        EXPECT_EQ(over.GetEffectCount(), 1u) << c.what;
+    }
 }
 
 } // namespace

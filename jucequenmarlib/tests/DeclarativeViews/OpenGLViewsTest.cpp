@@ -14,6 +14,8 @@
 #include "ViewsTestSupport.h"
 #include "graphics/OpenGL/IFilterScreen.h"
 #include "widgets/StreamFeedbackTracer.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/panels/MessagePopup.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -441,6 +443,56 @@ TEST_F(OpenGLViewsTest, ABuilderErrorAsksToReinstallAndShowsTheErrorScreen)
     // Software painting shows the same error screen: the box is black.
     const juce::Image soft = mBase->createComponentSnapshot(mBase->getLocalBounds());
     EXPECT_TRUE(NearColour(soft.getPixelAt(kWidth / 2, kHeight * 3 / 4 - 10), juce::Colours::black));
+}
+
+// A GUI whose build failed but which holds its own message popup: the popup
+// tells of the error with Ok and Reinstall, no alert box opens, and the
+// editor draws normally.
+TEST_F(OpenGLViewsTest, ABuilderErrorShowsTheGuisOwnPopupWhenItHasOne)
+{
+    mBuilder.mError = "Failed to read file main.xml";
+    auto popup = std::make_unique<MessagePopup>("MessagePopup");
+    popup->setBounds(40, 40, 300, 160);
+    auto part = [&](std::unique_ptr<SmartComponent> child, juce::Rectangle<int> bounds)
+    {
+        child->setBounds(bounds);
+        popup->addAndMakeVisible(child.get());
+        popup->AddSmartChild(std::move(child));
+    };
+    part(std::make_unique<SmartComponent>("MessagePopup Title"), {10, 5, 280, 24});
+    part(std::make_unique<SmartComponent>("MessagePopup Message"), {10, 34, 280, 30});
+    part(std::make_unique<Button>("MessagePopup Buttons 1", false), {20, 120, 80, 26});
+    part(std::make_unique<Button>("MessagePopup Buttons 2", false), {110, 120, 80, 26});
+    // A top-level component finds its parts once it has its parent.
+    auto holder = std::make_unique<SmartComponent>("Popups");
+    holder->setBounds(0, 0, kWidth, kHeight);
+    MessagePopup* shown = popup.get();
+    holder->addChildComponent(shown);
+    holder->AddSmartChild(std::move(popup));
+    shown->UpdateAfterChildrenLoading();
+    shown->setVisible(false);
+    std::vector<std::unique_ptr<SmartComponent>> content;
+    content.push_back(MakePanel("Red", kRedArea, juce::Colour(kRed)));
+    content.push_back(std::move(holder));
+    OpenEditor(std::move(content), false);
+
+    EXPECT_TRUE(mBase->IsGuiLoaded());
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->GetTitlePart()->GetText(), "Error");
+    EXPECT_EQ(shown->GetMessagePart()->GetText(), "Error on GUI loading: Failed to read file main.xml");
+    const char* texts[] = {"Ok", "Reinstall"};
+    for (int index = 0; index < 2; ++index)
+    {
+        auto& slot = shown->GetButtonSlot(index);
+        ASSERT_NE(slot.mButton, nullptr);
+        EXPECT_EQ(slot.mButton->GetText(), texts[index]);
+        EXPECT_TRUE(slot.mButton->isVisible());
+        EXPECT_TRUE(slot.mCloses);
+    }
+    // Ok closes the popup.
+    shown->OnButtonClicked(shown->GetButtonSlot(0).mButton);
+    EXPECT_FALSE(shown->isVisible());
 }
 
 TEST_F(OpenGLViewsTest, TheOpenGLPassCanBeSwitchedOffByItsSlot)

@@ -560,6 +560,11 @@ bool ControllerEditor::PlaysComputerKeyboard() const
     return mOwner.IsStandaloneHost();
 }
 
+bool ControllerEditor::RunsInStandaloneApplication() const
+{
+    return mOwner.IsStandaloneHost();
+}
+
 bool ControllerEditor::IsDeveloperMode() const
 {
     std::string root;

@@ -137,6 +137,7 @@ public:
     int GetHostType() const override { return mHostType; }
     void PlayKeyboardNote(int note, bool on, bool force) override;
     bool PlaysComputerKeyboard() const override;
+    bool RunsInStandaloneApplication() const override;
     bool IsDeveloperMode() const override;
     std::string GetProductNameWithVersion() const override;
     void OpenAudioSettings() override;

@@ -28,6 +28,9 @@ public:
     /// Whether the computer keyboard plays notes: the maker's standalone
     /// application hosting an instrument.
     virtual bool PlaysComputerKeyboard() const { return false; }
+    /// The editor runs in the maker's standalone application, which leaves
+    /// undo and redo to the editor (a host keeps them for itself).
+    virtual bool RunsInStandaloneApplication() const { return false; }
     /// The developer mode file "debug" is in the product's working folder.
     virtual bool IsDeveloperMode() const { return false; }
     /// The product's display name with its version (names the session log).

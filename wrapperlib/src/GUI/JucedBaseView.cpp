@@ -1,6 +1,8 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "log/LogHelpers.h"
@@ -21,6 +23,20 @@ using namespace Steinberg;
 
 namespace
 {
+
+/// The GUI's zoom step whose width is nearest to `width` (the earlier one
+/// on a tie); null when the GUI declares none.
+const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* NearestResolution(const JucedUIBuilder* builder,
+                                                                        int width)
+{
+    if (builder == nullptr)
+        return nullptr;
+    const JuceQuenmarLib::DeclarativeUI::ResolutionEntry* nearest = nullptr;
+    for (const auto& entry : builder->GetResolutions())
+        if (nearest == nullptr || std::abs(entry.width - width) < std::abs(nearest->width - width))
+            nearest = &entry;
+    return nearest;
+}
 constexpr const char* kGuiCategory = "gui";
 } // namespace
 
@@ -215,8 +231,17 @@ tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* rect)
             JucedViewComp* root = mContent ? mContent->GetJucedRoot() : nullptr;
             if (root == nullptr)
                 return;
-            rect->right = rect->left + root->getWidth();
-            rect->bottom = rect->top + root->getHeight();
+            // The host's proposal snaps to the nearest zoom step, as tall as
+            // the screen lets the root view be.
+            int width = root->getWidth();
+            int height = root->getHeight();
+            if (const auto* step = NearestResolution(mContent->GetUIBuilder(), rect->getWidth()))
+            {
+                width = step->width;
+                height = std::min(step->height, root->GetMaxHeight());
+            }
+            rect->right = rect->left + width;
+            rect->bottom = rect->top + height;
             found = true;
         });
     return found ? kResultTrue : kResultFalse;
@@ -231,8 +256,18 @@ tresult PLUGIN_API JucedBaseView::onSize(ViewRect* newSize)
     RunOnMessageThread(
         [this, size]
         {
-            if (mContent)
-                mContent->setBounds(0, 0, size.getWidth(), size.getHeight());
+            if (!mContent)
+                return;
+            // A size nearer another zoom step switches to it: the GUI is laid
+            // out again at that scale, and the editor and host follow it.
+            JucedUIBuilder* builder = mContent->GetUIBuilder();
+            const auto* step = NearestResolution(builder, size.getWidth());
+            if (step != nullptr && step->name != builder->GetCurrentResolution())
+            {
+                builder->SetResolution(step->name);
+                return;
+            }
+            mContent->setBounds(0, 0, size.getWidth(), size.getHeight());
         });
     return kResultTrue;
 }

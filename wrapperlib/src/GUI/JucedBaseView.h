@@ -57,8 +57,8 @@ public:
     Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
     Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool) override { return Steinberg::kResultFalse; }
     Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
-    /// The host may not resize the view freely: the root view decides.
-    Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
+    /// The host may resize the view, to the GUI's zoom steps (checkSizeConstraint snaps to them).
+    Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultTrue; }
     Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
 
     // ---- Message thread -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ShownOnScreen.h"
 #include "KnownFolders.h"
 #include "log/LogHelpers.h"
+#include "widgets/panels/MessageManager.h"
 #include "wrapperlib/src/GUI/EditorKeyCommands.h"
 #include "wrapperlib/src/GUI/IEditorClient.h"
 #include "wrapperlib/src/GUI/JucedBaseView.h"
@@ -126,8 +127,10 @@ void JucedEditorContent::SetWindowFocused(bool focused)
 bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
 {
     IEditorClient& client = mView.GetClient();
-    const EditorKey command =
-        ClassifyEditorKey(key, EditorKeyContext{client.PlaysComputerKeyboard(), false, false});
+    JuceQuenmarLib::IUndoSystem* undo = mBuilder != nullptr ? mBuilder->GetUndoSystem() : nullptr;
+    const EditorKeyContext context{client.RunsInStandaloneApplication(), undo != nullptr && undo->CanUndo(),
+                                   undo != nullptr && undo->CanRedo()};
+    const EditorKey command = ClassifyEditorKey(key, context);
     switch (command.command)
     {
     case EditorKeyCommand::LoggingSwitch:
@@ -136,17 +139,53 @@ bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
         Platform::GetKnownFolder(Platform::KnownFolder::Desktop, desktop);
         if (!SwitchLoggingOn(client.IsDeveloperMode(), desktop, client.GetProductNameWithVersion()))
             QUENMAR_LOG("gui", LogLevel::Notice, "The logging switch needs the developer mode");
+        else
+            ShowOverlayMessage("Logs activated on this session.");
         return true;
     }
+    case EditorKeyCommand::Undo:
+    case EditorKeyCommand::Redo:
+        StepUndoHistory(*undo, command.command == EditorKeyCommand::Undo);
+        return true;
+    case EditorKeyCommand::ZoomIn:
+        if (mBuilder != nullptr)
+            mBuilder->IncreaseResolution();
+        return true;
+    case EditorKeyCommand::ZoomOut:
+        if (mBuilder != nullptr)
+            mBuilder->DecreaseResolution();
+        return true;
+    case EditorKeyCommand::Escape:
+        if (mRoot != nullptr)
+            mRoot->EmitKeyPressedEchap();
+        return true;
     case EditorKeyCommand::None:
         break;
     default:
-        // Escape is the root view's; the browser, reload, undo and zoom commands
-        // belong to views this editor does not show.
+        // The browser and developer commands belong to views this editor does not show.
         return false;
     }
     return mComputerKeyboard.KeyPressed(
         key.getKeyCode(), ComputerKeyboard::ScanCodeOfKeyCode(key.getKeyCode()), key.getModifiers());
+}
+
+void JucedEditorContent::StepUndoHistory(JuceQuenmarLib::IUndoSystem& undo, bool back)
+{
+    // The step's name is read before the step: undoing moves the current index.
+    const int index = undo.GetCurrentIndex();
+    ShowOverlayMessage(UndoRedoMessage(undo.GetTransactionName(back ? index : index + 1), back));
+    if (back)
+        undo.Undo();
+    else
+        undo.Redo();
+}
+
+void JucedEditorContent::ShowOverlayMessage(const std::string& text)
+{
+    if (mRoot == nullptr)
+        return;
+    if (auto* overlay = FindDescendant<JuceQuenmarLib::MessageManager>(*mRoot))
+        overlay->ShowMessageFor(text, kOverlayMessageMs);
 }
 
 bool JucedEditorContent::keyStateChanged(bool isKeyDown)

@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include "DeclarativeUI/Views/BaseView.h"
+#include "Undo/IUndoSystem.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 
 namespace Quenmar::WrapperLib
@@ -54,11 +55,29 @@ public:
     void focusLost(juce::Component::FocusChangeType cause) override;
     void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;
     ComputerKeyboard& GetComputerKeyboard() { return mComputerKeyboard; }
+    /// How long an undo, redo or logging notice stays on the message overlay.
+    static constexpr int kOverlayMessageMs = 2000;
 
 private:
     /// Polls the visibility and wakes the message thread for X events that
     /// wait unread in Xlib's queue (see XEventQueueWaker).
     void timerCallback() override;
+    /// Undoes (back) or redoes one step, naming it on the message overlay.
+    void StepUndoHistory(JuceQuenmarLib::IUndoSystem& undo, bool back);
+    /// Shows a notice on the GUI's message overlay, when it has one.
+    void ShowOverlayMessage(const std::string& text);
+    /// The first component of type T below the root (depth first).
+    template <class T> static T* FindDescendant(juce::Component& root)
+    {
+        for (juce::Component* child : root.getChildren())
+        {
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+            if (auto* found = FindDescendant<T>(*child))
+                return found;
+        }
+        return nullptr;
+    }
 
     JucedBaseView& mView;
     JucedViewComp* mRoot;

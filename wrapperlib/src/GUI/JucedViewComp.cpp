@@ -233,8 +233,12 @@ bool JucedViewComp::keyPressed(const juce::KeyPress& key)
         mLeftOrRightArrowKeyPressed(code == juce::KeyPress::rightKey ? 1 : 0);
         return true;
     }
+    // Told once: the editor view, above, would tell the views again.
     if (code == juce::KeyPress::escapeKey)
+    {
         mKeyPressedEchap();
+        return true;
+    }
     return ViewComp::keyPressed(key);
 }
 

@@ -73,6 +73,8 @@ public:
     int GetNaturalHeight() const { return mNaturalHeight; }
     void LayoutChildren() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    /// Tells the views that Escape was pressed ("KeyPressedEchap").
+    void EmitKeyPressedEchap() { mKeyPressedEchap(); }
     SizeUpdaterTimer* GetSizeUpdater() const { return mSizeUpdater.get(); }
     bool CanOptimize() const { return mCanOptimize; }
     /// Set by the editor's attached: the next size update fits the height to the screen.

@@ -322,6 +322,9 @@ public:
     bool IsMacroMapped(uint32_t macro) const { return IsMacroMappedInSlot(mCurrentSlot, macro); }
     /// The same for the table of any slot (0..2).
     bool IsMacroMappedInSlot(uint32_t slot, uint32_t macro) const;
+    /// Whether a macro the GUI's "Macro Edited" offers has an entry of the
+    /// current slot mapped to an internal parameter.
+    bool HasMacroMappedToInternalParam() const;
     /// The instance's undo history; assignments are recorded there (null: none).
     void SetUndoSystem(JuceQuenmarLib::IUndoSystem* undo) { mUndoSystem = undo; }
     /// Assigns target (-1 unassigns) to entry index of a control (-1: the one

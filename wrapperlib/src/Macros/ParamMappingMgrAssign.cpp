@@ -259,6 +259,25 @@ bool ParamMappingMgr::IsMacroMappedInSlot(uint32_t slot, uint32_t macro) const
                        [this](ParamId mappingParam) { return GetMappedParamId(mappingParam, -2) != -1; });
 }
 
+bool ParamMappingMgr::HasMacroMappedToInternalParam() const
+{
+    if (mCurrentSlot > 2)
+        return false;
+    const SlotMappingTable& table = mActiveTables[mCurrentSlot];
+    const size_t macros = MacroEditedCount(table.mInstrument).value_or(0);
+    for (size_t macro = 0; macro < macros; ++macro)
+    {
+        const auto found = table.mFamilies.find("Macro" + std::to_string(macro + 1) + "_Mapped");
+        if (found == table.mFamilies.end())
+            continue;
+        // An internal target's id has the top bit set: stored, it reads below -1.
+        if (std::any_of(found->second.mMappingParams.begin(), found->second.mMappingParams.end(),
+                        [this](ParamId mappingParam) { return GetMappedParamId(mappingParam, -2) < -1; }))
+            return true;
+    }
+    return false;
+}
+
 size_t ParamMappingMgr::OccurrenceOf(const FamilyMappings& family, size_t entry)
 {
     size_t occurrence = 0;

@@ -300,7 +300,7 @@ TEST_F(EditorViewTest, AcceptsOnlyTheX11EmbedPlatformType)
     EXPECT_EQ(mView->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
     EXPECT_EQ(mView->attached(ParentHandle(), kPlatformTypeHWND), kResultFalse);
     EXPECT_EQ(mController.mAttached, 0);
-    EXPECT_EQ(mView->canResize(), kResultFalse);
+    EXPECT_EQ(mView->canResize(), kResultTrue) << "the host may resize it, to the zoom steps";
 }
 
 TEST_F(EditorViewTest, AttachSizeRemoveAndAttachAgainAsAHostDoes)

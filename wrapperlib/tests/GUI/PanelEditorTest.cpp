@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <typeinfo>
+#include <functional>
+#include <cmath>
 #include <mutex>
 #include <set>
 #include <string>
@@ -45,6 +48,16 @@
 #include "wrapperlib/src/VST3/PluginMessageThread.h"
 #include "wrapperlib/tests/GUI/RunLoopFrame.h"
 #include "wrapperlib/tests/VST3/ControllerFixture.h"
+
+namespace Quenmar::WrapperLib::Testing
+{
+/// A key typed into the editor's window, as the window system's key event
+/// reaches it (before Xlib, whose KeyPress macro would hide JUCE's class).
+inline void TypeKey(juce::ComponentPeer& peer, int code, int modifiers)
+{
+    peer.handleKeyPress(juce::KeyPress(code, juce::ModifierKeys(modifiers), 0));
+}
+} // namespace Quenmar::WrapperLib::Testing
 
 // Last: its macros (Bool, None...) would clash with the names above.
 #include <X11/Xlib.h>
@@ -415,6 +428,283 @@ TEST_F(PanelEditorTest, DraggingAMacroKnobMovesItsMappedParameters)
     const std::string command = "import -window root -crop " + std::to_string(size.getWidth()) + "x" +
                                 std::to_string(size.getHeight()) + "+0+0 " + shot;
     EXPECT_EQ(std::system(command.c_str()), 0);
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+/// The host's edit calls for one parameter, cut into gestures (begin to
+/// end); a value sent outside any gesture lands in `stray`.
+struct GestureLog
+{
+    std::vector<std::vector<double>> gestures; // the values each gesture carried
+    std::vector<double> stray;
+    bool unclosed = false;
+};
+
+GestureLog GesturesOf(const std::vector<GestureRecorder::Call>& calls, Vst::ParamID id)
+{
+    GestureLog log;
+    bool open = false;
+    for (const auto& call : calls)
+    {
+        if (call.mId != id)
+            continue;
+        if (call.mWhat == "begin")
+        {
+            log.unclosed = log.unclosed || open;
+            log.gestures.emplace_back();
+            open = true;
+        }
+        else if (call.mWhat == "end")
+            open = false;
+        else if (call.mWhat == "perform")
+            (open ? log.gestures.back() : log.stray).push_back(call.mValue);
+    }
+    log.unclosed = log.unclosed || open;
+    return log;
+}
+
+// A musician's quick edits on a panel knob, through the editor's window: a
+// double click resets the cutoff to its default and the wheel turns it.
+// Each reaches the host as exactly one gesture carrying the new value (the
+// presses of the double click and the wheel's anchoring notch carry none),
+// and nothing follows after it.
+TEST_F(PanelEditorTest, ADoubleClickResetAndAWheelNotchAreEachOneHostGesture)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    const auto hostId = static_cast<Vst::ParamID>(mController->GetHostParamId(*cutoff));
+    const float defaultValue = 0.75f;
+    const float away = 0.3f;
+
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    const struct
+    {
+        const char* edit;
+        std::function<void(juce::Component&, juce::Point<int>)> act;
+        std::function<bool(double)> expected;
+    } cases[] = {
+        {"double click",
+         [&](juce::Component& knob, juce::Point<int> at)
+         {
+             pointer.ClickAt(knob, at);
+             pointer.ClickAt(knob, at);
+         },
+         [&](double v) { return std::fabs(v - defaultValue) < 1e-6; }},
+        // The first notch after the pointer arrives anchors the wheel's
+        // virtual drag; the second turns the knob.
+        {"wheel notches",
+         [&](juce::Component& knob, juce::Point<int> at)
+         {
+             pointer.WheelAt(knob, at, 0.5f);
+             pointer.WheelAt(knob, at, 0.5f);
+         },
+         [&](double v) { return v > away + 0.005; }},
+    };
+    for (const auto& c : cases)
+    {
+        RunOnMessageThread([&] { mController->setParamNormalized(hostId, away); });
+        for (int i = 0; i < 5; ++i)
+            mFrame.FireTimers();
+        {
+            std::lock_guard<std::mutex> lock(mHost.mMutex);
+            mHost.mCalls.clear();
+        }
+        RunOnMessageThread(
+            [&]
+            {
+                auto* knob = builder->FindComponentByName("Filter_Cutoff");
+                ASSERT_NE(dynamic_cast<JuceQuenmarLib::ISlider*>(knob), nullptr);
+                c.act(*knob, knob->getLocalBounds().getCentre());
+            });
+        // Long enough for anything sent late (timers, posted work) to arrive.
+        for (int i = 0; i < 20; ++i)
+        {
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        PluginMessageThread::WaitForPostedWork();
+        mFrame.FireTimers();
+
+        const GestureLog log = GesturesOf(mHost.Calls(), hostId);
+        EXPECT_TRUE(log.stray.empty()) << c.edit << ": " << log.stray.size() << " value(s) outside a gesture";
+        EXPECT_FALSE(log.unclosed) << c.edit;
+        std::vector<std::vector<double>> carrying;
+        for (const auto& gesture : log.gestures)
+            if (!gesture.empty())
+                carrying.push_back(gesture);
+        ASSERT_EQ(carrying.size(), 1u) << c.edit << ": gestures carrying a value";
+        EXPECT_EQ(carrying[0].size(), 1u) << c.edit;
+        EXPECT_TRUE(c.expected(carrying[0].back())) << c.edit << ": " << carrying[0].back();
+        EXPECT_TRUE(c.expected(mController->GetParamFloatValue(*cutoff))) << c.edit;
+    }
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The maker's standalone application leaves undo and redo to the editor.
+class StandalonePanelEditorTest : public PanelEditorTest
+{
+protected:
+    StandalonePanelEditorTest() { mHostName = u"Standalone Quenmar"; }
+};
+
+// A knob dragged with the mouse, then the undo and redo keys typed into the
+// editor's window: Ctrl+Z puts the knob back, Ctrl+Y and Ctrl+Shift+Z move
+// it again, each through the controller's undo history.
+TEST_F(StandalonePanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    const float start = mController->GetParamFloatValue(*cutoff);
+    // The history's clock, a second on at each reading and starting well
+    // after the opening's preset load: the pauses a musician leaves between
+    // opening the editor, the drag and the keys.
+    constexpr int64_t kPause = 10000000000LL;
+    std::atomic<int64_t> now{std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count() +
+                             kPause};
+    mController->GetUndoHistory().SetClock([&now] { return now += 1000000000LL; });
+
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    RunOnMessageThread(
+        [&]
+        {
+            auto* knob = builder->FindComponentByName("Filter_Cutoff");
+            ASSERT_NE(knob, nullptr);
+            const juce::Point<int> centre = knob->getLocalBounds().getCentre();
+            pointer.MoveTo(*knob, centre);
+            pointer.MoveTo(*knob, centre, true);
+            for (int step = 1; step <= 4; ++step)
+                pointer.MoveTo(*knob, centre + juce::Point<int>(0, 10 * step), true);
+            pointer.MoveTo(*knob, centre + juce::Point<int>(0, 40), false);
+        });
+    const float moved = mController->GetParamFloatValue(*cutoff);
+    ASSERT_LT(moved, start - 0.02f) << "the drag down turns the knob down";
+
+    auto type = [&](int code, int modifiers)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                ASSERT_NE(peer, nullptr);
+                TypeKey(*peer, code, modifiers);
+            });
+        PluginMessageThread::WaitForPostedWork();
+    };
+    const int ctrl = juce::ModifierKeys::ctrlModifier;
+    const int shift = juce::ModifierKeys::shiftModifier;
+    const struct
+    {
+        int code;
+        int modifiers;
+        float expected;
+        const char* what;
+    } keys[] = {
+        {'z', ctrl, start, "Ctrl+Z"},
+        {'y', ctrl, moved, "Ctrl+Y"},
+        {'z', ctrl, start, "Ctrl+Z again"},
+        {'z', ctrl | shift, moved, "Ctrl+Shift+Z"},
+    };
+    for (const auto& key : keys)
+    {
+        type(key.code, key.modifiers);
+        EXPECT_FLOAT_EQ(mController->GetParamFloatValue(*cutoff), key.expected) << key.what;
+    }
+    mController->GetUndoHistory().SetClock({});
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The host drags its window to sizes between the GUI's zoom steps: each
+// proposal snaps to the nearest step, and taking it lays the panel out at
+// that step (pictures/zoom-<step>.png); the zoom keys then step down and up.
+TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepThem)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    EXPECT_EQ(view->canResize(), kResultTrue);
+    std::vector<JuceQuenmarLib::DeclarativeUI::ResolutionEntry> steps;
+    RunOnMessageThread([&] { steps = builder->GetResolutions(); });
+    ASSERT_GE(steps.size(), 2u);
+
+    auto settle = [&]
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            mFrame.FireTimers();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    auto current = [&]
+    {
+        std::string name;
+        RunOnMessageThread([&] { name = builder->GetCurrentResolution(); });
+        return name;
+    };
+    constexpr int kOffStep = 9; // pixels away from the step's width
+    std::filesystem::create_directories("pictures");
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    {
+        ViewRect proposal(0, 0, it->width + kOffStep, 500);
+        ASSERT_EQ(view->checkSizeConstraint(&proposal), kResultTrue);
+        EXPECT_EQ(proposal.getWidth(), it->width) << it->name;
+        EXPECT_LE(proposal.getHeight(), it->height) << it->name;
+        ASSERT_EQ(view->onSize(&proposal), kResultTrue);
+        settle();
+        EXPECT_EQ(current(), it->name);
+        ASSERT_EQ(view->getSize(&size), kResultTrue);
+        EXPECT_EQ(size.getWidth(), it->width) << it->name;
+        EXPECT_EQ(size.getHeight(), proposal.getHeight()) << it->name;
+        std::string file = it->name.substr(0, it->name.size() - 1);
+        const std::string shot =
+            (std::filesystem::current_path() / "pictures" / ("zoom-" + file + ".png")).string();
+        const std::string command = "import -window root -crop " +
+                                    std::to_string(std::min(size.getWidth(), 1280)) + "x" +
+                                    std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " + shot;
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    ASSERT_EQ(current(), steps.front().name);
+
+    const int ctrl = juce::ModifierKeys::ctrlModifier;
+    const struct
+    {
+        int code;
+        int modifiers;
+        std::size_t step;
+    } keys[] = {{'+', ctrl, 1}, {'=', ctrl | juce::ModifierKeys::shiftModifier, 2}, {'-', ctrl, 1}};
+    for (const auto& key : keys)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                ASSERT_NE(peer, nullptr);
+                TypeKey(*peer, key.code, key.modifiers);
+            });
+        settle();
+        EXPECT_EQ(current(), steps[key.step].name) << "key " << key.code;
+    }
 
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();

@@ -43,6 +43,18 @@ public:
         MoveTo(target, at, false);
     }
 
+    /// Turns the wheel by one notch of `deltaY` over (x, y) of the component.
+    void WheelAt(juce::Component& target, juce::Point<int> at, float deltaY)
+    {
+        MoveTo(target, at);
+        juce::ComponentPeer* peer = mRoot.getPeer();
+        ASSERT_NE(peer, nullptr);
+        const juce::Point<float> where = peer->getComponent().getLocalPoint(&target, at).toFloat();
+        juce::MouseWheelDetails wheel{};
+        wheel.deltaY = deltaY;
+        peer->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, where, NextTime(), wheel);
+    }
+
 private:
     juce::int64 NextTime() { return mTime += 50; }
 

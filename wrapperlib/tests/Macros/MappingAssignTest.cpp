@@ -119,5 +119,44 @@ TEST(MappingAssign, LeavingAssignModeTwiceLeavesTheSameStateAsOnce)
     }
 }
 
+// Macros whose entries reach internal parameters: only the macros the GUI's
+// macro selector offers count, and only a target with the internal top bit.
+TEST(MappingAssign, AMacroMappedToAnInternalParameterIsReportedOnlyForTheSelectorsMacros)
+{
+    // Instrument numbers no other test of this program registers.
+    constexpr uint32_t kSelectorInstrument = 120;
+    const struct
+    {
+        const char* what;
+        size_t selectorValues; // 0: no "Macro Edited"
+        int32_t stored;        // what the macro's second entry holds
+        bool expected;
+    } cases[] = {
+        {"nothing mapped", 1, -1, false},
+        {"a host parameter", 1, static_cast<int32_t>(FakeFrontEnd::Id("Cutoff")), false},
+        {"an internal parameter", 1, static_cast<int32_t>(0x80000005u), true},
+        {"an internal parameter, no selector", 0, static_cast<int32_t>(0x80000005u), false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const uint32_t instrument = kSelectorInstrument + static_cast<uint32_t>(i);
+        std::vector<ParamRow> rows = InstrumentRows();
+        if (c.selectorValues > 0)
+            rows.push_back({"Macro Edited", true, 0, "", 1, "", -1});
+        RegisterRows(instrument, rows, c.selectorValues);
+        FrontEndDouble frontEnd(instrument, rows, -1.0f);
+        frontEnd.mSlotInstruments[0] = instrument;
+        ParamMappingMgr manager(frontEnd);
+        manager.Init(instrument);
+        manager.InitializeSlot(0, instrument);
+        manager.CommitSlot(0);
+        manager.SetEnabled(true);
+        frontEnd.SetData(FrontEndDouble::IdIn(instrument, "Macro1_Mapped2"), c.stored);
+        EXPECT_EQ(manager.HasMacroMappedToInternalParam(), c.expected);
+    }
+}
+
 } // namespace
 } // namespace Quenmar::WrapperLib::MacrosTest

@@ -11,6 +11,8 @@
 #include "graphics/QuenmarImageManager.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "widgets/buttons/ButtonBase.h"
+#include "widgets/panels/MessagePopup.h"
 #include "Utils/WebLink.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
@@ -23,6 +25,8 @@ namespace
 
 constexpr const char* kGuiCategory = "gui";
 constexpr const char* kErrorTitle = "Error while loading the plugin interface";
+constexpr const char* kMessagePopupName = "MessagePopup";
+constexpr const char* kPopupErrorPrefix = "Error on GUI loading: ";
 constexpr const char* kErrorMessage =
     "Something went wrong, we strongly recommend you to reinstall the product.";
 constexpr double kNanosecondsPerMicrosecond = 1000.0;
@@ -105,9 +109,17 @@ void ViewComp::SetBaseView(BaseView* baseView)
 
 void ViewComp::ReportLoadingError()
 {
-    // The GUI's own message popup is not part of this build: the toolkit's
-    // asynchronous alert box tells the user, and the base view draws its
-    // error screen.
+    // What was built of the GUI may hold its own message popup: it tells the
+    // user, and the base view draws the rest normally.
+    if (auto* popup = dynamic_cast<JuceQuenmarLib::MessagePopup*>(FindChild(kMessagePopupName, true)))
+    {
+        mMessagePopup = popup;
+        ShowLoadingErrorPopup(*popup, mBaseView->GetBuilder()->GetLastErrorText());
+        mBaseView->SetGuiLoaded(true);
+        return;
+    }
+    // Without it the toolkit's asynchronous alert box tells the user, and
+    // the base view draws its error screen.
     std::weak_ptr<bool> alive = mAlive;
     juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::InfoIcon, kErrorTitle, kErrorMessage,
                                        "Reinstall", "Cancel", nullptr,
@@ -119,6 +131,42 @@ void ViewComp::ReportLoadingError()
                                                    OpenResourcesPage();
                                            }));
     mBaseView->SetGuiLoaded(false);
+}
+
+void ViewComp::ShowLoadingErrorPopup(JuceQuenmarLib::MessagePopup& popup, const std::string& error)
+{
+    popup.SetType(JuceQuenmarLib::IMessagePopup::kError);
+    const std::string text = kPopupErrorPrefix + error;
+    if (SmartComponent* message = popup.GetMessagePart())
+    {
+        message->setVisible(true);
+        message->SetText(text);
+    }
+    popup.SetMessageText(text);
+    const std::weak_ptr<bool> alive = mAlive;
+    const std::pair<const char*, std::function<bool()>> buttons[] = {
+        {"Ok", [] { return true; }},
+        {"Reinstall",
+         [this, alive]
+         {
+             const std::shared_ptr<bool> living = alive.lock();
+             if (living && *living)
+                 OpenResourcesPage();
+             return true;
+         }},
+    };
+    for (int index = 0; index < 2; ++index)
+    {
+        JuceQuenmarLib::IMessagePopup::ButtonSlot& slot = popup.GetButtonSlot(index);
+        if (slot.mButton != nullptr)
+        {
+            slot.mButton->SetText(buttons[index].first);
+            slot.mButton->setVisible(true);
+        }
+        slot.mCallback = buttons[index].second;
+        slot.mCloses = true;
+    }
+    popup.Show();
 }
 
 void ViewComp::InitRenderContext()

@@ -14,6 +14,11 @@
 #include "graphics/OpenGL/ComponentTextureCache.h"
 #include "graphics/OpenGL/OpenGLRenderContext.h"
 
+namespace Quenmar::JuceQuenmarLib
+{
+class MessagePopup;
+}
+
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
@@ -120,6 +125,8 @@ private:
     };
 
     void ReportLoadingError();
+    /// The GUI's own popup tells of a failed build, offering Ok and Reinstall.
+    void ShowLoadingErrorPopup(MessagePopup& popup, const std::string& error);
     void RegisterOpenGLUse(SmartComponent& component);
     void CheckOpenGLVersion(const std::string& version);
     void RenderFrame();

@@ -215,6 +215,10 @@ public:
     int mMainValueDisplayState = 0;
     int mCurrentParamId = -1;
     juce::Time mLastWheelEventTime;
+    /// The parameter whose gesture a double click's second release left open
+    /// for the reset that follows it (kNoHeldGesture: none).
+    static constexpr int kNoHeldGesture = -2;
+    int mGestureHeldForDoubleClick = kNoHeldGesture;
 
 protected:
     /// Registers a slot of this slider taking an int or a text.
@@ -229,6 +233,12 @@ private:
     friend class ISliderTimerReset;
     void RegisterSliderSlots();
     void ChooseReleasePoint(const juce::MouseEvent& event);
+    /// Ends the gesture a double click's release left open, if any.
+    void CloseHeldGesture();
+    /// The double click's reset (or the mix-ins' own double-click action).
+    void ApplyDoubleClick(const juce::MouseEvent& event);
+    /// One wheel step's value change, inside the caller's gesture.
+    void ApplyWheel(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel, float dy);
     void ApplyPrecisionSettings();
 
     boost::signals2::signal<void(double, double)> mValueScaledChanged;

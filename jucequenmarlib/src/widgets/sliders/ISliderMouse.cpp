@@ -88,6 +88,7 @@ void ISlider::mouseDown(const juce::MouseEvent& event)
         return;
     if (mUnboundedDrag && IsFromMouse(event))
         event.source.enableUnboundedMouseMovement(true, false);
+    CloseHeldGesture();
     int id = GetParameterController(-1).GetParamId();
     if (!HandleMouseEvent(SliderMouseKind::kPress, event, id))
     {
@@ -234,7 +235,12 @@ void ISlider::mouseUp(const juce::MouseEvent& event)
     int id = GetParameterController(-1).GetParamId();
     if (!HandleMouseEvent(SliderMouseKind::kRelease, event, id))
     {
-        GetParameterController(id).EndEdit();
+        // The release of a double click's second press: the toolkit sends
+        // the double click next, whose reset belongs in this press's gesture.
+        if (event.getNumberOfClicks() >= 2)
+            mGestureHeldForDoubleClick = id;
+        else
+            GetParameterController(id).EndEdit();
         mResetTimer.stopTimer();
         mResetTimer.mStepsLeft = static_cast<int>(std::ceil(static_cast<double>(mResetTimer.mResetMs) * 0.1));
         mResetTimer.mStartValue = GetDisplayedValue(-1);
@@ -265,27 +271,51 @@ void ISliderTimerReset::timerCallback()
 
 void ISlider::mouseDoubleClick(const juce::MouseEvent& event)
 {
+    if (mGestureHeldForDoubleClick != kNoHeldGesture)
+    {
+        ApplyDoubleClick(event);
+        CloseHeldGesture();
+        SmartComponent::mouseDoubleClick(event);
+        return;
+    }
+    if (IsMouseDisabled() || IsInAssignmentState(-1))
+        return;
+    DeclarativeUI::IParameterController& controller = GetParameterController(-1);
+    controller.BeginEdit();
+    ApplyDoubleClick(event);
+    controller.EndEdit();
+    SmartComponent::mouseDoubleClick(event);
+}
+
+void ISlider::CloseHeldGesture()
+{
+    if (mGestureHeldForDoubleClick == kNoHeldGesture)
+        return;
+    const int id = mGestureHeldForDoubleClick;
+    mGestureHeldForDoubleClick = kNoHeldGesture;
+    GetParameterController(id).EndEdit();
+}
+
+void ISlider::ApplyDoubleClick(const juce::MouseEvent& event)
+{
     if (IsMouseDisabled() || IsInAssignmentState(-1))
         return;
     int id = GetParameterController(-1).GetParamId();
-    if (!HandleMouseEvent(SliderMouseKind::kDoubleClick, event, id))
-    {
-        DeclarativeUI::IParameterController& controller = GetParameterController(id);
-        if (controller.IsResettable())
-        {
-            mFineRemainder = 0.0f;
-            const MappingTools::RangedPotardMapping& mapping = GetMappingInUse(id);
-            float target = 0.0f;
-            if (event.mods.isCommandDown() || event.mods.isCtrlDown())
-                target = GetDisplayedValue(id);
-            else if (mCustomResetValue.has_value())
-                target = *mCustomResetValue;
-            else
-                target = mReverse ? 1.0f - controller.GetResetValue() : controller.GetResetValue();
-            mGuiOldValueNormalized = SetNormalizedValue(target, id, mapping, false);
-        }
-    }
-    SmartComponent::mouseDoubleClick(event);
+    if (HandleMouseEvent(SliderMouseKind::kDoubleClick, event, id))
+        return;
+    DeclarativeUI::IParameterController& controller = GetParameterController(id);
+    if (!controller.IsResettable())
+        return;
+    mFineRemainder = 0.0f;
+    const MappingTools::RangedPotardMapping& mapping = GetMappingInUse(id);
+    float target = 0.0f;
+    if (event.mods.isCommandDown() || event.mods.isCtrlDown())
+        target = GetDisplayedValue(id);
+    else if (mCustomResetValue.has_value())
+        target = *mCustomResetValue;
+    else
+        target = mReverse ? 1.0f - controller.GetResetValue() : controller.GetResetValue();
+    mGuiOldValueNormalized = SetNormalizedValue(target, id, mapping, false);
 }
 
 void ISlider::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -311,6 +341,19 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWhe
             return;
         mWheelAccum = 0.0f;
     }
+    // Each wheel step is a gesture of its own, unless it turns the slider
+    // while a press holds the gesture open.
+    const bool held = event.mods.isAnyMouseButtonDown();
+    DeclarativeUI::IParameterController& controller = GetParameterController(-1);
+    if (!held)
+        controller.BeginEdit();
+    ApplyWheel(event, wheel, dy);
+    if (!held)
+        controller.EndEdit();
+}
+
+void ISlider::ApplyWheel(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel, float dy)
+{
     int id = GetParameterController(-1).GetParamId();
     if (HandleMouseWheel(event, wheel, id))
         return;
