@@ -143,6 +143,27 @@ std::FILE* CreateTemporaryBeside(const fs::path& target, fs::path& temporary)
     return file;
 }
 
+bool ReplaceableTarget(const fs::path& path, fs::path& target, std::error_code& error)
+{
+    error.clear();
+    target = path;
+    // Replacing through a link replaces the file it points to, not the link.
+    if (fs::is_symlink(path, error))
+    {
+        const fs::path resolved = fs::weakly_canonical(path, error);
+        if (!error)
+            target = resolved;
+    }
+    const fs::file_status existing = fs::status(target, error);
+    if (fs::exists(existing) && !fs::is_regular_file(existing))
+    {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
 bool CopyFileSafely(const std::string& source, const std::string& target, CopyMode mode,
                     std::error_code& error)
 {
@@ -161,13 +182,8 @@ bool CopyFileSafely(const std::string& source, const std::string& target, CopyMo
         error = std::make_error_code(std::errc::file_exists);
         return false;
     }
-    // Replacing through a link replaces the file it points to, not the link.
-    if (mode == CopyMode::ReplaceExisting && fs::is_symlink(to, ignored))
-    {
-        const fs::path resolved = fs::weakly_canonical(to, ignored);
-        if (!ignored)
-            to = resolved;
-    }
+    if (mode == CopyMode::ReplaceExisting && !ReplaceableTarget(fs::path(target), to, error))
+        return false;
     fs::path temporary;
     errno = 0;
     std::FILE* file = CreateTemporaryBeside(to, temporary);

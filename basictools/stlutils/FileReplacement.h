@@ -14,6 +14,14 @@ namespace Quenmar
 /// handle and the file. Null when none can be made (errno tells why).
 std::FILE* CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary);
 
+/// The file a replacement of path renames over: path itself, or the file a
+/// link at path points to. Only a regular file (or nothing yet) may be
+/// replaced: renamed over, a FIFO or a device that the path names would be
+/// gone (for root, even one in /dev). False, with invalid_argument, for
+/// anything else.
+bool ReplaceableTarget(const std::filesystem::path& path, std::filesystem::path& target,
+                       std::error_code& error);
+
 /// What a copy does when its target already exists.
 enum class CopyMode
 {

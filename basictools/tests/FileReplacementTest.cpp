@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -160,6 +162,32 @@ TEST(CopyFileSafely, KeepingAnExistingTargetAndFailuresBeforeTheCopy)
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
     EXPECT_EQ(ReadFile(to), "new");
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"source", "target"}));
+}
+
+// A copy that replaces its target renames over it: a FIFO, a link to one or a
+// folder at the target's path stays as it is, and the copy is refused.
+TEST(CopyFileSafely, WhatIsNotARegularFileIsNeverReplaced)
+{
+    TempFolder folder;
+    const fs::path from = folder.Path() / "source";
+    WriteFile(from, "new");
+    const fs::path fifo = folder.Path() / "fifo";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const fs::path link = folder.Path() / "link";
+    fs::create_symlink(fifo, link);
+    const fs::path directory = folder.Path() / "folder";
+    fs::create_directory(directory);
+    for (const fs::path& target : {fifo, link, directory})
+    {
+        const fs::file_type type = fs::symlink_status(target).type();
+        std::error_code error;
+        EXPECT_FALSE(CopyFileSafely(from.string(), target.string(), CopyMode::ReplaceExisting, error))
+            << target;
+        EXPECT_EQ(error, std::errc::invalid_argument) << target;
+        EXPECT_EQ(fs::symlink_status(target).type(), type) << target;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"fifo", "folder", "link", "source"}));
 }
 
 TEST(WriteFileAtomicallyIfChanged, AFileHoldingTheTextIsLeftAlone)

@@ -47,23 +47,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::error_code& error)
 {
     error.clear();
-    fs::path target(path);
-    // Writing through a link updates the file it points to, not the link.
-    if (fs::is_symlink(target, error))
-    {
-        const fs::path resolved = fs::weakly_canonical(target, error);
-        if (!error)
-            target = resolved;
-    }
-    // Only a regular file is replaced: renamed over, a FIFO or a device that
-    // the path names would be gone (for root, even one in /dev).
-    const fs::file_status existing = fs::status(target, error);
-    if (fs::exists(existing) && !fs::is_regular_file(existing))
-    {
-        error = std::make_error_code(std::errc::invalid_argument);
+    fs::path target;
+    if (!ReplaceableTarget(fs::path(path), target, error))
         return false;
-    }
-    error.clear();
     fs::path temporary;
     errno = 0;
     std::FILE* file = CreateTemporaryBeside(target, temporary);
