@@ -1,4 +1,4 @@
-# tarvex_add_gtest(<name> [SERIAL] [X_POINTER] SOURCES <files...> LIBS <targets...>)
+# tarvex_add_gtest(<name> [SERIAL] [X_POINTER] [COST <seconds>] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest executable and registers its cases with CTest, each in
 # a process of its own, and, in the plain build, the whole program once more as
 # <name>.whole: all its cases in one process in a shuffled order (the seed is
@@ -7,13 +7,15 @@
 # fixtures are found through TARVEX_SOURCE_DIR.
 # SERIAL: the cases take screenshots of the whole screen or hold keyboard focus.
 # X_POINTER: the cases move the X pointer.
+# COST: about how long a case takes under a sanitizer, for programs whose
+# cases take tens of seconds there.
 # Either way each case runs on a virtual X server of its own
 # (scripts/with-own-display), so such cases still run side by side with all
 # the others; every other test shares the one display of the test scripts.
 set(TARVEX_OWN_DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-own-display)
 
 function(tarvex_add_gtest name)
-  cmake_parse_arguments(ARG "SERIAL;X_POINTER" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;X_POINTER" "COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -29,8 +31,15 @@ function(tarvex_add_gtest name)
     # target's emulator: here the launcher of a display of its own.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${TARVEX_OWN_DISPLAY})
   endif()
+  # COST: a parallel run starts the costlier tests first, so that a long case
+  # does not begin near the end and keep the run waiting alone (CTest has no
+  # times of earlier runs in a fresh build folder).
+  set(cost "")
+  if(ARG_COST)
+    set(cost COST ${ARG_COST})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${cost})
   # Only in the plain build, where a whole program takes seconds: instrumented,
   # the GUI programs run whole would come near the tests' time-out. The
   # target's emulator (a display of its own) runs this one too.

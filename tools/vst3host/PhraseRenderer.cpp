@@ -51,6 +51,19 @@ juce::AudioBuffer<float> RenderPhrase(juce::AudioPluginInstance& plugin, const s
                                       double sampleRate, int blockSize, double tail,
                                       const std::vector<ControllerEvent>& controllers)
 {
+    plugin.setNonRealtime(true);
+    plugin.prepareToPlay(sampleRate, blockSize);
+    juce::AudioBuffer<float> result =
+        PlayPreparedPhrase(plugin, notes, sampleRate, blockSize, tail, controllers);
+    plugin.releaseResources();
+    return result;
+}
+
+juce::AudioBuffer<float> PlayPreparedPhrase(juce::AudioPluginInstance& plugin,
+                                            const std::vector<NoteEvent>& notes, double sampleRate,
+                                            int blockSize, double tail,
+                                            const std::vector<ControllerEvent>& controllers)
+{
     const int outputs = plugin.getTotalNumOutputChannels();
     if (outputs < 1)
         throw HostError(kExitRender, "the plug-in has no audio output");
@@ -63,8 +76,6 @@ juce::AudioBuffer<float> RenderPhrase(juce::AudioPluginInstance& plugin, const s
     juce::AudioBuffer<float> block(std::max(outputs, plugin.getTotalNumInputChannels()), blockSize);
     juce::MidiBuffer midi;
 
-    plugin.setNonRealtime(true);
-    plugin.prepareToPlay(sampleRate, blockSize);
     std::size_t next = 0;
     for (int start = 0; start < totalFrames; start += blockSize)
     {
@@ -81,7 +92,6 @@ juce::AudioBuffer<float> RenderPhrase(juce::AudioPluginInstance& plugin, const s
         for (int channel = 0; channel < 2; ++channel)
             result.copyFrom(channel, start, block, std::min(channel, outputs - 1), 0, frames);
     }
-    plugin.releaseResources();
     return result;
 }
 

@@ -20,4 +20,12 @@ juce::AudioBuffer<float> RenderPhrase(juce::AudioPluginInstance& plugin, const s
                                       double sampleRate, int blockSize, double tail,
                                       const std::vector<ControllerEvent>& controllers = {});
 
+/// RenderPhrase's playing alone, through a plug-in the caller has prepared for
+/// `sampleRate` and `blockSize` (and releases). Any thread, so that separate
+/// instances can play side by side as a host's tracks do.
+juce::AudioBuffer<float> PlayPreparedPhrase(juce::AudioPluginInstance& plugin,
+                                            const std::vector<NoteEvent>& notes, double sampleRate,
+                                            int blockSize, double tail,
+                                            const std::vector<ControllerEvent>& controllers = {});
+
 } // namespace Quenmar::Vst3Host

@@ -21,6 +21,7 @@
 #include <numeric>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace Quenmar::Vst3Host;
 using namespace Quenmar::Vst3Host::Testing;
@@ -289,7 +290,14 @@ struct Measures
     Fingerprint mPrint;
 };
 
+/// Instances that play side by side while the bank renders: the bank's time
+/// is a test run's longest, most of all under a sanitizer.
+constexpr size_t kInstancesAtOnce = 8;
+
 /// Renders the whole bank once per test program; each case reads the renders.
+/// Each preset in an instance of its own, as a new track would load it. The
+/// instances are made, loaded and prepared here, on the message thread, and
+/// a batch of them plays at once, each on a thread of its own.
 const std::vector<Measures>& Renders()
 {
     static std::vector<Measures> renders;
@@ -305,20 +313,42 @@ const std::vector<Measures>& Renders()
                                            {kC3, kNoteSeconds, kNoteSeconds, 100},
                                            {kC3 + 4, kNoteSeconds, kNoteSeconds, 100},
                                            {kC3 + 7, kNoteSeconds, kNoteSeconds, 100}};
-    const char* keep = std::getenv("TARVEX_BANK_RENDERS");
-    for (const BankPreset& preset : ReadBank())
+    const std::vector<BankPreset> bank = ReadBank();
+    renders.resize(bank.size());
+    for (size_t first = 0; first < bank.size(); first += kInstancesAtOnce)
     {
-        // Each preset in an instance of its own, as a new track would load it.
-        auto plugin = CreatePlugin(format, classes.front(), kRate, kBlock);
-        std::ostringstream log;
-        LoadPresetFile(*plugin, FindFactoryPreset(TARVEX3_BUNDLE, preset.mPack + "/" + preset.mName), log);
-        Measures measures{preset, RenderPhrase(*plugin, phrase, kRate, kBlock, kTailSeconds)};
-        measures.mLoudness = IntegratedLoudness(measures.mAudio, kRate);
-        measures.mPrint = TakeFingerprint(measures.mAudio);
-        if (keep != nullptr)
-            WriteWav24(juce::File(std::string(keep) + "/" + preset.mName + ".wav"), measures.mAudio, kRate);
-        renders.push_back(std::move(measures));
+        const size_t count = std::min(kInstancesAtOnce, bank.size() - first);
+        std::vector<std::unique_ptr<juce::AudioPluginInstance>> plugins;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const BankPreset& preset = bank[first + i];
+            plugins.push_back(CreatePlugin(format, classes.front(), kRate, kBlock));
+            std::ostringstream log;
+            LoadPresetFile(*plugins.back(),
+                           FindFactoryPreset(TARVEX3_BUNDLE, preset.mPack + "/" + preset.mName), log);
+            plugins.back()->setNonRealtime(true);
+            plugins.back()->prepareToPlay(kRate, kBlock);
+        }
+        std::vector<std::thread> players;
+        for (size_t i = 0; i < count; ++i)
+            players.emplace_back(
+                [&, i]
+                {
+                    Measures& measures = renders[first + i];
+                    measures.mPreset = bank[first + i];
+                    measures.mAudio = PlayPreparedPhrase(*plugins[i], phrase, kRate, kBlock, kTailSeconds);
+                    measures.mLoudness = IntegratedLoudness(measures.mAudio, kRate);
+                    measures.mPrint = TakeFingerprint(measures.mAudio);
+                });
+        for (std::thread& player : players)
+            player.join();
+        for (auto& plugin : plugins)
+            plugin->releaseResources();
     }
+    if (const char* keep = std::getenv("TARVEX_BANK_RENDERS"))
+        for (const Measures& measures : renders)
+            WriteWav24(juce::File(std::string(keep) + "/" + measures.mPreset.mName + ".wav"), measures.mAudio,
+                       kRate);
     return renders;
 }
 
