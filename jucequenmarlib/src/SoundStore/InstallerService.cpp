@@ -15,8 +15,8 @@ void OfflineInstallerService::RequestPurchasableContent(ContentHandler handler)
 bool OfflineInstallerService::DownloadPresetPack(std::int32_t productId, const std::string& destinationFolder,
                                                  const std::string& kind)
 {
-    StoreLog::Log(StoreLog::kInternal, LogLevel::Notice, "Installer service ", kStatusText, ": pack ", productId,
-                  " (", kind, ") not downloaded to ", destinationFolder);
+    StoreLog::Log(StoreLog::kInternal, LogLevel::Notice, "Installer service ", kStatusText, ": pack ",
+                  productId, " (", kind, ") not downloaded to ", destinationFolder);
     return false;
 }
 

@@ -59,7 +59,8 @@ public:
                                     const std::string& kind) = 0;
     virtual bool NotifyStoreShown(bool shown) = 0;
     /// The ids of `productIds` that the account owns.
-    virtual std::set<std::int32_t> GetOwnedProducts(const std::set<std::int32_t>& productIds, bool refresh) = 0;
+    virtual std::set<std::int32_t> GetOwnedProducts(const std::set<std::int32_t>& productIds,
+                                                    bool refresh) = 0;
     virtual bool SyncPurchases() = 0;
     virtual bool SignIn(const std::string& email, const std::string& password) = 0;
     virtual bool BuyProducts(const std::vector<std::int32_t>& productIds) = 0;

@@ -105,8 +105,8 @@ bool PackInstaller::PlanFolder(const std::string& sourceFolder, const std::strin
     for (const fs::path& entry : SortedEntries(sourceFolder))
     {
         const std::string name = entry.filename().string();
-        if (!PlanEntry(entry.string(), (fs::path(targetFolder) / name).string(), recordPrefix + name, owned, plan,
-                       problem))
+        if (!PlanEntry(entry.string(), (fs::path(targetFolder) / name).string(), recordPrefix + name, owned,
+                       plan, problem))
             return false;
     }
     return true;
@@ -164,8 +164,8 @@ PackInstallOutcome PackInstaller::Install(std::int32_t productId, const std::str
                               ", move presets into ", renamed->second);
                 name = renamed->second;
             }
-            if (!PlanEntry(entry.string(), (fs::path(destination) / name).string(), folder.mRecordPrefix + name,
-                           previous.mFiles, plan, outcome.mProblem))
+            if (!PlanEntry(entry.string(), (fs::path(destination) / name).string(),
+                           folder.mRecordPrefix + name, previous.mFiles, plan, outcome.mProblem))
                 return outcome;
         }
     }

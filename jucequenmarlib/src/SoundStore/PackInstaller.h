@@ -58,10 +58,12 @@ private:
         bool mIsFolder = false;
         bool mExists = false;
     };
-    bool PlanFolder(const std::string& sourceFolder, const std::string& targetFolder, const std::string& recordPrefix,
-                    const std::vector<std::string>& owned, std::vector<Copy>& plan, std::string& problem) const;
+    bool PlanFolder(const std::string& sourceFolder, const std::string& targetFolder,
+                    const std::string& recordPrefix, const std::vector<std::string>& owned,
+                    std::vector<Copy>& plan, std::string& problem) const;
     bool PlanEntry(const std::string& source, const std::string& target, const std::string& record,
-                   const std::vector<std::string>& owned, std::vector<Copy>& plan, std::string& problem) const;
+                   const std::vector<std::string>& owned, std::vector<Copy>& plan,
+                   std::string& problem) const;
 
     PackDestinations mDestinations;
 };

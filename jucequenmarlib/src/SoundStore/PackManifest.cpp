@@ -35,8 +35,7 @@ std::string ToHex(const unsigned char* bytes, unsigned size)
 
 bool IsHexDigest(const std::string& text)
 {
-    return text.size() == kSha256HexLength &&
-           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return text.size() == kSha256HexLength && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 /// Walks one pack folder; false (with the reason) on a link, a special file,
@@ -110,9 +109,9 @@ std::string FileSha256(const std::string& path)
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (context == nullptr || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
         return {};
-    const bool read = Platform::ReadRegularFileNoFollow(
-        path, [&context](const unsigned char* data, std::size_t size)
-        { return EVP_DigestUpdate(context.get(), data, size) == 1; });
+    const bool read =
+        Platform::ReadRegularFileNoFollow(path, [&context](const unsigned char* data, std::size_t size)
+                                          { return EVP_DigestUpdate(context.get(), data, size) == 1; });
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned size = 0;
     if (!read || EVP_DigestFinal_ex(context.get(), digest.data(), &size) != 1)

@@ -37,7 +37,8 @@ void PurchasableCatalogue::RequestUpdate(IInstallerService& service, Poster post
 {
     StoreLog::Log(StoreLog::kInternal, LogLevel::Notice, "Update : Ask QHub Purchasable Content");
     service.RequestPurchasableContent(
-        [this, post = std::move(post), ready = std::move(ready)](bool success, std::vector<PurchasableContent> list)
+        [this, post = std::move(post), ready = std::move(ready)](bool success,
+                                                                 std::vector<PurchasableContent> list)
         {
             OnContentReply(success, std::move(list));
             if (post && ready)
@@ -52,8 +53,9 @@ bool PurchasableCatalogue::OnContentReply(bool success, std::vector<PurchasableC
 {
     if (!success)
     {
-        StoreLog::Log(StoreLog::kInternal, LogLevel::Error,
-                      "UpdatePurchasableContent : Fail to GetPurchasableContent; the previous catalogue is kept");
+        StoreLog::Log(
+            StoreLog::kInternal, LogLevel::Error,
+            "UpdatePurchasableContent : Fail to GetPurchasableContent; the previous catalogue is kept");
         return false;
     }
     std::lock_guard<std::mutex> lock(mContentMutex);
@@ -101,7 +103,8 @@ PurchasablePack PurchasableCatalogue::ConvertItem(const PurchasableContent& item
     pack.mPresetCount = ReadCount(item.mMetadata.mPresetCount);
     pack.mOwned = IsOwned(item.mProductId);
     for (const PackParent& parent : item.mParents)
-        pack.mParents.push_back({parent.mProductCode, mInstrumentNames ? mInstrumentNames(parent.mProductCode) : ""});
+        pack.mParents.push_back(
+            {parent.mProductCode, mInstrumentNames ? mInstrumentNames(parent.mProductCode) : ""});
     for (const auto& [genre, subgenres] : item.mGenres)
         pack.mGenres[genre].insert(subgenres.begin(), subgenres.end());
     pack.mDemoSongs = item.mDemoSongs;

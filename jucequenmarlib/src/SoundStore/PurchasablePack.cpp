@@ -14,7 +14,10 @@ constexpr std::uint64_t kHashMultiplier = 33;
 class ContentHash
 {
 public:
-    explicit ContentHash(std::int32_t seed) : mValue(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed))) {}
+    explicit ContentHash(std::int32_t seed)
+        : mValue(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)))
+    {
+    }
 
     void Add(std::int64_t value) { mValue = mValue * kHashMultiplier + static_cast<std::uint64_t>(value); }
     void AddFlag(bool flag) { Add(flag ? 1 : 0); }
@@ -69,8 +72,8 @@ void PurchasablePack::ComputeContentHash()
     hash.AddFlag(mIsCurrentlyFree);
     hash.AddFlag(mOwned);
     hash.Add(mPresetCount);
-    for (const std::string* text :
-         {&mName, &mPrice, &mBasePrice, &mDiscount, &mIconsFolder, &mBaseline, &mSoundDesigner, &mDescription})
+    for (const std::string* text : {&mName, &mPrice, &mBasePrice, &mDiscount, &mIconsFolder, &mBaseline,
+                                    &mSoundDesigner, &mDescription})
         hash.AddText(*text);
     hash.AddText(StoreDateText(mIssuedOn));
     hash.AddCount(mParents.size());

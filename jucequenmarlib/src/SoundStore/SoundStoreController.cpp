@@ -43,9 +43,9 @@ bool Contains(const std::vector<std::string>& names, const std::string& name)
 } // namespace
 
 SoundStoreController::SoundStoreController(std::string databasePath, IPresetManager* manager,
-                                           std::vector<std::string> instrumentNames, std::int32_t instrumentId,
-                                           IInstallerService* service, PackDestinations destinations,
-                                           std::string temporaryParent)
+                                           std::vector<std::string> instrumentNames,
+                                           std::int32_t instrumentId, IInstallerService* service,
+                                           PackDestinations destinations, std::string temporaryParent)
     : PresetBrowserController(std::move(databasePath), manager, std::move(instrumentNames)),
       mInstrumentId(instrumentId), mService(service), mInstaller(std::move(destinations)),
       mTemporaryParent(std::move(temporaryParent))
@@ -73,6 +73,18 @@ SoundStoreController::~SoundStoreController()
 StoreSyncResult SoundStoreController::SyncPurchasablePacks(const std::vector<PurchasablePack>& packs)
 {
     return JuceQuenmarLib::SyncPurchasablePacks(GetStoreDatabase(), mInstrumentId, packs);
+}
+
+bool SoundStoreController::UpdatePurchasablePacks(const PurchasableCatalogue& catalogue)
+{
+    // The filling flag is atomic: the population task sets it on its own thread.
+    if (IsPopulating() || !catalogue.HasCatalogue())
+        return false;
+    StoreLog::Log(StoreLog::kInternal, LogLevel::Notice,
+                  "Loading Purchasable Content into Sound Store Controller");
+    SyncPurchasablePacks(catalogue.ConvertContent());
+    RefreshStore(false);
+    return true;
 }
 
 void SoundStoreController::SetOwnedProducts(const std::vector<std::int32_t>& productIds)
@@ -103,7 +115,8 @@ void SoundStoreController::OnStoreShown(bool shown)
         mService->NotifyStoreShown(true);
 }
 
-void SoundStoreController::SetGenreSelection(std::vector<std::string> genres, std::vector<std::string> subgenres)
+void SoundStoreController::SetGenreSelection(std::vector<std::string> genres,
+                                             std::vector<std::string> subgenres)
 {
     mSelectedGenres = std::move(genres);
     mSelectedSubgenres = std::move(subgenres);
@@ -160,10 +173,12 @@ SqlStatement SoundStoreController::BuildGenreListQuery(bool subgenres, const Sql
     AppendSql(query, ranking);
     AppendSql(query, " FROM Purchasable_Packs pp ");
     AppendSql(query, where);
-    AppendSql(query, SqlStatement{(where.mText.empty() ? " WHERE " : " AND ") + std::string("pp.instrument_id = ?"),
-                                  {std::int64_t{mInstrumentId}}});
-    AppendSql(query, ") AS res JOIN Purchasable_Packs_SubGenres ppg ON res.product_id = ppg.product_id "
-                     "JOIN SubGenres sg ON sg.key_id = ppg.subgenre_id JOIN Genres g ON sg.genre_id = g.key_id");
+    AppendSql(query,
+              SqlStatement{(where.mText.empty() ? " WHERE " : " AND ") + std::string("pp.instrument_id = ?"),
+                           {std::int64_t{mInstrumentId}}});
+    AppendSql(query,
+              ") AS res JOIN Purchasable_Packs_SubGenres ppg ON res.product_id = ppg.product_id "
+              "JOIN SubGenres sg ON sg.key_id = ppg.subgenre_id JOIN Genres g ON sg.genre_id = g.key_id");
     return query;
 }
 
@@ -194,8 +209,8 @@ void SoundStoreController::RefreshStore(bool rebuildAll)
     const auto loadList = [&](StoreList list, const SqlStatement& where)
     {
         StorePackList& target = List(list);
-        SqlStatement query = BuildPackListQuery(target.mMode, where, "pp", ranking.mText, target.mOrderPrefix,
-                                                mInstrumentId);
+        SqlStatement query =
+            BuildPackListQuery(target.mMode, where, "pp", ranking.mText, target.mOrderPrefix, mInstrumentId);
         // The ranking's values stand in the column list, before those of the condition.
         query.mValues.insert(query.mValues.begin(), ranking.mValues.begin(), ranking.mValues.end());
         target.mNames = QueryNames(query);
@@ -243,9 +258,10 @@ std::vector<std::string> SoundStoreController::GetSubgenresOfGenre(const std::st
 
 std::optional<std::string> SoundStoreController::GetGenreOfSubgenre(const std::string& subgenre)
 {
-    const std::string genre = GetStoreDatabase().QueryText(
-        {"SELECT Genres.name FROM Genres JOIN Subgenres ON Genres.key_id=Subgenres.genre_id WHERE Subgenres.name=?",
-         {subgenre}});
+    const std::string genre =
+        GetStoreDatabase().QueryText({"SELECT Genres.name FROM Genres JOIN Subgenres ON "
+                                      "Genres.key_id=Subgenres.genre_id WHERE Subgenres.name=?",
+                                      {subgenre}});
     if (genre.empty())
         return std::nullopt;
     return genre;
@@ -268,7 +284,8 @@ void SoundStoreController::LoadPackCache()
     mCacheLoading = true;
     mPackCache.clear();
     GetStoreDatabase().Execute(
-        {"SELECT name, price, base_price, is_free, is_currently_free, preset_count, icons_folder, product_id, "
+        {"SELECT name, price, base_price, is_free, is_currently_free, preset_count, icons_folder, "
+         "product_id, "
          "baseline, discount, is_new, in_cart FROM `Purchasable_Packs` WHERE instrument_id = ?",
          {std::int64_t{mInstrumentId}}},
         [this](int count, const char* const* values)
@@ -309,8 +326,8 @@ PresetPackShortInfo SoundStoreController::GetPresetPackShortInfo(const std::stri
 {
     if (mCacheLoading)
     {
-        StoreLog::Log(StoreLog::kDatabase, LogLevel::Warning, "GetPresetPackShortInfo during update for pack ",
-                      name);
+        StoreLog::Log(StoreLog::kDatabase, LogLevel::Warning,
+                      "GetPresetPackShortInfo during update for pack ", name);
         return {};
     }
     const auto found = mPackCache.find(name);
@@ -376,13 +393,15 @@ bool SoundStoreController::IsPackOwned(std::int32_t productId)
 
 void SoundStoreController::AddToCart(std::int32_t productId)
 {
-    GetStoreDatabase().Execute({"UPDATE `Purchasable_Packs` SET in_cart=1 WHERE product_id=?", {std::int64_t{productId}}});
+    GetStoreDatabase().Execute(
+        {"UPDATE `Purchasable_Packs` SET in_cart=1 WHERE product_id=?", {std::int64_t{productId}}});
     RefreshStore(false);
 }
 
 void SoundStoreController::RemoveFromCart(std::int32_t productId)
 {
-    GetStoreDatabase().Execute({"UPDATE `Purchasable_Packs` SET in_cart=0 WHERE product_id=?", {std::int64_t{productId}}});
+    GetStoreDatabase().Execute(
+        {"UPDATE `Purchasable_Packs` SET in_cart=0 WHERE product_id=?", {std::int64_t{productId}}});
     RefreshStore(false);
 }
 
@@ -403,7 +422,8 @@ std::vector<std::int32_t> SoundStoreController::GetCartProductIds()
 {
     std::vector<std::int32_t> ids;
     GetStoreDatabase().Execute(
-        {"SELECT product_id FROM `Purchasable_Packs` WHERE in_cart=1 AND instrument_id=?", {std::int64_t{mInstrumentId}}},
+        {"SELECT product_id FROM `Purchasable_Packs` WHERE in_cart=1 AND instrument_id=?",
+         {std::int64_t{mInstrumentId}}},
         [&ids](int count, const char* const* values)
         {
             if (count >= 1)
@@ -425,13 +445,14 @@ void SoundStoreController::RemoveOwnedPacksFromCart()
 bool SoundStoreController::IsCurrentPackInCart()
 {
     std::vector<std::string> values;
-    GetStoreDatabase().Execute({"SELECT in_cart FROM `Purchasable_Packs` WHERE product_id=? AND instrument_id=?",
-                                {std::int64_t{mCurrentPack.mProductId}, std::int64_t{mInstrumentId}}},
-                               [&values](int count, const char* const* row)
-                               {
-                                   if (count >= 1)
-                                       values.push_back(Text(row[0]));
-                               });
+    GetStoreDatabase().Execute(
+        {"SELECT in_cart FROM `Purchasable_Packs` WHERE product_id=? AND instrument_id=?",
+         {std::int64_t{mCurrentPack.mProductId}, std::int64_t{mInstrumentId}}},
+        [&values](int count, const char* const* row)
+        {
+            if (count >= 1)
+                values.push_back(Text(row[0]));
+        });
     return values.size() == 1 && values.front() == "1";
 }
 
@@ -442,12 +463,13 @@ void SoundStoreController::UpdateCartSummary()
     StorePackList& cart = List(StoreList::Cart);
     cart.mNames = QueryNames(BuildPackListQuery(cart.mMode, {}, "pp", "", cart.mOrderPrefix, mInstrumentId));
     std::vector<std::string> prices;
-    GetStoreDatabase().Execute(BuildPackListQuery(cart.mMode, {}, "pp", ", price", cart.mOrderPrefix, mInstrumentId),
-                               [&prices](int count, const char* const* values)
-                               {
-                                   if (count >= 2)
-                                       prices.push_back(Text(values[1]));
-                               });
+    GetStoreDatabase().Execute(
+        BuildPackListQuery(cart.mMode, {}, "pp", ", price", cart.mOrderPrefix, mInstrumentId),
+        [&prices](int count, const char* const* values)
+        {
+            if (count >= 2)
+                prices.push_back(Text(values[1]));
+        });
     mCartSummary = SummariseCart(prices);
 }
 
@@ -488,31 +510,32 @@ void SoundStoreController::SetPackState(std::int32_t productId, PackState state)
 void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
 {
     mCurrentPack = PurchasablePack{};
-    GetStoreDatabase().Execute(
-        {"SELECT name, description, price, base_price, is_free, preset_count, icons_folder, product_id, parents, "
-         "baseline, is_currently_free, discount, sound_designer, issued_on FROM `Purchasable_Packs` WHERE name=? "
-         "AND instrument_id = ?",
-         {name, std::int64_t{mInstrumentId}}},
-        [this](int count, const char* const* values)
-        {
-            if (count < 14)
-                return;
-            mCurrentPack.mName = Text(values[0]);
-            mCurrentPack.mDescription = Text(values[1]);
-            mCurrentPack.mPrice = Text(values[2]);
-            mCurrentPack.mBasePrice = Text(values[3]);
-            mCurrentPack.mIsFree = IsOne(values[4]);
-            mCurrentPack.mPresetCount = ReadInt(values[5]);
-            mCurrentPack.mIconsFolder = Text(values[6]);
-            mCurrentPack.mProductId = ReadInt(values[7]);
-            mCurrentPack.mBaseline = Text(values[9]);
-            mCurrentPack.mIsCurrentlyFree = IsOne(values[10]);
-            mCurrentPack.mDiscount = Text(values[11]);
-            mCurrentPack.mSoundDesigner = Text(values[12]);
-        });
-    mCurrentPack.mPreviewable =
-        QueryNames({"SELECT DISTINCT name FROM `Purchasable_Packs_Preview` WHERE product_id=? AND instrument_id=?",
-                    {std::int64_t{mCurrentPack.mProductId}, std::int64_t{mInstrumentId}}});
+    GetStoreDatabase().Execute({"SELECT name, description, price, base_price, is_free, preset_count, "
+                                "icons_folder, product_id, parents, "
+                                "baseline, is_currently_free, discount, sound_designer, issued_on FROM "
+                                "`Purchasable_Packs` WHERE name=? "
+                                "AND instrument_id = ?",
+                                {name, std::int64_t{mInstrumentId}}},
+                               [this](int count, const char* const* values)
+                               {
+                                   if (count < 14)
+                                       return;
+                                   mCurrentPack.mName = Text(values[0]);
+                                   mCurrentPack.mDescription = Text(values[1]);
+                                   mCurrentPack.mPrice = Text(values[2]);
+                                   mCurrentPack.mBasePrice = Text(values[3]);
+                                   mCurrentPack.mIsFree = IsOne(values[4]);
+                                   mCurrentPack.mPresetCount = ReadInt(values[5]);
+                                   mCurrentPack.mIconsFolder = Text(values[6]);
+                                   mCurrentPack.mProductId = ReadInt(values[7]);
+                                   mCurrentPack.mBaseline = Text(values[9]);
+                                   mCurrentPack.mIsCurrentlyFree = IsOne(values[10]);
+                                   mCurrentPack.mDiscount = Text(values[11]);
+                                   mCurrentPack.mSoundDesigner = Text(values[12]);
+                               });
+    mCurrentPack.mPreviewable = QueryNames(
+        {"SELECT DISTINCT name FROM `Purchasable_Packs_Preview` WHERE product_id=? AND instrument_id=?",
+         {std::int64_t{mCurrentPack.mProductId}, std::int64_t{mInstrumentId}}});
     if (mPackStates.count(mCurrentPack.mProductId) == 0)
         mPackStates[mCurrentPack.mProductId] = PackState::Buy;
     mCurrentPack.mState = mPackStates[mCurrentPack.mProductId];

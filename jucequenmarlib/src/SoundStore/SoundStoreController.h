@@ -3,6 +3,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "SoundStore/InstallerService.h"
 #include "SoundStore/PackInstaller.h"
+#include "SoundStore/PurchasableCatalogue.h"
 #include "SoundStore/PurchasablePack.h"
 #include "SoundStore/StoreDatabaseSync.h"
 #include "SoundStore/StoreQueries.h"
@@ -79,8 +80,9 @@ struct StoreHeadline
 class SoundStoreController : public PresetBrowserController
 {
 public:
-    SoundStoreController(std::string databasePath, IPresetManager* manager, std::vector<std::string> instrumentNames,
-                         std::int32_t instrumentId, IInstallerService* service, PackDestinations destinations,
+    SoundStoreController(std::string databasePath, IPresetManager* manager,
+                         std::vector<std::string> instrumentNames, std::int32_t instrumentId,
+                         IInstallerService* service, PackDestinations destinations,
                          std::string temporaryParent);
     /// Removes the temporary folder with everything never installed.
     ~SoundStoreController() override;
@@ -89,6 +91,11 @@ public:
 
     // ---- Catalogue -------------------------------------------------------------------------
     StoreSyncResult SyncPurchasablePacks(const std::vector<PurchasablePack>& packs);
+    /// Converts the held catalogue into the store tables and refreshes the
+    /// store. Nothing while the preset database is being filled, and nothing
+    /// before a first catalogue arrived (the tables keep what they hold).
+    /// False when nothing was converted.
+    bool UpdatePurchasablePacks(const PurchasableCatalogue& catalogue);
     /// Owned products that the service reported (they count as owned until the catalogue says so too).
     void SetOwnedProducts(const std::vector<std::int32_t>& productIds);
 
@@ -164,7 +171,8 @@ private:
     StorePackList& List(StoreList list) { return mLists[static_cast<int>(list)]; }
     std::vector<std::string> QueryNames(const SqlStatement& query);
     SqlStatement BuildGenreCondition();
-    SqlStatement BuildGenreListQuery(bool subgenres, const SqlStatement& ranking, const SqlStatement& where) const;
+    SqlStatement BuildGenreListQuery(bool subgenres, const SqlStatement& ranking,
+                                     const SqlStatement& where) const;
     void InitCurrentPresetPackInfo(const std::string& name);
     void ChangeStep(PackStep step);
     bool CurrentPackPreviewReady();

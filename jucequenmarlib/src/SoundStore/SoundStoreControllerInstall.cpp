@@ -38,8 +38,8 @@ bool SoundStoreController::CreateTemporaryFolder()
     std::string path;
     if (!Platform::MakePrivateFolder(mTemporaryParent, kTemporaryPrefix, path, problem))
     {
-        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "SoundStoreController: failed to create temporary directory: ",
-                      problem);
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
+                      "SoundStoreController: failed to create temporary directory: ", problem);
         return false;
     }
     mTemporaryFolder = path;
@@ -71,8 +71,9 @@ bool SoundStoreController::IsPackInstalled(std::int32_t productId) const
     const std::string marker = InstalledDescriptionPath(productId);
     if (marker.empty() || !IsRegularFile(marker) || mCacheLoading)
         return false;
-    const auto found = std::find_if(mPackCache.begin(), mPackCache.end(),
-                                    [productId](const auto& entry) { return entry.second.mProductId == productId; });
+    const auto found =
+        std::find_if(mPackCache.begin(), mPackCache.end(),
+                     [productId](const auto& entry) { return entry.second.mProductId == productId; });
     return found != mPackCache.end() && found->second.mInstalledPresetCount != 0;
 }
 
@@ -122,8 +123,9 @@ bool SoundStoreController::DownloadPack(std::int32_t productId)
     const std::string name = GetPackName(productId);
     if (productId <= 0 || name.empty() || mService == nullptr)
     {
-        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Can't download pack \"", name, "\" product id ", productId,
-                      " :", productId <= 0 ? " - bad product id" : "", name.empty() ? " - bad name" : "",
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Can't download pack \"", name, "\" product id ",
+                      productId, " :", productId <= 0 ? " - bad product id" : "",
+                      name.empty() ? " - bad name" : "",
                       mService == nullptr ? " - no installer service" : "");
         if (productId == mCurrentPack.mProductId)
             mAutoInstall = false;
@@ -138,7 +140,8 @@ bool SoundStoreController::DownloadPack(std::int32_t productId)
     // Without a folder of its own the store has nowhere safe to put the pack.
     if (!CreateTemporaryFolder())
     {
-        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Can't download pack \"", name, "\": no temporary folder");
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Can't download pack \"", name,
+                      "\": no temporary folder");
         return false;
     }
     StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Download pack ", name, " starting...");
@@ -169,14 +172,15 @@ void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideI
             processPresetsFiles(it->path().generic_string(), true, stamps, name, hideInBrowser);
     }
     if (error)
-        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Error when adding presets from downloaded pack:",
-                      error.message());
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
+                      "Error when adding presets from downloaded pack:", error.message());
     RefreshStore(false);
 }
 
 bool SoundStoreController::InstallPack(std::int32_t productId)
 {
-    StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Install pack ", productId, " starting...");
+    StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Install pack ", productId,
+                  " starting...");
     if (!IsPackOwned(productId) || IsPackInstalled(productId) || IsPackDownloading(productId))
         return false;
     if (!IsPackDownloaded(productId))
@@ -244,13 +248,15 @@ bool SoundStoreController::InstallNextQueuedPack()
     return true;
 }
 
-void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool success, const std::string& component)
+void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool success,
+                                              const std::string& component)
 {
     if (!IsPackDownloading(productId))
         return;
     const std::string name = GetPackName(productId);
     StoreLog::Log(StoreLog::kTiming, LogLevel::Notice,
-                  component.empty() ? "[SoundStore] Download full for pack " : "[SoundStore] Download component ",
+                  component.empty() ? "[SoundStore] Download full for pack "
+                                    : "[SoundStore] Download component ",
                   component, component.empty() ? "" : " for pack ", name, success ? " OK" : " NOK");
     const bool full = component.empty() || component == kSamplesKind;
     if (!success)

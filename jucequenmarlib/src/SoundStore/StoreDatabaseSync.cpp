@@ -81,21 +81,23 @@ void WritePackRows(Writer& writer, const std::vector<const PurchasablePack*>& up
     // The hash stays 0 until the dependent rows are stored (see the header).
     for (const PurchasablePack* pack : updates)
     {
-        SqlStatement statement{"UPDATE `Purchasable_Packs` SET product_id=?,instrument_id=?,name=?,baseline=?,"
-                               "description=?,issued_on=?,price=?,base_price=?,is_free=?,is_currently_free=?,"
-                               "preset_count=?,icons_folder=?,parents=?,discount=?,owned=?,sound_designer=?,"
-                               "hash=0 WHERE product_id=? AND instrument_id=?",
-                               PackRowValues(*pack, instrumentId)};
+        SqlStatement statement{
+            "UPDATE `Purchasable_Packs` SET product_id=?,instrument_id=?,name=?,baseline=?,"
+            "description=?,issued_on=?,price=?,base_price=?,is_free=?,is_currently_free=?,"
+            "preset_count=?,icons_folder=?,parents=?,discount=?,owned=?,sound_designer=?,"
+            "hash=0 WHERE product_id=? AND instrument_id=?",
+            PackRowValues(*pack, instrumentId)};
         statement.mValues.push_back(std::int64_t{pack->mProductId});
         statement.mValues.push_back(std::int64_t{instrumentId});
         writer.Run(statement);
     }
     for (const PurchasablePack* pack : additions)
     {
-        writer.Run({"INSERT OR IGNORE INTO Purchasable_Packs (product_id,instrument_id,name,baseline,description,"
-                    "issued_on,price,base_price,is_free,is_currently_free,preset_count,icons_folder,parents,"
-                    "discount,owned,sound_designer,buy_url,hash) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',0)",
-                    PackRowValues(*pack, instrumentId)});
+        writer.Run(
+            {"INSERT OR IGNORE INTO Purchasable_Packs (product_id,instrument_id,name,baseline,description,"
+             "issued_on,price,base_price,is_free,is_currently_free,preset_count,icons_folder,parents,"
+             "discount,owned,sound_designer,buy_url,hash) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',0)",
+             PackRowValues(*pack, instrumentId)});
     }
 }
 
@@ -103,8 +105,8 @@ void WriteSubgenreRows(Database& database, Writer& writer, const PurchasablePack
 {
     if (pack.mGenres.empty())
     {
-        StoreLog::Log(StoreLog::kDatabase, LogLevel::Warning, "No genre found for the preset pack ", pack.mName,
-                      " (product ID: ", pack.mProductId, ")");
+        StoreLog::Log(StoreLog::kDatabase, LogLevel::Warning, "No genre found for the preset pack ",
+                      pack.mName, " (product ID: ", pack.mProductId, ")");
         return;
     }
     for (const auto& [genre, subgenres] : pack.mGenres)
@@ -141,33 +143,40 @@ void WriteDemoSongRows(Database& database, Writer& writer, const PurchasablePack
     }
     for (const DemoSong& song : pack.mDemoSongs)
     {
-        const std::string key = GetOrInsertKey(
-            database, "Demo_Songs", "url", song.mUrl,
-            {{"title", song.mTitle}, {"file", song.mFile}, {"description", song.mDescription}, {"url", song.mUrl}});
+        const std::string key = GetOrInsertKey(database, "Demo_Songs", "url", song.mUrl,
+                                               {{"title", song.mTitle},
+                                                {"file", song.mFile},
+                                                {"description", song.mDescription},
+                                                {"url", song.mUrl}});
         if (!key.empty())
-            writer.Run({"INSERT OR IGNORE INTO Purchasable_Packs_DemoSongs (product_id, song_id) VALUES (?, ?)",
-                        {std::int64_t{pack.mProductId}, ReadInt64(key.c_str())}});
+            writer.Run(
+                {"INSERT OR IGNORE INTO Purchasable_Packs_DemoSongs (product_id, song_id) VALUES (?, ?)",
+                 {std::int64_t{pack.mProductId}, ReadInt64(key.c_str())}});
     }
 }
 
-void WriteDependentRows(Database& database, Writer& writer, const std::vector<const PurchasablePack*>& changed,
+void WriteDependentRows(Database& database, Writer& writer,
+                        const std::vector<const PurchasablePack*>& changed,
                         const std::vector<std::int32_t>& updatedIds, std::int32_t instrumentId)
 {
     std::vector<std::int32_t> ids;
     for (const PurchasablePack* pack : changed)
         ids.push_back(pack->mProductId);
     const std::string idList = JoinIds(ids, ",");
-    writer.Run({"DELETE FROM `Purchasable_Packs_Preview` WHERE product_id IN(" + idList + ") AND instrument_id=?",
-                {std::int64_t{instrumentId}}});
+    writer.Run(
+        {"DELETE FROM `Purchasable_Packs_Preview` WHERE product_id IN(" + idList + ") AND instrument_id=?",
+         {std::int64_t{instrumentId}}});
     writer.Run({"DELETE FROM `Purchasable_Packs_Presets` WHERE product_id IN(" + idList + ")", {}});
     if (!updatedIds.empty())
-        writer.Run(
-            {"DELETE FROM `Purchasable_Packs_SubGenres` WHERE product_id IN (" + JoinIds(updatedIds, ", ") + ")", {}});
+        writer.Run({"DELETE FROM `Purchasable_Packs_SubGenres` WHERE product_id IN (" +
+                        JoinIds(updatedIds, ", ") + ")",
+                    {}});
     for (const PurchasablePack* pack : changed)
     {
         for (const std::string& name : pack->mPreviewable)
-            writer.Run({"INSERT INTO Purchasable_Packs_Preview (product_id, instrument_id, name) VALUES (?, ?, ?)",
-                        {std::int64_t{pack->mProductId}, std::int64_t{instrumentId}, name}});
+            writer.Run(
+                {"INSERT INTO Purchasable_Packs_Preview (product_id, instrument_id, name) VALUES (?, ?, ?)",
+                 {std::int64_t{pack->mProductId}, std::int64_t{instrumentId}, name}});
         for (const std::string& name : pack->mAllPresets)
             writer.Run({"INSERT INTO Purchasable_Packs_Presets (product_id, name) VALUES (?, ?)",
                         {std::int64_t{pack->mProductId}, name}});
@@ -179,7 +188,8 @@ void WriteDependentRows(Database& database, Writer& writer, const std::vector<co
 } // namespace
 
 std::string GetOrInsertKey(Database& database, const std::string& table, const std::string& column,
-                           const std::string& value, const std::vector<std::pair<std::string, std::string>>& row)
+                           const std::string& value,
+                           const std::vector<std::pair<std::string, std::string>>& row)
 {
     const SqlStatement select{"SELECT key_id FROM " + QuoteSqlIdentifier(table) + " WHERE " +
                                   QuoteSqlIdentifier(column) + " = ?",
@@ -223,7 +233,8 @@ StoreSyncResult SyncPurchasablePacks(Database& database, std::int32_t instrument
     {
         listed[pack.mProductId] = true;
         if (!pack.mHashSet)
-            StoreLog::Log(StoreLog::kStore, LogLevel::Warning, "Hash not computed for Preset Pack ", pack.mName);
+            StoreLog::Log(StoreLog::kStore, LogLevel::Warning, "Hash not computed for Preset Pack ",
+                          pack.mName);
         const auto found = stored.find(pack.mProductId);
         if (found == stored.end())
             additions.push_back(&pack);
@@ -265,11 +276,11 @@ StoreSyncResult SyncPurchasablePacks(Database& database, std::int32_t instrument
     for (const PurchasablePack* pack : changed)
         if (!dependent.Failed())
             dependent.Run({"UPDATE `Purchasable_Packs` SET hash=? WHERE product_id=? AND instrument_id=?",
-                       {StoredHash(*pack), std::int64_t{pack->mProductId}, std::int64_t{instrumentId}}});
+                           {StoredHash(*pack), std::int64_t{pack->mProductId}, std::int64_t{instrumentId}}});
     result.mDependentRowsStored = transaction.Commit() && !dependent.Failed();
     if (!result.mDependentRowsStored)
-        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
-                      "Store rows of packs ", JoinIds(result.mUpdated, " "), " ", JoinIds(result.mAdded, " "),
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Store rows of packs ",
+                      JoinIds(result.mUpdated, " "), " ", JoinIds(result.mAdded, " "),
                       " not stored; they are written again next time");
     return result;
 }

@@ -42,6 +42,7 @@ StoreSyncResult SyncPurchasablePacks(Database& database, std::int32_t instrument
 /// text when there is still none. `table` and the column names are the
 /// program's own (quoted as identifiers); values are bound.
 std::string GetOrInsertKey(Database& database, const std::string& table, const std::string& column,
-                           const std::string& value, const std::vector<std::pair<std::string, std::string>>& row);
+                           const std::string& value,
+                           const std::vector<std::pair<std::string, std::string>>& row);
 
 } // namespace Quenmar::JuceQuenmarLib

@@ -16,9 +16,10 @@ namespace
 constexpr int kMinimumLeadingBlanks = 2;
 constexpr double kCents = 100.0;
 
-const char* const kGenreJoins = " LEFT JOIN Purchasable_Packs_SubGenres ppg ON ppg.product_id = {A}.product_id "
-                                "LEFT JOIN Subgenres sg ON sg.key_id = ppg.subgenre_id "
-                                "LEFT JOIN Genres g ON g.key_id = sg.genre_id ";
+const char* const kGenreJoins =
+    " LEFT JOIN Purchasable_Packs_SubGenres ppg ON ppg.product_id = {A}.product_id "
+    "LEFT JOIN Subgenres sg ON sg.key_id = ppg.subgenre_id "
+    "LEFT JOIN Genres g ON g.key_id = sg.genre_id ";
 
 std::string WithAlias(std::string text, const std::string& alias)
 {
@@ -60,8 +61,8 @@ SqlStatement BuildPackListQuery(PackListMode mode, const SqlStatement& where, co
                                 const std::string& extraColumns, const std::string& orderPrefix,
                                 std::int32_t instrumentId)
 {
-    SqlStatement query{"SELECT DISTINCT " + alias + ".name " + extraColumns + " FROM Purchasable_Packs " + alias +
-                           WithAlias(kGenreJoins, alias),
+    SqlStatement query{"SELECT DISTINCT " + alias + ".name " + extraColumns + " FROM Purchasable_Packs " +
+                           alias + WithAlias(kGenreJoins, alias),
                        {}};
     std::string separator = " ";
     if (!where.mText.empty())
@@ -79,8 +80,8 @@ SqlStatement BuildPackListQuery(PackListMode mode, const SqlStatement& where, co
     const std::string condition = PackListCondition(mode);
     if (!condition.empty())
         AppendSql(query, separator + condition);
-    AppendSql(query, " ORDER BY " + (orderPrefix.empty() ? std::string() : orderPrefix + ", ") + "date(" + alias +
-                         ".issued_on) DESC");
+    AppendSql(query, " ORDER BY " + (orderPrefix.empty() ? std::string() : orderPrefix + ", ") + "date(" +
+                         alias + ".issued_on) DESC");
     return query;
 }
 
@@ -95,7 +96,8 @@ std::string MakeStoreSearchPattern(const std::string& searchText)
 void BuildSearchRanking(const std::string& searchText, const std::string& alias, SqlStatement& rankingColumn,
                         SqlStatement& where)
 {
-    static const char* const kRankedColumns[] = {"name", "baseline", "sound_designer", "description", "parents"};
+    static const char* const kRankedColumns[] = {"name", "baseline", "sound_designer", "description",
+                                                 "parents"};
     const std::string pattern = MakeStoreSearchPattern(searchText);
     rankingColumn = {", CASE", {}};
     int rank = 1;
@@ -130,7 +132,8 @@ CartSummary SummariseCart(const std::vector<std::string>& prices)
         if (currency.empty())
         {
             currencyFirst = start != 0;
-            currency = currencyFirst ? price.substr(0, start) : price.substr(static_cast<std::size_t>(end - price.data()));
+            currency = currencyFirst ? price.substr(0, start)
+                                     : price.substr(static_cast<std::size_t>(end - price.data()));
         }
     }
     if (summary.mCount == 0)

@@ -52,7 +52,8 @@ void WriteManifest(const fs::path& folder)
     nlohmann::json files = nlohmann::json::object();
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (fs::is_regular_file(entry.path()) && entry.path().filename() != PackManifest::kFileName)
-            files[entry.path().lexically_relative(folder).generic_string()] = FileSha256(entry.path().string());
+            files[entry.path().lexically_relative(folder).generic_string()] =
+                FileSha256(entry.path().string());
     WriteBytes(folder / PackManifest::kFileName, nlohmann::json{{"files", files}}.dump());
 }
 
@@ -64,7 +65,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder)
     {
         if (entry.path().filename().string().rfind("db.db3", 0) == 0)
             continue;
-        files[entry.path().string()] = fs::is_regular_file(entry.path()) ? ReadBytes(entry.path()) : "<folder>";
+        files[entry.path().string()] =
+            fs::is_regular_file(entry.path()) ? ReadBytes(entry.path()) : "<folder>";
     }
     return files;
 }
@@ -167,7 +169,8 @@ TEST_F(PackInstallTest, HostileLayoutsAreRefusedBeforeAnythingIsCopied)
     };
     const std::vector<Case> cases = {
         {"a file in place of the user's folder",
-         [](const fs::path& pack, const fs::path&) { WriteBytes(pack / "Presets" / "Tarvex3" / "User", "x"); },
+         [](const fs::path& pack, const fs::path&)
+         { WriteBytes(pack / "Presets" / "Tarvex3" / "User", "x"); },
          "would replace what is not a plain file"},
         {"a user's preset overwritten",
          [](const fs::path& pack, const fs::path&)
@@ -222,8 +225,8 @@ TEST_F(PackInstallTest, TheTemporaryFolderIsPrivateAndRequired)
     EXPECT_EQ(fs::path(mController->GetTemporaryFolder()).parent_path(), Root() / "work");
 
     // Without a folder to make it in, nothing is asked of the service.
-    SoundStoreController homeless((Root() / "other.db3").string(), nullptr, {"Tarvex3"}, kInstrument, &mService,
-                                  {Presets().string(), Samples().string(), Shared().string()}, "");
+    SoundStoreController homeless((Root() / "other.db3").string(), nullptr, {"Tarvex3"}, kInstrument,
+                                  &mService, {Presets().string(), Samples().string(), Shared().string()}, "");
     homeless.Init(false);
     homeless.SyncPurchasablePacks({});
     Sync({Item(kPackId, kPackName)});

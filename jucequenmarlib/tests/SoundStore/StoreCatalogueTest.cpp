@@ -50,9 +50,13 @@ TEST(StoreCatalogueTest, TheHashChangesWithEveryStoredField)
         [](PurchasableContent& c) { c.mPrice = "$ 1"; },
         [](PurchasableContent& c) { c.mIsFree = true; },
         [](PurchasableContent& c) { c.mIssuedOn = boost::gregorian::date(2024, 3, 2); },
-        [](PurchasableContent& c) { c.mParents.push_back({5, ""}); },
+        [](PurchasableContent& c) {
+            c.mParents.push_back({5, ""});
+        },
         [](PurchasableContent& c) { c.mGenres["Pop"] = {"Electro"}; },
-        [](PurchasableContent& c) { c.mDemoSongs.push_back({"t", "f", "d", "u"}); },
+        [](PurchasableContent& c) {
+            c.mDemoSongs.push_back({"t", "f", "d", "u"});
+        },
         [](PurchasableContent& c)
         {
             c.mMetadata.mHasAllPresets = true;
@@ -111,8 +115,8 @@ TEST(StoreCatalogueTest, PackNamesAndFolderNames)
         bool mSafe;
     };
     const std::vector<Case> cases = {
-        {"Neon Pads", true}, {"Ünïcode & co", true}, {"", false},      {"..", false},      {"a..b", false},
-        {"a/b", false},      {"a\\b", false},       {"a\nb", false}, {"a\x7f", false},
+        {"Neon Pads", true}, {"Ünïcode & co", true}, {"", false},     {"..", false},    {"a..b", false},
+        {"a/b", false},      {"a\\b", false},        {"a\nb", false}, {"a\x7f", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSafePackName(c.mName), c.mSafe) << c.mName;

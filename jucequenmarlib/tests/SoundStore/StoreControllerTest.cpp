@@ -2,6 +2,8 @@
 // pack cache's look-ups and the pack states.
 #include "StoreTestSupport.h"
 
+#include <fstream>
+
 using namespace SoundStoreTest;
 
 class StoreControllerTest : public StoreFixture
@@ -136,4 +138,104 @@ TEST_F(StoreControllerTest, SelectingAPackNeedsAnOpenStore)
     ASSERT_EQ(mService.mDownloads.size(), 1u);
     EXPECT_EQ(mService.mDownloads[0].mKind, "presets");
     EXPECT_EQ(mController->GetPackStep(), PackStep::Downloading);
+}
+
+TEST_F(StoreControllerTest, AFailedCatalogueRequestLeavesPacksAndCartAlone)
+{
+    mController->AddToCart(2);
+    const auto post = [](std::function<void()> work) { work(); };
+    PurchasableCatalogue catalogue(kProductText, InstrumentName);
+    const auto update = [this, &catalogue](bool) { mController->UpdatePurchasablePacks(catalogue); };
+
+    // No catalogue yet, then a failed request: the tables keep every pack and the cart.
+    mService.mContentSucceeds = false;
+    EXPECT_FALSE(mController->UpdatePurchasablePacks(catalogue));
+    catalogue.RequestUpdate(mService, post, update);
+    EXPECT_EQ(Names(StoreList::AllPacks).size(), 4u);
+    EXPECT_EQ(mController->GetCartProductIds(), (std::vector<std::int32_t>{2}));
+
+    // A catalogue that arrives replaces them.
+    mService.mContentSucceeds = true;
+    mService.mContent = {Item(9, "Fresh")};
+    catalogue.RequestUpdate(mService, post, update);
+    EXPECT_EQ(Names(StoreList::AllPacks), (std::vector<std::string>{"Fresh"}));
+    EXPECT_TRUE(mController->GetCartProductIds().empty());
+}
+
+namespace
+{
+/// A served pack that holds only its description (enough for the progression).
+fs::path ServeDescriptionOnly(FakeInstallerService& service, const fs::path& root, std::int32_t id)
+{
+    const fs::path folder = root / "served" / std::to_string(id);
+    fs::create_directories(folder / "Presets");
+    std::ofstream((folder / "Presets" / PackDescriptionFileName(id)).string()) << "{\"version\":\"1\"}";
+    service.mPackFolders[id] = folder;
+    return folder;
+}
+} // namespace
+
+TEST_F(StoreControllerTest, ADownloadedPackageDecidesTheStepWithoutADownload)
+{
+    struct Case
+    {
+        std::int32_t mId;
+        bool mOwned;
+        PackStep mStep;
+        PackState mState;
+    };
+    const std::vector<Case> cases = {
+        {2, false, PackStep::NeedsPurchase, PackState::Buy},
+        {3, false, PackStep::FreeToGet, PackState::Get},
+        {1, true, PackStep::ReadyToInstall, PackState::Owned},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mId);
+        if (c.mOwned)
+            mController->SetOwnedProducts({c.mId});
+        ServeDescriptionOnly(mService, Root(), c.mId);
+        mService.DownloadPresetPack(c.mId, mController->GetPackDownloadFolder(c.mId), "");
+        mService.mDownloads.clear();
+        mController->SelectPack(StoreList::AllPacks, mController->GetPackName(c.mId));
+        EXPECT_TRUE(mService.mDownloads.empty());
+        EXPECT_EQ(mController->GetPackStep(), c.mStep);
+        EXPECT_EQ(mController->GetPackState(c.mId), c.mState);
+    }
+}
+
+TEST_F(StoreControllerTest, ACompletedDownloadIsFullForSamplesAndAPreviewOtherwise)
+{
+    struct Case
+    {
+        std::string mComponent;
+        PackStep mStep;
+        std::size_t mDownloads;
+    };
+    // An owned pack: a full package waits for its installation, a preview asks for the rest.
+    const std::vector<Case> cases = {
+        {"samples", PackStep::ReadyToInstall, 1},
+        {"", PackStep::ReadyToInstall, 1},
+        {"presets", PackStep::Downloading, 2},
+    };
+    mController->SetOwnedProducts({1});
+    ServeDescriptionOnly(mService, Root(), 1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mComponent);
+        mController->SelectPack(StoreList::AllPacks, "");
+        fs::remove_all(mController->GetPackDownloadFolder(1));
+        mService.mDownloads.clear();
+        mController->SelectPack(StoreList::AllPacks, "Neon Pads");
+        ASSERT_EQ(mController->GetPackStep(), PackStep::Downloading);
+        mController->OnPackDownloadDone(1, true, c.mComponent);
+        EXPECT_EQ(mController->GetPackStep(), c.mStep);
+        ASSERT_EQ(mService.mDownloads.size(), c.mDownloads);
+        if (c.mDownloads == 2)
+            EXPECT_EQ(mService.mDownloads[1].mKind, "samples");
+    }
+    // A completion nobody waits for changes nothing.
+    const PackStep step = mController->GetPackStep();
+    mController->OnPackDownloadDone(4, true, "");
+    EXPECT_EQ(mController->GetPackStep(), step);
 }

@@ -31,7 +31,8 @@ TEST_F(StoreSyncTest, AddsUpdatesAndDeletesByContentHash)
     EXPECT_TRUE(first.mDependentRowsStored);
     EXPECT_EQ(Rows(Db(), "SELECT name, parents FROM Purchasable_Packs ORDER BY product_id"),
               (std::vector<std::string>{"One|", "Tw'o|"}));
-    EXPECT_EQ(Rows(Db(), "SELECT product_id, name FROM Purchasable_Packs_Presets ORDER BY key_id").size(), 4u);
+    EXPECT_EQ(Rows(Db(), "SELECT product_id, name FROM Purchasable_Packs_Presets ORDER BY key_id").size(),
+              4u);
 
     // Unchanged: nothing to do.
     const StoreSyncResult same = Sync({Rich(1, "One"), Rich(2, "Tw'o")});
@@ -60,7 +61,8 @@ TEST_F(StoreSyncTest, SharedDemoSongsAndSubgenresAreStoredOnce)
     b.mGenres = {{"Ambient", {"Synthwave"}}};
     Sync({a, b});
     EXPECT_EQ(Rows(Db(), "SELECT COUNT(*) FROM Demo_Songs"), (std::vector<std::string>{"1"}));
-    EXPECT_EQ(Rows(Db(), "SELECT COUNT(*) FROM Purchasable_Packs_DemoSongs"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(Rows(Db(), "SELECT COUNT(*) FROM Purchasable_Packs_DemoSongs"),
+              (std::vector<std::string>{"2"}));
     // A sub-genre name stays under the genre that filed it first.
     EXPECT_EQ(Rows(Db(), "SELECT g.name FROM SubGenres sg JOIN Genres g ON g.key_id = sg.genre_id"),
               (std::vector<std::string>{"Electronic"}));
@@ -73,7 +75,8 @@ TEST_F(StoreSyncTest, AHashWithTheTopBitSetRoundTrips)
     std::vector<PurchasablePack> packs = catalogue.ConvertContent();
     packs[0].mContentHash = 0x8000000000000001ull;
     mController->SyncPurchasablePacks(packs);
-    EXPECT_EQ(Rows(Db(), "SELECT hash FROM Purchasable_Packs"), (std::vector<std::string>{"-9223372036854775807"}));
+    EXPECT_EQ(Rows(Db(), "SELECT hash FROM Purchasable_Packs"),
+              (std::vector<std::string>{"-9223372036854775807"}));
     EXPECT_TRUE(mController->SyncPurchasablePacks(packs).mUpdated.empty());
 }
 
@@ -100,9 +103,10 @@ TEST_F(StoreSyncTest, FailedDependentRowsKeepHashZeroAndAreRepairedNextTime)
 
 TEST_F(StoreSyncTest, OtherInstrumentsRowsAreLeftAlone)
 {
-    ASSERT_EQ(Db().execute("INSERT INTO Purchasable_Packs (product_id, instrument_id, name, baseline, description, "
-                           "icons_folder) VALUES (1, 9, 'Theirs', '', '', '')"),
-              0);
+    ASSERT_EQ(
+        Db().execute("INSERT INTO Purchasable_Packs (product_id, instrument_id, name, baseline, description, "
+                     "icons_folder) VALUES (1, 9, 'Theirs', '', '', '')"),
+        0);
     Sync({});
     EXPECT_EQ(Rows(Db(), "SELECT name FROM Purchasable_Packs"), (std::vector<std::string>{"Theirs"}));
 }

@@ -46,7 +46,8 @@ public:
     void SetListener(InstallerServiceListener*) override {}
     std::string GetStatusText() const override { return "fake"; }
     void RequestPurchasableContent(ContentHandler handler) override { handler(mContentSucceeds, mContent); }
-    bool DownloadPresetPack(std::int32_t productId, const std::string& destination, const std::string& kind) override
+    bool DownloadPresetPack(std::int32_t productId, const std::string& destination,
+                            const std::string& kind) override
     {
         mDownloads.push_back({productId, destination, kind});
         const auto pack = mPackFolders.find(productId);
@@ -111,8 +112,8 @@ protected:
         fs::create_directories(Samples());
         fs::create_directories(Shared());
         mController = std::make_unique<SoundStoreController>(
-            (Presets() / "db.db3").string(), nullptr, std::vector<std::string>{"Tarvex3"}, kInstrument, &mService,
-            PackDestinations{Presets().string(), Samples().string(), Shared().string()},
+            (Presets() / "db.db3").string(), nullptr, std::vector<std::string>{"Tarvex3"}, kInstrument,
+            &mService, PackDestinations{Presets().string(), Samples().string(), Shared().string()},
             (Root() / "work").string());
         mController->Init(false);
     }
@@ -125,11 +126,11 @@ protected:
         catalogue.OnContentReply(true, items);
         return mController->SyncPurchasablePacks(catalogue.ConvertContent());
     }
+
 public:
     static std::string InstrumentName(std::int32_t code) { return code == kInstrument ? "Tarvex3" : ""; }
 
 protected:
-
     fs::path Root() const { return fs::path(mFolder.String()); }
     fs::path Presets() const { return Root() / "Presets"; }
     fs::path Samples() const { return Root() / "Samples"; }
@@ -150,7 +151,8 @@ inline std::vector<std::string> Rows(Database& database, const std::string& sql)
                      {
                          std::string row;
                          for (int i = 0; i < count; ++i)
-                             row += (i != 0 ? "|" : "") + std::string(values[i] != nullptr ? values[i] : "<null>");
+                             row += (i != 0 ? "|" : "") +
+                                    std::string(values[i] != nullptr ? values[i] : "<null>");
                          rows.push_back(row);
                      });
     return rows;
