@@ -274,7 +274,9 @@ std::string SoundStoreController::GetVisibilityCondition(int ignoreStore) const
         !boost::filesystem::is_directory(mTemporaryFolder, error))
         return PresetBrowserController::GetVisibilityCondition(ignoreStore);
     // Downloaded previews live in the temporary folder: the store lists them although they are hidden.
-    return "(pi.hide_in_browser = 0 OR pi.file_path LIKE '" + EscapeSqlString(mTemporaryFolder) + "/%')";
+    // instr, not LIKE: "_" and "%" in the folder's path must not act as wildcards.
+    return "(pi.hide_in_browser = 0 OR instr(pi.file_path, '" + EscapeSqlString(mTemporaryFolder) +
+           "/') = 1)";
 }
 
 // ---- Pack cache and look-ups ----------------------------------------------------------------

@@ -144,6 +144,17 @@ TEST_F(PackInstallTest, AGoodPackIsInstalledAndJoinsTheDatabase)
     EXPECT_EQ(ReadBytes(Samples() / "Neon" / "pad.wav"), "RIFF pad v2");
 }
 
+TEST_F(PackInstallTest, DownloadedPreviewsAreListedOnlyWhileTheStoreIsOpen)
+{
+    EXPECT_TRUE(mController->DownloadPack(kPackId));
+    mController->OnPackDownloadDone(kPackId, true, "presets");
+    const std::string hidden = "SELECT COUNT(*) FROM Preset_Id pi WHERE ";
+    EXPECT_EQ(Rows(Db(), hidden + "pi.hide_in_browser = 1"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"2"}));
+    mController->OnStoreShown(false);
+    EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"0"}));
+}
+
 TEST_F(PackInstallTest, ATamperedPackIsRefusedWhole)
 {
     const std::map<std::string, std::string> before = Snapshot(Presets());
