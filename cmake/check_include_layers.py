@@ -52,6 +52,9 @@ LAYERS = [
     # The views of the playlists and tags (the tags list) on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
      ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
+    # The sound store's models stand on the preset browser's controller (its base) and the database.
+    ("jql-soundstore", "jucequenmarlib/src/SoundStore/",
+     ["jql-presetbrowser", "jql-userpresets", "jql-preset", "basictools", "platform"]),
     # The browser's controller owns the playlist controller and serves it the database.
     ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/",
      ["jql-userpresets", "jql-preset", "basictools", "platform"]),

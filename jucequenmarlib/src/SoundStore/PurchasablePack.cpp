@@ -1,0 +1,108 @@
+#include "SoundStore/PurchasablePack.h"
+
+#include <boost/date_time/gregorian/formatters.hpp>
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+namespace
+{
+constexpr std::uint64_t kHashMultiplier = 33;
+
+/// The wrapping multiplicative hash of the store's pack rows.
+class ContentHash
+{
+public:
+    explicit ContentHash(std::int32_t seed)
+        : mValue(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)))
+    {
+    }
+
+    void Add(std::int64_t value) { mValue = mValue * kHashMultiplier + static_cast<std::uint64_t>(value); }
+    void AddFlag(bool flag) { Add(flag ? 1 : 0); }
+    /// Characters count as signed bytes, so bytes above 0x7F add negative values.
+    void AddText(const std::string& text)
+    {
+        for (const char c : text)
+            Add(static_cast<signed char>(c));
+    }
+    void AddCount(std::size_t count) { AddText(std::to_string(count)); }
+    std::uint64_t Value() const { return mValue; }
+
+private:
+    std::uint64_t mValue;
+};
+} // namespace
+
+std::string StoreDateText(const boost::gregorian::date& date)
+{
+    if (date.is_not_a_date())
+        return "not-a-date-time";
+    if (date.is_neg_infinity())
+        return "-infinity";
+    if (date.is_pos_infinity())
+        return "+infinity";
+    return boost::gregorian::to_iso_extended_string(date);
+}
+
+std::string ParentsText(const std::vector<PackParent>& parents)
+{
+    std::string text;
+    for (const PackParent& parent : parents)
+    {
+        if (!text.empty())
+            text += ";";
+        text += std::to_string(parent.mProductCode) + "," + parent.mName;
+    }
+    return text;
+}
+
+std::vector<std::string> SortedUnique(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+void PurchasablePack::ComputeContentHash()
+{
+    ContentHash hash(mProductId);
+    hash.AddFlag(mIsFree);
+    hash.AddFlag(mIsCurrentlyFree);
+    hash.AddFlag(mOwned);
+    hash.Add(mPresetCount);
+    for (const std::string* text : {&mName, &mPrice, &mBasePrice, &mDiscount, &mIconsFolder, &mBaseline,
+                                    &mSoundDesigner, &mDescription})
+        hash.AddText(*text);
+    hash.AddText(StoreDateText(mIssuedOn));
+    hash.AddCount(mParents.size());
+    for (const PackParent& parent : mParents)
+        hash.AddText(std::to_string(parent.mProductCode) + "," + parent.mName);
+    hash.AddCount(mPreviewable.size());
+    for (const std::string& name : mPreviewable)
+        hash.AddText(name);
+    hash.AddCount(mAllPresets.size());
+    for (const std::string& name : mAllPresets)
+        hash.AddText(name);
+    hash.AddCount(mGenres.size());
+    for (const auto& [genre, subgenres] : mGenres)
+    {
+        hash.AddText(genre);
+        hash.Add(static_cast<std::int64_t>(subgenres.size()));
+        for (const std::string& subgenre : subgenres)
+            hash.AddText(subgenre);
+    }
+    hash.AddCount(mDemoSongs.size());
+    for (const DemoSong& song : mDemoSongs)
+    {
+        hash.AddText(song.mTitle);
+        hash.AddText(song.mFile);
+        hash.AddText(song.mDescription);
+        hash.AddText(song.mUrl);
+    }
+    mContentHash = hash.Value();
+    mHashSet = true;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,592 @@
+#include "SoundStore/SoundStoreController.h"
+
+#include "PresetBrowser/SmartFilledController.h"
+#include "SoundStore/PackNames.h"
+#include "SoundStore/StoreLog.h"
+
+#include "NoFollowFiles.h"
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <charconv>
+
+namespace Quenmar::JuceQuenmarLib
+{
+namespace
+{
+const char* const kSearchOrder = " search_found ASC";
+const char* const kCartOrder = " pp.name ASC ";
+
+int ReadInt(const char* text)
+{
+    int value = 0;
+    if (text != nullptr)
+        std::from_chars(text, text + std::char_traits<char>::length(text), value);
+    return value;
+}
+
+bool IsOne(const char* text)
+{
+    return text != nullptr && std::string(text) == "1";
+}
+
+std::string Text(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+} // namespace
+
+SoundStoreController::SoundStoreController(std::string databasePath, IPresetManager* manager,
+                                           std::vector<std::string> instrumentNames,
+                                           std::int32_t instrumentId, IInstallerService* service,
+                                           PackDestinations destinations, std::string temporaryParent)
+    : PresetBrowserController(std::move(databasePath), manager, std::move(instrumentNames)),
+      mInstrumentId(instrumentId), mService(service), mInstaller(std::move(destinations)),
+      mTemporaryParent(std::move(temporaryParent))
+{
+    List(StoreList::Promotions).mMode = PackListMode::Promotions;
+    List(StoreList::AllPacks).mMode = PackListMode::All;
+    List(StoreList::Library).mMode = PackListMode::Owned;
+    List(StoreList::Cart).mMode = PackListMode::InCart;
+    List(StoreList::Cart).mOrderPrefix = kCartOrder;
+    List(StoreList::FreePacks).mMode = PackListMode::Free;
+}
+
+SoundStoreController::~SoundStoreController()
+{
+    if (!mTemporaryFolder.empty())
+    {
+        // The folder is the store's own (mkdtemp); remove_all does not follow links.
+        boost::system::error_code error;
+        boost::filesystem::remove_all(mTemporaryFolder, error);
+    }
+}
+
+// ---- Catalogue ------------------------------------------------------------------------------
+
+StoreSyncResult SoundStoreController::SyncPurchasablePacks(const std::vector<PurchasablePack>& packs)
+{
+    return JuceQuenmarLib::SyncPurchasablePacks(GetStoreDatabase(), mInstrumentId, packs);
+}
+
+bool SoundStoreController::UpdatePurchasablePacks(const PurchasableCatalogue& catalogue)
+{
+    // The filling flag is atomic: the population task sets it on its own thread.
+    if (IsPopulating() || !catalogue.HasCatalogue())
+        return false;
+    StoreLog::Log(StoreLog::kInternal, LogLevel::Notice,
+                  "Loading Purchasable Content into Sound Store Controller");
+    SyncPurchasablePacks(catalogue.ConvertContent());
+    RefreshStore(false);
+    return true;
+}
+
+void SoundStoreController::SetOwnedProducts(const std::vector<std::int32_t>& productIds)
+{
+    mOwnedProducts.insert(productIds.begin(), productIds.end());
+}
+
+// ---- Opening, filters and search ------------------------------------------------------------
+
+void SoundStoreController::OnStoreShown(bool shown)
+{
+    if (!shown)
+    {
+        mStoreOpen = false;
+        mSearchText.clear();
+        SetPackStep(PackStep::None);
+        return;
+    }
+    mStoreOpen = true;
+    if (!mFirstOpeningDone)
+    {
+        mFirstOpeningDone = true;
+        CreateTemporaryFolder();
+    }
+    RemoveOwnedPacksFromCart();
+    RefreshStore(true);
+    if (mService != nullptr)
+        mService->NotifyStoreShown(true);
+}
+
+void SoundStoreController::SetGenreSelection(std::vector<std::string> genres,
+                                             std::vector<std::string> subgenres)
+{
+    mSelectedGenres = std::move(genres);
+    mSelectedSubgenres = std::move(subgenres);
+}
+
+std::vector<std::string> SoundStoreController::QueryNames(const SqlStatement& query)
+{
+    std::vector<std::string> names;
+    GetStoreDatabase().Execute(query,
+                               [&names](int count, const char* const* values)
+                               {
+                                   if (count >= 1 && values[0] != nullptr)
+                                       names.emplace_back(values[0]);
+                               });
+    return names;
+}
+
+SqlStatement SoundStoreController::BuildGenreCondition()
+{
+    // A genre with one of its own sub-genres chosen is narrowed to that sub-genre.
+    std::vector<std::string> genres;
+    for (const std::string& genre : mSelectedGenres)
+    {
+        const std::vector<std::string> own = GetSubgenresOfGenre(genre);
+        const bool narrowed = std::any_of(mSelectedSubgenres.begin(), mSelectedSubgenres.end(),
+                                          [&own](const std::string& name) { return Contains(own, name); });
+        if (!narrowed)
+            genres.push_back(genre);
+    }
+    std::vector<std::string> terms;
+    const auto addTerms = [&](const char* table, const char* column, const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+        {
+            const std::string key = GetStoreDatabase().QueryText(
+                {std::string("SELECT key_id FROM ") + table + " WHERE name = ?", {name}});
+            if (!key.empty())
+                terms.push_back(std::string(column) + "=" + std::to_string(ReadInt(key.c_str())));
+        }
+    };
+    addTerms("Genres", "sg.genre_id", genres);
+    addTerms("SubGenres", "ppg.subgenre_id", mSelectedSubgenres);
+    if (terms.empty())
+        return {};
+    return {"(" + JoinTexts(" OR ", terms) + ")", {}};
+}
+
+SqlStatement SoundStoreController::BuildGenreListQuery(bool subgenres, const SqlStatement& ranking,
+                                                       const SqlStatement& where) const
+{
+    SqlStatement query{subgenres ? "SELECT DISTINCT sg.name FROM (SELECT pp.product_id "
+                                 : "SELECT DISTINCT g.name FROM (SELECT pp.product_id ",
+                       {}};
+    AppendSql(query, ranking);
+    AppendSql(query, " FROM Purchasable_Packs pp ");
+    AppendSql(query, where);
+    AppendSql(query,
+              SqlStatement{(where.mText.empty() ? " WHERE " : " AND ") + std::string("pp.instrument_id = ?"),
+                           {std::int64_t{mInstrumentId}}});
+    AppendSql(query,
+              ") AS res JOIN Purchasable_Packs_SubGenres ppg ON res.product_id = ppg.product_id "
+              "JOIN SubGenres sg ON sg.key_id = ppg.subgenre_id JOIN Genres g ON sg.genre_id = g.key_id");
+    return query;
+}
+
+void SoundStoreController::RefreshStore(bool rebuildAll)
+{
+    LoadPackCache();
+    for (auto& [name, info] : mPackCache)
+    {
+        UpdatePackState(info.mProductId);
+        info.mState = GetPackState(info.mProductId);
+    }
+    const bool searching = !mSearchText.empty();
+    const bool genreFiltered = !mSelectedGenres.empty() || !mSelectedSubgenres.empty();
+    for (const StoreList list : {StoreList::AllPacks, StoreList::Library, StoreList::FreePacks})
+        List(list).mOrderPrefix = searching ? kSearchOrder : "";
+
+    SqlStatement ranking;
+    SqlStatement searchWhere;
+    if (searching)
+        BuildSearchRanking(mSearchText, "pp", ranking, searchWhere);
+    SqlStatement packWhere = searchWhere;
+    const SqlStatement genreCondition = BuildGenreCondition();
+    if (!genreCondition.mText.empty())
+    {
+        AppendSql(packWhere, packWhere.mText.empty() ? " WHERE " : " AND ");
+        AppendSql(packWhere, genreCondition);
+    }
+    const auto loadList = [&](StoreList list, const SqlStatement& where)
+    {
+        StorePackList& target = List(list);
+        SqlStatement query =
+            BuildPackListQuery(target.mMode, where, "pp", ranking.mText, target.mOrderPrefix, mInstrumentId);
+        // The ranking's values stand in the column list, before those of the condition.
+        query.mValues.insert(query.mValues.begin(), ranking.mValues.begin(), ranking.mValues.end());
+        target.mNames = QueryNames(query);
+        target.mSelection.erase(std::remove_if(target.mSelection.begin(), target.mSelection.end(),
+                                               [&target](const std::string& name)
+                                               { return !Contains(target.mNames, name); }),
+                                target.mSelection.end());
+    };
+    loadList(StoreList::AllPacks, packWhere);
+    if (!mFirstOpeningDone)
+        return;
+    if (IsPopulating())
+    {
+        mHeadline = StoreHeadline{};
+        return;
+    }
+    if (!mStoreOpen && !rebuildAll)
+        return;
+    loadList(StoreList::Promotions, packWhere);
+    loadList(StoreList::Library, searchWhere);
+    loadList(StoreList::FreePacks, searchWhere);
+    const auto genreQuery = [&](bool subgenres)
+    {
+        SqlStatement query = BuildGenreListQuery(subgenres, ranking, searchWhere);
+        return QueryNames(query);
+    };
+    mGenreNames = genreQuery(false);
+    mSubgenreNames = genreQuery(true);
+    UpdateCartSummary();
+
+    const bool anyPack = !GetList(StoreList::AllPacks).mNames.empty();
+    mHeadline.mShowPromos = !searching && !genreFiltered && !GetList(StoreList::Promotions).mNames.empty();
+    mHeadline.mShowCollectionTitle = (!searching && genreFiltered) || anyPack;
+    mHeadline.mShowNoResults = searching && !anyPack;
+    mHeadline.mNoResultsMessage =
+        mHeadline.mShowNoResults ? "No results found for \"" + mSearchText + "\"" : std::string();
+}
+
+std::vector<std::string> SoundStoreController::GetSubgenresOfGenre(const std::string& genre)
+{
+    return QueryNames({"SELECT Subgenres.name FROM Subgenres JOIN Genres ON Genres.key_id=Subgenres.genre_id "
+                       "WHERE Genres.name=?",
+                       {genre}});
+}
+
+std::optional<std::string> SoundStoreController::GetGenreOfSubgenre(const std::string& subgenre)
+{
+    const std::string genre =
+        GetStoreDatabase().QueryText({"SELECT Genres.name FROM Genres JOIN Subgenres ON "
+                                      "Genres.key_id=Subgenres.genre_id WHERE Subgenres.name=?",
+                                      {subgenre}});
+    if (genre.empty())
+        return std::nullopt;
+    return genre;
+}
+
+std::string SoundStoreController::GetVisibilityCondition(int ignoreStore) const
+{
+    boost::system::error_code error;
+    if (!mStoreOpen || ignoreStore != 0 || mTemporaryFolder.empty() ||
+        !boost::filesystem::is_directory(mTemporaryFolder, error))
+        return PresetBrowserController::GetVisibilityCondition(ignoreStore);
+    // Downloaded previews live in the temporary folder: the store lists them although they are hidden.
+    // instr, not LIKE: "_" and "%" in the folder's path must not act as wildcards.
+    return "(pi.hide_in_browser = 0 OR instr(pi.file_path, '" + EscapeSqlString(mTemporaryFolder) +
+           "/') = 1)";
+}
+
+// ---- Pack cache and look-ups ----------------------------------------------------------------
+
+void SoundStoreController::LoadPackCache()
+{
+    mCacheLoading = true;
+    mPackCache.clear();
+    GetStoreDatabase().Execute(
+        {"SELECT name, price, base_price, is_free, is_currently_free, preset_count, icons_folder, "
+         "product_id, "
+         "baseline, discount, is_new, in_cart FROM `Purchasable_Packs` WHERE instrument_id = ?",
+         {std::int64_t{mInstrumentId}}},
+        [this](int count, const char* const* values)
+        {
+            if (count < 12 || values[0] == nullptr)
+                return;
+            PresetPackShortInfo info;
+            info.mName = values[0];
+            info.mPrice = Text(values[1]);
+            info.mBasePrice = Text(values[2]);
+            info.mIsFree = IsOne(values[3]);
+            info.mIsCurrentlyFree = IsOne(values[4]);
+            info.mPresetCount = ReadInt(values[5]);
+            info.mIconsFolder = Text(values[6]);
+            info.mProductId = ReadInt(values[7]);
+            info.mBaseline = Text(values[8]);
+            info.mDiscount = Text(values[9]);
+            info.mIsNew = IsOne(values[10]);
+            info.mInCart = IsOne(values[11]);
+            mPackCache.emplace(info.mName, info);
+        });
+    GetStoreDatabase().execute(
+        "SELECT COUNT(preset.key_id), pack.name FROM Preset_Id preset INNER JOIN Packs pack ON pack.key_id = "
+        "preset.pack INNER JOIN Purchasable_Packs pp ON pp.name = pack.name WHERE pack.factory = 1 GROUP BY "
+        "preset.pack",
+        [this](int count, const char* const* values)
+        {
+            if (count < 2 || values[1] == nullptr)
+                return;
+            const auto found = mPackCache.find(values[1]);
+            if (found != mPackCache.end())
+                found->second.mInstalledPresetCount = ReadInt(values[0]);
+        });
+    mCacheLoading = false;
+}
+
+PresetPackShortInfo SoundStoreController::GetPresetPackShortInfo(const std::string& name) const
+{
+    if (mCacheLoading)
+    {
+        StoreLog::Log(StoreLog::kDatabase, LogLevel::Warning,
+                      "GetPresetPackShortInfo during update for pack ", name);
+        return {};
+    }
+    const auto found = mPackCache.find(name);
+    if (found != mPackCache.end())
+        return found->second;
+    StoreLog::Log(StoreLog::kDatabase, LogLevel::Warning, "No short info found for the preset pack ", name);
+    return {};
+}
+
+namespace
+{
+const PresetPackShortInfo* FindById(const std::unordered_map<std::string, PresetPackShortInfo>& cache,
+                                    std::int32_t productId)
+{
+    for (const auto& [name, info] : cache)
+        if (info.mProductId == productId)
+            return &info;
+    return nullptr;
+}
+} // namespace
+
+bool SoundStoreController::PackIsFree(std::int32_t productId) const
+{
+    const PresetPackShortInfo* info = mCacheLoading ? nullptr : FindById(mPackCache, productId);
+    return info != nullptr && info->mIsFree;
+}
+
+bool SoundStoreController::PackIsInCart(std::int32_t productId) const
+{
+    const PresetPackShortInfo* info = mCacheLoading ? nullptr : FindById(mPackCache, productId);
+    return info != nullptr && info->mInCart;
+}
+
+std::string SoundStoreController::GetPackName(std::int32_t productId) const
+{
+    const PresetPackShortInfo* info = mCacheLoading ? nullptr : FindById(mPackCache, productId);
+    if (info == nullptr)
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "[GetPackName] Cannot find pack ", productId);
+    return info != nullptr ? info->mName : std::string();
+}
+
+std::int32_t SoundStoreController::GetPackProductId(const std::string& name) const
+{
+    const auto found = mCacheLoading ? mPackCache.end() : mPackCache.find(name);
+    if (found == mPackCache.end())
+    {
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "[GetPackProductId] Cannot find pack ", name);
+        return -1;
+    }
+    return found->second.mProductId;
+}
+
+bool SoundStoreController::IsPackOwned(std::int32_t productId)
+{
+    if (mOwnedProducts.count(productId) != 0)
+        return true;
+    return GetStoreDatabase().QueryText({"SELECT owned FROM `Purchasable_Packs` WHERE product_id=? AND "
+                                         "instrument_id=?",
+                                         {std::int64_t{productId}, std::int64_t{mInstrumentId}}}) == "1";
+}
+
+// ---- Cart -----------------------------------------------------------------------------------
+
+void SoundStoreController::AddToCart(std::int32_t productId)
+{
+    GetStoreDatabase().Execute(
+        {"UPDATE `Purchasable_Packs` SET in_cart=1 WHERE product_id=?", {std::int64_t{productId}}});
+    RefreshStore(false);
+}
+
+void SoundStoreController::RemoveFromCart(std::int32_t productId)
+{
+    GetStoreDatabase().Execute(
+        {"UPDATE `Purchasable_Packs` SET in_cart=0 WHERE product_id=?", {std::int64_t{productId}}});
+    RefreshStore(false);
+}
+
+void SoundStoreController::RemovePacksFromCart(std::vector<std::int32_t>& productIds)
+{
+    SqlStatement statement{"UPDATE `Purchasable_Packs` SET in_cart=0 WHERE product_id IN (" +
+                               SqlPlaceholders(productIds.size()) + ")",
+                           {}};
+    for (const std::int32_t id : productIds)
+        statement.mValues.emplace_back(std::int64_t{id});
+    if (!productIds.empty())
+        GetStoreDatabase().Execute(statement);
+    RefreshStore(false);
+    productIds.clear();
+}
+
+std::vector<std::int32_t> SoundStoreController::GetCartProductIds()
+{
+    std::vector<std::int32_t> ids;
+    GetStoreDatabase().Execute(
+        {"SELECT product_id FROM `Purchasable_Packs` WHERE in_cart=1 AND instrument_id=?",
+         {std::int64_t{mInstrumentId}}},
+        [&ids](int count, const char* const* values)
+        {
+            if (count >= 1)
+                ids.push_back(ReadInt(values[0]));
+        });
+    return ids;
+}
+
+void SoundStoreController::RemoveOwnedPacksFromCart()
+{
+    std::vector<std::int32_t> owned;
+    for (const std::int32_t id : GetCartProductIds())
+        if (IsPackOwned(id))
+            owned.push_back(id);
+    if (!owned.empty())
+        RemovePacksFromCart(owned);
+}
+
+bool SoundStoreController::IsCurrentPackInCart()
+{
+    std::vector<std::string> values;
+    GetStoreDatabase().Execute(
+        {"SELECT in_cart FROM `Purchasable_Packs` WHERE product_id=? AND instrument_id=?",
+         {std::int64_t{mCurrentPack.mProductId}, std::int64_t{mInstrumentId}}},
+        [&values](int count, const char* const* row)
+        {
+            if (count >= 1)
+                values.push_back(Text(row[0]));
+        });
+    return values.size() == 1 && values.front() == "1";
+}
+
+void SoundStoreController::UpdateCartSummary()
+{
+    if (IsPopulating())
+        return;
+    StorePackList& cart = List(StoreList::Cart);
+    cart.mNames = QueryNames(BuildPackListQuery(cart.mMode, {}, "pp", "", cart.mOrderPrefix, mInstrumentId));
+    std::vector<std::string> prices;
+    GetStoreDatabase().Execute(
+        BuildPackListQuery(cart.mMode, {}, "pp", ", price", cart.mOrderPrefix, mInstrumentId),
+        [&prices](int count, const char* const* values)
+        {
+            if (count >= 2)
+                prices.push_back(Text(values[1]));
+        });
+    mCartSummary = SummariseCart(prices);
+}
+
+// ---- Pack states and selection --------------------------------------------------------------
+
+PackState SoundStoreController::GetPackState(std::int32_t productId) const
+{
+    const auto found = mPackStates.find(productId);
+    return found != mPackStates.end() ? found->second : PackState::Buy;
+}
+
+void SoundStoreController::UpdatePackState(std::int32_t productId)
+{
+    if (productId == mCurrentPack.mProductId && productId != 0)
+    {
+        UpdateCurrentPackState();
+        return;
+    }
+    PackState state = PackState::Buy;
+    if (mPendingPurchases.count(productId) != 0)
+        state = mPurchasePollCountdown != 0 ? PackState::Syncing : PackState::Retry;
+    else if (IsPackOwned(productId))
+        state = IsPackInstalled(productId) ? PackState::Installed : PackState::Owned;
+    else if (PackIsFree(productId))
+        state = PackState::Get;
+    else if (PackIsInCart(productId))
+        state = PackState::InCart;
+    SetPackState(productId, state);
+}
+
+void SoundStoreController::SetPackState(std::int32_t productId, PackState state)
+{
+    mPackStates[productId] = state;
+    if (productId == mCurrentPack.mProductId)
+        mCurrentPack.mState = state;
+}
+
+void SoundStoreController::InitCurrentPresetPackInfo(const std::string& name)
+{
+    mCurrentPack = PurchasablePack{};
+    GetStoreDatabase().Execute({"SELECT name, description, price, base_price, is_free, preset_count, "
+                                "icons_folder, product_id, parents, "
+                                "baseline, is_currently_free, discount, sound_designer, issued_on FROM "
+                                "`Purchasable_Packs` WHERE name=? "
+                                "AND instrument_id = ?",
+                                {name, std::int64_t{mInstrumentId}}},
+                               [this](int count, const char* const* values)
+                               {
+                                   if (count < 14)
+                                       return;
+                                   mCurrentPack.mName = Text(values[0]);
+                                   mCurrentPack.mDescription = Text(values[1]);
+                                   mCurrentPack.mPrice = Text(values[2]);
+                                   mCurrentPack.mBasePrice = Text(values[3]);
+                                   mCurrentPack.mIsFree = IsOne(values[4]);
+                                   mCurrentPack.mPresetCount = ReadInt(values[5]);
+                                   mCurrentPack.mIconsFolder = Text(values[6]);
+                                   mCurrentPack.mProductId = ReadInt(values[7]);
+                                   mCurrentPack.mBaseline = Text(values[9]);
+                                   mCurrentPack.mIsCurrentlyFree = IsOne(values[10]);
+                                   mCurrentPack.mDiscount = Text(values[11]);
+                                   mCurrentPack.mSoundDesigner = Text(values[12]);
+                               });
+    mCurrentPack.mPreviewable = QueryNames(
+        {"SELECT DISTINCT name FROM `Purchasable_Packs_Preview` WHERE product_id=? AND instrument_id=?",
+         {std::int64_t{mCurrentPack.mProductId}, std::int64_t{mInstrumentId}}});
+    if (mPackStates.count(mCurrentPack.mProductId) == 0)
+        mPackStates[mCurrentPack.mProductId] = PackState::Buy;
+    mCurrentPack.mState = mPackStates[mCurrentPack.mProductId];
+}
+
+void SoundStoreController::SelectPack(StoreList list, const std::string& name)
+{
+    StorePackList& chosen = List(list);
+    chosen.mSelection.clear();
+    if (name.empty())
+    {
+        SetPackStep(PackStep::None);
+        return;
+    }
+    if (list != mCurrentList)
+        List(mCurrentList).mSelection.clear();
+    mCurrentList = list;
+    // A closed store keeps no selection.
+    if (!mStoreOpen || !Contains(chosen.mNames, name))
+        return;
+    chosen.mSelection = {name};
+    if (name == mSelectedPackName)
+        return;
+    mSelectedPackName = name;
+    InitCurrentPresetPackInfo(name);
+    SetPackStep(PackStep::Selected);
+    mAutoInstall = false;
+    AdvanceCurrentPack();
+}
+
+void SoundStoreController::OnPackButtonAction(const std::string& name)
+{
+    const std::int32_t id = GetPackProductId(name);
+    if (id <= 0 || mPendingPurchases.count(id) != 0)
+        return;
+    if (IsPackOwned(id))
+    {
+        if (!IsPackInstalled(id))
+            InstallPack(id);
+        return;
+    }
+    if (PackIsFree(id))
+    {
+        if (mService != nullptr && mService->RegisterFreePack(id))
+            SetPackState(id, PackState::Busy);
+        return;
+    }
+    if (!PackIsInCart(id))
+        AddToCart(id);
+}
+
+} // namespace Quenmar::JuceQuenmarLib

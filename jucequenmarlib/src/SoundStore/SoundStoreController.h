@@ -1,0 +1,216 @@
+#pragma once
+
+#include "PresetBrowser/PresetBrowserController.h"
+#include "SoundStore/InstallerService.h"
+#include "SoundStore/PackInstaller.h"
+#include "SoundStore/PurchasableCatalogue.h"
+#include "SoundStore/PurchasablePack.h"
+#include "SoundStore/StoreDatabaseSync.h"
+#include "SoundStore/StoreQueries.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+/// The progression of the pack shown on the store's pack page.
+enum class PackStep : int
+{
+    None = 0,
+    Selected = 1,
+    Downloading = 2,
+    PackageReady = 3,
+    NeedsPurchase = 4,
+    AwaitingPurchase = 5,
+    FreeToGet = 6,
+    ReadyToInstall = 7,
+    Installed = 8,
+    PreviewReady = 9,
+};
+
+/// The store's pack lists.
+enum class StoreList : int
+{
+    Promotions = 0,
+    AllPacks,
+    Library,
+    Cart,
+    FreePacks,
+    Count,
+};
+
+/// One pack list of the store: its mode, its order terms, its names and its selection.
+struct StorePackList
+{
+    PackListMode mMode = PackListMode::All;
+    std::string mOrderPrefix;
+    std::vector<std::string> mNames;
+    std::vector<std::string> mSelection;
+};
+
+/// What the store panel shows above its lists after a refresh.
+struct StoreHeadline
+{
+    bool mShowPromos = false;
+    bool mShowCollectionTitle = false;
+    bool mShowNoResults = false;
+    std::string mNoResultsMessage;
+};
+
+/// The preset browser's controller of the sound store: the store's pack
+/// lists with their search and genre filters, the pack cache, the cart, the
+/// pack states, the current pack and its progression, and the download and
+/// installation of packs through the installer service.
+///
+/// Everything the store creates on disk is named by product id (never by the
+/// name the service gives a pack) inside one temporary folder of the user's
+/// own, made with mkdtemp (mode 0700) below `temporaryParent`; without one
+/// nothing is downloaded. Installation copies only a download that matches
+/// its manifest, into the pack's own files (PackInstaller).
+///
+/// Threads: the message thread. The database-filling flag of the base is
+/// atomic and read here without a lock.
+class SoundStoreController : public PresetBrowserController
+{
+public:
+    SoundStoreController(std::string databasePath, IPresetManager* manager,
+                         std::vector<std::string> instrumentNames, std::int32_t instrumentId,
+                         IInstallerService* service, PackDestinations destinations,
+                         std::string temporaryParent);
+    /// Removes the temporary folder with everything never installed.
+    ~SoundStoreController() override;
+
+    std::int32_t GetInstrumentId() const { return mInstrumentId; }
+
+    // ---- Catalogue -------------------------------------------------------------------------
+    StoreSyncResult SyncPurchasablePacks(const std::vector<PurchasablePack>& packs);
+    /// Converts the held catalogue into the store tables and refreshes the
+    /// store. Nothing while the preset database is being filled, and nothing
+    /// before a first catalogue arrived (the tables keep what they hold).
+    /// False when nothing was converted.
+    bool UpdatePurchasablePacks(const PurchasableCatalogue& catalogue);
+    /// Owned products that the service reported (they count as owned until the catalogue says so too).
+    void SetOwnedProducts(const std::vector<std::int32_t>& productIds);
+
+    // ---- Opening, filters and search -----------------------------------------------------
+    void OnStoreShown(bool shown);
+    bool IsStoreOpen() const { return mStoreOpen; }
+    void SetSearchText(const std::string& text) { mSearchText = text; }
+    void SetGenreSelection(std::vector<std::string> genres, std::vector<std::string> subgenres);
+    void RefreshStore(bool rebuildAll);
+    const StorePackList& GetList(StoreList list) const { return mLists[static_cast<int>(list)]; }
+    const std::vector<std::string>& GetGenreNames() const { return mGenreNames; }
+    const std::vector<std::string>& GetSubgenreNames() const { return mSubgenreNames; }
+    const StoreHeadline& GetHeadline() const { return mHeadline; }
+    const CartSummary& GetCartSummary() const { return mCartSummary; }
+    std::vector<std::string> GetSubgenresOfGenre(const std::string& genre);
+    std::optional<std::string> GetGenreOfSubgenre(const std::string& subgenre);
+    std::string GetVisibilityCondition(int ignoreStore) const override;
+
+    // ---- Pack cache and look-ups ---------------------------------------------------------
+    void LoadPackCache();
+    PresetPackShortInfo GetPresetPackShortInfo(const std::string& name) const;
+    bool PackIsFree(std::int32_t productId) const;
+    bool PackIsInCart(std::int32_t productId) const;
+    std::string GetPackName(std::int32_t productId) const;
+    std::int32_t GetPackProductId(const std::string& name) const;
+    bool IsPackOwned(std::int32_t productId);
+
+    // ---- Cart ------------------------------------------------------------------------------
+    void AddToCart(std::int32_t productId);
+    void RemoveFromCart(std::int32_t productId);
+    void RemovePacksFromCart(std::vector<std::int32_t>& productIds);
+    std::vector<std::int32_t> GetCartProductIds();
+    void RemoveOwnedPacksFromCart();
+    bool IsCurrentPackInCart();
+    void UpdateCartSummary();
+
+    // ---- Pack states and selection -------------------------------------------------------
+    void UpdatePackState(std::int32_t productId);
+    void SetPackState(std::int32_t productId, PackState state);
+    PackState GetPackState(std::int32_t productId) const;
+    /// A pack list's selection became `name` (empty: none).
+    void SelectPack(StoreList list, const std::string& name);
+    void OnPackButtonAction(const std::string& name);
+    const PurchasablePack& GetCurrentPack() const { return mCurrentPack; }
+    PackStep GetPackStep() const { return mStep; }
+    void SetPackStep(PackStep step);
+    void UpdateCurrentPackState();
+    void AdvanceCurrentPack();
+
+    // ---- Download and installation -------------------------------------------------------
+    /// Makes the temporary folder when there is none yet; false without one.
+    bool CreateTemporaryFolder();
+    const std::string& GetTemporaryFolder() const { return mTemporaryFolder; }
+    /// The folder a pack is downloaded into; empty without a temporary folder or for a bad id.
+    std::string GetPackDownloadFolder(std::int32_t productId) const;
+    bool DownloadPack(std::int32_t productId);
+    void OnPackDownloadDone(std::int32_t productId, bool success, const std::string& component);
+    void SetPackDownloading(std::int32_t productId, bool downloading);
+    bool IsPackDownloading(std::int32_t productId) const;
+    void AddPackPresetsToDB(std::int32_t productId, bool hideInBrowser);
+    bool InstallPack(std::int32_t productId);
+    void InstallCurrentPack();
+    /// Installs the oldest queued pack (the front end's install timer); false when the queue is empty.
+    bool InstallNextQueuedPack();
+    /// The installed description is in the preset folder and the database knows presets of the pack.
+    /// Never deletes anything (while the cache loads it answers false).
+    bool IsPackInstalled(std::int32_t productId) const;
+    bool IsPackDownloaded(std::int32_t productId) const;
+    bool HasDownloadedPackage(std::int32_t productId, bool preview) const;
+    bool SetDownloadedPackagePreviewFlag(std::int32_t productId, bool preview);
+
+private:
+    StorePackList& List(StoreList list) { return mLists[static_cast<int>(list)]; }
+    std::vector<std::string> QueryNames(const SqlStatement& query);
+    SqlStatement BuildGenreCondition();
+    SqlStatement BuildGenreListQuery(bool subgenres, const SqlStatement& ranking,
+                                     const SqlStatement& where) const;
+    void InitCurrentPresetPackInfo(const std::string& name);
+    void ChangeStep(PackStep step);
+    bool CurrentPackPreviewReady();
+    bool CurrentPackPackageReady();
+    std::string InstalledDescriptionPath(std::int32_t productId) const;
+    std::string DownloadedDescriptionPath(std::int32_t productId) const;
+    Database& GetStoreDatabase() { return GetModel().GetDatabase(); }
+
+    const std::int32_t mInstrumentId;
+    IInstallerService* mService;
+    PackInstaller mInstaller;
+    const std::string mTemporaryParent;
+    std::string mTemporaryFolder;
+
+    StorePackList mLists[static_cast<int>(StoreList::Count)];
+    std::vector<std::string> mGenreNames;
+    std::vector<std::string> mSubgenreNames;
+    std::vector<std::string> mSelectedGenres;
+    std::vector<std::string> mSelectedSubgenres;
+    StoreHeadline mHeadline;
+    CartSummary mCartSummary;
+    StoreList mCurrentList = StoreList::AllPacks;
+
+    bool mStoreOpen = false;
+    bool mFirstOpeningDone = false;
+    std::string mSearchText;
+    std::string mSelectedPackName;
+    PurchasablePack mCurrentPack;
+    std::unordered_map<std::string, PresetPackShortInfo> mPackCache;
+    bool mCacheLoading = false;
+    PackStep mStep = PackStep::None;
+    bool mAutoInstall = false;
+    std::map<std::int32_t, PackState> mPackStates;
+    std::map<std::int32_t, bool> mDownloading;
+    std::deque<std::int32_t> mInstallQueue;
+    std::set<std::int32_t> mPendingPurchases;
+    int mPurchasePollCountdown = -1;
+    std::set<std::int32_t> mOwnedProducts;
+};
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,421 @@
+// The store controller's downloads, installations and the progression of the current pack.
+#include "SoundStore/SoundStoreController.h"
+
+#include "SoundStore/PackDescription.h"
+#include "SoundStore/PackNames.h"
+#include "SoundStore/StoreLog.h"
+
+#include "NoFollowFiles.h"
+
+#include <boost/filesystem.hpp>
+
+namespace Quenmar::JuceQuenmarLib
+{
+namespace
+{
+namespace fs = boost::filesystem;
+
+const char* const kTemporaryPrefix = "store-";
+const char* const kPreviewKind = "presets";
+const char* const kSamplesKind = "samples";
+const char* const kWholePackKind = "";
+/// The store's note beside a download's folders: whether it is a preview.
+const char* const kDownloadNoteName = "download.json";
+
+bool IsRegularFile(const fs::path& path)
+{
+    boost::system::error_code error;
+    return fs::symlink_status(path, error).type() == fs::regular_file;
+}
+} // namespace
+
+bool SoundStoreController::CreateTemporaryFolder()
+{
+    boost::system::error_code error;
+    if (!mTemporaryFolder.empty() && fs::symlink_status(mTemporaryFolder, error).type() == fs::directory_file)
+        return true;
+    std::string problem;
+    std::string path;
+    if (!Platform::MakePrivateFolder(mTemporaryParent, kTemporaryPrefix, path, problem))
+    {
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
+                      "SoundStoreController: failed to create temporary directory: ", problem);
+        return false;
+    }
+    mTemporaryFolder = path;
+    return true;
+}
+
+std::string SoundStoreController::GetPackDownloadFolder(std::int32_t productId) const
+{
+    const std::string name = PackFolderName(productId);
+    if (mTemporaryFolder.empty() || name.empty())
+        return {};
+    return mTemporaryFolder + "/" + name;
+}
+
+std::string SoundStoreController::DownloadedDescriptionPath(std::int32_t productId) const
+{
+    const std::string folder = GetPackDownloadFolder(productId);
+    return folder.empty() ? folder : folder + "/Presets/" + PackDescriptionFileName(productId);
+}
+
+std::string SoundStoreController::InstalledDescriptionPath(std::int32_t productId) const
+{
+    const std::string name = PackDescriptionFileName(productId);
+    return name.empty() ? name : (GetModel().GetPresetsFolder() / name).string();
+}
+
+bool SoundStoreController::IsPackInstalled(std::int32_t productId) const
+{
+    const std::string marker = InstalledDescriptionPath(productId);
+    if (marker.empty() || !IsRegularFile(marker) || mCacheLoading)
+        return false;
+    const auto found =
+        std::find_if(mPackCache.begin(), mPackCache.end(),
+                     [productId](const auto& entry) { return entry.second.mProductId == productId; });
+    return found != mPackCache.end() && found->second.mInstalledPresetCount != 0;
+}
+
+bool SoundStoreController::IsPackDownloaded(std::int32_t productId) const
+{
+    const std::string description = DownloadedDescriptionPath(productId);
+    return !description.empty() && IsRegularFile(description);
+}
+
+bool SoundStoreController::HasDownloadedPackage(std::int32_t productId, bool preview) const
+{
+    if (!IsPackDownloaded(productId))
+        return false;
+    // The store's own note of what the download holds wins over the pack's description.
+    const fs::path note = fs::path(GetPackDownloadFolder(productId)) / kDownloadNoteName;
+    PresetPackDescription description;
+    // An unreadable description counts as a full copy (its defaults).
+    if (!IsRegularFile(note) || !description.Read(note.string()))
+        description.Read(DownloadedDescriptionPath(productId));
+    return description.mIsPreview == preview;
+}
+
+bool SoundStoreController::SetDownloadedPackagePreviewFlag(std::int32_t productId, bool preview)
+{
+    if (!IsPackDownloaded(productId))
+        return false;
+    // The pack's own files stay as the manifest describes them: the flag goes into a note beside them.
+    PresetPackDescription description;
+    description.Read(DownloadedDescriptionPath(productId));
+    description.mIsPreview = preview;
+    return description.Write((fs::path(GetPackDownloadFolder(productId)) / kDownloadNoteName).string());
+}
+
+void SoundStoreController::SetPackDownloading(std::int32_t productId, bool downloading)
+{
+    mDownloading[productId] = downloading;
+}
+
+bool SoundStoreController::IsPackDownloading(std::int32_t productId) const
+{
+    const auto found = mDownloading.find(productId);
+    return found != mDownloading.end() && found->second;
+}
+
+bool SoundStoreController::DownloadPack(std::int32_t productId)
+{
+    const std::string name = GetPackName(productId);
+    if (productId <= 0 || name.empty() || mService == nullptr)
+    {
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Can't download pack \"", name, "\" product id ",
+                      productId, " :", productId <= 0 ? " - bad product id" : "",
+                      name.empty() ? " - bad name" : "",
+                      mService == nullptr ? " - no installer service" : "");
+        if (productId == mCurrentPack.mProductId)
+            mAutoInstall = false;
+        return false;
+    }
+    std::string kind = kPreviewKind;
+    if (IsPackOwned(productId))
+    {
+        kind = HasDownloadedPackage(productId, true) ? kSamplesKind : kWholePackKind;
+        SetPackState(productId, PackState::InProgress);
+    }
+    // Without a folder of its own the store has nowhere safe to put the pack.
+    if (!CreateTemporaryFolder())
+    {
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Can't download pack \"", name,
+                      "\": no temporary folder");
+        return false;
+    }
+    StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Download pack ", name, " starting...");
+    SetPackDownloading(productId, true);
+    if (!mService->DownloadPresetPack(productId, GetPackDownloadFolder(productId), kind))
+    {
+        SetPackDownloading(productId, false);
+        return false;
+    }
+    if (productId == mCurrentPack.mProductId && mStep != PackStep::Downloading)
+        ChangeStep(PackStep::Downloading);
+    return true;
+}
+
+void SoundStoreController::AddPackPresetsToDB(std::int32_t productId, bool hideInBrowser)
+{
+    const std::string name = GetPackName(productId);
+    fs::path source = GetPackDownloadFolder(productId);
+    boost::system::error_code error;
+    if (source.empty() || fs::symlink_status(source / "Presets", error).type() != fs::directory_file)
+        source = GetModel().GetPresetsFolder();
+    else
+        source /= "Presets";
+    PresetPathsAndStamps stamps;
+    for (fs::directory_iterator it(source, error), end; it != end && !error; it.increment(error))
+    {
+        if (fs::symlink_status(it->path(), error).type() == fs::directory_file)
+            processPresetsFiles(it->path().generic_string(), true, stamps, name, hideInBrowser);
+    }
+    if (error)
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error,
+                      "Error when adding presets from downloaded pack:", error.message());
+    RefreshStore(false);
+}
+
+bool SoundStoreController::InstallPack(std::int32_t productId)
+{
+    StoreLog::Log(StoreLog::kTiming, LogLevel::Notice, "[SoundStore] Install pack ", productId,
+                  " starting...");
+    if (!IsPackOwned(productId) || IsPackInstalled(productId) || IsPackDownloading(productId))
+        return false;
+    if (!IsPackDownloaded(productId))
+    {
+        DownloadPack(productId);
+        return false;
+    }
+    SetPackState(productId, PackState::InProgress);
+    const PackInstallOutcome outcome = mInstaller.Install(productId, GetPackDownloadFolder(productId));
+    if (!outcome.mInstalled)
+    {
+        StoreLog::Log(StoreLog::kStore, LogLevel::Error, "Error when installing downloaded preset pack. ",
+                      outcome.mProblem);
+        UpdatePackState(productId);
+        return false;
+    }
+    if (productId == mCurrentPack.mProductId)
+    {
+        if (mStep != PackStep::Installed)
+            ChangeStep(PackStep::Installed);
+        mAutoInstall = false;
+    }
+    DeleteMissingPresets();
+    AddPackPresetsToDB(productId, false);
+    SetPackDownloading(productId, false);
+    RefreshStore(false);
+    UpdatePackState(productId);
+    return true;
+}
+
+void SoundStoreController::InstallCurrentPack()
+{
+    if (mStep == PackStep::Downloading)
+    {
+        mAutoInstall = true;
+        return;
+    }
+    if (CurrentPackPackageReady())
+    {
+        if (mStep == PackStep::ReadyToInstall)
+        {
+            if (IsPackInstalled(mCurrentPack.mProductId))
+            {
+                ChangeStep(PackStep::Installed);
+                mAutoInstall = false;
+            }
+            else
+            {
+                InstallPack(mCurrentPack.mProductId);
+            }
+        }
+        return;
+    }
+    mAutoInstall = true;
+    AdvanceCurrentPack();
+}
+
+bool SoundStoreController::InstallNextQueuedPack()
+{
+    if (mInstallQueue.empty())
+        return false;
+    const std::int32_t id = mInstallQueue.front();
+    mInstallQueue.pop_front();
+    InstallPack(id);
+    return true;
+}
+
+void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool success,
+                                              const std::string& component)
+{
+    if (!IsPackDownloading(productId))
+        return;
+    const std::string name = GetPackName(productId);
+    StoreLog::Log(StoreLog::kTiming, LogLevel::Notice,
+                  component.empty() ? "[SoundStore] Download full for pack "
+                                    : "[SoundStore] Download component ",
+                  component, component.empty() ? "" : " for pack ", name, success ? " OK" : " NOK");
+    const bool full = component.empty() || component == kSamplesKind;
+    if (!success)
+    {
+        if (productId == mCurrentPack.mProductId && mStep != PackStep::Selected)
+            ChangeStep(PackStep::Selected);
+        mAutoInstall = false;
+        return;
+    }
+    SetDownloadedPackagePreviewFlag(productId, !full);
+    if (productId == mCurrentPack.mProductId)
+    {
+        SetPackStep(full ? PackStep::PackageReady : PackStep::PreviewReady);
+        AddPackPresetsToDB(productId, true);
+        SetPackDownloading(productId, false);
+        AdvanceCurrentPack();
+        return;
+    }
+    AddPackPresetsToDB(productId, true);
+    SetPackDownloading(productId, false);
+    if (IsPackOwned(productId) && full)
+        mInstallQueue.push_back(productId);
+}
+
+// ---- Progression ----------------------------------------------------------------------------
+
+void SoundStoreController::ChangeStep(PackStep step)
+{
+    mStep = step;
+    UpdateCurrentPackState();
+}
+
+void SoundStoreController::SetPackStep(PackStep step)
+{
+    if (step == mStep)
+        return;
+    if (step == PackStep::None)
+    {
+        mCurrentPack = PurchasablePack{};
+        mSelectedPackName.clear();
+    }
+    ChangeStep(step);
+}
+
+void SoundStoreController::UpdateCurrentPackState()
+{
+    const std::int32_t id = mCurrentPack.mProductId;
+    if (id == 0 || mStep == PackStep::None)
+        return;
+    PackState state;
+    if (mPendingPurchases.count(id) != 0)
+        state = mPurchasePollCountdown != 0 ? PackState::Syncing : PackState::Retry;
+    else if (mStep == PackStep::AwaitingPurchase)
+        state = PackState::Busy;
+    else if (mStep == PackStep::FreeToGet)
+        state = PackState::Get;
+    else if (mStep == PackStep::ReadyToInstall)
+        state = PackState::Owned;
+    else if (mStep == PackStep::Installed)
+        state = IsPackDownloaded(id) || IsPackInstalled(id) ? PackState::Installed : PackState::Owned;
+    else if (IsPackOwned(id))
+        state = PackState::Owned;
+    else if (mCurrentPack.mIsFree || mCurrentPack.mIsCurrentlyFree)
+        state = PackState::Get;
+    else if (IsCurrentPackInCart())
+        state = PackState::InCart;
+    else
+        state = PackState::Buy;
+    SetPackState(id, state);
+}
+
+bool SoundStoreController::CurrentPackPreviewReady()
+{
+    const std::int32_t id = mCurrentPack.mProductId;
+    if (IsPackInstalled(id))
+        return false;
+    const bool ready = HasDownloadedPackage(id, true);
+    if (ready && GetModel().GetResultRows().empty())
+        AddPackPresetsToDB(id, true);
+    return ready;
+}
+
+bool SoundStoreController::CurrentPackPackageReady()
+{
+    const std::int32_t id = mCurrentPack.mProductId;
+    const bool full = HasDownloadedPackage(id, false);
+    const bool installed = IsPackInstalled(id);
+    if (!full && !installed)
+        return false;
+    if (GetModel().GetResultRows().empty())
+        AddPackPresetsToDB(id, full);
+    return true;
+}
+
+void SoundStoreController::AdvanceCurrentPack()
+{
+    const std::int32_t id = mCurrentPack.mProductId;
+    for (;;)
+    {
+        switch (mStep)
+        {
+        case PackStep::Selected:
+            if (CurrentPackPreviewReady())
+                ChangeStep(PackStep::PreviewReady);
+            else if (CurrentPackPackageReady())
+                ChangeStep(PackStep::PackageReady);
+            else
+            {
+                DownloadPack(id);
+                return;
+            }
+            break;
+        case PackStep::PackageReady:
+            if (IsPackOwned(id))
+            {
+                ChangeStep(PackStep::ReadyToInstall);
+                break;
+            }
+            mAutoInstall = false;
+            ChangeStep(mCurrentPack.mIsFree || mCurrentPack.mIsCurrentlyFree ? PackStep::FreeToGet
+                                                                             : PackStep::NeedsPurchase);
+            return;
+        case PackStep::NeedsPurchase:
+        case PackStep::AwaitingPurchase:
+        case PackStep::FreeToGet:
+            if (!IsPackOwned(id))
+                return;
+            ChangeStep(PackStep::ReadyToInstall);
+            break;
+        case PackStep::ReadyToInstall:
+            if (CurrentPackPreviewReady())
+            {
+                DownloadPack(id);
+                return;
+            }
+            if (IsPackInstalled(id))
+            {
+                mAutoInstall = false;
+                ChangeStep(PackStep::Installed);
+                return;
+            }
+            if (mAutoInstall)
+                InstallCurrentPack();
+            return;
+        case PackStep::PreviewReady:
+            if (IsPackOwned(id))
+            {
+                DownloadPack(id);
+                return;
+            }
+            mAutoInstall = false;
+            ChangeStep(PackStep::NeedsPurchase);
+            return;
+        case PackStep::None:
+        case PackStep::Downloading:
+        case PackStep::Installed:
+            return;
+        }
+    }
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,153 @@
+#include "SoundStore/StoreQueries.h"
+
+#include "PresetBrowser/SmartFilledController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+namespace Quenmar::JuceQuenmarLib
+{
+namespace
+{
+constexpr int kMinimumLeadingBlanks = 2;
+constexpr double kCents = 100.0;
+
+const char* const kGenreJoins =
+    " LEFT JOIN Purchasable_Packs_SubGenres ppg ON ppg.product_id = {A}.product_id "
+    "LEFT JOIN Subgenres sg ON sg.key_id = ppg.subgenre_id "
+    "LEFT JOIN Genres g ON g.key_id = sg.genre_id ";
+
+std::string WithAlias(std::string text, const std::string& alias)
+{
+    for (std::size_t at = text.find("{A}"); at != std::string::npos; at = text.find("{A}", at))
+        text.replace(at, 3, alias);
+    return text;
+}
+
+std::string FormatTotal(double total)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << static_cast<float>(total);
+    return stream.str();
+}
+} // namespace
+
+std::string PackListCondition(PackListMode mode)
+{
+    switch (mode)
+    {
+    case PackListMode::Owned:
+        return " owned=1 ";
+    case PackListMode::Promotions:
+        return " (is_currently_free=1 OR NOT discount=\"\" OR price != base_price)";
+    case PackListMode::RegularPrice:
+        return " (is_currently_free=0 AND discount=\"\" AND price == base_price)";
+    case PackListMode::InCart:
+        return " in_cart=1 ";
+    case PackListMode::Free:
+        return " is_free=1 ";
+    case PackListMode::All:
+        break;
+    }
+    return {};
+}
+
+SqlStatement BuildPackListQuery(PackListMode mode, const SqlStatement& where, const std::string& alias,
+                                const std::string& extraColumns, const std::string& orderPrefix,
+                                std::int32_t instrumentId)
+{
+    SqlStatement query{"SELECT DISTINCT " + alias + ".name " + extraColumns + " FROM Purchasable_Packs " +
+                           alias + WithAlias(kGenreJoins, alias),
+                       {}};
+    std::string separator = " ";
+    if (!where.mText.empty())
+    {
+        AppendSql(query, " ");
+        AppendSql(query, where);
+        separator = " AND ";
+    }
+    else
+    {
+        AppendSql(query, " WHERE ");
+    }
+    AppendSql(query, SqlStatement{separator + alias + ".instrument_id = ?", {std::int64_t{instrumentId}}});
+    separator = " AND ";
+    const std::string condition = PackListCondition(mode);
+    if (!condition.empty())
+        AppendSql(query, separator + condition);
+    AppendSql(query, " ORDER BY " + (orderPrefix.empty() ? std::string() : orderPrefix + ", ") + "date(" +
+                         alias + ".issued_on) DESC");
+    return query;
+}
+
+std::string MakeStoreSearchPattern(const std::string& searchText)
+{
+    std::string lower = searchText;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "%" + lower + "%";
+}
+
+void BuildSearchRanking(const std::string& searchText, const std::string& alias, SqlStatement& rankingColumn,
+                        SqlStatement& where)
+{
+    static const char* const kRankedColumns[] = {"name", "baseline", "sound_designer", "description",
+                                                 "parents"};
+    const std::string pattern = MakeStoreSearchPattern(searchText);
+    rankingColumn = {", CASE", {}};
+    int rank = 1;
+    for (const char* column : kRankedColumns)
+    {
+        AppendSql(rankingColumn, SqlStatement{" WHEN LOWER(" + alias + "." + column + ") LIKE ? THEN " +
+                                                  std::to_string(rank++),
+                                              {pattern}});
+    }
+    AppendSql(rankingColumn, " END search_found ");
+    where = {" WHERE search_found ", {}};
+}
+
+CartSummary SummariseCart(const std::vector<std::string>& prices)
+{
+    CartSummary summary;
+    double sum = 0.0;
+    std::string currency;
+    bool currencyFirst = false;
+    for (std::string price : prices)
+    {
+        ++summary.mCount;
+        std::replace(price.begin(), price.end(), ',', '.');
+        price.erase(std::remove(price.begin(), price.end(), ' '), price.end());
+        const std::size_t start = price.find_first_of("0123456789");
+        if (start == std::string::npos)
+            continue;
+        float value = 0.0f;
+        const auto [end, error] = std::from_chars(price.data() + start, price.data() + price.size(), value);
+        if (error == std::errc())
+            sum += value;
+        if (currency.empty())
+        {
+            currencyFirst = start != 0;
+            currency = currencyFirst ? price.substr(0, start)
+                                     : price.substr(static_cast<std::size_t>(end - price.data()));
+        }
+    }
+    if (summary.mCount == 0)
+        return summary;
+    const std::string total = FormatTotal(std::round(sum * kCents) / kCents);
+    summary.mTotalText = currencyFirst ? currency + " " + total : total + " " + currency;
+    return summary;
+}
+
+int LeadingBlankCount(int oldPriceWidth, int blankWidth)
+{
+    if (blankWidth <= 0)
+        return kMinimumLeadingBlanks;
+    return std::max(0, oldPriceWidth) / blankWidth + kMinimumLeadingBlanks;
+}
+
+} // namespace Quenmar::JuceQuenmarLib

@@ -1,0 +1,271 @@
+// Downloading and installing packs through a fake installer service that
+// copies fixture pack folders: a good pack is installed and joins the
+// database; a tampered pack, hostile layouts and links are refused before
+// anything is copied, and nothing outside the pack's own files changes.
+#include "StoreTestSupport.h"
+
+#include "Preset/Catalogue/InstrumentCatalogue.h"
+#include "Preset/PresetData.h"
+#include "SoundStore/PackDescription.h"
+#include "SoundStore/PackManifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+using namespace SoundStoreTest;
+
+namespace
+{
+constexpr std::int32_t kPackId = 1001;
+const std::string kPackName = "Neon Pads";
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream file(path.string(), std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path.string(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WritePreset(const fs::path& path, const std::string& name)
+{
+    PresetData preset;
+    preset.mId = PresetDataId(kPackName, name, "Pad", "Pell Ashwyne");
+    preset.mId.mIsFactory = true;
+    preset.mId.mInstrumentId = kProductInstrumentId;
+    preset.mParams["Filter_Cutoff"] = 0.5f;
+    fs::create_directories(path.parent_path());
+    ASSERT_TRUE(PresetData::WritePresetFile(path, preset));
+}
+
+/// Lists every regular file below `folder` with its SHA-256 in the manifest.
+void WriteManifest(const fs::path& folder)
+{
+    nlohmann::json files = nlohmann::json::object();
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (fs::is_regular_file(entry.path()) && entry.path().filename() != PackManifest::kFileName)
+            files[entry.path().lexically_relative(folder).generic_string()] =
+                FileSha256(entry.path().string());
+    WriteBytes(folder / PackManifest::kFileName, nlohmann::json{{"files", files}}.dump());
+}
+
+/// Every file below a folder with its bytes (the preset database's own files left out).
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    {
+        if (entry.path().filename().string().rfind("db.db3", 0) == 0)
+            continue;
+        files[entry.path().string()] =
+            fs::is_regular_file(entry.path()) ? ReadBytes(entry.path()) : "<folder>";
+    }
+    return files;
+}
+} // namespace
+
+class PackInstallTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        PurchasableContent item = Item(kPackId, kPackName);
+        Sync({item});
+        mController->SetOwnedProducts({kPackId});
+        mController->OnStoreShown(true);
+        // The user's own presets and samples, which no pack may touch.
+        WriteBytes(Presets() / "Tarvex3" / "User" / "My Bank" / "Mine", "user preset");
+        WriteBytes(Samples() / "kick.wav", "user sample");
+        mService.mPackFolders[kPackId] = ServedPack();
+        BuildPack(ServedPack());
+    }
+
+    fs::path ServedPack() const { return Root() / "served" / std::to_string(kPackId); }
+
+    void BuildPack(const fs::path& folder)
+    {
+        WritePreset(folder / "Presets" / "Tarvex3" / "Factory" / kPackName / "Glass", "Glass");
+        WritePreset(folder / "Presets" / "Tarvex3" / "Factory" / kPackName / "Mist", "Mist");
+        WriteBytes(folder / "Presets" / PackDescriptionFileName(kPackId), "{\"version\":\"1.0\"}");
+        WriteBytes(folder / "Samples" / "Neon" / "pad.wav", "RIFF pad");
+        WriteBytes(folder / "Shared" / "Neon" / "notes.txt", "shared notes");
+        WriteManifest(folder);
+    }
+
+    /// Downloads the pack and lets the install queue install it.
+    bool DownloadAndInstall()
+    {
+        EXPECT_TRUE(mController->DownloadPack(kPackId));
+        mController->OnPackDownloadDone(kPackId, true, "");
+        EXPECT_TRUE(mController->InstallNextQueuedPack());
+        return mController->IsPackInstalled(kPackId);
+    }
+};
+
+TEST_F(PackInstallTest, AGoodPackIsInstalledAndJoinsTheDatabase)
+{
+    ASSERT_TRUE(DownloadAndInstall());
+    ASSERT_EQ(mService.mDownloads.size(), 1u);
+    EXPECT_EQ(mService.mDownloads[0].mKind, "");
+    EXPECT_EQ(mService.mDownloads[0].mDestination, mController->GetTemporaryFolder() + "/1001");
+    EXPECT_TRUE(fs::is_regular_file(Presets() / "Tarvex3" / "Factory" / kPackName / "Glass"));
+    EXPECT_EQ(ReadBytes(Samples() / "Neon" / "pad.wav"), "RIFF pad");
+    EXPECT_EQ(ReadBytes(Shared() / "Neon" / "notes.txt"), "shared notes");
+    EXPECT_EQ(ReadBytes(Presets() / "Tarvex3" / "User" / "My Bank" / "Mine"), "user preset");
+    EXPECT_EQ(ReadBytes(Samples() / "kick.wav"), "user sample");
+    // The download's pack folders are gone; the installed description lists what it wrote.
+    EXPECT_FALSE(fs::exists(fs::path(mController->GetPackDownloadFolder(kPackId)) / "Presets"));
+    PresetPackDescription installed;
+    ASSERT_TRUE(installed.Read((Presets() / "1001.json").string()));
+    EXPECT_EQ(installed.mVersion, "1.0");
+    EXPECT_EQ(installed.mFiles.size(), 5u);
+    EXPECT_EQ(Rows(Db(), "SELECT COUNT(*) FROM Preset_Id p JOIN Packs k ON k.key_id = p.pack WHERE k.name = "
+                         "'Neon Pads' AND p.hide_in_browser = 0"),
+              (std::vector<std::string>{"2"}));
+    EXPECT_EQ(mController->GetPackState(kPackId), PackState::Installed);
+
+    // A new version of the same pack replaces the files it wrote before.
+    BuildPack(ServedPack());
+    WriteBytes(ServedPack() / "Samples" / "Neon" / "pad.wav", "RIFF pad v2");
+    WriteManifest(ServedPack());
+    mService.DownloadPresetPack(kPackId, mController->GetPackDownloadFolder(kPackId), "");
+    PackInstaller installer({Presets().string(), Samples().string(), Shared().string()});
+    const PackInstallOutcome again = installer.Install(kPackId, mController->GetPackDownloadFolder(kPackId));
+    EXPECT_TRUE(again.mInstalled) << again.mProblem;
+    EXPECT_EQ(ReadBytes(Samples() / "Neon" / "pad.wav"), "RIFF pad v2");
+}
+
+TEST_F(PackInstallTest, DownloadedPreviewsAreListedOnlyWhileTheStoreIsOpen)
+{
+    EXPECT_TRUE(mController->DownloadPack(kPackId));
+    mController->OnPackDownloadDone(kPackId, true, "presets");
+    const std::string hidden = "SELECT COUNT(*) FROM Preset_Id pi WHERE ";
+    EXPECT_EQ(Rows(Db(), hidden + "pi.hide_in_browser = 1"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"2"}));
+    mController->OnStoreShown(false);
+    EXPECT_EQ(Rows(Db(), hidden + mController->GetVisibilityCondition(0)), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(PackInstallTest, ATamperedPackIsRefusedWhole)
+{
+    const std::map<std::string, std::string> before = Snapshot(Presets());
+    const std::map<std::string, std::string> samplesBefore = Snapshot(Samples());
+    // One byte differs from what the manifest says.
+    const fs::path sample = ServedPack() / "Samples" / "Neon" / "pad.wav";
+    WriteBytes(sample, "RIFF paD");
+    StoreLogCapture log;
+    EXPECT_FALSE(DownloadAndInstall());
+    EXPECT_EQ(log.Count("checksum mismatch: Samples/Neon/pad.wav"), 1u);
+    EXPECT_EQ(Snapshot(Presets()), before);
+    EXPECT_EQ(Snapshot(Samples()), samplesBefore);
+    EXPECT_NE(mController->GetPackState(kPackId), PackState::Installed);
+}
+
+TEST_F(PackInstallTest, HostileLayoutsAreRefusedBeforeAnythingIsCopied)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(const fs::path& pack, const fs::path& presets)> mArrange;
+        const char* mProblem;
+    };
+    const std::vector<Case> cases = {
+        {"a file in place of the user's folder",
+         [](const fs::path& pack, const fs::path&)
+         { WriteBytes(pack / "Presets" / "Tarvex3" / "User", "x"); },
+         "would replace what is not a plain file"},
+        {"a user's preset overwritten",
+         [](const fs::path& pack, const fs::path&)
+         { WriteBytes(pack / "Presets" / "Tarvex3" / "User" / "My Bank" / "Mine", "pack's"); },
+         "would replace a file the pack does not own"},
+        {"a link inside the pack",
+         [](const fs::path& pack, const fs::path& presets)
+         { fs::create_symlink(presets / "Tarvex3", pack / "Presets" / "Tarvex3" / "Factory" / "link"); },
+         "not a plain file"},
+        {"a link at the destination",
+         [](const fs::path&, const fs::path& presets)
+         {
+             fs::create_directories(presets / "Elsewhere");
+             fs::create_directories(presets / "Tarvex3" / "Factory");
+             fs::create_directory_symlink(presets / "Elsewhere", presets / "Tarvex3" / "Factory" / kPackName);
+         },
+         "would replace what is not a folder"},
+        {"an unlisted file",
+         [](const fs::path& pack, const fs::path&) { WriteBytes(pack / "Shared" / "extra", "x"); },
+         "not in the manifest"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        fs::remove_all(ServedPack());
+        fs::remove_all(Presets() / "Tarvex3" / "Factory");
+        fs::remove_all(Presets() / "Elsewhere");
+        fs::remove(Presets() / "1001.json");
+        BuildPack(ServedPack());
+        c.mArrange(ServedPack(), Presets());
+        if (std::string(c.mProblem) != "not in the manifest")
+            WriteManifest(ServedPack());
+        const std::map<std::string, std::string> presetsBefore = Snapshot(Presets());
+        const std::map<std::string, std::string> samplesBefore = Snapshot(Samples());
+        const std::map<std::string, std::string> sharedBefore = Snapshot(Shared());
+        StoreLogCapture log;
+        EXPECT_FALSE(DownloadAndInstall());
+        EXPECT_EQ(log.Count(c.mProblem), 1u);
+        EXPECT_EQ(Snapshot(Presets()), presetsBefore);
+        EXPECT_EQ(Snapshot(Samples()), samplesBefore);
+        EXPECT_EQ(Snapshot(Shared()), sharedBefore);
+    }
+}
+
+TEST_F(PackInstallTest, TheTemporaryFolderIsPrivateAndRequired)
+{
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::stat(mController->GetTemporaryFolder().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(fs::path(mController->GetTemporaryFolder()).parent_path(), Root() / "work");
+
+    // Without a folder to make it in, nothing is asked of the service.
+    SoundStoreController homeless((Root() / "other.db3").string(), nullptr, {"Tarvex3"}, kInstrument,
+                                  &mService, {Presets().string(), Samples().string(), Shared().string()}, "");
+    homeless.Init(false);
+    homeless.SyncPurchasablePacks({});
+    Sync({Item(kPackId, kPackName)});
+    homeless.OnStoreShown(true);
+    mService.mDownloads.clear();
+    EXPECT_FALSE(homeless.DownloadPack(kPackId));
+    EXPECT_TRUE(mService.mDownloads.empty());
+    EXPECT_TRUE(homeless.GetTemporaryFolder().empty());
+}
+
+TEST_F(PackInstallTest, InstalledTestsNeverDelete)
+{
+    WriteBytes(Presets() / "1001.json", "{\"version\":\"1.0\"}");
+    // No preset of the pack is in the database: not installed, but the file stays.
+    EXPECT_FALSE(mController->IsPackInstalled(kPackId));
+    EXPECT_TRUE(fs::exists(Presets() / "1001.json"));
+}
+
+TEST(PackManifestTest, Sha256AndPaths)
+{
+    Quenmar::Testing::TempFolder folder;
+    const fs::path root(folder.String());
+    const fs::path file = root / "abc";
+    WriteBytes(file, "abc");
+    EXPECT_EQ(FileSha256(file.string()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    fs::create_symlink(file, root / "link");
+    EXPECT_EQ(FileSha256((root / "link").string()), "");
+    for (const char* bad : {"", "/abs", "a/../b", "..", "./a", "a//b", "a\\b", "a/", "a\nb"})
+        EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
+    EXPECT_TRUE(IsSafeRelativePath("Presets/Tarvex3/Factory/Neon Pads/Glass"));
+}

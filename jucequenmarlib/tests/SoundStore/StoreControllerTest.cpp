@@ -1,0 +1,241 @@
+// The store controller's lists with search and genre filters, the cart, the
+// pack cache's look-ups and the pack states.
+#include "StoreTestSupport.h"
+
+#include <fstream>
+
+using namespace SoundStoreTest;
+
+class StoreControllerTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        PurchasableContent neon = Item(1, "Neon Pads", "$9.99");
+        neon.mGenres["Electronic"] = {"Synthwave"};
+        neon.mIssuedOn = boost::gregorian::date(2024, 5, 1);
+        PurchasableContent dust = Item(2, "Dust", "$19.99");
+        dust.mBaseline = "neon-lit textures";
+        dust.mGenres["Ambient"] = {"Drone"};
+        dust.mIssuedOn = boost::gregorian::date(2024, 1, 1);
+        PurchasableContent gift = Item(3, "Gift", "$0");
+        gift.mIsFree = true;
+        gift.mGenres["Electronic"] = {"Techno"};
+        gift.mIssuedOn = boost::gregorian::date(2023, 1, 1);
+        PurchasableContent sale = Item(4, "O'Sale", "$5");
+        sale.mBasePrice = "$10";
+        sale.mIssuedOn = boost::gregorian::date(2022, 1, 1);
+        Sync({neon, dust, gift, sale});
+        mController->OnStoreShown(true);
+    }
+    const std::vector<std::string>& Names(StoreList list) { return mController->GetList(list).mNames; }
+};
+
+TEST_F(StoreControllerTest, ListsFollowModesSearchAndGenres)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Names(StoreList::AllPacks), (V{"Neon Pads", "Dust", "Gift", "O'Sale"}));
+    EXPECT_EQ(Names(StoreList::FreePacks), (V{"Gift"}));
+    EXPECT_EQ(Names(StoreList::Promotions), (V{"O'Sale"}));
+    EXPECT_TRUE(mController->GetHeadline().mShowPromos);
+
+    // The name ranks before the baseline; a quote in the text is only text.
+    mController->SetSearchText("NEON");
+    mController->RefreshStore(false);
+    EXPECT_EQ(Names(StoreList::AllPacks), (V{"Neon Pads", "Dust"}));
+    mController->SetSearchText("o'sa");
+    mController->RefreshStore(false);
+    EXPECT_EQ(Names(StoreList::AllPacks), (V{"O'Sale"}));
+    mController->SetSearchText("nothing' OR 1=1 --");
+    mController->RefreshStore(false);
+    EXPECT_TRUE(Names(StoreList::AllPacks).empty());
+    EXPECT_EQ(mController->GetHeadline().mNoResultsMessage, "No results found for \"nothing' OR 1=1 --\"");
+    mController->SetSearchText("");
+
+    // A genre with one of its own sub-genres chosen narrows to that sub-genre.
+    mController->SetGenreSelection({"Electronic"}, {});
+    mController->RefreshStore(false);
+    EXPECT_EQ(Names(StoreList::AllPacks), (V{"Neon Pads", "Gift"}));
+    EXPECT_FALSE(mController->GetHeadline().mShowPromos);
+    mController->SetGenreSelection({"Electronic"}, {"Techno"});
+    mController->RefreshStore(false);
+    EXPECT_EQ(Names(StoreList::AllPacks), (V{"Gift"}));
+    mController->SetGenreSelection({"Electronic", "Ambient"}, {"Techno"});
+    mController->RefreshStore(false);
+    EXPECT_EQ(Names(StoreList::AllPacks), (V{"Dust", "Gift"}));
+    EXPECT_EQ(mController->GetSubgenresOfGenre("Electronic"), (V{"Synthwave", "Techno"}));
+    EXPECT_EQ(mController->GetGenreOfSubgenre("Drone"), std::optional<std::string>("Ambient"));
+    EXPECT_EQ(mController->GetGenreOfSubgenre("Nope"), std::nullopt);
+}
+
+TEST_F(StoreControllerTest, CartAddsRemovesAndTotals)
+{
+    mController->AddToCart(1);
+    mController->AddToCart(2);
+    EXPECT_EQ(Names(StoreList::Cart), (std::vector<std::string>{"Dust", "Neon Pads"}));
+    EXPECT_EQ(mController->GetCartSummary().mCount, 2);
+    EXPECT_EQ(mController->GetCartSummary().mTotalText, "$ 29.98");
+    EXPECT_TRUE(mController->PackIsInCart(1));
+    EXPECT_EQ(mController->GetPackState(1), PackState::InCart);
+
+    // An owned pack leaves the cart when the store is shown again.
+    mController->SetOwnedProducts({1});
+    mController->OnStoreShown(true);
+    EXPECT_EQ(mController->GetCartProductIds(), (std::vector<std::int32_t>{2}));
+    std::vector<std::int32_t> ids{2};
+    mController->RemovePacksFromCart(ids);
+    EXPECT_TRUE(ids.empty());
+    EXPECT_EQ(mController->GetCartSummary().mTotalText, "----");
+}
+
+TEST_F(StoreControllerTest, ACatalogueUpdateKeepsTheCart)
+{
+    mController->AddToCart(2);
+    PurchasableContent dust = Item(2, "Dust", "$14.99");
+    dust.mGenres["Ambient"] = {"Drone"};
+    Sync({Item(1, "Neon Pads", "$9.99"), dust});
+    mController->RefreshStore(false);
+    EXPECT_EQ(mController->GetCartProductIds(), (std::vector<std::int32_t>{2}));
+}
+
+TEST_F(StoreControllerTest, LookupsAndStates)
+{
+    EXPECT_EQ(mController->GetPackProductId("O'Sale"), 4);
+    {
+        StoreLogCapture log;
+        EXPECT_EQ(mController->GetPackProductId("Missing"), -1);
+        EXPECT_EQ(log.Count("[GetPackProductId] Cannot find pack Missing"), 1u);
+    }
+    EXPECT_EQ(mController->GetPackName(3), "Gift");
+    EXPECT_TRUE(mController->PackIsFree(3));
+    EXPECT_EQ(mController->GetPackState(3), PackState::Get);
+    EXPECT_EQ(mController->GetPackState(2), PackState::Buy);
+    mController->SetOwnedProducts({2});
+    mController->UpdatePackState(2);
+    EXPECT_EQ(mController->GetPackState(2), PackState::Owned);
+
+    // The grid's button: buy adds to the cart, a free pack is registered.
+    mController->OnPackButtonAction("Neon Pads");
+    EXPECT_TRUE(mController->PackIsInCart(1));
+    mController->OnPackButtonAction("Gift");
+    EXPECT_EQ(mService.mRegistered, (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(mController->GetPackState(3), PackState::Busy);
+}
+
+TEST_F(StoreControllerTest, SelectingAPackNeedsAnOpenStore)
+{
+    mController->OnStoreShown(false);
+    mController->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_TRUE(mController->GetList(StoreList::AllPacks).mSelection.empty());
+    EXPECT_EQ(mController->GetPackStep(), PackStep::None);
+    EXPECT_TRUE(mService.mDownloads.empty());
+
+    mController->OnStoreShown(true);
+    mController->SelectPack(StoreList::AllPacks, "Dust");
+    EXPECT_EQ(mController->GetCurrentPack().mProductId, 2);
+    // Without a local package the preview download starts at once.
+    ASSERT_EQ(mService.mDownloads.size(), 1u);
+    EXPECT_EQ(mService.mDownloads[0].mKind, "presets");
+    EXPECT_EQ(mController->GetPackStep(), PackStep::Downloading);
+}
+
+TEST_F(StoreControllerTest, AFailedCatalogueRequestLeavesPacksAndCartAlone)
+{
+    mController->AddToCart(2);
+    const auto post = [](std::function<void()> work) { work(); };
+    PurchasableCatalogue catalogue(kProductText, InstrumentName);
+    const auto update = [this, &catalogue](bool) { mController->UpdatePurchasablePacks(catalogue); };
+
+    // No catalogue yet, then a failed request: the tables keep every pack and the cart.
+    mService.mContentSucceeds = false;
+    EXPECT_FALSE(mController->UpdatePurchasablePacks(catalogue));
+    catalogue.RequestUpdate(mService, post, update);
+    EXPECT_EQ(Names(StoreList::AllPacks).size(), 4u);
+    EXPECT_EQ(mController->GetCartProductIds(), (std::vector<std::int32_t>{2}));
+
+    // A catalogue that arrives replaces them.
+    mService.mContentSucceeds = true;
+    mService.mContent = {Item(9, "Fresh")};
+    catalogue.RequestUpdate(mService, post, update);
+    EXPECT_EQ(Names(StoreList::AllPacks), (std::vector<std::string>{"Fresh"}));
+    EXPECT_TRUE(mController->GetCartProductIds().empty());
+}
+
+namespace
+{
+/// A served pack that holds only its description (enough for the progression).
+fs::path ServeDescriptionOnly(FakeInstallerService& service, const fs::path& root, std::int32_t id)
+{
+    const fs::path folder = root / "served" / std::to_string(id);
+    fs::create_directories(folder / "Presets");
+    std::ofstream((folder / "Presets" / PackDescriptionFileName(id)).string()) << "{\"version\":\"1\"}";
+    service.mPackFolders[id] = folder;
+    return folder;
+}
+} // namespace
+
+TEST_F(StoreControllerTest, ADownloadedPackageDecidesTheStepWithoutADownload)
+{
+    struct Case
+    {
+        std::int32_t mId;
+        bool mOwned;
+        PackStep mStep;
+        PackState mState;
+    };
+    const std::vector<Case> cases = {
+        {2, false, PackStep::NeedsPurchase, PackState::Buy},
+        {3, false, PackStep::FreeToGet, PackState::Get},
+        {1, true, PackStep::ReadyToInstall, PackState::Owned},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mId);
+        if (c.mOwned)
+            mController->SetOwnedProducts({c.mId});
+        ServeDescriptionOnly(mService, Root(), c.mId);
+        mService.DownloadPresetPack(c.mId, mController->GetPackDownloadFolder(c.mId), "");
+        mService.mDownloads.clear();
+        mController->SelectPack(StoreList::AllPacks, mController->GetPackName(c.mId));
+        EXPECT_TRUE(mService.mDownloads.empty());
+        EXPECT_EQ(mController->GetPackStep(), c.mStep);
+        EXPECT_EQ(mController->GetPackState(c.mId), c.mState);
+    }
+}
+
+TEST_F(StoreControllerTest, ACompletedDownloadIsFullForSamplesAndAPreviewOtherwise)
+{
+    struct Case
+    {
+        std::string mComponent;
+        PackStep mStep;
+        std::size_t mDownloads;
+    };
+    // An owned pack: a full package waits for its installation, a preview asks for the rest.
+    const std::vector<Case> cases = {
+        {"samples", PackStep::ReadyToInstall, 1},
+        {"", PackStep::ReadyToInstall, 1},
+        {"presets", PackStep::Downloading, 2},
+    };
+    mController->SetOwnedProducts({1});
+    ServeDescriptionOnly(mService, Root(), 1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mComponent);
+        mController->SelectPack(StoreList::AllPacks, "");
+        fs::remove_all(mController->GetPackDownloadFolder(1));
+        mService.mDownloads.clear();
+        mController->SelectPack(StoreList::AllPacks, "Neon Pads");
+        ASSERT_EQ(mController->GetPackStep(), PackStep::Downloading);
+        mController->OnPackDownloadDone(1, true, c.mComponent);
+        EXPECT_EQ(mController->GetPackStep(), c.mStep);
+        ASSERT_EQ(mService.mDownloads.size(), c.mDownloads);
+        if (c.mDownloads == 2)
+            EXPECT_EQ(mService.mDownloads[1].mKind, "samples");
+    }
+    // A completion nobody waits for changes nothing.
+    const PackStep step = mController->GetPackStep();
+    mController->OnPackDownloadDone(4, true, "");
+    EXPECT_EQ(mController->GetPackStep(), step);
+}
