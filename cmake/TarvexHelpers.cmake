@@ -43,8 +43,13 @@ function(tarvex_add_gtest name)
   # Only in the plain build, where a whole program takes seconds: instrumented,
   # the GUI programs run whole would come near the tests' time-out. The
   # target's emulator (a display of its own) runs this one too.
+  # It runs in a folder of its own: its cases run at the same time as their
+  # one-case processes, and what a case writes beside it (screenshots,
+  # pictures, scratch files) must not be the file another process is writing.
   if(NOT TARVEX_SANITIZE AND NOT TARVEX_TSAN)
-    add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+    set(whole_folder ${CMAKE_CURRENT_BINARY_DIR}/${name}.whole.d)
+    file(MAKE_DIRECTORY ${whole_folder})
+    add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${whole_folder})
     set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   endif()
 endfunction()
