@@ -2,6 +2,7 @@
 
 #include "Preset/PresetLog.h"
 #include "UserPresets/IPlaylistStore.h"
+#include "UserPresets/PlaylistArchive.h"
 
 #include "stlutils/UnreadableCopy.h"
 #include "xml/xml_tools.h"
@@ -25,8 +26,11 @@ const char* const kSongs = "songs";
 const char* const kPresets = "presets";
 const char* const kPath = "path";
 const char* const kUuid = "uuid";
+const char* const kInstrument = "instrument";
 const char* const kPlaylistsFolder = "Playlists";
-constexpr std::int32_t kPlaylistFileVersion = 1;
+constexpr std::int32_t kPlaylistFileVersion = 2;
+/// Files written before the instrument was recorded in them.
+constexpr std::int32_t kVersionWithoutInstrument = 1;
 
 const nlohmann::json& Member(const nlohmann::json& object, const char* key)
 {
@@ -91,6 +95,7 @@ nlohmann::json ToJson(const Playlist& playlist)
         songs.push_back({{kIdx, song.mIdx}, {kName, song.mName}, {kPresets, std::move(presets)}});
     }
     return {{kIdx, playlist.mIdx},
+            {kInstrument, playlist.mInstrument},
             {kName, playlist.mName},
             {kSongs, std::move(songs)},
             {kVersion, playlist.mVersion}};
@@ -102,6 +107,8 @@ Playlist PlaylistFromJson(const nlohmann::json& document)
     playlist.mVersion = ReadInteger(document, kVersion);
     playlist.mIdx = ReadInteger(document, kIdx);
     playlist.mName = ReadText(document, kName);
+    if (playlist.mVersion > kVersionWithoutInstrument)
+        playlist.mInstrument = ReadText(document, kInstrument);
     for (const nlohmann::json& entry : ReadList(document, kSongs))
     {
         PlaylistSong song;
@@ -131,6 +138,7 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
 {
     mData.mVersion = kPlaylistFileVersion;
     mData.mName = name;
+    mData.mInstrument = instrumentFolder;
     mData.mIdx = idx;
     if (!mValid)
     {
@@ -172,8 +180,10 @@ void PlaylistFile::Read()
     try
     {
         JsonData::Playlist read = ReadPlaylistFile(mPath);
-        // The folder names the playlist; the file's own name is not trusted.
+        // The folder names the playlist and the instrument; the file's own words are not trusted.
         read.mName = mData.mName;
+        read.mInstrument = mData.mInstrument;
+        read.mVersion = kPlaylistFileVersion;
         mData = std::move(read);
     }
     catch (const std::exception& failure)
@@ -279,6 +289,11 @@ bool PlaylistFile::Save(bool syncDatabase)
         return false;
     }
     PresetLog::Log("playlists", LogLevel::Info, "Saving playlist ", mData.mName);
+    return WriteFile();
+}
+
+bool PlaylistFile::WriteFile()
+{
     try
     {
         // The text is made before the file is opened: a failure leaves the old file.
@@ -362,6 +377,312 @@ bool PlaylistFile::SyncDatabase()
             rows.push_back({presetKeys.at(preset.mPath), songKey, preset.mIdx, preset.mUuid});
     }
     return mStore.ReplacePlaylistPresetRows(key, rows);
+}
+
+std::string PlaylistFile::GetFolder() const
+{
+    return boost::filesystem::path(mPath).parent_path().generic_string();
+}
+
+std::int64_t PlaylistFile::Key() const
+{
+    const std::int64_t instrument = mStore.GetInstrumentKeyOfFolder(mInstrumentFolder);
+    return instrument == 0 ? 0 : mStore.GetPlaylistKey(mData.mName, instrument);
+}
+
+std::string PlaylistFile::StoredCopyPath(const std::string& song, const std::string& uuid,
+                                         const std::string& name) const
+{
+    return mStore.GetRelativePresetPath(
+        (boost::filesystem::path(GetFolder()) / song / uuid / name).generic_string());
+}
+
+bool PlaylistFile::Rename(const std::string& newName, std::string& error)
+{
+    namespace fs = boost::filesystem;
+    if (!mValid || mDamaged)
+    {
+        error = "This playlist cannot be renamed";
+        return false;
+    }
+    if (!IsUsableName(newName))
+    {
+        error = "This playlist name is not allowed.";
+        return false;
+    }
+    if (newName == mData.mName)
+        return true;
+    const std::int64_t key = Key();
+    const fs::path oldFolder = GetFolder();
+    const std::string newPath = PathFor(mStore.GetPresetsFolder(), mInstrumentFolder, newName);
+    const fs::path newFolder = fs::path(newPath).parent_path();
+    boost::system::error_code status;
+    if (fs::exists(fs::symlink_status(newFolder, status)))
+    {
+        error = "This playlist already exists";
+        return false;
+    }
+    const bool moveFolder = fs::exists(oldFolder, status);
+    if (moveFolder)
+    {
+        fs::rename(oldFolder, newFolder, status);
+        if (status)
+        {
+            error = "Cannot move " + oldFolder.generic_string() + " to " + newFolder.generic_string() + ": " +
+                    status.message();
+            PresetLog::Log("playlists", LogLevel::Error, "[PlaylistFile::Rename] ", error);
+            return false;
+        }
+    }
+    const JsonData::Playlist before = mData;
+    const std::string oldPath = mPath;
+    const std::string oldName = mData.mName;
+    mData.mName = newName;
+    mPath = newPath;
+    std::vector<std::pair<std::string, std::string>> moves;
+    const std::string databaseFolder = mStore.GetPresetsFolder();
+    for (JsonData::PlaylistSong& song : mData.mSongs)
+        for (JsonData::PlaylistPreset& preset : song.mPresets)
+        {
+            const std::string oldFull = FullPath(databaseFolder, preset.mPath);
+            // Only the copies inside the folder moved with it.
+            const fs::path below =
+                fs::path(oldFull).lexically_normal().lexically_relative(oldFolder.lexically_normal());
+            if (below.empty() || *below.begin() == "..")
+                continue;
+            const std::string newFull = (newFolder / below).generic_string();
+            preset.mPath = mStore.GetRelativePresetPath(newFull);
+            moves.emplace_back(oldFull, newFull);
+        }
+    // The new file first: until it is written the old one (moved with its folder) still describes the
+    // playlist.
+    if (!WriteFile())
+    {
+        mData = before;
+        mPath = oldPath;
+        if (moveFolder)
+            fs::rename(newFolder, oldFolder, status);
+        error = "Cannot write the playlist file " + newPath;
+        return false;
+    }
+    fs::remove(newFolder / (oldName + ".json"), status);
+    if (key != 0)
+        mStore.RenamePlaylistRow(key, newName);
+    for (const auto& [from, to] : moves)
+        mStore.UpdatePresetFilePath(from, to);
+    return true;
+}
+
+void PlaylistFile::SetIdx(int idx)
+{
+    mData.mIdx = idx;
+    const std::int64_t key = Key();
+    if (key != 0)
+        mStore.SetPlaylistIdx(key, idx);
+}
+
+void PlaylistFile::RemovePresetFile(const std::string& fullPath)
+{
+    namespace fs = boost::filesystem;
+    const std::int64_t key = mStore.GetPresetKeyFromPath(fullPath);
+    const fs::path uuidFolder = fs::path(fullPath).parent_path();
+    // A copy lies in folder / song / uuid / name; anything else is not this playlist's to delete.
+    const bool own = mValid && PlaylistArchive::IsInside(GetFolder(), fullPath) &&
+                     PlaylistArchive::IsInside(fs::path(GetFolder()), uuidFolder) &&
+                     fs::path(GetFolder()) != uuidFolder.parent_path();
+    if (!own)
+    {
+        if (key != 0)
+            mStore.DeletePresetRows(key);
+        PresetLog::Log("playlists", LogLevel::Warning, "[PlaylistFile] Not deleting ", fullPath,
+                       ": it lies outside the playlist's folder");
+        return;
+    }
+    if (key != 0)
+        mStore.DeletePreset(key, fullPath);
+    boost::system::error_code error;
+    fs::remove(fullPath, error);
+    fs::remove_all(uuidFolder, error);
+}
+
+void PlaylistFile::DeleteAll()
+{
+    if (!mValid)
+        return;
+    const std::string databaseFolder = mStore.GetPresetsFolder();
+    for (const JsonData::PlaylistSong& song : mData.mSongs)
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            RemovePresetFile(FullPath(databaseFolder, preset.mPath));
+    const std::int64_t key = Key();
+    if (key != 0)
+        mStore.DeletePlaylist(key);
+    boost::system::error_code error;
+    boost::filesystem::remove_all(GetFolder(), error);
+    if (error)
+        PresetLog::Log("playlists", LogLevel::Error, "[PlaylistFile::DeleteAll] Cannot delete ", GetFolder(),
+                       ": ", error.message());
+}
+
+bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName, std::string& error)
+{
+    namespace fs = boost::filesystem;
+    if (!IsUsableName(newName))
+    {
+        error = "This Song name is not allowed.";
+        return false;
+    }
+    if (oldName == newName)
+        return true;
+    const fs::path oldFolder = fs::path(GetFolder()) / oldName;
+    const fs::path newFolder = fs::path(GetFolder()) / newName;
+    boost::system::error_code status;
+    if (FindSong(newName) >= 0 || fs::exists(fs::symlink_status(newFolder, status)))
+    {
+        error = "This song already exists";
+        return false;
+    }
+    if (IsUsableName(oldName) && fs::exists(oldFolder, status))
+    {
+        fs::rename(oldFolder, newFolder, status);
+        if (status)
+        {
+            error = "Cannot move " + oldFolder.generic_string() + " to " + newFolder.generic_string() + ": " +
+                    status.message();
+            return false;
+        }
+    }
+    const int index = FindSong(oldName);
+    if (index >= 0)
+    {
+        JsonData::PlaylistSong& song = mData.mSongs[static_cast<std::size_t>(index)];
+        song.mName = newName;
+        for (JsonData::PlaylistPreset& preset : song.mPresets)
+        {
+            const std::string from = (oldFolder / preset.mUuid / preset.mName).generic_string();
+            const std::string to = (newFolder / preset.mUuid / preset.mName).generic_string();
+            if (FullPath(mStore.GetPresetsFolder(), preset.mPath) != from)
+                continue; // an entry kept elsewhere did not move with the folder
+            mStore.UpdatePresetFilePath(from, to);
+            preset.mPath = mStore.GetRelativePresetPath(to);
+        }
+    }
+    const std::int64_t key = Key();
+    if (key != 0)
+        mStore.RenamePlaylistSong(key, oldName, newName);
+    return true;
+}
+
+void PlaylistFile::RemoveSong(const std::string& name)
+{
+    const int index = FindSong(name);
+    if (index < 0)
+        return;
+    const JsonData::PlaylistSong song = mData.mSongs[static_cast<std::size_t>(index)];
+    for (const JsonData::PlaylistPreset& preset : song.mPresets)
+        RemovePresetFile(FullPath(mStore.GetPresetsFolder(), preset.mPath));
+    const std::int64_t key = Key();
+    if (key != 0)
+        mStore.DeletePlaylistSong(key, name);
+    if (mValid && IsUsableName(name))
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove_all(boost::filesystem::path(GetFolder()) / name, error);
+    }
+    mData.mSongs.erase(mData.mSongs.begin() + index);
+    for (JsonData::PlaylistSong& later : mData.mSongs)
+        if (later.mIdx > song.mIdx)
+            --later.mIdx;
+}
+
+const JsonData::PlaylistPreset* PlaylistFile::FindPresetByUuid(const std::string& uuid) const
+{
+    for (const JsonData::PlaylistSong& song : mData.mSongs)
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            if (preset.mUuid == uuid)
+                return &preset;
+    return nullptr;
+}
+
+bool PlaylistFile::UpdateUUID(const std::string& song, const std::string& oldUuid, const std::string& newUuid)
+{
+    namespace fs = boost::filesystem;
+    JsonData::PlaylistPreset* entry = const_cast<JsonData::PlaylistPreset*>(FindPresetByUuid(oldUuid));
+    if (entry == nullptr)
+    {
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistFile::UpdateUUID] Preset not found : ", oldUuid);
+        return false;
+    }
+    if (!IsUsableName(song) || !IsUsableName(oldUuid) || !IsUsableName(newUuid))
+        return false;
+    const fs::path folder = fs::path(GetFolder()) / song;
+    const fs::path from = folder / oldUuid;
+    const fs::path to = folder / newUuid;
+    boost::system::error_code error;
+    fs::rename(from, to, error);
+    if (error)
+    {
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistFile::UpdateUUID] Failed to rename  : ", from.generic_string(), " to ",
+                           to.generic_string(), error.message());
+        return false;
+    }
+    entry->mPath = mStore.GetRelativePresetPath((to / entry->mName).generic_string());
+    entry->mUuid = newUuid;
+    mStore.UpdatePresetFilePath((from / entry->mName).generic_string(), (to / entry->mName).generic_string());
+    return true;
+}
+
+void PlaylistFile::AddPresetFilesToSong(int song,
+                                        const std::vector<std::pair<std::string, std::string>>& files)
+{
+    if (song < 0 || static_cast<std::size_t>(song) >= mData.mSongs.size())
+        return;
+    for (const auto& [uuid, path] : files)
+    {
+        const std::string stored = mStore.GetRelativePresetPath(path);
+        bool known = false;
+        for (const JsonData::PlaylistSong& any : mData.mSongs)
+            for (const JsonData::PlaylistPreset& preset : any.mPresets)
+                known = known || preset.mPath == stored;
+        if (known)
+            continue;
+        auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
+        presets.push_back({boost::filesystem::path(path).filename().string(), stored, uuid,
+                           static_cast<std::int32_t>(presets.size())});
+    }
+}
+
+void PlaylistFile::KeepOwnCopiesOnly()
+{
+    namespace fs = boost::filesystem;
+    const std::string databaseFolder = mStore.GetPresetsFolder();
+    for (JsonData::PlaylistSong& song : mData.mSongs)
+    {
+        auto& presets = song.mPresets;
+        const std::size_t before = presets.size();
+        presets.erase(
+            std::remove_if(
+                presets.begin(), presets.end(),
+                [&](const JsonData::PlaylistPreset& preset)
+                {
+                    const bool plain =
+                        IsUsableName(song.mName) && IsUsableName(preset.mUuid) && IsUsableName(preset.mName);
+                    const std::string expected =
+                        plain ? StoredCopyPath(song.mName, preset.mUuid, preset.mName) : std::string();
+                    boost::system::error_code error;
+                    const bool kept = plain && preset.mPath == expected &&
+                                      fs::is_regular_file(FullPath(databaseFolder, expected), error);
+                    if (!kept)
+                        PresetLog::Log("playlists", LogLevel::Warning, "[PlaylistFile] Dropping the entry ",
+                                       preset.mPath, ": it is not a copy of this playlist");
+                    return !kept;
+                }),
+            presets.end());
+        if (presets.size() != before)
+            for (std::size_t i = 0; i < presets.size(); ++i)
+                presets[i].mIdx = static_cast<std::int32_t>(i);
+    }
 }
 
 } // namespace Quenmar::JuceQuenmarLib
