@@ -104,8 +104,8 @@ fs::path PlaylistArchive::MakeUniqueFolder(const fs::path& parent, const std::st
     return {};
 }
 
-bool PlaylistArchive::PackFolder(const fs::path& folder, const std::string& rootName, const fs::path& archivePath,
-                                 std::string& error)
+bool PlaylistArchive::PackFolder(const fs::path& folder, const std::string& rootName,
+                                 const fs::path& archivePath, std::string& error)
 {
     try
     {

@@ -116,7 +116,8 @@ bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, b
     return true;
 }
 
-bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error)
+bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::string& newName,
+                                        std::string& error)
 {
     if (mStore == nullptr)
         return false;
@@ -180,7 +181,8 @@ bool PlaylistController::DeletePlaylist(const std::string& name)
     return true;
 }
 
-bool PlaylistController::AddSong(const std::string& playlist, std::string& name, std::string& error, bool makeUnique)
+bool PlaylistController::AddSong(const std::string& playlist, std::string& name, std::string& error,
+                                 bool makeUnique)
 {
     if (mStore == nullptr || !IsValidName(GetSongWord(false), name, error))
         return false;
@@ -284,7 +286,8 @@ bool PlaylistController::ImportPlaylistFile(const std::string& path, ImportCompl
             }
             catch (const std::exception& failure)
             {
-                PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] ", failure.what());
+                PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] ",
+                                   failure.what());
             }
             store->CloseThreadConnection();
             mImporting.store(false);

@@ -61,14 +61,16 @@ bool RenameChecked(const fs::path& from, const fs::path& to)
     fs::rename(from, to, error);
     if (error)
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] Failed to rename  : ",
-                           from.generic_string(), " to ", to.generic_string(), " : ", error.message());
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistController::Import] Failed to rename  : ", from.generic_string(), " to ",
+                           to.generic_string(), " : ", error.message());
         return false;
     }
     if (!fs::exists(to))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] Failed to rename  : ",
-                           from.generic_string(), " to ", to.generic_string());
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistController::Import] Failed to rename  : ", from.generic_string(), " to ",
+                           to.generic_string());
         return false;
     }
     return true;
@@ -85,8 +87,9 @@ bool CheckInstrument(const fs::path& file, const std::string& instrument)
     }
     catch (const std::exception& failure)
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] Failed to load : ",
-                           file.generic_string(), " : ", failure.what());
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistController::Import] Failed to load : ", file.generic_string(), " : ",
+                           failure.what());
         return false;
     }
     if (!document.is_object() || !document.contains("instrument"))
@@ -116,15 +119,18 @@ bool PlaylistImport::Export(const std::string& playlistFolder, const std::string
                             const std::string& rootName)
 {
     std::string error;
-    if (!PlaylistFile::IsUsableName(rootName) || !PlaylistArchive::PackFolder(playlistFolder, rootName, archivePath, error))
+    if (!PlaylistFile::IsUsableName(rootName) ||
+        !PlaylistArchive::PackFolder(playlistFolder, rootName, archivePath, error))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ",
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistFile::Export] Couldn't zip : ", archivePath, " : ",
                            error.empty() ? std::string("refused root name ") + rootName : error);
         return false;
     }
     if (!fs::exists(archivePath))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistFile::Export] Couldn't zip : ", archivePath);
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistFile::Export] Couldn't zip : ", archivePath);
         return false;
     }
     return true;
@@ -145,16 +151,18 @@ bool PlaylistImport::Import(const std::string& archivePath, IPlaylistStore& stor
     const fs::path scratch = PlaylistArchive::MakeUniqueFolder(database / kScratchFolder, kScratchPrefix);
     if (scratch.empty())
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] Couldn't unzip : ",
-                           archivePath, " : no unpacking folder could be made");
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistController::Import] Couldn't unzip : ", archivePath,
+                           " : no unpacking folder could be made");
         return false;
     }
     std::vector<std::string> entries;
     std::string error;
     if (!PlaylistArchive::Unpack(archivePath, scratch, limits, entries, error))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] Couldn't unzip : ", archivePath,
-                           " to ", scratch.generic_string(), " : ", error);
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistController::Import] Couldn't unzip : ", archivePath, " to ",
+                           scratch.generic_string(), " : ", error);
         Discard(scratch);
         return false;
     }
@@ -185,7 +193,8 @@ bool PlaylistImport::Import(const std::string& archivePath, IPlaylistStore& stor
     else
     {
         PRESET_LOG_LOCATED("playlists", LogLevel::Warning,
-                           "[PlaylistController::Import] Playlist filename has been changed from ", top, " to ", stem);
+                           "[PlaylistController::Import] Playlist filename has been changed from ", top,
+                           " to ", stem);
         if (fs::path(top).extension() == kArchiveExtension)
         {
             const bool imported =
@@ -245,16 +254,16 @@ bool PlaylistImport::Import(const std::string& archivePath, IPlaylistStore& stor
     return true;
 }
 
-bool PlaylistImport::ImportLegacy(const std::string& name, const std::string& projectFolder, IPlaylistStore& store,
-                                  std::string& importedName)
+bool PlaylistImport::ImportLegacy(const std::string& name, const std::string& projectFolder,
+                                  IPlaylistStore& store, std::string& importedName)
 {
     const fs::path playlistFolder = fs::path(projectFolder) / PlaylistLegacyImporter::kPlaylistFolder;
     const std::string description = (playlistFolder / PlaylistLegacyImporter::kDescriptionFile).string();
     std::vector<LegacyPlaylistInfo> playlists;
     if (!PlaylistLegacyImporter::ParseFromFile(playlists, description))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::ImportLegacy] Couldn't parse : ",
-                           description);
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistController::ImportLegacy] Couldn't parse : ", description);
         return false;
     }
     LegacyProjectInfo info;
@@ -263,16 +272,17 @@ bool PlaylistImport::ImportLegacy(const std::string& name, const std::string& pr
     if (!PlaylistLegacyImporter::UpdatePathPresetToMove(playlistFolder.string(), playlists, info,
                                                         store.GetPresetsFolder()))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
-                           "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : ", description);
+        PRESET_LOG_LOCATED(
+            "playlists", LogLevel::Error,
+            "[PlaylistController::ImportLegacy] Couldn't UpdatePathPresetToMove : ", description);
         return false;
     }
     const fs::path target =
         fs::path(store.GetPresetsFolder()) / OwnInstrumentFolder(store) / kPlaylistsFolder / info.mName;
     if (!PlaylistLegacyImporter::CopyPlaylists(info.mMoves))
     {
-        PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::ImportLegacy] Couldn't CopyPlaylists : ",
-                           description);
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistController::ImportLegacy] Couldn't CopyPlaylists : ", description);
         Discard(target);
         return false;
     }

@@ -23,7 +23,8 @@ public:
     static constexpr const char* kScratchFolder = "tmp";
 
     /// Packs the playlist's folder under `rootName`; false (logged) on failure.
-    static bool Export(const std::string& playlistFolder, const std::string& archivePath, const std::string& rootName);
+    static bool Export(const std::string& playlistFolder, const std::string& archivePath,
+                       const std::string& rootName);
 
     /// Imports one archive; on success `importedName` is the playlist's name.
     /// Every failure is logged and leaves neither the unpacking folder nor a

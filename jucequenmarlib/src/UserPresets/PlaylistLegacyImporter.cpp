@@ -51,13 +51,14 @@ bool HasExtension(const fs::path& path, const char* extension)
 bool PlaylistLegacyImporter::ParseFromFile(std::vector<LegacyPlaylistInfo>& outInfo, const std::string& path)
 {
     outInfo.clear();
-    PRESET_LOG_LOCATED("init", LogLevel::Info, " [ImportLegacyCVN::ParseFromFile] Opening playlist XML file : ",
-                       path);
+    PRESET_LOG_LOCATED("init", LogLevel::Info,
+                       " [ImportLegacyCVN::ParseFromFile] Opening playlist XML file : ", path);
     try
     {
         if (!fs::exists(path))
         {
-            PRESET_LOG_LOCATED("init", LogLevel::Info, " [ImportLegacyCVN::ParseFromFile] File not found : ", path);
+            PRESET_LOG_LOCATED("init", LogLevel::Info,
+                               " [ImportLegacyCVN::ParseFromFile] File not found : ", path);
             return false;
         }
         xml_tools::Document document;
@@ -65,8 +66,9 @@ bool PlaylistLegacyImporter::ParseFromFile(std::vector<LegacyPlaylistInfo>& outI
         const xml_tools::Node* root = xml_tools::LoadRootNode(path, document, text);
         if (root == nullptr)
         {
-            PRESET_LOG_LOCATED("init", LogLevel::Error,
-                               " [ImportLegacyCVN::ParseFromFile] Error on opening playlist XML file : ", path);
+            PRESET_LOG_LOCATED(
+                "init", LogLevel::Error,
+                " [ImportLegacyCVN::ParseFromFile] Error on opening playlist XML file : ", path);
             return false;
         }
         std::int32_t playlistIndex = 0;
@@ -95,20 +97,23 @@ bool PlaylistLegacyImporter::ParseFromFile(std::vector<LegacyPlaylistInfo>& outI
     }
     catch (const std::exception& failure)
     {
-        PRESET_LOG_LOCATED("init", LogLevel::Error, "[ImportLegacyCVN::ParseFromFile][XML] Error on parse playlist file ",
-                           path, " : ", failure.what());
+        PRESET_LOG_LOCATED("init", LogLevel::Error,
+                           "[ImportLegacyCVN::ParseFromFile][XML] Error on parse playlist file ", path, " : ",
+                           failure.what());
         return false;
     }
     if (outInfo.empty())
     {
         PresetLog::Log("init", LogLevel::Error,
-                       "[ImportLegacyCVN::ParseFromFile] Failed to parse playlist file, outInfo is empty", path);
+                       "[ImportLegacyCVN::ParseFromFile] Failed to parse playlist file, outInfo is empty",
+                       path);
         return false;
     }
     return true;
 }
 
-bool PlaylistLegacyImporter::PlaylistFolderExists(const std::string& relativePath, const fs::path& presetsRoot)
+bool PlaylistLegacyImporter::PlaylistFolderExists(const std::string& relativePath,
+                                                  const fs::path& presetsRoot)
 {
     return fs::exists(presetsRoot / relativePath);
 }
@@ -153,17 +158,21 @@ bool PlaylistLegacyImporter::UpdatePathPresetToMove(const std::string& playlistF
             const fs::path source = fs::path(playlistFolder) / playlist.mName / preset.mPath;
             // The description is foreign: its names become folder and file names, its paths are read.
             if (!projectUsable || !PlaylistFile::IsUsableName(playlist.mName) ||
-                !PlaylistFile::IsUsableName(preset.mName) || !PlaylistArchive::IsInside(playlistFolder, source))
+                !PlaylistFile::IsUsableName(preset.mName) ||
+                !PlaylistArchive::IsInside(playlistFolder, source))
             {
-                PRESET_LOG_LOCATED("init", LogLevel::Warning, "[ImportLegacyCVN::UpdatePathPresetToMove] Preset ",
-                                   source.generic_string(), " refused: its name or path leads outside the project");
+                PRESET_LOG_LOCATED(
+                    "init", LogLevel::Warning, "[ImportLegacyCVN::UpdatePathPresetToMove] Preset ",
+                    source.generic_string(), " refused: its name or path leads outside the project");
                 continue;
             }
             PresetData read;
             if (!fs::is_regular_file(source) ||
-                !PresetData::ReadPresetFile(source, read, PresetData::eReadCheckFileSystem | PresetData::eReadConvert))
+                !PresetData::ReadPresetFile(source, read,
+                                            PresetData::eReadCheckFileSystem | PresetData::eReadConvert))
             {
-                PRESET_LOG_LOCATED("init", LogLevel::Warning, "[ImportLegacyCVN::UpdatePathPresetToMove] Preset ",
+                PRESET_LOG_LOCATED("init", LogLevel::Warning,
+                                   "[ImportLegacyCVN::UpdatePathPresetToMove] Preset ",
                                    source.generic_string(), " could not be read");
                 continue;
             }
@@ -194,7 +203,8 @@ bool PlaylistLegacyImporter::CopyPlaylists(const std::vector<PresetFileMove>& mo
             fs::create_directories(move.mDestinationFolder, error);
             if (error)
             {
-                PRESET_LOG_LOCATED("init", LogLevel::Error, "[ImportLegacyCVN::CopyPlaylists] Couldn't create directory : ",
+                PRESET_LOG_LOCATED("init", LogLevel::Error,
+                                   "[ImportLegacyCVN::CopyPlaylists] Couldn't create directory : ",
                                    move.mDestinationFolder, " ", error.category().name(), ":", error.value());
                 return false;
             }
@@ -202,8 +212,9 @@ bool PlaylistLegacyImporter::CopyPlaylists(const std::vector<PresetFileMove>& mo
         fs::copy_file(move.mSource, move.mDestinationFile, fs::copy_options::overwrite_existing, error);
         if (error)
         {
-            PRESET_LOG_LOCATED("init", LogLevel::Error, "[ImportLegacyCVN::CopyPlaylists] Couldn't copy file : \n",
-                               move.mSource, " to \n", move.mDestinationFile, " ", error.category().name(), ":",
+            PRESET_LOG_LOCATED("init", LogLevel::Error,
+                               "[ImportLegacyCVN::CopyPlaylists] Couldn't copy file : \n", move.mSource,
+                               " to \n", move.mDestinationFile, " ", error.category().name(), ":",
                                error.value());
             return false;
         }
@@ -211,7 +222,8 @@ bool PlaylistLegacyImporter::CopyPlaylists(const std::vector<PresetFileMove>& mo
     for (const PresetFileMove& move : moves)
         if (!fs::exists(move.mDestinationFile))
         {
-            PRESET_LOG_LOCATED("init", LogLevel::Error, "[ImportLegacyCVN::CopyPlaylists] File doesn't exist : \n",
+            PRESET_LOG_LOCATED("init", LogLevel::Error,
+                               "[ImportLegacyCVN::CopyPlaylists] File doesn't exist : \n",
                                move.mDestinationFile);
             return false;
         }
@@ -223,8 +235,8 @@ bool PlaylistLegacyImporter::ClearPath(const fs::path& folder)
     const std::string quoted = PresetLog::QuotePath(folder.string());
     if (!fs::exists(folder))
     {
-        PRESET_LOG_LOCATED("init", LogLevel::Notice, "[ImportLegacyCVN::ClearPath] The directory doesn't exist : ",
-                           quoted);
+        PRESET_LOG_LOCATED("init", LogLevel::Notice,
+                           "[ImportLegacyCVN::ClearPath] The directory doesn't exist : ", quoted);
         return true;
     }
     try
@@ -234,15 +246,16 @@ bool PlaylistLegacyImporter::ClearPath(const fs::path& folder)
     catch (const fs::filesystem_error& failure)
     {
         PRESET_LOG_LOCATED("init", LogLevel::Error,
-                           "[ImportLegacyCVN::ClearPath] Failed to delete old playlist directory : ", folder.string(),
-                           ": ", failure.what());
+                           "[ImportLegacyCVN::ClearPath] Failed to delete old playlist directory : ",
+                           folder.string(), ": ", failure.what());
         return false;
     }
     catch (...)
     {
-        PRESET_LOG_LOCATED("init", LogLevel::Error,
-                           "[ImportLegacyCVN::ClearPath] Failed to delete old playlist directory (Unknown Error) : ",
-                           quoted);
+        PRESET_LOG_LOCATED(
+            "init", LogLevel::Error,
+            "[ImportLegacyCVN::ClearPath] Failed to delete old playlist directory (Unknown Error) : ",
+            quoted);
         return false;
     }
     if (fs::exists(folder))
@@ -254,11 +267,13 @@ bool PlaylistLegacyImporter::ClearPath(const fs::path& folder)
     return true;
 }
 
-bool PlaylistLegacyImporter::GetAvailableProjectsCVN(const std::string& folder, std::vector<std::string>& names)
+bool PlaylistLegacyImporter::GetAvailableProjectsCVN(const std::string& folder,
+                                                     std::vector<std::string>& names)
 {
     if (!fs::exists(folder))
         PRESET_LOG_LOCATED("init", LogLevel::Error,
-                           " [ImportLegacyCVN::GetAvailableProjectsCVN] Project folder does not exist.", folder);
+                           " [ImportLegacyCVN::GetAvailableProjectsCVN] Project folder does not exist.",
+                           folder);
     else
     {
         boost::system::error_code error;
@@ -266,14 +281,15 @@ bool PlaylistLegacyImporter::GetAvailableProjectsCVN(const std::string& folder, 
             if (HasExtension(it->path(), kArchiveExtension))
                 names.push_back(it->path().stem().string());
         if (error)
-            PRESET_LOG_LOCATED("init", LogLevel::Error,
-                               " [ImportLegacyCVN::GetAvailableProjectsCVN] Failed to find/create project directory: ",
-                               error.message());
+            PRESET_LOG_LOCATED(
+                "init", LogLevel::Error,
+                " [ImportLegacyCVN::GetAvailableProjectsCVN] Failed to find/create project directory: ",
+                error.message());
     }
     if (names.empty())
     {
-        PRESET_LOG_LOCATED("init", LogLevel::Error, " [ImportLegacyCVN::GetAvailableProjectsCVN] No project detected ",
-                           folder);
+        PRESET_LOG_LOCATED("init", LogLevel::Error,
+                           " [ImportLegacyCVN::GetAvailableProjectsCVN] No project detected ", folder);
         return false;
     }
     return true;
@@ -284,16 +300,19 @@ bool PlaylistLegacyImporter::UnzipAndRenameProject(const std::string& name, cons
 {
     std::vector<std::string> entries;
     std::string error;
-    if (!PlaylistFile::IsUsableName(name) || !PlaylistArchive::Unpack(archive, target, ArchiveLimits(), entries, error))
+    if (!PlaylistFile::IsUsableName(name) ||
+        !PlaylistArchive::Unpack(archive, target, ArchiveLimits(), entries, error))
     {
-        PRESET_LOG_LOCATED("init", LogLevel::Error, " [ImportLegacyCVN::UnzipAndRenameProject] Failed to unzip ",
-                           archive.string(), " ERROR CODE : ", error);
+        PRESET_LOG_LOCATED("init", LogLevel::Error,
+                           " [ImportLegacyCVN::UnzipAndRenameProject] Failed to unzip ", archive.string(),
+                           " ERROR CODE : ", error);
         return false;
     }
     const std::string wanted = name + kArchiveExtension;
     std::vector<fs::path> projects;
     for (const auto& entry : fs::directory_iterator(target))
-        if ((HasExtension(entry.path(), kArchiveExtension) || HasExtension(entry.path(), kConcertExtension)) &&
+        if ((HasExtension(entry.path(), kArchiveExtension) ||
+             HasExtension(entry.path(), kConcertExtension)) &&
             entry.path().filename().string() != wanted && !fs::is_symlink(entry.symlink_status()))
             projects.push_back(entry.path());
     for (const fs::path& project : projects)
@@ -306,9 +325,10 @@ bool PlaylistLegacyImporter::UnzipAndRenameProject(const std::string& name, cons
         fs::rename(project, destination, renamed);
         if (renamed)
         {
-            PRESET_LOG_LOCATED("init", LogLevel::Notice,
-                               " [ImportLegacyCVN::UnzipAndRenameProject] Cannot rename imported project folder from ",
-                               project.string(), " to ", destination.generic_string(), renamed.message());
+            PRESET_LOG_LOCATED(
+                "init", LogLevel::Notice,
+                " [ImportLegacyCVN::UnzipAndRenameProject] Cannot rename imported project folder from ",
+                project.string(), " to ", destination.generic_string(), renamed.message());
             return false;
         }
     }

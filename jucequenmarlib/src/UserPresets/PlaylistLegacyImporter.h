@@ -83,11 +83,13 @@ public:
     static bool ParseFromFile(std::vector<LegacyPlaylistInfo>& outInfo, const std::string& path);
     /// Appends " (n)" while a playlist folder of that name exists for any instrument.
     static void MakeProjectNameUnique(std::string& name, const boost::filesystem::path& presetsRoot);
-    static bool PlaylistFolderExists(const std::string& relativePath, const boost::filesystem::path& presetsRoot);
+    static bool PlaylistFolderExists(const std::string& relativePath,
+                                     const boost::filesystem::path& presetsRoot);
     /// Plans one copy per readable preset and points its entry at the copy;
     /// true when at least one copy is planned.
-    static bool UpdatePathPresetToMove(const std::string& playlistFolder, std::vector<LegacyPlaylistInfo>& playlists,
-                                       LegacyProjectInfo& project, const boost::filesystem::path& presetsRoot);
+    static bool UpdatePathPresetToMove(const std::string& playlistFolder,
+                                       std::vector<LegacyPlaylistInfo>& playlists, LegacyProjectInfo& project,
+                                       const boost::filesystem::path& presetsRoot);
     /// Makes the planned copies (replacing older ones); true when all are in place.
     static bool CopyPlaylists(const std::vector<PresetFileMove>& moves);
     /// True when the folder is absent afterwards.
