@@ -183,6 +183,11 @@ bool PresetBrowserPlaylistStore::ScanInstrumentPresets()
     }
 }
 
+void PresetBrowserPlaylistStore::OpenThreadConnection()
+{
+    mController.GetModel().GetDatabase().OpenThreadConnection();
+}
+
 void PresetBrowserPlaylistStore::CloseThreadConnection()
 {
     mController.GetModel().GetDatabase().CloseThreadConnection();

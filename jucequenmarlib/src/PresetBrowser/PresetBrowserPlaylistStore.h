@@ -41,6 +41,7 @@ public:
     void DeletePlaylistSong(std::int64_t playlistKey, const std::string& name) override;
     void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) override;
     bool ScanInstrumentPresets() override;
+    void OpenThreadConnection() override;
     void CloseThreadConnection() override;
     bool LoadPlaylistPreset(const std::string& path, int playlistMarker) override;
 

@@ -76,7 +76,9 @@ public:
     /// Enters the new and changed preset files of the instrument's folder
     /// (imported copies among them) into the database; false when the scan failed.
     virtual bool ScanInstrumentPresets() = 0;
-    /// Closes the calling thread's database connection (a worker that used the store ends).
+    /// Opens (closes) the calling thread's own database connection: a worker
+    /// that uses the store brackets its work with these.
+    virtual void OpenThreadConnection() = 0;
     virtual void CloseThreadConnection() = 0;
 
     /// Loads the preset file of a playlist entry; false when refused.

@@ -280,6 +280,7 @@ bool PlaylistController::ImportPlaylistFile(const std::string& path, ImportCompl
         {
             std::string name;
             bool imported = false;
+            store->OpenThreadConnection();
             try
             {
                 imported = PlaylistImport::Import(path, *store, name);

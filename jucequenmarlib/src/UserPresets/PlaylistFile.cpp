@@ -390,13 +390,6 @@ std::int64_t PlaylistFile::Key() const
     return instrument == 0 ? 0 : mStore.GetPlaylistKey(mData.mName, instrument);
 }
 
-std::string PlaylistFile::StoredCopyPath(const std::string& song, const std::string& uuid,
-                                         const std::string& name) const
-{
-    return mStore.GetRelativePresetPath(
-        (boost::filesystem::path(GetFolder()) / song / uuid / name).generic_string());
-}
-
 bool PlaylistFile::Rename(const std::string& newName, std::string& error)
 {
     namespace fs = boost::filesystem;
@@ -657,28 +650,29 @@ void PlaylistFile::KeepOwnCopiesOnly()
 {
     namespace fs = boost::filesystem;
     const std::string databaseFolder = mStore.GetPresetsFolder();
+    const fs::path folder = GetFolder();
     for (JsonData::PlaylistSong& song : mData.mSongs)
     {
         auto& presets = song.mPresets;
         const std::size_t before = presets.size();
-        presets.erase(
-            std::remove_if(
-                presets.begin(), presets.end(),
-                [&](const JsonData::PlaylistPreset& preset)
-                {
-                    const bool plain =
-                        IsUsableName(song.mName) && IsUsableName(preset.mUuid) && IsUsableName(preset.mName);
-                    const std::string expected =
-                        plain ? StoredCopyPath(song.mName, preset.mUuid, preset.mName) : std::string();
-                    boost::system::error_code error;
-                    const bool kept = plain && preset.mPath == expected &&
-                                      fs::is_regular_file(FullPath(databaseFolder, expected), error);
-                    if (!kept)
-                        PresetLog::Log("playlists", LogLevel::Warning, "[PlaylistFile] Dropping the entry ",
-                                       preset.mPath, ": it is not a copy of this playlist");
-                    return !kept;
-                }),
-            presets.end());
+        const auto foreign = [&](const JsonData::PlaylistPreset& preset)
+        {
+            // A copy lies at folder / song / uuid / file, inside the folder once links are followed.
+            const fs::path full = FullPath(databaseFolder, preset.mPath);
+            const fs::path below = full.lexically_normal().lexically_relative(folder.lexically_normal());
+            std::vector<std::string> parts;
+            for (const fs::path& part : below)
+                parts.push_back(part.string());
+            boost::system::error_code error;
+            const bool own = parts.size() == 3 && parts[0] == song.mName && parts[1] == preset.mUuid &&
+                             IsUsableName(parts[1]) && PlaylistArchive::IsInside(folder, full) &&
+                             fs::is_regular_file(full, error);
+            if (!own)
+                PresetLog::Log("playlists", LogLevel::Warning, "[PlaylistFile] Dropping the entry ",
+                               preset.mPath, ": it is not a copy of this playlist");
+            return !own;
+        };
+        presets.erase(std::remove_if(presets.begin(), presets.end(), foreign), presets.end());
         if (presets.size() != before)
             for (std::size_t i = 0; i < presets.size(); ++i)
                 presets[i].mIdx = static_cast<std::int32_t>(i);

@@ -91,16 +91,16 @@ TEST(PlaylistArchiveTest, APackedFolderUnpacksToTheSameFilesUnderItsRootName)
     const fs::path target = temp.Path() / "unpacked";
     ASSERT_TRUE(PlaylistArchive::Unpack(archive, target, ArchiveLimits(), entries, error)) << error;
     EXPECT_EQ(std::vector<std::string>({"Jazz/Jazz.json", "Jazz/Song 1/0a1b-2c3d-4e5f-6789/Init"}), entries);
-    EXPECT_EQ(std::string("pre\0set", 7), ReadText(target / "Jazz" / "Song 1" / "0a1b-2c3d-4e5f-6789" / "Init"));
+    EXPECT_EQ(std::string("pre\0set", 7),
+              ReadText(target / "Jazz" / "Song 1" / "0a1b-2c3d-4e5f-6789" / "Init"));
     EXPECT_EQ(R"({"name":"Jazz"})", ReadText(target / "Jazz" / "Jazz.json"));
 }
 
 TEST(PlaylistArchiveTest, EntryNamesThatLeaveTheFolderAreRefusedAndNothingIsWritten)
 {
     const std::vector<std::string> hostile = {
-        "../evil",          "Jazz/../../evil", "/tmp/evil",   "\\evil",     "..\\evil",
-        "Jazz\\..\\..\\evil", "C:evil",        "C:/evil",     "Jazz//evil", "Jazz/./evil",
-        ".",                 "Jazz/a:b",
+        "../evil", "Jazz/../../evil", "/tmp/evil",  "\\evil",      "..\\evil", "Jazz\\..\\..\\evil",
+        "C:evil",  "C:/evil",         "Jazz//evil", "Jazz/./evil", ".",        "Jazz/a:b",
     };
     for (const std::string& name : hostile)
     {
@@ -124,9 +124,18 @@ TEST(PlaylistArchiveTest, EntryNamesThatLeaveTheFolderAreRefusedAndNothingIsWrit
 TEST(PlaylistArchiveTest, SafeNamesAreTold)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"Jazz/Jazz.json", true}, {"Jazz/", true},     {"a.b..c", true},  {"Jazz/..hidden", true},
-        {"", false},              {"../x", false},     {"/x", false},     {"x/../y", false},
-        {"x\\..\\y", false},      {"D:x", false},      {"x//y", false},   {std::string("x\0y", 3), false},
+        {"Jazz/Jazz.json", true},
+        {"Jazz/", true},
+        {"a.b..c", true},
+        {"Jazz/..hidden", true},
+        {"", false},
+        {"../x", false},
+        {"/x", false},
+        {"x/../y", false},
+        {"x\\..\\y", false},
+        {"D:x", false},
+        {"x//y", false},
+        {std::string("x\0y", 3), false},
     };
     for (const auto& [name, safe] : cases)
         EXPECT_EQ(safe, PlaylistArchive::IsSafeEntryName(name)) << name;
@@ -150,8 +159,8 @@ TEST(PlaylistArchiveTest, ArchivesPastTheLimitsAreRefusedBeforeAnythingIsWritten
     little.mMaxTotalBytes = 1000;
     ArchiveLimits narrow;
     narrow.mMaxEntryBytes = 500;
-    for (const Case& test : {Case{"archive size", small}, Case{"entry count", few}, Case{"total size", little},
-                             Case{"entry size", narrow}})
+    for (const Case& test : {Case{"archive size", small}, Case{"entry count", few},
+                             Case{"total size", little}, Case{"entry size", narrow}})
     {
         std::vector<std::string> entries;
         std::string error;
@@ -161,7 +170,8 @@ TEST(PlaylistArchiveTest, ArchivesPastTheLimitsAreRefusedBeforeAnythingIsWritten
     }
     std::vector<std::string> entries;
     std::string error;
-    EXPECT_TRUE(PlaylistArchive::Unpack(archive, temp.Path() / "target", ArchiveLimits(), entries, error)) << error;
+    EXPECT_TRUE(PlaylistArchive::Unpack(archive, temp.Path() / "target", ArchiveLimits(), entries, error))
+        << error;
 }
 
 TEST(PlaylistArchiveTest, AFileThatIsNoArchiveIsRefused)
@@ -172,8 +182,8 @@ TEST(PlaylistArchiveTest, AFileThatIsNoArchiveIsRefused)
     std::vector<std::string> entries;
     std::string error;
     EXPECT_FALSE(PlaylistArchive::Unpack(archive, temp.Path() / "target", ArchiveLimits(), entries, error));
-    EXPECT_FALSE(PlaylistArchive::Unpack(temp.Path() / "missing.qplst", temp.Path() / "target", ArchiveLimits(),
-                                         entries, error));
+    EXPECT_FALSE(PlaylistArchive::Unpack(temp.Path() / "missing.qplst", temp.Path() / "target",
+                                         ArchiveLimits(), entries, error));
     EXPECT_TRUE(Tree(temp.Path() / "target").empty());
 }
 
