@@ -104,7 +104,10 @@ protected:
         fs::remove_all(mOutside, error);
     }
 
-    PlaylistController& Controller() { return dynamic_cast<PlaylistController&>(*mController.GetPlaylistController()); }
+    PlaylistController& Controller()
+    {
+        return dynamic_cast<PlaylistController&>(*mController.GetPlaylistController());
+    }
     fs::path PlaylistsFolder() const { return Root() / "Tarvex3" / "Playlists"; }
     fs::path Json(const std::string& name) const { return PlaylistsFolder() / name / (name + ".json"); }
 
@@ -180,7 +183,8 @@ TEST_F(PlaylistImportTest, RenameMovesTheFolderWritesTheNewFileAndThenDropsTheOl
     EXPECT_EQ("Blues", renamed.mName);
     ASSERT_EQ(1u, renamed.mSongs.size());
     ASSERT_EQ(1u, renamed.mSongs[0].mPresets.size());
-    EXPECT_EQ(std::string("/Tarvex3/Playlists/Blues/Intro/") + kUuid + "/Warm", renamed.mSongs[0].mPresets[0].mPath);
+    EXPECT_EQ(std::string("/Tarvex3/Playlists/Blues/Intro/") + kUuid + "/Warm",
+              renamed.mSongs[0].mPresets[0].mPath);
     EXPECT_EQ(1, Count("SELECT count(*) FROM Playlists_V2 WHERE name = 'Blues'"));
     EXPECT_EQ(0, Count("SELECT count(*) FROM Playlists_V2 WHERE name = 'Jazz'"));
     EXPECT_EQ(1, Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/Blues/Intro/%'"));
@@ -214,12 +218,13 @@ TEST_F(PlaylistImportTest, RenameAndCreateRefuseTakenAndUnsafeNames)
     {
         std::string mFrom, mTo, mError;
     };
-    for (const Case& test : std::vector<Case>{{"Jazz", "Live", "This playlist already exists"},
-                                              {"Gone", "Other", "This playlist does not exist"},
-                                              {"Jazz", "../Escape", "This Playlist name cannot start or end with a dot."},
-                                              {"Jazz", "Es/cape", "This Playlist name is not allowed."},
-                                              {"Jazz", "", "This Playlist name cannot be empty."},
-                                              {"Jazz", "Stray", "This playlist already exists"}})
+    for (const Case& test :
+         std::vector<Case>{{"Jazz", "Live", "This playlist already exists"},
+                           {"Gone", "Other", "This playlist does not exist"},
+                           {"Jazz", "../Escape", "This Playlist name cannot start or end with a dot."},
+                           {"Jazz", "Es/cape", "This Playlist name is not allowed."},
+                           {"Jazz", "", "This Playlist name cannot be empty."},
+                           {"Jazz", "Stray", "This playlist already exists"}})
     {
         error.clear();
         EXPECT_FALSE(Controller().RenamePlaylist(test.mFrom, test.mTo, error)) << test.mTo;
@@ -326,7 +331,8 @@ TEST_F(PlaylistImportTest, ForeignEntriesOfAnImportedPlaylistAreDropped)
     WriteArchive(archive, {{"Gig/Gig.json", json}});
     std::string name;
     ASSERT_TRUE(Import(archive, name));
-    EXPECT_TRUE(Read("Gig").mSongs[0].mPresets.empty()) << "an entry outside the playlist's folder is not kept";
+    EXPECT_TRUE(Read("Gig").mSongs[0].mPresets.empty())
+        << "an entry outside the playlist's folder is not kept";
     ASSERT_TRUE(Controller().DeletePlaylist("Gig"));
     EXPECT_TRUE(fs::exists(user));
 }
@@ -379,7 +385,8 @@ TEST_F(PlaylistImportTest, TheImportReportsOnlyThroughTheMessageThread)
     const fs::path archive = mOutside / "Jazz.qplst";
     ASSERT_TRUE(Controller().Export("Jazz", archive.string(), "Jazz"));
     bool ended = false;
-    ASSERT_TRUE(Controller().ImportPlaylistFile(archive.string(), [&](bool, const std::string&) { ended = true; }));
+    ASSERT_TRUE(
+        Controller().ImportPlaylistFile(archive.string(), [&](bool, const std::string&) { ended = true; }));
     EXPECT_FALSE(Controller().ImportPlaylistFile(archive.string(), {})) << "one import at a time";
     Controller().WaitForImport();
     EXPECT_FALSE(ended) << "the worker never calls back itself";
