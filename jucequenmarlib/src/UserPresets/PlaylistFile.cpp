@@ -551,11 +551,13 @@ bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& new
         song.mName = newName;
         for (JsonData::PlaylistPreset& preset : song.mPresets)
         {
-            const std::string from = (oldFolder / preset.mUuid / preset.mName).generic_string();
-            const std::string to = (newFolder / preset.mUuid / preset.mName).generic_string();
-            if (FullPath(mStore.GetPresetsFolder(), preset.mPath) != from)
-                continue; // an entry kept elsewhere did not move with the folder
-            mStore.UpdatePresetFilePath(from, to);
+            // Only the copies inside the song's folder moved with it.
+            const fs::path from = FullPath(mStore.GetPresetsFolder(), preset.mPath);
+            const fs::path below = from.lexically_normal().lexically_relative(oldFolder.lexically_normal());
+            if (below.empty() || *below.begin() == "..")
+                continue;
+            const std::string to = (newFolder / below).generic_string();
+            mStore.UpdatePresetFilePath(from.generic_string(), to);
             preset.mPath = mStore.GetRelativePresetPath(to);
         }
     }
@@ -620,9 +622,11 @@ bool PlaylistFile::UpdateUUID(const std::string& song, const std::string& oldUui
                            to.generic_string(), error.message());
         return false;
     }
-    entry->mPath = mStore.GetRelativePresetPath((to / entry->mName).generic_string());
+    // The copy keeps its file name, which the entry's own name need not be.
+    const fs::path file = fs::path(entry->mPath).filename();
+    entry->mPath = mStore.GetRelativePresetPath((to / file).generic_string());
     entry->mUuid = newUuid;
-    mStore.UpdatePresetFilePath((from / entry->mName).generic_string(), (to / entry->mName).generic_string());
+    mStore.UpdatePresetFilePath((from / file).generic_string(), (to / file).generic_string());
     return true;
 }
 

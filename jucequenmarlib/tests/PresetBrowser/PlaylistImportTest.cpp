@@ -400,3 +400,55 @@ TEST_F(PlaylistImportTest, TheImportReportsOnlyThroughTheMessageThread)
     EXPECT_FALSE(Controller().ImportPlaylistFile(archive.string(), {}));
     mManager.SetMessageThread(&mThread);
 }
+
+// ---- Songs ---------------------------------------------------------------------------------------
+
+TEST_F(PlaylistImportTest, SongsAreAddedRenamedAndRemovedWithTheirFoldersAndCopies)
+{
+    WriteJazz();
+    WriteCopy("Jazz", "Outro", "9999-8888-7777-6666", "Cold");
+    mController.populateDatabase(true);
+    std::string error;
+
+    std::string intro = "Intro";
+    EXPECT_FALSE(Controller().AddSong("Jazz", intro, error, false));
+    EXPECT_EQ("This Song already exists.", error);
+    ASSERT_TRUE(Controller().AddSong("Jazz", intro, error, true)) << error;
+    EXPECT_EQ("Intro (1)", intro);
+    std::string bad = "../Up";
+    EXPECT_FALSE(Controller().AddSong("Jazz", bad, error, false));
+
+    struct Rename
+    {
+        std::string mFrom, mTo, mError;
+    };
+    for (const Rename& test : std::vector<Rename>{{"Gone", "Other", "This song does not exist"},
+                                                  {"Intro", "Outro", "This song already exists"},
+                                                  {"Intro", "A/B", "This Song name is not allowed."}})
+    {
+        EXPECT_FALSE(Controller().RenameSong("Jazz", test.mFrom, test.mTo, error)) << test.mTo;
+        EXPECT_EQ(test.mError, error) << test.mTo;
+    }
+    EXPECT_TRUE(Controller().RenameSong("Jazz", "Intro", "Intro", error)) << "the same name changes nothing";
+
+    ASSERT_TRUE(Controller().RenameSong("Jazz", "Intro", "Opening", error)) << error;
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Jazz" / "Intro"));
+    EXPECT_TRUE(fs::exists(PlaylistsFolder() / "Jazz" / "Opening" / kUuid / "Warm"));
+    JsonData::Playlist jazz = Read("Jazz");
+    ASSERT_EQ(3u, jazz.mSongs.size());
+    EXPECT_EQ("Opening", jazz.mSongs[0].mName);
+    ASSERT_EQ(1u, jazz.mSongs[0].mPresets.size());
+    EXPECT_EQ(std::string("/Tarvex3/Playlists/Jazz/Opening/") + kUuid + "/Warm",
+              jazz.mSongs[0].mPresets[0].mPath);
+    EXPECT_EQ(1, Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Jazz/Opening/%'"));
+    EXPECT_EQ(1, Count("SELECT count(*) FROM Playlist_Songs WHERE name = 'Opening'"));
+
+    Controller().RemoveSongs("Jazz", {"Opening"});
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Jazz" / "Opening"));
+    EXPECT_EQ(0, Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Jazz/Opening/%'"));
+    jazz = Read("Jazz");
+    ASSERT_EQ(2u, jazz.mSongs.size());
+    for (std::size_t i = 0; i < jazz.mSongs.size(); ++i)
+        EXPECT_EQ(static_cast<std::int32_t>(i), jazz.mSongs[i].mIdx) << "later songs move up";
+    EXPECT_TRUE(fs::exists(PlaylistsFolder() / "Jazz" / "Outro" / "9999-8888-7777-6666" / "Cold"));
+}

@@ -55,7 +55,8 @@ void WriteArchive(const fs::path& path, const std::vector<std::pair<std::string,
     out << archive;
 }
 
-const char* const kDescription = R"(<rootnode><playlist name="Set A" notes="opener"><preset path="Warm"/></playlist></rootnode>)";
+const char* const kDescription =
+    R"(<rootnode><playlist name="Set A" notes="opener"><preset path="Warm"/></playlist></rootnode>)";
 
 class PlaylistLegacyTest : public BrowserControllerFixture
 {
@@ -88,7 +89,10 @@ protected:
         return ReadText(path);
     }
 
-    PlaylistController& Controller() { return dynamic_cast<PlaylistController&>(*mController.GetPlaylistController()); }
+    PlaylistController& Controller()
+    {
+        return dynamic_cast<PlaylistController&>(*mController.GetPlaylistController());
+    }
 
     fs::path mTemp = fs::temp_directory_path() / fs::unique_path("playlist-legacy-%%%%-%%%%");
 };
@@ -194,10 +198,11 @@ TEST_F(PlaylistLegacyTest, ThePopulationMigratesTheProjectsFolderOnceAndKeepsABa
     WriteArchive(projects / "Show.qplst", {{"Old Show.cvconcert/Playlist/plugin.concert.xml", kDescription},
                                            {"Old Show.cvconcert/Playlist/Set A/Warm", PresetBytes("Warm")}});
     // A project whose archive climbs out of its extraction folder is skipped whole.
-    WriteArchive(projects / "Evil.qplst", {{"Evil.qplst/Playlist/plugin.concert.xml", kDescription},
-                                           {"../../evil", "payload"}});
-    WriteArchive(projects / "Demo Playlist.qplst", {{"Demo Playlist.qplst/Playlist/plugin.concert.xml", kDescription},
-                                                    {"Demo Playlist.qplst/Playlist/Set A/Warm", PresetBytes("Warm")}});
+    WriteArchive(projects / "Evil.qplst",
+                 {{"Evil.qplst/Playlist/plugin.concert.xml", kDescription}, {"../../evil", "payload"}});
+    WriteArchive(projects / "Demo Playlist.qplst",
+                 {{"Demo Playlist.qplst/Playlist/plugin.concert.xml", kDescription},
+                  {"Demo Playlist.qplst/Playlist/Set A/Warm", PresetBytes("Warm")}});
 
     const std::string before = Quenmar::Resources::GetInstance().GetResourcesFolderIfSet();
     Quenmar::Resources::GetInstance().SetResourcesFolder(resources.string());
@@ -206,8 +211,8 @@ TEST_F(PlaylistLegacyTest, ThePopulationMigratesTheProjectsFolderOnceAndKeepsABa
     Controller().LoadPlaylists();
 
     EXPECT_EQ(std::vector<std::string>({"Show"}), Controller().GetPlaylistNames());
-    const JsonData::Playlist show = JsonData::PlaylistFromJson(
-        nlohmann::json::parse(ReadText(PlaylistsFolder() / "Show" / "Show.json")));
+    const JsonData::Playlist show =
+        JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistsFolder() / "Show" / "Show.json")));
     ASSERT_EQ(1u, show.mSongs.size());
     EXPECT_EQ("Set A", show.mSongs[0].mName);
     ASSERT_EQ(1u, show.mSongs[0].mPresets.size());
@@ -230,7 +235,8 @@ TEST_F(PlaylistLegacyTest, ThePopulationMigratesTheProjectsFolderOnceAndKeepsABa
 TEST_F(PlaylistLegacyTest, WithoutTheMarkerNothingIsMigratedAndWithoutArchivesNothingIsArchived)
 {
     const fs::path resources = mTemp / "resources";
-    WriteArchive(resources / "projects" / "Show.qplst", {{"Show.qplst/Playlist/plugin.concert.xml", kDescription}});
+    WriteArchive(resources / "projects" / "Show.qplst",
+                 {{"Show.qplst/Playlist/plugin.concert.xml", kDescription}});
     LegacyProjectPlaylists out;
     EXPECT_TRUE(PlaylistLegacyImporter::ImportLegacyCVN(out, {Root(), resources}));
     EXPECT_TRUE(out.empty());
@@ -251,8 +257,8 @@ TEST_F(PlaylistLegacyTest, ALegacyArchiveChosenForImportBecomesOnePlaylist)
     std::string name;
     ASSERT_TRUE(PlaylistImport::Import(archive.string(), mController.GetPlaylistStore(), name));
     EXPECT_EQ("Show", name);
-    const JsonData::Playlist show = JsonData::PlaylistFromJson(
-        nlohmann::json::parse(ReadText(PlaylistsFolder() / "Show" / "Show.json")));
+    const JsonData::Playlist show =
+        JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(PlaylistsFolder() / "Show" / "Show.json")));
     ASSERT_EQ(1u, show.mSongs.size());
     EXPECT_EQ(1u, show.mSongs[0].mPresets.size());
     EXPECT_TRUE(fs::is_empty(Root() / "tmp"));
