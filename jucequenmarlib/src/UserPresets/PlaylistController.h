@@ -75,10 +75,8 @@ public:
     bool PlaylistExists(const std::string& name) const;
     /// With makeUnique a taken name becomes name " (n)", n = 1, 2, ...
     bool CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const;
-    /// Makes the playlist (file and row) with the given preset files in one
-    /// song; it is not opened.
-    bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique,
-                        const std::vector<std::string>& presetPaths = {});
+    /// Makes an empty playlist (file and row); it is not opened.
+    bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique);
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
     /// Deletes the playlist's copies, rows and folder; closes it when it is open.
     bool DeletePlaylist(const std::string& name);

@@ -91,22 +91,13 @@ std::string PlaylistController::GetUniqueSongName(const std::string& playlist) c
     }
 }
 
-bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, bool makeUnique,
-                                        const std::vector<std::string>& presetPaths)
+bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, bool makeUnique)
 {
     if (mStore == nullptr || !CheckNewPlaylistName(name, error, makeUnique))
         return false;
     if (mManager != nullptr)
         mManager->AddUsageEventWithContent("Playlist", "Add", nlohmann::json(name), 1);
     PlaylistFile file(name, InstrumentFolder(), *mStore, false, static_cast<int>(mPlaylists.size()));
-    if (!presetPaths.empty())
-    {
-        const int song = file.AddSong(GetSongWord(false) + " 1", -1);
-        std::vector<std::pair<std::string, std::string>> entries;
-        for (const std::string& path : presetPaths)
-            entries.emplace_back(boost::filesystem::path(path).stem().string(), path);
-        file.AddEntries(song, entries);
-    }
     if (!file.Save(true))
     {
         error = "This playlist could not be written.";
