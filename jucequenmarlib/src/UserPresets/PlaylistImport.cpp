@@ -1,6 +1,7 @@
 #include "UserPresets/PlaylistImport.h"
 
 #include "Preset/PresetLog.h"
+#include "Preset/PresetNameValidity.h"
 #include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/PlaylistFile.h"
 
@@ -206,6 +207,15 @@ bool PlaylistImport::Import(const std::string& archivePath, IPlaylistStore& stor
         name = top;
     }
 
+    // The name comes from another machine: it must be one a user could have typed here.
+    if (ValidateName(name) != eNameValid)
+    {
+        PRESET_LOG_LOCATED(
+            "playlists", LogLevel::Error,
+            "[PlaylistController::Import] Refused playlist name : ", PresetLog::QuotePath(name));
+        Discard(scratch);
+        return false;
+    }
     const fs::path json = folder / (name + ".json");
     if (!fs::is_regular_file(json))
     {

@@ -357,6 +357,8 @@ TEST_F(PlaylistImportTest, HostileAndBrokenArchivesAreRefusedAndLeaveNothingBehi
         {"playlist file is no object", {{"Solo/Solo.json", "[1,2]"}}},
         {"playlist file does not parse", {{"Solo/Solo.json", "{\"instrument\":"}}},
         {"instrument is no text", {{"Solo/Solo.json", R"({"instrument":5})"}}},
+        {"name no user could type", {{"So\x01lo/So\x01lo.json", good}}},
+        {"name with a trailing dot", {{"Solo./Solo..json", good}}},
     };
     const std::set<std::string> before = Tree(PlaylistsFolder());
     for (const Case& test : cases)
