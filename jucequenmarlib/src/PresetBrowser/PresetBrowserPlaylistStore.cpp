@@ -199,3 +199,9 @@ void Quenmar::JuceQuenmarLib::PresetBrowserPlaylistStore::DeletePresetRows(std::
 {
     mController.GetModel().DeletePresetRows(key, true);
 }
+
+void Quenmar::JuceQuenmarLib::PresetBrowserPlaylistStore::AddPresetToDatabase(const PresetDataId& id,
+                                                                              const std::string& path)
+{
+    mController.AddPresetToDatabase(id, path, 0, true);
+}

@@ -30,6 +30,7 @@ public:
     void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) override;
     std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) override;
     std::int64_t GetPresetKeyFromPath(const std::string& path) override;
+    void AddPresetToDatabase(const PresetDataId& id, const std::string& path) override;
     void DeletePresetRows(std::int64_t key) override;
     void DeletePreset(std::int64_t key, const std::string& path) override;
     bool ReplacePlaylistPresetRows(std::int64_t playlistKey,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preset/PresetDataId.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +59,8 @@ public:
     virtual std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) = 0;
     /// The preset row of a full preset path; 0 when none.
     virtual std::int64_t GetPresetKeyFromPath(const std::string& path) = 0;
+    /// Files a new preset copy's row (its own transaction unless one is open).
+    virtual void AddPresetToDatabase(const PresetDataId& id, const std::string& path) = 0;
     /// Deletes a preset's rows only; its file stays.
     virtual void DeletePresetRows(std::int64_t key) = 0;
     /// Deletes a preset's rows and its file (a playlist entry whose file is gone).

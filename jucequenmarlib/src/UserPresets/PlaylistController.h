@@ -80,6 +80,11 @@ public:
     bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
     /// Deletes the playlist's copies, rows and folder; closes it when it is open.
     bool DeletePlaylist(const std::string& name);
+    /// A copy of the playlist under a new name with copies of its presets
+    /// under new identifiers; the copy is opened.
+    bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
+    /// Copies the preset files into the playlist's last song (one made when it has none).
+    void AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist);
     bool AddSong(const std::string& playlist, std::string& name, std::string& error, bool makeUnique);
     bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
                     std::string& error);

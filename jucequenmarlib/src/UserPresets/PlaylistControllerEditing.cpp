@@ -141,6 +141,58 @@ bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::s
     return true;
 }
 
+bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& newName,
+                                           std::string& error)
+{
+    if (mStore == nullptr)
+        return false;
+    if (newName == source)
+        error = "You must select a different name";
+    else if (!PlaylistExists(source))
+        error = "This playlist you try to duplicate does not exist";
+    else if (PlaylistExists(newName))
+        error = "This playlist already exists";
+    else if (IsValidName(GetPlaylistWord(false), newName, error))
+        error.clear();
+    if (!error.empty())
+        return false;
+    const PlaylistFile original(source, InstrumentFolder(), *mStore, true, 0);
+    PlaylistFile copy(newName, InstrumentFolder(), *mStore, false, static_cast<int>(mPlaylists.size()));
+    const std::string root = mStore->GetPresetsFolder();
+    for (const JsonData::PlaylistSong& song : original.GetData().mSongs)
+    {
+        const int index = copy.AddSong(song.mName, -1);
+        // A copy that cannot be read or written is left out (logged); the others follow.
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            copy.AddPresetToSong(PlaylistFile::FullPath(root, preset.mPath), index, -1);
+    }
+    if (!copy.Save(true))
+    {
+        error = "This playlist could not be written.";
+        return false;
+    }
+    RefreshPlaylists();
+    SetCurrentPlaylist(newName);
+    return true;
+}
+
+void PlaylistController::AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist)
+{
+    if (mStore == nullptr)
+        return;
+    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    for (const std::string& path : paths)
+    {
+        if (file.GetData().mSongs.empty())
+            file.AddSong(GetUniqueSongName(playlist), -1);
+        file.AddPresetToSong(path, static_cast<int>(file.GetData().mSongs.size()) - 1, -1);
+    }
+    file.Save(true);
+    mStore->SetPlaylistLastChange(playlist);
+    if (playlist == mCurrentPlaylist)
+        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+}
+
 bool PlaylistController::DeletePlaylist(const std::string& name)
 {
     if (mStore == nullptr)

@@ -1,10 +1,12 @@
 #include "UserPresets/PlaylistFile.h"
 
+#include "Preset/PresetData.h"
 #include "Preset/PresetLog.h"
 #include "UserPresets/IPlaylistStore.h"
 #include "UserPresets/PlaylistArchive.h"
 
 #include "stlutils/UnreadableCopy.h"
+#include "stlutils/utils.h"
 #include "xml/xml_tools.h"
 
 #include <boost/filesystem/fstream.hpp>
@@ -681,6 +683,65 @@ void PlaylistFile::KeepOwnCopiesOnly()
             for (std::size_t i = 0; i < presets.size(); ++i)
                 presets[i].mIdx = static_cast<std::int32_t>(i);
     }
+}
+
+bool PlaylistFile::ConvertPresetToPlaylistPreset(const std::string& source, const std::string& destination,
+                                                 PresetData& preset)
+{
+    if (!PresetData::ReadPresetFile(source, preset, PresetData::eReadDefault))
+    {
+        PresetLog::Log("internal", LogLevel::Error, "Preset ", source, " could not be read");
+        return false;
+    }
+    PresetDataId& id = preset.mId;
+    if (id.mIsFactory)
+    {
+        id.mOriginalFactory = true;
+        id.mOriginalPackName = id.mPack;
+        id.mOriginalPresetName = id.mName;
+    }
+    id.mPlaylistPreset = 1;
+    id.mIsFactory = false;
+    id.mIsFavorite = false;
+    id.mPack = "User";
+    boost::system::error_code error;
+    boost::filesystem::create_directories(boost::filesystem::path(destination).parent_path(), error);
+    if (error || !PresetData::WritePresetFile(destination, preset))
+    {
+        PresetLog::Log("internal", LogLevel::Error, "Preset ", destination, " could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool PlaylistFile::AddPresetToSong(const std::string& sourcePath, int song, int index)
+{
+    if (!mValid || song < 0 || static_cast<std::size_t>(song) >= mData.mSongs.size())
+        return false;
+    JsonData::PlaylistSong& target = mData.mSongs[static_cast<std::size_t>(song)];
+    const std::string name = boost::filesystem::path(sourcePath).filename().string();
+    if (!IsUsableName(target.mName) || !IsUsableName(name))
+        return false;
+    const std::string uuid = RandomizeHexPlaceholders("%%%%-%%%%-%%%%-%%%%");
+    const std::string destination =
+        (boost::filesystem::path(GetFolder()) / target.mName / uuid / name).generic_string();
+    PresetData preset;
+    if (!ConvertPresetToPlaylistPreset(sourcePath, destination, preset))
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove_all(boost::filesystem::path(destination).parent_path(), error);
+        return false;
+    }
+    mStore.AddPresetToDatabase(preset.mId, destination);
+    auto& presets = target.mPresets;
+    const std::size_t at = index >= 0 && static_cast<std::size_t>(index) <= presets.size()
+                               ? static_cast<std::size_t>(index)
+                               : presets.size();
+    presets.insert(presets.begin() + static_cast<std::ptrdiff_t>(at),
+                   {name, mStore.GetRelativePresetPath(destination), uuid, static_cast<std::int32_t>(at)});
+    for (std::size_t i = at; i < presets.size(); ++i)
+        presets[i].mIdx = static_cast<std::int32_t>(i);
+    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

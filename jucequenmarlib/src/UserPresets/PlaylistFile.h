@@ -12,6 +12,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class IPlaylistStore;
+struct PresetData;
 
 namespace JsonData
 {
@@ -125,6 +126,15 @@ public:
     /// Lists copies found on disk (identifier, full path) in the song at
     /// `song` unless an entry has that path already.
     void AddPresetFilesToSong(int song, const std::vector<std::pair<std::string, std::string>>& files);
+    /// Copies a preset file into the song at `song` under a new identifier,
+    /// as a user playlist preset, and files the copy's row; placed at `index`
+    /// (the end when -1 or past it), later entries renumbered. False (nothing
+    /// added) when the preset does not read or the copy cannot be written.
+    bool AddPresetToSong(const std::string& sourcePath, int song, int index);
+    /// Reads `source`, makes it a user playlist preset (a factory preset
+    /// remembers its origin) and writes it to `destination`.
+    static bool ConvertPresetToPlaylistPreset(const std::string& source, const std::string& destination,
+                                              PresetData& preset);
     /// Deletes one copy: its rows, and its file and identifier folder when they
     /// lie inside this playlist's folder (an entry pointing elsewhere loses only
     /// its rows: a playlist never deletes presets it does not own).

@@ -454,3 +454,62 @@ TEST_F(PlaylistImportTest, SongsAreAddedRenamedAndRemovedWithTheirFoldersAndCopi
         EXPECT_EQ(static_cast<std::int32_t>(i), jazz.mSongs[i].mIdx) << "later songs move up";
     EXPECT_TRUE(fs::exists(PlaylistsFolder() / "Jazz" / "Outro" / "9999-8888-7777-6666" / "Cold"));
 }
+
+// ---- Preset copies and duplicates --------------------------------------------------------------
+
+TEST_F(PlaylistImportTest, AddedPresetsAreCopiedAsUserPlaylistPresetsAndOriginalsStayUntouched)
+{
+    WriteJazz();
+    const fs::path factory = FileOf("Voltage Garden", "Amber Bass", true);
+    const std::string before = ReadText(factory);
+    Controller().AddPresetFiles({factory.string(), (mOutside / "missing").string()}, "Jazz");
+
+    const JsonData::Playlist jazz = Read("Jazz");
+    ASSERT_EQ(2u, jazz.mSongs[0].mPresets.size()) << "an unreadable file is left out";
+    const JsonData::PlaylistPreset& added = jazz.mSongs[0].mPresets[1];
+    EXPECT_EQ(1, added.mIdx);
+    EXPECT_EQ("/Tarvex3/Playlists/Jazz/Intro/" + added.mUuid + "/Amber Bass", added.mPath);
+    PresetData copy;
+    ASSERT_TRUE(PresetData::ReadPresetFile(Root() / added.mPath.substr(1), copy, PresetData::eReadDefault));
+    EXPECT_EQ(1, copy.mId.mPlaylistPreset);
+    EXPECT_FALSE(copy.mId.mIsFactory);
+    EXPECT_EQ("User", copy.mId.mPack);
+    EXPECT_TRUE(copy.mId.mOriginalFactory);
+    EXPECT_EQ("Voltage Garden", copy.mId.mOriginalPackName);
+    EXPECT_EQ(2, Count("SELECT count(*) FROM Playlist_Presets"));
+
+    ASSERT_TRUE(Controller().DeletePlaylist("Jazz"));
+    EXPECT_EQ(before, ReadText(factory)) << "the playlist deleted its copy, not the original";
+}
+
+TEST_F(PlaylistImportTest, ADuplicateHasItsOwnCopiesUnderNewIdentifiers)
+{
+    WriteJazz();
+    std::string error;
+    struct Case
+    {
+        std::string mSource, mName, mError;
+    };
+    for (const Case& test :
+         std::vector<Case>{{"Jazz", "Jazz", "You must select a different name"},
+                           {"Gone", "Other", "This playlist you try to duplicate does not exist"},
+                           {"Jazz", "A/B", "This Playlist name is not allowed."}})
+    {
+        EXPECT_FALSE(Controller().DuplicatePlaylist(test.mSource, test.mName, error)) << test.mName;
+        EXPECT_EQ(test.mError, error) << test.mName;
+    }
+
+    ASSERT_TRUE(Controller().DuplicatePlaylist("Jazz", "Jazz Copy", error)) << error;
+    EXPECT_EQ("Jazz Copy", Controller().GetCurrentPlaylistName());
+    const JsonData::Playlist copy = Read("Jazz Copy");
+    ASSERT_EQ(1u, copy.mSongs.size());
+    ASSERT_EQ(1u, copy.mSongs[0].mPresets.size());
+    EXPECT_NE(kUuid, copy.mSongs[0].mPresets[0].mUuid);
+    EXPECT_TRUE(fs::exists(Root() / copy.mSongs[0].mPresets[0].mPath.substr(1)));
+    EXPECT_EQ(2, Count("SELECT count(*) FROM Playlist_Presets"));
+    EXPECT_FALSE(Controller().DuplicatePlaylist("Jazz", "Jazz Copy", error));
+    EXPECT_EQ("This playlist already exists", error);
+
+    ASSERT_TRUE(Controller().DeletePlaylist("Jazz Copy"));
+    EXPECT_TRUE(fs::exists(PlaylistsFolder() / "Jazz" / "Intro" / kUuid / "Warm"));
+}
