@@ -58,7 +58,7 @@ LAYERS = [
     # The browser's controller owns the playlist controller and serves it the database.
     ("jql-presetbrowser", "jucequenmarlib/src/PresetBrowser/",
      ["jql-userpresets", "jql-preset", "basictools", "platform"]),
-    ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
+    ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "ziptool", "basictools", "platform"]),
     # The views of the MIDI assignment model (assignment list, configuration
     # toolbar) share Midi/ with the model but stand on the widgets.
 ] + [("jql-midi-views", "jucequenmarlib/src/Midi/" + stem,

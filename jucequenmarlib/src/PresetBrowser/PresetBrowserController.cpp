@@ -10,6 +10,8 @@
 #include "PresetBrowser/ScopedTransaction.h"
 #include "PresetBrowser/TagFile.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistImport.h"
+#include "UserPresets/PlaylistLegacyImporter.h"
 
 #include "resources/Resources.h"
 
@@ -362,6 +364,7 @@ void PresetBrowserController::populateDatabase(bool synchronous)
             DeleteMissingPresets();
             KeepUpdateLock();
             const boost::filesystem::path& root = mModel.GetPresetsFolder();
+            ImportLegacyPlaylists(root);
             if (!root.empty())
             {
                 {
@@ -442,6 +445,20 @@ void PresetBrowserController::populateDatabase(bool synchronous)
                                    "Unknown Exception caught in PresetBrowserController::populateDatabase");
         }
     }
+}
+
+void PresetBrowserController::ImportLegacyPlaylists(const boost::filesystem::path& root)
+{
+    if (root.empty() || IsFillStopped())
+        return;
+    LegacyProjectPlaylists playlists;
+    const LegacyImportFolders folders{root, Resources::GetInstance().GetResourcesFolderIfSet()};
+    if (!PlaylistLegacyImporter::ImportLegacyCVN(playlists, folders))
+        PRESET_LOG_LOCATED("init", LogLevel::Error,
+                           "[PresetBrowserController::populateDatabase] Couldn't parse legacy playlists");
+    else if (!playlists.empty())
+        // Files only: the scan that follows enters the copies and the playlists' rows.
+        PlaylistImport::SaveLegacyPlaylists(playlists, mPlaylistStore);
 }
 
 void PresetBrowserController::IncrementUpdateCounter()

@@ -186,6 +186,9 @@ public:
     virtual void Start(bool populate);
     bool IsStarted() const { return mStarted; }
     void populateDatabase(bool synchronous);
+    /// Migrates the legacy host's projects once (resources' "projects"
+    /// folder) into playlist files, before the scan enters their copies.
+    void ImportLegacyPlaylists(const boost::filesystem::path& root);
     virtual void timerCallback(int timerId);
     /// The period the front end runs timer 0 with; 0 while none runs.
     int GetTimerPeriodMs() const { return mTimerPeriodMs.load(); }

@@ -2,6 +2,9 @@
 
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/ScopedTransaction.h"
+#include "Preset/PresetLog.h"
+
+#include <boost/filesystem/operations.hpp>
 
 #include <cstdlib>
 
@@ -128,3 +131,77 @@ bool PresetBrowserPlaylistStore::LoadPlaylistPreset(const std::string& path, int
 }
 
 } // namespace Quenmar::JuceQuenmarLib
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+void PresetBrowserPlaylistStore::RenamePlaylistRow(std::int64_t key, const std::string& name)
+{
+    mController.GetModel().GetDatabase().Execute(
+        {"UPDATE Playlists_V2 SET name = ? WHERE key_id = ?", {name, key}});
+}
+
+void PresetBrowserPlaylistStore::SetPlaylistIdx(std::int64_t key, int idx)
+{
+    mController.GetModel().GetDatabase().Execute(
+        {"UPDATE Playlists_V2 SET idx = ? WHERE key_id = ?", {std::int64_t{idx}, key}});
+}
+
+void PresetBrowserPlaylistStore::RenamePlaylistSong(std::int64_t playlistKey, const std::string& oldName,
+                                                    const std::string& newName)
+{
+    mController.GetModel().RenamePlaylistSong(playlistKey, oldName, newName);
+}
+
+void PresetBrowserPlaylistStore::DeletePlaylistSong(std::int64_t playlistKey, const std::string& name)
+{
+    mController.GetModel().GetDatabase().Execute(
+        {"DELETE FROM Playlist_Songs WHERE name = ? AND playlist_key = ?", {name, playlistKey}});
+}
+
+void PresetBrowserPlaylistStore::UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath)
+{
+    mController.GetModel().UpdatePresetFilePath(oldPath, newPath);
+}
+
+bool PresetBrowserPlaylistStore::ScanInstrumentPresets()
+{
+    try
+    {
+        PresetPathsAndStamps stamps;
+        mController.FillPathsAndStamps(stamps, PresetBrowserController::kAllInstruments);
+        const boost::filesystem::path folder =
+            mController.GetModel().GetPresetsFolder() / PresetBrowserController::kOwnFolder;
+        mController.processPresetsFiles(folder.generic_string(), true, stamps, "", false);
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        PresetLog::Log("playlists", LogLevel::Error,
+                       "[PlaylistController::Import] Failed to processPresetsFiles : ", failure.what());
+        return false;
+    }
+}
+
+void PresetBrowserPlaylistStore::OpenThreadConnection()
+{
+    mController.GetModel().GetDatabase().OpenThreadConnection();
+}
+
+void PresetBrowserPlaylistStore::CloseThreadConnection()
+{
+    mController.GetModel().GetDatabase().CloseThreadConnection();
+}
+
+} // namespace Quenmar::JuceQuenmarLib
+
+void Quenmar::JuceQuenmarLib::PresetBrowserPlaylistStore::DeletePresetRows(std::int64_t key)
+{
+    mController.GetModel().DeletePresetRows(key, true);
+}
+
+void Quenmar::JuceQuenmarLib::PresetBrowserPlaylistStore::AddPresetToDatabase(const PresetDataId& id,
+                                                                              const std::string& path)
+{
+    mController.AddPresetToDatabase(id, path, 0, true);
+}

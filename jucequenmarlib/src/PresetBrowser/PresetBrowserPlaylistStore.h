@@ -30,9 +30,20 @@ public:
     void SetPlaylistSongIdx(std::int64_t playlistKey, const std::string& song, int idx) override;
     std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) override;
     std::int64_t GetPresetKeyFromPath(const std::string& path) override;
+    void AddPresetToDatabase(const PresetDataId& id, const std::string& path) override;
+    void DeletePresetRows(std::int64_t key) override;
     void DeletePreset(std::int64_t key, const std::string& path) override;
     bool ReplacePlaylistPresetRows(std::int64_t playlistKey,
                                    const std::vector<PlaylistPresetRow>& rows) override;
+    void RenamePlaylistRow(std::int64_t key, const std::string& name) override;
+    void SetPlaylistIdx(std::int64_t key, int idx) override;
+    void RenamePlaylistSong(std::int64_t playlistKey, const std::string& oldName,
+                            const std::string& newName) override;
+    void DeletePlaylistSong(std::int64_t playlistKey, const std::string& name) override;
+    void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) override;
+    bool ScanInstrumentPresets() override;
+    void OpenThreadConnection() override;
+    void CloseThreadConnection() override;
     bool LoadPlaylistPreset(const std::string& path, int playlistMarker) override;
 
 private:

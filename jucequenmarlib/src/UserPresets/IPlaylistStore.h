@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preset/PresetDataId.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,12 +59,31 @@ public:
     virtual std::int64_t GetPlaylistSongKey(std::int64_t playlistKey, const std::string& song) = 0;
     /// The preset row of a full preset path; 0 when none.
     virtual std::int64_t GetPresetKeyFromPath(const std::string& path) = 0;
+    /// Files a new preset copy's row (its own transaction unless one is open).
+    virtual void AddPresetToDatabase(const PresetDataId& id, const std::string& path) = 0;
+    /// Deletes a preset's rows only; its file stays.
+    virtual void DeletePresetRows(std::int64_t key) = 0;
     /// Deletes a preset's rows and its file (a playlist entry whose file is gone).
     virtual void DeletePreset(std::int64_t key, const std::string& path) = 0;
     /// Replaces the playlist's preset rows with these, all or nothing; false
     /// when they could not be written (the old rows then stay).
     virtual bool ReplacePlaylistPresetRows(std::int64_t playlistKey,
                                            const std::vector<PlaylistPresetRow>& rows) = 0;
+
+    virtual void RenamePlaylistRow(std::int64_t key, const std::string& name) = 0;
+    virtual void SetPlaylistIdx(std::int64_t key, int idx) = 0;
+    virtual void RenamePlaylistSong(std::int64_t playlistKey, const std::string& oldName,
+                                    const std::string& newName) = 0;
+    virtual void DeletePlaylistSong(std::int64_t playlistKey, const std::string& name) = 0;
+    /// Points a preset row at its moved file (full paths).
+    virtual void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) = 0;
+    /// Enters the new and changed preset files of the instrument's folder
+    /// (imported copies among them) into the database; false when the scan failed.
+    virtual bool ScanInstrumentPresets() = 0;
+    /// Opens (closes) the calling thread's own database connection: a worker
+    /// that uses the store brackets its work with these.
+    virtual void OpenThreadConnection() = 0;
+    virtual void CloseThreadConnection() = 0;
 
     /// Loads the preset file of a playlist entry; false when refused.
     virtual bool LoadPlaylistPreset(const std::string& path, int playlistMarker) = 0;

@@ -16,7 +16,10 @@ PlaylistController::PlaylistController(IPlaylistStore* store, IPresetManager* ma
 {
 }
 
-PlaylistController::~PlaylistController() = default;
+PlaylistController::~PlaylistController()
+{
+    WaitForImport();
+}
 
 // ---- The lists ---------------------------------------------------------------------------------
 

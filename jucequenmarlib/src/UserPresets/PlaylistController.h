@@ -2,11 +2,14 @@
 
 #include "UserPresets/IPlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
+#include "UserPresets/PlaylistLegacyImporter.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Quenmar::JuceQuenmarLib
@@ -64,6 +67,49 @@ public:
     void HighlightPreviousPresetEntry() override;
     void LoadHighlightedEntry() override;
 
+    // ---- Editing (message thread) -------------------------------------------------------------
+    // Each returns false with `error` set to the text to show when it refuses.
+    static std::string GetPlaylistWord(bool plural) { return plural ? "Playlists" : "Playlist"; }
+    static std::string GetSongWord(bool plural) { return plural ? "Songs" : "Song"; }
+    static std::string GetArchiveExtension() { return ".qplst"; }
+    bool PlaylistExists(const std::string& name) const;
+    /// With makeUnique a taken name becomes name " (n)", n = 1, 2, ...
+    bool CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const;
+    /// Makes an empty playlist (file and row); it is not opened.
+    bool CreatePlaylist(std::string& name, std::string& error, bool makeUnique);
+    bool RenamePlaylist(const std::string& oldName, const std::string& newName, std::string& error);
+    /// Deletes the playlist's copies, rows and folder; closes it when it is open.
+    bool DeletePlaylist(const std::string& name);
+    /// A copy of the playlist under a new name with copies of its presets
+    /// under new identifiers; the copy is opened.
+    bool DuplicatePlaylist(const std::string& source, const std::string& newName, std::string& error);
+    /// Copies the preset files into the playlist's last song (one made when it has none).
+    void AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist);
+    bool AddSong(const std::string& playlist, std::string& name, std::string& error, bool makeUnique);
+    bool RenameSong(const std::string& playlist, const std::string& oldName, const std::string& newName,
+                    std::string& error);
+    void RemoveSongs(const std::string& playlist, const std::vector<std::string>& names);
+    /// The first "Song n" that the playlist does not hold.
+    std::string GetUniqueSongName(const std::string& playlist) const;
+
+    // ---- Archives -----------------------------------------------------------------------------
+    /// Writes the playlist's folder as an archive under `rootName`.
+    bool Export(const std::string& playlist, const std::string& archivePath, const std::string& rootName);
+    /// What an import tells when it ends (on the message thread): whether it
+    /// succeeded and the imported playlist's name.
+    using ImportCompletion = std::function<void(bool success, const std::string& name)>;
+    /// Starts importing an archive on a worker thread and returns at once;
+    /// `completion` runs on the message thread when it ends, after the
+    /// playlist list was reloaded. False (nothing started) while another
+    /// import runs, or without a store or a message thread to report to. The
+    /// message thread is never held.
+    bool ImportPlaylistFile(const std::string& path, ImportCompletion completion);
+    bool IsImporting() const { return mImporting.load(); }
+    /// Waits for a running import's worker (the completion may still be posted).
+    void WaitForImport();
+    /// Writes one playlist file per legacy project (the database population's migration).
+    void SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists);
+
     void CheckPlaylistRows() override;
     /// Writes one playlist file (and its rows) per imported playlist.
     void SaveImportedPlaylists(const std::map<std::string, JsonData::Playlist>& playlists);
@@ -94,6 +140,13 @@ private:
     int mCurrentEntry = -1;
     int mHighlightedEntry = -1;
     int mPendingEntry = -1;
+    /// Runs `work` on the message thread (at once without one) while the controller lives.
+    void PostToMessageThread(std::function<void()> work);
+    /// Reloads the list; the view highlights the open playlist again.
+    void RefreshPlaylists();
+
+    std::thread mImportWorker;
+    std::atomic<bool> mImporting{false};
     /// Work posted to the message thread runs only while this lives.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

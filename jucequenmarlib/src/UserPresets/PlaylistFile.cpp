@@ -1,9 +1,12 @@
 #include "UserPresets/PlaylistFile.h"
 
+#include "Preset/PresetData.h"
 #include "Preset/PresetLog.h"
 #include "UserPresets/IPlaylistStore.h"
+#include "UserPresets/PlaylistArchive.h"
 
 #include "stlutils/UnreadableCopy.h"
+#include "stlutils/utils.h"
 #include "xml/xml_tools.h"
 
 #include <boost/filesystem/fstream.hpp>
@@ -25,8 +28,11 @@ const char* const kSongs = "songs";
 const char* const kPresets = "presets";
 const char* const kPath = "path";
 const char* const kUuid = "uuid";
+const char* const kInstrument = "instrument";
 const char* const kPlaylistsFolder = "Playlists";
-constexpr std::int32_t kPlaylistFileVersion = 1;
+constexpr std::int32_t kPlaylistFileVersion = 2;
+/// Files written before the instrument was recorded in them.
+constexpr std::int32_t kVersionWithoutInstrument = 1;
 
 const nlohmann::json& Member(const nlohmann::json& object, const char* key)
 {
@@ -91,6 +97,7 @@ nlohmann::json ToJson(const Playlist& playlist)
         songs.push_back({{kIdx, song.mIdx}, {kName, song.mName}, {kPresets, std::move(presets)}});
     }
     return {{kIdx, playlist.mIdx},
+            {kInstrument, playlist.mInstrument},
             {kName, playlist.mName},
             {kSongs, std::move(songs)},
             {kVersion, playlist.mVersion}};
@@ -102,6 +109,8 @@ Playlist PlaylistFromJson(const nlohmann::json& document)
     playlist.mVersion = ReadInteger(document, kVersion);
     playlist.mIdx = ReadInteger(document, kIdx);
     playlist.mName = ReadText(document, kName);
+    if (playlist.mVersion > kVersionWithoutInstrument)
+        playlist.mInstrument = ReadText(document, kInstrument);
     for (const nlohmann::json& entry : ReadList(document, kSongs))
     {
         PlaylistSong song;
@@ -131,6 +140,7 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
 {
     mData.mVersion = kPlaylistFileVersion;
     mData.mName = name;
+    mData.mInstrument = instrumentFolder;
     mData.mIdx = idx;
     if (!mValid)
     {
@@ -172,8 +182,10 @@ void PlaylistFile::Read()
     try
     {
         JsonData::Playlist read = ReadPlaylistFile(mPath);
-        // The folder names the playlist; the file's own name is not trusted.
+        // The folder names the playlist and the instrument; the file's own words are not trusted.
         read.mName = mData.mName;
+        read.mInstrument = mData.mInstrument;
+        read.mVersion = kPlaylistFileVersion;
         mData = std::move(read);
     }
     catch (const std::exception& failure)
@@ -279,6 +291,11 @@ bool PlaylistFile::Save(bool syncDatabase)
         return false;
     }
     PresetLog::Log("playlists", LogLevel::Info, "Saving playlist ", mData.mName);
+    return WriteFile();
+}
+
+bool PlaylistFile::WriteFile()
+{
     try
     {
         // The text is made before the file is opened: a failure leaves the old file.
@@ -362,6 +379,369 @@ bool PlaylistFile::SyncDatabase()
             rows.push_back({presetKeys.at(preset.mPath), songKey, preset.mIdx, preset.mUuid});
     }
     return mStore.ReplacePlaylistPresetRows(key, rows);
+}
+
+std::string PlaylistFile::GetFolder() const
+{
+    return boost::filesystem::path(mPath).parent_path().generic_string();
+}
+
+std::int64_t PlaylistFile::Key() const
+{
+    const std::int64_t instrument = mStore.GetInstrumentKeyOfFolder(mInstrumentFolder);
+    return instrument == 0 ? 0 : mStore.GetPlaylistKey(mData.mName, instrument);
+}
+
+bool PlaylistFile::Rename(const std::string& newName, std::string& error)
+{
+    namespace fs = boost::filesystem;
+    if (!mValid || mDamaged)
+    {
+        error = "This playlist cannot be renamed";
+        return false;
+    }
+    if (!IsUsableName(newName))
+    {
+        error = "This playlist name is not allowed.";
+        return false;
+    }
+    if (newName == mData.mName)
+        return true;
+    const std::int64_t key = Key();
+    const fs::path oldFolder = GetFolder();
+    const std::string newPath = PathFor(mStore.GetPresetsFolder(), mInstrumentFolder, newName);
+    const fs::path newFolder = fs::path(newPath).parent_path();
+    boost::system::error_code status;
+    if (fs::exists(fs::symlink_status(newFolder, status)))
+    {
+        error = "This playlist already exists";
+        return false;
+    }
+    const bool moveFolder = fs::exists(oldFolder, status);
+    if (moveFolder)
+    {
+        fs::rename(oldFolder, newFolder, status);
+        if (status)
+        {
+            error = "Cannot move " + oldFolder.generic_string() + " to " + newFolder.generic_string() + ": " +
+                    status.message();
+            PresetLog::Log("playlists", LogLevel::Error, "[PlaylistFile::Rename] ", error);
+            return false;
+        }
+    }
+    const JsonData::Playlist before = mData;
+    const std::string oldPath = mPath;
+    const std::string oldName = mData.mName;
+    mData.mName = newName;
+    mPath = newPath;
+    std::vector<std::pair<std::string, std::string>> moves;
+    const std::string databaseFolder = mStore.GetPresetsFolder();
+    for (JsonData::PlaylistSong& song : mData.mSongs)
+        for (JsonData::PlaylistPreset& preset : song.mPresets)
+        {
+            const std::string oldFull = FullPath(databaseFolder, preset.mPath);
+            // Only the copies inside the folder moved with it.
+            const fs::path below =
+                fs::path(oldFull).lexically_normal().lexically_relative(oldFolder.lexically_normal());
+            if (below.empty() || *below.begin() == "..")
+                continue;
+            const std::string newFull = (newFolder / below).generic_string();
+            preset.mPath = mStore.GetRelativePresetPath(newFull);
+            moves.emplace_back(oldFull, newFull);
+        }
+    // The new file first: until it is written the old one (moved with its folder) still describes the
+    // playlist.
+    if (!WriteFile())
+    {
+        mData = before;
+        mPath = oldPath;
+        if (moveFolder)
+            fs::rename(newFolder, oldFolder, status);
+        error = "Cannot write the playlist file " + newPath;
+        return false;
+    }
+    fs::remove(newFolder / (oldName + ".json"), status);
+    if (key != 0)
+        mStore.RenamePlaylistRow(key, newName);
+    for (const auto& [from, to] : moves)
+        mStore.UpdatePresetFilePath(from, to);
+    return true;
+}
+
+void PlaylistFile::SetIdx(int idx)
+{
+    mData.mIdx = idx;
+    const std::int64_t key = Key();
+    if (key != 0)
+        mStore.SetPlaylistIdx(key, idx);
+}
+
+void PlaylistFile::RemovePresetFile(const std::string& fullPath)
+{
+    namespace fs = boost::filesystem;
+    const std::int64_t key = mStore.GetPresetKeyFromPath(fullPath);
+    const fs::path uuidFolder = fs::path(fullPath).parent_path();
+    // A copy lies in folder / song / uuid / name; anything else is not this playlist's to delete.
+    const bool own = mValid && PlaylistArchive::IsInside(GetFolder(), fullPath) &&
+                     PlaylistArchive::IsInside(fs::path(GetFolder()), uuidFolder) &&
+                     fs::path(GetFolder()) != uuidFolder.parent_path();
+    if (!own)
+    {
+        if (key != 0)
+            mStore.DeletePresetRows(key);
+        PresetLog::Log("playlists", LogLevel::Warning, "[PlaylistFile] Not deleting ", fullPath,
+                       ": it lies outside the playlist's folder");
+        return;
+    }
+    if (key != 0)
+        mStore.DeletePreset(key, fullPath);
+    boost::system::error_code error;
+    fs::remove(fullPath, error);
+    fs::remove_all(uuidFolder, error);
+}
+
+void PlaylistFile::DeleteAll()
+{
+    if (!mValid)
+        return;
+    const std::string databaseFolder = mStore.GetPresetsFolder();
+    for (const JsonData::PlaylistSong& song : mData.mSongs)
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            RemovePresetFile(FullPath(databaseFolder, preset.mPath));
+    const std::int64_t key = Key();
+    if (key != 0)
+        mStore.DeletePlaylist(key);
+    boost::system::error_code error;
+    boost::filesystem::remove_all(GetFolder(), error);
+    if (error)
+        PresetLog::Log("playlists", LogLevel::Error, "[PlaylistFile::DeleteAll] Cannot delete ", GetFolder(),
+                       ": ", error.message());
+}
+
+bool PlaylistFile::RenameSong(const std::string& oldName, const std::string& newName, std::string& error)
+{
+    namespace fs = boost::filesystem;
+    if (!IsUsableName(newName))
+    {
+        error = "This Song name is not allowed.";
+        return false;
+    }
+    if (oldName == newName)
+        return true;
+    const fs::path oldFolder = fs::path(GetFolder()) / oldName;
+    const fs::path newFolder = fs::path(GetFolder()) / newName;
+    boost::system::error_code status;
+    if (FindSong(newName) >= 0 || fs::exists(fs::symlink_status(newFolder, status)))
+    {
+        error = "This song already exists";
+        return false;
+    }
+    if (IsUsableName(oldName) && fs::exists(oldFolder, status))
+    {
+        fs::rename(oldFolder, newFolder, status);
+        if (status)
+        {
+            error = "Cannot move " + oldFolder.generic_string() + " to " + newFolder.generic_string() + ": " +
+                    status.message();
+            return false;
+        }
+    }
+    const int index = FindSong(oldName);
+    if (index >= 0)
+    {
+        JsonData::PlaylistSong& song = mData.mSongs[static_cast<std::size_t>(index)];
+        song.mName = newName;
+        for (JsonData::PlaylistPreset& preset : song.mPresets)
+        {
+            // Only the copies inside the song's folder moved with it.
+            const fs::path from = FullPath(mStore.GetPresetsFolder(), preset.mPath);
+            const fs::path below = from.lexically_normal().lexically_relative(oldFolder.lexically_normal());
+            if (below.empty() || *below.begin() == "..")
+                continue;
+            const std::string to = (newFolder / below).generic_string();
+            mStore.UpdatePresetFilePath(from.generic_string(), to);
+            preset.mPath = mStore.GetRelativePresetPath(to);
+        }
+    }
+    const std::int64_t key = Key();
+    if (key != 0)
+        mStore.RenamePlaylistSong(key, oldName, newName);
+    return true;
+}
+
+void PlaylistFile::RemoveSong(const std::string& name)
+{
+    const int index = FindSong(name);
+    if (index < 0)
+        return;
+    const JsonData::PlaylistSong song = mData.mSongs[static_cast<std::size_t>(index)];
+    for (const JsonData::PlaylistPreset& preset : song.mPresets)
+        RemovePresetFile(FullPath(mStore.GetPresetsFolder(), preset.mPath));
+    const std::int64_t key = Key();
+    if (key != 0)
+        mStore.DeletePlaylistSong(key, name);
+    if (mValid && IsUsableName(name))
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove_all(boost::filesystem::path(GetFolder()) / name, error);
+    }
+    mData.mSongs.erase(mData.mSongs.begin() + index);
+    for (JsonData::PlaylistSong& later : mData.mSongs)
+        if (later.mIdx > song.mIdx)
+            --later.mIdx;
+}
+
+const JsonData::PlaylistPreset* PlaylistFile::FindPresetByUuid(const std::string& uuid) const
+{
+    for (const JsonData::PlaylistSong& song : mData.mSongs)
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            if (preset.mUuid == uuid)
+                return &preset;
+    return nullptr;
+}
+
+bool PlaylistFile::UpdateUUID(const std::string& song, const std::string& oldUuid, const std::string& newUuid)
+{
+    namespace fs = boost::filesystem;
+    JsonData::PlaylistPreset* entry = const_cast<JsonData::PlaylistPreset*>(FindPresetByUuid(oldUuid));
+    if (entry == nullptr)
+    {
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistFile::UpdateUUID] Preset not found : ", oldUuid);
+        return false;
+    }
+    if (!IsUsableName(song) || !IsUsableName(oldUuid) || !IsUsableName(newUuid))
+        return false;
+    const fs::path folder = fs::path(GetFolder()) / song;
+    const fs::path from = folder / oldUuid;
+    const fs::path to = folder / newUuid;
+    boost::system::error_code error;
+    fs::rename(from, to, error);
+    if (error)
+    {
+        PRESET_LOG_LOCATED("playlists", LogLevel::Error,
+                           "[PlaylistFile::UpdateUUID] Failed to rename  : ", from.generic_string(), " to ",
+                           to.generic_string(), error.message());
+        return false;
+    }
+    // The copy keeps its file name, which the entry's own name need not be.
+    const fs::path file = fs::path(entry->mPath).filename();
+    entry->mPath = mStore.GetRelativePresetPath((to / file).generic_string());
+    entry->mUuid = newUuid;
+    mStore.UpdatePresetFilePath((from / file).generic_string(), (to / file).generic_string());
+    return true;
+}
+
+void PlaylistFile::AddPresetFilesToSong(int song,
+                                        const std::vector<std::pair<std::string, std::string>>& files)
+{
+    if (song < 0 || static_cast<std::size_t>(song) >= mData.mSongs.size())
+        return;
+    for (const auto& [uuid, path] : files)
+    {
+        const std::string stored = mStore.GetRelativePresetPath(path);
+        bool known = false;
+        for (const JsonData::PlaylistSong& any : mData.mSongs)
+            for (const JsonData::PlaylistPreset& preset : any.mPresets)
+                known = known || preset.mPath == stored;
+        if (known)
+            continue;
+        auto& presets = mData.mSongs[static_cast<std::size_t>(song)].mPresets;
+        presets.push_back({boost::filesystem::path(path).filename().string(), stored, uuid,
+                           static_cast<std::int32_t>(presets.size())});
+    }
+}
+
+void PlaylistFile::KeepOwnCopiesOnly()
+{
+    namespace fs = boost::filesystem;
+    const std::string databaseFolder = mStore.GetPresetsFolder();
+    const fs::path folder = GetFolder();
+    for (JsonData::PlaylistSong& song : mData.mSongs)
+    {
+        auto& presets = song.mPresets;
+        const std::size_t before = presets.size();
+        const auto foreign = [&](const JsonData::PlaylistPreset& preset)
+        {
+            // A copy lies at folder / song / uuid / file, inside the folder once links are followed.
+            const fs::path full = FullPath(databaseFolder, preset.mPath);
+            const fs::path below = full.lexically_normal().lexically_relative(folder.lexically_normal());
+            std::vector<std::string> parts;
+            for (const fs::path& part : below)
+                parts.push_back(part.string());
+            boost::system::error_code error;
+            const bool own = parts.size() == 3 && parts[0] == song.mName && parts[1] == preset.mUuid &&
+                             IsUsableName(parts[1]) && PlaylistArchive::IsInside(folder, full) &&
+                             fs::is_regular_file(full, error);
+            if (!own)
+                PresetLog::Log("playlists", LogLevel::Warning, "[PlaylistFile] Dropping the entry ",
+                               preset.mPath, ": it is not a copy of this playlist");
+            return !own;
+        };
+        presets.erase(std::remove_if(presets.begin(), presets.end(), foreign), presets.end());
+        if (presets.size() != before)
+            for (std::size_t i = 0; i < presets.size(); ++i)
+                presets[i].mIdx = static_cast<std::int32_t>(i);
+    }
+}
+
+bool PlaylistFile::ConvertPresetToPlaylistPreset(const std::string& source, const std::string& destination,
+                                                 PresetData& preset)
+{
+    if (!PresetData::ReadPresetFile(source, preset, PresetData::eReadDefault))
+    {
+        PresetLog::Log("internal", LogLevel::Error, "Preset ", source, " could not be read");
+        return false;
+    }
+    PresetDataId& id = preset.mId;
+    if (id.mIsFactory)
+    {
+        id.mOriginalFactory = true;
+        id.mOriginalPackName = id.mPack;
+        id.mOriginalPresetName = id.mName;
+    }
+    id.mPlaylistPreset = 1;
+    id.mIsFactory = false;
+    id.mIsFavorite = false;
+    id.mPack = "User";
+    boost::system::error_code error;
+    boost::filesystem::create_directories(boost::filesystem::path(destination).parent_path(), error);
+    if (error || !PresetData::WritePresetFile(destination, preset))
+    {
+        PresetLog::Log("internal", LogLevel::Error, "Preset ", destination, " could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool PlaylistFile::AddPresetToSong(const std::string& sourcePath, int song, int index)
+{
+    if (!mValid || song < 0 || static_cast<std::size_t>(song) >= mData.mSongs.size())
+        return false;
+    JsonData::PlaylistSong& target = mData.mSongs[static_cast<std::size_t>(song)];
+    const std::string name = boost::filesystem::path(sourcePath).filename().string();
+    if (!IsUsableName(target.mName) || !IsUsableName(name))
+        return false;
+    const std::string uuid = RandomizeHexPlaceholders("%%%%-%%%%-%%%%-%%%%");
+    const std::string destination =
+        (boost::filesystem::path(GetFolder()) / target.mName / uuid / name).generic_string();
+    PresetData preset;
+    if (!ConvertPresetToPlaylistPreset(sourcePath, destination, preset))
+    {
+        boost::system::error_code error;
+        boost::filesystem::remove_all(boost::filesystem::path(destination).parent_path(), error);
+        return false;
+    }
+    mStore.AddPresetToDatabase(preset.mId, destination);
+    auto& presets = target.mPresets;
+    const std::size_t at = index >= 0 && static_cast<std::size_t>(index) <= presets.size()
+                               ? static_cast<std::size_t>(index)
+                               : presets.size();
+    presets.insert(presets.begin() + static_cast<std::ptrdiff_t>(at),
+                   {name, mStore.GetRelativePresetPath(destination), uuid, static_cast<std::int32_t>(at)});
+    for (std::size_t i = at; i < presets.size(); ++i)
+        presets[i].mIdx = static_cast<std::int32_t>(i);
+    return true;
 }
 
 } // namespace Quenmar::JuceQuenmarLib

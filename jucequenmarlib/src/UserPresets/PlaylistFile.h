@@ -12,6 +12,7 @@ namespace Quenmar::JuceQuenmarLib
 {
 
 class IPlaylistStore;
+struct PresetData;
 
 namespace JsonData
 {
@@ -46,14 +47,16 @@ struct PlaylistSong
 /// The content of one playlist file.
 struct Playlist
 {
-    std::int32_t mVersion{1};
+    std::int32_t mVersion{2};
     std::int32_t mIdx{0};
     std::string mName;
+    /// The display name (with version) of the instrument the playlist belongs to.
+    std::string mInstrument;
     std::vector<PlaylistSong> mSongs;
     bool operator==(const Playlist& other) const
     {
         return mVersion == other.mVersion && mIdx == other.mIdx && mName == other.mName &&
-               mSongs == other.mSongs;
+               mInstrument == other.mInstrument && mSongs == other.mSongs;
     }
 };
 
@@ -61,7 +64,7 @@ nlohmann::json ToJson(const Playlist& playlist);
 /// Throws std::exception on a missing key or a value of the wrong type, so
 /// that a damaged file is refused as a whole. An entry without "uuid" or
 /// "idx" (as files of earlier versions hold them) takes its folder's name
-/// and its place in the song.
+/// and its place in the song; files of version 1 carry no "instrument".
 Playlist PlaylistFromJson(const nlohmann::json& document);
 
 } // namespace JsonData
@@ -96,6 +99,53 @@ public:
     /// False, and nothing written, for a damaged or invalid playlist.
     bool Save(bool syncDatabase);
 
+    // ---- The whole playlist -----------------------------------------------------------------
+    /// Gives the playlist a new name: its folder is moved, the file is written
+    /// under the new name and only then is the old file removed, so that a
+    /// failure at any step leaves the playlist readable under one of its two
+    /// names (the folder is moved back when the new file cannot be written).
+    /// Refused (false, `error` set, nothing changed) for a name that cannot be
+    /// a folder name or whose folder exists already.
+    bool Rename(const std::string& newName, std::string& error);
+    /// The playlist's place among the instrument's playlists (record and row).
+    void SetIdx(int idx);
+    /// Deletes the preset copies, the rows and the playlist's folder.
+    void DeleteAll();
+
+    // ---- Songs and preset copies -------------------------------------------------------------
+    /// Moves the song's folder and gives its copies their new paths. Refused
+    /// for a name that cannot be a folder name or whose folder exists.
+    bool RenameSong(const std::string& oldName, const std::string& newName, std::string& error);
+    /// Deletes the song's copies, its row and its folder; later songs move up.
+    void RemoveSong(const std::string& name);
+    /// Gives a copy a new identifier: its folder is renamed. False (logged)
+    /// for an unknown identifier or a failed rename.
+    bool UpdateUUID(const std::string& song, const std::string& oldUuid, const std::string& newUuid);
+    /// The first entry of any song with that identifier, or null.
+    const JsonData::PlaylistPreset* FindPresetByUuid(const std::string& uuid) const;
+    /// Lists copies found on disk (identifier, full path) in the song at
+    /// `song` unless an entry has that path already.
+    void AddPresetFilesToSong(int song, const std::vector<std::pair<std::string, std::string>>& files);
+    /// Copies a preset file into the song at `song` under a new identifier,
+    /// as a user playlist preset, and files the copy's row; placed at `index`
+    /// (the end when -1 or past it), later entries renumbered. False (nothing
+    /// added) when the preset does not read or the copy cannot be written.
+    bool AddPresetToSong(const std::string& sourcePath, int song, int index);
+    /// Reads `source`, makes it a user playlist preset (a factory preset
+    /// remembers its origin) and writes it to `destination`.
+    static bool ConvertPresetToPlaylistPreset(const std::string& source, const std::string& destination,
+                                              PresetData& preset);
+    /// Deletes one copy: its rows, and its file and identifier folder when they
+    /// lie inside this playlist's folder (an entry pointing elsewhere loses only
+    /// its rows: a playlist never deletes presets it does not own).
+    void RemovePresetFile(const std::string& fullPath);
+    /// Keeps only the entries whose copy lies where this playlist keeps it
+    /// (its folder / song / identifier / name, all plain names) and exists;
+    /// the others are dropped and logged. Used on files from elsewhere.
+    void KeepOwnCopiesOnly();
+    /// The folder holding this playlist's songs.
+    std::string GetFolder() const;
+
     bool IsDamaged() const { return mDamaged; }
     bool IsValid() const { return mValid; }
     const JsonData::Playlist& GetData() const { return mData; }
@@ -111,6 +161,13 @@ public:
 
 private:
     void Read();
+    /// Writes the record to mPath; false (logged) when it cannot.
+    bool WriteFile();
+    /// The playlist's row key for this instrument; 0 when none.
+    std::int64_t Key() const;
+    /// The stored (relative) path of a copy of this playlist.
+    std::string StoredCopyPath(const std::string& song, const std::string& uuid,
+                               const std::string& name) const;
     /// False when no copy could be kept.
     bool KeepUnreadableCopy() const;
     /// Keeps a copy of the file before a playlist that did not read it

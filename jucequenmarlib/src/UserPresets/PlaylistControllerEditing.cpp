@@ -1,0 +1,363 @@
+#include "UserPresets/PlaylistController.h"
+
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetLog.h"
+#include "Preset/PresetNameValidity.h"
+#include "UserPresets/IPlaylistStore.h"
+#include "UserPresets/PlaylistImport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+
+bool IsValidName(const std::string& kind, const std::string& name, std::string& error)
+{
+    const NameValidity code = ValidateName(name);
+    if (code == eNameValid)
+        return true;
+    error = GetNameValidityMessage(kind, code);
+    return false;
+}
+
+} // namespace
+
+void PlaylistController::PostToMessageThread(std::function<void()> work)
+{
+    IPresetManager::IMessageThread* thread = mManager != nullptr ? mManager->GetMessageThread() : nullptr;
+    if (thread == nullptr)
+    {
+        work();
+        return;
+    }
+    thread->Post(
+        [alive = std::weak_ptr<bool>(mAlive), work = std::move(work)]
+        {
+            if (!alive.expired())
+                work();
+        });
+}
+
+void PlaylistController::RefreshPlaylists()
+{
+    LoadPlaylists();
+    const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), mCurrentPlaylist);
+    mCurrentPlaylistIndex = found == mPlaylists.end() ? -1 : static_cast<int>(found - mPlaylists.begin());
+    HighlightPlaylistInView(mCurrentPlaylistIndex);
+}
+
+bool PlaylistController::PlaylistExists(const std::string& name) const
+{
+    return mStore != nullptr && mStore->GetPlaylistKey(name, mStore->GetInstrumentKey()) != 0;
+}
+
+bool PlaylistController::CheckNewPlaylistName(std::string& name, std::string& error, bool makeUnique) const
+{
+    if (!IsValidName(GetPlaylistWord(false), name, error))
+        return false;
+    if (!PlaylistExists(name))
+        return true;
+    if (!makeUnique)
+    {
+        error = GetNameValidityMessage(GetPlaylistWord(false), eNameExists);
+        return false;
+    }
+    for (int n = 1;; ++n)
+    {
+        const std::string candidate = name + " (" + std::to_string(n) + ")";
+        if (!PlaylistExists(candidate))
+        {
+            name = candidate;
+            return true;
+        }
+    }
+}
+
+std::string PlaylistController::GetUniqueSongName(const std::string& playlist) const
+{
+    if (mStore == nullptr)
+        return GetSongWord(false) + " 1";
+    const PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    for (int n = 1;; ++n)
+    {
+        const std::string candidate = GetSongWord(false) + " " + std::to_string(n);
+        if (file.FindSong(candidate) < 0)
+            return candidate;
+    }
+}
+
+bool PlaylistController::CreatePlaylist(std::string& name, std::string& error, bool makeUnique)
+{
+    if (mStore == nullptr || !CheckNewPlaylistName(name, error, makeUnique))
+        return false;
+    if (mManager != nullptr)
+        mManager->AddUsageEventWithContent("Playlist", "Add", nlohmann::json(name), 1);
+    PlaylistFile file(name, InstrumentFolder(), *mStore, false, static_cast<int>(mPlaylists.size()));
+    if (!file.Save(true))
+    {
+        error = "This playlist could not be written.";
+        return false;
+    }
+    RefreshPlaylists();
+    return true;
+}
+
+bool PlaylistController::RenamePlaylist(const std::string& oldName, const std::string& newName,
+                                        std::string& error)
+{
+    if (mStore == nullptr)
+        return false;
+    if (newName != oldName)
+    {
+        if (!PlaylistExists(oldName))
+        {
+            error = "This playlist does not exist";
+            return false;
+        }
+        if (PlaylistExists(newName))
+        {
+            error = "This playlist already exists";
+            return false;
+        }
+        if (!IsValidName(GetPlaylistWord(false), newName, error))
+            return false;
+    }
+    PlaylistFile file(oldName, InstrumentFolder(), *mStore, true, 0);
+    if (!file.Rename(newName, error))
+        return false;
+    mStore->SetPlaylistLastChange(newName);
+    const bool wasOpen = oldName == mCurrentPlaylist;
+    RefreshPlaylists();
+    if (wasOpen)
+    {
+        mCurrentPlaylist.clear();
+        SetCurrentPlaylist(newName);
+    }
+    return true;
+}
+
+bool PlaylistController::DuplicatePlaylist(const std::string& source, const std::string& newName,
+                                           std::string& error)
+{
+    if (mStore == nullptr)
+        return false;
+    if (newName == source)
+        error = "You must select a different name";
+    else if (!PlaylistExists(source))
+        error = "This playlist you try to duplicate does not exist";
+    else if (PlaylistExists(newName))
+        error = "This playlist already exists";
+    else if (IsValidName(GetPlaylistWord(false), newName, error))
+        error.clear();
+    if (!error.empty())
+        return false;
+    const PlaylistFile original(source, InstrumentFolder(), *mStore, true, 0);
+    PlaylistFile copy(newName, InstrumentFolder(), *mStore, false, static_cast<int>(mPlaylists.size()));
+    const std::string root = mStore->GetPresetsFolder();
+    for (const JsonData::PlaylistSong& song : original.GetData().mSongs)
+    {
+        const int index = copy.AddSong(song.mName, -1);
+        // A copy that cannot be read or written is left out (logged); the others follow.
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            copy.AddPresetToSong(PlaylistFile::FullPath(root, preset.mPath), index, -1);
+    }
+    if (!copy.Save(true))
+    {
+        error = "This playlist could not be written.";
+        return false;
+    }
+    RefreshPlaylists();
+    SetCurrentPlaylist(newName);
+    return true;
+}
+
+void PlaylistController::AddPresetFiles(const std::vector<std::string>& paths, const std::string& playlist)
+{
+    if (mStore == nullptr)
+        return;
+    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    for (const std::string& path : paths)
+    {
+        if (file.GetData().mSongs.empty())
+            file.AddSong(GetUniqueSongName(playlist), -1);
+        file.AddPresetToSong(path, static_cast<int>(file.GetData().mSongs.size()) - 1, -1);
+    }
+    file.Save(true);
+    mStore->SetPlaylistLastChange(playlist);
+    if (playlist == mCurrentPlaylist)
+        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+}
+
+bool PlaylistController::DeletePlaylist(const std::string& name)
+{
+    if (mStore == nullptr)
+        return false;
+    const auto found = std::find(mPlaylists.begin(), mPlaylists.end(), name);
+    if (found == mPlaylists.end())
+    {
+        PRESET_LOG_LOCATED("playlists", LogLevel::Warning, "Error: The playlist ", name, " does not exist");
+        return false;
+    }
+    const int removed = static_cast<int>(found - mPlaylists.begin());
+    PlaylistFile(name, InstrumentFolder(), *mStore, true, removed).DeleteAll();
+    if (name == mCurrentPlaylist)
+    {
+        mEntries.clear();
+        mCurrentPlaylist.clear();
+        mCurrentPlaylistIndex = mCurrentEntry = mHighlightedEntry = mPendingEntry = -1;
+        SetActive(false);
+    }
+    LoadPlaylists();
+    // The later playlists move up one place, in their files and rows.
+    for (std::size_t i = static_cast<std::size_t>(removed); i < mPlaylists.size(); ++i)
+    {
+        PlaylistFile file(mPlaylists[i], InstrumentFolder(), *mStore, true, static_cast<int>(i));
+        file.SetIdx(static_cast<int>(i));
+        file.Save(false);
+    }
+    RefreshPlaylists();
+    return true;
+}
+
+bool PlaylistController::AddSong(const std::string& playlist, std::string& name, std::string& error,
+                                 bool makeUnique)
+{
+    if (mStore == nullptr || !IsValidName(GetSongWord(false), name, error))
+        return false;
+    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    if (file.FindSong(name) >= 0)
+    {
+        if (!makeUnique)
+        {
+            error = GetNameValidityMessage(GetSongWord(false), eNameExists);
+            return false;
+        }
+        std::string candidate;
+        for (int n = 1; file.FindSong(candidate = name + " (" + std::to_string(n) + ")") >= 0; ++n)
+        {
+        }
+        name = candidate;
+    }
+    file.AddSong(name, -1);
+    if (!file.Save(true))
+    {
+        error = "This playlist could not be written.";
+        return false;
+    }
+    mStore->SetPlaylistLastChange(playlist);
+    if (playlist == mCurrentPlaylist)
+        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+    return true;
+}
+
+bool PlaylistController::RenameSong(const std::string& playlist, const std::string& oldName,
+                                    const std::string& newName, std::string& error)
+{
+    if (oldName == newName)
+        return true;
+    if (mStore == nullptr)
+        return false;
+    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    if (file.FindSong(oldName) < 0)
+    {
+        error = "This song does not exist";
+        return false;
+    }
+    if (file.FindSong(newName) >= 0)
+    {
+        error = "This song already exists";
+        return false;
+    }
+    if (!IsValidName(GetSongWord(false), newName, error) || !file.RenameSong(oldName, newName, error))
+        return false;
+    if (!file.Save(true))
+    {
+        error = "This playlist could not be written.";
+        return false;
+    }
+    mStore->SetPlaylistLastChange(playlist);
+    if (playlist == mCurrentPlaylist)
+        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+    return true;
+}
+
+void PlaylistController::RemoveSongs(const std::string& playlist, const std::vector<std::string>& names)
+{
+    if (mStore == nullptr)
+        return;
+    PlaylistFile file(playlist, InstrumentFolder(), *mStore, true, 0);
+    for (const std::string& name : names)
+        file.RemoveSong(name);
+    file.Save(true);
+    mStore->SetPlaylistLastChange(playlist);
+    if (playlist == mCurrentPlaylist)
+        SelectPlaylist(playlist, mCurrentPlaylistIndex);
+}
+
+// ---- Archives ------------------------------------------------------------------------------------
+
+bool PlaylistController::Export(const std::string& playlist, const std::string& archivePath,
+                                const std::string& rootName)
+{
+    if (mStore == nullptr)
+        return false;
+    const PlaylistFile file(playlist, InstrumentFolder(), *mStore, false, 0);
+    return file.IsValid() && PlaylistImport::Export(file.GetFolder(), archivePath, rootName);
+}
+
+bool PlaylistController::ImportPlaylistFile(const std::string& path, ImportCompletion completion)
+{
+    // The worker reports through the message thread: without one there is no safe way back.
+    if (mStore == nullptr || mManager == nullptr || mManager->GetMessageThread() == nullptr ||
+        mImporting.exchange(true))
+        return false;
+    WaitForImport();
+    IPlaylistStore* store = mStore;
+    mImportWorker = std::thread(
+        [this, store, path, completion = std::move(completion)]() mutable
+        {
+            std::string name;
+            bool imported = false;
+            store->OpenThreadConnection();
+            try
+            {
+                imported = PlaylistImport::Import(path, *store, name);
+            }
+            catch (const std::exception& failure)
+            {
+                PRESET_LOG_LOCATED("playlists", LogLevel::Error, "[PlaylistController::Import] ",
+                                   failure.what());
+            }
+            store->CloseThreadConnection();
+            mImporting.store(false);
+            // The list and the caller are told on the message thread, never from here.
+            PostToMessageThread(
+                [this, imported, name, completion = std::move(completion)]
+                {
+                    if (imported)
+                        RefreshPlaylists();
+                    if (completion)
+                        completion(imported, name);
+                });
+        });
+    return true;
+}
+
+void PlaylistController::WaitForImport()
+{
+    if (mImportWorker.joinable() && mImportWorker.get_id() != std::this_thread::get_id())
+        mImportWorker.join();
+}
+
+void PlaylistController::SaveLegacyPlaylists(const LegacyProjectPlaylists& playlists)
+{
+    if (mStore != nullptr)
+        PlaylistImport::SaveLegacyPlaylists(playlists, *mStore);
+}
+
+} // namespace Quenmar::JuceQuenmarLib
