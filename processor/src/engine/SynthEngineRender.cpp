@@ -65,10 +65,6 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
         SettleSmoothing();
     DrainNoteRing();
 
-    mModulation.Advance();
-    ReleaseIdleModulationSources();
-    mModulationActive = mModulation.IsActive();
-
     for (int k = 0; k < 3; ++k)
         mOscInUse[k] = mOscillators[k]->IsInUse();
     mAmpInUse = mAmplifier->IsInUse();
@@ -301,11 +297,6 @@ void SynthEngine::RenderVoiceLoop()
             continue;
         UpdatePressure(i);
         UpdateGlide(i);
-        if (mModulationActive)
-        {
-            SetModulatedVoiceControl(i);
-            continue;
-        }
         if (mFilterInUse)
             mFilter->SetVoiceControl(i, mTuneRatio * mFilterCutoff * mDetune[i], mFilterResonance,
                                      mFilterNotch, mFilterType, mFilterExtra);
