@@ -115,12 +115,6 @@ public:
     float GetBendRange() const { return mBendRange; }
     float GetVolumeTarget() const { return mVolumeTarget; }
     float GetSampleRate() const { return mSampleRate; }
-    /// The voices' mono mix of the block just rendered, as the effects receive it
-    /// (before the effects, the pan and the master volume).
-    const float* GetVoiceMix() const { return mMonoBuffer.get(); }
-    /// The highest level of an envelope (0 or 1) over the voices in the block
-    /// just rendered; 0 while the envelope is patched nowhere.
-    float GetEnvelopeLevel(int envelope) const;
     /// The port of an engine-owned source (19-22, 24, 54-62) for a voice, else null.
     const SignalPort* GetEnginePort(int source, int voice) const;
     const FunctionTables& GetTables() const { return mTables; }

@@ -138,16 +138,6 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
         mGateChanged[v] = 0;
 }
 
-float SynthEngine::GetEnvelopeLevel(int envelope) const
-{
-    if (envelope < 0 || envelope >= 2 || !mEnvInUse[envelope])
-        return 0.0f;
-    float level = 0.0f;
-    for (int v = 0; v < mVoiceCount; ++v)
-        level = std::max(level, mEnvelopes[envelope]->GetLevel(v));
-    return level;
-}
-
 void SynthEngine::GuardOutput(float* left, float* right)
 {
     if (AllFinite(left, kEngineBlockLength) && AllFinite(right, kEngineBlockLength))

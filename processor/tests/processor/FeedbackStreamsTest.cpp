@@ -66,11 +66,15 @@ TEST(ProcessorStreams, NoStreamIsAnnouncedOrWrittenAndTheSoundStaysTheSame)
             b.Run(*plain, false);
             ASSERT_EQ(0, std::memcmp(a.mLeft.data(), b.mLeft.data(), frames * sizeof(float))) << frames;
             for (const auto& stream : a.mStreams)
+            {
                 ASSERT_TRUE(
                     std::all_of(stream.begin(), stream.end(), [](float v) { return v == kUntouched; }))
                     << frames;
+            }
             if (block == 19)
+            {
                 EXPECT_GT(Peak(a.mLeft), 0.0f) << frames;
+            }
         }
     }
 }
