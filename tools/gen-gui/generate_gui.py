@@ -52,10 +52,12 @@ CELL_W = 62
 CELL_H = 64
 KNOB = 40
 TITLE_H = 22
-PANEL_MAX_W = 1400
+# Sections wrap at this width: the panel stays wider than high, so that its
+# smallest zoom step fits a 768-pixel-high screen.
+PANEL_MAX_W = 1900
 # The last row of sections may widen the panel up to this, so that the
 # description strip and the oscilloscope under it keep a useful width.
-PANEL_WIDEST_W = 1600
+PANEL_WIDEST_W = 2100
 PAD = 8
 GAP = 6
 LABEL_H = 14

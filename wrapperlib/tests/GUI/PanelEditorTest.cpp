@@ -790,8 +790,8 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
     RunOnMessageThread(
         [&]
         {
-            EXPECT_EQ(overlay->GetContainerCount(), 22u)
-                << "every module, the macros and the scope are in a container";
+            EXPECT_EQ(overlay->GetContainerCount(), 23u)
+                << "every module, the macros, the modulation section and the scope are in a container";
             EXPECT_FALSE(overlay->isVisible());
             EXPECT_EQ(filter->GetComp()->getName(), "Filter Section");
             ASSERT_NE(filter->GetLabel(), nullptr);
@@ -1179,7 +1179,7 @@ TEST_F(PanelEditorTest, KnobsFollowAHostThreadsParametersOnTheMessageThreadOnly)
         Vst::ParamID mHostId = 0;
         float mShownBefore = 0.0f;
     };
-    std::vector<Knob> knobs{{"Filter_Cutoff"}, {"Filter_Resonance"}, {"Osc1_Width"}, {"Osc3_Coarse"}};
+    std::vector<Knob> knobs{{"Filter_Cutoff"}, {"Filter_Resonance"}, {"Osc2_Width"}, {"Osc3_Coarse"}};
     for (Knob& knob : knobs)
     {
         const std::optional<uint32_t> id = GetParamIdFromName(mController->GetSlotInstrument(0), knob.mName);
