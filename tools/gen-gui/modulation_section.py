@@ -41,6 +41,9 @@ DEST_H = DEST_KNOB + DEST_LABEL_H
 ROW_GAP = 4
 EDITOR_KNOB = 30
 EDITOR_MARGIN = 4
+# The source editor's clear margin around its background (its bounds reach
+# this far past the background on every side).
+EDITOR_BG_MARGIN = 15
 DEFAULT_SOURCE_COLOUR = "FF3A3A3A"
 SOURCE_TEXT_COLOUR = "FF101010"
 SHOW_TEXT = "\u25cf"
@@ -81,8 +84,18 @@ def sources_height(sources):
     return rows(len(sources)) * (SOURCE_H + SOURCE_GAP)
 
 
+def editor_height():
+    return EDITOR_KNOB + 2 * EDITOR_MARGIN
+
+
 def inner_height(sources, destinations):
-    return sources_height(sources) + ROW_GAP + rows(len(destinations)) * DEST_H
+    # Room under the last row of destinations for the source editor, which
+    # opens under its destination when it fits there (its background starts
+    # at the destination's bottom, its bounds reach a clear margin further):
+    # above the last row it would cover the row before and show its amount
+    # over another destination.
+    room = editor_height() + EDITOR_BG_MARGIN
+    return sources_height(sources) + ROW_GAP + rows(len(destinations)) * DEST_H + room
 
 
 def size(sources, destinations, layout):
@@ -133,12 +146,12 @@ def components(sources, destinations, layout, width):
                   f'text-color="{text_colour}" '
                   'text-justify="c"/>',
                   "  </modulation_drag_dest>"]
-    editor_h = EDITOR_KNOB + 2 * EDITOR_MARGIN
+    editor_h = editor_height()
     # The pop-up lives in the container: at most as wide as the section.
     editor_w = min(inner_w, len(sources) * (EDITOR_KNOB + EDITOR_MARGIN) + EDITOR_MARGIN)
     colours = ",".join("0x" + source["colour"] for source in sources)
     lines += [f'  <source-editor-with-matrix title="{EDITOR}" nb-src="{len(sources)}" nb-dest="{len(destinations)}" '
-              f'knob-size="{EDITOR_KNOB}" '
+              f'knob-size="{EDITOR_KNOB}" bg-margin="{EDITOR_BG_MARGIN}" '
               f'margin="{EDITOR_MARGIN}" x="0" y="0" w="{editor_w}" h="{editor_h}" src-colors="{colours}" '
               f'{routes(sources, destinations)} hide="1">',
               f'    <multiple_params param="{first}" title="first-amount"/>',

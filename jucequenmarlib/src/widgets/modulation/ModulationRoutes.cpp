@@ -37,13 +37,15 @@ long CableItem(float value)
 
 } // namespace
 
-ModulationRoutes::ModulationRoutes(std::vector<float> sourceCables, std::vector<std::vector<Input>> destinations)
+ModulationRoutes::ModulationRoutes(std::vector<float> sourceCables,
+                                   std::vector<std::vector<Input>> destinations)
     : mSourceCables(std::move(sourceCables)), mDestinations(std::move(destinations))
 {
 }
 
 ModulationRoutes ModulationRoutes::Parse(const rapidxml::xml_node<>& node, const rapidxml::xml_node<>* style,
-                                         const std::string& componentName, const DeclarativeUI::SShared& registry)
+                                         const std::string& componentName,
+                                         const DeclarativeUI::SShared& registry)
 {
     const std::string cables = XMLUtils::GetStringAttribute(kSourceCablesAttribute, &node, style, "");
     const std::string inputs = XMLUtils::GetStringAttribute(kInputsAttribute, &node, style, "");
@@ -79,7 +81,8 @@ ModulationRoutes ModulationRoutes::Parse(const rapidxml::xml_node<>& node, const
                             DeclarativeUI::ParametersAttributes::ResolveParamId(componentName, registry,
                                                                                 names[1], false)});
             if (list.back().cable == -1 || list.back().amount == -1)
-                QUENMAR_THROW(componentName + ": " + kInputsAttribute + ": unknown parameter in '" + pair + "'");
+                QUENMAR_THROW(componentName + ": " + kInputsAttribute + ": unknown parameter in '" + pair +
+                              "'");
         }
     }
     return ModulationRoutes(std::move(sourceCables), std::move(destinations));
@@ -118,8 +121,8 @@ std::optional<ModulationRoutes::Input> ModulationRoutes::Carrying(std::size_t so
     return std::nullopt;
 }
 
-std::optional<ModulationRoutes::Input> ModulationRoutes::ForNewPair(std::size_t source, std::size_t destination,
-                                                                    const Reader& read) const
+std::optional<ModulationRoutes::Input>
+ModulationRoutes::ForNewPair(std::size_t source, std::size_t destination, const Reader& read) const
 {
     if (source >= mSourceCables.size())
         return std::nullopt;
