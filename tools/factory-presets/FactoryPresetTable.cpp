@@ -20,8 +20,9 @@ namespace
 constexpr const char* kTemplateType = "Template";
 
 /// Parameters a factory patch leaves alone: oscillator 1's pulse width is
-/// fixed in the engine, and the panel's modulation amounts are on their way
-/// out (a patch modulates through cables and their inputs' own amounts).
+/// fixed in the engine, and the old matrix amounts ("Mod_") exist only in
+/// states saved before the engine lost its matrix (a patch modulates through
+/// cables and their inputs' own amounts).
 bool IsReservedParameter(const std::string& name)
 {
     return name == "Osc1_Width" || name.rfind("Mod_", 0) == 0;

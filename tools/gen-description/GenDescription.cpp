@@ -213,7 +213,7 @@ public:
         ReadMappingTables();
         ReadParams();
         ReadMacros();
-        ReadModulationMatrix();
+        ReadModulationSelectors();
         CheckEngineCoverage();
 
         std::string out;
@@ -354,6 +354,39 @@ private:
             }
     }
 
+    /// The two selectors the panel's modulation manager keeps its current source
+    /// and destination in (0 = none). The pairs themselves are the engine's own
+    /// cables and input amounts, which the panel reads from the same table.
+    void ReadModulationSelectors()
+    {
+        const std::string path = TablePath("Modulation.tsv");
+        std::string sources = "None";
+        std::string destinations = "None";
+        for (const auto& [line, row] : ReadTable(path, 5))
+        {
+            if (row[0] != "source" && row[0] != "dest")
+                throw TableError(path + ":" + std::to_string(line) + ": kind must be source or dest, not '" +
+                                 row[0] + "'");
+            (row[0] == "source" ? sources : destinations) += "|" + row[3];
+        }
+        const std::vector<Row> selectors = {
+            {kNoEngine, "internal", "Mod_CurrentSource", "Modulation Source", "Mod Src", "Modulation Matrix",
+             "Selection", "-", sources, "-", "item:0", "notsetmodified=1"},
+            {kNoEngine, "internal", "Mod_CurrentDest", "Modulation Destination", "Mod Dest",
+             "Modulation Matrix", "Selection", "-", destinations, "-", "item:0", "notsetmodified=1"}};
+        for (const Row& row : selectors)
+        {
+            try
+            {
+                ReadParam(row, mNames, false);
+            }
+            catch (const TableError& e)
+            {
+                throw TableError(path + ": " + row[2] + ": " + e.what());
+            }
+        }
+    }
+
     // Columns: engine, node, name, display_name, short_display_name,
     // parent_group, group, unit, items, mapping, default, extra. A derived
     // row (a macro's) may be host-visible without an engine parameter, and a
@@ -466,88 +499,6 @@ private:
         std::string element = "\t\t<param" + attributes.Text();
         element += children.empty() ? "/>\n" : ">\n" + children + "\t\t</param>\n";
         mParamElements[node].push_back(element);
-    }
-
-    struct MatrixEntry
-    {
-        std::string mName;
-        std::string mDisplayName;
-    };
-
-    /// The sources and destinations of the matrix table, checked against the engine's order.
-    void ReadModulationEntries(std::vector<MatrixEntry>& sources, std::vector<MatrixEntry>& destinations)
-    {
-        const std::string path = TablePath("Modulation.tsv");
-        for (const auto& [line, row] : ReadTable(path, 5))
-        {
-            const std::string where = path + ":" + std::to_string(line);
-            const bool isSource = row[0] == "source";
-            if (!isSource && row[0] != "dest")
-                throw TableError(where + ": kind must be source or dest, not '" + row[0] + "'");
-            std::vector<MatrixEntry>& list = isSource ? sources : destinations;
-            const int index = static_cast<int>(list.size());
-            const char* engine = isSource ? Quenmar::Processor::GetModulationSourceName(index)
-                                          : Quenmar::Processor::GetModulationDestinationName(index);
-            if (engine == nullptr || row[1] != engine)
-                throw TableError(where + ": the engine's " + (isSource ? "source " : "destination ") +
-                                 std::to_string(index) + " is " + (engine ? engine : "none") + ", not " +
-                                 row[1]);
-            list.push_back({row[2], row[3]});
-        }
-        if (sources.size() != static_cast<size_t>(Quenmar::Processor::kModulationSourceCount) ||
-            destinations.size() != static_cast<size_t>(Quenmar::Processor::kModulationDestinationCount))
-            throw TableError(path + ": the engine has " +
-                             std::to_string(Quenmar::Processor::kModulationSourceCount) + " sources and " +
-                             std::to_string(Quenmar::Processor::kModulationDestinationCount) +
-                             " destinations");
-    }
-
-    /// One amount per pair, host-visible (0.5 = none), then the two selectors the panel's
-    /// modulation manager keeps its current source and destination in (0 = none).
-    void ReadModulationMatrix()
-    {
-        std::vector<MatrixEntry> sources;
-        std::vector<MatrixEntry> destinations;
-        ReadModulationEntries(sources, destinations);
-        for (int d = 0; d < Quenmar::Processor::kModulationDestinationCount; ++d)
-            for (int s = 0; s < Quenmar::Processor::kModulationSourceCount; ++s)
-            {
-                const MatrixEntry& source = sources[static_cast<size_t>(s)];
-                const MatrixEntry& destination = destinations[static_cast<size_t>(d)];
-                const char* engine =
-                    Quenmar::Processor::GetParameterNameText(Quenmar::Processor::ModulationAmountId(s, d));
-                ReadGeneratedParam({engine, "vst", "Mod_" + source.mName + "_" + destination.mName,
-                                    source.mDisplayName + " to " + destination.mDisplayName,
-                                    source.mName + ">" + destination.mName, "Modulation Matrix",
-                                    destination.mDisplayName, "%", "-", "linear:-100:100", "0.5",
-                                    "mapping-precision=0"});
-            }
-        ReadGeneratedParam({kNoEngine, "internal", "Mod_CurrentSource", "Modulation Source", "Mod Src",
-                            "Modulation Matrix", "Selection", "-", SelectorItems(sources), "-", "item:0",
-                            "notsetmodified=1"});
-        ReadGeneratedParam({kNoEngine, "internal", "Mod_CurrentDest", "Modulation Destination", "Mod Dest",
-                            "Modulation Matrix", "Selection", "-", SelectorItems(destinations), "-", "item:0",
-                            "notsetmodified=1"});
-    }
-
-    static std::string SelectorItems(const std::vector<MatrixEntry>& entries)
-    {
-        std::string items = "None";
-        for (const MatrixEntry& entry : entries)
-            items += "|" + entry.mDisplayName;
-        return items;
-    }
-
-    void ReadGeneratedParam(const Row& row)
-    {
-        try
-        {
-            ReadParam(row, mNames, false);
-        }
-        catch (const TableError& e)
-        {
-            throw TableError(TablePath("Modulation.tsv") + ": " + row[2] + ": " + e.what());
-        }
     }
 
     void AddMapping(const std::string& mapping, Attributes& attributes)

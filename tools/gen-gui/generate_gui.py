@@ -52,10 +52,12 @@ CELL_W = 62
 CELL_H = 64
 KNOB = 40
 TITLE_H = 22
-PANEL_MAX_W = 1400
+# Sections wrap at this width: the panel stays wider than high, so that its
+# smallest zoom step fits a 768-pixel-high screen.
+PANEL_MAX_W = 1900
 # The last row of sections may widen the panel up to this, so that the
 # description strip and the oscilloscope under it keep a useful width.
-PANEL_WIDEST_W = 1600
+PANEL_WIDEST_W = 2100
 PAD = 8
 GAP = 6
 LABEL_H = 14
@@ -128,6 +130,9 @@ JACK_LOOK = (f'rounded-corners-size="{JACK // 2}" text="●" text-color="FF0C0C0
 INPUT_RING = "FF8A8A8A"
 # The host's MIDI controller helpers are no panel controls.
 LEFT_OUT_GROUPS = {("Controllers", "Controllers")}
+# The engine fixes oscillator 1's pulse width: its parameter stays for stored
+# states, but a knob for it would do nothing.
+LEFT_OUT_PARAMS = {"Osc1_Width"}
 # Module highlights: every section sits in a highlight container bound to the
 # panel's three highlight switches and the section's own region parameter
 # (internal parameters of the editor, tools/gen-description/Tarvex3Params.tsv).
@@ -336,7 +341,7 @@ def matches(selector, param):
 def assign(all_sections, params):
     for param in params:
         owners = [s for s in all_sections if any(matches(sel, param) for sel in s["selectors"])]
-        if (param["parent"], param["group"]) in LEFT_OUT_GROUPS:
+        if (param["parent"], param["group"]) in LEFT_OUT_GROUPS or param["name"] in LEFT_OUT_PARAMS:
             continue
         if len(owners) != 1:
             where = ", ".join(s["name"] for s in owners) or "no section"

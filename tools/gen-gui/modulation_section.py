@@ -1,10 +1,14 @@
-"""The panel's modulation section: the matrix's sources as drag sources, its
-destinations as drop targets around a modulation knob of the destination's
-parameter, the matrix source editor that pops up under a destination (hidden until then), the
-row of buttons that chooses which source the knobs show, and the modulation
-manager that ties them to the current-source and current-destination
-selectors. Everything is read from tools/gen-description/Tarvex3Modulation.tsv;
-generate_gui.py places the section like any other and calls these functions."""
+"""The panel's modulation section: the engine outputs it offers as drag
+sources, its destinations as drop targets around a modulation knob of the
+destination's parameter, the source editor that pops up under a destination
+(hidden until then), the row of buttons that chooses which source the knobs
+show, and the modulation manager that ties them to the current-source and
+current-destination selectors. The engine has no matrix: a pair is the
+destination input whose cable carries the source, its amount that input's
+own (0 for none), so the editor and the manager are given the routes
+("mod-source-cables", "mod-inputs"). Everything is read from
+tools/gen-description/Tarvex3Modulation.tsv; generate_gui.py places the
+section like any other and calls these functions."""
 
 import os
 from xml.sax.saxutils import quoteattr
@@ -16,7 +20,9 @@ EDITOR = "Mod Editor"
 MANAGER = "Modulation Manager"
 CURRENT_SOURCE = "Mod_CurrentSource"
 CURRENT_DEST = "Mod_CurrentDest"
-AMOUNT_PREFIX = "Mod_"
+# A cable carries engine source k as item k + 2 of 64.
+CABLE_ITEM_SPAN = 64
+FIRST_SOURCE_ITEM = 2
 # The section shares the last row with the keyboard and effects sections and
 # leaves the description strip its width: two columns, a source per cell (its
 # drag button and the small button that shows its amounts on the knobs), then
@@ -35,6 +41,9 @@ DEST_H = DEST_KNOB + DEST_LABEL_H
 ROW_GAP = 4
 EDITOR_KNOB = 30
 EDITOR_MARGIN = 4
+# The source editor's clear margin around its background (its bounds reach
+# this far past the background on every side).
+EDITOR_BG_MARGIN = 15
 DEFAULT_SOURCE_COLOUR = "FF3A3A3A"
 SOURCE_TEXT_COLOUR = "FF101010"
 SHOW_TEXT = "\u25cf"
@@ -43,16 +52,28 @@ SHOW_TEXT = "\u25cf"
 def read(root, read_table):
     """(sources, destinations): dicts with name, title and colour or param."""
     sources, destinations = [], []
-    for kind, _engine, name, title, panel in read_table(os.path.join(root, TABLE)):
+    for kind, engine, name, title, panel in read_table(os.path.join(root, TABLE)):
         if kind == "source":
-            sources.append({"name": name, "title": title, "colour": panel})
+            cable = (int(engine) + FIRST_SOURCE_ITEM) / CABLE_ITEM_SPAN
+            sources.append({"name": name, "title": title, "colour": panel, "cable": cable})
         else:
-            destinations.append({"name": name, "title": title, "param": panel})
+            inputs = [tuple(pair.split(":")) for pair in engine.split("|")]
+            if not inputs or any(len(pair) != 2 for pair in inputs):
+                raise SystemExit(f"{TABLE}: {name}: inputs must be cable:amount separated by |")
+            destinations.append({"name": name, "title": title, "param": panel, "inputs": inputs})
     return sources, destinations
 
 
-def amount_param(source, destination):
-    return f'{AMOUNT_PREFIX}{source["name"]}_{destination["name"]}'
+def first_amount(destination):
+    """The parameter a destination's amount entries start on: its first input's amount."""
+    return destination["inputs"][0][1]
+
+
+def routes(sources, destinations):
+    """The attributes that give the editor and the manager the pairs' cables and amounts."""
+    cables = ",".join(f'{source["cable"]:g}' for source in sources)
+    inputs = ";".join("|".join(f"{cable}:{amount}" for cable, amount in d["inputs"]) for d in destinations)
+    return f'mod-source-cables="{cables}" mod-inputs="{inputs}"'
 
 
 def rows(count):
@@ -63,8 +84,18 @@ def sources_height(sources):
     return rows(len(sources)) * (SOURCE_H + SOURCE_GAP)
 
 
+def editor_height():
+    return EDITOR_KNOB + 2 * EDITOR_MARGIN
+
+
 def inner_height(sources, destinations):
-    return sources_height(sources) + ROW_GAP + rows(len(destinations)) * DEST_H
+    # Room under the last row of destinations for the source editor, which
+    # opens under its destination when it fits there (its background starts
+    # at the destination's bottom, its bounds reach a clear margin further):
+    # above the last row it would cover the row before and show its amount
+    # over another destination.
+    room = editor_height() + EDITOR_BG_MARGIN
+    return sources_height(sources) + ROW_GAP + rows(len(destinations)) * DEST_H + room
 
 
 def size(sources, destinations, layout):
@@ -81,7 +112,7 @@ def cell(index):
 def components(sources, destinations, layout, width):
     """The lines inside the section file's components, below its title."""
     pad, title_h, font, text_colour = layout["pad"], layout["title_h"], layout["font"], layout["text_colour"]
-    first = amount_param(sources[0], destinations[0])
+    first = first_amount(destinations[0])
     inner_w = width - 2 * pad
     lines = [f'<draggable_modulation_container title="{CONTAINER}" x="{pad}" y="{title_h}" w="{inner_w}" '
              f'h="{inner_height(sources, destinations)}">']
@@ -105,8 +136,8 @@ def components(sources, destinations, layout, width):
                   f'source-editor-name="{EDITOR}" x="{x}" y="{y}" w="{CELL_W}" h="{DEST_H}">',
                   f'    <softknob title="Mod Knob {destination["name"]}" type="modulation" '
                   f'param="{destination["param"]}" x="{(CELL_W - DEST_KNOB) // 2}" y="0" w="{DEST_KNOB}" '
-                  f'h="{DEST_KNOB}" {layout["knob_look"]}>',
-                  f'      <multiple_params param="{amount_param(sources[0], destination)}" title="mod-amount"/>',
+                  f'h="{DEST_KNOB}" mod-amount-neutral="0" {layout["knob_look"]}>',
+                  f'      <multiple_params param="{first_amount(destination)}" title="mod-amount"/>',
                   "    </softknob>",
                   f'    <label title="Mod Dest {destination["name"]} Label" x="{LABEL_MARGIN}" y="{DEST_KNOB}" '
                   f'w="{CELL_W - 2 * LABEL_MARGIN}" '
@@ -115,13 +146,14 @@ def components(sources, destinations, layout, width):
                   f'text-color="{text_colour}" '
                   'text-justify="c"/>',
                   "  </modulation_drag_dest>"]
-    editor_h = EDITOR_KNOB + 2 * EDITOR_MARGIN
+    editor_h = editor_height()
     # The pop-up lives in the container: at most as wide as the section.
     editor_w = min(inner_w, len(sources) * (EDITOR_KNOB + EDITOR_MARGIN) + EDITOR_MARGIN)
     colours = ",".join("0x" + source["colour"] for source in sources)
     lines += [f'  <source-editor-with-matrix title="{EDITOR}" nb-src="{len(sources)}" nb-dest="{len(destinations)}" '
-              f'knob-size="{EDITOR_KNOB}" '
-              f'margin="{EDITOR_MARGIN}" x="0" y="0" w="{editor_w}" h="{editor_h}" src-colors="{colours}" hide="1">',
+              f'knob-size="{EDITOR_KNOB}" bg-margin="{EDITOR_BG_MARGIN}" '
+              f'margin="{EDITOR_MARGIN}" x="0" y="0" w="{editor_w}" h="{editor_h}" src-colors="{colours}" '
+              f'{routes(sources, destinations)} hide="1">',
               f'    <multiple_params param="{first}" title="first-amount"/>',
               f'    <multiple_params param="{CURRENT_SOURCE}" title="current-mod-src"/>',
               f'    <multiple_params param="{CURRENT_DEST}" title="current-mod-dest"/>',
@@ -136,8 +168,8 @@ def components(sources, destinations, layout, width):
 def actions(sources, destinations, assigned_colour):
     """The section file's actions: the manager over the buttons and knobs above."""
     lines = [f'<modulationmanager title="{MANAGER}" src-color-assigned="{assigned_colour}" '
-             f'src-color-default="{DEFAULT_SOURCE_COLOUR}">',
-             f'  <multiple_params param="{amount_param(sources[0], destinations[0])}" title="first-amount"/>',
+             f'src-color-default="{DEFAULT_SOURCE_COLOUR}" {routes(sources, destinations)}>',
+             f'  <multiple_params param="{first_amount(destinations[0])}" title="first-amount"/>',
              f'  <multiple_params param="{CURRENT_SOURCE}" title="current-mod-src"/>',
              f'  <multiple_params param="{CURRENT_DEST}" title="current-mod-dest"/>']
     lines += [f'  <src title="Mod Show {source["name"]}"/>' for source in sources]

@@ -274,11 +274,24 @@ void ModulationManager::WritePair(Role role, int pairId, float value)
 
 float ModulationManager::ReadAmount(std::uint64_t source, std::uint64_t dest)
 {
-    return ReadPair(kFirstAmount, GetPairParamId(mRoleIds[kFirstAmount], source, dest));
+    const int id = PairAmountId(source, dest);
+    if (id == -1 && !routes.IsEmpty())
+        return ModulationRoutes::kNeutralAmount;
+    return ReadPair(kFirstAmount, id);
+}
+
+int ModulationManager::PairAmountId(std::uint64_t source, std::uint64_t dest)
+{
+    if (routes.IsEmpty())
+        return GetPairParamId(mRoleIds[kFirstAmount], source, dest);
+    const auto input = routes.Carrying(source, dest, [this](int id) { return ReadPair(kFirstAmount, id); });
+    return input ? input->amount : -1;
 }
 
 float ModulationManager::NeutralAmountOf(std::uint64_t dest) const
 {
+    if (!routes.IsEmpty())
+        return ModulationRoutes::kNeutralAmount;
     if (dest < destTable.size() && destTable[dest] != nullptr)
         return destTable[dest]->modDest->GetNeutralAmount();
     return kDefaultNeutral;
@@ -357,14 +370,16 @@ void ModulationManager::ShowSourceOnDests(std::int64_t source, std::int64_t only
         }
         const auto s = static_cast<std::uint64_t>(source);
         const int amountEntry = record.modDest->GetAmountParamIndex();
+        const int amountId = PairAmountId(s, record.dest);
         if (amountEntry >= 0)
-            Repoint(*record.view, static_cast<std::size_t>(amountEntry),
-                    GetPairParamId(mRoleIds[kFirstAmount], s, record.dest));
+            Repoint(*record.view, static_cast<std::size_t>(amountEntry), amountId);
         const int activatedEntry = record.modDest->GetActivatedParamIndex();
         if (IsRoleBound(kFirstActivated) && activatedEntry != -1)
             Repoint(*record.view, static_cast<std::size_t>(activatedEntry),
                     GetPairParamId(mRoleIds[kFirstActivated], s, record.dest));
-        record.modDest->SetModulationActive(IsSourceAssignable(s, record));
+        // A routed pair no input carries yet has no amount to show.
+        record.modDest->SetModulationActive(IsSourceAssignable(s, record) &&
+                                            (routes.IsEmpty() || amountId != -1));
     }
 }
 
@@ -409,7 +424,7 @@ void ModulationManager::ShowDestOnSources(std::int64_t dest)
             ColourSourceButton(*title.button, ReadAmount(title.source, d) != neutral);
     for (const SourceAmount& amount : srcAmounts)
     {
-        Repoint(*amount.view, 0, GetPairParamId(mRoleIds[kFirstAmount], amount.source, d));
+        Repoint(*amount.view, 0, PairAmountId(amount.source, d));
         amount.component->setEnabled(isAssignable(amount.source));
     }
     for (const SidechainAmount& amount : sidechainAmounts)
@@ -434,14 +449,29 @@ void ModulationManager::ShowDestOnSources(std::int64_t dest)
 
 void ModulationManager::PairSlotChanged(Role role, int paramId, float value)
 {
-    const int base = mRoleIds[role];
-    if (base == -1 || paramId < base)
-        return;
-    const auto offset = static_cast<std::uint64_t>(paramId - base);
-    if (srcCount == 0 || offset >= srcCount * destCount)
-        return;
-    const std::uint64_t d = offset / srcCount;
-    const std::uint64_t s = offset % srcCount;
+    std::uint64_t d = 0;
+    std::uint64_t s = 0;
+    if (!routes.IsEmpty())
+    {
+        const auto pair = role == kFirstAmount ? routes.PairOfAmount(paramId, [this](int id)
+                                                                     { return ReadPair(kFirstAmount, id); })
+                                               : std::nullopt;
+        if (!pair)
+            return;
+        s = pair->first;
+        d = pair->second;
+    }
+    else
+    {
+        const int base = mRoleIds[role];
+        if (base == -1 || paramId < base)
+            return;
+        const auto offset = static_cast<std::uint64_t>(paramId - base);
+        if (srcCount == 0 || offset >= srcCount * destCount)
+            return;
+        d = offset / srcCount;
+        s = offset % srcCount;
+    }
     const float neutral = NeutralAmountOf(d);
     const bool isCurrent = mState.GetCurrentDestination() == static_cast<std::int64_t>(d);
     if (role != kFirstAmount)
@@ -632,7 +662,7 @@ void ModulationManager::onSmartComponentClicked(SmartComponent* component, const
         const float neutral = record.modDest->GetNeutralAmount();
         for (std::uint64_t s = 0; s < srcCount; ++s)
             if (static_cast<std::int64_t>(s) != current)
-                WritePair(kFirstAmount, GetPairParamId(mRoleIds[kFirstAmount], s, record.dest), neutral);
+                WritePair(kFirstAmount, PairAmountId(s, record.dest), neutral);
         return;
     }
     const auto select = destSelects.find(component);
@@ -672,7 +702,7 @@ juce::PopupMenu ModulationManager::BuildModulatorsMenu(std::uint64_t dest, std::
 
 void ModulationManager::RemoveSource(std::uint64_t source, std::uint64_t dest, float neutral)
 {
-    WritePair(kFirstAmount, GetPairParamId(mRoleIds[kFirstAmount], source, dest), neutral);
+    WritePair(kFirstAmount, PairAmountId(source, dest), neutral);
     if (IsRoleBound(kFirstActivated))
         WritePair(kFirstActivated, GetPairParamId(mRoleIds[kFirstActivated], source, dest), kActivatedOn);
     if (IsRoleBound(kFirstSidechain))

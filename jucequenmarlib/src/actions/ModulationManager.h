@@ -18,6 +18,7 @@
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
 #include "actions/ModulationManagerState.h"
+#include "widgets/modulation/ModulationRoutes.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -105,6 +106,8 @@ struct ModulationManagerAttributes
     std::uint32_t colourDefault = kTransparentWhite;
     bool coloursSet = false;
     bool allowRmPopup = false;
+    /// When not empty, a pair's amount is its destination input's own (ModulationRoutes).
+    ModulationRoutes routes;
 };
 
 /// The non-visual action that ties the panel's modulation widgets to the
@@ -189,6 +192,8 @@ private:
     float ReadPair(Role role, int pairId);
     void WritePair(Role role, int pairId, float value);
     float ReadAmount(std::uint64_t source, std::uint64_t dest);
+    /// The amount parameter of the pair: routed, or in the first-amount block.
+    int PairAmountId(std::uint64_t source, std::uint64_t dest);
     float NeutralAmountOf(std::uint64_t dest) const;
     bool IsRoleBound(Role role) const;
     bool IsSourceAssignable(std::uint64_t source, const TitleRecord& record);

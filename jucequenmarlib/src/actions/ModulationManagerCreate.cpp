@@ -279,6 +279,7 @@ std::unique_ptr<ModulationManager> ModulationManager::Create(const Node& node, c
         XMLUtils::GetBoolAttribute(kSignalAssigned, &node, style, false, registry.GetDoubleConstants());
     attributes.allowRmPopup =
         XMLUtils::GetBoolAttribute(kAllowRmPopup, &node, style, false, registry.GetDoubleConstants());
+    attributes.routes = ModulationRoutes::Parse(node, style, name, registry);
     DeclarationParser parser(name, registry, attributes);
     parser.Walk(node);
     if (style != nullptr)

@@ -8,6 +8,7 @@
 #include "actions/ModulationManager.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/sliders/features/ModulationManagerDest.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI::Testing
 {
@@ -469,6 +470,60 @@ TEST_F(ModulationManagerTest, AWidgetReportedDestroyedIsNoLongerTouched)
     EXPECT_EQ(BoundId("amt0", 0), Pair(kFirstAmount, 0, 1));
     EXPECT_EQ(BoundId("sc0", 0), Pair(kFirstScAmount, 0, 1));
     EXPECT_EQ(Component("src1")->GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xffff0000u));
+}
+
+// Without a matrix block the pairs are cables and input amounts: source s is a
+// cable value, and a destination's pair with s is the input whose cable carries it.
+TEST_F(ModulationManagerTest, RoutedPairsAreTheInputsWhoseCablesCarryTheSource)
+{
+    constexpr float kLfoCable = 41.0f / 64.0f;
+    constexpr float kEnvCable = 18.0f / 64.0f;
+    constexpr int kCable00 = 2000, kCable01 = 2001, kCable10 = 2002;
+    constexpr int kAmount00 = 2010, kAmount01 = 2011, kAmount10 = 2012;
+    for (int id : {kCable00, kCable01, kCable10})
+        mModel.Add(id, "Cable").value = 1.0f / 64.0f;
+    for (int id : {kAmount00, kAmount01, kAmount10})
+        mModel.Add(id, "InputAmount").value = 0.0f;
+    // The envelope modulates destination 0 through its second input; the first
+    // input carries the LFO with no depth, which is no modulation.
+    mModel.Get(kCable00).value = kLfoCable;
+    mModel.Get(kCable01).value = kEnvCable;
+    mModel.Get(kAmount01).value = 0.4f;
+    ModulationManager& manager = Build(
+        R"(src-color-assigned="ffff0000" src-color-default="ff00ff00" mod-source-cables="0.640625,0.28125" )"
+        R"(mod-inputs="2000:2010|2001:2011;2002:2012")");
+
+    mModel.SetFromHost(kCurrentDest, 0.5f); // destination 0
+    EXPECT_EQ(BoundId("amt0", 0), kAmount00);
+    EXPECT_EQ(BoundId("amt1", 0), kAmount01);
+    EXPECT_EQ(Component("src1")->GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xffff0000u));
+    EXPECT_EQ(Component("src0")->GetMainDrawable().GetBackground().GetColour(), juce::Colour(0xff00ff00u))
+        << "a cable without depth is no modulation";
+
+    mModel.SetFromHost(kCurrentSrc, 1.0f); // the envelope
+    const auto amountEntry = static_cast<std::size_t>(Dest("knob0").GetAmountParamIndex());
+    EXPECT_EQ(BoundId("knob0", amountEntry), kAmount01);
+    EXPECT_TRUE(dynamic_cast<WithModulationDisplay&>(Dest("knob0")).active);
+    EXPECT_EQ(BoundId("knob1", amountEntry), -1) << "no input of destination 1 carries the envelope";
+    EXPECT_FALSE(dynamic_cast<WithModulationDisplay&>(Dest("knob1")).active);
+
+    // The menu's "Remove" takes the input's depth to 0 and leaves its cable.
+    std::vector<std::uint64_t> listed;
+    manager.BuildModulatorsMenu(0, listed);
+    ASSERT_EQ(listed, std::vector<std::uint64_t>{1});
+    manager.HandleModulatorsMenuResult(0, listed, 1);
+    EXPECT_FLOAT_EQ(Value(kAmount01), 0.0f);
+    EXPECT_FLOAT_EQ(Value(kCable01), kEnvCable);
+    EXPECT_FLOAT_EQ(Value(kAmount00), 0.0f) << "the other input is untouched";
+}
+
+TEST_F(ModulationManagerTest, RoutesNeedBothAttributesAndKnownParameters)
+{
+    EXPECT_THAT(BuildError(R"(mod-source-cables="0.5")", kSrcs + kDestsXml), HasSubstr("go together"));
+    EXPECT_THAT(BuildError(R"(mod-source-cables="0.5" mod-inputs="2000")", kSrcs + kDestsXml),
+                HasSubstr("is not cable:amount"));
+    EXPECT_THAT(BuildError(R"(mod-source-cables="x" mod-inputs="2000:2010")", kSrcs + kDestsXml),
+                HasSubstr("is no cable value"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "widgets/modulation/ModulationDragSource.h"
 #include "widgets/modulation/ModulationDragTarget.h"
 #include "widgets/modulation/SourceEditorWithMatrix.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
 
 namespace Quenmar::JuceQuenmarLib
 {
@@ -58,7 +59,118 @@ protected:
               knobs + R"(</source-editor-with-matrix>
             </draggable_modulation_container></components>)");
     }
+
+    /// Six sources as engine outputs, one destination with two modulation inputs
+    /// (cables 380 and 381, their amounts 390 and 391).
+    void BuildRoutedPanel()
+    {
+        for (int id : {380, 381})
+            mModel.Get(id).value = 1.0f / 64.0f;
+        for (int id : {390, 391})
+            mModel.Get(id).value = 0.0f;
+        Build(R"(<components>
+            <draggable_modulation_container title="Mods" x="0" y="0" w="600" h="400">
+              <modulation_drag_dest title="Dest" source-editor-name="Ed" x="100" y="0" w="100" h="100">
+                <softknob title="Dest Knob" type="modulation" param="Level" mod-amount-neutral="0"
+                          x="0" y="0" w="80" h="80">
+                  <multiple_params param="P390" title="mod-amount"/>
+                </softknob>
+              </modulation_drag_dest>
+              <source-editor-with-matrix title="Ed" x="0" y="0" w="300" h="200" nb-src="6" nb-dest="1"
+                  src-colors="0xFFFF0000,0xFF00FF00,0xFF0000FF,0xFFFFFF00,0xFF00FFFF,0xFFFF00FF"
+                  mod-source-cables="0.640625,0.28125,0.296875,0.484375,0.9375,0.96875"
+                  mod-inputs="P380:P390|P381:P391">
+                <multiple_params param="P390" title="first-amount"/>
+                <softknob title="Ed Amount 1" param="P390" x="0" y="0" w="60" h="60"/>
+                <softknob title="Ed Amount 2" param="P390" x="0" y="0" w="60" h="60"/>
+              </source-editor-with-matrix>
+            </draggable_modulation_container></components>)");
+    }
+
+    void ExpectOneGesturePerWrite(int id)
+    {
+        const Testing::FakeParam& param = mModel.Get(id);
+        EXPECT_EQ(param.writes.size(), 1u) << id;
+        EXPECT_EQ(param.beginEdits, 1) << id;
+        EXPECT_EQ(param.endEdits, 1) << id;
+        EXPECT_EQ(param.writesOutsideGesture, 0) << id;
+    }
 };
+
+TEST_F(ModulationDragPartsTest, ARoutedDropPatchesAFreeInputInOneGestureAndPassingOverWritesNothing)
+{
+    BuildRoutedPanel();
+    auto& editor = Find<SourceEditorWithMatrix>("Ed");
+    auto& dest = Find<ModulationDragDestComponent>("Dest");
+    ModulationDragSource lfo("Lfo", 0, "", false);
+    ModulationDragSource env("Env", 1, "", false);
+    ModulationDragSource sah("Sah", 3, "", false);
+    const Details overLfo(juce::var(), &lfo, {});
+
+    // Entering and leaving the destination, as a drag to elsewhere does, writes nothing.
+    dest.itemDragEnter(overLfo);
+    dest.itemDragExit(overLfo);
+    for (int id : {380, 381, 390, 391})
+        EXPECT_TRUE(mModel.Get(id).writes.empty()) << id;
+
+    // The drop patches the LFO (engine output 39) into the first input and opens its depth.
+    dest.itemDragEnter(overLfo);
+    dest.itemDropped(overLfo);
+    EXPECT_FLOAT_EQ(mModel.Get(380).value, 41.0f / 64.0f);
+    EXPECT_FLOAT_EQ(mModel.Get(390).value, SourceEditorWithMatrix::kRoutedTentativeAmount);
+    ExpectOneGesturePerWrite(380);
+    ExpectOneGesturePerWrite(390);
+    EXPECT_TRUE(mModel.Get(381).writes.empty());
+    ASSERT_EQ(editor.GetAssignedSources(0).size(), 1u);
+    EXPECT_EQ(editor.GetAssignedSources(0).front().amountId, 390);
+
+    // The envelope takes the next input; the LFO dropped again changes nothing.
+    const Details overEnv(juce::var(), &env, {});
+    dest.itemDragEnter(overEnv);
+    dest.itemDropped(overEnv);
+    EXPECT_FLOAT_EQ(mModel.Get(381).value, 18.0f / 64.0f);
+    EXPECT_FLOAT_EQ(mModel.Get(391).value, SourceEditorWithMatrix::kRoutedTentativeAmount);
+    dest.itemDragEnter(overLfo);
+    dest.itemDropped(overLfo);
+    ExpectOneGesturePerWrite(380);
+    ExpectOneGesturePerWrite(390);
+
+    // Every input in use: a third source is not patched over another.
+    const Details overSah(juce::var(), &sah, {});
+    dest.itemDragEnter(overSah);
+    dest.itemDropped(overSah);
+    EXPECT_FLOAT_EQ(mModel.Get(380).value, 41.0f / 64.0f);
+    EXPECT_FLOAT_EQ(mModel.Get(381).value, 18.0f / 64.0f);
+    EXPECT_EQ(editor.GetAssignedSources(0).size(), 2u);
+}
+
+TEST_F(ModulationDragPartsTest, ARoutedPairWithoutDepthFreesItsInputAndAnEmptyAmountKnobShowsNoModulation)
+{
+    BuildRoutedPanel();
+    auto& editor = Find<SourceEditorWithMatrix>("Ed");
+    auto& dest = Find<ModulationDragDestComponent>("Dest");
+    // The first input still carries the envelope, with no depth: it is free.
+    mModel.Get(380).value = 18.0f / 64.0f;
+    mModel.Get(381).value = 41.0f / 64.0f;
+    mModel.Get(391).value = 0.3f;
+    EXPECT_EQ(editor.GetAssignedSources(0).size(), 1u) << "only the LFO has depth";
+    ModulationDragSource sah("Sah", 3, "", false);
+    const Details overSah(juce::var(), &sah, {});
+    dest.itemDragEnter(overSah);
+    dest.itemDropped(overSah);
+    EXPECT_FLOAT_EQ(mModel.Get(380).value, 31.0f / 64.0f);
+    EXPECT_FLOAT_EQ(mModel.Get(391).value, 0.3f) << "the LFO's depth is kept";
+
+    // A depth of 0 is the neutral of such an amount: its knob shows no modulation.
+    ASSERT_EQ(dest.GetModulationDisplays().size(), 1u);
+    WithModulationDisplay& display = *dest.GetModulationDisplays().front();
+    EXPECT_FLOAT_EQ(display.GetNeutralAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(mModel.Get(390).value, SourceEditorWithMatrix::kRoutedTentativeAmount);
+    mModel.SetFromHost(390, 0.0f);
+    EXPECT_FLOAT_EQ(display.GetSignedAmount(), 0.0f);
+    mModel.SetFromHost(390, 0.75f);
+    EXPECT_FLOAT_EQ(display.GetSignedAmount(), 0.75f) << "an input's depth is its own signed amount";
+}
 
 TEST_F(ModulationDragPartsTest, EveryMouseUpEndsTheDragSignalsAndHoverReportsTheFocusedSource)
 {
@@ -174,12 +286,14 @@ TEST_F(ModulationDragPartsTest, ASidechainZoneAssignsWhileTheDragIsOverItAndKeep
     ASSERT_EQ(editor.GetDropZones().size(), 2u);
     ASSERT_TRUE(editor.ControlListsMatch());
 
-    // Source 1 modulates the destination; the drag of source 3 enters it: a tentative row for 3.
+    // Source 1 modulates the destination; the drag of source 3 enters it: the
+    // editor previews the destination's rows and writes nothing for source 3.
     mModel.Get(201).value = 0.8f;
     dest.itemDragEnter(details);
     EXPECT_TRUE(editor.previewFlag);
-    EXPECT_EQ(editor.editedAmount, std::optional<int>(203));
-    ASSERT_EQ(editor.GetRows().size(), 2u);
+    EXPECT_FALSE(editor.editedAmount.has_value());
+    EXPECT_TRUE(mModel.Get(203).writes.empty());
+    ASSERT_EQ(editor.GetRows().size(), 1u);
     SidechainDropZone& zone = *editor.GetDropZones()[0];
     EXPECT_EQ(zone.GetRowSource(), 1);
     EXPECT_TRUE(zone.isVisible()) << "rows without a sidechain offer their zone";
@@ -198,9 +312,9 @@ TEST_F(ModulationDragPartsTest, ASidechainZoneAssignsWhileTheDragIsOverItAndKeep
     EXPECT_FLOAT_EQ(mModel.Get(321).value, 4.0f / 6.0f) << "the drop keeps the sidechain";
     EXPECT_FALSE(editor.previewFlag);
 
-    // Leaving the destination outside the editor takes the tentative amount back.
+    // Leaving the destination outside the editor: source 3 was never assigned.
     dest.itemDragExit(details);
-    EXPECT_FLOAT_EQ(mModel.Get(203).value, 0.5f);
+    EXPECT_TRUE(mModel.Get(203).writes.empty());
     EXPECT_FALSE(editor.isVisible());
 }
 

@@ -138,7 +138,7 @@ protected:
     std::int64_t mTime = 1000;
 };
 
-TEST_F(ModulationDragWindowTest, DroppingASourceOnADestinationAssignsItAndLeavingTakesItBack)
+TEST_F(ModulationDragWindowTest, DroppingASourceOnADestinationAssignsItAndPassingOverWritesNothing)
 {
     auto& container = Find<DraggableModulationContainer>("Mods");
     auto& dest = Find<ModulationDragDestComponent>("Cutoff Dest");
@@ -148,20 +148,24 @@ TEST_F(ModulationDragWindowTest, DroppingASourceOnADestinationAssignsItAndLeavin
     ASSERT_EQ(dest.GetModulationDisplays().size(), 1u);
     ASSERT_EQ(mEditor->GetAmountKnobs().size(), 2u);
 
-    // Over the destination the source is assigned tentatively and previewed.
+    // Over the destination the editor takes it as its owner, and nothing is
+    // written yet: a drag on its way elsewhere must not edit what it crosses.
+    // The destination has no source yet, so there is no row to preview.
+    mModel.Get(kAmountId).value = 0.5f;
     PressAndDragTo({65, 37}, {260, 80});
-    ASSERT_TRUE(PumpMessagesUntil([&] { return mEditor->isVisible(); }));
-    EXPECT_TRUE(mEditor->previewFlag);
-    EXPECT_EQ(mEditor->editedAmount, std::optional<int>(kAmountId));
-    EXPECT_FLOAT_EQ(mModel.Get(kAmountId).value, SourceEditorBase::kTentativeAmount);
-    EXPECT_FLOAT_EQ(mModel.Get(kSourceId).value, 2.0f / 3.0f) << "slot 0 holds source 1";
+    ASSERT_TRUE(PumpMessagesUntil([&] { return mEditor->previewFlag; }));
+    EXPECT_EQ(mEditor->GetOwnerIndex(), 0);
+    EXPECT_TRUE(mEditor->GetRows().empty());
+    EXPECT_FALSE(mEditor->editedAmount.has_value());
+    EXPECT_TRUE(mModel.Get(kAmountId).writes.empty());
+    EXPECT_TRUE(mModel.Get(kSourceId).writes.empty());
     const std::filesystem::path during = Screenshot("modulation_drag_over_dest.png");
 
-    // Back off the destination: the tentative assignment is taken back.
+    // Back off the destination: still nothing written.
     SendMouse({150, 250}, true);
     PumpMessages(50);
-    EXPECT_FLOAT_EQ(mModel.Get(kAmountId).value, 0.5f);
-    EXPECT_FLOAT_EQ(mModel.Get(kSourceId).value, 0.0f);
+    EXPECT_TRUE(mModel.Get(kAmountId).writes.empty());
+    EXPECT_TRUE(mModel.Get(kSourceId).writes.empty());
     EXPECT_FALSE(mEditor->editedAmount.has_value());
 
     // Onto it again and release: the assignment stays.
@@ -205,15 +209,15 @@ TEST_F(ModulationDragWindowTest, DroppingASourceOnADestinationAssignsItAndLeavin
     EXPECT_FALSE(display.active);
 }
 
-TEST_F(ModulationDragWindowTest, DraggingOffTheDestinationIntoThePopUpTakesTheTentativeSourceBack)
+TEST_F(ModulationDragWindowTest, DraggingOffTheDestinationIntoThePopUpAssignsNothing)
 {
     // The envelope already modulates the destination through slot 0.
     mModel.Get(kSourceId).value = 1.0f;
     mModel.Get(kAmountId).value = 0.3f;
     PressAndDragTo({65, 37}, {260, 80});
     ASSERT_TRUE(PumpMessagesUntil([&] { return mEditor->isVisible(); }));
-    EXPECT_EQ(mEditor->editedAmount, std::optional<int>(kSecondAmountId));
-    EXPECT_EQ(mEditor->GetRows().size(), 2u);
+    EXPECT_FALSE(mEditor->editedAmount.has_value());
+    EXPECT_EQ(mEditor->GetRows().size(), 1u) << "only the envelope's row: the LFO is not assigned yet";
 
     // On into the pop-up, below the destination.
     const SoftKnob& knob = *mEditor->GetAmountKnobs()[0];
@@ -224,7 +228,7 @@ TEST_F(ModulationDragWindowTest, DraggingOffTheDestinationIntoThePopUpTakesTheTe
     // Without sidechain zones the rows cannot keep their places: the pop-up closes.
     EXPECT_FALSE(mEditor->isVisible());
     EXPECT_FALSE(mEditor->editedAmount.has_value());
-    EXPECT_FLOAT_EQ(mModel.Get(kSecondAmountId).value, 0.5f) << "the tentative source is taken back";
+    EXPECT_TRUE(mModel.Get(kSecondAmountId).writes.empty());
     EXPECT_EQ(mEditor->GetRows().size(), 1u);
 
     // A drop there assigns nothing.

@@ -15,7 +15,6 @@
 #include "engine/EngineSource.h"
 #include "engine/FilterType.h"
 #include "engine/IModule.h"
-#include "engine/ModulationMatrix.h"
 #include "tables/FunctionTables.h"
 
 #include <atomic>
@@ -74,21 +73,6 @@ public:
     /// Current source of a slot, -1 when unpatched (or outside 0..76).
     int GetSlotSource(int slot) const;
 
-    /// The amount of one pair of the modulation matrix (0.5 = none). A source
-    /// that starts to modulate is taken for every voice at once; one that
-    /// stops is let go once its depths have glided back to rest.
-    void SetModulationAmount(int source, int destination, float amount);
-    float GetModulationAmount(int source, int destination) const
-    {
-        return mModulation.GetAmount(source, destination);
-    }
-    const ModulationMatrix& GetModulation() const { return mModulation; }
-    /// Whether the matrix holds a source's outputs (for tests).
-    bool IsModulationSourceHeld(int source) const
-    {
-        return source >= 0 && source < kModulationSourceCount && mModSourceHeld[source];
-    }
-
     // Indicators read by the processor.
     int GetSequencerStep() const;
     bool IsSequencerSixteenSteps() const;
@@ -131,12 +115,6 @@ public:
     float GetBendRange() const { return mBendRange; }
     float GetVolumeTarget() const { return mVolumeTarget; }
     float GetSampleRate() const { return mSampleRate; }
-    /// The voices' mono mix of the block just rendered, as the effects receive it
-    /// (before the effects, the pan and the master volume).
-    const float* GetVoiceMix() const { return mMonoBuffer.get(); }
-    /// The highest level of an envelope (0 or 1) over the voices in the block
-    /// just rendered; 0 while the envelope is patched nowhere.
-    float GetEnvelopeLevel(int envelope) const;
     /// The port of an engine-owned source (19-22, 24, 54-62) for a voice, else null.
     const SignalPort* GetEnginePort(int source, int voice) const;
     const FunctionTables& GetTables() const { return mTables; }
@@ -183,16 +161,6 @@ private:
             return first;
         return mEngineSlotPorts[slot][voice];
     }
-
-    // Modulation matrix
-    void HoldModulationSource(int source);
-    /// Lets go of the sources the matrix no longer uses (start of a block).
-    void ReleaseIdleModulationSources();
-    void ForgetModulationSources();
-    /// Each source's value for a voice, as it stands at this block.
-    void ReadModulationSources(int voice, float* values) const;
-    /// The voice's oscillator and filter controls with the matrix's sums applied.
-    void SetModulatedVoiceControl(int voice);
 
     // Keyboard and voices
     void AppendNote(int32_t note, int32_t velocity);
@@ -366,13 +334,6 @@ private:
     bool mFollowerInUse = false;
     bool mLfoInUse = false;
     bool mTrackingInUse[4] = {};
-
-    // Modulation matrix
-    ModulationMatrix mModulation;
-    const SignalPort* mModPorts[kModulationSourceCount][kEngineMaxVoices] = {};
-    bool mModSourceHeld[kModulationSourceCount] = {};
-    /// Taken at the start of each block: whether any pair modulates.
-    bool mModulationActive = false;
 
     // Tables
     float mTuneSteps[49] = {};

@@ -305,7 +305,6 @@ void SynthEngine::BuildKeyboardDefaults()
     mReturnLeft = mReturnRight = 0.0f;
     mVibratoDepth = 0.0f;
     std::fill(std::begin(mSlotSource), std::end(mSlotSource), -1);
-    ForgetModulationSources();
 }
 
 void SynthEngine::ComputeRateValues(float rate)
@@ -321,8 +320,6 @@ void SynthEngine::ComputeRateValues(float rate)
     mModWheelCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (3.0 * s)));
     mLevelCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (10.0 * s)));
     mLastNoteWindow = static_cast<int>(200.0f / kEngineBlockLength * mSamplesPerMs);
-    // The matrix glides once a block, with a time constant of 10 ms.
-    mModulation.SetSmoothing(static_cast<float>(1.0 - std::exp(-kEngineBlockLength / (10.0 * s))));
 }
 
 void SynthEngine::SetSampleRate(float rate)
@@ -374,7 +371,6 @@ void SynthEngine::SettleSmoothing()
     mVolume = mVolumeTarget;
     mBend = mBendTarget;
     mModWheel = mModWheelTarget;
-    mModulation.Settle();
     DryTargets(mGainLeft, mGainRight);
     for (int v = 0; v < kEngineMaxVoices; ++v)
     {

@@ -65,10 +65,6 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
         SettleSmoothing();
     DrainNoteRing();
 
-    mModulation.Advance();
-    ReleaseIdleModulationSources();
-    mModulationActive = mModulation.IsActive();
-
     for (int k = 0; k < 3; ++k)
         mOscInUse[k] = mOscillators[k]->IsInUse();
     mAmpInUse = mAmplifier->IsInUse();
@@ -140,16 +136,6 @@ void SynthEngine::Render(const float* input1, const float* input2, float* left, 
 
     for (int v = 0; v < mVoiceCount; ++v)
         mGateChanged[v] = 0;
-}
-
-float SynthEngine::GetEnvelopeLevel(int envelope) const
-{
-    if (envelope < 0 || envelope >= 2 || !mEnvInUse[envelope])
-        return 0.0f;
-    float level = 0.0f;
-    for (int v = 0; v < mVoiceCount; ++v)
-        level = std::max(level, mEnvelopes[envelope]->GetLevel(v));
-    return level;
 }
 
 void SynthEngine::GuardOutput(float* left, float* right)
@@ -301,11 +287,6 @@ void SynthEngine::RenderVoiceLoop()
             continue;
         UpdatePressure(i);
         UpdateGlide(i);
-        if (mModulationActive)
-        {
-            SetModulatedVoiceControl(i);
-            continue;
-        }
         if (mFilterInUse)
             mFilter->SetVoiceControl(i, mTuneRatio * mFilterCutoff * mDetune[i], mFilterResonance,
                                      mFilterNotch, mFilterType, mFilterExtra);

@@ -1,9 +1,6 @@
 #pragma once
 // The engine's parameter ids. The id is the same number in every table of
 // the engine: the patch record layout, staging, value mapping and display texts.
-// The 298 ids of the panel come first; the modulation matrix's amounts follow.
-
-#include "engine/ModulationMatrix.h"
 
 #include <cstdint>
 
@@ -313,24 +310,6 @@ enum ParamId : int32_t
 };
 
 /// The ids of the panel and the processor's own commands, 0..297.
-constexpr int32_t kPanelParameterCount = 298;
-
-/// The modulation matrix's amounts, one per pair, destination-major: the pair
-/// (source s, destination d) has the id MODULATION_AMOUNT_FIRST + d × S + s,
-/// S being kModulationSourceCount. They have no field in the patch record.
-constexpr int32_t MODULATION_AMOUNT_FIRST = kPanelParameterCount;
-constexpr int32_t kModulationAmountCount = kModulationPairCount;
-
-constexpr int32_t kParameterCount = kPanelParameterCount + kModulationAmountCount;
-
-constexpr int32_t ModulationAmountId(int source, int destination)
-{
-    return MODULATION_AMOUNT_FIRST + destination * kModulationSourceCount + source;
-}
-
-constexpr bool IsModulationAmount(int32_t id)
-{
-    return id >= MODULATION_AMOUNT_FIRST && id < MODULATION_AMOUNT_FIRST + kModulationAmountCount;
-}
+constexpr int32_t kParameterCount = 298;
 
 } // namespace Quenmar::Processor

@@ -7,8 +7,6 @@ ParamKind GetParameterKind(int32_t id)
 {
     if (id < 0 || id >= kParameterCount)
         return ParamKind::Command;
-    if (IsModulationAmount(id))
-        return ParamKind::Continuous;
     if (id <= 91)
         return ParamKind::Continuous;
     if (id <= 107)

@@ -1,13 +1,11 @@
 #include "params/ParameterSet.h"
 
-#include <initializer_list>
-
 namespace Quenmar::Processor
 {
 
 namespace
 {
-const char* const kNames[kPanelParameterCount] = {
+const char* const kNames[kParameterCount] = {
     "WIDTH_OSC1",
     "FINE_TUNE_OSC1",
     "COARSE_TUNE_OSC1",
@@ -308,57 +306,13 @@ const char* const kNames[kPanelParameterCount] = {
     "TOOLTIP_UPDATE",
 };
 
-constexpr const char* kModulationSourceNames[kModulationSourceCount] = {"LFO", "ENV1", "ENV2",
-                                                                        "SH",  "VELO", "WHEEL"};
-constexpr const char* kModulationDestinationNames[kModulationDestinationCount] = {
-    "OSC1_PITCH", "OSC2_PITCH", "OSC3_PITCH", "OSC1_WIDTH", "CUTOFF", "RESONANCE"};
-
-constexpr int kModulationNameCapacity = 24;
-static_assert(kModulationNameCapacity <= kParameterNameCapacity);
-
-/// "MOD_<source>_<destination>" for every pair, built at compile time.
-struct ModulationNames
-{
-    char mText[kModulationAmountCount][kModulationNameCapacity];
-
-    constexpr ModulationNames() : mText()
-    {
-        for (int d = 0; d < kModulationDestinationCount; ++d)
-            for (int s = 0; s < kModulationSourceCount; ++s)
-            {
-                char* out = mText[ModulationAmountId(s, d) - MODULATION_AMOUNT_FIRST];
-                int n = 0;
-                for (const char* piece :
-                     {"MOD_", kModulationSourceNames[s], "_", kModulationDestinationNames[d]})
-                    for (const char* c = piece; *c != 0; ++c)
-                        out[n++] = *c;
-                out[n] = 0;
-            }
-    }
-};
-
-constexpr ModulationNames kModulationNames;
 } // namespace
 
 const char* GetParameterNameText(int32_t id)
 {
-    if (IsModulationAmount(id))
-        return kModulationNames.mText[id - MODULATION_AMOUNT_FIRST];
-    if (id < 0 || id >= kPanelParameterCount)
+    if (id < 0 || id >= kParameterCount)
         return nullptr;
     return kNames[id];
-}
-
-const char* GetModulationSourceName(int source)
-{
-    return source >= 0 && source < kModulationSourceCount ? kModulationSourceNames[source] : nullptr;
-}
-
-const char* GetModulationDestinationName(int destination)
-{
-    return destination >= 0 && destination < kModulationDestinationCount
-               ? kModulationDestinationNames[destination]
-               : nullptr;
 }
 
 } // namespace Quenmar::Processor

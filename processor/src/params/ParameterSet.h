@@ -21,13 +21,8 @@ enum class ParamKind
     TextData,   ///< the tooltip text block
 };
 
-/// The name of a parameter, or null for no id. A modulation amount is named
-/// "MOD_" + source + "_" + destination, from the two name lists below.
+/// The name of a parameter, or null for no id.
 const char* GetParameterNameText(int32_t id);
-
-/// The name pieces of the modulation matrix's sources and destinations.
-const char* GetModulationSourceName(int source);
-const char* GetModulationDestinationName(int destination);
 
 /// The kind of a parameter (ids that are none answer Command).
 ParamKind GetParameterKind(int32_t id);

@@ -51,7 +51,6 @@ TarvexProcessor::TarvexProcessor() : ILegacyProcessor(MakeInfoRecord())
     mRawSequencerFm = 0.0f;
     mRawAllNotesOff = 0.0f;
     mRawHold = 0.0f;
-    ClearModulationAmounts();
     mPresetLoading = false;
     mSequencerRunSwitch = false;
     mReady = false;
@@ -131,17 +130,8 @@ bool TarvexProcessor::ProcessBlock(HostProcessData* data)
 {
     if (data == nullptr)
         return false;
-    // Streams stay silent in blocks the engine does not render.
-    mStreams = data->mFeedbackStreams;
-    mStreamCount =
-        mStreams != nullptr ? std::min<uint32_t>(data->mFeedbackStreamCount, kFeedbackStreamCount) : 0;
-    for (uint32_t s = 0; s < mStreamCount; ++s)
-        if (mStreams[s] != nullptr)
-            std::fill(mStreams[s], mStreams[s] + data->mFrameCount, 0.0f);
     // This engine takes its input from the auxiliary input set.
     Process(data->mAuxInputs, data->mOutputs, static_cast<int32_t>(data->mFrameCount), &data->mTimingV3);
-    mStreams = nullptr;
-    mStreamCount = 0;
     return true;
 }
 
@@ -201,19 +191,6 @@ void TarvexProcessor::RenderBlocks(float** inputs, float** outputs, int32_t fram
             std::memcpy(left + done, mLeftBlock, sizeof(float) * static_cast<size_t>(piece));
         if (right != nullptr)
             std::memcpy(right + done, mRightBlock, sizeof(float) * static_cast<size_t>(piece));
-        WriteStreams(done, piece);
-    }
-}
-
-void TarvexProcessor::WriteStreams(int32_t done, int32_t piece)
-{
-    const float* mix = mEngine.GetVoiceMix();
-    if (mStreamCount > kStreamVoiceMix && mStreams[kStreamVoiceMix] != nullptr && mix != nullptr)
-        std::memcpy(mStreams[kStreamVoiceMix] + done, mix, sizeof(float) * static_cast<size_t>(piece));
-    if (mStreamCount > kStreamEnvelope1 && mStreams[kStreamEnvelope1] != nullptr)
-    {
-        float* out = mStreams[kStreamEnvelope1] + done;
-        std::fill(out, out + piece, mEngine.GetEnvelopeLevel(0));
     }
 }
 
@@ -349,8 +326,6 @@ bool TarvexProcessor::GetOutputData(OutputDataBlock** list, int32_t* count)
 void TarvexProcessor::LoadDefaultPatch()
 {
     WriteDefaultPatch(mPatchRecord);
-    // The default patch modulates nothing.
-    ClearModulationAmounts();
 }
 
 void TarvexProcessor::GetPatchRecord(void** record, size_t* size)
@@ -435,8 +410,6 @@ void TarvexProcessor::ReapplyAllParameters()
         GetParameter(id, &value);
         SetParameter(id, value);
     }
-    for (int32_t pair = 0; pair < kModulationAmountCount; ++pair)
-        SetParameter(MODULATION_AMOUNT_FIRST + pair, mModulationAmounts[pair]);
 }
 
 float* TarvexProcessor::CurveData(int curve)

@@ -22,18 +22,7 @@
 namespace Quenmar::Processor
 {
 
-/// The feedback streams the processor writes for the editor's displays, one
-/// float per frame each: the voices' mix (the instrument's sound before the
-/// effects and the master volume, so that the scope shows it at any volume)
-/// and the level of envelope 1 (the highest over the voices).
-enum FeedbackStreamIndex : int
-{
-    kStreamVoiceMix = 0,
-    kStreamEnvelope1 = 1,
-    kFeedbackStreamCount = 2
-};
-
-class TarvexProcessor final : public ILegacyProcessor<0, 2, 44, kFeedbackStreamCount>
+class TarvexProcessor final : public ILegacyProcessor<0, 2, 44>
 {
 public:
     TarvexProcessor();
@@ -88,9 +77,6 @@ private:
 
     // Staging
     void StageValue(int32_t id, float value);
-    /// A modulation amount: kept here (the patch record has no field for it) and handed to the engine.
-    void SetModulationAmount(int32_t id, float value);
-    void ClearModulationAmounts();
     void ApplyGroup(int32_t id, float value);
     void PatchInput(float source, float amount, int slot);
     void PatchInputParameter(int32_t inputId, int32_t amountId, int slot);
@@ -133,8 +119,6 @@ private:
     void WriteValueText(int32_t id);
     void UpdateTempoIfChanged(const TimingInfo* timing);
     void RenderBlocks(float** inputs, float** outputs, int32_t frames);
-    /// One engine block's share of the feedback streams, from frame `done` on.
-    void WriteStreams(int32_t done, int32_t piece);
     /// Writes to the log what the audio thread could only count.
     void FlushReports();
 
@@ -143,7 +127,6 @@ private:
     float mRawSequencerFm = 0.0f;
     float mRawAllNotesOff = 0.0f;
     float mRawHold = 0.0f;
-    float mModulationAmounts[kModulationAmountCount];
     const int32_t* mNormalled = nullptr;
 
     char mValueText[256] = {};
@@ -164,9 +147,6 @@ private:
     float mInputBlock[kEngineBlockLength] = {};
     float mLeftBlock[kEngineBlockLength] = {};
     float mRightBlock[kEngineBlockLength] = {};
-    /// The host's feedback stream buffers during ProcessBlock (null entries are skipped).
-    float** mStreams = nullptr;
-    uint32_t mStreamCount = 0;
 
     // Counted on the audio thread, written to the log later.
     int mReportedDroppedNotes = 0;

@@ -77,11 +77,6 @@ bool TarvexProcessor::SetParameter(int32_t id, float value)
 {
     if (id < 0 || id >= kParameterCount)
         return true;
-    if (IsModulationAmount(id))
-    {
-        SetModulationAmount(id, value);
-        return true;
-    }
     StageValue(id, value);
     ApplyGroup(id, value);
     return true;
@@ -169,8 +164,6 @@ bool TarvexProcessor::GetParameter(int32_t id, float* value)
         result = mEngine.GetTrackingPosition(id - TRACKING_POS1);
     else if (id >= TRACKING_ACTIVE1 && id <= TRACKING_ACTIVE4)
         result = static_cast<float>(mEngine.IsTrackingActive(id - TRACKING_ACTIVE1));
-    else if (IsModulationAmount(id))
-        result = mModulationAmounts[id - MODULATION_AMOUNT_FIRST];
     else if (id >= 0 && id <= OSC3_INVERT_SAW)
     {
         result = RecordValue(id);
@@ -179,20 +172,6 @@ bool TarvexProcessor::GetParameter(int32_t id, float* value)
     }
     *value = result;
     return true;
-}
-
-void TarvexProcessor::SetModulationAmount(int32_t id, float value)
-{
-    const int pair = id - MODULATION_AMOUNT_FIRST;
-    // A value that is not a number modulates nothing; the rest is kept as the knob's position.
-    const float amount = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : kModulationNeutral;
-    mModulationAmounts[pair] = amount;
-    mEngine.SetModulationAmount(pair % kModulationSourceCount, pair / kModulationSourceCount, amount);
-}
-
-void TarvexProcessor::ClearModulationAmounts()
-{
-    std::fill(std::begin(mModulationAmounts), std::end(mModulationAmounts), kModulationNeutral);
 }
 
 // ------------------------------------------------------ data parameters

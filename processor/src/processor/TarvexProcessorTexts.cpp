@@ -70,12 +70,6 @@ const char* TarvexProcessor::ValueToText(int32_t id)
     std::memset(mValueText, 0, sizeof(mValueText));
     if (id >= 0 && id <= OSC3_INVERT_SAW)
         WriteValueText(id);
-    else if (IsModulationAmount(id))
-    {
-        // The depth the amount stands for, -100 % .. +100 %.
-        const float depth = 2.0f * mModulationAmounts[id - MODULATION_AMOUNT_FIRST] - 1.0f;
-        TextWriter(mValueText).Format("%+.0f %%", D(100.0f * depth));
-    }
     return mValueText;
 }
 

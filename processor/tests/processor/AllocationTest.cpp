@@ -13,9 +13,8 @@ namespace Quenmar::Processor::Test
 namespace
 {
 
-/// One host block: parameter packets, MIDI, the block with its feedback streams, the output queries.
-void HostBlock(TarvexProcessor& processor, int block, float* left, float* right, float* input, float tempo,
-               float** streams)
+/// One host block: parameter packets, MIDI, the block, the output queries.
+void HostBlock(TarvexProcessor& processor, int block, float* left, float* right, float* input, float tempo)
 {
     processor.BeginParameterChanges();
     processor.SetParameter(AMOUNT_PAN_MIXER, 0.3f + 0.001f * static_cast<float>(block % 100));
@@ -23,11 +22,9 @@ void HostBlock(TarvexProcessor& processor, int block, float* left, float* right,
     processor.SetParameter(MODULATION_WHEEL_CONTROL, 0.5f);
     processor.SetParameter(IN_FM2_OSC2, block % 40 < 20 ? (36.0f + 2.0f) / 64.0f : 1.0f / 64.0f);
     processor.SetParameter(TOOLTIP_UPDATE, static_cast<float>(block % 283));
-    // A matrix pair turned on and back: its source is taken and let go on this thread.
-    processor.SetParameter(ModulationAmountId(kModSourceLfo, kModDestFilterCutoff),
-                           block % 60 < 30 ? 0.9f : 0.5f);
-    processor.SetParameter(ModulationAmountId(kModSourceEnvelope2, kModDestOsc1Pitch),
-                           block % 90 < 45 ? 0.3f : 0.5f);
+    // A cable patched and pulled again: its source is taken and let go on this thread.
+    processor.SetParameter(IN_FM1_FILTER, block % 60 < 30 ? (39.0f + 2.0f) / 64.0f : 0.0f);
+    processor.SetParameter(AMOUNT_FM1_FILTER, block % 60 < 30 ? 0.9f : 0.0f);
     processor.EndParameterChanges();
     if (block % 20 == 0)
     {
@@ -49,8 +46,6 @@ void HostBlock(TarvexProcessor& processor, int block, float* left, float* right,
     data.mOutputs = outputs;
     data.mFrameCount = 44;
     data.mTimingV3.mTempo = tempo;
-    data.mFeedbackStreams = streams;
-    data.mFeedbackStreamCount = kFeedbackStreamCount;
     processor.ProcessBlock(&data);
 
     OutputParameterChange* changes = nullptr;
@@ -109,17 +104,16 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
         uint32_t size = 1020;
         processor->SetParameterData(id, curve.data(), &size);
     }
-    std::vector<float> left(44), right(44), input(44, 0.2f), mix(44), envelope(44);
-    float* streams[kFeedbackStreamCount] = {mix.data(), envelope.data()};
+    std::vector<float> left(44), right(44), input(44, 0.2f);
     std::vector<uint8_t> chunk(5288);
     for (int block = 0; block < 50; ++block)
-        HostBlock(*processor, block, left.data(), right.data(), input.data(), 120.0f, streams);
+        HostBlock(*processor, block, left.data(), right.data(), input.data(), 120.0f);
 
     const long before = Quenmar::Testing::AllocationCount();
     for (int block = 0; block < 2000; ++block)
     {
         HostBlock(*processor, block, left.data(), right.data(), input.data(),
-                  block % 500 == 0 ? 0.5f : 133.0f, streams);
+                  block % 500 == 0 ? 0.5f : 133.0f);
         if (block % 250 == 0)
         {
             uint32_t size = 1020;
@@ -144,7 +138,6 @@ TEST(ProcessorAllocation, RenderingAndParametersAllocateNothingAfterSetUp)
     const long during = Quenmar::Testing::AllocationCount() - before;
     EXPECT_EQ(during, 0);
     EXPECT_GT(Peak(right), 0.0f); // the A440 tone at least
-    EXPECT_GT(Peak(mix), 0.0f);
 
     // The counter sees what this program allocates (a direct call: the
     // compiler may drop a new-expression whose result is never used).

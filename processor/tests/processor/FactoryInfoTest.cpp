@@ -36,7 +36,7 @@ TEST(ProcessorFactory, TwoFactoriesAreIndependentWithTheSameTexts)
     first.reset();
     std::unique_ptr<IProcessor> processor(second->CreateProcessor());
     ASSERT_NE(processor, nullptr);
-    EXPECT_EQ(static_cast<IProcessor_V9*>(processor.get())->GetParameterCount(), kParameterCount);
+    EXPECT_EQ(static_cast<IProcessor_V9*>(processor.get())->GetParameterCount(), 298);
 }
 
 TEST(ProcessorInfo, HeapRecordHoldsEveryFieldOfLevelNine)
@@ -57,10 +57,10 @@ TEST(ProcessorInfo, HeapRecordHoldsEveryFieldOfLevelNine)
         double mValue;
     };
     const Expected fields[] = {
-        {"mParameterNumber", static_cast<double>(record->mParameterNumber), kParameterCount},
+        {"mParameterNumber", static_cast<double>(record->mParameterNumber), 298},
         {"mAudioOutputNumber", static_cast<double>(record->mAudioOutputNumber), 2},
         {"mAudioInputNumber", static_cast<double>(record->mAudioInputNumber), 0},
-        {"mAuxOutputNumber", static_cast<double>(record->mAuxOutputNumber), kFeedbackStreamCount},
+        {"mAuxOutputNumber", static_cast<double>(record->mAuxOutputNumber), 0},
         {"mBlockSize", static_cast<double>(record->mBlockSize), 44},
         {"mInterfaceVersion", static_cast<double>(record->mInterfaceVersion), 9},
         {"mAuxInputNumber", static_cast<double>(record->mAuxInputNumber), 2},
@@ -87,10 +87,9 @@ TEST(ProcessorInfo, OlderLevelsReadTheirOwnRecords)
     for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(records[i]->mParameterNumber, kParameterCount);
+        EXPECT_EQ(records[i]->mParameterNumber, 298);
         EXPECT_EQ(records[i]->mAudioOutputNumber, 2);
         EXPECT_EQ(records[i]->mAudioInputNumber, 0);
-        // Their hosts process without feedback streams.
         EXPECT_EQ(records[i]->mAuxOutputNumber, 0);
         EXPECT_EQ(records[i]->mBlockSize, 44);
         EXPECT_EQ(records[i]->mInterfaceVersion, versions[i]);
@@ -149,14 +148,17 @@ TEST(ProcessorInterface, ParameterNamesAndInfoByIndex)
     char name[256];
     ASSERT_TRUE(processor->GetParameterName(297, name));
     EXPECT_STREQ(name, "TOOLTIP_UPDATE");
-    ASSERT_TRUE(processor->GetParameterName(kParameterCount - 1, name));
-    EXPECT_STREQ(name, "MOD_WHEEL_RESONANCE");
-    EXPECT_FALSE(processor->GetParameterName(kParameterCount, name));
+    // Ids past the set have no name, however far past.
+    for (const uint32_t beyond : {298u, 299u, 333u, 1000u})
+    {
+        uint32_t id = 0;
+        EXPECT_FALSE(processor->GetParameterName(beyond, name)) << beyond;
+        EXPECT_FALSE(processor->GetParameterInfo(beyond, &id, name)) << beyond;
+    }
     uint32_t id = 0;
     ASSERT_TRUE(processor->GetParameterInfo(5, &id, name));
     EXPECT_EQ(id, 5u);
     EXPECT_STREQ(name, "AMOUNT_FM3_OSC1");
-    EXPECT_FALSE(processor->GetParameterInfo(kParameterCount, &id, name));
 }
 
 } // namespace

@@ -363,42 +363,21 @@ TEST(ProcessorParameters, EveryNameByIdAndTheLongestFitsThirtyCharacters)
         longest = std::max(longest, std::strlen(name) + 1);
     }
     EXPECT_EQ(longest, 30u);
-    EXPECT_EQ(processor->GetParameterCount(), kParameterCount);
+    EXPECT_EQ(processor->GetParameterCount(), 298);
 }
 
-// The matrix's amounts follow the panel's ids, destination-major, each named
-// from its source and destination; no two names of the whole set are equal.
-TEST(ProcessorParameters, ModulationAmountsAreNamedByPairAfterThePanel)
+// No two names of the set are equal, and each fits the name buffer.
+TEST(ProcessorParameters, NamesAreDistinctAndFit)
 {
-    auto processor = MakeProcessor();
-    const struct
-    {
-        int mSource;
-        int mDestination;
-        int32_t mId;
-        const char* mName;
-    } pairs[] = {
-        {kModSourceLfo, kModDestOsc1Pitch, 298, "MOD_LFO_OSC1_PITCH"},
-        {kModSourceEnvelope1, kModDestOsc1Pitch, 299, "MOD_ENV1_OSC1_PITCH"},
-        {kModSourceLfo, kModDestOsc2Pitch, 304, "MOD_LFO_OSC2_PITCH"},
-        {kModSourceSampleHold, kModDestFilterCutoff, 325, "MOD_SH_CUTOFF"},
-        {kModSourceModWheel, kModDestFilterResonance, 333, "MOD_WHEEL_RESONANCE"},
-    };
-    for (const auto& pair : pairs)
-    {
-        EXPECT_EQ(ModulationAmountId(pair.mSource, pair.mDestination), pair.mId) << pair.mName;
-        char name[256];
-        ASSERT_TRUE(processor->GetParameterName(static_cast<uint32_t>(pair.mId), name));
-        EXPECT_STREQ(name, pair.mName);
-    }
     std::set<std::string> names;
-    for (int32_t id = 0; id < kParameterCount; ++id)
+    for (int32_t id = 0; id < 298; ++id)
     {
         const char* text = GetParameterNameText(id);
         ASSERT_NE(text, nullptr) << id;
         EXPECT_LT(std::strlen(text), static_cast<size_t>(kParameterNameCapacity)) << id;
         EXPECT_TRUE(names.insert(text).second) << text;
     }
+    EXPECT_EQ(GetParameterNameText(298), nullptr);
 }
 
 struct KindRange
@@ -411,33 +390,19 @@ struct KindRange
 TEST(ProcessorParameters, KindOfEveryId)
 {
     const KindRange ranges[] = {
-        {0, 91, ParamKind::Continuous},
-        {92, 107, ParamKind::StepValue},
-        {108, 113, ParamKind::Continuous},
-        {114, 115, ParamKind::Controller},
-        {116, 117, ParamKind::Continuous},
-        {118, 135, ParamKind::Switch},
-        {136, 137, ParamKind::Continuous},
-        {138, 170, ParamKind::Switch},
-        {171, 171, ParamKind::Continuous},
-        {172, 176, ParamKind::Switch},
-        {177, 177, ParamKind::Continuous},
-        {178, 206, ParamKind::PatchInput},
-        {207, 208, ParamKind::Switch},
-        {209, 252, ParamKind::PatchInput},
-        {253, 253, ParamKind::Switch},
-        {254, 254, ParamKind::VoiceCount},
-        {255, 255, ParamKind::Switch},
-        {256, 259, ParamKind::CurveData},
-        {260, 260, ParamKind::PanelState},
-        {261, 279, ParamKind::Indicator},
-        {280, 282, ParamKind::Switch},
-        {283, 290, ParamKind::Indicator},
-        {291, 292, ParamKind::Controller},
-        {293, 295, ParamKind::Command},
-        {296, 296, ParamKind::TextData},
-        {297, 297, ParamKind::Command},
-        {MODULATION_AMOUNT_FIRST, kParameterCount - 1, ParamKind::Continuous},
+        {0, 91, ParamKind::Continuous},    {92, 107, ParamKind::StepValue},
+        {108, 113, ParamKind::Continuous}, {114, 115, ParamKind::Controller},
+        {116, 117, ParamKind::Continuous}, {118, 135, ParamKind::Switch},
+        {136, 137, ParamKind::Continuous}, {138, 170, ParamKind::Switch},
+        {171, 171, ParamKind::Continuous}, {172, 176, ParamKind::Switch},
+        {177, 177, ParamKind::Continuous}, {178, 206, ParamKind::PatchInput},
+        {207, 208, ParamKind::Switch},     {209, 252, ParamKind::PatchInput},
+        {253, 253, ParamKind::Switch},     {254, 254, ParamKind::VoiceCount},
+        {255, 255, ParamKind::Switch},     {256, 259, ParamKind::CurveData},
+        {260, 260, ParamKind::PanelState}, {261, 279, ParamKind::Indicator},
+        {280, 282, ParamKind::Switch},     {283, 290, ParamKind::Indicator},
+        {291, 292, ParamKind::Controller}, {293, 295, ParamKind::Command},
+        {296, 296, ParamKind::TextData},   {297, 297, ParamKind::Command},
     };
     int next = 0;
     int patchInputs = 0;
@@ -451,7 +416,7 @@ TEST(ProcessorParameters, KindOfEveryId)
         }
         next = range.mLast + 1;
     }
-    EXPECT_EQ(next, kParameterCount);
+    EXPECT_EQ(next, 298);
     EXPECT_EQ(patchInputs, 73);
 }
 
@@ -586,12 +551,16 @@ TEST(ProcessorStaging, CommandsAndControllers)
     auto processor = MakeConfiguredProcessor();
     // An id outside the set is accepted and changes nothing.
     std::vector<uint8_t> before(processor->GetPatchRecordBytes(), processor->GetPatchRecordBytes() + 5288);
-    EXPECT_TRUE(processor->SetParameter(kParameterCount + 2, 0.7f));
+    EXPECT_TRUE(processor->SetParameter(300, 0.7f));
     EXPECT_TRUE(processor->SetParameter(-1, 0.7f));
     EXPECT_EQ(0, std::memcmp(before.data(), processor->GetPatchRecordBytes(), 5288));
     float value = 5.0f;
-    EXPECT_TRUE(processor->GetParameter(kParameterCount + 2, &value));
-    EXPECT_EQ(value, 0.0f);
+    for (const int32_t beyond : {298, 300, 333, -1})
+    {
+        value = 5.0f;
+        EXPECT_TRUE(processor->GetParameter(beyond, &value)) << beyond;
+        EXPECT_EQ(value, 0.0f) << beyond;
+    }
 
     processor->SetParameter(HOLD_CONTROL, 0.8f);
     processor->GetParameter(HOLD_CONTROL, &value);

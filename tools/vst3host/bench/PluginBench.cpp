@@ -8,10 +8,13 @@
 //
 // Both sides play the same patch: the engine alone is given every value the
 // plug-in sends its engine at set-up (the description's initial patch, scaled
-// as the plug-in scales it), then the worst-case patch. Before any figure is
-// printed the two renders are compared sample by sample; when they differ the
-// bench fails (exit code 5): an overhead figure of two different renders
-// would mean nothing.
+// as the plug-in scales it), then the worst-case patch. Both render a stretch
+// of silence before the notes (the voice-mode switch settles in it), the same
+// number of engine blocks on each side, so that the notes start in the same
+// engine block. Before any figure is printed the two renders are compared
+// (level and brightness per channel, and their sample difference); when they
+// differ the bench fails (exit code 5): an overhead figure of two different
+// renders would mean nothing.
 //
 //   tarvex-host-bench BUNDLE.vst3 [--seconds N] [--block FRAMES]
 //
@@ -53,14 +56,22 @@ constexpr int kVoices = 32;
 constexpr int kInstrument = 5;
 /// The stretch of both renders compared before timing.
 constexpr double kCompareSeconds = 1.0;
-/// How close the two renders' level (dB) and brightness (ratio) must be. A held note on the
-/// initial patch renders the same samples on both sides; with 32 voices switched to polyphony in
-/// the same block as their notes the voices are laid out in another order, and the oscillators'
-/// chaotic start phases and jitter follow a different history, so the samples part while the
-/// sound stays the same (about 0.7 dB and 4 % apart). The check is on what a different patch,
-/// level or note set changes: the first version of this bench compared renders 6 dB apart.
-constexpr double kSameLevelDecibels = 1.0;
-constexpr double kSameBrightness = 0.06;
+/// The engine renders fixed blocks of this many frames.
+constexpr int kEngineBlock = 44;
+/// Silence before the notes: a whole number of engine blocks that host blocks of 44, 64, 128,
+/// 256 and 512 frames also fill exactly (5632 = 128 × 44 = 11 × 512), so that the notes reach the
+/// engine at the start of the same engine block on both sides. Notes sent with the patch change
+/// instead let the 32 voices be laid out in another order, with the oscillators' chaotic start
+/// phases following another history: an earlier version compared renders 2.2 dB apart.
+constexpr int kLeadInFrames = 5632;
+static_assert(kLeadInFrames % kEngineBlock == 0, "the lead-in ends on an engine block");
+/// How close the two renders' level (dB) and brightness (ratio) must be. Even the initial patch
+/// with 32 held notes does not render the same samples on both sides (their difference is about
+/// 20 dB under the signal, the levels 0.01 dB apart); each entry of the worst-case patch alone
+/// keeps the levels within 0.01 dB, but the whole patch renders about 2 dB apart, which this check
+/// refuses.
+constexpr double kSameLevelDecibels = 0.5;
+constexpr double kSameBrightness = 0.03;
 constexpr int kExitDifferentRenders = 5;
 
 double ThreadCpuSeconds()
@@ -294,6 +305,11 @@ Result RunPlugin(const std::string& bundlePath, double seconds, int block)
     result.mLatency = static_cast<size_t>(std::max(0, plugin->getLatencySamples()));
     juce::AudioBuffer<float> buffer(std::max(2, plugin->getTotalNumOutputChannels()), block);
     juce::MidiBuffer midi;
+    for (int i = 0; i < kLeadInFrames / block; ++i)
+    {
+        buffer.clear();
+        plugin->processBlock(buffer, midi);
+    }
     for (int n = 0; n < kVoices; ++n)
         midi.addEvent(juce::MidiMessage::noteOn(1, 40 + n, static_cast<juce::uint8>(100)), 0);
 
@@ -390,6 +406,8 @@ Result RunEngine(const std::string& bundlePath, double seconds)
     for (const auto& [position, change] : changes)
         processor->SetParameter(change.first, change.second);
     processor->EndParameterChanges();
+    for (int i = 0; i < kLeadInFrames / static_cast<int>(frames); ++i)
+        processor->ProcessBlock(&data);
     // Notes reach this engine as packed short messages (status, note, velocity) before the
     // block they start in, as the plug-in passes its host's notes on.
     for (int n = 0; n < kVoices; ++n)
@@ -431,9 +449,10 @@ int main(int argc, char** argv)
         else
             bundle = arg;
     }
-    if (bundle.empty() || seconds <= 0.0 || block < 1 || block > 16384)
+    if (bundle.empty() || seconds <= 0.0 || block < 1 || block > 16384 || kLeadInFrames % block != 0)
     {
-        std::fprintf(stderr, "usage: %s BUNDLE.vst3 [--seconds N] [--block FRAMES]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BUNDLE.vst3 [--seconds N] [--block FRAMES dividing %d]\n", argv[0],
+                     kLeadInFrames);
         return kExitUsage;
     }
     try
@@ -449,10 +468,10 @@ int main(int argc, char** argv)
             std::fprintf(
                 stderr,
                 "tarvex-host-bench: error: the plug-in and the engine alone render different audio over "
-                "the first %.1f s (levels %.2f dB apart, brightness %.1f %% apart, peaks %.4f and %.4f): "
-                "their times cannot be compared\n",
-                kCompareSeconds, residual.mLevelDecibels, 100.0 * residual.mBrightnessRatio, engine.mPeak,
-                plugin.mPeak);
+                "the first %.1f s (difference at %.1f dB against the signal, levels %.2f dB apart, "
+                "brightness %.1f %% apart, peaks %.4f and %.4f): their times cannot be compared\n",
+                kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
+                100.0 * residual.mBrightnessRatio, engine.mPeak, plugin.mPeak);
             return kExitDifferentRenders;
         }
         const Result engine2 = RunEngine(bundle, seconds);
@@ -462,11 +481,10 @@ int main(int argc, char** argv)
         if (plugin2.mRealTimeFactor > plugin.mRealTimeFactor)
             plugin = plugin2;
         std::printf("worst-case patch, %.0f s at 48 kHz\n", seconds);
-        std::printf(
-            "  same patch and notes on both sides over the first %.1f s: levels %.2f dB apart, brightness "
-            "%.1f %% apart (sample difference at %.1f dB against the signal; plug-in latency %zu frames)\n",
-            kCompareSeconds, residual.mLevelDecibels, 100.0 * residual.mBrightnessRatio,
-            residual.mSampleDecibels, plugin.mLatency);
+        std::printf("  the same sound on both sides over the first %.1f s: difference at %.1f dB against the "
+                    "signal (levels %.2f dB apart, brightness %.1f %% apart; plug-in latency %zu frames)\n",
+                    kCompareSeconds, residual.mSampleDecibels, residual.mLevelDecibels,
+                    100.0 * residual.mBrightnessRatio, plugin.mLatency);
         std::printf("  engine alone : real-time factor %8.2f  (%zu parameters, peak %.3f)\n",
                     engine.mRealTimeFactor, engine.mParametersSet, engine.mPeak);
         std::printf("  plug-in      : real-time factor %8.2f  (%zu parameters, peak %.3f, block %d)\n",

@@ -1,9 +1,10 @@
 # A note played on the panel's keyboard shows in the panel's oscilloscope:
 # runs tarvex-host with a press held at PRESS ("X,Y") in WORK_DIR, then measures
 # the share of the scope's trace area (TRACE, "WxH+X+Y" of the screenshot) drawn
-# in the voices' blue, before the press (scope.png) and while it is held
-# (scope.png.held.png). Silence draws only the zero line; the held note fills
-# its envelope band.
+# in the trace's blue, before the press (scope.png) and while it is held
+# (scope.png.held.png). The scope shows the instrument's own output, after its
+# master volume: silence draws only the zero line, the held note a band around
+# it at the output's level.
 find_program(CONVERT convert REQUIRED)
 execute_process(COMMAND ${HOST} --editor ${BUNDLE} --screenshot scope.png --press ${PRESS}
   WORKING_DIRECTORY ${WORK_DIR}
@@ -28,15 +29,10 @@ endfunction()
 
 colour_share(scope.png "#3C8CE0" 20% silent)
 colour_share(scope.png.held.png "#3C8CE0" 20% held)
-colour_share(scope.png.held.png "#FFA040" 15% envelope)
-message(STATUS "Voice mix drawn over ${silent} of the trace before the press, ${held} while held; "
-               "envelope line over ${envelope}")
+message(STATUS "Output drawn over ${silent} of the trace before the press, ${held} while held")
 if(silent GREATER 0.01)
   message(FATAL_ERROR "the scope draws a waveform before any note: ${silent}")
 endif()
-if(NOT held GREATER 0.02)
+if(NOT held GREATER 0.003)
   message(FATAL_ERROR "the held note does not show in the scope: ${held}")
-endif()
-if(NOT envelope GREATER 0.005)
-  message(FATAL_ERROR "envelope 1 does not show in the scope: ${envelope}")
 endif()

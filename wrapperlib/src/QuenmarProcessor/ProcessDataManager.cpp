@@ -144,9 +144,10 @@ void ProcessDataManager::SetFeedbackStreamCount(uint32_t slot, uint32_t count, f
     if (slot >= kSlotCount)
         return;
     auto& table = mFeedbackStreams[slot];
-    if (table.size() > count)
-        table.resize(count);
-    while (table.size() < count)
+    const uint32_t withOutput = count + 1;
+    if (table.size() > withOutput)
+        table.resize(withOutput);
+    while (table.size() < withOutput)
         table.push_back(std::make_unique<FeedbackStream>());
     for (auto& stream : table)
         stream->SetRate(rate);

@@ -105,7 +105,11 @@ public:
     void SetUp(IEngineHostOwner* owner, PlugInsManager* manager);
     bool IsSetUp() const { return mIsSetUp.load(); }
     void InitSlot(uint32_t slot);
+    /// count: the streams the slot's engine writes. One more follows them, which the
+    /// host fills with the slot's own left output, so a display has the sound to show
+    /// even from an engine that sends no stream back.
     void SetFeedbackStreamCount(uint32_t slot, uint32_t count, float rate);
+    /// The engine's streams and the output's.
     uint32_t GetFeedbackStreamCount(uint32_t slot) const;
     FeedbackStream* GetFeedbackStream(uint32_t slot, uint32_t index);
 

@@ -199,7 +199,9 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
     {
         const uint32_t streams = data.mFeedbackStreamCount;
         auto& table = mFeedbackStreams[slot];
-        if (table.size() < streams)
+        // The table's last stream is the slot's output; the engine's come before it.
+        const size_t engineStreams = table.empty() ? 0 : table.size() - 1;
+        if (engineStreams < streams)
         {
             HostLog::Log("param", LogLevel::Error, "Too many feedback streams in the engine");
         }
@@ -211,6 +213,9 @@ bool ProcessDataManager::TearDownQuenmarProcessData(ProcessDataWithBuffers& reco
                     table[i]->Write(data.mFeedbackStreams[i], data.mFrameCount);
             }
         }
+        if (!table.empty() && data.mOutputs != nullptr && data.mOutputCount > 0 &&
+            data.mOutputs[0] != nullptr)
+            table[engineStreams]->Write(data.mOutputs[0], data.mFrameCount);
     }
 
     SendMidiToHost(record, host, slot);

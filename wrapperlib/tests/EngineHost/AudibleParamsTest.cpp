@@ -394,16 +394,6 @@ const std::map<std::string, Rule>& Rules()
         }
         // The steps' bus switches, heard on the position gates (position 0 is bus 1).
         r["Seq_Step*Bus"] = Heard(SequencerAnd("Seq Position 0"));
-        // The modulation matrix's amounts, swept from full down to full up: oscillators 2 and 3
-        // join the filter, the sample and hold samples noise, and the wheel is all the way up.
-        r["Mod_*"] = Heard({{"Patch_FilterAudioIn1", "Osc 2 Saw"},
-                            {"Filter_Audio1Amount", 1.0f},
-                            {"Patch_FilterAudioIn3", "Osc 3 Saw"},
-                            {"Filter_Audio3Amount", 1.0f},
-                            {"Patch_SAndHInput", "Noise"},
-                            {"SH_Level", 1.0f},
-                            {"Noise_Level", 1.0f},
-                            {"VST3_CtrlModWheel", 1.0f}});
         return r;
     }();
     return rules;

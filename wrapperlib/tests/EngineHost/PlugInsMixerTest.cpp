@@ -211,10 +211,23 @@ TEST(PlugInsMixer, FeedbackStreamsOfTheEngineReachTheirRings)
 {
     MixerFixture fixture({"fake_engine_v6"});
     ProcessDataManager& exchange = fixture.mHost.GetProcessData();
-    ASSERT_EQ(exchange.GetFeedbackStreamCount(0), 3u);
+    // The engine's three streams, then the one the host fills with the slot's left output.
+    ASSERT_EQ(exchange.GetFeedbackStreamCount(0), 4u);
     fixture.mHost.SetActive(true);
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(fixture.Run(256));
+    {
+        FeedbackStream* output = exchange.GetFeedbackStream(0, 3);
+        output->Lock();
+        ASSERT_EQ(output->Available(), 2560u);
+        std::vector<float> samples(2560);
+        output->Read(samples.data(), samples.size());
+        output->Unlock();
+        // The fake engine's output ramp, a block late like the streams.
+        EXPECT_FLOAT_EQ(samples[43], 0.0f);
+        EXPECT_FLOAT_EQ(samples[44], 0.044f);
+        EXPECT_FLOAT_EQ(samples[2559], 0.559f);
+    }
     for (uint32_t s = 0; s < 3; ++s)
     {
         FeedbackStream* stream = exchange.GetFeedbackStream(0, s);

@@ -582,8 +582,9 @@ TEST(ProcessDataManager, FeedbackStreamRings)
     first->Write(samples, 4);
     exchange.SetFeedbackStreamCount(0, 3, 48000.0f);
     EXPECT_EQ(first->Available(), 4u);
+    // One engine stream, then the output's.
     exchange.SetFeedbackStreamCount(0, 1, 48000.0f);
-    EXPECT_EQ(exchange.GetFeedbackStreamCount(0), 1u);
+    EXPECT_EQ(exchange.GetFeedbackStreamCount(0), 2u);
     EXPECT_EQ(exchange.GetFeedbackStream(0, 0), first);
     EXPECT_EQ(first->Available(), 4u);
     exchange.SetFeedbackStreamCount(0, 3, 48000.0f);

@@ -1,8 +1,8 @@
 // The oscilloscope on a real feedback stream: an audio thread writes block
 // after block without the lock and without allocating, while the tracer on
 // the message thread reads the stream through the address a stream
-// parameter carries (run under ThreadSanitizer too). Then the same with the
-// sound engine itself playing notes through the engine host.
+// parameter carries (run under ThreadSanitizer too). Then the slot's output
+// while the sound engine plays a note through the engine host.
 
 #include <algorithm>
 #include <atomic>
@@ -83,7 +83,7 @@ TEST(StreamTracerFeed, TheTracerReadsWhatTheAudioThreadWritesWithoutLocksOrAlloc
     stream.Unlock();
 }
 
-TEST(StreamTracerFeed, TheEnginesVoiceMixAndEnvelopeReachTheTracerWhileItPlays)
+TEST(StreamTracerFeed, TheSlotsOutputReachesTheTracerWhileItPlays)
 {
     using namespace Quenmar::Testing;
     if (!EngineLibraryBuilt())
@@ -101,14 +101,14 @@ TEST(StreamTracerFeed, TheEnginesVoiceMixAndEnvelopeReachTheTracerWhileItPlays)
     ASSERT_TRUE(start.mInitialised);
     ASSERT_TRUE(start.mBound);
     ProcessDataManager& exchange = host.GetProcessData();
-    ASSERT_EQ(exchange.GetFeedbackStreamCount(0), 2u) << "the engine reports its voices' mix and envelope 1";
+    // The engine sends no stream back: the one stream is the host's copy of the slot's output.
+    ASSERT_EQ(exchange.GetFeedbackStreamCount(0), 1u);
 
     JuceQuenmarLib::Testing::StreamModel model;
-    StreamFeedbackTracer tracer("Scope", 1, 1, 1.0f, &model, {11, 12}, {"AudioStream0", "ValStream0"});
+    StreamFeedbackTracer tracer("Scope", 1, 0, 1.0f, &model, {11}, {"AudioStream0"});
     tracer.setSize(200, 80);
     tracer.LayoutChildren();
     model.Bind(11, static_cast<IFeedbackStreamReader*>(exchange.GetFeedbackStream(0, 0)));
-    model.Bind(12, static_cast<IFeedbackStreamReader*>(exchange.GetFeedbackStream(0, 1)));
 
     // The audio thread plays a held note, a second of it, as fast as it can.
     // The streams' rings hold 200 ms: what the reader has not taken by then is dropped.
@@ -147,22 +147,14 @@ TEST(StreamTracerFeed, TheEnginesVoiceMixAndEnvelopeReachTheTracerWhileItPlays)
 
     EXPECT_EQ(writerAllocations.load(), 0) << "the audio side allocated";
     EXPECT_GT(reads, 0);
-    // The note sounds in the voices' stream and envelope 1 opens in the value stream.
-    const std::vector<float> voices = tracer.GetHistory(0);
-    const std::vector<float> envelope = tracer.GetHistory(1);
-    float loudest = 0.0f, highest = 0.0f;
-    for (const float v : voices)
+    // The note sounds in the output's stream.
+    const std::vector<float> output = tracer.GetHistory(0);
+    float loudest = 0.0f;
+    for (const float v : output)
         loudest = std::max(loudest, std::fabs(v));
-    for (const float v : envelope)
-        highest = std::max(highest, v);
     EXPECT_GT(loudest, 1e-3f);
-    // The default patch mixes three oscillators (at 100 %, 70 % and 70 %) into the filter.
-    constexpr float kDefaultMixPeak = 2.4f;
-    EXPECT_LE(loudest, kDefaultMixPeak);
-    EXPECT_GT(highest, 0.0f);
-    EXPECT_LE(highest, 1.0f);
+    EXPECT_LE(loudest, 1.0f);
     model.Bind(11, nullptr);
-    model.Bind(12, nullptr);
 }
 
 } // namespace

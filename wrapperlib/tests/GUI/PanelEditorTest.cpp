@@ -248,9 +248,11 @@ TEST_F(PanelEditorTest, TheHostOpensThePanelAndAGuiEditReachesItAsAGestureOnItsU
 
     // Every host-visible parameter of a panel module has its widget.
     // Patch inputs are jacks named by the cable manager's numbering.
-    for (const char* name : {"Osc1_Width", "Osc3_Coarse", "Filter_Cutoff", "Filter_Resonance", "Seq_Step1Bus",
+    for (const char* name : {"Osc2_Width", "Osc3_Coarse", "Filter_Cutoff", "Filter_Resonance", "Seq_Step1Bus",
                              "Patch", "Patch In 1", "Patch In 73", "Patch Out 63", "__Macro1", "__Macro4"})
         EXPECT_NE(builder->FindComponentByName(name), nullptr) << name;
+    // Oscillator 1's pulse width is fixed in the engine: no knob offers it.
+    EXPECT_EQ(builder->FindComponentByName("Osc1_Width"), nullptr);
 
     view->setFrame(&mFrame);
     ASSERT_EQ(view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(mParent)),
@@ -789,7 +791,7 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
         [&]
         {
             EXPECT_EQ(overlay->GetContainerCount(), 23u)
-                << "every module, the macros, the modulation matrix and the scope are in a container";
+                << "every module, the macros, the modulation section and the scope are in a container";
             EXPECT_FALSE(overlay->isVisible());
             EXPECT_EQ(filter->GetComp()->getName(), "Filter Section");
             ASSERT_NE(filter->GetLabel(), nullptr);
@@ -803,7 +805,7 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
     RunOnMessageThread(
         [&]
         {
-            auto* knob = builder->FindComponentByName("Osc1_Width");
+            auto* knob = builder->FindComponentByName("Osc1_FineTune");
             ASSERT_NE(knob, nullptr);
             pointer.MoveTo(*knob, knob->getLocalBounds().getCentre());
             EXPECT_TRUE(osc->IsMouseOverContainer());
@@ -866,7 +868,7 @@ TEST_F(PanelEditorTest, PointingAtAModuleOffersItsMarkAndMarkingItHighlightsTheM
             EXPECT_FALSE(dimmed.containsPoint(inFilter));
             EXPECT_TRUE(dimmed.containsPoint(inOsc));
             // Away from the module its mark stays, toggled on.
-            auto* knob = builder->FindComponentByName("Osc1_Width");
+            auto* knob = builder->FindComponentByName("Osc1_FineTune");
             pointer.MoveTo(*knob, knob->getLocalBounds().getCentre());
             EXPECT_FALSE(filter->IsMouseOverContainer());
             EXPECT_TRUE(mark.isVisible());
@@ -1177,7 +1179,7 @@ TEST_F(PanelEditorTest, KnobsFollowAHostThreadsParametersOnTheMessageThreadOnly)
         Vst::ParamID mHostId = 0;
         float mShownBefore = 0.0f;
     };
-    std::vector<Knob> knobs{{"Filter_Cutoff"}, {"Filter_Resonance"}, {"Osc1_Width"}, {"Osc3_Coarse"}};
+    std::vector<Knob> knobs{{"Filter_Cutoff"}, {"Filter_Resonance"}, {"Osc2_Width"}, {"Osc3_Coarse"}};
     for (Knob& knob : knobs)
     {
         const std::optional<uint32_t> id = GetParamIdFromName(mController->GetSlotInstrument(0), knob.mName);

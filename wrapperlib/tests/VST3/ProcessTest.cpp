@@ -200,9 +200,9 @@ TEST(ProcessingInPlace, TheEngineHearsTheInputBeforeTheOutputOverwritesIt)
     controller->terminate();
 }
 
-// The instrument's stream parameters carry the addresses of the engine's
-// streams once processing is set up: the voices' mix is stream 0, envelope 1
-// stream 1; the parameters are never saved and a preset cannot set them.
+// The instrument's stream parameter carries the address of the slot's first
+// stream once processing is set up (the engine host fills it with the slot's
+// output); the parameter is never saved and a preset cannot set it.
 TEST(ProcessingStreams, TheScopesParametersCarryTheEnginesStreams)
 {
     Released<NamedHost> host(new NamedHost(u"Test Host"));
@@ -218,7 +218,7 @@ TEST(ProcessingStreams, TheScopesParametersCarryTheEnginesStreams)
     {
         const char* name;
         uint32_t stream;
-    } streams[] = {{"Scope_VoiceMix", 0}, {"Scope_Envelope1", 1}};
+    } streams[] = {{"Scope_VoiceMix", 0}};
     for (const auto& s : streams)
     {
         SCOPED_TRACE(s.name);

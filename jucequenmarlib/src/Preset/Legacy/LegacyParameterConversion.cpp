@@ -1,5 +1,6 @@
 #include "Preset/Catalogue/InstrumentCatalogue.h"
 #include "Preset/Legacy/LegacyParamAccess.h"
+#include "Preset/Legacy/MatrixAmountConversion.h"
 #include "Preset/PresetLog.h"
 #include "Preset/PresetVersion.h"
 
@@ -214,6 +215,8 @@ bool PresetData::ConvertLegacyParameters(unsigned partIndex)
         PresetLog::Log("common", LogLevel::Notice, "Remove macros on slot 0 on corvane single preset");
         RemoveMacroMappedKeys();
     }
+    if (instrument == kProductInstrumentId)
+        MatrixAmountConversion::Apply(access);
     if (mId.mIsFactory)
         ApplyFactoryFixes(access, instrument, mId.mPack);
     else

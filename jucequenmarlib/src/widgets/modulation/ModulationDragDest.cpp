@@ -141,21 +141,15 @@ void ModulationDragDest::itemDragEnter(const SourceDetails& details)
     IDragSource* source = DragSourceOf(details);
     if (source == nullptr || mSourceEditor == nullptr)
         return;
+    // Passing over a destination only shows what it has: the pair is written
+    // when the source is dropped, so the host sees no edit for a drag that
+    // crosses destinations on its way.
     SourceEditorBase& editor = *mSourceEditor;
-    const int s = source->GetSourceIndex();
-    const int d = static_cast<int>(mDestinationIndex);
-    editor.SetOwnerDirectly(this, d, GetBounds());
+    editor.SetOwnerDirectly(this, static_cast<int>(mDestinationIndex), GetBounds());
     editor.previewFlag = true;
-    editor.draggedSource = static_cast<std::uint8_t>(s);
+    editor.draggedSource = static_cast<std::uint8_t>(source->GetSourceIndex());
     editor.RefreshEntries();
-    if (!editor.IsSourceFree(s))
-    {
-        editor.OpenForOwner();
-        return;
-    }
-    editor.editedAmount = editor.AssignSource(s, d);
-    if (editor.editedAmount.has_value() || editor.ControlListsMatch())
-        editor.OpenForOwner();
+    editor.OpenForOwner();
 }
 
 void ModulationDragDest::itemDragExit(const SourceDetails& details)
@@ -165,11 +159,6 @@ void ModulationDragDest::itemDragExit(const SourceDetails& details)
         return;
     SourceEditorBase& editor = *mSourceEditor;
     const bool bad = !editor.ControlListsMatch() || !source->IsDragOver(editor);
-    if (editor.editedAmount.has_value())
-    {
-        editor.ResetAmount(*editor.editedAmount);
-        editor.editedAmount.reset();
-    }
     editor.keepLayout = !bad;
     editor.OpenForOwner();
     if (bad)
@@ -181,14 +170,12 @@ void ModulationDragDest::itemDragExit(const SourceDetails& details)
 
 void ModulationDragDest::itemDropped(const SourceDetails& details)
 {
-    if (DragSourceOf(details) == nullptr || mSourceEditor == nullptr)
+    IDragSource* source = DragSourceOf(details);
+    if (source == nullptr || mSourceEditor == nullptr)
         return;
     SourceEditorBase& editor = *mSourceEditor;
-    editor.previewFlag = false;
-    editor.keepLayout = false;
-    editor.editedAmount.reset();
-    editor.OpenForOwner();
-    editor.ClearOwnerDisplay();
+    editor.SetOwnerDirectly(this, static_cast<int>(mDestinationIndex), GetBounds());
+    editor.CommitDrop(source->GetSourceIndex());
 }
 
 ModulationDragDestComponent::ModulationDragDestComponent(const std::string& name,

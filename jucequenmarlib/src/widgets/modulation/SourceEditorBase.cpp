@@ -615,10 +615,27 @@ void SourceEditorBase::itemDragExit(const SourceDetails& details)
     Hide();
 }
 
-void SourceEditorBase::itemDropped(const SourceDetails&)
+void SourceEditorBase::itemDropped(const SourceDetails& details)
 {
+    auto* source = dynamic_cast<IDragSource*>(details.sourceComponent.get());
+    if (source != nullptr && GetOwnerComp() != nullptr)
+        return CommitDrop(source->GetSourceIndex());
     RefreshColours();
     previewFlag = false;
+}
+
+void SourceEditorBase::CommitDrop(int source)
+{
+    previewFlag = false;
+    keepLayout = false;
+    editedAmount.reset();
+    RefreshEntries();
+    if (GetOwnerComp() != nullptr && IsSourceFree(source))
+        AssignSource(source, GetOwnerIndex());
+    RefreshEntries();
+    OpenForOwner();
+    RefreshColours();
+    ClearOwnerDisplay();
 }
 
 } // namespace Quenmar::JuceQuenmarLib

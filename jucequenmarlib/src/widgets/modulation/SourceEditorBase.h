@@ -114,6 +114,9 @@ public:
     virtual void ClearOwnerDisplay();
 
     void OpenForOwner() override;
+    /// A source dropped on the owner's destination (or on this editor over it):
+    /// assigns the pair, then shows the owner's rows with the new amount.
+    void CommitDrop(int source);
     void RefreshEntries();
     void RefreshColours();
 

@@ -24,7 +24,8 @@ SourceEditorWithMatrix::SourceEditorWithMatrix(const rapidxml::xml_node<>& node,
                                                const std::vector<std::string>& titles)
     : SourceEditorBase(node, name, shared),
       SmartViewOwner(static_cast<DeclarativeUI::SmartComponent&>(*this)),
-      IViewControlledWithParamList({kRoles, titles, ids, shared.GetParamControllerGenerator()}, this)
+      IViewControlledWithParamList({kRoles, titles, ids, shared.GetParamControllerGenerator()}, this),
+      mRoutes(ModulationRoutes::Parse(node, shared.GetPredefinedStyleNode(&node), name, shared))
 {
     if (RoleId(kFirstAmount) == -1)
         QUENMAR_THROW(name + ": Missing required parameter " + kRoles[kFirstAmount]);
@@ -54,6 +55,18 @@ int SourceEditorWithMatrix::PairId(Role role, int source, int destination) const
                                         "SourceEditorWithMatrix");
 }
 
+int SourceEditorWithMatrix::AmountId(int source, int destination)
+{
+    if (mRoutes.IsEmpty())
+        return PairId(kFirstAmount, source, destination);
+    if (source < 0 || destination < 0)
+        return -1;
+    const auto input =
+        mRoutes.Carrying(static_cast<std::size_t>(source), static_cast<std::size_t>(destination),
+                         [this](int id) { return Read(id); });
+    return input ? input->amount : -1;
+}
+
 float SourceEditorWithMatrix::Read(int paramId)
 {
     if (paramId == -1)
@@ -81,13 +94,26 @@ void SourceEditorWithMatrix::Write(int paramId, float value)
         GetParamControllerAtIdx(kParamGetter).SetValue(value, true);
 }
 
+void SourceEditorWithMatrix::WriteInGesture(int paramId, float value)
+{
+    if (paramId == -1)
+        return;
+    SetParamIdAtIdx(kParamGetter, paramId);
+    if (GetEntry(kParamGetter).controller == nullptr)
+        return;
+    DeclarativeUI::IParameterController& controller = GetParamControllerAtIdx(kParamGetter);
+    controller.BeginEdit();
+    controller.SetValue(value, true);
+    controller.EndEdit();
+}
+
 std::vector<ModulationAssignment> SourceEditorWithMatrix::GetAssignedSources(int destination)
 {
     std::vector<ModulationAssignment> assigned;
     for (std::uint8_t source : srcDisplayed)
     {
-        const int amount = PairId(kFirstAmount, source, destination);
-        if (amount == -1 || Read(amount) == kNeutralAmount)
+        const int amount = AmountId(source, destination);
+        if (amount == -1 || Read(amount) == NeutralAmount())
             continue;
         ModulationAssignment record;
         record.source = source;
@@ -123,6 +149,21 @@ bool SourceEditorWithMatrix::IsSidechainActivated(int source, int destination)
 
 std::optional<int> SourceEditorWithMatrix::AssignSource(int source, int destination)
 {
+    if (!mRoutes.IsEmpty())
+    {
+        if (source < 0 || destination < 0)
+            return std::nullopt;
+        const auto input =
+            mRoutes.ForNewPair(static_cast<std::size_t>(source), static_cast<std::size_t>(destination),
+                               [this](int id) { return Read(id); });
+        if (!input)
+            return std::nullopt;
+        WriteInGesture(input->cable, mRoutes.GetCableValue(static_cast<std::size_t>(source)));
+        // A pair already in use keeps its depth.
+        if (Read(input->amount) == ModulationRoutes::kNeutralAmount)
+            WriteInGesture(input->amount, kRoutedTentativeAmount);
+        return input->amount;
+    }
     const int amount = PairId(kFirstAmount, source, destination);
     if (amount == -1)
         return std::nullopt;
@@ -143,7 +184,7 @@ std::optional<int> SourceEditorWithMatrix::AssignSidechain(int source, int desti
 
 void SourceEditorWithMatrix::ResetAmount(int amountId)
 {
-    Write(amountId, kNeutralAmount);
+    Write(amountId, NeutralAmount());
 }
 
 void SourceEditorWithMatrix::ClearParam(int paramId)
@@ -154,7 +195,7 @@ void SourceEditorWithMatrix::ClearParam(int paramId)
 void SourceEditorWithMatrix::CleanUpSidechain(int source, int destination)
 {
     const int sidechain = PairId(kFirstSidechain, source, destination);
-    if (sidechain == -1)
+    if (sidechain == -1 || !mRoutes.IsEmpty())
         return;
     if (Read(sidechain) != 0.0f && Read(PairId(kFirstSidechainAmount, source, destination)) == kNeutralAmount)
         Write(sidechain, 0.0f);

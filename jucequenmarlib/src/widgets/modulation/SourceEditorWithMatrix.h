@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
+#include "widgets/modulation/ModulationRoutes.h"
 #include "widgets/modulation/SourceEditorBase.h"
 
 namespace Quenmar::JuceQuenmarLib
@@ -10,8 +11,10 @@ namespace Quenmar::JuceQuenmarLib
 /// The source editor of the matrix layout ("source-editor-with-matrix"):
 /// one amount, activation, sidechain source, sidechain amount and sidechain
 /// activation per (source, destination) pair, the pair (s, d) at first + s
-/// + sources × d. It stays closed while a source or destination is
-/// selected on the panel. Message thread only.
+/// + sources × d. With routes (ModulationRoutes: "mod-source-cables" and
+/// "mod-inputs") a pair is instead the destination input whose cable carries
+/// the source, and its amount that input's own (0 for none). It stays closed
+/// while a source or destination is selected on the panel. Message thread only.
 class SourceEditorWithMatrix : public SourceEditorBase,
                                public DeclarativeUI::SmartViewOwner,
                                public DeclarativeUI::IViewControlledWithParamList
@@ -29,6 +32,8 @@ public:
         kParamGetter,
     };
     static constexpr float kSidechainAmount = 0.75f;
+    /// The input amount a dropped routed source starts with.
+    static constexpr float kRoutedTentativeAmount = 0.5f;
 
     SourceEditorWithMatrix(const rapidxml::xml_node<>& node, const std::string& name,
                            DeclarativeUI::SShared& shared, const std::vector<int>& ids,
@@ -40,6 +45,7 @@ public:
     /// The parameter of a role for (source, destination); -1 when unbound or out of range (logged).
     int PairId(Role role, int source, int destination) const;
     bool IsSuppressed() const { return suppressed; }
+    const ModulationRoutes& GetRoutes() const { return mRoutes; }
 
     std::vector<ModulationAssignment> GetAssignedSources(int destination) override;
     bool IsActivated(int source, int destination) override;
@@ -53,10 +59,20 @@ public:
 
 private:
     int RoleId(Role role) const { return GetParamList().at(role); }
+    /// The amount parameter of (source, destination), routed or in the matrix block.
+    int AmountId(int source, int destination);
+    float NeutralAmount() const
+    {
+        return mRoutes.IsEmpty() ? kNeutralAmount : ModulationRoutes::kNeutralAmount;
+    }
+    /// One host gesture per parameter: begin, the value, end.
+    void WriteInGesture(int paramId, float value);
     /// The value of a parameter read through the spare entry; 0 for -1.
     float Read(int paramId);
     int ReadStep(int paramId);
     void Write(int paramId, float value);
+
+    ModulationRoutes mRoutes;
 };
 
 } // namespace Quenmar::JuceQuenmarLib

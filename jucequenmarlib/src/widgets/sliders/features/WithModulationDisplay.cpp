@@ -92,6 +92,8 @@ void WithModulationDisplay::Configure(const rapidxml::xml_node<>& element, const
     useDestIndexAsFeedbackOffset =
         read.Bool("use-dest-index-as-feedback-offset", useDestIndexAsFeedbackOffset);
     modAssignAlwaysOn = read.Bool("mod-assign-always-on", modAssignAlwaysOn);
+    neutralAmount = read.Float("mod-amount-neutral", neutralAmount);
+    lastAmount = neutralAmount;
     if (hideSliderIfNotAssigned)
         showSliderWhenAssigning = read.Bool("show-slider-when-assigning", showSliderWhenAssigning);
 
@@ -104,7 +106,7 @@ void WithModulationDisplay::Configure(const rapidxml::xml_node<>& element, const
             [this, &field](const std::string& text)
             {
                 const juce::Colour before = field;
-                if (ParseHexColour(text, field) && field != before && active && GetAmount() != kNeutralAmount)
+                if (ParseHexColour(text, field) && field != before && active && GetAmount() != neutralAmount)
                     GetSlider().repaint();
             });
     };
@@ -135,12 +137,12 @@ int WithModulationDisplay::ActivatedId() const
 float WithModulationDisplay::GetAmount() const
 {
     const int id = AmountId();
-    return id == -1 ? kNeutralAmount : GetSlider().GetDisplayedValue(id);
+    return id == -1 ? neutralAmount : GetSlider().GetDisplayedValue(id);
 }
 
 float WithModulationDisplay::GetSignedAmount() const
 {
-    const float signedAmount = 2.0f * GetAmount() - 1.0f;
+    const float signedAmount = neutralAmount == 0.0f ? GetAmount() : 2.0f * GetAmount() - 1.0f;
     return modReverse ? -signedAmount : signedAmount;
 }
 
@@ -163,7 +165,7 @@ void WithModulationDisplay::UpdateMainValueDisplayState()
 
 void WithModulationDisplay::EmitHasModulation(bool activatedToo)
 {
-    const bool on = (!activatedToo || IsActivated()) && GetAmount() != kNeutralAmount && active;
+    const bool on = (!activatedToo || IsActivated()) && GetAmount() != neutralAmount && active;
     mHasModulation(on ? 1 : 0);
 }
 
@@ -198,7 +200,7 @@ void WithModulationDisplay::SetModulationActive(bool state)
     UpdateMainValueDisplayState();
     const int mainId = slider.GetMainParamId();
     const float zero = slider.IsBipolar(mainId) ? kBipolarZero : 0.0f;
-    if (slider.GetDisplayedValue(mainId) != zero || GetAmount() != kNeutralAmount)
+    if (slider.GetDisplayedValue(mainId) != zero || GetAmount() != neutralAmount)
         slider.repaint();
 }
 
@@ -207,7 +209,7 @@ void WithModulationDisplay::SetAmountBipolar(bool state)
     if (state == bipolar)
         return;
     bipolar = state;
-    if (active && GetAmount() != kNeutralAmount)
+    if (active && GetAmount() != neutralAmount)
         GetSlider().repaint();
 }
 
@@ -243,17 +245,17 @@ NewValue WithModulationDisplay::ComputeNewValue(float a, float delta, int paramI
     float h = a + delta;
     bool rebase = false;
     bool crossing = true;
-    if (a > kNeutralAmount && h <= kNeutralAmount)
+    if (a > neutralAmount && h <= neutralAmount)
     {
-        h = std::min(h + deadZone, kNeutralAmount);
-        rebase = h < kNeutralAmount - kStickMargin;
+        h = std::min(h + deadZone, neutralAmount);
+        rebase = h < neutralAmount - kStickMargin;
     }
-    else if (a < kNeutralAmount && h >= kNeutralAmount)
+    else if (a < neutralAmount && h >= neutralAmount)
     {
-        h = std::max(h - deadZone, kNeutralAmount);
-        rebase = h > kNeutralAmount + kStickMargin;
+        h = std::max(h - deadZone, neutralAmount);
+        rebase = h > neutralAmount + kStickMargin;
     }
-    else if (a == kNeutralAmount)
+    else if (a == neutralAmount)
         rebase = std::abs(delta) > kStickMargin;
     else
         crossing = false;

@@ -54,13 +54,14 @@ public:
     int GetActivatedParamIndex() override { return activatedIndex; }
     int GetAssignedParamIndex() override { return assignedIndex; }
     void SetDestinationIndex(std::uint64_t index) override;
-    float GetNeutralAmount() override { return kNeutralAmount; }
+    float GetNeutralAmount() override { return neutralAmount; }
     void SetModulationActive(bool state) override;
 
     void SetAmountBipolar(bool state);
     /// The amount as shown (normalized, reversed on a reversed slider).
     float GetAmount() const;
-    /// The signed amount, -1..1 (negated by "mod-reverse").
+    /// The signed amount, -1..1 (negated by "mod-reverse"); an amount whose
+    /// neutral is 0 ("mod-amount-neutral") is its own depth, 0..1.
     float GetSignedAmount() const;
     /// Whether the activation parameter is absent or on.
     bool IsActivated() const;
@@ -81,6 +82,9 @@ public:
     bool active = false;
     bool bipolar = false;
     bool modAssignAlwaysOn = false;
+    /// The amount that modulates nothing: the matrix's bipolar 0.5, or 0 for
+    /// an amount that is a modulation input's own depth.
+    float neutralAmount = kNeutralAmount;
     float lastAmount = kNeutralAmount;
     bool lastActivated = false;
     bool showSliderWhenAssigning = false;
