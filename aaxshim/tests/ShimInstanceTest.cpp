@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -21,6 +22,11 @@ using namespace Quenmar::AAXShim::Testing;
 namespace
 {
 
+/// Neither a CException nor a standard exception.
+struct Unusual
+{
+};
+
 /// What a scripted host was asked, and how it answers.
 struct Script
 {
@@ -30,7 +36,7 @@ struct Script
     std::vector<float> mValues = {0.5f, 0.25f, 0.0f, 0.0f, 0.75f};
     int32_t mNotMirrored = 3;
     int32_t mBypassIndex = -1;
-    /// Thrown by Process: 0 none, 1 CException, 2 std::runtime_error, 3 an int.
+    /// Thrown by Process: 0 none, 1 CException, 2 std::runtime_error, 3 something else.
     int mThrow = 0;
     std::vector<unsigned char> mState = {1, 2, 3, 4, 5, 6, 7};
 
@@ -41,6 +47,8 @@ struct Script
     std::vector<unsigned char> mRestored;
     std::atomic<bool> mInProcess{false};
     std::atomic<bool> mRestoreOverlapped{false};
+    /// Called while the hosted state is being restored.
+    std::function<void()> mDuringRestore;
 };
 
 class ScriptedHost : public IFakeHost
@@ -73,7 +81,7 @@ public:
         if (mScript.mThrow == 2)
             throw std::runtime_error("out of range");
         if (mScript.mThrow == 3)
-            throw 42;
+            throw Unusual{};
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < *context.mBufferLength; ++i)
                 context.mOutputs[channel][i] = 0.5f;
@@ -106,6 +114,8 @@ public:
     {
         if (mScript.mInProcess.load())
             mScript.mRestoreOverlapped.store(true);
+        if (mScript.mDuringRestore)
+            mScript.mDuringRestore();
         const auto* bytes = static_cast<const unsigned char*>(data);
         mScript.mRestored.assign(bytes, bytes + std::max(0, size - 60));
     }
@@ -529,4 +539,26 @@ TEST_F(ShimInstance, AStateRestoreNeverOverlapsARender)
     render.join();
     EXPECT_FALSE(mScript.mRestoreOverlapped.load());
     EXPECT_EQ(mScript.mRestored, mScript.mState);
+}
+
+TEST_F(ShimInstance, WhileTheStateIsRestoredTheInstanceRendersSilence)
+{
+    auto instance = MakeInstance();
+    auto hosted = SaveChunk(*instance, AAX_FourCC("Trv3"));
+    TestContext context(16, 2, 2);
+    context.Reset(*instance);
+    int callsDuringRestore = -1;
+    mScript.mDuringRestore = [&]
+    {
+        std::fill(context.mOutputBuffers[0].begin(), context.mOutputBuffers[0].end(), 9.0f);
+        std::fill(context.mOutputBuffers[1].begin(), context.mOutputBuffers[1].end(), 9.0f);
+        const int before = mScript.mProcessCalls;
+        RenderContexts(&AAXShim_RenderCallback, {&context}, 16);
+        callsDuringRestore = mScript.mProcessCalls - before;
+    };
+    ASSERT_EQ(instance->SetChunk(AAX_FourCC("Trv3"), hosted->Get()), AAX_SUCCESS);
+    EXPECT_EQ(callsDuringRestore, 0);
+    // Silence, not whatever the host's buffers held.
+    EXPECT_EQ(context.mOutputBuffers[0], std::vector<float>(16, 0.0f));
+    EXPECT_EQ(context.mOutputBuffers[1], std::vector<float>(16, 0.0f));
 }
