@@ -397,6 +397,7 @@ bool CVST3Loader::setupProcessing(bool offline)
     {
         mActive = mComponent->setActive(true) == kResultOk;
     }
+    ReportLatency();
     return true;
 }
 
@@ -472,7 +473,6 @@ void CVST3Loader::SetAudioBuffers(float** inputs, float** outputs)
         }
         nextOutput += given;
     }
-    ReportLatency();
 }
 
 void CVST3Loader::ReportLatency()
