@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace Quenmar::AAXShim::Testing
 {
 
@@ -23,7 +25,9 @@ public:
     ShimLibrary()
     {
         namespace fs = std::filesystem;
-        const fs::path folder = fs::current_path() / "aaxshim-layout";
+        // One folder per process: programs that run side by side never replace each other's library.
+        mFolder = fs::current_path() / ("aaxshim-layout-" + std::to_string(::getpid()));
+        const fs::path& folder = mFolder;
         fs::create_directories(folder / "x64");
         const fs::path library = folder / "aaxshim.so";
         fs::copy_file(AAXSHIM_LIBRARY, library, fs::copy_options::overwrite_existing);
@@ -51,6 +55,8 @@ public:
                 reinterpret_cast<AAX_ACFShutdownProc>(Platform::FindLibrarySymbol(mHandle, "ACFShutdown")))
             shutdown();
         Platform::CloseLibrary(mHandle);
+        std::error_code error;
+        std::filesystem::remove_all(mFolder, error);
     }
 
     RecordingEffect* Effect() const
@@ -69,6 +75,7 @@ public:
         return std::unique_ptr<AAX_IEffectGUI>(create());
     }
 
+    std::filesystem::path mFolder;
     Platform::LibraryHandle mHandle = nullptr;
     RecordingHostServices mServices;
     RecordingCollection mCollection;
