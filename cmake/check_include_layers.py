@@ -29,6 +29,8 @@ LAYERS = [
     ("processor-interface", "processor/include/", []),
     # What the plug-in's AAX editor view shares with the AAX shim: interfaces only.
     ("aaxshim-interface", "aaxshim/include/", []),
+    # The AAX interface the shim and an AAX host exchange.
+    ("aax-api", "aaxshim/aax/", []),
     ("basictools", "basictools/", ["platform", "processor-interface"]),
     ("ziptool", "ziptool/", ["basictools", "platform"]),
     # The sound engine, bottom up.
@@ -198,8 +200,14 @@ LAYERS = [
      ["wl-gui", "wl-remote", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
       "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "processor-interface", "basictools", "platform", "ziptool"]),
+    # The VST3 hosting helpers need only the SDK (the AAX shim uses them too).
+] + [("wl-vst3hosting", "wrapperlib/src/VST2/" + stem, [])
+     for stem in ("EventList", "HostProcessData", "ParameterChangeTransfer", "ParameterChanges", "Vst2Abi")] + [
     # The VST2 adapter stands on the front end.
-    ("wl-vst2", "wrapperlib/src/VST2/", ["wl-vst3", "wl-hostlog", "basictools", "platform"]),
+    ("wl-vst2", "wrapperlib/src/VST2/", ["wl-vst3hosting", "wl-vst3", "wl-hostlog", "basictools", "platform"]),
+    # The AAX shim hosts the plug-in library at run time and includes none of it
+    # but its hosting helpers.
+    ("aaxshim", "aaxshim/src/", ["aax-api", "aaxshim-interface", "wl-vst3hosting", "basictools", "platform"]),
     # Tools stand on top and may use any library; no library uses them.
     ("tools", "tools/", None),
 ]
@@ -207,7 +215,7 @@ LAYERS = [
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "aaxshim/", "jucequenmarlib/", "wrapperlib/", "tools/")
 # The libraries whose headers are included relative to their own folder.
 INCLUDE_ROOTS = (
-    "platform/", "basictools/", "ziptool/src/", "processor/include/", "aaxshim/include/", "processor/src/", "jucequenmarlib/src/",
+    "platform/", "basictools/", "ziptool/src/", "processor/include/", "aaxshim/include/", "aaxshim/aax/include/", "aaxshim/src/", "processor/src/", "jucequenmarlib/src/",
     "tools/vst3host/", "tools/tarvex-render/")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 LEFT_OUT_FOLDERS = {"tests", "bench", "fuzz", "build"}

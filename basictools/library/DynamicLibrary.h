@@ -28,6 +28,8 @@ public:
     const std::string& GetErrorText() const { return mErrorText; }
 
     bool IsLoaded() const { return mHandle != nullptr; }
+    /// The system handle (what a VST3 module entry takes); null when nothing is loaded.
+    Platform::LibraryHandle GetHandle() const { return mHandle; }
     /// Unloads the library when one is loaded and forgets the handle.
     void Free() { Release(); }
     bool GetFlag() const { return mFlag; }

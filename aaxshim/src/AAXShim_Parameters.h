@@ -1,0 +1,109 @@
+#pragma once
+
+#include "AAXShim_Bundle.h"
+#include "IFakeHost.h"
+#include "IFakeHostOwner.h"
+#include "PluginLocator.h"
+#include "base/AAX_CEffectParameters.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Quenmar::AAXShim
+{
+
+/// The data model of one AAX instance: it finds, checks and starts the
+/// hosted plug-in, mirrors its parameters as AAX parameters (plus "Master
+/// Bypass"), and keeps the instance's state in two chunks: the AAX
+/// parameter values ('elck', "Complete Controls State") and the hosted
+/// plug-in's own state (the product code).
+///
+/// Threads: the AAX host's main thread, except the render-thread face
+/// (EnterRender, LeaveRender, GetFakeHost, GetOutputChannelCount,
+/// RecordRenderError), which never waits, allocates or logs.
+class AAXShim_Parameters : public AAX_CEffectParameters, public IFakeHostOwner
+{
+public:
+    static constexpr const char* kMasterBypassID = "MasterBypassID";
+    static constexpr AAX_CTypeID kHostedStateChunkIndex = 1;
+    /// Bytes the hosted-state chunk reports beyond the state itself.
+    static constexpr int32_t kHostedStateChunkExtra = 60;
+
+    /// Makes the in-process host for a library file (tests give their own).
+    using HostFactory =
+        std::function<std::unique_ptr<IFakeHost>(IFakeHostOwner& owner, const std::string& libraryFile)>;
+
+    /// The factory the description registers.
+    static AAX_IEffectParameters* Create();
+
+    /// This library's bundle information, folders and hosts.
+    AAXShim_Parameters();
+    /// Explicit bundle information, folders and host factory (an empty
+    /// factory makes the host of the information's file extension).
+    AAXShim_Parameters(const BundleInfo& info, const LocatorFolders& folders, HostFactory factory);
+    ~AAXShim_Parameters() override;
+
+    AAX_Result Initialize(AAX_IController* controller, AAX_IAutomationDelegate* automation) override;
+    AAX_Result NotificationReceived(AAX_CTypeID type, const void* data, uint32_t size) override;
+    AAX_Result ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size) const override;
+    AAX_Result UpdateParameterNormalizedValue(AAX_CParamID id, double value, int32_t source) override;
+    AAX_Result TimerWakeup() override;
+
+    AAX_Result GetNumberOfChunks(int32_t* count) const override;
+    AAX_Result GetChunkIDFromIndex(int32_t index, AAX_CTypeID* chunkId) const override;
+    AAX_Result GetChunkSize(AAX_CTypeID chunkId, uint32_t* size) const override;
+    AAX_Result GetChunk(AAX_CTypeID chunkId, AAX_SPlugInChunk* chunk) const override;
+    AAX_Result SetChunk(AAX_CTypeID chunkId, const AAX_SPlugInChunk* chunk) override;
+
+    // IFakeHostOwner
+    AAX_IController* GetAAXController() const override { return Controller(); }
+    AAX_Result TouchAAXParameter(const std::string& id) override;
+    AAX_Result SetAAXParameterValue(const std::string& id, double value) override;
+    AAX_Result ReleaseAAXParameter(const std::string& id) override;
+    void SetForwardHostChanges(bool forward) override { forwardHostChanges.store(forward); }
+    void RefreshParameterTitles() override;
+
+    IFakeHost* GetFakeHost() const { return fakeHost.get(); }
+    bool IsProcessingSuspended() const { return suspendProcessing.load(); }
+    bool GetForwardHostChanges() const { return forwardHostChanges.load(); }
+
+    // ---- Render thread ------------------------------------------------------
+
+    /// Marks a render of this instance as running; false (nothing marked)
+    /// while a state restore keeps the instance silent.
+    bool EnterRender() noexcept;
+    void LeaveRender() noexcept;
+    /// The output channels the host gives this instance (from its stem).
+    int32_t GetOutputChannelCount() const noexcept { return mOutputChannels.load(std::memory_order_relaxed); }
+    /// Keeps the first failure of a render for the main thread to log.
+    void RecordRenderError(const char* what) noexcept;
+
+protected:
+    AAX_Result EffectInit() override;
+
+private:
+    void CreateHost(const BundleInfo& info, const LocatorFolders& folders, const HostFactory& factory);
+    bool CheckHost(const BundleInfo& info);
+    void CheckStems();
+    /// Sets suspendProcessing and waits until no render of this instance runs.
+    void SuspendProcessing();
+    void LogPendingRenderError();
+
+    const BundleInfo mInfo;
+    std::unique_ptr<IFakeHost> fakeHost;
+    /// Render callback skips the instance while set; set and cleared around
+    /// every chunk restore.
+    std::atomic<bool> suspendProcessing{false};
+    /// Written by the hosted editor's gestures (its thread), read here.
+    std::atomic<bool> forwardHostChanges{true};
+    std::atomic<int> mRendersRunning{0};
+    std::atomic<int32_t> mOutputChannels{2};
+
+    static constexpr size_t kRenderErrorRoom = 256;
+    char mRenderError[kRenderErrorRoom] = {};
+    std::atomic<bool> mRenderErrorPending{false};
+};
+
+} // namespace Quenmar::AAXShim

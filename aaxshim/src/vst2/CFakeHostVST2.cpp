@@ -1,0 +1,502 @@
+#include "vst2/CFakeHostVST2.h"
+
+#include "AAXShim_HostServices.h"
+#include "AAXShim_Log.h"
+#include "IFakeHostOwner.h"
+#include "aax/AAX_Effect.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Quenmar::AAXShim
+{
+
+using namespace Vst2;
+
+namespace
+{
+
+constexpr size_t kTextRoom = 256;
+constexpr double kTicksPerQuarter = 960000.0;
+constexpr size_t kMidiDataBytes = 4;
+
+/// VstEvents with room for the one event the host sends at a time.
+struct OneEventList
+{
+    int32_t numEvents = 0;
+    VstIntPtr reserved = 0;
+    VstEvent* events[1] = {nullptr};
+};
+
+std::string CopyText(const char* text)
+{
+    return std::string(text, strnlen(text, kTextRoom - 1));
+}
+
+} // namespace
+
+CFakeHostVST2::CFakeHostVST2(IFakeHostOwner& owner, const std::string& libraryFile)
+    : IFakeHost(owner), mMainThread(std::this_thread::get_id())
+{
+    CLog& log = Log();
+    log.Log("bundle", LogLevel::Info, "HOST> Load library...");
+    if (!mLibrary.LoadLib(libraryFile, false))
+    {
+        log.Log("process", LogLevel::Notice, "Library not found - Path = ", libraryFile, " (",
+                mLibrary.GetErrorText(), ")");
+        return;
+    }
+    log.Log("process", LogLevel::Notice, "Loaded.");
+    using EntryProc = AEffect* (*)(Vst2::HostCallback);
+    EntryProc entry = nullptr;
+    for (const char* name : {"VSTPluginMain", "main", "main_macho"})
+    {
+        if ((entry = mLibrary.GetFunction<EntryProc>(name)) != nullptr)
+        {
+            break;
+        }
+    }
+    if (entry == nullptr)
+    {
+        log.Log("bundle", LogLevel::Error, "VST Plugin main entry not found (", libraryFile, ")");
+        return;
+    }
+    log.Log("bundle", LogLevel::Debug, "HOST> Create effect in progress...");
+    mEffect = entry(&CFakeHostVST2::HostCallback);
+    if (mEffect != nullptr && mEffect->magic != kEffectMagic)
+    {
+        mEffect = nullptr;
+    }
+    if (mEffect != nullptr)
+    {
+        log.Log("bundle", LogLevel::Notice, "Audio Effect ok");
+    }
+    else
+    {
+        log.Log("bundle", LogLevel::Error, "Failed to create effect instance (", libraryFile, ")");
+    }
+}
+
+CFakeHostVST2::~CFakeHostVST2()
+{
+    Log().Log("bundle", LogLevel::Info, "HOST> Unload library...");
+    if (mEffect != nullptr && !mOpen)
+    {
+        // Made by the entry point but refused by the checks: it still has to be freed.
+        Dispatch(kEffClose);
+    }
+    mEffect = nullptr;
+    mLibrary.Free();
+}
+
+VstIntPtr CFakeHostVST2::Dispatch(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt) const
+{
+    return mEffect != nullptr ? mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt) : 0;
+}
+
+void CFakeHostVST2::Init()
+{
+    if (mEffect == nullptr)
+    {
+        return;
+    }
+    Log().Log("bundle", LogLevel::Debug, "HOST> Create effect done");
+    mEffect->user = this;
+    Dispatch(kEffOpen);
+    mOpen = true;
+    Dispatch(kEffMainsChanged, 0, 1);
+    Dispatch(kEffSetProgram, 0, 0);
+    mMidiEvent = VstMidiEvent{};
+}
+
+void CFakeHostVST2::Setup()
+{
+    if (mEffect == nullptr)
+    {
+        return;
+    }
+    if (AAX_IController* controller = mOwner.GetAAXController())
+    {
+        AAX_CSampleRate rate = 0.0f;
+        if (controller->GetSampleRate(&rate) != AAX_SUCCESS)
+        {
+            ReportAssertFailure("res == AAX_SUCCESS", __FILE__, __LINE__);
+        }
+        else
+        {
+            mSampleRate = rate;
+        }
+    }
+    else
+    {
+        mSampleRate = 44100.0;
+        Log().Log("warning", LogLevel::Notice, "CFakeHostVST2.cpp [Setup]  Setup hard-coded to 44100");
+    }
+    Dispatch(kEffMainsChanged, 0, 0);
+    Dispatch(kEffSetSampleRate, 0, 0, nullptr, static_cast<float>(mSampleRate));
+    Dispatch(kEffMainsChanged, 0, 1);
+}
+
+void CFakeHostVST2::Quit()
+{
+    if (mEffect == nullptr)
+    {
+        return;
+    }
+    Log().Log("fakehost", LogLevel::Info, "CFakeHostVST2.cpp [Quit] ");
+    DestroyGUI();
+    Dispatch(kEffMainsChanged, 0, 0);
+    Dispatch(kEffClose);
+    mOpen = false;
+    mEffect = nullptr;
+}
+
+std::string CFakeHostVST2::GetVendor()
+{
+    if (mEffect == nullptr)
+    {
+        return {};
+    }
+    char vendor[kTextRoom] = {};
+    Dispatch(kEffGetVendorString, 0, 0, vendor);
+    return CopyText(vendor);
+}
+
+std::string CFakeHostVST2::GetVersion()
+{
+    const VstIntPtr version = mEffect != nullptr ? Dispatch(kEffGetVendorVersion) : 0;
+    Log().Log("fakehost", LogLevel::Debug, "Vendor version = _", version, "_");
+    if (version == 0)
+    {
+        return {};
+    }
+    std::vector<int> bytes;
+    for (auto rest = static_cast<uint64_t>(version); rest != 0; rest >>= 8)
+    {
+        bytes.push_back(static_cast<int>(rest & 0xFF));
+    }
+    std::string text = "V";
+    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte)
+    {
+        text += std::to_string(*byte);
+        if (byte + 1 != bytes.rend())
+        {
+            text += '.';
+        }
+    }
+    return text;
+}
+
+int32_t CFakeHostVST2::GetUniqueID()
+{
+    return mEffect != nullptr ? mEffect->uniqueID : -1;
+}
+
+int32_t CFakeHostVST2::GetParameterCount()
+{
+    return mEffect != nullptr ? mEffect->numParams : -1;
+}
+
+bool CFakeHostVST2::GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable)
+{
+    if (mEffect == nullptr || index < 0 || index >= GetParameterCount())
+    {
+        if (mEffect != nullptr)
+        {
+            CLog::GetInstance().AssertFailed("0<=inID && inID<GetParameterCount()", __LINE__, __FILE__,
+                                             "Bad access to parameters info" + VarLine("inID", index) +
+                                                 VarLine("GetParameterCount()", GetParameterCount()));
+        }
+        return false;
+    }
+    char text[kTextRoom] = {};
+    Dispatch(kEffGetParamName, index, 0, text);
+    name = CopyText(text);
+    value = mEffect->getParameter(mEffect, index);
+    automatable = true;
+    return true;
+}
+
+void CFakeHostVST2::FillTimeInfo(const AAXShim_Context& context)
+{
+    mTimeInfo.flags = kTimePpqPosValid | kTimeTempoValid | kTimeSigValid;
+    mTimeInfo.sampleRate = context.mSampleRate != nullptr ? *context.mSampleRate : mSampleRate;
+    AAX_ITransport* transport = context.mTransport != nullptr ? context.mTransport->GetTransport() : nullptr;
+    if (transport == nullptr)
+    {
+        return;
+    }
+    int64_t location = 0;
+    int64_t ticks = 0;
+    double tempo = 0.0;
+    int32_t numerator = 0;
+    int32_t denominator = 0;
+    bool playing = false;
+    transport->GetCurrentNativeSampleLocation(&location);
+    transport->GetCurrentTempo(&tempo);
+    transport->GetCurrentMeter(&numerator, &denominator);
+    transport->GetCurrentTickPosition(&ticks);
+    transport->IsTransportPlaying(&playing);
+    mTimeInfo.samplePos = static_cast<double>(location);
+    mTimeInfo.tempo = tempo;
+    mTimeInfo.timeSigNumerator = numerator;
+    mTimeInfo.timeSigDenominator = denominator;
+    mTimeInfo.ppqPos = static_cast<double>(ticks) / kTicksPerQuarter;
+    if (playing)
+    {
+        constexpr int32_t kTransportPlaying = 1 << 1;
+        mTimeInfo.flags |= kTransportPlaying;
+    }
+}
+
+void CFakeHostVST2::Process(AAXShim_Context& context)
+{
+    if (mEffect == nullptr)
+    {
+        return;
+    }
+    mCurrentContext.store(&context, std::memory_order_release);
+    FillTimeInfo(context);
+    const AAX_CMidiStream* stream =
+        context.mMidiInput != nullptr ? context.mMidiInput->GetNodeBuffer() : nullptr;
+    if (stream != nullptr && stream->mBuffer != nullptr)
+    {
+        OneEventList list;
+        list.numEvents = 1;
+        list.events[0] = reinterpret_cast<VstEvent*>(&mMidiEvent);
+        for (uint32_t i = 0; i < stream->mBufferSize; ++i)
+        {
+            const AAX_CMidiPacket& packet = stream->mBuffer[i];
+            mMidiEvent = VstMidiEvent{};
+            mMidiEvent.type = static_cast<decltype(mMidiEvent.type)>(kMidiType);
+            mMidiEvent.byteSize = static_cast<int>(packet.mLength);
+            mMidiEvent.deltaFrames = static_cast<int>(packet.mTimestamp);
+            mMidiEvent.flags = packet.mIsImmediate != 0 ? kEventIsRealtime : 0;
+            mMidiEvent.noteOffset = packet.mData[1];
+            mMidiEvent.noteOffVelocity = static_cast<short>(packet.mData[2] / 127);
+            std::memcpy(mMidiEvent.midiData, packet.mData, kMidiDataBytes);
+            Dispatch(kEffProcessEvents, 0, 0, &list);
+        }
+    }
+    const int32_t samples = context.mBufferLength != nullptr ? *context.mBufferLength : 0;
+    mEffect->processReplacing(mEffect, context.mInputs, context.mOutputs, samples);
+}
+
+void CFakeHostVST2::AddInputChangeForProcessing(int32_t index, double value)
+{
+    Log().Log("process", LogLevel::Debug, "VST2> AddInputChangeForProcessing... ", index, " ", value);
+    if (mEffect != nullptr)
+    {
+        mEffect->setParameter(mEffect, index, static_cast<float>(value));
+    }
+}
+
+bool CFakeHostVST2::GetState(int32_t& size, void* data, int32_t capacity)
+{
+    if (mEffect == nullptr)
+    {
+        size = 0;
+        return true;
+    }
+    void* chunk = nullptr;
+    const auto chunkSize = static_cast<int32_t>(Dispatch(kEffGetChunk, 0, 0, &chunk));
+    const int32_t stateSize = chunk != nullptr && chunkSize > 0 ? chunkSize : 0;
+    size = stateSize + kChunkExtra;
+    if (data == nullptr)
+    {
+        return true;
+    }
+    if (size > capacity)
+    {
+        return false;
+    }
+    std::memset(data, 0, static_cast<size_t>(capacity));
+    if (stateSize > 0)
+    {
+        std::memcpy(data, chunk, static_cast<size_t>(stateSize));
+    }
+    return true;
+}
+
+void CFakeHostVST2::SetState(int32_t size, const void* data)
+{
+    if (mEffect == nullptr || data == nullptr || size < kChunkExtra)
+    {
+        return;
+    }
+    Dispatch(kEffSetChunk, 0, size - kChunkExtra, const_cast<void*>(data));
+}
+
+// ---- Editor -------------------------------------------------------------------
+
+void CFakeHostVST2::CreateGUI(AAX_IViewContainer* container)
+{
+    mSizePending = true;
+    mViewContainer = container;
+    if (mEffect == nullptr || container == nullptr)
+    {
+        return;
+    }
+    ERect* rect = nullptr;
+    Dispatch(kEffEditGetRect, 0, 0, &rect);
+    char canDo[] = "hasCockosViewAsConfig";
+    Dispatch(kEffCanDo, 0, 0, canDo);
+    Dispatch(kEffEditOpen, 0, 0, container->GetPtr());
+}
+
+void CFakeHostVST2::DestroyGUI()
+{
+    if (mEffect != nullptr && mViewContainer != nullptr)
+    {
+        Log().Log("gui", LogLevel::Info, "HOST> Close editor...");
+        Dispatch(kEffEditClose);
+    }
+    mViewContainer = nullptr;
+    mSizePending = false;
+}
+
+void CFakeHostVST2::GetViewSize(float& width, float& height)
+{
+    if (mEffect == nullptr)
+    {
+        return;
+    }
+    Log().Log("gui", LogLevel::Info, "Ask Get View Size...");
+    ERect* rect = nullptr;
+    Dispatch(kEffEditGetRect, 0, 0, &rect);
+    if (rect == nullptr)
+    {
+        CLog::GetInstance().AssertFailed("eRect != 0", __LINE__, __FILE__, "gui");
+        return;
+    }
+    width = static_cast<float>(rect->right - rect->left);
+    height = static_cast<float>(rect->bottom - rect->top);
+    Log().Log("gui", LogLevel::Info, "VST2 Get View Size Width = ", width, " - Height = ", height);
+}
+
+AAX_Result CFakeHostVST2::TimerWakeup()
+{
+    if (mEffect == nullptr)
+    {
+        return AAX_SUCCESS;
+    }
+    Dispatch(kEffEditIdle);
+    if (mSizePending && mViewContainer != nullptr)
+    {
+        ERect* rect = nullptr;
+        Dispatch(kEffEditGetRect, 0, 0, &rect);
+        if (rect != nullptr)
+        {
+            AAX_Point size;
+            size.vert = static_cast<float>(rect->bottom - rect->top);
+            size.horz = static_cast<float>(rect->right - rect->left);
+            Log().Log("gui", LogLevel::Info, "VST2 - TimerWakeup set view size to ", size.vert, "x",
+                      size.horz);
+            mViewContainer->SetViewSize(size);
+            mSizePending = false;
+        }
+    }
+    return AAX_SUCCESS;
+}
+
+void CFakeHostVST2::MainThreadTimer()
+{
+    ParameterChange change;
+    while (mAutomation.Get(change))
+    {
+        mOwner.SetAAXParameterValue(std::to_string(change.mId), change.mValue);
+    }
+}
+
+// ---- Host callback --------------------------------------------------------------
+
+VstIntPtr CFakeHostVST2::HostCallback(AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
+                                      void* ptr, float opt)
+{
+    switch (opcode)
+    {
+    case kAudioMasterVersion:
+        return kVst2Version;
+    case kAudioMasterGetVendorString:
+    case kAudioMasterGetProductString:
+        if (ptr != nullptr)
+        {
+            std::strncpy(static_cast<char*>(ptr), kHostName, kMaxVendorStrLen - 1);
+            static_cast<char*>(ptr)[kMaxVendorStrLen - 1] = '\0';
+        }
+        return 1;
+    case 3: // audioMasterIdle
+        return 1;
+    default:
+        break;
+    }
+    auto* host = effect != nullptr ? static_cast<CFakeHostVST2*>(effect->user) : nullptr;
+    return host != nullptr ? host->OnCallback(opcode, index, value, ptr, opt) : 0;
+}
+
+VstIntPtr CFakeHostVST2::OnCallback(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt)
+{
+    CLog& log = Log();
+    switch (opcode)
+    {
+    case kAudioMasterAutomate:
+        if (std::this_thread::get_id() != mMainThread)
+        {
+            mAutomation.Add(static_cast<Steinberg::Vst::ParamID>(index), opt, 0);
+            return 0;
+        }
+        log.Log("fakehost", LogLevel::Debug, "Plugin asked us to automate parameter ", index, " ", opt);
+        if (mOwner.SetAAXParameterValue(std::to_string(index), opt) != AAX_SUCCESS)
+        {
+            ReportAssertFailure("res == AAX_SUCCESS", __FILE__, __LINE__);
+        }
+        return 0;
+    case kAudioMasterGetTime:
+        return reinterpret_cast<VstIntPtr>(&mTimeInfo);
+    case kAudioMasterProcessEvents:
+    {
+        AAXShim_Context* context = mCurrentContext.load(std::memory_order_acquire);
+        const auto* events = static_cast<const OneEventList*>(ptr);
+        if (context == nullptr || context->mMidiOutput == nullptr || events == nullptr)
+        {
+            return 0;
+        }
+        for (int32_t i = 0; i < events->numEvents; ++i)
+        {
+            const VstEvent* event = (&events->events[0])[i];
+            if (event == nullptr)
+            {
+                continue;
+            }
+            const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
+            AAX_CMidiPacket packet;
+            packet.mTimestamp = static_cast<uint32_t>(event->deltaFrames);
+            packet.mLength = static_cast<uint32_t>(event->byteSize);
+            std::memcpy(packet.mData, midi->midiData,
+                        std::min<size_t>(kMidiDataBytes, static_cast<size_t>(std::max(event->byteSize, 0))));
+            context->mMidiOutput->PostMIDIPacket(&packet);
+        }
+        return 0;
+    }
+    case kAudioMasterSizeWindow:
+        log.Log("fakehost", LogLevel::Info, "VST2 - staticHostCallback - audioMasterSizeWindow ",
+                VarLine("index", index), VarLine("value", value));
+        if (mViewContainer != nullptr && index >= 1 && value >= 1)
+        {
+            AAX_Point size;
+            size.vert = static_cast<float>(value);
+            size.horz = static_cast<float>(index);
+            mViewContainer->SetViewSize(size);
+        }
+        return 1;
+    case kAudioMasterGetSampleRate:
+        // The rate itself, as VST 2.4 has it (an address would read as a huge rate).
+        return static_cast<VstIntPtr>(mSampleRate);
+    default:
+        log.Log("fakehost", LogLevel::Debug, "VST2 - staticHostCallback - .. opcode = ", opcode);
+        return 0;
+    }
+}
+
+} // namespace Quenmar::AAXShim

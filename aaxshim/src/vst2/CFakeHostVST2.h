@@ -1,0 +1,78 @@
+#pragma once
+
+#include "IFakeHost.h"
+#include "library/DynamicLibrary.h"
+#include "wrapperlib/src/VST2/ParameterChangeTransfer.h"
+#include "wrapperlib/src/VST2/Vst2Abi.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace Quenmar::AAXShim
+{
+
+/// The in-process host of a VST2 build of the instrument: it creates the
+/// effect through the library's entry point and answers its host callback.
+/// The constructor creates the effect (the only way to read a VST2 vendor)
+/// but opens it only in Init, after the owner's checks.
+///
+/// Threads: Process on the render thread; everything else on the AAX host's
+/// main thread. Automation the effect reports from another thread reaches the
+/// AAX data model from the next main-thread timer.
+class CFakeHostVST2 : public IFakeHost
+{
+public:
+    static constexpr const char* kHostName = "Quenmar AAX Wrapper";
+    static constexpr int32_t kChunkExtra = 60;
+
+    CFakeHostVST2(IFakeHostOwner& owner, const std::string& libraryFile);
+    ~CFakeHostVST2() override;
+
+    void Init() override;
+    void Setup() override;
+    void Quit() override;
+    std::string GetVendor() override;
+    std::string GetVersion() override;
+    int32_t GetUniqueID() override;
+    int32_t GetParameterCount() override;
+    bool GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable) override;
+    void Process(AAXShim_Context& context) override;
+    void AddInputChangeForProcessing(int32_t index, double value) override;
+    void SetParameter(int32_t, double) override {}
+    void DestroyGUI() override;
+    void CreateGUI(AAX_IViewContainer* container) override;
+    void GetViewSize(float& width, float& height) override;
+    AAX_Result TimerWakeup() override;
+    void MainThreadTimer() override;
+    bool GetState(int32_t& size, void* data, int32_t capacity) override;
+    void SetState(int32_t size, const void* data) override;
+
+    /// The effect's callback into its host.
+    static VstIntPtr HostCallback(Vst2::AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
+                                  void* ptr, float opt);
+
+    Vst2::AEffect* GetEffect() const { return mEffect; }
+    double GetSampleRate() const { return mSampleRate; }
+
+private:
+    VstIntPtr Dispatch(int32_t opcode, int32_t index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                       float opt = 0.0f) const;
+    VstIntPtr OnCallback(int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float opt);
+    void FillTimeInfo(const AAXShim_Context& context);
+
+    DynamicLibrary mLibrary;
+    Vst2::AEffect* mEffect = nullptr;
+    bool mOpen = false;
+    const std::thread::id mMainThread;
+    double mSampleRate = 44100.0;
+    Vst2::VstTimeInfo mTimeInfo{};
+    Vst2::VstMidiEvent mMidiEvent{};
+    std::atomic<AAXShim_Context*> mCurrentContext{nullptr};
+    AAX_IViewContainer* mViewContainer = nullptr;
+    bool mSizePending = true;
+    /// Automation reported off the main thread, for MainThreadTimer.
+    Vst2::ParameterChangeTransfer mAutomation{256};
+};
+
+} // namespace Quenmar::AAXShim

@@ -1,0 +1,497 @@
+#include "vst3/CFakeHostVST3.h"
+
+#include "AAXShim_Log.h"
+#include "aax/AAX_Effect.h"
+#include "base/source/fstring.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/common/memorystream.h"
+#include "vst3/CHandleMidi.h"
+#include "vst3/CPlugFrame.h"
+#include "vst3/CVST3Loader.h"
+
+#include <cstring>
+#include <map>
+
+namespace Quenmar::AAXShim
+{
+
+using namespace Steinberg;
+
+namespace
+{
+
+/// The state length that leads the hosted-state chunk.
+constexpr int32_t kLengthBytes = 4;
+constexpr int32_t kChunkExtra = 60;
+constexpr uint32 kFlagCanAutomate = Vst::ParameterInfo::kCanAutomate; // bit 0
+constexpr uint32 kFlagReadOnly = Vst::ParameterInfo::kIsReadOnly;     // bit 1
+/// Parameters the plug-in keeps out of the AAX mirror.
+constexpr uint32 kFlagNotMirrored = 1u << 10;
+
+/// The native window kinds of AAX view containers as VST3 platform types. On
+/// this system the "HWND" container holds an X11 window, the VST3 type of
+/// which is an X11 embedding window id.
+FIDString PlatformTypeOf(int32_t containerType)
+{
+    switch (containerType)
+    {
+    case AAX_eViewContainer_Type_HWND:
+        return kPlatformTypeX11EmbedWindowID;
+    case AAX_eViewContainer_Type_NSView:
+        return kPlatformTypeNSView;
+    case AAX_eViewContainer_Type_UIView:
+        return kPlatformTypeHIView;
+    default:
+        return nullptr;
+    }
+}
+
+std::string ToUtf8(const Vst::String128 text)
+{
+    String converted(text);
+    converted.toMultiByte(kCP_Utf8);
+    return converted.text8() != nullptr ? std::string(converted.text8()) : std::string();
+}
+
+} // namespace
+
+CFakeHostVST3::CFakeHostVST3(IFakeHostOwner& owner, const std::string& libraryFile) : IFakeHost(owner)
+{
+    CLog& log = Log();
+    log.Log("fakehost", LogLevel::Info, "CFakeHostVST3.cpp [CFakeHostVST3] ");
+    log.Log("bundle", LogLevel::Info, "Load Bundle ", libraryFile);
+    if (!mLibrary.LoadLib(libraryFile, false))
+    {
+        log.Log("process", LogLevel::Notice, "Library not found - Path = ", libraryFile, " (",
+                mLibrary.GetErrorText(), ")");
+    }
+    else
+    {
+        log.Log("process", LogLevel::Notice, "Loaded.");
+    }
+    using GetFactoryProc = IPluginFactory* (*)();
+    const auto getFactory = mLibrary.GetFunction<GetFactoryProc>("GetPluginFactory");
+    mFactory = getFactory != nullptr ? getFactory() : nullptr;
+    if (mFactory == nullptr)
+    {
+        log.Log("bundle", LogLevel::Error, "CFakeHostVST3.cpp [CFakeHostVST3] Invalid Module ", libraryFile);
+        return;
+    }
+    mHasFactoryInfo = mFactory->getFactoryInfo(&mFactoryInfo) == kResultOk;
+    ReadClasses();
+}
+
+void CFakeHostVST3::ReadClasses()
+{
+    const int32 count = mFactory->countClasses();
+    for (int32 i = 0; i < count; ++i)
+    {
+        if (mFactory->getClassInfo(i, &mClassInfo) == kResultOk &&
+            std::strcmp(mClassInfo.category, kAudioModuleClass) == 0)
+        {
+            break;
+        }
+    }
+    IPluginFactory2* factory2 = nullptr;
+    if (mFactory->queryInterface(IPluginFactory2::iid, reinterpret_cast<void**>(&factory2)) == kResultOk &&
+        factory2 != nullptr)
+    {
+        for (int32 i = 0; i < count; ++i)
+        {
+            if (factory2->getClassInfo2(i, &mClassInfo2) == kResultOk)
+            {
+                mHasClassInfo2 = true;
+                if (std::strcmp(mClassInfo2.category, kAudioModuleClass) == 0)
+                {
+                    break;
+                }
+            }
+        }
+        factory2->release();
+    }
+    else
+    {
+        Log().Log("fakehost", LogLevel::Info, "VST3 cast to IPluginFactory2 failed...");
+    }
+}
+
+CFakeHostVST3::~CFakeHostVST3()
+{
+    Log().Log("fakehost", LogLevel::Info, "CFakeHostVST3.cpp [~CFakeHostVST3] ");
+    DestroyGUI();
+    mLoader.reset();
+    if (mFactory != nullptr)
+    {
+        mFactory->release();
+        mFactory = nullptr;
+    }
+    if (mModuleEntered)
+    {
+        if (const auto moduleExit = mLibrary.GetFunction<ModuleExitProc>("ModuleExit"))
+        {
+            moduleExit();
+        }
+    }
+    mLibrary.Free();
+}
+
+void CFakeHostVST3::Init()
+{
+    // Only now, with the vendor checked, does the module run anything beyond its factory's information.
+    if (const auto moduleEntry = mLibrary.GetFunction<ModuleEntryProc>("ModuleEntry"))
+    {
+        mModuleEntered = moduleEntry(mLibrary.GetHandle());
+    }
+    mLoader = std::make_unique<CVST3Loader>(mFactory, mClassInfo, mOwner);
+    if (!mLoader->HasProcessor())
+    {
+        CLog::GetInstance().AssertFailed("mVst3Loader!=0", __LINE__, __FILE__, "no audio processor");
+    }
+}
+
+void CFakeHostVST3::Setup()
+{
+    if (mLoader)
+    {
+        mLoader->setupProcessing(mOffline);
+    }
+}
+
+void CFakeHostVST3::Quit()
+{
+    Log().Log("fakehost", LogLevel::Info, "CFakeHostVST3.cpp [Quit] ");
+    DestroyGUI();
+    mLoader.reset();
+}
+
+std::string CFakeHostVST3::GetVendor()
+{
+    return mHasFactoryInfo ? std::string(mFactoryInfo.vendor) : std::string();
+}
+
+std::string CFakeHostVST3::GetVersion()
+{
+    return mHasClassInfo2 ? std::string(mClassInfo2.version) : std::string();
+}
+
+int32_t CFakeHostVST3::GetParameterCount()
+{
+    Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
+    return controller != nullptr ? controller->getParameterCount() : -1;
+}
+
+bool CFakeHostVST3::GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable)
+{
+    Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
+    Vst::ParameterInfo info{};
+    if (controller == nullptr || controller->getParameterInfo(index, info) != kResultOk)
+    {
+        return false;
+    }
+    value = static_cast<float>(controller->getParamNormalized(info.id));
+    name = ToUtf8(info.title);
+    automatable = (info.flags & kFlagCanAutomate) != 0;
+    if (index != static_cast<int32_t>(info.id))
+    {
+        CLog::GetInstance().AssertFailed("inParamIndex == (int)info.id", __LINE__, __FILE__,
+                                         "Bad access to parameters info" + VarLine("inParamIndex", index) +
+                                             VarLine("info.id", info.id) + VarLine("outName", name));
+    }
+    return (info.flags & (kFlagReadOnly | kFlagNotMirrored)) == 0;
+}
+
+void CFakeHostVST3::FillProcessContext(const AAXShim_Context& context)
+{
+    Vst::ProcessContext& process = mLoader->GetProcessContext();
+    process.state = Vst::ProcessContext::kProjectTimeMusicValid | Vst::ProcessContext::kTempoValid |
+                    Vst::ProcessContext::kTimeSigValid;
+    if (context.mSampleRate != nullptr)
+    {
+        process.sampleRate = *context.mSampleRate;
+    }
+    AAX_ITransport* transport = context.mTransport != nullptr ? context.mTransport->GetTransport() : nullptr;
+    if (transport == nullptr)
+    {
+        return;
+    }
+    double tempo = 0.0;
+    int32_t numerator = 0;
+    int32_t denominator = 0;
+    bool playing = false;
+    int64_t location = 0;
+    int64_t ticks = 0;
+    transport->GetCurrentTempo(&tempo);
+    transport->GetCurrentMeter(&numerator, &denominator);
+    transport->IsTransportPlaying(&playing);
+    transport->GetCurrentNativeSampleLocation(&location);
+    process.tempo = tempo;
+    process.timeSigNumerator = numerator;
+    process.timeSigDenominator = denominator;
+    if (playing)
+    {
+        process.state |= Vst::ProcessContext::kPlaying;
+        transport->GetCustomTickPosition(&ticks, location);
+    }
+    else
+    {
+        transport->GetCurrentTickPosition(&ticks);
+    }
+    process.projectTimeSamples = location;
+    process.projectTimeMusic = static_cast<double>(ticks) * (1.0 / kTicksPerQuarter);
+}
+
+void CFakeHostVST3::Process(AAXShim_Context& context)
+{
+    if (!mLoader)
+    {
+        return;
+    }
+    FillProcessContext(context);
+    CHandleMidi::PushInputMidiEvents(context.mMidiInput, mLoader->GetInputEvents(),
+                                     mLoader->GetInputChanges(), *mLoader, mControllerQueue);
+    mLoader->SetAudioBuffers(context.mInputs, context.mOutputs);
+    mLoader->Process(context.mBufferLength != nullptr ? *context.mBufferLength : 0);
+}
+
+void CFakeHostVST3::SetOfflineMode(bool offline, const void*, uint32_t)
+{
+    mOffline = offline;
+    if (!mLoader)
+    {
+        return;
+    }
+    mLoader->SetProcessing(false);
+    mLoader->setupProcessing(offline);
+    mLoader->SetProcessing(true);
+}
+
+void CFakeHostVST3::AddInputChangeForProcessing(int32_t index, double value)
+{
+    if (mLoader)
+    {
+        mLoader->AddMainThreadChange(index, value);
+    }
+}
+
+void CFakeHostVST3::SetParameter(int32_t index, double value)
+{
+    if (Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr)
+    {
+        controller->setParamNormalized(static_cast<Vst::ParamID>(index), value);
+    }
+}
+
+AAX_Result CFakeHostVST3::TimerWakeup()
+{
+    std::map<int32_t, double> latest;
+    ControllerQueue::Entry entry;
+    while (mControllerQueue.Pop(entry))
+    {
+        latest[entry.mId] = entry.mValue;
+    }
+    if (Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr)
+    {
+        for (const auto& [id, value] : latest)
+        {
+            controller->setParamNormalized(static_cast<Vst::ParamID>(id), value);
+        }
+    }
+    if (mPlugFrame != nullptr)
+    {
+        mPlugFrame->FireTimers();
+    }
+    return AAX_SUCCESS;
+}
+
+void CFakeHostVST3::MainThreadTimer()
+{
+    if (mLoader)
+    {
+        mLoader->OnTimer();
+    }
+}
+
+bool CFakeHostVST3::GetState(int32_t& size, void* data, int32_t capacity)
+{
+    Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
+    if (data == nullptr || !mHasSnapshot)
+    {
+        // A size request measures the state that the following write stores, so the
+        // two always agree even when the plug-in's state changes in between.
+        mStateSnapshot.clear();
+        if (controller != nullptr)
+        {
+            MemoryStream stream;
+            if (controller->getState(&stream) == kResultOk)
+            {
+                mStateSnapshot.assign(stream.getData(), stream.getData() + stream.getSize());
+            }
+        }
+        mHasSnapshot = true;
+    }
+    const int32_t stateSize = static_cast<int32_t>(mStateSnapshot.size());
+    size = stateSize + kChunkExtra;
+    Log().Log("fakehost", LogLevel::Debug, "GetState ", VarLine("controller_size", stateSize));
+    if (data == nullptr)
+    {
+        return true;
+    }
+    mHasSnapshot = false;
+    if (size > capacity)
+    {
+        return false;
+    }
+    std::memset(data, 0, static_cast<size_t>(capacity));
+    std::memcpy(data, &stateSize, kLengthBytes);
+    if (stateSize > 0)
+    {
+        std::memcpy(static_cast<char*>(data) + kLengthBytes, mStateSnapshot.data(), mStateSnapshot.size());
+    }
+    return true;
+}
+
+void CFakeHostVST3::SetState(int32_t size, const void* data)
+{
+    Log().Log("fakehost", LogLevel::Debug, "SetState ", VarLine("inSize", size));
+    Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
+    if (controller == nullptr || data == nullptr || size < kLengthBytes)
+    {
+        return;
+    }
+    int32_t stateSize = 0;
+    std::memcpy(&stateSize, data, kLengthBytes);
+    if (stateSize < 0 || stateSize > size - kLengthBytes)
+    {
+        return;
+    }
+    mLoader->DropPendingChanges();
+    MemoryStream stream(const_cast<char*>(static_cast<const char*>(data)) + kLengthBytes, stateSize);
+    controller->setState(&stream);
+    Log().Log("fakehost", LogLevel::Debug, "SetState ", VarLine("controller_size", stateSize));
+}
+
+int32_t CFakeHostVST3::GetChannelMode()
+{
+    return mLoader ? mLoader->GetChannelMode() : kChannelMode_Stereo;
+}
+
+void CFakeHostVST3::SetChannelMode(int32_t mode)
+{
+    if (mLoader)
+    {
+        mLoader->SetChannelMode(mode);
+    }
+}
+
+int32_t CFakeHostVST3::GetBypassParameterIndex()
+{
+    return mLoader ? mLoader->GetBypassParameterId() : -1;
+}
+
+std::string CFakeHostVST3::GetBypassParameterID()
+{
+    return mLoader ? mLoader->GetBypassIdText() : mBypassID;
+}
+
+// ---- Editor -------------------------------------------------------------------
+
+void CFakeHostVST3::CreateGUI(AAX_IViewContainer* container)
+{
+    mViewContainer = container;
+    CLog& log = Log();
+    const int32_t type = container != nullptr ? container->GetType() : AAX_eViewContainer_Type_NULL;
+    FIDString platformType = PlatformTypeOf(type);
+    if (type == AAX_eViewContainer_Type_NULL)
+    {
+        log.Log("gui", LogLevel::Error, "CFakeHostVST3.cpp [CreateGUI] no view container type");
+    }
+    else if (platformType == nullptr || type == AAX_eViewContainer_Type_UIView)
+    {
+        log.Log("fakehost", LogLevel::Error, "CFakeHostVST3.cpp [CreateGUI] unsupported view container type ",
+                type);
+    }
+    else
+    {
+        log.Log("gui", LogLevel::Debug, "CFakeHostVST3.cpp [CreateGUI] platform type ", platformType);
+    }
+    Vst::IEditController* controller = mLoader ? mLoader->GetController() : nullptr;
+    if (mView == nullptr && controller != nullptr)
+    {
+        mView = controller->createView(Vst::ViewType::kEditor);
+    }
+    void* window = container != nullptr ? container->GetPtr() : nullptr;
+    if (mView == nullptr || window == nullptr || platformType == nullptr)
+    {
+        log.Log("gui", LogLevel::Error, "Standard View not created by Controller");
+        return;
+    }
+    mView->attached(window, platformType);
+    mPlugFrame = new CPlugFrame(container);
+    mView->setFrame(mPlugFrame);
+    if (auto* notifier = dynamic_cast<AAXHostNotifier*>(mView))
+    {
+        notifier->SetAAXHost(this);
+    }
+}
+
+void CFakeHostVST3::DestroyGUI()
+{
+    if (mView != nullptr)
+    {
+        if (auto* notifier = dynamic_cast<AAXHostNotifier*>(mView))
+        {
+            notifier->SetAAXHost(nullptr);
+        }
+        mView->setFrame(nullptr);
+        mView->removed();
+        const uint32 references = mView->release();
+        if (references != 0)
+        {
+            CLog::GetInstance().AssertFailed("ret == 0", __LINE__, __FILE__, " mView not released");
+        }
+        mView = nullptr;
+    }
+    if (mPlugFrame != nullptr)
+    {
+        mPlugFrame->release();
+        mPlugFrame = nullptr;
+    }
+    mViewContainer = nullptr;
+}
+
+void CFakeHostVST3::GetViewSize(float& width, float& height)
+{
+    ViewRect rect{};
+    if (mView != nullptr && mView->getSize(&rect) == kResultOk)
+    {
+        width = static_cast<float>(rect.right - rect.left);
+        height = static_cast<float>(rect.bottom - rect.top);
+    }
+}
+
+void CFakeHostVST3::HandleParameterMouse(int32_t paramIndex, int32_t kind)
+{
+    if (mViewContainer == nullptr)
+    {
+        return;
+    }
+    uint32_t modifiers = 0;
+    mViewContainer->GetModifiers(&modifiers);
+    const std::string id = std::to_string(paramIndex);
+    switch (kind)
+    {
+    case kMouseDown:
+        mViewContainer->HandleParameterMouseDown(id.c_str(), modifiers);
+        break;
+    case kMouseUp:
+        mViewContainer->HandleParameterMouseUp(id.c_str(), modifiers);
+        break;
+    case kMouseDrag:
+        mViewContainer->HandleParameterMouseDrag(id.c_str(), modifiers);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Quenmar::AAXShim

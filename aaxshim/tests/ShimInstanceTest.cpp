@@ -1,0 +1,564 @@
+// The data model, the render callback and the plug-in search of the shim,
+// with a scripted in-process host in place of a plug-in library.
+#include "AAXShim_Parameters.h"
+#include "AAXShim_RenderCallback.h"
+#include "PluginLocator.h"
+#include "aaxshim/tests/AaxTestHost.h"
+#include "error/CException.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+using namespace Quenmar;
+using namespace Quenmar::AAXShim;
+using namespace Quenmar::AAXShim::Testing;
+
+namespace
+{
+
+/// Neither a CException nor a standard exception.
+struct Unusual
+{
+};
+
+/// What a scripted host was asked, and how it answers.
+struct Script
+{
+    std::string mVendor = "Quenmar";
+    int32_t mUniqueId = 0;
+    std::vector<std::string> mNames = {"Cutoff", "Resonance", "Drive", "Hidden", "Level"};
+    std::vector<float> mValues = {0.5f, 0.25f, 0.0f, 0.0f, 0.75f};
+    int32_t mNotMirrored = 3;
+    int32_t mBypassIndex = -1;
+    /// Thrown by Process: 0 none, 1 CException, 2 std::runtime_error, 3 something else.
+    int mThrow = 0;
+    std::vector<unsigned char> mState = {1, 2, 3, 4, 5, 6, 7};
+
+    bool mInitCalled = false;
+    int mProcessCalls = 0;
+    std::vector<std::pair<int32_t, double>> mSetParameter;
+    std::vector<std::pair<int32_t, double>> mProcessorChanges;
+    std::vector<unsigned char> mRestored;
+    std::atomic<bool> mInProcess{false};
+    std::atomic<bool> mRestoreOverlapped{false};
+    /// Called while the hosted state is being restored.
+    std::function<void()> mDuringRestore;
+};
+
+class ScriptedHost : public IFakeHost
+{
+public:
+    ScriptedHost(IFakeHostOwner& owner, Script& script) : IFakeHost(owner), mScript(script) {}
+
+    void Init() override { mScript.mInitCalled = true; }
+    void Setup() override {}
+    void Quit() override {}
+    std::string GetVendor() override { return mScript.mVendor; }
+    std::string GetVersion() override { return "1.0"; }
+    int32_t GetUniqueID() override { return mScript.mUniqueId; }
+    int32_t GetParameterCount() override { return static_cast<int32_t>(mScript.mNames.size()); }
+    bool GetParameterInfo(int32_t index, std::string& name, float& value, bool& automatable) override
+    {
+        if (index < 0 || index >= GetParameterCount() || index == mScript.mNotMirrored)
+            return false;
+        name = mScript.mNames[static_cast<size_t>(index)];
+        value = mScript.mValues[static_cast<size_t>(index)];
+        automatable = true;
+        return true;
+    }
+    void Process(AAXShim_Context& context) override
+    {
+        mScript.mInProcess.store(true);
+        ++mScript.mProcessCalls;
+        if (mScript.mThrow == 1)
+            throw CException("engine failed", __FILE__, __LINE__);
+        if (mScript.mThrow == 2)
+            throw std::runtime_error("out of range");
+        if (mScript.mThrow == 3)
+            throw Unusual{};
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < *context.mBufferLength; ++i)
+                context.mOutputs[channel][i] = 0.5f;
+        mScript.mInProcess.store(false);
+    }
+    void AddInputChangeForProcessing(int32_t index, double value) override
+    {
+        mScript.mProcessorChanges.emplace_back(index, value);
+    }
+    void SetParameter(int32_t index, double value) override
+    {
+        mScript.mSetParameter.emplace_back(index, value);
+        if (index >= 0 && index < GetParameterCount())
+            mScript.mValues[static_cast<size_t>(index)] = static_cast<float>(value);
+    }
+    void DestroyGUI() override {}
+    void CreateGUI(AAX_IViewContainer*) override {}
+    void GetViewSize(float&, float&) override {}
+    bool GetState(int32_t& size, void* data, int32_t capacity) override
+    {
+        size = static_cast<int32_t>(mScript.mState.size()) + 60;
+        if (data == nullptr)
+            return true;
+        if (size > capacity)
+            return false;
+        std::memcpy(data, mScript.mState.data(), mScript.mState.size());
+        return true;
+    }
+    void SetState(int32_t size, const void* data) override
+    {
+        if (mScript.mInProcess.load())
+            mScript.mRestoreOverlapped.store(true);
+        if (mScript.mDuringRestore)
+            mScript.mDuringRestore();
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        mScript.mRestored.assign(bytes, bytes + std::max(0, size - 60));
+    }
+    int32_t GetBypassParameterIndex() override { return mScript.mBypassIndex; }
+    std::string GetBypassParameterID() override
+    {
+        return mScript.mBypassIndex < 0 ? std::string() : std::to_string(mScript.mBypassIndex);
+    }
+
+private:
+    Script& mScript;
+};
+
+/// A plug-in file for the search: <tmp>/<name>.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        mPath = std::filesystem::temp_directory_path() /
+                ("aaxshim-test-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
+        std::filesystem::create_directories(mPath);
+    }
+    ~TempFolder() { std::filesystem::remove_all(mPath); }
+    std::string Write(const std::string& relative)
+    {
+        const auto file = mPath / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "library";
+        return file.string();
+    }
+    std::string Path() const { return mPath.string(); }
+
+private:
+    static inline int sCounter = 0;
+    std::filesystem::path mPath;
+};
+
+BundleInfo Vst3Info()
+{
+    return MakeBundleInfo("vst3");
+}
+
+/// One instance on a scripted host whose library file exists.
+class ShimInstance : public ::testing::Test
+{
+protected:
+    std::unique_ptr<AAXShim_Parameters> MakeInstance(bool initialize = true)
+    {
+        LocatorFolders folders;
+        folders.mAppData = mFolder.Path();
+        mFolder.Write("Quenmar/Tarvex3/x64/Tarvex3.vst3/Contents/x86_64-linux/Tarvex3.so");
+        auto instance =
+            std::make_unique<AAXShim_Parameters>(Vst3Info(), folders,
+                                                 [this](IFakeHostOwner& owner, const std::string& file)
+                                                 {
+                                                     mLibraryFiles.push_back(file);
+                                                     return std::make_unique<ScriptedHost>(owner, mScript);
+                                                 });
+        mAutomation.mTarget = instance.get();
+        if (initialize)
+            instance->Initialize(&mController, &mAutomation);
+        return instance;
+    }
+
+    std::vector<std::string> ParameterIds(const AAX_IEffectParameters& parameters)
+    {
+        int32_t count = 0;
+        parameters.GetNumberOfParameters(&count);
+        std::vector<std::string> ids;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            char id[32] = {};
+            parameters.GetParameterIDFromIndex(i, id, sizeof id);
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
+    TempFolder mFolder;
+    Script mScript;
+    TestController mController;
+    TestAutomation mAutomation;
+    std::vector<std::string> mLibraryFiles;
+};
+
+} // namespace
+
+// ---- Loading and checks -------------------------------------------------------
+
+TEST_F(ShimInstance, MirrorsEveryDescribableParameterPlusMasterBypass)
+{
+    auto instance = MakeInstance();
+    EXPECT_TRUE(mScript.mInitCalled);
+    // Index 3 cannot be described: no AAX parameter has its identifier.
+    EXPECT_EQ(ParameterIds(*instance), (std::vector<std::string>{"MasterBypassID", "0", "1", "2", "4"}));
+    char name[64] = {};
+    instance->GetParameterName("4", name, sizeof name);
+    EXPECT_STREQ(name, "Level");
+    double value = 0.0;
+    instance->GetParameterNormalizedValue("4", &value);
+    EXPECT_DOUBLE_EQ(value, 0.75);
+    instance->GetParameterName("MasterBypassID", name, sizeof name);
+    EXPECT_STREQ(name, "Master Bypass");
+}
+
+TEST_F(ShimInstance, TheVendorCheckComesBeforeTheHostedInstanceStarts)
+{
+    const struct
+    {
+        const char* mVendor;
+        int32_t mUniqueId;
+        bool mAccepted;
+    } cases[] = {
+        {"QUENMAR", 0, true},        {"quenmar", static_cast<int32_t>(AAX_FourCC("Trv3")), true},
+        {"Quenmar Audio", 0, false}, {"", 0, false},
+        {"Quenmar", 1234, false},
+    };
+    for (const auto& c : cases)
+    {
+        mScript.mVendor = c.mVendor;
+        mScript.mUniqueId = c.mUniqueId;
+        mScript.mInitCalled = false;
+        auto instance = MakeInstance();
+        EXPECT_EQ(instance->GetFakeHost() != nullptr, c.mAccepted) << c.mVendor << " " << c.mUniqueId;
+        // A refused library never starts an instance.
+        EXPECT_EQ(mScript.mInitCalled, c.mAccepted) << c.mVendor;
+        if (!c.mAccepted)
+            EXPECT_EQ(ParameterIds(*instance), std::vector<std::string>{"MasterBypassID"});
+    }
+}
+
+TEST(PluginSearch, CandidatesAreAbsoluteAndInOrder)
+{
+    LocatorFolders folders;
+    folders.mResourceHit = "/res/x64/Tarvex3.vst3";
+    folders.mAppData = "/data";
+    folders.mHome = "/home/u";
+    EXPECT_EQ(BuildCandidatePaths(MakeBundleInfo("vst3"), folders),
+              (std::vector<std::string>{"/res/x64/Tarvex3.vst3", "/data/Quenmar/Tarvex3/x64/Tarvex3.vst3",
+                                        "/home/u/.vst3/Tarvex3.vst3", "/usr/local/lib/vst3/Tarvex3.vst3",
+                                        "/usr/lib/vst3/Tarvex3.vst3"}));
+    // A resource lookup without a resources folder answers a relative path, and an
+    // unknown folder is empty: neither may make the host's working folder a candidate.
+    folders.mResourceHit = "x64/Tarvex3.vst3";
+    folders.mAppData.clear();
+    folders.mHome = "relative/home";
+    EXPECT_EQ(BuildCandidatePaths(MakeBundleInfo("vst3"), folders),
+              (std::vector<std::string>{"/usr/local/lib/vst3/Tarvex3.vst3", "/usr/lib/vst3/Tarvex3.vst3"}));
+    // A VST2 build searches for the plain library file.
+    EXPECT_EQ(BuildCandidatePaths(MakeBundleInfo("vst"), LocatorFolders{"", "/data", ""}).front(),
+              "/data/Quenmar/Tarvex3/x64/Tarvex3.so");
+}
+
+TEST(PluginSearch, TheFirstCandidateWhoseLibraryOpensIsUsed)
+{
+    TempFolder folder;
+    const std::string third = folder.Write("three/Tarvex3.vst3/Contents/x86_64-linux/Tarvex3.so");
+    // A bundle folder without its library does not count.
+    folder.Write("two/Tarvex3.vst3/Contents/Resources/log.conf");
+    const std::vector<std::string> candidates = {folder.Path() + "/one/Tarvex3.vst3",
+                                                 folder.Path() + "/two/Tarvex3.vst3",
+                                                 folder.Path() + "/three/Tarvex3.vst3"};
+    EXPECT_EQ(ChooseLibraryFile(candidates, MakeBundleInfo("vst3")), third);
+    EXPECT_EQ(ChooseLibraryFile({candidates[0]}, MakeBundleInfo("vst3")), "");
+}
+
+TEST_F(ShimInstance, NoLibraryFoundMeansNothingIsLoaded)
+{
+    LocatorFolders nowhere;
+    nowhere.mAppData = mFolder.Path();
+    bool factoryCalled = false;
+    AAXShim_Parameters instance(Vst3Info(), nowhere,
+                                [&](IFakeHostOwner&, const std::string&)
+                                {
+                                    factoryCalled = true;
+                                    return std::unique_ptr<IFakeHost>();
+                                });
+    // An empty path would have opened the host program itself as the plug-in.
+    EXPECT_FALSE(factoryCalled);
+    EXPECT_EQ(instance.GetFakeHost(), nullptr);
+}
+
+// ---- Parameters -------------------------------------------------------------------
+
+TEST_F(ShimInstance, AAXUpdatesReachBothSidesOfTheHostedPluginOnlyOutsideItsGestures)
+{
+    auto instance = MakeInstance();
+    ASSERT_EQ(instance->SetParameterNormalizedValue("1", 0.8), AAX_SUCCESS);
+    EXPECT_EQ(mScript.mSetParameter, (std::vector<std::pair<int32_t, double>>{{1, 0.8}}));
+    EXPECT_EQ(mScript.mProcessorChanges, (std::vector<std::pair<int32_t, double>>{{1, 0.8}}));
+    // A value within a millionth of the hosted one is not sent again.
+    instance->SetParameterNormalizedValue("1", 0.8 + 1e-7);
+    EXPECT_EQ(mScript.mSetParameter.size(), 1u);
+    // During an edit gesture of the hosted editor the AAX value is stored, nothing is forwarded.
+    instance->SetForwardHostChanges(false);
+    instance->SetParameterNormalizedValue("0", 0.1);
+    double stored = 0.0;
+    instance->GetParameterNormalizedValue("0", &stored);
+    EXPECT_DOUBLE_EQ(stored, 0.1);
+    EXPECT_EQ(mScript.mSetParameter.size(), 1u);
+    EXPECT_EQ(instance->SetParameterNormalizedValue("77", 0.1), AAX_ERROR_INVALID_PARAMETER_ID);
+}
+
+TEST_F(ShimInstance, MasterBypassFollowsAndDrivesTheHostedBypass)
+{
+    mScript.mBypassIndex = 2;
+    auto instance = MakeInstance();
+    instance->SetParameterNormalizedValue("MasterBypassID", 1.0);
+    EXPECT_EQ(mScript.mProcessorChanges.back(), (std::pair<int32_t, double>{2, 1.0}));
+    // The hosted bypass moved by the plug-in moves "Master Bypass" too.
+    instance->UpdateParameterNormalizedValue("2", 0.0, 0);
+    double master = 1.0;
+    instance->GetParameterNormalizedValue("MasterBypassID", &master);
+    EXPECT_EQ(master, 0.0);
+    // The bypass word reaches the context as a packet.
+    TestContext context(64, 2, 2);
+    mController.mBypassWord = &context.mBypass;
+    instance->SetParameterNormalizedValue("MasterBypassID", 1.0);
+    instance->GenerateCoefficients();
+    EXPECT_EQ(context.mBypass, 1);
+}
+
+// ---- Render callback ----------------------------------------------------------------
+
+TEST_F(ShimInstance, TheRenderCallbackPlaysCopiesOrSilencesEachInstance)
+{
+    auto instance = MakeInstance();
+    constexpr int kSamples = 32;
+    const auto fill = [](TestContext& context)
+    {
+        for (int i = 0; i < kSamples; ++i)
+        {
+            context.mInputBuffers[0][static_cast<size_t>(i)] = 0.1f * i;
+            context.mInputBuffers[1][static_cast<size_t>(i)] = -0.1f * i;
+            context.mOutputBuffers[0][static_cast<size_t>(i)] = 9.0f;
+            context.mOutputBuffers[1][static_cast<size_t>(i)] = 9.0f;
+        }
+    };
+    TestContext context(kSamples, 2, 2);
+    context.Reset(*instance);
+
+    fill(context);
+    RenderContexts(&AAXShim_RenderCallback, {&context}, kSamples);
+    EXPECT_EQ(mScript.mProcessCalls, 1);
+    EXPECT_EQ(context.mOutputBuffers[1][5], 0.5f);
+
+    // Bypassed without a hosted bypass: the inputs, sample for sample.
+    context.mBypass = 1;
+    fill(context);
+    RenderContexts(&AAXShim_RenderCallback, {&context}, kSamples);
+    EXPECT_EQ(mScript.mProcessCalls, 1);
+    EXPECT_EQ(context.mOutputBuffers[0], context.mInputBuffers[0]);
+    EXPECT_EQ(context.mOutputBuffers[1], context.mInputBuffers[1]);
+    // A missing input reads as silence.
+    fill(context);
+    context.mInputs[1] = nullptr;
+    RenderContexts(&AAXShim_RenderCallback, {&context}, kSamples);
+    EXPECT_EQ(context.mOutputBuffers[1], std::vector<float>(kSamples, 0.0f));
+
+    // No first output: nothing is called, nothing written.
+    context.mBypass = 0;
+    float* first = context.mOutputs[0];
+    context.mOutputs[0] = nullptr;
+    fill(context);
+    RenderContexts(&AAXShim_RenderCallback, {&context}, kSamples);
+    EXPECT_EQ(mScript.mProcessCalls, 1);
+    context.mOutputs[0] = first;
+
+    // No data model in the private data: silence, never the host's old buffer contents.
+    TestContext orphan(kSamples, 2, 2);
+    fill(orphan);
+    RenderContexts(&AAXShim_RenderCallback, {&orphan}, kSamples);
+    EXPECT_EQ(orphan.mOutputBuffers[0], std::vector<float>(kSamples, 0.0f));
+}
+
+TEST_F(ShimInstance, AHostedBypassKeepsThePluginRenderingWhenBypassed)
+{
+    mScript.mBypassIndex = 2;
+    auto instance = MakeInstance();
+    TestContext context(16, 2, 2);
+    context.Reset(*instance);
+    context.mBypass = 1;
+    RenderContexts(&AAXShim_RenderCallback, {&context}, 16);
+    EXPECT_EQ(mScript.mProcessCalls, 1);
+}
+
+TEST_F(ShimInstance, AFailingInstanceIsSilencedAloneAndReportedOnTheMainThread)
+{
+    for (int kind : {1, 2, 3})
+    {
+        Script second;
+        auto failing = MakeInstance();
+        LocatorFolders folders;
+        folders.mAppData = mFolder.Path();
+        AAXShim_Parameters healthy(Vst3Info(), folders,
+                                   [&](IFakeHostOwner& owner, const std::string&)
+                                   { return std::make_unique<ScriptedHost>(owner, second); });
+        healthy.Initialize(&mController, nullptr);
+        mScript.mThrow = kind;
+        mScript.mProcessCalls = 0;
+        TestContext a(16, 2, 2);
+        TestContext b(16, 2, 2);
+        a.Reset(*failing);
+        b.Reset(healthy);
+        std::fill(a.mOutputBuffers[0].begin(), a.mOutputBuffers[0].end(), 9.0f);
+        // Nothing leaves the callback, whatever the plug-in throws.
+        EXPECT_NO_THROW(RenderContexts(&AAXShim_RenderCallback, {&a, &b}, 16)) << kind;
+        EXPECT_EQ(mScript.mProcessCalls, 1);
+        EXPECT_EQ(second.mProcessCalls, 1) << "the instance after the failing one is rendered too";
+        EXPECT_EQ(b.mOutputBuffers[0][3], 0.5f);
+        EXPECT_EQ(a.mOutputBuffers[0], std::vector<float>(16, 0.0f));
+        EXPECT_EQ(failing->TimerWakeup(), AAX_SUCCESS);
+        mScript.mThrow = 0;
+    }
+}
+
+// ---- Chunks -------------------------------------------------------------------
+
+TEST_F(ShimInstance, ChunkIndicesAndIds)
+{
+    auto instance = MakeInstance();
+    int32_t count = 0;
+    instance->GetNumberOfChunks(&count);
+    EXPECT_EQ(count, 2);
+    AAX_CTypeID id = 1;
+    EXPECT_EQ(instance->GetChunkIDFromIndex(0, &id), AAX_SUCCESS);
+    EXPECT_EQ(id, AAX_FourCC("elck"));
+    EXPECT_EQ(instance->GetChunkIDFromIndex(1, &id), AAX_SUCCESS);
+    EXPECT_EQ(id, AAX_FourCC("Trv3"));
+    EXPECT_EQ(instance->GetChunkIDFromIndex(2, &id), AAX_ERROR_INVALID_CHUNK_INDEX);
+    EXPECT_EQ(id, 0u);
+    uint32_t size = 1;
+    EXPECT_EQ(instance->GetChunkSize(AAX_FourCC("abcd"), &size), AAX_ERROR_INVALID_CHUNK_ID);
+    EXPECT_EQ(size, 0u);
+}
+
+TEST_F(ShimInstance, TheHostedStateChunkIsFullyDefinedAndBounded)
+{
+    auto instance = MakeInstance();
+    auto chunk = SaveChunk(*instance, AAX_FourCC("Trv3"));
+    ASSERT_TRUE(chunk);
+    const std::vector<unsigned char> data = chunk->Data();
+    ASSERT_EQ(data.size(), mScript.mState.size() + 60);
+    EXPECT_TRUE(std::equal(mScript.mState.begin(), mScript.mState.end(), data.begin()));
+    // The 60 bytes beyond the state are zeros, not what the host's memory held.
+    EXPECT_TRUE(std::all_of(data.begin() + static_cast<long>(mScript.mState.size()), data.end(),
+                            [](unsigned char b) { return b == 0; }));
+    // A state that grew since the size was asked is refused, not written past the area.
+    uint32_t size = 0;
+    instance->GetChunkSize(AAX_FourCC("Trv3"), &size);
+    mScript.mState.resize(100, 7);
+    TestChunk small(size);
+    EXPECT_EQ(instance->GetChunk(AAX_FourCC("Trv3"), small.Get()), AAX_ERROR_INCORRECT_CHUNK_SIZE);
+}
+
+TEST_F(ShimInstance, ControlsChunkRoundTripsEveryValue)
+{
+    auto instance = MakeInstance();
+    instance->SetParameterNormalizedValue("0", 0.125);
+    instance->SetParameterNormalizedValue("MasterBypassID", 1.0);
+    auto saved = SaveChunk(*instance, AAX_FourCC("elck"));
+    ASSERT_TRUE(saved);
+    EXPECT_STREQ(reinterpret_cast<const char*>(saved->Get()->fName), "Complete Controls State");
+
+    auto restored = MakeInstance();
+    ASSERT_EQ(restored->SetChunk(AAX_FourCC("elck"), saved->Get()), AAX_SUCCESS);
+    double value = 0.0;
+    restored->GetParameterNormalizedValue("0", &value);
+    EXPECT_DOUBLE_EQ(value, 0.125);
+    restored->GetParameterNormalizedValue("MasterBypassID", &value);
+    EXPECT_DOUBLE_EQ(value, 1.0);
+    auto again = SaveChunk(*restored, AAX_FourCC("elck"));
+    EXPECT_EQ(again->Data(), saved->Data());
+}
+
+TEST_F(ShimInstance, EveryChunkRestoreEndsWithTheInstancePlaying)
+{
+    auto instance = MakeInstance();
+    auto controls = SaveChunk(*instance, AAX_FourCC("elck"));
+    auto hosted = SaveChunk(*instance, AAX_FourCC("Trv3"));
+    TestChunk truncated(2);
+    const std::vector<AAX_SPlugInChunk*> chunks = {controls->Get(), hosted->Get(), truncated.Get()};
+    for (AAX_SPlugInChunk* chunk : chunks)
+        for (AAX_CTypeID id : {AAX_FourCC("elck"), AAX_FourCC("Trv3"), AAX_FourCC("none")})
+        {
+            instance->SetChunk(id, chunk);
+            EXPECT_FALSE(instance->IsProcessingSuspended()) << id;
+        }
+    // The controls chunk alone: the instance renders again at once.
+    instance->SetChunk(AAX_FourCC("elck"), controls->Get());
+    TestContext context(16, 2, 2);
+    context.Reset(*instance);
+    const int before = mScript.mProcessCalls;
+    RenderContexts(&AAXShim_RenderCallback, {&context}, 16);
+    EXPECT_EQ(mScript.mProcessCalls, before + 1);
+}
+
+TEST_F(ShimInstance, AStateRestoreNeverOverlapsARender)
+{
+    auto instance = MakeInstance();
+    auto hosted = SaveChunk(*instance, AAX_FourCC("Trv3"));
+    TestContext context(64, 2, 2);
+    context.Reset(*instance);
+    std::atomic<bool> stop{false};
+    std::atomic<int> renders{0};
+    std::thread render(
+        [&]
+        {
+            while (!stop.load())
+            {
+                RenderContexts(&AAXShim_RenderCallback, {&context}, 64);
+                ++renders;
+            }
+        });
+    while (renders.load() < 10)
+        std::this_thread::yield();
+    for (int i = 0; i < 2000; ++i)
+        instance->SetChunk(AAX_FourCC("Trv3"), hosted->Get());
+    stop.store(true);
+    render.join();
+    EXPECT_FALSE(mScript.mRestoreOverlapped.load());
+    EXPECT_EQ(mScript.mRestored, mScript.mState);
+}
+
+TEST_F(ShimInstance, WhileTheStateIsRestoredTheInstanceRendersSilence)
+{
+    auto instance = MakeInstance();
+    auto hosted = SaveChunk(*instance, AAX_FourCC("Trv3"));
+    TestContext context(16, 2, 2);
+    context.Reset(*instance);
+    int callsDuringRestore = -1;
+    mScript.mDuringRestore = [&]
+    {
+        std::fill(context.mOutputBuffers[0].begin(), context.mOutputBuffers[0].end(), 9.0f);
+        std::fill(context.mOutputBuffers[1].begin(), context.mOutputBuffers[1].end(), 9.0f);
+        const int before = mScript.mProcessCalls;
+        RenderContexts(&AAXShim_RenderCallback, {&context}, 16);
+        callsDuringRestore = mScript.mProcessCalls - before;
+    };
+    ASSERT_EQ(instance->SetChunk(AAX_FourCC("Trv3"), hosted->Get()), AAX_SUCCESS);
+    EXPECT_EQ(callsDuringRestore, 0);
+    // Silence, not whatever the host's buffers held.
+    EXPECT_EQ(context.mOutputBuffers[0], std::vector<float>(16, 0.0f));
+    EXPECT_EQ(context.mOutputBuffers[1], std::vector<float>(16, 0.0f));
+}

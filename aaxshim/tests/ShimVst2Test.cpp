@@ -1,0 +1,85 @@
+// A shim instance whose build hosts the instrument's VST2 library: found,
+// checked, mirrored, played from AAX MIDI and its state kept in the chunk.
+#include "AAXShim_Parameters.h"
+#include "AAXShim_RenderCallback.h"
+#include "aaxshim/tests/AaxTestHost.h"
+#include "vst2/CFakeHostVST2.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Quenmar;
+using namespace Quenmar::AAXShim;
+using namespace Quenmar::AAXShim::Testing;
+
+namespace
+{
+
+constexpr int kBlock = 256;
+
+class ShimVst2 : public ::testing::Test
+{
+protected:
+    ShimVst2()
+    {
+        LocatorFolders folders;
+        // The VST2 build is a plain library file named after the product.
+        folders.mResourceHit = TARVEX_VST2_LIBRARY;
+        mInstance = std::make_unique<AAXShim_Parameters>(MakeBundleInfo("vst"), folders,
+                                                         AAXShim_Parameters::HostFactory());
+        mAutomation.mTarget = mInstance.get();
+        mInstance->Initialize(&mController, &mAutomation);
+        mContext.Reset(*mInstance);
+        mController.mBypassWord = &mContext.mBypass;
+        mInstance->GenerateCoefficients();
+    }
+    ~ShimVst2() override { mInstance->Uninitialize(); }
+
+    float RenderPeak(std::vector<AAX_CMidiPacket> firstPackets, int blocks)
+    {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            mContext.mMidiIn.mPackets = b == 0 ? firstPackets : std::vector<AAX_CMidiPacket>{};
+            RenderContexts(&AAXShim_RenderCallback, {&mContext}, kBlock);
+            for (const auto& channel : mContext.mOutputBuffers)
+                for (int i = 0; i < kBlock; ++i)
+                    peak = std::max(peak, std::fabs(channel[static_cast<size_t>(i)]));
+        }
+        return peak;
+    }
+
+    TestController mController;
+    TestAutomation mAutomation;
+    TestContext mContext{kBlock, 2, 2};
+    std::unique_ptr<AAXShim_Parameters> mInstance;
+};
+
+} // namespace
+
+TEST_F(ShimVst2, HostsTheVst2BuildAndPlaysFromAAXMidi)
+{
+    auto* host = dynamic_cast<CFakeHostVST2*>(mInstance->GetFakeHost());
+    ASSERT_NE(host, nullptr) << "the VST2 library was refused";
+    int32_t count = 0;
+    mInstance->GetNumberOfParameters(&count);
+    EXPECT_EQ(count, host->GetParameterCount() + 1);
+    EXPECT_EQ(host->GetSampleRate(), 48000.0);
+    EXPECT_EQ(RenderPeak({}, 4), 0.0f);
+    EXPECT_GT(RenderPeak({MidiPacket(10, 0x90, 57, 110, true)}, 40), 0.01f);
+}
+
+TEST_F(ShimVst2, TheStateChunkIsTheEffectsChunkPlusSixtyZeroBytes)
+{
+    ASSERT_NE(mInstance->GetFakeHost(), nullptr);
+    ASSERT_EQ(mInstance->SetParameterNormalizedValue("0", 0.3), AAX_SUCCESS);
+    auto saved = SaveChunk(*mInstance, AAX_FourCC("Trv3"));
+    ASSERT_TRUE(saved);
+    const auto data = saved->Data();
+    ASSERT_GT(data.size(), 60u);
+    EXPECT_TRUE(std::all_of(data.end() - 60, data.end(), [](unsigned char b) { return b == 0; }));
+    ASSERT_EQ(mInstance->SetChunk(AAX_FourCC("Trv3"), saved->Get()), AAX_SUCCESS);
+    EXPECT_EQ(SaveChunk(*mInstance, AAX_FourCC("Trv3"))->Data(), data);
+}
