@@ -90,7 +90,7 @@ LAYERS = [
 ] + [("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/" + stem,
       ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
      for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",
-                  "MouseEventSpec")] + [
+                  "MouseEventSpec", "StandIns", "TagCreators")] + [
     ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
     # Combo boxes on the buttons (the custom combo box's items are buttons it

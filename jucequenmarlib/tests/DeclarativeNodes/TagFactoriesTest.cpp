@@ -10,7 +10,7 @@
 #include "../DeclarativeBinding/FakeParameterController.h"
 #include "DeclarativeUI/Builder/Nodes/ActionTagTable.h"
 #include "DeclarativeUI/Builder/Nodes/ComponentTagTable.h"
-#include "DeclarativeUI/Builder/Nodes/StandIns.h"
+#include "DeclarativeUI/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "error/CException.h"

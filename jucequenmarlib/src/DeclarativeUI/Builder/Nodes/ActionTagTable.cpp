@@ -10,7 +10,7 @@
 #include "DeclarativeUI/Builder/Nodes/ParamChangedNotifier.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SShared.h"
-#include "DeclarativeUI/Builder/Nodes/StandIns.h"
+#include "DeclarativeUI/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/Layout/SignalDispatcher.h"
 #include "Utils/XMLUtils.h"

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
-#include "DeclarativeUI/Builder/Nodes/StandIns.h"
+#include "DeclarativeUI/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/Layout/DropComponentMouseGroup.h"
 #include "DeclarativeUI/Layout/Flex.h"

@@ -11,7 +11,7 @@
 #include "log/LogLevel.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/Builder/Nodes/OwnedAction.h"
-#include "DeclarativeUI/Builder/Nodes/StandIns.h"
+#include "DeclarativeUI/StandIns.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/SmartComponent.h"
