@@ -61,7 +61,7 @@ LAYERS = [
 ] + [("jql-midi-views", "jucequenmarlib/src/Midi/" + stem,
       ["jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
        "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"])
-     for stem in ("MidiAssignmentCells", "MidiAssignmentResultList", "QuenmarToolbarMidiConfig")] + [
+     for stem in ("MidiAssignmentCells", "MidiAssignmentResultList", "QuenmarToolbarMidiConfig", "MidiViewTags")] + [
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets
