@@ -190,7 +190,7 @@ LAYERS = [
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
     # The remote console drives the instance that owns it.
-    ("wl-remote", "wrapperlib/src/Remote/", ["wl-vst3", "wl-hostlog", "basictools", "platform"]),
+    ("wl-remote", "wrapperlib/src/Remote/", ["wl-hostlog", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
      ["wl-gui", "wl-remote", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
       "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
@@ -199,6 +199,14 @@ LAYERS = [
     ("wl-vst2", "wrapperlib/src/VST2/", ["wl-vst3", "wl-hostlog", "basictools", "platform"]),
     # Tools stand on top and may use any library; no library uses them.
     ("tools", "tools/", None),
+]
+
+# Pairs of layers that still include each other, each to be broken by an
+# interface in the lower folder. A table with any other cycle is refused, and
+# so is a pair listed here that no longer forms one.
+KNOWN_CYCLES = [
+    # The front end creates the editor and the editor calls the front end.
+    {"wl-gui", "wl-vst3"},
 ]
 
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "aaxshim/", "jucequenmarlib/", "wrapperlib/", "tools/")
@@ -223,6 +231,55 @@ def allowed_of(name):
         if layer == name:
             return allowed
     return []
+
+
+def cycles(layers):
+    """The groups of layers that reach each other through their allowed lists
+    (strongly connected, more than one layer or a layer allowing itself), each
+    as a set of names; a table that layers its folders has none."""
+    graph = {name: [target for target in (allowed or []) if target != name] for name, _, allowed in layers}
+    for name, _, allowed in layers:
+        if allowed and name in allowed:
+            graph[name].append(name)
+    order, low, on_stack, stack, found = {}, {}, set(), [], []
+
+    def visit(node):
+        order[node] = low[node] = len(order)
+        stack.append(node)
+        on_stack.add(node)
+        for target in graph.get(node, []):
+            if target not in order:
+                visit(target)
+                low[node] = min(low[node], low[target])
+            elif target in on_stack:
+                low[node] = min(low[node], order[target])
+        if low[node] == order[node]:
+            group = set()
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.add(member)
+                if member == node:
+                    break
+            if len(group) > 1 or node in graph.get(node, []):
+                found.append(group)
+
+    for name in graph:
+        if name not in order:
+            visit(name)
+    return found
+
+
+def table_faults(layers, known_cycles):
+    faults = []
+    found = cycles(layers)
+    for group in found:
+        if group not in known_cycles:
+            faults.append("layers include each other: " + ", ".join(sorted(group)))
+    for group in known_cycles:
+        if group not in found:
+            faults.append("no longer a cycle, take it out of KNOWN_CYCLES: " + ", ".join(sorted(group)))
+    return faults
 
 
 def sources(root, left_out):
@@ -296,7 +353,7 @@ def layer_faults(root):
 
 def main():
     root = sys.argv[1]
-    faults = old_form_faults(root) + layer_faults(root)
+    faults = table_faults(LAYERS, KNOWN_CYCLES) + old_form_faults(root) + layer_faults(root)
     for fault in faults:
         print(fault)
     if faults:
