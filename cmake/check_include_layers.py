@@ -57,11 +57,10 @@ LAYERS = [
      ["jql-userpresets", "jql-preset", "basictools", "platform"]),
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "basictools", "platform"]),
     # The views of the MIDI assignment model (assignment list, configuration
-    # toolbar) share Midi/ with the model but stand on the widgets.
-] + [("jql-midi-views", "jucequenmarlib/src/Midi/" + stem,
-      ["jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
-       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"])
-     for stem in ("MidiAssignmentCells", "MidiAssignmentResultList", "QuenmarToolbarMidiConfig", "MidiViewTags")] + [
+    # toolbar) on the widgets.
+    ("jql-midi-views", "jucequenmarlib/src/widgets/midi/",
+     ["jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets

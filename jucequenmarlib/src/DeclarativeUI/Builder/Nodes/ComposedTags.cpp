@@ -3,7 +3,7 @@
 #include "DeclarativeUI/Builder/Nodes/BuilderTags.h"
 #include "DeclarativeUI/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/Layout/LayoutTags.h"
-#include "Midi/MidiViewTags.h"
+#include "widgets/midi/MidiViewTags.h"
 #include "PresetBrowser/Views/PresetBrowserTags.h"
 #include "UserPresets/Views/UserPresetTags.h"
 #include "actions/ActionTags.h"

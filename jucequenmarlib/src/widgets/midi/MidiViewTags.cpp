@@ -1,8 +1,8 @@
-#include "Midi/MidiViewTags.h"
+#include "widgets/midi/MidiViewTags.h"
 
 #include "DeclarativeUI/TagCreators.h"
-#include "Midi/MidiAssignmentResultList.h"
-#include "Midi/QuenmarToolbarMidiConfig.h"
+#include "widgets/midi/MidiAssignmentResultList.h"
+#include "widgets/midi/QuenmarToolbarMidiConfig.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
