@@ -49,7 +49,7 @@ LAYERS = [
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
      ["jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
-    # The views of the playlists and tags (the tags list) on the widget base.
+    # The views of the playlists on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
      ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The browser's controller owns the playlist controller and serves it the database.
