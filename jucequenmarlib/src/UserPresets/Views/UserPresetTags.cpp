@@ -16,7 +16,6 @@ const ComponentTagRow kComponentRows[] = {
     {"newplaylistbutton", "NewPlaylistButton", nullptr, 0},
     {"playlistcomponent", "PlaylistComponent", nullptr, 0},
     {"playlistsmenu", "PlaylistsMenu", nullptr, 0},
-    {"tagslistcomponent", "TagsListComponent", nullptr, 0},
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
 
-/// The playlists' and tags list's tags.
+/// The playlists' tags.
 TagSpans UserPresetTags();
 
 } // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
