@@ -51,7 +51,7 @@ LAYERS = [
     ("jql-presetbrowser-views", "jucequenmarlib/src/PresetBrowser/Views/",
      ["jql-panels", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi",
       "jql-utils", "jql-preset", "jql-presetbrowser", "basictools", "platform"]),
-    # The views of the playlists and tags (the tags list) on the widget base.
+    # The views of the playlists on the widget base.
     ("jql-userpresets-views", "jucequenmarlib/src/UserPresets/Views/",
      ["jql-widgetbase", "jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"]),
     # The sound store's models stand on the preset browser's controller (its base) and the database.
@@ -62,11 +62,10 @@ LAYERS = [
      ["jql-userpresets", "jql-preset", "basictools", "platform"]),
     ("jql-userpresets", "jucequenmarlib/src/UserPresets/", ["jql-preset", "ziptool", "basictools", "platform"]),
     # The views of the MIDI assignment model (assignment list, configuration
-    # toolbar) share Midi/ with the model but stand on the widgets.
-] + [("jql-midi-views", "jucequenmarlib/src/Midi/" + stem,
-      ["jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
-       "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"])
-     for stem in ("MidiAssignmentCells", "MidiAssignmentResultList", "QuenmarToolbarMidiConfig")] + [
+    # toolbar) on the widgets.
+    ("jql-midi-views", "jucequenmarlib/src/widgets/midi/",
+     ["jql-panels", "jql-combobox", "jql-buttons", "jql-widgets", "jql-layout", "jql-widgetbase", "jql-graphics",
+      "jql-declarative", "jql-midi", "jql-utils", "jql-preset", "basictools", "platform"]),
     ("jql-midi", "jucequenmarlib/src/Midi/", ["basictools", "platform"]),
     ("jql-utils", "jucequenmarlib/src/Utils/", ["basictools", "platform"]),
     # The editor's views (root view, base view, skins) stand on the widgets
@@ -95,7 +94,7 @@ LAYERS = [
 ] + [("jql-widgetbase", "jucequenmarlib/src/DeclarativeUI/" + stem,
       ["jql-graphics", "jql-declarative", "jql-midi", "jql-utils", "basictools", "platform"])
      for stem in ("SmartComponent", "SmartViewOwner", "AccessibilityLayer", "ISmartComponentListener",
-                  "MouseEventSpec")] + [
+                  "MouseEventSpec", "StandIns", "TagCreators")] + [
     ("jql-declarative", "jucequenmarlib/src/DeclarativeUI/", ["jql-midi", "jql-utils", "basictools", "platform"]),
     ("jql-graphics", "jucequenmarlib/src/graphics/", ["jql-declarative", "jql-utils", "basictools", "platform"]),
     # Combo boxes on the buttons (the custom combo box's items are buttons it
@@ -195,7 +194,7 @@ LAYERS = [
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
     # The remote console drives the instance that owns it.
-    ("wl-remote", "wrapperlib/src/Remote/", ["wl-vst3", "wl-hostlog", "basictools", "platform"]),
+    ("wl-remote", "wrapperlib/src/Remote/", ["wl-hostlog", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
      ["wl-gui", "wl-remote", "wl-enginehost", "wl-midi", "wl-macros", "wl-actions", "wl-contentloader", "wl-params", "wl-hostlog",
       "wl-guiparams", "jql-undo", "jql-debug", "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-userpresets", "jql-midi", "jql-utils", "jql-declarative",
@@ -210,6 +209,14 @@ LAYERS = [
     ("aaxshim", "aaxshim/src/", ["aax-api", "aaxshim-interface", "wl-vst3hosting", "basictools", "platform"]),
     # Tools stand on top and may use any library; no library uses them.
     ("tools", "tools/", None),
+]
+
+# Pairs of layers that still include each other, each to be broken by an
+# interface in the lower folder. A table with any other cycle is refused, and
+# so is a pair listed here that no longer forms one.
+KNOWN_CYCLES = [
+    # The front end creates the editor and the editor calls the front end.
+    {"wl-gui", "wl-vst3"},
 ]
 
 PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "aaxshim/", "jucequenmarlib/", "wrapperlib/", "tools/")
@@ -234,6 +241,55 @@ def allowed_of(name):
         if layer == name:
             return allowed
     return []
+
+
+def cycles(layers):
+    """The groups of layers that reach each other through their allowed lists
+    (strongly connected, more than one layer or a layer allowing itself), each
+    as a set of names; a table that layers its folders has none."""
+    graph = {name: [target for target in (allowed or []) if target != name] for name, _, allowed in layers}
+    for name, _, allowed in layers:
+        if allowed and name in allowed:
+            graph[name].append(name)
+    order, low, on_stack, stack, found = {}, {}, set(), [], []
+
+    def visit(node):
+        order[node] = low[node] = len(order)
+        stack.append(node)
+        on_stack.add(node)
+        for target in graph.get(node, []):
+            if target not in order:
+                visit(target)
+                low[node] = min(low[node], low[target])
+            elif target in on_stack:
+                low[node] = min(low[node], order[target])
+        if low[node] == order[node]:
+            group = set()
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.add(member)
+                if member == node:
+                    break
+            if len(group) > 1 or node in graph.get(node, []):
+                found.append(group)
+
+    for name in graph:
+        if name not in order:
+            visit(name)
+    return found
+
+
+def table_faults(layers, known_cycles):
+    faults = []
+    found = cycles(layers)
+    for group in found:
+        if group not in known_cycles:
+            faults.append("layers include each other: " + ", ".join(sorted(group)))
+    for group in known_cycles:
+        if group not in found:
+            faults.append("no longer a cycle, take it out of KNOWN_CYCLES: " + ", ".join(sorted(group)))
+    return faults
 
 
 def sources(root, left_out):
@@ -307,7 +363,7 @@ def layer_faults(root):
 
 def main():
     root = sys.argv[1]
-    faults = old_form_faults(root) + layer_faults(root)
+    faults = table_faults(LAYERS, KNOWN_CYCLES) + old_form_faults(root) + layer_faults(root)
     for fault in faults:
         print(fault)
     if faults:

@@ -8,7 +8,7 @@
 #include "BuilderTestSupport.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
-#include "UserPresets/Views/TagsListComponent.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "basictools/tests/TestFolders.h"
 #include "widgets/buttons/Button.h"
 

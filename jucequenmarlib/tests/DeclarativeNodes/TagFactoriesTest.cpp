@@ -1,6 +1,7 @@
-// The component and action tag factories: the tag hash, and every tag of
-// both tables reaching its own row and making an object (a stand-in, with
-// its warning, where the class is not in this build).
+// The component and action tag factories: the tag hash, every tag of both
+// composed tables reaching its own row and making an object (a stand-in,
+// with its warning, where the class is not in this build), and a node
+// builder that knows only the rows it is given.
 
 #include <set>
 
@@ -8,9 +9,9 @@
 
 #include "NodeTestSupport.h"
 #include "../DeclarativeBinding/FakeParameterController.h"
-#include "DeclarativeUI/Builder/Nodes/ActionTagTable.h"
-#include "DeclarativeUI/Builder/Nodes/ComponentTagTable.h"
-#include "DeclarativeUI/Builder/Nodes/StandIns.h"
+#include "DeclarativeUI/Builder/Nodes/ComposedTags.h"
+#include "DeclarativeUI/Builder/Nodes/TagTable.h"
+#include "DeclarativeUI/StandIns.h"
 #include "DeclarativeUI/Builder/Nodes/TagHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "error/CException.h"
@@ -32,31 +33,31 @@ TEST(TagHash, AddsBytesAsSignedValuesAndWrapsModulo64Bits)
 
 TEST(ComponentTagTable, EveryTagHasItsOwnRowAndNoTwoTagsShareAHash)
 {
-    const std::vector<ComponentTagRow>& rows = GetComponentTagRows();
+    const std::vector<ComponentTagRow>& rows = ComposedTagTable().GetComponentRows();
     EXPECT_EQ(rows.size(), 236u);
     std::set<std::uint64_t> hashes;
     for (const ComponentTagRow& row : rows)
     {
-        EXPECT_EQ(FindComponentTagRow(row.mTag), &row) << row.mTag;
+        EXPECT_EQ(ComposedTagTable().FindComponentRow(row.mTag), &row) << row.mTag;
         EXPECT_TRUE(hashes.insert(TagHash(row.mTag)).second) << row.mTag;
     }
-    EXPECT_EQ(FindComponentTagRow(""), nullptr);
-    EXPECT_EQ(FindComponentTagRow("LED"), nullptr);
-    EXPECT_EQ(FindComponentTagRow("mcbfilebrowser"), nullptr);
+    EXPECT_EQ(ComposedTagTable().FindComponentRow(""), nullptr);
+    EXPECT_EQ(ComposedTagTable().FindComponentRow("LED"), nullptr);
+    EXPECT_EQ(ComposedTagTable().FindComponentRow("mcbfilebrowser"), nullptr);
 }
 
 TEST(ActionTagTable, EveryTagHasItsOwnRowAndNoTwoTagsShareAHash)
 {
-    const std::vector<ActionTagRow>& rows = GetActionTagRows();
+    const std::vector<ActionTagRow>& rows = ComposedTagTable().GetActionRows();
     EXPECT_EQ(rows.size(), 46u);
     std::set<std::uint64_t> hashes;
     for (const ActionTagRow& row : rows)
     {
-        EXPECT_EQ(FindActionTagRow(row.mTag), &row) << row.mTag;
+        EXPECT_EQ(ComposedTagTable().FindActionRow(row.mTag), &row) << row.mTag;
         EXPECT_TRUE(hashes.insert(TagHash(row.mTag)).second) << row.mTag;
     }
-    EXPECT_EQ(FindActionTagRow(""), nullptr);
-    EXPECT_EQ(FindActionTagRow("Layout"), nullptr);
+    EXPECT_EQ(ComposedTagTable().FindActionRow(""), nullptr);
+    EXPECT_EQ(ComposedTagTable().FindActionRow("Layout"), nullptr);
 }
 
 /// The tags whose widgets read their child elements themselves.
@@ -185,7 +186,7 @@ const std::set<std::string> kActionsNeedingAttributes = {"expression", "localpre
 TEST_F(NodeBuilderTest, EveryComponentTagMakesAWidgetAndStandInsSayWhichClassIsMissing)
 {
     Node& element = Parse("<any/>");
-    for (const ComponentTagRow& row : GetComponentTagRows())
+    for (const ComponentTagRow& row : ComposedTagTable().GetComponentRows())
     {
         const std::string name = std::string("w_") + row.mTag;
         std::uint8_t buildChildren = 1;
@@ -220,7 +221,7 @@ TEST_F(NodeBuilderTest, EveryActionTagMakesAnAction)
     mRegistry.SetParamControllerGenerator(&generator);
     const std::set<std::string> placingTags = {"positionner", "relative-positionner", "groupvoicemanager",
                                                "click_and_drag_selector"};
-    for (const ActionTagRow& row : GetActionTagRows())
+    for (const ActionTagRow& row : ComposedTagTable().GetActionRows())
     {
         const std::string title = std::string("a_") + row.mTag;
         if (kActionsNeedingAttributes.count(row.mTag) != 0)
@@ -259,6 +260,99 @@ TEST_F(NodeBuilderTest, ActionsOnAComponentNeedThatComponent)
             [this]
             { mBuilder.CreateAction(Parse(R"(<knob-mover component="ghost"/>)"), "knob-mover", "mover"); }),
         ::testing::StartsWith("Widget (ghost) not found on node knob-mover"));
+}
+
+/// What the fake rows' creators saw, in call order.
+struct FakeCall
+{
+    std::string mTag;
+    std::string mName;
+    const ITagBuildContext* mContext;
+    std::string mProductName;
+};
+std::vector<FakeCall> gFakeCalls;
+
+std::unique_ptr<SmartComponent> FakeWidget(const ComponentCreation& creation)
+{
+    gFakeCalls.push_back(
+        {creation.mTag, creation.mName, &creation.mContext, creation.mContext.GetProductName()});
+    return std::make_unique<SmartComponent>(creation.mName);
+}
+
+std::unique_ptr<ISmartComponentListener> FakeAction(const ActionCreation& creation)
+{
+    gFakeCalls.push_back(
+        {creation.mTag, creation.mTitle, &creation.mContext, creation.mContext.GetProductName()});
+    return MakeStandInAction(creation.mTag, creation.mRow.mClassName, creation.mTitle);
+}
+
+const ComponentTagRow kFakeComponentRows[] = {
+    {"fake_panel", "FakePanel", FakeWidget, 0},
+    {"fake_reader", "FakeReader", FakeWidget, ComponentTagFlags::kClearsChildren},
+    {"fake_missing", "FakeMissing", nullptr, 0},
+};
+const ActionTagRow kFakeActionRows[] = {
+    {"fake_action", "FakeAction", FakeAction},
+};
+
+class FakeSpanBuilderTest : public NodeBuilderTest
+{
+protected:
+    FakeSpanBuilderTest()
+    {
+        gFakeCalls.clear();
+        mFakeBuilder.SetProductName("Fake Product");
+    }
+    ~FakeSpanBuilderTest() override { gFakeCalls.clear(); }
+
+    TagTable mFakeTable{{TagSpans{kFakeComponentRows, kFakeActionRows}}};
+    NodeBuilder mFakeBuilder{mRegistry, mFakeTable};
+};
+
+TEST_F(FakeSpanBuilderTest, TheNodeBuilderBuildsTheRowsItIsGivenAndPassesItselfAsTheirContext)
+{
+    mFakeBuilder.BuildComponentsNode(Parse(R"(<components>
+        <fake_panel x="0" y="0" w="100" h="100" title="panel">
+          <fake_panel x="0" y="0" w="10" h="10" title="inner"/>
+        </fake_panel>
+        <fake_reader x="0" y="0" w="10" h="10" title="reader">
+          <fake_panel x="0" y="0" w="10" h="10" title="unbuilt"/>
+        </fake_reader>
+        <fake_missing x="0" y="0" w="10" h="10" title="missing"/>
+      </components>)"),
+                                     *mRoot, 0);
+    mFakeBuilder.BuildActionsNode(Parse(R"(<actions><fake_action title="act"/></actions>)"));
+
+    // Document order; the reader's child is left to the reader.
+    ASSERT_EQ(gFakeCalls.size(), 4u);
+    const std::vector<std::string> names = {"panel", "inner", "reader", "act"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        EXPECT_EQ(gFakeCalls[i].mName, names[i]);
+        EXPECT_EQ(gFakeCalls[i].mContext, &mFakeBuilder);
+        EXPECT_EQ(gFakeCalls[i].mProductName, "Fake Product");
+    }
+    EXPECT_EQ(Component("inner")->getParentComponent(), Component("panel"));
+    EXPECT_EQ(Component("unbuilt"), nullptr);
+    // A row without a creator still makes its stand-in.
+    ASSERT_NE(Component("missing"), nullptr);
+    EXPECT_TRUE(Logged("component tag fake_missing: FakeMissing not available in this build"));
+}
+
+TEST_F(FakeSpanBuilderTest, TagsOfTheComposedTableAreUnknownToABuilderGivenOtherRows)
+{
+    EXPECT_NE(ComposedTagTable().FindComponentRow("label"), nullptr);
+    EXPECT_THAT(ErrorOf(
+                    [this]
+                    {
+                        mFakeBuilder.BuildComponentsNode(
+                            Parse(R"(<components><label x="0" y="0" title="x"/></components>)"), *mRoot, 0);
+                    }),
+                ::testing::HasSubstr("Node not existing label"));
+    EXPECT_EQ(mFakeBuilder.CreateAction(Parse("<signal_dispatcher/>"), "signal_dispatcher", "s"), nullptr);
+    EXPECT_EQ(mFakeTable.FindComponentRow("fake_panel"), &mFakeTable.GetComponentRows()[0]);
+    EXPECT_EQ(mFakeTable.FindActionRow("fake_action"), &mFakeTable.GetActionRows()[0]);
+    EXPECT_TRUE(gFakeCalls.empty());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "MidiViewsTestSupport.h"
-#include "Midi/MidiAssignmentResultList.h"
+#include "widgets/midi/MidiAssignmentResultList.h"
 #include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

@@ -7,7 +7,7 @@
 #include "../SmartComponent/SmartComponentTestSupport.h"
 #include "MidiViewsTestSupport.h"
 #include "Midi/MidiControllerNames.h"
-#include "Midi/QuenmarToolbarMidiConfig.h"
+#include "widgets/midi/QuenmarToolbarMidiConfig.h"
 #include "error/CException.h"
 
 namespace Quenmar::JuceQuenmarLib::Testing

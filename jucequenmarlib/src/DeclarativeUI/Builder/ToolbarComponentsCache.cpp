@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
-#include "UserPresets/Views/TagsListComponent.h"
+#include "PresetBrowser/Views/TagsListComponent.h"
 #include "widgets/buttons/Button.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI

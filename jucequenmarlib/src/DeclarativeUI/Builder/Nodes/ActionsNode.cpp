@@ -9,7 +9,7 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
-#include "DeclarativeUI/Builder/Nodes/ActionTagTable.h"
+#include "DeclarativeUI/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "widgets/panels/AccessibilityLayersManager.h"
 #include "DeclarativeUI/Builder/Nodes/OwnedAction.h"
@@ -141,7 +141,7 @@ std::unique_ptr<ISmartComponentListener> NodeBuilder::CreateCustomAction(const N
 std::unique_ptr<ISmartComponentListener>
 NodeBuilder::CreateAction(const Node& element, const std::string& tag, const std::string& title)
 {
-    const ActionTagRow* row = FindActionTagRow(tag);
+    const ActionTagRow* row = mTags.FindActionRow(tag);
     if (row == nullptr)
         return CreateCustomAction(element, title);
     std::unique_ptr<ISmartComponentListener> action =

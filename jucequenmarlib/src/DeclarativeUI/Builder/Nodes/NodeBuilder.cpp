@@ -11,7 +11,7 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
-#include "DeclarativeUI/Builder/Nodes/ComponentTagTable.h"
+#include "DeclarativeUI/Builder/Nodes/TagTable.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilderUtils.h"
@@ -266,7 +266,7 @@ std::unique_ptr<SmartComponent> NodeBuilder::CreateComponent(const Node& element
                                                              const std::string& name,
                                                              std::uint8_t& buildChildren)
 {
-    if (const ComponentTagRow* row = FindComponentTagRow(tag))
+    if (const ComponentTagRow* row = mTags.FindComponentRow(tag))
     {
         std::unique_ptr<SmartComponent> widget =
             CreateFromRow(ComponentCreation{*this, element, tag, name, buildChildren, *row});

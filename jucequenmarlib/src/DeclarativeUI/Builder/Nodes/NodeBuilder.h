@@ -10,6 +10,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "DeclarativeUI/TagRows.h"
+
 namespace juce
 {
 class Component;
@@ -30,6 +32,7 @@ class ISignalSlotHolder;
 class ISmartComponentListener;
 class SShared;
 class SmartComponent;
+class TagTable;
 
 /// Turns the component and action elements of a GUI description into the
 /// live widget tree and the actions of one build, and wires the named
@@ -54,16 +57,18 @@ class SmartComponent;
 /// managers, which watch components of the tree and show in displays of
 /// the tree (the message manager's); destroy the node builder before the
 /// component tree it built.
-class NodeBuilder
+class NodeBuilder : public ITagBuildContext
 {
 public:
-    using Node = rapidxml::xml_node<>;
     /// Accumulated microseconds per tag.
     using BuildTimes = std::map<std::string, std::int32_t>;
 
     /// The registry of the build; it outlives the node builder's use of it.
+    /// The tags are those of every widget subsystem.
     explicit NodeBuilder(SShared& registry);
-    virtual ~NodeBuilder();
+    /// A node builder that knows only the rows of tags, which outlive it.
+    NodeBuilder(SShared& registry, const TagTable& tags);
+    ~NodeBuilder() override;
     NodeBuilder(const NodeBuilder&) = delete;
     NodeBuilder& operator=(const NodeBuilder&) = delete;
 
@@ -116,8 +121,8 @@ public:
     virtual std::unique_ptr<SmartComponent>
     CreateUnknownComponent(const Node& element, const std::string& name, std::uint8_t& buildChildren);
     /// Null here.
-    virtual std::unique_ptr<SmartComponent> CreateExtraComponent(const Node& element,
-                                                                 const std::string& name);
+    std::unique_ptr<SmartComponent> CreateExtraComponent(const Node& element,
+                                                         const std::string& name) override;
     /// Action tags the factory does not know: null here.
     virtual std::unique_ptr<ISmartComponentListener> CreateCustomAction(const Node& element,
                                                                         const std::string& title);
@@ -142,7 +147,7 @@ public:
     /// "Widget (<name>) not found on node <context>".
     SmartComponent* GetComponentFromAttribute(const rapidxml::xml_attribute<>* attribute,
                                               const std::string& attributeName, const std::string& context,
-                                              bool required);
+                                              bool required) override;
     /// True for the components that only the first processor slot's GUI has.
     static bool IsFirstSlotOnlyComponent(const std::string& name);
 
@@ -177,10 +182,10 @@ public:
 
     // ---- Build state ------------------------------------------------------------------------------
 
-    SShared& GetRegistry() { return mRegistry; }
+    SShared& GetRegistry() override { return mRegistry; }
     /// 0 for the first processor slot's GUI (the registry's slot index).
-    int GetSlotIndex() const;
-    const std::string& GetProductName() const { return mProductName; }
+    int GetSlotIndex() const override;
+    const std::string& GetProductName() const override { return mProductName; }
     void SetProductName(const std::string& name) { mProductName = name; }
     /// Option flags; kCheckBindings runs the consistency checks of built objects.
     static constexpr std::uint32_t kCheckBindings = 2u;
@@ -196,9 +201,8 @@ public:
 
     /// How the voice-group actions copy one group's settings into another
     /// (the preset manager's copy); none: such copies are logged and skipped.
-    using GroupSettingsCopier = std::function<void(int source, int destination)>;
     void SetGroupSettingsCopier(GroupSettingsCopier copier) { mGroupSettingsCopier = std::move(copier); }
-    const GroupSettingsCopier& GetGroupSettingsCopier() const { return mGroupSettingsCopier; }
+    const GroupSettingsCopier& GetGroupSettingsCopier() const override { return mGroupSettingsCopier; }
 
     /// The actions of the build, owned here, in creation order.
     std::size_t GetActionCount() const { return mActions.size(); }
@@ -231,6 +235,7 @@ private:
     void DropSharedComponents();
 
     SShared& mRegistry;
+    const TagTable& mTags;
     std::string mProductName;
     std::uint32_t mOptionFlags = 0;
     bool mRecordUsedTags = false;

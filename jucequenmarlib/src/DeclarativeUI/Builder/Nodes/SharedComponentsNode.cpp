@@ -9,9 +9,10 @@
 #include "error/CException.h"
 #include "log/LogHelpers.h"
 #include "log/LogLevel.h"
+#include "DeclarativeUI/Builder/Nodes/ComposedTags.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "DeclarativeUI/Builder/Nodes/OwnedAction.h"
-#include "DeclarativeUI/Builder/Nodes/StandIns.h"
+#include "DeclarativeUI/StandIns.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -93,8 +94,11 @@ private:
 };
 
 // Here, where every owned part is complete.
-NodeBuilder::NodeBuilder(SShared& registry)
-    : mRegistry(registry), mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>(registry))
+NodeBuilder::NodeBuilder(SShared& registry) : NodeBuilder(registry, ComposedTagTable()) {}
+
+NodeBuilder::NodeBuilder(SShared& registry, const TagTable& tags)
+    : mRegistry(registry), mTags(tags),
+      mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>(registry))
 {
 }
 

@@ -1,10 +1,10 @@
-#include "Midi/QuenmarToolbarMidiConfig.h"
+#include "widgets/midi/QuenmarToolbarMidiConfig.h"
 
 #include <algorithm>
 
 #include "DeclarativeUI/SShared.h"
 #include "Midi/IMidiAssignmentManager.h"
-#include "Midi/MidiAssignmentCells.h"
+#include "widgets/midi/MidiAssignmentCells.h"
 #include "Midi/MidiControllerNames.h"
 #include "Utils/XMLUtils.h"
 #include "error/CException.h"

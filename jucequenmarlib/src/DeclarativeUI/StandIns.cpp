@@ -1,4 +1,4 @@
-#include "DeclarativeUI/Builder/Nodes/StandIns.h"
+#include "DeclarativeUI/StandIns.h"
 
 #include <utility>
 

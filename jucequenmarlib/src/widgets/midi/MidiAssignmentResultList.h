@@ -20,7 +20,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartViewOwner.h"
-#include "Midi/MidiAssignmentCells.h"
+#include "widgets/midi/MidiAssignmentCells.h"
 #include "Midi/MidiConfigManager.h"
 #include "Preset/IPresetManager.h"
 #include "widgets/ResultList.h"

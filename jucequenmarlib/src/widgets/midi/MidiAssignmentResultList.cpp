@@ -1,4 +1,4 @@
-#include "Midi/MidiAssignmentResultList.h"
+#include "widgets/midi/MidiAssignmentResultList.h"
 
 #include <algorithm>
 #include <limits>

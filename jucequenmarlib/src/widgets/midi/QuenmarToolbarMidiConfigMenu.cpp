@@ -1,7 +1,7 @@
 // The configuration menu of the MIDI configuration toolbar: what it offers
 // for the current configuration and the configurations it can switch to.
 
-#include "Midi/QuenmarToolbarMidiConfig.h"
+#include "widgets/midi/QuenmarToolbarMidiConfig.h"
 
 #include "Midi/IMidiAssignmentManager.h"
 #include "Midi/MidiControllerNames.h"

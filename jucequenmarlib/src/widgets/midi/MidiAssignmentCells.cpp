@@ -1,4 +1,4 @@
-#include "Midi/MidiAssignmentCells.h"
+#include "widgets/midi/MidiAssignmentCells.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // is looked up again when they close, since the model's notifications may
 // have rebuilt or erased rows in between.
 
-#include "Midi/MidiAssignmentResultList.h"
+#include "widgets/midi/MidiAssignmentResultList.h"
 
 #include "Midi/IMidiAssignmentManager.h"
 #include "Midi/MidiLog.h"

@@ -1,0 +1,98 @@
+#include "PresetBrowser/Views/PresetBrowserTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/EditableButton.h"
+#include "PresetBrowser/Views/EditableSmartFilledComponent.h"
+#include "PresetBrowser/Views/PresetBrowser.h"
+#include "PresetBrowser/Views/PresetBrowserResultList.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledTypes.h"
+#include "PresetBrowser/Views/SmartFilledWithImage.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+/// Widgets of the main slot only ("presetbrowser", "preset-viewer").
+std::unique_ptr<SmartComponent> MainSlotOnly(const ComponentCreation& creation)
+{
+    return IsSecondarySlot(creation) ? Placeholder(creation) : StandIn(creation);
+}
+
+/// The main slot's builder may offer its own toolbar first.
+std::unique_ptr<SmartComponent> ToolbarPreset(const ComponentCreation& creation)
+{
+    if (!IsSecondarySlot(creation))
+    {
+        if (std::unique_ptr<SmartComponent> extra =
+                creation.mContext.CreateExtraComponent(creation.mElement, creation.mName))
+            return extra;
+    }
+    else if (creation.mContext.GetProductName() == kCompactToolbarProduct)
+    {
+        creation.mBuildChildren = 0;
+        return StandIn(creation);
+    }
+    return BrowserToolbarPreset::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
+/// "presetbrowser": the browser panel of the main slot; without a browser
+/// controller (a preset database that could not be opened) a stand-in.
+std::unique_ptr<SmartComponent> PresetBrowserPanel(const ComponentCreation& creation)
+{
+    if (IsSecondarySlot(creation))
+        return MainSlotOnly(creation);
+    if (std::unique_ptr<SmartComponent> panel =
+            PresetBrowser::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry()))
+        return panel;
+    return StandIn(creation);
+}
+
+/// "editablebutton": the browser's button with an editable label.
+std::unique_ptr<SmartComponent> EditableButtonKind(const ComponentCreation& creation)
+{
+    return CreateEditableButton(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
+const ComponentTagRow kComponentRows[] = {
+    {"activefilterscomponent", "ActiveFiltersComponent", nullptr, 0},
+    {"browser_toolbar_preset", "BrowserToolbarPreset", ToolbarPreset, 0},
+    {"droppresetcomponent", "DropPresetComponent", nullptr, 0},
+    {"editablebutton", "EditableButton", EditableButtonKind, 0},
+    {"editablesmartfilledcomponent", "EditableSmartFilledComponent",
+     FromRegistry<EditableSmartFilledComponent>, 0},
+    {"preset-viewer", "PresetInfoViewer", MainSlotOnly, 0},
+    {"presetbrowser", "PresetBrowser", PresetBrowserPanel, 0},
+    {"presetbrowserresultlist", "PresetBrowserResultList", FromRegistry<PresetBrowserResultList>, 0},
+    {"presetbrowserresultlistheader", "PresetBrowserResultListHeader", nullptr, 0},
+    {"presetloader", "PresetLoaderComponent", nullptr, 0},
+    {"presetmultiloader", "PresetMultiLoaderComponent", nullptr, 0},
+    {"search-result-dialog", "SearchResultDialog", nullptr, 0},
+    {"simple_browser_toolbar_preset", "SimpleBrowserToolbarPreset", nullptr, 0},
+    {"simplefilledcomponent", "SimpleFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
+    {"smartfilledbankimage", "SmartFilledBankImage", FromRegistry<SmartFilledWithImage>, 0},
+    {"smartfilledbanklist", "SmartFilledBankList", nullptr, 0},
+    {"smartfilledcomponent", "SmartFilledComponent", FromRegistry<SimpleFilledComponent>, 0},
+    {"smartfilledicon", "SmartFilledIcon", nullptr, 0},
+    {"smartfilledtypes", "SmartFilledTypes", FromRegistry<SmartFilledTypes>, 0},
+    {"smartfilledwithimage", "SmartFilledWithImage", FromRegistry<SmartFilledWithImage>, 0},
+    {"smartsearchbar", "SmartSearchBar", nullptr, 0},
+    {"tagslistcomponent", "TagsListComponent", nullptr, 0},
+    {"smartsearchbarpresetbrowser", "SmartSearchBarPresetBrowser", FromRegistry<SmartSearchBarPresetBrowser>,
+     0},
+};
+
+} // namespace
+
+TagSpans PresetBrowserTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

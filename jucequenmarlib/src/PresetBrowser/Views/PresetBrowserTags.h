@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The preset browser views' tags.
+TagSpans PresetBrowserTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,98 @@
+#include "actions/ActionTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "DeclarativeUI/SShared.h"
+#include "Utils/XMLUtils.h"
+#include "actions/ClickAndDragSelector.h"
+#include "actions/GroupVoiceManager.h"
+#include "actions/LocalPresetManager.h"
+#include "actions/ModulationManager.h"
+#include "actions/Positionner.h"
+#include "actions/RelativePositionner.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+constexpr const char* kComponentAttribute = "component";
+
+/// Actions that act on one component named by their required "component"
+/// attribute ("animation", "knob-mover"): the name is checked even while the
+/// class itself is not in this build, so the description's error shows.
+std::unique_ptr<ISmartComponentListener> WithRequiredComponent(const ActionCreation& creation)
+{
+    const rapidxml::xml_attribute<>* attribute =
+        XMLUtils::FindAttribute(kComponentAttribute, &creation.mElement, nullptr);
+    creation.mContext.GetComponentFromAttribute(attribute, kComponentAttribute, creation.mTag, true);
+    return ActionStandIn(creation);
+}
+
+std::unique_ptr<ISmartComponentListener> MakeLocalPresetManager(const ActionCreation& creation)
+{
+    SShared& registry = creation.mContext.GetRegistry();
+    return LocalPresetManager::Create(creation.mElement, creation.mTitle, registry.GetPresetManager(),
+                                      registry);
+}
+
+std::unique_ptr<ISmartComponentListener> MakeGroupVoiceManager(const ActionCreation& creation)
+{
+    return GroupVoiceManager::Create(creation.mElement, creation.mTitle,
+                                     creation.mContext.GetGroupSettingsCopier(),
+                                     creation.mContext.GetRegistry());
+}
+
+const ActionTagRow kActionRows[] = {
+    {"animation", "Animation", WithRequiredComponent},
+    {"component-animator", "ComponentAnimator", nullptr},
+    {"ms-component-animator", "MultipleStepComponentAnimator", nullptr},
+    {"function-generator", "FunctionGenerator", nullptr},
+    {"knob-mover", "KnobMover", WithRequiredComponent},
+    {"mini_preset_manager", "MiniPresetManager", nullptr},
+    {"exclusive_combobox", "ExclusiveComboboxValue", nullptr},
+    {"env_tabbed_group", "EnvelopeTabbedGroup", nullptr},
+    {"unisonpolyconstrainer", "UnisonPolyConstrainer", nullptr},
+    {"view_linked", "ViewLinked", nullptr},
+    {"view_linked_controlled", "ViewLinkedControlled", nullptr},
+    {"view_linked_group", "ViewLinkedGroup", nullptr},
+    {"data_dispatcher", "DataDispatcher", nullptr},
+    {"group_dispatcher", "GroupDispatcher", nullptr},
+    {"mouse_dispatcher", "MouseDispatcher", nullptr},
+    {"linkedcompparamdispatcher", "LinkedComponentParamDispatcher", nullptr},
+    {"discrete_signal_converter", "DiscreteSignalConverter", nullptr},
+    {"discrete_constant_converter", "DiscreteConstantConverter", nullptr},
+    {"discrete_param_converter", "DiscreteParamConverter", nullptr},
+    {"tabbed_group", "TabbedGroup", nullptr},
+    {"resizable_tabbed_group", "ResizableTabbedGroup", nullptr},
+    {"sliding_tabbed_group", "SlidingTabbedGroupControlled", nullptr},
+    {"mouseboundsscroll", "MouseBoundsScroll", nullptr},
+    {"click_and_drag_selector", "ClickAndDragSelector", ActionFromRegistry<ClickAndDragSelector>},
+    {"copyselector", "CopySelector", nullptr},
+    {"positionner", "Positionner", ActionFromRegistry<Positionner>},
+    {"relative-positionner", "RelativePositionner", ActionFromRegistry<RelativePositionner>},
+    {"multicomponentlistener", "MultiComponentListener", nullptr},
+    {"multienvautozoom", "MultiEnvAutoZoom", nullptr},
+    {"envelopepanelmanager", "EnvelopePanelManager", nullptr},
+    {"msegpanelmanager", "MsegPanelManager", nullptr},
+    {"component-flasher", "ComponentFlasher", nullptr},
+    {"param_copier", "ParamCopier", nullptr},
+    {"param_block_modifier", "ParamBlockModifier", nullptr},
+    {"param_block_selector", "ParamBlockSelector", nullptr},
+    {"groupvoicemanager", "GroupVoiceManager", MakeGroupVoiceManager},
+    {"abcomparison", "ABComparison", nullptr},
+    {"modulationmanager", "ModulationManager", ActionFromRegistry<ModulationManager>},
+    {"localpresetmanager", "LocalPresetManager", MakeLocalPresetManager},
+    {"tuto_action", "TutorialAction", nullptr},
+};
+
+} // namespace
+
+TagSpans ActionTags()
+{
+    return {{}, kActionRows};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

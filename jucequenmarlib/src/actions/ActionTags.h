@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The non-visual actions' tags.
+TagSpans ActionTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,73 @@
+#include "widgets/WidgetTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/OpenGLRenderedSmartComponent.h"
+#include "widgets/StreamFeedbackTracer.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+using namespace ComponentTagFlags;
+
+const ComponentTagRow kComponentRows[] = {
+    {"opengl-smartcomponent", "OpenGLRenderedSmartComponent", Named<OpenGLRenderedSmartComponent>, 0},
+    {"streamfeedbacktracer", "StreamFeedbackTracer", FromRegistry<StreamFeedbackTracer>, 0},
+    {"blurable-component", "BlurableComponent", nullptr, 0},
+    {"copyblockcomp", "CopyBlockComponent", nullptr, 0},
+    {"cursor", "Cursor", nullptr, 0},
+    {"custom-shaped-component", "CustomShapedComponent", nullptr, 0},
+    {"dispersion_panel", "DispersionPanel", nullptr, 0},
+    {"draggable_slot", "DraggableSlot", nullptr, 0},
+    {"draggable_slot_container", "DraggableSlotContainer", nullptr, 0},
+    {"dynalist", "DynaList", nullptr, 0},
+    {"file_navigator", "FileNavigator", nullptr, 0},
+    {"filedroptarget", "FileDropTarget", nullptr, 0},
+    {"mini_file_browser", "MiniFileBrowser", nullptr, kClearsChildren},
+    {"scales", "Scales", nullptr, 0},
+    {"sclist", "SCList", nullptr, 0},
+    {"undosystemdisplay", "UndoSystemDisplay", nullptr, 0},
+    {"undosystemdisplaylist", "UndoSystemDisplayList", nullptr, 0},
+    {"webbrowser", "WebBrowser", nullptr, 0},
+    {"zoomablecomponent", "ZoomableComponent", nullptr, 0},
+    {"zoomableheader", "ZoomableHeader", nullptr, 0},
+    {"discretesampleviewer", "DiscreteSampleViewer", nullptr, 0},
+    {"newsamplebanklist", "NewSampleBankList", nullptr, 0},
+    {"newsamplebrowser", "NewSampleBrowser", nullptr, 0},
+    {"newsamplelist", "NewSampleList", nullptr, 0},
+    {"samplebanklist", "SampleBankList", nullptr, 0},
+    {"samplebrowser", "SampleBrowser", nullptr, 0},
+    {"samplefolderexplorer", "SampleFolderExplorer", nullptr, 0},
+    {"samplelist", "SampleList", nullptr, 0},
+    {"sampleloader", "SampleLoader", nullptr, 0},
+    {"samplemarker", "SampleMarker", nullptr, 0},
+    {"sampleviewer", "SampleViewer", nullptr, 0},
+    {"samplewaveformviewer", "SampleWaveformViewer", nullptr, 0},
+    {"MCBBrowserlistcontainer", "MCBBrowserListContainer", nullptr, 0},
+    {"MCBBrowsertextitem", "MCBBrowserItem", nullptr, 0},
+    {"MCBDispatcher", "MCBDispatcher", nullptr, 0},
+    {"MCBFileBrowser", "MCBFileBrowser", nullptr, 0},
+    {"MCBItemseparator", "MCBSeparator", nullptr, 0},
+    {"MCBToolbarBrowser", "MCBToolbarBrowser", nullptr, 0},
+    {"pack-info-viewer", "PackInfoViewer", nullptr, 0},
+    {"purchasablepacksfilter", "PurchasablePacksFilter", nullptr, 0},
+    {"soundstore", "SoundStore", nullptr, 0},
+    {"storeresultlist", "StoreResultList", nullptr, 0},
+    {"storeresultlistheader", "StoreResultListHeader", nullptr, 0},
+    {"tuto-list", "TutoListComponent", nullptr, kClearsChildren},
+    {"tuto_focus_component", "TutoFocusComponent", nullptr, 0},
+    {"tuto_text_display", "TutoTextDisplay", nullptr, kClearsChildren},
+    {"tuto_zones_selection", "TutoZoneSelection", nullptr, kClearsChildren},
+};
+
+} // namespace
+
+TagSpans WidgetTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The general-purpose widgets' tags.
+TagSpans WidgetTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The combo boxes' tags.
+TagSpans ComboboxTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

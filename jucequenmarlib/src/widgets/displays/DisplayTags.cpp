@@ -1,0 +1,74 @@
+#include "widgets/displays/DisplayTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/displays/ParamLabel.h"
+#include "widgets/displays/Spinner.h"
+#include "widgets/displays/VelmoraWaveDrawer.h"
+#include "widgets/displays/WaveformDisplay.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+using namespace ComponentTagFlags;
+
+const ComponentTagRow kComponentRows[] = {
+    {"param-label", "ParamLabel", FromRegistry<ParamLabel>, 0},
+    {"spinner", "Spinner", FromRegistry<Spinner>, 0},
+    {"velmora-wavedrawer", "VelmoraWaveDrawer", FromRegistry<VelmoraWaveDrawer>, 0},
+    {"waveformdisplay", "WaveformDisplay", FromRegistry<WaveformDisplay>, 0},
+    {"circular-bands-view", "CircularBandsViewer", nullptr, 0},
+    {"curve-small-view", "CurveSmallView", nullptr, 0},
+    {"distortion-screen", "DistortionScreen", nullptr, 0},
+    {"env-follower-visualizer", "EnvFollowerVisualizer", nullptr, 0},
+    {"eq_spectrum", "EQSpectrum", nullptr, 0},
+    {"feedbacktracer", "FeedbackTracer", nullptr, 0},
+    {"filterscreen_cluster", "ClusterFilterScreen", nullptr, 0},
+    {"filterscreen_comb", "CombFilterScreen", nullptr, 0},
+    {"filterscreen_formant", "FormantFilterScreen", nullptr, 0},
+    {"filterscreen_lofi", "LoFiFilterScreen", nullptr, 0},
+    {"filterscreen_multimode", "MultiModeBiquadScreen", nullptr, 0},
+    {"filterscreen_ovalis", "OvalisFilterScreen", nullptr, 0},
+    {"filterscreen_phaser", "PhaserFilterScreen", nullptr, 0},
+    {"filterscreen_surgeon", "SurgeonFilterScreen", nullptr, 0},
+    {"filterscreen_zeta20", "Zeta20FilterScreen", nullptr, 0},
+    {"glower", "Glower", nullptr, 0},
+    {"graduation", "GraduationComponent", nullptr, 0},
+    {"grainshapescreen", "GrainShapeScreen", nullptr, 0},
+    {"lfoscreen", "LfoShapeScreen", nullptr, 0},
+    {"matrixline", "MatrixLine", nullptr, 0},
+    {"multibandeq", "MultiBandEQ", nullptr, kClearsChildren},
+    {"shadower", "Shadower", nullptr, 0},
+    {"spectrum", "Spectrum", nullptr, 0},
+    {"trancegateshapescreen", "TranceGateShapeScreen", nullptr, 0},
+    {"vocalfilter", "VocalFilterComponentXY", nullptr, 0},
+    {"xypad", "XYPad", nullptr, 0},
+    {"xyparameterpin", "XYParameterPin", nullptr, 0},
+    {"copyicon", "CopyIcon", nullptr, 0},
+    {"glanimatedimage", "GLAnimatedImage", nullptr, 0},
+    {"histogram", "Histogram", nullptr, 0},
+    {"opengl_oscilloscope", "OpenGLOscilloscope", nullptr, 0},
+    {"oscilloscope", "Oscilloscope", nullptr, 0},
+    {"reverb-screen", "ReverbScreen", nullptr, 0},
+    {"imagevumeter", "ImageVuMeter", nullptr, 0},
+    {"led", "Led", nullptr, 0},
+    {"liveclock", "LiveClock", nullptr, 0},
+    {"paramtext", "ParamTextDisplay", nullptr, 0},
+    {"softvumeter", "SoftVuMeter", nullptr, kClearsChildren},
+    {"velocityviewer", "VelocityViewer", nullptr, 0},
+    {"vumeter", "VuMeter", nullptr, 0},
+    {"vumeterclip", "VuMeterClip", nullptr, 0},
+    {"vumeterpeak", "VuMeterPeakDisplay", nullptr, 0},
+};
+
+} // namespace
+
+TagSpans DisplayTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

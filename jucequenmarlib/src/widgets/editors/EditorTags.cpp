@@ -1,0 +1,69 @@
+#include "widgets/editors/EditorTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/editors/CurveEditor.h"
+#include "widgets/editors/FilePathFormatter.h"
+#include "widgets/editors/NoteCurveEditor.h"
+#include "widgets/editors/TimeRuler.h"
+#include "widgets/editors/VelocityCurveEditor.h"
+#include "widgets/editors/ZoomRuler.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+/// "param-eq" and "velocitycurveeditor": their deprecated forms in the
+/// legacy product's secondary slots.
+std::unique_ptr<SmartComponent> DeprecatedInLegacySlot(const ComponentCreation& creation)
+{
+    return IsLegacySecondarySlot(creation) ? DeprecatedStandIn(creation) : StandIn(creation);
+}
+
+/// The velocity curve editor; the legacy product's secondary slots keep its deprecated form.
+std::unique_ptr<SmartComponent> VelocityCurve(const ComponentCreation& creation)
+{
+    if (IsLegacySecondarySlot(creation))
+        return DeprecatedStandIn(creation);
+    return VelocityCurveEditor::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+}
+
+const ComponentTagRow kComponentRows[] = {
+    {"curve-editor", "CurveEditor", FromRegistry<CurveEditor>, 0},
+    {"notecurveeditor", "NoteCurveEditor", FromRegistry<NoteCurveEditor>, 0},
+    {"timeruler", "TimeRuler", FromRegistry<TimeRuler>, 0},
+    {"velocitycurveeditor", "VelocityCurveEditor", VelocityCurve, 0},
+    {"zoomruler", "ZoomRuler", FromRegistry<ZoomRuler>, 0},
+    {"syncedtimeruler", "SyncedTimeRuler", nullptr, 0},
+    {"basiccurveeditor", "BasicCurveEditor", nullptr, 0},
+    {"param-eq", "ParamEQ", DeprecatedInLegacySlot, 0},
+    {"paramdata-functioneditor", "ParamDataFunctionEditor", nullptr, 0},
+    {"partialselector", "PartialSelector", nullptr, 0},
+    {"rhythmic-pattern-editor", "RhythmicPatternEditor", nullptr, 0},
+    {"ribbon", "Ribbon", nullptr, 0},
+    {"step-sequencer", "StepSequencer", nullptr, 0},
+    {"trance-gate-sequencer-editor", "TranceGateSequencerEditor", nullptr, 0},
+    {"browsablevelocityeditor", "BrowsableVelocityEditor", nullptr, 0},
+    {"freepianoroll", "FreePianoRoll<1024>", nullptr, 0},
+    {"freepianoroll-rangedisplay", "FreePianoRollRangeDisplay<1024>", nullptr, 0},
+    {"freevelocityroll", "FreeVelocityRoll<1024>", nullptr, 0},
+    {"pianoroll", "PianoRoll", nullptr, 0},
+    {"pianoruler", "PianoRuler", nullptr, 0},
+    {"velocityroll", "VelocityRollWithFloatParams", nullptr, 0},
+};
+
+const ActionTagRow kActionRows[] = {
+    {"file-path-formatter", "FilePathFormatter", ActionFromRegistry<FilePathFormatter>},
+};
+
+} // namespace
+
+TagSpans EditorTags()
+{
+    return {kComponentRows, kActionRows};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

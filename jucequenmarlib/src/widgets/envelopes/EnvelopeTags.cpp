@@ -1,0 +1,35 @@
+#include "widgets/envelopes/EnvelopeTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/envelopes/LoopableMultipointEnvelopEditor.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+using namespace ComponentTagFlags;
+
+const ComponentTagRow kComponentRows[] = {
+    {"loopablemultisegment", "LoopableMultipointEnvelopEditor", FromRegistry<LoopableMultipointEnvelopEditor>,
+     0},
+    {"adsrenvelope", "ADSREnvelope", nullptr, 0},
+    {"envelopeeditor", "EnvelopeEditor", nullptr, kClearsChildren},
+    {"envelopemixer", "EnvelopeMixer", nullptr, 0},
+    {"modulation-curve", "ModulationCurve", nullptr, kClearsChildren},
+    {"multisegment", "BasicMultiPointEnvelopEditor", nullptr, 0},
+    {"mseg-regen-multisegment", "MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>", nullptr, 0},
+    {"mseg-regen-loopablemultisegment", "MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>", nullptr,
+     0},
+};
+
+} // namespace
+
+TagSpans EnvelopeTags()
+{
+    return {kComponentRows, {}};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The envelope editors' tags.
+TagSpans EnvelopeTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

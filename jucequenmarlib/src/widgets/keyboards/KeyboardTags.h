@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The on-screen keyboards' and selectors' tags.
+TagSpans KeyboardTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

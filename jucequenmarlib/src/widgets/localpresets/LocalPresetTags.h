@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The local presets' widgets' tags.
+TagSpans LocalPresetTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

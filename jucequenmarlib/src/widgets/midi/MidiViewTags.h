@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The MIDI assignment views' tags.
+TagSpans MidiViewTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

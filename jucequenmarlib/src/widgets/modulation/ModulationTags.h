@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The modulation editors', drag sources' and drop targets' tags.
+TagSpans ModulationTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

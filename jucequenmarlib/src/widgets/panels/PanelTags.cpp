@@ -1,0 +1,63 @@
+#include "widgets/panels/PanelTags.h"
+
+#include "DeclarativeUI/TagCreators.h"
+#include "widgets/panels/AWindow.h"
+#include "widgets/panels/CornerResizers.h"
+#include "widgets/panels/Expression.h"
+#include "widgets/panels/MessagePopup.h"
+#include "widgets/panels/QuenmarDialog.h"
+#include "widgets/panels/StatusBar.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+namespace
+{
+
+using namespace TagCreators;
+
+std::unique_ptr<SmartComponent> TopLevel(const ComponentCreation& creation)
+{
+    auto panel = std::make_unique<ATopLevelComponent>(creation.mName, ATopLevelComponent::kCenterOnOpening);
+    panel->ReadAttributes(creation.mElement, creation.mName, creation.mContext.GetRegistry());
+    return panel;
+}
+
+/// "statusbar", "progressbar" and "circularstatusbar".
+std::unique_ptr<SmartComponent> StatusBar(const ComponentCreation& creation)
+{
+    return StatusBars::Create(creation.mTag, creation.mElement, creation.mName,
+                              creation.mContext.GetRegistry());
+}
+
+std::unique_ptr<SmartComponent> Dialog(const ComponentCreation& creation)
+{
+    return QuenmarDialog::Create(creation.mElement, creation.mName, creation.mContext.GetRegistry(), nullptr);
+}
+
+const ComponentTagRow kComponentRows[] = {
+    {"aboutpanel", "AboutPanel", nullptr, 0},
+    {"circularstatusbar", "CircularStatusBar", StatusBar, 0},
+    {"dialog", "QuenmarDialog", Dialog, 0},
+    {"message-popup", "MessagePopup", FromRegistry<MessagePopup>, 0},
+    {"okcanceldialog", "OkCancelDialog", FromRegistry<OkCancelDialog>, 0},
+    {"progressbar", "ProgressBar", StatusBar, 0},
+    {"resizablecornercomponent", "ResizableCornerComponent", FromRegistry<ResizableCornerComponent>, 0},
+    {"scalecornercomponent", "ScaleCornerComponent", FromRegistry<ScaleCornerComponent>, 0},
+    {"statusbar", "StatusBar", StatusBar, 0},
+    {"toplevel", "ATopLevelComponent", TopLevel, 0},
+    {"window", "AWindow", FromRegistry<AWindow>, 0},
+};
+
+const ActionTagRow kActionRows[] = {
+    {"expression", "Expression", ActionFromRegistry<Expression>},
+};
+
+} // namespace
+
+TagSpans PanelTags()
+{
+    return {kComponentRows, kActionRows};
+}
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "DeclarativeUI/TagRows.h"
+
+namespace Quenmar::JuceQuenmarLib::DeclarativeUI
+{
+
+/// The text boxes' tags.
+TagSpans TextBoxTags();
+
+} // namespace Quenmar::JuceQuenmarLib::DeclarativeUI
