@@ -61,6 +61,7 @@
 #include "widgets/modulation/DraggableModulationContainer.h"
 #include "widgets/modulation/ModulationDragDest.h"
 #include "widgets/modulation/ModulationDragSource.h"
+#include "widgets/modulation/VoiceModulator.h"
 #include "widgets/modulation/ModulationDragTarget.h"
 #include "widgets/modulation/SourceEditorWithMatrix.h"
 #include "widgets/modulation/SourceEditorWithSlots.h"
@@ -370,7 +371,7 @@ const std::vector<ComponentTagRow> kRows = {
      FromRegistry<ModulationDragSourceDisplay>, 0},
     {"source-editor-with-matrix", "SourceEditorWithMatrix", FromRegistry<SourceEditorWithMatrix>, 0},
     {"source-editor-with-slots", "SourceEditorWithSlots", FromRegistry<SourceEditorWithSlots>, 0},
-    {"voicemodulator", "VoiceModulator", nullptr, 0},
+    {"voicemodulator", "VoiceModulator", FromRegistry<VoiceModulator>, 0},
     // MIDI assignment and MIDI output.
     {"autoscroll-label", "AutoScrollLabel", Named<AutoScrollLabel>, 0},
     {"midiassignmentresultlist", "MidiAssignmentResultList", FromRegistry<MidiAssignmentResultList>, 0},
