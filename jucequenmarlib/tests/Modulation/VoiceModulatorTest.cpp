@@ -29,8 +29,8 @@ const juce::Colour kIdle{0xFF202020};
 /// and `extra` further attributes of the row.
 std::string Row(const std::string& binding, const std::string& extra)
 {
-    std::string text = R"(<components><voicemodulator title="Voices" x="0" y="0" w="160" h="20" )" + extra +
-                       ">" + binding;
+    std::string text =
+        R"(<components><voicemodulator title="Voices" x="0" y="0" w="160" h="20" )" + extra + ">" + binding;
     for (int voice = 0; voice < kVoices; ++voice)
         text += R"(<smartcomponent title="Voice )" + std::to_string(voice) + R"(" x=")" +
                 std::to_string(20 * voice) + R"(" y="0" w="18" h="18" fg-color="0xFF202020"/>)";
