@@ -709,13 +709,17 @@ def build(root):
 
 
 FONT_SIZE = re.compile(r'text-fontsize="([0-9.]+)"')
+# The browser's search field, result list and filter lists draw their texts
+# at the pixel sizes given, whatever the zoom: their sizes stay as written.
+FIXED_PIXEL_TAGS = ("<smartsearchbarpresetbrowser ", "<presetbrowserresultlist ", "<smartfilledcomponent ")
 
 
 def font_sizes_at_full_zoom(text):
     """The description's text sizes at 100 %, from the sizes they are read at the default zoom."""
     def full(match):
         return f'text-fontsize="{round(float(match.group(1)) / DEFAULT_ZOOM, 2):g}"'
-    return FONT_SIZE.sub(full, text)
+    return "".join(line if line.lstrip().startswith(FIXED_PIXEL_TAGS) else FONT_SIZE.sub(full, line)
+                   for line in text.splitlines(keepends=True))
 
 
 def main():

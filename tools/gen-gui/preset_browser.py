@@ -52,10 +52,10 @@ TOOLBAR_ITEM_H = TOOLBAR_H - 2 * TOOLBAR_ITEM_Y
 # their heights leave room for every type and bank at the smallest size.
 BROWSER_PAD = 16
 FILTER_W = 320
-SEARCH_H = 30
+SEARCH_H = 36
 TITLE_H = 18
-TYPES_H = 300
-BANKS_H = 260
+TYPES_H = 400
+BANKS_H = 340
 SECTION_GAP = 14
 # The count of listed presets over the list.
 COUNT_H = 18
