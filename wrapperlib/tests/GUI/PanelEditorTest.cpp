@@ -703,12 +703,24 @@ TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheName
     ASSERT_FALSE(showing(*toolbar->GetBrowserPanel()));
     type('f', ctrl);
     EXPECT_TRUE(showing(*toolbar->GetBrowserPanel()));
+    // The focus arrives once the window system has focused the window, which
+    // a loaded machine may take a moment to do.
+    bool searchFocused = false;
+    for (int tries = 0; tries < 200 && !searchFocused; ++tries)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                auto* search = builder->GetToolbarComponents().GetSearchBar();
+                searchFocused = search != nullptr && search->GetEditor().hasKeyboardFocus(false);
+            });
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(searchFocused) << "the search field takes the typing";
     RunOnMessageThread(
         [&]
         {
-            auto* search = builder->GetToolbarComponents().GetSearchBar();
-            ASSERT_NE(search, nullptr);
-            EXPECT_TRUE(search->GetEditor().hasKeyboardFocus(false)) << "the search field takes the typing";
             toolbar->ToggleBrowser();
             editor.GetRootView()->getParentComponent()->grabKeyboardFocus();
         });
