@@ -187,11 +187,11 @@ LAYERS = [
     ("wl-enginehost", "wrapperlib/src/QuenmarProcessor/",
      ["wl-midi", "wl-macros", "wl-params", "wl-hostlog", "processor-interface", "basictools", "platform"]),
     # The editor in the host and the front end are one library: the controller creates the editor, the
-    # editor calls the controller.
+    # editor calls the controller. Its key commands open the preset browser's views.
     ("wl-gui", "wrapperlib/src/GUI/",
      ["aaxshim-interface", "wl-vst3", "wl-enginehost", "wl-midi", "wl-macroviews", "wl-macros", "wl-actions", "wl-contentloader", "wl-params",
       "wl-hostlog", "wl-guiparams", "jql-views", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug",
-      "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-midi", "jql-utils", "jql-declarative",
+      "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-presetbrowser-views", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
     # The remote console drives the instance that owns it.
     ("wl-remote", "wrapperlib/src/Remote/", ["wl-hostlog", "basictools", "platform"]),

@@ -39,6 +39,7 @@ covers them (preset_browser.py).
 
 import math
 import os
+import re
 import struct
 import sys
 from xml.sax.saxutils import quoteattr
@@ -61,11 +62,14 @@ PANEL_WIDEST_W = 2100
 PAD = 8
 GAP = 6
 LABEL_H = 14
-# Labels are read at the panel's default zoom (80 %): the zoom narrows their
-# boxes while texts keep their size, so a label is drawn at 10 pixels and its
-# text must fit its box at that zoom without shrinking. A text that does not
-# takes its panel form from Tarvex3Labels.tsv; the generator refuses one that
-# still does not fit. Below the default zoom texts shrink to stay whole.
+# Labels are read at the panel's default zoom (80 %): a label is drawn at 10
+# pixels there and its text must fit its box at that zoom without shrinking.
+# A text that does not takes its panel form from Tarvex3Labels.tsv; the
+# generator refuses one that still does not fit. Every text size in these
+# tables is the size it is read at the default zoom; the editor scales texts
+# with the zoom as it scales the boxes, so the description holds them at
+# their 100 % size (font_sizes_at_full_zoom). A text that still does not fit
+# (a value text longer than its box) shrinks to stay whole.
 LABEL_FONT_SIZE = 10
 DEFAULT_ZOOM = 0.8
 TITLE_FONT_SIZE = 13
@@ -81,8 +85,10 @@ COMBO_FONT_SIZE = 9
 # cell spans as many cells as it needs.
 COMBO_TEXT_MARGIN = 4
 FONT = "DejaVu Sans"
-# The editor's zoom steps, smallest first.
-ZOOM_STEPS = (0.6, 0.8, 1.0)
+# The editor's zoom steps, smallest first. The editor opens at the largest
+# that fits the screen; the smallest fits the 700 pixels of height a
+# 1366x768 or 1024x768 screen leaves under its panels and captions.
+ZOOM_STEPS = (0.5, 0.6, 0.8, 1.0)
 # The typeface the panel's texts are drawn with (the bundle ships it): its
 # advance widths measure the combo boxes' items.
 FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -700,10 +706,25 @@ def build(root):
                 f'w="{description_w}" h="{DESCRIPTION_H}" {DESCRIPTION_LOOK}/>')
     # Last, so that it covers the sections while it shows.
     main += preset_browser.browser_panel(0, sections_top, total_w, keyboard_y - GAP - sections_top)
+    main += preset_browser.popups(total_w, total_h)
     main += ["  </components>", "</gui>"]
     LABELS.check()
     files["Tarvex3_gui.xml"] = "\n".join(main) + "\n"
-    return files
+    return {name: font_sizes_at_full_zoom(text) for name, text in files.items()}
+
+
+FONT_SIZE = re.compile(r'text-fontsize="([0-9.]+)"')
+# The browser's search field, result list and filter lists draw their texts
+# at the pixel sizes given, whatever the zoom: their sizes stay as written.
+FIXED_PIXEL_TAGS = ("<smartsearchbarpresetbrowser ", "<presetbrowserresultlist ", "<smartfilledcomponent ")
+
+
+def font_sizes_at_full_zoom(text):
+    """The description's text sizes at 100 %, from the sizes they are read at the default zoom."""
+    def full(match):
+        return f'text-fontsize="{round(float(match.group(1)) / DEFAULT_ZOOM, 2):g}"'
+    return "".join(line if line.lstrip().startswith(FIXED_PIXEL_TAGS) else FONT_SIZE.sub(full, line)
+                   for line in text.splitlines(keepends=True))
 
 
 def main():

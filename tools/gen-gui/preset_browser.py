@@ -2,7 +2,9 @@
 and hides, for generate_gui.py.
 
 The toolbar: previous and next buttons, the current preset's name and a
-button that shows and hides the browser. The browser covers the sections
+button that shows and hides the browser. The editor's save keys ask for a
+new preset's name in a text-input pop-up and report a refused one in a
+message pop-up, both hidden until then. The browser covers the sections
 (the keyboard stays playable under it): the search field, the preset types
 and the banks as filter lists, and the list of matching presets, which
 loads a preset when clicked.
@@ -50,10 +52,10 @@ TOOLBAR_ITEM_H = TOOLBAR_H - 2 * TOOLBAR_ITEM_Y
 # their heights leave room for every type and bank at the smallest size.
 BROWSER_PAD = 16
 FILTER_W = 320
-SEARCH_H = 30
+SEARCH_H = 36
 TITLE_H = 18
-TYPES_H = 300
-BANKS_H = 260
+TYPES_H = 400
+BANKS_H = 340
 SECTION_GAP = 14
 # The count of listed presets over the list.
 COUNT_H = 18
@@ -112,3 +114,51 @@ def browser_panel(x, y, w, h):
         f'h="{result_h}" {RESULT_LOOK}/>',
         "    </presetbrowser>",
     ]
+
+
+# The shared pop-ups: title, message and buttons, the text input's name
+# field between its message and its buttons.
+POPUP_W = 420
+POPUP_H = 170
+POPUP_PAD = 14
+POPUP_TITLE_H = 24
+POPUP_MESSAGE_H = 24
+POPUP_ENTRY_H = 30
+POPUP_BUTTON_W = 100
+POPUP_BUTTON_H = 28
+POPUP_LOOK = 'bg-color="FF2A2A30" border-color="FF505058" border-thickness="1" close-on-escape="1" hide="1"'
+POPUP_TITLE_LOOK = f'text-font="{FONT}" text-fontsize="15" text-color="{TITLE_COLOUR}" text-justify="l"'
+POPUP_TEXT_LOOK = f'text-font="{FONT}" text-fontsize="13" text-color="{TEXT_COLOUR}" text-justify="l"'
+ENTRY_LOOK = (f'bg-color="FF101014" text-color="{TEXT_COLOUR}" text-font="{FONT}" text-fontsize="14" '
+              'editable="1"')
+
+
+def popups(panel_w, panel_h):
+    """The lines of the message and text-input pop-ups, centred over the panel."""
+    x = (panel_w - POPUP_W) // 2
+    y = (panel_h - POPUP_H) // 2
+    inner_w = POPUP_W - 2 * POPUP_PAD
+    message_y = POPUP_PAD + POPUP_TITLE_H
+    entry_y = message_y + POPUP_MESSAGE_H
+    button_y = POPUP_H - POPUP_PAD - POPUP_BUTTON_H
+    if entry_y + POPUP_ENTRY_H > button_y:
+        raise SystemExit("the text-input pop-up's name field runs into its buttons")
+    lines = []
+    for tag, name, entry in (("message-popup", "MessagePopup", False),
+                             ("text-input-popup", "TextInputPopup", True)):
+        lines += [
+            f'    <{tag} title="{name}" x="{x}" y="{y}" w="{POPUP_W}" h="{POPUP_H}" {POPUP_LOOK}>',
+            f'      <label title="{name} Title" x="{POPUP_PAD}" y="{POPUP_PAD}" w="{inner_w}" '
+            f'h="{POPUP_TITLE_H}" text="" {POPUP_TITLE_LOOK}/>',
+            f'      <label title="{name} Message" x="{POPUP_PAD}" y="{message_y}" w="{inner_w}" '
+            f'h="{POPUP_MESSAGE_H}" text="" {POPUP_TEXT_LOOK}/>',
+        ]
+        if entry:
+            lines.append(f'      <textbox title="{name} Text Entry" x="{POPUP_PAD}" y="{entry_y}" w="{inner_w}" '
+                         f'h="{POPUP_ENTRY_H}" {ENTRY_LOOK}/>')
+        for index, button_x in ((1, POPUP_W - 2 * (POPUP_PAD + POPUP_BUTTON_W)),
+                                (2, POPUP_W - POPUP_PAD - POPUP_BUTTON_W)):
+            lines.append(f'      <button title="{name} Buttons {index}" x="{button_x}" y="{button_y}" '
+                         f'w="{POPUP_BUTTON_W}" h="{POPUP_BUTTON_H}" text="" {BUTTON_LOOK}/>')
+        lines.append(f'    </{tag}>')
+    return lines

@@ -407,6 +407,37 @@ void RunAction(juce::AudioPluginInstance& plugin, const HostOptions& options, st
         SaveState(plugin, options.mStepStates + "-" + std::to_string(number + 1) + ".state", out);
 }
 
+/// What a user dragging the window's border does: the window takes the size,
+/// the hosted editor follows it within what the plug-in accepts, and the
+/// window then fits the editor. Waits until the editor has drawn at its new
+/// size and keeps a picture of it (FILE-resized.png).
+void ResizeEditor(juce::Component& window, juce::Component& editor, int wantedWidth, int wantedHeight,
+                  const juce::File& shot, int& width, int& height, std::ostream& out)
+{
+    const juce::File resizedShot = shot.getSiblingFile(shot.getFileNameWithoutExtension() + "-resized.png");
+    const juce::Image before =
+        Grab(resizedShot, std::max(width, wantedWidth), std::max(height, wantedHeight));
+    window.setSize(wantedWidth, wantedHeight);
+    editor.setSize(wantedWidth, wantedHeight);
+    Pump(kSettleMs / 2);
+    window.setSize(std::max(1, editor.getWidth()), std::max(1, editor.getHeight()));
+    width = editor.getWidth();
+    height = editor.getHeight();
+    for (int waited = 0; waited < kMostWaitMs; waited += kWaitStepMs)
+    {
+        Pump(kWaitStepMs);
+        if (!SamePixels(before,
+                        Grab(resizedShot, std::max(width, wantedWidth), std::max(height, wantedHeight))))
+            break;
+    }
+    WaitUntilStill(resizedShot, width, height);
+    out << "Resized to " << wantedWidth << "x" << wantedHeight << ": editor " << width << "x" << height
+        << "\n";
+    if (std::system(ShotCommand(resizedShot, width, height).c_str()) == 0)
+        out << "Screenshot: " << resizedShot.getFullPathName() << " ("
+            << CountColours(juce::ImageFileFormat::loadFrom(resizedShot)) << " colours)\n";
+}
+
 } // namespace
 
 void PrepareEditorHost()
@@ -438,17 +469,15 @@ void RunEditor(const HostOptions& options, std::ostream& out)
     Pump(kSettleMs);
     window.setSize(std::max(1, editor->getWidth()), std::max(1, editor->getHeight()));
     Pump(kSettleMs / 2);
-    const int width = editor->getWidth();
-    const int height = editor->getHeight();
-    out << "Editor: " << width << "x" << height << "\n";
-    if (width <= 1 || height <= 1)
+    const int shownWidth = editor->getWidth();
+    const int shownHeight = editor->getHeight();
+    out << "Editor: " << shownWidth << "x" << shownHeight << "\n";
+    if (shownWidth <= 1 || shownHeight <= 1)
         throw HostError(kExitRender, "the editor has no size");
 
     const juce::File shot =
         juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(options.mScreenshot));
-    const std::string command = "import -window root -crop " + std::to_string(width) + "x" +
-                                std::to_string(height) + "+0+0 '" + shot.getFullPathName().toStdString() +
-                                "'";
+    const std::string command = ShotCommand(shot, shownWidth, shownHeight);
     std::size_t colours = 0;
     for (int waited = 0;; waited += kWaitStepMs)
     {
@@ -463,6 +492,11 @@ void RunEditor(const HostOptions& options, std::ostream& out)
     out << "Screenshot: " << shot.getFullPathName() << " (" << colours << " colours)\n";
     if (colours < kMinScreenshotColours)
         throw HostError(kExitRender, "the editor's window shows nothing");
+
+    int width = shownWidth;
+    int height = shownHeight;
+    if (options.mResizeWidth > 0)
+        ResizeEditor(window, *editor, options.mResizeWidth, options.mResizeHeight, shot, width, height, out);
 
     for (std::size_t number = 0; number < options.mDrags.size(); ++number)
     {

@@ -197,6 +197,16 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.mPressX = NumberOption<int>(arg, text.substr(0, comma), 0, 8192);
             options.mPressY = NumberOption<int>(arg, text.substr(comma + 1), 0, 8192);
         }
+        else if (arg == "--resize")
+        {
+            // "W,H": the host resizes the editor's window to W x H.
+            const std::string text = value();
+            const std::size_t comma = text.find(',');
+            if (comma == std::string::npos)
+                Fail("--resize expects W,H, got '" + text + "'");
+            options.mResizeWidth = NumberOption<int>(arg, text.substr(0, comma), 1, 8192);
+            options.mResizeHeight = NumberOption<int>(arg, text.substr(comma + 1), 1, 8192);
+        }
         else if (arg == "--drag" || arg == "--drop")
         {
             // "X,Y,DY": a vertical drag from (X, Y) of the editor by DY pixels;
@@ -339,7 +349,8 @@ const char* HostUsage()
            "              [--preset [PACK/]NAME] [--load-preset FILE] [--save-preset FILE]\n"
            "              [--cycles N]\n"
            "  tarvex-host --vst2 LIBRARY.so ... (the same options, no --preset): a VST2 build\n"
-           "  tarvex-host --editor BUNDLE.vst3 [--screenshot FILE.png] [--drag|--drop X,Y,[DX,]DY]... "
+           "  tarvex-host --editor BUNDLE.vst3 [--screenshot FILE.png] [--resize W,H] "
+           "[--drag|--drop X,Y,[DX,]DY]... "
            "[--press X,Y "
            "[--out FILE.wav]] [--save-state FILE]\n"
            "              [--click X,Y | --type TEXT[\\n] | --key NAME]... [--step-states PREFIX]\n"
@@ -359,7 +370,9 @@ const char* HostUsage()
            "release N times in one process. --list prints the bundle's classes and\n"
            "their parameters.\n"
            "--editor opens the plug-in's editor and moves the real pointer: --drag drags, --drop\n"
-           "drags and drops (the button stays down until the plug-in's drag image follows the pointer).\n"
+           "drags and drops (the button stays down until the plug-in's drag image follows the pointer);\n"
+           "--resize has the host resize the editor's window as a user dragging its border would\n"
+           "(the plug-in may constrain the size) and takes a second screenshot, FILE-resized.png.\n"
            "--stress loads the plug-in once per seed (default 1) and for S seconds (default 5)\n"
            "plays it from an audio thread (random block sizes up to 8192 frames, notes,\n"
            "controllers, sample-rate changes) while a second thread automates its parameters\n"

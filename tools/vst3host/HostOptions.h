@@ -78,6 +78,11 @@ struct HostOptions
     int mDragX = -1;
     int mDragY = -1;
     int mDragDy = 0;
+    /// Editor mode: after the first screenshot, the host resizes the editor's
+    /// window to this size (the plug-in may constrain it) and takes another
+    /// (FILE-resized.png); -1 for none.
+    int mResizeWidth = -1;
+    int mResizeHeight = -1;
     /// Editor mode: a mouse press held at (x, y) of the editor while audio is
     /// rendered, written to mOutput when given (a click on the panel's keyboard plays a note).
     int mPressX = -1;

@@ -293,6 +293,11 @@ public:
     bool GetFitWidthToText() const { return mFitWidthToText; }
     void SetPaddingForFitToText(std::int32_t padding) { mPaddingForFitToText = padding; }
     void SetPopupPosition(juce::Point<int> position) { mPopupPosition = position; }
+    /// The GUI scale (zoom) every drawable of this component and of the smart
+    /// components below it reads its lengths and font sizes with; not owned.
+    /// A component added later takes its smart ancestor's (parentHierarchyChanged).
+    void ShareGuiScale(const GuiScaleSource* source);
+    void parentHierarchyChanged() override;
     /// The scales in force: own, else the nearest smart ancestor's; not owned.
     void SetComponentScales(const ComponentScales* scales) { mScales = scales; }
     const ComponentScales* FindComponentScales() const;

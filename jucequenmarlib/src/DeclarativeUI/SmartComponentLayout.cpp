@@ -52,6 +52,36 @@ const ComponentScales* SmartComponent::FindComponentScales() const
     return ancestor != nullptr ? ancestor->FindComponentScales() : nullptr;
 }
 
+namespace
+{
+void ShareGuiScaleBelow(juce::Component& component, const GuiScaleSource* source)
+{
+    for (juce::Component* child : component.getChildren())
+    {
+        if (auto* smart = dynamic_cast<SmartComponent*>(child))
+            smart->ShareGuiScale(source);
+        else
+            ShareGuiScaleBelow(*child, source);
+    }
+}
+} // namespace
+
+void SmartComponent::ShareGuiScale(const GuiScaleSource* source)
+{
+    ADrawable::SetScaleSource(source);
+    ShareGuiScaleBelow(*this, source);
+}
+
+void SmartComponent::parentHierarchyChanged()
+{
+    juce::Component::parentHierarchyChanged();
+    // Only adopts a scale: a root keeps the one its builder gave it.
+    const SmartComponent* ancestor = FindSmartAncestor();
+    const GuiScaleSource* source = ancestor != nullptr ? IDrawable::FindScaleSource(ancestor) : nullptr;
+    if (source != nullptr && source != IDrawable::FindScaleSource(this))
+        ADrawable::SetScaleSource(source);
+}
+
 float SmartComponent::GetComponentScale() const
 {
     const ComponentScales* scales = FindComponentScales();

@@ -178,7 +178,12 @@ bool PresetManager::SavePreset(const PresetData& identity, unsigned part, bool m
     for (auto& group : cleaned.mChildGroups)
         for (PresetDataId& child : group)
             clean(child);
-    return IPresetManager::SavePreset(cleaned, part, makeCurrent);
+    const bool saved = IPresetManager::SavePreset(cleaned, part, makeCurrent);
+    // The views that name the current preset (the toolbar, the browser's
+    // selected row) follow its new identity.
+    if (saved && makeCurrent)
+        NotifyCurrentPresetChanged();
+    return saved;
 }
 
 std::string PresetManager::GetParamKeyFromTitle(const std::string& title) const

@@ -390,6 +390,20 @@ public:
     /// reported and not accepted.
     bool CreateBankFromDialog(const std::string& name, const std::vector<std::string>& paths,
                               IBrowserMessagePopup* message);
+    /// The editor's save command. A plain save writes the current preset over
+    /// its own file when CheckSaveAllowed lets it; "save as", or a save that
+    /// must be one (a factory preset, a sound with no name or bank), asks for
+    /// a name in `input`, keeps the preset's user bank (a factory or unnamed
+    /// sound goes to kSaveAsBank) and saves it as a new user preset, making it
+    /// current; a refused name is reported in `message` and not accepted.
+    /// Without `input` a save that needs a name does nothing. Returns whether
+    /// a preset was written now (false while the name is being asked for).
+    bool SaveCurrentPreset(bool saveAs, IBrowserMessagePopup* message, IBrowserTextInputPopup* input);
+    /// The "save as" pop-up's confirmation.
+    bool SaveAsFromDialog(const std::string& name, const PresetDataId& source, int partIndex,
+                          IBrowserMessagePopup* message);
+    /// The user bank a preset without one of its own is saved into.
+    static constexpr const char* kSaveAsBank = "User";
 
     // ---- Views the plug-in state keeps ----------------------------------------------------------
     int GetBrowserMode() const { return mModel.mListMode; }

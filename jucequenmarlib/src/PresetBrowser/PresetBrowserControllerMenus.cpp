@@ -1,7 +1,10 @@
 // The menus the browser offers its views: the result list's "Copy To Bank"
-// menu and the dialog that makes a new bank from it.
+// menu and the dialog that makes a new bank from it; the editor's save and
+// "save as" command with the dialog that names the new preset.
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "Preset/PresetLog.h"
+#include "Preset/PresetManager.h"
 #include "Preset/PresetNameValidity.h"
 #include "PresetBrowser/IBrowserPopups.h"
 
@@ -20,6 +23,10 @@ const char* const kCannotCreateTitle = "Cannot create bank";
 constexpr int kMaxBankNameLength = 256;
 const char* const kBankNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+const char* const kSaveAsTitle = "Save As";
+/// The icon glyph beside the "save as" dialog's title (U+EA1C).
+const char* const kSaveAsIcon = "\xEE\xA8\x9C";
+const char* const kCannotSaveTitle = "Cannot save preset";
 } // namespace
 
 const std::string PresetBrowserController::kCopyToBankMenu = "Copy To Bank";
@@ -96,6 +103,70 @@ bool PresetBrowserController::CreateBankFromDialog(const std::string& name,
             mModel.AddPack(name, false);
     }
     CopyPresetsToBank(name, paths);
+    return true;
+}
+
+bool PresetBrowserController::SaveCurrentPreset(bool saveAs, IBrowserMessagePopup* message,
+                                                IBrowserTextInputPopup* input)
+{
+    SaveRequest request;
+    request.mMustSaveAs = saveAs;
+    const PresetDataId chosen = CheckSaveAllowed(request);
+    if (!request.mMustSaveAs)
+        return SavePresetIntoPart(chosen, static_cast<unsigned>(request.mPartIndex));
+    if (input == nullptr)
+    {
+        PresetLog::Log("preset", LogLevel::Notice,
+                       "save as needs a name and this GUI has no text-input pop-up");
+        return false;
+    }
+    // The placeholder of a state that played no preset is no name to offer.
+    const bool unnamed = PresetManager::IsUnnamedState(chosen);
+    input->SetTitle(kSaveAsTitle, kSaveAsIcon);
+    input->SetInputText(unnamed ? GetDefaultPresetName() : chosen.mName);
+    input->SetInputRestrictions(kMaxBankNameLength, kBankNameCharacters);
+    const int part = request.mPartIndex;
+    input->SetValidateCallback([this, chosen, part, message](const std::string& name)
+                               { return SaveAsFromDialog(name, chosen, part, message); });
+    input->ShowInput();
+    return false;
+}
+
+bool PresetBrowserController::SaveAsFromDialog(const std::string& name, const PresetDataId& source,
+                                               int partIndex, IBrowserMessagePopup* message)
+{
+    NameValidity validity = ValidateName(name);
+    if (validity == eNameValid && name == PresetManager::kUnnamedStateName)
+        validity = eNameReserved;
+    if (validity != eNameValid)
+    {
+        if (message != nullptr)
+        {
+            message->SetType(IBrowserMessagePopup::kError);
+            message->SetTitle(kCannotSaveTitle);
+            message->SetMessageText(GetNameValidityMessage("preset", validity));
+            message->ShowMessage();
+        }
+        return false;
+    }
+    PresetDataId identity = source;
+    // A factory preset's bank is no user's to write into: its copy goes to a user bank.
+    const bool ownBank =
+        !source.mIsFactory && !source.mPack.empty() && !PresetManager::IsUnnamedState(source);
+    identity.mName = name;
+    identity.mPack = ownBank ? source.mPack : kSaveAsBank;
+    identity.mIsFactory = false;
+    if (!SavePresetIntoPart(identity, static_cast<unsigned>(partIndex)))
+    {
+        if (message != nullptr)
+        {
+            message->SetType(IBrowserMessagePopup::kError);
+            message->SetTitle(kCannotSaveTitle);
+            message->SetMessageText("The preset \"" + name + "\" could not be written.");
+            message->ShowMessage();
+        }
+        return false;
+    }
     return true;
 }
 

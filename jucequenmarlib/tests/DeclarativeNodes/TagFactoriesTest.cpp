@@ -129,7 +129,8 @@ const std::set<std::string> kBuiltTags = {"label",
                                           "msegpresetbrowser",
                                           "draggable_modulation_container",
                                           "modulation_drag_source_display",
-                                          "modulation-drag-target"};
+                                          "modulation-drag-target",
+                                          "voicemodulator"};
 
 /// The tags whose widgets refuse an element without their required
 /// attributes (a bound parameter, a custom component).

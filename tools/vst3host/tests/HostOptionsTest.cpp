@@ -129,6 +129,18 @@ TEST(HostOptions, EditorDragsRunInOrderAndMayMoveSideways)
               "--drop expects X,Y,DY or X,Y,DX,DY, got '1,2'");
 }
 
+// The host's resize of the editor's window: a width and a height, each a
+// whole number of pixels; none without the option.
+TEST(HostOptions, EditorResizeTakesAWidthAndAHeight)
+{
+    const HostOptions resized = ParseHostOptions({"--editor", "S.vst3", "--resize", "944,760"});
+    EXPECT_EQ(resized.mResizeWidth, 944);
+    EXPECT_EQ(resized.mResizeHeight, 760);
+    EXPECT_EQ(ParseHostOptions({"--editor", "S.vst3"}).mResizeWidth, -1);
+    EXPECT_EQ(UsageErrorOf({"--editor", "S.vst3", "--resize", "944"}), "--resize expects W,H, got '944'");
+    EXPECT_NE(UsageErrorOf({"--editor", "S.vst3", "--resize", "0,760"}), "(no error)") << "no empty window";
+}
+
 TEST(HostOptions, EditorClicksTypingAndKeysRunInTheOrderGiven)
 {
     const HostOptions options =

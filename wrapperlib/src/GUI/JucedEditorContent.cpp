@@ -1,6 +1,11 @@
 #include "wrapperlib/src/GUI/JucedEditorContent.h"
 
 #include "DeclarativeUI/ShownOnScreen.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserPopupAdapters.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "KnownFolders.h"
 #include "log/LogHelpers.h"
 #include "widgets/panels/MessageManager.h"
@@ -155,6 +160,13 @@ bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
         if (mBuilder != nullptr)
             mBuilder->DecreaseResolution();
         return true;
+    case EditorKeyCommand::SearchPresets:
+    case EditorKeyCommand::BrowserList:
+    case EditorKeyCommand::BrowserEntry:
+    case EditorKeyCommand::SavePreset:
+    case EditorKeyCommand::SavePresetAs:
+        RunBrowserCommand(command);
+        return true;
     case EditorKeyCommand::Escape:
         if (mRoot != nullptr)
             mRoot->EmitKeyPressedEchap();
@@ -162,11 +174,65 @@ bool JucedEditorContent::keyPressed(const juce::KeyPress& key)
     case EditorKeyCommand::None:
         break;
     default:
-        // The browser and developer commands belong to views this editor does not show.
+        // The developer commands belong to a developer build this editor is not.
         return false;
     }
     return mComputerKeyboard.KeyPressed(
         key.getKeyCode(), ComputerKeyboard::ScanCodeOfKeyCode(key.getKeyCode()), key.getModifiers());
+}
+
+bool JucedEditorContent::OpenPresetBrowser()
+{
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = mBuilder->GetToolbarComponents().GetToolbarPreset();
+    if (toolbar == nullptr)
+        return false;
+    if (!toolbar->IsBrowserShowing())
+        toolbar->ToggleBrowser();
+    return toolbar->IsBrowserShowing();
+}
+
+void JucedEditorContent::RunBrowserCommand(const EditorKey& command)
+{
+    if (mBuilder == nullptr)
+        return;
+    auto* presets = dynamic_cast<JuceQuenmarLib::PresetManager*>(mBuilder->GetPresetManager());
+    JuceQuenmarLib::PresetBrowserController* browser =
+        presets != nullptr ? presets->GetPresetBrowserController() : nullptr;
+    if (browser == nullptr)
+    {
+        QUENMAR_LOG("gui", LogLevel::Error, "The preset browser controller hasn't been created yet");
+        return;
+    }
+    switch (command.command)
+    {
+    case EditorKeyCommand::SearchPresets:
+        if (OpenPresetBrowser())
+            if (JuceQuenmarLib::SmartSearchBarPresetBrowser* search =
+                    mBuilder->GetToolbarComponents().GetSearchBar())
+                if (search->isShowing())
+                    search->GetEditor().grabKeyboardFocus();
+        break;
+    case EditorKeyCommand::BrowserList:
+    case EditorKeyCommand::BrowserEntry:
+        // This instrument's browser has one view, the list, and no side panel
+        // to choose an entry in: both open it on fresh results.
+        OpenPresetBrowser();
+        browser->RefreshList();
+        break;
+    case EditorKeyCommand::SavePreset:
+    case EditorKeyCommand::SavePresetAs:
+    {
+        const JuceQuenmarLib::BrowserPopups popups =
+            JuceQuenmarLib::MakeBrowserPopups(mBuilder->FindComponentByName(kMessagePopupName),
+                                              mBuilder->FindComponentByName(kTextInputPopupName));
+        if (browser->SaveCurrentPreset(command.command == EditorKeyCommand::SavePresetAs,
+                                       popups.mMessage.get(), popups.mInput.get()))
+            ShowOverlayMessage("Preset saved.");
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void JucedEditorContent::StepUndoHistory(JuceQuenmarLib::IUndoSystem& undo, bool back)

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Views/BaseView.h"
 #include "Undo/IUndoSystem.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
+#include "wrapperlib/src/GUI/EditorKeyCommands.h"
 
 namespace Quenmar::WrapperLib
 {
@@ -57,6 +58,9 @@ public:
     ComputerKeyboard& GetComputerKeyboard() { return mComputerKeyboard; }
     /// How long an undo, redo or logging notice stays on the message overlay.
     static constexpr int kOverlayMessageMs = 2000;
+    /// The GUI's shared pop-ups the save command asks and reports in.
+    static constexpr const char* kMessagePopupName = "MessagePopup";
+    static constexpr const char* kTextInputPopupName = "TextInputPopup";
 
 private:
     /// Polls the visibility and wakes the message thread for X events that
@@ -64,6 +68,10 @@ private:
     void timerCallback() override;
     /// Undoes (back) or redoes one step, naming it on the message overlay.
     void StepUndoHistory(JuceQuenmarLib::IUndoSystem& undo, bool back);
+    /// The preset browser commands; each is consumed, with or without a GUI to run in.
+    void RunBrowserCommand(const EditorKey& command);
+    /// Shows the preset browser panel (the toolbar's browse button's work); whether it shows.
+    bool OpenPresetBrowser();
     /// Shows a notice on the GUI's message overlay, when it has one.
     void ShowOverlayMessage(const std::string& text);
     /// The first component of type T below the root (depth first).

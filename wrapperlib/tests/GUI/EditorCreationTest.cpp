@@ -14,6 +14,7 @@
 
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "resources/Resources.h"
+#include "widgets/panels/MessagePopup.h"
 #include "wrapperlib/src/GUI/ControllerEditor.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -129,18 +130,21 @@ TEST_F(EditorCreationTest, QueuedGuiWorkRunsOnceInOrderAndAReopenedEditorKeepsTh
 
 TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheScreenIsChosen)
 {
-    // The virtual screen is 1280 x 800: the panel's 80% size is too high for it, its 60% size fits.
+    // The virtual screen is 1280 x 800: the panel's 60% size (841 pixels) is too high for it, its 50% size
+    // fits.
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
     ASSERT_NE(builder, nullptr);
     std::string chosen;
     RunOnMessageThread([&] { chosen = builder->GetCurrentResolution(); });
-    EXPECT_EQ(chosen, "60%");
+    EXPECT_EQ(chosen, "50%");
     view->release();
 }
 
-TEST_F(EditorCreationTest, AnUnsupportedSampleRateAsksForARestartAndAGuiWithoutItsPopupStillOpens)
+// The shipped panel has a message pop-up: the editor opens with the
+// explanation in it.
+TEST_F(EditorCreationTest, AnUnsupportedSampleRateAsksForARestartAndThePanelsPopupExplainsIt)
 {
     RestartRecorder host;
     mController->setComponentHandler(&host);
@@ -152,12 +156,24 @@ TEST_F(EditorCreationTest, AnUnsupportedSampleRateAsksForARestartAndAGuiWithoutI
 
     host.mFlags = 0;
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr) << "the editor opens although the panel has no message pop-up";
+    ASSERT_NE(view, nullptr);
     EXPECT_NE(host.mFlags.load() & Vst::kLatencyChanged, 0);
-    EXPECT_TRUE(log.Contains("Mandatory component MessagePopup not found")) << log.Text();
+    EXPECT_FALSE(log.Contains("Mandatory component MessagePopup not found")) << log.Text();
     EXPECT_EQ(
         ControllerEditor::MakeUnsupportedSampleRateText(44100, 384000),
         "This sample rate is not supported. Please select a sample rate between 44100 Hz and 384000 Hz.");
+    RunOnMessageThread(
+        [&]
+        {
+            auto* popup = dynamic_cast<JuceQuenmarLib::MessagePopup*>(
+                mController->GetEditor().FindSlotUIBuilder(0)->FindComponentByName("MessagePopup"));
+            ASSERT_NE(popup, nullptr);
+            ASSERT_NE(popup->GetMessagePart(), nullptr);
+            EXPECT_EQ(popup->GetMessagePart()->GetMainDrawable().GetTextPart().GetText(),
+                      ControllerEditor::MakeUnsupportedSampleRateText(
+                          static_cast<int>(mController->GetMinSampleRate()),
+                          static_cast<int>(mController->GetMaxSampleRate())));
+        });
     view->release();
     mController->setComponentHandler(nullptr);
 }

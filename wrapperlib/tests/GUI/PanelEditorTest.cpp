@@ -27,6 +27,11 @@
 #include "DeclarativeUI/MouseEventSpec.h"
 #include "DeclarativeUI/Builder/Nodes/NodeBuilder.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "dialogs/TextInputPopup.h"
+#include "widgets/panels/MessagePopup.h"
 #include "widgets/TextTooltipManager.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/IButton.h"
@@ -41,6 +46,7 @@
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
 #include "wrapperlib/src/GUI/MessageThreadHandOff.h"
+#include "wrapperlib/src/Params/ChangeOrigin.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Params/ParamId.h"
@@ -57,6 +63,7 @@ inline void TypeKey(juce::ComponentPeer& peer, int code, int modifiers)
 {
     peer.handleKeyPress(juce::KeyPress(code, juce::ModifierKeys(modifiers), 0));
 }
+inline const int kEscapeKeyCode = juce::KeyPress::escapeKey;
 } // namespace Quenmar::WrapperLib::Testing
 
 // Last: its macros (Bool, None...) would clash with the names above.
@@ -635,9 +642,175 @@ TEST_F(StandalonePanelEditorTest, CtrlZUndoesAKnobMoveAndTheRedoKeysMoveItAgain)
     view->release();
 }
 
+// The preset keys typed into the editor's window. Ctrl+F shows the browser
+// with its search field focused. Ctrl+Alt+S on the sound a new instance
+// starts from asks for a name (that sound has no file of its own): a refused
+// name is reported and the question stays, a good one files a user preset
+// that becomes current. Ctrl+Alt+S then writes the edited sound over that
+// file without asking; Ctrl+Alt+Shift+S asks again, and Escape closes it.
+TEST_F(PanelEditorTest, TheBrowserAndSaveKeysShowTheBrowserAndSaveThroughTheNamePopup)
+{
+    IPlugView* view = nullptr;
+    JucedUIBuilder* builder = nullptr;
+    ViewRect size;
+    ASSERT_NO_FATAL_FAILURE(OpenShippedPanel(view, builder, size));
+    ControllerEditor& editor = mController->GetEditor();
+    JuceQuenmarLib::PresetManager& presets = *mController->GetPresetManager();
+    const std::filesystem::path userBank =
+        std::filesystem::path(
+            presets.RequirePresetBrowserController().GetModel().GetPresetsFolder().string()) /
+        "Tarvex3" / "User" / JuceQuenmarLib::PresetBrowserController::kSaveAsBank;
+    const std::filesystem::path saved = userBank / "Night Keys";
+    std::filesystem::remove(saved);
+
+    auto type = [&](int code, int modifiers)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                juce::ComponentPeer* peer = editor.GetRootView()->getPeer();
+                ASSERT_NE(peer, nullptr);
+                TypeKey(*peer, code, modifiers);
+            });
+        PluginMessageThread::WaitForPostedWork();
+        for (int i = 0; i < 10; ++i)
+            mFrame.FireTimers();
+    };
+    const int ctrl = juce::ModifierKeys::ctrlModifier;
+    const int alt = juce::ModifierKeys::altModifier;
+    const int shift = juce::ModifierKeys::shiftModifier;
+
+    JuceQuenmarLib::BrowserToolbarPreset* toolbar = nullptr;
+    JuceQuenmarLib::TextInputPopup* input = nullptr;
+    JuceQuenmarLib::MessagePopup* message = nullptr;
+    RunOnMessageThread(
+        [&]
+        {
+            toolbar = builder->GetToolbarComponents().GetToolbarPreset();
+            input =
+                dynamic_cast<JuceQuenmarLib::TextInputPopup*>(builder->FindComponentByName("TextInputPopup"));
+            message =
+                dynamic_cast<JuceQuenmarLib::MessagePopup*>(builder->FindComponentByName("MessagePopup"));
+        });
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(message, nullptr);
+    auto showing = [&](juce::Component& component)
+    {
+        bool shown = false;
+        RunOnMessageThread([&] { shown = component.isShowing(); });
+        return shown;
+    };
+
+    ASSERT_FALSE(showing(*toolbar->GetBrowserPanel()));
+    type('f', ctrl);
+    EXPECT_TRUE(showing(*toolbar->GetBrowserPanel()));
+    // The focus arrives once the window system has focused the window, which
+    // a loaded machine may take a moment to do.
+    bool searchFocused = false;
+    for (int tries = 0; tries < 200 && !searchFocused; ++tries)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                auto* search = builder->GetToolbarComponents().GetSearchBar();
+                searchFocused = search != nullptr && search->GetEditor().hasKeyboardFocus(false);
+            });
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(searchFocused) << "the search field takes the typing";
+    RunOnMessageThread(
+        [&]
+        {
+            toolbar->ToggleBrowser();
+            editor.GetRootView()->getParentComponent()->grabKeyboardFocus();
+        });
+    EXPECT_FALSE(showing(*toolbar->GetBrowserPanel()));
+
+    ASSERT_FALSE(showing(*input));
+    type('s', ctrl | alt);
+    ASSERT_TRUE(showing(*input)) << "a sound without a file of its own is saved as a new preset";
+    for (int i = 0; i < 20; ++i)
+    {
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::filesystem::create_directories("pictures");
+    EXPECT_EQ(std::system(("import -window root -crop " + std::to_string(size.getWidth()) + "x" +
+                           std::to_string(std::min(size.getHeight(), 800)) + "+0+0 " +
+                           (std::filesystem::current_path() / "pictures" / "save-as.png").string())
+                              .c_str()),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(saved));
+
+    PanelPointer pointer(*editor.GetRootView(), mDisplay);
+    auto confirm = [&](const std::string& name)
+    {
+        RunOnMessageThread(
+            [&]
+            {
+                input->SetInputText(name);
+                auto* ok = builder->FindComponentByName("TextInputPopup Buttons 1");
+                ASSERT_NE(ok, nullptr);
+                pointer.ClickAt(*ok, ok->getLocalBounds().getCentre());
+            });
+        for (int i = 0; i < 10; ++i)
+            mFrame.FireTimers();
+    };
+    confirm("CON");
+    EXPECT_TRUE(showing(*message)) << "a reserved name is refused";
+    EXPECT_TRUE(showing(*input)) << "and the name is asked again";
+    RunOnMessageThread([&] { message->Hide(); });
+    confirm("Night Keys");
+    EXPECT_FALSE(showing(*input));
+    ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
+    EXPECT_EQ(presets.GetCurrentPreset().mId.mName, "Night Keys");
+    std::string shownName;
+    for (int tries = 0; tries < 100 && shownName != "Night Keys"; ++tries)
+    {
+        PluginMessageThread::WaitForPostedWork();
+        mFrame.FireTimers();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        RunOnMessageThread([&] { shownName = toolbar->GetShownPresetName(); });
+    }
+    EXPECT_EQ(shownName, "Night Keys") << "the toolbar names the new preset";
+
+    // An edit, then a plain save: the preset's own file takes it, unasked.
+    const std::optional<uint32_t> cutoff =
+        GetParamIdFromName(mController->GetSlotInstrument(0), "Filter_Cutoff");
+    ASSERT_TRUE(cutoff.has_value());
+    constexpr float kEdited = 0.125f;
+    RunOnMessageThread(
+        [&] {
+            mController->SetParamValue(OriginCode(ChangeOrigin::kFirstRegistered), *cutoff,
+                                       ParamValue(kEdited));
+        });
+    type('s', ctrl | alt);
+    EXPECT_FALSE(showing(*input));
+    JuceQuenmarLib::PresetData read;
+    ASSERT_TRUE(JuceQuenmarLib::PresetData::ReadPresetFile(boost::filesystem::path(saved.string()), read,
+                                                           JuceQuenmarLib::PresetData::eReadDefault));
+    EXPECT_FLOAT_EQ(read.mParams["Filter_Cutoff"], kEdited);
+
+    type('s', ctrl | alt | shift);
+    EXPECT_TRUE(showing(*input)) << "save as asks for a name even for a preset of one's own";
+    RunOnMessageThread([&] { EXPECT_EQ(input->GetTextBox()->GetEditor().getText(), "Night Keys"); });
+    type(kEscapeKeyCode, 0);
+    EXPECT_FALSE(showing(*input));
+
+    std::filesystem::remove(saved);
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+// The size the description gives the knobs' labels, at 100 %.
+constexpr float kCutoffLabelFullZoomPixels = 12.5f;
+
 // The host drags its window to sizes between the GUI's zoom steps: each
-// proposal snaps to the nearest step, and taking it lays the panel out at
-// that step (pictures/zoom-<step>.png); the zoom keys then step down and up.
+// proposal snaps to the nearest step, and taking it lays the panel out, and
+// draws its texts, at that step (pictures/zoom-<step>.png); the zoom keys
+// then step down and up.
 TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepThem)
 {
     IPlugView* view = nullptr;
@@ -678,6 +851,18 @@ TEST_F(PanelEditorTest, TheHostResizesTheEditorToItsZoomStepsAndTheZoomKeysStepT
         ASSERT_EQ(view->getSize(&size), kResultTrue);
         EXPECT_EQ(size.getWidth(), it->width) << it->name;
         EXPECT_EQ(size.getHeight(), proposal.getHeight()) << it->name;
+        // Texts follow the zoom as the boxes do: a label's font is its
+        // 100 % size times the step's.
+        RunOnMessageThread(
+            [&]
+            {
+                const auto* label = builder->FindComponentByName("Filter_Cutoff Label");
+                ASSERT_NE(label, nullptr);
+                const float percent = std::stof(it->name.substr(0, it->name.size() - 1));
+                EXPECT_NEAR(label->GetMainDrawable().GetTextPart().GetScaledFontSize(),
+                            kCutoffLabelFullZoomPixels * percent / 100.0f, 0.01f)
+                    << it->name;
+            });
         std::string file = it->name.substr(0, it->name.size() - 1);
         const std::string shot =
             (std::filesystem::current_path() / "pictures" / ("zoom-" + file + ".png")).string();

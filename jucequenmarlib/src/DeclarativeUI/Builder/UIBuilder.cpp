@@ -111,7 +111,10 @@ UIBuilder::UIBuilder(IPresetManager* presetManager, SmartComponent* rootComponen
 UIBuilder::~UIBuilder()
 {
     if (mScaledRoot != nullptr)
+    {
         mScaledRoot->SetComponentScales(nullptr);
+        mScaledRoot->ShareGuiScale(nullptr);
+    }
 }
 
 void UIBuilder::SetFlags(std::uint32_t flags)

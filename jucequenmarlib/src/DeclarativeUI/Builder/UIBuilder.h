@@ -15,6 +15,7 @@
 
 #include "xml/xml_tools.h"
 #include "DeclarativeUI/ComponentScales.h"
+#include "DeclarativeUI/GuiScaleSource.h"
 #include "DeclarativeUI/IParameterControllerGenerator.h"
 #include "DeclarativeUI/SShared.h"
 #include "DeclarativeUI/Builder/ToolbarComponentsCache.h"
@@ -297,6 +298,9 @@ private:
     ComponentScales mScales;
     /// Set while the root points at mScales (cleared if the root goes first).
     juce::Component::SafePointer<SmartComponent> mScaledRoot;
+    /// The zoom the root's drawables, and those of every component under it,
+    /// scale their fonts and lengths by (shared while mScaledRoot is set).
+    GuiScaleSource mGuiScaleSource;
     int mGuiSizeParamId = -1;
     std::string mGuiSizeText;
     std::unique_ptr<IParameterController> mGuiSizeController;

@@ -255,7 +255,13 @@ void UIBuilder::ApplyGuiScale(float scale)
         mScaledRoot = mRootComponent;
     }
     if (mScaledRoot != nullptr)
+    {
         mScales.mComponentScale = scale;
+        // Texts and drawn lengths follow the zoom as the layout does.
+        mGuiScaleSource.SetGuiScale(scale);
+        mScaledRoot->ShareGuiScale(&mGuiScaleSource);
+        mScaledRoot->repaint();
+    }
 }
 
 std::optional<float> UIBuilder::GetRootDisplayScale() const

@@ -8,6 +8,7 @@
 #include "widgets/modulation/ModulationDragTarget.h"
 #include "widgets/modulation/SourceEditorWithMatrix.h"
 #include "widgets/modulation/SourceEditorWithSlots.h"
+#include "widgets/modulation/VoiceModulator.h"
 
 namespace Quenmar::JuceQuenmarLib::DeclarativeUI
 {
@@ -31,7 +32,7 @@ const ComponentTagRow kComponentRows[] = {
      FromRegistry<ModulationDragSourceDisplay>, 0},
     {"source-editor-with-matrix", "SourceEditorWithMatrix", FromRegistry<SourceEditorWithMatrix>, 0},
     {"source-editor-with-slots", "SourceEditorWithSlots", FromRegistry<SourceEditorWithSlots>, 0},
-    {"voicemodulator", "VoiceModulator", nullptr, 0},
+    {"voicemodulator", "VoiceModulator", FromRegistry<VoiceModulator>, 0},
 };
 
 } // namespace
