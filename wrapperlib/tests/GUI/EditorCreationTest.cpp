@@ -130,15 +130,15 @@ TEST_F(EditorCreationTest, QueuedGuiWorkRunsOnceInOrderAndAReopenedEditorKeepsTh
 
 TEST_F(EditorCreationTest, WithoutAStoredGuiSizeTheLargestResolutionThatFitsTheScreenIsChosen)
 {
-    // The virtual screen is 1280 x 800: the panel's 60% size (841 pixels) is too high for it, its 50% size
-    // fits.
+    // The virtual screen is 1280 x 800: the panel's 80% size (969 pixels high) is too high for it, its
+    // 60% size (727) fits.
     IPlugView* view = mController->createView(Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     JucedUIBuilder* builder = mController->GetEditor().FindSlotUIBuilder(0);
     ASSERT_NE(builder, nullptr);
     std::string chosen;
     RunOnMessageThread([&] { chosen = builder->GetCurrentResolution(); });
-    EXPECT_EQ(chosen, "50%");
+    EXPECT_EQ(chosen, "60%");
     view->release();
 }
 
