@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserPresets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -66,6 +68,10 @@ nlohmann::json ToJson(const Playlist& playlist);
 /// "idx" (as files of earlier versions hold them) takes its folder's name
 /// and its place in the song; files of version 1 carry no "instrument".
 Playlist PlaylistFromJson(const nlohmann::json& document);
+inline void FromJson(const nlohmann::json& document, Playlist& playlist)
+{
+    playlist = PlaylistFromJson(document);
+}
 
 } // namespace JsonData
 
@@ -77,7 +83,7 @@ Playlist PlaylistFromJson(const nlohmann::json& document);
 /// "<file>.unreadable" and kept as it is: the playlist is marked damaged and
 /// never written over. The file is replaced whole (a temporary file renamed
 /// over it), and only when its text changes.
-class PlaylistFile
+class PlaylistFile : public JsonFile<JsonData::Playlist>
 {
 public:
     /// Reads the file when `readFile`. A name that cannot be a folder name
@@ -97,7 +103,7 @@ public:
     /// entries whose preset file or row is gone are dropped (and logged); when
     /// the preset rows cannot be written the file is not written either.
     /// False, and nothing written, for a damaged or invalid playlist.
-    bool Save(bool syncDatabase);
+    bool Save(bool syncDatabase) override;
 
     // ---- The whole playlist -----------------------------------------------------------------
     /// Gives the playlist a new name: its folder is moved, the file is written
@@ -148,8 +154,6 @@ public:
 
     bool IsDamaged() const { return mDamaged; }
     bool IsValid() const { return mValid; }
-    const JsonData::Playlist& GetData() const { return mData; }
-    const std::string& GetPath() const { return mPath; }
     const std::string& GetName() const { return mData.mName; }
 
     /// The file's path for a playlist of that name in that instrument folder.
@@ -174,7 +178,7 @@ private:
     /// replaces it, when that file does not read; false when no copy could be kept.
     bool KeepCopyOfAnUnreadFile() const;
     /// False when the preset rows could not be written.
-    bool SyncDatabase();
+    bool SyncDatabase() override;
     /// Drops the entries whose preset file or row is gone (deleting a row
     /// left without its file) and numbers each shortened song's entries
     /// again; gives the preset row of every entry kept, by stored path.
@@ -182,8 +186,6 @@ private:
 
     IPlaylistStore& mStore;
     std::string mInstrumentFolder;
-    std::string mPath;
-    JsonData::Playlist mData;
     bool mValid = false;
     bool mDamaged = false;
     bool mRead = false;
