@@ -50,18 +50,21 @@ std::int32_t ReadInteger(const nlohmann::json& object, const char* key)
         // Whole numbers are compared as integers: a double would round large ones into range.
         if (value.is_number_unsigned())
         {
-            if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            if (value.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
                 throw std::out_of_range(std::string(key) + " is out of range");
             return static_cast<std::int32_t>(value.get<std::uint64_t>());
         }
         const std::int64_t whole = value.get<std::int64_t>();
-        if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
+        if (whole < std::numeric_limits<std::int32_t>::min() ||
+            whole > std::numeric_limits<std::int32_t>::max())
             throw std::out_of_range(std::string(key) + " is out of range");
         return static_cast<std::int32_t>(whole);
     }
     const double number = std::trunc(value.get<double>());
     // The negated test also refuses NaN.
-    if (!(number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()))
+    if (!(number >= std::numeric_limits<std::int32_t>::min() &&
+          number <= std::numeric_limits<std::int32_t>::max()))
         throw std::out_of_range(std::string(key) + " is out of range");
     return static_cast<std::int32_t>(number);
 }
@@ -150,7 +153,8 @@ bool WriteText(const std::string& path, const std::string& text)
 
 void LogInvalidFile(const std::string& path, const std::string& reason)
 {
-    PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", path, " ", reason);
+    PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", path, " ",
+                   reason);
 }
 
 void LogInvalidData(const std::string& path, const std::string& reason)

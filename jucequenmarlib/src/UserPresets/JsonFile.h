@@ -58,8 +58,7 @@ void LogInvalidData(const std::string& path, const std::string& reason);
 /// nlohmann::json&, T&)` (throwing on a damaged document).
 ///
 /// The derived classes add the database mirror (Save, SyncDatabase).
-template <typename T>
-class JsonFile
+template <typename T> class JsonFile
 {
 public:
     virtual ~JsonFile() = default;

@@ -433,16 +433,22 @@ void PlaylistFile::SetIdx(int idx)
         mStore.SetPlaylistIdx(key, idx);
 }
 
+bool PlaylistFile::IsOwnCopy(const std::string& fullPath) const
+{
+    namespace fs = boost::filesystem;
+    const fs::path uuidFolder = fs::path(fullPath).parent_path();
+    // A copy lies in folder / song / uuid / name; anything else is not this playlist's to move or delete.
+    return mValid && PlaylistArchive::IsInside(GetFolder(), fullPath) &&
+           PlaylistArchive::IsInside(fs::path(GetFolder()), uuidFolder) &&
+           fs::path(GetFolder()) != uuidFolder.parent_path();
+}
+
 void PlaylistFile::RemovePresetFile(const std::string& fullPath)
 {
     namespace fs = boost::filesystem;
     const std::int64_t key = mStore.GetPresetKeyFromPath(fullPath);
     const fs::path uuidFolder = fs::path(fullPath).parent_path();
-    // A copy lies in folder / song / uuid / name; anything else is not this playlist's to delete.
-    const bool own = mValid && PlaylistArchive::IsInside(GetFolder(), fullPath) &&
-                     PlaylistArchive::IsInside(fs::path(GetFolder()), uuidFolder) &&
-                     fs::path(GetFolder()) != uuidFolder.parent_path();
-    if (!own)
+    if (!IsOwnCopy(fullPath))
     {
         if (key != 0)
             mStore.DeletePresetRows(key);

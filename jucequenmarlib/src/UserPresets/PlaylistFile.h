@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UserPresets/IPlaylistController.h"
 #include "UserPresets/JsonFile.h"
 
 #include <nlohmann/json.hpp>
@@ -127,6 +128,22 @@ public:
     /// Gives a copy a new identifier: its folder is renamed. False (logged)
     /// for an unknown identifier or a failed rename.
     bool UpdateUUID(const std::string& song, const std::string& oldUuid, const std::string& newUuid);
+    /// Gives the copy with that identifier a new name: its file is renamed
+    /// within its folder and its row follows. False, nothing changed, for an
+    /// unknown identifier, a name that cannot be a file name, a file of that
+    /// name there already, or a copy that is not this playlist's own.
+    bool RenamePreset(const std::string& uuid, const std::string& newName);
+    /// Removes every entry of the song at `song` whose identifier is listed;
+    /// the others are numbered again. The copies stay (RemovePresetFile).
+    void RemoveListedPresets(const std::vector<std::string>& uuids, int song);
+    /// Rebuilds the songs from a flat list (each song header followed by its
+    /// entries), numbering songs and entries by their places; each copy moves
+    /// into its new song's folder. Entries before the first header are dropped.
+    void SetSongsFromEntries(const std::vector<PlaylistEntry>& entries);
+    /// Moves one copy into the song's folder (song / identifier / file name)
+    /// and points the entry and its row there. A copy that is not this
+    /// playlist's own, or a file in the way, is left where it is (logged).
+    void MovePresetCopyToSong(JsonData::PlaylistPreset& preset, const std::string& song);
     /// The first entry of any song with that identifier, or null.
     const JsonData::PlaylistPreset* FindPresetByUuid(const std::string& uuid) const;
     /// Lists copies found on disk (identifier, full path) in the song at
@@ -164,6 +181,9 @@ public:
     static std::string FullPath(const std::string& presetsFolder, const std::string& storedPath);
 
 private:
+    /// Whether the file is a copy this playlist keeps: inside its folder, in
+    /// a song's identifier folder.
+    bool IsOwnCopy(const std::string& fullPath) const;
     void Read();
     /// Writes the record to mPath; false (logged) when it cannot.
     bool WriteFile();

@@ -73,17 +73,15 @@ TEST_P(IntegerFieldTest, ReadsNumbersAndBooleansCuttingFractions)
         EXPECT_ANY_THROW(JsonFields::ReadInteger(object, "idx"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, IntegerFieldTest,
-                         ::testing::Values(NumberCase{"3", 3}, NumberCase{"-7", -7}, NumberCase{"2.9", 2},
-                                           NumberCase{"-2.9", -2}, NumberCase{"1e2", 100},
-                                           NumberCase{"true", 1}, NumberCase{"false", 0},
-                                           NumberCase{"2147483647", 2147483647},
-                                           NumberCase{"-2147483648", -2147483648LL},
-                                           NumberCase{"2147483648", std::nullopt},
-                                           NumberCase{"-2147483649", std::nullopt},
-                                           NumberCase{"18446744073709551615", std::nullopt},
-                                           NumberCase{"3e10", std::nullopt}, NumberCase{"\"3\"", std::nullopt},
-                                           NumberCase{"null", std::nullopt}, NumberCase{"[1]", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, IntegerFieldTest,
+    ::testing::Values(NumberCase{"3", 3}, NumberCase{"-7", -7}, NumberCase{"2.9", 2}, NumberCase{"-2.9", -2},
+                      NumberCase{"1e2", 100}, NumberCase{"true", 1}, NumberCase{"false", 0},
+                      NumberCase{"2147483647", 2147483647}, NumberCase{"-2147483648", -2147483648LL},
+                      NumberCase{"2147483648", std::nullopt}, NumberCase{"-2147483649", std::nullopt},
+                      NumberCase{"18446744073709551615", std::nullopt}, NumberCase{"3e10", std::nullopt},
+                      NumberCase{"\"3\"", std::nullopt}, NumberCase{"null", std::nullopt},
+                      NumberCase{"[1]", std::nullopt}));
 
 class CountFieldTest : public ::testing::TestWithParam<NumberCase>
 {
@@ -91,7 +89,8 @@ class CountFieldTest : public ::testing::TestWithParam<NumberCase>
 
 TEST_P(CountFieldTest, ReadsNonNegativeNumbersButNoBoolean)
 {
-    const nlohmann::json object = nlohmann::json::parse(std::string("{\"date_added\":") + GetParam().mValue + "}");
+    const nlohmann::json object =
+        nlohmann::json::parse(std::string("{\"date_added\":") + GetParam().mValue + "}");
     if (GetParam().mRead)
         EXPECT_EQ(static_cast<std::int64_t>(JsonFields::ReadCount(object, "date_added")), *GetParam().mRead);
     else
@@ -102,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Values, CountFieldTest,
                          ::testing::Values(NumberCase{"1700000000", 1700000000},
                                            NumberCase{"1700000000.75", 1700000000}, NumberCase{"0", 0},
                                            NumberCase{"true", std::nullopt}, NumberCase{"-1", std::nullopt},
-                                           NumberCase{"-1.5", std::nullopt}, NumberCase{"\"1\"", std::nullopt}));
+                                           NumberCase{"-1.5", std::nullopt},
+                                           NumberCase{"\"1\"", std::nullopt}));
 
 TEST(JsonFieldsTest, MissingKeysAndWrongKindsAreRefused)
 {
