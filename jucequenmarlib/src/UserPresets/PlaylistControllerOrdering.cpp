@@ -93,8 +93,9 @@ bool PlaylistController::OrderSongs(const std::string& playlist, const std::vect
     {
         entries.push_back({true, song.mName, std::string(), song.mName, std::string()});
         for (const JsonData::PlaylistPreset& preset : song.mPresets)
-            entries.push_back({false, preset.mName, PlaylistFile::FullPath(mStore->GetPresetsFolder(), preset.mPath),
-                               song.mName, preset.mUuid});
+            entries.push_back({false, preset.mName,
+                               PlaylistFile::FullPath(mStore->GetPresetsFolder(), preset.mPath), song.mName,
+                               preset.mUuid});
     }
     file.SetSongsFromEntries(entries);
     if (!file.Save(true))
@@ -194,7 +195,8 @@ void PlaylistController::DeleteEntries(const std::set<int>& indexes)
     if (presets.empty() || mCurrentPlaylist.empty())
         return;
     const std::vector<std::string> uuids = UuidsOf(presets);
-    mClipboard.erase(std::remove_if(mClipboard.begin(), mClipboard.end(), [&uuids](const PlaylistEntry& entry)
+    mClipboard.erase(std::remove_if(mClipboard.begin(), mClipboard.end(),
+                                    [&uuids](const PlaylistEntry& entry)
                                     { return Listed(uuids, entry.mUuid); }),
                      mClipboard.end());
     RemovePresets(mCurrentPlaylist, presets);
@@ -241,8 +243,9 @@ bool PlaylistController::PasteCopiedElements(int target, const std::string& name
         if (error || !PresetData::ReadPresetId(destination, id, PresetData::eReadDefault))
         {
             PresetLog::Log("playlists", LogLevel::Error,
-                           "[PlaylistController::PasteCopiedElements] Failed to copy file : ", entry.mPath, " to ",
-                           destination.generic_string(), " : ", error ? error.message() : "not a preset");
+                           "[PlaylistController::PasteCopiedElements] Failed to copy file : ", entry.mPath,
+                           " to ", destination.generic_string(), " : ",
+                           error ? error.message() : "not a preset");
             fs::remove_all(folder, error);
             return false;
         }

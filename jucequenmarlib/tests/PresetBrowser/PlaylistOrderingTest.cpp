@@ -134,14 +134,17 @@ TEST_P(MovePlaylistTest, ThePlaylistLandsAfterTheTargetAndEveryFileIsNumbered)
     for (std::size_t i = 0; i < expected.size(); ++i)
     {
         EXPECT_EQ(static_cast<std::int32_t>(i), Read(expected[i]).mIdx) << expected[i];
-        EXPECT_EQ(static_cast<int>(i), Count("SELECT idx FROM Playlists_V2 WHERE name = '" + expected[i] + "'"));
+        EXPECT_EQ(static_cast<int>(i),
+                  Count("SELECT idx FROM Playlists_V2 WHERE name = '" + expected[i] + "'"));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, MovePlaylistTest,
-                         ::testing::Values(MoveCase{0, 1, {"P1", "P0", "P2"}}, MoveCase{2, -1, {"P2", "P0", "P1"}},
-                                           MoveCase{0, 2, {"P1", "P2", "P0"}}, MoveCase{1, 1, {"P0", "P1", "P2"}},
-                                           MoveCase{0, 3, {}}, MoveCase{0, -2, {}}, MoveCase{3, 0, {}}));
+                         ::testing::Values(MoveCase{0, 1, {"P1", "P0", "P2"}},
+                                           MoveCase{2, -1, {"P2", "P0", "P1"}},
+                                           MoveCase{0, 2, {"P1", "P2", "P0"}},
+                                           MoveCase{1, 1, {"P0", "P1", "P2"}}, MoveCase{0, 3, {}},
+                                           MoveCase{0, -2, {}}, MoveCase{3, 0, {}}));
 
 // ---- Songs and presets -------------------------------------------------------------------------
 
@@ -181,11 +184,13 @@ TEST_P(OrderPresetsTest, MovedPresetsFollowTheTargetAndTheirCopiesTheirSong)
     EXPECT_EQ(4, Count("SELECT count(*) FROM Playlist_Presets"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, OrderPresetsTest,
-    ::testing::Values(OrderCase{{"c"}, 1, "Intro a c b Outro d"}, OrderCase{{"a"}, 2, "Intro b a c Outro d"},
-                      OrderCase{{"d"}, 0, "Intro d a b c Outro"}, OrderCase{{"a", "b"}, 5, "Intro c Outro d a b"},
-                      OrderCase{{"b"}, -1, ""}, OrderCase{{"a"}, 6, ""}, OrderCase{{"a"}, -2, ""}));
+INSTANTIATE_TEST_SUITE_P(Targets, OrderPresetsTest,
+                         ::testing::Values(OrderCase{{"c"}, 1, "Intro a c b Outro d"},
+                                           OrderCase{{"a"}, 2, "Intro b a c Outro d"},
+                                           OrderCase{{"d"}, 0, "Intro d a b c Outro"},
+                                           OrderCase{{"a", "b"}, 5, "Intro c Outro d a b"},
+                                           OrderCase{{"b"}, -1, ""}, OrderCase{{"a"}, 6, ""},
+                                           OrderCase{{"a"}, -2, ""}));
 
 TEST_F(PlaylistOrderingFixture, MovingASongRenumbersSongsInFileAndRows)
 {
@@ -221,7 +226,8 @@ TEST_F(PlaylistOrderingFixture, RenamingACopyMovesItsFileAndRowOrRefusesWithoutC
     EXPECT_EQ("Intro Bright b c Outro d", Layout("Jazz"));
     EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Jazz" / "Intro" / "u-a" / "a"));
     const std::string renamed = (PlaylistsFolder() / "Jazz" / "Intro" / "u-a" / "Bright").generic_string();
-    EXPECT_EQ(1, Count("SELECT count(*) FROM Preset_Id WHERE name = 'Bright' AND file_path = '" + renamed + "'"));
+    EXPECT_EQ(
+        1, Count("SELECT count(*) FROM Preset_Id WHERE name = 'Bright' AND file_path = '" + renamed + "'"));
 }
 
 // ---- Copy, paste and delete --------------------------------------------------------------------
@@ -245,12 +251,14 @@ TEST_F(PlaylistOrderingFixture, PastedEntriesAreNewCopiesAndTheSourcesStay)
     EXPECT_FALSE(Controller().PasteCopiedElements(5, "Other")) << "no such place";
     EXPECT_FALSE(Controller().PasteCopiedElements(-2, "Bare")) << "a playlist without a song holds no entry";
     EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Other" / "Main")) << "a refused paste copies nothing";
-    EXPECT_EQ(std::set<std::string>{"Bare.json"}, [this] {
-        std::set<std::string> names;
-        for (const fs::directory_entry& item : fs::directory_iterator(PlaylistsFolder() / "Bare"))
-            names.insert(item.path().filename().string());
-        return names;
-    }());
+    EXPECT_EQ(std::set<std::string>{"Bare.json"},
+              [this]
+              {
+                  std::set<std::string> names;
+                  for (const fs::directory_entry& item : fs::directory_iterator(PlaylistsFolder() / "Bare"))
+                      names.insert(item.path().filename().string());
+                  return names;
+              }());
 
     ASSERT_TRUE(Controller().PasteCopiedElements(-2, "Other"));
     ASSERT_TRUE(Controller().PasteCopiedElements(0, "Other")) << "the clipboard stays for another paste";
@@ -260,7 +268,8 @@ TEST_F(PlaylistOrderingFixture, PastedEntriesAreNewCopiesAndTheSourcesStay)
     for (const JsonData::PlaylistPreset& preset : pasted.mSongs[0].mPresets)
     {
         uuids.insert(preset.mUuid);
-        EXPECT_EQ("/Tarvex3/Playlists/Other/Main/" + preset.mUuid + "/" + fs::path(preset.mPath).filename().string(),
+        EXPECT_EQ("/Tarvex3/Playlists/Other/Main/" + preset.mUuid + "/" +
+                      fs::path(preset.mPath).filename().string(),
                   preset.mPath);
     }
     EXPECT_EQ(4u, uuids.size()) << "every paste makes copies of its own";
