@@ -159,6 +159,13 @@ void PresetBrowserPlaylistStore::DeletePlaylistSong(std::int64_t playlistKey, co
         {"DELETE FROM Playlist_Songs WHERE name = ? AND playlist_key = ?", {name, playlistKey}});
 }
 
+void PresetBrowserPlaylistStore::UpdatePresetNameAndPath(const std::string& oldPath,
+                                                         const std::string& newName,
+                                                         const std::string& newPath)
+{
+    mController.GetModel().RenamePreset(oldPath, newName, newPath);
+}
+
 void PresetBrowserPlaylistStore::UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath)
 {
     mController.GetModel().UpdatePresetFilePath(oldPath, newPath);

@@ -40,6 +40,8 @@ public:
     void RenamePlaylistSong(std::int64_t playlistKey, const std::string& oldName,
                             const std::string& newName) override;
     void DeletePlaylistSong(std::int64_t playlistKey, const std::string& name) override;
+    void UpdatePresetNameAndPath(const std::string& oldPath, const std::string& newName,
+                                 const std::string& newPath) override;
     void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) override;
     bool ScanInstrumentPresets() override;
     void OpenThreadConnection() override;

@@ -36,56 +36,11 @@ const char* const kDateAdded = "date_added";
 const char* const kPath = "path";
 constexpr std::int32_t kTagFileVersion = 1;
 
-/// An integer field: any number (a fraction cut toward zero) or a boolean.
-std::int32_t ReadInteger(const nlohmann::json& object, const char* key)
-{
-    const nlohmann::json& value = object.at(key);
-    if (value.is_boolean())
-    {
-        return value.get<bool>() ? 1 : 0;
-    }
-    if (!value.is_number())
-    {
-        throw std::invalid_argument(std::string(key) + " is no number");
-    }
-    const double number = std::trunc(value.get<double>());
-    if (!(number >= std::numeric_limits<std::int32_t>::min() &&
-          number <= std::numeric_limits<std::int32_t>::max()))
-    {
-        throw std::out_of_range(std::string(key) + " is out of range");
-    }
-    return static_cast<std::int32_t>(number);
-}
-
-std::uint64_t ReadDate(const nlohmann::json& object)
-{
-    const nlohmann::json& value = object.at(kDateAdded);
-    if (value.is_number_unsigned())
-    {
-        return value.get<std::uint64_t>();
-    }
-    if (!value.is_number() || value.is_boolean())
-    {
-        throw std::invalid_argument("date_added is no number");
-    }
-    const double number = std::trunc(value.get<double>());
-    // A time before 1970 or past the counter's range is no tagging date.
-    if (!(number >= 0.0 && number < 18446744073709551616.0))
-    {
-        throw std::out_of_range("date_added is out of range");
-    }
-    return static_cast<std::uint64_t>(number);
-}
-
-std::string ReadText(const nlohmann::json& object, const char* key)
-{
-    const nlohmann::json& value = object.at(key);
-    if (!value.is_string())
-    {
-        throw std::invalid_argument(std::string(key) + " is no text");
-    }
-    return value.get<std::string>();
-}
+using JsonFields::ReadBoolean;
+using JsonFields::ReadCount;
+using JsonFields::ReadInteger;
+using JsonFields::ReadList;
+using JsonFields::ReadText;
 
 const DefaultTag* FindDefaultTag(const std::string& name)
 {
@@ -132,25 +87,16 @@ Tag TagFromJson(const nlohmann::json& document)
     tag.mDisplayName = ReadText(document, kDisplayName);
     tag.mIdx = ReadInteger(document, kIdx);
     tag.mName = ReadText(document, kName);
-    const nlohmann::json& showInMenu = document.at(kShowInMenu);
-    if (!showInMenu.is_boolean())
-    {
-        throw std::invalid_argument("show_in_menu is no boolean");
-    }
-    tag.mShowInMenu = showInMenu.get<bool>();
+    tag.mShowInMenu = ReadBoolean(document, kShowInMenu);
     tag.mVersion = ReadInteger(document, kVersion);
-    const nlohmann::json& presets = document.at(kPresets);
-    if (!presets.is_array())
-    {
-        throw std::invalid_argument("presets is no list");
-    }
-    for (const nlohmann::json& entry : presets)
+    for (const nlohmann::json& entry : ReadList(document, kPresets))
     {
         if (!entry.is_object())
         {
             throw std::invalid_argument("a tagged preset is no object");
         }
-        tag.mPresets.push_back({ReadText(entry, kName), ReadText(entry, kPath), ReadDate(entry)});
+        tag.mPresets.push_back(
+            {ReadText(entry, kName), ReadText(entry, kPath), ReadCount(entry, kDateAdded)});
     }
     return tag;
 }
@@ -158,11 +104,12 @@ Tag TagFromJson(const nlohmann::json& document)
 } // namespace JsonData
 
 TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
-    : mController(controller), mModel(controller.GetModel()), mName(name)
+    : mController(controller), mModel(controller.GetModel())
 {
     const boost::filesystem::path file = mModel.GetPresetsFolder() / "Shared" / "Tags" / (name + ".json");
-    mPath = GenericText(boost::filesystem::weakly_canonical(boost::filesystem::absolute(file)));
-    mUnreadable = ParseJsonFile(mPath, mJson, mData) == ReadResult::Unreadable;
+    mUnreadable = BindAndRead(file.string()) == JsonReadResult::Unreadable;
+    // The table is searched by the name asked for, whatever the path's stem.
+    mName = name;
     if (mUnreadable)
     {
         KeepUnreadableCopy();
@@ -171,32 +118,6 @@ TagFile::TagFile(const std::string& name, PresetBrowserController& controller)
 }
 
 TagFile::~TagFile() = default;
-
-TagFile::ReadResult TagFile::ParseJsonFile(const std::string& path, nlohmann::json& document,
-                                           JsonData::Tag& record)
-{
-    boost::system::error_code error;
-    if (!boost::filesystem::exists(path, error) || error)
-    {
-        return ReadResult::Missing;
-    }
-    try
-    {
-        boost::filesystem::ifstream stream(path, std::ios::binary);
-        if (!stream)
-        {
-            throw std::runtime_error("cannot open");
-        }
-        document = nlohmann::json::parse(stream);
-        record = JsonData::TagFromJson(document);
-        return ReadResult::Read;
-    }
-    catch (const std::exception&)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", path);
-    }
-    return ReadResult::Unreadable;
-}
 
 void TagFile::KeepUnreadableCopy() const
 {
@@ -210,31 +131,6 @@ void TagFile::KeepUnreadableCopy() const
     }
     PresetLog::Log("preset", LogLevel::Warning, "The tag file ", mPath,
                    " could not be read: it is kept as it is, and a copy in ", copy);
-}
-
-void TagFile::SerializeJsonFile(const std::string& path, const JsonData::Tag& record)
-{
-    try
-    {
-        // The text is made before the file is opened: a record that cannot be
-        // written leaves the old file as it was.
-        const std::string text = JsonData::ToJson(record).dump();
-        const boost::filesystem::path file(path);
-        if (!boost::filesystem::exists(file) && file.has_parent_path())
-        {
-            boost::filesystem::create_directories(file.parent_path());
-        }
-        std::error_code error;
-        if (!xml_tools::WriteFileAtomicallyIfChanged(path, text, error))
-        {
-            throw std::runtime_error("cannot write the file: " + error.message());
-        }
-    }
-    catch (const std::exception& failure)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json data is not valid ", path,
-                       failure.what());
-    }
 }
 
 void TagFile::Init()
@@ -277,17 +173,14 @@ void TagFile::Init()
     }
 }
 
-void TagFile::Save(bool syncDatabase)
+bool TagFile::Save(bool syncDatabase)
 {
     if (mUnreadable)
     {
         PresetLog::Log("preset", LogLevel::Error, "Not saving over the unreadable tag file ", mPath);
-        return;
+        return false;
     }
-    if (!syncDatabase || SyncDatabase())
-    {
-        SerializeJsonFile(mPath, mData);
-    }
+    return (!syncDatabase || SyncDatabase()) && SerializeJsonFile(mPath, mData);
 }
 
 std::map<std::string, std::int64_t> TagFile::CheckPresets()

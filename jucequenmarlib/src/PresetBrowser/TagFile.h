@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserPresets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -51,6 +53,10 @@ nlohmann::json ToJson(const Tag& tag);
 /// Reads a tag file's object; throws std::exception on a missing key or a
 /// value of the wrong type, so that a damaged file is refused as a whole.
 Tag TagFromJson(const nlohmann::json& document);
+inline void FromJson(const nlohmann::json& document, Tag& tag)
+{
+    tag = TagFromJson(document);
+}
 
 } // namespace JsonData
 
@@ -66,23 +72,24 @@ Tag TagFromJson(const nlohmann::json& document);
 ///
 /// Threads: the thread that owns the controller's model (the message thread,
 /// or the filler with its own connection).
-class TagFile
+class TagFile : public JsonFile<JsonData::Tag>
 {
 public:
     /// Reads the file and registers the tag (Init). Throws CException for a
     /// name that is no default tag.
     TagFile(const std::string& name, PresetBrowserController& controller);
-    virtual ~TagFile();
+    ~TagFile() override;
     TagFile(const TagFile&) = default;
     TagFile& operator=(const TagFile&) = delete;
 
     /// Writes the file, after a successful SyncDatabase when asked; nothing
     /// for a file that did not read.
-    virtual void Save(bool syncDatabase);
+    /// False when nothing was written.
+    bool Save(bool syncDatabase) override;
     /// Rewrites the tag's Preset_Tags_V2 rows from the record in one
     /// transaction; false (nothing changed) when the insert fails or the file
     /// did not read.
-    virtual bool SyncDatabase();
+    bool SyncDatabase() override;
     /// Deletes the rows of the entries whose preset file is gone, keeping the
     /// entries (a preset missing at one start is tagged again when it comes
     /// back); every entry's relative path -> preset key (0 when not in the
@@ -95,26 +102,10 @@ public:
     void ReplacePreset(const std::string& oldPath, const std::string& newPath);
     void SetDisplayName(const std::string& displayName);
 
-    const JsonData::Tag& GetData() const { return mData; }
-    const std::string& GetPath() const { return mPath; }
     const std::string& GetName() const { return mName; }
     std::int64_t GetKey() const { return mKey; }
     /// True when the file exists but did not read.
     bool IsUnreadable() const { return mUnreadable; }
-
-    /// What reading a tag file found.
-    enum class ReadResult
-    {
-        Missing,
-        Read,
-        Unreadable,
-    };
-    /// Reads `path` into `document` and `record`; a missing file changes
-    /// nothing, a damaged one is logged and leaves `record` as it was.
-    static ReadResult ParseJsonFile(const std::string& path, nlohmann::json& document, JsonData::Tag& record);
-    /// Writes `record` to `path` (compact text, folders made) unless the file
-    /// holds that text already; failures are logged.
-    static void SerializeJsonFile(const std::string& path, const JsonData::Tag& record);
 
 private:
     void Init();
@@ -123,10 +114,6 @@ private:
 
     PresetBrowserController& mController;
     PresetBrowserModel& mModel;
-    std::string mName;
-    std::string mPath;
-    nlohmann::json mJson;
-    JsonData::Tag mData;
     std::int64_t mKey{0};
     bool mUnreadable{false};
 };

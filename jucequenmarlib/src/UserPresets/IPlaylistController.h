@@ -17,6 +17,8 @@ struct PlaylistEntry
     std::string mPath;
     /// The song a preset entry belongs to.
     std::string mSongName;
+    /// The identifier of a preset entry's copy; empty for a song.
+    std::string mUuid;
 };
 
 /// What the playlist controller shows of itself: told on the message thread.

@@ -75,6 +75,9 @@ public:
     virtual void RenamePlaylistSong(std::int64_t playlistKey, const std::string& oldName,
                                     const std::string& newName) = 0;
     virtual void DeletePlaylistSong(std::int64_t playlistKey, const std::string& name) = 0;
+    /// Gives a preset row its renamed file's name and path (full paths).
+    virtual void UpdatePresetNameAndPath(const std::string& oldPath, const std::string& newName,
+                                         const std::string& newPath) = 0;
     /// Points a preset row at its moved file (full paths).
     virtual void UpdatePresetFilePath(const std::string& oldPath, const std::string& newPath) = 0;
     /// Enters the new and changed preset files of the instrument's folder

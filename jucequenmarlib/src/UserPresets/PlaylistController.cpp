@@ -40,26 +40,30 @@ bool PlaylistController::HasPlaylistNamed(const std::string& name) const
     return std::find(mPlaylists.begin(), mPlaylists.end(), name) != mPlaylists.end();
 }
 
+std::vector<PlaylistEntry> PlaylistController::BuildEntries(const std::string& name) const
+{
+    std::vector<PlaylistEntry> entries;
+    if (mStore == nullptr)
+        return entries;
+    const PlaylistFile file(name, InstrumentFolder(), *mStore, true, 0);
+    const std::string root = mStore->GetPresetsFolder();
+    for (const JsonData::PlaylistSong& song : file.GetData().mSongs)
+    {
+        entries.push_back({true, song.mName, std::string(), song.mName, std::string()});
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+            entries.push_back(
+                {false, preset.mName, PlaylistFile::FullPath(root, preset.mPath), song.mName, preset.mUuid});
+    }
+    return entries;
+}
+
 void PlaylistController::SelectPlaylist(const std::string& name, int index)
 {
     mEntries.clear();
     mCurrentEntry = mHighlightedEntry = mPendingEntry = -1;
     mCurrentPlaylist = name;
     mCurrentPlaylistIndex = index;
-    if (mStore != nullptr)
-    {
-        const PlaylistFile file(name, InstrumentFolder(), *mStore, true, index);
-        const std::string root = mStore->GetPresetsFolder();
-        for (const JsonData::PlaylistSong& song : file.GetData().mSongs)
-        {
-            mEntries.push_back({true, song.mName, std::string(), song.mName});
-            for (const JsonData::PlaylistPreset& preset : song.mPresets)
-            {
-                mEntries.push_back(
-                    {false, preset.mName, PlaylistFile::FullPath(root, preset.mPath), song.mName});
-            }
-        }
-    }
+    mEntries = BuildEntries(name);
     // A playlist without presets leaves the browser's own stepping in place.
     SetActive(HasPresetEntries());
     if (mNotifyView && mView != nullptr)

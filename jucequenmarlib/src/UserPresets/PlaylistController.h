@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <atomic>
 #include <string>
@@ -92,6 +93,37 @@ public:
     /// The first "Song n" that the playlist does not hold.
     std::string GetUniqueSongName(const std::string& playlist) const;
 
+    // ---- Reordering, renaming and removing entries (message thread) ---------------------------
+    /// Moves the playlist at place `idx` to just after the one at `target`
+    /// (the front for -1) and numbers every playlist by its new place, in its
+    /// file and row. False (logged, nothing changed) for a place outside the list.
+    bool MovePlaylist(int idx, int target);
+    /// Moves the named songs to just after the song at `target` (the front for
+    /// -1), keeping their order, and numbers the songs again.
+    bool OrderSongs(const std::string& playlist, const std::vector<std::string>& moving, int target);
+    /// Moves the preset entries with the listed identifiers to just after the
+    /// entry at `target` of the flat list `entries` (which is reordered), then
+    /// rebuilds the playlist's songs from that order, moving copies between songs.
+    bool OrderPresets(const std::string& playlist, std::vector<PlaylistEntry>& entries,
+                      const std::vector<std::string>& movingUuids, int target);
+    bool RenamePreset(const std::string& playlist, const std::string& oldName, const std::string& uuid,
+                      const std::string& newName, std::string& error);
+    /// Removes the preset entries (by identifier) and their copies from the playlist.
+    void RemovePresets(const std::string& playlist, const std::vector<PlaylistEntry>& presets);
+    /// Removes the open playlist's preset entries at those places (song
+    /// headers are skipped), and drops them from the clipboard.
+    void DeleteEntries(const std::set<int>& indexes);
+    /// Keeps copies of the open playlist's preset entries at those places.
+    void CopyEntries(const std::set<int>& indexes);
+    const std::vector<PlaylistEntry>& GetClipboard() const { return mClipboard; }
+    /// Pastes new copies (new identifiers) of the clipboard's presets into the
+    /// playlist `name` (the open one when empty) after the entry at `target`
+    /// (at the end for -2). False when there is nothing to paste, no such
+    /// place, or a copy cannot be made; the clipboard stays for another paste.
+    bool PasteCopiedElements(int target, const std::string& name);
+    /// The flat entry list of a playlist, read from its file.
+    std::vector<PlaylistEntry> BuildEntries(const std::string& name) const;
+
     // ---- Archives -----------------------------------------------------------------------------
     /// Writes the playlist's folder as an archive under `rootName`.
     bool Export(const std::string& playlist, const std::string& archivePath, const std::string& rootName);
@@ -145,6 +177,11 @@ private:
     /// Reloads the list; the view highlights the open playlist again.
     void RefreshPlaylists();
 
+    /// Rereads the open playlist after it was changed by name.
+    void RefreshIfOpen(const std::string& playlist);
+
+    std::vector<PlaylistEntry> mClipboard;
+    std::string mClipboardSource;
     std::thread mImportWorker;
     std::atomic<bool> mImporting{false};
     /// Work posted to the message thread runs only while this lives.

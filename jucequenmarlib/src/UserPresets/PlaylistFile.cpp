@@ -34,36 +34,9 @@ constexpr std::int32_t kPlaylistFileVersion = 2;
 /// Files written before the instrument was recorded in them.
 constexpr std::int32_t kVersionWithoutInstrument = 1;
 
-const nlohmann::json& Member(const nlohmann::json& object, const char* key)
-{
-    if (!object.is_object())
-        throw std::invalid_argument("an object was expected");
-    return object.at(key);
-}
-
-std::string ReadText(const nlohmann::json& object, const char* key)
-{
-    const nlohmann::json& value = Member(object, key);
-    if (!value.is_string())
-        throw std::invalid_argument(std::string(key) + " is no text");
-    return value.get<std::string>();
-}
-
-std::int32_t ReadInteger(const nlohmann::json& object, const char* key)
-{
-    const nlohmann::json& value = Member(object, key);
-    if (!value.is_number_integer())
-        throw std::invalid_argument(std::string(key) + " is no integer");
-    return value.get<std::int32_t>();
-}
-
-const nlohmann::json& ReadList(const nlohmann::json& object, const char* key)
-{
-    const nlohmann::json& value = Member(object, key);
-    if (!value.is_array())
-        throw std::invalid_argument(std::string(key) + " is no list");
-    return value;
-}
+using JsonFields::ReadInteger;
+using JsonFields::ReadList;
+using JsonFields::ReadText;
 
 /// The playlist in the file at path; throws std::exception when it does not read.
 JsonData::Playlist ReadPlaylistFile(const std::string& path)
@@ -148,6 +121,7 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
         return;
     }
     mPath = PathFor(store.GetPresetsFolder(), instrumentFolder, name);
+    mName = name;
     if (readFile)
         Read();
 }
@@ -176,25 +150,21 @@ std::string PlaylistFile::FullPath(const std::string& presetsFolder, const std::
 void PlaylistFile::Read()
 {
     mRead = true;
-    boost::system::error_code error;
-    if (!boost::filesystem::exists(mPath, error) || error)
+    JsonData::Playlist read = mData;
+    const JsonReadResult result = ParseJsonFile(mPath, mJson, read);
+    if (result == JsonReadResult::Missing)
         return;
-    try
-    {
-        JsonData::Playlist read = ReadPlaylistFile(mPath);
-        // The folder names the playlist and the instrument; the file's own words are not trusted.
-        read.mName = mData.mName;
-        read.mInstrument = mData.mInstrument;
-        read.mVersion = kPlaylistFileVersion;
-        mData = std::move(read);
-    }
-    catch (const std::exception& failure)
+    if (result == JsonReadResult::Unreadable)
     {
         mDamaged = true;
-        PresetLog::Log("preset", LogLevel::Error, "[INVALID JSON] The json file is not valid ", mPath, " ",
-                       failure.what());
         KeepUnreadableCopy();
+        return;
     }
+    // The folder names the playlist and the instrument; the file's own words are not trusted.
+    read.mName = mData.mName;
+    read.mInstrument = mData.mInstrument;
+    read.mVersion = kPlaylistFileVersion;
+    mData = std::move(read);
 }
 
 bool PlaylistFile::KeepUnreadableCopy() const
@@ -296,22 +266,7 @@ bool PlaylistFile::Save(bool syncDatabase)
 
 bool PlaylistFile::WriteFile()
 {
-    try
-    {
-        // The text is made before the file is opened: a failure leaves the old file.
-        const std::string text = JsonData::ToJson(mData).dump();
-        const boost::filesystem::path file(mPath);
-        boost::filesystem::create_directories(file.parent_path());
-        std::error_code error;
-        if (!xml_tools::WriteFileAtomicallyIfChanged(mPath, text, error))
-            throw std::runtime_error("cannot write the file: " + error.message());
-    }
-    catch (const std::exception& failure)
-    {
-        PresetLog::Log("preset", LogLevel::Error, "[PlaylistFile] Cannot write ", mPath, " ", failure.what());
-        return false;
-    }
-    return true;
+    return SerializeJsonFile(mPath, mData);
 }
 
 std::map<std::string, std::int64_t> PlaylistFile::CheckPresets()
@@ -433,6 +388,7 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     const std::string oldPath = mPath;
     const std::string oldName = mData.mName;
     mData.mName = newName;
+    mName = newName;
     mPath = newPath;
     std::vector<std::pair<std::string, std::string>> moves;
     const std::string databaseFolder = mStore.GetPresetsFolder();
@@ -454,6 +410,7 @@ bool PlaylistFile::Rename(const std::string& newName, std::string& error)
     if (!WriteFile())
     {
         mData = before;
+        mName = before.mName;
         mPath = oldPath;
         if (moveFolder)
             fs::rename(newFolder, oldFolder, status);
@@ -476,16 +433,22 @@ void PlaylistFile::SetIdx(int idx)
         mStore.SetPlaylistIdx(key, idx);
 }
 
+bool PlaylistFile::IsOwnCopy(const std::string& fullPath) const
+{
+    namespace fs = boost::filesystem;
+    const fs::path uuidFolder = fs::path(fullPath).parent_path();
+    // A copy lies in folder / song / uuid / name; anything else is not this playlist's to move or delete.
+    return mValid && PlaylistArchive::IsInside(GetFolder(), fullPath) &&
+           PlaylistArchive::IsInside(fs::path(GetFolder()), uuidFolder) &&
+           fs::path(GetFolder()) != uuidFolder.parent_path();
+}
+
 void PlaylistFile::RemovePresetFile(const std::string& fullPath)
 {
     namespace fs = boost::filesystem;
     const std::int64_t key = mStore.GetPresetKeyFromPath(fullPath);
     const fs::path uuidFolder = fs::path(fullPath).parent_path();
-    // A copy lies in folder / song / uuid / name; anything else is not this playlist's to delete.
-    const bool own = mValid && PlaylistArchive::IsInside(GetFolder(), fullPath) &&
-                     PlaylistArchive::IsInside(fs::path(GetFolder()), uuidFolder) &&
-                     fs::path(GetFolder()) != uuidFolder.parent_path();
-    if (!own)
+    if (!IsOwnCopy(fullPath))
     {
         if (key != 0)
             mStore.DeletePresetRows(key);

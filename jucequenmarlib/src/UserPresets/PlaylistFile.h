@@ -1,5 +1,8 @@
 #pragma once
 
+#include "UserPresets/IPlaylistController.h"
+#include "UserPresets/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -66,6 +69,10 @@ nlohmann::json ToJson(const Playlist& playlist);
 /// "idx" (as files of earlier versions hold them) takes its folder's name
 /// and its place in the song; files of version 1 carry no "instrument".
 Playlist PlaylistFromJson(const nlohmann::json& document);
+inline void FromJson(const nlohmann::json& document, Playlist& playlist)
+{
+    playlist = PlaylistFromJson(document);
+}
 
 } // namespace JsonData
 
@@ -77,7 +84,7 @@ Playlist PlaylistFromJson(const nlohmann::json& document);
 /// "<file>.unreadable" and kept as it is: the playlist is marked damaged and
 /// never written over. The file is replaced whole (a temporary file renamed
 /// over it), and only when its text changes.
-class PlaylistFile
+class PlaylistFile : public JsonFile<JsonData::Playlist>
 {
 public:
     /// Reads the file when `readFile`. A name that cannot be a folder name
@@ -97,7 +104,7 @@ public:
     /// entries whose preset file or row is gone are dropped (and logged); when
     /// the preset rows cannot be written the file is not written either.
     /// False, and nothing written, for a damaged or invalid playlist.
-    bool Save(bool syncDatabase);
+    bool Save(bool syncDatabase) override;
 
     // ---- The whole playlist -----------------------------------------------------------------
     /// Gives the playlist a new name: its folder is moved, the file is written
@@ -121,6 +128,22 @@ public:
     /// Gives a copy a new identifier: its folder is renamed. False (logged)
     /// for an unknown identifier or a failed rename.
     bool UpdateUUID(const std::string& song, const std::string& oldUuid, const std::string& newUuid);
+    /// Gives the copy with that identifier a new name: its file is renamed
+    /// within its folder and its row follows. False, nothing changed, for an
+    /// unknown identifier, a name that cannot be a file name, a file of that
+    /// name there already, or a copy that is not this playlist's own.
+    bool RenamePreset(const std::string& uuid, const std::string& newName);
+    /// Removes every entry of the song at `song` whose identifier is listed;
+    /// the others are numbered again. The copies stay (RemovePresetFile).
+    void RemoveListedPresets(const std::vector<std::string>& uuids, int song);
+    /// Rebuilds the songs from a flat list (each song header followed by its
+    /// entries), numbering songs and entries by their places; each copy moves
+    /// into its new song's folder. Entries before the first header are dropped.
+    void SetSongsFromEntries(const std::vector<PlaylistEntry>& entries);
+    /// Moves one copy into the song's folder (song / identifier / file name)
+    /// and points the entry and its row there. A copy that is not this
+    /// playlist's own, or a file in the way, is left where it is (logged).
+    void MovePresetCopyToSong(JsonData::PlaylistPreset& preset, const std::string& song);
     /// The first entry of any song with that identifier, or null.
     const JsonData::PlaylistPreset* FindPresetByUuid(const std::string& uuid) const;
     /// Lists copies found on disk (identifier, full path) in the song at
@@ -148,8 +171,6 @@ public:
 
     bool IsDamaged() const { return mDamaged; }
     bool IsValid() const { return mValid; }
-    const JsonData::Playlist& GetData() const { return mData; }
-    const std::string& GetPath() const { return mPath; }
     const std::string& GetName() const { return mData.mName; }
 
     /// The file's path for a playlist of that name in that instrument folder.
@@ -160,6 +181,9 @@ public:
     static std::string FullPath(const std::string& presetsFolder, const std::string& storedPath);
 
 private:
+    /// Whether the file is a copy this playlist keeps: inside its folder, in
+    /// a song's identifier folder.
+    bool IsOwnCopy(const std::string& fullPath) const;
     void Read();
     /// Writes the record to mPath; false (logged) when it cannot.
     bool WriteFile();
@@ -174,7 +198,7 @@ private:
     /// replaces it, when that file does not read; false when no copy could be kept.
     bool KeepCopyOfAnUnreadFile() const;
     /// False when the preset rows could not be written.
-    bool SyncDatabase();
+    bool SyncDatabase() override;
     /// Drops the entries whose preset file or row is gone (deleting a row
     /// left without its file) and numbers each shortened song's entries
     /// again; gives the preset row of every entry kept, by stored path.
@@ -182,8 +206,6 @@ private:
 
     IPlaylistStore& mStore;
     std::string mInstrumentFolder;
-    std::string mPath;
-    JsonData::Playlist mData;
     bool mValid = false;
     bool mDamaged = false;
     bool mRead = false;

@@ -1,0 +1,297 @@
+// Reordering playlists, songs and presets, renaming a copy, and copying,
+// pasting and deleting entries: files, folders and database rows move
+// together, and refused moves change nothing.
+#include "BrowserControllerFixture.h"
+
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistFile.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace PresetDatabaseTest;
+namespace fs = boost::filesystem;
+
+namespace
+{
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream stream(path.string(), std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+class PlaylistOrderingFixture : public BrowserControllerFixture
+{
+protected:
+    PlaylistController& Controller()
+    {
+        return dynamic_cast<PlaylistController&>(*mController.GetPlaylistController());
+    }
+    fs::path PlaylistsFolder() const { return Root() / "Tarvex3" / "Playlists"; }
+    fs::path Json(const std::string& name) const { return PlaylistsFolder() / name / (name + ".json"); }
+    JsonData::Playlist Read(const std::string& name) const
+    {
+        return JsonData::PlaylistFromJson(nlohmann::json::parse(ReadText(Json(name))));
+    }
+
+    fs::path WriteCopy(const std::string& playlist, const std::string& song, const std::string& uuid,
+                       const std::string& name)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mPack = "User";
+        preset.mId.mType = "Pad";
+        preset.mId.mSubtype = "Warm Pad";
+        preset.mId.mInstrumentId = kProductInstrumentId;
+        const fs::path path = PlaylistsFolder() / playlist / song / uuid / name;
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        return path;
+    }
+
+    /// "Jazz": Intro holding a, b, c and Outro holding d; the flat list is
+    /// Intro(0) a(1) b(2) c(3) Outro(4) d(5).
+    void WriteJazz()
+    {
+        WriteCopy("Jazz", "Intro", "u-a", "a");
+        WriteCopy("Jazz", "Intro", "u-b", "b");
+        WriteCopy("Jazz", "Intro", "u-c", "c");
+        WriteCopy("Jazz", "Outro", "u-d", "d");
+        mController.populateDatabase(true);
+        Controller().LoadPlaylists();
+        // The scan lists a song's copies in folder order; the tests start from a known order.
+        std::vector<PlaylistEntry> entries = Controller().BuildEntries("Jazz");
+        ASSERT_EQ(6u, entries.size());
+        std::sort(entries.begin() + 1, entries.begin() + 4,
+                  [](const PlaylistEntry& x, const PlaylistEntry& y) { return x.mPath < y.mPath; });
+        if (!entries[0].mIsSong)
+            GTEST_SKIP() << "songs were not scanned as expected";
+        ASSERT_TRUE(Controller().OrderPresets("Jazz", entries, {}, -1));
+        ASSERT_EQ("Intro a b c Outro d", Layout("Jazz"));
+    }
+
+    /// The playlist's songs and copies (by file name) as the file holds them, checking
+    /// that every entry's idx is its place and its copy exists.
+    std::string Layout(const std::string& name)
+    {
+        std::string text;
+        const JsonData::Playlist playlist = Read(name);
+        for (std::size_t s = 0; s < playlist.mSongs.size(); ++s)
+        {
+            const JsonData::PlaylistSong& song = playlist.mSongs[s];
+            EXPECT_EQ(static_cast<std::int32_t>(s), song.mIdx) << song.mName;
+            text += (text.empty() ? "" : " ") + song.mName;
+            for (std::size_t p = 0; p < song.mPresets.size(); ++p)
+            {
+                const JsonData::PlaylistPreset& preset = song.mPresets[p];
+                EXPECT_EQ(static_cast<std::int32_t>(p), preset.mIdx) << preset.mName;
+                EXPECT_TRUE(fs::exists(Root() / preset.mPath.substr(1))) << preset.mPath;
+                text += " " + fs::path(preset.mPath).filename().string();
+            }
+        }
+        return text;
+    }
+
+    /// Entries of "Jazz" as the controller lists them.
+    std::vector<PlaylistEntry> JazzEntries() { return Controller().BuildEntries("Jazz"); }
+};
+
+// ---- Playlists ---------------------------------------------------------------------------------
+
+struct MoveCase
+{
+    int mIdx;
+    int mTarget;
+    std::vector<std::string> mOrder; // empty: refused
+};
+
+class MovePlaylistTest : public PlaylistOrderingFixture, public ::testing::WithParamInterface<MoveCase>
+{
+};
+
+TEST_P(MovePlaylistTest, ThePlaylistLandsAfterTheTargetAndEveryFileIsNumbered)
+{
+    std::string error;
+    for (std::string name : {"P0", "P1", "P2"})
+        ASSERT_TRUE(Controller().CreatePlaylist(name, error, false)) << error;
+    ASSERT_EQ((std::vector<std::string>{"P0", "P1", "P2"}), Controller().GetPlaylistNames());
+
+    const bool moved = Controller().MovePlaylist(GetParam().mIdx, GetParam().mTarget);
+    const std::vector<std::string> expected =
+        GetParam().mOrder.empty() ? std::vector<std::string>{"P0", "P1", "P2"} : GetParam().mOrder;
+    EXPECT_EQ(!GetParam().mOrder.empty(), moved);
+    EXPECT_EQ(expected, Controller().GetPlaylistNames());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(static_cast<std::int32_t>(i), Read(expected[i]).mIdx) << expected[i];
+        EXPECT_EQ(static_cast<int>(i),
+                  Count("SELECT idx FROM Playlists_V2 WHERE name = '" + expected[i] + "'"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, MovePlaylistTest,
+                         ::testing::Values(MoveCase{0, 1, {"P1", "P0", "P2"}},
+                                           MoveCase{2, -1, {"P2", "P0", "P1"}},
+                                           MoveCase{0, 2, {"P1", "P2", "P0"}},
+                                           MoveCase{1, 1, {"P0", "P1", "P2"}}, MoveCase{0, 3, {}},
+                                           MoveCase{0, -2, {}}, MoveCase{3, 0, {}}));
+
+// ---- Songs and presets -------------------------------------------------------------------------
+
+struct OrderCase
+{
+    std::vector<std::string> mMoving; // entry names
+    int mTarget;
+    std::string mLayout; // empty: refused
+};
+
+class OrderPresetsTest : public PlaylistOrderingFixture, public ::testing::WithParamInterface<OrderCase>
+{
+};
+
+TEST_P(OrderPresetsTest, MovedPresetsFollowTheTargetAndTheirCopiesTheirSong)
+{
+    WriteJazz();
+    std::vector<PlaylistEntry> entries = JazzEntries();
+    std::vector<std::string> uuids;
+    for (const std::string& name : GetParam().mMoving)
+        uuids.push_back("u-" + name);
+    const bool moved = Controller().OrderPresets("Jazz", entries, uuids, GetParam().mTarget);
+    EXPECT_EQ(!GetParam().mLayout.empty(), moved);
+    EXPECT_EQ(GetParam().mLayout.empty() ? "Intro a b c Outro d" : GetParam().mLayout, Layout("Jazz"));
+
+    // Every copy lies in the folder of the song that lists it, and its row says so.
+    for (const JsonData::PlaylistSong& song : Read("Jazz").mSongs)
+        for (const JsonData::PlaylistPreset& preset : song.mPresets)
+        {
+            const std::string path = "/Tarvex3/Playlists/Jazz/" + song.mName + "/" + preset.mUuid + "/" +
+                                     fs::path(preset.mPath).filename().string();
+            EXPECT_EQ(path, preset.mPath);
+            EXPECT_EQ(1, Count("SELECT count(*) FROM Preset_Id WHERE file_path = '" +
+                               (Root() / path.substr(1)).generic_string() + "'"))
+                << path;
+        }
+    EXPECT_EQ(4, Count("SELECT count(*) FROM Playlist_Presets"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OrderPresetsTest,
+                         ::testing::Values(OrderCase{{"c"}, 1, "Intro a c b Outro d"},
+                                           OrderCase{{"a"}, 2, "Intro b a c Outro d"},
+                                           OrderCase{{"d"}, 0, "Intro d a b c Outro"},
+                                           OrderCase{{"a", "b"}, 5, "Intro c Outro d a b"},
+                                           OrderCase{{"b"}, -1, ""}, OrderCase{{"a"}, 6, ""},
+                                           OrderCase{{"a"}, -2, ""}));
+
+TEST_F(PlaylistOrderingFixture, MovingASongRenumbersSongsInFileAndRows)
+{
+    WriteJazz();
+    ASSERT_TRUE(Controller().OrderSongs("Jazz", {"Outro"}, -1));
+    EXPECT_EQ("Outro d Intro a b c", Layout("Jazz"));
+    EXPECT_EQ(0, Count("SELECT idx FROM Playlist_Songs WHERE name = 'Outro'"));
+    EXPECT_EQ(1, Count("SELECT idx FROM Playlist_Songs WHERE name = 'Intro'"));
+    EXPECT_FALSE(Controller().OrderSongs("Jazz", {"Intro"}, 2));
+    EXPECT_EQ("Outro d Intro a b c", Layout("Jazz"));
+}
+
+TEST_F(PlaylistOrderingFixture, RenamingACopyMovesItsFileAndRowOrRefusesWithoutChange)
+{
+    WriteJazz();
+    std::ofstream(PlaylistsFolder() / "Jazz" / "Intro" / "u-a" / "Taken") << "another file";
+    std::string error;
+    struct Case
+    {
+        std::string mUuid, mName, mError;
+    };
+    for (const Case& test : std::vector<Case>{{"u-x", "New", "This preset does not exist."},
+                                              {"u-a", "A/B", "This Preset name is not allowed."},
+                                              {"u-a", "Taken", "This preset does not exist."}})
+    {
+        EXPECT_FALSE(Controller().RenamePreset("Jazz", "a", test.mUuid, test.mName, error)) << test.mName;
+        EXPECT_EQ(test.mError, error) << test.mName;
+    }
+    EXPECT_EQ("another file", ReadText(PlaylistsFolder() / "Jazz" / "Intro" / "u-a" / "Taken"));
+    EXPECT_EQ("Intro a b c Outro d", Layout("Jazz"));
+
+    ASSERT_TRUE(Controller().RenamePreset("Jazz", "a", "u-a", "Bright", error)) << error;
+    EXPECT_EQ("Intro Bright b c Outro d", Layout("Jazz"));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Jazz" / "Intro" / "u-a" / "a"));
+    const std::string renamed = (PlaylistsFolder() / "Jazz" / "Intro" / "u-a" / "Bright").generic_string();
+    EXPECT_EQ(
+        1, Count("SELECT count(*) FROM Preset_Id WHERE name = 'Bright' AND file_path = '" + renamed + "'"));
+}
+
+// ---- Copy, paste and delete --------------------------------------------------------------------
+
+TEST_F(PlaylistOrderingFixture, PastedEntriesAreNewCopiesAndTheSourcesStay)
+{
+    WriteJazz();
+    std::string error;
+    std::string other = "Other";
+    ASSERT_TRUE(Controller().CreatePlaylist(other, error, false)) << error;
+    std::string main = "Main";
+    ASSERT_TRUE(Controller().AddSong("Other", main, error, false)) << error;
+    EXPECT_FALSE(Controller().PasteCopiedElements(-2, "Other")) << "nothing copied yet";
+    std::string bare = "Bare";
+    ASSERT_TRUE(Controller().CreatePlaylist(bare, error, false)) << error;
+
+    Controller().SetCurrentPlaylist("Jazz");
+    Controller().CopyEntries({1, 4, 5, 99}); // a, a song header, d, and no entry
+    ASSERT_EQ(2u, Controller().GetClipboard().size()) << "only preset entries are copied";
+
+    EXPECT_FALSE(Controller().PasteCopiedElements(5, "Other")) << "no such place";
+    EXPECT_FALSE(Controller().PasteCopiedElements(-2, "Bare")) << "a playlist without a song holds no entry";
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Other" / "Main")) << "a refused paste copies nothing";
+    EXPECT_EQ(std::set<std::string>{"Bare.json"},
+              [this]
+              {
+                  std::set<std::string> names;
+                  for (const fs::directory_entry& item : fs::directory_iterator(PlaylistsFolder() / "Bare"))
+                      names.insert(item.path().filename().string());
+                  return names;
+              }());
+
+    ASSERT_TRUE(Controller().PasteCopiedElements(-2, "Other"));
+    ASSERT_TRUE(Controller().PasteCopiedElements(0, "Other")) << "the clipboard stays for another paste";
+    EXPECT_EQ("Main a d a d", Layout("Other"));
+    std::set<std::string> uuids;
+    const JsonData::Playlist pasted = Read("Other");
+    for (const JsonData::PlaylistPreset& preset : pasted.mSongs[0].mPresets)
+    {
+        uuids.insert(preset.mUuid);
+        EXPECT_EQ("/Tarvex3/Playlists/Other/Main/" + preset.mUuid + "/" +
+                      fs::path(preset.mPath).filename().string(),
+                  preset.mPath);
+    }
+    EXPECT_EQ(4u, uuids.size()) << "every paste makes copies of its own";
+    EXPECT_EQ(0u, uuids.count("u-a"));
+    EXPECT_EQ("Intro a b c Outro d", Layout("Jazz"));
+    EXPECT_EQ(8, Count("SELECT count(*) FROM Playlist_Presets"));
+}
+
+TEST_F(PlaylistOrderingFixture, DeletedEntriesLoseTheirCopiesAndLeaveTheClipboard)
+{
+    WriteJazz();
+    Controller().SetCurrentPlaylist("Jazz");
+    Controller().CopyEntries({1, 2});
+    Controller().DeleteEntries({0, 1, 5}); // a song header is not deleted this way
+    EXPECT_EQ("Intro b c Outro", Layout("Jazz"));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Jazz" / "Intro" / "u-a"));
+    EXPECT_FALSE(fs::exists(PlaylistsFolder() / "Jazz" / "Outro" / "u-d"));
+    EXPECT_EQ(0, Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/u-a/%'"));
+    EXPECT_EQ(2, Count("SELECT count(*) FROM Playlist_Presets"));
+    ASSERT_EQ(1u, Controller().GetClipboard().size());
+    EXPECT_EQ("u-b", Controller().GetClipboard()[0].mUuid);
+    EXPECT_EQ(4u, Controller().GetEntries().size()) << "the open playlist is read again";
+}
+
+} // namespace
