@@ -50,7 +50,8 @@ TEST(ConfinedPath, KeepsClientPathsInsideTheDataFolders)
         SCOPED_TRACE(c.mPath);
         EXPECT_EQ(ConfinedPath(c.mPath, {data}), c.mExpected);
     }
-    EXPECT_EQ(ConfinedPath(other + "/secret.txt", {data, other}), fs::canonical(other).string() + "/secret.txt");
+    EXPECT_EQ(ConfinedPath(other + "/secret.txt", {data, other}),
+              fs::canonical(other).string() + "/secret.txt");
     EXPECT_EQ(ConfinedPath(data + "/a", {}), std::nullopt);
 }
 

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -92,6 +93,30 @@ public:
         return name == "load" ? std::optional<float>(0.25f) : std::nullopt;
     }
     std::vector<std::string> GetDataFolders() override { return {mDataFolder}; }
+    bool HasPresetManager() override { return mHasPresets; }
+    void WriteCurrentPreset(const std::string& path) override { mFileCalls.push_back("write " + path); }
+    std::optional<std::string> GetPlaylistExtension() override { return std::string(".qplst"); }
+    bool ImportPlaylist(const std::string& path) override
+    {
+        mFileCalls.push_back("playlist " + path);
+        return true;
+    }
+    std::size_t ImportSysex(const std::string& path) override
+    {
+        mFileCalls.push_back("sysex " + path);
+        return 2;
+    }
+    bool ImportArchive(const std::string& path) override
+    {
+        mFileCalls.push_back("archive " + path);
+        return path.find("bad") == std::string::npos;
+    }
+    bool ExportBank(const std::string& bank, const std::string& path, std::string& message) override
+    {
+        mFileCalls.push_back("export " + bank + " " + path);
+        message = "disk full";
+        return bank != "Full";
+    }
 
     std::map<std::pair<int, std::string>, ConsoleParameter> mParameters;
     std::map<uint32_t, float> mValues;
@@ -105,6 +130,8 @@ public:
     PerfDumpOptions mDumpOptions;
     std::string mDataFolder;
     int mNameQueries = 0;
+    bool mHasPresets = true;
+    std::vector<std::string> mFileCalls;
 };
 
 /// A message thread of the test's own: runs posted tasks in order; can be
@@ -125,7 +152,8 @@ public:
     }
     CommandConsole::PostToMessageThread Poster()
     {
-        return [this](std::function<void()> task) {
+        return [this](std::function<void()> task)
+        {
             {
                 std::lock_guard<std::mutex> lock(mMutex);
                 mTasks.push_back(std::move(task));
@@ -185,8 +213,8 @@ protected:
 
     std::unique_ptr<CommandConsole> MakeConsole(CommandConsole::PostToMessageThread post)
     {
-        return std::make_unique<CommandConsole>(&mTarget, std::make_unique<IPC::IPCServer>("test.control", mPath),
-                                                std::move(post));
+        return std::make_unique<CommandConsole>(
+            &mTarget, std::make_unique<IPC::IPCServer>("test.control", mPath), std::move(post));
     }
 
     /// The reply to a line sent over the socket.
@@ -232,36 +260,39 @@ TEST_F(RemoteConsoleTest, CoreParsingAndDispatch)
 {
     if (!mConsole)
         mConsole = MakeConsole(mThread.Poster());
-    ExpectReplies(*mConsole, [this](const std::string& line) { return Ask(line); },
-                  {
-                      {"", "Error: empty command"},
-                      {"   ", "Error: command '' not found. Type 'help' for a list of commands."},
-                      {"HELP", "Error: command 'HELP' not found. Type 'help' for a list of commands."},
-                      {"help \\x", "Error: can't parse command: unknown escape sequence"},
-                      {"help \\", "Error: can't parse command: cannot end with escape"},
-                      {"help cc", "cc channel number value [number value ...] :\n    send one or more MIDI CCs on a "
-                                  "channel.\n    channel: 0..15, number: 0..127, value: 0..127\n    This command "
-                                  "accepts as many pairs number/value as you want.\n    Ex: cc 0 64 127 // activate "
-                                  "Sustain\n    Ex: cc 0 74 64 71 0 // sets cc 74 to 64 and cc 71 to 0.\n    Ex: cc 1 "
-                                  "74 64 71 0 // same thing on channel 1\n"},
-                      {"help nope", "Error: command 'nope' not found. Type 'help' for a list of commands."},
-                      {"HE --complete 0", "help"},
-                      {"--complete 0", "cc\nget\nget1\nget2\nhelp\nlogs\nmidi\nnote\nnoteplayed\nperf\nset\nset1\nset2"},
-                      {"help n --complete 1", "note\nnoteplayed"},
-                      {"set Cut --complete", "Error: internal autocompletion error."},
-                      {"set Cut --complete x", "Error: internal autocompletion error."},
-                      {"set Cut --complete -1", "Error: internal autocompletion error."},
-                      {"set Cut --complete 4", "Error: internal autocompletion error."},
-                      {"nope x --complete 1", ""},
-                      {"midi x --complete 1", ""},
-                  });
+    ExpectReplies(
+        *mConsole, [this](const std::string& line) { return Ask(line); },
+        {
+            {"", "Error: empty command"},
+            {"   ", "Error: command '' not found. Type 'help' for a list of commands."},
+            {"HELP", "Error: command 'HELP' not found. Type 'help' for a list of commands."},
+            {"help \\x", "Error: can't parse command: unknown escape sequence"},
+            {"help \\", "Error: can't parse command: cannot end with escape"},
+            {"help cc", "cc channel number value [number value ...] :\n    send one or more MIDI CCs on a "
+                        "channel.\n    channel: 0..15, number: 0..127, value: 0..127\n    This command "
+                        "accepts as many pairs number/value as you want.\n    Ex: cc 0 64 127 // activate "
+                        "Sustain\n    Ex: cc 0 74 64 71 0 // sets cc 74 to 64 and cc 71 to 0.\n    Ex: cc 1 "
+                        "74 64 71 0 // same thing on channel 1\n"},
+            {"help nope", "Error: command 'nope' not found. Type 'help' for a list of commands."},
+            {"HE --complete 0", "help"},
+            {"--complete 0", "cc\nexport\nget\nget1\nget2\nhelp\nimport\nlogs\nmidi\nnote\nnoteplayed\nperf\n"
+                             "saveto\nset\nset1\nset2"},
+            {"help n --complete 1", "note\nnoteplayed"},
+            {"set Cut --complete", "Error: internal autocompletion error."},
+            {"set Cut --complete x", "Error: internal autocompletion error."},
+            {"set Cut --complete -1", "Error: internal autocompletion error."},
+            {"set Cut --complete 4", "Error: internal autocompletion error."},
+            {"nope x --complete 1", ""},
+            {"midi x --complete 1", ""},
+        });
 }
 
 TEST_F(RemoteConsoleTest, HelpListsEveryCommandInOrder)
 {
     const std::string listing = Ask("help");
     EXPECT_EQ(Ask("help \"\""), listing);
-    ASSERT_EQ(listing.rfind("Available commands: (type 'help <command>' for more info)\n    cc channel", 0), 0u);
+    ASSERT_EQ(listing.rfind("Available commands: (type 'help <command>' for more info)\n    cc channel", 0),
+              0u);
     std::size_t previous = 0;
     for (const char* usage : {"cc channel", "get param", "get1 param", "get2 param", "help [command]",
                               "logs category", "midi message", "note on|off", "noteplayed :", "perf start",
@@ -281,36 +312,37 @@ TEST_F(RemoteConsoleTest, ParameterCommands)
     mTarget.mValues[2] = 2.0f / 3.0f;
     if (!mConsole)
         mConsole = MakeConsole(mThread.Poster());
-    ExpectReplies(*mConsole, [this](const std::string& line) { return Ask(line); },
-                  {
-                      {"set Cutoff 0.5n", "\"Cutoff\" -> 0.500000n"},
-                      {"set Cutoff 10020", "\"Cutoff\" -> 10020.000000 (0.500000n)\n"},
-                      {"set Cutoff 0.5n Mode 2", "\"Cutoff\" -> 0.500000n\"Mode\" -> 2.000000 (0.666667n)\n"},
-                      {"set Cutoff", "Error: incorrect number of arguments in command 'set'.\nusage: set param value "
-                                     "[param value ...] :"},
-                      {"set Cutoff 1 Mode", "Error: incorrect number of arguments in command 'set'.\nusage: set "
-                                            "param value [param value ...] :"},
-                      {"set Cutoff 1.5n", "Error: bad normalized value for param Cutoff: 1.5n\n"},
-                      {"set Cutoff abc", "Error: incorrect value for param Cutoff: abc\n"},
-                      {"set Cutoff 1e999", "Error: incorrect value for param Cutoff: 1e999\n"},
-                      {"set Cutoff 5", "Error: bad mapped value for param Cutoff: 5.\nShould be between 20.000000 and "
-                                       "20020.000000.\n"},
-                      {"set Mode 2.9", "\"Mode\" -> 2.900000 (0.666667n)\n"},
-                      {"set Mode 4", "Error: bad discrete value for param Mode: 4.\nParam has 4 values.\n"},
-                      {"set Mode -1", "Error: bad discrete value for param Mode: -1.\nParam has 4 values.\n"},
-                      {"set Single 0", "\"Single\" -> 0.000000 (0.000000n)\n"},
-                      {"set Single 1", "Error: bad discrete value for param Single: 1.\nParam has 1 values.\n"},
-                      {"set Nope 1 Cutoff 0.25n", "Error: invalid parameter name: Nope\n\"Cutoff\" -> 0.250000n"},
-                      {"set \"\" 1", "Error: empty argument.\n"},
-                      {"set Blob abc", "\"Blob\" -> \"abc\"\n"},
-                      {"set Blob 123456789", "Error: data is too big for this parameter. Expected Data Size: 8\n"},
-                      {"set1 Cutoff 0.75n", "\"Cutoff\" -> 0.750000n"},
-                      {"set _Slot2_Cutoff 0.1n", "\"_Slot2_Cutoff\" -> 0.100000n"},
-                      {"get", "Error: incorrect number of arguments in command 'get'.\nusage: get param [param ...] :"},
-                      {"get Mode Cutoff", "Mode: 2.000000(0.666667)\nCutoff: 5020.000000(0.250000)\n"},
-                      {"get1 Cutoff", "Cutoff: 15020.000000(0.750000)\n"},
-                      {"get Nope", "Error: invalid parameter name: Nope\n"},
-                  });
+    ExpectReplies(
+        *mConsole, [this](const std::string& line) { return Ask(line); },
+        {
+            {"set Cutoff 0.5n", "\"Cutoff\" -> 0.500000n"},
+            {"set Cutoff 10020", "\"Cutoff\" -> 10020.000000 (0.500000n)\n"},
+            {"set Cutoff 0.5n Mode 2", "\"Cutoff\" -> 0.500000n\"Mode\" -> 2.000000 (0.666667n)\n"},
+            {"set Cutoff", "Error: incorrect number of arguments in command 'set'.\nusage: set param value "
+                           "[param value ...] :"},
+            {"set Cutoff 1 Mode", "Error: incorrect number of arguments in command 'set'.\nusage: set "
+                                  "param value [param value ...] :"},
+            {"set Cutoff 1.5n", "Error: bad normalized value for param Cutoff: 1.5n\n"},
+            {"set Cutoff abc", "Error: incorrect value for param Cutoff: abc\n"},
+            {"set Cutoff 1e999", "Error: incorrect value for param Cutoff: 1e999\n"},
+            {"set Cutoff 5", "Error: bad mapped value for param Cutoff: 5.\nShould be between 20.000000 and "
+                             "20020.000000.\n"},
+            {"set Mode 2.9", "\"Mode\" -> 2.900000 (0.666667n)\n"},
+            {"set Mode 4", "Error: bad discrete value for param Mode: 4.\nParam has 4 values.\n"},
+            {"set Mode -1", "Error: bad discrete value for param Mode: -1.\nParam has 4 values.\n"},
+            {"set Single 0", "\"Single\" -> 0.000000 (0.000000n)\n"},
+            {"set Single 1", "Error: bad discrete value for param Single: 1.\nParam has 1 values.\n"},
+            {"set Nope 1 Cutoff 0.25n", "Error: invalid parameter name: Nope\n\"Cutoff\" -> 0.250000n"},
+            {"set \"\" 1", "Error: empty argument.\n"},
+            {"set Blob abc", "\"Blob\" -> \"abc\"\n"},
+            {"set Blob 123456789", "Error: data is too big for this parameter. Expected Data Size: 8\n"},
+            {"set1 Cutoff 0.75n", "\"Cutoff\" -> 0.750000n"},
+            {"set _Slot2_Cutoff 0.1n", "\"_Slot2_Cutoff\" -> 0.100000n"},
+            {"get", "Error: incorrect number of arguments in command 'get'.\nusage: get param [param ...] :"},
+            {"get Mode Cutoff", "Mode: 2.000000(0.666667)\nCutoff: 5020.000000(0.250000)\n"},
+            {"get1 Cutoff", "Cutoff: 15020.000000(0.750000)\n"},
+            {"get Nope", "Error: invalid parameter name: Nope\n"},
+        });
     EXPECT_EQ(mTarget.mData[4], std::string("abc\0\0\0\0\0", 8));
     EXPECT_FLOAT_EQ(mTarget.mValues[2000001], 0.1f);
     EXPECT_FLOAT_EQ(mTarget.mValues[3], 0.0f);
@@ -347,7 +379,9 @@ TEST_F(RemoteConsoleTest, MidiNoteAndControllerCommands)
         {"midi 3c", "Error: bad midi message : should start with a status byte", {}},
         {"midi f0 01 02", "Error: Unfinished SysEx: missing F7.", {}},
         {"midi f0 01 f7 c0 05", "", {{0xF0, 0x01, 0xF7}, {0xC0, 0x05}}},
-        {"midi 90 3c 40 c0", "Error: bad midi message: length does not match status byte.", {{0x90, 0x3C, 0x40}}},
+        {"midi 90 3c 40 c0",
+         "Error: bad midi message: length does not match status byte.",
+         {{0x90, 0x3C, 0x40}}},
         {"midi zz", "Error: bad midi message: zz", {}},
         {"midi", "Error: empty midi message.", {}},
         {"note on 0 C3 100", "", {{0x90, 0x3C, 0x64}}},
@@ -358,14 +392,16 @@ TEST_F(RemoteConsoleTest, MidiNoteAndControllerCommands)
         {"note on 16 C3 1", "Error: bad channel: must be between 0 and 15.", {}},
         {"note on 0 c3 1", "Error: bad note/velo : not a number: c3", {}},
         {"note up 0 C3 1", "Error: expected 'on' or 'off' after 'note'", {}},
-        {"note on 0 C3", "Error: incorrect number of arguments in command 'note'.\nusage:\nnote on|off channel note "
-                         "velo [note velo ...] :\nnote off channel all :",
+        {"note on 0 C3",
+         "Error: incorrect number of arguments in command 'note'.\nusage:\nnote on|off channel note "
+         "velo [note velo ...] :\nnote off channel all :",
          {}},
         {"cc 0 74 64 71 0", "", {{0xB0, 74, 64, 0xB0, 71, 0}}},
         {"cc 0 74 128", "Error: bad cc/value: must be between 0 and 127.", {}},
         {"cc 0 74 99999999999", "Error: bad cc/value: number too large: 99999999999", {}},
-        {"cc 0 74", "Error: incorrect number of arguments in command 'cc'.\nusage:\ncc channel number value [number "
-                    "value ...] :",
+        {"cc 0 74",
+         "Error: incorrect number of arguments in command 'cc'.\nusage:\ncc channel number value [number "
+         "value ...] :",
          {}},
     };
     for (const MidiCase& c : cases)
@@ -384,7 +420,8 @@ TEST_F(RemoteConsoleTest, MidiNoteAndControllerCommands)
     }
     mTarget.mMidi.clear();
     Ask("midi f0 01 f7 c0 05");
-    EXPECT_EQ(mTarget.mMidi, (std::vector<Bytes>{{0xF0, 0x01, 0xF7}, {0xC0, 0x05}})) << "one message at a time";
+    EXPECT_EQ(mTarget.mMidi, (std::vector<Bytes>{{0xF0, 0x01, 0xF7}, {0xC0, 0x05}}))
+        << "one message at a time";
 
     mTarget.mStandalone = false;
     for (const char* line : {"midi 90 3c 40", "note on 0 C3 1", "cc 0 1 2", "midi", "cc"})
@@ -443,6 +480,59 @@ TEST_F(RemoteConsoleTest, LogAndPerformanceCommands)
     EXPECT_EQ(Ask("perf start"), "Error: no access to perf manager.");
 }
 
+TEST_F(RemoteConsoleTest, PresetFilesStayInsideTheDataFolders)
+{
+    const std::string data = std::filesystem::canonical(mTarget.mDataFolder).string();
+    const std::string outside = mFolder.File("elsewhere");
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_symlink(outside, mTarget.mDataFolder + "/link");
+    std::ofstream(mTarget.mDataFolder + "/patch.SYX") << "x";
+    struct FileCase
+    {
+        std::string mLine;
+        std::string mReply;
+        std::string mCall; ///< what reached the instance; empty: nothing
+    };
+    const FileCase cases[] = {
+        {"saveto mine.cvn", "", "write " + data + "/mine.cvn"},
+        {"saveto " + outside + "/x.cvn", "Error: '" + outside + "/x.cvn' is outside the user's data folders.",
+         ""},
+        {"saveto link/x.cvn", "Error: 'link/x.cvn' is outside the user's data folders.", ""},
+        {"saveto", "Error: missing argument for command 'saveto'.\nusage: saveto filepath", ""},
+        {"import list.qplst", "", "playlist " + data + "/list.qplst"},
+        {"import patch.SYX", "", "sysex " + data + "/patch.SYX"},
+        {"import missing.syx", "Error: The Sysex file could not be converted.", ""},
+        {"import bank.cvnx", "", "archive " + data + "/bank.cvnx"},
+        {"import bad.cvnx", "Error: An error occured while importing bad.cvnx",
+         "archive " + data + "/bad.cvnx"},
+        {"import /etc/passwd.cvnx", "Error: '/etc/passwd.cvnx' is outside the user's data folders.", ""},
+        {"import ../../x.cvnx", "Error: '../../x.cvnx' is outside the user's data folders.", ""},
+        {"import noextension", "Error: can't import a file without extension: noextension", ""},
+        {"import",
+         "Error: incorrect number of arguments in command 'import'.\nusage:\nimport path_to_file :", ""},
+        {"export Mine out.cvnx", "Export ok !", "export Mine " + data + "/out.cvnx"},
+        {"export Full out.cvnx", "Error : Something went wrong during the export of bank Full : disk full",
+         "export Full " + data + "/out.cvnx"},
+        {"export Mine " + outside + "/out.cvnx",
+         "Error: '" + outside + "/out.cvnx' is outside the user's data folders.", ""},
+        {"export Mine",
+         "Error: incorrect number of arguments in command 'export'.\nusage:\nexport bank_name "
+         "path_to_file :",
+         ""},
+    };
+    for (const FileCase& c : cases)
+    {
+        mTarget.mFileCalls.clear();
+        EXPECT_EQ(Ask(c.mLine), c.mReply) << c.mLine;
+        EXPECT_EQ(mTarget.mFileCalls,
+                  c.mCall.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.mCall})
+            << c.mLine;
+    }
+    mTarget.mHasPresets = false;
+    EXPECT_EQ(Ask("import bank.cvnx"), "Error: no preset manager");
+    EXPECT_EQ(Ask("export Mine out.cvnx"), "Error: no preset manager");
+}
+
 TEST_F(RemoteConsoleTest, WithoutAMessageThreadTheConsoleSaysSo)
 {
     mConsole = MakeConsole([](std::function<void()>) { return false; });
@@ -468,7 +558,8 @@ TEST_F(RemoteConsoleTest, DestroyingTheConsoleReleasesAWorkerWaitingForTheMessag
 
 TEST_F(RemoteConsoleTest, AConsoleWithoutTargetAnswersNothing)
 {
-    CommandConsole console(nullptr, std::make_unique<IPC::IPCServer>("test.control", mPath), mThread.Poster());
+    CommandConsole console(nullptr, std::make_unique<IPC::IPCServer>("test.control", mPath),
+                           mThread.Poster());
     IPC::IPCClient client = IPC::IPCClient::AtPath("cli", mPath, {}, 300);
     ASSERT_EQ(client.Request("help"), IPC::IPCErrorCode::kSuccess);
     std::string reply;

@@ -25,8 +25,8 @@ char Lower(char c)
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
 {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return Lower(a) == Lower(b); });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                                                      [](char a, char b) { return Lower(a) == Lower(b); });
 }
 
 std::string Trimmed(const std::string& text)
@@ -83,11 +83,11 @@ CommandConsole::CommandConsole(IConsoleTarget* target, std::unique_ptr<IPC::IPCS
     AddCoreCommands(*this);
     AddParameterCommands(*this);
     AddMidiCommands(*this);
+    AddPresetFileCommands(*this);
     AddDeveloperCommands(*this);
     mServer->SetWorkerName("RemoteConsole");
-    mServer->Start([this](const auto& session, const std::string& body, bool replyExpected) {
-        OnMessage(session, body, replyExpected);
-    });
+    mServer->Start([this](const auto& session, const std::string& body, bool replyExpected)
+                   { OnMessage(session, body, replyExpected); });
 }
 
 CommandConsole::~CommandConsole()
@@ -114,8 +114,8 @@ const CommandConsole::CommandInfo& CommandConsole::GetCommand(const std::string&
     return found->second;
 }
 
-void CommandConsole::OnMessage(const std::shared_ptr<IPC::IMessageServer::Session>& session, const std::string& body,
-                               bool replyExpected)
+void CommandConsole::OnMessage(const std::shared_ptr<IPC::IMessageServer::Session>& session,
+                               const std::string& body, bool replyExpected)
 {
     if (!mTarget)
         return;
@@ -126,14 +126,16 @@ void CommandConsole::OnMessage(const std::shared_ptr<IPC::IMessageServer::Sessio
     };
     auto call = std::make_shared<Call>();
     const std::shared_ptr<Lifetime> lifetime = mLifetime;
-    const bool posted = mPost && mPost([this, call, lifetime, body] {
-        std::lock_guard<std::mutex> lock(lifetime->mMutex);
-        if (lifetime->mGone)
-            return; // the console is gone: `this` must not be touched
-        call->mResult = RunLogged(body);
-        call->mDone = true;
-        lifetime->mDone.notify_all();
-    });
+    const bool posted = mPost && mPost(
+                                     [this, call, lifetime, body]
+                                     {
+                                         std::lock_guard<std::mutex> lock(lifetime->mMutex);
+                                         if (lifetime->mGone)
+                                             return; // the console is gone: `this` must not be touched
+                                         call->mResult = RunLogged(body);
+                                         call->mDone = true;
+                                         lifetime->mDone.notify_all();
+                                     });
     if (!posted)
     {
         if (replyExpected)
@@ -214,8 +216,9 @@ std::string CommandConsole::ExecuteCommandLine(const std::string& text)
 
     const auto found = mCommands.find(tokens.Word(0));
     if (found == mCommands.end())
-        return cursor ? std::string()
-                      : "Error: command '" + tokens.Word(0) + "' not found. Type 'help' for a list of commands.";
+        return cursor
+                   ? std::string()
+                   : "Error: command '" + tokens.Word(0) + "' not found. Type 'help' for a list of commands.";
     const CommandInfo& command = found->second;
     if (cursor)
         return command.mCompleter ? command.mCompleter(tokens, *cursor) : std::string();
@@ -233,8 +236,8 @@ std::string CommandConsole::CompleteCommandName(const std::string& word) const
     return Join(names);
 }
 
-std::string CommandConsole::CompleteFromList(const std::string& word, const std::vector<std::string>& candidates,
-                                             bool allWhenNone)
+std::string CommandConsole::CompleteFromList(const std::string& word,
+                                             const std::vector<std::string>& candidates, bool allWhenNone)
 {
     std::vector<std::string> matching;
     for (const std::string& candidate : candidates)

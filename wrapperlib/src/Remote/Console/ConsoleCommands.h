@@ -11,6 +11,8 @@ void AddCoreCommands(CommandConsole& console);
 void AddParameterCommands(CommandConsole& console);
 /// midi, note, cc, noteplayed.
 void AddMidiCommands(CommandConsole& console);
+/// saveto, import, export.
+void AddPresetFileCommands(CommandConsole& console);
 /// logs, perf.
 void AddDeveloperCommands(CommandConsole& console);
 

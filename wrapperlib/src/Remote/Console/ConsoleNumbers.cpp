@@ -12,8 +12,8 @@ std::string FormatFixed6(double value)
 {
     constexpr int kDecimals = 6;
     std::array<char, 512> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, kDecimals);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, kDecimals);
     return std::string(buffer.data(), result.ptr);
 }
 
@@ -26,7 +26,8 @@ std::optional<float> LeadingFloat(const std::string& text)
     if (position < text.size() && (text[position] == '+' || text[position] == '-'))
         negative = text[position++] == '-';
     auto format = std::chars_format::general;
-    if (text.size() > position + 2 && text[position] == '0' && (text[position + 1] == 'x' || text[position + 1] == 'X'))
+    if (text.size() > position + 2 && text[position] == '0' &&
+        (text[position + 1] == 'x' || text[position + 1] == 'X'))
     {
         format = std::chars_format::hex;
         position += 2;

@@ -9,9 +9,12 @@ void AddCoreCommands(CommandConsole& console)
     CommandConsole::CommandInfo help;
     help.mUsage = "help [command] :";
     help.mHelp = "this help. Type 'help <command>' for more info on a specific commmand.";
-    help.mHandler = [&console](const CommandConsole::Tokens& words) { return console.GetHelp(words.Word(1)); };
-    help.mCompleter = [&console](const CommandConsole::Tokens& words, uint64_t cursor) {
-        return cursor == 1 && !words.Word(0).empty() ? console.CompleteCommandName(words.Word(1)) : std::string();
+    help.mHandler = [&console](const CommandConsole::Tokens& words)
+    { return console.GetHelp(words.Word(1)); };
+    help.mCompleter = [&console](const CommandConsole::Tokens& words, uint64_t cursor)
+    {
+        return cursor == 1 && !words.Word(0).empty() ? console.CompleteCommandName(words.Word(1))
+                                                     : std::string();
     };
     console.AddCommand("help", std::move(help));
 }

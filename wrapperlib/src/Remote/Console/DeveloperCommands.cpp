@@ -92,10 +92,11 @@ void AddDeveloperCommands(CommandConsole& console)
     perf.mUsage = "perf start [recording name]\n\tperf stop\n\tperf dump [filename] [no_named_dps] "
                   "[only_named_dps]\tperf clean_named_dps";
     perf.mHelp = "Controls the recording of performance statistics.";
-    perf.mDetails = "    dump no_named_dps: Do not dump named datapoints\n    dump only_named_dps: Dump only the named "
-                    "datapoints\n    clean_named_dps: Clean the named datapoints, in case you want to discard previous "
-                    "values.\n    Example:\n        perf start \"Mucho Bello\"\n        #More commands?\n        perf "
-                    "stop\n        perf dump \"Perf record - Mucho Bello.json\" no_named_dps\n";
+    perf.mDetails =
+        "    dump no_named_dps: Do not dump named datapoints\n    dump only_named_dps: Dump only the named "
+        "datapoints\n    clean_named_dps: Clean the named datapoints, in case you want to discard previous "
+        "values.\n    Example:\n        perf start \"Mucho Bello\"\n        #More commands?\n        perf "
+        "stop\n        perf dump \"Perf record - Mucho Bello.json\" no_named_dps\n";
     perf.mHandler = [&console](const Tokens& words) { return Perf(*console.GetTarget(), words); };
     console.AddCommand("perf", std::move(perf));
 }

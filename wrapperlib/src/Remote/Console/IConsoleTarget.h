@@ -70,6 +70,20 @@ public:
     virtual void CleanNamedDataPoints() {}
     virtual std::optional<float> GetNamedDataPoint(const std::string&) { return std::nullopt; }
 
+    // ---- Preset files (every path is already confined to the user's data folders) ----
+    virtual bool HasPresetManager() { return false; }
+    /// Writes the current preset record to the file; nothing else changes.
+    virtual void WriteCurrentPreset(const std::string&) {}
+    /// The playlist file extension (with its dot) when playlists can be imported.
+    virtual std::optional<std::string> GetPlaylistExtension() { return std::nullopt; }
+    virtual bool ImportPlaylist(const std::string&) { return false; }
+    /// The number of presets a SysEx file gave.
+    virtual std::size_t ImportSysex(const std::string&) { return 0; }
+    /// Reads an exported preset or bank into the database.
+    virtual bool ImportArchive(const std::string&) { return false; }
+    /// Writes a bank's presets to an export archive; the message on failure.
+    virtual bool ExportBank(const std::string&, const std::string&, std::string&) { return false; }
+
     // ---- Files ----
     /// The folders client-given paths must lie in (the user's data folders).
     virtual std::vector<std::string> GetDataFolders() = 0;

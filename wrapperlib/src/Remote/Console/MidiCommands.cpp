@@ -63,8 +63,10 @@ int ParseMidiNumber(const std::string& word, int maximum)
 /// "C-2" for 0 ... "G8" for 127: upper case, sharps only.
 const std::unordered_map<std::string, int>& NoteNumbers()
 {
-    static const std::unordered_map<std::string, int> numbers = [] {
-        static const char* const kPitchClasses[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    static const std::unordered_map<std::string, int> numbers = []
+    {
+        static const char* const kPitchClasses[] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                    "F#", "G",  "G#", "A",  "A#", "B"};
         constexpr int kOctaveOffset = 2;
         std::unordered_map<std::string, int> table;
         for (int note = 0; note <= kMaxDataByte; ++note)
@@ -85,7 +87,8 @@ std::string SendMidiBytes(IConsoleTarget& target, const std::vector<uint8_t>& by
         std::size_t length = MessageLength(status);
         if (length == 0)
         {
-            const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(position), bytes.end(), kSysExEnd);
+            const auto end =
+                std::find(bytes.begin() + static_cast<std::ptrdiff_t>(position), bytes.end(), kSysExEnd);
             if (end == bytes.end())
                 return "Error: Unfinished SysEx: missing F7.";
             length = static_cast<std::size_t>(end - bytes.begin()) - position + 1;
@@ -146,8 +149,8 @@ std::string SendControlChanges(CommandConsole& console, const Tokens& words)
         {
             const int number = ParseMidiNumber(words.Word(i), kMaxDataByte);
             const int value = ParseMidiNumber(words.Word(i + 1), kMaxDataByte);
-            bytes.insert(bytes.end(), {static_cast<uint8_t>(kControlChange + channel), static_cast<uint8_t>(number),
-                                       static_cast<uint8_t>(value)});
+            bytes.insert(bytes.end(), {static_cast<uint8_t>(kControlChange + channel),
+                                       static_cast<uint8_t>(number), static_cast<uint8_t>(value)});
         }
     }
     catch (const std::runtime_error& error)
@@ -193,7 +196,8 @@ std::string SendNotes(CommandConsole& console, const Tokens& words)
         for (std::size_t i = 3; i + 1 < words.Size(); i += 2)
         {
             const auto named = NoteNumbers().find(words.Word(i));
-            const int note = named != NoteNumbers().end() ? named->second : ParseMidiNumber(words.Word(i), kMaxDataByte);
+            const int note =
+                named != NoteNumbers().end() ? named->second : ParseMidiNumber(words.Word(i), kMaxDataByte);
             const int velocity = ParseMidiNumber(words.Word(i + 1), kMaxDataByte);
             bytes.insert(bytes.end(), {status, static_cast<uint8_t>(note), static_cast<uint8_t>(velocity)});
         }
@@ -219,23 +223,28 @@ void AddMidiCommands(CommandConsole& console)
     CommandConsole::CommandInfo cc;
     cc.mUsage = "cc channel number value [number value ...] :";
     cc.mHelp = "send one or more MIDI CCs on a channel.";
-    cc.mDetails = "    channel: 0..15, number: 0..127, value: 0..127\n    This command accepts as many pairs number/value "
-                  "as you want.\n    Ex: cc 0 64 127 // activate Sustain\n    Ex: cc 0 74 64 71 0 // sets cc 74 to 64 "
-                  "and cc 71 to 0.\n    Ex: cc 1 74 64 71 0 // same thing on channel 1\n";
+    cc.mDetails =
+        "    channel: 0..15, number: 0..127, value: 0..127\n    This command accepts as many pairs "
+        "number/value "
+        "as you want.\n    Ex: cc 0 64 127 // activate Sustain\n    Ex: cc 0 74 64 71 0 // sets cc 74 to 64 "
+        "and cc 71 to 0.\n    Ex: cc 1 74 64 71 0 // same thing on channel 1\n";
     cc.mHandler = [&console](const Tokens& words) { return SendControlChanges(console, words); };
     cc.mCompleter = [](const Tokens& words, uint64_t cursor) {
-        return cursor == 1 ? CommandConsole::CompleteFromList(words.Word(1), Channels(), true) : std::string();
+        return cursor == 1 ? CommandConsole::CompleteFromList(words.Word(1), Channels(), true)
+                           : std::string();
     };
     console.AddCommand("cc", std::move(cc));
 
     CommandConsole::CommandInfo note;
     note.mUsage = "note on|off channel note velo [note velo ...] :\nnote off channel all :";
     note.mHelp = "Press or release MIDI notes on a channel.";
-    note.mDetails = "    channel: 0..15, note: 0..127 or A0..C8, velo: 0..127\n    Ex: note on 0 C3 100\n    Ex: note "
-                    "on 0 60 100 // same as above\n    Ex: note on 0 C3 127 E3 127 G3 127\n    Ex: note off 0 C3 0 E3 "
-                    "0 G3 0\n    Ex: note off 0 all // All Notes Off\n";
+    note.mDetails =
+        "    channel: 0..15, note: 0..127 or A0..C8, velo: 0..127\n    Ex: note on 0 C3 100\n    Ex: note "
+        "on 0 60 100 // same as above\n    Ex: note on 0 C3 127 E3 127 G3 127\n    Ex: note off 0 C3 0 E3 "
+        "0 G3 0\n    Ex: note off 0 all // All Notes Off\n";
     note.mHandler = [&console](const Tokens& words) { return SendNotes(console, words); };
-    note.mCompleter = [](const Tokens& words, uint64_t cursor) {
+    note.mCompleter = [](const Tokens& words, uint64_t cursor)
+    {
         if (cursor == 1)
             return CommandConsole::CompleteFromList(words.Word(1), {"on", "off"}, true);
         if (cursor == 2)
@@ -247,10 +256,12 @@ void AddMidiCommands(CommandConsole& console)
     CommandConsole::CommandInfo midi;
     midi.mUsage = "midi message :";
     midi.mHelp = "Send any kind of MIDI message.";
-    midi.mDetails = "    message : any list of hex digits. spaces are removed.\n    See also the 'note' and 'cc' "
-                    "commands for simpler midi messages.\n    Ex: midi 90 3c 40 // note on C3 velo 64\n    Ex: midi "
-                    "b0007f // CC 0 (mod wheel) to 127\n    Ex: midi f0 ... f7 // sysex \n";
-    midi.mHandler = [&console](const Tokens& words) {
+    midi.mDetails =
+        "    message : any list of hex digits. spaces are removed.\n    See also the 'note' and 'cc' "
+        "commands for simpler midi messages.\n    Ex: midi 90 3c 40 // note on C3 velo 64\n    Ex: midi "
+        "b0007f // CC 0 (mod wheel) to 127\n    Ex: midi f0 ... f7 // sysex \n";
+    midi.mHandler = [&console](const Tokens& words)
+    {
         std::string text;
         for (std::size_t i = 1; i < words.Size(); ++i)
             text += words.Word(i);
@@ -261,7 +272,8 @@ void AddMidiCommands(CommandConsole& console)
     CommandConsole::CommandInfo played;
     played.mUsage = "noteplayed :";
     played.mHelp = "Returns the index of the last note played by the audio engine";
-    played.mHandler = [&console](const Tokens& words) {
+    played.mHandler = [&console](const Tokens& words)
+    {
         if (words.Size() > 1)
             return std::string("Error: incorrect number of arguments in command 'note played'\n");
         const auto notes = console.GetTarget()->GetSoundingNotes();

@@ -23,8 +23,8 @@ int PartOf(const std::string& command)
 
 std::string UsageError(const CommandConsole& console, const std::string& command)
 {
-    return "Error: incorrect number of arguments in command '" + command + "'.\nusage: " +
-           console.GetCommand(command).mUsage;
+    return "Error: incorrect number of arguments in command '" + command +
+           "'.\nusage: " + console.GetCommand(command).mUsage;
 }
 
 int DiscreteIndex(const ConsoleParameter& parameter, float normalized)
@@ -149,11 +149,13 @@ void AddSetCommand(CommandConsole& console, const std::string& name, int part)
     CommandConsole::CommandInfo info;
     info.mUsage = name + " param value [param value ...] :";
     info.mHelp = "set a parameter's value " + SlotText(part);
-    info.mDetails = "    By default, sets the mapped value.\n    If the values ends with a 'n', set the normalized value "
-                    "instead.\n    This command accepts as many pairs name/value as you want.\n    Ex: " +
-                    name + " Cutoff 1234.5\n    Ex: " + name + " Cutoff 0.5n\n    Ex: " + name +
-                    " Cutoff 0.5n \"Master Volume\" -6\n";
-    info.mHandler = [&console, part](const Tokens& words) {
+    info.mDetails =
+        "    By default, sets the mapped value.\n    If the values ends with a 'n', set the normalized value "
+        "instead.\n    This command accepts as many pairs name/value as you want.\n    Ex: " +
+        name + " Cutoff 1234.5\n    Ex: " + name + " Cutoff 0.5n\n    Ex: " + name +
+        " Cutoff 0.5n \"Master Volume\" -6\n";
+    info.mHandler = [&console, part](const Tokens& words)
+    {
         if (words.Size() < 3 || words.Size() % 2 == 0)
             return UsageError(console, words.Word(0));
         std::string reply;
@@ -161,7 +163,8 @@ void AddSetCommand(CommandConsole& console, const std::string& name, int part)
             reply += SetParameter(console, part, words.Word(i), words.Word(i + 1));
         return reply;
     };
-    info.mCompleter = [&console](const Tokens& words, uint64_t cursor) -> std::string {
+    info.mCompleter = [&console](const Tokens& words, uint64_t cursor) -> std::string
+    {
         const int slot = PartOf(words.Word(0));
         if (words.Size() < cursor)
             return "Error: internal autocompletion error";
@@ -177,11 +180,13 @@ void AddGetCommand(CommandConsole& console, const std::string& name, int part)
     CommandConsole::CommandInfo info;
     info.mUsage = name + " param [param ...] :";
     info.mHelp = "get a parameter's value " + SlotText(part);
-    info.mDetails = "    This command accepts as many parameter names as you want.\n    Returns for each parameter on a "
-                    "separated line:\n    name: mapped_value (normalized_value)\n    Ex: " +
-                    name + " Cutoff \n    > Cutoff: 441.00 (0.4321)\n    Ex: " + name +
-                    " Cutoff \"Master Volume\"\n    > Cutoff: 441.00 (0.4321)\n    > Master Volume: -6 (0.0000)\n";
-    info.mHandler = [&console, part](const Tokens& words) {
+    info.mDetails =
+        "    This command accepts as many parameter names as you want.\n    Returns for each parameter on a "
+        "separated line:\n    name: mapped_value (normalized_value)\n    Ex: " +
+        name + " Cutoff \n    > Cutoff: 441.00 (0.4321)\n    Ex: " + name +
+        " Cutoff \"Master Volume\"\n    > Cutoff: 441.00 (0.4321)\n    > Master Volume: -6 (0.0000)\n";
+    info.mHandler = [&console, part](const Tokens& words)
+    {
         if (words.Size() < 2)
             return UsageError(console, words.Word(0));
         std::string reply;
@@ -189,9 +194,8 @@ void AddGetCommand(CommandConsole& console, const std::string& name, int part)
             reply += GetParameter(console, part, words.Word(i));
         return reply;
     };
-    info.mCompleter = [&console, part](const Tokens& words, uint64_t cursor) {
-        return CompleteParameterName(console, part, words.Word(cursor));
-    };
+    info.mCompleter = [&console, part](const Tokens& words, uint64_t cursor)
+    { return CompleteParameterName(console, part, words.Word(cursor)); };
     console.AddCommand(name, std::move(info));
 }
 } // namespace
