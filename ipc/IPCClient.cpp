@@ -7,13 +7,16 @@
 namespace Quenmar::IPC
 {
 
-IPCClient::IPCClient(std::string name, std::string serverName, NotificationHandler handler, uint32_t timeoutMs)
+IPCClient::IPCClient(std::string name, std::string serverName, NotificationHandler handler,
+                     uint32_t timeoutMs)
     : IPCClient(std::move(name), SocketPath(serverName), std::move(handler), timeoutMs, 0)
 {
 }
 
-IPCClient::IPCClient(std::string name, std::string socketPath, NotificationHandler handler, uint32_t timeoutMs, int)
-    : mName(std::move(name)), mSocketPath(std::move(socketPath)), mHandler(std::move(handler)), mTimeoutMs(timeoutMs)
+IPCClient::IPCClient(std::string name, std::string socketPath, NotificationHandler handler,
+                     uint32_t timeoutMs, int)
+    : mName(std::move(name)), mSocketPath(std::move(socketPath)), mHandler(std::move(handler)),
+      mTimeoutMs(timeoutMs)
 {
 }
 

@@ -18,11 +18,11 @@ public:
     {
         kSuccess = 0,
         kNotSet = 1,
-        kPipeFailed = 2,  ///< could not connect, or a send or receive failed (the connection is closed)
-        kTimedOut = 3,    ///< no answer within the time-out (the connection is closed)
-        kBusy = 4,        ///< an earlier reply has not been collected
-        kNoRequest = 5,   ///< no request waits for a reply
-        kMalformed = 6,   ///< the reply was not a well-formed message
+        kPipeFailed = 2, ///< could not connect, or a send or receive failed (the connection is closed)
+        kTimedOut = 3,   ///< no answer within the time-out (the connection is closed)
+        kBusy = 4,       ///< an earlier reply has not been collected
+        kNoRequest = 5,  ///< no request waits for a reply
+        kMalformed = 6,  ///< the reply was not a well-formed message
     };
     IPCErrorCode() = default;
     explicit IPCErrorCode(int32_t code) : mCode(code) {}

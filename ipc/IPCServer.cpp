@@ -110,7 +110,8 @@ bool IPCServer::Start(MessageHandler handler)
         mListener = Platform::LocalSocket::Listen(mSocketPath, error);
     if (!mListener.IsOpen())
     {
-        CLog::GetInstance().Log(kLogCategory, LogLevel::Error, "IPC server ", GetName(), " not started: ", error);
+        CLog::GetInstance().Log(kLogCategory, LogLevel::Error, "IPC server ", GetName(),
+                                " not started: ", error);
         return false;
     }
     {
@@ -171,7 +172,7 @@ uint32_t IPCServer::GetClientCount() const
 {
     std::lock_guard<std::mutex> lock(mSessionsMutex);
     return static_cast<uint32_t>(std::count_if(mSessions.begin(), mSessions.end(),
-                                                [](const auto& session) { return session->IsOpen(); }));
+                                               [](const auto& session) { return session->IsOpen(); }));
 }
 
 void IPCServer::InjectMessage(const std::string& source, const std::string& text)

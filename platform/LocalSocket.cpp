@@ -53,7 +53,9 @@ int ConnectHandle(const std::string& path)
 /// A socket file nobody listens on any more: a server that died without removing it.
 bool IsStaleSocket(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
         return false;
     const int probe = ConnectHandle(path);
@@ -145,7 +147,8 @@ std::optional<uint32_t> LocalSocket::PeerUserId() const
 {
     ucred credentials{};
     socklen_t size = sizeof(credentials);
-    if (::getsockopt(mHandle, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof(credentials))
+    if (::getsockopt(mHandle, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof(credentials))
         return std::nullopt;
     return static_cast<uint32_t>(credentials.uid);
 }

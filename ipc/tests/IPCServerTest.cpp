@@ -28,17 +28,19 @@ protected:
 
     bool StartServer(IPCServer& server)
     {
-        return server.Start([this](const std::shared_ptr<IMessageServer::Session>& session, const std::string& body,
-                                   bool replyExpected) {
+        return server.Start(
+            [this](const std::shared_ptr<IMessageServer::Session>& session, const std::string& body,
+                   bool replyExpected)
             {
-                std::lock_guard<std::mutex> lock(mMutex);
-                mBodies.push_back(body);
-                mRemote.push_back(session->IsRemote());
-                mLastSession = session;
-            }
-            const bool replied = session->Reply("echo:" + body);
-            EXPECT_EQ(replied, replyExpected);
-        });
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    mBodies.push_back(body);
+                    mRemote.push_back(session->IsRemote());
+                    mLastSession = session;
+                }
+                const bool replied = session->Reply("echo:" + body);
+                EXPECT_EQ(replied, replyExpected);
+            });
     }
 
     IPCClient MakeClient(uint32_t timeoutMs = 5000) { return IPCClient::AtPath("cli", mPath, {}, timeoutMs); }
@@ -83,7 +85,9 @@ TEST_F(IPCServerTest, SocketIsOwnerOnly)
 {
     IPCServer server("srv", mPath);
     ASSERT_TRUE(StartServer(server));
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(mPath.c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -95,11 +99,13 @@ TEST_F(IPCServerTest, RefusesAPeerTheCheckRejects)
     std::atomic<int> checked{0};
     std::optional<uint32_t> seen;
     // Stands in for a process of another user: the check sees the kernel's uid and says no.
-    server.SetPeerCheck([&](std::optional<uint32_t> uid) {
-        seen = uid;
-        ++checked;
-        return false;
-    });
+    server.SetPeerCheck(
+        [&](std::optional<uint32_t> uid)
+        {
+            seen = uid;
+            ++checked;
+            return false;
+        });
     ASSERT_TRUE(StartServer(server));
     IPCClient client = MakeClient();
     std::string reply;
@@ -165,7 +171,9 @@ TEST_F(IPCServerTest, StopWithAClientConnectedEndsItsConnection)
     ASSERT_EQ(Ask(client, "one", reply), IPCErrorCode::kSuccess);
     EXPECT_TRUE(server.Stop());
     EXPECT_FALSE(server.IsRunning());
-    struct stat info{};
+    struct stat info
+    {
+    };
     EXPECT_NE(::stat(mPath.c_str(), &info), 0) << "the socket file is removed";
     // The handler's test still holds the session: stopping must close it all the same.
     EXPECT_EQ(client.Request("two", false), IPCErrorCode::kPipeFailed);
@@ -180,7 +188,8 @@ TEST_F(IPCServerTest, NotificationWaitsForTheAnswerAndArrivesBeforeTheNextReply)
     IPCServer server("srv", mPath);
     ASSERT_TRUE(StartServer(server));
     std::vector<std::string> notes;
-    IPCClient client = IPCClient::AtPath("cli", mPath, [&](const std::string& text) { notes.push_back(text); }, 5000);
+    IPCClient client = IPCClient::AtPath(
+        "cli", mPath, [&](const std::string& text) { notes.push_back(text); }, 5000);
     std::string reply;
     ASSERT_EQ(Ask(client, "first", reply), IPCErrorCode::kSuccess);
     std::shared_ptr<IMessageServer::Session> session;
