@@ -31,9 +31,11 @@ std::string UsageLines(const CommandConsole& console, const std::string& command
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
 }
 
 std::string SaveTo(IConsoleTarget& target, const Tokens& words)
@@ -60,16 +62,18 @@ std::string ImportFile(IConsoleTarget& target, const std::string& requested)
     const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
     if (!path)
         return OutsideError(requested);
-    if (const std::optional<std::string> playlist = target.GetPlaylistExtension(); playlist && extension == *playlist)
+    if (const std::optional<std::string> playlist = target.GetPlaylistExtension();
+        playlist && extension == *playlist)
         return target.ImportPlaylist(*path) ? std::string() : "Error: Couldn't import playlist";
     if (EqualsIgnoringCase(extension, kSysexExtension))
     {
         std::error_code error;
         const bool exists = std::filesystem::is_regular_file(*path, error);
         return exists && target.ImportSysex(*path) > 0 ? std::string()
-                                                         : "Error: The Sysex file could not be converted.";
+                                                       : "Error: The Sysex file could not be converted.";
     }
-    return target.ImportArchive(*path) ? std::string() : "Error: An error occured while importing " + requested;
+    return target.ImportArchive(*path) ? std::string()
+                                       : "Error: An error occured while importing " + requested;
 }
 
 std::string Export(IConsoleTarget& target, const std::string& bank, const std::string& requested)
@@ -91,36 +95,39 @@ void AddPresetFileCommands(CommandConsole& console)
     CommandConsole::CommandInfo saveto;
     saveto.mUsage = "saveto filepath :";
     saveto.mHelp = "Save the current preset to the given file.";
-    saveto.mDetails = " /!\\ This does not change ANYTHING about the file, only save the current preset to a file.    "
-                      "Use `saveto` to properly retrieve the current state into a file.   Ex: saveto \"Extracted "
-                      "Preset\"";
+    saveto.mDetails =
+        " /!\\ This does not change ANYTHING about the file, only save the current preset to a file.    "
+        "Use `saveto` to properly retrieve the current state into a file.   Ex: saveto \"Extracted "
+        "Preset\"";
     saveto.mHandler = [&console](const Tokens& words) { return SaveTo(*console.GetTarget(), words); };
     console.AddCommand("saveto", std::move(saveto));
 
     CommandConsole::CommandInfo import;
     import.mUsage = "import path_to_file :";
     import.mHelp = "Import a preset, bank or playlist.";
-    import.mDetails = "    path_to_file must be an absolute path to an exported file on the disk.\n    Ex: import "
-                      "/root/.config/MyBank.cvnx // Import CVN preset or bank\n    Ex: import /root/MyPlaylist.qplst "
-                      "// Import playlist";
+    import.mDetails =
+        "    path_to_file must be an absolute path to an exported file on the disk.\n    Ex: import "
+        "/root/.config/MyBank.cvnx // Import CVN preset or bank\n    Ex: import /root/MyPlaylist.qplst "
+        "// Import playlist";
     import.mHandler = [&console](const Tokens& words) {
-        if (words.Size() != 2)
-            return UsageLines(console, "import");
-        return ImportFile(*console.GetTarget(), words.Word(1));
-    };
-    console.AddCommand("import", std::move(import));
+        if (words.Size() != 2) return UsageLines(console, "import");
+    return ImportFile(*console.GetTarget(), words.Word(1));
+};
+console.AddCommand("import", std::move(import));
 
-    CommandConsole::CommandInfo exportBank;
-    exportBank.mUsage = "export bank_name path_to_file :";
-    exportBank.mHelp = "Export a bank to a given location.";
-    exportBank.mDetails = "    path_to_file must be an absolute path to an exported file on the disk.\n    Ex: export "
-                          "'Orbisk Factory' /root/.config/MyBank.cvnx // Import CVN preset or bank";
-    exportBank.mHandler = [&console](const Tokens& words) {
-        if (words.Size() != 3)
-            return UsageLines(console, "export");
-        return Export(*console.GetTarget(), words.Word(1), words.Word(2));
-    };
-    console.AddCommand("export", std::move(exportBank));
-}
+CommandConsole::CommandInfo exportBank;
+exportBank.mUsage = "export bank_name path_to_file :";
+exportBank.mHelp = "Export a bank to a given location.";
+exportBank.mDetails =
+    "    path_to_file must be an absolute path to an exported file on the disk.\n    Ex: export "
+    "'Orbisk Factory' /root/.config/MyBank.cvnx // Import CVN preset or bank";
+exportBank.mHandler = [&console](const Tokens& words)
+{
+    if (words.Size() != 3)
+        return UsageLines(console, "export");
+    return Export(*console.GetTarget(), words.Word(1), words.Word(2));
+};
+console.AddCommand("export", std::move(exportBank));
+} // namespace Quenmar::WrapperLib
 
 } // namespace Quenmar::WrapperLib
