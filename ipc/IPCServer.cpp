@@ -16,7 +16,7 @@ namespace
 constexpr const char* kLogCategory = "qrc";
 } // namespace
 
-/// One connected client. Touched by the worker thread only, except its id.
+/// One connected client. Touched by the worker thread only, except its id and open flag.
 class IPCServer::SocketSession : public Session
 {
 public:
@@ -49,8 +49,13 @@ public:
         mOutgoing.clear();
     }
 
-    void Close() { mSocket.Close(); }
-    bool IsOpen() const { return mSocket.IsOpen(); }
+    void Close()
+    {
+        mOpen = false;
+        mSocket.Close();
+    }
+    /// Any thread (the client count reads it); the socket itself is the worker's.
+    bool IsOpen() const { return mOpen; }
     /// Still waiting for the answer to its last message: a notification now
     /// would be taken for that answer.
     bool IsBusy() const { return mReplyExpected; }
@@ -73,6 +78,7 @@ private:
     std::string mSource;
     bool mReplyExpected = false;
     std::vector<std::string> mOutgoing;
+    std::atomic<bool> mOpen{true};
 };
 
 IPCServer::IPCServer(std::string name) : IPCServer(name, SocketPath(name)) {}
