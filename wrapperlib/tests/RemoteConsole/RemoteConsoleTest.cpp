@@ -342,10 +342,19 @@ TEST_F(RemoteConsoleTest, ParameterCommands)
             {"get Mode Cutoff", "Mode: 2.000000(0.666667)\nCutoff: 5020.000000(0.250000)\n"},
             {"get1 Cutoff", "Cutoff: 15020.000000(0.750000)\n"},
             {"get Nope", "Error: invalid parameter name: Nope\n"},
+            {"get \"Master Volume\" Nope",
+             "Error: invalid parameter name: Master Volume\nError: invalid parameter name: Nope\n"},
         });
     EXPECT_EQ(mTarget.mData[4], std::string("abc\0\0\0\0\0", 8));
     EXPECT_FLOAT_EQ(mTarget.mValues[2000001], 0.1f);
     EXPECT_FLOAT_EQ(mTarget.mValues[3], 0.0f);
+}
+
+TEST_F(RemoteConsoleTest, AMessageWithoutReplyIsExecutedAllTheSame)
+{
+    mConsole = MakeConsole(mThread.Poster());
+    ASSERT_EQ(mClient.Send("set Cutoff 0.3n"), IPC::IPCErrorCode::kSuccess);
+    EXPECT_EQ(Ask("get Cutoff"), "Cutoff: 6020.000000(0.300000)");
 }
 
 TEST_F(RemoteConsoleTest, ParameterCompletion)
