@@ -33,6 +33,8 @@ LAYERS = [
     ("aax-api", "aaxshim/aax/", []),
     ("basictools", "basictools/", ["platform", "processor-interface"]),
     ("ziptool", "ziptool/", ["basictools", "platform"]),
+    # The messaging library on local sockets (server and client).
+    ("ipc", "ipc/", ["basictools", "platform"]),
     # The sound engine, bottom up.
     ("engine-tables", "processor/src/tables/", ["basictools", "platform"]),
     ("engine-core", "processor/src/engine/", ["engine-tables", "basictools", "platform"]),
@@ -193,6 +195,8 @@ LAYERS = [
       "wl-hostlog", "wl-guiparams", "jql-views", "jql-builder", "jql-panels", "jql-buttons", "jql-widgets", "jql-undo", "jql-debug",
       "jql-widgetbase", "jql-preset", "jql-presetbrowser", "jql-presetbrowser-views", "jql-midi", "jql-utils", "jql-declarative",
       "jql-graphics", "jql-samples", "basictools", "platform"]),
+    # The console's core and commands see the instance only through their own narrow interface.
+    ("wl-console", "wrapperlib/src/Remote/Console/", ["ipc", "basictools", "platform"]),
     # The remote console drives the instance that owns it.
     ("wl-remote", "wrapperlib/src/Remote/", ["wl-hostlog", "basictools", "platform"]),
     ("wl-vst3", "wrapperlib/src/VST3/",
@@ -219,7 +223,7 @@ KNOWN_CYCLES = [
     {"wl-gui", "wl-vst3"},
 ]
 
-PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "processor/", "aaxshim/", "jucequenmarlib/", "wrapperlib/", "tools/")
+PROJECT_TOPS = ("platform/", "basictools/", "ziptool/", "ipc/", "processor/", "aaxshim/", "jucequenmarlib/", "wrapperlib/", "tools/")
 # The libraries whose headers are included relative to their own folder.
 INCLUDE_ROOTS = (
     "platform/", "basictools/", "ziptool/src/", "processor/include/", "aaxshim/include/", "aaxshim/aax/include/", "aaxshim/src/", "processor/src/", "jucequenmarlib/src/",

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Quenmar::IPC
+{
+
+/// The keys and values of the text message format server and client share:
+///   "source:<name>\n" ["reply:1\n" | "reply:0\n"] ("message:" | "notif:") <body>
+inline constexpr const char* kSourceKey = "source";
+inline constexpr const char* kReplyKey = "reply";
+inline constexpr const char* kMessageKey = "message";
+inline constexpr const char* kNotificationKey = "notif";
+inline constexpr const char* kReplyWanted = "1";
+inline constexpr const char* kNoReplyWanted = "0";
+/// Where a server's socket lives: the runtime folder, this prefix, the server's name.
+inline constexpr const char* kSocketPrefix = "Quenmar.";
+
+struct ParsedMessage
+{
+    std::string mSource;
+    bool mReplyExpected = false;
+    bool mNotification = false;
+    std::string mBody;
+};
+
+/// A message as the server writes it (no "reply" line) or, with a reply flag,
+/// as the client writes it. Nothing is escaped.
+std::string ComposeMessage(std::string_view source, std::optional<bool> replyWanted, bool notification,
+                           std::string_view body);
+
+/// The header checked and the body read (see ReadBody); nullopt when the
+/// message is malformed: first line shorter than 7 bytes or not starting with
+/// "source", a "reply" value other than 1 or 0, or a key other than
+/// "message" or "notif".
+std::optional<ParsedMessage> ParseMessage(std::string_view text);
+
+/// The body's lines joined by line feeds, leading empty lines and the final
+/// line feed dropped; empty lines between text lines are kept.
+std::string ReadBody(std::string_view rest);
+
+/// The socket path of the server with this name, in the runtime folder; empty
+/// when the system gives no runtime folder.
+std::string SocketPath(std::string_view serverName);
+
+} // namespace Quenmar::IPC

@@ -1,0 +1,244 @@
+#include "ipc/IPCClient.h"
+#include "ipc/IPCServer.h"
+#include "ipc/MessageFormat.h"
+#include "ipc/tests/SocketFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+
+namespace Quenmar::IPC
+{
+void PrintTo(const IPCErrorCode& result, std::ostream* out)
+{
+    *out << "code " << result.GetCode();
+}
+
+namespace
+{
+
+/// A server whose handler answers "echo:<body>" and counts what it saw.
+class IPCServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(mFolder.Path().empty()); }
+
+    bool StartServer(IPCServer& server)
+    {
+        return server.Start(
+            [this](const std::shared_ptr<IMessageServer::Session>& session, const std::string& body,
+                   bool replyExpected)
+            {
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    mBodies.push_back(body);
+                    mRemote.push_back(session->IsRemote());
+                    mLastSession = session;
+                }
+                const bool replied = session->Reply("echo:" + body);
+                EXPECT_EQ(replied, replyExpected);
+            });
+    }
+
+    IPCClient MakeClient(uint32_t timeoutMs = 5000) { return IPCClient::AtPath("cli", mPath, {}, timeoutMs); }
+
+    std::vector<std::string> Bodies()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mBodies;
+    }
+
+    SocketFolder mFolder;
+    std::string mPath = mFolder.Socket("Quenmar.test");
+    std::mutex mMutex;
+    std::vector<std::string> mBodies;
+    std::vector<bool> mRemote;
+    std::shared_ptr<IMessageServer::Session> mLastSession;
+};
+
+IPCErrorCode Ask(IPCClient& client, const std::string& text, std::string& reply)
+{
+    const IPCErrorCode sent = client.Request(text);
+    if (!(sent == IPCErrorCode::kSuccess))
+        return sent;
+    return client.GetReply(reply);
+}
+
+TEST_F(IPCServerTest, RepliesToTheSenderAndOnlyWhenAsked)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    IPCClient client = MakeClient();
+    // Without a reply line nothing comes back: the next reply read is the one asked for.
+    ASSERT_EQ(client.Send("quiet"), IPCErrorCode::kSuccess);
+    std::string reply;
+    ASSERT_EQ(Ask(client, "a\n\nb\n", reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "echo:a\n\nb");
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"quiet", "a\n\nb"}));
+    EXPECT_EQ(server.GetClientCount(), 1u);
+}
+
+TEST_F(IPCServerTest, SocketIsOwnerOnly)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(mPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(IPCServerTest, RefusesAPeerTheCheckRejects)
+{
+    IPCServer server("srv", mPath);
+    std::atomic<int> checked{0};
+    std::optional<uint32_t> seen;
+    // Stands in for a process of another user: the check sees the kernel's uid and says no.
+    server.SetPeerCheck(
+        [&](std::optional<uint32_t> uid)
+        {
+            seen = uid;
+            ++checked;
+            return false;
+        });
+    ASSERT_TRUE(StartServer(server));
+    IPCClient client = MakeClient();
+    std::string reply;
+    EXPECT_EQ(Ask(client, "help", reply), IPCErrorCode::kPipeFailed);
+    EXPECT_EQ(checked.load(), 1);
+    EXPECT_EQ(seen, Platform::CurrentUserId());
+    EXPECT_TRUE(Bodies().empty());
+    EXPECT_EQ(server.GetClientCount(), 0u);
+}
+
+TEST_F(IPCServerTest, DropsOversizeMessagesUnreadAndTakesOnesAtTheLimit)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    const std::string header = ComposeMessage("cli", true, false, "");
+    const std::string atLimit(IPCServer::kMaxMessageBytes - header.size(), 'x');
+    IPCClient fits = MakeClient();
+    std::string reply;
+    ASSERT_EQ(Ask(fits, atLimit, reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "echo:" + atLimit);
+
+    IPCClient tooLong = MakeClient();
+    EXPECT_EQ(Ask(tooLong, atLimit + "y", reply), IPCErrorCode::kPipeFailed);
+    EXPECT_EQ(Bodies().size(), 1u);
+}
+
+TEST_F(IPCServerTest, MalformedMessageClosesTheSession)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    Platform::LocalSocket raw = Platform::LocalSocket::Connect(mPath);
+    ASSERT_TRUE(raw.IsOpen());
+    ASSERT_TRUE(raw.Send("sourc:x\nreply:1\nmessage:help", false));
+    std::string text;
+    EXPECT_EQ(raw.Receive(text, 1024, false), Platform::LocalSocket::Received::kClosed);
+    EXPECT_TRUE(Bodies().empty());
+}
+
+TEST_F(IPCServerTest, ReplacesAStaleSocketButNotALiveServer)
+{
+    {
+        std::string error;
+        // A server that died: its socket file stays, nobody listens.
+        Platform::LocalSocket dead = Platform::LocalSocket::Listen(mPath, error);
+        ASSERT_TRUE(dead.IsOpen()) << error;
+    }
+    IPCServer first("srv", mPath);
+    ASSERT_TRUE(StartServer(first));
+    IPCServer second("srv", mPath);
+    EXPECT_FALSE(second.Start([](const auto&, const std::string&, bool) {}));
+    IPCClient client = MakeClient();
+    std::string reply;
+    ASSERT_EQ(Ask(client, "still", reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "echo:still");
+}
+
+TEST_F(IPCServerTest, StopWithAClientConnectedEndsItsConnection)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    IPCClient client = MakeClient();
+    std::string reply;
+    ASSERT_EQ(Ask(client, "one", reply), IPCErrorCode::kSuccess);
+    EXPECT_TRUE(server.Stop());
+    EXPECT_FALSE(server.IsRunning());
+    struct stat info
+    {
+    };
+    EXPECT_NE(::stat(mPath.c_str(), &info), 0) << "the socket file is removed";
+    // The handler's test still holds the session: stopping must close it all the same.
+    EXPECT_EQ(client.Request("two", false), IPCErrorCode::kPipeFailed);
+    EXPECT_FALSE(server.Stop()) << "a second stop has nothing to stop";
+    // And it can serve again.
+    ASSERT_TRUE(StartServer(server));
+    EXPECT_EQ(Ask(client, "three", reply), IPCErrorCode::kSuccess);
+}
+
+TEST_F(IPCServerTest, NotificationWaitsForTheAnswerAndArrivesBeforeTheNextReply)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    std::vector<std::string> notes;
+    IPCClient client = IPCClient::AtPath(
+        "cli", mPath, [&](const std::string& text) { notes.push_back(text); }, 5000);
+    std::string reply;
+    ASSERT_EQ(Ask(client, "first", reply), IPCErrorCode::kSuccess);
+    std::shared_ptr<IMessageServer::Session> session;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        session = mLastSession;
+    }
+    server.SendNotification(session, "tick");
+    while (server.HasPendingNotifications())
+        std::this_thread::yield();
+    ASSERT_EQ(Ask(client, "second", reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "echo:second");
+    EXPECT_EQ(notes, std::vector<std::string>{"tick"});
+}
+
+TEST_F(IPCServerTest, InjectedMessagesReachTheHandlerWithNobodyToAnswer)
+{
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    server.InjectMessage("self", "local");
+    while (Bodies().empty())
+        std::this_thread::yield();
+    std::lock_guard<std::mutex> lock(mMutex);
+    EXPECT_EQ(mBodies.front(), "local");
+    EXPECT_FALSE(mRemote.front());
+    EXPECT_EQ(mLastSession->GetSource(), "self");
+}
+
+TEST_F(IPCServerTest, ClientResultCodes)
+{
+    IPCClient nobody = MakeClient();
+    std::string reply;
+    EXPECT_EQ(nobody.Request("x"), IPCErrorCode::kPipeFailed) << "no server";
+    IPCServer server("srv", mPath);
+    ASSERT_TRUE(StartServer(server));
+    IPCClient client = MakeClient();
+    EXPECT_EQ(client.GetReply(reply), IPCErrorCode::kNoRequest);
+    ASSERT_EQ(client.Request("a"), IPCErrorCode::kSuccess);
+    EXPECT_EQ(client.Request("b"), IPCErrorCode::kBusy);
+    EXPECT_EQ(client.GetReply(reply), IPCErrorCode::kSuccess);
+    EXPECT_EQ(reply, "echo:a");
+}
+
+TEST_F(IPCServerTest, ServerWithoutRuntimeFolderDoesNotStart)
+{
+    IPCServer server("srv", "");
+    EXPECT_FALSE(server.Start([](const auto&, const std::string&, bool) {}));
+    EXPECT_FALSE(server.IsRunning());
+}
+
+} // namespace
+} // namespace Quenmar::IPC

@@ -1,0 +1,286 @@
+#include "wrapperlib/src/Remote/Console/CommandConsole.h"
+
+#include "log/CLog.h"
+#include "wrapperlib/src/Remote/Console/ConsoleCommands.h"
+
+#include <algorithm>
+#include <boost/tokenizer.hpp>
+#include <cctype>
+#include <iostream>
+#include <stdexcept>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+constexpr const char* kLogCategory = "qrc";
+constexpr const char* kCompleteOption = "--complete";
+constexpr const char* kCompletionError = "Error: internal autocompletion error.";
+
+char Lower(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                                                      [](char a, char b) { return Lower(a) == Lower(b); });
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return text; // only spaces: kept, they make empty words
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        if (i > 0)
+            joined.push_back('\n');
+        joined.append(lines[i]);
+    }
+    return joined;
+}
+
+/// The integer at the start of a word, as std::stoi reads it; nullopt when none.
+std::optional<long long> LeadingInteger(const std::string& word)
+{
+    try
+    {
+        return std::stoll(word);
+    }
+    catch (const std::exception&)
+    {
+        return std::nullopt;
+    }
+}
+} // namespace
+
+bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Lower(x) < Lower(y); });
+}
+
+const std::string& CommandConsole::Tokens::Word(std::size_t index) const
+{
+    static const std::string empty;
+    return index < mWords.size() ? mWords[index] : empty;
+}
+
+CommandConsole::CommandConsole(IConsoleTarget* target, std::unique_ptr<IPC::IPCServer> server,
+                               PostToMessageThread post)
+    : mTarget(target), mPost(std::move(post)), mServer(std::move(server))
+{
+    AddCoreCommands(*this);
+    AddParameterCommands(*this);
+    AddMidiCommands(*this);
+    AddPresetFileCommands(*this);
+    AddDeveloperCommands(*this);
+    mServer->SetWorkerName("RemoteConsole");
+    mServer->Start([this](const auto& session, const std::string& body, bool replyExpected)
+                   { OnMessage(session, body, replyExpected); });
+}
+
+CommandConsole::~CommandConsole()
+{
+    {
+        std::lock_guard<std::mutex> lock(mLifetime->mMutex);
+        mLifetime->mGone = true;
+    }
+    // Releases a worker that waits for a command the message thread will now never run for us.
+    mLifetime->mDone.notify_all();
+    mServer->Stop();
+}
+
+void CommandConsole::AddCommand(const std::string& name, CommandInfo info)
+{
+    mCommands[name] = std::move(info);
+}
+
+const CommandConsole::CommandInfo& CommandConsole::GetCommand(const std::string& name) const
+{
+    const auto found = mCommands.find(name);
+    if (found == mCommands.end())
+        throw std::out_of_range("Command " + name + " not found.");
+    return found->second;
+}
+
+void CommandConsole::OnMessage(const std::shared_ptr<IPC::IMessageServer::Session>& session,
+                               const std::string& body, bool replyExpected)
+{
+    if (!mTarget)
+        return;
+    struct Call
+    {
+        bool mDone = false;
+        std::string mResult;
+    };
+    auto call = std::make_shared<Call>();
+    const std::shared_ptr<Lifetime> lifetime = mLifetime;
+    const bool posted = mPost && mPost(
+                                     [this, call, lifetime, body]
+                                     {
+                                         std::lock_guard<std::mutex> lock(lifetime->mMutex);
+                                         if (lifetime->mGone)
+                                             return; // the console is gone: `this` must not be touched
+                                         call->mResult = RunLogged(body);
+                                         call->mDone = true;
+                                         lifetime->mDone.notify_all();
+                                     });
+    if (!posted)
+    {
+        if (replyExpected)
+            session->Reply("Error: Can't execute command: message manager not created.");
+        return;
+    }
+    std::unique_lock<std::mutex> lock(lifetime->mMutex);
+    lifetime->mDone.wait(lock, [&] { return call->mDone || lifetime->mGone; });
+    if (call->mDone && replyExpected)
+        session->Reply(call->mResult);
+}
+
+std::string CommandConsole::RunLogged(const std::string& body)
+{
+    CLog& log = CLog::GetInstance();
+    log.Log(kLogCategory, LogLevel::Info, "Received:\n", body);
+    std::string result;
+    try
+    {
+        result = ExecuteCommandLine(body);
+    }
+    catch (const std::exception& error)
+    {
+        result = std::string("Error: ") + error.what();
+    }
+    log.Log(kLogCategory, LogLevel::Debug, "Replied:\n", result);
+    return result;
+}
+
+CommandConsole::Tokens CommandConsole::Tokenize(const std::string& line)
+{
+    using Separator = boost::escaped_list_separator<char>;
+    Tokens tokens;
+    if (line.empty())
+        return tokens;
+    boost::tokenizer<Separator> words(line, Separator('\\', ' ', '"'));
+    try
+    {
+        tokens.mWords.assign(words.begin(), words.end());
+    }
+    catch (const boost::escaped_list_error& error)
+    {
+        throw std::runtime_error(error.what());
+    }
+    return tokens;
+}
+
+std::string CommandConsole::ExecuteCommandLine(const std::string& text)
+{
+    Tokens tokens;
+    try
+    {
+        tokens = Tokenize(Trimmed(text));
+    }
+    catch (const std::runtime_error& error)
+    {
+        return std::string("Error: can't parse command: ") + error.what();
+    }
+    if (tokens.Size() == 0)
+        return "Error: empty command";
+
+    std::optional<uint64_t> cursor;
+    auto& words = tokens.mWords;
+    const auto option = std::find(words.begin(), words.end(), kCompleteOption);
+    if (option != words.end())
+    {
+        const auto number = words.erase(option);
+        if (number == words.end())
+            return kCompletionError;
+        const std::optional<long long> index = LeadingInteger(*number);
+        if (!index || *index < 0 || *index > static_cast<long long>(words.size()) || *index > INT32_MAX)
+            return kCompletionError;
+        words.erase(number);
+        cursor = static_cast<uint64_t>(*index);
+    }
+    if (cursor && *cursor == 0)
+        return CompleteCommandName(tokens.Word(0));
+
+    const auto found = mCommands.find(tokens.Word(0));
+    if (found == mCommands.end())
+        return cursor
+                   ? std::string()
+                   : "Error: command '" + tokens.Word(0) + "' not found. Type 'help' for a list of commands.";
+    const CommandInfo& command = found->second;
+    if (cursor)
+        return command.mCompleter ? command.mCompleter(tokens, *cursor) : std::string();
+    if (!command.mHandler)
+        return "Error: Command '" + tokens.Word(0) + "' not implemented.";
+    return command.mHandler(tokens);
+}
+
+std::string CommandConsole::CompleteCommandName(const std::string& word) const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, info] : mCommands)
+        if (StartsWithIgnoringCase(name, word))
+            names.push_back(name);
+    return Join(names);
+}
+
+std::string CommandConsole::CompleteFromList(const std::string& word,
+                                             const std::vector<std::string>& candidates, bool allWhenNone)
+{
+    std::vector<std::string> matching;
+    for (const std::string& candidate : candidates)
+        if (StartsWithIgnoringCase(candidate, word))
+            matching.push_back(candidate);
+    if (matching.empty() && allWhenNone)
+        return Join(candidates);
+    return Join(matching);
+}
+
+std::string CommandConsole::GetHelp(const std::string& word) const
+{
+    if (word.empty())
+    {
+        std::string help = "Available commands: (type 'help <command>' for more info)\n    ";
+        bool first = true;
+        for (const auto& [name, info] : mCommands)
+        {
+            if (!first)
+                help += "\n    ";
+            first = false;
+            help += info.mUsage + "\n        " + info.mHelp;
+        }
+        return help;
+    }
+    const auto found = mCommands.find(word);
+    if (found == mCommands.end())
+        return "Error: command '" + word + "' not found. Type 'help' for a list of commands.";
+    return found->second.mUsage + "\n    " + found->second.mHelp + "\n" + found->second.mDetails;
+}
+
+const std::set<std::string, CaseInsensitiveLess>& CommandConsole::ParameterNames(int part)
+{
+    const auto index = static_cast<std::size_t>(part);
+    if (!mParameterNamesFilled.at(index))
+    {
+        std::cout << "Creating param names set." << std::flush;
+        if (mTarget)
+            for (const std::string& name : mTarget->GetParameterNames(part))
+                mParameterNames[index].insert(name);
+        mParameterNamesFilled[index] = true;
+    }
+    return mParameterNames[index];
+}
+
+} // namespace Quenmar::WrapperLib

@@ -1,0 +1,133 @@
+// The console's preset file commands: write the current preset to a file,
+// import a preset, bank or playlist, export a bank. The client names the
+// files, so every path is confined to the user's data folders first.
+#include "wrapperlib/src/Remote/Console/CommandConsole.h"
+#include "wrapperlib/src/Remote/Console/ConfinedPath.h"
+#include "wrapperlib/src/Remote/Console/ConsoleCommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace Quenmar::WrapperLib
+{
+
+namespace
+{
+using Tokens = CommandConsole::Tokens;
+
+constexpr const char* kSysexExtension = ".syx";
+
+std::string OutsideError(const std::string& path)
+{
+    return "Error: '" + path + "' is outside the user's data folders.";
+}
+
+std::string UsageLines(const CommandConsole& console, const std::string& command)
+{
+    return "Error: incorrect number of arguments in command '" + command + "'.\nusage:\n" +
+           console.GetCommand(command).mUsage;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
+}
+
+std::string SaveTo(IConsoleTarget& target, const Tokens& words)
+{
+    if (words.Word(1).empty())
+        return "Error: missing argument for command 'saveto'.\nusage: saveto filepath";
+    const std::optional<std::string> path = ConfinedPath(words.Word(1), target.GetDataFolders());
+    if (!path)
+        return OutsideError(words.Word(1));
+    if (target.HasPresetManager())
+        target.WriteCurrentPreset(*path);
+    return std::string();
+}
+
+std::string ImportFile(IConsoleTarget& target, const std::string& requested)
+{
+    const std::size_t dot = requested.rfind('.');
+    if (dot == std::string::npos)
+        return "Error: can't import a file without extension: " + requested;
+    const std::string extension = requested.substr(dot);
+    if (!target.HasPresetManager())
+        return "Error: no preset manager";
+    // Read only from inside the data folders, and only an existing file there.
+    const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
+    if (!path)
+        return OutsideError(requested);
+    if (const std::optional<std::string> playlist = target.GetPlaylistExtension();
+        playlist && extension == *playlist)
+        return target.ImportPlaylist(*path) ? std::string() : "Error: Couldn't import playlist";
+    if (EqualsIgnoringCase(extension, kSysexExtension))
+    {
+        std::error_code error;
+        const bool exists = std::filesystem::is_regular_file(*path, error);
+        return exists && target.ImportSysex(*path) > 0 ? std::string()
+                                                       : "Error: The Sysex file could not be converted.";
+    }
+    return target.ImportArchive(*path) ? std::string()
+                                       : "Error: An error occured while importing " + requested;
+}
+
+std::string Export(IConsoleTarget& target, const std::string& bank, const std::string& requested)
+{
+    if (!target.HasPresetManager())
+        return "Error: no preset manager";
+    const std::optional<std::string> path = ConfinedPath(requested, target.GetDataFolders());
+    if (!path)
+        return OutsideError(requested);
+    std::string message;
+    if (target.ExportBank(bank, *path, message))
+        return "Export ok !";
+    return "Error : Something went wrong during the export of bank " + bank + " : " + message;
+}
+} // namespace
+
+void AddPresetFileCommands(CommandConsole& console)
+{
+    CommandConsole::CommandInfo saveto;
+    saveto.mUsage = "saveto filepath :";
+    saveto.mHelp = "Save the current preset to the given file.";
+    saveto.mDetails =
+        " /!\\ This does not change ANYTHING about the file, only save the current preset to a file.    "
+        "Use `saveto` to properly retrieve the current state into a file.   Ex: saveto \"Extracted "
+        "Preset\"";
+    saveto.mHandler = [&console](const Tokens& words) { return SaveTo(*console.GetTarget(), words); };
+    console.AddCommand("saveto", std::move(saveto));
+
+    CommandConsole::CommandInfo import;
+    import.mUsage = "import path_to_file :";
+    import.mHelp = "Import a preset, bank or playlist.";
+    import.mDetails =
+        "    path_to_file must be an absolute path to an exported file on the disk.\n    Ex: import "
+        "/root/.config/MyBank.cvnx // Import CVN preset or bank\n    Ex: import /root/MyPlaylist.qplst "
+        "// Import playlist";
+    import.mHandler = [&console](const Tokens& words) {
+        if (words.Size() != 2) return UsageLines(console, "import");
+    return ImportFile(*console.GetTarget(), words.Word(1));
+};
+console.AddCommand("import", std::move(import));
+
+CommandConsole::CommandInfo exportBank;
+exportBank.mUsage = "export bank_name path_to_file :";
+exportBank.mHelp = "Export a bank to a given location.";
+exportBank.mDetails =
+    "    path_to_file must be an absolute path to an exported file on the disk.\n    Ex: export "
+    "'Orbisk Factory' /root/.config/MyBank.cvnx // Import CVN preset or bank";
+exportBank.mHandler = [&console](const Tokens& words)
+{
+    if (words.Size() != 3)
+        return UsageLines(console, "export");
+    return Export(*console.GetTarget(), words.Word(1), words.Word(2));
+};
+console.AddCommand("export", std::move(exportBank));
+} // namespace Quenmar::WrapperLib
+
+} // namespace Quenmar::WrapperLib
