@@ -21,7 +21,10 @@ ParamDescriptor Linear(float minimum, float maximum, float scale = 1.0f)
     descriptor.mRpnScaleFactor = scale;
     return descriptor;
 }
-float ForValue(float d) { return (d + 4.0f) / 8.0f; }
+float ForValue(float d)
+{
+    return (d + 4.0f) / 8.0f;
+}
 } // namespace
 
 TEST(RpnValue, ValuesAcrossTheRange)
@@ -34,8 +37,8 @@ TEST(RpnValue, ValuesAcrossTheRange)
         uint16_t mExpected;
     };
     const Case cases[] = {
-        {1.0f, true, 8191},     {0.5f, true, 4095},  {0.25f, true, 2048}, {0.0f, true, 0},
-        {-0.5f, true, 12288},   {-1.0f, true, 8192}, {2.0f, true, 16383}, {3.0f, false, 0},
+        {1.0f, true, 8191},       {0.5f, true, 4095},  {0.25f, true, 2048}, {0.0f, true, 0},
+        {-0.5f, true, 12288},     {-1.0f, true, 8192}, {2.0f, true, 16383}, {3.0f, false, 0},
         {-0.00001f, true, 16383}, {-3.0f, false, 0},
     };
     for (const Case& c : cases)

@@ -32,10 +32,19 @@ constexpr uint8_t kSubDisplay = 0x60;
 /// A screen line of the protocol-2 display text.
 constexpr size_t kDisplayLine = 16;
 
-float FloatOf(const ParamValue& value) { return value.IsFloat() ? value.GetFloat() : 0.0f; }
+float FloatOf(const ParamValue& value)
+{
+    return value.IsFloat() ? value.GetFloat() : 0.0f;
+}
 
-uint8_t Low(int32_t number) { return static_cast<uint8_t>(number & 0xFF); }
-uint8_t Sub2(const OutputAction& action) { return action.mSubCommandId < 0 ? 0 : Low(action.mSubCommandId); }
+uint8_t Low(int32_t number)
+{
+    return static_cast<uint8_t>(number & 0xFF);
+}
+uint8_t Sub2(const OutputAction& action)
+{
+    return action.mSubCommandId < 0 ? 0 : Low(action.mSubCommandId);
+}
 
 /// A protocol-3 frame carries its sub-command unmasked; without one it would
 /// put FF inside the message, so such an action sends nothing.
@@ -61,12 +70,24 @@ int32_t Quantised(const OutputAction& action, float v, int32_t fullScale, bool u
     return ClampIndex(static_cast<float>(fullScale) * v, fullScale);
 }
 
-int32_t OnValue(const OutputAction& action) { return action.mOnValue >= 0 ? action.mOnValue : kFullOn; }
-int32_t LedValue(const OutputAction& action, float v) { return v > kLedThreshold ? OnValue(action) : 0; }
+int32_t OnValue(const OutputAction& action)
+{
+    return action.mOnValue >= 0 ? action.mOnValue : kFullOn;
+}
+int32_t LedValue(const OutputAction& action, float v)
+{
+    return v > kLedThreshold ? OnValue(action) : 0;
+}
 
-bool IsListMode(const OutputAction& action) { return action.mItemId == -1; }
+bool IsListMode(const OutputAction& action)
+{
+    return action.mItemId == -1;
+}
 
-void Send(IMidiOutputPort& port, const juce::MidiMessage& message) { OutputMidiManager::SendMidiData(port, message); }
+void Send(IMidiOutputPort& port, const juce::MidiMessage& message)
+{
+    OutputMidiManager::SendMidiData(port, message);
+}
 
 juce::MidiMessage OldFrame(uint8_t command, uint32_t item, int32_t value)
 {
@@ -74,7 +95,8 @@ juce::MidiMessage OldFrame(uint8_t command, uint32_t item, int32_t value)
                       static_cast<uint8_t>(value & kDataMask)});
 }
 
-juce::MidiMessage ValueFrame(const OutputAction& action, OutputMidiManager& manager, uint32_t item, int32_t value)
+juce::MidiMessage ValueFrame(const OutputAction& action, OutputMidiManager& manager, uint32_t item,
+                             int32_t value)
 {
     if (action.mProtocolVersion == 1)
         return OldFrame(kOldValue, item, value);
@@ -82,7 +104,8 @@ juce::MidiMessage ValueFrame(const OutputAction& action, OutputMidiManager& mana
                            static_cast<uint8_t>(item), Low(value)});
 }
 
-juce::MidiMessage LedFrame(const OutputAction& action, OutputMidiManager& manager, uint32_t item, int32_t value)
+juce::MidiMessage LedFrame(const OutputAction& action, OutputMidiManager& manager, uint32_t item,
+                           int32_t value)
 {
     if (action.mProtocolVersion == 1)
         return OldFrame(kOldLed, item, value);
@@ -92,18 +115,20 @@ juce::MidiMessage LedFrame(const OutputAction& action, OutputMidiManager& manage
 
 juce::MidiMessage LedColourFrame(OutputMidiManager& manager, uint32_t item, int32_t value)
 {
-    return MakePatchFrame(
-        {kCommandValue, Low(manager.GetGlobalPatchId()), kSubLedColour, static_cast<uint8_t>(item), Low(value)});
+    return MakePatchFrame({kCommandValue, Low(manager.GetGlobalPatchId()), kSubLedColour,
+                           static_cast<uint8_t>(item), Low(value)});
 }
 
-juce::MidiMessage WideFrame(const OutputAction& action, OutputMidiManager& manager, uint32_t item, int32_t value)
+juce::MidiMessage WideFrame(const OutputAction& action, OutputMidiManager& manager, uint32_t item,
+                            int32_t value)
 {
     return MakePatchFrame({kCommandWideValue, Low(manager.GetSetValuesPatchId()), Sub2(action),
                            static_cast<uint8_t>(item), static_cast<uint8_t>((value >> 7) & kDataMask),
                            static_cast<uint8_t>(value & kDataMask)});
 }
 
-juce::MidiMessage PropertyFrame(const OutputAction& action, OutputMidiManager& manager, uint32_t item, int32_t value)
+juce::MidiMessage PropertyFrame(const OutputAction& action, OutputMidiManager& manager, uint32_t item,
+                                int32_t value)
 {
     return MakePatchFrame({kCommandProperty, Low(manager.GetSetValuesPatchId()), Low(action.mSubCommandId),
                            static_cast<uint8_t>(item), action.mIndex, Low(value), 0x00});
@@ -116,7 +141,8 @@ void SendList(IMidiOutputPort& port, const OutputAction& action, float v, int32_
     if (action.mItems.empty())
         return;
     const int32_t count = static_cast<int32_t>(action.mItems.size());
-    const uint32_t chosen = action.mItems[static_cast<size_t>(ClampIndex(static_cast<float>(count) * v, count))];
+    const uint32_t chosen =
+        action.mItems[static_cast<size_t>(ClampIndex(static_cast<float>(count) * v, count))];
     for (const uint32_t id : action.mItems)
         if (id != 0)
             Send(port, frame(id, 0));
@@ -124,7 +150,10 @@ void SendList(IMidiOutputPort& port, const OutputAction& action, float v, int32_
         Send(port, frame(chosen, on));
 }
 
-void LogNotImplemented(const char* text) { CLog::GetInstance().Log(kMidi, LogLevel::Error, text); }
+void LogNotImplemented(const char* text)
+{
+    CLog::GetInstance().Log(kMidi, LogLevel::Error, text);
+}
 
 std::string_view TextOf(const ParamValue& value)
 {
@@ -150,7 +179,8 @@ bool HasVisibleLine(std::string_view text)
 }
 } // namespace
 
-void SetValue(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value, OutputMidiManager& manager)
+void SetValue(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
+              OutputMidiManager& manager)
 {
     const float v = FloatOf(value);
     if (!IsListMode(action))
@@ -165,11 +195,13 @@ void SetValue(IMidiOutputPort& port, const OutputAction& action, const ParamValu
              [&](uint32_t id, int32_t val) { return ValueFrame(action, manager, id, val); });
 }
 
-void SetLed(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value, OutputMidiManager& manager)
+void SetLed(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
+            OutputMidiManager& manager)
 {
     const float v = FloatOf(value);
     if (!IsListMode(action))
-        return Send(port, LedFrame(action, manager, static_cast<uint32_t>(action.mItemId), LedValue(action, v)));
+        return Send(port,
+                    LedFrame(action, manager, static_cast<uint32_t>(action.mItemId), LedValue(action, v)));
     SendList(port, action, v, OnValue(action),
              [&](uint32_t id, int32_t val) { return LedFrame(action, manager, id, val); });
 }
@@ -179,13 +211,15 @@ void SetLedColor(IMidiOutputPort& port, const OutputAction& action, const ParamV
 {
     const float v = FloatOf(value);
     if (!IsListMode(action))
-        return Send(port, LedColourFrame(manager, static_cast<uint32_t>(action.mItemId), LedValue(action, v)));
+        return Send(port,
+                    LedColourFrame(manager, static_cast<uint32_t>(action.mItemId), LedValue(action, v)));
     for (const uint32_t id : action.mItems)
         if (id != 0)
             Send(port, LedColourFrame(manager, id, OnValue(action)));
 }
 
-void DisplayString(IMidiOutputPort& port, const OutputAction&, const ParamValue& value, OutputMidiManager& manager)
+void DisplayString(IMidiOutputPort& port, const OutputAction&, const ParamValue& value,
+                   OutputMidiManager& manager)
 {
     if (value.IsFloat())
         return;
@@ -203,7 +237,8 @@ void DisplayStringProperty(IMidiOutputPort& port, const OutputAction& action, co
 {
     if (value.IsFloat() || !HasSub3(action, "DisplayStringProperty"))
         return;
-    Send(port, BuildPropertyTextFrame(Low(manager.GetGlobalPatchId()), Low(action.mSubCommandId), TextOf(value)));
+    Send(port,
+         BuildPropertyTextFrame(Low(manager.GetGlobalPatchId()), Low(action.mSubCommandId), TextOf(value)));
 }
 
 void SetValueWide(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
@@ -237,7 +272,8 @@ void SetLedColorString(IMidiOutputPort& port, const OutputAction& action, const 
         Send(port, *frame);
 }
 
-void SendTrigger(IMidiOutputPort& port, const OutputAction& action, const ParamValue&, OutputMidiManager& manager)
+void SendTrigger(IMidiOutputPort& port, const OutputAction& action, const ParamValue&,
+                 OutputMidiManager& manager)
 {
     if (!HasSub3(action, "SendTrigger"))
         return;

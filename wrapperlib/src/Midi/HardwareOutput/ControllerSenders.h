@@ -9,8 +9,10 @@
 namespace Quenmar::WrapperLib::HardwareOutput
 {
 
-void SetValue(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value, OutputMidiManager& manager);
-void SetLed(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value, OutputMidiManager& manager);
+void SetValue(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
+              OutputMidiManager& manager);
+void SetLed(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
+            OutputMidiManager& manager);
 void SetLedColor(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,
                  OutputMidiManager& manager);
 void DisplayString(IMidiOutputPort& port, const OutputAction& action, const ParamValue& value,

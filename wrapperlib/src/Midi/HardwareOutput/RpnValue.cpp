@@ -21,13 +21,15 @@ RpnValue ConvertParamToRpnValue(float v, const ParamDescriptor& descriptor)
     const ParamDescriptor::Mapping& mapping = descriptor.mMapping;
     if (v < mapping.GetMinimum() || v > mapping.GetMaximum())
     {
-        CLog::GetInstance().Log("parameters", LogLevel::Warning,
-                                "Converting param to RPN or NRPN failed due to out of mapping range. Value : ", v,
-                                " / Mapping Min : ", mapping.GetMinimum(), " / Mapping Max : ", mapping.GetMaximum());
+        CLog::GetInstance().Log(
+            "parameters", LogLevel::Warning,
+            "Converting param to RPN or NRPN failed due to out of mapping range. Value : ", v,
+            " / Mapping Min : ", mapping.GetMinimum(), " / Mapping Max : ", mapping.GetMaximum());
         return {};
     }
     const float d = mapping.NormalizedToValue(v);
-    const float scaled = std::trunc(std::fabs(d) * static_cast<float>(kHalfRange) * descriptor.mRpnScaleFactor);
+    const float scaled =
+        std::trunc(std::fabs(d) * static_cast<float>(kHalfRange) * descriptor.mRpnScaleFactor);
     const float saturated = std::fmin(scaled, 65535.0f);
     auto g = static_cast<uint16_t>(saturated);
     if (d >= 0.0f)

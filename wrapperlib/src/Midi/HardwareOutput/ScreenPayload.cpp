@@ -47,7 +47,8 @@ std::string EncodeScreenButtons(const std::array<ScreenButton, 4>& buttons)
         const auto a = static_cast<uint8_t>(kButtonFieldStride * (k + 1));
         AppendField(out, a, std::string(1, static_cast<char>(buttons[k].mValue & 0xFF)));
         AppendField(out, static_cast<uint8_t>(a + 1), FieldText(buttons[k].mLabel));
-        AppendField(out, static_cast<uint8_t>(a + 2), std::string(1, static_cast<char>(buttons[k].mIconId & 0xFF)));
+        AppendField(out, static_cast<uint8_t>(a + 2),
+                    std::string(1, static_cast<char>(buttons[k].mIconId & 0xFF)));
     }
     return out;
 }

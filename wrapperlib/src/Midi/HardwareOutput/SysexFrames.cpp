@@ -18,7 +18,10 @@ constexpr char kUnsendable = '?';
 /// Maps 0..255 onto 1..127, the keyboard's colour scale.
 constexpr float kColourScale = 0.49411768f;
 
-bool IsUtf8Continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool IsUtf8Continuation(uint8_t byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 /// The continuation bytes a UTF-8 lead byte announces (0 for a byte that is no lead).
 int ContinuationCount(uint8_t byte)
