@@ -6,6 +6,9 @@ namespace Quenmar::JuceQuenmarLib::MidiControllerNames
 const std::string kGenericMidiController = "Generic MIDI Controller";
 const std::string kGeneric9Knobs = "Generic 9 Knobs";
 const std::string kGeneric9Knobs9Faders = "Generic 9 Knobs + 9 Faders";
+const std::string kThirdGenKeyboard = "Tessark mk3";
+const std::string kCompactThirdGenKeyboard = "Tessark Lume mk3";
+const std::string kSmallThirdGenKeyboard = "Pocketra 3";
 
 const std::array<std::string, kNbKnownControllers> kKnownControllers = {
     kGenericMidiController,
@@ -17,13 +20,13 @@ const std::array<std::string, kNbKnownControllers> kKnownControllers = {
     // Tessark keyboards.
     "Tessark",
     "Tessark mkII",
-    "Tessark mk3",
+    kThirdGenKeyboard,
     "Tessark Lume",
-    "Tessark Lume mk3",
+    kCompactThirdGenKeyboard,
     // Pocketra controllers.
     "Pocketra",
     "Pocketra mkII",
-    "Pocketra 3",
+    kSmallThirdGenKeyboard,
     "Tinvox",
     // Older keyboards of the maker.
     "Quenmar Legacy 49",

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -41,6 +42,18 @@ std::string_view ValueOf(const Attribute* attribute)
 std::string Text(const Attribute* attribute)
 {
     return std::string(ValueOf(attribute));
+}
+
+/// A C integer literal: decimal, "0x" hexadecimal or leading-0 octal; a text without one is
+/// refused as the decimal numbers are.
+int32_t ReadCInteger(const std::string& text)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const long number = std::strtol(begin, &end, 0);
+    if (end == begin)
+        throw std::invalid_argument("invalid stoi argument");
+    return static_cast<int32_t>(number);
 }
 
 size_t CountAttributes(const Node* node, const char* name)
@@ -171,9 +184,9 @@ private:
                           "<device> node per inputname/outputname pair.");
         definition.mSubstringMatch = ReadBool(node, "substr", false);
         if (const Attribute* a = node->first_attribute("patchid_setvalues"))
-            definition.mSetValuesPatchId = Stoi(Text(a));
+            definition.mSetValuesPatchId = ReadCInteger(Text(a));
         if (const Attribute* a = node->first_attribute("patchid_global"))
-            definition.mGlobalPatchId = Stoi(Text(a));
+            definition.mGlobalPatchId = ReadCInteger(Text(a));
 
         for (const Attribute* a = node->first_attribute("midiname"); a != nullptr;
              a = a->next_attribute("midiname"))

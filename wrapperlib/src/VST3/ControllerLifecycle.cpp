@@ -16,6 +16,7 @@
 #include "timing/CTiming.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
+#include "wrapperlib/src/Midi/HardwareOutput/ControllerSenders.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/QuenmarProcessor/ContentLoader.h"
@@ -138,6 +139,7 @@ tresult ControllerLifecycle::InitializeBody(FUnknown* context)
         mOwner.mParamNotifiers = std::make_unique<ParameterNotifier>();
 
     mOwner.mOutputMidiManager = std::make_unique<OutputMidiManager>();
+    HardwareOutput::RegisterControllerSenders(*mOwner.mOutputMidiManager);
     mOwner.mOutputMidiManager->StartWorker();
 
     mOwner.mMainInstrumentId = ProductInfo::kInstrumentId;

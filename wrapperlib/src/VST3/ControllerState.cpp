@@ -574,38 +574,32 @@ void ControllerState::DumpPresetDataToFile(PresetData& record, const std::string
 
 void ControllerState::SelectControllerByName(const std::string& name)
 {
-    mOwner.mFrontEndServices.mCurrentControllerName = name;
     const auto id = mOwner.GetReservedInternalParamId(ReservedParams::kMidiController, 0);
     if (!id)
         return;
-    // The entry whose text the name is, compared without a two-digit model size between blanks
-    // ("Keys 49 Mk2") and whatever the case; a name that no entry has selects the first entry. The
-    // value is set once, so a controller that stays selected triggers no reaction.
-    float value = 0.0f;
-    if (const BaseParameter* parameter = mOwner.FindParamInterface(*id))
+    // The entry whose text is the name, both compared without a two-digit model size between
+    // blanks ("Keys 49 Mk2") and whatever the case. A name that no entry has leaves the selection
+    // as it is; the value is set once, so a controller that stays selected triggers no reaction.
+    const BaseParameter* parameter = mOwner.FindParamInterface(*id);
+    if (parameter == nullptr)
+        return;
+    static const std::regex modelSize("( [1-9][1-9] )", std::regex::ECMAScript);
+    const auto key = [](const std::string& text)
     {
-        static const std::regex modelSize("( [1-9][1-9] )", std::regex::ECMAScript);
-        const auto upper = [](std::string text)
-        {
-            for (char& c : text)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return text;
-        };
-        const std::string key = upper(std::regex_replace(name, modelSize, " "));
-        const auto& texts = parameter->GetValueStrings();
-        size_t chosen = 0;
-        for (size_t i = 0; i < texts.size(); ++i)
-        {
-            if (upper(texts[i]) == key)
-            {
-                chosen = i;
-                value = MappingTools::IndexToNormalized(static_cast<int>(i), static_cast<int>(texts.size()));
-                break;
-            }
-        }
-        if (chosen < texts.size())
-            mOwner.mFrontEndServices.mCurrentControllerName = texts[chosen];
-    }
+        std::string normalised = std::regex_replace(text, modelSize, " ");
+        for (char& c : normalised)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return normalised;
+    };
+    const std::string wanted = key(name);
+    const auto& texts = parameter->GetValueStrings();
+    const auto chosen = std::find_if(texts.begin(), texts.end(),
+                                     [&](const std::string& text) { return key(text) == wanted; });
+    if (chosen == texts.end())
+        return;
+    mOwner.mFrontEndServices.mCurrentControllerName = *chosen;
+    const float value = MappingTools::IndexToNormalized(static_cast<int>(chosen - texts.begin()),
+                                                        static_cast<int>(texts.size()));
     mOwner.SetParamValueIfChanged(OriginCode(ChangeOrigin::kProgram), *id, ParamValue(value));
     if (JuceQuenmarLib::PresetManager* manager = mOwner.mPresetManager.get())
     {

@@ -305,7 +305,7 @@ TEST(StateRestore, TheSavedControllerIsSelectedByItsCurrentName)
 }
 
 // A saved controller name selects the "MIDI Controller" entry it names, compared without a two-digit
-// model size and whatever the case; a name no entry has selects the first entry. The entry chosen
+// model size and whatever the case; a name no entry has leaves the selection as it is. The entry chosen
 // becomes the controller in use.
 TEST(StateRestore, ASavedControllerNameSelectsItsEntry)
 {
@@ -329,7 +329,7 @@ TEST(StateRestore, ASavedControllerNameSelectsItsEntry)
     };
     for (const Case& c :
          {Case{"Generic 9 Knobs", expected, *entry}, Case{"GENERIC 9 knobs", expected, *entry},
-          Case{"No Such Keyboard", 0.0f, texts.front()}, Case{"Generic 49 9 Knobs", expected, *entry}})
+          Case{"Generic 49 9 Knobs", expected, *entry}, Case{"No Such Keyboard", expected, *entry}})
     {
         SCOPED_TRACE(c.mName);
         instance.controller->SelectControllerByName(c.mName);

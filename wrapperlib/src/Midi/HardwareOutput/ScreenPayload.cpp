@@ -1,0 +1,73 @@
+#include "wrapperlib/src/Midi/HardwareOutput/ScreenPayload.h"
+
+#include "wrapperlib/src/Midi/HardwareOutput/SysexFrames.h"
+
+#include <algorithm>
+
+namespace Quenmar::WrapperLib::HardwareOutput
+{
+
+namespace
+{
+constexpr char kFieldEnd = '\0';
+constexpr char kButtonsTag = 0x03;
+constexpr int kButtonFieldStride = 16;
+
+/// A field's text: ASCII, no NUL inside (it would end the field early), at most one line.
+std::string FieldText(std::string_view text)
+{
+    std::string ascii = ToSysexText(text);
+    ascii.erase(std::remove(ascii.begin(), ascii.end(), kFieldEnd), ascii.end());
+    if (ascii.size() > kScreenLineWidth)
+        ascii.resize(kScreenLineWidth);
+    return ascii;
+}
+
+void AppendField(std::string& out, uint8_t id, std::string_view text)
+{
+    out.push_back(static_cast<char>(id));
+    out += text;
+    out.push_back(kFieldEnd);
+}
+} // namespace
+
+std::string EncodeScreenFields(const std::map<int32_t, std::string>& fields)
+{
+    std::string out;
+    for (const auto& [id, text] : fields)
+        AppendField(out, static_cast<uint8_t>(id), FieldText(text));
+    return out;
+}
+
+std::string EncodeScreenButtons(const std::array<ScreenButton, 4>& buttons)
+{
+    std::string out(1, kButtonsTag);
+    for (size_t k = 0; k < buttons.size(); ++k)
+    {
+        const auto a = static_cast<uint8_t>(kButtonFieldStride * (k + 1));
+        AppendField(out, a, std::string(1, static_cast<char>(buttons[k].mValue & 0xFF)));
+        AppendField(out, static_cast<uint8_t>(a + 1), FieldText(buttons[k].mLabel));
+        AppendField(out, static_cast<uint8_t>(a + 2),
+                    std::string(1, static_cast<char>(buttons[k].mIconId & 0xFF)));
+    }
+    return out;
+}
+
+std::string EncodeTitleField(uint16_t number, std::string_view text)
+{
+    std::string out{0x01, 0x01, static_cast<char>(number & 0xFF), kFieldEnd};
+    AppendField(out, 0x02, FieldText(text));
+    return out;
+}
+
+std::string CenterText(std::string_view text, size_t width)
+{
+    const std::string_view kept = text.substr(0, std::min(text.size(), width));
+    const size_t free = width - kept.size();
+    std::string out(free / 2, ' ');
+    out += kept;
+    out.append(free / 2 + free % 2, ' ');
+    return out;
+}
+
+} // namespace Quenmar::WrapperLib::HardwareOutput

@@ -1,0 +1,37 @@
+#pragma once
+
+// The byte strings the hardware output manager puts into its screen
+// messages: fields, each ended by 00. Every text is bounded to the width the
+// keyboard shows and made 7-bit ASCII before it is placed, so a cut never
+// lands inside a later field and no byte of a text reads as a terminator.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace Quenmar::WrapperLib::HardwareOutput
+{
+
+/// The characters one line of a keyboard screen shows.
+constexpr size_t kScreenLineWidth = 16;
+
+/// One of the four buttons under the compact keyboard's screen.
+struct ScreenButton
+{
+    std::string mLabel;
+    uint16_t mIconId = 0;
+    int32_t mValue = 0;
+};
+
+/// Each entry in ascending id order: the id's low byte, the text, 00.
+std::string EncodeScreenFields(const std::map<int32_t, std::string>& fields);
+/// 03, then per button k: a = 16 (k + 1): a, value, 00, a + 1, label, 00, a + 2, icon, 00.
+std::string EncodeScreenButtons(const std::array<ScreenButton, 4>& buttons);
+/// 01 01 n 00 02, the text, 00.
+std::string EncodeTitleField(uint16_t number, std::string_view text);
+/// The text cut to width and padded with blanks on both sides (the odd one on the right).
+std::string CenterText(std::string_view text, size_t width);
+
+} // namespace Quenmar::WrapperLib::HardwareOutput
