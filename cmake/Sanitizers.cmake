@@ -16,8 +16,10 @@ option(TARVEX_TSAN "Build with ThreadSanitizer" OFF)
 # ("Suite.*"): GoogleTest programs leave matching cases out when they list
 # their cases (tarvex_add_gtest), and CTestCustom.cmake drops the other names.
 #
-# (none today)
-set(TARVEX_SANITIZER_PENDING_TESTS)
+# - ShimHost.ShowsTheEditorInTheHostsWindow: the instrument, run on the AAX
+#   shim's run loop rather than its own message thread, leaves JUCE's
+#   shut-down objects (its font cache) behind when the shim unloads it.
+set(TARVEX_SANITIZER_PENDING_TESTS ShimHost.ShowsTheEditorInTheHostsWindow)
 
 if(TARVEX_SANITIZE AND TARVEX_TSAN)
   message(FATAL_ERROR "TARVEX_SANITIZE and TARVEX_TSAN cannot be combined: use two build folders")
