@@ -22,6 +22,25 @@ std::string NoInstrumentOfCode(std::int32_t)
 {
     return {};
 }
+
+// The store's sign-in result codes of the service's account statuses.
+int SignInResultOfStatus(int status)
+{
+    switch (status)
+    {
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+        return status;
+    case 7:
+        return 5;
+    case 8:
+        return 6;
+    default:
+        return 1;
+    }
+}
 } // namespace
 
 ControllerStore::ControllerStore(BaseController& owner)
@@ -114,26 +133,30 @@ void ControllerStore::OnDownloadDone(std::int32_t productId, bool success, const
 
 void ControllerStore::OnSyncDone(int status)
 {
-    (void)status;
     JQL::StoreLog::Log(JQL::StoreLog::kInternal, LogLevel::Notice, "QHub Sync Done!");
-    UpdatePurchasableContent(nullptr);
+    UpdatePurchasableContent(
+        [this, status]
+        {
+            if (JQL::SoundStoreController* store = GetStore())
+                store->ConfirmPendingPurchases(status == 0);
+        });
 }
 
-void ControllerStore::OnAccountState(int status, bool silent, const std::string& email, const std::string& token,
-                                     bool noSync, const std::string& accountId)
+void ControllerStore::OnAccountState(int status, bool silent, const std::string& email,
+                                     const std::string& token, bool noSync, const std::string& accountId)
 {
-    (void)status;
-    (void)silent;
-    (void)email;
-    (void)token;
-    (void)noSync;
-    (void)accountId;
+    const bool accountChanged = !accountId.empty() && accountId != mAccountId;
+    if (!accountId.empty())
+        mAccountId = accountId;
+    if (JQL::SoundStoreController* store = GetStore())
+        store->OnSignInResult(SignInResultOfStatus(status), silent, email, token, noSync, accountChanged);
 }
 
 void ControllerStore::OnPurchaseDone(bool success, const std::vector<std::int32_t>& productIds)
 {
-    (void)success;
-    (void)productIds;
+    JQL::SoundStoreController* store = GetStore();
+    if (success && store != nullptr)
+        store->OnPurchaseRequestDone(productIds);
 }
 
 void ControllerStore::OnPackRegistered(std::int32_t productId)

@@ -64,6 +64,8 @@ private:
 
     std::unique_ptr<JuceQuenmarLib::IInstallerService> mService;
     JuceQuenmarLib::PurchasableCatalogue mCatalogue;
+    /// The account the last account report named.
+    std::string mAccountId;
 };
 
 } // namespace Quenmar::WrapperLib

@@ -45,7 +45,8 @@ TEST_F(OfflineStore, TheBrowserIsThePlainOneAndTheServiceSaysOffline)
     EXPECT_NE(dynamic_cast<JuceQuenmarLib::OfflineInstallerService*>(&service), nullptr);
     EXPECT_EQ(service.GetStatusText(), "offline");
     ASSERT_NE(mController->GetPresetManager(), nullptr);
-    JuceQuenmarLib::PresetBrowserController* browser = mController->GetPresetManager()->GetPresetBrowserController();
+    JuceQuenmarLib::PresetBrowserController* browser =
+        mController->GetPresetManager()->GetPresetBrowserController();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(dynamic_cast<JuceQuenmarLib::SoundStoreController*>(browser), nullptr);
 }
@@ -78,7 +79,8 @@ TEST_F(OfflineStore, EveryRequestIsRefusedWithoutOpeningASocket)
 TEST_F(OfflineStore, ReportsFindNoStoreAndChangeNothing)
 {
     ControllerStore& store = mController->GetStoreFrontEnd();
-    JuceQuenmarLib::PresetBrowserController* browser = mController->GetPresetManager()->GetPresetBrowserController();
+    JuceQuenmarLib::PresetBrowserController* browser =
+        mController->GetPresetManager()->GetPresetBrowserController();
     store.OnStateChanged(3);
     store.OnProductsOwned({7});
     store.OnDownloadProgress(7, 0.5f);
