@@ -7,6 +7,7 @@
 #include "SoundStore/PurchasablePack.h"
 #include "SoundStore/StoreDatabaseSync.h"
 #include "SoundStore/StoreQueries.h"
+#include "SoundStore/StoreTimers.h"
 
 #include <cstdint>
 #include <deque>
@@ -33,6 +34,13 @@ enum class PackStep : int
     ReadyToInstall = 7,
     Installed = 8,
     PreviewReady = 9,
+};
+
+/// A pop-up the store panel shows (title and text), queued by the model.
+struct StoreMessage
+{
+    std::string mTitle;
+    std::string mText;
 };
 
 /// The store's pack lists.
@@ -167,7 +175,46 @@ public:
     bool HasDownloadedPackage(std::int32_t productId, bool preview) const;
     bool SetDownloadedPackagePreviewFlag(std::int32_t productId, bool preview);
 
+    // ---- Purchase confirmation, account and timers -----------------------------------------
+    /// The store controller's timers.
+    static constexpr int kTimerPurchasePoll = 3;
+    static constexpr int kTimerInstallQueue = 4;
+    static constexpr int kPurchasePollMs = 2000;
+    static constexpr int kInstallQueueMs = 50;
+    /// Confirmation polls after a purchase before the store gives up and shows "Error".
+    static constexpr int kPurchasePolls = 5;
+    static constexpr const char* kPurchaseErrorTitle = "Error";
+    static constexpr const char* kPurchaseErrorText =
+        "We couldn't confirm the purchase of your preset packs.\nThis might be because the payment takes "
+        "some time to be processed.\nPlease retry in a few minutes.\n\nIf the problem persists, please "
+        "contact the Quenmar support.";
+
+    StoreTimers& GetTimers() { return mTimers; }
+    void OnStoreTimer(int timerId);
+    /// A purchase request for these products succeeded: they wait for the service's confirmation.
+    void OnPurchaseRequestDone(const std::vector<std::int32_t>& productIds);
+    /// Installs the pending purchases the service now reports owned, counts the polls down and
+    /// moves the current pack on; `synchronised`: a synchronisation with the service succeeded.
+    void ConfirmPendingPurchases(bool synchronised);
+    /// The "Retry" button of a pack whose confirmation gave up.
+    void RetryPurchaseConfirmation();
+    const std::set<std::int32_t>& GetPendingPurchases() const { return mPendingPurchases; }
+    int GetPurchasePollCountdown() const { return mPurchasePollCountdown; }
+    int GetSyncRetryCounter() const { return mSyncRetryCounter; }
+    /// The pop-ups queued for the panel since the last call.
+    std::vector<StoreMessage> TakeMessages();
+    /// The result of a sign-in: 0 success, 2 wrong e-mail or password, 3 offline, others failures.
+    void OnSignInResult(int code, bool silent, const std::string& email, const std::string& token,
+                        bool noSync, bool accountChanged);
+    void SetAccountName(const std::string& name, bool signedIn);
+    const std::string& GetAccountName() const { return mAccountName; }
+    /// Every pack of every instrument counts as seen: no new-pack badge any more.
+    void MarkAllPacksSeen();
+    /// The number the new-pack badges show.
+    int CountNewPacks();
+
 private:
+    void QueueInstall(std::int32_t productId);
     StorePackList& List(StoreList list) { return mLists[static_cast<int>(list)]; }
     std::vector<std::string> QueryNames(const SqlStatement& query);
     SqlStatement BuildGenreCondition();
@@ -210,6 +257,10 @@ private:
     std::deque<std::int32_t> mInstallQueue;
     std::set<std::int32_t> mPendingPurchases;
     int mPurchasePollCountdown = -1;
+    int mSyncRetryCounter = 1;
+    std::vector<StoreMessage> mMessages;
+    std::string mAccountName;
+    StoreTimers mTimers{[this](int timerId) { OnStoreTimer(timerId); }};
     std::set<std::int32_t> mOwnedProducts;
 };
 

@@ -278,7 +278,7 @@ void SoundStoreController::OnPackDownloadDone(std::int32_t productId, bool succe
     AddPackPresetsToDB(productId, true);
     SetPackDownloading(productId, false);
     if (IsPackOwned(productId) && full)
-        mInstallQueue.push_back(productId);
+        QueueInstall(productId);
 }
 
 // ---- Progression ----------------------------------------------------------------------------
@@ -398,8 +398,14 @@ void SoundStoreController::AdvanceCurrentPack()
                 ChangeStep(PackStep::Installed);
                 return;
             }
-            if (mAutoInstall)
+            if (!mAutoInstall)
+                return;
+            // Without a package there is nothing to install yet: fetch it
+            // (installing would come straight back here, for ever).
+            if (CurrentPackPackageReady())
                 InstallCurrentPack();
+            else
+                DownloadPack(id);
             return;
         case PackStep::PreviewReady:
             if (IsPackOwned(id))

@@ -111,6 +111,19 @@ protected:
     }
 };
 
+TEST_F(PackInstallTest, AnOwnedDownloadIsInstalledByTheQueueTimer)
+{
+    StoreTimers& timers = mController->GetTimers();
+    ASSERT_TRUE(mController->DownloadPack(kPackId));
+    mController->OnPackDownloadDone(kPackId, true, "");
+    EXPECT_EQ(timers.GetPeriod(SoundStoreController::kTimerInstallQueue), 50);
+    timers.Advance(49);
+    EXPECT_FALSE(mController->IsPackInstalled(kPackId));
+    timers.Advance(1);
+    EXPECT_TRUE(mController->IsPackInstalled(kPackId));
+    EXPECT_FALSE(timers.IsRunning(SoundStoreController::kTimerInstallQueue)) << "the queue is empty";
+}
+
 TEST_F(PackInstallTest, AGoodPackIsInstalledAndJoinsTheDatabase)
 {
     ASSERT_TRUE(DownloadAndInstall());

@@ -69,8 +69,21 @@ public:
         return mAcceptDownloads;
     }
     bool NotifyStoreShown(bool) override { return true; }
-    std::set<std::int32_t> GetOwnedProducts(const std::set<std::int32_t>& ids, bool) override { return ids; }
-    bool SyncPurchases() override { return false; }
+    std::set<std::int32_t> GetOwnedProducts(const std::set<std::int32_t>& ids, bool) override
+    {
+        if (!mOwnedOnly)
+            return ids;
+        std::set<std::int32_t> owned;
+        for (const std::int32_t id : ids)
+            if (mOwned.count(id) != 0)
+                owned.insert(id);
+        return owned;
+    }
+    bool SyncPurchases() override
+    {
+        ++mSyncRequests;
+        return mSyncStarts;
+    }
     bool SignIn(const std::string&, const std::string&) override { return false; }
     bool BuyProducts(const std::vector<std::int32_t>&) override { return false; }
     bool RegisterFreePack(std::int32_t id) override
@@ -85,6 +98,11 @@ public:
     std::map<std::int32_t, fs::path> mPackFolders;
     std::vector<Download> mDownloads;
     std::vector<std::int32_t> mRegistered;
+    /// When set, only mOwned are owned; otherwise every product asked about.
+    bool mOwnedOnly = false;
+    std::set<std::int32_t> mOwned;
+    bool mSyncStarts = false;
+    int mSyncRequests = 0;
 };
 
 /// One catalogue item of this product.

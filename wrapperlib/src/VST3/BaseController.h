@@ -19,6 +19,7 @@
 #include "wrapperlib/src/VST3/ControllerPresetLoading.h"
 #include "wrapperlib/src/VST3/ControllerSampleExport.h"
 #include "wrapperlib/src/VST3/ControllerServices.h"
+#include "wrapperlib/src/VST3/ControllerStore.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
 #include "wrapperlib/src/VST3/ControllerUndo.h"
@@ -300,6 +301,10 @@ public:
     /// The preset manager's flag; false without a preset manager.
     bool GetPresetManagerFlag() const { return mDescriptions.GetPresetManagerFlag(); }
     JuceQuenmarLib::PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    /// Whether the preset browser is built as the sound store (never in this product).
+    bool IsSoundStoreEnabled() const { return mStore.IsSoundStoreEnabled(); }
+    /// The installer service and its reports (the offline service in this product).
+    ControllerStore& GetStoreFrontEnd() { return mStore; }
     /// The result of the last queued preset load (-1 before any).
     int GetLastPresetLoadResult() const { return mPresetLoader.GetLastResult(); }
     bool IsLoadingQueuedPreset() const { return mPresetLoader.IsLoading(); }
@@ -961,6 +966,7 @@ private:
     ControllerUndo mUndo{*this};
     ControllerDescriptions mDescriptions{*this};
     ControllerServices mFrontEndServices{*this};
+    ControllerStore mStore{*this};
     /// After the services: its loader stops before the preset manager's host goes.
     ControllerPresetLoading mPresetLoader{*this};
     /// The sample descriptions the preset export reads.

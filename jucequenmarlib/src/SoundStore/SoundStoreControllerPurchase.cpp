@@ -1,0 +1,164 @@
+#include "SoundStore/SoundStoreController.h"
+
+#include "SoundStore/StoreLog.h"
+
+#include <algorithm>
+
+namespace Quenmar::JuceQuenmarLib
+{
+
+namespace
+{
+constexpr int kSignInSuccess = 0;
+} // namespace
+
+// ---- Timers ---------------------------------------------------------------------------------
+
+void SoundStoreController::OnStoreTimer(int timerId)
+{
+    switch (timerId)
+    {
+    case kTimerPurchasePoll:
+        mTimers.Stop(kTimerPurchasePoll);
+        if (mStoreOpen && (mService == nullptr || !mService->SyncPurchases()))
+            ConfirmPendingPurchases(false);
+        return;
+    case kTimerInstallQueue:
+        if (!InstallNextQueuedPack() || mInstallQueue.empty())
+            mTimers.Stop(kTimerInstallQueue);
+        return;
+    default:
+        return;
+    }
+}
+
+void SoundStoreController::QueueInstall(std::int32_t productId)
+{
+    mInstallQueue.push_back(productId);
+    if (!mTimers.IsRunning(kTimerInstallQueue))
+        mTimers.Start(kTimerInstallQueue, kInstallQueueMs);
+}
+
+// ---- Purchase confirmation ------------------------------------------------------------------
+
+void SoundStoreController::OnPurchaseRequestDone(const std::vector<std::int32_t>& productIds)
+{
+    std::vector<std::int32_t> purchased = productIds;
+    RemovePacksFromCart(purchased);
+    mPendingPurchases.insert(productIds.begin(), productIds.end());
+    mPurchasePollCountdown = kPurchasePolls;
+    for (const std::int32_t id : productIds)
+        UpdatePackState(id);
+    const bool current = std::find(productIds.begin(), productIds.end(), mCurrentPack.mProductId) != productIds.end();
+    if (current && mCurrentPack.mProductId != 0)
+    {
+        ChangeStep(PackStep::AwaitingPurchase);
+        mAutoInstall = true;
+    }
+}
+
+void SoundStoreController::ConfirmPendingPurchases(bool synchronised)
+{
+    if (synchronised && !mPendingPurchases.empty() && mService != nullptr)
+    {
+        const std::set<std::int32_t> owned = mService->GetOwnedProducts(mPendingPurchases, true);
+        // The set iterates in ascending order, and erasing ids while walking a copy is safe.
+        const std::set<std::int32_t> pending = mPendingPurchases;
+        for (const std::int32_t id : pending)
+        {
+            if (owned.count(id) == 0)
+                continue;
+            mPendingPurchases.erase(id);
+            QueueInstall(id);
+            UpdatePackState(id);
+        }
+    }
+    // A countdown of -1 (no purchase made yet) is left alone: the packs show "syncing".
+    if (!mPendingPurchases.empty() && mPurchasePollCountdown > 0)
+    {
+        --mPurchasePollCountdown;
+        if (mPurchasePollCountdown > 0)
+            mTimers.Start(kTimerPurchasePoll, kPurchasePollMs);
+        else
+        {
+            mMessages.push_back({kPurchaseErrorTitle, kPurchaseErrorText});
+            for (const std::int32_t id : mPendingPurchases)
+                UpdatePackState(id);
+        }
+    }
+    if (!mStoreOpen)
+        return;
+    RemoveOwnedPacksFromCart();
+    RefreshStore(false);
+    if (mStep == PackStep::AwaitingPurchase)
+    {
+        if (IsPackOwned(mCurrentPack.mProductId))
+            AdvanceCurrentPack();
+        else if (mSyncRetryCounter <= 0)
+        {
+            ChangeStep(PackStep::Selected);
+            AdvanceCurrentPack();
+        }
+        return;
+    }
+    if (synchronised)
+    {
+        if (mStep != PackStep::None)
+            AdvanceCurrentPack();
+        return;
+    }
+    if (mSyncRetryCounter-- > 0)
+        mTimers.Start(kTimerPurchasePoll, kPurchasePollMs);
+}
+
+void SoundStoreController::RetryPurchaseConfirmation()
+{
+    mPurchasePollCountdown = kPurchasePolls;
+    for (const std::int32_t id : mPendingPurchases)
+        UpdatePackState(id);
+    mTimers.Start(kTimerPurchasePoll, kPurchasePollMs);
+}
+
+std::vector<StoreMessage> SoundStoreController::TakeMessages()
+{
+    std::vector<StoreMessage> messages;
+    messages.swap(mMessages);
+    return messages;
+}
+
+// ---- Account --------------------------------------------------------------------------------
+
+void SoundStoreController::OnSignInResult(int code, bool silent, const std::string& email,
+                                          const std::string& token, bool noSync, bool accountChanged)
+{
+    (void)silent;
+    if (code == kSignInSuccess && !token.empty())
+        SetAccountName(email, true);
+    else if (!email.empty())
+        SetAccountName(email, false);
+    if (!mStoreOpen || code != kSignInSuccess || token.empty() || noSync || accountChanged)
+        return;
+    mSyncRetryCounter = 1;
+    if (mService == nullptr || !mService->SyncPurchases())
+        ConfirmPendingPurchases(false);
+}
+
+void SoundStoreController::SetAccountName(const std::string& name, bool signedIn)
+{
+    mAccountName = signedIn ? name : std::string();
+}
+
+// ---- New packs ------------------------------------------------------------------------------
+
+void SoundStoreController::MarkAllPacksSeen()
+{
+    GetStoreDatabase().Execute(SqlStatement{"UPDATE `Purchasable_Packs` SET is_new=0", {}});
+}
+
+int SoundStoreController::CountNewPacks()
+{
+    return GetStoreDatabase().QueryInt(
+        SqlStatement{"SELECT COUNT(DISTINCT pp.product_id) FROM Purchasable_Packs pp WHERE pp.is_new=1", {}});
+}
+
+} // namespace Quenmar::JuceQuenmarLib

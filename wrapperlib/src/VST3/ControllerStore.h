@@ -1,0 +1,71 @@
+#pragma once
+
+#include "wrapperlib/src/VST3/ControllerTypes.h"
+
+#include "SoundStore/InstallerService.h"
+#include "SoundStore/PurchasableCatalogue.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quenmar::JuceQuenmarLib
+{
+class SoundStoreController;
+}
+
+namespace Quenmar::WrapperLib
+{
+
+/// The front end's side of the sound store: the installer service, the
+/// catalogue it delivered, and the service's reports handed on to the store
+/// controller. This product has no store: the store query answers false, the
+/// service is the offline one (it answers "offline" and opens no connection),
+/// and each report finds no store controller and stops there.
+///
+/// Threads: the message thread. The offline service answers every request at
+/// once, on the caller's thread.
+class ControllerStore : private ControllerPart, public JuceQuenmarLib::InstallerServiceListener
+{
+public:
+    explicit ControllerStore(BaseController& owner);
+    ~ControllerStore() override;
+
+    /// Whether the preset browser is built as the sound store.
+    bool IsSoundStoreEnabled() const { return false; }
+    JuceQuenmarLib::IInstallerService& GetInstallerService() { return *mService; }
+    const JuceQuenmarLib::PurchasableCatalogue& GetCatalogue() const { return mCatalogue; }
+
+    /// Asks the service for the catalogue; once its reply is in, converts it
+    /// into the store (when there is one) and runs `done`.
+    void UpdatePurchasableContent(std::function<void()> done);
+    /// Hands the held catalogue to the store controller (`convert`) and
+    /// refreshes the browser (`refresh`); nothing without a browser or while
+    /// its database is being filled.
+    void UpdatePurchasablePacks(bool convert, bool refresh);
+
+    // ---- The installer service's reports ---------------------------------------------------
+    void OnStateChanged(int state) override;
+    void OnProductsOwned(const std::vector<std::int32_t>& productIds) override;
+    void OnDownloadProgress(std::int32_t productId, float progress) override;
+    void OnDownloadDone(std::int32_t productId, bool success, const std::string& component) override;
+    void OnSyncDone(int status) override;
+    void OnAccountState(int status, bool silent, const std::string& email, const std::string& token,
+                        bool noSync, const std::string& accountId) override;
+    void OnPurchaseDone(bool success, const std::vector<std::int32_t>& productIds) override;
+    void OnPackRegistered(std::int32_t productId) override;
+
+private:
+    /// The browser controller when it is the sound store's; otherwise null.
+    JuceQuenmarLib::SoundStoreController* GetStore() const;
+    void Post(std::function<void()> work);
+
+    std::unique_ptr<JuceQuenmarLib::IInstallerService> mService;
+    JuceQuenmarLib::PurchasableCatalogue mCatalogue;
+    /// The account the last account report named.
+    std::string mAccountId;
+};
+
+} // namespace Quenmar::WrapperLib

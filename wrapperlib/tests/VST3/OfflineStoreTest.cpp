@@ -1,0 +1,95 @@
+// The real plug-in has no sound store: its installer service is the offline
+// one, which answers "offline", refuses every request and opens no connection.
+#include "tests/VST3/ControllerFixture.h"
+#include "tests/VST3/LogLines.h"
+
+#include "SoundStore/InstallerService.h"
+#include "SoundStore/SoundStoreController.h"
+#include "wrapperlib/src/VST3/ControllerStore.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+using namespace Quenmar;
+using namespace Quenmar::WrapperLib;
+using namespace Quenmar::WrapperLib::Testing;
+
+namespace
+{
+// The sockets this process holds open, read from its descriptor table.
+int OpenSocketCount()
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        std::error_code linkError;
+        const std::string target = std::filesystem::read_symlink(entry.path(), linkError).string();
+        if (!linkError && target.rfind("socket:", 0) == 0)
+            ++count;
+    }
+    return count;
+}
+
+using OfflineStore = InitialisedController;
+} // namespace
+
+TEST_F(OfflineStore, TheBrowserIsThePlainOneAndTheServiceSaysOffline)
+{
+    EXPECT_FALSE(mController->IsSoundStoreEnabled());
+    JuceQuenmarLib::IInstallerService& service = mController->GetStoreFrontEnd().GetInstallerService();
+    EXPECT_NE(dynamic_cast<JuceQuenmarLib::OfflineInstallerService*>(&service), nullptr);
+    EXPECT_EQ(service.GetStatusText(), "offline");
+    ASSERT_NE(mController->GetPresetManager(), nullptr);
+    JuceQuenmarLib::PresetBrowserController* browser =
+        mController->GetPresetManager()->GetPresetBrowserController();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(dynamic_cast<JuceQuenmarLib::SoundStoreController*>(browser), nullptr);
+}
+
+TEST_F(OfflineStore, EveryRequestIsRefusedWithoutOpeningASocket)
+{
+    const int socketsBefore = OpenSocketCount();
+    LogLines log;
+    ControllerStore& store = mController->GetStoreFrontEnd();
+    JuceQuenmarLib::IInstallerService& service = store.GetInstallerService();
+
+    std::atomic<bool> done{false};
+    store.UpdatePurchasableContent([&done] { done = true; });
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_TRUE(done.load()) << "the reply's follow-up runs even though the request failed";
+    EXPECT_TRUE(log.Contains("UpdatePurchasableContent : Fail to GetPurchasableContent")) << log.Text();
+    EXPECT_FALSE(store.GetCatalogue().HasCatalogue());
+
+    EXPECT_FALSE(service.DownloadPresetPack(7, "/tmp/nowhere", ""));
+    EXPECT_FALSE(service.SyncPurchases());
+    EXPECT_FALSE(service.SignIn("someone@example.org", "secret"));
+    EXPECT_FALSE(service.BuyProducts({7}));
+    EXPECT_FALSE(service.RegisterFreePack(7));
+    EXPECT_TRUE(service.GetOwnedProducts({7}, true).empty());
+    EXPECT_EQ(log.Text().find("secret"), std::string::npos) << "a password is never logged";
+
+    EXPECT_EQ(OpenSocketCount(), socketsBefore);
+}
+
+TEST_F(OfflineStore, ReportsFindNoStoreAndChangeNothing)
+{
+    ControllerStore& store = mController->GetStoreFrontEnd();
+    JuceQuenmarLib::PresetBrowserController* browser =
+        mController->GetPresetManager()->GetPresetBrowserController();
+    store.OnStateChanged(3);
+    store.OnProductsOwned({7});
+    store.OnDownloadProgress(7, 0.5f);
+    store.OnDownloadDone(7, true, "");
+    store.OnSyncDone(0);
+    store.OnAccountState(0, true, "someone@example.org", "token", false, "account");
+    store.OnPurchaseDone(true, {7});
+    store.OnPackRegistered(7);
+    PluginMessageThread::WaitForPostedWork();
+    EXPECT_EQ(mController->GetPresetManager()->GetPresetBrowserController(), browser);
+    EXPECT_FALSE(store.GetCatalogue().HasCatalogue());
+}
