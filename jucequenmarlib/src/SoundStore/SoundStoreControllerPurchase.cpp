@@ -49,7 +49,8 @@ void SoundStoreController::OnPurchaseRequestDone(const std::vector<std::int32_t>
     mPurchasePollCountdown = kPurchasePolls;
     for (const std::int32_t id : productIds)
         UpdatePackState(id);
-    const bool current = std::find(productIds.begin(), productIds.end(), mCurrentPack.mProductId) != productIds.end();
+    const bool current =
+        std::find(productIds.begin(), productIds.end(), mCurrentPack.mProductId) != productIds.end();
     if (current && mCurrentPack.mProductId != 0)
     {
         ChangeStep(PackStep::AwaitingPurchase);

@@ -25,7 +25,8 @@ void StoreTimers::Advance(std::int64_t elapsedMs)
     {
         auto next = mTimers.end();
         for (auto it = mTimers.begin(); it != mTimers.end(); ++it)
-            if (it->second.mDueMs <= target && (next == mTimers.end() || it->second.mDueMs < next->second.mDueMs))
+            if (it->second.mDueMs <= target &&
+                (next == mTimers.end() || it->second.mDueMs < next->second.mDueMs))
                 next = it;
         if (next == mTimers.end())
             break;
