@@ -15,11 +15,7 @@ option(TARVEX_TSAN "Build with ThreadSanitizer" OFF)
 # lands; empty this list then. An entry is a CTest name or a GoogleTest pattern
 # ("Suite.*"): GoogleTest programs leave matching cases out when they list
 # their cases (tarvex_add_gtest), and CTestCustom.cmake drops the other names.
-#
-# - ShimHost.ShowsTheEditorInTheHostsWindow: the instrument, run on the AAX
-#   shim's run loop rather than its own message thread, leaves JUCE's
-#   shut-down objects (its font cache) behind when the shim unloads it.
-set(TARVEX_SANITIZER_PENDING_TESTS ShimHost.ShowsTheEditorInTheHostsWindow)
+set(TARVEX_SANITIZER_PENDING_TESTS "")
 
 if(TARVEX_SANITIZE AND TARVEX_TSAN)
   message(FATAL_ERROR "TARVEX_SANITIZE and TARVEX_TSAN cannot be combined: use two build folders")

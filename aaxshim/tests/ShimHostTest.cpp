@@ -16,6 +16,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -134,6 +135,17 @@ std::vector<std::string> ParameterNames(const AAX_IEffectParameters& parameters,
         names.push_back(withIds && std::string(id) != "MasterBypassID" ? std::string(id) + " " + name : name);
     }
     return names;
+}
+
+/// Mesa unloads its software driver when the editor's X display closes, and
+/// the blocks the driver keeps for itself are then orphaned in a library that
+/// is gone: the leak checker reports them, unnamed. A host keeps its own
+/// OpenGL loaded; loaded for good here, the driver keeps them reachable.
+void KeepMesaDriverLoaded()
+{
+    constexpr const char* kSoftwareDriver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    static void* const driver = ::dlopen(kSoftwareDriver, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    (void)driver;
 }
 
 class ShimHost : public ::testing::Test
@@ -393,6 +405,7 @@ private:
 
 TEST_F(ShimHost, ShowsTheEditorInTheHostsWindow)
 {
+    KeepMesaDriverLoaded();
     Instance instance(mShim, false);
     X11ViewContainer container;
     ASSERT_NE(container.mDisplay, nullptr) << "no X display";

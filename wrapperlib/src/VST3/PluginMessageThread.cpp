@@ -3,7 +3,11 @@
 #include "log/CLog.h"
 #include "ThreadName.h"
 #include "XlibThreads.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "graphics/AColour.h"
+#include "graphics/AFont.h"
 #include "graphics/LookAndFeel/ALookAndFeel.h"
+#include "graphics/QuenmarImageManager.h"
 #include "wrapperlib/src/HostLog/ThreadRole.h"
 
 #include <juce_events/juce_events.h>
@@ -161,6 +165,27 @@ void DispatchUntilQuit(Loop& loop)
     }
 }
 
+/// The GUI's per-library objects hold JUCE images, typefaces and colours:
+/// they go on this thread, before JUCE's own shut-down objects and its
+/// message manager, and the next instance builds them afresh. A host that
+/// unloads the library would otherwise keep them, and JUCE's font cache they
+/// point into, as memory nothing can reach.
+void DestroyLibraryGuiObjects()
+{
+    // The application look-and-feel belongs to the library, not to JUCE: JUCE
+    // gets its own default back before the library's is deleted, so that
+    // neither outlives the library nor points into it.
+    if (JuceQuenmarLib::ALookAndFeel::Exists())
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        JuceQuenmarLib::ALookAndFeel::Destroy();
+    }
+    JuceQuenmarLib::QuenmarImageManager::Destroy();
+    JuceQuenmarLib::AFont::Destroy();
+    JuceQuenmarLib::AColour::Destroy();
+    JuceQuenmarLib::BasicMidiAssignmentManager::Destroy();
+}
+
 void RunMessageLoop(std::shared_ptr<Loop> loop, std::promise<void>* started)
 {
     Platform::SetCurrentThreadName("JUCE Message");
@@ -171,14 +196,7 @@ void RunMessageLoop(std::shared_ptr<Loop> loop, std::promise<void>* started)
 
     DispatchUntilQuit(*loop);
 
-    // The application look-and-feel belongs to the library, not to JUCE: JUCE
-    // gets its own default back before the library's is deleted, so that
-    // neither outlives the library nor points into it.
-    if (JuceQuenmarLib::ALookAndFeel::Exists())
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-        JuceQuenmarLib::ALookAndFeel::Destroy();
-    }
+    DestroyLibraryGuiObjects();
     // Work still queued belongs to instances that are gone: it is deleted
     // with the queue, never run.
     juce::DeletedAtShutdown::deleteAll();
