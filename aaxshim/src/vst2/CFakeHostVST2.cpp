@@ -294,19 +294,28 @@ void CFakeHostVST2::AddInputChangeForProcessing(int32_t index, double value)
 
 bool CFakeHostVST2::GetState(int32_t& size, void* data, int32_t capacity)
 {
-    if (mEffect == nullptr)
+    if (data == nullptr || !mHasSnapshot)
     {
-        size = 0;
-        return true;
+        // A size request measures the state that the following write stores, so
+        // the two agree even when the plug-in's chunk changes in between (it
+        // applies a parameter change on its own thread).
+        mStateSnapshot.clear();
+        void* chunk = nullptr;
+        const VstIntPtr chunkSize = mEffect != nullptr ? Dispatch(kEffGetChunk, 0, 0, &chunk) : 0;
+        if (chunk != nullptr && chunkSize > 0)
+        {
+            const auto* bytes = static_cast<const char*>(chunk);
+            mStateSnapshot.assign(bytes, bytes + chunkSize);
+        }
+        mHasSnapshot = true;
     }
-    void* chunk = nullptr;
-    const auto chunkSize = static_cast<int32_t>(Dispatch(kEffGetChunk, 0, 0, &chunk));
-    const int32_t stateSize = chunk != nullptr && chunkSize > 0 ? chunkSize : 0;
-    size = stateSize + kChunkExtra;
+    const auto stateSize = static_cast<int32_t>(mStateSnapshot.size());
+    size = mEffect != nullptr ? stateSize + kChunkExtra : 0;
     if (data == nullptr)
     {
         return true;
     }
+    mHasSnapshot = false;
     if (size > capacity)
     {
         return false;
@@ -314,7 +323,7 @@ bool CFakeHostVST2::GetState(int32_t& size, void* data, int32_t capacity)
     std::memset(data, 0, static_cast<size_t>(capacity));
     if (stateSize > 0)
     {
-        std::memcpy(data, chunk, static_cast<size_t>(stateSize));
+        std::memcpy(data, mStateSnapshot.data(), static_cast<size_t>(stateSize));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Quenmar::AAXShim
 {
@@ -71,6 +72,9 @@ private:
     std::atomic<AAXShim_Context*> mCurrentContext{nullptr};
     AAX_IViewContainer* mViewContainer = nullptr;
     bool mSizePending = true;
+    /// The state the last size request measured, written by the next GetState with an area.
+    std::vector<char> mStateSnapshot;
+    bool mHasSnapshot = false;
     /// Automation reported off the main thread, for MainThreadTimer.
     Vst2::ParameterChangeTransfer mAutomation{256};
 };

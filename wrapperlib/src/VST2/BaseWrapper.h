@@ -128,6 +128,9 @@ public:
     bool FindQueuedValue(Steinberg::Vst::ParamID id, double& value) const;
     /// One 50 ms tick: output changes and queued GUI changes reach the controller.
     void OnTimer();
+    /// The changes queued for the controller (host and processor ones), applied
+    /// to it; on the message thread or with its access held.
+    void ApplyQueuedControllerChanges();
     bool ApplyProcessSetup(int32_t processMode = -1);
 
     const std::vector<ParamMapEntry>& GetParameterMap() const { return mParameterMap; }

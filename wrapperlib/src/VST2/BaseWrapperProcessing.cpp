@@ -59,6 +59,11 @@ void BaseWrapper::OnTimer()
         ApplyPendingProcessLevel();
     if (mMidiTableStale.exchange(false))
         BuildMidiControllerTable();
+    ApplyQueuedControllerChanges();
+}
+
+void BaseWrapper::ApplyQueuedControllerChanges()
+{
     ParameterChange change;
     while (mOutputTransfer.Get(change))
         mController->setParamNormalized(change.mId, change.mValue);

@@ -4,6 +4,7 @@
 
 #include "wrapperlib/src/VST2/Vst2Chunk.h"
 #include "wrapperlib/src/VST2/VstPresetStream.h"
+#include "wrapperlib/src/VST3/PluginMessageThread.h"
 
 #include "log/CLog.h"
 #include "pluginterfaces/base/ustring.h"
@@ -35,6 +36,13 @@ int32_t BaseWrapper::WriteChunk(void** data, bool)
 {
     if (!mComponent)
         return 0;
+    if (mController)
+    {
+        // A host that sets a parameter and saves before the next tick gets
+        // the change in the chunk.
+        WrapperLib::ScopedMessageThreadAccess access;
+        ApplyQueuedControllerChanges();
+    }
     const std::vector<char> component = StateBytes([this](IBStream* s) { return mComponent->getState(s); });
     const std::vector<char> controller =
         mController ? StateBytes([this](IBStream* s) { return mController->getState(s); })

@@ -253,6 +253,29 @@ TEST_F(Vst2WrapperTest, AChunkRestoresIntoAFreshEffect)
     EXPECT_NEAR(Controller().getParamNormalized(map[1].mVst3Id), saved, 1e-6);
 }
 
+TEST_F(Vst2WrapperTest, AChunkSavedBeforeTheTickKeepsTheHostsLastChange)
+{
+    ASSERT_NE(Open(), nullptr);
+    const auto map = Wrapper().GetParameterMap();
+    ASSERT_GT(map.size(), 2u);
+    std::vector<char> copy;
+    {
+        // The tick cannot run in between: the host sets and saves at once.
+        Quenmar::WrapperLib::ScopedMessageThreadAccess access;
+        mEffect->setParameter(mEffect, 1, 0.75f);
+        void* data = nullptr;
+        const VstIntPtr size = Dispatch(kEffGetChunk, 0, 0, &data);
+        ASSERT_GT(size, 16);
+        copy.assign(static_cast<char*>(data), static_cast<char*>(data) + size);
+    }
+    Close();
+
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Dispatch(kEffSetChunk, 0, static_cast<VstIntPtr>(copy.size()), copy.data()), 0);
+    Quenmar::WrapperLib::PluginMessageThread::WaitForPostedWork();
+    EXPECT_NEAR(Controller().getParamNormalized(map[1].mVst3Id), 0.75, 1e-6);
+}
+
 TEST_F(Vst2WrapperTest, AChunkWhoseLengthsDoNotFitIsRefused)
 {
     ASSERT_NE(Open(), nullptr);
