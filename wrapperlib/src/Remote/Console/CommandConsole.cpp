@@ -84,6 +84,9 @@ CommandConsole::CommandConsole(IConsoleTarget* target, std::unique_ptr<IPC::IPCS
     AddParameterCommands(*this);
     AddMidiCommands(*this);
     AddPresetFileCommands(*this);
+    AddPresetCommands(*this);
+    AddMacroCommands(*this);
+    AddGuiCommands(*this);
     AddDeveloperCommands(*this);
     mServer->SetWorkerName("RemoteConsole");
     mServer->Start([this](const auto& session, const std::string& body, bool replyExpected)
